@@ -1,0 +1,27 @@
+// TALVEN Duruzi: the marks-and-reports program.
+
+#include "AccueilU.h"
+#include "TQDataModuleU.h"
+#include "Upassword.h"
+
+#include <QApplication>
+#include <QLocale>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    QApplication::setApplicationName(QStringLiteral("TALVEN Duruzi 2019"));
+    QApplication::setApplicationDisplayName(QStringLiteral("TALVEN Duruzi 2019"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    Accueil = new TAccueil();
+    Password = new TPassword(Accueil);
+    TQDataModule = new TTQDataModule(&app);
+    Accueil->show();
+    Password->Timer1->start();
+
+    const int rc = app.exec();
+    delete Accueil;
+    return rc;
+}

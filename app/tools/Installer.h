@@ -1,0 +1,48 @@
+#pragma once
+// Stand-in for the suite's database installer: creates the central database of school years and
+// the database of one school year from the scripts of sql/, and writes the enciphered settings
+// file. Used by duruzi-install, by scripts/run.sh (through duruzi-install) and by the tests.
+
+#include "Database.h"
+
+#include <QString>
+
+namespace Installer {
+
+struct ServerSettings {
+    QString host = QStringLiteral("127.0.0.1");
+    QString port = QStringLiteral("3306");
+    QString user;
+    QString password;
+};
+
+// Folder of the schema scripts (sql/ of the source tree, or DURUZI_SQL_DIR in the environment).
+QString SqlDirectory();
+
+// Splits a script into statements: ";" ends a statement, a line "DELIMITER x" changes that end
+// mark (for routines), comments are kept inside statements.
+QStringList SplitScript(const QString& script);
+// Runs every statement of a script file on the connection; raises on the first failure.
+void RunScriptFile(TSQLConnection& connection, const QString& path);
+
+// A connection to the server with no database selected.
+void ConfigureServerConnection(TSQLConnection& connection, const ServerSettings& server);
+
+// Creates the central database (if missing) and its tables from sql/central/*.sql.
+void CreateCentralDatabase(TSQLConnection& server, const QString& centralName);
+// Adds a school year to the central database (active or not), replacing a row of the same code.
+void AddSchoolYear(TSQLConnection& server, const QString& centralName, const QString& yearCode, bool active,
+                   const QString& schoolName = QString());
+
+// Creates the database of a school year from sql/year/*.sql (in file-name order). It must not exist.
+void CreateYearDatabase(TSQLConnection& server, const QString& yearCode);
+// Seeds a configuration row and an active administrator with the given password.
+void SeedAdministrator(TSQLConnection& server, const QString& yearCode, const QString& login,
+                       const QString& password, const QString& schoolName);
+// Drops a database if it exists.
+void DropDatabase(TSQLConnection& server, const QString& name);
+
+// Writes config_talven.ini (section database, every value enciphered) into a folder.
+void WriteSettingsFile(const QString& folder, const ServerSettings& server, const QString& centralName);
+
+} // namespace Installer

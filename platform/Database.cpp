@@ -1,0 +1,715 @@
+#include "Database.h"
+
+#include <QAtomicInt>
+#include <QLocale>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <cmath>
+
+// ---------------------------------------------------------------------------------------------
+// Quoting and identifiers
+
+QString QuotedStr(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    out += QLatin1Char('\'');
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '\'': out += QStringLiteral("\\'"); break;
+        case '\\': out += QStringLiteral("\\\\"); break;
+        case 0: out += QStringLiteral("\\0"); break;
+        case '\n': out += QStringLiteral("\\n"); break;
+        case '\r': out += QStringLiteral("\\r"); break;
+        case 26: out += QStringLiteral("\\Z"); break;
+        default: out += c;
+        }
+    }
+    out += QLatin1Char('\'');
+    return out;
+}
+
+QString FloatToSql(double value)
+{
+    if (!std::isfinite(value)) return QStringLiteral("NULL");
+    return QString::number(value, 'g', 15);
+}
+
+QString SqlLiteral(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) return QStringLiteral("NULL");
+    switch (value.typeId()) {
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort: return value.toString();
+    case QMetaType::Double:
+    case QMetaType::Float: return FloatToSql(value.toDouble());
+    case QMetaType::QDate: return QuotedStr(value.toDate().toString(QStringLiteral("yyyy-MM-dd")));
+    case QMetaType::QTime: return QuotedStr(value.toTime().toString(QStringLiteral("HH:mm:ss")));
+    case QMetaType::QDateTime:
+        return QuotedStr(value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    case QMetaType::QByteArray: {
+        const QByteArray b = value.toByteArray();
+        if (b.isEmpty()) return QStringLiteral("''");
+        return QStringLiteral("X'") + QString::fromLatin1(b.toHex()) + QLatin1Char('\'');
+    }
+    default: return QuotedStr(value.toString());
+    }
+}
+
+QString SanitizeIdentifierPart(const QString& text)
+{
+    QString out;
+    for (QChar c : text) {
+        const ushort u = c.unicode();
+        const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
+        if (plain) out += c;
+        else out += QStringLiteral("%1").arg(u, 4, 16, QLatin1Char('0'));
+    }
+    return out;
+}
+
+QString UserObjectName(const QString& prefix, const QString& login)
+{
+    return (prefix + SanitizeIdentifierPart(login)).left(64);
+}
+
+QString QuoteIdentifier(const QString& name)
+{
+    QString n = name;
+    n.replace(QLatin1Char('`'), QStringLiteral("``"));
+    return QLatin1Char('`') + n + QLatin1Char('`');
+}
+
+namespace {
+
+// Skips blanks and comments from position i; returns the new position.
+qsizetype SkipBlanks(const QString& s, qsizetype i)
+{
+    while (i < s.size()) {
+        if (s[i].isSpace()) { ++i; continue; }
+        if (s.mid(i, 2) == QLatin1String("--") || s[i] == QLatin1Char('#')) {
+            while (i < s.size() && s[i] != QLatin1Char('\n')) ++i;
+            continue;
+        }
+        if (s.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype end = s.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? s.size() : end + 2;
+            continue;
+        }
+        break;
+    }
+    return i;
+}
+
+QString NextWord(const QString& s, qsizetype& i)
+{
+    i = SkipBlanks(s, i);
+    qsizetype start = i;
+    while (i < s.size() && (s[i].isLetterOrNumber() || s[i] == QLatin1Char('_'))) ++i;
+    return s.mid(start, i - start).toUpper();
+}
+
+} // namespace
+
+bool IsDataDefinition(const QString& statement)
+{
+    qsizetype i = 0;
+    const QString first = NextWord(statement, i);
+    if (first == QLatin1String("ALTER") || first == QLatin1String("RENAME") || first == QLatin1String("TRUNCATE"))
+        return true;
+    if (first != QLatin1String("CREATE") && first != QLatin1String("DROP")) return false;
+    QString w = NextWord(statement, i);
+    if (w == QLatin1String("OR")) {  // CREATE OR REPLACE
+        NextWord(statement, i);
+        w = NextWord(statement, i);
+    }
+    return w != QLatin1String("TEMPORARY");
+}
+
+QString BindParameters(const QString& statement, const QMap<QString, QVariant>& values)
+{
+    QString out;
+    out.reserve(statement.size() + 32);
+    const qsizetype n = statement.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = statement[i];
+        // quoted texts and identifiers
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (statement[j] == QLatin1Char('\\') && c != QLatin1Char('`')) { j += 2; continue; }
+                if (statement[j] == c) {
+                    if (j + 1 < n && statement[j + 1] == c) { j += 2; continue; }
+                    break;
+                }
+                ++j;
+            }
+            j = std::min(j + 1, n);
+            out += statement.mid(i, j - i);
+            i = j;
+            continue;
+        }
+        // comments
+        if ((c == QLatin1Char('-') && statement.mid(i, 3) == QLatin1String("-- ")) || c == QLatin1Char('#')) {
+            qsizetype j = statement.indexOf(QLatin1Char('\n'), i);
+            if (j < 0) j = n;
+            out += statement.mid(i, j - i);
+            i = j;
+            continue;
+        }
+        if (c == QLatin1Char('/') && statement.mid(i, 2) == QLatin1String("/*")) {
+            qsizetype j = statement.indexOf(QLatin1String("*/"), i + 2);
+            j = j < 0 ? n : j + 2;
+            out += statement.mid(i, j - i);
+            i = j;
+            continue;
+        }
+        if (c == QLatin1Char(':') && i + 1 < n
+            && (statement[i + 1].isLetter() || statement[i + 1] == QLatin1Char('_'))
+            && !(i > 0 && statement[i - 1] == QLatin1Char(':'))) {
+            qsizetype j = i + 1;
+            while (j < n && (statement[j].isLetterOrNumber() || statement[j] == QLatin1Char('_'))) ++j;
+            const QString name = statement.mid(i + 1, j - i - 1).toLower();
+            auto it = values.constFind(name);
+            if (it == values.constEnd())
+                throw EDatabaseError(QStringLiteral("Aucune valeur pour le paramètre '%1'.").arg(name));
+            out += SqlLiteral(*it);
+            i = j;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Connection
+
+namespace {
+QAtomicInt connectionCounter;
+
+EDatabaseError ErrorOf(const QSqlError& e, const QString& context = QString())
+{
+    QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    if (text.trimmed().isEmpty()) text = e.driverText();
+    if (!context.isEmpty()) text = context + QStringLiteral("\r\n") + text;
+    return EDatabaseError(text);
+}
+} // namespace
+
+TSQLConnection::TSQLConnection(QObject* owner, const QString& name) : QObject(owner)
+{
+    setObjectName(name);
+    ConnectionName = name;
+    qtName_ = QStringLiteral("duruzi_%1").arg(connectionCounter.fetchAndAddRelaxed(1));
+}
+
+TSQLConnection::~TSQLConnection()
+{
+    Close();
+    db_ = QSqlDatabase();
+    if (QSqlDatabase::contains(qtName_)) QSqlDatabase::removeDatabase(qtName_);
+}
+
+QString TSQLConnection::Param(const QString& key) const
+{
+    const QString prefix = key + QLatin1Char('=');
+    for (const QString& line : Params)
+        if (line.startsWith(prefix, Qt::CaseInsensitive)) return line.mid(prefix.size());
+    return QString();
+}
+
+void TSQLConnection::SetParams(const QString& host, const QString& database, const QString& user,
+                               const QString& port, const QString& password)
+{
+    Close();
+    Params.clear();
+    Params << QStringLiteral("HostName=") + host << QStringLiteral("Database=") + database
+           << QStringLiteral("User_Name=") + user << QStringLiteral("Port=") + port
+           << QStringLiteral("Password=") + password;
+}
+
+void TSQLConnection::Open()
+{
+    if (Connected()) return;
+    if (!QSqlDatabase::contains(qtName_)) db_ = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), qtName_);
+    else db_ = QSqlDatabase::database(qtName_, false);
+    db_.setHostName(Param(QStringLiteral("HostName")));
+    db_.setDatabaseName(Param(QStringLiteral("Database")));
+    db_.setUserName(Param(QStringLiteral("User_Name")));
+    db_.setPassword(Param(QStringLiteral("Password")));
+    bool ok = true;
+    const QString port = Param(QStringLiteral("Port")).trimmed();
+    const int p = port.toInt(&ok);
+    db_.setPort(ok && p > 0 ? p : 3306);
+    db_.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(ConnectTimeoutSeconds));
+    if (!db_.open()) {
+        const QSqlError e = db_.lastError();
+        db_.close();
+        throw ErrorOf(e);
+    }
+    inTransaction_ = false;
+    QSqlQuery q(db_);
+    q.exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci"));
+}
+
+void TSQLConnection::Close()
+{
+    if (db_.isValid() && db_.isOpen()) db_.close();
+    inTransaction_ = false;
+}
+
+bool TSQLConnection::Connected() const
+{
+    return db_.isValid() && db_.isOpen();
+}
+
+QSqlDatabase& TSQLConnection::Handle()
+{
+    if (!Connected()) Open();
+    return db_;
+}
+
+qint64 TSQLConnection::Execute(const QString& statement)
+{
+    if (inTransaction_ && IsDataDefinition(statement))
+        throw EDatabaseError(QStringLiteral(
+            "Instruction de définition de données refusée : une transaction est ouverte et serait validée."));
+    QSqlQuery q(Handle());
+    q.setForwardOnly(true);
+    if (!q.exec(statement)) throw ErrorOf(q.lastError());
+    return q.numRowsAffected();
+}
+
+void TSQLConnection::StartTransaction()
+{
+    if (inTransaction_) throw EDatabaseError(QStringLiteral("Une transaction est déjà ouverte."));
+    Execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"));
+    Execute(QStringLiteral("START TRANSACTION"));
+    inTransaction_ = true;
+}
+
+void TSQLConnection::Commit()
+{
+    if (!inTransaction_) throw EDatabaseError(QStringLiteral("Aucune transaction n'est ouverte."));
+    Execute(QStringLiteral("COMMIT"));
+    inTransaction_ = false;
+}
+
+void TSQLConnection::Rollback()
+{
+    if (!inTransaction_) return;
+    inTransaction_ = false;
+    if (Connected()) Execute(QStringLiteral("ROLLBACK"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fields
+
+QString TField::FieldName() const
+{
+    return IsValid() ? ds_->fields_.value(col_) : QString();
+}
+
+QVariant TField::Value() const
+{
+    if (!IsValid() || ds_->rows_.isEmpty() || ds_->cursor_ < 0 || ds_->cursor_ >= ds_->rows_.size()) return QVariant();
+    return ds_->rows_[ds_->cursor_].value(col_);
+}
+
+bool TField::IsNull() const
+{
+    const QVariant v = Value();
+    return !v.isValid() || v.isNull();
+}
+
+QString TField::AsString() const
+{
+    const QVariant v = Value();
+    if (!v.isValid() || v.isNull()) return QString();
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: return QString::number(v.toDouble(), 'g', 15);
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::QByteArray: return QString::fromUtf8(v.toByteArray());
+    default: return v.toString();
+    }
+}
+
+int TField::AsInteger() const
+{
+    return int(AsLargeInt());
+}
+
+qint64 TField::AsLargeInt() const
+{
+    const QVariant v = Value();
+    if (!v.isValid() || v.isNull()) return 0;
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return qint64(std::llround(v.toDouble()));
+    bool ok = false;
+    const qint64 r = v.toString().trimmed().toLongLong(&ok);
+    if (!ok) {
+        // a decimal text holding a whole number ("3.0")
+        const double d = v.toString().trimmed().toDouble(&ok);
+        if (ok && d == std::floor(d)) return qint64(d);
+        throw EConvertError(QStringLiteral("'%1' n'est pas une valeur entière correcte.").arg(v.toString()));
+    }
+    return r;
+}
+
+double TField::AsFloat() const
+{
+    const QVariant v = Value();
+    if (!v.isValid() || v.isNull()) return 0.0;
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float || v.typeId() == QMetaType::Int
+        || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::UInt || v.typeId() == QMetaType::ULongLong)
+        return v.toDouble();
+    QString s = v.toString().trimmed();
+    s.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double d = s.toDouble(&ok);
+    if (!ok) throw EConvertError(QStringLiteral("'%1' n'est pas une valeur numérique correcte.").arg(v.toString()));
+    return d;
+}
+
+bool TField::AsBoolean() const
+{
+    const QVariant v = Value();
+    if (!v.isValid() || v.isNull()) return false;
+    const QString s = v.toString().trimmed().toLower();
+    return !(s.isEmpty() || s == QLatin1String("0") || s == QLatin1String("false"));
+}
+
+QDate TField::AsDate() const
+{
+    const QVariant v = Value();
+    if (v.typeId() == QMetaType::QDate) return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+    const QString s = v.toString().trimmed();
+    for (const char* f : {"yyyy-MM-dd", "yyyy/MM/dd", "dd/MM/yyyy"}) {
+        const QDate d = QDate::fromString(s.left(10), QString::fromLatin1(f));
+        if (d.isValid()) return d;
+    }
+    return QDate();
+}
+
+QDateTime TField::AsDateTime() const
+{
+    const QVariant v = Value();
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
+    if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+    const QString s = v.toString().trimmed();
+    QDateTime dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dt.isValid()) dt = QDateTime::fromString(s, Qt::ISODate);
+    if (!dt.isValid()) {
+        const QDate d = AsDate();
+        if (d.isValid()) dt = QDateTime(d, QTime(0, 0));
+    }
+    return dt;
+}
+
+QTime TField::AsTime() const
+{
+    const QVariant v = Value();
+    if (v.typeId() == QMetaType::QTime) return v.toTime();
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().time();
+    QTime t = QTime::fromString(v.toString().trimmed(), QStringLiteral("HH:mm:ss"));
+    if (!t.isValid()) t = QTime::fromString(v.toString().trimmed(), QStringLiteral("HH:mm"));
+    return t;
+}
+
+QByteArray TField::AsBytes() const
+{
+    const QVariant v = Value();
+    if (v.typeId() == QMetaType::QByteArray) return v.toByteArray();
+    return v.toString().toUtf8();
+}
+
+void TField::SetValue(const QVariant& value)
+{
+    if (!IsValid() || ds_->rows_.isEmpty() || ds_->cursor_ < 0 || ds_->cursor_ >= ds_->rows_.size()) return;
+    ds_->rows_[ds_->cursor_][col_] = value;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Datasets
+
+void TDataSet::Close()
+{
+    fields_.clear();
+    rows_.clear();
+    cursor_ = 0;
+    active_ = false;
+    eof_ = bof_ = true;
+}
+
+void TDataSet::SetData(const QStringList& fields, const QVector<QVector<QVariant>>& rows)
+{
+    fields_ = fields;
+    rows_ = rows;
+    active_ = true;
+    Sort();
+    First();
+}
+
+void TDataSet::AppendRecord(const QVector<QVariant>& values)
+{
+    QVector<QVariant> row = values;
+    row.resize(fields_.size());
+    rows_.append(row);
+    cursor_ = int(rows_.size()) - 1;
+    eof_ = bof_ = false;
+}
+
+void TDataSet::DeleteCurrent()
+{
+    if (rows_.isEmpty()) return;
+    rows_.removeAt(cursor_);
+    if (cursor_ >= rows_.size()) cursor_ = std::max(0, int(rows_.size()) - 1);
+    eof_ = rows_.isEmpty();
+}
+
+void TDataSet::First()
+{
+    cursor_ = 0;
+    bof_ = true;
+    eof_ = rows_.isEmpty();
+}
+
+void TDataSet::Next()
+{
+    bof_ = false;
+    if (cursor_ + 1 < rows_.size()) ++cursor_;
+    else eof_ = true;
+}
+
+void TDataSet::Prior()
+{
+    eof_ = rows_.isEmpty();
+    if (cursor_ > 0) --cursor_;
+    else bof_ = true;
+}
+
+void TDataSet::Last()
+{
+    cursor_ = std::max(0, int(rows_.size()) - 1);
+    eof_ = true;
+    bof_ = rows_.isEmpty();
+    if (!rows_.isEmpty()) eof_ = false;
+}
+
+bool TDataSet::Eof() const
+{
+    return eof_ || rows_.isEmpty();
+}
+
+bool TDataSet::Bof() const
+{
+    return bof_;
+}
+
+void TDataSet::SetRecNo(int recNo)
+{
+    if (recNo < 1 || recNo > rows_.size()) return;
+    cursor_ = recNo - 1;
+    eof_ = false;
+    bof_ = cursor_ == 0;
+}
+
+int TDataSet::ColumnOf(const QString& name) const
+{
+    for (int i = 0; i < fields_.size(); ++i)
+        if (fields_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+TField TDataSet::FieldByName(const QString& name)
+{
+    const int c = ColumnOf(name);
+    if (c < 0) throw EDatabaseError(QStringLiteral("%1 : champ '%2' introuvable.").arg(objectName(), name));
+    return TField(this, c);
+}
+
+TField TDataSet::FindField(const QString& name)
+{
+    return TField(this, ColumnOf(name));
+}
+
+TField TDataSet::Fields(int index)
+{
+    if (index < 0 || index >= fields_.size())
+        throw EListError(QStringLiteral("Indice de liste hors limites (%1).").arg(index));
+    return TField(this, index);
+}
+
+namespace {
+int CompareValues(const QVariant& a, const QVariant& b)
+{
+    const bool an = !a.isValid() || a.isNull(), bn = !b.isValid() || b.isNull();
+    if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
+    const auto numeric = [](const QVariant& v) {
+        switch (v.typeId()) {
+        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+        case QMetaType::Double: case QMetaType::Float: return true;
+        default: return false;
+        }
+    };
+    if (numeric(a) && numeric(b)) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (a.typeId() == QMetaType::QDate && b.typeId() == QMetaType::QDate)
+        return a.toDate() < b.toDate() ? -1 : (a.toDate() > b.toDate() ? 1 : 0);
+    if (a.typeId() == QMetaType::QDateTime && b.typeId() == QMetaType::QDateTime)
+        return a.toDateTime() < b.toDateTime() ? -1 : (a.toDateTime() > b.toDateTime() ? 1 : 0);
+    return QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive);
+}
+} // namespace
+
+bool TDataSet::Locate(const QString& field, const QVariant& value)
+{
+    const int c = ColumnOf(field);
+    if (c < 0) return false;
+    for (int i = 0; i < rows_.size(); ++i) {
+        if (CompareValues(rows_[i][c], value) == 0) {
+            cursor_ = i;
+            eof_ = false;
+            bof_ = i == 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TDataSet::SetIndexFieldNames(const QString& fields)
+{
+    indexFields_ = fields;
+    Sort();
+    First();
+}
+
+void TDataSet::Sort()
+{
+    if (indexFields_.trimmed().isEmpty() || rows_.isEmpty()) return;
+    struct Key { int col; bool desc; };
+    QVector<Key> keys;
+    for (QString part : indexFields_.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        part = part.trimmed();
+        bool desc = false;
+        if (part.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive)) {
+            desc = true;
+            part.chop(5);
+        }
+        const int c = ColumnOf(part.trimmed());
+        if (c >= 0) keys.append({c, desc});
+    }
+    if (keys.isEmpty()) return;
+    std::stable_sort(rows_.begin(), rows_.end(), [&](const QVector<QVariant>& x, const QVector<QVariant>& y) {
+        for (const Key& k : keys) {
+            const int r = CompareValues(x[k.col], y[k.col]);
+            if (r != 0) return k.desc ? r > 0 : r < 0;
+        }
+        return false;
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries
+
+TSQLQuery::TSQLQuery(QObject* owner, TSQLConnection* connection) : TDataSet(owner), SQLConnection(connection) {}
+
+TParam& TSQLQuery::ParamByName(const QString& name)
+{
+    const QString key = name.toLower();
+    TParam& p = params_[key];
+    p.Name = name;
+    return p;
+}
+
+TSQLQuery& TSQLQuery::Bind(const QString& name, const QVariant& value)
+{
+    ParamByName(name).Value = value;
+    return *this;
+}
+
+QString TSQLQuery::BoundText() const
+{
+    QMap<QString, QVariant> values;
+    for (auto it = params_.cbegin(); it != params_.cend(); ++it) values.insert(it.key(), it->Value);
+    return BindParameters(SQL.join(QLatin1Char('\n')), values);
+}
+
+qint64 TSQLQuery::ExecSQL()
+{
+    if (!SQLConnection) throw EDatabaseError(QStringLiteral("%1 : aucune connexion.").arg(objectName()));
+    const QString text = BoundText();
+    if (SQLConnection->InTransaction() && IsDataDefinition(text))
+        throw EDatabaseError(QStringLiteral(
+            "Instruction de définition de données refusée : une transaction est ouverte et serait validée."));
+    QSqlQuery q(SQLConnection->Handle());
+    q.setForwardOnly(true);
+    if (!q.exec(text)) throw ErrorOf(q.lastError());
+    lastInsertId_ = q.lastInsertId();
+    return q.numRowsAffected();
+}
+
+void TSQLQuery::Open()
+{
+    if (!SQLConnection) throw EDatabaseError(QStringLiteral("%1 : aucune connexion.").arg(objectName()));
+    TDataSet::Close();
+    const QString text = BoundText();
+    if (SQLConnection->InTransaction() && IsDataDefinition(text))
+        throw EDatabaseError(QStringLiteral(
+            "Instruction de définition de données refusée : une transaction est ouverte et serait validée."));
+    QSqlQuery q(SQLConnection->Handle());
+    q.setForwardOnly(true);
+    if (!q.exec(text)) throw ErrorOf(q.lastError());
+    const QSqlRecord rec = q.record();
+    QStringList names;
+    for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
+    QVector<QVector<QVariant>> rows;
+    while (q.next()) {
+        QVector<QVariant> row(rec.count());
+        for (int i = 0; i < rec.count(); ++i) row[i] = q.value(i);
+        rows.append(std::move(row));
+    }
+    SetData(names, rows);
+}
+
+void TClientDataSet::Open()
+{
+    TDataSetProvider* provider = Provider;
+    if (!provider && parent())
+        provider = qobject_cast<TDataSetProvider*>(FindComponent(parent(), ProviderName));
+    if (!provider || !provider->DataSet)
+        throw EDatabaseError(QStringLiteral("%1 : fournisseur de données '%2' introuvable.").arg(objectName(), ProviderName));
+    TSQLQuery* source = provider->DataSet;
+    source->Open();
+    const QString index = indexFields_;
+    indexFields_ = index;
+    SetData(source->FieldNames(), source->Rows());
+    source->TDataSet::Close();
+}
+
+QObject* FindComponent(QObject* owner, const QString& name)
+{
+    if (!owner || name.isEmpty()) return nullptr;
+    for (QObject* child : owner->children())
+        if (child->objectName().compare(name, Qt::CaseInsensitive) == 0) return child;
+    return nullptr;
+}

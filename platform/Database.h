@@ -1,0 +1,238 @@
+#pragma once
+// Database access: connections, statements with named parameters, in-memory datasets.
+//
+// A connection is described by five parameter lines ("HostName=", "Database=", "User_Name=",
+// "Port=", "Password="). A statement is text with named parameters (":name", a name may repeat);
+// every value reaches the server through SqlLiteral(), the one routine that turns a value into an
+// SQL literal. A dataset holds its whole result in memory with a current row.
+
+#include "Exceptions.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <QVariant>
+#include <QVector>
+
+#include <memory>
+
+// ---------------------------------------------------------------------------------------------
+// Quoting and identifiers
+
+// The SQL literal of a value: NULL, a number written with ".", a quoted text in which quote,
+// backslash and control characters are escaped, a date 'yyyy-mm-dd', a blob X'..'.
+QString SqlLiteral(const QVariant& value);
+// A text as a quoted SQL literal (the same escaping as SqlLiteral).
+QString QuotedStr(const QString& text);
+// A real written with "." as decimal separator, whatever the workstation's locale.
+QString FloatToSql(double value);
+// The part of an object name taken from a login: ASCII letters, digits and "_" are kept, every
+// other character becomes its hexadecimal code (UTF-16, lower case, four digits).
+QString SanitizeIdentifierPart(const QString& text);
+// prefix + SanitizeIdentifierPart(login), cut to the 64 characters an object name may have.
+QString UserObjectName(const QString& prefix, const QString& login);
+// An identifier between back-quotes, inner back-quotes doubled.
+QString QuoteIdentifier(const QString& name);
+// True when the statement defines or drops a persistent object (and so commits the transaction).
+bool IsDataDefinition(const QString& statement);
+// The statement with every ":name" replaced by the literal of its value. Names are matched without
+// regard to case; quoted texts, quoted identifiers, comments and ":=" are left alone.
+QString BindParameters(const QString& statement, const QMap<QString, QVariant>& values);
+
+// ---------------------------------------------------------------------------------------------
+// Connection
+
+class TSQLConnection : public QObject {
+    Q_OBJECT
+public:
+    explicit TSQLConnection(QObject* owner = nullptr, const QString& name = QString());
+    ~TSQLConnection() override;
+
+    QStringList Params;        // the five connection lines
+    QString ConnectionName;    // such as "TQCONNECTION"
+    QString DriverName = QStringLiteral("MYSQL");
+    bool LoginPrompt = false;
+    int ConnectTimeoutSeconds = 5;
+
+    // The value of a parameter line ("HostName", ...), empty when absent.
+    QString Param(const QString& key) const;
+    // Replaces the parameter lines with the five lines in their fixed order.
+    void SetParams(const QString& host, const QString& database, const QString& user,
+                   const QString& port, const QString& password);
+
+    void Open();   // raises EDatabaseError
+    void Close();  // also forgets an open transaction (the server rolls it back)
+    bool Connected() const;
+
+    bool InTransaction() const { return inTransaction_; }
+    void StartTransaction();  // read committed
+    void Commit();
+    void Rollback();
+
+    // The underlying connection, opened when needed.
+    QSqlDatabase& Handle();
+
+    // Runs one statement (parameters already bound) and returns the number of rows affected.
+    qint64 Execute(const QString& statement);
+
+private:
+    QString qtName_;
+    QSqlDatabase db_;
+    bool inTransaction_ = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Datasets
+
+class TDataSet;
+
+// A field of the current row of a dataset.
+class TField {
+public:
+    TField() = default;
+    TField(TDataSet* ds, int column) : ds_(ds), col_(column) {}
+
+    bool IsValid() const { return ds_ != nullptr && col_ >= 0; }
+    QString FieldName() const;
+    QVariant Value() const;
+    bool IsNull() const;
+    QString AsString() const;
+    int AsInteger() const;
+    qint64 AsLargeInt() const;
+    double AsFloat() const;
+    bool AsBoolean() const;
+    QDate AsDate() const;
+    QDateTime AsDateTime() const;
+    QTime AsTime() const;
+    QByteArray AsBytes() const;
+
+    // Changes the value held in memory (the database is not written).
+    void SetValue(const QVariant& value);
+
+private:
+    TDataSet* ds_ = nullptr;
+    int col_ = -1;
+};
+
+class TDataSet : public QObject {
+    Q_OBJECT
+public:
+    explicit TDataSet(QObject* owner = nullptr) : QObject(owner) {}
+
+    virtual void Open() = 0;
+    virtual void Close();
+    bool Active() const { return active_; }
+    bool IsEmpty() const { return rows_.isEmpty(); }
+
+    int RecordCount() const { return int(rows_.size()); }
+    int FieldCount() const { return int(fields_.size()); }
+    QStringList FieldNames() const { return fields_; }
+
+    void First();
+    void Next();
+    void Prior();
+    void Last();
+    bool Eof() const;
+    bool Bof() const;
+    int RecNo() const { return rows_.isEmpty() ? 0 : cursor_ + 1; }
+    void SetRecNo(int recNo);
+
+    TField FieldByName(const QString& name);  // raises EDatabaseError for an unknown field
+    TField FindField(const QString& name);    // invalid field when unknown
+    TField Fields(int index);
+
+    // Moves to the first row whose field equals the value (texts without regard to case).
+    bool Locate(const QString& field, const QVariant& value);
+
+    // Sorts the rows on fields separated by ";", ascending; a name may end with " DESC".
+    void SetIndexFieldNames(const QString& fields);
+    QString IndexFieldNames() const { return indexFields_; }
+
+    // Rows held in memory, and their direct editing (used by grids and by tests).
+    const QVector<QVector<QVariant>>& Rows() const { return rows_; }
+    void SetData(const QStringList& fields, const QVector<QVector<QVariant>>& rows);
+    void AppendRecord(const QVector<QVariant>& values);
+    void DeleteCurrent();
+
+protected:
+    friend class TField;
+    int ColumnOf(const QString& name) const;
+    void Sort();
+
+    QStringList fields_;
+    QVector<QVector<QVariant>> rows_;
+    int cursor_ = 0;
+    bool active_ = false;
+    bool eof_ = true;
+    bool bof_ = true;
+    QString indexFields_;
+};
+
+// A parameter of a statement.
+class TParam {
+public:
+    QString Name;
+    QVariant Value;
+    void SetString(const QString& v) { Value = v; }
+    void SetInteger(qint64 v) { Value = v; }
+    void SetFloat(double v) { Value = v; }
+    void SetDate(const QDate& v) { Value = v; }
+    void SetDateTime(const QDateTime& v) { Value = v; }
+    void SetBlob(const QByteArray& v) { Value = v; }
+    void Clear() { Value = QVariant(); }
+};
+
+// A statement on a connection: ExecSQL for writes, Open for reads (the rows stay in memory).
+class TSQLQuery : public TDataSet {
+    Q_OBJECT
+public:
+    explicit TSQLQuery(QObject* owner = nullptr, TSQLConnection* connection = nullptr);
+
+    TSQLConnection* SQLConnection = nullptr;
+    QStringList SQL;  // the statement, line by line
+
+    TParam& ParamByName(const QString& name);
+    TSQLQuery& Bind(const QString& name, const QVariant& value);
+    void ClearParams() { params_.clear(); }
+
+    // The statement text with its parameters bound, as it is sent.
+    QString BoundText() const;
+
+    qint64 ExecSQL();
+    void Open() override;
+    QVariant LastInsertId() const { return lastInsertId_; }
+
+private:
+    QMap<QString, TParam> params_;
+    QVariant lastInsertId_;
+};
+
+// Links a client dataset to the query it reads.
+class TDataSetProvider : public QObject {
+    Q_OBJECT
+public:
+    explicit TDataSetProvider(QObject* owner = nullptr, TSQLQuery* dataSet = nullptr)
+        : QObject(owner), DataSet(dataSet) {}
+    TSQLQuery* DataSet = nullptr;
+};
+
+// The in-memory result of a provider's query. The provider is given directly or by its name
+// among the components of the client dataset's owner.
+class TClientDataSet : public TDataSet {
+    Q_OBJECT
+public:
+    explicit TClientDataSet(QObject* owner = nullptr) : TDataSet(owner) {}
+    QString ProviderName;
+    TDataSetProvider* Provider = nullptr;
+    void Open() override;
+};
+
+// Looks up a child component of an owner by name, without regard to case.
+QObject* FindComponent(QObject* owner, const QString& name);

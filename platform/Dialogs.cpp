@@ -1,0 +1,195 @@
+#include "Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+struct TestState {
+    bool enabled = false;
+    std::deque<TModalResult> answers;
+    std::deque<QString> paths;
+    std::vector<DialogTest::Message> messages;
+    std::map<QString, DialogTest::FormHandler> handlers;
+    QStringList formsShown;
+};
+
+TestState& State()
+{
+    static TestState s;
+    return s;
+}
+
+bool ButtonsAllow(TMsgDlgButtons buttons, TModalResult r)
+{
+    switch (r) {
+    case mrYes: return buttons & mbYes;
+    case mrNo: return buttons & mbNo;
+    case mrOk: return buttons & mbOK;
+    case mrCancel: return buttons & mbCancel;
+    case mrAbort: return buttons & mbAbort;
+    case mrRetry: return buttons & mbRetry;
+    case mrIgnore: return buttons & mbIgnore;
+    default: return false;
+    }
+}
+
+QString Caption(TMsgDlgType type)
+{
+    switch (type) {
+    case TMsgDlgType::mtWarning: return QStringLiteral("Avertissement");
+    case TMsgDlgType::mtError: return QStringLiteral("Erreur");
+    case TMsgDlgType::mtInformation: return QStringLiteral("Information");
+    case TMsgDlgType::mtConfirmation: return QStringLiteral("Confirmation");
+    default: return QApplication::applicationName();
+    }
+}
+
+} // namespace
+
+TModalResult MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons)
+{
+    TestState& s = State();
+    if (s.enabled) {
+        DialogTest::Message m{text, type, buttons, mrNone, true};
+        if (!s.answers.empty() && ButtonsAllow(buttons, s.answers.front())) {
+            m.answer = s.answers.front();
+            s.answers.pop_front();
+        } else if (buttons == mbOK) {
+            m.answer = mrOk;
+        } else {
+            m.expected = false;
+            m.answer = (buttons & mbCancel) ? mrCancel : ((buttons & mbNo) ? mrNo : mrOk);
+        }
+        s.messages.push_back(m);
+        return m.answer;
+    }
+
+    QMessageBox box;
+    box.setWindowTitle(Caption(type));
+    box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    switch (type) {
+    case TMsgDlgType::mtWarning: box.setIcon(QMessageBox::Warning); break;
+    case TMsgDlgType::mtError: box.setIcon(QMessageBox::Critical); break;
+    case TMsgDlgType::mtInformation: box.setIcon(QMessageBox::Information); break;
+    case TMsgDlgType::mtConfirmation: box.setIcon(QMessageBox::Question); break;
+    default: break;
+    }
+    struct B { TMsgDlgBtn bit; TModalResult result; const char* caption; QMessageBox::ButtonRole role; };
+    const B all[] = {
+        {mbYes, mrYes, "&Oui", QMessageBox::YesRole},      {mbNo, mrNo, "&Non", QMessageBox::NoRole},
+        {mbOK, mrOk, "OK", QMessageBox::AcceptRole},       {mbCancel, mrCancel, "Annuler", QMessageBox::RejectRole},
+        {mbAbort, mrAbort, "&Abandonner", QMessageBox::RejectRole},
+        {mbRetry, mrRetry, "&Réessayer", QMessageBox::AcceptRole},
+        {mbIgnore, mrIgnore, "&Ignorer", QMessageBox::AcceptRole},
+    };
+    std::map<QAbstractButton*, TModalResult> results;
+    for (const B& b : all) {
+        if (buttons & b.bit) results[box.addButton(QString::fromUtf8(b.caption), b.role)] = b.result;
+    }
+    if (results.empty()) results[box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole)] = mrOk;
+    box.exec();
+    auto it = results.find(box.clickedButton());
+    if (it != results.end()) return it->second;
+    return (buttons & mbCancel) ? mrCancel : ((buttons & mbNo) ? mrNo : mrOk);
+}
+
+void ShowMessage(const QString& text)
+{
+    MessageDlg(text, TMsgDlgType::mtCustom, mbOK);
+}
+
+int ShowModal(QDialog* form)
+{
+    if (!form) return mrCancel;
+    TestState& s = State();
+    if (s.enabled) {
+        const QString cls = QString::fromLatin1(form->metaObject()->className());
+        s.formsShown << cls;
+        auto it = s.handlers.find(cls);
+        if (it == s.handlers.end()) it = s.handlers.find(form->objectName());
+        if (it == s.handlers.end()) {
+            s.messages.push_back({QStringLiteral("[fiche %1 sans pilote de test]").arg(cls), TMsgDlgType::mtCustom,
+                                  mbOK, mrCancel, false});
+            return mrCancel;
+        }
+        return it->second(form);
+    }
+    return form->exec();
+}
+
+namespace {
+QString NextPath()
+{
+    TestState& s = State();
+    if (s.paths.empty()) {
+        s.messages.push_back({QStringLiteral("[sélecteur de fichier sans réponse]"), TMsgDlgType::mtCustom, mbOK,
+                              mrCancel, false});
+        return QString();
+    }
+    QString p = s.paths.front();
+    s.paths.pop_front();
+    return p;
+}
+} // namespace
+
+QString SelectDirectory(const QString& caption, const QString& startFolder)
+{
+    if (State().enabled) return NextPath();
+    return QFileDialog::getExistingDirectory(nullptr, caption, startFolder);
+}
+
+QString SelectOpenFile(const QString& caption, const QString& startFolder, const QString& filter)
+{
+    if (State().enabled) return NextPath();
+    return QFileDialog::getOpenFileName(nullptr, caption, startFolder, filter);
+}
+
+QString SelectSaveFile(const QString& caption, const QString& startFolder, const QString& filter)
+{
+    if (State().enabled) return NextPath();
+    return QFileDialog::getSaveFileName(nullptr, caption, startFolder, filter);
+}
+
+namespace DialogTest {
+
+void Enable(bool on) { State().enabled = on; }
+bool Enabled() { return State().enabled; }
+
+void Reset()
+{
+    TestState& s = State();
+    s.answers.clear();
+    s.paths.clear();
+    s.messages.clear();
+    s.handlers.clear();
+    s.formsShown.clear();
+}
+
+void Answer(TModalResult result) { State().answers.push_back(result); }
+void AnswerPath(const QString& path) { State().paths.push_back(path); }
+
+const std::vector<Message>& Messages() { return State().messages; }
+
+QStringList Texts()
+{
+    QStringList out;
+    for (const Message& m : State().messages) out << m.text;
+    return out;
+}
+
+std::vector<Message> Unexpected()
+{
+    std::vector<Message> out;
+    for (const Message& m : State().messages)
+        if (!m.expected) out.push_back(m);
+    return out;
+}
+
+void OnForm(const QString& classOrObjectName, FormHandler handler) { State().handlers[classOrObjectName] = std::move(handler); }
+
+QStringList FormsShown() { return State().formsShown; }
+
+} // namespace DialogTest

@@ -1,0 +1,94 @@
+#pragma once
+// Message dialogs and modal forms go through this one layer, so that tests can answer and inspect
+// them. In normal use the calls show Qt dialogs; in test mode nothing is shown: every message is
+// recorded and answered from a script, and an unexpected one is recorded as such (the test
+// fixture fails the test on it).
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <vector>
+
+enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+
+enum TMsgDlgBtn : unsigned {
+    mbYes = 1u << 0,
+    mbNo = 1u << 1,
+    mbOK = 1u << 2,
+    mbCancel = 1u << 3,
+    mbAbort = 1u << 4,
+    mbRetry = 1u << 5,
+    mbIgnore = 1u << 6,
+};
+using TMsgDlgButtons = unsigned;
+constexpr TMsgDlgButtons mbYesNo = mbYes | mbNo;
+constexpr TMsgDlgButtons mbOKCancel = mbOK | mbCancel;
+constexpr TMsgDlgButtons mbYesNoCancel = mbYes | mbNo | mbCancel;
+
+// Modal results, as the forms return them.
+enum TModalResult : int {
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7,
+    mrClose = 8,
+};
+
+// Shows a message and returns the button pressed.
+TModalResult MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons = mbOK);
+// A plain information message with an OK button.
+void ShowMessage(const QString& text);
+
+// Runs a form modally and returns its modal result. In test mode the handler registered for the
+// form's class name (or object name) drives the form instead and returns the result.
+int ShowModal(QDialog* form);
+
+// A folder chosen by the user, empty when cancelled (tests answer with a scripted folder).
+QString SelectDirectory(const QString& caption, const QString& startFolder);
+// A file chosen by the user for opening or saving, empty when cancelled.
+QString SelectOpenFile(const QString& caption, const QString& startFolder, const QString& filter);
+QString SelectSaveFile(const QString& caption, const QString& startFolder, const QString& filter);
+
+namespace DialogTest {
+
+struct Message {
+    QString text;
+    TMsgDlgType type;
+    TMsgDlgButtons buttons;
+    TModalResult answer;
+    bool expected;  // false when no scripted answer fitted a message that needed one
+};
+
+// Turns the test mode on (every call recorded, nothing shown) or off; Reset clears the records,
+// the scripted answers and the form handlers.
+void Enable(bool on);
+bool Enabled();
+void Reset();
+
+// Scripted answers, used in order. A message with only an OK button needs no answer.
+void Answer(TModalResult result);
+// Scripted answers of the file and folder pickers, used in order; empty means cancelled.
+void AnswerPath(const QString& path);
+
+// The messages shown since the last Reset, in order.
+const std::vector<Message>& Messages();
+QStringList Texts();
+// Messages that came without a scripted answer while they needed one.
+std::vector<Message> Unexpected();
+
+// Drives a modal form of the given class name (as metaObject()->className() gives it) or object
+// name: the handler sets widgets, clicks, and returns the modal result.
+using FormHandler = std::function<int(QDialog*)>;
+void OnForm(const QString& classOrObjectName, FormHandler handler);
+// Class names of forms shown modally since the last Reset, in order.
+QStringList FormsShown();
+
+} // namespace DialogTest

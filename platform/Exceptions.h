@@ -1,0 +1,42 @@
+#pragma once
+// Errors travel as exceptions carrying a French message, caught by the event handler that started
+// the operation (which rolls back, plays the failure sound and shows the message).
+
+#include <QString>
+#include <exception>
+#include <string>
+
+class Exception : public std::exception {
+public:
+    explicit Exception(QString message) : Message(std::move(message)), utf8_(Message.toStdString()) {}
+    const char* what() const noexcept override { return utf8_.c_str(); }
+    QString Message;
+
+private:
+    std::string utf8_;
+};
+
+// An error reported by the database layer (connection refused, statement rejected, ...).
+class EDatabaseError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A value that cannot be read as the type asked for.
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A list index out of its range.
+class EListError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The message of an exception of any kind, for the error dialogs.
+inline QString ExceptionMessage(const std::exception& e)
+{
+    if (auto* ex = dynamic_cast<const Exception*>(&e)) return ex->Message;
+    return QString::fromUtf8(e.what());
+}

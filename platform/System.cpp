@@ -1,0 +1,89 @@
+#include "System.h"
+
+#include <QApplication>
+#include <QAudioDevice>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QHostInfo>
+#include <QMediaDevices>
+#include <QNetworkInterface>
+#include <QSoundEffect>
+#include <QUrl>
+
+#include <memory>
+
+QString SystemDirectory()
+{
+    QString dir = qEnvironmentVariable("TALVEN_SYSTEM_DIR");
+    if (dir.isEmpty()) dir = QStringLiteral("/etc/talven");
+    while (dir.size() > 1 && dir.endsWith(QLatin1Char('/'))) dir.chop(1);
+    return dir;
+}
+
+QString ComputerName()
+{
+    return QHostInfo::localHostName();
+}
+
+QString FirstIPv4Address()
+{
+    QString loopback;
+    const auto interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface& itf : interfaces) {
+        const auto flags = itf.flags();
+        if (!(flags & QNetworkInterface::IsUp) || !(flags & QNetworkInterface::IsRunning)) continue;
+        for (const QNetworkAddressEntry& e : itf.addressEntries()) {
+            const QHostAddress a = e.ip();
+            if (a.protocol() != QAbstractSocket::IPv4Protocol) continue;
+            if (a.isLoopback()) {
+                if (loopback.isEmpty()) loopback = a.toString();
+                continue;
+            }
+            return a.toString();
+        }
+    }
+    return loopback;
+}
+
+QString TempDirectory()
+{
+    QString dir = qEnvironmentVariable("TMPDIR");
+    if (dir.isEmpty() || !QDir(dir).exists()) dir = QStringLiteral("/tmp");
+    if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
+    return dir;
+}
+
+void PlaySoundFile(const QString& path)
+{
+    if (!QFile::exists(path)) return;
+    if (QMediaDevices::audioOutputs().isEmpty()) return;
+    // One effect at a time: a new sound cuts the one playing.
+    static std::unique_ptr<QSoundEffect> effect;
+    effect = std::make_unique<QSoundEffect>();
+    effect->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    effect->play();
+}
+
+bool OpenDocument(const QString& path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+namespace {
+bool terminateTestMode = false;
+int terminateRequests = 0;
+} // namespace
+
+void ApplicationTerminate()
+{
+    ++terminateRequests;
+    if (terminateTestMode) return;
+    if (QCoreApplication::instance()) QCoreApplication::exit(0);
+}
+
+namespace ApplicationTest {
+void Enable(bool on) { terminateTestMode = on; }
+int TerminateRequests() { return terminateRequests; }
+void Reset() { terminateRequests = 0; }
+} // namespace ApplicationTest

@@ -1,0 +1,28 @@
+#pragma once
+// Stand-ins for the operating-system services the program uses: the folder of the settings file,
+// the workstation's name and address, sounds, the temporary folder, opening documents, and ending
+// the program through one routine that tests can observe.
+
+#include <QString>
+
+// Folder of the settings file: $TALVEN_SYSTEM_DIR, else /etc/talven (no trailing separator).
+QString SystemDirectory();
+// The workstation's computer name.
+QString ComputerName();
+// The first IPv4 address of an active network interface that is not the loopback; the loopback
+// address when there is no other; empty when the machine has no IPv4 address at all.
+QString FirstIPv4Address();
+// The temporary folder: $TMPDIR, else /tmp; with a trailing "/".
+QString TempDirectory();
+// Plays a sound file asynchronously when it exists and an audio output is there; silent otherwise.
+void PlaySoundFile(const QString& path);
+// Opens a document or a program with the desktop's default handler; false when it could not.
+bool OpenDocument(const QString& path);
+
+// Asks the program to end. In test mode the request is only counted.
+void ApplicationTerminate();
+namespace ApplicationTest {
+void Enable(bool on);
+int TerminateRequests();
+void Reset();
+} // namespace ApplicationTest

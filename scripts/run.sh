@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, starts the local MariaDB server kept under var/ (reused on the
+# next run), installs the databases on the first run, and opens the program.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/build.sh" --target duruzi duruzi-install
+build=${DURUZI_BUILD_DIR:-$root/build}
+
+var="$root/var"
+mkdir -p "$var/etc"
+bash "$root/scripts/mariadb-server.sh" start "$var/mariadb"
+port=$(cat "$var/mariadb/port")
+
+if [ ! -f "$var/etc/config_talven.ini" ]; then
+  # First run: the central database with no school year yet, and a bare database for the year the
+  # first-run configuration proposes (the server's year and the next one).
+  "$build/app/duruzi-install" --host 127.0.0.1 --port "$port" --user duruzi --password duruzi \
+    --central talven --year auto --settings-dir "$var/etc"
+fi
+
+cd "$root"
+export TALVEN_SYSTEM_DIR="$var/etc"
+exec "$build/app/duruzi" "$@"

@@ -1,0 +1,162 @@
+#include "DbTest.h"
+
+#include "LoginState.h"
+#include "System.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+QString TestDbDir()
+{
+    const QString env = qEnvironmentVariable("DURUZI_TESTDB_DIR");
+    return env.isEmpty() ? QStringLiteral(DURUZI_TESTDB_DIR) : env;
+}
+} // namespace
+
+Installer::ServerSettings TestServerSettings()
+{
+    Installer::ServerSettings s;
+    QFile f(TestDbDir() + QStringLiteral("/port"));
+    if (!f.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Serveur de test absent : lancez les tests par ctest (fixture db_server_start) "
+                                       "ou scripts/mariadb-server.sh start %1 --fast").arg(TestDbDir()));
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = QString::fromLatin1(f.readAll()).trimmed();
+    s.user = QStringLiteral("duruzi");
+    s.password = QStringLiteral("duruzi");
+    return s;
+}
+
+int NextTestNumber()
+{
+    const QByteArray path = (TestDbDir() + QStringLiteral("/counter")).toLocal8Bit();
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT, 0644);
+    if (fd < 0) throw Exception(QStringLiteral("Compteur des tests inaccessible : %1").arg(QString::fromLocal8Bit(path)));
+    ::flock(fd, LOCK_EX);
+    char buf[32] = {0};
+    const ssize_t n = ::pread(fd, buf, sizeof(buf) - 1, 0);
+    const int value = n > 0 ? atoi(buf) : 0;
+    const QByteArray next = QByteArray::number(value + 1);
+    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, next.constData(), size_t(next.size()), 0) < 0) {
+        ::flock(fd, LOCK_UN);
+        ::close(fd);
+        throw Exception(QStringLiteral("Compteur des tests inaccessible."));
+    }
+    ::flock(fd, LOCK_UN);
+    ::close(fd);
+    return value;
+}
+
+void QtTest::SetUp()
+{
+    DialogTest::Enable(true);
+    DialogTest::Reset();
+    ApplicationTest::Enable(true);
+    ApplicationTest::Reset();
+    ResetSession();
+}
+
+void QtTest::TearDown()
+{
+    for (const DialogTest::Message& m : DialogTest::Unexpected())
+        ADD_FAILURE() << "Message sans réponse prévue : " << m.text.toStdString();
+    DialogTest::Reset();
+}
+
+void DbTest::SetUp()
+{
+    QtTest::SetUp();
+    Server = TestServerSettings();
+    const int n = NextTestNumber();
+    FirstYear = 2100 + 4 * n;
+    Year = QStringLiteral("%1/%2").arg(FirstYear).arg(FirstYear + 1);
+    YearDb = YearDatabaseName(Year);
+    CentralDb = QStringLiteral("talven_t%1").arg(n);
+
+    Direct = new TSQLConnection(nullptr, QStringLiteral("TestDirect"));
+    Installer::ConfigureServerConnection(*Direct, Server);
+    Direct->Open();
+    Installer::DropDatabase(*Direct, CentralDb);
+    for (int i = 0; i < 4; ++i) Installer::DropDatabase(*Direct, YearDatabaseName(QStringLiteral("%1/%2").arg(FirstYear + i).arg(FirstYear + i + 1)));
+    Installer::CreateCentralDatabase(*Direct, CentralDb);
+    Installer::AddSchoolYear(*Direct, CentralDb, Year, true, QStringLiteral("Lycée de test"));
+    Installer::CreateYearDatabase(*Direct, Year);
+    Direct->Execute(QStringLiteral("USE %1").arg(QuoteIdentifier(YearDb)));
+
+    TLoginState& s = Session();
+    s.Serveur = Server.host;
+    s.Port = Server.port;
+    s.Utilisateur = Server.user;
+    s.MotDePasse = Server.password;
+    s.BaseDeDonneesTQ = CentralDb;
+    s.Annee = Year;
+    s.AnneeActive = true;
+    s.CanEditArchive = true;
+    s.BaseDeDonnees = YearDb;
+    s.Login = QStringLiteral("admin");
+    s.Name = QStringLiteral("Administrateur");
+
+    TQDataModule = new TTQDataModule();
+    TQDataModule->ConfigureConnections();
+}
+
+void DbTest::TearDown()
+{
+    delete TQDataModule;
+    TQDataModule = nullptr;
+    if (Direct) {
+        try {
+            Installer::DropDatabase(*Direct, CentralDb);
+            for (int i = 0; i < 4; ++i)
+                Installer::DropDatabase(*Direct, YearDatabaseName(QStringLiteral("%1/%2").arg(FirstYear + i).arg(FirstYear + i + 1)));
+        } catch (const Exception&) {
+        }
+        delete Direct;
+        Direct = nullptr;
+    }
+    QtTest::TearDown();
+}
+
+void DbTest::Exec(const QString& sql)
+{
+    for (const QString& s : Installer::SplitScript(sql)) Direct->Execute(s);
+}
+
+QList<QVariantList> DbTest::Rows(const QString& sql)
+{
+    TSQLQuery q(nullptr, Direct);
+    q.SQL << sql;
+    q.Open();
+    QList<QVariantList> out;
+    for (const auto& r : q.Rows()) out << QVariantList(r.begin(), r.end());
+    return out;
+}
+
+QVariant DbTest::Scalar(const QString& sql)
+{
+    const auto rows = Rows(sql);
+    return rows.isEmpty() || rows.first().isEmpty() ? QVariant() : rows.first().first();
+}
+
+int DbTest::Count(const QString& table, const QString& where)
+{
+    return Scalar(QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where)).toInt();
+}
+
+QString DbTest::AddYear(int offset, bool active)
+{
+    const QString code = QStringLiteral("%1/%2").arg(FirstYear + offset).arg(FirstYear + offset + 1);
+    Installer::AddSchoolYear(*Direct, CentralDb, code, active);
+    Installer::CreateYearDatabase(*Direct, code);
+    Direct->Execute(QStringLiteral("USE %1").arg(QuoteIdentifier(YearDb)));
+    return code;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Test fixtures.
+//
+//  - QtTest: a test without a database (dialogs in test mode, checked at the end).
+//  - DbTest: a test on fresh databases of its own: a central database holding one active school
+//    year, and that year's database created from sql/ (tables and seed rows, no configuration row
+//    and no user). The data module is created and connected, the login state (Session()) holds the
+//    year, the server settings and the login "admin". Every message dialog is recorded; one that
+//    needed a scripted answer and had none fails the test.
+
+#include "Database.h"
+#include "Dialogs.h"
+#include "Installer.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QVariant>
+
+class QtTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+class DbTest : public QtTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs statements on a connection of the test's own (outside the data module and its
+    // transaction), in the year database unless the statement names another.
+    void Exec(const QString& sql);
+    QVariant Scalar(const QString& sql);
+    QList<QVariantList> Rows(const QString& sql);
+    int Count(const QString& table, const QString& where = QString());
+
+    // Another school year of this test, created in the central database (inactive) and on the server.
+    QString AddYear(int offset = 1, bool active = false);
+
+    QString Year;        // such as "2107/2108"
+    QString YearDb;      // such as "bd_2107_2108"
+    QString CentralDb;   // such as "talven_t7"
+    int FirstYear = 0;   // 2107
+    Installer::ServerSettings Server;
+    TSQLConnection* Direct = nullptr;  // the test's own connection
+};
+
+// The settings of the throwaway test server.
+Installer::ServerSettings TestServerSettings();
+// A number no other test of this run has taken (a counter shared by the test processes).
+int NextTestNumber();
