@@ -102,10 +102,11 @@ TEST_F(DataModuleTest, CleanComponentByName)
 
 TEST_F(DataModuleTest, TestConnectionAndYearNames)
 {
+    const qsizetype before = QSqlDatabase::connectionNames().size();
     EXPECT_TRUE(TestConnection(YearDb, Server.user, Server.password, Server.host, Server.port));
     EXPECT_FALSE(TestConnection(QStringLiteral("bd_1900_1901"), Server.user, Server.password, Server.host, Server.port));
     EXPECT_FALSE(TestConnection(YearDb, Server.user, QStringLiteral("faux"), Server.host, Server.port));
-    EXPECT_EQ(QSqlDatabase::connectionNames().filter(QStringLiteral("TestConnection")).size(), 0);
+    EXPECT_EQ(QSqlDatabase::connectionNames().size(), before);  // no connection left behind
     EXPECT_EQ(YearDatabaseName(QStringLiteral("2019/2020")), QStringLiteral("bd_2019_2020"));
     EXPECT_EQ(YearDatabaseName(QStringLiteral("2019")), QStringLiteral("bd_2019"));
 }
