@@ -57,6 +57,119 @@ QString AbbreviateCivilite(const QString& civilite, const QString& langue);
 
 // ---------------------------------------------------------------------------------------------
 // Excel export (TALVENFonctionsU_excel.cpp)
+//
+// Both routines ask for a folder ("Exporter vers le répertoire"), refuse an existing
+// folder/NomFichier.xlsx, name the worksheet after the file (cut to the 31 characters a sheet name
+// may have, characters it may not hold removed) and write a new workbook. Refusals and failures
+// raise Exception with the message the caller shows.
+
+class TDecisionEleve;
+
+// One row per record of the dataset, the fields not named in ChampsExclus (names separated by
+// ";", any case) from column A. With a header: the title in A1 (Arial 12, bold, centred), the
+// field names on row 4, the records from row 5; without: the records from row 1. Cells A1:C200
+// are text-formatted; values keep their type (texts stay texts, numbers numbers, dates dates).
+// Ends with the information message naming the file.
+void ExportDataSetToExcel(TDataSet* DataSet, const QString& NomFichier, const QString& Titre,
+                          const QString& ChampsExclus, bool SansEntete);
+// The end-of-year decision list: A1:T8000 text-formatted, the title in A1, the seven headings on
+// row 3, one decision per row from row 4 (the average as a number). Refuses an empty list.
+void ExportDecisionElevesToExcel(const QList<TDecisionEleve*>& Liste, const QString& Titre,
+                                 const QString& NomFichier);
 
 // ---------------------------------------------------------------------------------------------
 // JSON export (TALVENFonctionsU_json.cpp)
+//
+// A record is one object, a dataset one array. Signed integers, reals and Booleans are written
+// unquoted (a point as decimal separator; null when the value is null or not a finite number);
+// every other field is its text (dates "dd/MM/yyyy") between double quotes, "" when null.
+
+// One member of the current record: "name":value.
+QString FieldToJSON(const TField& Field);
+// The current record: its members in field order, separated by ", ", between braces.
+QString RecordToJSON(TDataSet* DataSet);
+// Every record from the first, objects separated by ", ", between brackets ("[]" when empty); the
+// dataset stays open after its last record.
+QString DataSetToJSON(TDataSet* DataSet);
+// Writes the array to a new file (replacing one of that name) in UTF-8 without byte-order mark,
+// from the current record to the last, each object after the first on a line of its own, lines
+// ended by CR LF; the file is flushed after every record. Closes the dataset when done. Raises
+// Exception when the file cannot be created or written (the dataset then stays open).
+void DataSetToJSONFile(TDataSet* DataSet, const QString& FileName);
+
+// ---------------------------------------------------------------------------------------------
+// Entities (TALVENFonctionsU_entities.cpp): what every entity finder and loader shares, the grade
+// list and the staff matricule.
+
+#include <QPointer>
+
+// True when nothing is left of the text once blanks and control characters are cut at both ends.
+bool IsBlankText(const QString& text);
+// Raises Exception(message) when the text is blank.
+void CheckNotBlank(const QString& text, const QString& message);
+// The text with the letters a to z upper-cased (other characters unchanged).
+QString UpperAZ(const QString& text);
+// `bd_...`.`table` for a school-year code; `table` alone (the database of the school-year
+// connection) when the code is empty.
+QString YearTable(const QString& annee, const QString& table);
+
+// The query, provider and client dataset of one finder or loader, owned by the data module and
+// freed (client dataset, provider, query) when the object goes out of scope.
+class TEntityQuery {
+public:
+    // CleanLeftover: a component of the data module already named ProviderName is freed first.
+    explicit TEntityQuery(const QString& ProviderName = QStringLiteral("ProviderDonnee"), bool CleanLeftover = false);
+    ~TEntityQuery();
+    TEntityQuery(const TEntityQuery&) = delete;
+    TEntityQuery& operator=(const TEntityQuery&) = delete;
+
+    // Runs the statement (lines joined by line breaks) with its parameters and returns the rows.
+    TClientDataSet& Open(const QStringList& lines, const QMap<QString, QVariant>& params = {});
+
+    QPointer<TSQLQuery> Query;
+    QPointer<TDataSetProvider> Provider;
+    QPointer<TClientDataSet> Data;
+};
+
+// How a finder turns its rows into one result.
+enum class TResultRule {
+    Unique,      // none: nothing; one: that row; several: Exception(SeveralMessage)
+    Last,        // the last row; nothing when none
+    ExactlyOne,  // the row when exactly one, nothing otherwise
+    First        // the first row; nothing when none
+};
+extern const QString MSG_RESULTAT_NON_UNIQUE;  // "Impossible de renvoyer un résultat unique."
+// Places the dataset on the row the rule picks and returns true, or returns false for no result.
+bool PickResultRow(TDataSet& data, TResultRule rule, const QString& SeveralMessage = MSG_RESULTAT_NON_UNIQUE);
+
+// Fills the list with the grades of the year (code, then title), an empty entry first when asked;
+// the first item is selected. Annee empty: the year of the school-year connection.
+void LoadComboboxGrade(QComboBox* Combobox, bool WithEmptyOption, const QString& Annee = QString());
+// A free matricule for a new staff member of the year: the last two digits of the year code, a
+// letter, two digits (such as 20K03). Raises Exception when every one of them is taken.
+QString CreateMatPers(const QString& Annee);
+
+// ---------------------------------------------------------------------------------------------
+// Document headers (TALVENFonctionsU_headers.cpp): the school header of the printouts, from table
+// `configuration` and the school-identity parameters. A label or image passed as nullptr is
+// skipped. Statement errors reach the caller.
+
+class TQuickRep;
+class TQRImage;
+class TQRLabel;
+
+// Sets the caption of the report's label of that name (without regard to case); none: nothing.
+void SetLabelCaptionByName(TQuickRep* Form, const QString& Name, const QString& Caption);
+// Fills the labels found by name (national title lines, names, mottos and postal line of
+// `configuration`, school-year lines) and the picture of LogoQRImage from `configuration`.logo.
+void InitReportHeader(TQuickRep* Form, const QString& AnneeScolaire);
+// The French name from `configuration`, the rest from the parameters, both school-year lines; the
+// logo from TALVEN_LOGO_ETABLISSEMENT, hidden when LogoSuitParametre and REPORT_DISPLAY_LOGO_ON_REPORT
+// reads "0".
+void InitDocumentsHeader(bool LogoSuitParametre, TQRImage* Logo, TQRLabel* NomFr, TQRLabel* NomEn, TQRLabel* DeviseFr,
+                         TQRLabel* DeviseEn, TQRLabel* BoitePostaleFr, TQRLabel* BoitePostaleEn, TQRLabel* AnneeScolaireFr,
+                         TQRLabel* AnneeScolaireEn, const QString& AnneeScolaire);
+// As InitDocumentsHeader, with one school-year line worded in the language ("EN": English).
+void InitBulletinGoldenHeader(bool LogoSuitParametre, TQRImage* Logo, TQRLabel* NomFr, TQRLabel* NomEn, TQRLabel* DeviseFr,
+                              TQRLabel* DeviseEn, TQRLabel* BoitePostaleFr, TQRLabel* BoitePostaleEn,
+                              TQRLabel* AnneeScolaireLabel, const QString& AnneeScolaire, const QString& Langue);

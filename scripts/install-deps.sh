@@ -13,7 +13,7 @@ PACKAGES=(
   # platform libraries
   libssl-dev libqpdf-dev libxlsxwriter-dev libzip-dev libfreexl-dev libzxing-dev
   # tests
-  libgtest-dev libgmock-dev poppler-utils python3-openpyxl openssl
+  libgtest-dev libgmock-dev poppler-utils python3-openpyxl python3-xlwt openssl
   # fonts the report engine maps Arial, Times New Roman and Palatino to
   fonts-liberation fonts-liberation2 fonts-texgyre
   # a virtual display for trying the program headless
