@@ -1,6 +1,7 @@
 // TALVEN Duruzi: the marks-and-reports program.
 
 #include "AccueilU.h"
+#include "JournalU.h"
 #include "TQDataModuleU.h"
 #include "Upassword.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
 
     Accueil = new TAccueil();
     Password = new TPassword(Accueil);
+    Journal = new TJournal(Accueil);
     TQDataModule = new TTQDataModule(&app);
     Accueil->show();
     Password->Timer1->start();

@@ -173,3 +173,23 @@ void InitDocumentsHeader(bool LogoSuitParametre, TQRImage* Logo, TQRLabel* NomFr
 void InitBulletinGoldenHeader(bool LogoSuitParametre, TQRImage* Logo, TQRLabel* NomFr, TQRLabel* NomEn, TQRLabel* DeviseFr,
                               TQRLabel* DeviseEn, TQRLabel* BoitePostaleFr, TQRLabel* BoitePostaleEn,
                               TQRLabel* AnneeScolaireLabel, const QString& AnneeScolaire, const QString& Langue);
+
+// ---------------------------------------------------------------------------------------------
+// Student checks and deletion (TALVENFonctionsU_students.cpp). Statements run on the school-year
+// connection.
+
+// True when another student than Matricule (any student when Matricule is empty) holds the
+// national registration number.
+bool MatriculeNationnalAlreadyUsed(const QString& Matricule, const QString& MatriculeNationnal);
+// Age in whole calendar years: the server's year minus the year of birth.
+int GetAge(const QDate& DateNaissance);
+// Checks the age against age_min and age_max of the configuration (both included); Message gets
+// "Elève trop jeune" or "Elève trop vieux" on refusal, the empty text otherwise.
+bool CheckAgeEleve(const QDate& DateNaissance, QString& Message);
+// Sets the stored head count of each class to its number of students not excluded. Runs inside
+// the caller's transaction.
+void UpdateEffectifClasses(const QStringList& CodesClasses);
+// Deletes the students with every row that depends on them, recounts their classes and journals
+// the deletion, in one transaction: all or nothing. A matricule that is not a student's deletes
+// nothing and raises.
+void DeleteEleves(const QString& Login, const QStringList& Matricules);

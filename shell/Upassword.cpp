@@ -2,11 +2,16 @@
 
 #include "AccueilU.h"
 #include "Dialogs.h"
+#include "DroitsCatalogue.h"
+#include "JournalU.h"
 #include "LoginState.h"
 #include "System.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
+#include "TalvenUtils.h"
+#include "UnitParametres.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QGridLayout>
@@ -19,6 +24,20 @@ TPassword* Password = nullptr;
 namespace {
 const QString kConnectionFailed = QStringLiteral(
     "Impossible de se connecter au serveur de base de données.\r\nParamètres de connexion incorrectes.\r\n\r\n");
+const QString kSwitchFailed = QStringLiteral(
+    "Impossible de se connecter au serveur de base de données.\r\nVeuillez vérifier les paramètres de connexion.");
+const QString kTitreApplication = QStringLiteral("TALVEN Duruzi 2019");
+const QString kOperationConnexion = QStringLiteral("Connexion");
+const QString kDomaineAdministration = QStringLiteral("Administration de la Base de donnees");
+
+// Login attempts since the login form was last shown.
+int gTentatives = 0;
+
+QString AttemptText(const QString& login)
+{
+    return QStringLiteral("[") + login + QStringLiteral("] - Duruzi - Tentative de connexion, ");
+}
+
 const QString kInconsistent = QStringLiteral(
     "Il y'a des incohérences au niveau de la base de données. Pour assurer un bon fonctionnement de votre "
     "application, vous devez contacter votre fournisseur");
@@ -77,8 +96,11 @@ TPassword::TPassword(QWidget* parent) : QDialog(parent)
     setTabOrder(BitBtn2, ComboBoxAnnees);
     setTabOrder(ComboBoxAnnees, BitBtn3);
 
+    connect(BitBtn1, &QPushButton::clicked, this, &TPassword::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TPassword::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TPassword::BitBtn3Click);
+    // The user's choice only: filling the list at start-up switches nothing.
+    connect(ComboBoxAnnees, &QComboBox::activated, this, &TPassword::ComboBoxAnneesChange);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -217,9 +239,20 @@ void TPassword::BitBtn3Click()
     }
 }
 
-void TPassword::showEvent(QShowEvent* event)
+int TPassword::Tentatives()
+{
+    return gTentatives;
+}
+
+void TPassword::FormShow()
 {
     PeutFermer = false;
+    gTentatives = 0;
+}
+
+void TPassword::showEvent(QShowEvent* event)
+{
+    FormShow();
     CenterForm(this);
     QDialog::showEvent(event);
 }
@@ -234,4 +267,184 @@ void TPassword::reject()
 {
     // Escape does not close the form unless it may close.
     if (PeutFermer) QDialog::reject();
+}
+
+void TPassword::Refuse(const QString& login, const QString& reason, const QString& message, bool clearPassword)
+{
+    const int essai = gTentatives;
+    TJournal::UpdateJournal(Session().Login,
+                            AttemptText(login) + QStringLiteral("Essai ") + QString::number(essai) + QStringLiteral(". ")
+                                + reason,
+                            kOperationConnexion, kDomaineAdministration);
+    PlayFailureSound();
+    if (essai == 5) {
+        PeutFermer = true;
+        ApplicationTerminate();
+        return;
+    }
+    if (clearPassword) {
+        Edit2->clear();
+        Edit2->setFocus();
+    }
+    MessageDlg(essai == 3 ? message + QStringLiteral("\r\nIl vous reste 2 essais...") : message, TMsgDlgType::mtError,
+               mbOK);
+}
+
+void TPassword::BitBtn1Click()
+{
+    TLoginState& s = Session();
+    TTQDataModule* dm = TQDataModule;
+    TClientDataSet* rows = dm->ClientDataSetDonnees1;
+    const QString login = EditLogin->text();
+    try {
+        s.Login = login;
+        s.CanEditArchive = true;
+        // Login and password are both bound values; the server hashes the password's 8-bit bytes.
+        TTQDataModule::OpenChain(dm->SQLQueryDonnees1, rows,
+                                 QStringLiteral("SELECT nom, login, etat, IS_ENSEIGNANT  FROM utilisateur "
+                                                "WHERE login = :login AND pass = SHA1(CONVERT(:pas USING latin1))"),
+                                 {{QStringLiteral("login"), login}, {QStringLiteral("pas"), Edit2->text()}});
+        ++gTentatives;
+        if (rows->IsEmpty()) {
+            Refuse(login, QStringLiteral("Login ou mot de passe incorrect."),
+                   QStringLiteral("Nom d'utilisateur ou mot de passe incorrect..."), true);
+            return;
+        }
+        if (rows->FieldByName(QStringLiteral("etat")).AsString() == QLatin1String("0")) {
+            Refuse(login, QStringLiteral("Compte désactivé."), QStringLiteral("Votre compte n'est pas opérationnel..."),
+                   false);
+            return;
+        }
+
+        // The password is right and the account active.
+        const int essais = gTentatives;
+        gTentatives = 5;  // later failures in this showing of the form never end the program
+        s.Login = EditLogin->text();
+        s.Pass = Edit2->text();
+        s.Name = rows->FieldByName(QStringLiteral("nom")).AsString();
+        s.IsEnseignant = rows->FieldByName(QStringLiteral("IS_ENSEIGNANT")).AsString() == QLatin1String("1");
+
+        TTQDataModule::OpenChain(dm->SQLQueryDonnees1, rows,
+                                 QStringLiteral("SELECT droit from droits WHERE utilisateur = :login"),
+                                 {{QStringLiteral("login"), s.Login}});
+        QStringList droits;
+        for (rows->First(); !rows->Eof(); rows->Next()) droits << rows->FieldByName(QStringLiteral("droit")).AsString();
+        s.Droits = droits;
+        rows->Close();
+        dm->SQLQueryDonnees1->Close();
+
+        // A past school year needs the right to consult the archives. The refusal is journalled as
+        // such, and nothing of the refused login stays in the login state.
+        const QString essaisText = AttemptText(login) + QStringLiteral("Nombre d'essais: ") + QString::number(essais);
+        if (!s.AnneeActive && !s.HasRight(Droit::CONSULTER_LES_ARCHIVES)) {
+            TJournal::UpdateJournal(s.Login, essaisText + QStringLiteral(". Connexion refusée (année archivée)."),
+                                    kOperationConnexion, kDomaineAdministration);
+            MessageDlg(QStringLiteral("Vous n'êtes pas autorisé à vous connecter pour  l'année scolaire ") + s.Annee,
+                       TMsgDlgType::mtError, mbOK);
+            Edit2->clear();
+            s.Login.clear();
+            s.Pass.clear();
+            s.Name.clear();
+            s.Droits.clear();
+            return;
+        }
+        Deconnexion = false;
+        TJournal::UpdateJournal(s.Login, essaisText + QStringLiteral(". Connexion réussie."), kOperationConnexion,
+                                kDomaineAdministration);
+
+        TTQDataModule::OpenChain(dm->SQLQueryDonnees1, rows, QStringLiteral("SELECT nom_fr FROM configuration"));
+        const QString nomFr = rows->IsEmpty() ? QString() : rows->FieldByName(QStringLiteral("nom_fr")).AsString();
+        rows->Close();
+        dm->SQLQueryDonnees1->Close();
+
+        const QImage logo = TParametre::GetParamValueBlob(s.Annee, QStringLiteral("TALVEN_LOGO_ETABLISSEMENT"), QImage());
+        const QString title = kTitreApplication + QStringLiteral(" - ") + nomFr;
+        QApplication::setApplicationName(title);
+        QApplication::setApplicationDisplayName(title);
+        auto param = [&s](const char* key) {
+            return TParametre::GetParamValueText(s.Annee, QLatin1String(key), QString());
+        };
+        const QString names = nomFr + QStringLiteral(" -- ") + param("TALVEN_SCHOOL_NAME_EN");
+        const QString mottos = param("TALVEN_SCHOOL_DEVISE_FR") + QStringLiteral(" -- ") + param("TALVEN_SCHOOL_DEVISE_EN");
+        s.SaisirUniquementLesNotesDesElevesEnRegle =
+            TParametre::GetParamValueText(s.Annee, QStringLiteral("REPORT_ENTER_ONLY_MARK_FOR_REGULAR_STUDENTS"),
+                                          QStringLiteral("0"))
+            == QLatin1String("1");
+        if (Accueil) {
+            Accueil->ImageLogo->SetPicture(logo);
+            Accueil->SetBanner(names, mottos);
+            Accueil->setWindowTitle(title);
+        }
+        s.CanEditArchive = s.AnneeActive || s.HasRight(Droit::MODIFIER_LES_ARCHIVES);
+        if (Accueil && Accueil->ShapeMenu) Accueil->ShapeMenu();
+        PlaySoundFile(QStringLiteral("son/ouverture.wav"));
+        PeutFermer = true;
+        hide();
+        if (s.IsEnseignant && s.Login == s.Pass && InitialiserMotDePasse)
+            InitialiserMotDePasse(this, s.Login, title + QStringLiteral(" -- Intialisation du mot de passe."));
+        if (Accueil) {
+            Accueil->RefreshUserPanel();
+            Accueil->show();
+        }
+    } catch (const std::exception& e) {
+        MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+    }
+}
+
+void TPassword::ComboBoxAnneesChange()
+{
+    TLoginState& s = Session();
+    TTQDataModule* dm = TQDataModule;
+    const QString chosen = ComboBoxAnnees->currentText();
+    const QString previousAnnee = s.Annee;
+    const bool previousActive = s.AnneeActive;
+    const QString previousBase = s.BaseDeDonnees;
+    // A failed switch leaves the login on the year whose database the connection still reaches.
+    auto restore = [&] {
+        s.Annee = previousAnnee;
+        s.AnneeActive = previousActive;
+        s.BaseDeDonnees = previousBase;
+        dm->TQSQLConnection->Close();
+        dm->TQSQLConnection->SetParams(s.Serveur, s.BaseDeDonnees, s.Utilisateur, s.Port, s.MotDePasse);
+        ComboBoxAnnees->setCurrentIndex(ComboBoxAnnees->findText(previousAnnee));
+    };
+
+    try {
+        TTQDataModule::OpenChain(dm->TarquelinSQLQueryDonnee, dm->TarquelinClientDataSetDonnee,
+                                 QStringLiteral("SELECT code, active FROM annee_scolaire WHERE code = :code"),
+                                 {{QStringLiteral("code"), chosen}});
+    } catch (const std::exception& e) {
+        dm->CloseTarquelinConnection();
+        restore();
+        MessageDlg(kSwitchFailed + QStringLiteral("\r\n\r\n") + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    TClientDataSet* year = dm->TarquelinClientDataSetDonnee;
+    if (year->RecordCount() != 1) {
+        dm->CloseTarquelinConnection();
+        dm->CloseAllDataSet();
+        restore();
+        return;
+    }
+    s.AnneeActive = year->FieldByName(QStringLiteral("active")).AsString() == QLatin1String("1");
+    s.Annee = year->FieldByName(QStringLiteral("code")).AsString();
+    s.BaseDeDonnees = YearDatabaseName(chosen);
+    dm->CloseTarquelinConnection();
+
+    if (!TestConnection(s.BaseDeDonnees, s.Utilisateur, s.MotDePasse, s.Serveur, s.Port)) {
+        restore();
+        MessageDlg(kSwitchFailed, TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    try {
+        dm->TQSQLConnection->Close();
+        dm->TQSQLConnection->SetParams(s.Serveur, s.BaseDeDonnees, s.Utilisateur, s.Port, s.MotDePasse);
+        dm->TQSQLConnection->Open();
+        dm->TQSQLConnection->Close();
+    } catch (const std::exception&) {
+        restore();
+        MessageDlg(kSwitchFailed, TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    dm->CloseAllDataSet();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The login form: its start-up timer reads the settings file, checks the central database and the
 // active school year, tests the connection to that year's database and shows the form with the
-// list of school years.
+// list of school years. Then it logs the user in (password checked by the server's SHA-1, every
+// attempt journalled, the program ended at the fifth failure) and switches the school year.
 
 #include <QComboBox>
 #include <QDialog>
@@ -9,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+
+#include <functional>
 
 class TPassword : public QDialog {
     Q_OBJECT
@@ -37,8 +40,22 @@ public:
     // Fills the list of school years and selects the current one.
     void InitData();
 
+    // The login.
+    void BitBtn1Click();
+    // The school-year switch, whenever the chosen year changes.
+    void ComboBoxAnneesChange();
     void BitBtn2Click();
     void BitBtn3Click();
+    // Showing the form forbids closing it and restarts the count of attempts.
+    void FormShow();
+
+    // The number of login attempts since the form was last shown (one for the whole program).
+    static int Tentatives();
+
+    // Makes a teacher whose password is his login choose another one before the main window shows:
+    // called with the login form, the login and the dialog's caption. Set by the owner of the
+    // password dialogs; does nothing while unset.
+    std::function<void(TPassword*, const QString&, const QString&)> InitialiserMotDePasse;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -48,6 +65,9 @@ protected:
 private:
     // Shows an error, then ends the program.
     void Stop(const QString& message, bool warning = false);
+    // A refused attempt: journal row, failure sound, message (a warning at the third), the end of
+    // the program at the fifth.
+    void Refuse(const QString& login, const QString& reason, const QString& message, bool clearPassword);
 };
 
 extern TPassword* Password;

@@ -1,0 +1,145 @@
+#include "UnitParametres.h"
+
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QLocale>
+
+namespace {
+
+const QString kIM = QStringLiteral("IM");
+
+// The back-quoted year database of a school-year code; raises for an empty code.
+QString QuotedYearDatabase(const QString& annee)
+{
+    if (annee.trimmed().isEmpty()) throw Exception(QStringLiteral("Vous devez passer l'annéée scolaire."));
+    return QuoteIdentifier(YearDatabaseName(annee.trimmed()));
+}
+
+} // namespace
+
+TParametre::TParametre(const QString& Nom, const QString& ValeurText, const QString& Description, const QString& TypeParam)
+    : Nom(Nom), ValeurText(ValeurText), Description(Description), TypeParam(TypeParam)
+{
+}
+
+TParametre::TParametre(const QString& Nom, const QString& Description, const QString& TypeParam, const QByteArray& ValeurBlob)
+    : Nom(Nom), ValeurBlob(BlobToPicture(ValeurBlob)), Description(Description), TypeParam(TypeParam)
+{
+}
+
+TParametre::TParametre(const QString& Nom, const QString& ValeurText, const QString& Description, const QString& TypeParam,
+                       const QByteArray& ValeurBlob)
+    : Nom(Nom), ValeurText(ValeurText), ValeurBlob(BlobToPicture(ValeurBlob)), Description(Description), TypeParam(TypeParam)
+{
+}
+
+QByteArray TParametre::PictureToBlob(const QImage& picture)
+{
+    if (picture.isNull()) return QByteArray();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "BMP");
+    if (!writer.write(picture))
+        throw Exception(QStringLiteral("Impossible d'enregistrer l'image : ") + writer.errorString());
+    return bytes;
+}
+
+QImage TParametre::BlobToPicture(const QByteArray& data)
+{
+    if (data.isEmpty()) return QImage();
+    QImage picture;
+    picture.loadFromData(data);
+    return picture;
+}
+
+QString TParametre::NormalizeReal(const QString& text)
+{
+    QString t = text.trimmed();
+    if (t.count(QLatin1Char(',')) == 1 && !t.contains(QLatin1Char('.'))) t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    QLocale::c().toDouble(t, &ok);
+    return ok ? t : text.trimmed();
+}
+
+std::unique_ptr<TParametre> TParametre::GetByNom(const QString& AnneeScolaire, const QString& Nom)
+{
+    const QString db = QuotedYearDatabase(AnneeScolaire);
+    TEntityQuery chain(QStringLiteral("ProviderDonneeGetParamByNom"), true);
+    TClientDataSet& data = chain.Open(
+        {QStringLiteral("SELECT `P`.`nom`, `P`.`valeur_text`, `P`.`valeur_blob`, `P`.`description`, `P`.`type_param`"),
+         QStringLiteral("FROM ") + db + QStringLiteral(".`parametres` `P`"),
+         QStringLiteral("WHERE `P`.`nom` = :nom")},
+        {{QStringLiteral("nom"), Nom}});
+    if (data.IsEmpty()) return nullptr;
+    data.First();
+    const QString type = data.FieldByName(QStringLiteral("type_param")).AsString();
+    const QString nom = data.FieldByName(QStringLiteral("nom")).AsString();
+    const QString description = data.FieldByName(QStringLiteral("description")).AsString();
+    if (type == kIM)
+        return std::make_unique<TParametre>(nom, description, type,
+                                            data.FieldByName(QStringLiteral("valeur_blob")).AsBytes());
+    return std::make_unique<TParametre>(nom, data.FieldByName(QStringLiteral("valeur_text")).AsString(),
+                                        description, type);
+}
+
+QString TParametre::GetParamValueText(const QString& AnneeScolaire, const QString& Nom, const QString& DefaultValue)
+{
+    const auto p = GetByNom(AnneeScolaire, Nom);
+    return p ? p->GetValeurText() : DefaultValue;
+}
+
+QImage TParametre::GetParamValueBlob(const QString& AnneeScolaire, const QString& Nom, const QImage& DefaultValue)
+{
+    const auto p = GetByNom(AnneeScolaire, Nom);
+    return p ? p->GetValeurBlob() : DefaultValue;
+}
+
+double TParametre::GetParamValueFloat(const QString& AnneeScolaire, const QString& Nom, double DefaultValue)
+{
+    const auto p = GetByNom(AnneeScolaire, Nom);
+    if (!p) return DefaultValue;
+    bool ok = false;
+    const double v = QLocale::c().toDouble(NormalizeReal(p->GetValeurText()), &ok);
+    return ok ? v : DefaultValue;
+}
+
+void TParametre::Update(const QString& AnneeScolaire, const QString& Nom, const QString& ValeurText,
+                        const QString& Description, const QString& TypeParam, const QImage& ValeurBlob)
+{
+    const QString db = QuotedYearDatabase(AnneeScolaire);
+    const bool exists = GetByNom(AnneeScolaire, Nom) != nullptr;
+    const bool picture = TypeParam == kIM;
+    const QString column = picture ? QStringLiteral("`valeur_blob`") : QStringLiteral("`valeur_text`");
+    const QString param = picture ? QStringLiteral(":valeur_blob") : QStringLiteral(":valeur_text");
+
+    TSQLQuery query(TQDataModule, TQDataModule->TQSQLConnection);
+    if (exists)
+        query.SQL << QStringLiteral("UPDATE ") + db + QStringLiteral(".`parametres` SET ") + column + QStringLiteral(" = ") + param
+                         + QStringLiteral(", `description` = :description,")
+                  << QStringLiteral(" `type_param` = :type_param WHERE `nom` = :nom");
+    else
+        query.SQL << QStringLiteral("INSERT INTO ") + db + QStringLiteral(".`parametres`(`nom`, ") + column
+                         + QStringLiteral(", `description`, `type_param`)")
+                  << QStringLiteral(" VALUES (:nom, ") + param + QStringLiteral(", :description, :type_param)");
+    query.Bind(QStringLiteral("nom"), Nom);
+    if (picture) {
+        const QByteArray blob = PictureToBlob(ValeurBlob);
+        query.Bind(QStringLiteral("valeur_blob"), blob.isEmpty() ? QVariant() : QVariant(blob));
+    } else {
+        query.Bind(QStringLiteral("valeur_text"), TypeParam == QLatin1String("R") ? NormalizeReal(ValeurText) : ValeurText);
+    }
+    query.Bind(QStringLiteral("description"), Description);
+    query.Bind(QStringLiteral("type_param"), TypeParam);
+    query.ExecSQL();
+}
+
+void TParametre::Update(const QString& AnneeScolaire, const TParametre& Parametre)
+{
+    Update(AnneeScolaire, Parametre.GetNom(), Parametre.GetValeurText(), Parametre.GetDescription(),
+           Parametre.GetTypeParam(), Parametre.GetValeurBlob());
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The keyed settings of a school year (table `parametres`): the object TParametre, its finder, its
+// read operations with the reader's default, and its write operation.
+//
+// Every value except a picture (type IM) is stored as text in `valeur_text`; a picture is stored in
+// `valeur_blob` as a BMP image. Real values (type R) are stored with "." as decimal separator
+// whatever the workstation's locale, and read back with either separator.
+//
+// Pictures are plain values (QImage): whatever a reader gets is its own, and nothing is kept
+// after the reader is done with it.
+
+#include "ObjectLists.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <memory>
+
+class TParametre : public TObject {
+public:
+    // A text parameter (no picture).
+    TParametre(const QString& Nom, const QString& ValeurText, const QString& Description, const QString& TypeParam);
+    // A picture parameter: ValeurText is empty; the picture is read from the stored image data.
+    TParametre(const QString& Nom, const QString& Description, const QString& TypeParam, const QByteArray& ValeurBlob);
+    // Both a text and a picture read from the stored image data.
+    TParametre(const QString& Nom, const QString& ValeurText, const QString& Description, const QString& TypeParam,
+               const QByteArray& ValeurBlob);
+
+    QString GetNom() const { return Nom; }
+    void SetNom(const QString& v) { Nom = v; }
+    QString GetValeurText() const { return ValeurText; }
+    void SetValeurText(const QString& v) { ValeurText = v; }
+    QImage GetValeurBlob() const { return ValeurBlob; }
+    void SetValeurBlob(const QImage& v) { ValeurBlob = v; }
+    QString GetDescription() const { return Description; }
+    void SetDescription(const QString& v) { Description = v; }
+    QString GetTypeParam() const { return TypeParam; }
+    void SetTypeParam(const QString& v) { TypeParam = v; }
+
+    // The row of the key, or nullptr when none; the first row when the server returns several.
+    static std::unique_ptr<TParametre> GetByNom(const QString& AnneeScolaire, const QString& Nom);
+    // The stored text (empty for a NULL text or a picture row); DefaultValue only when no row has the key.
+    static QString GetParamValueText(const QString& AnneeScolaire, const QString& Nom, const QString& DefaultValue);
+    // The stored picture (null for a row that is not a picture); DefaultValue only when no row has the key.
+    static QImage GetParamValueBlob(const QString& AnneeScolaire, const QString& Nom, const QImage& DefaultValue = QImage());
+    // The stored text read as a real number, with "." or "," as separator; DefaultValue when no row
+    // has the key or its text is not a number.
+    static double GetParamValueFloat(const QString& AnneeScolaire, const QString& Nom, double DefaultValue);
+
+    // Updates the row of the key, or inserts it when the key has none. A picture (type IM) is stored
+    // in `valeur_blob` (NULL for a null picture); any other value in `valeur_text`, a real (type R)
+    // with "." as decimal separator. Opens no transaction and writes no journal row.
+    static void Update(const QString& AnneeScolaire, const QString& Nom, const QString& ValeurText,
+                       const QString& Description, const QString& TypeParam, const QImage& ValeurBlob);
+    static void Update(const QString& AnneeScolaire, const TParametre& Parametre);
+
+    // The image data stored for a picture (BMP), empty for a null picture; and the picture of stored
+    // data (null when empty or unreadable).
+    static QByteArray PictureToBlob(const QImage& picture);
+    static QImage BlobToPicture(const QByteArray& data);
+    // A real typed with "," or "." written with "."; any other text is returned trimmed and unchanged.
+    static QString NormalizeReal(const QString& text);
+
+private:
+    QString Nom;
+    QString ValeurText;
+    QImage ValeurBlob;
+    QString Description;
+    QString TypeParam;
+};

@@ -1,0 +1,47 @@
+#include "UniteCDepartement.h"
+
+#include "TALVENFonctionsU.h"
+
+namespace {
+const QString kAnnee = QStringLiteral("Vous devez passer l'annéée scolaire.");
+
+QStringList Select(const QString& annee)
+{
+    return {QStringLiteral("SELECT `D`.`num`, `D`.`nom`"),
+            QStringLiteral("FROM ") + YearTable(annee, QStringLiteral("departement")) + QStringLiteral(" `D`")};
+}
+
+TCDepartement* Build(TDataSet& d)
+{
+    return new TCDepartement(d.FieldByName(QStringLiteral("num")).AsInteger(), d.FieldByName(QStringLiteral("nom")).AsString());
+}
+} // namespace
+
+TCDepartement* TCDepartement::FindByNom(const QString& Annee, const QString& Nom)
+{
+    CheckNotBlank(Annee, kAnnee);
+    CheckNotBlank(Nom, QStringLiteral("Vous devez passer le nom du département."));
+    TEntityQuery q;
+    TClientDataSet& d = q.Open(Select(Annee) << QStringLiteral("WHERE `D`.`nom` = :nom"), {{QStringLiteral("nom"), Nom}});
+    return PickResultRow(d, TResultRule::Last) ? Build(d) : nullptr;
+}
+
+void TCDepartement::LoadCombobox(QComboBox* ComboBox, const QString& Annee, bool WithAllOption)
+{
+    if (!ComboBox) throw Exception(QStringLiteral("Impossible de charger un composant null."));
+    CheckNotBlank(Annee, kAnnee);
+    FreeCombobox(ComboBox);
+    TEntityQuery q;
+    TClientDataSet& d = q.Open(Select(Annee) << QStringLiteral("ORDER BY `D`.`nom` ASC"));
+    if (WithAllOption) AddItemObject(ComboBox, QStringLiteral("Tout les départements"), new TCDepartement(-1, QStringLiteral("Tout les départements")));
+    for (d.First(); !d.Eof(); d.Next()) {
+        TCDepartement* dep = Build(d);
+        AddItemObject(ComboBox, dep->GetNom(), dep);
+    }
+    ComboBox->setCurrentIndex(ComboBox->count() > 0 ? 0 : -1);
+}
+
+void TCDepartement::FreeCombobox(QComboBox* ComboBox)
+{
+    FreeComboboxObjects(ComboBox);
+}

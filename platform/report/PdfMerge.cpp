@@ -1,0 +1,85 @@
+#include "PdfMerge.h"
+
+#include "Exceptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+// Use std::shared_ptr throughout the qpdf interface.
+#define POINTERHOLDER_TRANSITION 4
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+QString Native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+std::unique_ptr<QPDF> OpenPdf(const QString& path)
+{
+    auto pdf = std::make_unique<QPDF>();
+    pdf->setSuppressWarnings(true);
+    try {
+        if (!QFileInfo(path).isFile()) throw std::runtime_error("missing");
+        pdf->processFile(QFile::encodeName(path).constData());
+        pdf->getAllPages();
+    } catch (const std::exception&) {
+        throw Exception(QStringLiteral("Le fichier « %1 » est illisible ou n'est pas un PDF valide.").arg(Native(path)));
+    }
+    return pdf;
+}
+
+} // namespace
+
+int PdfPageCount(const QString& path)
+{
+    return int(OpenPdf(path)->getAllPages().size());
+}
+
+void MergePdfFiles(const QStringList& inputs, const QString& output)
+{
+    if (inputs.isEmpty()) throw Exception(QStringLiteral("Aucun fichier PDF à fusionner."));
+    std::vector<std::unique_ptr<QPDF>> sources;  // kept open until the result is written
+    size_t expected = 0;
+    QByteArray merged;
+    for (const QString& path : inputs) {
+        sources.push_back(OpenPdf(path));
+        expected += sources.back()->getAllPages().size();
+    }
+    try {
+        QPDF out;
+        out.emptyPDF();
+        QPDFPageDocumentHelper pages(out);
+        for (auto& src : sources)
+            for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*src).getAllPages()) pages.addPage(page, false);
+        QPDFWriter writer(out);
+        writer.setOutputMemory();
+        writer.write();
+        std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+        merged = QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), qsizetype(buffer->getSize()));
+
+        QPDF check;
+        check.setSuppressWarnings(true);
+        check.processMemoryFile("merged", merged.constData(), size_t(merged.size()));
+        const size_t got = check.getAllPages().size();
+        if (got != expected)
+            throw Exception(QStringLiteral("Le fichier fusionné compte %1 pages au lieu de %2.").arg(got).arg(expected));
+    } catch (const Exception&) {
+        throw;
+    } catch (const std::exception&) {
+        throw Exception(QStringLiteral("Le fichier fusionné n'a pas pu être construit."));
+    }
+
+    QSaveFile file(output);
+    if (output.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(merged) != merged.size() || !file.commit())
+        throw Exception(QStringLiteral("Impossible d'écrire le fichier « %1 ».").arg(Native(output)));
+}

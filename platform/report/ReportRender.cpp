@@ -1,0 +1,225 @@
+#include "ReportRender.h"
+
+#include "Dialogs.h"
+#include "Exceptions.h"
+
+#include <QDir>
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+
+namespace {
+
+constexpr double MeasureDpi = 1200.0;
+
+// A paint device of a known resolution, for text measures independent of the screen.
+const QImage& MeasureDevice()
+{
+    static const QImage image = [] {
+        QImage img(1, 1, QImage::Format_ARGB32);
+        const int dpm = qRound(MeasureDpi / 0.0254);
+        img.setDotsPerMeterX(dpm);
+        img.setDotsPerMeterY(dpm);
+        return img;
+    }();
+    return image;
+}
+
+int HAlign(TAlignment a)
+{
+    switch (a) {
+    case taRightJustify: return Qt::AlignRight;
+    case taCenter: return Qt::AlignHCenter;
+    default: return Qt::AlignLeft;
+    }
+}
+
+// Fonts set on a painter whose device resolution may differ from the resolution drawn at.
+class FontCache {
+public:
+    FontCache(QPainter& p, double dotsPerMm) : scale_(dotsPerMm * 25.4 / p.device()->logicalDpiY()) {}
+    const QFont& Get(const TQRFont& f)
+    {
+        if (!valid_ || !(f == last_)) {
+            font_ = QRQtFont(f);
+            font_.setPointSizeF(f.Size * scale_);
+            last_ = f;
+            valid_ = true;
+        }
+        return font_;
+    }
+
+private:
+    double scale_;
+    bool valid_ = false;
+    TQRFont last_;
+    QFont font_;
+};
+
+void DrawFrame(QPainter& p, const QRectF& r, const TQRFrame& frame, double dotsPerMm)
+{
+    if (!frame.Any()) return;
+    QPen pen(frame.Color, frame.Width * QRMmPerPixel * dotsPerMm);
+    pen.setCapStyle(Qt::SquareCap);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    if (frame.DrawTop) p.drawLine(r.topLeft(), r.topRight());
+    if (frame.DrawBottom) p.drawLine(r.bottomLeft(), r.bottomRight());
+    if (frame.DrawLeft) p.drawLine(r.topLeft(), r.bottomLeft());
+    if (frame.DrawRight) p.drawLine(r.topRight(), r.bottomRight());
+}
+
+void DrawShape(QPainter& p, const QRectF& r, const TQRPageItem& item, double dotsPerMm)
+{
+    const double penWidth = item.PenWidth * QRMmPerPixel * dotsPerMm;
+    if (penWidth > 0) {
+        QPen pen(item.PenColor, penWidth);
+        pen.setJoinStyle(Qt::MiterJoin);
+        p.setPen(pen);
+    } else {
+        p.setPen(Qt::NoPen);
+    }
+    p.setBrush(item.BrushClear ? QBrush(Qt::NoBrush) : QBrush(item.BrushColor));
+    switch (item.Shape) {
+    case qrsRectangle: {
+        const double h = penWidth / 2;
+        p.drawRect(r.adjusted(h, h, -h, -h));
+        break;
+    }
+    case qrsHorLine: p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y())); break;
+    case qrsVertLine: p.drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom())); break;
+    }
+}
+
+void DrawImage(QPainter& p, const QRectF& r, const TQRPageItem& item, double dotsPerMm)
+{
+    if (item.Stretch) {
+        p.drawImage(r, item.Image);
+        return;
+    }
+    QRectF target(r.topLeft(), QSizeF(item.Image.width(), item.Image.height()) * (QRMmPerPixel * dotsPerMm));
+    if (item.Center) target.moveCenter(r.center());
+    p.save();
+    p.setClipRect(r);
+    p.drawImage(target, item.Image);
+    p.restore();
+}
+
+} // namespace
+
+QFont QRQtFont(const TQRFont& font)
+{
+    QFont f(MapFontFamily(font.Name));
+    f.setPointSizeF(font.Size > 0 ? font.Size : 8);
+    f.setBold(font.Bold);
+    f.setItalic(font.Italic);
+    f.setUnderline(font.Underline);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+QSizeF QRMeasureText(const TQRFont& font, const QString& text, double widthMm, bool wordWrap)
+{
+    const QFontMetricsF fm(QRQtFont(font), &MeasureDevice());
+    const double perMm = MeasureDpi / 25.4;
+    QSizeF px;
+    if (wordWrap) {
+        px = fm.boundingRect(QRectF(0, 0, std::max(widthMm, 0.1) * perMm, 1e7), Qt::AlignLeft | Qt::TextWordWrap, text)
+                 .size();
+    } else {
+        px = QSizeF(fm.horizontalAdvance(text), fm.height());
+    }
+    return px / perMm;
+}
+
+void QRRenderPage(QPainter& painter, const TQRPreparedPage& page, double dotsPerMm)
+{
+    FontCache fonts(painter, dotsPerMm);
+    for (const TQRPageItem& item : page.Items) {
+        const QRectF r(item.Rect.x() * dotsPerMm, item.Rect.y() * dotsPerMm, item.Rect.width() * dotsPerMm,
+                       item.Rect.height() * dotsPerMm);
+        switch (item.Kind) {
+        case TQRPageItem::ikText:
+            if (item.Background.isValid()) painter.fillRect(r, item.Background);
+            if (!item.Text.isEmpty()) {
+                painter.setFont(fonts.Get(item.Font));
+                painter.setPen(item.Font.Color);
+                const int flags = HAlign(item.Alignment) | Qt::AlignTop | (item.WordWrap ? Qt::TextWordWrap : 0);
+                painter.drawText(r, flags, item.Text);
+            }
+            break;
+        case TQRPageItem::ikImage: DrawImage(painter, r, item, dotsPerMm); break;
+        case TQRPageItem::ikShape: DrawShape(painter, r, item, dotsPerMm); break;
+        }
+        DrawFrame(painter, r, item.Frame, dotsPerMm);
+    }
+}
+
+void QRSetPaper(QPagedPaintDevice& device, const QSizeF& paperMm)
+{
+    QSizeF size = paperMm;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    if (size.width() > size.height()) {
+        size.transpose();
+        orientation = QPageLayout::Landscape;
+    }
+    const QPageSize pageSize(size, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    device.setPageLayout(QPageLayout(pageSize, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+}
+
+void QRWritePdf(const TQRPageModel& model, const QString& path)
+{
+    const QString cannotWrite = QStringLiteral("Impossible d'écrire le fichier « %1 ».").arg(QDir::toNativeSeparators(path));
+    QSaveFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::WriteOnly)) throw Exception(cannotWrite);
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(1200);
+        writer.setTitle(model.Title);
+        writer.setCreator(QStringLiteral("Duruzi"));
+        QRSetPaper(writer, model.PaperSize);
+        QPainter painter;
+        if (!painter.begin(&writer)) throw Exception(cannotWrite);
+        const double dotsPerMm = writer.resolution() / 25.4;
+        for (int i = 0; i < model.PageCount(); ++i) {
+            if (i > 0) writer.newPage();
+            QRRenderPage(painter, model.Pages[i], dotsPerMm);
+        }
+        painter.end();
+    }
+    if (!file.commit()) throw Exception(cannotWrite);
+}
+
+void QRPrintPages(const TQRPageModel& model, QPrinter& printer)
+{
+    printer.setFullPage(true);
+    QRSetPaper(printer, model.PaperSize);
+    int from = 1, to = model.PageCount();
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        from = std::max(from, printer.fromPage());
+        if (printer.toPage() > 0) to = std::min(to, printer.toPage());
+    }
+    if (from > to) return;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw Exception(QStringLiteral("Impossible de démarrer l'impression sur « %1 ».").arg(printer.printerName()));
+    const double dotsPerMm = printer.resolution() / 25.4;
+    for (int i = from; i <= to; ++i) {
+        if (i > from) printer.newPage();
+        QRRenderPage(painter, model.Pages[i - 1], dotsPerMm);
+    }
+    painter.end();
+}
+
+bool QRChoosePrinter(QPrinter& printer, const QSizeF& paperMm)
+{
+    printer.setFullPage(true);
+    QRSetPaper(printer, paperMm);
+    QPrintDialog dialog(&printer);
+    dialog.setWindowTitle(QStringLiteral("Imprimer"));
+    return ShowModal(&dialog) == mrOk;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Rendering of the page model: onto any painter (preview images), into PDF files (QPdfWriter) and
+// onto printers (QPrinter, print dialog).
+
+#include "ReportTypes.h"
+
+#include <QFont>
+
+class QPainter;
+class QPagedPaintDevice;
+class QPrinter;
+
+// The Qt font of a layout font (mapped family, point size).
+QFont QRQtFont(const TQRFont& font);
+// The size in millimetres of a text in that font; with wordWrap the text is broken into lines of
+// at most widthMm.
+QSizeF QRMeasureText(const TQRFont& font, const QString& text, double widthMm, bool wordWrap);
+
+// Draws a page; device coordinates are dotsPerMm device units per millimetre from the paper's
+// top-left corner.
+void QRRenderPage(QPainter& painter, const TQRPreparedPage& page, double dotsPerMm);
+
+// Paper size of a paged device, without margins, so that (0,0) is the paper's corner.
+void QRSetPaper(QPagedPaintDevice& device, const QSizeF& paperMm);
+
+// Writes the pages into a PDF file; raises Exception (French message) when it cannot be written.
+void QRWritePdf(const TQRPageModel& model, const QString& path);
+// Prints the pages on a printer, within the page range chosen in the print dialog if any.
+void QRPrintPages(const TQRPageModel& model, QPrinter& printer);
+// Shows the print dialog (through the dialog layer's ShowModal); false when cancelled.
+bool QRChoosePrinter(QPrinter& printer, const QSizeF& paperMm);

@@ -1,0 +1,166 @@
+// Preview windows and printing: modal and non-modal previews, printing from the preview (which runs
+// the report again), saving the preview as PDF, the print dialog.
+
+#include "DbTest.h"
+#include "QuickRep.h"
+#include "ReportPreview.h"
+#include "ReportTestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QToolButton>
+
+namespace {
+
+class ReportPreview : public QtTest {
+protected:
+    void SetUp() override
+    {
+        QtTest::SetUp();
+        FillSubjects(data, SubjectFixture());
+    }
+    QTemporaryDir dir;
+    TClientDataSet data;
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    // The print dialog answers by printing into a PDF file (or is cancelled).
+    void PrintInto(const QString& path)
+    {
+        DialogTest::OnForm(QStringLiteral("QPrintDialog"), [path](QDialog* d) {
+            auto* dialog = qobject_cast<QPrintDialog*>(d);
+            if (!dialog) return int(mrCancel);
+            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog->printer()->setOutputFileName(path);
+            return int(mrOk);
+        });
+    }
+};
+
+int PagesOf(const QString& path)
+{
+    return int(ReadPdfWords(path).size());
+}
+
+} // namespace
+
+TEST_F(ReportPreview, NonModalPreviewOpensMaximisedAndKeepsItsOwnData)
+{
+    SequenceCard card(&data);
+    QPointer<TQRPreview> preview = card.Rep->Preview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_TRUE(preview->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(card.Runs, 1);
+    ASSERT_EQ(preview->Pages().PageCount(), 2);
+    auto* pageLabel = preview->findChild<QLabel*>(QStringLiteral("LabelPage"));
+    ASSERT_NE(pageLabel, nullptr);
+    EXPECT_EQ(pageLabel->text(), QStringLiteral("Page 1 / 2"));
+    preview->findChild<QToolButton*>(QStringLiteral("ButtonNext"))->click();
+    EXPECT_EQ(preview->CurrentPage(), 1);
+    EXPECT_EQ(pageLabel->text(), QStringLiteral("Page 2 / 2"));
+    auto* image = preview->findChild<QLabel*>(QStringLiteral("ImagePage"));
+    ASSERT_NE(image, nullptr);
+    EXPECT_FALSE(image->pixmap().isNull());
+    preview->SetZoom(2);
+    EXPECT_DOUBLE_EQ(preview->Zoom(), 2);
+
+    // The caller closes its shared datasets once the preview is shown.
+    data.Close();
+    const QString printed = Path(QStringLiteral("printed.pdf"));
+    PrintInto(printed);
+    preview->findChild<QToolButton*>(QStringLiteral("ButtonPrint"))->click();
+    EXPECT_EQ(card.Runs, 2);  // printing ran the report again
+    ASSERT_EQ(PagesOf(printed), 2);
+    EXPECT_TRUE(PdfPageText(printed, 1).contains(QStringLiteral("Matière 01")));
+    EXPECT_TRUE(PdfPageText(printed, 2).contains(QStringLiteral("Matière 40")));
+    EXPECT_EQ(DialogTest::FormsShown(), QStringList{QStringLiteral("QPrintDialog")});
+
+    preview->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(preview.isNull());
+}
+
+TEST_F(ReportPreview, ModalPreviewPrintsByRunningTheReportAgainAndSavesPdf)
+{
+    SequenceCard card(&data);
+    const QString printed = Path(QStringLiteral("printed.pdf"));
+    const QString saved = Path(QStringLiteral("saved"));
+    PrintInto(printed);
+    DialogTest::AnswerPath(saved);
+    int runsWhenShown = -1;
+    DialogTest::OnForm(QStringLiteral("TQRPreview"), [&](QDialog* d) {
+        auto* preview = qobject_cast<TQRPreview*>(d);
+        if (!preview) return int(mrCancel);
+        runsWhenShown = card.Runs;
+        EXPECT_TRUE(preview->windowState() & Qt::WindowMaximized);
+        EXPECT_EQ(preview->Pages().PageCount(), 2);
+        EXPECT_TRUE(preview->PrintReport());
+        EXPECT_TRUE(preview->SaveAsPdf());
+        return int(mrOk);
+    });
+    EXPECT_EQ(card.Rep->PreviewModal(), mrOk);
+    EXPECT_EQ(runsWhenShown, 1);
+    EXPECT_EQ(card.Runs, 2);
+    EXPECT_EQ(DialogTest::FormsShown(), (QStringList{QStringLiteral("TQRPreview"), QStringLiteral("QPrintDialog")}));
+    EXPECT_EQ(PagesOf(printed), 2);
+    ASSERT_TRUE(QFile::exists(saved + QStringLiteral(".pdf")));  // the extension is added
+    EXPECT_EQ(PagesOf(saved + QStringLiteral(".pdf")), 2);
+    EXPECT_TRUE(PdfPageText(saved + QStringLiteral(".pdf"), 2).contains(QStringLiteral("Matière 40")));
+}
+
+TEST_F(ReportPreview, CancelledDialogsPrintAndSaveNothing)
+{
+    SequenceCard card(&data);
+    DialogTest::OnForm(QStringLiteral("QPrintDialog"), [](QDialog*) { return int(mrCancel); });
+    EXPECT_FALSE(card.Rep->Print());
+    EXPECT_EQ(card.Runs, 0);
+
+    TQRPreview preview(card.Rep.get(), card.Rep->Prepare());
+    EXPECT_FALSE(preview.PrintReport());
+    EXPECT_EQ(card.Runs, 1);
+    DialogTest::AnswerPath(QString());
+    EXPECT_FALSE(preview.SaveAsPdf());
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST_F(ReportPreview, PrintDialogThenPrintOnTheChosenPrinter)
+{
+    SequenceCard card(&data);
+    const QString printed = Path(QStringLiteral("direct.pdf"));
+    PrintInto(printed);
+    EXPECT_TRUE(card.Rep->Print());
+    EXPECT_EQ(card.Runs, 1);
+    ASSERT_EQ(PagesOf(printed), 2);
+    const QVector<PdfPage> pdf = ReadPdfWords(printed);
+    EXPECT_NEAR(pdf[0].size.width(), MmToPt(Layout::PaperWidth), 0.5);
+    EXPECT_NEAR(pdf[0].size.height(), MmToPt(Layout::PaperLength), 0.5);
+
+    // A page range chosen in the dialog is honoured; otherwise every page prints.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(Path(QStringLiteral("range.pdf")));
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 2);
+    card.Rep->Print(printer);
+    ASSERT_EQ(PagesOf(Path(QStringLiteral("range.pdf"))), 1);
+    EXPECT_TRUE(PdfPageText(Path(QStringLiteral("range.pdf")), 1).contains(QStringLiteral("Matière 40")));
+}
+
+TEST_F(ReportPreview, PrintFailureFromThePreviewShowsAnError)
+{
+    SequenceCard card(&data);
+    QFile blocker(Path(QStringLiteral("fichier")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    PrintInto(Path(QStringLiteral("fichier/impression.pdf")));
+    TQRPreview preview(card.Rep.get(), card.Rep->Prepare());
+    preview.findChild<QToolButton*>(QStringLiteral("ButtonPrint"))->click();
+    ASSERT_EQ(DialogTest::Messages().size(), 1u);
+    EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtError);
+    EXPECT_TRUE(DialogTest::Messages()[0].text.startsWith(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n")));
+}

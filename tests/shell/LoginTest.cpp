@@ -1,0 +1,442 @@
+// Login, school-year switch, logout and quit, on a school-year database with users and rights.
+
+#include "AccueilU.h"
+#include "DbTest.h"
+#include "DroitsCatalogue.h"
+#include "JournalU.h"
+#include "LoginState.h"
+#include "System.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+#include "Upassword.h"
+
+#include <QApplication>
+
+namespace {
+const QString kMessageIncorrect = QStringLiteral("Nom d'utilisateur ou mot de passe incorrect...");
+const QString kRemaining = QStringLiteral("\r\nIl vous reste 2 essais...");
+const QString kDomaine = QStringLiteral("Administration de la Base de donnees");
+} // namespace
+
+class LoginTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        Installer::SeedAdministrator(*Direct, Year, QStringLiteral("admin"), QStringLiteral("secret"),
+                                     QStringLiteral("Lycée de Test"));
+        Session().Login.clear();
+        Session().Name.clear();
+        Session().Droits.clear();
+        Accueil = new TAccueil();
+        Password = new TPassword(Accueil);
+        Password->InitData();
+        Password->show();
+    }
+    void TearDown() override
+    {
+        delete Accueil;  // owns the login form
+        Password = nullptr;
+        DbTest::TearDown();
+    }
+    void AddUser(const QString& login, const QString& pass, const QString& etat = QStringLiteral("1"),
+                 const QString& teacher = QStringLiteral("0"), const QString& db = QString())
+    {
+        const QString table = (db.isEmpty() ? YearDb : db) + QStringLiteral(".utilisateur");
+        Exec(BindParameters(QStringLiteral("INSERT INTO %1(login, pass, etat, nom, is_enseignant) "
+                                           "VALUES(:l, SHA1(CONVERT(:p USING latin1)), :e, :n, :t)")
+                                .arg(table),
+                            {{QStringLiteral("l"), login},
+                             {QStringLiteral("p"), pass},
+                             {QStringLiteral("e"), etat},
+                             {QStringLiteral("n"), QStringLiteral("Nom de ") + login},
+                             {QStringLiteral("t"), teacher}}));
+    }
+    void Grant(const QString& login, const QStringList& codes, const QString& db = QString())
+    {
+        for (const QString& c : codes)
+            Exec(BindParameters(QStringLiteral("INSERT INTO %1.droits(utilisateur, droit) VALUES(:l, :d)")
+                                    .arg(db.isEmpty() ? YearDb : db),
+                                {{QStringLiteral("l"), login}, {QStringLiteral("d"), c}}));
+    }
+    void Login(const QString& login, const QString& pass)
+    {
+        Password->EditLogin->setText(login);
+        Password->Edit2->setText(pass);
+        Password->BitBtn1Click();
+    }
+    // Texts of the journal rows of a year database, in order.
+    QStringList Journal(const QString& db = QString())
+    {
+        QStringList out;
+        for (const QVariantList& r : Rows(QStringLiteral("SELECT libelle FROM %1.journal ORDER BY numero")
+                                              .arg(db.isEmpty() ? YearDb : db)))
+            out << r.value(0).toString();
+        return out;
+    }
+    bool LoggedIn() const { return Accueil->isVisible() && !Password->isVisible(); }
+    // Switches the login form to a year as the user does.
+    void ChooseYear(const QString& code)
+    {
+        Password->ComboBoxAnnees->setCurrentIndex(Password->ComboBoxAnnees->findText(code));
+        Password->ComboBoxAnneesChange();
+    }
+};
+
+TEST_F(LoginTest, RightLoginFillsTheStateAndShowsTheMainWindow)
+{
+    Exec(QStringLiteral("UPDATE parametres SET valeur_text = 'Test High School' WHERE nom = 'TALVEN_SCHOOL_NAME_EN'"));
+    Exec(QStringLiteral("UPDATE parametres SET valeur_text = 'Travail' WHERE nom = 'TALVEN_SCHOOL_DEVISE_FR'"));
+    Exec(QStringLiteral("UPDATE parametres SET valeur_text = 'Work' WHERE nom = 'TALVEN_SCHOOL_DEVISE_EN'"));
+    Exec(QStringLiteral("UPDATE parametres SET valeur_text = '1' WHERE nom = 'REPORT_ENTER_ONLY_MARK_FOR_REGULAR_STUDENTS'"));
+    int shaped = 0;
+    Accueil->ShapeMenu = [&] { ++shaped; };
+
+    Login(QStringLiteral("admin"), QStringLiteral("faux"));
+    EXPECT_FALSE(LoggedIn());
+    ASSERT_EQ(DialogTest::Texts(), QStringList{kMessageIncorrect});
+    EXPECT_TRUE(Password->Edit2->text().isEmpty());
+
+    Login(QStringLiteral("admin"), QStringLiteral("secret"));
+    ASSERT_TRUE(LoggedIn());
+    EXPECT_EQ(DialogTest::Messages().size(), 1u);
+    const TLoginState& s = Session();
+    EXPECT_EQ(s.Login, QStringLiteral("admin"));
+    EXPECT_EQ(s.Pass, QStringLiteral("secret"));
+    EXPECT_EQ(s.Name, QStringLiteral("Administrateur"));
+    EXPECT_EQ(s.Droits, DroitsAdministrateurInitial());
+    EXPECT_TRUE(s.CanEditArchive);
+    EXPECT_FALSE(s.IsEnseignant);
+    EXPECT_TRUE(s.SaisirUniquementLesNotesDesElevesEnRegle);
+    EXPECT_FALSE(Password->Deconnexion);
+    EXPECT_TRUE(Password->PeutFermer);
+    EXPECT_EQ(shaped, 1);
+
+    const QString title = QStringLiteral("TALVEN Duruzi 2019 - Lycée de Test");
+    EXPECT_EQ(QApplication::applicationName(), title);
+    EXPECT_EQ(Accueil->windowTitle(), title);
+    EXPECT_EQ(Accueil->Label1->text(), QStringLiteral("Lycée de Test -- Test High School"));
+    EXPECT_EQ(Accueil->Label2->text(), QStringLiteral("Travail -- Work"));
+    ASSERT_EQ(Accueil->StatusBar1->Panels.size(), 4);
+    EXPECT_EQ(Accueil->StatusBar1->Panels[0].Text, Accueil->Label1->text());
+    EXPECT_EQ(Accueil->StatusBar1->Panels[1].Text, QStringLiteral("admin ---- Année académique ") + Year);
+    EXPECT_EQ(Accueil->StatusBar1->Panels[2].Text, TAccueil::AfficheDate());
+    EXPECT_TRUE(QTime::fromString(Accueil->StatusBar1->Panels[3].Text, QStringLiteral("HH:mm:ss")).isValid());
+
+    EXPECT_EQ(Journal(), (QStringList{
+                             QStringLiteral("[admin] - Duruzi - Tentative de connexion, Essai 1. Login ou mot de passe incorrect."),
+                             QStringLiteral("[admin] - Duruzi - Tentative de connexion, Nombre d'essais: 2. Connexion réussie."),
+                         }));
+    EXPECT_EQ(Count(QStringLiteral("journal"), QStringLiteral("operation = 'Connexion' AND domaine = '%1' AND utilisateur = 'admin'").arg(kDomaine)), 2);
+}
+
+// Five refused attempts: the plain message at 1, 2 and 4, the warning at 3, the end of the program
+// at 5 without a message; one journal row per attempt.
+TEST_F(LoginTest, FifthFailureEndsTheProgram)
+{
+    AddUser(QStringLiteral("suspendu"), QStringLiteral("bon"), QStringLiteral("0"));
+    struct Case {
+        const char* name;
+        QString login, pass, message, reason;
+        bool passwordCleared;
+    };
+    const std::vector<Case> cases = {
+        {"wrong password", QStringLiteral("admin"), QStringLiteral("mauvais"), kMessageIncorrect,
+         QStringLiteral("Login ou mot de passe incorrect."), true},
+        {"unknown login", QStringLiteral("inconnu"), QStringLiteral("secret"), kMessageIncorrect,
+         QStringLiteral("Login ou mot de passe incorrect."), true},
+        {"disabled account", QStringLiteral("suspendu"), QStringLiteral("bon"),
+         QStringLiteral("Votre compte n'est pas opérationnel..."), QStringLiteral("Compte désactivé."), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec(QStringLiteral("DELETE FROM journal"));
+        DialogTest::Reset();
+        ApplicationTest::Reset();
+        Password->hide();
+        Password->show();  // showing the form restarts the count
+        QStringList expectedJournal;
+        for (int attempt = 1; attempt <= 5; ++attempt) {
+            Login(c.login, c.pass);
+            expectedJournal << QStringLiteral("[%1] - Duruzi - Tentative de connexion, Essai %2. %3")
+                                   .arg(c.login)
+                                   .arg(attempt)
+                                   .arg(c.reason);
+            EXPECT_EQ(Password->Edit2->text().isEmpty(), c.passwordCleared && attempt < 5) << attempt;
+            EXPECT_EQ(ApplicationTest::TerminateRequests(), attempt == 5 ? 1 : 0) << attempt;
+        }
+        EXPECT_EQ(DialogTest::Texts(), (QStringList{c.message, c.message, c.message + kRemaining, c.message}));
+        for (const auto& m : DialogTest::Messages()) EXPECT_EQ(m.type, TMsgDlgType::mtError);
+        EXPECT_EQ(Journal(), expectedJournal);
+        EXPECT_FALSE(Accueil->isVisible());
+    }
+}
+
+// A past school year: refused without CONSULTER_LES_ARCHIVES (the refusal is journalled as such,
+// never as a success); with it the login works, and the year may be written only with
+// MODIFIER_LES_ARCHIVES.
+TEST_F(LoginTest, PastYearNeedsTheArchiveRights)
+{
+    const QString past = AddYear(1, false);
+    const QString pastDb = YearDatabaseName(past);
+    Installer::SeedAdministrator(*Direct, past, QStringLiteral("admin"), QStringLiteral("secret"), QStringLiteral("Lycée ancien"));
+    Password->InitData();
+    ChooseYear(past);
+    EXPECT_TRUE(DialogTest::Messages().empty());
+    EXPECT_EQ(Session().Annee, past);
+    EXPECT_FALSE(Session().AnneeActive);
+    EXPECT_EQ(Session().BaseDeDonnees, pastDb);
+    EXPECT_EQ(TQDataModule->TQSQLConnection->Param(QStringLiteral("Database")), pastDb);
+
+    Login(QStringLiteral("admin"), QStringLiteral("secret"));
+    EXPECT_FALSE(LoggedIn());
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Vous n'êtes pas autorisé à vous connecter pour  l'année scolaire ") + past});
+    EXPECT_TRUE(Password->Edit2->text().isEmpty());
+    EXPECT_TRUE(Session().Login.isEmpty());
+    EXPECT_TRUE(Session().Droits.isEmpty());
+    EXPECT_EQ(Journal(pastDb), QStringList{QStringLiteral(
+                                   "[admin] - Duruzi - Tentative de connexion, Nombre d'essais: 1. Connexion refusée (année archivée).")});
+    EXPECT_EQ(Count(pastDb + QStringLiteral(".journal"), QStringLiteral("libelle LIKE '%Connexion réussie%'")), 0);
+    EXPECT_EQ(Count(QStringLiteral("journal")), 0);  // nothing went to the active year
+
+    struct Case {
+        const char* name;
+        QStringList rights;
+        bool canEdit;
+    };
+    const std::vector<Case> cases = {
+        {"consult only", {Droit::CONSULTER_LES_ARCHIVES}, false},
+        {"consult and modify", {Droit::CONSULTER_LES_ARCHIVES, Droit::MODIFIER_LES_ARCHIVES}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogTest::Reset();
+        Exec(QStringLiteral("DELETE FROM %1.droits WHERE droit LIKE '%%ARCHIVES'").arg(pastDb));
+        Grant(QStringLiteral("admin"), c.rights, pastDb);
+        Accueil->hide();
+        Password->hide();
+        Password->show();
+        Login(QStringLiteral("admin"), QStringLiteral("secret"));
+        ASSERT_TRUE(LoggedIn());
+        EXPECT_TRUE(DialogTest::Messages().empty());
+        EXPECT_EQ(Session().CanEditArchive, c.canEdit);
+        EXPECT_EQ(Session().Annee, past);
+        EXPECT_EQ(Accueil->StatusBar1->Panels[1].Text, QStringLiteral("admin ---- Année académique ") + past);
+    }
+}
+
+// A right code differing only by letter case grants nothing.
+TEST_F(LoginTest, RightsAreComparedExactly)
+{
+    const QString past = AddYear(1, false);
+    Installer::SeedAdministrator(*Direct, past, QStringLiteral("admin"), QStringLiteral("secret"), QStringLiteral("Lycée ancien"));
+    Grant(QStringLiteral("admin"), {QStringLiteral("consulter_les_archives")}, YearDatabaseName(past));
+    Password->InitData();
+    ChooseYear(past);
+    Login(QStringLiteral("admin"), QStringLiteral("secret"));
+    EXPECT_FALSE(LoggedIn());
+    EXPECT_EQ(DialogTest::Messages().size(), 1u);
+}
+
+// A failed switch keeps the login on the previous year, whose database the connection reaches.
+TEST_F(LoginTest, FailedYearSwitchRestoresThePreviousYear)
+{
+    const QString missing = QStringLiteral("%1/%2").arg(FirstYear + 2).arg(FirstYear + 3);
+    Installer::AddSchoolYear(*Direct, CentralDb, missing, false);  // no database on the server
+    const QString next = AddYear(1, false);
+    Installer::SeedAdministrator(*Direct, next, QStringLiteral("admin"), QStringLiteral("secret"), QStringLiteral("Lycée"));
+    Grant(QStringLiteral("admin"), {Droit::CONSULTER_LES_ARCHIVES}, YearDatabaseName(next));
+    Password->InitData();
+
+    ChooseYear(missing);
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Impossible de se connecter au serveur de base de données.\r\n"
+                                                              "Veuillez vérifier les paramètres de connexion.")});
+    EXPECT_EQ(ApplicationTest::TerminateRequests(), 0);
+    EXPECT_EQ(Session().Annee, Year);
+    EXPECT_TRUE(Session().AnneeActive);
+    EXPECT_EQ(Session().BaseDeDonnees, YearDb);
+    EXPECT_EQ(Password->ComboBoxAnnees->currentText(), Year);
+    EXPECT_EQ(TQDataModule->TQSQLConnection->Param(QStringLiteral("Database")), YearDb);
+
+    // The user may choose another year: the login then works on that year's database.
+    DialogTest::Reset();
+    ChooseYear(next);
+    EXPECT_TRUE(DialogTest::Messages().empty());
+    Login(QStringLiteral("admin"), QStringLiteral("secret"));
+    ASSERT_TRUE(LoggedIn());
+    EXPECT_EQ(Journal(YearDatabaseName(next)).size(), 1);
+    EXPECT_TRUE(Journal().isEmpty());
+}
+
+// Logins and passwords that try to change the statement never log in; the texts reach the server
+// unchanged as values (the journal keeps them letter for letter).
+TEST_F(LoginTest, HostileInputsNeverLogIn)
+{
+    AddUser(QStringLiteral("o'br\\ien"), QStringLiteral("p'a\\ss"));
+    const QString hashBefore = Scalar(QStringLiteral("SELECT GROUP_CONCAT(login, pass ORDER BY login) FROM utilisateur")).toString();
+    const std::vector<std::pair<QString, QString>> inputs = {
+        {QStringLiteral("admin' -- "), QStringLiteral("x")},
+        {QStringLiteral("admin'#"), QStringLiteral("x")},
+        {QStringLiteral("x\\' OR 1=1 -- "), QStringLiteral("x")},
+        {QStringLiteral("' OR '1'='1"), QStringLiteral("' OR '1'='1")},
+        {QStringLiteral("admin"), QStringLiteral("') OR ('1'='1")},
+        {QStringLiteral("admin"), QStringLiteral("x' OR 1=1 -- ")},
+        {QStringLiteral("admin\\"), QStringLiteral("secret")},
+        {QStringLiteral("admin/*"), QStringLiteral("*/secret")},
+        {QStringLiteral("\"admin\""), QStringLiteral("secret")},
+        {QStringLiteral("'; DELETE FROM utilisateur; --"), QStringLiteral("x")},
+        {QStringLiteral("x' UNION SELECT 1,2,'1',4 -- "), QStringLiteral("x")},
+        {QStringLiteral("o'br\\ien"), QStringLiteral("p'a\\s")},
+        {QStringLiteral("o'br\\\\ien"), QStringLiteral("p'a\\ss")},
+    };
+    QStringList expectedJournal;
+    int inShowing = 0;
+    for (const auto& [login, pass] : inputs) {
+        SCOPED_TRACE(login.toStdString() + " / " + pass.toStdString());
+        if (inShowing == 4) {  // stay below the fifth failure
+            Password->hide();
+            Password->show();
+            inShowing = 0;
+        }
+        Login(login, pass);
+        ++inShowing;
+        ASSERT_EQ(Password->EditLogin->text(), login);  // within the field's 30 characters
+        EXPECT_FALSE(LoggedIn());
+        EXPECT_TRUE(Session().Droits.isEmpty());
+        expectedJournal << QStringLiteral("[%1] - Duruzi - Tentative de connexion, Essai %2. Login ou mot de passe incorrect.")
+                               .arg(login)
+                               .arg(inShowing);
+    }
+    EXPECT_EQ(ApplicationTest::TerminateRequests(), 0);
+    for (const QString& t : DialogTest::Texts()) EXPECT_TRUE(t.startsWith(kMessageIncorrect)) << t.toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(login, pass ORDER BY login) FROM utilisateur")).toString(), hashBefore);
+    EXPECT_EQ(Journal(), expectedJournal);
+
+    // The account whose login and password hold a quote and a backslash logs in with them as typed.
+    DialogTest::Reset();
+    Login(QStringLiteral("o'br\\ien"), QStringLiteral("p'a\\ss"));
+    EXPECT_TRUE(LoggedIn());
+    EXPECT_EQ(Session().Name, QStringLiteral("Nom de o'br\\ien"));
+}
+
+TEST_F(LoginTest, AccentedPasswordMatchesTheStoredHash)
+{
+    AddUser(QStringLiteral("élodie"), QStringLiteral("Été-à-Noël"));
+    Login(QStringLiteral("élodie"), QStringLiteral("Été-à-Noël"));
+    EXPECT_TRUE(LoggedIn());
+}
+
+TEST_F(LoginTest, TeacherWithPasswordEqualToLoginMustChooseOne)
+{
+    AddUser(QStringLiteral("P0001"), QStringLiteral("P0001"), QStringLiteral("1"), QStringLiteral("1"));
+    AddUser(QStringLiteral("P0002"), QStringLiteral("autre"), QStringLiteral("1"), QStringLiteral("1"));
+    AddUser(QStringLiteral("secret1"), QStringLiteral("secret1"), QStringLiteral("1"), QStringLiteral("0"));
+    struct Case {
+        QString login, pass;
+        bool forced;
+        bool teacher;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("P0001"), QStringLiteral("P0001"), true, true},
+        {QStringLiteral("P0002"), QStringLiteral("autre"), false, true},
+        {QStringLiteral("secret1"), QStringLiteral("secret1"), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.login.toStdString());
+        QStringList calls;
+        Password->InitialiserMotDePasse = [&](TPassword* owner, const QString& login, const QString& caption) {
+            EXPECT_EQ(owner, Password);
+            EXPECT_FALSE(Accueil->isVisible());  // before the main window shows
+            calls << login << caption;
+        };
+        Accueil->hide();
+        Password->show();
+        Login(c.login, c.pass);
+        ASSERT_TRUE(LoggedIn());
+        EXPECT_EQ(Session().IsEnseignant, c.teacher);
+        if (c.forced)
+            EXPECT_EQ(calls, (QStringList{c.login, QStringLiteral("TALVEN Duruzi 2019 - Lycée de Test -- Intialisation du mot de passe.")}));
+        else
+            EXPECT_TRUE(calls.isEmpty());
+    }
+}
+
+TEST_F(LoginTest, LogoutReturnsToTheLoginForm)
+{
+    Login(QStringLiteral("admin"), QStringLiteral("secret"));
+    ASSERT_TRUE(LoggedIn());
+    const int rows = int(Journal().size());
+
+    DialogTest::Answer(mrNo);
+    Accueil->FichierDeconnexionMenuItemClick();
+    EXPECT_TRUE(LoggedIn());
+    EXPECT_EQ(Journal().size(), rows);
+
+    DialogTest::Answer(mrYes);
+    Accueil->BitBtn6->click();
+    EXPECT_EQ(DialogTest::Texts().last(), QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter?"));
+    EXPECT_FALSE(Accueil->isVisible());
+    EXPECT_TRUE(Password->isVisible());
+    EXPECT_TRUE(Password->Deconnexion);
+    EXPECT_TRUE(Password->Edit2->text().isEmpty());
+    EXPECT_EQ(Journal().last(), QStringLiteral("[admin] - Duruzi - Déconnexion"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT operation FROM journal ORDER BY numero DESC LIMIT 1")).toString(),
+              QStringLiteral("Déconnexion"));
+
+    // Closing the hidden main window after a logout asks nothing and writes no stop row.
+    DialogTest::Reset();
+    Accueil->close();
+    EXPECT_TRUE(DialogTest::Messages().empty());
+    EXPECT_EQ(ApplicationTest::TerminateRequests(), 0);
+
+    // The next login counts from 1 again and sets the same title.
+    Login(QStringLiteral("admin"), QStringLiteral("secret"));
+    ASSERT_TRUE(LoggedIn());
+    EXPECT_EQ(Journal().last(), QStringLiteral("[admin] - Duruzi - Tentative de connexion, Nombre d'essais: 1. Connexion réussie."));
+    EXPECT_EQ(Accueil->windowTitle(), QStringLiteral("TALVEN Duruzi 2019 - Lycée de Test"));
+}
+
+TEST_F(LoginTest, QuitAsksThenJournalsTheStop)
+{
+    Login(QStringLiteral("admin"), QStringLiteral("secret"));
+    ASSERT_TRUE(LoggedIn());
+    const QString question = QStringLiteral("Êtes-vous sûr de vouloir fermer TALVEN Duruzi ?");
+    const QString stop = QStringLiteral("[admin] - Duruzi - Arrêt de l'application");
+
+    DialogTest::Answer(mrNo);
+    Accueil->FichierQuitterMenuItemClick();
+    EXPECT_EQ(DialogTest::Texts(), QStringList{question});
+    EXPECT_EQ(ApplicationTest::TerminateRequests(), 0);
+    EXPECT_FALSE(Journal().contains(stop));
+
+    // The window's close button asks the same question; No keeps it open.
+    DialogTest::Answer(mrNo);
+    EXPECT_FALSE(Accueil->close());
+    EXPECT_TRUE(Accueil->isVisible());
+    EXPECT_EQ(ApplicationTest::TerminateRequests(), 0);
+
+    DialogTest::Answer(mrYes);
+    Accueil->BitBtn9->click();
+    EXPECT_EQ(ApplicationTest::TerminateRequests(), 1);
+    EXPECT_EQ(Journal().last(), stop);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT operation FROM journal ORDER BY numero DESC LIMIT 1")).toString(), QStringLiteral("Arrêt"));
+    EXPECT_EQ(Journal().count(stop), 1);
+}
+
+TEST_F(LoginTest, CancelEmptiesTheFieldsAndQuitAsks)
+{
+    Password->EditLogin->setText(QStringLiteral("admin"));
+    Password->Edit2->setText(QStringLiteral("secret"));
+    Password->BitBtn2->click();
+    EXPECT_TRUE(Password->EditLogin->text().isEmpty());
+    EXPECT_TRUE(Password->Edit2->text().isEmpty());
+
+    DialogTest::Answer(mrNo);
+    Password->BitBtn3->click();
+    EXPECT_EQ(ApplicationTest::TerminateRequests(), 0);
+    DialogTest::Answer(mrYes);
+    Password->BitBtn3->click();
+    EXPECT_EQ(ApplicationTest::TerminateRequests(), 1);
+    EXPECT_EQ(DialogTest::Texts(), QStringList(2, QStringLiteral("Êtes-vous sûr de vouloir fermer le logiciel ?")));
+    EXPECT_TRUE(Journal().isEmpty());
+}
