@@ -283,7 +283,7 @@ QSqlDatabase& TSQLConnection::Handle()
     return db_;
 }
 
-qint64 TSQLConnection::Execute(const QString& statement)
+QSqlQuery TSQLConnection::Run(const QString& statement)
 {
     if (inTransaction_ && IsDataDefinition(statement))
         throw EDatabaseError(QStringLiteral(
@@ -291,7 +291,12 @@ qint64 TSQLConnection::Execute(const QString& statement)
     QSqlQuery q(Handle());
     q.setForwardOnly(true);
     if (!q.exec(statement)) throw ErrorOf(q.lastError());
-    return q.numRowsAffected();
+    return q;
+}
+
+qint64 TSQLConnection::Execute(const QString& statement)
+{
+    return Run(statement).numRowsAffected();
 }
 
 void TSQLConnection::StartTransaction()
@@ -657,13 +662,7 @@ QString TSQLQuery::BoundText() const
 qint64 TSQLQuery::ExecSQL()
 {
     if (!SQLConnection) throw EDatabaseError(QStringLiteral("%1 : aucune connexion.").arg(objectName()));
-    const QString text = BoundText();
-    if (SQLConnection->InTransaction() && IsDataDefinition(text))
-        throw EDatabaseError(QStringLiteral(
-            "Instruction de définition de données refusée : une transaction est ouverte et serait validée."));
-    QSqlQuery q(SQLConnection->Handle());
-    q.setForwardOnly(true);
-    if (!q.exec(text)) throw ErrorOf(q.lastError());
+    QSqlQuery q = SQLConnection->Run(BoundText());
     lastInsertId_ = q.lastInsertId();
     return q.numRowsAffected();
 }
@@ -672,13 +671,7 @@ void TSQLQuery::Open()
 {
     if (!SQLConnection) throw EDatabaseError(QStringLiteral("%1 : aucune connexion.").arg(objectName()));
     TDataSet::Close();
-    const QString text = BoundText();
-    if (SQLConnection->InTransaction() && IsDataDefinition(text))
-        throw EDatabaseError(QStringLiteral(
-            "Instruction de définition de données refusée : une transaction est ouverte et serait validée."));
-    QSqlQuery q(SQLConnection->Handle());
-    q.setForwardOnly(true);
-    if (!q.exec(text)) throw ErrorOf(q.lastError());
+    QSqlQuery q = SQLConnection->Run(BoundText());
     const QSqlRecord rec = q.record();
     QStringList names;
     for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);

@@ -15,6 +15,7 @@
 #include <QMap>
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -81,6 +82,9 @@ public:
 
     // Runs one statement (parameters already bound) and returns the number of rows affected.
     qint64 Execute(const QString& statement);
+    // Runs one statement and returns it, positioned before its first row. Raises EDatabaseError
+    // on failure, and for a data-definition statement while a transaction is open.
+    QSqlQuery Run(const QString& statement);
 
 private:
     QString qtName_;

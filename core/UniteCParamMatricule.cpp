@@ -1,0 +1,280 @@
+#include "UniteCParamMatricule.h"
+
+#include "StringUtils.h"
+#include "TALVENFonctionsU.h"
+#include "UniteCClasse.h"
+#include "UniteCNiveau.h"
+
+#include <QSet>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+const QString kAbsent = QStringLiteral("#");
+const QString kGenerated = QStringLiteral("*");
+const QString kSchool = QStringLiteral("####");
+// Candidates tried before the generator gives up on a format.
+constexpr int kMaxAttempts = 10000;
+
+const QStringList kColumns = {
+    QStringLiteral("SELECT id, prefixe, prefixe_min, prefixe_max, prefixe_char, infixe, infixe_min, infixe_max, infixe_char, "
+                   "suffixe, suffixe_min, suffixe_max, suffixe_char, suffixe_serie, level, code_entite FROM generation_matricule")};
+
+TCParamMatricule* FindFirst(QStringList sql, const QMap<QString, QVariant>& params)
+{
+    try {
+        TEntityQuery q;
+        TClientDataSet& d = q.Open(sql, params);
+        if (!PickResultRow(d, TResultRule::First)) return nullptr;
+        auto s = [&d](const char* name) { return d.FieldByName(QString::fromLatin1(name)).AsString(); };
+        auto i = [&d](const char* name) { return d.FieldByName(QString::fromLatin1(name)).AsInteger(); };
+        return new TCParamMatricule(i("id"), s("prefixe"), i("prefixe_min"), i("prefixe_max"), s("prefixe_char"), s("infixe"),
+                                    i("infixe_min"), i("infixe_max"), s("infixe_char"), s("suffixe"), i("suffixe_min"),
+                                    i("suffixe_max"), s("suffixe_char"), s("suffixe_serie"), s("level"), s("code_entite"));
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+// One component of a format.
+struct TComponent {
+    QString Value;
+    int Min;
+    int Max;
+    QString Char;
+
+    bool Absent() const { return Value == kAbsent; }
+    bool Generated() const { return Value == kGenerated; }
+    QString CharSet() const
+    {
+        if (Char == QLatin1String("2")) return QStringLiteral("0123456789");
+        if (Char == QLatin1String("1")) return QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        return QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    }
+    QString PatternClass() const
+    {
+        if (Char == QLatin1String("2")) return QStringLiteral("[[:digit:]]{");
+        if (Char == QLatin1String("1")) return QStringLiteral("[[:alpha:]]{");
+        return QStringLiteral("[[:alnum:]]{");
+    }
+    QString Draw() const
+    {
+        if (Absent()) return QString();
+        return Generated() ? RandomString(CharSet(), Min, Max) : Value;
+    }
+    // The number of texts a generated component can draw (1 for a fixed or absent one).
+    double Choices() const
+    {
+        if (!Generated()) return 1;
+        if (Min < 0 || Max < 0) return CharSet().size();
+        double n = 0;
+        for (int len = Min; len <= std::max(Min, Max) && n < 1e12; ++len) n += std::pow(double(CharSet().size()), len);
+        return n;
+    }
+};
+
+// A fixed text as a pattern: ASCII punctuation is escaped so that it stands for itself.
+QString EscapePattern(const QString& text)
+{
+    QString out;
+    for (QChar c : text) {
+        if (c.unicode() < 128 && !c.isLetterOrNumber() && !c.isSpace()) out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
+// A text used as the start of a LIKE pattern: its own "%", "_" and "\" stand for themselves.
+QString EscapeLike(const QString& text)
+{
+    QString out;
+    for (QChar c : text) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\')) out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
+QString ScopeText(const TCParamMatricule& p)
+{
+    const QString level = p.GetLevel();
+    if (level == QLatin1String("1")) return QStringLiteral("de la section « %1 »").arg(p.GetCodeEntite());
+    if (level == QLatin1String("2")) return QStringLiteral("du niveau « %1 »").arg(p.GetCodeEntite());
+    if (level == QLatin1String("3")) return QStringLiteral("de la classe « %1 »").arg(p.GetCodeEntite());
+    return QStringLiteral("de l'établissement");
+}
+
+// The statement that finds the highest matricule of the format's scope matching the pattern.
+QStringList SerialStatement(const TCParamMatricule& p)
+{
+    const QString tail = QStringLiteral(" AND P.mat REGEXP :pattern AND P.mat like :prefixe_infixe ORDER by P.mat DESC LIMIT 1");
+    const QString joinClasse = QStringLiteral(
+        "SELECT P.mat FROM Personne P INNER JOIN eleve E on E.mat = P.mat INNER JOIN Classe C ON E.idClasse = C.code");
+    const QString level = p.GetLevel();
+    if (level == QLatin1String("0"))
+        return {QStringLiteral("SELECT P.mat FROM personne P WHERE P.mat REGEXP :pattern AND P.mat like :prefixe_infixe "
+                               "ORDER by P.mat DESC LIMIT 1")};
+    if (level == QLatin1String("1"))
+        return {joinClasse, QStringLiteral("INNER JOIN Niveau N ON N.code = C.niv INNER JOIN Section S on S.id = N.id_section"),
+                QStringLiteral("WHERE S.code = :code_entite") + tail};
+    if (level == QLatin1String("2"))
+        return {joinClasse, QStringLiteral("INNER JOIN Niveau N ON N.code = C.niv"), QStringLiteral("WHERE N.code = :code_entite") + tail};
+    if (level == QLatin1String("3"))
+        return {QStringLiteral("SELECT P.mat FROM Personne P INNER JOIN Eleve E on E.mat = P.mat "),
+                QStringLiteral("WHERE E.idClasse = :code_entite") + tail};
+    throw Exception(QStringLiteral("Portée de format de matricule inconnue : « %1 ».").arg(level));
+}
+
+// The whole decimal number that the text is, or -1 when it is not one.
+qint64 WholeNumber(const QString& text)
+{
+    if (text.isEmpty() || text.size() > 18) return -1;
+    for (QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return -1;
+    return text.toLongLong();
+}
+} // namespace
+
+TCParamMatricule::TCParamMatricule(int Id, const QString& Prefixe, int PrefixeMin, int PrefixeMax, const QString& PrefixeChar,
+                                   const QString& Infixe, int InfixeMin, int InfixeMax, const QString& InfixeChar,
+                                   const QString& Suffixe, int SuffixeMin, int SuffixeMax, const QString& SuffixeChar,
+                                   const QString& SuffixeSerie, const QString& Level, const QString& CodeEntite)
+    : Id(Id), Prefixe(Prefixe), PrefixeMin(PrefixeMin), PrefixeMax(PrefixeMax), PrefixeChar(PrefixeChar), Infixe(Infixe),
+      InfixeMin(InfixeMin), InfixeMax(InfixeMax), InfixeChar(InfixeChar), Suffixe(Suffixe), SuffixeMin(SuffixeMin),
+      SuffixeMax(SuffixeMax), SuffixeChar(SuffixeChar), SuffixeSerie(SuffixeSerie), Level(Level), CodeEntite(CodeEntite)
+{
+}
+
+TCParamMatricule::TCParamMatricule(const QString& Prefixe, int PrefixeMin, int PrefixeMax, const QString& PrefixeChar,
+                                   const QString& Infixe, int InfixeMin, int InfixeMax, const QString& InfixeChar,
+                                   const QString& Suffixe, int SuffixeMin, int SuffixeMax, const QString& SuffixeChar,
+                                   const QString& SuffixeSerie, const QString& Level, const QString& CodeEntite)
+    : TCParamMatricule(0, Prefixe, PrefixeMin, PrefixeMax, PrefixeChar, Infixe, InfixeMin, InfixeMax, InfixeChar, Suffixe,
+                       SuffixeMin, SuffixeMax, SuffixeChar, SuffixeSerie, Level, CodeEntite)
+{
+}
+
+TCParamMatricule::TCParamMatricule(const QString& Prefixe, int PrefixeMin, int PrefixeMax, const QString& PrefixeChar,
+                                   const QString& Infixe, int InfixeMin, int InfixeMax, const QString& InfixeChar,
+                                   const QString& Suffixe, int SuffixeMin, int SuffixeMax, const QString& SuffixeChar,
+                                   const QString& SuffixeSerie, const QString& Level)
+    : TCParamMatricule(0, Prefixe, PrefixeMin, PrefixeMax, PrefixeChar, Infixe, InfixeMin, InfixeMax, InfixeChar, Suffixe,
+                       SuffixeMin, SuffixeMax, SuffixeChar, SuffixeSerie, Level, QString())
+{
+}
+
+TCParamMatricule* TCParamMatricule::FindByCodeEntite(const QString& CodeEntite)
+{
+    return FindFirst(QStringList(kColumns) << QStringLiteral("WHERE code_entite = :code_entite"),
+                     {{QStringLiteral("code_entite"), CodeEntite}});
+}
+
+TCParamMatricule* TCParamMatricule::FindByLevelCodeEntite(const QString& Level, const QString& CodeEntite)
+{
+    QStringList sql = QStringList(kColumns) << QStringLiteral("WHERE level = :level");
+    if (CodeEntite != kSchool) sql << QStringLiteral("AND code_entite = :code_entite");
+    return FindFirst(sql, {{QStringLiteral("level"), Level}, {QStringLiteral("code_entite"), CodeEntite}});
+}
+
+QString TCParamMatricule::Generate(const TCParamMatricule* Param, bool Sample)
+{
+    if (!Param) throw Exception(QStringLiteral("Vous devez indiquer le format de matricule."));
+    const TCParamMatricule& p = *Param;
+    const TComponent prefixe{p.Prefixe, p.PrefixeMin, p.PrefixeMax, p.PrefixeChar};
+    const TComponent infixe{p.Infixe, p.InfixeMin, p.InfixeMax, p.InfixeChar};
+    const TComponent suffixe{p.Suffixe, p.SuffixeMin, p.SuffixeMax, p.SuffixeChar};
+    const bool serial = p.IsSerial();
+
+    // The pattern of the format and its length bounds.
+    QString pattern;
+    int minTotal = 0, maxTotal = 0;
+    for (const TComponent* c : {&prefixe, &infixe, &suffixe}) {
+        if (c->Absent()) continue;
+        if (c->Generated()) {
+            pattern += c->PatternClass() + QString::number(c->Min) + QLatin1Char(',') + QString::number(c->Max) + QLatin1Char('}');
+            minTotal += c->Min;
+            maxTotal += c->Max;
+        } else {
+            pattern += EscapePattern(c->Value);
+            minTotal += c->Value.size();
+            maxTotal += c->Value.size();
+        }
+    }
+
+    std::unique_ptr<TEntityQuery> unique;
+    if (!Sample) unique = std::make_unique<TEntityQuery>(QStringLiteral("ProviderDonnee"));
+    std::unique_ptr<TEntityQuery> serie;
+    QStringList serialSql;
+    if (serial) {
+        serialSql = SerialStatement(p);
+        serie = std::make_unique<TEntityQuery>(QStringLiteral("ProviderDonneeSerie"));
+    }
+    const int width = p.SuffixeMax;
+    auto serialNumber = [&](const QString& head) {
+        TClientDataSet& d = serie->Open(serialSql, {{QStringLiteral("pattern"), pattern},
+                                                    {QStringLiteral("prefixe_infixe"), EscapeLike(head) + QLatin1Char('%')},
+                                                    {QStringLiteral("code_entite"), p.CodeEntite}});
+        qint64 next = 1;
+        if (!d.IsEmpty()) {
+            d.First();
+            const qint64 last = WholeNumber(CopyFromTo(d.FieldByName(QStringLiteral("mat")).AsString(), head.size() + 1, INT_MAX));
+            if (last >= 0) next = last + 1;
+        }
+        return PadLeft(QString::number(next), QLatin1Char('0'), width);
+    };
+    const QString noFree =
+        QStringLiteral("Impossible de générer un matricule libre : le format %1 n'en produit plus.").arg(ScopeText(p));
+
+    // Distinct candidates a random format can make; once all are tried, none is free.
+    const double space = serial ? 0 : prefixe.Choices() * infixe.Choices() * suffixe.Choices();
+    QSet<QString> tried;
+    QString candidate;
+    for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
+        if (!candidate.isEmpty() && serial) {
+            const int n = std::max(width, 0);
+            const qint64 number = WholeNumber(candidate.right(n));
+            if (number < 0) throw Exception(noFree);
+            candidate = candidate.left(candidate.size() - n) + PadLeft(QString::number(number + 1), QLatin1Char('0'), width);
+        } else {
+            candidate = prefixe.Draw() + infixe.Draw();
+            if (suffixe.Generated() && serial)
+                candidate += serialNumber(candidate);
+            else
+                candidate += suffixe.Draw();
+        }
+        // A serial number that outgrows its width never comes back within the bounds.
+        if (serial && candidate.size() > maxTotal) throw Exception(noFree);
+        const bool inBounds = minTotal <= candidate.size() && candidate.size() <= maxTotal;
+        if (inBounds && Sample) return candidate;
+        if (inBounds && unique->Open({QStringLiteral("SELECT mat FROM personne"), QStringLiteral("WHERE mat = :matricule")},
+                                     {{QStringLiteral("matricule"), candidate}})
+                            .IsEmpty())
+            return candidate;
+        if (!serial) {
+            tried.insert(candidate.toUpper());
+            if (tried.size() >= space) break;
+        }
+    }
+    throw Exception(noFree);
+}
+
+QString TCParamMatricule::Generate(const QString& CodeClasse, const QString& Annee, bool Sample)
+{
+    auto by = [Sample](TCParamMatricule* found) {
+        std::unique_ptr<TCParamMatricule> p(found);
+        return Generate(p.get(), Sample);
+    };
+    if (TCParamMatricule* p = FindByLevelCodeEntite(QStringLiteral("3"), CodeClasse)) return by(p);
+    const QString codeNiveau = TCClasse::FindCodeNiveau(CodeClasse, Annee);
+    if (codeNiveau.isEmpty()) throw Exception(QStringLiteral("Impossible de trouver la classe « %1 » et son niveau.").arg(CodeClasse));
+    if (TCParamMatricule* p = FindByLevelCodeEntite(QStringLiteral("2"), codeNiveau)) return by(p);
+    std::unique_ptr<TCNiveau> niveau(TCNiveau::FindByCode(codeNiveau, Annee));
+    if (!niveau || !niveau->GetSection())
+        throw Exception(QStringLiteral("Impossible de trouver le niveau « %1 » et sa section.").arg(codeNiveau));
+    if (TCParamMatricule* p = FindByLevelCodeEntite(QStringLiteral("1"), niveau->GetSection()->GetCode())) return by(p);
+    if (TCParamMatricule* p = FindByLevelCodeEntite(QStringLiteral("0"), kSchool)) return by(p);
+    const TCParamMatricule builtIn(CopyFromTo(Annee, 8, 9), 2, 2, QStringLiteral("2"), kGenerated, 1, 1, QStringLiteral("1"),
+                                   kGenerated, 3, 3, QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("0"), kSchool);
+    return Generate(&builtIn, Sample);
+}

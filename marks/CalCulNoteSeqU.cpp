@@ -1,0 +1,165 @@
+#include "CalCulNoteSeqU.h"
+
+#include "Dialogs.h"
+#include "LoginState.h"
+#include "ObjectLists.h"
+#include "TQDataModuleU.h"
+#include "TalvenUtils.h"
+#include "UniteCClasse.h"
+#include "UniteFonctionReport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+TCalCulNoteSeq::TCalCulNoteSeq(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("CalCulNoteSeq"));
+    auto make = [this](auto* w, const char* name) {
+        w->setObjectName(QString::fromLatin1(name));
+        return w;
+    };
+    Label1 = make(new QLabel(QStringLiteral("Classe :"), this), "Label1");
+    ComboBoxClasse = make(new QComboBox(this), "ComboBoxClasse");
+    Label2 = make(new QLabel(QStringLiteral("Séquence :"), this), "Label2");
+    ComboBoxSequence = make(new QComboBox(this), "ComboBoxSequence");
+    for (int i = 1; i <= 6; ++i) ComboBoxSequence->addItem(QString::number(i));
+    ComboBoxSequence->setCurrentIndex(0);
+    BitBtn1 = make(new QPushButton(QStringLiteral("&Calculer"), this), "BitBtn1");
+    BitBtn2 = make(new QPushButton(QStringLiteral("Fermer"), this), "BitBtn2");
+    CheckBoxElevesEnRegle = make(new QCheckBox(QStringLiteral("Elèves en règle uniquement"), this), "CheckBoxElevesEnRegle");
+    CheckBoxElevesEnRegle->setChecked(true);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(ComboBoxClasse, 0, 1);
+    grid->addWidget(Label2, 1, 0);
+    grid->addWidget(ComboBoxSequence, 1, 1);
+    grid->addWidget(CheckBoxElevesEnRegle, 2, 0, 1, 2);
+    grid->addWidget(BitBtn1, 3, 0);
+    grid->addWidget(BitBtn2, 3, 1);
+    connect(BitBtn1, &QPushButton::clicked, this, &TCalCulNoteSeq::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TCalCulNoteSeq::BitBtn2Click);
+}
+
+TCalCulNoteSeq::~TCalCulNoteSeq()
+{
+    TCClasse::FreeComboboxClasse(ComboBoxClasse);
+}
+
+void TCalCulNoteSeq::PrepareClasse()
+{
+    const TLoginState& s = Session();
+    Appel = 0;
+    if (s.IsEnseignant)
+        TCClasse::LoadComboboxClasseByProfTitutalire(ComboBoxClasse, s.Annee, QString(), s.Login, false);
+    else
+        TCClasse::LoadComboboxClasse(ComboBoxClasse, s.Annee, QString(), false);
+    FillComboboxSessions(ComboBoxSequence, 1);
+    CheckBoxElevesEnRegle->setChecked(s.SaisirUniquementLesNotesDesElevesEnRegle);
+    setWindowTitle(QApplication::applicationName() + QStringLiteral(" - Calcul des notes séquentielles des élèves."));
+}
+
+void TCalCulNoteSeq::PrepareEleve(const QString& CodeClasse, const QString& MatriculeEleve)
+{
+    Appel = 1;
+    Classe = CodeClasse;
+    Matricule = MatriculeEleve;
+    Label1->hide();
+    ComboBoxClasse->hide();
+    setWindowTitle(QApplication::applicationName() + QStringLiteral(" - Calcul des notes séquentielles d'un élève."));
+}
+
+void TCalCulNoteSeq::Ouvrir(QWidget* owner)
+{
+    auto* form = new TCalCulNoteSeq(owner);
+    form->PrepareClasse();
+    ShowModal(form);
+    delete form;
+}
+
+void TCalCulNoteSeq::BitBtn2Click()
+{
+    close();
+}
+
+void TCalCulNoteSeq::closeEvent(QCloseEvent* event)
+{
+    if (TQDataModule) TQDataModule->CloseAllDataSet();
+    QDialog::closeEvent(event);
+}
+
+namespace {
+void Warn(const QString& text, TMsgDlgType type = TMsgDlgType::mtWarning)
+{
+    PlayFailureSound();
+    MessageDlg(text, type, mbOK);
+}
+
+// True when a student of the class (in good standing when asked; the student alone when given)
+// already has a sequence mark of the sequence.
+bool NotesExistent(const QString& sequence, const QString& classe, bool enRegle, const QString& matricule = QString())
+{
+    QStringList sql{QStringLiteral("SELECT NS.note FROM notes_sequentielles NS INNER JOIN eleve E ON NS.eleve = E.mat"),
+                    QStringLiteral("WHERE NS.`sequence` = :sequence AND E.idclasse = :classe")};
+    if (enRegle) sql << QStringLiteral("AND E.en_regle = '1' ");
+    if (!matricule.isEmpty()) sql << QStringLiteral("AND E.mat = :matricule");
+    sql << QStringLiteral("LIMIT 1");
+    TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, TQDataModule->ClientDataSetDonnees1, sql.join(QLatin1Char('\n')),
+                             {{QStringLiteral("sequence"), sequence},
+                              {QStringLiteral("classe"), classe},
+                              {QStringLiteral("matricule"), matricule}});
+    return !TQDataModule->ClientDataSetDonnees1->IsEmpty();
+}
+} // namespace
+
+void TCalCulNoteSeq::BitBtn1Click()
+{
+    QString classe = Classe;
+    if (Appel == 0) {
+        auto* c = ItemObjectAs<TCClasse>(ComboBoxClasse, ComboBoxClasse->currentIndex());
+        if (!c) return Warn(QStringLiteral("Veuillez sélectionner une classe."));
+        classe = c->GetCode();
+    }
+    const bool enRegle = CheckBoxElevesEnRegle->isChecked();
+    const QString sequence = ComboBoxSequence->currentText();
+    try {
+        if (TCClasse::GetEffectifByClasse(classe, enRegle) == 0) return Warn(QStringLiteral("Il n'y a aucun élève dans cette classe."));
+        if (sequence.isEmpty()) return Warn(QStringLiteral("Veuillez sélectionner une séquence."));
+        if (sequence != QLatin1String("7")) {
+            QStringList lignes;
+            if (!ToutesLesNotesSontSaisies(sequence, classe, &lignes, enRegle))
+                return Warn(QStringLiteral("Veuillez saisir toutes les notes dans cette classe pour cette séquence\r\n") +
+                            lignes.join(QStringLiteral("\r\n")));
+        }
+        if (Appel == 1) return CalculEleve(classe, sequence);
+        const int mode = NotesExistent(sequence, classe, enRegle) ? 0 : 1;
+        if (CalculNotesSequentiellesClasse(sequence, classe, mode)) PlaySuccessSound();
+    } catch (const std::exception& e) {
+        Warn(QStringLiteral("Une erreur est survenue : ") + ExceptionMessage(e), TMsgDlgType::mtError);
+    }
+}
+
+void TCalCulNoteSeq::CalculEleve(const QString& classe, const QString& sequence)
+{
+    if (!NotesExistent(sequence, classe, false))
+        return Warn(QStringLiteral("Les notes de cette classe n'ont pas encore été calculées pour la séquence ") + sequence,
+                    TMsgDlgType::mtInformation);
+    const bool aDesNotes = NotesExistent(sequence, classe, false, Matricule);
+    try {
+        TQDataModule->StartTransaction();
+        TQDataModule->CloseAllDataSet();
+        if (aDesNotes)
+            CalculNotesSequentiellesEleve(sequence, classe, Matricule);
+        else
+            InsertNotesSequentiellesNouvelEleve(sequence, classe, Matricule);
+        TQDataModule->CommitTransaction();
+        PlaySuccessSound();
+    } catch (const std::exception& e) {
+        TQDataModule->RollbackTransaction();
+        Warn(QStringLiteral("Une erreur est survenue : ") + ExceptionMessage(e), TMsgDlgType::mtError);
+    }
+}

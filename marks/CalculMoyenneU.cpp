@@ -1,0 +1,227 @@
+#include "CalculMoyenneU.h"
+
+#include "Dialogs.h"
+#include "LoginState.h"
+#include "ObjectLists.h"
+#include "TQDataModuleU.h"
+#include "TalvenUtils.h"
+#include "UnitParametres.h"
+#include "UniteCClasse.h"
+#include "UniteFonctionReport.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+TCalculMoyenne::TCalculMoyenne(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("CalculMoyenne"));
+    auto make = [this](auto* w, const char* name) {
+        w->setObjectName(QString::fromLatin1(name));
+        return w;
+    };
+    RadioGroup1 = make(new QGroupBox(QStringLiteral("Type de Moyenne"), this), "RadioGroup1");
+    RadioGroup1Items = new QButtonGroup(this);
+    auto* row = new QHBoxLayout(RadioGroup1);
+    int i = 0;
+    for (const char* text : {"Séquentiel", "Trimestriel", "Annuel"}) {
+        auto* b = new QRadioButton(QString::fromUtf8(text), RadioGroup1);
+        RadioGroup1Items->addButton(b, i++);
+        row->addWidget(b);
+    }
+    RadioGroup1Items->button(0)->setChecked(true);
+    Label1 = make(new QLabel(QStringLiteral("Classe :"), this), "Label1");
+    ComboBoxClasse = make(new QComboBox(this), "ComboBoxClasse");
+    Label2 = make(new QLabel(QStringLiteral("Séquence :"), this), "Label2");
+    ComboBoxSequence = make(new QComboBox(this), "ComboBoxSequence");
+    CheckBoxElevesEnRegle = make(new QCheckBox(QStringLiteral("Elèves en règle uniquement"), this), "CheckBoxElevesEnRegle");
+    CheckBoxElevesEnRegle->setChecked(true);
+    BitBtn1 = make(new QPushButton(QStringLiteral("&Calculer"), this), "BitBtn1");
+    BitBtn2 = make(new QPushButton(QStringLiteral("&Fermer"), this), "BitBtn2");
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(RadioGroup1, 0, 0, 1, 2);
+    grid->addWidget(Label1, 1, 0);
+    grid->addWidget(ComboBoxClasse, 1, 1);
+    grid->addWidget(Label2, 2, 0);
+    grid->addWidget(ComboBoxSequence, 2, 1);
+    grid->addWidget(CheckBoxElevesEnRegle, 3, 0, 1, 2);
+    grid->addWidget(BitBtn1, 4, 0);
+    grid->addWidget(BitBtn2, 4, 1);
+    connect(BitBtn1, &QPushButton::clicked, this, &TCalculMoyenne::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TCalculMoyenne::BitBtn2Click);
+    connect(RadioGroup1Items, &QButtonGroup::idClicked, this, [this](int) { RadioGroup1Click(); });
+}
+
+TCalculMoyenne::~TCalculMoyenne()
+{
+    TCClasse::FreeComboboxClasse(ComboBoxClasse);
+}
+
+int TCalculMoyenne::ItemIndex() const
+{
+    return RadioGroup1Items->checkedId();
+}
+
+void TCalculMoyenne::SetItemIndex(int index)
+{
+    RadioGroup1Items->button(index)->setChecked(true);
+    RadioGroup1Click();
+}
+
+void TCalculMoyenne::PrepareClasse()
+{
+    const TLoginState& s = Session();
+    Appel = 0;
+    if (s.IsEnseignant)
+        TCClasse::LoadComboboxClasseByProfTitutalire(ComboBoxClasse, s.Annee, QString(), s.Login, false);
+    else
+        TCClasse::LoadComboboxClasse(ComboBoxClasse, s.Annee, QString(), false);
+    RadioGroup1Items->button(0)->setChecked(true);
+    FillComboboxSessions(ComboBoxSequence, 1);
+    CheckBoxElevesEnRegle->setChecked(s.SaisirUniquementLesNotesDesElevesEnRegle);
+    setWindowTitle(QApplication::applicationName() + QStringLiteral(" - Calcul de la moyenne des élèves."));
+}
+
+void TCalculMoyenne::PrepareEleve(const QString& Classe, const QString& Matricule)
+{
+    Appel = 1;
+    CodeClasse = Classe;
+    MatriculeEleve = Matricule;
+    Label1->hide();
+    ComboBoxClasse->hide();
+    CheckBoxElevesEnRegle->setEnabled(false);
+    ComboBoxSequence->clear();
+    for (int i = 1; i <= 6; ++i) ComboBoxSequence->addItem(QString::number(i));
+    ComboBoxSequence->setCurrentIndex(0);
+    RadioGroup1Items->button(0)->setChecked(true);
+    setWindowTitle(QApplication::applicationName() + QStringLiteral(" - Calcul de la moyenne d'un élève."));
+}
+
+void TCalculMoyenne::Ouvrir(QWidget* owner)
+{
+    auto* form = new TCalculMoyenne(owner);
+    form->PrepareClasse();
+    ShowModal(form);
+    delete form;
+}
+
+void TCalculMoyenne::RadioGroup1Click()
+{
+    const int kind = ItemIndex();
+    Label2->setVisible(kind != MOYENNE_ANNUELLE);
+    ComboBoxSequence->setVisible(kind != MOYENNE_ANNUELLE);
+    if (kind == MOYENNE_SEQUENTIELLE) {
+        Label2->setText(QStringLiteral("Séquence :"));
+        FillComboboxSessions(ComboBoxSequence, 1);
+    } else if (kind == MOYENNE_TRIMESTRIELLE) {
+        Label2->setText(QStringLiteral("Trimestre :"));
+        ComboBoxSequence->clear();
+        ComboBoxSequence->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    }
+    ComboBoxSequence->setCurrentIndex(ComboBoxSequence->count() > 0 ? 0 : -1);
+}
+
+void TCalculMoyenne::BitBtn1Click()
+{
+    calcMoyenne();
+}
+
+void TCalculMoyenne::BitBtn2Click()
+{
+    close();
+}
+
+void TCalculMoyenne::closeEvent(QCloseEvent* event)
+{
+    if (TQDataModule) TQDataModule->CloseAllDataSet();
+    QDialog::closeEvent(event);
+}
+
+namespace {
+void Warn(const QString& text, TMsgDlgType type = TMsgDlgType::mtWarning)
+{
+    PlayFailureSound();
+    MessageDlg(text, type, mbOK);
+}
+} // namespace
+
+void TCalculMoyenne::Executer(const std::function<bool(QString&)>& calcul)
+{
+    try {
+        QString message;
+        TQDataModule->StartTransaction();
+        calcul(message);
+        if (!message.isEmpty()) {
+            TQDataModule->RollbackTransaction();
+            Warn(QStringLiteral("Il y a eu des erreurs lors du calcul de la moyenne des eleves dans cette classe\r\n") + message);
+            return;
+        }
+        TQDataModule->CommitTransaction();
+        PlaySuccessSound();
+    } catch (const std::exception& e) {
+        TQDataModule->RollbackTransaction();
+        Warn(QStringLiteral("Une erreur est survenue : ") + ExceptionMessage(e), TMsgDlgType::mtError);
+    }
+}
+
+void TCalculMoyenne::calcMoyenne()
+{
+    const QString annee = Session().Annee;
+    const int kind = ItemIndex();
+    const QString periode = ComboBoxSequence->currentText();
+    const bool enRegle = CheckBoxElevesEnRegle->isChecked();
+    QString classe = CodeClasse;
+    if (Appel == 0) {
+        auto* c = ItemObjectAs<TCClasse>(ComboBoxClasse, ComboBoxClasse->currentIndex());
+        if (!c) return Warn(QStringLiteral("Veuillez sélectionner une classe."));
+        classe = c->GetCode();
+    }
+    try {
+        if (TCClasse::GetEffectifByClasse(classe, enRegle) == 0) return Warn(QStringLiteral("Il n'y a aucun élève dans cette classe."));
+        if (kind == MOYENNE_SEQUENTIELLE && periode.isEmpty()) return Warn(QStringLiteral("Veuillez sélectionner une séquence."));
+        if (kind == MOYENNE_TRIMESTRIELLE && periode.isEmpty()) return Warn(QStringLiteral("Veuillez sélectionner un trimestre."));
+        const int numero = kind == MOYENNE_ANNUELLE ? -1 : periode.toInt();
+        if (Appel == 0) {
+            Executer([&](QString& message) {
+                return CalculMoyenneAllStudentsInClasse(annee, kind, numero, classe, enRegle, message);
+            });
+            return;
+        }
+
+        // One student: the class's averages of the period must exist.
+        const double minCoefficient = MinCoefficientClasse(classe);
+        static const char* tables[] = {"moyenne_seq", "moyenne_trim", "moyenne_an"};
+        QString sql = QStringLiteral("SELECT M.eleve FROM %1 M INNER JOIN eleve E ON E.mat = M.eleve "
+                                     "WHERE E.idclasse = :classe AND E.en_regle = '1'").arg(QString::fromLatin1(tables[kind]));
+        if (kind == MOYENNE_SEQUENTIELLE) sql += QStringLiteral(" AND M.`sequence` = :periode");
+        if (kind == MOYENNE_TRIMESTRIELLE) sql += QStringLiteral(" AND M.trimestre = :periode");
+        TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, TQDataModule->ClientDataSetDonnees1, sql + QStringLiteral(" LIMIT 1"),
+                                 {{QStringLiteral("classe"), classe}, {QStringLiteral("periode"), periode}});
+        if (TQDataModule->ClientDataSetDonnees1->IsEmpty()) {
+            const QString base = QStringLiteral("Les moyennes de cette classe n'ont pas encore été calculées pour ");
+            return Warn(kind == MOYENNE_SEQUENTIELLE     ? base + QStringLiteral("la séquence ") + periode
+                        : kind == MOYENNE_TRIMESTRIELLE ? base + QStringLiteral("le trimestre ") + periode
+                                                        : QStringLiteral("Les moyennes annuelles de cette classe n'ont pas encore été calculées."));
+        }
+        QString methode;
+        int nbMin = -1;
+        if (kind == MOYENNE_TRIMESTRIELLE) GetMethodeCalculMoyenne(annee, QStringLiteral("REPORT_TERM_AVERAGE_COMPUTE_METHOD"), methode);
+        if (kind == MOYENNE_ANNUELLE) {
+            GetMethodeCalculMoyenne(annee, QStringLiteral("REPORT_ANNUAL_AVERAGE_COMPUTE_METHOD"), methode);
+            nbMin = TParametre::GetParamValueText(annee, QStringLiteral("REPORT_MIN_SESSION_TO_BE_CLASSIFIED"), QStringLiteral("4")).toInt();
+        }
+        Executer([&](QString& message) {
+            return CalculMoyenneEleve(annee, classe, MatriculeEleve, methode, kind, numero, nbMin, minCoefficient, message);
+        });
+    } catch (const std::exception& e) {
+        Warn(QStringLiteral("Une erreur est survenue : ") + ExceptionMessage(e), TMsgDlgType::mtError);
+    }
+}

@@ -1,0 +1,132 @@
+#pragma once
+// The marks routines: sequence marks, term marks, general averages with their ranked flag,
+// derogation recomputations and the shared marks lookups. One header; one .cpp per theme
+// (UniteFonctionReport_seq.cpp, _term.cpp, _averages.cpp, _derogation.cpp, _lookups.cpp).
+//
+// Every statement runs on the data module's connection to the school-year database. Unless a
+// routine says otherwise it neither starts nor ends a transaction: the caller owns it. No routine
+// here creates or drops a view or a persistent table while a transaction may be open.
+
+#include "Database.h"
+
+#include <QComboBox>
+#include <QString>
+#include <QStringList>
+
+// ---------------------------------------------------------------------------------------------
+// Codes shared by the marks routines
+
+// Averaging methods, as stored in the parameters.
+inline const QString METHODE_MOYENNE_PAR_PERIODE = QStringLiteral("Somme(Moyenne par period)/NB_Period");
+inline const QString METHODE_NOTE_TRIM_COEF = QStringLiteral("Somme(Note_Trim*Coef)/Somme(Coef)");
+inline const QString METHODE_MOYENNE_TRIM = QStringLiteral("Somme(Moyenne_Trim)/NB_Trimestre");
+inline const QString METHODE_NOTE_ANN_COEF = QStringLiteral("Somme(Note_Ann*Coef)/Somme(Coef)");
+// Term-mark methods (REPORT_TERM_MARK_COMPUTE_METHOD).
+inline const QString METHODE_NOTE_TRIM_SEQUENCES = QStringLiteral("MOY_SEQU");
+inline const QString METHODE_NOTE_TRIM_EVALUATIONS = QStringLiteral("MOY_EVAL");
+// Derogation types tested by the averages.
+inline const QString DEROGATION_CLASSEMENT_SEQUENTIEL = QStringLiteral("Classement séquentiel");
+inline const QString DEROGATION_CLASSEMENT_ANNUEL = QStringLiteral("Classement annuel");
+
+// Period kinds of an average.
+enum TTypeMoyenne : int { MOYENNE_SEQUENTIELLE = 0, MOYENNE_TRIMESTRIELLE = 1, MOYENNE_ANNUELLE = 2 };
+
+// ---------------------------------------------------------------------------------------------
+// Shared marks lookups (UniteFonctionReport_lookups.cpp)
+
+// The periods "1" to "7" (7 the make-up session), one more "7" when Flag is 1; first selected.
+void FillComboboxSessions(QComboBox* Combobox, quint8 Flag);
+// "Toutes les Dérogations" first when AvecToutes, then the first N derogation types; first selected.
+void FillComboboxTypesDerogation(QComboBox* Combobox, int N, bool AvecToutes);
+// The minimum payment of the class's level (0 for none).
+double CalculVersementMin(const QString& CodeClasse);
+// True when the class's head teacher is exactly Matricule.
+bool EstProfTitulaire(const QString& Matricule, const QString& CodeClasse, const QString& Annee);
+// The mean of every ranked average of the school for a period code ("S1".."S7", "T1".."T3", "AN").
+double GetMoyenneGeneraleEtablissement(const QString& Session, bool EnRegle);
+// The number of ranked students of the class for the period code, with boys and girls.
+int GetEffectifMoyennesClasse(const QString& CodeClasse, const QString& Session, int& Garcons, int& Filles,
+                              bool EnRegle);
+
+// ---------------------------------------------------------------------------------------------
+// Sequence marks (UniteFonctionReport_seq.cpp)
+//
+// The sequence mark of a subject is sum(mark x weight) / sum(weight) over the counted marks
+// (mark >= 0 and weight > 0), whatever the weights add up to; a student without counted mark is
+// dispensed (mark -1, dispense "1"). valide is "1" on every row of the class for the subject and
+// sequence when at least one attending student has a counted mark, "0" otherwise.
+
+// Recomputes one subject of a class (existing rows only) and the class's valide flag.
+void CalculNotesSequentiellesMatiere(const QString& Sequence, const QString& CodeClasse, const QString& CodeMatiere);
+// Recomputes one student in every subject (existing rows only); raises valide to "1" for the class
+// in a subject where he now counts.
+void CalculNotesSequentiellesEleve(const QString& Sequence, const QString& CodeClasse, const QString& Matricule);
+// Computes every set-up subject of the class for the sequence, inserting the missing rows, in a
+// transaction of its own. Mode 1: the class had no row yet; 0: it had. On failure rolls back,
+// shows the error and returns false.
+bool CalculNotesSequentiellesClasse(const QString& Sequence, const QString& CodeClasse, int Mode);
+// Rows of a student who joined the class after its sequence marks were computed: one row per
+// subject in which he has marks, valide copied from the class. Runs in the caller's transaction.
+void InsertNotesSequentiellesNouvelEleve(const QString& Sequence, const QString& CodeClasse, const QString& Matricule);
+// True when every attending student (in good standing only, when asked) has his marks in every
+// subject of the class for the sequence; appends one line per gap to Messages.
+bool ToutesLesNotesSontSaisies(const QString& Sequence, const QString& CodeClasse, QStringList* Messages,
+                               bool ElevesEnRegleUniquement);
+
+// ---------------------------------------------------------------------------------------------
+// Term marks (UniteFonctionReport_term.cpp)
+//
+// Every form of the term marks has the columns seq1, seq2, note1, note2, dispense1, dispense2,
+// dispense, coefficient, groupe, note, valide, matiere, classe, eleve, trimestre; note and valide
+// follow REPORT_TERM_MARK_COMPUTE_METHOD ("MOY_SEQU" default, "MOY_EVAL", or any other value for
+// the weighted mean of the assignment marks).
+
+// The name of the term view of a user on this connection: "notes_trimestrielles_" + the login
+// made safe for a name + "_" + the connection id. Readers select from this name.
+QString NomVueNotesTrimestrielles(const QString& Suffixe);
+// (Re)creates the term view of the term index ("0", "1", "2") in the year's database, filtered by
+// the class, subject and teacher that are not empty. Refused while a transaction is open.
+void CreateViewNotesTrimestrielles(const QString& Annee, const QString& Trimestre, const QString& CodeClasse,
+                                   const QString& CodeMatiere, const QString& MatEnseignant, const QString& Suffixe);
+void DropViewNotesTrimestrielles(const QString& Suffixe);
+// The statement behind the term view (also read directly, inside transactions, by the averages).
+// Matricule restricts it to one student when not empty. Raises "Trimestre non définie." for a
+// wrong index.
+QString SelectNotesTrimestrielles(const QString& Annee, const QString& Trimestre, const QString& CodeClasse,
+                                  const QString& CodeMatiere, const QString& MatEnseignant,
+                                  const QString& Matricule = QString());
+// The term-mark method of the year (default "MOY_SEQU").
+QString MethodeNoteTrimestrielle(const QString& Annee);
+
+// The per-teacher term table of the login, a temporary table of this connection.
+QString NomTableNotesTrimEnseignant(const QString& Login);
+void CreateTableNotesTrimEnseignant(int Trimestre, const QString& MatEnseignant);
+
+bool MoyenneAnnuelleEstCalculee(const QString& CodeClasse);
+bool BeneficieDerogation(const QString& Matricule, const QString& TypeDerogation, const QString& Session);
+
+// ---------------------------------------------------------------------------------------------
+// Averages and ranking (UniteFonctionReport_averages.cpp)
+
+void GetMethodeCalculMoyenne(const QString& Annee, const QString& NomParametre, QString& Methode);
+// Computes and stores one student's average for a period (TypeMoyenne 0 sequence, 1 term, 2
+// year). False, with the reason in Message and nothing written, when its inputs are missing.
+bool CalculMoyenneEleve(const QString& Annee, const QString& CodeClasse, const QString& Matricule,
+                        const QString& Methode, int TypeMoyenne, int Periode, int NbMinSessions,
+                        double MinCoefficient, QString& Message);
+// Every attending student of the class; false with one line per failing student in Message.
+bool CalculMoyenneAllStudentsInClasse(const QString& Annee, int TypeMoyenne, int Periode, const QString& CodeClasse,
+                                      bool EnRegleUniquement, QString& Message);
+// After marks of a sequence changed: recomputes the averages of the sequence, its term and the
+// year that the class already has. Matricule empty: the whole class.
+void UpdateMoyenneStudentsInClass(const QString& Annee, const QString& CodeClasse, const QString& Matricule,
+                                  const QString& Sequence, bool EnRegleUniquement);
+// min_coefficient of the class (0 when NULL or no class).
+double MinCoefficientClasse(const QString& CodeClasse);
+
+// ---------------------------------------------------------------------------------------------
+// Derogation recomputation (UniteFonctionReport_derogation.cpp)
+
+void RecalculMoyenneSequentielleDerogation(const QString& Sequence, const QString& CodeClasse,
+                                           const QString& Matricule);
+void RecalculMoyenneAnnuelleDerogation(const QString& Matricule);

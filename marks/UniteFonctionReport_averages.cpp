@@ -1,0 +1,341 @@
+// General averages and ranked flags of a student for a sequence, a term or the year, for one
+// student or a whole class, and their refresh after marks of a sequence changed.
+
+#include "UniteFonctionReport.h"
+#include "UniteFonctionReport_internal.h"
+
+#include "LoginState.h"
+#include "TQDataModuleU.h"
+#include "UnitParametres.h"
+
+#include <cmath>
+
+using MarksSql::Exec;
+
+namespace {
+
+const QString MIN_SESSION_KEY = QStringLiteral("REPORT_MIN_SESSION_TO_BE_CLASSIFIED");
+const QString TERM_METHOD_KEY = QStringLiteral("REPORT_TERM_AVERAGE_COMPUTE_METHOD");
+const QString ANNUAL_METHOD_KEY = QStringLiteral("REPORT_ANNUAL_AVERAGE_COMPUTE_METHOD");
+
+// Totals over the subject rows (note, coefficient, dispense, valide) of one student and period.
+struct TCumul {
+    double coefficients = 0;  // valid subjects that count
+    double points = 0;        // their mark x coefficient
+    double dispenses = 0;     // coefficients of the valid subjects the student is dispensed from
+    int lignes = 0;
+    int invalides = 0;        // subjects that do not count for the class
+
+    explicit TCumul(TDataSet& d)
+    {
+        for (d.First(); !d.Eof(); d.Next()) {
+            ++lignes;
+            const double coefficient = d.FieldByName(QStringLiteral("coefficient")).AsFloat();
+            if (d.FieldByName(QStringLiteral("valide")).AsString() != QLatin1String("1")) {
+                ++invalides;
+            } else if (d.FieldByName(QStringLiteral("dispense")).AsString() == QLatin1String("1")) {
+                dispenses += coefficient;
+            } else {
+                coefficients += coefficient;
+                points += d.FieldByName(QStringLiteral("note")).AsFloat() * coefficient;
+            }
+        }
+    }
+    // The student is left out by the class's minimum coefficient of dispensed subjects.
+    bool TropDeDispenses(double minCoefficient) const { return minCoefficient > 0 && dispenses >= minCoefficient; }
+    double Moyenne() const { return coefficients > 0 ? points / coefficients : 0; }
+};
+
+QString Table(const QString& annee, const char* table) { return YearTable(annee, QString::fromLatin1(table)); }
+
+// Inserts the average of the period, or updates the row the student already has.
+void Stocker(const QString& annee, int type, const QString& matricule, int periode, double moyenne)
+{
+    const QString classe = MarksSql::Flag(moyenne >= 0);
+    MarksSql::Params p{{QStringLiteral("eleve"), matricule},
+                       {QStringLiteral("periode"), QString::number(periode)},
+                       {QStringLiteral("moyenne"), moyenne},
+                       {QStringLiteral("classe"), classe}};
+    const QString update = QStringLiteral(" ON DUPLICATE KEY UPDATE moyenne = VALUES(moyenne), classe = VALUES(classe)");
+    if (type == MOYENNE_SEQUENTIELLE)
+        Exec(QStringLiteral("INSERT INTO %1 (eleve, `sequence`, moyenne, classe) VALUES (:eleve, :periode, :moyenne, :classe)")
+                     .arg(Table(annee, "moyenne_seq")) + update, p);
+    else if (type == MOYENNE_TRIMESTRIELLE)
+        Exec(QStringLiteral("INSERT INTO %1 (eleve, trimestre, moyenne, classe) VALUES (:eleve, :periode, :moyenne, :classe)")
+                     .arg(Table(annee, "moyenne_trim")) + update, p);
+    else
+        Exec(QStringLiteral("INSERT INTO %1 (eleve, moyenne, classe) VALUES (:eleve, :moyenne, :classe)")
+                     .arg(Table(annee, "moyenne_an")) + update, p);
+}
+
+double MoyenneSequence(const QString& annee, const QString& classe, const QString& matricule, int sequence,
+                       double minCoefficient, QString& message)
+{
+    TEntityQuery q(QStringLiteral("providerdonneeCalculMoyenneEleve"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT NS.note, CM.coefficient, NS.dispense, NS.valide FROM %1 NS "
+                                               "INNER JOIN %2 CM ON CM.matiere = NS.matiere")
+                                    .arg(Table(annee, "notes_sequentielles"), Table(annee, "classe_matiere")),
+                                QStringLiteral("WHERE CM.classe = :classe AND NS.eleve = :eleve AND NS.`sequence` = :sequence")},
+                               {{QStringLiteral("classe"), classe},
+                                {QStringLiteral("eleve"), matricule},
+                                {QStringLiteral("sequence"), QString::number(sequence)}});
+    if (d.IsEmpty()) {
+        message = QStringLiteral("Les notes séquentielles de l'élève ayant pour matricule ") + matricule +
+                  QStringLiteral(" n'ont pas encore été calculées");
+        return NAN;
+    }
+    const TCumul c(d);
+    if (c.invalides == c.lignes) return -1;
+    if (c.TropDeDispenses(minCoefficient) &&
+        !BeneficieDerogation(matricule, DEROGATION_CLASSEMENT_SEQUENTIEL, QString::number(sequence)))
+        return -1;
+    return c.Moyenne();
+}
+
+// The sum, count and ranked count of the student's averages of the periods in the list.
+struct TPeriodes {
+    int nb = 0;
+    int classees = 0;
+    double total = 0;
+    double a = NAN, b = NAN;  // the ranked averages, first two (for a term)
+};
+
+TPeriodes LirePeriodes(const QString& annee, const char* table, const char* colonne, const QString& classe,
+                       const QString& matricule, const QStringList& periodes)
+{
+    QStringList quoted;
+    for (const QString& p : periodes) quoted << QuotedStr(p);
+    TEntityQuery q(QStringLiteral("providerdonneeCalculMoyenneEleve"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT M.moyenne, M.classe FROM %1 M INNER JOIN %2 E ON E.mat = M.eleve")
+                                    .arg(Table(annee, table), Table(annee, "eleve")),
+                                QStringLiteral("WHERE M.eleve = :eleve AND E.idclasse = :classe AND M.`%1` IN (%2)")
+                                    .arg(QString::fromLatin1(colonne), quoted.join(QLatin1Char(',')))},
+                               {{QStringLiteral("eleve"), matricule}, {QStringLiteral("classe"), classe}});
+    TPeriodes r;
+    for (d.First(); !d.Eof(); d.Next()) {
+        ++r.nb;
+        if (d.FieldByName(QStringLiteral("classe")).AsString() != QLatin1String("1")) continue;
+        const double m = d.FieldByName(QStringLiteral("moyenne")).AsFloat();
+        (r.classees == 0 ? r.a : r.b) = m;
+        ++r.classees;
+        r.total += m;
+    }
+    return r;
+}
+
+double MoyenneTrimestre(const QString& annee, const QString& classe, const QString& matricule, const QString& methode,
+                        int trimestre, double minCoefficient, QString& message)
+{
+    if (methode == METHODE_NOTE_TRIM_COEF) {
+        TEntityQuery q(QStringLiteral("providerdonneeCalculMoyenneEleve"), true);
+        TClientDataSet& d =
+            q.Open({SelectNotesTrimestrielles(annee, QString::number(trimestre - 1), classe, QString(), QString(), matricule)});
+        if (d.IsEmpty()) {
+            message = QStringLiteral("Toutes les notes séquentielles de l'élève ayant pour matricule ") + matricule +
+                      QStringLiteral(" pour le compte de ce trimestre n'ont pas encore été calculées");
+            return NAN;
+        }
+        const TCumul c(d);
+        return c.TropDeDispenses(minCoefficient) ? -1 : c.Moyenne();
+    }
+    const TPeriodes p = LirePeriodes(annee, "moyenne_seq", "sequence", classe, matricule,
+                                     {MarksSql::FirstSequence(trimestre), MarksSql::SecondSequence(trimestre)});
+    if (p.nb != 2) {
+        message = QStringLiteral("Les moyennes séquentielles de l'élève ayant pour matricule ") + matricule +
+                  QStringLiteral(" n'ont pas encore été calculées");
+        return NAN;
+    }
+    if (p.classees == 0) return -1;
+    return p.classees == 1 ? p.a : (p.a + p.b) / 2;
+}
+
+double MoyenneAnnee(const QString& annee, const QString& classe, const QString& matricule, const QString& methode,
+                    int nbMinSessions, double minCoefficient, QString& message)
+{
+    if (methode == METHODE_NOTE_ANN_COEF) {
+        TEntityQuery q(QStringLiteral("providerdonneeCalculMoyenneEleve"), true);
+        TClientDataSet& d = q.Open({QStringLiteral("SELECT note, coefficient, dispense, valide FROM %1 WHERE eleve = :eleve")
+                                        .arg(Table(annee, "notes_annuelles"))},
+                                   {{QStringLiteral("eleve"), matricule}});
+        if (d.IsEmpty()) {
+            message = QStringLiteral("Toutes les notes séquentielles de l'élève ayant pour matricule ") + matricule +
+                      QStringLiteral("  n'ont pas encore été calculées");
+            return NAN;
+        }
+        const TCumul c(d);
+        if (c.TropDeDispenses(minCoefficient) && !BeneficieDerogation(matricule, DEROGATION_CLASSEMENT_ANNUEL, QStringLiteral("7")))
+            return -1;
+        return c.Moyenne();
+    }
+    TPeriodes p;
+    int minimum = nbMinSessions;
+    if (methode == METHODE_MOYENNE_TRIM) {
+        p = LirePeriodes(annee, "moyenne_trim", "trimestre", classe, matricule, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+        if (p.nb != 3) {
+            message = QStringLiteral("Toutes les moyennes trimestrielle de l'élève ayant pour matricule ") + matricule +
+                      QStringLiteral(" n'ont pas encore été calculées");
+            return NAN;
+        }
+        // The key counts sequences; a term holds two.
+        minimum = (nbMinSessions + 1) / 2;
+    } else {
+        p = LirePeriodes(annee, "moyenne_seq", "sequence", classe, matricule,
+                         {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+                          QStringLiteral("6")});
+        if (p.nb != 6) {
+            message = QStringLiteral("Les moyennes séquentielles de l'élève ayant pour matricule ") + matricule +
+                      QStringLiteral("  n'ont pas encore été calculées");
+            return NAN;
+        }
+    }
+    if (p.classees >= minimum || BeneficieDerogation(matricule, DEROGATION_CLASSEMENT_ANNUEL, QStringLiteral("7")))
+        return p.classees > 0 ? p.total / p.classees : 0;
+    return -1;
+}
+
+// True when a student of the class in good standing already has an average of the period.
+bool MoyennesExistent(const QString& annee, int type, const QString& classe, const QString& periode)
+{
+    QString table = QStringLiteral("moyenne_an"), condition;
+    if (type == MOYENNE_SEQUENTIELLE) {
+        table = QStringLiteral("moyenne_seq");
+        condition = QStringLiteral(" AND M.`sequence` = :periode");
+    } else if (type == MOYENNE_TRIMESTRIELLE) {
+        table = QStringLiteral("moyenne_trim");
+        condition = QStringLiteral(" AND M.trimestre = :periode");
+    }
+    TEntityQuery q(QStringLiteral("providerdonneeUpdateMoyenneStudentsInClass"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT M.eleve FROM %1 M INNER JOIN %2 E ON E.mat = M.eleve")
+                                    .arg(YearTable(annee, table), Table(annee, "eleve")),
+                                QStringLiteral("WHERE E.idclasse = :classe AND E.en_regle = '1' AND E.exclu = '0'") + condition +
+                                    QStringLiteral(" LIMIT 1")},
+                               {{QStringLiteral("classe"), classe}, {QStringLiteral("periode"), periode}});
+    return !d.IsEmpty();
+}
+
+int NbMinSessions(const QString& annee)
+{
+    return TParametre::GetParamValueText(annee, MIN_SESSION_KEY, QStringLiteral("4")).trimmed().toInt();
+}
+
+} // namespace
+
+void GetMethodeCalculMoyenne(const QString& Annee, const QString& NomParametre, QString& Methode)
+{
+    if (Annee.mid(0, 4).toInt() + Annee.mid(5, 4).toInt() < 4039) {
+        Methode = METHODE_MOYENNE_PAR_PERIODE;
+        return;
+    }
+    // The parameter of the login's school year.
+    Methode = TParametre::GetParamValueText(Session().Annee, NomParametre, METHODE_MOYENNE_PAR_PERIODE);
+    // A value the key does not offer falls back on the default method.
+    const QStringList valides = NomParametre == TERM_METHOD_KEY
+        ? QStringList{METHODE_MOYENNE_PAR_PERIODE, METHODE_NOTE_TRIM_COEF}
+        : QStringList{METHODE_MOYENNE_PAR_PERIODE, METHODE_MOYENNE_TRIM, METHODE_NOTE_ANN_COEF};
+    if (!valides.contains(Methode)) Methode = METHODE_MOYENNE_PAR_PERIODE;
+}
+
+double MinCoefficientClasse(const QString& CodeClasse)
+{
+    TEntityQuery q(QStringLiteral("providerdonneeMinCoefficient"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT min_coefficient FROM classe WHERE code = :classe")},
+                               {{QStringLiteral("classe"), CodeClasse}});
+    if (d.IsEmpty()) return 0;
+    d.First();
+    const TField f = d.FieldByName(QStringLiteral("min_coefficient"));
+    return f.IsNull() ? 0 : f.AsFloat();
+}
+
+bool CalculMoyenneEleve(const QString& Annee, const QString& CodeClasse, const QString& Matricule, const QString& Methode,
+                        int TypeMoyenne, int Periode, int NbMinSessions, double MinCoefficient, QString& Message)
+{
+    Message.clear();
+    double moyenne = NAN;
+    if (TypeMoyenne == MOYENNE_SEQUENTIELLE)
+        moyenne = MoyenneSequence(Annee, CodeClasse, Matricule, Periode, MinCoefficient, Message);
+    else if (TypeMoyenne == MOYENNE_TRIMESTRIELLE)
+        moyenne = MoyenneTrimestre(Annee, CodeClasse, Matricule, Methode, Periode, MinCoefficient, Message);
+    else
+        moyenne = MoyenneAnnee(Annee, CodeClasse, Matricule, Methode, NbMinSessions, MinCoefficient, Message);
+    if (std::isnan(moyenne)) return false;
+    Stocker(Annee, TypeMoyenne, Matricule, Periode, moyenne);
+    Message.clear();
+    return true;
+}
+
+bool CalculMoyenneAllStudentsInClasse(const QString& Annee, int TypeMoyenne, int Periode, const QString& CodeClasse,
+                                      bool EnRegleUniquement, QString& Message)
+{
+    if (Annee.isEmpty()) throw Exception(QStringLiteral("Vous devez passer l'annéée scolaire."));
+    try {
+        const double minCoefficient = MinCoefficientClasse(CodeClasse);
+        QString methode;
+        int nbMin = -1;
+        if (TypeMoyenne == MOYENNE_TRIMESTRIELLE) {
+            GetMethodeCalculMoyenne(Annee, TERM_METHOD_KEY, methode);
+        } else if (TypeMoyenne == MOYENNE_ANNUELLE) {
+            nbMin = NbMinSessions(Annee);
+            GetMethodeCalculMoyenne(Annee, ANNUAL_METHOD_KEY, methode);
+            Periode = -1;
+        }
+        TEntityQuery q(QStringLiteral("providerdonneeCalculMoyenneAllStudentsInClasse"), true);
+        QStringList sql{QStringLiteral("SELECT E.mat, P.nom, P.pnom FROM eleve E LEFT JOIN personne P ON P.mat = E.mat"),
+                        QStringLiteral("WHERE E.idclasse = :classe AND E.exclu = '0'")};
+        if (EnRegleUniquement) sql << QStringLiteral("AND E.en_regle = '1'");
+        TClientDataSet& d = q.Open(sql, {{QStringLiteral("classe"), CodeClasse}});
+        QStringList echecs;
+        for (d.First(); !d.Eof(); d.Next()) {
+            const QString mat = d.FieldByName(QStringLiteral("mat")).AsString();
+            QString raison;
+            if (!CalculMoyenneEleve(Annee, CodeClasse, mat, methode, TypeMoyenne, Periode, nbMin, minCoefficient, raison))
+                echecs << mat + QStringLiteral("-- ") + d.FieldByName(QStringLiteral("nom")).AsString() + QLatin1Char(' ') +
+                              d.FieldByName(QStringLiteral("pnom")).AsString() + raison;
+        }
+        Message = echecs.join(QStringLiteral("\r\n"));
+        return Message.isEmpty();
+    } catch (const std::exception& e) {
+        throw Exception(ExceptionMessage(e));
+    }
+}
+
+void UpdateMoyenneStudentsInClass(const QString& Annee, const QString& CodeClasse, const QString& Matricule,
+                                  const QString& Sequence, bool EnRegleUniquement)
+{
+    if (Annee.isEmpty()) {
+        TQDataModule->RollbackTransaction();
+        throw Exception(QStringLiteral("Vous devez passer l'annéée scolaire."));
+    }
+    try {
+        if (!MoyennesExistent(Annee, MOYENNE_SEQUENTIELLE, CodeClasse, Sequence)) return;
+        const double minCoefficient = MinCoefficientClasse(CodeClasse);
+        QString ignore;
+        const int sequence = Sequence.toInt();
+        if (!Matricule.isEmpty())
+            CalculMoyenneEleve(Annee, CodeClasse, Matricule, QString(), MOYENNE_SEQUENTIELLE, sequence, -1, minCoefficient, ignore);
+        else
+            CalculMoyenneAllStudentsInClasse(Annee, MOYENNE_SEQUENTIELLE, sequence, CodeClasse, EnRegleUniquement, ignore);
+
+        const int trimestre = sequence >= 1 && sequence <= 6 ? (sequence + 1) / 2 : 0;
+        if (trimestre > 0 && MoyennesExistent(Annee, MOYENNE_TRIMESTRIELLE, CodeClasse, QString::number(trimestre))) {
+            if (!Matricule.isEmpty()) {
+                QString methode;
+                GetMethodeCalculMoyenne(Annee, TERM_METHOD_KEY, methode);
+                CalculMoyenneEleve(Annee, CodeClasse, Matricule, methode, MOYENNE_TRIMESTRIELLE, trimestre, -1, minCoefficient, ignore);
+            } else {
+                CalculMoyenneAllStudentsInClasse(Annee, MOYENNE_TRIMESTRIELLE, trimestre, CodeClasse, EnRegleUniquement, ignore);
+            }
+        }
+        if (MoyennesExistent(Annee, MOYENNE_ANNUELLE, CodeClasse, QString())) {
+            if (!Matricule.isEmpty()) {
+                QString methode;
+                GetMethodeCalculMoyenne(Annee, ANNUAL_METHOD_KEY, methode);
+                CalculMoyenneEleve(Annee, CodeClasse, Matricule, methode, MOYENNE_ANNUELLE, -1, NbMinSessions(Annee),
+                                   minCoefficient, ignore);
+            } else {
+                CalculMoyenneAllStudentsInClasse(Annee, MOYENNE_ANNUELLE, -1, CodeClasse, EnRegleUniquement, ignore);
+            }
+        }
+    } catch (const std::exception& e) {
+        throw Exception(ExceptionMessage(e));
+    }
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Helpers shared by the .cpp files of UniteFonctionReport (not part of its interface).
+
+#include "Database.h"
+#include "TALVENFonctionsU.h"
+
+#include <QMap>
+#include <QString>
+#include <QVariant>
+
+namespace MarksSql {
+
+using Params = QMap<QString, QVariant>;
+
+// Runs one write statement on the school-year connection and returns the rows affected.
+qint64 Exec(const QString& statement, const Params& params = {});
+// "1" or "0".
+inline QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+// The sequences of a term (1 to 3): 2t-1 and 2t, as text.
+inline QString FirstSequence(int term) { return QString::number(2 * term - 1); }
+inline QString SecondSequence(int term) { return QString::number(2 * term); }
+
+} // namespace MarksSql

@@ -1,0 +1,255 @@
+// Sequence marks: recomputation of one subject, of one student, of a whole class, the rows of a
+// late-arriving student, and the check that every mark of a class is entered.
+
+#include "UniteFonctionReport.h"
+#include "UniteFonctionReport_internal.h"
+
+#include "Dialogs.h"
+#include "TQDataModuleU.h"
+#include "TalvenUtils.h"
+
+#include <QSet>
+
+using MarksSql::Exec;
+using MarksSql::Flag;
+
+namespace {
+
+// Per student (or per subject) of one set-up: the weight of the counted marks and their points
+// (sum of mark x weight). A mark counts when it is at least 0 and its weight above 0.
+const QString SOMMES_NOTES = QStringLiteral(
+    "SUM(IF(N.note >= 0 AND N.proportion > 0, N.proportion, NULL)) AS somme_proportion, "
+    "SUM(IF(N.note >= 0 AND N.proportion > 0, N.note * N.proportion, NULL)) AS points");
+const QString FROM_NOTES = QStringLiteral(
+    "FROM note N INNER JOIN eleve E ON E.mat = N.eleve "
+    "INNER JOIN proportion_devoirs P ON P.id = N.id_proportion "
+    "INNER JOIN config_nb_devoir_seq C ON C.id = P.idconfig "
+    "WHERE C.classe = E.idclasse AND C.classe = :classe AND C.`sequence` = :sequence");
+
+struct TNoteSequence {
+    QString dispense;  // "1" no counted mark
+    double note;       // -1 when dispensed
+};
+
+// The sequence mark of a row read with SOMMES_NOTES.
+TNoteSequence NoteOf(TDataSet& d)
+{
+    const TField somme = d.FieldByName(QStringLiteral("somme_proportion"));
+    if (somme.IsNull() || somme.AsFloat() <= 0) return {QStringLiteral("1"), -1};
+    return {QStringLiteral("0"), d.FieldByName(QStringLiteral("points")).AsFloat() / somme.AsFloat()};
+}
+
+// Sets valide of every row of the class's students for the subject and sequence.
+void SetValideClasse(const QString& Sequence, const QString& CodeClasse, const QString& CodeMatiere, bool valide)
+{
+    Exec(QStringLiteral("UPDATE notes_sequentielles NS INNER JOIN eleve E ON E.mat = NS.eleve SET NS.valide = :valide "
+                        "WHERE E.idclasse = :classe AND NS.matiere = :matiere AND NS.`sequence` = :sequence"),
+         {{QStringLiteral("valide"), Flag(valide)},
+          {QStringLiteral("matiere"), CodeMatiere},
+          {QStringLiteral("sequence"), Sequence},
+          {QStringLiteral("classe"), CodeClasse}});
+}
+
+void UpdateNoteSequence(const QString& Sequence, const QString& CodeMatiere, const QString& Matricule, const TNoteSequence& n)
+{
+    Exec(QStringLiteral("UPDATE NOTES_SEQUENTIELLES SET note = :note, dispense = :dispense "
+                        "WHERE eleve = :eleve and matiere = :matiere and `sequence` = :sequence"),
+         {{QStringLiteral("note"), n.note},
+          {QStringLiteral("dispense"), n.dispense},
+          {QStringLiteral("eleve"), Matricule},
+          {QStringLiteral("matiere"), CodeMatiere},
+          {QStringLiteral("sequence"), Sequence}});
+}
+
+// One "(matiere, eleve, sequence, note, dispense, valide)" group of a multi-row insert.
+QString RowValues(const QString& matiere, const QString& eleve, const QString& sequence, const TNoteSequence& n,
+                  const QString& valide)
+{
+    return QStringLiteral("(%1, %2, %3, %4, %5, %6)")
+        .arg(QuotedStr(matiere), QuotedStr(eleve), QuotedStr(sequence), FloatToSql(n.note), QuotedStr(n.dispense),
+             QuotedStr(valide));
+}
+
+// Inserts the rows, or updates mark and dispense of the rows that exist (their valide untouched).
+void UpsertNotesSequentielles(const QStringList& groups)
+{
+    if (groups.isEmpty()) return;
+    Exec(QStringLiteral("INSERT INTO notes_sequentielles (matiere, eleve, `sequence`, note, dispense, valide) VALUES ") +
+         groups.join(QLatin1Char(',')) +
+         QStringLiteral(" ON DUPLICATE KEY UPDATE note = VALUES(note), dispense = VALUES(dispense)"));
+}
+
+} // namespace
+
+void CalculNotesSequentiellesMatiere(const QString& Sequence, const QString& CodeClasse, const QString& CodeMatiere)
+{
+    TEntityQuery q(QStringLiteral("providerdonneeCalculNotesSequentiellesMatiere"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT E.mat, ") + SOMMES_NOTES, FROM_NOTES,
+                                QStringLiteral("AND C.matiere = :matiere AND E.exclu = '0' GROUP BY E.mat")},
+                               {{QStringLiteral("classe"), CodeClasse},
+                                {QStringLiteral("sequence"), Sequence},
+                                {QStringLiteral("matiere"), CodeMatiere}});
+    bool compte = false;
+    for (d.First(); !d.Eof(); d.Next()) {
+        const TNoteSequence n = NoteOf(d);
+        if (n.dispense == QLatin1String("0")) compte = true;
+        UpdateNoteSequence(Sequence, CodeMatiere, d.FieldByName(QStringLiteral("mat")).AsString(), n);
+    }
+    SetValideClasse(Sequence, CodeClasse, CodeMatiere, compte);
+}
+
+void CalculNotesSequentiellesEleve(const QString& Sequence, const QString& CodeClasse, const QString& Matricule)
+{
+    TEntityQuery q(QStringLiteral("providerdonneeCalculNotesSequentiellesEleve"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT C.matiere, ") + SOMMES_NOTES, FROM_NOTES,
+                                QStringLiteral("AND E.mat = :eleve GROUP BY C.matiere")},
+                               {{QStringLiteral("classe"), CodeClasse},
+                                {QStringLiteral("sequence"), Sequence},
+                                {QStringLiteral("eleve"), Matricule}});
+    for (d.First(); !d.Eof(); d.Next()) {
+        const QString matiere = d.FieldByName(QStringLiteral("matiere")).AsString();
+        const TNoteSequence n = NoteOf(d);
+        if (n.dispense == QLatin1String("0")) {
+            TEntityQuery v(QStringLiteral("providerdonneeValideEleve"), true);
+            TClientDataSet& r = v.Open({QStringLiteral("SELECT valide FROM notes_sequentielles NS WHERE NS.matiere = :matiere "
+                                                       "AND NS.`sequence` = :sequence AND NS.eleve = :eleve")},
+                                       {{QStringLiteral("matiere"), matiere},
+                                        {QStringLiteral("sequence"), Sequence},
+                                        {QStringLiteral("eleve"), Matricule}});
+            if (!r.IsEmpty() && r.FieldByName(QStringLiteral("valide")).AsString() == QLatin1String("0"))
+                SetValideClasse(Sequence, CodeClasse, matiere, true);
+        }
+        UpdateNoteSequence(Sequence, matiere, Matricule, n);
+    }
+}
+
+bool CalculNotesSequentiellesClasse(const QString& Sequence, const QString& CodeClasse, int Mode)
+{
+    int traites = 0;
+    QString matricules;
+    try {
+        TEntityQuery configs(QStringLiteral("providerdonneeCalculNotesSequentiellesClasse"), true);
+        TClientDataSet& c = configs.Open({QStringLiteral("SELECT id, `sequence`, nb_devoirs, classe, matiere"),
+                                          QStringLiteral("FROM config_nb_devoir_seq"),
+                                          QStringLiteral("WHERE `sequence` = :sequence AND classe = :classe")},
+                                         {{QStringLiteral("sequence"), Sequence}, {QStringLiteral("classe"), CodeClasse}});
+        TQDataModule->StartTransaction();
+        for (c.First(); !c.Eof(); c.Next()) {
+            const QString matiere = c.FieldByName(QStringLiteral("matiere")).AsString();
+            traites = 0;
+            matricules.clear();
+            TEntityQuery q(QStringLiteral("providerdonneeNotesClasseMatiere"), true);
+            TClientDataSet& d = q.Open({QStringLiteral("SELECT E.mat, ") + SOMMES_NOTES, FROM_NOTES,
+                                        QStringLiteral("AND C.matiere = :matiere AND E.exclu = '0' GROUP BY E.mat")},
+                                       {{QStringLiteral("classe"), CodeClasse},
+                                        {QStringLiteral("sequence"), Sequence},
+                                        {QStringLiteral("matiere"), matiere}});
+            QStringList groups;
+            bool compte = false;
+            for (d.First(); !d.Eof(); d.Next()) {
+                const QString mat = d.FieldByName(QStringLiteral("mat")).AsString();
+                const TNoteSequence n = NoteOf(d);
+                if (n.dispense == QLatin1String("0")) compte = true;
+                groups << RowValues(matiere, mat, Sequence, n, QStringLiteral("1"));
+                if (Mode != 1) {
+                    ++traites;
+                    matricules += QStringLiteral(" --- ") + mat;
+                }
+            }
+            UpsertNotesSequentielles(groups);
+            SetValideClasse(Sequence, CodeClasse, matiere, compte);
+        }
+        TQDataModule->CommitTransaction();
+        return true;
+    } catch (const std::exception& e) {
+        TQDataModule->RollbackTransaction();
+        PlayFailureSound();
+        MessageDlg(QStringLiteral("Une erreur est survenue : ") + QString::number(traites) + QStringLiteral(" --- ") +
+                       matricules + QStringLiteral("\r\n") + ExceptionMessage(e),
+                   TMsgDlgType::mtError, mbOK);
+        return false;
+    }
+}
+
+void InsertNotesSequentiellesNouvelEleve(const QString& Sequence, const QString& CodeClasse, const QString& Matricule)
+{
+    TEntityQuery q(QStringLiteral("providerdonneeNotesNouvelEleve"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT C.matiere, ") + SOMMES_NOTES, FROM_NOTES,
+                                QStringLiteral("AND E.mat = :eleve GROUP BY C.matiere")},
+                               {{QStringLiteral("classe"), CodeClasse},
+                                {QStringLiteral("sequence"), Sequence},
+                                {QStringLiteral("eleve"), Matricule}});
+    QStringList groups;
+    for (d.First(); !d.Eof(); d.Next()) {
+        const QString matiere = d.FieldByName(QStringLiteral("matiere")).AsString();
+        const TNoteSequence n = NoteOf(d);
+        const bool compte = n.dispense == QLatin1String("0");
+        TEntityQuery v(QStringLiteral("providerdonneeValideClasse"), true);
+        TClientDataSet& r = v.Open({QStringLiteral("SELECT valide FROM notes_sequentielles NS INNER JOIN eleve E ON NS.eleve = E.mat"),
+                                    QStringLiteral("WHERE NS.matiere = :matiere AND NS.`sequence` = :sequence AND E.idclasse = :classe LIMIT 1")},
+                                   {{QStringLiteral("matiere"), matiere},
+                                    {QStringLiteral("sequence"), Sequence},
+                                    {QStringLiteral("classe"), CodeClasse}});
+        // A subject no classmate has a row for: the student's own mark decides.
+        QString valide = r.IsEmpty() ? Flag(compte) : r.FieldByName(QStringLiteral("valide")).AsString();
+        if (compte && valide == QLatin1String("0")) {
+            valide = QStringLiteral("1");
+            SetValideClasse(Sequence, CodeClasse, matiere, true);
+        }
+        groups << RowValues(matiere, Matricule, Sequence, n, valide);
+    }
+    UpsertNotesSequentielles(groups);
+}
+
+bool ToutesLesNotesSontSaisies(const QString& Sequence, const QString& CodeClasse, QStringList* Messages,
+                               bool ElevesEnRegleUniquement)
+{
+    try {
+        TEntityQuery eleves(QStringLiteral("providerdonneeToutesLesNotesSontSaisies"), true);
+        QStringList sql{QStringLiteral("SELECT E.mat, nom, pnom FROM Eleve E, Personne P"),
+                        QStringLiteral("WHERE E.mat = P.mat AND E.idclasse = :classe AND E.exclu = '0'")};
+        if (ElevesEnRegleUniquement) sql << QStringLiteral("AND E.en_regle = '1'");
+        sql << QStringLiteral("ORDER BY nom, pnom");
+        TClientDataSet& e = eleves.Open(sql, {{QStringLiteral("classe"), CodeClasse}});
+        if (e.IsEmpty()) return true;
+
+        TEntityQuery matieres(QStringLiteral("providerdonneeMatieresClasse"), true);
+        TClientDataSet& m = matieres.Open({QStringLiteral("SELECT code, lib FROM Matiere M, Classe_Matiere C WHERE C.matiere = M.code "
+                                                          "AND C.classe = :classe")},
+                                          {{QStringLiteral("classe"), CodeClasse}});
+        if (m.IsEmpty()) return true;
+
+        bool complet = true;
+        for (m.First(); !m.Eof(); m.Next()) {
+            const QString lib = m.FieldByName(QStringLiteral("lib")).AsString();
+            TEntityQuery notes(QStringLiteral("providerdonneeNotesMatiere"), true);
+            TClientDataSet& n = notes.Open({QStringLiteral("SELECT N.eleve AS mat, C.nb_devoirs FROM Note N, Proportion_Devoirs P, Config_NB_Devoir_Seq C"),
+                                            QStringLiteral("WHERE N.id_proportion = P.id AND P.idconfig = C.id AND C.matiere = :matiere "
+                                                           "AND C.`sequence` = :sequence AND C.classe = :classe")},
+                                           {{QStringLiteral("matiere"), m.FieldByName(QStringLiteral("code")).AsString()},
+                                            {QStringLiteral("sequence"), Sequence},
+                                            {QStringLiteral("classe"), CodeClasse}});
+            if (n.IsEmpty()) {
+                complet = false;
+                *Messages << QStringLiteral("Classe de ") + CodeClasse + QStringLiteral(", Séquence ") + Sequence +
+                                 QStringLiteral(", Notes de : ") + lib + QStringLiteral(" non saisies");
+                continue;
+            }
+            n.First();
+            if (n.FieldByName(QStringLiteral("nb_devoirs")).AsInteger() * e.RecordCount() == n.RecordCount()) continue;
+            QSet<QString> notes_eleves;
+            for (n.First(); !n.Eof(); n.Next()) notes_eleves.insert(n.FieldByName(QStringLiteral("mat")).AsString());
+            for (e.First(); !e.Eof(); e.Next()) {
+                if (notes_eleves.contains(e.FieldByName(QStringLiteral("mat")).AsString())) continue;
+                complet = false;
+                *Messages << e.FieldByName(QStringLiteral("nom")).AsString() + QLatin1Char(' ') +
+                                 e.FieldByName(QStringLiteral("pnom")).AsString() + QStringLiteral(", Classe de : ") +
+                                 CodeClasse + QStringLiteral(", Séquence ") + Sequence + QStringLiteral(", Note de : ") +
+                                 lib + QStringLiteral(" non saisie");
+            }
+        }
+        return complet;
+    } catch (const std::exception& e) {
+        throw Exception(QStringLiteral("Une erreur est survenue : ") + ExceptionMessage(e));
+    }
+}
