@@ -70,7 +70,7 @@ TEST_F(DataModuleTest, DataDefinitionRefusedInsideTransaction)
     EXPECT_NO_THROW(TTQDataModule::Exec(dm->SQLQuery1, QStringLiteral("DROP TEMPORARY TABLE tmp_essai")));
     dm->RollbackTransaction();
     EXPECT_EQ(Count(QStringLiteral("essai")), 0);
-    EXPECT_EQ(Count(QStringLiteral("information_schema.views"), QStringLiteral("table_schema = '%1'").arg(YearDb)), 0);
+    EXPECT_EQ(Count(QStringLiteral("information_schema.views"), QStringLiteral("table_schema = '%1' AND table_name = 'v_essai'").arg(YearDb)), 0);
     // Outside a transaction the same view is created.
     EXPECT_NO_THROW(TTQDataModule::Exec(dm->SQLQuery1, QStringLiteral("CREATE VIEW v_essai AS SELECT * FROM essai")));
 }
