@@ -1,0 +1,262 @@
+#include "ListeUtilisateursU.h"
+
+#include "Database.h"
+#include "Dialogs.h"
+#include "LoginState.h"
+#include "TQDataModuleU.h"
+#include "UnitResetPwd.h"
+#include "enreguserU.h"
+#include "modifpassuserU.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+namespace {
+const QStringList kChamps{QStringLiteral("login"), QStringLiteral("nom"), QStringLiteral("etat"),
+                          QStringLiteral("enseignant")};
+
+// A search text as the prefix pattern of LIKE: the text is matched letter for letter ("%", "_"
+// and "\" included), whatever follows it.
+QString Prefixe(const QString& texte)
+{
+    QString p = texte;
+    p.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    p.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    p.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return p + QLatin1Char('%');
+}
+} // namespace
+
+TListeUtilisateurs::TListeUtilisateurs(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("ListeUtilisateurs"));
+    auto make = [this](auto* w, const char* name) {
+        w->setObjectName(QString::fromLatin1(name));
+        return w;
+    };
+    DBGrid1 = make(new QTableWidget(0, 4, this), "DBGrid1");
+    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Login"), QStringLiteral("Nom"), QStringLiteral("Actif"),
+                                        QStringLiteral("Enseignant")});
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->verticalHeader()->hide();
+    DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    PopupMenuUtilisateur = make(new QMenu(this), "PopupMenuUtilisateur");
+    MenuItemResetPwd = make(PopupMenuUtilisateur->addAction(QStringLiteral("Réinitialiser le mot de passe")),
+                            "MenuItemResetPwd");
+
+    RadioGroupRecherche = make(new QGroupBox(QStringLiteral("Recherche"), this), "RadioGroupRecherche");
+    RadioGroupRechercheItems = new QButtonGroup(this);
+    auto* radios = new QHBoxLayout(RadioGroupRecherche);
+    int i = 0;
+    for (const QString& text : {QStringLiteral("Login"), QStringLiteral("Nom")}) {
+        auto* b = new QRadioButton(text, RadioGroupRecherche);
+        RadioGroupRechercheItems->addButton(b, i++);
+        radios->addWidget(b);
+    }
+    RadioGroupRechercheItems->button(0)->setChecked(true);
+    EditRecherche = make(new QLineEdit(this), "EditRecherche");
+    CheckBoxActifInactif = make(new QCheckBox(QStringLiteral("Afficher les utilisateurs actif"), this), "CheckBoxActifInactif");
+    CheckBoxActifInactif->setChecked(true);
+    ButtonNouveau = make(new QPushButton(QStringLiteral("Nouveau"), this), "ButtonNouveau");
+    ButtonModifier = make(new QPushButton(QStringLiteral("Modifier"), this), "ButtonModifier");
+    ButtonActiverDesactiver = make(new QPushButton(QStringLiteral("Désactiver"), this), "ButtonActiverDesactiver");
+    ButtonFermer = make(new QPushButton(QStringLiteral("Fermer"), this), "ButtonFermer");
+
+    SQLQuery1 = make(new TSQLQuery(this), "SQLQuery1");
+    DataSetProvider1 = make(new TDataSetProvider(this, SQLQuery1), "DataSetProvider1");
+    ClientDataSet1 = make(new TClientDataSet(this), "ClientDataSet1");
+    ClientDataSet1->Provider = DataSetProvider1;
+    ClientDataSet1->ProviderName = DataSetProvider1->objectName();
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(RadioGroupRecherche, 0, 0);
+    grid->addWidget(EditRecherche, 0, 1);
+    grid->addWidget(CheckBoxActifInactif, 0, 2);
+    grid->addWidget(DBGrid1, 1, 0, 1, 3);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {ButtonNouveau, ButtonModifier, ButtonActiverDesactiver}) buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(ButtonFermer);
+    grid->addLayout(buttons, 2, 0, 1, 3);
+    resize(640, 420);
+
+    connect(EditRecherche, &QLineEdit::textChanged, this, [this] { Rafraichir(); });
+    connect(CheckBoxActifInactif, &QCheckBox::clicked, this, [this] { Rafraichir(); });
+    connect(RadioGroupRechercheItems, &QButtonGroup::idClicked, this, [this](int id) { SetItemIndex(id); });
+    connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (remplissage_ || row < 0) return;
+        ClientDataSet1->SetRecNo(row + 1);
+        ClientDataSet1AfterScroll();
+    });
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenuUtilisateur->popup(DBGrid1->viewport()->mapToGlobal(pos)); });
+    connect(MenuItemResetPwd, &QAction::triggered, this, &TListeUtilisateurs::MenuItemResetPwdClick);
+    connect(ButtonNouveau, &QPushButton::clicked, this, &TListeUtilisateurs::ButtonNouveauClick);
+    connect(ButtonModifier, &QPushButton::clicked, this, &TListeUtilisateurs::ButtonModifierClick);
+    connect(ButtonActiverDesactiver, &QPushButton::clicked, this, &TListeUtilisateurs::ButtonActiverDesactiverClick);
+    connect(ButtonFermer, &QPushButton::clicked, this, &TListeUtilisateurs::ButtonFermerClick);
+}
+
+TListeUtilisateurs::~TListeUtilisateurs()
+{
+    if (TQDataModule) TQDataModule->CloseAllDataSet();
+}
+
+void TListeUtilisateurs::Ouvrir(QWidget* owner)
+{
+    TListeUtilisateurs form(owner);
+    form.Preparer();
+    ShowModal(&form);
+}
+
+void TListeUtilisateurs::Preparer()
+{
+    ButtonNouveau->setEnabled(EcrituresPermises());
+    setWindowTitle(QApplication::applicationName() + QStringLiteral(" - Gestion des utilisateurs"));
+    Rafraichir();
+}
+
+bool TListeUtilisateurs::EcrituresPermises() const
+{
+    return Session().CanEditArchive;
+}
+
+bool TListeUtilisateurs::EstUtilisateurConnecte(const QString& login) const
+{
+    // The server compares logins without regard to case or trailing blanks, so the account the
+    // user logged in with is found the same way.
+    auto normal = [](QString s) {
+        while (s.endsWith(QLatin1Char(' '))) s.chop(1);
+        return s;
+    };
+    return normal(login).compare(normal(Session().Login), Qt::CaseInsensitive) == 0;
+}
+
+int TListeUtilisateurs::ItemIndex() const
+{
+    return RadioGroupRechercheItems->checkedId();
+}
+
+void TListeUtilisateurs::SetItemIndex(int index)
+{
+    RadioGroupRechercheItems->button(index)->setChecked(true);
+    const QSignalBlocker bloque(EditRecherche);
+    EditRecherche->clear();
+    Rafraichir();
+}
+
+void TListeUtilisateurs::Rafraichir()
+{
+    const QString texte = EditRecherche->text();
+    const bool parLogin = ItemIndex() == 0;
+    SQLQuery1->SQLConnection = TQDataModule->TQSQLConnection;
+    try {
+        TTQDataModule::OpenChain(SQLQuery1, ClientDataSet1,
+                                 QStringLiteral("SELECT login, nom, IF(etat = '0', 'Non', 'Oui') AS etat,\n"
+                                                "IF(IS_ENSEIGNANT='0', 'Non', 'Oui') AS ENSEIGNANT\n"
+                                                "FROM utilisateur\n"
+                                                "WHERE login LIKE :login AND nom LIKE :nom AND etat = :etat\n"
+                                                "ORDER BY login ASC, nom ASC, etat ASC"),
+                                 {{QStringLiteral("login"), parLogin ? Prefixe(texte) : QStringLiteral("%")},
+                                  {QStringLiteral("nom"), parLogin ? QStringLiteral("%") : Prefixe(texte)},
+                                  {QStringLiteral("etat"), CheckBoxActifInactif->isChecked() ? QStringLiteral("1")
+                                                                                             : QStringLiteral("0")}});
+    } catch (const std::exception& e) {
+        ClientDataSet1->Close();
+        Avertir(ExceptionMessage(e), TMsgDlgType::mtError);
+    }
+
+    remplissage_ = true;
+    DBGrid1->clearContents();
+    DBGrid1->setRowCount(ClientDataSet1->RecordCount());
+    int row = 0;
+    for (ClientDataSet1->First(); !ClientDataSet1->Eof(); ClientDataSet1->Next(), ++row)
+        for (int c = 0; c < kChamps.size(); ++c)
+            DBGrid1->setItem(row, c, new QTableWidgetItem(ClientDataSet1->FieldByName(kChamps[c]).AsString()));
+    ClientDataSet1->First();
+    if (row > 0) DBGrid1->setCurrentCell(0, 0);
+    remplissage_ = false;
+
+    const bool lignes = ClientDataSet1->RecordCount() > 0;
+    ButtonModifier->setEnabled(EcrituresPermises() && lignes);
+    ClientDataSet1AfterScroll();
+}
+
+QString TListeUtilisateurs::LoginCourant() const
+{
+    if (ClientDataSet1->IsEmpty()) return QString();
+    return ClientDataSet1->FieldByName(QStringLiteral("login")).AsString();
+}
+
+QString TListeUtilisateurs::ActifCourant() const
+{
+    if (ClientDataSet1->IsEmpty()) return QString();
+    return ClientDataSet1->FieldByName(QStringLiteral("etat")).AsString();
+}
+
+void TListeUtilisateurs::ClientDataSet1AfterScroll()
+{
+    const bool ligne = !ClientDataSet1->IsEmpty();
+    const bool autre = ligne && !EstUtilisateurConnecte(LoginCourant());
+    ButtonActiverDesactiver->setEnabled(EcrituresPermises() && autre);
+    ButtonActiverDesactiver->setText(ActifCourant() == QLatin1String("Oui") ? QStringLiteral("Désactiver")
+                                                                             : QStringLiteral("Activer"));
+    MenuItemResetPwd->setEnabled(autre && ActifCourant() == QLatin1String("Oui"));
+}
+
+void TListeUtilisateurs::ButtonNouveauClick()
+{
+    if (!ButtonNouveau->isEnabled()) return;
+    TEnregUser editeur(this);
+    editeur.PreparerNouveau();
+    ShowModal(&editeur);
+    Rafraichir();
+}
+
+void TListeUtilisateurs::ButtonModifierClick()
+{
+    if (!ButtonModifier->isEnabled() || ClientDataSet1->IsEmpty()) return;
+    TEnregUser editeur(this);
+    editeur.PreparerModification(LoginCourant(), ClientDataSet1->FieldByName(QStringLiteral("nom")).AsString());
+    ShowModal(&editeur);
+    Rafraichir();
+}
+
+void TListeUtilisateurs::ButtonActiverDesactiverClick()
+{
+    if (!ButtonActiverDesactiver->isEnabled() || ClientDataSet1->IsEmpty()) return;
+    const QString login = LoginCourant();
+    const bool desactiver = ButtonActiverDesactiver->text() == QStringLiteral("Désactiver");
+    const QString question = (desactiver ? QStringLiteral("Voulez-vous désactiver l'utilisateur ")
+                                         : QStringLiteral("Voulez-vous activer l'utilisateur "))
+                             + login + QStringLiteral(" ?");
+    if (MessageDlg(question, TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) return;
+    const QString statement = desactiver ? QStringLiteral("UPDATE utilisateur SET etat = '0' WHERE login = :login")
+                                         : QStringLiteral("UPDATE utilisateur SET etat = '1' WHERE login = :login");
+    EcrireAvecJournal(
+        [&] { TTQDataModule::Exec(TQDataModule->SQLQuery1, statement, {{QStringLiteral("login"), login}}); },
+        Session().Login,
+        (desactiver ? QStringLiteral("Désactivation de l'utilisateur ") : QStringLiteral("Activation de l'utilisateur "))
+            + login,
+        QStringLiteral("Modification"), QStringLiteral("Une erreur est survenue. Opération annulée.\r"), true);
+    Rafraichir();
+}
+
+void TListeUtilisateurs::MenuItemResetPwdClick()
+{
+    if (!MenuItemResetPwd->isEnabled() || ClientDataSet1->IsEmpty()) return;
+    TFormResetPwd::Ouvrir(this, LoginCourant());
+}

@@ -1,0 +1,141 @@
+#include "modifpassuserU.h"
+
+#include "JournalU.h"
+#include "LoginState.h"
+#include "TQDataModuleU.h"
+#include "TalvenUtils.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+const QString MessageMotDePasseTropCourt = QStringLiteral("Le mot de passe doit contenir au moin six (06) caractères.");
+const QString MessageConfirmationIncorrecte = QStringLiteral("La confirmation du mot de passe est incorrecte.");
+const QString DomaineAdministration = QStringLiteral("Administration de la Base de donnees");
+
+void Avertir(const QString& texte, TMsgDlgType type)
+{
+    PlayFailureSound();
+    MessageDlg(texte, type, mbOK);
+}
+
+bool EcrireAvecJournal(const std::function<void()>& ecriture, const QString& auteur, const QString& libelle,
+                       const QString& operation, const QString& prefixeErreur, bool messageSimple)
+{
+    TTQDataModule* dm = TQDataModule;
+    try {
+        dm->StartTransaction();
+        ecriture();
+        if (!libelle.isEmpty()) TJournal::UpdateJournal(auteur, libelle, operation, DomaineAdministration);
+        dm->CommitTransaction();
+    } catch (const std::exception& e) {
+        dm->RollbackTransaction();
+        PlayFailureSound();
+        if (messageSimple)
+            ShowMessage(prefixeErreur + ExceptionMessage(e));
+        else
+            MessageDlg(prefixeErreur + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        return false;
+    }
+    PlaySuccessSound();
+    return true;
+}
+
+bool EnregistrerMotDePasse(const QString& login, const QString& motDePasse, const QString& libelle)
+{
+    return EcrireAvecJournal(
+        [&] {
+            TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                                QStringLiteral("UPDATE utilisateur SET pass = SHA1(CONVERT(:pas USING latin1)) "
+                                               "WHERE login = :login"),
+                                {{QStringLiteral("pas"), motDePasse}, {QStringLiteral("login"), login}});
+        },
+        Session().Login, libelle, QStringLiteral("Modification"),
+        QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"));
+}
+
+QLineEdit* ChampMotDePasse(QWidget* parent, const char* name)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setEchoMode(QLineEdit::Password);
+    e->setMaxLength(30);
+    return e;
+}
+
+TModifPassUser::TModifPassUser(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("ModifPassUser"));
+    auto label = [this](const QString& text, const char* name) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    Label1 = label(QStringLiteral("Ancien mot de passe :"), "Label1");
+    Label2 = label(QStringLiteral("Nouveau mot de passe :"), "Label2");
+    Label3 = label(QStringLiteral("Confirmer nouveau mot de passe :"), "Label3");
+    Edit1 = ChampMotDePasse(this, "Edit1");
+    Edit2 = ChampMotDePasse(this, "Edit2");
+    Edit3 = ChampMotDePasse(this, "Edit3");
+    BitBtn1 = new QPushButton(QStringLiteral("&Modifier"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton(QStringLiteral("&Fermer"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(Edit1, 0, 1);
+    grid->addWidget(Label2, 1, 0);
+    grid->addWidget(Edit2, 1, 1);
+    grid->addWidget(Label3, 2, 0);
+    grid->addWidget(Edit3, 2, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    grid->addLayout(buttons, 3, 0, 1, 2);
+    connect(BitBtn1, &QPushButton::clicked, this, &TModifPassUser::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TModifPassUser::BitBtn2Click);
+}
+
+void TModifPassUser::Ouvrir(QWidget* owner)
+{
+    TModifPassUser form(owner);
+    form.Edit1->clear();
+    form.Edit2->clear();
+    form.Edit3->clear();
+    form.setWindowTitle(QApplication::applicationName() + QStringLiteral(" - Modifier le mot de passe"));
+    ShowModal(&form);
+}
+
+void TModifPassUser::BitBtn1Click()
+{
+    const TLoginState& s = Session();
+    const QString nouveau = Edit2->text();
+    if (nouveau.length() < LongueurMinimaleMotDePasse) return Avertir(MessageMotDePasseTropCourt);
+    try {
+        TTQDataModule* dm = TQDataModule;
+        TTQDataModule::OpenChain(dm->SQLQueryDonnees1, dm->ClientDataSetDonnees1,
+                                 QStringLiteral("SELECT pass, SHA1(CONVERT(:ancien USING latin1)) AS apass "
+                                                "FROM UTILISATEUR WHERE login = :login"),
+                                 {{QStringLiteral("ancien"), Edit1->text()}, {QStringLiteral("login"), s.Login}});
+        TClientDataSet* d = dm->ClientDataSetDonnees1;
+        const bool juste = !d->IsEmpty()
+                           && d->FieldByName(QStringLiteral("pass")).AsString()
+                                  == d->FieldByName(QStringLiteral("apass")).AsString();
+        dm->CloseAllDataSet();
+        if (!juste) return Avertir(QStringLiteral("L'ancien mot de passe est erronné."));
+    } catch (const std::exception& e) {
+        return Avertir(ExceptionMessage(e), TMsgDlgType::mtError);
+    }
+    if (nouveau != Edit3->text()) return Avertir(MessageConfirmationIncorrecte);
+    if (s.IsEnseignant && nouveau == s.Login)
+        return Avertir(QStringLiteral("BV saisir un mot de passe différent de votre matricule."));
+    if (EnregistrerMotDePasse(s.Login, nouveau,
+                              QStringLiteral("Modification du mot de passe de l'utilisateur: ") + s.Login))
+        accept();
+}

@@ -1,0 +1,60 @@
+#pragma once
+// Changing one's own password (TModifPassUser), and the rules and the write routine that every
+// form setting a password or an account shares: one minimum length, the server's SHA-1 of the
+// password's 8-bit bytes, and writes made in one transaction with their journal row.
+
+#include "Dialogs.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The minimum length of a password, the same in every dialog that sets one.
+constexpr int LongueurMinimaleMotDePasse = 6;
+extern const QString MessageMotDePasseTropCourt;
+extern const QString MessageConfirmationIncorrecte;
+// The journal domain of every write on accounts and rights.
+extern const QString DomaineAdministration;
+
+// A refusal: the failure sound, then the message with an OK button.
+void Avertir(const QString& texte, TMsgDlgType type = TMsgDlgType::mtWarning);
+
+// Runs a write on the school-year connection in one transaction: the statements of `ecriture`,
+// the journal row (author, text, operation, domain DomaineAdministration; none when the text is
+// empty), the commit and the success sound. On an error: rollback, failure sound, the error
+// message (prefixeErreur + the error's text; a plain message when messageSimple), and false.
+bool EcrireAvecJournal(const std::function<void()>& ecriture, const QString& auteur, const QString& libelle,
+                       const QString& operation, const QString& prefixeErreur, bool messageSimple = false);
+
+// Stores the server's SHA-1 of a password for an account, on the data module's SQLQuery1, with
+// its journal row written under the logged-in user's login. False (message shown) on an error.
+bool EnregistrerMotDePasse(const QString& login, const QString& motDePasse, const QString& libelle);
+
+// Builds a password field: masked with "*", at most 30 characters.
+QLineEdit* ChampMotDePasse(QWidget* parent, const char* name);
+
+class TModifPassUser : public QDialog {
+    Q_OBJECT
+public:
+    explicit TModifPassUser(QWidget* owner = nullptr);
+
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLineEdit* Edit1;  // old password
+    QLineEdit* Edit2;  // new password
+    QLineEdit* Edit3;  // confirmation (Enter saves: BitBtn1 is the default button)
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+
+    // Opens the dialog as the menu "Fichier" > "Modifier le mot de passe" does.
+    static void Ouvrir(QWidget* owner);
+
+    void BitBtn1Click();
+    void BitBtn2Click() { reject(); }
+};

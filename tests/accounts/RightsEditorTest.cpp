@@ -1,0 +1,237 @@
+// The rights editor: loading, the links between boxes, select-all, saving in one transaction.
+
+#include "AccountsFixture.h"
+
+#include "AttributionDroitsU.h"
+#include "DroitsCatalogue.h"
+#include "UniteCUtilisateur.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
+
+using namespace Droit;
+
+namespace {
+const QString kEditeur = QStringLiteral("o'b\\ x");  // the user whose rights are edited
+} // namespace
+
+class RightsEditor : public AccountsTest {
+protected:
+    void SetUp() override
+    {
+        AccountsTest::SetUp();
+        AddUser(kEditeur, "secret1", "Aaron O'Brien");  // first by name: loaded on opening
+        form_ = std::make_unique<TAttributionDroitsForm>();
+    }
+    // Opens on the user (after the given stored codes).
+    TAttributionDroitsForm& Open(const QStringList& codes = {})
+    {
+        Grant(kEditeur, codes);
+        EXPECT_TRUE(form_->Preparer());
+        EXPECT_EQ(form_->ComboBoxUtilisateur->currentText(), "Aaron O'Brien");
+        return *form_;
+    }
+    QCheckBox* BoxOf(const QString& name)
+    {
+        QCheckBox* b = form_->Box(name);
+        EXPECT_NE(b, nullptr) << name.toStdString();
+        return b;
+    }
+    // The codes whose boxes are checked, in catalogue order.
+    QStringList Checked()
+    {
+        QStringList out;
+        for (const TDroitBox& d : DroitsCatalogue())
+            if (form_->Box(d.Box)->isChecked() && !out.contains(d.Code)) out << d.Code;
+        return out;
+    }
+    static QStringList Sorted(QStringList l)
+    {
+        l.sort();
+        return l;
+    }
+    QString JournalText(const QString& anciens, const QString& nouveaux)
+    {
+        return Row("admin", "Modification",
+                   "Modification des droits de l'utilisateur :  " + kEditeur + "\r\n Anciens Droits : " + anciens
+                       + "\r\nNouveaux Droits : " + nouveaux);
+    }
+    std::unique_ptr<TAttributionDroitsForm> form_;
+};
+
+TEST_F(RightsEditor, LoadingSetsEveryBoxAndKeepsUnknownCodes)
+{
+    auto& f = Open({PARAMETRES_COMPETENCES, "CODE_D_UN_AUTRE_MODULE", NOTE_IMPRESSION});
+    EXPECT_EQ(f.ListeDroit, (QStringList{PARAMETRES_COMPETENCES, "CODE_D_UN_AUTRE_MODULE", NOTE_IMPRESSION}));
+    EXPECT_EQ(f.AncienneDroits, "PARAMETRES_COMPETENCES, CODE_D_UN_AUTRE_MODULE, NOTE_IMPRESSION");
+    EXPECT_TRUE(BoxOf("CheckBoxParametrerCompetences")->isChecked());
+    EXPECT_TRUE(BoxOf("CheckBoxImprimerNotes")->isChecked());
+    EXPECT_TRUE(BoxOf("CheckBoxGestionDepense")->isChecked());
+    EXPECT_EQ(Sorted(Checked()), Sorted({PARAMETRES_COMPETENCES, NOTE_IMPRESSION}));
+    EXPECT_TRUE(f.Initialized);
+    EXPECT_EQ(f.PageContro->tabText(f.PageContro->currentIndex()), "TALVEN Schooling");
+    EXPECT_EQ(BoxOf("CheckBoxToutSelectionnerNotes")->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(BoxOf("CheckBoxToutSelectionnerAdministrateur")->checkState(), Qt::Unchecked);
+
+    // Choosing another user drops the edits; the admin's own eight codes show.
+    BoxOf("CheckBoxSection")->click();
+    f.ComboBoxUtilisateur->setCurrentIndex(1);
+    EXPECT_EQ(Sorted(f.ListeDroit), Sorted(DroitsAdministrateurInitial()));
+    EXPECT_EQ(Sorted(Checked()), Sorted(DroitsAdministrateurInitial()));
+}
+
+TEST_F(RightsEditor, BoxesCheckWhatTheyNeedAndClearWhatNeedsThem)
+{
+    struct Case {
+        QStringList stored;
+        QString box;
+        QStringList list;  // ListeDroit afterwards, in order
+    } cases[] = {
+        {{}, "CheckBoxModifierNomEleve", {ELEVE_CONSULTATION, ELEVE_MODIFICATION, ELEVE_MODIFICATION_NOM}},
+        {{}, "CheckBoxModifierArchive", {MODIFIER_LES_ARCHIVES, CONSULTER_LES_ARCHIVES, IMPRIMER_LES_ARCHIVES}},
+        {{}, "CheckBoxImpressionCertificatScolarite", {IMPRESSION_CERIFICAT_SCOLARITE, ELEVE_CONSULTATION}},
+        {{DISCIPLINE_CONSULTER_CONDUITE}, "CheckBoxSaisirDisciplineEleve", {DISCIPLINE_CONSULTER_CONDUITE, DISC_SAISIE_ELEVE}},
+        {{ELEVE_CONSULTATION, ELEVE_MODIFICATION, ELEVE_SUPPRESSION, ELEVE_TRANSFERT, ELEVE_MODIFICATION_PHOTO},
+         "CheckBoxConsultationEleve",
+         {ELEVE_SUPPRESSION, ELEVE_TRANSFERT}},
+        {{ELEVE_CONSULTATION, ELEVE_MODIFICATION, ELEVE_TRANSFERT}, "CheckBoxModifierEleve", {ELEVE_CONSULTATION}},
+        {{CONSULTER_LES_ARCHIVES, IMPRIMER_LES_ARCHIVES, MODIFIER_LES_ARCHIVES}, "CheckBoxConsulterArchive",
+         {MODIFIER_LES_ARCHIVES}},
+        {{NOTE_CONSULTATION, NOTE_SAISIE, NOTE_MODIFICATION, NOTE_IMPRESSION_DEMANDE_DE_TRANSFERT, NOTE_IMPRESSION},
+         "CheckBoxConsulterNotes",
+         {NOTE_MODIFICATION, NOTE_IMPRESSION}},
+        // A code stored twice goes with its box: the right is really withdrawn.
+        {{GESTION_CLASSES, GESTION_NIVEAUX, GESTION_CLASSES}, "CheckBoxClasse", {GESTION_NIVEAUX}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box.toStdString());
+        Exec("DELETE FROM droits WHERE utilisateur <> 'admin'");
+        form_ = std::make_unique<TAttributionDroitsForm>();
+        auto& f = Open(c.stored);
+        BoxOf(c.box)->click();
+        EXPECT_EQ(f.ListeDroit, c.list);
+        EXPECT_EQ(Sorted(Checked()), Sorted(QStringList(c.list).filter(QRegularExpression("^(?!CODE)"))));
+    }
+}
+
+TEST_F(RightsEditor, SelectAllChecksEachBoxOnceAndComesBackIndeterminate)
+{
+    auto& f = Open({DISCIPLINE_CONSULTER_CONDUITE, DISC_IMPRESSION_ELEVE});
+    QCheckBox* tout = BoxOf("CheckBoxToutSelectionnerDiscipline");
+    tout->click();
+    QStringList discipline;
+    for (const TDroitBox& d : DroitsCatalogue())
+        if (d.SubTab == "Discipline") discipline << d.Code;
+    ASSERT_EQ(discipline.size(), 8);
+    EXPECT_EQ(Sorted(f.ListeDroit), Sorted(discipline));
+    EXPECT_EQ(f.ListeDroit.mid(0, 2), (QStringList{DISCIPLINE_CONSULTER_CONDUITE, DISC_IMPRESSION_ELEVE}));
+    EXPECT_EQ(tout->checkState(), Qt::PartiallyChecked);
+
+    // "Versements": only the two boxes that start a payment.
+    QCheckBox* versements = BoxOf("CheckBoxToutSemectionnerSchoolingVersements");
+    versements->click();
+    EXPECT_EQ(f.ListeDroit.mid(8), (QStringList{CREATION_DES_FRAIS_EXIGIBLES, VERSEMENT_AJOUT}));
+    EXPECT_EQ(versements->checkState(), Qt::Checked);
+    versements->click();  // clearing it changes nothing
+    EXPECT_EQ(f.ListeDroit.size(), 10);
+
+    // A box of a marked tab puts its select-all box back to indeterminate.
+    BoxOf("CheckBoxToutSelectionnerBase")->click();
+    EXPECT_EQ(f.ListeDroit.size(), 16);
+    BoxOf("CheckBoxSection")->click();
+    EXPECT_FALSE(f.ListeDroit.contains(GESTION_SECTIONS));
+    EXPECT_EQ(BoxOf("CheckBoxToutSelectionnerBase")->checkState(), Qt::PartiallyChecked);
+}
+
+TEST_F(RightsEditor, SavingReplacesTheRowsAndJournalsOnlyAChange)
+{
+    auto& f = Open({"CODE_D_UN_AUTRE_MODULE", GESTION_CLASSES});
+    f.ButtonEnregistrerClick();  // no change: the same rows, no journal row
+    EXPECT_EQ(Codes(kEditeur), (QStringList{"CODE_D_UN_AUTRE_MODULE", GESTION_CLASSES}));
+    EXPECT_TRUE(JournalRows().isEmpty());
+
+    BoxOf("CheckBoxModifierNomEleve")->click();
+    BoxOf("CheckBoxClasse")->click();
+    f.ButtonEnregistrerClick();
+    const QString nouveaux = "CODE_D_UN_AUTRE_MODULE, ELEVE_CONSULTATION, ELEVE_MODIFICATION, ELEVE_MODIFICATION_NOM";
+    EXPECT_EQ(Codes(kEditeur).join(", "), nouveaux);
+    EXPECT_EQ(f.NouveauxDroits, nouveaux);
+    EXPECT_EQ(JournalRows(), QStringList{JournalText("CODE_D_UN_AUTRE_MODULE, GESTION_CLASSES", nouveaux)});
+    EXPECT_EQ(Codes("admin").size(), 8);  // other users untouched
+    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+
+    // Emptying the list asks first: No reloads the stored rights and writes nothing.
+    BoxOf("CheckBoxConsultationEleve")->click();
+    f.ListeDroit.removeAll("CODE_D_UN_AUTRE_MODULE");  // a code without a box: only the list holds it
+    ASSERT_TRUE(f.ListeDroit.isEmpty()) << f.ListeDroit.join(", ").toStdString();
+    DialogTest::Answer(mrNo);
+    f.ButtonEnregistrerClick();
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"L'utilisateur 'Aaron O'Brien' n'aura plus de droits, voulez-vous continuer?"});
+    EXPECT_EQ(f.ListeDroit.join(", "), nouveaux);
+    EXPECT_TRUE(BoxOf("CheckBoxModifierNomEleve")->isChecked());
+    EXPECT_EQ(JournalRows().size(), 1);
+
+    BoxOf("CheckBoxConsultationEleve")->click();
+    f.ListeDroit.clear();
+    DialogTest::Answer(mrYes);
+    f.ButtonEnregistrerClick();
+    EXPECT_TRUE(Codes(kEditeur).isEmpty());
+    ASSERT_EQ(JournalRows().size(), 2);
+    EXPECT_EQ(JournalRows()[1], JournalText(nouveaux, ""));
+}
+
+TEST_F(RightsEditor, AFailureMidwayLeavesTheOldRightsInPlace)
+{
+    auto& f = Open({GESTION_CLASSES, JOURNAL_CONSULTATION});
+    Refuse("droits", "INSERT");  // the DELETE passes, the INSERT is refused
+    BoxOf("CheckBoxNiveau")->click();
+    f.ButtonEnregistrerClick();
+    ASSERT_EQ(DialogTest::Messages().size(), 1u);
+    EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtError);
+    EXPECT_TRUE(DialogTest::Texts()[0].startsWith("Opération annulée. Une erreur s'est produite "));
+    EXPECT_EQ(Codes(kEditeur), (QStringList{GESTION_CLASSES, JOURNAL_CONSULTATION}));
+    EXPECT_TRUE(JournalRows().isEmpty());
+    EXPECT_FALSE(TransactionOpen());
+    // The edits are kept, so the user can save again once the server accepts.
+    EXPECT_EQ(f.ListeDroit, (QStringList{GESTION_CLASSES, JOURNAL_CONSULTATION, GESTION_NIVEAUX}));
+    Exec("DROP TRIGGER refus_droits_INSERT");
+    DialogTest::Reset();
+    f.ButtonEnregistrerClick();
+    EXPECT_EQ(Codes(kEditeur), (QStringList{GESTION_CLASSES, JOURNAL_CONSULTATION, GESTION_NIVEAUX}));
+    EXPECT_EQ(JournalRows().size(), 1);
+}
+
+TEST_F(RightsEditor, OpeningNeedsAnActiveUserAndAWritableYearForMostTabs)
+{
+    QString caption;
+    DialogTest::OnForm("TAttributionDroitsForm", [&caption](QDialog* d) {
+        caption = d->windowTitle();
+        return int(mrClose);
+    });
+    Exec("UPDATE utilisateur SET etat = '0'");
+    TAttributionDroitsForm::Ouvrir(nullptr);
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Aucun utilisateur n'est enregistré."});
+    EXPECT_TRUE(DialogTest::FormsShown().isEmpty());
+    EXPECT_FALSE(form_->Preparer());
+    EXPECT_EQ(form_->ComboBoxUtilisateur->count(), 0);
+
+    Exec("UPDATE utilisateur SET etat = '1' WHERE login = 'admin'");
+    TAttributionDroitsForm::Ouvrir(nullptr);
+    EXPECT_EQ(DialogTest::FormsShown(), QStringList{"TAttributionDroitsForm"});
+    EXPECT_TRUE(caption.endsWith(" - Gestion des droits des utilisateurs")) << caption.toStdString();
+
+    Exec("UPDATE utilisateur SET etat = '1'");
+    Session().CanEditArchive = false;
+    form_ = std::make_unique<TAttributionDroitsForm>();
+    DialogTest::Reset();
+    ASSERT_TRUE(form_->Preparer());
+    QTabWidget* tabs = form_->PageContro;
+    for (int i = 0; i < tabs->count(); ++i)
+        EXPECT_EQ(tabs->widget(i)->isEnabled(), tabs->tabText(i) == "Autres Privillèges") << tabs->tabText(i).toStdString();
+    EXPECT_TRUE(BoxOf("CheckBoxConsulterArchive")->isEnabled());
+    EXPECT_FALSE(BoxOf("CheckBoxParametresGlobaux")->isEnabled());
+    EXPECT_FALSE(BoxOf("CheckBoxSaisisCandidatsAuxExamens")->isEnabled());
+    EXPECT_TRUE(form_->ButtonEnregistrerSchooling->isEnabled());
+}
