@@ -1,8 +1,14 @@
 // TALVEN Duruzi: the marks-and-reports program.
 
 #include "AccueilU.h"
+#include "InitMotDePasse.h"
 #include "JournalU.h"
+#include "MarksMenu.h"
+#include "MenuPrincipal.h"
+#include "ResultsMenu.h"
+#include "SettingsForms.h"
 #include "TQDataModuleU.h"
+#include "UnitParametrerLesClasses.h"
 #include "Upassword.h"
 
 #include <QApplication>
@@ -16,8 +22,16 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("TALVEN Duruzi 2019"));
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // The forms each subsystem makes openable from the main menu (and from other forms).
+    RegisterShellForms();
+    RegisterShellSettingsForms();
+    RegisterMarksForms();
+    RegisterResultsForms();
+    RegisterStructureForms();
+
     Accueil = new TAccueil();
     Password = new TPassword(Accueil);
+    TFormInitMotDePasse::Brancher(Password);
     Journal = new TJournal(Accueil);
     TQDataModule = new TTQDataModule(&app);
     Accueil->show();

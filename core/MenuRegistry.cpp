@@ -1,5 +1,15 @@
 #include "MenuRegistry.h"
 
+#include "LoginState.h"
+#include "ObjectLists.h"
+#include "UniteCClasse.h"
+#include "UniteCNiveau.h"
+#include "UniteCSection.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QWidget>
+
 #include <map>
 
 namespace {
@@ -53,3 +63,82 @@ void Clear()
 }
 
 } // namespace MenuRegistry
+
+// ---------------------------------------------------------------------------------------------
+// Opening procedure
+
+namespace MenuOuverture {
+
+namespace {
+void Selectionner(QComboBox* liste, int index)
+{
+    liste->setCurrentIndex(index < liste->count() ? index : -1);
+}
+} // namespace
+
+void Legende(QWidget* form, const QString& texte)
+{
+    form->setWindowTitle(QCoreApplication::applicationName() + texte);
+}
+
+bool ActionPermise(const QString& code)
+{
+    const TLoginState& s = Session();
+    return code.isEmpty() ? s.CanEditArchive : s.CanWrite(code);
+}
+
+void Classes(QComboBox* liste, bool avecTout, int index)
+{
+    TCClasse::LoadComboboxClasse(liste, Session().Annee, QString(), avecTout);
+    Selectionner(liste, index);
+}
+
+void ClassesDuNiveau(QComboBox* liste, const QString& codeNiveau, int index)
+{
+    TCClasse::LoadComboboxClasse(liste, Session().Annee, codeNiveau, false);
+    Selectionner(liste, index);
+}
+
+void ClassesEnseignant(QComboBox* liste, int index)
+{
+    const TLoginState& s = Session();
+    if (s.IsEnseignant) TCClasse::LoadComboboxClasseByEnseignant(liste, s.Annee, QString(), s.Login, false);
+    else TCClasse::LoadComboboxClasse(liste, s.Annee, QString(), false);
+    Selectionner(liste, index);
+}
+
+void ClassesTitulaire(QComboBox* liste, int index)
+{
+    const TLoginState& s = Session();
+    if (s.IsEnseignant) TCClasse::LoadComboboxClasseByProfTitutalire(liste, s.Annee, QString(), s.Login, false);
+    else TCClasse::LoadComboboxClasse(liste, s.Annee, QString(), false);
+    Selectionner(liste, index);
+}
+
+void Niveaux(QComboBox* liste, bool avecTout, int index)
+{
+    TCNiveau::LoadComboboxNiveau(liste, Session().Annee, -1, avecTout);
+    Selectionner(liste, index);
+}
+
+void Sections(QComboBox* liste, bool avecTout, int index)
+{
+    TCSection::LoadCombobox(liste, Session().Annee, avecTout);
+    Selectionner(liste, index);
+}
+
+void CascadeSectionNiveauClasse(QComboBox* sections, QComboBox* niveaux, QComboBox* classes)
+{
+    const QString annee = Session().Annee;
+    TCSection::FreeCombobox(sections);
+    Sections(sections);
+    TCNiveau::FreeComboboxNiveau(niveaux);
+    if (auto* section = ItemObjectAs<TCSection>(sections, sections->currentIndex())) {
+        TCNiveau::LoadComboNiveauBySection(niveaux, annee, section->GetId());
+        Selectionner(niveaux, 0);
+    }
+    TCClasse::FreeComboboxClasse(classes);
+    if (auto* niveau = ItemObjectAs<TCNiveau>(niveaux, niveaux->currentIndex())) ClassesDuNiveau(classes, niveau->GetCode());
+}
+
+} // namespace MenuOuverture

@@ -5,7 +5,8 @@
 // "Listedesclasses1", ...), the routine that prepares the form as the menu opens it (lists filled
 // for the school year, call mode and sorting set, buttons enabled from the rights) and shows it
 // modally. The main window runs the opener of a clicked item; an item without one tells the user
-// that the feature is not available yet.
+// that the feature is not available yet. MenuOuverture holds the steps the openers share (caption,
+// rights of the action buttons, list filling).
 
 #include <QImage>
 #include <QString>
@@ -14,6 +15,7 @@
 
 #include <functional>
 
+class QComboBox;
 class QWidget;
 
 // What an opener receives from the main window besides the login state (Session()).
@@ -47,3 +49,31 @@ QStringList RegisteredItems();
 void Clear();
 
 } // namespace MenuRegistry
+
+// The steps and list-filling rules the openers share. The lists are filled for the school year of
+// the login (Session().Annee), and after a load the entry of the given index is selected (the
+// first one unless said, -1 for none). The sequences "1" to "6" come from FillComboboxSequences.
+namespace MenuOuverture {
+
+// Sets the form's caption to the application title followed by the text of the entry.
+void Legende(QWidget* form, const QString& texte);
+// An action button marked "CEA" (no code) or "CEA + code": enabled when the year may be written
+// and, with a code, the user holds it.
+bool ActionPermise(const QString& code = QString());
+
+// Every class (without the entry "Toute les classes" unless asked).
+void Classes(QComboBox* liste, bool avecTout = false, int index = 0);
+// The classes of a level.
+void ClassesDuNiveau(QComboBox* liste, const QString& codeNiveau, int index = 0);
+// A teacher's own classes (those he teaches), every class for any other user.
+void ClassesEnseignant(QComboBox* liste, int index = 0);
+// The classes a teacher heads, every class for any other user.
+void ClassesTitulaire(QComboBox* liste, int index = 0);
+// Every level (without the entry "Tous les niveaux" unless asked).
+void Niveaux(QComboBox* liste, bool avecTout = false, int index = 0);
+// Every section (without the all entry unless asked).
+void Sections(QComboBox* liste, bool avecTout = false, int index = 0);
+// The sections, then the levels of the selected section, then the classes of the selected level,
+// the first of each selected; a list stays empty when the one above has no selection.
+void CascadeSectionNiveauClasse(QComboBox* sections, QComboBox* niveaux, QComboBox* classes);
+} // namespace MenuOuverture

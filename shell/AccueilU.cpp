@@ -2,7 +2,9 @@
 
 #include "AProposU.h"
 #include "Dialogs.h"
+#include "Exceptions.h"
 #include "JournalU.h"
+#include "MenuPrincipal.h"
 #include "ReportTypes.h"
 #include "System.h"
 #include "Upassword.h"
@@ -14,11 +16,13 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLinearGradient>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -247,30 +251,9 @@ TAccueil::TAccueil(QWidget* parent) : QMainWindow(parent)
 
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    auto menu = [this](const char* name, const QString& caption) {
-        QMenu* m = MainMenu1->addMenu(caption);
-        m->setObjectName(QLatin1String(name));
-        m->menuAction()->setObjectName(QLatin1String(name));
-        return m;
-    };
-    auto item = [this](QMenu* m, const char* name, const QString& caption, void (TAccueil::*handler)()) {
-        QAction* a = m->addAction(caption);
-        a->setObjectName(QLatin1String(name));
-        connect(a, &QAction::triggered, this, handler);
-        return a;
-    };
-    FichierMenuItem = menu("FichierMenuItem", QStringLiteral("Fichier"));
-    FichierDeconnexionMenuItem = item(FichierMenuItem, "FichierDeconnexionMenuItem", QStringLiteral("Déconnexion"),
-                                      &TAccueil::FichierDeconnexionMenuItemClick);
-    FichierQuitterMenuItem =
-        item(FichierMenuItem, "FichierQuitterMenuItem", QStringLiteral("Quitter"), &TAccueil::FichierQuitterMenuItemClick);
-    Outils1 = menu("Outils1", QStringLiteral("Outils"));
-    Calculatrice1 = item(Outils1, "Calculatrice1", QStringLiteral("Calculatrice"), &TAccueil::Calculatrice1Click);
-    Configurationdelimpression1 = item(Outils1, "Configurationdelimpression1", QStringLiteral("Configuration de l'impression"),
-                                       &TAccueil::Configurationdelimpression1Click);
-    N2 = menu("N2", QStringLiteral("&Aide"));
-    Aide2 = item(N2, "Aide2", QStringLiteral("&Sommaire"), &TAccueil::Aide2Click);
-    Apropos2 = item(N2, "Apropos2", QStringLiteral("A &Propos"), &TAccueil::Apropos2Click);
+    BuildMainMenu();
+    BuildShortcutButtons();
+    ShapeMenu = [this] { MettreEnFormeMenu(); };
 
     auto timer = [this](const char* name, int ms, void (TAccueil::*handler)()) {
         auto* t = new QTimer(this);
@@ -391,6 +374,123 @@ void TAccueil::RefreshUserPanel()
     const TLoginState& s = Session();
     StatusBar1->SetPanelText(1, s.Login + QStringLiteral(" ---- Année académique ") + s.Annee);
     Timer2Timer();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Main menu and shortcut buttons
+
+void TAccueil::BuildMainMenu()
+{
+    // The items the frame handles itself; every other item with a handler opens a form.
+    const QHash<QString, void (TAccueil::*)()> ownHandlers = {
+        {QStringLiteral("FichierDeconnexionMenuItem"), &TAccueil::FichierDeconnexionMenuItemClick},
+        {QStringLiteral("FichierQuitterMenuItem"), &TAccueil::FichierQuitterMenuItemClick},
+        {QStringLiteral("Calculatrice1"), &TAccueil::Calculatrice1Click},
+        {QStringLiteral("Configurationdelimpression1"), &TAccueil::Configurationdelimpression1Click},
+        {QStringLiteral("Aide2"), &TAccueil::Aide2Click},
+        {QStringLiteral("Apropos2"), &TAccueil::Apropos2Click},
+    };
+    QHash<QString, QMenu*> menus;
+    for (const TMenuNode& n : MainMenuTree()) {
+        QMenu* parent = menus.value(n.Parent);
+        QAction* action = nullptr;
+        if (n.Separator) {
+            action = parent->addSeparator();
+        } else if (n.Submenu) {
+            QMenu* m = parent ? parent->addMenu(n.Caption) : MainMenu1->addMenu(n.Caption);
+            m->setObjectName(n.Name);
+            menus.insert(n.Name, m);
+            action = m->menuAction();
+        } else {
+            action = parent->addAction(n.Caption);
+            if (n.HasHandler) {
+                const auto own = ownHandlers.constFind(n.Name);
+                if (own != ownHandlers.constEnd())
+                    connect(action, &QAction::triggered, this, *own);
+                else
+                    connect(action, &QAction::triggered, this, [this, name = n.Name] { OuvrirMenu(name); });
+            }
+        }
+        action->setObjectName(n.Name);
+        action->setVisible(n.DesignVisible);
+        menuItems_.insert(n.Name, action);
+    }
+    FichierMenuItem = menus.value(QStringLiteral("FichierMenuItem"));
+    Outils1 = menus.value(QStringLiteral("Outils1"));
+    N2 = menus.value(QStringLiteral("N2"));
+    FichierDeconnexionMenuItem = MenuItem(QStringLiteral("FichierDeconnexionMenuItem"));
+    FichierQuitterMenuItem = MenuItem(QStringLiteral("FichierQuitterMenuItem"));
+    Calculatrice1 = MenuItem(QStringLiteral("Calculatrice1"));
+    Configurationdelimpression1 = MenuItem(QStringLiteral("Configurationdelimpression1"));
+    Aide2 = MenuItem(QStringLiteral("Aide2"));
+    Apropos2 = MenuItem(QStringLiteral("Apropos2"));
+}
+
+void TAccueil::BuildShortcutButtons()
+{
+    for (const TShortcutButton& b : ShortcutButtons()) {
+        auto* button = centralWidget()->findChild<QPushButton*>(b.Name);
+        button->setText(b.Caption);
+        button->setToolTip(b.Hint);
+        // The picture is read from the current folder when the file is there.
+        if (QFile::exists(b.Picture)) {
+            const QPixmap picture(b.Picture);
+            if (!picture.isNull()) {
+                button->setIcon(QIcon(picture));
+                button->setIconSize(picture.size());
+            }
+        }
+        connect(button, &QPushButton::clicked, this, [this, item = b.Item] { OuvrirMenu(item); });
+    }
+}
+
+QAction* TAccueil::MenuItem(const QString& name) const
+{
+    return menuItems_.value(name);
+}
+
+bool TAccueil::MenuItemAccessible(const QString& name) const
+{
+    for (const TMenuNode* n = MainMenuNode(name); n; n = MainMenuNode(n->Parent)) {
+        const QAction* a = MenuItem(n->Name);
+        if (!a || !a->isVisible()) return false;
+    }
+    return MainMenuNode(name) != nullptr;
+}
+
+void TAccueil::MettreEnFormeMenu()
+{
+    const QHash<QString, bool> visible = ShapeMainMenu(Session());
+    for (auto it = visible.constBegin(); it != visible.constEnd(); ++it) {
+        if (QAction* a = MenuItem(it.key())) a->setVisible(it.value());
+        else if (auto* b = centralWidget()->findChild<QPushButton*>(it.key())) b->setVisible(it.value());
+    }
+}
+
+TMenuContext TAccueil::MenuContext() const
+{
+    TMenuContext context;
+    context.Owner = const_cast<TAccueil*>(this);
+    context.ItemVisible = [this](const QString& item) {
+        const QAction* a = MenuItem(item);
+        return a && a->isVisible();
+    };
+    context.Photo = Photo->Picture();
+    return context;
+}
+
+void TAccueil::OuvrirMenu(const QString& item)
+{
+    try {
+        TMenuContext context = MenuContext();
+        if (!PreparerOuvertureMenu(item, context)) return;
+        if (MenuRegistry::Open(item, context)) return;
+        MessageDlg(QStringLiteral("La fonctionnalité « ") + MenuItemPath(item)
+                       + QStringLiteral(" » n'est pas encore disponible dans cette version."),
+                   TMsgDlgType::mtInformation, mbOK);
+    } catch (const std::exception& e) {
+        MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

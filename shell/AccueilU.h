@@ -5,7 +5,9 @@
 // other forms borrow, and the routines that write a date and an amount in French words.
 
 #include "LoginState.h"
+#include "MenuRegistry.h"
 
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
@@ -95,7 +97,8 @@ public:
     QTimer* Timer2;             // date and time panels, 1 s
     QTimer* Timer3;             // one-shot status-bar layout, 200 ms
 
-    // Menu items of the frame; the rest of the menu tree is added to these menus by its owner.
+    // The menus and items the frame handles itself; every item of the tree (MainMenuTree()) is
+    // reached by name through MenuItem().
     QMenu* FichierMenuItem;
     QAction* FichierDeconnexionMenuItem;
     QAction* FichierQuitterMenuItem;
@@ -107,8 +110,22 @@ public:
     QAction* Apropos2;
 
     // Shapes the menu and the shortcut buttons for the user who just logged in; called by the
-    // login. Set by the menu's owner; does nothing while unset.
+    // login. Runs MettreEnFormeMenu() unless replaced.
     std::function<void()> ShapeMenu;
+
+    // The action of a menu item or of a menu (its menu action) by component name; nullptr when
+    // the tree has no such item.
+    QAction* MenuItem(const QString& name) const;
+    // True when the item is visible and every menu holding it is too: the user can reach it.
+    bool MenuItemAccessible(const QString& name) const;
+    // Sets every item and the four shortcut buttons from the design, then from the login state.
+    void MettreEnFormeMenu();
+    // The handler of every menu item that opens a form: the menu's own refusals, then the form
+    // registered for the item, or a message saying that the feature is not available yet. Errors
+    // while the form is prepared are shown as the general error message.
+    void OuvrirMenu(const QString& item);
+    // What the openers receive from the main window.
+    TMenuContext MenuContext() const;
 
     // Event handlers.
     void FormCreate();
@@ -152,6 +169,10 @@ protected:
 private:
     // The folder of the program file, where the status-bar pictures are looked for.
     static QString ProgramFolder();
+    void BuildMainMenu();
+    void BuildShortcutButtons();
+
+    QHash<QString, QAction*> menuItems_;
 };
 
 extern TAccueil* Accueil;

@@ -1,6 +1,7 @@
 #include "Upassword.h"
 
 #include "AccueilU.h"
+#include "AssistantConfigU.h"
 #include "Dialogs.h"
 #include "DroitsCatalogue.h"
 #include "JournalU.h"
@@ -157,26 +158,31 @@ void TPassword::Timer1Timer()
                                  QStringLiteral("SELECT COUNT(*) AS annees FROM annee_scolaire"));
         const int annees = dm->TarquelinClientDataSetDonnee->FieldByName(QStringLiteral("annees")).AsInteger();
         if (annees == 0) {
-            // The first school year is created by the configuration wizard, which this version
-            // does not offer yet.
-            Stop(QStringLiteral("Aucune année scolaire n'est enregistrée dans la base centrale \"%1\".\r\n"
-                                "Créez la première année scolaire et son administrateur avec l'installateur "
-                                "(duruzi-install --year ... --admin ...) puis "
-                                "relancez le logiciel.")
-                     .arg(s.BaseDeDonneesTQ));
-            return;
+            // No school year yet: the configuration wizard records the first one, the school and
+            // its administrator, and sets the year of the login.
+            dm->CloseTarquelinConnection();
+            TAssistantConfig assistant(this);
+            assistant.AnneeScolaireEdit->setText(GetAnneeScolaireCourante());
+            assistant.AfficherAccueil();
+            ShowModal(&assistant);
+            if (!assistant.OK) {
+                PeutFermer = true;
+                ApplicationTerminate();
+                return;
+            }
+        } else {
+            TTQDataModule::OpenChain(dm->TarquelinSQLQueryDonnee, dm->TarquelinClientDataSetDonnee,
+                                     QStringLiteral("SELECT COUNT(*) AS actives FROM annee_scolaire WHERE active = '1' "));
+            if (dm->TarquelinClientDataSetDonnee->FieldByName(QStringLiteral("actives")).AsInteger() != 1) {
+                Stop(kInconsistent);
+                return;
+            }
+            TTQDataModule::OpenChain(dm->TarquelinSQLQueryDonnee, dm->TarquelinClientDataSetDonnee,
+                                     QStringLiteral("SELECT code, active FROM annee_scolaire WHERE active = '1'"));
+            s.AnneeActive = dm->TarquelinClientDataSetDonnee->FieldByName(QStringLiteral("active")).AsString() == QLatin1String("1");
+            s.Annee = dm->TarquelinClientDataSetDonnee->FieldByName(QStringLiteral("code")).AsString();
+            s.BaseDeDonnees = YearDatabaseName(s.Annee);
         }
-        TTQDataModule::OpenChain(dm->TarquelinSQLQueryDonnee, dm->TarquelinClientDataSetDonnee,
-                                 QStringLiteral("SELECT COUNT(*) AS actives FROM annee_scolaire WHERE active = '1' "));
-        if (dm->TarquelinClientDataSetDonnee->FieldByName(QStringLiteral("actives")).AsInteger() != 1) {
-            Stop(kInconsistent);
-            return;
-        }
-        TTQDataModule::OpenChain(dm->TarquelinSQLQueryDonnee, dm->TarquelinClientDataSetDonnee,
-                                 QStringLiteral("SELECT code, active FROM annee_scolaire WHERE active = '1'"));
-        s.AnneeActive = dm->TarquelinClientDataSetDonnee->FieldByName(QStringLiteral("active")).AsString() == QLatin1String("1");
-        s.Annee = dm->TarquelinClientDataSetDonnee->FieldByName(QStringLiteral("code")).AsString();
-        s.BaseDeDonnees = YearDatabaseName(s.Annee);
         dm->CloseAllDataSet();
     } catch (const std::exception& e) {
         Stop(QStringLiteral("Une erreur est survenue : \r\n") + ExceptionMessage(e));

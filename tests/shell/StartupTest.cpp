@@ -112,10 +112,6 @@ TEST_F(StartupTest, EachFailureStopsWithItsMessage)
              Installer::AddSchoolYear(*Direct, CentralDb, QStringLiteral("%1/%2").arg(FirstYear + 2).arg(FirstYear + 3), true);
              Exec(QStringLiteral("UPDATE %1.annee_scolaire SET active = '0' WHERE code = '%2'").arg(CentralDb, Year));
          }, connection},
-        {"no school year yet", [&] {
-             WriteSettings(Server, CentralDb);
-             Exec(QStringLiteral("DELETE FROM %1.annee_scolaire").arg(CentralDb));
-         }, QStringLiteral("Aucune année scolaire")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

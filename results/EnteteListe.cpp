@@ -1,0 +1,121 @@
+#include "EnteteListe.h"
+
+#include "Dialogs.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+
+const QString LIBELLE_PRODUIT_LISTES = QStringLiteral("TALVEN Duruzi - Gestion des notes et bulletins");
+
+namespace {
+constexpr double kBloc = 80;       // width of a language block, mm
+constexpr double kLogo = 28;       // side of the logo, mm
+constexpr double kLigne = 4;       // height of a header line, mm
+constexpr double kMarge = 1;       // space between a cell's frame and its text, mm
+} // namespace
+
+TEnteteListe AjouterEnteteListe(TQRBand* band, double largeur, const QString& titre)
+{
+    TEnteteListe e;
+    const double droite = largeur - kBloc;
+    auto ligne = [band](const QString& name, double left, int row, const QString& caption, bool bold) {
+        TQRLabel* l = band->AddLabel(name, left, row * kLigne, kBloc, kLigne, caption);
+        l->Alignment = taCenter;
+        l->Font.Bold = bold;
+        return l;
+    };
+    ligne(QStringLiteral("QRLabelTitre1FR"), 0, 0, QStringLiteral("REPUBLIQUE DU CAMEROUN"), true);
+    ligne(QStringLiteral("QRLabelTitre2FR"), 0, 1, QStringLiteral("Paix-Travail-Patrie"), false);
+    ligne(QStringLiteral("QRLabelTitre3FR"), 0, 2, QStringLiteral("MINISTERE DES ENSEIGNEMENTS SECONDAIRES"), true);
+    e.QRLabelNomEtablissementFrancais = ligne(QStringLiteral("QRLabelNomEtablissementFrancais"), 0, 3, QString(), true);
+    e.QRLabelDeviseFrancais = ligne(QStringLiteral("QRLabelDeviseFrancais"), 0, 4, QString(), false);
+    e.QRLabelBoitePostaleTelephoneVilleFrancais =
+        ligne(QStringLiteral("QRLabelBoitePostaleTelephoneVilleFrancais"), 0, 5, QString(), false);
+    e.QRLabelAnneeScolaireFrancais = ligne(QStringLiteral("QRLabelAnneeScolaireFrancais"), 0, 6, QString(), false);
+    ligne(QStringLiteral("QRLabelTitre1EN"), droite, 0, QStringLiteral("REPUBLIC OF CAMEROON"), true);
+    ligne(QStringLiteral("QRLabelTitre2EN"), droite, 1, QStringLiteral("Peace-Work-Fatherland"), false);
+    ligne(QStringLiteral("QRLabelTitre3EN"), droite, 2, QStringLiteral("MINISTRY OF SECONDARY EDUCATION"), true);
+    e.QRLabelNomEtablissementAnglais = ligne(QStringLiteral("QRLabelNomEtablissementAnglais"), droite, 3, QString(), true);
+    e.QRLabelDeviseAnglais = ligne(QStringLiteral("QRLabelDeviseAnglais"), droite, 4, QString(), false);
+    e.QRLabelBoitePostaleTelephoneVilleAnglais =
+        ligne(QStringLiteral("QRLabelBoitePostaleTelephoneVilleAnglais"), droite, 5, QString(), false);
+    e.QRLabelAnneeScolaireAnglais = ligne(QStringLiteral("QRLabelAnneeScolaireAnglais"), droite, 6, QString(), false);
+    e.LogoQRImage = band->AddImage(QStringLiteral("LogoQRImage"), (largeur - kLogo) / 2, 0, kLogo, kLogo);
+    e.LogoQRImage->Stretch = true;
+    e.QRLabelTitre = band->AddLabel(QStringLiteral("QRLabelTitre"), 0, 7 * kLigne + 3, largeur, 6, titre);
+    e.QRLabelTitre->Alignment = taCenter;
+    e.QRLabelTitre->Font.Size = 12;
+    e.QRLabelTitre->Font.Bold = true;
+    e.QRLabelTitre->Font.Underline = true;
+    e.Bas = 7 * kLigne + 12;
+    return e;
+}
+
+void TEnteteListe::Remplir(const QString& AnneeScolaire) const
+{
+    InitDocumentsHeader(false, LogoQRImage, QRLabelNomEtablissementFrancais, QRLabelNomEtablissementAnglais,
+                        QRLabelDeviseFrancais, QRLabelDeviseAnglais, QRLabelBoitePostaleTelephoneVilleFrancais,
+                        QRLabelBoitePostaleTelephoneVilleAnglais, QRLabelAnneeScolaireFrancais, QRLabelAnneeScolaireAnglais,
+                        AnneeScolaire);
+}
+
+TQRLabel* AjouterPiedListe(TQuickRep* rep, double largeur)
+{
+    TQRBand* footer = rep->AddBand(rbPageFooter, QStringLiteral("PageFooterBand1"), 6);
+    TQRLabel* produit = footer->AddLabel(QStringLiteral("QRLabelProduit"), 0, 1, largeur * 0.45, 4.5);
+    TQRSysData* imprime = footer->AddSysData(QStringLiteral("QRSysDataImprime"), largeur * 0.45, 1, largeur * 0.35, 4.5,
+                                             qrsDateTime, QStringLiteral("Imprimé le "));
+    imprime->Alignment = taCenter;
+    TQRSysData* page = footer->AddSysData(QStringLiteral("QRSysDataPage"), largeur * 0.8, 1, largeur * 0.2, 4.5,
+                                          qrsPageNumber, QStringLiteral("Page "));
+    page->Alignment = taRightJustify;
+    return produit;
+}
+
+QVector<double> AjouterTitresColonnes(TQRBand* band, double haut, double hauteur, const QVector<TColonneListe>& colonnes)
+{
+    QVector<double> bords;
+    double x = 0;
+    int n = 0;
+    for (const TColonneListe& c : colonnes) {
+        bords << x;
+        const double w = PxToMm(c.LargeurPx);
+        TQRLabel* l = band->AddLabel(QStringLiteral("QRLabelColonne%1").arg(++n), x, haut, w, hauteur, QString::fromUtf8(c.Titre));
+        l->Font.Bold = true;
+        l->Alignment = taCenter;
+        l->Color = QColor(0xD9, 0xD9, 0xD9);
+        l->Frame.SetAll(true);
+        x += w;
+    }
+    bords << x;
+    return bords;
+}
+
+void AjouterCadresLigne(TQRBand* band, const QVector<double>& bords, double hauteur)
+{
+    for (int i = 0; i + 1 < bords.size(); ++i) {
+        TQRShape* cadre = band->AddShape(QStringLiteral("QRShapeCadre%1").arg(i + 1), bords[i], 0, bords[i + 1] - bords[i], hauteur);
+        cadre->Shape = qrsRectangle;
+        cadre->BrushClear = true;
+    }
+}
+
+double GaucheTexte(const QVector<double>& bords, int colonne)
+{
+    return bords[colonne] + kMarge;
+}
+
+double LargeurTexte(const QVector<double>& bords, int colonne)
+{
+    return bords[colonne + 1] - bords[colonne] - 2 * kMarge;
+}
+
+bool ConfirmerImpressionListe()
+{
+    return MessageDlg(QStringLiteral("Confirmez-vous l'opération?"), TMsgDlgType::mtConfirmation, mbYesNo) == mrYes;
+}
+
+TDataSet* OuvrirDonneesListe(const QString& statement)
+{
+    TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, TQDataModule->ClientDataSetDonnees1, statement);
+    return TQDataModule->ClientDataSetDonnees1;
+}

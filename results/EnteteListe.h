@@ -1,0 +1,58 @@
+#pragma once
+// What the printed lists share: the list header (the school block in French at the left and in
+// English at the right, the logo between them, the title centred under them), the page footer
+// (product caption, print date and time, page number), the shaded column heads, the question asked
+// before a list is printed from the menu and the run of its statement on the data module's first
+// read chain.
+
+#include "Database.h"
+#include "QuickRep.h"
+
+#include <QString>
+#include <QVector>
+
+// The caption of the footer of the printed lists.
+extern const QString LIBELLE_PRODUIT_LISTES;
+
+struct TEnteteListe {
+    TQRImage* LogoQRImage = nullptr;
+    TQRLabel* QRLabelNomEtablissementFrancais = nullptr;
+    TQRLabel* QRLabelNomEtablissementAnglais = nullptr;
+    TQRLabel* QRLabelDeviseFrancais = nullptr;
+    TQRLabel* QRLabelDeviseAnglais = nullptr;
+    TQRLabel* QRLabelBoitePostaleTelephoneVilleFrancais = nullptr;
+    TQRLabel* QRLabelBoitePostaleTelephoneVilleAnglais = nullptr;
+    TQRLabel* QRLabelAnneeScolaireFrancais = nullptr;
+    TQRLabel* QRLabelAnneeScolaireAnglais = nullptr;
+    TQRLabel* QRLabelTitre = nullptr;  // centred, bold, underlined
+    double Bas = 0;                    // top of what follows the title, mm inside the band
+
+    // The school lines and the logo (always shown) for the school year.
+    void Remplir(const QString& AnneeScolaire) const;
+};
+
+// Adds the list header at the top of a band as wide as the printable page.
+TEnteteListe AjouterEnteteListe(TQRBand* band, double largeur, const QString& titre);
+
+// Adds the page footer band; returns its product-caption label (empty caption).
+TQRLabel* AjouterPiedListe(TQuickRep* rep, double largeur);
+
+struct TColonneListe {
+    const char* Titre;
+    double LargeurPx;  // at 96 dpi
+};
+// Adds the shaded, framed column heads side by side from the left edge at the given top; returns
+// the left edges of the columns in mm (plus the right edge of the last one).
+QVector<double> AjouterTitresColonnes(TQRBand* band, double haut, double hauteur, const QVector<TColonneListe>& colonnes);
+
+// Adds the frame of every cell of a line (a rectangle per column, from the edges that
+// AjouterTitresColonnes returned), so that the texts of the line can sit inside with a margin.
+void AjouterCadresLigne(TQRBand* band, const QVector<double>& bords, double hauteur);
+// The left edge and width of the text of a column, inside its frame.
+double GaucheTexte(const QVector<double>& bords, int colonne);
+double LargeurTexte(const QVector<double>& bords, int colonne);
+
+// "Confirmez-vous l'opération?" (Yes, No); true for Yes.
+bool ConfirmerImpressionListe();
+// Puts the statement into the first read chain of the data module and opens its rows.
+TDataSet* OuvrirDonneesListe(const QString& statement);

@@ -1,0 +1,62 @@
+#include "imp_listmatiere.h"
+
+#include "LoginState.h"
+
+#include <QWidget>
+
+const QString Timp_listematiere::Statement = QStringLiteral("SELECT code, lib FROM matiere\nORDER BY lib ASC, code ASC");
+
+namespace {
+constexpr double kLargeur = 190;
+constexpr double kLigne = 5;
+const QVector<TColonneListe> kColonnes = {{"N°", 44}, {"Code", 75}, {"Libellé", 454}};
+} // namespace
+
+Timp_listematiere::Timp_listematiere(QObject* owner) : QObject(owner)
+{
+    setObjectName(QStringLiteral("imp_listematiere"));
+    QuickRep1 = new TQuickRep(this, QStringLiteral("QuickRep1"));
+    TQuickRep* rep = QuickRep1;
+    rep->Page.PaperSize = psA4;
+    rep->Page.Orientation = poPortrait;
+    rep->Page.SetMargins(10, 10, 10, 10);
+    rep->Font.Name = QStringLiteral("Arial");
+    rep->Font.Size = 9;
+    rep->ReportTitle = QStringLiteral("Liste des matières");
+
+    TQRBand* title = rep->AddBand(rbTitle, QStringLiteral("TitleBand1"), 0);
+    Entete = AjouterEnteteListe(title, kLargeur, QStringLiteral("Liste des matières"));
+    const QVector<double> x = AjouterTitresColonnes(title, Entete.Bas, 6, kColonnes);
+    title->Height = Entete.Bas + 6;
+
+    TQRBand* detail = rep->AddBand(rbDetail, QStringLiteral("DetailBand1"), kLigne);
+    AjouterCadresLigne(detail, x, kLigne);
+    TQRSysData* numero =
+        detail->AddSysData(QStringLiteral("QRSysData1"), GaucheTexte(x, 0), 0.5, LargeurTexte(x, 0), kLigne - 1, qrsDetailNo);
+    numero->Alignment = taRightJustify;
+    QRDBText1 = detail->AddDBText(QStringLiteral("QRDBText1"), GaucheTexte(x, 1), 0.5, LargeurTexte(x, 1), kLigne - 1,
+                                  QStringLiteral("code"));
+    QRDBText2 = detail->AddDBText(QStringLiteral("QRDBText2"), GaucheTexte(x, 2), 0.5, LargeurTexte(x, 2), kLigne - 1,
+                                  QStringLiteral("lib"));
+
+    // The subject list keeps the product caption of its design.
+    QRLabelProduit = AjouterPiedListe(rep, kLargeur);
+    QRLabelProduit->Caption = LIBELLE_PRODUIT_LISTES;
+}
+
+void Timp_listematiere::SetDataSet(TDataSet* data)
+{
+    QuickRep1->DataSet = data;
+    QRDBText1->DataSet = data;
+    QRDBText2->DataSet = data;
+}
+
+void Timp_listematiere::Imprimer(QWidget* owner)
+{
+    if (!ConfirmerImpressionListe()) return;
+    Timp_listematiere form(owner);
+    TDataSet* data = OuvrirDonneesListe(Statement);
+    form.Entete.Remplir(Session().Annee);
+    form.SetDataSet(data);
+    form.QuickRep1->PreviewModal();
+}

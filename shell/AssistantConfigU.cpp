@@ -1,0 +1,406 @@
+#include "AssistantConfigU.h"
+
+#include "Dialogs.h"
+#include "DroitsCatalogue.h"
+#include "Exceptions.h"
+#include "LoginState.h"
+#include "System.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+#include "TalvenUtils.h"
+#include "Upassword.h"
+
+#include <QFormLayout>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kLargeur = 541;
+constexpr int kHauteur = 500;
+constexpr int kHauteurPage = 440;
+const QString kErreur = QStringLiteral("Une erreur est survenue. \r\n");
+
+QLabel* Titre(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 2);
+    l->setFont(f);
+    l->setWordWrap(true);
+    return l;
+}
+
+QLineEdit* Champ(QWidget* parent, const char* name, int maxLength, const QString& text = QString())
+{
+    auto* e = new QLineEdit(text, parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMaxLength(maxLength);
+    return e;
+}
+} // namespace
+
+TAssistantConfig::TAssistantConfig(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("AssistantConfig"));
+    setWindowTitle(QStringLiteral("Tarquelin Version 1.0 -- Assistant de Configuration"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    setFixedSize(kLargeur, kHauteur);
+
+    auto panel = [this](const char* name) {
+        auto* p = new QFrame(this);
+        p->setObjectName(QString::fromLatin1(name));
+        p->setFrameShape(QFrame::StyledPanel);
+        p->setGeometry(0, kHauteur, kLargeur, kHauteurPage);
+        return p;
+    };
+
+    Panel1 = panel("Panel1");
+    {
+        auto* v = new QVBoxLayout(Panel1);
+        v->setContentsMargins(24, 24, 24, 24);
+        v->addWidget(Titre(QStringLiteral("Bienvenue dans l'Assistant de configuration de Tarquelin"), Panel1));
+        v->addSpacing(16);
+        for (const QString& t : {QStringLiteral("Cet Assistant vous aide à :"),
+                                 QStringLiteral("Etablir une connexion avec la base de donnée"),
+                                 QStringLiteral("- Enregistrer toutes les informations à propos de              votre "
+                                                "établissement scolaire"),
+                                 QStringLiteral("- Créer le compte administrateur"),
+                                 QStringLiteral("- Initialiser la première session scolaire ")}) {
+            auto* l = new QLabel(t, Panel1);
+            l->setWordWrap(true);
+            v->addWidget(l);
+        }
+        v->addStretch(1);
+    }
+
+    Panel5 = panel("Panel5");
+    {
+        auto* v = new QVBoxLayout(Panel5);
+        v->setContentsMargins(24, 24, 24, 24);
+        v->addWidget(Titre(QStringLiteral("Paramètres de connexion de TALVEN Duruzi"), Panel5));
+        v->addSpacing(16);
+        auto* f = new QFormLayout;
+        AnneeScolaireEdit = Champ(Panel5, "AnneeScolaireEdit", 9);
+        f->addRow(QStringLiteral("Année scolaire :"), AnneeScolaireEdit);
+        v->addLayout(f);
+        v->addStretch(1);
+    }
+
+    Panel4 = panel("Panel4");
+    {
+        auto* v = new QVBoxLayout(Panel4);
+        v->setContentsMargins(24, 24, 24, 24);
+        v->addWidget(Titre(QStringLiteral("Informations sur votre établissement scolaire"), Panel4));
+        auto* sous = new QLabel(QStringLiteral("Entrer toutes les informations demandées sur votre établissement scolaire"),
+                                Panel4);
+        sous->setWordWrap(true);
+        v->addWidget(sous);
+        v->addSpacing(12);
+        auto* f = new QFormLayout;
+        NomEtablissementEdit = Champ(Panel4, "NomEtablissementEdit", 100, QStringLiteral("Lycée bilingue"));
+        DeviseEdit = Champ(Panel4, "DeviseEdit", 100);
+        LocalisationEdit = Champ(Panel4, "LocalisationEdit", 200, QStringLiteral("Yaoundé"));
+        TelephoneEdit = Champ(Panel4, "TelephoneEdit", 50, QStringLiteral("(+237) "));
+        AdresseEdit = Champ(Panel4, "AdresseEdit", 50);
+        FaxEdit = Champ(Panel4, "FaxEdit", 40);
+        f->addRow(QStringLiteral("Nom : *"), NomEtablissementEdit);
+        f->addRow(QStringLiteral("Devise :"), DeviseEdit);
+        f->addRow(QStringLiteral("Localisation :"), LocalisationEdit);
+        f->addRow(QStringLiteral("Téléphone :"), TelephoneEdit);
+        f->addRow(QStringLiteral("Adresse :"), AdresseEdit);
+        f->addRow(QStringLiteral("Fax :"), FaxEdit);
+        v->addLayout(f);
+        v->addStretch(1);
+    }
+
+    Panel2 = panel("Panel2");
+    {
+        auto* v = new QVBoxLayout(Panel2);
+        v->setContentsMargins(24, 24, 24, 24);
+        v->addWidget(Titre(QStringLiteral("Administration et sécurite des informations"), Panel2));
+        v->addWidget(new QLabel(QStringLiteral("Créer et activer le compte administrateur"), Panel2));
+        v->addSpacing(12);
+        auto* f = new QFormLayout;
+        NomUtilisateurEdit = Champ(Panel2, "NomUtilisateurEdit", 30, QStringLiteral("Administrateur"));
+        LoginEdit = Champ(Panel2, "LoginEdit", 30, QStringLiteral("admin"));
+        MotDePasseSMEdit = Champ(Panel2, "MotDePasseSMEdit", 30);
+        MotDePasseSMEdit->setEchoMode(QLineEdit::Password);
+        ConfirmMotDePasseEdit = Champ(Panel2, "ConfirmMotDePasseEdit", 30);
+        ConfirmMotDePasseEdit->setEchoMode(QLineEdit::Password);
+        f->addRow(QStringLiteral("Nom :"), NomUtilisateurEdit);
+        f->addRow(QStringLiteral("Login : *"), LoginEdit);
+        f->addRow(QStringLiteral("Mot de passe : *"), MotDePasseSMEdit);
+        f->addRow(QStringLiteral("Confirmer mot de passe : *"), ConfirmMotDePasseEdit);
+        v->addLayout(f);
+        v->addStretch(1);
+    }
+
+    Panel6 = panel("Panel6");
+    {
+        auto* v = new QVBoxLayout(Panel6);
+        v->setContentsMargins(24, 24, 24, 24);
+        v->addWidget(Titre(QStringLiteral("L'Assistant a terminé la configuration de Tarquelin"), Panel6));
+        v->addStretch(1);
+    }
+
+    auto bouton = [this](const char* name, const QString& caption, int x) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(x, kHauteurPage + 18, 100, 32);
+        return b;
+    };
+    BitBtn3 = bouton("BitBtn3", QStringLiteral("&Précédent"), kLargeur - 336);
+    BitBtn4 = bouton("BitBtn4", QStringLiteral("&Suivant"), kLargeur - 226);
+    BitBtn4->setDefault(true);
+    BitBtn5 = bouton("BitBtn5", QStringLiteral("&Quitter"), kLargeur - 116);
+    connect(BitBtn3, &QPushButton::clicked, this, &TAssistantConfig::BitBtn3Click);
+    connect(BitBtn4, &QPushButton::clicked, this, &TAssistantConfig::BitBtn4Click);
+    connect(BitBtn5, &QPushButton::clicked, this, &TAssistantConfig::BitBtn5Click);
+
+    FormCreate();
+    AfficherAccueil();
+}
+
+void TAssistantConfig::showEvent(QShowEvent* event)
+{
+    CenterForm(this);
+    QDialog::showEvent(event);
+}
+
+void TAssistantConfig::FormCreate()
+{
+    OK = false;
+    CONFIGURATION_IS_EMPTY = false;
+    BD_ANNEE_COURANTE_PAS_DANS_ANNEE_SCOLAIRE = false;
+}
+
+QFrame* TAssistantConfig::Page(int page) const
+{
+    switch (page) {
+    case 0: return Panel1;
+    case 1: return Panel5;
+    case 2: return Panel4;
+    case 3: return Panel2;
+    default: return Panel6;
+    }
+}
+
+QFrame* TAssistantConfig::PageCourante() const
+{
+    for (QFrame* p : {Panel1, Panel5, Panel4, Panel2, Panel6})
+        if (p->y() == 0) return p;
+    return nullptr;
+}
+
+void TAssistantConfig::AllerA(int page)
+{
+    for (QFrame* p : {Panel1, Panel5, Panel4, Panel2, Panel6}) p->move(0, kHauteur);
+    Page(page)->move(0, 0);
+    BitBtn3->show();
+    BitBtn4->show();
+    Etape = page;
+}
+
+void TAssistantConfig::AfficherAccueil()
+{
+    AllerA(0);
+    BitBtn3->hide();
+    Etape = 0;
+    Num = true;
+}
+
+void TAssistantConfig::BitBtn4Click()
+{
+    switch (Etape) {
+    case 0:
+        AllerA(1);
+        break;
+    case 1:
+        VerifierAnnee();
+        break;
+    case 2:
+        if (NomEtablissementEdit->text().isEmpty()) {
+            MessageDlg(QStringLiteral("Veuillez entrer le nom de l'établissement scolaire."), TMsgDlgType::mtError, mbOK);
+            return;
+        }
+        AllerA(3);
+        break;
+    case 3:
+        if (LoginEdit->text().length() <= 3) {
+            MessageDlg(QStringLiteral("Veuillez entrer un login d'au moins quatre caractères."), TMsgDlgType::mtError, mbOK);
+            return;
+        }
+        if (MotDePasseSMEdit->text() != ConfirmMotDePasseEdit->text()) {
+            MessageDlg(QStringLiteral("La confirmation du mot de passe est incorrecte."), TMsgDlgType::mtError, mbOK);
+            return;
+        }
+        AllerA(4);
+        BitBtn4->setText(QStringLiteral("&Terminer"));
+        break;
+    default:
+        Terminer();
+        break;
+    }
+}
+
+bool TAssistantConfig::VerifierAnnee()
+{
+    TLoginState& s = Session();
+    TTQDataModule* dm = TQDataModule;
+    const QString annee = AnneeScolaireEdit->text();
+    const QString base = YearDatabaseName(annee);
+    try {
+        // The central database is the one the settings file names.
+        if (!TestConnection(s.BaseDeDonneesTQ, s.Utilisateur, s.MotDePasse, s.Serveur, s.Port)) {
+            MessageDlg(QStringLiteral("LA BASE DE DONNEE N'EXISTE PAS"), TMsgDlgType::mtInformation, mbOK);
+            return false;
+        }
+        if (!TestConnection(base, s.Utilisateur, s.MotDePasse, s.Serveur, s.Port)) {
+            MessageDlg(QStringLiteral("LA BASE DE DONNEE POUR L'ANNEE ") + annee + QStringLiteral(" N'EXISTE PAS"),
+                       TMsgDlgType::mtInformation, mbOK);
+            return false;
+        }
+        dm->TQTarquelinSQLConnection->Close();
+        dm->TQTarquelinSQLConnection->SetParams(s.Serveur, s.BaseDeDonneesTQ, s.Utilisateur, s.Port, s.MotDePasse);
+        dm->TQSQLConnection->Close();
+        dm->TQSQLConnection->SetParams(s.Serveur, base, s.Utilisateur, s.Port, s.MotDePasse);
+
+        TTQDataModule::OpenChain(dm->SQLQueryDonnees1, dm->ClientDataSetDonnees1,
+                                 QStringLiteral("SELECT nom_fr FROM configuration"));
+        CONFIGURATION_IS_EMPTY = dm->ClientDataSetDonnees1->IsEmpty();
+        dm->ClientDataSetDonnees1->Close();
+        TTQDataModule::OpenChain(dm->TarquelinSQLQueryDonnee, dm->TarquelinClientDataSetDonnee,
+                                 QStringLiteral("SELECT code, active, date_debut, date_fin FROM annee_scolaire "
+                                                "WHERE code = :code"),
+                                 {{QStringLiteral("code"), annee}});
+        const bool anneeConnue = !dm->TarquelinClientDataSetDonnee->IsEmpty();
+        dm->CloseTarquelinConnection();
+        BD_ANNEE_COURANTE_PAS_DANS_ANNEE_SCOLAIRE = !anneeConnue;
+        if (anneeConnue && !CONFIGURATION_IS_EMPTY) {
+            Num = false;
+            AllerA(4);
+            BitBtn4->setText(QStringLiteral("&Terminer"));
+        } else {
+            Num = true;
+            AllerA(2);
+        }
+        return true;
+    } catch (const std::exception& e) {
+        MessageDlg(kErreur + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        return false;
+    }
+}
+
+void TAssistantConfig::Terminer()
+{
+    TLoginState& s = Session();
+    TTQDataModule* dm = TQDataModule;
+    TSQLConnection* central = dm->TQTarquelinSQLConnection;
+    const QString annee = AnneeScolaireEdit->text();
+    const QString login = LoginEdit->text();
+    // The year database is filled first, the year recorded last: an interrupted finish never leaves
+    // an active year without its administrator. Each half commits whole and is not run again by a
+    // second press.
+    try {
+        const QString today = GetServerDateTime().date().toString(QStringLiteral("yyyy/MM/dd"));
+        if (CONFIGURATION_IS_EMPTY) {
+            dm->StartTransaction();
+            TTQDataModule::Exec(dm->SQLQuery1,
+                                QStringLiteral("INSERT INTO CONFIGURATION(nom_fr, devise_fr, localisation, telephone, fax, adresse)\n"
+                                               "VALUES(:nom, :devise, :localisation, :telephone, :fax, :adresse)"),
+                                {{QStringLiteral("nom"), NomEtablissementEdit->text().trimmed()},
+                                 {QStringLiteral("devise"), DeviseEdit->text()},
+                                 {QStringLiteral("localisation"), LocalisationEdit->text()},
+                                 {QStringLiteral("telephone"), TelephoneEdit->text()},
+                                 {QStringLiteral("fax"), FaxEdit->text()},
+                                 {QStringLiteral("adresse"), AdresseEdit->text()}});
+            TTQDataModule::Exec(dm->SQLQuery1,
+                                QStringLiteral("INSERT INTO utilisateur(login, pass, etat, nom)\n"
+                                               "VALUES(:login, SHA1(CONVERT(:pass USING latin1)), :etat, :nom)"),
+                                {{QStringLiteral("login"), login},
+                                 {QStringLiteral("pass"), MotDePasseSMEdit->text()},
+                                 {QStringLiteral("etat"), QStringLiteral("1")},
+                                 {QStringLiteral("nom"), NomUtilisateurEdit->text()}});
+            const QStringList& codes = DroitsAdministrateurInitial();
+            QStringList lignes{QStringLiteral("INSERT INTO droits(utilisateur, droit)")};
+            QMap<QString, QVariant> params{{QStringLiteral("l"), login}};
+            for (int i = 0; i < codes.size(); ++i) {
+                const QString c = QStringLiteral(":c%1").arg(i + 1);
+                lignes << (i == 0 ? QStringLiteral("VALUES (") : QStringLiteral("(")) + QStringLiteral(":l, ") + c
+                              + (i + 1 < codes.size() ? QStringLiteral("),") : QStringLiteral(")"));
+                params.insert(c.mid(1), codes[i]);
+            }
+            TTQDataModule::Exec(dm->SQLQuery1, lignes.join(QLatin1Char('\n')), params);
+            dm->CommitTransaction();
+            CONFIGURATION_IS_EMPTY = false;
+        }
+        if (BD_ANNEE_COURANTE_PAS_DANS_ANNEE_SCOLAIRE) {
+            central->StartTransaction();
+            TTQDataModule::Exec(dm->TarquelinSQLQuery,
+                                QStringLiteral("UPDATE annee_scolaire SET active = '0', date_fin = :date_fin WHERE active = '1'"),
+                                {{QStringLiteral("date_fin"), today}});
+            TTQDataModule::Exec(dm->TarquelinSQLQuery,
+                                QStringLiteral("INSERT INTO annee_scolaire(code, active, date_debut, nom_etablissement)\n"
+                                               "VALUES(:code, :active, :date_debut, :nom_etablissement)"),
+                                {{QStringLiteral("code"), annee.trimmed()},
+                                 {QStringLiteral("active"), QStringLiteral("1")},
+                                 {QStringLiteral("date_debut"), today},
+                                 {QStringLiteral("nom_etablissement"), NomEtablissementEdit->text().trimmed()}});
+            central->Commit();
+            BD_ANNEE_COURANTE_PAS_DANS_ANNEE_SCOLAIRE = false;
+        }
+    } catch (const std::exception& e) {
+        dm->RollbackTransaction();
+        if (central->InTransaction()) {
+            try {
+                central->Rollback();
+            } catch (const std::exception&) {
+                central->Close();  // the server rolls back what the closed session left open
+            }
+        }
+        PlayFailureSound();
+        MessageDlg(kErreur + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    MessageDlg(QStringLiteral("PARAMETRES ENREGISTRES AVEC SUCCES"), TMsgDlgType::mtInformation, mbOK);
+    s.AnneeActive = true;
+    s.BaseDeDonnees = YearDatabaseName(annee);
+    s.Annee = annee;
+    s.Login = login;
+    s.Pass = MotDePasseSMEdit->text();
+    s.Name = NomUtilisateurEdit->text();
+    OK = true;
+    accept();
+}
+
+void TAssistantConfig::BitBtn3Click()
+{
+    switch (Etape) {
+    case 1:
+        AllerA(0);
+        BitBtn3->hide();
+        break;
+    case 2: AllerA(1); break;
+    case 3: AllerA(2); break;
+    case 4:
+        AllerA(Num ? 3 : 1);
+        BitBtn4->setText(QStringLiteral("&Suivant"));
+        break;
+    default: break;
+    }
+}
+
+void TAssistantConfig::BitBtn5Click()
+{
+    if (MessageDlg(QStringLiteral("Voulez-vous quitter le logiciel et le paramètrer plus tard?"),
+                   TMsgDlgType::mtConfirmation, mbYesNo)
+        != mrYes)
+        return;
+    if (auto* login = qobject_cast<TPassword*>(parentWidget())) login->Quit = true;
+    ApplicationTerminate();
+    reject();
+}

@@ -1,0 +1,223 @@
+#include "UnitListeDesClasses.h"
+
+#include "Database.h"
+#include "Dialogs.h"
+#include "LoginState.h"
+#include "MenuRegistry.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+#include "TalvenUtils.h"
+#include "UniteCNiveau.h"
+#include "UniteCSection.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+const QStringList TFormListeDesClasses::GridFields{QStringLiteral("code"), QStringLiteral("lib"), QStringLiteral("niv"),
+                                                   QStringLiteral("effectif")};
+
+TFormListeDesClasses::TFormListeDesClasses(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FormListeDesClasses"));
+    ComboBoxSection = new QComboBox(this);
+    ComboBoxSection->setObjectName(QStringLiteral("ComboBoxSection"));
+    ComboBoxNiveau = new QComboBox(this);
+    ComboBoxNiveau->setObjectName(QStringLiteral("ComboBoxNiveau"));
+    RadioGroup1 = new QGroupBox(QStringLiteral("Critère de recherche"), this);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioGroup1Items = new QButtonGroup(RadioGroup1);
+    auto* rh = new QHBoxLayout(RadioGroup1);
+    for (const QString& t : {QStringLiteral("Libellé"), QStringLiteral("Code")}) {
+        auto* b = new QRadioButton(t, RadioGroup1);
+        RadioGroup1Items->addButton(b, RadioGroup1Items->buttons().size());
+        rh->addWidget(b);
+    }
+    RadioGroup1Items->button(0)->setChecked(true);
+    auto* recherche = new QGroupBox(QStringLiteral("Recherche"), this);
+    Edit1 = new QLineEdit(recherche);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    (new QHBoxLayout(recherche))->addWidget(Edit1);
+    dbgrid1 = new QTableWidget(0, 4, this);
+    dbgrid1->setObjectName(QStringLiteral("dbgrid1"));
+    dbgrid1->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Libellé"), QStringLiteral("Niveau"),
+                                        QStringLiteral("Effectif")});
+    dbgrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbgrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    dbgrid1->verticalHeader()->hide();
+
+    SQLQuery1 = new TSQLQuery(this, TQDataModule ? TQDataModule->TQSQLConnection : nullptr);
+    SQLQuery1->setObjectName(QStringLiteral("SQLQuery1"));
+    DataSetProvider1 = new TDataSetProvider(this, SQLQuery1);
+    DataSetProvider1->setObjectName(QStringLiteral("DataSetProvider1"));
+    ClientDataSet1 = new TClientDataSet(this);
+    ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));
+    ClientDataSet1->Provider = DataSetProvider1;
+
+    auto* f = new QFormLayout;
+    f->addRow(QStringLiteral("Section :"), ComboBoxSection);
+    f->addRow(QStringLiteral("Niveau :"), ComboBoxNiveau);
+    auto* haut = new QHBoxLayout;
+    haut->addLayout(f, 1);
+    haut->addWidget(RadioGroup1);
+    haut->addWidget(recherche);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(haut);
+    v->addWidget(dbgrid1, 1);
+    resize(760, 480);
+
+    connect(ComboBoxSection, &QComboBox::currentIndexChanged, this, [this] {
+        if (!chargement_) ComboBoxSectionChange();
+    });
+    connect(ComboBoxNiveau, &QComboBox::currentIndexChanged, this, [this] {
+        if (!chargement_) ComboBoxNiveauChange();
+    });
+    connect(RadioGroup1Items, &QButtonGroup::idClicked, this, [this] { Edit1->clear(); });
+    connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& t) {
+        // Input is forced to upper case.
+        if (t != t.toUpper()) {
+            const int pos = Edit1->cursorPosition();
+            Edit1->setText(t.toUpper());
+            Edit1->setCursorPosition(pos);
+        }
+    });
+    connect(Edit1, &QLineEdit::textChanged, this, &TFormListeDesClasses::Edit1Change);
+    connect(dbgrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int section) { dbgrid1TitleClick(GridFields.value(section)); });
+    connect(dbgrid1, &QTableWidget::cellDoubleClicked, this, [this](int row) { dbgrid1DblClick(row); });
+}
+
+TFormListeDesClasses::~TFormListeDesClasses()
+{
+    FreeComboboxObjects(ComboBoxNiveau);
+    FreeComboboxObjects(ComboBoxSection);
+}
+
+void TFormListeDesClasses::Ouvrir(QWidget* owner)
+{
+    TFormListeDesClasses form(owner);
+    form.Appel = 0;
+    form.Trich = QStringLiteral("nom");
+    form.Trisens = QStringLiteral("ASC");
+    form.Preparer();
+    CenterForm(&form);
+    form.setWindowTitle(QApplication::applicationDisplayName() + QStringLiteral(" - Liste des classes"));
+    ShowModal(&form);
+}
+
+void TFormListeDesClasses::Preparer()
+{
+    chargement_ = true;
+    TCSection::LoadCombobox(ComboBoxSection, Session().Annee, false);
+    ComboBoxSection->setCurrentIndex(ComboBoxSection->count() > 0 ? 0 : -1);
+    chargement_ = false;
+    ComboBoxSectionChange();
+}
+
+void TFormListeDesClasses::ComboBoxSectionChange()
+{
+    chargement_ = true;
+    auto* section = ItemObjectAs<TCSection>(ComboBoxSection, ComboBoxSection->currentIndex());
+    if (!section) {
+        FreeComboboxObjects(ComboBoxNiveau);
+    } else {
+        TCNiveau::LoadComboNiveauBySection(ComboBoxNiveau, Session().Annee, section->GetId());
+        ComboBoxNiveau->setCurrentIndex(ComboBoxNiveau->count() > 0 ? 0 : -1);
+    }
+    chargement_ = false;
+    ComboBoxNiveauChange();
+}
+
+int TFormListeDesClasses::ItemIndex() const
+{
+    return RadioGroup1Items->checkedId();
+}
+
+void TFormListeDesClasses::SetItemIndex(int index)
+{
+    if (QAbstractButton* b = RadioGroup1Items->button(index)) b->setChecked(true);
+    Edit1->clear();
+}
+
+void TFormListeDesClasses::RefreshGrid()
+{
+    auto* niveau = ItemObjectAs<TCNiveau>(ComboBoxNiveau, ComboBoxNiveau->currentIndex());
+    auto* section = ItemObjectAs<TCSection>(ComboBoxSection, ComboBoxSection->currentIndex());
+    if (!niveau || !section) {
+        ClientDataSet1->Close();
+        dbgrid1->setRowCount(0);
+        return;
+    }
+    QStringList sql{QStringLiteral("SELECT C.code, C.lib, C.niv, N.ordre, min_coefficient, prof_titulaire, C.effectif"),
+                    QStringLiteral("FROM classe C INNER JOIN niveau N ON N.code = C.niv "),
+                    QStringLiteral("INNER JOIN section S ON S.id = N.id_section"),
+                    QStringLiteral("WHERE N.code = :niveau"), QStringLiteral("AND S.id = :section")};
+    SQLQuery1->ClearParams();
+    SQLQuery1->Bind(QStringLiteral("niveau"), niveau->GetCode());
+    SQLQuery1->Bind(QStringLiteral("section"), section->GetId());
+    const QString texte = Edit1->text();
+    if (!texte.isEmpty()) {
+        sql << (ItemIndex() == 1 ? QStringLiteral("AND UPPER(C.code) LIKE :recherche")
+                                 : QStringLiteral("AND UPPER(lib) LIKE :recherche"));
+        SQLQuery1->Bind(QStringLiteral("recherche"), QLatin1Char('%') + texte + QLatin1Char('%'));
+    }
+    // The sort column is one of the grid's fields, or the level's name as the list opens.
+    const QString colonne = GridFields.contains(Trich) ? Trich : QStringLiteral("N.nom");
+    sql << QStringLiteral("ORDER BY ") + colonne + QLatin1Char(' ')
+               + (Trisens == QLatin1String("DESC") ? QStringLiteral("DESC") : QStringLiteral("ASC"))
+               + QStringLiteral(", C.code ASC");
+    SQLQuery1->Close();
+    SQLQuery1->SQL = sql;
+    ClientDataSet1->Close();
+    ClientDataSet1->Open();
+
+    dbgrid1->setRowCount(ClientDataSet1->RecordCount());
+    int row = 0;
+    for (ClientDataSet1->First(); !ClientDataSet1->Eof(); ClientDataSet1->Next(), ++row)
+        for (int c = 0; c < GridFields.size(); ++c)
+            dbgrid1->setItem(row, c, new QTableWidgetItem(ClientDataSet1->FieldByName(GridFields[c]).AsString()));
+    ClientDataSet1->First();
+    if (row > 0) dbgrid1->selectRow(0);
+}
+
+void TFormListeDesClasses::dbgrid1TitleClick(const QString& FieldName)
+{
+    if (!GridFields.contains(FieldName)) return;
+    Trich = FieldName;
+    Trisens = Trisens == QLatin1String("ASC") ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    RefreshGrid();
+}
+
+void TFormListeDesClasses::dbgrid1DblClick(int row)
+{
+    if (row < 0) row = dbgrid1->currentRow();
+    if (!ClientDataSet1->Active() || row < 0 || row >= ClientDataSet1->RecordCount()) {
+        PlayFailureSound();
+        MessageDlg(QStringLiteral("Aucun enseignant Sélectionné."), TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
+    ClientDataSet1->SetRecNo(row + 1);
+    const TField coefficient = ClientDataSet1->FieldByName(QStringLiteral("min_coefficient"));
+    TMenuContext context;
+    context.Owner = this;
+    context.Params.insert(QStringLiteral("MatriculeEnseignant"),
+                          ClientDataSet1->FieldByName(QStringLiteral("prof_titulaire")).AsString());
+    context.Params.insert(QStringLiteral("MinCoefficient"), coefficient.IsNull() ? 5.0 : coefficient.AsFloat());
+    context.Params.insert(QStringLiteral("CodeClasse"), ClientDataSet1->FieldByName(QStringLiteral("code")).AsString());
+    // The class settings form belongs to the school-structure subsystem, which registers it.
+    if (!MenuRegistry::Open(QStringLiteral("FormParametrerLesClasses"), context)) {
+        MessageDlg(QStringLiteral("Le paramétrage des classes n'est pas disponible."), TMsgDlgType::mtInformation, mbOK);
+        return;
+    }
+    RefreshGrid();
+}

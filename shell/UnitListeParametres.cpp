@@ -1,0 +1,209 @@
+#include "UnitListeParametres.h"
+
+#include "Database.h"
+#include "Dialogs.h"
+#include "LoginState.h"
+#include "TQDataModuleU.h"
+#include "UnitModifValeurParametreBollean.h"
+#include "UnitModifValeurParametreImage.h"
+#include "UnitModifValeurParametreLOV.h"
+#include "UnitModifValeurParametreTexte.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+const QStringList TFormListeParametres::TypeCodes{QString(),          QStringLiteral("CH"), QStringLiteral("E"),
+                                                  QStringLiteral("R"), QStringLiteral("B"),  QStringLiteral("IM"),
+                                                  QStringLiteral("LOV")};
+
+namespace {
+const QStringList kChamps{QStringLiteral("description"), QStringLiteral("display_val")};
+}
+
+TFormListeParametres::TFormListeParametres(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FormListeParametres"));
+    ComboBoxTypeParametre = new QComboBox(this);
+    ComboBoxTypeParametre->setObjectName(QStringLiteral("ComboBoxTypeParametre"));
+    ComboBoxTypeParametre->addItems({QStringLiteral("Tous"), QStringLiteral("Texte"), QStringLiteral("Entier"),
+                                     QStringLiteral("Reel"), QStringLiteral("Oui/Non"), QStringLiteral("Image"),
+                                     QStringLiteral("Liste de valeurs")});
+    ComboBoxTypeParametre->setCurrentIndex(0);
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    DBGrid1 = new QTableWidget(0, 2, this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Description"), QStringLiteral("Valeur")});
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    DBGrid1->horizontalHeader()->resizeSection(1, 220);
+    DBGrid1->verticalHeader()->hide();
+    BitBtn1 = new QPushButton(QStringLiteral("&Modifier"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 = new QPushButton(QStringLiteral("&Fermer"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+
+    SQLQuery1 = new TSQLQuery(this, TQDataModule ? TQDataModule->TQSQLConnection : nullptr);
+    SQLQuery1->setObjectName(QStringLiteral("SQLQuery1"));
+    DataSetProvider1 = new TDataSetProvider(this, SQLQuery1);
+    DataSetProvider1->setObjectName(QStringLiteral("DataSetProvider1"));
+    ClientDataSet1 = new TClientDataSet(this);
+    ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));
+    ClientDataSet1->Provider = DataSetProvider1;
+
+    auto* filtres = new QFormLayout;
+    filtres->addRow(QStringLiteral("Type du paramètre: "), ComboBoxTypeParametre);
+    filtres->addRow(QStringLiteral("Description :"), Edit1);
+    auto* boutons = new QHBoxLayout;
+    boutons->addStretch(1);
+    boutons->addWidget(BitBtn1);
+    boutons->addWidget(BitBtn2);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(filtres);
+    v->addWidget(DBGrid1, 1);
+    v->addLayout(boutons);
+    resize(720, 520);
+
+    connect(ComboBoxTypeParametre, &QComboBox::currentIndexChanged, this,
+            &TFormListeParametres::ComboBoxTypeParametreChange);
+    connect(Edit1, &QLineEdit::textChanged, this, &TFormListeParametres::Edit1Change);
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int section) { DBGrid1TitleClick(kChamps.value(section)); });
+    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn1, &QPushButton::clicked, this, &TFormListeParametres::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TFormListeParametres::BitBtn2Click);
+}
+
+void TFormListeParametres::Ouvrir(QWidget* owner)
+{
+    TFormListeParametres form(owner);
+    form.prefix = QStringLiteral("REPORT_");
+    form.Trich = QStringLiteral("nom");
+    form.Trisens = QStringLiteral("ASC");
+    form.rafraichgrid();
+    form.setWindowTitle(QApplication::applicationDisplayName() + QStringLiteral(" - ") + QStringLiteral("Gestion des paramètres"));
+    ShowModal(&form);
+}
+
+void TFormListeParametres::ComboBoxTypeParametreChange()
+{
+    type_param = TypeCodes.value(ComboBoxTypeParametre->currentIndex());
+    rafraichgrid();
+}
+
+void TFormListeParametres::rafraichgrid()
+{
+    QStringList sql{
+        QStringLiteral("SELECT P.nom, P.valeur_text, P.valeur_blob, P.type_param, P.description, "),
+        QStringLiteral("IF(P.type_param = 'IM', '(IMAGE)', IF(P.type_param = 'B', IF(P.valeur_text = '1', 'Oui/Vrai', "
+                       "'Non/Faux') , P.valeur_text)) AS display_val"),
+        QStringLiteral("FROM Parametres P Where P.display = '1' AND (P.nom LIKE :prefix"),
+        QStringLiteral(" OR P.nom LIKE :talven)")};
+    SQLQuery1->ClearParams();
+    SQLQuery1->Bind(QStringLiteral("prefix"), prefix + QLatin1Char('%'));
+    SQLQuery1->Bind(QStringLiteral("talven"), QStringLiteral("TALVEN_%"));
+    if (!type_param.isEmpty()) {
+        sql << QStringLiteral(" AND P.type_param = :type_param");
+        SQLQuery1->Bind(QStringLiteral("type_param"), type_param);
+    }
+    const QString filtre = Edit1->text().trimmed();
+    if (!filtre.isEmpty()) {
+        sql << QStringLiteral(" AND P.description LIKE :description");
+        SQLQuery1->Bind(QStringLiteral("description"), QLatin1Char('%') + filtre + QLatin1Char('%'));
+    }
+    // Only the grid's own fields may name the sort column.
+    if (trie_ && kChamps.contains(Trich))
+        sql << QStringLiteral("ORDER BY ") + Trich + QLatin1Char(' ')
+                   + (Trisens == QLatin1String("desc") ? QStringLiteral("desc") : QStringLiteral("asc"))
+                   + QStringLiteral(", nom ASC");
+    else
+        sql << QStringLiteral("ORDER BY description ASC, nom ASC, type_param ASC");
+    SQLQuery1->Close();
+    SQLQuery1->SQL = sql;
+    ClientDataSet1->Close();
+    ClientDataSet1->Open();
+
+    DBGrid1->setRowCount(ClientDataSet1->RecordCount());
+    int row = 0;
+    for (ClientDataSet1->First(); !ClientDataSet1->Eof(); ClientDataSet1->Next(), ++row) {
+        DBGrid1->setItem(row, 0, new QTableWidgetItem(ClientDataSet1->FieldByName(QStringLiteral("description")).AsString()));
+        DBGrid1->setItem(row, 1, new QTableWidgetItem(ClientDataSet1->FieldByName(QStringLiteral("display_val")).AsString()));
+    }
+    ClientDataSet1->First();
+    if (row > 0) DBGrid1->selectRow(0);
+}
+
+void TFormListeParametres::DBGrid1TitleClick(const QString& FieldName)
+{
+    if (!kChamps.contains(FieldName)) return;
+    Trich = FieldName;
+    Trisens = Trisens == QLatin1String("asc") ? QStringLiteral("desc") : QStringLiteral("asc");
+    trie_ = true;
+    rafraichgrid();
+}
+
+bool TFormListeParametres::SelectionnerLigne(int row)
+{
+    if (row < 0 || row >= DBGrid1->rowCount()) return false;
+    DBGrid1->selectRow(row);
+    return true;
+}
+
+void TFormListeParametres::BitBtn1Click()
+{
+    const int row = DBGrid1->currentRow();
+    if (!ClientDataSet1->Active() || row < 0 || row >= ClientDataSet1->RecordCount()) {
+        MessageDlg(QStringLiteral("Aucun paramètre sélectionné"), TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
+    ClientDataSet1->SetRecNo(row + 1);
+    auto field = [this](const char* name) { return ClientDataSet1->FieldByName(QLatin1String(name)); };
+    const QString nom = field("nom").AsString();
+    const QString type = field("type_param").AsString();
+    auto parametre = std::make_unique<TParametre>(nom, field("valeur_text").AsString(), field("description").AsString(),
+                                                  type, field("valeur_blob").AsBytes());
+
+    std::unique_ptr<TFormModifValeurParametre> editeur;
+    if (type == QLatin1String("B")) {
+        editeur = std::make_unique<TFormModifValeurParametreBollean>(this);
+    } else if (type == QLatin1String("IM")) {
+        editeur = std::make_unique<TFormModifValeurParametreImage>(this);
+    } else if (type == QLatin1String("E") || type == QLatin1String("R") || type == QLatin1String("CH")) {
+        editeur = std::make_unique<TFormModifValeurParametreTexte>(this);
+    } else if (type == QLatin1String("LOV")) {
+        TTQDataModule* dm = TQDataModule;
+        TTQDataModule::OpenChain(dm->SQLQueryDonnees1, dm->ClientDataSetDonnees1,
+                                 QStringLiteral("SELECT * FROM parametres_values WHERE nom_parametre = :nom ORDER BY id"),
+                                 {{QStringLiteral("nom"), nom}});
+        QStringList valeurs;
+        for (TClientDataSet* d = dm->ClientDataSetDonnees1; !d->Eof(); d->Next())
+            valeurs << d->FieldByName(QStringLiteral("valeur")).AsString();
+        dm->ClientDataSetDonnees1->Close();
+        if (valeurs.isEmpty()) {
+            MessageDlg(QStringLiteral("Aucune valeur définie pour un paramètre de type : LISTE DE VALEURS"),
+                       TMsgDlgType::mtWarning, mbOK);
+            return;
+        }
+        auto lov = std::make_unique<TFormModifValeurParametreLOV>(this);
+        lov->SetValeurs(valeurs);
+        editeur = std::move(lov);
+    } else {
+        MessageDlg(QStringLiteral("Paramètre de type inconnu"), TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
+    editeur->SetParametre(std::move(parametre));
+    editeur->setWindowTitle(QApplication::applicationDisplayName()
+                            + QStringLiteral(" -- Modification de la valeur d'un parametre"));
+    ShowModal(editeur.get());
+    editeur.reset();
+    rafraichgrid();
+}

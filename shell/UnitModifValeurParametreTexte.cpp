@@ -1,0 +1,57 @@
+#include "UnitModifValeurParametreTexte.h"
+
+#include "Dialogs.h"
+#include "TalvenUtils.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QLocale>
+
+TFormModifValeurParametreTexte::TFormModifValeurParametreTexte(QWidget* owner) : TFormModifValeurParametre(owner)
+{
+    setObjectName(QStringLiteral("FormModifValeurParametreTexte"));
+    EditValeurParametre = new QLineEdit(this);
+    EditValeurParametre->setObjectName(QStringLiteral("EditValeurParametre"));
+    auto* f = new QFormLayout;
+    f->addRow(QStringLiteral("Valeur :"), EditValeurParametre);
+    Contenu->addLayout(f);
+}
+
+void TFormModifValeurParametreTexte::AfficherValeur()
+{
+    QString valeur = Parametre->GetValeurText();
+    // A real is stored with "." and shown with the workstation's separator.
+    if (Parametre->GetTypeParam() == QLatin1String("R")) {
+        bool ok = false;
+        const double v = QLocale::c().toDouble(TParametre::NormalizeReal(valeur), &ok);
+        if (ok) valeur = QLocale().toString(v, 'g', 15);
+    }
+    EditValeurParametre->setText(valeur);
+}
+
+bool TFormModifValeurParametreTexte::PrendreValeur()
+{
+    const QString type = Parametre->GetTypeParam();
+    const QString texte = EditValeurParametre->text().trimmed();
+    auto refuser = [this](const QString& message) {
+        PlayFailureSound();
+        MessageDlg(message, TMsgDlgType::mtWarning, mbOK);
+        AfficherValeur();
+        return false;
+    };
+    bool ok = true;
+    if (type == QLatin1String("E")) {
+        texte.toLongLong(&ok);
+        if (!ok)
+            return refuser(QStringLiteral("Valeur saisie incorrecte\r\nUne valeure entière est requise pour ce paramètre"));
+    } else if (type == QLatin1String("R")) {
+        // Either separator is accepted; the value is stored with ".".
+        QLocale::c().toDouble(TParametre::NormalizeReal(texte), &ok);
+        if (!ok)
+            return refuser(QStringLiteral("Valeur saisie incorrecte\r\nUne valeure réelle est requise pour ce paramètre"));
+        Parametre->SetValeurText(TParametre::NormalizeReal(texte));
+        return true;
+    }
+    Parametre->SetValeurText(texte);
+    return true;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Value editor of a text, integer or real parameter (types CH, E, R).
+
+#include "UnitModifValeurParametre.h"
+
+class QLineEdit;
+
+class TFormModifValeurParametreTexte : public TFormModifValeurParametre {
+    Q_OBJECT
+public:
+    explicit TFormModifValeurParametreTexte(QWidget* owner = nullptr);
+
+    QLineEdit* EditValeurParametre;  // "Valeur :"
+
+protected:
+    bool PrendreValeur() override;
+    void AfficherValeur() override;
+};

@@ -1,0 +1,218 @@
+#include "UnitParamReport.h"
+
+#include "Dialogs.h"
+#include "Exceptions.h"
+#include "LoginState.h"
+#include "TQDataModuleU.h"
+#include "TalvenUtils.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+QGroupBox* Groupe(QWidget* parent, const char* name, const QString& caption, const QStringList& items, QButtonGroup*& group)
+{
+    auto* box = new QGroupBox(caption, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    group = new QButtonGroup(box);
+    auto* h = new QHBoxLayout(box);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* b = new QRadioButton(items[i], box);
+        group->addButton(b, i);
+        h->addWidget(b);
+    }
+    return box;
+}
+
+void Choisir(QButtonGroup* group, int index)
+{
+    if (QAbstractButton* b = group->button(index)) b->setChecked(true);
+}
+} // namespace
+
+TFormParamReport::TFormParamReport(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FormParamReport"));
+    auto caseACocher = [this](const char* name, const QString& caption) {
+        auto* c = new QCheckBox(caption, this);
+        c->setObjectName(QString::fromLatin1(name));
+        return c;
+    };
+    JvValidateEditMinSequence = new QLineEdit(this);
+    JvValidateEditMinSequence->setObjectName(QStringLiteral("JvValidateEditMinSequence"));
+    JvValidateEditMinSequence->setValidator(new QIntValidator(0, 99, JvValidateEditMinSequence));
+    JvValidateEditMinSequence->setToolTip(QStringLiteral("Nombre minimal de séquence pour être classé e fin d'année"));
+    ComboBoxFormatBulletin = new QComboBox(this);
+    ComboBoxFormatBulletin->setObjectName(QStringLiteral("ComboBoxFormatBulletin"));
+    ComboBoxFormatBulletin->addItems({QStringLiteral("Standard"), QStringLiteral("A4"), QStringLiteral("Golden")});
+    CheckBoxAfficherLogoSurBulletin =
+        caseACocher("CheckBoxAfficherLogoSurBulletin", QStringLiteral("Afficher le logo sur le bulletin de notes"));
+    CheckBoxAfficherProfileClasseSurBUlletin = caseACocher(
+        "CheckBoxAfficherProfileClasseSurBUlletin", QStringLiteral("Afficher le profil de la classe sur le bulletin de notes"));
+    CheckBoxSaisirNoteEleveEnRegle = caseACocher("CheckBoxSaisirNoteEleveEnRegle",
+                                                 QStringLiteral("Saisir uniquement les notes des élèves en règle"));
+    CheckBoxAfficheAppreciation =
+        caseACocher("CheckBoxAfficheAppreciation", QStringLiteral("Afficher les appréciations sur les bulletins"));
+    RadioGroupTypeRappelMoyenne = Groupe(this, "RadioGroupTypeRappelMoyenne", QStringLiteral("Moyennes à rappeler"),
+                                         {QStringLiteral("Sequentiel"), QStringLiteral("Trimestriel"),
+                                          QStringLiteral("Pas de rappel")},
+                                         RadioGroupTypeRappelMoyenneItems);
+    RadioGroupRappelMoyenneRang = Groupe(this, "RadioGroupRappelMoyenneRang", QStringLiteral("Rappeler également les rangs?"),
+                                         {QStringLiteral("Non"), QStringLiteral("Oui")}, RadioGroupRappelMoyenneRangItems);
+    CheckBoxAfficherSignatureSurBulletin =
+        caseACocher("CheckBoxAfficherSignatureSurBulletin",
+                    QStringLiteral("Afficher la signature du responsable sur le bulletin de notes"));
+    CheckBoxAfficherOrientationSurLeBulletinAnnuel = caseACocher(
+        "CheckBoxAfficherOrientationSurLeBulletinAnnuel",
+        QStringLiteral("Pour les élèves promus, afficher sur le bulletin annuel le niveau et l'orientation choisie pour la "
+                       "classe suppérieure"));
+    CheckBoxAfficheNomEnseignant =
+        caseACocher("CheckBoxAfficheNomEnseignant", QStringLiteral("Afficher les noms des enseignants sur les bulletins"));
+    ButtonEnregistrer = new QPushButton(QStringLiteral("Enregistrer"), this);
+    ButtonEnregistrer->setObjectName(QStringLiteral("ButtonEnregistrer"));
+    ButtonEnregistrer->setDefault(true);
+    ButtonFermer = new QPushButton(QStringLiteral("Fermer"), this);
+    ButtonFermer->setObjectName(QStringLiteral("ButtonFermer"));
+
+    auto* f = new QFormLayout;
+    f->addRow(QStringLiteral("Min séquence: "), JvValidateEditMinSequence);
+    f->addRow(QStringLiteral("Format Bulletin :"), ComboBoxFormatBulletin);
+    auto* rappel = new QGroupBox(QStringLiteral("Rappel des moyennes"), this);
+    auto* rv = new QVBoxLayout(rappel);
+    rv->addWidget(RadioGroupTypeRappelMoyenne);
+    rv->addWidget(RadioGroupRappelMoyenneRang);
+    auto* boutons = new QHBoxLayout;
+    boutons->addStretch(1);
+    boutons->addWidget(ButtonEnregistrer);
+    boutons->addWidget(ButtonFermer);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(f);
+    for (QCheckBox* c : {CheckBoxAfficherLogoSurBulletin, CheckBoxAfficherProfileClasseSurBUlletin,
+                         CheckBoxSaisirNoteEleveEnRegle, CheckBoxAfficheAppreciation})
+        v->addWidget(c);
+    v->addWidget(rappel);
+    for (QCheckBox* c : {CheckBoxAfficherSignatureSurBulletin, CheckBoxAfficherOrientationSurLeBulletinAnnuel,
+                         CheckBoxAfficheNomEnseignant})
+        v->addWidget(c);
+    v->addLayout(boutons);
+
+    connect(RadioGroupTypeRappelMoyenneItems, &QButtonGroup::idClicked, this,
+            &TFormParamReport::RadioGroupTypeRappelMoyenneClick);
+    connect(ButtonEnregistrer, &QPushButton::clicked, this, &TFormParamReport::ButtonEnregistrerClick);
+    connect(ButtonFermer, &QPushButton::clicked, this, &TFormParamReport::ButtonFermerClick);
+}
+
+QList<QPair<QString, QCheckBox*>> TFormParamReport::CasesACocher() const
+{
+    return {{QStringLiteral("logo_bul"), CheckBoxAfficherLogoSurBulletin},
+            {QStringLiteral("profil_bul"), CheckBoxAfficherProfileClasseSurBUlletin},
+            {QStringLiteral("saisir_notes_eleve_enregle"), CheckBoxSaisirNoteEleveEnRegle},
+            {QStringLiteral("appreciation_saction_automatique"), CheckBoxAfficheAppreciation},
+            {QStringLiteral("signature_responsable_sur_bulletin"), CheckBoxAfficherSignatureSurBulletin},
+            {QStringLiteral("affiche_orientation_sur_bulletin_annuel"), CheckBoxAfficherOrientationSurLeBulletinAnnuel},
+            {QStringLiteral("affiche_nom_enseignant_sur_bulletin"), CheckBoxAfficheNomEnseignant}};
+}
+
+int TFormParamReport::TypeRappelMoyenne() const { return RadioGroupTypeRappelMoyenneItems->checkedId(); }
+void TFormParamReport::SetTypeRappelMoyenne(int index)
+{
+    Choisir(RadioGroupTypeRappelMoyenneItems, index);
+    RadioGroupTypeRappelMoyenneClick();
+}
+int TFormParamReport::RappelMoyenneRang() const { return RadioGroupRappelMoyenneRangItems->checkedId(); }
+void TFormParamReport::SetRappelMoyenneRang(int index) { Choisir(RadioGroupRappelMoyenneRangItems, index); }
+
+void TFormParamReport::RadioGroupTypeRappelMoyenneClick()
+{
+    RadioGroupRappelMoyenneRang->setEnabled(TypeRappelMoyenne() != 2);
+}
+
+void TFormParamReport::Ouvrir(QWidget* owner)
+{
+    TFormParamReport form(owner);
+    form.Charger();
+    form.setWindowTitle(QApplication::applicationDisplayName() + QStringLiteral(" - ")
+                        + QStringLiteral("Modification des paramètres liés à TALVEN Duruzi."));
+    ShowModal(&form);
+}
+
+void TFormParamReport::Charger()
+{
+    TTQDataModule* dm = TQDataModule;
+    TClientDataSet* d = dm->ClientDataSetDonnees1;
+    TTQDataModule::OpenChain(dm->SQLQueryDonnees1, d,
+                             QStringLiteral("SELECT id, affiche_nom_enseignant_sur_bulletin, saisir_notes_eleve_enregle, "
+                                            "rappel_moyenne, type_rappel_moyenne, signature_responsable_sur_bulletin, "
+                                            "min_sequence, format_bulletin, logo_bul, profil_bul, "
+                                            "appreciation_saction_automatique, affiche_orientation_sur_bulletin_annuel "
+                                            "FROM configuration"));
+    ButtonEnregistrer->setEnabled(Session().CanEditArchive);
+    // An empty table leaves the controls blank; saving creates the row.
+    const bool ligne = !d->IsEmpty();
+    auto texte = [d, ligne](const QString& column) { return ligne ? d->FieldByName(column).AsString() : QString(); };
+    JvValidateEditMinSequence->setText(texte(QStringLiteral("min_sequence")));
+    ComboBoxFormatBulletin->setCurrentIndex(ComboBoxFormatBulletin->findText(texte(QStringLiteral("format_bulletin"))));
+    for (const auto& [column, box] : CasesACocher()) box->setChecked(texte(column) == QLatin1String("1"));
+    const QString rappel = texte(QStringLiteral("rappel_moyenne"));
+    SetTypeRappelMoyenne(rappel == QLatin1String("0") ? 0 : rappel == QLatin1String("1") ? 1 : 2);
+    SetRappelMoyenneRang(texte(QStringLiteral("type_rappel_moyenne")) == QLatin1String("0") ? 0 : 1);
+    d->Close();
+}
+
+void TFormParamReport::ButtonEnregistrerClick()
+{
+    bool ok = false;
+    const int minSequence = JvValidateEditMinSequence->text().trimmed().toInt(&ok);
+    if (!ok || minSequence <= 0) {
+        MessageDlg(QStringLiteral("Min. sequence (le nombre minimal de séquence pour être classé en fin d'année) est "
+                                  "obligatoire."),
+                   TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    QStringList lignes{QStringLiteral("UPDATE configuration SET")};
+    QMap<QString, QVariant> params;
+    auto colonne = [&](const QString& column, const QString& value) {
+        lignes << column + QStringLiteral(" = :") + column + QLatin1Char(',');
+        params.insert(column, value);
+    };
+    auto ouiNon = [](const QCheckBox* c) { return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); };
+    const auto cases = CasesACocher();
+    colonne(QStringLiteral("min_sequence"), JvValidateEditMinSequence->text().trimmed());
+    colonne(QStringLiteral("format_bulletin"), ComboBoxFormatBulletin->currentIndex() < 0 ? QString()
+                                                                                          : ComboBoxFormatBulletin->currentText());
+    for (int i = 0; i < 4; ++i) colonne(cases[i].first, ouiNon(cases[i].second));
+    colonne(QStringLiteral("rappel_moyenne"), QString::number(TypeRappelMoyenne()));
+    colonne(QStringLiteral("type_rappel_moyenne"), QString::number(RappelMoyenneRang()));
+    for (int i = 4; i < cases.size(); ++i) colonne(cases[i].first, ouiNon(cases[i].second));
+    lignes.last().chop(1);
+
+    TTQDataModule* dm = TQDataModule;
+    try {
+        dm->StartTransaction();
+        // The settings row is created when the table has none, so that nothing typed is lost.
+        TTQDataModule::OpenChain(dm->SQLQueryDonnees1, dm->ClientDataSetDonnees1,
+                                 QStringLiteral("SELECT COUNT(*) AS n FROM configuration"));
+        const int n = dm->ClientDataSetDonnees1->FieldByName(QStringLiteral("n")).AsInteger();
+        dm->ClientDataSetDonnees1->Close();
+        if (n == 0) TTQDataModule::Exec(dm->SQLQuery1, QStringLiteral("INSERT INTO configuration() VALUES()"));
+        TTQDataModule::Exec(dm->SQLQuery1, lignes.join(QLatin1Char('\n')), params);
+        dm->CommitTransaction();
+    } catch (const std::exception& e) {
+        dm->RollbackTransaction();
+        MessageDlg(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n") + ExceptionMessage(e),
+                   TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    PlaySuccessSound();
+    accept();
+}

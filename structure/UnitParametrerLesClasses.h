@@ -1,0 +1,45 @@
+#pragma once
+// The settings of one class: its minimum dispensed coefficient and its head teacher. Opened by the
+// class list with the class's code, head teacher and coefficient.
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+
+class TFormParametrerLesClasses : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormParametrerLesClasses(QWidget* owner = nullptr);
+
+    QString CodeClasse;
+    QString MatriculeEnseignant;  // head teacher's staff matricule, empty for none
+
+    QLineEdit* JvValidateEditMinCoefficient;
+    QLineEdit* EditProfPrincipal;  // read-only: matricule -- name of the teacher picked here
+    QPushButton* BitBtn9;          // picks the head teacher
+    QPushButton* BitBtn1;          // "&Valider"
+    QPushButton* BitBtn2;          // "&Fermer"
+
+    // The coefficient typed ("," or "." as separator); false when it is not a number.
+    bool Coefficient(double& value) const;
+
+    void BitBtn9Click();
+    void BitBtn1Click();
+    void BitBtn2Click() { hide(); reject(); }
+
+    // The teacher picker (staff list in its head-teacher picking mode): fills the matricule and
+    // the text "matricule -- nom pnom" and returns true when a teacher was chosen. Set by the
+    // subsystem that owns the staff list.
+    static std::function<bool(QWidget* owner, QString& matricule, QString& texte)> ChoisirEnseignant;
+};
+
+// The name under which the class list finds the opener of this form (MenuRegistry); the opener
+// reads "CodeClasse", "MatriculeEnseignant" and "MinCoefficient" from the context's values.
+inline const QString FormParametrerLesClassesItem = QStringLiteral("FormParametrerLesClasses");
+
+// Makes the forms of this subsystem openable.
+void RegisterStructureForms();

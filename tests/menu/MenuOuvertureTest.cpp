@@ -1,0 +1,119 @@
+// The steps the menu's openers share: caption, rights of the action buttons, list filling.
+
+#include "DbTest.h"
+#include "DroitsCatalogue.h"
+#include "LoginState.h"
+#include "MenuRegistry.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+
+namespace {
+
+QStringList Items(const QComboBox& c)
+{
+    QStringList out;
+    for (int i = 0; i < c.count(); ++i) out << c.itemText(i);
+    return out;
+}
+
+class MenuOuvertureTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        Exec(QStringLiteral("INSERT INTO section(code, libelle, id_langue) SELECT 'FR', 'Francophone', id FROM langue WHERE code = 'FR'"));
+        Exec(QStringLiteral("INSERT INTO section(code, libelle, id_langue) SELECT 'EN', 'Anglophone', id FROM langue WHERE code = 'EN'"));
+        Exec(QStringLiteral("INSERT INTO niveau(code, nom, ordre, id_section) SELECT '6E', 'Sixième', 1, id FROM section WHERE code = 'FR'"));
+        Exec(QStringLiteral("INSERT INTO niveau(code, nom, ordre, id_section) SELECT '5E', 'Cinquième', 2, id FROM section WHERE code = 'FR'"));
+        Exec(QStringLiteral("INSERT INTO niveau(code, nom, ordre, id_section) SELECT 'F1', 'Form One', 1, id FROM section WHERE code = 'EN'"));
+        Exec(QStringLiteral("INSERT INTO classe(code, lib, niv, id_langue, prof_titulaire) SELECT c, l, n, (SELECT MIN(id) FROM langue), t "
+                            "FROM (SELECT '6A' AS c, 'Sixième A' AS l, '6E' AS n, NULL AS t UNION SELECT '6B', 'Sixième B', '6E', 'T1' "
+                            "UNION SELECT '5A', 'Cinquième A', '5E', NULL UNION SELECT 'F1A', 'Form One A', 'F1', NULL) X"));
+        Exec(QStringLiteral("INSERT INTO matiere(code, lib) VALUES('MATH', 'Mathématiques')"));
+        Exec(QStringLiteral("INSERT INTO classe_matiere(classe, matiere, enseignant) VALUES('5A', 'MATH', 'T1'), ('6A', 'MATH', 'T2')"));
+    }
+    QComboBox liste, niveaux, classes;
+};
+
+} // namespace
+
+TEST_F(MenuOuvertureTest, ClassAndLevelListsFollowTheUser)
+{
+    using namespace MenuOuverture;
+    Classes(&liste);
+    EXPECT_EQ(Items(liste).size(), 4);
+    EXPECT_EQ(liste.currentIndex(), 0);
+    Classes(&liste, true, -1);
+    EXPECT_EQ(Items(liste).value(0), QStringLiteral("Toute les classes"));
+    EXPECT_EQ(liste.count(), 5);
+    EXPECT_EQ(liste.currentIndex(), -1);
+    ClassesDuNiveau(&liste, QStringLiteral("6E"));
+    EXPECT_EQ(Items(liste), (QStringList{"Sixième A", "Sixième B"}));
+
+    // Any other user than a teacher gets every class.
+    Session().Login = QStringLiteral("T1");
+    ClassesEnseignant(&liste);
+    EXPECT_EQ(liste.count(), 4);
+    ClassesTitulaire(&liste);
+    EXPECT_EQ(liste.count(), 4);
+    Session().IsEnseignant = true;
+    ClassesEnseignant(&liste);
+    EXPECT_EQ(Items(liste), QStringList{"Cinquième A"});
+    ClassesTitulaire(&liste);
+    EXPECT_EQ(Items(liste), QStringList{"Sixième B"});
+    EXPECT_EQ(liste.currentIndex(), 0);
+    Session().Login = QStringLiteral("T3");
+    ClassesTitulaire(&liste);
+    EXPECT_EQ(liste.count(), 0);
+    EXPECT_EQ(liste.currentIndex(), -1);
+
+    Niveaux(&liste);
+    EXPECT_EQ(liste.count(), 3);
+    Niveaux(&liste, true);
+    EXPECT_EQ(Items(liste).value(0), QStringLiteral("Tous les niveaux"));
+    EXPECT_EQ(liste.count(), 4);
+    Sections(&liste, false, 1);
+    EXPECT_EQ(Items(liste), (QStringList{"Anglophone", "Francophone"}));
+    EXPECT_EQ(liste.currentIndex(), 1);
+}
+
+TEST_F(MenuOuvertureTest, CascadeFillsLevelsAndClassesOfTheFirstSection)
+{
+    MenuOuverture::CascadeSectionNiveauClasse(&liste, &niveaux, &classes);
+    EXPECT_EQ(liste.currentText(), QStringLiteral("Anglophone"));
+    EXPECT_EQ(Items(niveaux), QStringList{"Form One"});
+    EXPECT_EQ(Items(classes), QStringList{"Form One A"});
+    EXPECT_EQ(classes.currentIndex(), 0);
+
+    // A section without levels leaves the levels and classes empty.
+    Exec(QStringLiteral("DELETE FROM niveau WHERE code = 'F1'"));
+    MenuOuverture::CascadeSectionNiveauClasse(&liste, &niveaux, &classes);
+    EXPECT_EQ(niveaux.count(), 0);
+    EXPECT_EQ(classes.count(), 0);
+}
+
+TEST(MenuOuvertureRights, ActionButtonsAndCaption)
+{
+    ResetSession();
+    TLoginState& s = Session();
+    s.Droits = {Droit::GESTION_PERSONNEL};
+    struct Case {
+        bool ecriture;
+        QString code;
+        bool permise;
+    };
+    for (const Case& c : std::initializer_list<Case>{{true, QString(), true},
+                                                     {false, QString(), false},
+                                                     {true, Droit::GESTION_PERSONNEL, true},
+                                                     {false, Droit::GESTION_PERSONNEL, false},
+                                                     {true, Droit::GESTION_CLASSES, false}}) {
+        s.CanEditArchive = c.ecriture;
+        EXPECT_EQ(MenuOuverture::ActionPermise(c.code), c.permise) << c.code.toStdString() << c.ecriture;
+    }
+    QDialog form;
+    QApplication::setApplicationName(QStringLiteral("TALVEN Duruzi 2019 - Lycée de Test"));
+    MenuOuverture::Legende(&form, QStringLiteral(" - Gestion des matières"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("TALVEN Duruzi 2019 - Lycée de Test - Gestion des matières"));
+}

@@ -1,0 +1,159 @@
+// Class list and class settings.
+
+#include "DbTest.h"
+#include "LoginState.h"
+#include "MenuRegistry.h"
+#include "TQDataModuleU.h"
+#include "SettingsForms.h"
+#include "UnitListeDesClasses.h"
+#include "UnitParametrerLesClasses.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+class ClassListTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        MenuRegistry::Clear();
+        RegisterShellSettingsForms();
+        RegisterStructureForms();
+        Exec(QStringLiteral(
+            "INSERT INTO section(id, code, libelle, id_langue) VALUES (1, 'A-FR', 'Francophone', 1), (2, 'Z-VIDE', 'Sans niveau', 1);"
+            "INSERT INTO niveau(code, nom, ordre, id_section) VALUES ('6E', 'Sixième', 1, 1), ('5E', 'Cinquième', 2, 1);"
+            "INSERT INTO classe(code, lib, niv, min_coefficient, prof_titulaire, effectif) VALUES "
+            "('6B', 'Sixième bilingue', '6E', NULL, NULL, 30), ('6A', 'sixième arts', '6E', 3.5, 'P01', 25), "
+            "('6C', 'Sixième classique', '6E', NULL, NULL, 40), ('5A', 'Cinquième A', '5E', NULL, NULL, 10)"));
+    }
+    void TearDown() override
+    {
+        Exec(QStringLiteral("DROP TRIGGER IF EXISTS refus_classe"));
+        MenuRegistry::Clear();
+        DbTest::TearDown();
+    }
+    static QStringList Codes(const TFormListeDesClasses& list)
+    {
+        QStringList out;
+        for (int r = 0; r < list.dbgrid1->rowCount(); ++r) out << list.dbgrid1->item(r, 0)->text();
+        return out;
+    }
+};
+
+TEST_F(ClassListTest, ListsSearchesAndSortsTheClassesOfALevel)
+{
+    TFormListeDesClasses* seen = nullptr;
+    QStringList codes, apresRecherche, parCode, desc, asc;
+    DialogTest::OnForm(QStringLiteral("TFormListeDesClasses"), [&](QDialog* d) {
+        auto& list = *static_cast<TFormListeDesClasses*>(d);
+        seen = &list;
+        EXPECT_EQ(list.ComboBoxSection->currentText(), QStringLiteral("Francophone"));
+        EXPECT_EQ(list.ComboBoxNiveau->currentText(), QStringLiteral("Sixième"));
+        codes = Codes(list);  // in code order at opening
+        list.Edit1->setText(QStringLiteral("SIXIÈME B"));  // typed upper case, stored in any case
+        apresRecherche = Codes(list);
+        list.Edit1->setText(QStringLiteral("ARTS"));
+        apresRecherche << Codes(list);
+        list.SetItemIndex(1);  // search by code: clears the text
+        EXPECT_TRUE(list.Edit1->text().isEmpty());
+        list.Edit1->setText(QStringLiteral("C"));
+        parCode = Codes(list);
+        list.Edit1->clear();
+        list.dbgrid1TitleClick(QStringLiteral("lib"));
+        desc = Codes(list);
+        list.dbgrid1TitleClick(QStringLiteral("lib"));
+        asc = Codes(list);
+        // A section without levels leaves the level list and the class list empty.
+        list.ComboBoxSection->setCurrentIndex(1);
+        EXPECT_EQ(list.ComboBoxNiveau->count(), 0);
+        EXPECT_EQ(list.dbgrid1->rowCount(), 0);
+        return int(mrCancel);
+    });
+    ASSERT_TRUE(MenuRegistry::Open(QStringLiteral("ParamtrerLesClassesMenuItem"), TMenuContext{}));
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(codes, QStringList({"6A", "6B", "6C"}));
+    EXPECT_EQ(apresRecherche, QStringList({"6B", "6A"}));
+    EXPECT_EQ(parCode, QStringList({"6C"}));
+    EXPECT_EQ(desc, QStringList({"6C", "6B", "6A"}));
+    EXPECT_EQ(asc, QStringList({"6A", "6B", "6C"}));
+}
+
+TEST_F(ClassListTest, ClassSettingsOpenWithTheClassValuesAndSaveWithAJournalRow)
+{
+    TFormListeDesClasses list;
+    list.Trich = QStringLiteral("nom");
+    list.Trisens = QStringLiteral("ASC");
+    list.Preparer();
+    ASSERT_EQ(Codes(list), QStringList({"6A", "6B", "6C"}));
+
+    struct Ouverture { QString matricule, code, coefficient; };
+    QList<Ouverture> ouvertures;
+    DialogTest::OnForm(QStringLiteral("TFormParametrerLesClasses"), [&](QDialog* d) {
+        auto* f = static_cast<TFormParametrerLesClasses*>(d);
+        ouvertures << Ouverture{f->MatriculeEnseignant, f->CodeClasse, f->JvValidateEditMinCoefficient->text()};
+        EXPECT_TRUE(f->EditProfPrincipal->text().isEmpty());
+        // Messages shown by a click (the handler stays registered, so no Reset here).
+        auto clic = [f](const QString& coefficient) {
+            const qsizetype avant = DialogTest::Texts().size();
+            f->JvValidateEditMinCoefficient->setText(coefficient);
+            f->BitBtn1Click();
+            return DialogTest::Texts().mid(avant);
+        };
+        for (const char* refus : {"0", "-1", "abc"})
+            EXPECT_EQ(clic(QString::fromLatin1(refus)),
+                      QStringList{QStringLiteral("Le nombre min de coefficient pour etre classe doit être supérieur à 0.")});
+        EXPECT_EQ(clic(QStringLiteral("2,5")), QStringList());
+        EXPECT_EQ(f->result(), 0);
+        return int(mrCancel);
+    });
+    list.dbgrid1DblClick(0);  // 6A: head teacher P01, coefficient 3.5
+    list.dbgrid1DblClick(1);  // 6B: none, no coefficient
+    ASSERT_EQ(ouvertures.size(), 2);
+    EXPECT_EQ(ouvertures[0].matricule, QStringLiteral("P01"));
+    EXPECT_EQ(ouvertures[0].code, QStringLiteral("6A"));
+    EXPECT_EQ(ouvertures[0].coefficient, QLocale().toString(3.5));
+    EXPECT_TRUE(ouvertures[1].matricule.isEmpty());
+    EXPECT_EQ(ouvertures[1].coefficient, QStringLiteral("5"));
+
+    // The head teacher is kept; the coefficient is stored as a real; each save is journalled.
+    EXPECT_EQ(Rows(QStringLiteral("SELECT code, min_coefficient, IFNULL(prof_titulaire, '-') FROM classe WHERE code IN ('6A', '6B') ORDER BY code")),
+              QList<QVariantList>({{QStringLiteral("6A"), 2.5, QStringLiteral("P01")}, {QStringLiteral("6B"), 2.5, QStringLiteral("-")}}));
+    const auto journal = Rows(QStringLiteral("SELECT libelle, operation, domaine, utilisateur FROM journal ORDER BY numero"));
+    ASSERT_EQ(journal.size(), 2);
+    EXPECT_EQ(journal[0].value(0).toString(),
+              QStringLiteral("Modification des paramètres de la classe 6A\r\nProf Titulaire : \r\n"
+                             "Nombre minimal de coefficient pour etre non classe : 2,5"));
+    EXPECT_EQ(journal[0].value(1).toString(), QStringLiteral("Modification"));
+    EXPECT_EQ(journal[0].value(2).toString(), QStringLiteral("Gestion des elements de base"));
+    EXPECT_EQ(journal[0].value(3).toString(), QStringLiteral("admin"));
+    // The list was reloaded after each closing.
+    EXPECT_EQ(Codes(list), QStringList({"6A", "6B", "6C"}));
+}
+
+TEST_F(ClassListTest, AFailedSaveLeavesTheClassAndTheJournalUnchanged)
+{
+    Exec(QStringLiteral("CREATE TRIGGER refus_classe BEFORE UPDATE ON classe FOR EACH ROW "
+                        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'classe verrouillée'"));
+    TFormParametrerLesClasses f;
+    f.CodeClasse = QStringLiteral("6B");
+    f.MatriculeEnseignant = QStringLiteral("P02");
+    f.JvValidateEditMinCoefficient->setText(QStringLiteral("4"));
+    f.BitBtn1Click();
+    ASSERT_EQ(DialogTest::Texts().size(), 1);
+    EXPECT_TRUE(DialogTest::Texts()[0].startsWith(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n")));
+    EXPECT_EQ(Count(QStringLiteral("journal")), 0);
+    EXPECT_TRUE(Scalar(QStringLiteral("SELECT prof_titulaire FROM classe WHERE code = '6B'")).isNull());
+    EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
+}
+
+TEST_F(ClassListTest, DoubleClickOnAnEmptyListWarns)
+{
+    TFormListeDesClasses list;
+    list.Preparer();
+    list.ComboBoxSection->setCurrentIndex(1);
+    list.dbgrid1DblClick();
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Aucun enseignant Sélectionné.")});
+    EXPECT_TRUE(DialogTest::FormsShown().isEmpty());
+}

@@ -1,0 +1,105 @@
+// Module settings (report-card columns of `configuration`).
+
+#include "DbTest.h"
+#include "LoginState.h"
+#include "UnitParamReport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+class ModuleSettingsTest : public DbTest {
+protected:
+    void TearDown() override
+    {
+        Exec(QStringLiteral("DROP TRIGGER IF EXISTS refus_configuration"));
+        DbTest::TearDown();
+    }
+    QString Colonnes()
+    {
+        return Scalar(QStringLiteral(
+                          "SELECT CONCAT_WS('|', min_sequence, format_bulletin, logo_bul, profil_bul, saisir_notes_eleve_enregle, "
+                          "appreciation_saction_automatique, rappel_moyenne, type_rappel_moyenne, "
+                          "signature_responsable_sur_bulletin, affiche_orientation_sur_bulletin_annuel, "
+                          "affiche_nom_enseignant_sur_bulletin) FROM configuration"))
+            .toString();
+    }
+};
+
+TEST_F(ModuleSettingsTest, SavesIntoAnEmptyConfigurationTable)
+{
+    TFormParamReport form;
+    form.Charger();
+    EXPECT_TRUE(form.ButtonEnregistrer->isEnabled());
+    form.JvValidateEditMinSequence->setText(QStringLiteral("3"));
+    form.ComboBoxFormatBulletin->setCurrentIndex(form.ComboBoxFormatBulletin->findText(QStringLiteral("A4")));
+    form.CheckBoxAfficherLogoSurBulletin->setChecked(true);
+    form.CheckBoxAfficheNomEnseignant->setChecked(true);
+    form.SetTypeRappelMoyenne(1);
+    form.SetRappelMoyenneRang(1);
+    form.ButtonEnregistrerClick();
+    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('|').toStdString();
+    EXPECT_EQ(form.result(), int(QDialog::Accepted));
+    EXPECT_EQ(Count(QStringLiteral("configuration")), 1);
+    EXPECT_EQ(Colonnes(), QStringLiteral("3|A4|1|0|0|0|1|1|0|0|1"));
+}
+
+TEST_F(ModuleSettingsTest, FillsTheFormFromTheRowAndUpdatesIt)
+{
+    Exec(QStringLiteral("INSERT INTO configuration(nom_fr, min_sequence, format_bulletin, profil_bul, rappel_moyenne, "
+                        "type_rappel_moyenne, signature_responsable_sur_bulletin) VALUES('Lycée', 4, 'Autre', '1', '2', '1', '1')"));
+    TFormParamReport form;
+    form.Charger();
+    EXPECT_EQ(form.JvValidateEditMinSequence->text(), QStringLiteral("4"));
+    EXPECT_EQ(form.ComboBoxFormatBulletin->currentIndex(), -1);  // a value outside the three formats
+    EXPECT_TRUE(form.CheckBoxAfficherProfileClasseSurBUlletin->isChecked());
+    EXPECT_TRUE(form.CheckBoxAfficherSignatureSurBulletin->isChecked());
+    EXPECT_FALSE(form.CheckBoxAfficherLogoSurBulletin->isChecked());
+    EXPECT_EQ(form.TypeRappelMoyenne(), 2);
+    EXPECT_FALSE(form.RadioGroupRappelMoyenneRang->isEnabled());  // "Pas de rappel"
+    EXPECT_EQ(form.RappelMoyenneRang(), 1);
+    form.SetTypeRappelMoyenne(0);
+    EXPECT_TRUE(form.RadioGroupRappelMoyenneRang->isEnabled());
+    form.SetTypeRappelMoyenne(2);
+
+    // The minimum number of sequences is required and greater than 0.
+    for (const char* refus : {"0", ""}) {
+        DialogTest::Reset();
+        form.JvValidateEditMinSequence->setText(QString::fromLatin1(refus));
+        form.ButtonEnregistrerClick();
+        EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral(
+                                           "Min. sequence (le nombre minimal de séquence pour être classé en fin d'année) est obligatoire.")});
+    }
+    EXPECT_EQ(Colonnes(), QStringLiteral("4|Autre|0|1|0|0|2|1|1|0|0"));
+    DialogTest::Reset();
+    form.JvValidateEditMinSequence->setText(QStringLiteral("5"));
+    form.ButtonEnregistrerClick();
+    // The disabled rank choice is stored as it stands; no format chosen is stored empty.
+    EXPECT_EQ(Colonnes(), QStringLiteral("5||0|1|0|0|2|1|1|0|0"));
+    EXPECT_EQ(Count(QStringLiteral("configuration")), 1);
+}
+
+TEST_F(ModuleSettingsTest, ArchivedYearCannotSave)
+{
+    Session().CanEditArchive = false;
+    TFormParamReport form;
+    form.Charger();
+    EXPECT_FALSE(form.ButtonEnregistrer->isEnabled());
+}
+
+TEST_F(ModuleSettingsTest, AFailedSaveLeavesNoRowBehind)
+{
+    Exec(QStringLiteral("CREATE TRIGGER refus_configuration BEFORE UPDATE ON configuration FOR EACH ROW "
+                        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'mise à jour refusée'"));
+    TFormParamReport form;
+    form.Charger();
+    form.JvValidateEditMinSequence->setText(QStringLiteral("4"));
+    form.ButtonEnregistrerClick();
+    ASSERT_EQ(DialogTest::Texts().size(), 1);
+    EXPECT_TRUE(DialogTest::Texts()[0].startsWith(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n")));
+    EXPECT_TRUE(DialogTest::Texts()[0].contains(QStringLiteral("mise à jour refusée")));
+    EXPECT_EQ(Count(QStringLiteral("configuration")), 0);  // the row made for the update is rolled back
+    EXPECT_NE(form.result(), int(QDialog::Accepted));
+}

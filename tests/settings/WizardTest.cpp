@@ -1,0 +1,282 @@
+// First-run configuration wizard: a fresh installation driven from the start-up to the login, the
+// page checks, and finishes that fail halfway.
+
+#include "AccueilU.h"
+#include "AssistantConfigU.h"
+#include "DbTest.h"
+#include "DroitsCatalogue.h"
+#include "LoginState.h"
+#include "System.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+#include "Upassword.h"
+
+#include <QCryptographicHash>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+class WizardTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        // A fresh installation: no school year in the central database, a bare year database.
+        Exec(QStringLiteral("DELETE FROM %1.annee_scolaire").arg(CentralDb));
+    }
+    void TearDown() override
+    {
+        Exec(QStringLiteral("DROP TRIGGER IF EXISTS %1.refus_annee").arg(CentralDb));
+        DbTest::TearDown();
+    }
+    // Goes through the five pages with the given administrator; the wizard stays open at the end
+    // when the finish failed.
+    static void Parcourir(TAssistantConfig& w, const QString& annee, const QString& login = QStringLiteral("admin"),
+                          const QString& pass = QStringLiteral("secret"))
+    {
+        w.BitBtn4Click();  // welcome -> year
+        w.AnneeScolaireEdit->setText(annee);
+        w.BitBtn4Click();  // year -> school
+        w.NomEtablissementEdit->setText(QStringLiteral("  Lycée d'Akwa  "));
+        w.DeviseEdit->setText(QStringLiteral("Travail - Discipline"));
+        w.BitBtn4Click();  // school -> administrator
+        w.NomUtilisateurEdit->setText(QStringLiteral("Administrateur"));
+        w.LoginEdit->setText(login);
+        w.MotDePasseSMEdit->setText(pass);
+        w.ConfirmMotDePasseEdit->setText(pass);
+        w.BitBtn4Click();  // administrator -> finish
+        w.BitBtn4Click();  // "&Terminer"
+    }
+    QStringList Droits(const QString& login)
+    {
+        QStringList out;
+        for (const auto& r : Rows(QStringLiteral("SELECT droit FROM droits WHERE utilisateur = '%1' ORDER BY id").arg(login)))
+            out << r.value(0).toString();
+        return out;
+    }
+};
+
+TEST_F(WizardTest, FreshInstallationLeadsFromTheWizardToTheLogin)
+{
+    QTemporaryDir settings;
+    Installer::WriteSettingsFile(settings.path(), Server, CentralDb);  // a central database not named "talven"
+    qputenv("TALVEN_SYSTEM_DIR", settings.path().toLocal8Bit());
+    ResetSession();
+    Accueil = new TAccueil();
+    Password = new TPassword(Accueil);
+
+    QString proposee;
+    QStringList pages;
+    DialogTest::OnForm(QStringLiteral("TAssistantConfig"), [&](QDialog* d) {
+        auto* w = static_cast<TAssistantConfig*>(d);
+        proposee = w->AnneeScolaireEdit->text();
+        EXPECT_FALSE(w->BitBtn3->isVisibleTo(w));
+        pages << w->PageCourante()->objectName();
+        w->BitBtn4Click();
+        pages << w->PageCourante()->objectName();
+        w->AnneeScolaireEdit->setText(Year);
+        w->BitBtn4Click();
+        pages << w->PageCourante()->objectName();
+        EXPECT_TRUE(w->CONFIGURATION_IS_EMPTY);
+        EXPECT_TRUE(w->BD_ANNEE_COURANTE_PAS_DANS_ANNEE_SCOLAIRE);
+        w->NomEtablissementEdit->setText(QStringLiteral("Lycée d'Akwa"));
+        w->BitBtn4Click();
+        pages << w->PageCourante()->objectName();
+        w->LoginEdit->setText(QStringLiteral("proviseur"));
+        w->MotDePasseSMEdit->setText(QStringLiteral("élève1"));
+        w->ConfirmMotDePasseEdit->setText(QStringLiteral("élève1"));
+        w->BitBtn4Click();
+        pages << w->PageCourante()->objectName();
+        EXPECT_EQ(w->BitBtn4->text(), QStringLiteral("&Terminer"));
+        w->BitBtn4Click();
+        return w->OK ? int(mrOk) : int(mrCancel);
+    });
+    Password->Timer1Timer();
+
+    EXPECT_EQ(ApplicationTest::TerminateRequests(), 0);
+    EXPECT_EQ(pages, QStringList({"Panel1", "Panel5", "Panel4", "Panel2", "Panel6"}));
+    EXPECT_EQ(proposee, AnneeScolaireOf(Scalar(QStringLiteral("SELECT CURDATE()")).toDate()));
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("PARAMETRES ENREGISTRES AVEC SUCCES")});
+
+    // One active year dated by the server, in the configured central database.
+    const auto annees = Rows(QStringLiteral("SELECT code, active, date_debut = CURDATE(), nom_etablissement FROM %1.annee_scolaire")
+                                 .arg(CentralDb));
+    ASSERT_EQ(annees.size(), 1);
+    EXPECT_EQ(annees[0], QVariantList({Year, QStringLiteral("1"), 1, QStringLiteral("Lycée d'Akwa")}));
+    EXPECT_EQ(Count(QStringLiteral("configuration")), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT nom_fr FROM configuration")).toString(), QStringLiteral("Lycée d'Akwa"));
+    const auto users = Rows(QStringLiteral("SELECT login, etat, pass FROM utilisateur"));
+    ASSERT_EQ(users.size(), 1);
+    EXPECT_EQ(users[0].value(0).toString(), QStringLiteral("proviseur"));
+    EXPECT_EQ(users[0].value(1).toString(), QStringLiteral("1"));
+    EXPECT_EQ(users[0].value(2).toString(),
+              QString::fromLatin1(QCryptographicHash::hash(QStringLiteral("élève1").toLatin1(), QCryptographicHash::Sha1).toHex()));
+    EXPECT_EQ(Droits(QStringLiteral("proviseur")), DroitsAdministrateurInitial());
+    EXPECT_EQ(DroitsAdministrateurInitial().size(), 8);
+
+    // The login form lists the new year, selected, and the new administrator logs in.
+    ASSERT_EQ(Password->ComboBoxAnnees->count(), 1);
+    EXPECT_EQ(Password->ComboBoxAnnees->currentText(), Year);
+    EXPECT_TRUE(Password->isVisible());
+    EXPECT_EQ(Session().BaseDeDonnees, YearDb);
+    Password->EditLogin->setText(QStringLiteral("proviseur"));
+    Password->Edit2->setText(QStringLiteral("élève1"));
+    Password->BitBtn1Click();
+    EXPECT_EQ(Session().Droits.size(), 8) << DialogTest::Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(Session().CanEditArchive);
+
+    delete Accueil;
+    Accueil = nullptr;
+    Password = nullptr;
+    qunsetenv("TALVEN_SYSTEM_DIR");
+}
+
+TEST_F(WizardTest, ClosingOrQuittingTheWizardEndsTheProgram)
+{
+    QTemporaryDir settings;
+    Installer::WriteSettingsFile(settings.path(), Server, CentralDb);
+    qputenv("TALVEN_SYSTEM_DIR", settings.path().toLocal8Bit());
+    ResetSession();
+    TPassword login;
+    for (const bool quitter : {false, true}) {
+        SCOPED_TRACE(quitter ? "quit" : "close");
+        ApplicationTest::Reset();
+        DialogTest::Reset();
+        login.Quit = false;
+        DialogTest::OnForm(QStringLiteral("TAssistantConfig"), [&](QDialog* d) {
+            auto* w = static_cast<TAssistantConfig*>(d);
+            if (!quitter) return int(mrCancel);
+            DialogTest::Answer(mrNo);
+            w->BitBtn5Click();
+            EXPECT_EQ(ApplicationTest::TerminateRequests(), 0);  // "No" leaves the wizard as it was
+            EXPECT_EQ(w->PageCourante(), w->Panel1);
+            DialogTest::Answer(mrYes);
+            w->BitBtn5Click();
+            EXPECT_TRUE(login.Quit);
+            return int(mrCancel);
+        });
+        login.Timer1Timer();
+        EXPECT_GT(ApplicationTest::TerminateRequests(), 0);
+        EXPECT_FALSE(login.isVisible());
+    }
+    EXPECT_EQ(Count(QStringLiteral("configuration")), 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM %1.annee_scolaire").arg(CentralDb)).toInt(), 0);
+    qunsetenv("TALVEN_SYSTEM_DIR");
+}
+
+TEST_F(WizardTest, PageChecksKeepThePage)
+{
+    TAssistantConfig w;
+    w.BitBtn4Click();
+    // A year whose database does not exist.
+    const QString absente = QStringLiteral("%1/%2").arg(FirstYear + 2).arg(FirstYear + 3);
+    w.AnneeScolaireEdit->setText(absente);
+    w.BitBtn4Click();
+    EXPECT_EQ(w.Etape, 1);
+    EXPECT_EQ(DialogTest::Texts().last(),
+              QStringLiteral("LA BASE DE DONNEE POUR L'ANNEE ") + absente + QStringLiteral(" N'EXISTE PAS"));
+    // A central database that does not exist.
+    Session().BaseDeDonneesTQ = QStringLiteral("talven_absente");
+    w.AnneeScolaireEdit->setText(Year);
+    w.BitBtn4Click();
+    EXPECT_EQ(w.Etape, 1);
+    EXPECT_EQ(DialogTest::Texts().last(), QStringLiteral("LA BASE DE DONNEE N'EXISTE PAS"));
+    Session().BaseDeDonneesTQ = CentralDb;
+    w.BitBtn4Click();
+    ASSERT_EQ(w.Etape, 2);
+
+    w.NomEtablissementEdit->clear();
+    w.BitBtn4Click();
+    EXPECT_EQ(w.Etape, 2);
+    EXPECT_EQ(DialogTest::Texts().last(), QStringLiteral("Veuillez entrer le nom de l'établissement scolaire."));
+    w.NomEtablissementEdit->setText(QStringLiteral("Lycée"));
+    w.BitBtn4Click();
+    ASSERT_EQ(w.Etape, 3);
+
+    struct Case { const char* login; const char* pass; const char* confirm; int etape; const char* message; };
+    const Case cases[] = {
+        {"adm", "x", "x", 3, "Veuillez entrer un login d'au moins quatre caractères."},
+        {"admi", "x", "y", 3, "La confirmation du mot de passe est incorrecte."},
+        {"admi", "", "", 4, nullptr},  // four characters and an empty password pass
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.login);
+        DialogTest::Reset();
+        w.LoginEdit->setText(QString::fromUtf8(c.login));
+        w.MotDePasseSMEdit->setText(QString::fromUtf8(c.pass));
+        w.ConfirmMotDePasseEdit->setText(QString::fromUtf8(c.confirm));
+        w.BitBtn4Click();
+        EXPECT_EQ(w.Etape, c.etape);
+        EXPECT_EQ(DialogTest::Texts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList());
+    }
+    w.BitBtn3Click();
+    EXPECT_EQ(w.Etape, 3);
+    EXPECT_EQ(w.BitBtn4->text(), QStringLiteral("&Suivant"));
+}
+
+TEST_F(WizardTest, AKnownYearWithItsConfigurationJumpsToTheEndAndWritesNothing)
+{
+    Installer::AddSchoolYear(*Direct, CentralDb, Year, true, QStringLiteral("Lycée"));
+    Exec(QStringLiteral("INSERT INTO configuration(nom_fr) VALUES('Lycée')"));
+    TAssistantConfig w;
+    w.BitBtn4Click();
+    w.AnneeScolaireEdit->setText(Year);
+    w.BitBtn4Click();
+    EXPECT_EQ(w.Etape, 4);
+    EXPECT_FALSE(w.Num);
+    w.BitBtn3Click();  // back from the finish after the jump: the year page
+    EXPECT_EQ(w.Etape, 1);
+    w.BitBtn4Click();
+    w.BitBtn4Click();
+    EXPECT_TRUE(w.OK);
+    EXPECT_EQ(Count(QStringLiteral("utilisateur")), 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM %1.annee_scolaire").arg(CentralDb)).toInt(), 1);
+    EXPECT_EQ(Session().Annee, Year);
+}
+
+TEST_F(WizardTest, AFailureInTheYearDatabaseLeavesNothingWritten)
+{
+    // The login is taken: the account insert fails after the configuration row.
+    Exec(QStringLiteral("INSERT INTO utilisateur(login, pass, etat, nom) VALUES('admin', NULL, '0', 'Ancien')"));
+    TAssistantConfig w;
+    Parcourir(w, Year);
+    EXPECT_FALSE(w.OK);
+    EXPECT_EQ(w.Etape, 4);
+    ASSERT_FALSE(DialogTest::Texts().isEmpty());
+    EXPECT_TRUE(DialogTest::Texts().last().startsWith(QStringLiteral("Une erreur est survenue. \r\n")));
+    EXPECT_EQ(Count(QStringLiteral("configuration")), 0);
+    EXPECT_EQ(Count(QStringLiteral("droits")), 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM %1.annee_scolaire").arg(CentralDb)).toInt(), 0);
+    EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
+}
+
+TEST_F(WizardTest, AFailureInTheCentralDatabaseKeepsTheActiveYearAndASecondPressResumes)
+{
+    const QString ancienne = QStringLiteral("%1/%2").arg(FirstYear - 1).arg(FirstYear);
+    Installer::AddSchoolYear(*Direct, CentralDb, ancienne, true);
+    Exec(QStringLiteral("CREATE TRIGGER %1.refus_annee BEFORE INSERT ON %1.annee_scolaire FOR EACH ROW "
+                        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'insertion refusée'")
+             .arg(CentralDb));
+    TAssistantConfig w;
+    Parcourir(w, Year);
+    EXPECT_FALSE(w.OK);
+    EXPECT_TRUE(DialogTest::Texts().last().contains(QStringLiteral("insertion refusée")));
+    // The deactivation of the former year was rolled back with the insert.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(code, ':', active, ':', IFNULL(date_fin, '-'))) "
+                                    "FROM %1.annee_scolaire").arg(CentralDb)).toString(),
+              ancienne + QStringLiteral(":1:-"));
+    EXPECT_FALSE(TQDataModule->TQTarquelinSQLConnection->InTransaction());
+
+    Exec(QStringLiteral("DROP TRIGGER %1.refus_annee").arg(CentralDb));
+    DialogTest::Reset();
+    w.BitBtn4Click();  // "&Terminer" again
+    EXPECT_TRUE(w.OK);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(code, ':', active, ':', IFNULL(date_fin = CURDATE(), '-')) "
+                                    "ORDER BY code) FROM %1.annee_scolaire").arg(CentralDb)).toString(),
+              ancienne + QStringLiteral(":0:1,") + Year + QStringLiteral(":1:-"));
+    EXPECT_EQ(Count(QStringLiteral("configuration")), 1);
+    EXPECT_EQ(Count(QStringLiteral("utilisateur")), 1);
+    EXPECT_EQ(Droits(QStringLiteral("admin")).size(), 8);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT nom_fr FROM configuration")).toString(), QStringLiteral("Lycée d'Akwa"));
+}
