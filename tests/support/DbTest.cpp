@@ -77,7 +77,8 @@ void DbTest::SetUp()
     QtTest::SetUp();
     Server = TestServerSettings();
     const int n = NextTestNumber();
-    FirstYear = 2100 + 4 * n;
+    // Each test owns the years FirstYear - 2 to FirstYear + 3 (AddYear offsets -2 to 3).
+    FirstYear = 2102 + 6 * n;
     Year = QStringLiteral("%1/%2").arg(FirstYear).arg(FirstYear + 1);
     YearDb = YearDatabaseName(Year);
     CentralDb = QStringLiteral("talven_t%1").arg(n);
@@ -86,7 +87,7 @@ void DbTest::SetUp()
     Installer::ConfigureServerConnection(*Direct, Server);
     Direct->Open();
     Installer::DropDatabase(*Direct, CentralDb);
-    for (int i = 0; i < 4; ++i) Installer::DropDatabase(*Direct, YearDatabaseName(QStringLiteral("%1/%2").arg(FirstYear + i).arg(FirstYear + i + 1)));
+    DropOwnYears();
     Installer::CreateCentralDatabase(*Direct, CentralDb);
     Installer::AddSchoolYear(*Direct, CentralDb, Year, true, QStringLiteral("Lycée de test"));
     Installer::CreateYearDatabase(*Direct, Year);
@@ -116,8 +117,7 @@ void DbTest::TearDown()
     if (Direct) {
         try {
             Installer::DropDatabase(*Direct, CentralDb);
-            for (int i = 0; i < 4; ++i)
-                Installer::DropDatabase(*Direct, YearDatabaseName(QStringLiteral("%1/%2").arg(FirstYear + i).arg(FirstYear + i + 1)));
+            DropOwnYears();
         } catch (const Exception&) {
         }
         delete Direct;
@@ -152,8 +152,15 @@ int DbTest::Count(const QString& table, const QString& where)
     return Scalar(QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where)).toInt();
 }
 
+void DbTest::DropOwnYears()
+{
+    for (int i = -2; i <= 3; ++i)
+        Installer::DropDatabase(*Direct, YearDatabaseName(QStringLiteral("%1/%2").arg(FirstYear + i).arg(FirstYear + i + 1)));
+}
+
 QString DbTest::AddYear(int offset, bool active)
 {
+    if (offset < -2 || offset > 3) throw Exception(QStringLiteral("AddYear : décalage hors des années du test."));
     const QString code = QStringLiteral("%1/%2").arg(FirstYear + offset).arg(FirstYear + offset + 1);
     Installer::AddSchoolYear(*Direct, CentralDb, code, active);
     Installer::CreateYearDatabase(*Direct, code);

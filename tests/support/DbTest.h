@@ -35,13 +35,19 @@ protected:
     QList<QVariantList> Rows(const QString& sql);
     int Count(const QString& table, const QString& where = QString());
 
-    // Another school year of this test, created in the central database (inactive) and on the server.
+    // Another school year of this test (offset -2 to 3 from the first year), created in the central
+    // database and on the server.
     QString AddYear(int offset = 1, bool active = false);
 
-    QString Year;        // such as "2107/2108"
-    QString YearDb;      // such as "bd_2107_2108"
+    QString Year;        // such as "2108/2109"
+    QString YearDb;      // such as "bd_2108_2109"
     QString CentralDb;   // such as "talven_t7"
-    int FirstYear = 0;   // 2107
+    int FirstYear = 0;   // 2108
+
+private:
+    void DropOwnYears();
+
+protected:
     Installer::ServerSettings Server;
     TSQLConnection* Direct = nullptr;  // the test's own connection
 };
