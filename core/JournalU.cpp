@@ -2,9 +2,11 @@
 
 #include "ApplicationConstants.h"
 #include "Dialogs.h"
+#include "GridList.h"
 #include "ObjectLists.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
+#include "TalvenUtils.h"
 #include "UniteImprimeJournal.h"
 
 #include <QApplication>
@@ -59,6 +61,30 @@ private:
 
 TJournal* Journal = nullptr;
 
+const QString MessageOperationAnnulee = QStringLiteral("Une erreur est survenue. Opération annulée.\r\n");
+
+bool EcrireEnTransaction(const std::function<void()>& ecriture, const TLigneJournal& ligne, bool sonEchec,
+                         const QString& prefixeErreur, bool messageSimple)
+{
+    TTQDataModule* dm = TQDataModule;
+    try {
+        dm->StartTransaction();
+        ecriture();
+        if (!ligne.Libelle.isEmpty()) TJournal::UpdateJournal(ligne.Login, ligne.Libelle, ligne.Operation, ligne.Domaine);
+        dm->CommitTransaction();
+    } catch (const std::exception& e) {
+        dm->RollbackTransaction();
+        if (sonEchec) PlayFailureSound();
+        if (messageSimple)
+            ShowMessage(prefixeErreur + ExceptionMessage(e));
+        else
+            MessageDlg(prefixeErreur + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        return false;
+    }
+    PlaySuccessSound();
+    return true;
+}
+
 const QStringList TJournal::GridFields{QStringLiteral("utilisateur"), QStringLiteral("date"),   QStringLiteral("heure"),
                                        QStringLiteral("poste"),       QStringLiteral("domaine"), QStringLiteral("operation")};
 
@@ -95,14 +121,7 @@ TJournal::TJournal(QWidget* owner) : QDialog(owner)
     setObjectName(QStringLiteral("Journal"));
     resize(980, 620);
 
-    SQLQuery1 = new TSQLQuery(this);
-    SQLQuery1->setObjectName(QStringLiteral("SQLQuery1"));
-    DataSetProvider1 = new TDataSetProvider(this, SQLQuery1);
-    DataSetProvider1->setObjectName(QStringLiteral("DataSetProvider1"));
-    ClientDataSet1 = new TClientDataSet(this);
-    ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));
-    ClientDataSet1->Provider = DataSetProvider1;
-    ClientDataSet1->ProviderName = DataSetProvider1->objectName();
+    CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1);
 
     auto named = [](QWidget* w, const char* name) { w->setObjectName(QLatin1String(name)); return w; };
     ComboBoxUtilisateur = new QComboBox(this);
@@ -114,7 +133,9 @@ TJournal::TJournal(QWidget* owner) : QDialog(owner)
     DateTimePicker3 = new QTimeEdit(this);
     DateTimePicker4 = new QTimeEdit(this);
     EditContenant = new QLineEdit(this);
-    DBGrid1 = new QTableWidget(this);
+    DBGrid1 = CreerGrilleListe(this, "DBGrid1",
+                               {QStringLiteral("Utilisateur"), QStringLiteral("Date"), QStringLiteral("Heure"),
+                                QStringLiteral("Machine"), QStringLiteral("Domaine"), QStringLiteral("Opération")});
     Memo1 = new QPlainTextEdit(this);
     BitBtnImprimer = new QPushButton(QStringLiteral("&Imprimer"), this);
     BitBtn4 = new QPushButton(QStringLiteral("&Fermer"), this);
@@ -127,7 +148,6 @@ TJournal::TJournal(QWidget* owner) : QDialog(owner)
     named(DateTimePicker3, "DateTimePicker3");
     named(DateTimePicker4, "DateTimePicker4");
     named(EditContenant, "EditContenant");
-    named(DBGrid1, "DBGrid1");
     named(Memo1, "Memo1");
     named(BitBtnImprimer, "BitBtnImprimer");
     named(BitBtn4, "BitBtn4");
@@ -139,13 +159,6 @@ TJournal::TJournal(QWidget* owner) : QDialog(owner)
     for (QTimeEdit* t : {DateTimePicker3, DateTimePicker4}) t->setDisplayFormat(QStringLiteral("HH:mm"));
     Memo1->setReadOnly(true);
 
-    DBGrid1->setColumnCount(int(GridFields.size()));
-    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Utilisateur"), QStringLiteral("Date"), QStringLiteral("Heure"),
-                                        QStringLiteral("Machine"), QStringLiteral("Domaine"), QStringLiteral("Opération")});
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->verticalHeader()->hide();
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
     // Layout: the filter frames on top, the list and the event text, the buttons.
@@ -283,7 +296,7 @@ QString TJournal::GetJournalSQL() const
     };
     const auto tie = tieBreaks.constFind(Trich);
     if (tie != tieBreaks.cend() && (Trisens == QLatin1String("ASC") || Trisens == QLatin1String("DESC")))
-        sql += QStringLiteral(" ORDER BY ") + Trich + QLatin1Char(' ') + Trisens + tie.value();
+        sql += QLatin1Char(' ') + ClauseTri(Trich, Trisens, tie.value());
     else
         sql += QStringLiteral(" ORDER BY date DESC, heure DESC, utilisateur ASC");
     return sql;
@@ -344,8 +357,7 @@ void TJournal::FillGrid()
 
 void TJournal::DBGrid1TitleClick(const QString& FieldName)
 {
-    Trich = FieldName;
-    Trisens = Trisens == QLatin1String("ASC") ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    BasculerTri(Trich, Trisens, FieldName);
     RafraichirTab();
 }
 

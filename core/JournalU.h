@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -95,3 +97,18 @@ private:
 
 // The single instance, created at start-up.
 extern TJournal* Journal;
+
+// The journal row that goes with a write (none when its text is empty).
+struct TLigneJournal {
+    QString Login, Libelle, Operation, Domaine;
+};
+// "Une erreur est survenue. Opération annulée." and a line break: the start of the message of a
+// write that failed and was rolled back.
+extern const QString MessageOperationAnnulee;
+
+// Runs a write on the school-year connection in one transaction: the statements of `ecriture`, its
+// journal row, the commit and the success sound. On an error: rollback, the failure sound when
+// sonEchec, the message (prefixeErreur + the error's text, by MessageDlg; by ShowMessage when
+// messageSimple), and false.
+bool EcrireEnTransaction(const std::function<void()>& ecriture, const TLigneJournal& ligne = {}, bool sonEchec = false,
+                         const QString& prefixeErreur = MessageOperationAnnulee, bool messageSimple = false);

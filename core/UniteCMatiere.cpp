@@ -40,6 +40,27 @@ void Load(QComboBox* Combobox, const QStringList& sql, const QMap<QString, QVari
     }
     Combobox->setCurrentIndex(selectFirst && Combobox->count() > 0 ? 0 : -1);
 }
+
+// The distinct subjects of the class with an assignment set-up in the sequences matching Sequence
+// (LIKE), restricted to those the staff member teaches in the class when one is given; none selected.
+void LoadBySequence(QComboBox* Combobox, const QString& Annee, const QString& CodeClasse, const QString& Sequence,
+                    const QString* MatEnseignant)
+{
+    CheckLoad(Combobox, Annee);
+    CheckClasse(CodeClasse);
+    CheckSequence(Sequence);
+    QStringList sql = {QStringLiteral("SELECT DISTINCT `M`.`code`, `M`.`lib` FROM ") + T(Annee, "matiere") + QStringLiteral(" `M`"),
+                       QStringLiteral("INNER JOIN ") + T(Annee, "config_nb_devoir_seq") + QStringLiteral(" `CN` ON `CN`.`matiere` = `M`.`code`")};
+    QMap<QString, QVariant> params = {{QStringLiteral("code_classe"), CodeClasse}, {QStringLiteral("sequence"), Sequence}};
+    if (MatEnseignant) {
+        sql << QStringLiteral("INNER JOIN ") + T(Annee, "classe") + QStringLiteral(" `C` ON `C`.`code` = `CN`.`classe` INNER JOIN ") +
+                   T(Annee, "classe_matiere") +
+                   QStringLiteral(" `CM` ON (`CM`.`classe` = `C`.`code` AND `CM`.`matiere`=`M`.`code` AND `CM`.`enseignant` = :enseignant)");
+        params.insert(QStringLiteral("enseignant"), *MatEnseignant);
+    }
+    sql << QStringLiteral("WHERE `CN`.`classe` = :code_classe AND `CN`.`sequence` LIKE :sequence ORDER BY `M`.`lib` ASC");
+    Load(Combobox, sql, params, false);
+}
 } // namespace
 
 void TCMatiere::LoadComboboxMatiere(QComboBox* Combobox, const QString& Annee)
@@ -71,34 +92,14 @@ void TCMatiere::LoadComboboxMatiereByClasse(QComboBox* Combobox, const QString& 
 void TCMatiere::LoadComboboxMatiereByClasseAndSequence(QComboBox* Combobox, const QString& Annee, const QString& CodeClasse,
                                                        const QString& Sequence)
 {
-    CheckLoad(Combobox, Annee);
-    CheckClasse(CodeClasse);
-    CheckSequence(Sequence);
-    Load(Combobox,
-         {QStringLiteral("SELECT DISTINCT `M`.`code`, `M`.`lib` FROM ") + T(Annee, "matiere") + QStringLiteral(" `M`"),
-          QStringLiteral("INNER JOIN ") + T(Annee, "config_nb_devoir_seq") + QStringLiteral(" `CN` ON `CN`.`matiere` = `M`.`code`"),
-          QStringLiteral("WHERE `CN`.`classe` = :code_classe AND `CN`.`sequence` LIKE :sequence ORDER BY `M`.`lib` ASC")},
-         {{QStringLiteral("code_classe"), CodeClasse}, {QStringLiteral("sequence"), Sequence}}, false);
+    LoadBySequence(Combobox, Annee, CodeClasse, Sequence, nullptr);
 }
 
 void TCMatiere::LoadComboboxMatiereByClasseAndEnseignantAndSequence(QComboBox* Combobox, const QString& Annee,
                                                                     const QString& CodeClasse, const QString& MatEnseignant,
                                                                     const QString& Sequence)
 {
-    CheckLoad(Combobox, Annee);
-    CheckClasse(CodeClasse);
-    CheckSequence(Sequence);
-    Load(Combobox,
-         {QStringLiteral("SELECT DISTINCT `M`.`code`, `M`.`lib` FROM ") + T(Annee, "matiere") + QStringLiteral(" `M`"),
-          QStringLiteral("INNER JOIN ") + T(Annee, "config_nb_devoir_seq") + QStringLiteral(" `CN` ON `CN`.`matiere` = `M`.`code`"),
-          QStringLiteral("INNER JOIN ") + T(Annee, "classe") + QStringLiteral(" `C` ON `C`.`code` = `CN`.`classe` INNER JOIN ") +
-              T(Annee, "classe_matiere") +
-              QStringLiteral(" `CM` ON (`CM`.`classe` = `C`.`code` AND `CM`.`matiere`=`M`.`code` AND `CM`.`enseignant` = :enseignant)"),
-          QStringLiteral("WHERE `CN`.`classe` = :code_classe AND `CN`.`sequence` LIKE :sequence ORDER BY `M`.`lib` ASC")},
-         {{QStringLiteral("enseignant"), MatEnseignant},
-          {QStringLiteral("code_classe"), CodeClasse},
-          {QStringLiteral("sequence"), Sequence}},
-         false);
+    LoadBySequence(Combobox, Annee, CodeClasse, Sequence, &MatEnseignant);
 }
 
 void TCMatiere::LoadComboboxMatiereByClasseAndExamSession(QComboBox* Combobox, const QString& Annee, const QString& CodeClasse,

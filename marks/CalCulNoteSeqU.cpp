@@ -1,8 +1,5 @@
 #include "CalCulNoteSeqU.h"
 
-#include "Dialogs.h"
-#include "LoginState.h"
-#include "ObjectLists.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
 #include "UniteCClasse.h"
@@ -15,22 +12,18 @@
 #include <QLabel>
 #include <QPushButton>
 
-TCalCulNoteSeq::TCalCulNoteSeq(QWidget* owner) : QDialog(owner)
+TCalCulNoteSeq::TCalCulNoteSeq(QWidget* owner) : TCalculForm(owner)
 {
     setObjectName(QStringLiteral("CalCulNoteSeq"));
-    auto make = [this](auto* w, const char* name) {
-        w->setObjectName(QString::fromLatin1(name));
-        return w;
-    };
-    Label1 = make(new QLabel(QStringLiteral("Classe :"), this), "Label1");
-    ComboBoxClasse = make(new QComboBox(this), "ComboBoxClasse");
-    Label2 = make(new QLabel(QStringLiteral("Séquence :"), this), "Label2");
-    ComboBoxSequence = make(new QComboBox(this), "ComboBoxSequence");
+    Label1 = Named(new QLabel(QStringLiteral("Classe :"), this), "Label1");
+    ComboBoxClasse = Named(new QComboBox(this), "ComboBoxClasse");
+    Label2 = Named(new QLabel(QStringLiteral("Séquence :"), this), "Label2");
+    ComboBoxSequence = Named(new QComboBox(this), "ComboBoxSequence");
     for (int i = 1; i <= 6; ++i) ComboBoxSequence->addItem(QString::number(i));
     ComboBoxSequence->setCurrentIndex(0);
-    BitBtn1 = make(new QPushButton(QStringLiteral("&Calculer"), this), "BitBtn1");
-    BitBtn2 = make(new QPushButton(QStringLiteral("Fermer"), this), "BitBtn2");
-    CheckBoxElevesEnRegle = make(new QCheckBox(QStringLiteral("Elèves en règle uniquement"), this), "CheckBoxElevesEnRegle");
+    BitBtn1 = Named(new QPushButton(QStringLiteral("&Calculer"), this), "BitBtn1");
+    BitBtn2 = Named(new QPushButton(QStringLiteral("Fermer"), this), "BitBtn2");
+    CheckBoxElevesEnRegle = Named(new QCheckBox(QStringLiteral("Elèves en règle uniquement"), this), "CheckBoxElevesEnRegle");
     CheckBoxElevesEnRegle->setChecked(true);
 
     auto* grid = new QGridLayout(this);
@@ -52,14 +45,8 @@ TCalCulNoteSeq::~TCalCulNoteSeq()
 
 void TCalCulNoteSeq::PrepareClasse()
 {
-    const TLoginState& s = Session();
     Appel = 0;
-    if (s.IsEnseignant)
-        TCClasse::LoadComboboxClasseByProfTitutalire(ComboBoxClasse, s.Annee, QString(), s.Login, false);
-    else
-        TCClasse::LoadComboboxClasse(ComboBoxClasse, s.Annee, QString(), false);
-    FillComboboxSessions(ComboBoxSequence, 1);
-    CheckBoxElevesEnRegle->setChecked(s.SaisirUniquementLesNotesDesElevesEnRegle);
+    PrepareListes(ComboBoxClasse, ComboBoxSequence, CheckBoxElevesEnRegle);
     setWindowTitle(QApplication::applicationName() + QStringLiteral(" - Calcul des notes séquentielles des élèves."));
 }
 
@@ -75,30 +62,10 @@ void TCalCulNoteSeq::PrepareEleve(const QString& CodeClasse, const QString& Matr
 
 void TCalCulNoteSeq::Ouvrir(QWidget* owner)
 {
-    auto* form = new TCalCulNoteSeq(owner);
-    form->PrepareClasse();
-    ShowModal(form);
-    delete form;
-}
-
-void TCalCulNoteSeq::BitBtn2Click()
-{
-    close();
-}
-
-void TCalCulNoteSeq::closeEvent(QCloseEvent* event)
-{
-    if (TQDataModule) TQDataModule->CloseAllDataSet();
-    QDialog::closeEvent(event);
+    OuvrirDepuisMenu<TCalCulNoteSeq>(owner);
 }
 
 namespace {
-void Warn(const QString& text, TMsgDlgType type = TMsgDlgType::mtWarning)
-{
-    PlayFailureSound();
-    MessageDlg(text, type, mbOK);
-}
-
 // True when a student of the class (in good standing when asked; the student alone when given)
 // already has a sequence mark of the sequence.
 bool NotesExistent(const QString& sequence, const QString& classe, bool enRegle, const QString& matricule = QString())
@@ -118,16 +85,12 @@ bool NotesExistent(const QString& sequence, const QString& classe, bool enRegle,
 
 void TCalCulNoteSeq::BitBtn1Click()
 {
-    QString classe = Classe;
-    if (Appel == 0) {
-        auto* c = ItemObjectAs<TCClasse>(ComboBoxClasse, ComboBoxClasse->currentIndex());
-        if (!c) return Warn(QStringLiteral("Veuillez sélectionner une classe."));
-        classe = c->GetCode();
-    }
+    QString classe;
+    if (!ClasseACalculer(Appel, ComboBoxClasse, Classe, classe)) return;
     const bool enRegle = CheckBoxElevesEnRegle->isChecked();
     const QString sequence = ComboBoxSequence->currentText();
     try {
-        if (TCClasse::GetEffectifByClasse(classe, enRegle) == 0) return Warn(QStringLiteral("Il n'y a aucun élève dans cette classe."));
+        if (ClasseSansEleve(classe, enRegle)) return;
         if (sequence.isEmpty()) return Warn(QStringLiteral("Veuillez sélectionner une séquence."));
         if (sequence != QLatin1String("7")) {
             QStringList lignes;
@@ -139,7 +102,7 @@ void TCalCulNoteSeq::BitBtn1Click()
         const int mode = NotesExistent(sequence, classe, enRegle) ? 0 : 1;
         if (CalculNotesSequentiellesClasse(sequence, classe, mode)) PlaySuccessSound();
     } catch (const std::exception& e) {
-        Warn(QStringLiteral("Une erreur est survenue : ") + ExceptionMessage(e), TMsgDlgType::mtError);
+        WarnError(e);
     }
 }
 
@@ -149,17 +112,11 @@ void TCalCulNoteSeq::CalculEleve(const QString& classe, const QString& sequence)
         return Warn(QStringLiteral("Les notes de cette classe n'ont pas encore été calculées pour la séquence ") + sequence,
                     TMsgDlgType::mtInformation);
     const bool aDesNotes = NotesExistent(sequence, classe, false, Matricule);
-    try {
-        TQDataModule->StartTransaction();
+    Executer([&](QString&) {
         TQDataModule->CloseAllDataSet();
         if (aDesNotes)
             CalculNotesSequentiellesEleve(sequence, classe, Matricule);
         else
             InsertNotesSequentiellesNouvelEleve(sequence, classe, Matricule);
-        TQDataModule->CommitTransaction();
-        PlaySuccessSound();
-    } catch (const std::exception& e) {
-        TQDataModule->RollbackTransaction();
-        Warn(QStringLiteral("Une erreur est survenue : ") + ExceptionMessage(e), TMsgDlgType::mtError);
-    }
+    });
 }

@@ -2,14 +2,14 @@
 // The form that computes the sequence marks of a whole class, or of one student picked from a
 // list (Appel 1).
 
-#include <QDialog>
+#include "CalculFormU.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
 
-class TCalCulNoteSeq : public QDialog {
+class TCalCulNoteSeq : public TCalculForm {
     Q_OBJECT
 public:
     explicit TCalCulNoteSeq(QWidget* owner = nullptr);
@@ -36,10 +36,6 @@ public:
     static void Ouvrir(QWidget* owner);
 
     void BitBtn1Click();
-    void BitBtn2Click();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CalculEleve(const QString& classe, const QString& sequence);

@@ -1,10 +1,7 @@
 #include "CalculMoyenneU.h"
 
-#include "Dialogs.h"
 #include "LoginState.h"
-#include "ObjectLists.h"
 #include "TQDataModuleU.h"
-#include "TalvenUtils.h"
 #include "UnitParametres.h"
 #include "UniteCClasse.h"
 #include "UniteFonctionReport.h"
@@ -20,14 +17,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-TCalculMoyenne::TCalculMoyenne(QWidget* owner) : QDialog(owner)
+TCalculMoyenne::TCalculMoyenne(QWidget* owner) : TCalculForm(owner)
 {
     setObjectName(QStringLiteral("CalculMoyenne"));
-    auto make = [this](auto* w, const char* name) {
-        w->setObjectName(QString::fromLatin1(name));
-        return w;
-    };
-    RadioGroup1 = make(new QGroupBox(QStringLiteral("Type de Moyenne"), this), "RadioGroup1");
+    RadioGroup1 = Named(new QGroupBox(QStringLiteral("Type de Moyenne"), this), "RadioGroup1");
     RadioGroup1Items = new QButtonGroup(this);
     auto* row = new QHBoxLayout(RadioGroup1);
     int i = 0;
@@ -37,14 +30,14 @@ TCalculMoyenne::TCalculMoyenne(QWidget* owner) : QDialog(owner)
         row->addWidget(b);
     }
     RadioGroup1Items->button(0)->setChecked(true);
-    Label1 = make(new QLabel(QStringLiteral("Classe :"), this), "Label1");
-    ComboBoxClasse = make(new QComboBox(this), "ComboBoxClasse");
-    Label2 = make(new QLabel(QStringLiteral("Séquence :"), this), "Label2");
-    ComboBoxSequence = make(new QComboBox(this), "ComboBoxSequence");
-    CheckBoxElevesEnRegle = make(new QCheckBox(QStringLiteral("Elèves en règle uniquement"), this), "CheckBoxElevesEnRegle");
+    Label1 = Named(new QLabel(QStringLiteral("Classe :"), this), "Label1");
+    ComboBoxClasse = Named(new QComboBox(this), "ComboBoxClasse");
+    Label2 = Named(new QLabel(QStringLiteral("Séquence :"), this), "Label2");
+    ComboBoxSequence = Named(new QComboBox(this), "ComboBoxSequence");
+    CheckBoxElevesEnRegle = Named(new QCheckBox(QStringLiteral("Elèves en règle uniquement"), this), "CheckBoxElevesEnRegle");
     CheckBoxElevesEnRegle->setChecked(true);
-    BitBtn1 = make(new QPushButton(QStringLiteral("&Calculer"), this), "BitBtn1");
-    BitBtn2 = make(new QPushButton(QStringLiteral("&Fermer"), this), "BitBtn2");
+    BitBtn1 = Named(new QPushButton(QStringLiteral("&Calculer"), this), "BitBtn1");
+    BitBtn2 = Named(new QPushButton(QStringLiteral("&Fermer"), this), "BitBtn2");
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(RadioGroup1, 0, 0, 1, 2);
@@ -78,15 +71,9 @@ void TCalculMoyenne::SetItemIndex(int index)
 
 void TCalculMoyenne::PrepareClasse()
 {
-    const TLoginState& s = Session();
     Appel = 0;
-    if (s.IsEnseignant)
-        TCClasse::LoadComboboxClasseByProfTitutalire(ComboBoxClasse, s.Annee, QString(), s.Login, false);
-    else
-        TCClasse::LoadComboboxClasse(ComboBoxClasse, s.Annee, QString(), false);
     RadioGroup1Items->button(0)->setChecked(true);
-    FillComboboxSessions(ComboBoxSequence, 1);
-    CheckBoxElevesEnRegle->setChecked(s.SaisirUniquementLesNotesDesElevesEnRegle);
+    PrepareListes(ComboBoxClasse, ComboBoxSequence, CheckBoxElevesEnRegle);
     setWindowTitle(QApplication::applicationName() + QStringLiteral(" - Calcul de la moyenne des élèves."));
 }
 
@@ -107,10 +94,7 @@ void TCalculMoyenne::PrepareEleve(const QString& Classe, const QString& Matricul
 
 void TCalculMoyenne::Ouvrir(QWidget* owner)
 {
-    auto* form = new TCalculMoyenne(owner);
-    form->PrepareClasse();
-    ShowModal(form);
-    delete form;
+    OuvrirDepuisMenu<TCalculMoyenne>(owner);
 }
 
 void TCalculMoyenne::RadioGroup1Click()
@@ -134,43 +118,9 @@ void TCalculMoyenne::BitBtn1Click()
     calcMoyenne();
 }
 
-void TCalculMoyenne::BitBtn2Click()
-{
-    close();
-}
-
-void TCalculMoyenne::closeEvent(QCloseEvent* event)
-{
-    if (TQDataModule) TQDataModule->CloseAllDataSet();
-    QDialog::closeEvent(event);
-}
-
 namespace {
-void Warn(const QString& text, TMsgDlgType type = TMsgDlgType::mtWarning)
-{
-    PlayFailureSound();
-    MessageDlg(text, type, mbOK);
-}
+const QString kEnteteErreurs = QStringLiteral("Il y a eu des erreurs lors du calcul de la moyenne des eleves dans cette classe\r\n");
 } // namespace
-
-void TCalculMoyenne::Executer(const std::function<bool(QString&)>& calcul)
-{
-    try {
-        QString message;
-        TQDataModule->StartTransaction();
-        calcul(message);
-        if (!message.isEmpty()) {
-            TQDataModule->RollbackTransaction();
-            Warn(QStringLiteral("Il y a eu des erreurs lors du calcul de la moyenne des eleves dans cette classe\r\n") + message);
-            return;
-        }
-        TQDataModule->CommitTransaction();
-        PlaySuccessSound();
-    } catch (const std::exception& e) {
-        TQDataModule->RollbackTransaction();
-        Warn(QStringLiteral("Une erreur est survenue : ") + ExceptionMessage(e), TMsgDlgType::mtError);
-    }
-}
 
 void TCalculMoyenne::calcMoyenne()
 {
@@ -178,21 +128,16 @@ void TCalculMoyenne::calcMoyenne()
     const int kind = ItemIndex();
     const QString periode = ComboBoxSequence->currentText();
     const bool enRegle = CheckBoxElevesEnRegle->isChecked();
-    QString classe = CodeClasse;
-    if (Appel == 0) {
-        auto* c = ItemObjectAs<TCClasse>(ComboBoxClasse, ComboBoxClasse->currentIndex());
-        if (!c) return Warn(QStringLiteral("Veuillez sélectionner une classe."));
-        classe = c->GetCode();
-    }
+    QString classe;
+    if (!ClasseACalculer(Appel, ComboBoxClasse, CodeClasse, classe)) return;
     try {
-        if (TCClasse::GetEffectifByClasse(classe, enRegle) == 0) return Warn(QStringLiteral("Il n'y a aucun élève dans cette classe."));
+        if (ClasseSansEleve(classe, enRegle)) return;
         if (kind == MOYENNE_SEQUENTIELLE && periode.isEmpty()) return Warn(QStringLiteral("Veuillez sélectionner une séquence."));
         if (kind == MOYENNE_TRIMESTRIELLE && periode.isEmpty()) return Warn(QStringLiteral("Veuillez sélectionner un trimestre."));
         const int numero = kind == MOYENNE_ANNUELLE ? -1 : periode.toInt();
         if (Appel == 0) {
-            Executer([&](QString& message) {
-                return CalculMoyenneAllStudentsInClasse(annee, kind, numero, classe, enRegle, message);
-            });
+            Executer([&](QString& message) { CalculMoyenneAllStudentsInClasse(annee, kind, numero, classe, enRegle, message); },
+                     kEnteteErreurs);
             return;
         }
 
@@ -219,9 +164,9 @@ void TCalculMoyenne::calcMoyenne()
             nbMin = TParametre::GetParamValueText(annee, QStringLiteral("REPORT_MIN_SESSION_TO_BE_CLASSIFIED"), QStringLiteral("4")).toInt();
         }
         Executer([&](QString& message) {
-            return CalculMoyenneEleve(annee, classe, MatriculeEleve, methode, kind, numero, nbMin, minCoefficient, message);
-        });
+            CalculMoyenneEleve(annee, classe, MatriculeEleve, methode, kind, numero, nbMin, minCoefficient, message);
+        }, kEnteteErreurs);
     } catch (const std::exception& e) {
-        Warn(QStringLiteral("Une erreur est survenue : ") + ExceptionMessage(e), TMsgDlgType::mtError);
+        WarnError(e);
     }
 }

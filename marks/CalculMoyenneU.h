@@ -2,8 +2,7 @@
 // The form that computes the general averages of a class (Appel 0) or of one student (Appel 1)
 // for a sequence, a term or the year.
 
-#include <QDialog>
-#include <functional>
+#include "CalculFormU.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -12,7 +11,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
-class TCalculMoyenne : public QDialog {
+class TCalculMoyenne : public TCalculForm {
     Q_OBJECT
 public:
     explicit TCalculMoyenne(QWidget* owner = nullptr);
@@ -41,14 +40,6 @@ public:
     static void Ouvrir(QWidget* owner);
 
     void BitBtn1Click();
-    void BitBtn2Click();
     void RadioGroup1Click();
     void calcMoyenne();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    // Runs the computation in one transaction and reports its outcome.
-    void Executer(const std::function<bool(QString&)>& calcul);
 };

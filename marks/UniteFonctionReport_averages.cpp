@@ -238,12 +238,9 @@ void GetMethodeCalculMoyenne(const QString& Annee, const QString& NomParametre, 
 double MinCoefficientClasse(const QString& CodeClasse)
 {
     TEntityQuery q(QStringLiteral("providerdonneeMinCoefficient"), true);
-    TClientDataSet& d = q.Open({QStringLiteral("SELECT min_coefficient FROM classe WHERE code = :classe")},
-                               {{QStringLiteral("classe"), CodeClasse}});
-    if (d.IsEmpty()) return 0;
-    d.First();
-    const TField f = d.FieldByName(QStringLiteral("min_coefficient"));
-    return f.IsNull() ? 0 : f.AsFloat();
+    return MarksSql::FirstFloatOrZero(q.Open({QStringLiteral("SELECT min_coefficient FROM classe WHERE code = :classe")},
+                                             {{QStringLiteral("classe"), CodeClasse}}),
+                                      QStringLiteral("min_coefficient"));
 }
 
 bool CalculMoyenneEleve(const QString& Annee, const QString& CodeClasse, const QString& Matricule, const QString& Methode,

@@ -19,5 +19,13 @@ inline QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral(
 // The sequences of a term (1 to 3): 2t-1 and 2t, as text.
 inline QString FirstSequence(int term) { return QString::number(2 * term - 1); }
 inline QString SecondSequence(int term) { return QString::number(2 * term); }
+// The real in the field of the first row; 0 when there is no row or the value is null.
+inline double FirstFloatOrZero(TDataSet& d, const QString& field)
+{
+    if (d.IsEmpty()) return 0;
+    d.First();
+    const TField f = d.FieldByName(field);
+    return f.IsNull() ? 0 : f.AsFloat();
+}
 
 } // namespace MarksSql

@@ -58,12 +58,10 @@ double CalculVersementMin(const QString& CodeClasse)
 {
     try {
         TEntityQuery q(QStringLiteral("providerdonneeCalculVersementMin"), true);
-        TClientDataSet& d = q.Open({QStringLiteral("SELECT versement_min FROM niveau N INNER JOIN classe C on C.niv = N.code WHERE C.code = :classe")},
-                                   {{QStringLiteral("classe"), CodeClasse}});
-        if (d.IsEmpty()) return 0;
-        d.First();
-        const TField f = d.FieldByName(QStringLiteral("versement_min"));
-        return f.IsNull() ? 0 : f.AsFloat();
+        return MarksSql::FirstFloatOrZero(
+            q.Open({QStringLiteral("SELECT versement_min FROM niveau N INNER JOIN classe C on C.niv = N.code WHERE C.code = :classe")},
+                   {{QStringLiteral("classe"), CodeClasse}}),
+            QStringLiteral("versement_min"));
     } catch (const std::exception& e) {
         throw Exception(QStringLiteral("Impossible d'effectuer cette opération, une erreur est survenue:\r\n") + ExceptionMessage(e));
     }

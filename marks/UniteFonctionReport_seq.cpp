@@ -26,6 +26,21 @@ const QString FROM_NOTES = QStringLiteral(
     "INNER JOIN config_nb_devoir_seq C ON C.id = P.idconfig "
     "WHERE C.classe = E.idclasse AND C.classe = :classe AND C.`sequence` = :sequence");
 
+// The sums of the class's marks in the sequence per student (not excluded) for one subject.
+TClientDataSet& OpenSommesParEleve(TEntityQuery& q, const QString& Sequence, const QString& CodeClasse, const QString& CodeMatiere)
+{
+    return q.Open({QStringLiteral("SELECT E.mat, ") + SOMMES_NOTES, FROM_NOTES,
+                   QStringLiteral("AND C.matiere = :matiere AND E.exclu = '0' GROUP BY E.mat")},
+                  {{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("sequence"), Sequence}, {QStringLiteral("matiere"), CodeMatiere}});
+}
+
+// The sums of one student's marks in the sequence per subject.
+TClientDataSet& OpenSommesParMatiere(TEntityQuery& q, const QString& Sequence, const QString& CodeClasse, const QString& Matricule)
+{
+    return q.Open({QStringLiteral("SELECT C.matiere, ") + SOMMES_NOTES, FROM_NOTES, QStringLiteral("AND E.mat = :eleve GROUP BY C.matiere")},
+                  {{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("sequence"), Sequence}, {QStringLiteral("eleve"), Matricule}});
+}
+
 struct TNoteSequence {
     QString dispense;  // "1" no counted mark
     double note;       // -1 when dispensed
@@ -84,11 +99,7 @@ void UpsertNotesSequentielles(const QStringList& groups)
 void CalculNotesSequentiellesMatiere(const QString& Sequence, const QString& CodeClasse, const QString& CodeMatiere)
 {
     TEntityQuery q(QStringLiteral("providerdonneeCalculNotesSequentiellesMatiere"), true);
-    TClientDataSet& d = q.Open({QStringLiteral("SELECT E.mat, ") + SOMMES_NOTES, FROM_NOTES,
-                                QStringLiteral("AND C.matiere = :matiere AND E.exclu = '0' GROUP BY E.mat")},
-                               {{QStringLiteral("classe"), CodeClasse},
-                                {QStringLiteral("sequence"), Sequence},
-                                {QStringLiteral("matiere"), CodeMatiere}});
+    TClientDataSet& d = OpenSommesParEleve(q, Sequence, CodeClasse, CodeMatiere);
     bool compte = false;
     for (d.First(); !d.Eof(); d.Next()) {
         const TNoteSequence n = NoteOf(d);
@@ -101,11 +112,7 @@ void CalculNotesSequentiellesMatiere(const QString& Sequence, const QString& Cod
 void CalculNotesSequentiellesEleve(const QString& Sequence, const QString& CodeClasse, const QString& Matricule)
 {
     TEntityQuery q(QStringLiteral("providerdonneeCalculNotesSequentiellesEleve"), true);
-    TClientDataSet& d = q.Open({QStringLiteral("SELECT C.matiere, ") + SOMMES_NOTES, FROM_NOTES,
-                                QStringLiteral("AND E.mat = :eleve GROUP BY C.matiere")},
-                               {{QStringLiteral("classe"), CodeClasse},
-                                {QStringLiteral("sequence"), Sequence},
-                                {QStringLiteral("eleve"), Matricule}});
+    TClientDataSet& d = OpenSommesParMatiere(q, Sequence, CodeClasse, Matricule);
     for (d.First(); !d.Eof(); d.Next()) {
         const QString matiere = d.FieldByName(QStringLiteral("matiere")).AsString();
         const TNoteSequence n = NoteOf(d);
@@ -139,11 +146,7 @@ bool CalculNotesSequentiellesClasse(const QString& Sequence, const QString& Code
             traites = 0;
             matricules.clear();
             TEntityQuery q(QStringLiteral("providerdonneeNotesClasseMatiere"), true);
-            TClientDataSet& d = q.Open({QStringLiteral("SELECT E.mat, ") + SOMMES_NOTES, FROM_NOTES,
-                                        QStringLiteral("AND C.matiere = :matiere AND E.exclu = '0' GROUP BY E.mat")},
-                                       {{QStringLiteral("classe"), CodeClasse},
-                                        {QStringLiteral("sequence"), Sequence},
-                                        {QStringLiteral("matiere"), matiere}});
+            TClientDataSet& d = OpenSommesParEleve(q, Sequence, CodeClasse, matiere);
             QStringList groups;
             bool compte = false;
             for (d.First(); !d.Eof(); d.Next()) {
@@ -174,11 +177,7 @@ bool CalculNotesSequentiellesClasse(const QString& Sequence, const QString& Code
 void InsertNotesSequentiellesNouvelEleve(const QString& Sequence, const QString& CodeClasse, const QString& Matricule)
 {
     TEntityQuery q(QStringLiteral("providerdonneeNotesNouvelEleve"), true);
-    TClientDataSet& d = q.Open({QStringLiteral("SELECT C.matiere, ") + SOMMES_NOTES, FROM_NOTES,
-                                QStringLiteral("AND E.mat = :eleve GROUP BY C.matiere")},
-                               {{QStringLiteral("classe"), CodeClasse},
-                                {QStringLiteral("sequence"), Sequence},
-                                {QStringLiteral("eleve"), Matricule}});
+    TClientDataSet& d = OpenSommesParMatiere(q, Sequence, CodeClasse, Matricule);
     QStringList groups;
     for (d.First(); !d.Eof(); d.Next()) {
         const QString matiere = d.FieldByName(QStringLiteral("matiere")).AsString();

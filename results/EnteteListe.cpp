@@ -13,6 +13,29 @@ constexpr double kLigne = 4;       // height of a header line, mm
 constexpr double kMarge = 1;       // space between a cell's frame and its text, mm
 } // namespace
 
+TQuickRep* NouveauRapportListe(QObject* owner, TQROrientation orientation, double marge, int taillePolice,
+                               const QString& titre)
+{
+    auto* rep = new TQuickRep(owner, QStringLiteral("QuickRep1"));
+    rep->Page.PaperSize = psA4;
+    rep->Page.Orientation = orientation;
+    rep->Page.SetMargins(marge, marge, marge, marge);
+    rep->Font.Name = QStringLiteral("Arial");
+    rep->Font.Size = taillePolice;
+    rep->ReportTitle = titre;
+    return rep;
+}
+
+QVector<double> AjouterBandeTitreListe(TQuickRep* rep, TEnteteListe& entete, double largeur, const QString& titre,
+                                       const QVector<TColonneListe>& colonnes)
+{
+    TQRBand* title = rep->AddBand(rbTitle, QStringLiteral("TitleBand1"), 0);
+    entete = AjouterEnteteListe(title, largeur, titre);
+    const QVector<double> bords = AjouterTitresColonnes(title, entete.Bas, 6, colonnes);
+    title->Height = entete.Bas + 6;
+    return bords;
+}
+
 TEnteteListe AjouterEnteteListe(TQRBand* band, double largeur, const QString& titre)
 {
     TEnteteListe e;

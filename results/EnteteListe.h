@@ -31,6 +31,10 @@ struct TEnteteListe {
     void Remplir(const QString& AnneeScolaire) const;
 };
 
+// A list report on A4 paper, named QuickRep1: equal margins (mm), Arial of the given size.
+TQuickRep* NouveauRapportListe(QObject* owner, TQROrientation orientation, double marge, int taillePolice,
+                               const QString& titre);
+
 // Adds the list header at the top of a band as wide as the printable page.
 TEnteteListe AjouterEnteteListe(TQRBand* band, double largeur, const QString& titre);
 
@@ -44,6 +48,10 @@ struct TColonneListe {
 // Adds the shaded, framed column heads side by side from the left edge at the given top; returns
 // the left edges of the columns in mm (plus the right edge of the last one).
 QVector<double> AjouterTitresColonnes(TQRBand* band, double haut, double hauteur, const QVector<TColonneListe>& colonnes);
+// Adds the title band of a list whose column heads print once, under its header: sets the header
+// and returns the edges of the columns (as AjouterTitresColonnes).
+QVector<double> AjouterBandeTitreListe(TQuickRep* rep, TEnteteListe& entete, double largeur, const QString& titre,
+                                       const QVector<TColonneListe>& colonnes);
 
 // Adds the frame of every cell of a line (a rectangle per column, from the edges that
 // AjouterTitresColonnes returned), so that the texts of the line can sit inside with a margin.

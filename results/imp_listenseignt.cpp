@@ -42,14 +42,7 @@ QString TImp_ListePersonnelForm::Anciennete(const QDate& entree, int anneeCouran
 TImp_ListePersonnelForm::TImp_ListePersonnelForm(QObject* owner) : QObject(owner)
 {
     setObjectName(QStringLiteral("Imp_ListePersonnelForm"));
-    QuickRep1 = new TQuickRep(this, QStringLiteral("QuickRep1"));
-    TQuickRep* rep = QuickRep1;
-    rep->Page.PaperSize = psA4;
-    rep->Page.Orientation = poLandscape;
-    rep->Page.SetMargins(8, 8, 8, 8);
-    rep->Font.Name = QStringLiteral("Arial");
-    rep->Font.Size = 8;
-    rep->ReportTitle = QStringLiteral("Liste du personnel");
+    TQuickRep* rep = QuickRep1 = NouveauRapportListe(this, poLandscape, 8, 8, QStringLiteral("Liste du personnel"));
 
     TQRBand* title = rep->AddBand(rbTitle, QStringLiteral("TitleBand1"), 0);
     Entete = AjouterEnteteListe(title, kLargeur, QStringLiteral("Liste des Enseignants"));

@@ -15,19 +15,9 @@ const QVector<TColonneListe> kColonnes = {{"N°", 44}, {"Code", 75}, {"Libellé"
 Timp_listematiere::Timp_listematiere(QObject* owner) : QObject(owner)
 {
     setObjectName(QStringLiteral("imp_listematiere"));
-    QuickRep1 = new TQuickRep(this, QStringLiteral("QuickRep1"));
-    TQuickRep* rep = QuickRep1;
-    rep->Page.PaperSize = psA4;
-    rep->Page.Orientation = poPortrait;
-    rep->Page.SetMargins(10, 10, 10, 10);
-    rep->Font.Name = QStringLiteral("Arial");
-    rep->Font.Size = 9;
-    rep->ReportTitle = QStringLiteral("Liste des matières");
-
-    TQRBand* title = rep->AddBand(rbTitle, QStringLiteral("TitleBand1"), 0);
-    Entete = AjouterEnteteListe(title, kLargeur, QStringLiteral("Liste des matières"));
-    const QVector<double> x = AjouterTitresColonnes(title, Entete.Bas, 6, kColonnes);
-    title->Height = Entete.Bas + 6;
+    const QString titre = QStringLiteral("Liste des matières");
+    TQuickRep* rep = QuickRep1 = NouveauRapportListe(this, poPortrait, 10, 9, titre);
+    const QVector<double> x = AjouterBandeTitreListe(rep, Entete, kLargeur, titre, kColonnes);
 
     TQRBand* detail = rep->AddBand(rbDetail, QStringLiteral("DetailBand1"), kLigne);
     AjouterCadresLigne(detail, x, kLigne);

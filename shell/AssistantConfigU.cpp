@@ -17,6 +17,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+#include <utility>
+
 namespace {
 constexpr int kLargeur = 541;
 constexpr int kHauteur = 500;
@@ -32,6 +35,24 @@ QLabel* Titre(const QString& text, QWidget* parent)
     l->setFont(f);
     l->setWordWrap(true);
     return l;
+}
+
+// The layout of a page of the wizard, with its title at the top.
+QVBoxLayout* MiseEnPage(QFrame* page, const QString& titre)
+{
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(24, 24, 24, 24);
+    v->addWidget(Titre(titre, page));
+    return v;
+}
+
+// Adds the fields of a page, one captioned row each, then the free space under them.
+void AjouterChamps(QVBoxLayout* page, std::initializer_list<std::pair<QString, QWidget*>> lignes)
+{
+    auto* f = new QFormLayout;
+    for (const auto& [libelle, champ] : lignes) f->addRow(libelle, champ);
+    page->addLayout(f);
+    page->addStretch(1);
 }
 
 QLineEdit* Champ(QWidget* parent, const char* name, int maxLength, const QString& text = QString())
@@ -60,9 +81,7 @@ TAssistantConfig::TAssistantConfig(QWidget* owner) : QDialog(owner)
 
     Panel1 = panel("Panel1");
     {
-        auto* v = new QVBoxLayout(Panel1);
-        v->setContentsMargins(24, 24, 24, 24);
-        v->addWidget(Titre(QStringLiteral("Bienvenue dans l'Assistant de configuration de Tarquelin"), Panel1));
+        QVBoxLayout* v = MiseEnPage(Panel1, QStringLiteral("Bienvenue dans l'Assistant de configuration de Tarquelin"));
         v->addSpacing(16);
         for (const QString& t : {QStringLiteral("Cet Assistant vous aide à :"),
                                  QStringLiteral("Etablir une connexion avec la base de donnée"),
@@ -79,71 +98,54 @@ TAssistantConfig::TAssistantConfig(QWidget* owner) : QDialog(owner)
 
     Panel5 = panel("Panel5");
     {
-        auto* v = new QVBoxLayout(Panel5);
-        v->setContentsMargins(24, 24, 24, 24);
-        v->addWidget(Titre(QStringLiteral("Paramètres de connexion de TALVEN Duruzi"), Panel5));
+        QVBoxLayout* v = MiseEnPage(Panel5, QStringLiteral("Paramètres de connexion de TALVEN Duruzi"));
         v->addSpacing(16);
-        auto* f = new QFormLayout;
         AnneeScolaireEdit = Champ(Panel5, "AnneeScolaireEdit", 9);
-        f->addRow(QStringLiteral("Année scolaire :"), AnneeScolaireEdit);
-        v->addLayout(f);
-        v->addStretch(1);
+        AjouterChamps(v, {{QStringLiteral("Année scolaire :"), AnneeScolaireEdit}});
     }
 
     Panel4 = panel("Panel4");
     {
-        auto* v = new QVBoxLayout(Panel4);
-        v->setContentsMargins(24, 24, 24, 24);
-        v->addWidget(Titre(QStringLiteral("Informations sur votre établissement scolaire"), Panel4));
+        QVBoxLayout* v = MiseEnPage(Panel4, QStringLiteral("Informations sur votre établissement scolaire"));
         auto* sous = new QLabel(QStringLiteral("Entrer toutes les informations demandées sur votre établissement scolaire"),
                                 Panel4);
         sous->setWordWrap(true);
         v->addWidget(sous);
         v->addSpacing(12);
-        auto* f = new QFormLayout;
         NomEtablissementEdit = Champ(Panel4, "NomEtablissementEdit", 100, QStringLiteral("Lycée bilingue"));
         DeviseEdit = Champ(Panel4, "DeviseEdit", 100);
         LocalisationEdit = Champ(Panel4, "LocalisationEdit", 200, QStringLiteral("Yaoundé"));
         TelephoneEdit = Champ(Panel4, "TelephoneEdit", 50, QStringLiteral("(+237) "));
         AdresseEdit = Champ(Panel4, "AdresseEdit", 50);
         FaxEdit = Champ(Panel4, "FaxEdit", 40);
-        f->addRow(QStringLiteral("Nom : *"), NomEtablissementEdit);
-        f->addRow(QStringLiteral("Devise :"), DeviseEdit);
-        f->addRow(QStringLiteral("Localisation :"), LocalisationEdit);
-        f->addRow(QStringLiteral("Téléphone :"), TelephoneEdit);
-        f->addRow(QStringLiteral("Adresse :"), AdresseEdit);
-        f->addRow(QStringLiteral("Fax :"), FaxEdit);
-        v->addLayout(f);
-        v->addStretch(1);
+        AjouterChamps(v, {{QStringLiteral("Nom : *"), NomEtablissementEdit},
+                          {QStringLiteral("Devise :"), DeviseEdit},
+                          {QStringLiteral("Localisation :"), LocalisationEdit},
+                          {QStringLiteral("Téléphone :"), TelephoneEdit},
+                          {QStringLiteral("Adresse :"), AdresseEdit},
+                          {QStringLiteral("Fax :"), FaxEdit}});
     }
 
     Panel2 = panel("Panel2");
     {
-        auto* v = new QVBoxLayout(Panel2);
-        v->setContentsMargins(24, 24, 24, 24);
-        v->addWidget(Titre(QStringLiteral("Administration et sécurite des informations"), Panel2));
+        QVBoxLayout* v = MiseEnPage(Panel2, QStringLiteral("Administration et sécurite des informations"));
         v->addWidget(new QLabel(QStringLiteral("Créer et activer le compte administrateur"), Panel2));
         v->addSpacing(12);
-        auto* f = new QFormLayout;
         NomUtilisateurEdit = Champ(Panel2, "NomUtilisateurEdit", 30, QStringLiteral("Administrateur"));
         LoginEdit = Champ(Panel2, "LoginEdit", 30, QStringLiteral("admin"));
         MotDePasseSMEdit = Champ(Panel2, "MotDePasseSMEdit", 30);
         MotDePasseSMEdit->setEchoMode(QLineEdit::Password);
         ConfirmMotDePasseEdit = Champ(Panel2, "ConfirmMotDePasseEdit", 30);
         ConfirmMotDePasseEdit->setEchoMode(QLineEdit::Password);
-        f->addRow(QStringLiteral("Nom :"), NomUtilisateurEdit);
-        f->addRow(QStringLiteral("Login : *"), LoginEdit);
-        f->addRow(QStringLiteral("Mot de passe : *"), MotDePasseSMEdit);
-        f->addRow(QStringLiteral("Confirmer mot de passe : *"), ConfirmMotDePasseEdit);
-        v->addLayout(f);
-        v->addStretch(1);
+        AjouterChamps(v, {{QStringLiteral("Nom :"), NomUtilisateurEdit},
+                          {QStringLiteral("Login : *"), LoginEdit},
+                          {QStringLiteral("Mot de passe : *"), MotDePasseSMEdit},
+                          {QStringLiteral("Confirmer mot de passe : *"), ConfirmMotDePasseEdit}});
     }
 
     Panel6 = panel("Panel6");
     {
-        auto* v = new QVBoxLayout(Panel6);
-        v->setContentsMargins(24, 24, 24, 24);
-        v->addWidget(Titre(QStringLiteral("L'Assistant a terminé la configuration de Tarquelin"), Panel6));
+        QVBoxLayout* v = MiseEnPage(Panel6, QStringLiteral("L'Assistant a terminé la configuration de Tarquelin"));
         v->addStretch(1);
     }
 

@@ -6,8 +6,6 @@
 #include "modifpassuserU.h"
 
 #include <QCloseEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,34 +13,16 @@
 TFormInitMotDePasse::TFormInitMotDePasse(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("FormInitMotDePasse"));
-    LabelTitre = new QLabel(QStringLiteral("Initialisation du mot de passe"), this);
-    LabelTitre->setObjectName(QStringLiteral("LabelTitre"));
+    LabelTitre = EtiquetteMotDePasse(this, QStringLiteral("Initialisation du mot de passe"), "LabelTitre");
     QFont f = LabelTitre->font();
     f.setBold(true);
     LabelTitre->setFont(f);
-    Label1 = new QLabel(QStringLiteral("Nouveau mot de passe :"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label2 = new QLabel(QStringLiteral("Confirmer nouveau mot de passe :"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    Label1 = EtiquetteMotDePasse(this, QStringLiteral("Nouveau mot de passe :"), "Label1");
+    Label2 = EtiquetteMotDePasse(this, QStringLiteral("Confirmer nouveau mot de passe :"), "Label2");
     EditNewPass1 = ChampMotDePasse(this, "EditNewPass1");
     EditNewPass2 = ChampMotDePasse(this, "EditNewPass2");
-    BitBtn1 = new QPushButton(QStringLiteral("&Initialiser"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("&Fermer"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(LabelTitre, 0, 0, 1, 2);
-    grid->addWidget(Label1, 1, 0);
-    grid->addWidget(EditNewPass1, 1, 1);
-    grid->addWidget(Label2, 2, 0);
-    grid->addWidget(EditNewPass2, 2, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    grid->addLayout(buttons, 3, 0, 1, 2);
+    DisposerDialogueMotDePasse(this, LabelTitre, {{Label1, EditNewPass1}, {Label2, EditNewPass2}},
+                               QStringLiteral("&Initialiser"), BitBtn1, BitBtn2);
     connect(BitBtn1, &QPushButton::clicked, this, &TFormInitMotDePasse::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TFormInitMotDePasse::BitBtn2Click);
 }

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Dialogs.h"
+#include "GridList.h"
 #include "LoginState.h"
 #include "TQDataModuleU.h"
 #include "UnitResetPwd.h"
@@ -44,13 +45,8 @@ TListeUtilisateurs::TListeUtilisateurs(QWidget* owner) : QDialog(owner)
         w->setObjectName(QString::fromLatin1(name));
         return w;
     };
-    DBGrid1 = make(new QTableWidget(0, 4, this), "DBGrid1");
-    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Login"), QStringLiteral("Nom"), QStringLiteral("Actif"),
-                                        QStringLiteral("Enseignant")});
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->hide();
+    DBGrid1 = CreerGrilleListe(this, "DBGrid1",
+                               {QStringLiteral("Login"), QStringLiteral("Nom"), QStringLiteral("Actif"), QStringLiteral("Enseignant")});
     DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     PopupMenuUtilisateur = make(new QMenu(this), "PopupMenuUtilisateur");
@@ -75,11 +71,7 @@ TListeUtilisateurs::TListeUtilisateurs(QWidget* owner) : QDialog(owner)
     ButtonActiverDesactiver = make(new QPushButton(QStringLiteral("Désactiver"), this), "ButtonActiverDesactiver");
     ButtonFermer = make(new QPushButton(QStringLiteral("Fermer"), this), "ButtonFermer");
 
-    SQLQuery1 = make(new TSQLQuery(this), "SQLQuery1");
-    DataSetProvider1 = make(new TDataSetProvider(this, SQLQuery1), "DataSetProvider1");
-    ClientDataSet1 = make(new TClientDataSet(this), "ClientDataSet1");
-    ClientDataSet1->Provider = DataSetProvider1;
-    ClientDataSet1->ProviderName = DataSetProvider1->objectName();
+    CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(RadioGroupRecherche, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Dialogs.h"
+#include "GridList.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "TALVENFonctionsU.h"
@@ -46,23 +47,12 @@ TFormListeDesClasses::TFormListeDesClasses(QWidget* owner) : QDialog(owner)
     Edit1 = new QLineEdit(recherche);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     (new QHBoxLayout(recherche))->addWidget(Edit1);
-    dbgrid1 = new QTableWidget(0, 4, this);
-    dbgrid1->setObjectName(QStringLiteral("dbgrid1"));
-    dbgrid1->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Libellé"), QStringLiteral("Niveau"),
-                                        QStringLiteral("Effectif")});
-    dbgrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbgrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgrid1 = CreerGrilleListe(this, "dbgrid1",
+                               {QStringLiteral("Code"), QStringLiteral("Libellé"), QStringLiteral("Niveau"), QStringLiteral("Effectif")});
     dbgrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    dbgrid1->verticalHeader()->hide();
 
-    SQLQuery1 = new TSQLQuery(this, TQDataModule ? TQDataModule->TQSQLConnection : nullptr);
-    SQLQuery1->setObjectName(QStringLiteral("SQLQuery1"));
-    DataSetProvider1 = new TDataSetProvider(this, SQLQuery1);
-    DataSetProvider1->setObjectName(QStringLiteral("DataSetProvider1"));
-    ClientDataSet1 = new TClientDataSet(this);
-    ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));
-    ClientDataSet1->Provider = DataSetProvider1;
+    CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1,
+                      TQDataModule ? TQDataModule->TQSQLConnection : nullptr);
 
     auto* f = new QFormLayout;
     f->addRow(QStringLiteral("Section :"), ComboBoxSection);
@@ -173,9 +163,7 @@ void TFormListeDesClasses::RefreshGrid()
     }
     // The sort column is one of the grid's fields, or the level's name as the list opens.
     const QString colonne = GridFields.contains(Trich) ? Trich : QStringLiteral("N.nom");
-    sql << QStringLiteral("ORDER BY ") + colonne + QLatin1Char(' ')
-               + (Trisens == QLatin1String("DESC") ? QStringLiteral("DESC") : QStringLiteral("ASC"))
-               + QStringLiteral(", C.code ASC");
+    sql << ClauseTri(colonne, Trisens, QStringLiteral(", C.code ASC"));
     SQLQuery1->Close();
     SQLQuery1->SQL = sql;
     ClientDataSet1->Close();
@@ -193,8 +181,7 @@ void TFormListeDesClasses::RefreshGrid()
 void TFormListeDesClasses::dbgrid1TitleClick(const QString& FieldName)
 {
     if (!GridFields.contains(FieldName)) return;
-    Trich = FieldName;
-    Trisens = Trisens == QLatin1String("ASC") ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    BasculerTri(Trich, Trisens, FieldName);
     RefreshGrid();
 }
 

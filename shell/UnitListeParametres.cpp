@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Dialogs.h"
+#include "GridList.h"
 #include "LoginState.h"
 #include "TQDataModuleU.h"
 #include "UnitModifValeurParametreBollean.h"
@@ -25,6 +26,9 @@ const QStringList TFormListeParametres::TypeCodes{QString(),          QStringLit
 
 namespace {
 const QStringList kChamps{QStringLiteral("description"), QStringLiteral("display_val")};
+// This list writes its sort directions in lower case.
+const QString kAsc = QStringLiteral("asc");
+const QString kDesc = QStringLiteral("desc");
 }
 
 TFormListeParametres::TFormListeParametres(QWidget* owner) : QDialog(owner)
@@ -38,27 +42,16 @@ TFormListeParametres::TFormListeParametres(QWidget* owner) : QDialog(owner)
     ComboBoxTypeParametre->setCurrentIndex(0);
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    DBGrid1 = new QTableWidget(0, 2, this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Description"), QStringLiteral("Valeur")});
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1 = CreerGrilleListe(this, "DBGrid1", {QStringLiteral("Description"), QStringLiteral("Valeur")});
     DBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     DBGrid1->horizontalHeader()->resizeSection(1, 220);
-    DBGrid1->verticalHeader()->hide();
     BitBtn1 = new QPushButton(QStringLiteral("&Modifier"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2 = new QPushButton(QStringLiteral("&Fermer"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
 
-    SQLQuery1 = new TSQLQuery(this, TQDataModule ? TQDataModule->TQSQLConnection : nullptr);
-    SQLQuery1->setObjectName(QStringLiteral("SQLQuery1"));
-    DataSetProvider1 = new TDataSetProvider(this, SQLQuery1);
-    DataSetProvider1->setObjectName(QStringLiteral("DataSetProvider1"));
-    ClientDataSet1 = new TClientDataSet(this);
-    ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));
-    ClientDataSet1->Provider = DataSetProvider1;
+    CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1,
+                      TQDataModule ? TQDataModule->TQSQLConnection : nullptr);
 
     auto* filtres = new QFormLayout;
     filtres->addRow(QStringLiteral("Type du paramètre: "), ComboBoxTypeParametre);
@@ -122,9 +115,7 @@ void TFormListeParametres::rafraichgrid()
     }
     // Only the grid's own fields may name the sort column.
     if (trie_ && kChamps.contains(Trich))
-        sql << QStringLiteral("ORDER BY ") + Trich + QLatin1Char(' ')
-                   + (Trisens == QLatin1String("desc") ? QStringLiteral("desc") : QStringLiteral("asc"))
-                   + QStringLiteral(", nom ASC");
+        sql << ClauseTri(Trich, Trisens, QStringLiteral(", nom ASC"), kAsc, kDesc);
     else
         sql << QStringLiteral("ORDER BY description ASC, nom ASC, type_param ASC");
     SQLQuery1->Close();
@@ -145,8 +136,7 @@ void TFormListeParametres::rafraichgrid()
 void TFormListeParametres::DBGrid1TitleClick(const QString& FieldName)
 {
     if (!kChamps.contains(FieldName)) return;
-    Trich = FieldName;
-    Trisens = Trisens == QLatin1String("asc") ? QStringLiteral("desc") : QStringLiteral("asc");
+    BasculerTri(Trich, Trisens, FieldName, kAsc, kDesc);
     trie_ = true;
     rafraichgrid();
 }

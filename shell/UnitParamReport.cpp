@@ -1,10 +1,9 @@
 #include "UnitParamReport.h"
 
 #include "Dialogs.h"
-#include "Exceptions.h"
+#include "JournalU.h"
 #include "LoginState.h"
 #include "TQDataModuleU.h"
-#include "TalvenUtils.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -197,8 +196,7 @@ void TFormParamReport::ButtonEnregistrerClick()
     lignes.last().chop(1);
 
     TTQDataModule* dm = TQDataModule;
-    try {
-        dm->StartTransaction();
+    const bool ecrit = EcrireEnTransaction([&] {
         // The settings row is created when the table has none, so that nothing typed is lost.
         TTQDataModule::OpenChain(dm->SQLQueryDonnees1, dm->ClientDataSetDonnees1,
                                  QStringLiteral("SELECT COUNT(*) AS n FROM configuration"));
@@ -206,13 +204,6 @@ void TFormParamReport::ButtonEnregistrerClick()
         dm->ClientDataSetDonnees1->Close();
         if (n == 0) TTQDataModule::Exec(dm->SQLQuery1, QStringLiteral("INSERT INTO configuration() VALUES()"));
         TTQDataModule::Exec(dm->SQLQuery1, lignes.join(QLatin1Char('\n')), params);
-        dm->CommitTransaction();
-    } catch (const std::exception& e) {
-        dm->RollbackTransaction();
-        MessageDlg(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n") + ExceptionMessage(e),
-                   TMsgDlgType::mtError, mbOK);
-        return;
-    }
-    PlaySuccessSound();
-    accept();
+    });
+    if (ecrit) accept();
 }

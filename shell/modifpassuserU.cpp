@@ -25,23 +25,8 @@ void Avertir(const QString& texte, TMsgDlgType type)
 bool EcrireAvecJournal(const std::function<void()>& ecriture, const QString& auteur, const QString& libelle,
                        const QString& operation, const QString& prefixeErreur, bool messageSimple)
 {
-    TTQDataModule* dm = TQDataModule;
-    try {
-        dm->StartTransaction();
-        ecriture();
-        if (!libelle.isEmpty()) TJournal::UpdateJournal(auteur, libelle, operation, DomaineAdministration);
-        dm->CommitTransaction();
-    } catch (const std::exception& e) {
-        dm->RollbackTransaction();
-        PlayFailureSound();
-        if (messageSimple)
-            ShowMessage(prefixeErreur + ExceptionMessage(e));
-        else
-            MessageDlg(prefixeErreur + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
-        return false;
-    }
-    PlaySuccessSound();
-    return true;
+    return EcrireEnTransaction(ecriture, {auteur, libelle, operation, DomaineAdministration}, true, prefixeErreur,
+                               messageSimple);
 }
 
 bool EnregistrerMotDePasse(const QString& login, const QString& motDePasse, const QString& libelle)
@@ -53,8 +38,7 @@ bool EnregistrerMotDePasse(const QString& login, const QString& motDePasse, cons
                                                "WHERE login = :login"),
                                 {{QStringLiteral("pas"), motDePasse}, {QStringLiteral("login"), login}});
         },
-        Session().Login, libelle, QStringLiteral("Modification"),
-        QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"));
+        Session().Login, libelle, QStringLiteral("Modification"), MessageOperationAnnulee);
 }
 
 QLineEdit* ChampMotDePasse(QWidget* parent, const char* name)
@@ -66,38 +50,47 @@ QLineEdit* ChampMotDePasse(QWidget* parent, const char* name)
     return e;
 }
 
-TModifPassUser::TModifPassUser(QWidget* owner) : QDialog(owner)
+QLabel* EtiquetteMotDePasse(QWidget* parent, const QString& text, const char* name)
 {
-    setObjectName(QStringLiteral("ModifPassUser"));
-    auto label = [this](const QString& text, const char* name) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
-    Label1 = label(QStringLiteral("Ancien mot de passe :"), "Label1");
-    Label2 = label(QStringLiteral("Nouveau mot de passe :"), "Label2");
-    Label3 = label(QStringLiteral("Confirmer nouveau mot de passe :"), "Label3");
-    Edit1 = ChampMotDePasse(this, "Edit1");
-    Edit2 = ChampMotDePasse(this, "Edit2");
-    Edit3 = ChampMotDePasse(this, "Edit3");
-    BitBtn1 = new QPushButton(QStringLiteral("&Modifier"), this);
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+void DisposerDialogueMotDePasse(QDialog* dialog, QLabel* titre, const QList<std::pair<QLabel*, QLineEdit*>>& lignes,
+                                const QString& action, QPushButton*& BitBtn1, QPushButton*& BitBtn2)
+{
+    BitBtn1 = new QPushButton(action, dialog);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("&Fermer"), this);
+    BitBtn2 = new QPushButton(QStringLiteral("&Fermer"), dialog);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
 
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(Edit1, 0, 1);
-    grid->addWidget(Label2, 1, 0);
-    grid->addWidget(Edit2, 1, 1);
-    grid->addWidget(Label3, 2, 0);
-    grid->addWidget(Edit3, 2, 1);
+    auto* grid = new QGridLayout(dialog);
+    int row = 0;
+    if (titre) grid->addWidget(titre, row++, 0, 1, 2);
+    for (const auto& [label, field] : lignes) {
+        grid->addWidget(label, row, 0);
+        grid->addWidget(field, row++, 1);
+    }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(BitBtn1);
     buttons->addWidget(BitBtn2);
-    grid->addLayout(buttons, 3, 0, 1, 2);
+    grid->addLayout(buttons, row, 0, 1, 2);
+}
+
+TModifPassUser::TModifPassUser(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("ModifPassUser"));
+    Label1 = EtiquetteMotDePasse(this, QStringLiteral("Ancien mot de passe :"), "Label1");
+    Label2 = EtiquetteMotDePasse(this, QStringLiteral("Nouveau mot de passe :"), "Label2");
+    Label3 = EtiquetteMotDePasse(this, QStringLiteral("Confirmer nouveau mot de passe :"), "Label3");
+    Edit1 = ChampMotDePasse(this, "Edit1");
+    Edit2 = ChampMotDePasse(this, "Edit2");
+    Edit3 = ChampMotDePasse(this, "Edit3");
+    DisposerDialogueMotDePasse(this, nullptr, {{Label1, Edit1}, {Label2, Edit2}, {Label3, Edit3}},
+                               QStringLiteral("&Modifier"), BitBtn1, BitBtn2);
     connect(BitBtn1, &QPushButton::clicked, this, &TModifPassUser::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TModifPassUser::BitBtn2Click);
 }

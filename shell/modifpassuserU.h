@@ -6,9 +6,11 @@
 #include "Dialogs.h"
 
 #include <QDialog>
+#include <QList>
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 class QLabel;
 class QLineEdit;
@@ -37,6 +39,13 @@ bool EnregistrerMotDePasse(const QString& login, const QString& motDePasse, cons
 
 // Builds a password field: masked with "*", at most 30 characters.
 QLineEdit* ChampMotDePasse(QWidget* parent, const char* name);
+// Builds a named label of a password dialog.
+QLabel* EtiquetteMotDePasse(QWidget* parent, const QString& text, const char* name);
+// Lays out a password dialog: its title over both columns (none: nullptr), a row per label and
+// field, then at the right its two buttons, made here: BitBtn1 with the caption of the action (the
+// default button: Enter runs it) and BitBtn2 "&Fermer".
+void DisposerDialogueMotDePasse(QDialog* dialog, QLabel* titre, const QList<std::pair<QLabel*, QLineEdit*>>& lignes,
+                                const QString& action, QPushButton*& BitBtn1, QPushButton*& BitBtn2);
 
 class TModifPassUser : public QDialog {
     Q_OBJECT

@@ -1,13 +1,11 @@
 #include "UnitParametrerLesClasses.h"
 
 #include "Dialogs.h"
-#include "Exceptions.h"
 #include "JournalU.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
-#include "TalvenUtils.h"
 #include "UnitParametres.h"
 
 #include <QApplication>
@@ -87,31 +85,21 @@ void TFormParametrerLesClasses::BitBtn1Click()
                    TMsgDlgType::mtError, mbOK);
         return;
     }
-    TTQDataModule* dm = TQDataModule;
-    try {
-        dm->StartTransaction();
-        TTQDataModule::Exec(dm->SQLQuery1,
-                            QStringLiteral("UPDATE classe SET min_coefficient = :min_coefficient, "
-                                           "prof_titulaire = :prof_titulaire WHERE code = :codeclasse"),
-                            {{QStringLiteral("min_coefficient"), coefficient},
-                             {QStringLiteral("prof_titulaire"),
-                              MatriculeEnseignant.isEmpty() ? QVariant() : QVariant(MatriculeEnseignant)},
-                             {QStringLiteral("codeclasse"), CodeClasse}});
-        TJournal::UpdateJournal(Session().Login,
-                                QStringLiteral("Modification des paramètres de la classe ") + CodeClasse
-                                    + QStringLiteral("\r\n") + QStringLiteral("Prof Titulaire : ") + EditProfPrincipal->text()
-                                    + QStringLiteral("\r\n")
-                                    + QStringLiteral("Nombre minimal de coefficient pour etre non classe : ")
-                                    + JvValidateEditMinCoefficient->text(),
-                                QStringLiteral("Modification"), QStringLiteral("Gestion des elements de base"));
-        dm->CommitTransaction();
-    } catch (const std::exception& e) {
-        dm->RollbackTransaction();
-        MessageDlg(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n") + ExceptionMessage(e),
-                   TMsgDlgType::mtError, mbOK);
-        return;
-    }
-    PlaySuccessSound();
+    const QString libelle = QStringLiteral("Modification des paramètres de la classe ") + CodeClasse + QStringLiteral("\r\n")
+                            + QStringLiteral("Prof Titulaire : ") + EditProfPrincipal->text() + QStringLiteral("\r\n")
+                            + QStringLiteral("Nombre minimal de coefficient pour etre non classe : ")
+                            + JvValidateEditMinCoefficient->text();
+    EcrireEnTransaction(
+        [&] {
+            TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                                QStringLiteral("UPDATE classe SET min_coefficient = :min_coefficient, "
+                                               "prof_titulaire = :prof_titulaire WHERE code = :codeclasse"),
+                                {{QStringLiteral("min_coefficient"), coefficient},
+                                 {QStringLiteral("prof_titulaire"),
+                                  MatriculeEnseignant.isEmpty() ? QVariant() : QVariant(MatriculeEnseignant)},
+                                 {QStringLiteral("codeclasse"), CodeClasse}});
+        },
+        {Session().Login, libelle, QStringLiteral("Modification"), QStringLiteral("Gestion des elements de base")});
 }
 
 void RegisterStructureForms()

@@ -1,5 +1,6 @@
 -- Server routines of the marks: annual mark of a subject, validity of a subject in a term, and
--- the filling of the annual-marks work table. Run after the tables of the year database.
+-- the filling of the annual-marks work table. Run after the tables of the year database; the
+-- filling reads the view notes_annuelles, created after the routines.
 
 DELIMITER $$
 
@@ -50,28 +51,16 @@ BEGIN
 END$$
 
 -- Fills NOTES_ANNUELLES_TOUT (created by the caller on the same connection, possibly as a
--- temporary table) with the annual mark of every student in the subject: students holding the
--- six sequence marks of the subject in their class.
+-- temporary table) with the annual mark of every student in the subject, rounded to 2 decimals:
+-- the rows of the view notes_annuelles (40_views_marks.sql), students holding the six sequence
+-- marks of the subject in their class.
 CREATE PROCEDURE CREATE_TABLE_NOTES_ANNUELLES(IN code_matiere VARCHAR(40))
 MODIFIES SQL DATA
 BEGIN
   INSERT INTO notes_annuelles_tout (note, dispense, valide, matiere, eleve)
-  SELECT ROUND(note_annuelle(A.note, A.dispense, B.note, B.dispense, C.note, C.dispense,
-                             D.note, D.dispense, E.note, E.dispense, F.note, F.dispense), 2),
-         IF(A.dispense = '1' AND B.dispense = '1' AND C.dispense = '1' AND D.dispense = '1'
-            AND E.dispense = '1' AND F.dispense = '1', '1', '0'),
-         IF(A.valide = '0' AND B.valide = '0' AND C.valide = '0' AND D.valide = '0'
-            AND E.valide = '0' AND F.valide = '0', '0', '1'),
-         A.matiere, A.eleve
-  FROM notes_sequentielles A
-  INNER JOIN notes_sequentielles B ON B.eleve = A.eleve AND B.matiere = A.matiere AND B.`sequence` = '2'
-  INNER JOIN notes_sequentielles C ON C.eleve = A.eleve AND C.matiere = A.matiere AND C.`sequence` = '3'
-  INNER JOIN notes_sequentielles D ON D.eleve = A.eleve AND D.matiere = A.matiere AND D.`sequence` = '4'
-  INNER JOIN notes_sequentielles E ON E.eleve = A.eleve AND E.matiere = A.matiere AND E.`sequence` = '5'
-  INNER JOIN notes_sequentielles F ON F.eleve = A.eleve AND F.matiere = A.matiere AND F.`sequence` = '6'
-  INNER JOIN eleve S ON S.mat = A.eleve
-  INNER JOIN classe_matiere M ON M.matiere = A.matiere AND M.classe = S.idclasse
-  WHERE A.matiere = code_matiere AND A.`sequence` = '1';
+  SELECT ROUND(N.note, 2), N.dispense, N.valide, N.matiere, N.eleve
+  FROM notes_annuelles N
+  WHERE N.matiere = code_matiere;
 END$$
 
 DELIMITER ;

@@ -26,35 +26,25 @@ INNER JOIN classe_matiere M ON M.classe = S.idclasse AND M.matiere = A.matiere
 WHERE A.`sequence` = '1';
 
 -- Annual marks from the three term marks (term mark: mean of its two sequence marks, the one not
--- dispensed, -1 when both are). note = mean of the term marks not dispensed, -1 when none.
+-- dispensed, -1 when both are), over the six sequence marks of notes_annuelles. note = mean of the
+-- term marks not dispensed, -1 when none.
 CREATE VIEW notes_annuelles_trim AS
-SELECT A.eleve, A.matiere, M.classe, M.coefficient, M.groupe,
-       note_annuelle(note_trimestre(A.note, A.dispense, B.note, B.dispense),
-                     IF(A.dispense = '1' AND B.dispense = '1', '1', '0'),
-                     note_trimestre(C.note, C.dispense, D.note, D.dispense),
-                     IF(C.dispense = '1' AND D.dispense = '1', '1', '0'),
-                     note_trimestre(E.note, E.dispense, F.note, F.dispense),
-                     IF(E.dispense = '1' AND F.dispense = '1', '1', '0'),
+SELECT N.eleve, N.matiere, N.classe, N.coefficient, N.groupe,
+       note_annuelle(note_trimestre(N.note1, N.dispense1, N.note2, N.dispense2),
+                     IF(N.dispense1 = '1' AND N.dispense2 = '1', '1', '0'),
+                     note_trimestre(N.note3, N.dispense3, N.note4, N.dispense4),
+                     IF(N.dispense3 = '1' AND N.dispense4 = '1', '1', '0'),
+                     note_trimestre(N.note5, N.dispense5, N.note6, N.dispense6),
+                     IF(N.dispense5 = '1' AND N.dispense6 = '1', '1', '0'),
                      NULL, '1', NULL, '1', NULL, '1') AS note,
-       IF(A.dispense = '1' AND B.dispense = '1' AND C.dispense = '1' AND D.dispense = '1'
-          AND E.dispense = '1' AND F.dispense = '1', '1', '0') AS dispense,
-       IF(A.valide = '0' AND B.valide = '0' AND C.valide = '0' AND D.valide = '0'
-          AND E.valide = '0' AND F.valide = '0', '0', '1') AS valide,
-       note_trimestre(A.note, A.dispense, B.note, B.dispense) AS note1,
-       note_trimestre(C.note, C.dispense, D.note, D.dispense) AS note2,
-       note_trimestre(E.note, E.dispense, F.note, F.dispense) AS note3,
-       IF(A.dispense = '1' AND B.dispense = '1', '1', '0') AS dispense1,
-       IF(C.dispense = '1' AND D.dispense = '1', '1', '0') AS dispense2,
-       IF(E.dispense = '1' AND F.dispense = '1', '1', '0') AS dispense3
-FROM notes_sequentielles A
-INNER JOIN notes_sequentielles B ON B.eleve = A.eleve AND B.matiere = A.matiere AND B.`sequence` = '2'
-INNER JOIN notes_sequentielles C ON C.eleve = A.eleve AND C.matiere = A.matiere AND C.`sequence` = '3'
-INNER JOIN notes_sequentielles D ON D.eleve = A.eleve AND D.matiere = A.matiere AND D.`sequence` = '4'
-INNER JOIN notes_sequentielles E ON E.eleve = A.eleve AND E.matiere = A.matiere AND E.`sequence` = '5'
-INNER JOIN notes_sequentielles F ON F.eleve = A.eleve AND F.matiere = A.matiere AND F.`sequence` = '6'
-INNER JOIN eleve S ON S.mat = A.eleve
-INNER JOIN classe_matiere M ON M.classe = S.idclasse AND M.matiere = A.matiere
-WHERE A.`sequence` = '1';
+       N.dispense, N.valide,
+       note_trimestre(N.note1, N.dispense1, N.note2, N.dispense2) AS note1,
+       note_trimestre(N.note3, N.dispense3, N.note4, N.dispense4) AS note2,
+       note_trimestre(N.note5, N.dispense5, N.note6, N.dispense6) AS note3,
+       IF(N.dispense1 = '1' AND N.dispense2 = '1', '1', '0') AS dispense1,
+       IF(N.dispense3 = '1' AND N.dispense4 = '1', '1', '0') AS dispense2,
+       IF(N.dispense5 = '1' AND N.dispense6 = '1', '1', '0') AS dispense3
+FROM notes_annuelles N;
 
 -- Term marks of the three terms, each from its two sequence marks as above: one row per student,
 -- subject of his class and term.

@@ -1,0 +1,33 @@
+#pragma once
+// What the list forms share: the read chain behind their grid and the sort by a click on a column
+// title (the clicked field becomes the sort column, the direction turns over at each click).
+
+#include <QString>
+#include <QStringList>
+
+class QObject;
+class QTableWidget;
+class QWidget;
+class TClientDataSet;
+class TDataSetProvider;
+class TSQLConnection;
+class TSQLQuery;
+
+// Builds the read chain of a list form, owned by it: SQLQuery1 on the connection given (none: the
+// one set before it opens), DataSetProvider1 reading it, and ClientDataSet1 fed by that provider.
+void CreerChaineGrille(QObject* owner, TSQLQuery*& query, TDataSetProvider*& provider, TClientDataSet*& data,
+                       TSQLConnection* connection = nullptr);
+
+// Builds the read-only grid of a list form: a column per title, whole rows selected one at a
+// time, no row headers.
+QTableWidget* CreerGrilleListe(QWidget* owner, const char* name, const QStringList& titres);
+
+// A click on the title of the column of FieldName: it becomes Trich, and Trisens turns from `asc`
+// to `desc`, from anything else to `asc` (each form keeps the words, and so the case, of its own).
+void BasculerTri(QString& Trich, QString& Trisens, const QString& FieldName, const QString& asc = QStringLiteral("ASC"),
+                 const QString& desc = QStringLiteral("DESC"));
+
+// "ORDER BY <column> <direction><suite>": the direction is `desc` when Trisens is it, else `asc`.
+// The column must be one the caller checked against its grid's fields.
+QString ClauseTri(const QString& column, const QString& Trisens, const QString& suite,
+                  const QString& asc = QStringLiteral("ASC"), const QString& desc = QStringLiteral("DESC"));

@@ -1,0 +1,85 @@
+#include "CalculFormU.h"
+
+#include "LoginState.h"
+#include "ObjectLists.h"
+#include "TQDataModuleU.h"
+#include "TalvenUtils.h"
+#include "UniteCClasse.h"
+#include "UniteFonctionReport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+TCalculForm::TCalculForm(QWidget* owner) : QDialog(owner) {}
+
+void TCalculForm::BitBtn2Click()
+{
+    close();
+}
+
+void TCalculForm::closeEvent(QCloseEvent* event)
+{
+    if (TQDataModule) TQDataModule->CloseAllDataSet();
+    QDialog::closeEvent(event);
+}
+
+void TCalculForm::PrepareListes(QComboBox* ComboBoxClasse, QComboBox* ComboBoxSequence, QCheckBox* CheckBoxElevesEnRegle)
+{
+    const TLoginState& s = Session();
+    if (s.IsEnseignant)
+        TCClasse::LoadComboboxClasseByProfTitutalire(ComboBoxClasse, s.Annee, QString(), s.Login, false);
+    else
+        TCClasse::LoadComboboxClasse(ComboBoxClasse, s.Annee, QString(), false);
+    FillComboboxSessions(ComboBoxSequence, 1);
+    CheckBoxElevesEnRegle->setChecked(s.SaisirUniquementLesNotesDesElevesEnRegle);
+}
+
+bool TCalculForm::ClasseACalculer(quint8 Appel, QComboBox* ComboBoxClasse, const QString& CodeClasse, QString& Classe)
+{
+    Classe = CodeClasse;
+    if (Appel != 0) return true;
+    auto* c = ItemObjectAs<TCClasse>(ComboBoxClasse, ComboBoxClasse->currentIndex());
+    if (!c) {
+        Warn(QStringLiteral("Veuillez sélectionner une classe."));
+        return false;
+    }
+    Classe = c->GetCode();
+    return true;
+}
+
+bool TCalculForm::ClasseSansEleve(const QString& CodeClasse, bool EnRegle)
+{
+    if (TCClasse::GetEffectifByClasse(CodeClasse, EnRegle) != 0) return false;
+    Warn(QStringLiteral("Il n'y a aucun élève dans cette classe."));
+    return true;
+}
+
+void TCalculForm::Warn(const QString& text, TMsgDlgType type)
+{
+    PlayFailureSound();
+    MessageDlg(text, type, mbOK);
+}
+
+void TCalculForm::WarnError(const std::exception& e)
+{
+    Warn(QStringLiteral("Une erreur est survenue : ") + ExceptionMessage(e), TMsgDlgType::mtError);
+}
+
+void TCalculForm::Executer(const std::function<void(QString& erreurs)>& calcul, const QString& Entete)
+{
+    try {
+        QString erreurs;
+        TQDataModule->StartTransaction();
+        calcul(erreurs);
+        if (!erreurs.isEmpty()) {
+            TQDataModule->RollbackTransaction();
+            Warn(Entete + erreurs);
+            return;
+        }
+        TQDataModule->CommitTransaction();
+        PlaySuccessSound();
+    } catch (const std::exception& e) {
+        TQDataModule->RollbackTransaction();
+        WarnError(e);
+    }
+}
