@@ -7,6 +7,7 @@
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
+#include "UniteCUtilisateur.h"
 #include "UniteImprimeJournal.h"
 
 #include <QApplication>
@@ -27,37 +28,6 @@
 
 #include <memory>
 #include <QtDebug>
-
-#if __has_include("UniteCUtilisateur.h")
-#include "UniteCUtilisateur.h"
-#else
-// Until the user-account entity is part of the build, the user list carries objects of this shape,
-// loaded as TCUtilisateur::LoadCombobox does (active accounts by name, "Tout" first).
-namespace {
-class TCUtilisateur : public TObject {
-public:
-    TCUtilisateur(QString login, QString nom) : login_(std::move(login)), nom_(std::move(nom)) {}
-    QString GetLogin() const { return login_; }
-    QString GetNom() const { return nom_; }
-    static void LoadCombobox(QComboBox* combo, const QString& annee, bool onlyActif, bool withAll)
-    {
-        if (withAll) AddItemObject(combo, QStringLiteral("Tout"), new TCUtilisateur(QStringLiteral("Tout"), QStringLiteral("Tout")));
-        TEntityQuery chain;
-        TClientDataSet& data = chain.Open({QStringLiteral("SELECT login, nom FROM ") + YearTable(annee, QStringLiteral("utilisateur")),
-                                           onlyActif ? QStringLiteral("WHERE etat = '1'") : QString(),
-                                           QStringLiteral("ORDER BY nom ASC")});
-        for (data.First(); !data.Eof(); data.Next())
-            AddItemObject(combo, data.FieldByName(QStringLiteral("nom")).AsString(),
-                          new TCUtilisateur(data.FieldByName(QStringLiteral("login")).AsString(),
-                                            data.FieldByName(QStringLiteral("nom")).AsString()));
-        combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
-    }
-
-private:
-    QString login_, nom_;
-};
-} // namespace
-#endif
 
 TJournal* Journal = nullptr;
 

@@ -54,6 +54,10 @@ void FreeCheckListBoxObjects(QListWidget* list);
 void FillComboboxSequences(QComboBox* combo);
 QList<int> GetRandomNumbers(int lowest, int highest, int howMany);
 QString AbbreviateCivilite(const QString& civilite, const QString& langue);
+// Starts the program of a command line (arguments split at blanks outside double quotes; a doubled
+// quote inside quotes is one quote) and waits for its end; true once it ended, its exit code not
+// examined. Raises "CreateProcess --> Une erreur est survenue : " + the reason when it cannot start.
+bool ExecuteAndWait(const QString& CommandLine);
 
 // ---------------------------------------------------------------------------------------------
 // Excel export (TALVENFonctionsU_excel.cpp)

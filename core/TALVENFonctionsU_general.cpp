@@ -4,6 +4,7 @@
 #include "TQDataModuleU.h"
 
 #include <QGuiApplication>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QScreen>
 
@@ -82,4 +83,50 @@ QString AbbreviateCivilite(const QString& civilite, const QString& langue)
     if (civilite == QStringLiteral("Mademoiselle")) return en ? QStringLiteral("Ms.") : QStringLiteral("Mlle");
     if (civilite == QStringLiteral("Sœur")) return en ? civilite : QStringLiteral("Sr.");
     return civilite;
+}
+
+namespace {
+// The words of a command line: blanks outside double quotes separate them; inside quotes a doubled
+// quote stands for one quote.
+QStringList SplitCommandLine(const QString& line)
+{
+    QStringList words;
+    QString word;
+    bool quoted = false, inWord = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c == QLatin1Char('"')) {
+            inWord = true;
+            if (quoted && i + 1 < line.size() && line[i + 1] == QLatin1Char('"')) {
+                word += c;
+                ++i;
+            } else {
+                quoted = !quoted;
+            }
+        } else if (c.isSpace() && !quoted) {
+            if (inWord) words << word;
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord) words << word;
+    return words;
+}
+} // namespace
+
+bool ExecuteAndWait(const QString& CommandLine)
+{
+    QStringList words = SplitCommandLine(CommandLine);
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    if (!words.isEmpty()) process.setProgram(words.takeFirst());
+    process.setArguments(words);
+    process.start();
+    if (!process.waitForStarted(-1))
+        throw Exception(QStringLiteral("CreateProcess --> Une erreur est survenue : ") + process.errorString());
+    process.waitForFinished(-1);
+    return true;
 }

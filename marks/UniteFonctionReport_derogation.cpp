@@ -8,8 +8,8 @@ using MarksSql::Exec;
 
 void RecalculMoyenneSequentielleDerogation(const QString& Sequence, const QString& CodeClasse, const QString& Matricule)
 {
-    // The class's minimum coefficient, read as a whole number (empty: 0).
-    const int minCoef = int(MinCoefficientClasse(CodeClasse));
+    // The class's minimum coefficient (empty: 0), compared as a real like the class computation.
+    const double minCoef = MinCoefficientClasse(CodeClasse);
 
     TEntityQuery q(QStringLiteral("providerdonneeRecalculMoyenneSequentielleDerogation"), true);
     TClientDataSet& d = q.Open({QStringLiteral("select  note, coefficient, dispense, valide"),

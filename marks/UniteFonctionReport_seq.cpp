@@ -168,7 +168,7 @@ bool CalculNotesSequentiellesClasse(const QString& Sequence, const QString& Code
         TQDataModule->RollbackTransaction();
         PlayFailureSound();
         MessageDlg(QStringLiteral("Une erreur est survenue : ") + QString::number(traites) + QStringLiteral(" --- ") +
-                       matricules + QStringLiteral("\r\n") + ExceptionMessage(e),
+                       matricules + ExceptionMessage(e),
                    TMsgDlgType::mtError, mbOK);
         return false;
     }

@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -587,11 +588,12 @@ void TAccueil::Configurationdelimpression1Click()
 
 void TAccueil::Apropos2Click()
 {
-    auto* box = new TAPropos(this);
+    // The box frees itself when closed (the modal loop deletes it then); one left open is freed here.
+    QPointer<TAPropos> box = new TAPropos(this);
     box->Image1->SetPicture(ImageLogoModule->Picture());
     box->LabelVersion->setText(QStringLiteral("2019.0.15"));
     ShowModal(box);
-    box->deleteLater();
+    if (box) box->deleteLater();
 }
 
 // ---------------------------------------------------------------------------------------------

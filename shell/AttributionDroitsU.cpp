@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "Dialogs.h"
 #include "DroitsCatalogue.h"
+#include "JournalU.h"
 #include "LoginState.h"
 #include "TQDataModuleU.h"
 #include "UniteCUtilisateur.h"
@@ -355,7 +356,8 @@ void TAttributionDroitsForm::ButtonEnregistrerClick()
                                 : QStringLiteral("Modification des droits de l'utilisateur :  ") + login
                                       + QStringLiteral("\r\n Anciens Droits : ") + AncienneDroits
                                       + QStringLiteral("\r\nNouveaux Droits : ") + NouveauxDroits;
-    EcrireAvecJournal(
+    // A failed save shows its message without a sound.
+    EcrireEnTransaction(
         [&] {
             TTQDataModule* dm = TQDataModule;
             TTQDataModule::Exec(dm->SQLQuery1, QStringLiteral("DELETE FROM DROITS WHERE utilisateur = :login"),
@@ -364,5 +366,6 @@ void TAttributionDroitsForm::ButtonEnregistrerClick()
                 TTQDataModule::Exec(dm->SQLQuery2,
                                     QStringLiteral("INSERT INTO droits (droit, utilisateur) VALUES ") + valeurs.join(QStringLiteral(", ")));
         },
-        Session().Login, libelle, QStringLiteral("Modification"), QStringLiteral("Opération annulée. Une erreur s'est produite "));
+        {Session().Login, libelle, QStringLiteral("Modification"), DomaineAdministration}, false,
+        QStringLiteral("Opération annulée. Une erreur s'est produite "));
 }

@@ -29,6 +29,8 @@ TImportPhotosResultat ImporterPhotos(const QString& Dossier)
     const QString sqlUpdate = QStringLiteral("UPDATE photos SET photo = :photo WHERE matricule = :matricule");
     QImage bitmap;
     for (const QFileInfo& fichier : fichiers) {
+        // An oversized file is not imported; the user is told which one, so no photo goes missing
+        // without a word.
         if (fichier.size() > TailleMaximaleImage) {
             r.Refus << QStringLiteral("%1 : la taille de l'image dépasse 602 Ko.").arg(fichier.fileName());
             continue;

@@ -362,9 +362,6 @@ public:
         if (!haveRow && !rep_.Options.PrintIfEmpty) return model_;
 
         NewPage();
-        PrintBand(title_);
-        PrintBand(columnHeader_);
-        columnTop_ = y_;
 
         if (byHandler) {
             if (haveRow) {
@@ -394,7 +391,10 @@ private:
     QVector<TQRGroup*> groups_;
     QVector<TQRSubDetail*> subDetails_;
     std::set<const TQRBand*> flowing_;  // bands that fill the columns
-    double y_ = 0, columnTop_ = 0;
+    // y_: where the next band goes; columnTop_: top of the columns of the page (under the page
+    // header and the title); bodyTop_: top of the current column under its column header;
+    // columnsBottom_: the lowest point reached by any column of the page.
+    double y_ = 0, columnTop_ = 0, bodyTop_ = 0, columnsBottom_ = 0;
     int column_ = 0;
     bool pageOpen_ = false;
 
@@ -418,6 +418,7 @@ private:
         auto flow = [this](TQRBand* b) {
             for (; b; b = b->ChildBand) flowing_.insert(b);
         };
+        flow(columnHeader_);
         flow(detail_);
         for (TQRGroup* g : groups_) {
             flow(g);
@@ -476,36 +477,56 @@ private:
         }
     }
 
+    // The bottom of the room left above the page footer and its child bands.
     double Limit() const
     {
-        const QSizeF paper = model_.PaperSize;
-        double limit = paper.height() - rep_.Page.BottomMargin;
-        if (pageFooter_ && pageFooter_->Enabled) limit -= pageFooter_->Height;
+        double limit = model_.PaperSize.height() - rep_.Page.BottomMargin;
+        for (const TQRBand* b = pageFooter_; b; b = b->ChildBand)
+            if (b->Enabled) limit -= b->Height;
         return limit;
     }
 
+    // Page header (and title on the first page) across the page, then the first column.
     void NewPage()
     {
         if (pageOpen_) EndPage(false);
         model_.Pages.append(TQRPreparedPage());
         pageOpen_ = true;
         ++rep_.pageNumber_;
-        y_ = rep_.Page.TopMargin;
-        column_ = 0;
-        if (rep_.pageNumber_ > 1 || rep_.Options.FirstPageHeader) PrintBand(pageHeader_);
-        if (rep_.pageNumber_ > 1) PrintBand(columnHeader_);
+        y_ = columnsBottom_ = rep_.Page.TopMargin;
+        if (rep_.pageNumber_ > 1 || rep_.Options.FirstPageHeader) PlaceBand(pageHeader_);
+        if (rep_.pageNumber_ == 1) PlaceBand(title_);
         columnTop_ = y_;
+        StartColumn(0);
     }
 
+    // A column starts at the top of the columns with its own column header.
+    void StartColumn(int column)
+    {
+        column_ = column;
+        y_ = columnTop_;
+        PlaceBand(columnHeader_);
+        bodyTop_ = y_;
+    }
+
+    // The page footer and its child bands, stacked at the bottom of the page.
     void EndPage(bool last)
     {
         if (!pageOpen_) return;
-        if (pageFooter_ && (!last || rep_.Options.LastPageFooter)) {
-            QVector<TQRPageItem> items;
-            double height = 0;
-            if (Build(pageFooter_, items, height)) {
-                const double top = model_.PaperSize.height() - rep_.Page.BottomMargin - height;
+        if (!last || rep_.Options.LastPageFooter) {
+            QVector<std::pair<QVector<TQRPageItem>, double>> built;
+            double total = 0;
+            for (TQRBand* b = pageFooter_; b; b = b->ChildBand) {
+                QVector<TQRPageItem> items;
+                double height = 0;
+                if (!Build(b, items, height)) continue;
+                total += height;
+                built.append({std::move(items), height});
+            }
+            double top = model_.PaperSize.height() - rep_.Page.BottomMargin - total;
+            for (auto& [items, height] : built) {
                 Place(items, rep_.Page.LeftMargin, top);
+                top += height;
             }
         }
         pageOpen_ = false;
@@ -529,7 +550,9 @@ private:
             if (!c->MakeItem(item)) continue;
             if (!item.Rect.normalized().adjusted(-1e-6, -1e-6, 1e-6, 1e-6).intersects(bandRect)) continue;
             item.Name = c->objectName();
-            height = std::max(height, item.Rect.bottom());
+            // A stretched text grows the band; other components may overrun its bottom edge
+            // (cell frames one pixel taller than the line) without moving the next band.
+            if (item.Rect.height() > c->Height + 1e-9) height = std::max(height, item.Rect.bottom());
             items.append(std::move(item));
         }
         if (band->Frame.Any() || band->Color.isValid()) {
@@ -552,24 +575,28 @@ private:
         }
     }
 
-    void PrintBand(TQRBand* band)
+    // A band of the body: a band that fills the columns goes on in the next column, or on a new
+    // page, when it does not fit; a band across the page (summary) goes under every column.
+    void PrintBand(TQRBand* band) { PlaceBand(band, true); }
+
+    void PlaceBand(TQRBand* band, bool body = false)
     {
         QVector<TQRPageItem> items;
         double height = 0;
         if (!Build(band, items, height)) return;
         const bool flowing = flowing_.count(band) > 0;
-        if (y_ + height > Limit() + 1e-6 && y_ > columnTop_ + 1e-6) {
-            if (flowing && column_ + 1 < rep_.Page.Columns) {
-                ++column_;
-                y_ = columnTop_;
-            } else {
-                NewPage();
+        if (body) {
+            if (!flowing) y_ = std::max(y_, columnsBottom_);
+            if (y_ + height > Limit() + 1e-6 && y_ > bodyTop_ + 1e-6) {
+                if (flowing && column_ + 1 < rep_.Page.Columns) StartColumn(column_ + 1);
+                else NewPage();
             }
         }
         const double x = rep_.Page.LeftMargin + (flowing ? column_ * (rep_.Page.ColumnWidth() + rep_.Page.ColumnSpace) : 0);
         Place(items, x, y_);
         y_ += height;
-        if (band->ChildBand) PrintBand(band->ChildBand);
+        columnsBottom_ = std::max(columnsBottom_, y_);
+        if (band->ChildBand) PlaceBand(band->ChildBand, body);
     }
 };
 
@@ -654,10 +681,12 @@ bool TQuickRep::Print()
     return true;
 }
 
-void TQuickRep::Print(QPrinter& printer)
+TQRPageModel TQuickRep::Print(QPrinter& printer)
 {
     if (!ReportTitle.isEmpty()) printer.setDocName(ReportTitle);
-    QRPrintPages(Prepare(), printer);
+    TQRPageModel model = Prepare();
+    QRPrintPages(model, printer, PrinterSettings.FirstPage, PrinterSettings.LastPage);
+    return model;
 }
 
 void TQuickRep::KeepOwnData()

@@ -40,7 +40,17 @@
 // current row through the report's DataSet (rep->DataSet->FieldByName(..)): a non-modal preview
 // replaces DataSet with a copy of its own, so that closing the shared datasets after Preview()
 // does not empty a later print from the preview. Groups break on the rows of DataSet; with
-// rows supplied by a handler a group encloses all the rows.
+// rows supplied by a handler a group encloses all the rows (no layout groups such rows).
+//
+// Pages and columns: with Page.Columns > 1 the column header, group, detail and sub-detail bands
+// (and their child bands) fill a column from top to bottom, then the next one; every column starts
+// with its column header. Page header, title, summary and page footer run across the page; the
+// summary goes under the lowest column. A band is as high as its Height, grown only by stretched
+// texts (AutoStretch); a component that overruns the band's bottom prints over the next band.
+// The page footer and its child bands stand at the bottom of the page.
+//
+// Preview: printing and saving as PDF from the preview run the report again (BeforePrint and
+// every band handler), so they give what a fresh run gives.
 //
 // Errors raised by handlers stop the run and reach the caller of Prepare/Preview/Print/Export.
 
@@ -318,6 +328,14 @@ struct TQROptions {
     bool PrintIfEmpty = true;
 };
 
+// Printer settings stored with a layout: the pages a print sends to the printer (numbered from 1;
+// 0: no limit), unless a range is chosen in the print dialog. The preview and PDF files hold every
+// page.
+struct TQRPrinterSettings {
+    int FirstPage = 0;
+    int LastPage = 0;
+};
+
 using TQRReportBeforePrint = std::function<void(TQuickRep& sender, bool& printReport)>;
 
 class TQuickRep : public QObject {
@@ -328,6 +346,7 @@ public:
 
     TQRPageSetup Page;
     TQROptions Options;
+    TQRPrinterSettings PrinterSettings;
     TQRFont Font;  // default font of text components created afterwards
     QString ReportTitle;
     bool PreviewMaximized = true;
@@ -362,8 +381,9 @@ public:
     void ExportToPDF(const QString& path);
     // Shows the print dialog, then runs the report onto the printer chosen; false when cancelled.
     bool Print();
-    // Runs the report onto a printer already set up (a batch chooses its printer once).
-    void Print(QPrinter& printer);
+    // Runs the report onto a printer already set up (a batch chooses its printer once); returns the
+    // pages of that run, every one of them, also those the print range leaves out.
+    TQRPageModel Print(QPrinter& printer);
     // Non-modal preview (the report keeps a copy of its data from here on); returns the window,
     // which deletes itself when closed.
     TQRPreview* Preview();

@@ -145,16 +145,16 @@ bool TQRPreview::PrintReport()
 {
     QPrinter printer(QPrinter::HighResolution);
     if (!QRChoosePrinter(printer, pages_.PaperSize)) return false;
-    if (report_) {
-        TQRPageModel again = report_->Prepare();
-        QRPrintPages(again, printer);
-        pages_ = std::move(again);
-        page_ = std::min(page_, std::max(0, pages_.PageCount() - 1));
-        Refresh();
-    } else {
-        QRPrintPages(pages_, printer);
-    }
+    if (report_) Show(report_->Print(printer));
+    else QRPrintPages(pages_, printer);
     return true;
+}
+
+void TQRPreview::Show(TQRPageModel pages)
+{
+    pages_ = std::move(pages);
+    page_ = std::min(page_, std::max(0, pages_.PageCount() - 1));
+    Refresh();
 }
 
 bool TQRPreview::SaveAsPdf()
@@ -169,7 +169,13 @@ bool TQRPreview::SaveAsPdf()
 
 void TQRPreview::SaveAsPdf(const QString& path)
 {
-    QRWritePdf(pages_, path);
+    if (!report_) {
+        QRWritePdf(pages_, path);
+        return;
+    }
+    TQRPageModel again = report_->Prepare();
+    QRWritePdf(again, path);
+    Show(std::move(again));
 }
 
 void TQRPreview::Guarded(const std::function<void()>& action)

@@ -1,6 +1,7 @@
 #pragma once
 // The preview window of a report: one page at a time, zoom, page moves, print (the report runs
-// again onto the printer chosen) and save as PDF (the pages shown).
+// again onto the printer chosen) and save as PDF (the report runs again into the file); the
+// window then shows the pages of that run.
 
 #include "ReportTypes.h"
 
@@ -31,7 +32,8 @@ public:
     // Print dialog, then the report runs again onto the printer; false when cancelled. When the
     // report no longer exists the pages shown are printed.
     bool PrintReport();
-    // Asks for a file name and writes the pages shown; false when cancelled.
+    // Asks for a file name, then the report runs again into that PDF file; false when cancelled.
+    // When the report no longer exists the pages shown are written.
     bool SaveAsPdf();
     void SaveAsPdf(const QString& path);
 
@@ -41,6 +43,7 @@ protected:
 
 private:
     void Refresh();
+    void Show(TQRPageModel pages);
     // Runs an action of a button, showing any error in an error box.
     void Guarded(const std::function<void()>& action);
 

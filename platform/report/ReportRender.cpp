@@ -64,7 +64,8 @@ void DrawFrame(QPainter& p, const QRectF& r, const TQRFrame& frame, double dotsP
 {
     if (!frame.Any()) return;
     QPen pen(frame.Color, frame.Width * QRMmPerPixel * dotsPerMm);
-    pen.setCapStyle(Qt::SquareCap);
+    pen.setStyle(frame.Style);
+    pen.setCapStyle(frame.Style == Qt::SolidLine ? Qt::SquareCap : Qt::FlatCap);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     if (frame.DrawTop) p.drawLine(r.topLeft(), r.topRight());
@@ -194,15 +195,16 @@ void QRWritePdf(const TQRPageModel& model, const QString& path)
     if (!file.commit()) throw Exception(cannotWrite);
 }
 
-void QRPrintPages(const TQRPageModel& model, QPrinter& printer)
+void QRPrintPages(const TQRPageModel& model, QPrinter& printer, int firstPage, int lastPage)
 {
     printer.setFullPage(true);
     QRSetPaper(printer, model.PaperSize);
-    int from = 1, to = model.PageCount();
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        from = std::max(from, printer.fromPage());
-        if (printer.toPage() > 0) to = std::min(to, printer.toPage());
+        firstPage = printer.fromPage();
+        lastPage = printer.toPage();
     }
+    const int from = std::max(1, firstPage);
+    const int to = lastPage > 0 ? std::min(lastPage, model.PageCount()) : model.PageCount();
     if (from > to) return;
     QPainter painter;
     if (!painter.begin(&printer))

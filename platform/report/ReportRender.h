@@ -25,7 +25,8 @@ void QRSetPaper(QPagedPaintDevice& device, const QSizeF& paperMm);
 
 // Writes the pages into a PDF file; raises Exception (French message) when it cannot be written.
 void QRWritePdf(const TQRPageModel& model, const QString& path);
-// Prints the pages on a printer, within the page range chosen in the print dialog if any.
-void QRPrintPages(const TQRPageModel& model, QPrinter& printer);
+// Prints the pages on a printer, within the page range chosen in the print dialog if any, else
+// from firstPage to lastPage (from 1; 0: no limit).
+void QRPrintPages(const TQRPageModel& model, QPrinter& printer, int firstPage = 0, int lastPage = 0);
 // Shows the print dialog (through the dialog layer's ShowModal); false when cancelled.
 bool QRChoosePrinter(QPrinter& printer, const QSizeF& paperMm);

@@ -36,7 +36,8 @@ struct TQRFont {
 // are returned unchanged.
 QString MapFontFamily(const QString& family);
 
-// The sides of a component's or band's frame.
+// The sides of a component's or band's frame; Style is the pen's (Qt::DotLine for the dotted frame
+// of the ID cards, Qt::NoPen for a clear frame, which draws nothing).
 struct TQRFrame {
     bool DrawTop = false;
     bool DrawBottom = false;
@@ -44,7 +45,8 @@ struct TQRFrame {
     bool DrawRight = false;
     QColor Color = Qt::black;
     double Width = 1;  // pixels at 96 dpi
-    bool Any() const { return DrawTop || DrawBottom || DrawLeft || DrawRight; }
+    Qt::PenStyle Style = Qt::SolidLine;
+    bool Any() const { return Style != Qt::NoPen && (DrawTop || DrawBottom || DrawLeft || DrawRight); }
     void SetAll(bool on) { DrawTop = DrawBottom = DrawLeft = DrawRight = on; }
 };
 

@@ -7,6 +7,7 @@
 #include "TalvenUtils.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -114,4 +115,23 @@ TEST_F(GeneralRoutinesTest, SoundsWithoutFilesAndWorkstationIdentity)
     const QString ip = GetIP();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{1,3}(\\.\\d{1,3}){3}$")).match(ip).hasMatch()) << ip.toStdString();
     EXPECT_TRUE(GetTempDirectory().endsWith(QLatin1Char('/')));
+}
+
+TEST_F(GeneralRoutinesTest, ExecuteAndWaitRunsTheCommandLineToItsEnd)
+{
+    QTemporaryDir dir;
+    // Quoted words with blanks and a doubled quote; the file exists once the call returns.
+    const QString target = dir.path() + QStringLiteral("/un \"nom\".txt");
+    const QString quoted = QString(target).replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    EXPECT_TRUE(ExecuteAndWait(QStringLiteral("\"touch\"  \"%1\"").arg(quoted)));
+    EXPECT_TRUE(QFileInfo::exists(target));
+    EXPECT_TRUE(ExecuteAndWait(QStringLiteral("false")));  // the exit code is not examined
+
+    try {
+        ExecuteAndWait(QStringLiteral("\"%1/absent\" x").arg(dir.path()));
+        ADD_FAILURE() << "a program that cannot start must raise";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message.startsWith(QStringLiteral("CreateProcess --> Une erreur est survenue : "))) << e.what();
+        EXPECT_GT(e.Message.size(), QStringLiteral("CreateProcess --> Une erreur est survenue : ").size());
+    }
 }

@@ -246,3 +246,24 @@ TEST_F(Averages, DerogationRecomputationUpdatesOneStudent)
     RecalculMoyenneAnnuelleDerogation("A");
     EXPECT_EQ(Count("moyenne_an"), 1);
 }
+
+TEST_F(Averages, DerogationRecomputationComparesTheMinimumCoefficientAsARealNumber)
+{
+    // Sequence 2: C is dispensed in FRAN only (coefficient 3), no derogation for sequence 2; his
+    // other valid subjects give (12x4 + 10x2) / 6. Both computations agree for each minimum.
+    const std::vector<std::pair<QString, AverageRow>> cases{
+        {"3", {"C", NR, "0"}},            // 3 >= 3: not ranked
+        {"3.5", {"C", 68.0 / 6, "1"}},    // 3 < 3.5: ranked (not cut down to 3)
+        {"NULL", {"C", 68.0 / 6, "1"}},   // no minimum
+    };
+    const QString c2 = "SELECT eleve, moyenne, classe FROM moyenne_seq WHERE eleve = 'C' AND `sequence` = '2'";
+    for (const auto& [minimum, expected] : cases) {
+        Exec("UPDATE classe SET min_coefficient = " + minimum + " WHERE code = '6A'");
+        Exec("UPDATE moyenne_seq SET moyenne = 99, classe = '1' WHERE eleve = 'C' AND `sequence` = '2'");
+        RecalculMoyenneSequentielleDerogation("2", "6A", "C");
+        ExpectAverages(c2, {expected});
+        Exec("UPDATE moyenne_seq SET moyenne = 99, classe = '1' WHERE eleve = 'C' AND `sequence` = '2'");
+        ComputeAverages(MOYENNE_SEQUENTIELLE, 2);
+        ExpectAverages(c2, {expected});
+    }
+}

@@ -131,3 +131,28 @@ TEST_F(SequenceMarks, CompletenessCheckReportsMissingSubjectsAndStudentsExactly)
     EXPECT_FALSE(ToutesLesNotesSontSaisies("1", "6B", &messages, false));
     EXPECT_EQ(messages.size(), 2);
 }
+
+TEST_F(SequenceMarks, ClassComputationFailureRollsBackAndNamesTheStudentsOfTheSubject)
+{
+    ComputeSequence("1");
+    // A's ANG mark changes, then every write of a sequence mark is refused by the server.
+    Exec("UPDATE note N INNER JOIN proportion_devoirs P ON P.id = N.id_proportion INNER JOIN config_nb_devoir_seq C ON C.id = P.idconfig "
+         "SET N.note = 5 WHERE N.eleve = 'A' AND C.matiere = 'ANG' AND C.`sequence` = '1'");
+    Exec("CREATE TRIGGER refus_notes_sequentielles BEFORE INSERT ON notes_sequentielles FOR EACH ROW "
+         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refus'");
+
+    // Mode 0 names the students read in the failing subject (A to D, X excluded); mode 1 none.
+    const std::vector<std::pair<int, QString>> cases{
+        {0, "Une erreur est survenue : 4 ---  --- A --- B --- C --- Drefus"},
+        {1, "Une erreur est survenue : 0 --- refus"},
+    };
+    for (const auto& [mode, text] : cases) {
+        DialogTest::Reset();
+        EXPECT_FALSE(CalculNotesSequentiellesClasse("1", "6A", mode)) << "mode " << mode;
+        ASSERT_EQ(DialogTest::Messages().size(), 1u) << "mode " << mode;
+        EXPECT_EQ(DialogTest::Messages()[0].text, text);
+        EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtError);
+        EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
+        ExpectMarks(kSeq.arg(1), kSequence1);  // rolled back: A's ANG mark is still 11
+    }
+}

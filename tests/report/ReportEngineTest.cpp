@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QLocale>
+#include <QPainter>
 
 #include <functional>
 
@@ -365,6 +366,166 @@ TEST_F(ReportEngine, TwoColumnCardsFromRowsSuppliedByAHandler)
         ASSERT_EQ(frames.size(), students.size());
         ExpectRect(frames[5].second->Rect, QRectF(115, 10, 85, 55), QStringLiteral("card frame"));
     }
+}
+
+// A two-column sheet (marks or conduct sheets): every column starts with its column header, the
+// summary goes under the lowest column, the page footer and its child band close every page.
+TEST_F(ReportEngine, TwoColumnSheetRepeatsTheColumnHeaderInEachColumn)
+{
+    struct Case {
+        int rows;
+        QVector<QVector<double>> headers;  // per page: the x of each column header
+        int summaryPage;
+        double summaryTop;
+    };
+    // Paper 100 x 100, margins 5, columns 40 wide 10 apart; title 10, column header 6, rows 10,
+    // page footer 5 with a child band of 4: six rows in a column of the first page, seven after.
+    const Case cases[] = {
+        {9, {{5, 55}}, 0, 5 + 10 + 6 + 6 * 10},          // under the full left column, not at 51
+        {15, {{5, 55}, {5}}, 1, 5 + 6 + 3 * 10},          // the third page-2 row ends the left column
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        TClientDataSet data;
+        QVector<QVector<QVariant>> rows;
+        for (int i = 1; i <= c.rows; ++i) rows.append({QStringLiteral("E%1").arg(i)});
+        data.SetData({QStringLiteral("mat")}, rows);
+        TQuickRep rep;
+        rep.Page.SetCustomSize(100, 100);
+        rep.Page.SetMargins(5, 5, 5, 5);
+        rep.Page.Columns = 2;
+        rep.Page.ColumnSpace = 10;
+        rep.DataSet = &data;
+        rep.AddBand(rbTitle, QStringLiteral("TitleBand1"), 10)->AddLabel(QStringLiteral("Titre"), 0, 0, 90, 5, QStringLiteral("Titre"));
+        TQRBand* columnHeader = rep.AddBand(rbColumnHeader, QStringLiteral("ColumnHeaderBand1"), 6);
+        columnHeader->Frame.SetAll(true);
+        columnHeader->AddLabel(QStringLiteral("QRLabelMatriculeTitle"), 1, 1, 30, 4, QStringLiteral("Matricule"));
+        TQRBand* detail = rep.AddBand(rbDetail, QStringLiteral("DetailBand1"), 10);
+        detail->Frame.SetAll(true);
+        detail->AddDBText(QStringLiteral("QRDBTextMat"), 1, 1, 30, 4, QStringLiteral("mat"));
+        rep.AddBand(rbSummary, QStringLiteral("SummaryBand1"), 4)->AddLabel(QStringLiteral("Fin"), 0, 0, 90, 4, QStringLiteral("Fin"));
+        TQRBand* footer = rep.AddBand(rbPageFooter, QStringLiteral("PageFooterBand1"), 5);
+        footer->AddSysData(QStringLiteral("QRSysDataPage"), 0, 0, 30, 4, qrsPageNumber, QStringLiteral("Page "));
+        footer->AddChildBand(QStringLiteral("ChildBand1"), 4)->AddLabel(QStringLiteral("QRLabelCopyRight"), 0, 0, 60, 4, QStringLiteral("Duruzi"));
+
+        const TQRPageModel model = rep.Prepare();
+        ASSERT_EQ(model.PageCount(), c.headers.size());
+        for (int p = 0; p < model.PageCount(); ++p) {
+            SCOPED_TRACE(p);
+            const auto headers = model.Pages[p].FindAll(QStringLiteral("ColumnHeaderBand1"));
+            ASSERT_EQ(headers.size(), c.headers[p].size());
+            for (int k = 0; k < headers.size(); ++k)
+                ExpectRect(headers[k]->Rect, QRectF(c.headers[p][k], p == 0 ? 15 : 5, 40, 6), QStringLiteral("column header"));
+            // Every row lies in a column, under that column's header.
+            for (const TQRPageItem* row : model.Pages[p].FindAll(QStringLiteral("DetailBand1"))) {
+                EXPECT_NEAR(row->Rect.width(), 40, 1e-9);
+                EXPECT_TRUE(std::any_of(headers.begin(), headers.end(), [&](const TQRPageItem* h) {
+                    return std::abs(h->Rect.x() - row->Rect.x()) < 1e-9 && row->Rect.top() >= h->Rect.bottom() - 1e-9;
+                }));
+                EXPECT_LE(row->Rect.bottom(), 100 - 5 - 9 + 1e-9);
+            }
+            const TQRPageItem* page = model.Pages[p].Find(QStringLiteral("QRSysDataPage"));
+            const TQRPageItem* child = model.Pages[p].Find(QStringLiteral("QRLabelCopyRight"));
+            ASSERT_NE(page, nullptr);
+            ASSERT_NE(child, nullptr);
+            EXPECT_EQ(page->Text, QStringLiteral("Page %1").arg(p + 1));
+            ExpectRect(child->Rect, QRectF(5, 91, 60, 4), QStringLiteral("child band of the page footer"));
+            EXPECT_NEAR(page->Rect.y(), 86, 1e-9);
+        }
+        const auto mats = Occurrences(model, QStringLiteral("QRDBTextMat"));
+        ASSERT_EQ(mats.size(), c.rows);
+        EXPECT_NEAR(mats[6].second->Rect.x(), 55 + 1, 1e-9);  // the seventh row starts the right column
+        EXPECT_NEAR(mats[6].second->Rect.y(), 15 + 6 + 1, 1e-9);
+        const auto fin = Occurrences(model, QStringLiteral("Fin"));
+        ASSERT_EQ(fin.size(), 1);
+        EXPECT_EQ(fin[0].first, c.summaryPage);
+        ExpectRect(fin[0].second->Rect, QRectF(5, c.summaryTop, 90, 4), QStringLiteral("summary"));
+    }
+}
+
+// The subject line of the cards is as high as its band, whatever overruns it: the cell frames one
+// pixel taller than the line (25 and 26 pixels), a label moved above the top; a stretched text
+// still grows it.
+TEST_F(ReportEngine, ComponentsOverrunningTheBandDoNotGrowIt)
+{
+    TClientDataSet data;
+    data.SetData({QStringLiteral("lib")},
+                 {{QStringLiteral("Education civique et morale")}, {QStringLiteral("Anglais")}, {QStringLiteral("Histoire")}});
+    TQuickRep rep;
+    rep.Page.SetMargins(5, 5, 5, 3);
+    rep.DataSet = &data;
+    TQRBand* detail = rep.AddBand(rbDetail, QStringLiteral("DetailBand1"), 10);
+    TQRShape* cell = detail->AddShape(QStringLiteral("QRShape1"), 0, 0, 30, 10);
+    TQRDBText* lib = detail->AddDBText(QStringLiteral("QRDBTextLibMatiere"), 0, 0, 30, 4, QStringLiteral("lib"));
+    lib->SetLeftPx(8);
+    lib->SetTopPx(-2);
+    // The competences column shown: line 25 pixels, frames 26.
+    detail->SetHeightPx(25);
+    cell->SetHeightPx(26);
+    const TQRPageModel model = rep.Prepare();
+    const auto cells = Occurrences(model, QStringLiteral("QRShape1"));
+    const auto libs = Occurrences(model, QStringLiteral("QRDBTextLibMatiere"));
+    ASSERT_EQ(cells.size(), 3);
+    ASSERT_EQ(libs.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(cells[i].second->Rect.y(), 5 + i * PxToMm(25), 1e-9);
+        EXPECT_NEAR(cells[i].second->Rect.height(), PxToMm(26), 1e-9);
+        EXPECT_NEAR(libs[i].second->Rect.y(), 5 + i * PxToMm(25) - PxToMm(2), 1e-9);
+    }
+
+    lib->WordWrap = lib->AutoStretch = true;
+    lib->SetWidthPx(20);  // a word a line
+    const TQRPageModel stretched = rep.Prepare();
+    const auto grown = Occurrences(stretched, QStringLiteral("QRShape1"));
+    const auto texts = Occurrences(stretched, QStringLiteral("QRDBTextLibMatiere"));
+    ASSERT_EQ(grown.size(), 3);
+    EXPECT_GT(texts[0].second->Rect.height(), PxToMm(26));
+    EXPECT_NEAR(grown[1].second->Rect.y(), texts[0].second->Rect.bottom(), 1e-9);
+}
+
+// Frame styles: the dotted frame of the ID cards, a clear frame that draws nothing.
+TEST_F(ReportEngine, FrameStyles)
+{
+    TQuickRep rep;
+    rep.Page.SetCustomSize(100, 100);
+    rep.Page.SetMargins(10, 10, 10, 10);
+    TQRBand* card = rep.AddBand(rbTitle, QStringLiteral("DetailBand1"), 55);
+    card->Frame.SetAll(true);
+    card->Frame.Style = Qt::DotLine;
+    card->Color = Qt::white;
+    TQRLabel* clear = card->AddLabel(QStringLiteral("QRLabelCompetences"), 10, 10, 30, 5);
+    clear->Frame.SetAll(true);
+    clear->Frame.Style = Qt::NoPen;
+    TQRLabel* solid = card->AddLabel(QStringLiteral("QRLabelSolid"), 10, 30, 60, 5);
+    solid->Frame.SetAll(true);
+    const TQRPageModel model = rep.Prepare();
+    ASSERT_EQ(model.PageCount(), 1);
+    EXPECT_EQ(model.Pages[0].Find(QStringLiteral("QRLabelCompetences")), nullptr);
+    ASSERT_NE(model.Pages[0].Find(QStringLiteral("DetailBand1")), nullptr);
+    EXPECT_EQ(model.Pages[0].Find(QStringLiteral("DetailBand1"))->Frame.Style, Qt::DotLine);
+
+    // Along the top edges: the dotted one breaks into many dashes, the solid one is one line.
+    const double dotsPerMm = 10;
+    QImage img(1000, 1000, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        QRRenderPage(p, model.Pages[0], dotsPerMm);
+    }
+    auto dashes = [&](double xFrom, double xTo, double yMm) {
+        const int y = qRound(yMm * dotsPerMm);
+        int runs = 0;
+        bool inked = false;
+        for (int x = qRound(xFrom * dotsPerMm) + 5; x < qRound(xTo * dotsPerMm) - 5; ++x) {
+            bool dark = false;
+            for (int dy = -1; dy <= 1; ++dy) dark = dark || qGray(img.pixel(x, y + dy)) < 128;
+            if (dark && !inked) ++runs;
+            inked = dark;
+        }
+        return runs;
+    };
+    EXPECT_GT(dashes(10, 90, 10), 20);
+    EXPECT_EQ(dashes(20, 80, 40), 1);
 }
 
 TEST_F(ReportEngine, BandKindsPrintInTheirOrder)

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QToolButton>
 
 namespace {
@@ -105,7 +106,7 @@ TEST_F(ReportPreview, ModalPreviewPrintsByRunningTheReportAgainAndSavesPdf)
     });
     EXPECT_EQ(card.Rep->PreviewModal(), mrOk);
     EXPECT_EQ(runsWhenShown, 1);
-    EXPECT_EQ(card.Runs, 2);
+    EXPECT_EQ(card.Runs, 3);  // printing and saving each ran the report again
     EXPECT_EQ(DialogTest::FormsShown(), (QStringList{QStringLiteral("TQRPreview"), QStringLiteral("QPrintDialog")}));
     EXPECT_EQ(PagesOf(printed), 2);
     ASSERT_TRUE(QFile::exists(saved + QStringLiteral(".pdf")));  // the extension is added
@@ -163,4 +164,93 @@ TEST_F(ReportPreview, PrintFailureFromThePreviewShowsAnError)
     ASSERT_EQ(DialogTest::Messages().size(), 1u);
     EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtError);
     EXPECT_TRUE(DialogTest::Messages()[0].text.startsWith(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n")));
+}
+
+// Saving from the preview gives what a fresh run gives: a layout that fits its page to the rows at
+// the start of every run, whose rows change while the preview is open.
+TEST_F(ReportPreview, SavingFromThePreviewRunsTheReportAgain)
+{
+    SequenceCard card(&data);
+    TQuickRep& rep = *card.Rep;
+    const auto counting = rep.BeforePrint;
+    rep.BeforePrint = [&, counting](TQuickRep& sender, bool& printReport) {
+        counting(sender, printReport);
+        sender.Page.SetCustomSize(160, 160 + 6 * data.RecordCount());
+    };
+    const QString saved = Path(QStringLiteral("saved.pdf"));
+    const QString fresh = Path(QStringLiteral("fresh.pdf"));
+    DialogTest::OnForm(QStringLiteral("TQRPreview"), [&](QDialog* d) {
+        auto* preview = qobject_cast<TQRPreview*>(d);
+        if (!preview) return int(mrCancel);
+        EXPECT_NEAR(preview->Pages().PaperSize.height(), 160 + 6 * 40, 1e-9);
+        QVector<SubjectRow> fewer = SubjectFixture();
+        fewer.resize(3);
+        FillSubjects(data, fewer);
+        preview->SaveAsPdf(saved);
+        EXPECT_NEAR(preview->Pages().PaperSize.height(), 160 + 6 * 3, 1e-9);  // the window shows the new run
+        EXPECT_EQ(preview->Pages().PageCount(), 1);
+        return int(mrOk);
+    });
+    EXPECT_EQ(rep.PreviewModal(), mrOk);
+    EXPECT_EQ(card.Runs, 2);
+    rep.ExportToPDF(fresh);
+    const QVector<PdfPage> pdf = ReadPdfWords(saved);
+    ASSERT_EQ(pdf.size(), 1);
+    EXPECT_NEAR(pdf[0].size.height(), MmToPt(160 + 6 * 3), 0.5);
+    EXPECT_FALSE(PdfPageText(saved, 1).contains(QStringLiteral("Matière 04")));
+    EXPECT_EQ(PdfPageText(saved, 1).remove(QRegularExpression(QStringLiteral("\\d\\d:\\d\\d:\\d\\d"))),
+              PdfPageText(fresh, 1).remove(QRegularExpression(QStringLiteral("\\d\\d:\\d\\d:\\d\\d"))));
+}
+
+// Printer settings stored with a layout (the term card fitted to its page prints page 1 only):
+// direct prints and prints from the preview send that range, unless the print dialog chose one;
+// the preview and PDF files keep every page.
+TEST_F(ReportPreview, PrintRangeOfThePrinterSettings)
+{
+    struct Case {
+        const char* name;
+        int first, last;      // printer settings
+        int dialogFrom = 0;   // range chosen in the print dialog, 0: none
+        QStringList printed;  // subjects found on the pages printed
+        int pages;
+    };
+    const Case cases[] = {
+        {"every page", 0, 0, 0, {QStringLiteral("Matière 01"), QStringLiteral("Matière 40")}, 2},
+        {"page 1 to page 1", 1, 1, 0, {QStringLiteral("Matière 01")}, 1},
+        {"from page 2", 2, 0, 0, {QStringLiteral("Matière 40")}, 1},
+        {"the dialog's range wins", 1, 1, 2, {QStringLiteral("Matière 40")}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SequenceCard card(&data);
+        card.Rep->PrinterSettings.FirstPage = c.first;
+        card.Rep->PrinterSettings.LastPage = c.last;
+        for (bool fromPreview : {false, true}) {
+            const QString printed = Path(QStringLiteral("printed%1.pdf").arg(fromPreview));
+            DialogTest::OnForm(QStringLiteral("QPrintDialog"), [&](QDialog* d) {
+                QPrinter* printer = qobject_cast<QPrintDialog*>(d)->printer();
+                printer->setOutputFormat(QPrinter::PdfFormat);
+                printer->setOutputFileName(printed);
+                if (c.dialogFrom) {
+                    printer->setPrintRange(QPrinter::PageRange);
+                    printer->setFromTo(c.dialogFrom, c.dialogFrom);
+                }
+                return int(mrOk);
+            });
+            if (fromPreview) {
+                TQRPreview preview(card.Rep.get(), card.Rep->Prepare());
+                ASSERT_TRUE(preview.PrintReport());
+                EXPECT_EQ(preview.Pages().PageCount(), 2);
+            } else {
+                ASSERT_TRUE(card.Rep->Print());
+            }
+            ASSERT_EQ(PagesOf(printed), c.pages) << fromPreview;
+            QString text;
+            for (int p = 1; p <= c.pages; ++p) text += PdfPageText(printed, p);
+            for (const QString& subject : {QStringLiteral("Matière 01"), QStringLiteral("Matière 40")})
+                EXPECT_EQ(text.contains(subject), c.printed.contains(subject)) << subject.toStdString() << fromPreview;
+        }
+        card.Rep->ExportToPDF(Path(QStringLiteral("export.pdf")));
+        EXPECT_EQ(PagesOf(Path(QStringLiteral("export.pdf"))), 2);
+    }
 }

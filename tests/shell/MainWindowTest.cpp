@@ -7,9 +7,12 @@
 #include "DroitsCatalogue.h"
 #include "Upassword.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <set>
 
@@ -209,6 +212,21 @@ TEST_F(MainWindowTest, AboutBoxShowsTheModuleLogoAndVersion)
     });
     Accueil->Apropos2->trigger();
     EXPECT_TRUE(shown);
+}
+
+// Run by the real modal loop and closed by "&Fermer", the box frees itself exactly once.
+TEST_F(MainWindowTest, AboutBoxClosedFromItsModalLoopIsFreedOnce)
+{
+    QPointer<TAPropos> seen;
+    DialogTest::OnForm(QStringLiteral("TAPropos"), [&](QDialog* d) {
+        seen = qobject_cast<TAPropos*>(d);
+        QTimer::singleShot(0, d, [&seen] { seen->BitBtn1->click(); });
+        return d->exec();
+    });
+    Accueil->Apropos2Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(seen.isNull());
+    EXPECT_TRUE(Accueil->findChildren<TAPropos*>().isEmpty());
 }
 
 TEST_F(MainWindowTest, FrameMenuItemsAndComponentsAreNamed)
