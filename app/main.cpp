@@ -8,7 +8,11 @@
 #include "ResultsMenu.h"
 #include "SettingsForms.h"
 #include "TQDataModuleU.h"
-#include "UnitParametrerLesClasses.h"
+#include "StructureMenu.h"
+#include "StudentsMenu.h"
+#include "ReportCardsMenu.h"
+#include "MinutesMenu.h"
+#include "DisciplineMenu.h"
 #include "Upassword.h"
 
 #include <QApplication>
@@ -28,6 +32,10 @@ int main(int argc, char** argv)
     RegisterMarksForms();
     RegisterResultsForms();
     RegisterStructureForms();
+    RegisterStudentsForms();
+    RegisterReportCardsForms();
+    RegisterMinutesForms();
+    RegisterDisciplineForms();
 
     Accueil = new TAccueil();
     Password = new TPassword(Accueil);

@@ -1,20 +1,32 @@
 # duruzi_library(NAME DEPENDS dep...)
-# One static library per folder, made of the .cpp/.h files in it (a sub-folder is a library of its own). A folder that has no source yet
-# gives an interface library, so that the layers above can name it already.
+# One static library per folder, made of the .cpp/.h files in it and in its sub-folders by kind
+# (core/entities, shell/accounts, ...), each of which is also on the include path. A sub-folder that
+# has a CMakeLists.txt of its own is a library of its own (platform/report). A folder that has no
+# source yet gives an interface library, so that the layers above can name it already.
 function(duruzi_library name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-  file(GLOB _src CONFIGURE_DEPENDS
-       "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  set(_dirs "${CMAKE_CURRENT_SOURCE_DIR}")
+  file(GLOB _children LIST_DIRECTORIES true "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  foreach(_c ${_children})
+    if(IS_DIRECTORY "${_c}" AND NOT EXISTS "${_c}/CMakeLists.txt")
+      list(APPEND _dirs "${_c}")
+    endif()
+  endforeach()
+  set(_src)
+  foreach(_d ${_dirs})
+    file(GLOB _s CONFIGURE_DEPENDS "${_d}/*.cpp" "${_d}/*.h")
+    list(APPEND _src ${_s})
+  endforeach()
   set(_cpp ${_src})
   list(FILTER _cpp INCLUDE REGEX "\\.cpp$")
   if(_cpp)
     add_library(${name} STATIC ${_src})
-    target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
+    target_include_directories(${name} PUBLIC ${_dirs})
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
     target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE "${CMAKE_CURRENT_SOURCE_DIR}")
+    target_include_directories(${name} INTERFACE ${_dirs})
     target_link_libraries(${name} INTERFACE ${ARG_DEPENDS})
   endif()
 endfunction()

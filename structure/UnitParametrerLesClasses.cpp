@@ -102,7 +102,7 @@ void TFormParametrerLesClasses::BitBtn1Click()
         {Session().Login, libelle, QStringLiteral("Modification"), QStringLiteral("Gestion des elements de base")});
 }
 
-void RegisterStructureForms()
+void RegisterParametrerLesClasses()
 {
     MenuRegistry::Register(FormParametrerLesClassesItem, [](const TMenuContext& context) {
         TFormParametrerLesClasses form(context.Owner);

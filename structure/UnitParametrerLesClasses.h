@@ -41,5 +41,5 @@ public:
 // reads "CodeClasse", "MatriculeEnseignant" and "MinCoefficient" from the context's values.
 inline const QString FormParametrerLesClassesItem = QStringLiteral("FormParametrerLesClasses");
 
-// Makes the forms of this subsystem openable.
-void RegisterStructureForms();
+// Makes the class-settings form openable from the class list.
+void RegisterParametrerLesClasses();

@@ -13,6 +13,7 @@
 #include "ResultsMenu.h"
 #include "SettingsForms.h"
 #include "TALVENFonctionsU.h"
+#include "StructureMenu.h"
 #include "UnitParametrerLesClasses.h"
 #include "TQDataModuleU.h"
 #include "Upassword.h"

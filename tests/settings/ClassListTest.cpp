@@ -6,6 +6,7 @@
 #include "TQDataModuleU.h"
 #include "SettingsForms.h"
 #include "UnitListeDesClasses.h"
+#include "StructureMenu.h"
 #include "UnitParametrerLesClasses.h"
 
 #include <QComboBox>

@@ -1,0 +1,7 @@
+#include "DisciplineMenu.h"
+
+#include "MenuRegistry.h"
+
+void RegisterDisciplineForms()
+{
+}

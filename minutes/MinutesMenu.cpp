@@ -1,0 +1,7 @@
+#include "MinutesMenu.h"
+
+#include "MenuRegistry.h"
+
+void RegisterMinutesForms()
+{
+}

@@ -1,0 +1,7 @@
+#include "ReportCardsMenu.h"
+
+#include "MenuRegistry.h"
+
+void RegisterReportCardsForms()
+{
+}

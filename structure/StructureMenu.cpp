@@ -1,0 +1,8 @@
+#include "StructureMenu.h"
+
+#include "UnitParametrerLesClasses.h"
+
+void RegisterStructureForms()
+{
+    RegisterParametrerLesClasses();
+}

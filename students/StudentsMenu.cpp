@@ -1,0 +1,7 @@
+#include "StudentsMenu.h"
+
+#include "MenuRegistry.h"
+
+void RegisterStudentsForms()
+{
+}
