@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # build
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config ccache
   # Qt 6 (widgets, SQL with the MariaDB driver, printing, multimedia)
   qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql qt6-multimedia-dev
   # database server and client
