@@ -2,7 +2,12 @@
 
 #include "CalCulNoteSeqU.h"
 #include "CalculMoyenneU.h"
+#include "ConfigNbDevoirSeqU.h"
 #include "MenuRegistry.h"
+#include "UnitConfigEvaluationBySubject.h"
+#include "UnitGestionCentraliseeEvaluation.h"
+#include "UnitModificationCentraliseEvaluation.h"
+#include "UniteParametrerMatiereRattrapage.h"
 
 void RegisterMarksForms()
 {
@@ -10,4 +15,15 @@ void RegisterMarksForms()
                            [](const TMenuContext& context) { TCalCulNoteSeq::Ouvrir(context.Owner); });
     MenuRegistry::Register(QStringLiteral("NotesCalculerMoyennesParClasseMenuItem"),
                            [](const TMenuContext& context) { TCalculMoyenne::Ouvrir(context.Owner); });
+    // Evaluation set-up.
+    MenuRegistry::Register(QStringLiteral("Consulter1"),
+                           [](const TMenuContext& context) { TConfigNbDevoirSeq::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("Crer1"),
+                           [](const TMenuContext& context) { TFormGestionCentraliseeEvaluation::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("Modifier1"),
+                           [](const TMenuContext& context) { TFormModificationCentraliseEvaluation::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("Parmatire1"),
+                           [](const TMenuContext& context) { TFormConfigEvaluationBySubject::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("Paramtrerlesmatiresdurattrapage1"),
+                           [](const TMenuContext& context) { TFormParametrerMatiereRattrapage::Ouvrir(context.Owner); });
 }

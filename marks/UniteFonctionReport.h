@@ -10,6 +10,7 @@
 #include "Database.h"
 
 #include <QComboBox>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -130,3 +131,50 @@ double MinCoefficientClasse(const QString& CodeClasse);
 void RecalculMoyenneSequentielleDerogation(const QString& Sequence, const QString& CodeClasse,
                                            const QString& Matricule);
 void RecalculMoyenneAnnuelleDerogation(const QString& Matricule);
+
+// ---------------------------------------------------------------------------------------------
+// Evaluation set-up across classes (UniteFonctionReport_evaluations.cpp)
+//
+// An evaluation is a titled, weighted assignment of one class, subject and sequence (rows of
+// proportion_devoirs under a config_nb_devoir_seq set-up). Titles are compared without regard to
+// case, by equality (a "_" or "%" in a title is an ordinary character), and weights in hundredths.
+// These routines run in the caller's transaction and raise Exception with a French message.
+
+// True when the set-up of the subject in the class for the sequence has at least one mark (a
+// dispensed mark counts).
+bool IsMarksType(const QString& CodeMatiere, const QString& CodeClasse, const QString& Sequence, const QString& Annee);
+// Gives every subject of the class that has no mark in the sequence exactly the evaluation
+// Intitule1 (Proportion1), and Intitule2 (Proportion2) when that title is not blank, replacing what
+// it had. ListeMatieres receives the names of the subjects set up, joined by ", ".
+void ParamEvaluationParClasse(const QString& Annee, const QString& CodeClasse, const QString& Sequence,
+                              const QString& Intitule1, const QString& Intitule2, double Proportion1, double Proportion2,
+                              QString& ListeMatieres);
+// The same for every class of a level, of a section, or of the school; Resultats maps each class
+// code to the subjects set up in it.
+void ParamEvaluationParNiveau(const QString& Annee, const QString& CodeNiveau, const QString& Sequence,
+                              const QString& Intitule1, const QString& Intitule2, double Proportion1, double Proportion2,
+                              QMap<QString, QString>& Resultats);
+void ParamEvaluationParSection(int IdSection, const QString& Annee, const QString& Sequence, const QString& Intitule1,
+                               const QString& Intitule2, double Proportion1, double Proportion2,
+                               QMap<QString, QString>& Resultats);
+void ParamEvaluationToutEtablissement(const QString& Annee, const QString& Sequence, const QString& Intitule1,
+                                      const QString& Intitule2, double Proportion1, double Proportion2,
+                                      QMap<QString, QString>& Resultats);
+// Renames the evaluation AncienIntitule of the sequence in the classes to NouvelIntitule with the
+// weight Proportion; its counted marks take that weight (dispensed marks keep 0). Refused, with the
+// classes concerned and nothing changed, when a set-up would then not add up to 100 or would hold
+// the new title twice.
+void ModifierEvaluationParClasses(const QString& Annee, const QString& Sequence, const QString& AncienIntitule,
+                                  const QString& NouvelIntitule, const QStringList& ListeClasses, double Proportion);
+// Removes the evaluation Intitule of the sequence from the classes where it has no mark. In each
+// set-up that lost it, the evaluations left are scaled to add up to 100 (one left: 100), their
+// counted marks' weights with them, nb_devoirs follows, and a set-up left empty is deleted.
+void SupprimerEvaluationParClasses(const QString& Annee, const QString& Sequence, const QString& Intitule,
+                                   const QStringList& ListeClasses);
+// The weight of the first evaluation of the year bearing the title, 0 when none does.
+double GetProportionEvaluation(const QString& Annee, const QString& Intitule);
+// The class codes of a scope, in code order: one class, a level's, a section's (IdSection -1 with
+// no level: every class of the year).
+QStringList ClassesDuPerimetre(const QString& Annee, const QString& CodeClasse, const QString& CodeNiveau, int IdSection);
+// A sum of weights in hundredths, the unit in which weights are compared.
+qint64 Centiemes(double Proportion);

@@ -1,0 +1,302 @@
+// Evaluation set-up across classes: central creation, rename, re-weight and removal.
+
+#include "UniteFonctionReport.h"
+#include "UniteFonctionReport_internal.h"
+
+#include <QtMath>
+
+using MarksSql::Params;
+
+namespace {
+
+const QString MessageAnnee = QStringLiteral("Vous devez passer l'année scolaire.");
+const QString MessageNomEvaluation = QStringLiteral("Vous devez fournir le nom de l'évaluation");
+
+void CheckAnnee(const QString& Annee)
+{
+    CheckNotBlank(Annee, MessageAnnee);
+}
+
+QString T(const QString& Annee, const char* table)
+{
+    return YearTable(Annee, QString::fromLatin1(table));
+}
+
+// ":c0, :c1, ..." bound to the codes, for an IN condition.
+QString InListe(const QStringList& codes, Params& params, const QString& prefixe = QStringLiteral("c"))
+{
+    QStringList noms;
+    for (const QString& c : codes) {
+        const QString nom = prefixe + QString::number(noms.size());
+        noms << QLatin1Char(':') + nom;
+        params.insert(nom, c);
+    }
+    return noms.join(QStringLiteral(", "));
+}
+
+QStringList Colonne(TDataSet& d, const QString& champ)
+{
+    QStringList valeurs;
+    for (d.First(); !d.Eof(); d.Next()) valeurs << d.FieldByName(champ).AsString();
+    return valeurs;
+}
+
+} // namespace
+
+qint64 Centiemes(double Proportion)
+{
+    return qRound64(Proportion * 100.0);
+}
+
+bool IsMarksType(const QString& CodeMatiere, const QString& CodeClasse, const QString& Sequence, const QString& Annee)
+{
+    CheckAnnee(Annee);
+    TEntityQuery q(QStringLiteral("ProviderDonneeIsMarksType"), true);
+    TClientDataSet& d =
+        q.Open({QStringLiteral("SELECT N.note FROM ") + T(Annee, "note") + QStringLiteral(" N INNER JOIN ") +
+                    T(Annee, "proportion_devoirs") + QStringLiteral(" PD ON N.id_proportion = PD.id"),
+                QStringLiteral("INNER JOIN ") + T(Annee, "config_nb_devoir_seq") +
+                    QStringLiteral(" CF ON CF.id = PD.idconfig AND CF.`sequence` = :sequence AND CF.classe = :classe "
+                                   "AND CF.matiere = :matiere LIMIT 1")},
+               {{QStringLiteral("sequence"), Sequence}, {QStringLiteral("classe"), CodeClasse}, {QStringLiteral("matiere"), CodeMatiere}});
+    return !d.IsEmpty();
+}
+
+void ParamEvaluationParClasse(const QString& Annee, const QString& CodeClasse, const QString& Sequence,
+                              const QString& Intitule1, const QString& Intitule2, double Proportion1, double Proportion2,
+                              QString& ListeMatieres)
+{
+    CheckAnnee(Annee);
+    CheckNotBlank(Intitule1, QStringLiteral("Vous devez passer au moins une evaluation"));
+    ListeMatieres.clear();
+    const bool deux = !IsBlankText(Intitule2);
+    const Params cle{{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("sequence"), Sequence}};
+
+    // The subjects of the class whose set-up of the sequence holds no mark: they are the ones set up.
+    const QString sansNote =
+        QStringLiteral("NOT EXISTS (SELECT 1 FROM ") + T(Annee, "note") + QStringLiteral(" N INNER JOIN ") +
+        T(Annee, "proportion_devoirs") + QStringLiteral(" PD ON N.id_proportion = PD.id INNER JOIN ") +
+        T(Annee, "config_nb_devoir_seq") +
+        QStringLiteral(" CF ON CF.id = PD.idconfig WHERE CF.classe = CM.classe AND CF.matiere = CM.matiere "
+                       "AND CF.`sequence` = :sequence)");
+    TEntityQuery q(QStringLiteral("ProviderDonneeParamEvaluationParClasse"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT CM.matiere, M.lib FROM ") + T(Annee, "classe_matiere") +
+                                    QStringLiteral(" CM INNER JOIN ") + T(Annee, "matiere") +
+                                    QStringLiteral(" M ON CM.matiere = M.code AND CM.classe = :classe"),
+                                QStringLiteral("WHERE ") + sansNote, QStringLiteral("ORDER BY M.lib, CM.matiere")},
+                               cle);
+    const QStringList matieres = Colonne(d, QStringLiteral("matiere"));
+    const QStringList libelles = Colonne(d, QStringLiteral("lib"));
+    if (matieres.isEmpty()) return;
+
+    Params p = cle;
+    const QString in = InListe(matieres, p, QStringLiteral("m"));
+    MarksSql::Exec(QStringLiteral("DELETE PD FROM ") + T(Annee, "proportion_devoirs") + QStringLiteral(" PD INNER JOIN ") +
+                       T(Annee, "config_nb_devoir_seq") +
+                       QStringLiteral(" CF ON CF.id = PD.idconfig WHERE CF.classe = :classe AND CF.`sequence` = :sequence "
+                                      "AND CF.matiere IN (") + in + QLatin1Char(')'),
+                   p);
+    MarksSql::Exec(QStringLiteral("DELETE FROM ") + T(Annee, "config_nb_devoir_seq") +
+                       QStringLiteral(" WHERE classe = :classe AND `sequence` = :sequence AND matiere IN (") + in + QLatin1Char(')'),
+                   p);
+    Params pi = p;
+    pi.insert(QStringLiteral("nb"), deux ? 2 : 1);
+    MarksSql::Exec(QStringLiteral("INSERT INTO ") + T(Annee, "config_nb_devoir_seq") +
+                       QStringLiteral(" (`sequence`, nb_devoirs, classe, matiere) SELECT :sequence, :nb, :classe, CM.matiere FROM ") +
+                       T(Annee, "classe_matiere") + QStringLiteral(" CM WHERE CM.classe = :classe AND CM.matiere IN (") + in +
+                       QLatin1Char(')'),
+                   pi);
+    const auto ajouter = [&](const QString& intitule, double proportion) {
+        Params pe = p;
+        pe.insert(QStringLiteral("intitule"), intitule.trimmed());
+        pe.insert(QStringLiteral("proportion"), proportion);
+        MarksSql::Exec(QStringLiteral("INSERT INTO ") + T(Annee, "proportion_devoirs") +
+                           QStringLiteral(" (intitule, proportion, idconfig) SELECT :intitule, :proportion, CF.id FROM ") +
+                           T(Annee, "config_nb_devoir_seq") +
+                           QStringLiteral(" CF WHERE CF.classe = :classe AND CF.`sequence` = :sequence AND CF.matiere IN (") + in +
+                           QLatin1Char(')'),
+                       pe);
+    };
+    ajouter(Intitule1, Proportion1);
+    if (deux) ajouter(Intitule2, Proportion2);
+    ListeMatieres = libelles.join(QStringLiteral(", "));
+}
+
+namespace {
+void ParamEvaluationClasses(const QStringList& classes, const QString& Annee, const QString& Sequence,
+                            const QString& Intitule1, const QString& Intitule2, double Proportion1, double Proportion2,
+                            QMap<QString, QString>& Resultats)
+{
+    for (const QString& classe : classes) {
+        QString liste;
+        ParamEvaluationParClasse(Annee, classe, Sequence, Intitule1, Intitule2, Proportion1, Proportion2, liste);
+        Resultats.insert(classe, liste);
+    }
+}
+} // namespace
+
+void ParamEvaluationParNiveau(const QString& Annee, const QString& CodeNiveau, const QString& Sequence,
+                              const QString& Intitule1, const QString& Intitule2, double Proportion1, double Proportion2,
+                              QMap<QString, QString>& Resultats)
+{
+    CheckAnnee(Annee);
+    CheckNotBlank(CodeNiveau, QStringLiteral("Vous devez proposer un niveau."));
+    ParamEvaluationClasses(ClassesDuPerimetre(Annee, QString(), CodeNiveau, -1), Annee, Sequence, Intitule1, Intitule2,
+                           Proportion1, Proportion2, Resultats);
+}
+
+void ParamEvaluationParSection(int IdSection, const QString& Annee, const QString& Sequence, const QString& Intitule1,
+                               const QString& Intitule2, double Proportion1, double Proportion2,
+                               QMap<QString, QString>& Resultats)
+{
+    CheckAnnee(Annee);
+    if (IdSection == -1) throw Exception(QStringLiteral("Vous devez fournir l'identifiant de la section."));
+    ParamEvaluationClasses(ClassesDuPerimetre(Annee, QString(), QString(), IdSection), Annee, Sequence, Intitule1, Intitule2,
+                           Proportion1, Proportion2, Resultats);
+}
+
+void ParamEvaluationToutEtablissement(const QString& Annee, const QString& Sequence, const QString& Intitule1,
+                                      const QString& Intitule2, double Proportion1, double Proportion2,
+                                      QMap<QString, QString>& Resultats)
+{
+    CheckAnnee(Annee);
+    ParamEvaluationClasses(ClassesDuPerimetre(Annee, QString(), QString(), -1), Annee, Sequence, Intitule1, Intitule2,
+                           Proportion1, Proportion2, Resultats);
+}
+
+QStringList ClassesDuPerimetre(const QString& Annee, const QString& CodeClasse, const QString& CodeNiveau, int IdSection)
+{
+    if (!CodeClasse.isEmpty()) return {CodeClasse};
+    QStringList sql{QStringLiteral("SELECT C.code FROM ") + T(Annee, "classe") + QStringLiteral(" C INNER JOIN ") +
+                    T(Annee, "niveau") + QStringLiteral(" N ON C.niv = N.code")};
+    Params p;
+    if (!CodeNiveau.isEmpty()) {
+        sql << QStringLiteral("WHERE C.niv = :niveau");
+        p.insert(QStringLiteral("niveau"), CodeNiveau);
+    } else if (IdSection != -1) {
+        sql << QStringLiteral("WHERE N.id_section = :section");
+        p.insert(QStringLiteral("section"), IdSection);
+    }
+    sql << QStringLiteral("ORDER BY N.ordre, C.code");
+    TEntityQuery q(QStringLiteral("ProviderDonneeClassesDuPerimetre"), true);
+    return Colonne(q.Open(sql, p), QStringLiteral("code"));
+}
+
+void ModifierEvaluationParClasses(const QString& Annee, const QString& Sequence, const QString& AncienIntitule,
+                                  const QString& NouvelIntitule, const QStringList& ListeClasses, double Proportion)
+{
+    CheckAnnee(Annee);
+    CheckNotBlank(NouvelIntitule, MessageNomEvaluation);
+    if (ListeClasses.isEmpty()) throw Exception(QStringLiteral("Aucune classe n'est concernée par cette modification."));
+    if (Proportion < 0 || Proportion > 100) throw Exception(QStringLiteral("Proportion non valide"));
+    Params p{{QStringLiteral("sequence"), Sequence},
+             {QStringLiteral("ancien"), AncienIntitule.trimmed()},
+             {QStringLiteral("nouveau"), NouvelIntitule.trimmed()},
+             {QStringLiteral("proportion"), Proportion}};
+    const QString in = InListe(ListeClasses, p);
+
+    // Each set-up holding the evaluation: the weights of its other evaluations and whether one of
+    // them already bears the new title.
+    TEntityQuery q(QStringLiteral("ProviderDonneeModifierEvaluationParClasses"), true);
+    TClientDataSet& d = q.Open(
+        {QStringLiteral("SELECT CF.classe, CF.matiere, PD.id,"),
+         QStringLiteral("  COALESCE((SELECT SUM(O.proportion) FROM ") + T(Annee, "proportion_devoirs") +
+             QStringLiteral(" O WHERE O.idconfig = CF.id AND O.id <> PD.id), 0) AS autres,"),
+         QStringLiteral("  (SELECT COUNT(*) FROM ") + T(Annee, "proportion_devoirs") +
+             QStringLiteral(" O WHERE O.idconfig = CF.id AND O.id <> PD.id AND O.intitule = :nouveau) AS doublons"),
+         QStringLiteral("FROM ") + T(Annee, "proportion_devoirs") + QStringLiteral(" PD INNER JOIN ") +
+             T(Annee, "config_nb_devoir_seq") + QStringLiteral(" CF ON PD.idconfig = CF.id"),
+         QStringLiteral("WHERE PD.intitule = :ancien AND CF.`sequence` = :sequence AND CF.classe IN (") + in + QLatin1Char(')'),
+         QStringLiteral("ORDER BY CF.classe, CF.matiere")},
+        p);
+    QStringList ids, sommes, doublons;
+    for (d.First(); !d.Eof(); d.Next()) {
+        const QString ou = d.FieldByName(QStringLiteral("classe")).AsString() + QStringLiteral(" (") +
+                           d.FieldByName(QStringLiteral("matiere")).AsString() + QLatin1Char(')');
+        if (Centiemes(d.FieldByName(QStringLiteral("autres")).AsFloat()) + Centiemes(Proportion) != 10000) sommes << ou;
+        if (d.FieldByName(QStringLiteral("doublons")).AsInteger() > 0) doublons << ou;
+        ids << d.FieldByName(QStringLiteral("id")).AsString();
+    }
+    if (ids.isEmpty())
+        throw Exception(QStringLiteral("Aucune évaluation « %1 » de la séquence %2 dans ces classes.").arg(AncienIntitule, Sequence));
+    if (!doublons.isEmpty())
+        throw Exception(QStringLiteral("Une autre évaluation porte déjà l'intitulé « %1 » dans : %2. Modification refusée.")
+                            .arg(NouvelIntitule.trimmed(), doublons.join(QStringLiteral(", "))));
+    if (!sommes.isEmpty())
+        throw Exception(QStringLiteral("La somme des proportions ne serait plus égale à 100 dans : %1. Modification refusée.")
+                            .arg(sommes.join(QStringLiteral(", "))));
+
+    Params pm{{QStringLiteral("proportion"), Proportion}, {QStringLiteral("nouveau"), NouvelIntitule.trimmed()}};
+    const QString inIds = InListe(ids, pm, QStringLiteral("d"));
+    MarksSql::Exec(QStringLiteral("UPDATE ") + T(Annee, "note") +
+                       QStringLiteral(" SET proportion = :proportion WHERE note >= 0 AND id_proportion IN (") + inIds + QLatin1Char(')'),
+                   pm);
+    MarksSql::Exec(QStringLiteral("UPDATE ") + T(Annee, "proportion_devoirs") +
+                       QStringLiteral(" SET intitule = :nouveau, proportion = :proportion WHERE id IN (") + inIds + QLatin1Char(')'),
+                   pm);
+}
+
+void SupprimerEvaluationParClasses(const QString& Annee, const QString& Sequence, const QString& Intitule,
+                                   const QStringList& ListeClasses)
+{
+    CheckAnnee(Annee);
+    CheckNotBlank(Intitule, MessageNomEvaluation);
+    if (ListeClasses.isEmpty()) throw Exception(QStringLiteral("Aucune classe n'est concernée par cette modification."));
+    Params p{{QStringLiteral("sequence"), Sequence}, {QStringLiteral("intitule"), Intitule.trimmed()}};
+    const QString in = InListe(ListeClasses, p);
+
+    // The evaluations that go (no mark at all) and the set-ups they leave.
+    TEntityQuery q(QStringLiteral("ProviderDonneeSupprimerEvaluationParClasses"), true);
+    TClientDataSet& d = q.Open(
+        {QStringLiteral("SELECT PD.id, PD.idconfig FROM ") + T(Annee, "proportion_devoirs") + QStringLiteral(" PD INNER JOIN ") +
+             T(Annee, "config_nb_devoir_seq") + QStringLiteral(" CF ON PD.idconfig = CF.id"),
+         QStringLiteral("WHERE PD.intitule = :intitule AND CF.`sequence` = :sequence AND CF.classe IN (") + in + QLatin1Char(')'),
+         QStringLiteral("AND NOT EXISTS (SELECT 1 FROM ") + T(Annee, "note") + QStringLiteral(" N WHERE N.id_proportion = PD.id)")},
+        p);
+    const QStringList ids = Colonne(d, QStringLiteral("id"));
+    QStringList configs = Colonne(d, QStringLiteral("idconfig"));
+    configs.removeDuplicates();
+    if (ids.isEmpty()) return;
+
+    Params pd;
+    const QString inIds = InListe(ids, pd, QStringLiteral("d"));
+    MarksSql::Exec(QStringLiteral("DELETE FROM ") + T(Annee, "proportion_devoirs") + QStringLiteral(" WHERE id IN (") + inIds +
+                       QLatin1Char(')'),
+                   pd);
+
+    Params pc;
+    const QString inConfigs = InListe(configs, pc, QStringLiteral("f"));
+    // What is left in each set-up: its sum and count; the weights are scaled to add up to 100
+    // (equal shares when the weights left are all 0), the counted marks with their evaluation.
+    const QString reste = QStringLiteral("(SELECT idconfig, SUM(proportion) AS somme, COUNT(*) AS nb FROM ") +
+                          T(Annee, "proportion_devoirs") + QStringLiteral(" WHERE idconfig IN (") + inConfigs +
+                          QStringLiteral(") GROUP BY idconfig) R");
+    MarksSql::Exec(QStringLiteral("UPDATE ") + T(Annee, "note") + QStringLiteral(" N INNER JOIN ") +
+                       T(Annee, "proportion_devoirs") + QStringLiteral(" PD ON N.id_proportion = PD.id INNER JOIN ") + reste +
+                       QStringLiteral(" ON R.idconfig = PD.idconfig"
+                                      " SET N.proportion = IF(R.somme > 0, N.proportion * 100 / R.somme, 100 / R.nb)"
+                                      " WHERE N.note >= 0 AND N.proportion > 0"),
+                   pc);
+    MarksSql::Exec(QStringLiteral("UPDATE ") + T(Annee, "proportion_devoirs") + QStringLiteral(" PD INNER JOIN ") + reste +
+                       QStringLiteral(" ON R.idconfig = PD.idconfig"
+                                      " SET PD.proportion = IF(R.somme > 0, PD.proportion * 100 / R.somme, 100 / R.nb)"),
+                   pc);
+    MarksSql::Exec(QStringLiteral("UPDATE ") + T(Annee, "config_nb_devoir_seq") + QStringLiteral(" CF SET CF.nb_devoirs = (SELECT COUNT(*) FROM ") +
+                       T(Annee, "proportion_devoirs") + QStringLiteral(" PD WHERE PD.idconfig = CF.id) WHERE CF.id IN (") +
+                       inConfigs + QLatin1Char(')'),
+                   pc);
+    MarksSql::Exec(QStringLiteral("DELETE FROM ") + T(Annee, "config_nb_devoir_seq") +
+                       QStringLiteral(" WHERE nb_devoirs = 0 AND id IN (") + inConfigs + QLatin1Char(')'),
+                   pc);
+}
+
+double GetProportionEvaluation(const QString& Annee, const QString& Intitule)
+{
+    CheckAnnee(Annee);
+    CheckNotBlank(Intitule, MessageNomEvaluation + QLatin1Char('.'));
+    TEntityQuery q(QStringLiteral("ProviderDonneeGetProportionEvaluation"), true);
+    return MarksSql::FirstFloatOrZero(q.Open({QStringLiteral("SELECT DISTINCT proportion FROM ") + T(Annee, "proportion_devoirs") +
+                                                  QStringLiteral(" WHERE intitule = :intitule ORDER BY proportion DESC")},
+                                             {{QStringLiteral("intitule"), Intitule.trimmed()}}),
+                                      QStringLiteral("proportion"));
+}

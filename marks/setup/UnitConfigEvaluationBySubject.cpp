@@ -1,0 +1,374 @@
+#include "UnitConfigEvaluationBySubject.h"
+
+#include "Dialogs.h"
+#include "JournalU.h"
+#include "LoginState.h"
+#include "MenuRegistry.h"
+#include "ObjectLists.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+#include "UniteCClasse.h"
+#include "UniteCMatiere.h"
+#include "UniteCNiveau.h"
+#include "UniteCSection.h"
+#include "UniteFonctionReport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+const QString MessageTroisEvaluations = QStringLiteral("Impossible de configurer trois évaluations pour une séquence");
+
+QString Code(QComboBox* liste)
+{
+    if (auto* c = ItemObjectAs<TCClasse>(liste, liste->currentIndex())) return c->GetCode();
+    if (auto* m = ItemObjectAs<TCMatiere>(liste, liste->currentIndex())) return m->GetCode();
+    if (auto* n = ItemObjectAs<TCNiveau>(liste, liste->currentIndex())) return n->GetCode();
+    return QString();
+}
+} // namespace
+
+QList<TEvaluation> LireEvaluations(const TCleEvaluation& cle)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeLireEvaluations"), true);
+    TClientDataSet& d = q.Open(
+        {QStringLiteral("SELECT PD.id AS id_proportion, PD.intitule, PD.proportion, PD.idconfig"),
+         QStringLiteral("FROM proportion_devoirs PD INNER JOIN config_nb_devoir_seq CD ON PD.idconfig = CD.id AND CD.`sequence` = :sequence"),
+         QStringLiteral("INNER JOIN classe_matiere CM ON CM.classe = CD.classe AND CM.matiere = CD.matiere AND CM.classe = :classe "
+                        "AND CM.matiere = :matiere"),
+         QStringLiteral("ORDER BY PD.intitule ASC, PD.id ASC")},
+        {{QStringLiteral("sequence"), cle.Sequence}, {QStringLiteral("classe"), cle.Classe}, {QStringLiteral("matiere"), cle.Matiere}});
+    QList<TEvaluation> liste;
+    for (d.First(); !d.Eof(); d.Next())
+        liste.append({d.FieldByName(QStringLiteral("id_proportion")).AsInteger(), d.FieldByName(QStringLiteral("intitule")).AsString(),
+                      d.FieldByName(QStringLiteral("proportion")).AsFloat(), d.FieldByName(QStringLiteral("idconfig")).AsInteger()});
+    return liste;
+}
+
+bool EvaluationANotes(int IdProportion)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeEvaluationANotes"), true);
+    return !q.Open({QStringLiteral("SELECT 1 FROM note WHERE id_proportion = :id LIMIT 1")}, {{QStringLiteral("id"), IdProportion}})
+                .IsEmpty();
+}
+
+qint64 TotalCentiemes(const QList<TEvaluation>& liste, int Sauf)
+{
+    qint64 total = 0;
+    for (const TEvaluation& e : liste)
+        if (e.Id != Sauf) total += Centiemes(e.Proportion);
+    return total;
+}
+
+QString RefusEvaluation(const TCleEvaluation& cle, const QList<TEvaluation>& liste, int Id, const QString& Intitule,
+                        double Proportion, bool ProportionValide)
+{
+    if (liste.size() >= 3) return MessageTroisEvaluations;
+    if (Intitule.trimmed().isEmpty()) return QStringLiteral("Veuillez saisir l'intitulé de l'évaluation");
+    if (!ProportionValide) return QStringLiteral("Proportion non valide");
+    // Titles are compared by the column's case-insensitive collation, by equality.
+    TEntityQuery q(QStringLiteral("ProviderDonneeRefusEvaluation"), true);
+    const bool doublon = !q.Open({QStringLiteral("SELECT P.intitule FROM proportion_devoirs P INNER JOIN config_nb_devoir_seq C ON C.id = P.idconfig"),
+                                  QStringLiteral("AND C.classe = :classe AND C.`sequence` = :sequence AND C.matiere = :matiere"),
+                                  QStringLiteral("WHERE P.intitule = :intitule AND P.id <> :id")},
+                                 {{QStringLiteral("classe"), cle.Classe},
+                                  {QStringLiteral("sequence"), cle.Sequence},
+                                  {QStringLiteral("matiere"), cle.Matiere},
+                                  {QStringLiteral("intitule"), Intitule.trimmed()},
+                                  {QStringLiteral("id"), Id}})
+                              .IsEmpty();
+    if (doublon)
+        return QStringLiteral("Il existe déjà une évaluation avec cet intitulé pour la même matière, dans la même classe et la même séquence");
+    if (TotalCentiemes(liste, Id) + Centiemes(Proportion) > 10000)
+        return QStringLiteral("Proportion trop grande, la somme doit être inférieure à 100");
+    return QString();
+}
+
+void AjouterEvaluation(const TCleEvaluation& cle, const QString& Intitule, double Proportion)
+{
+    const QMap<QString, QVariant> k{{QStringLiteral("classe"), cle.Classe},
+                                    {QStringLiteral("sequence"), cle.Sequence},
+                                    {QStringLiteral("matiere"), cle.Matiere}};
+    const qint64 n = TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                                         QStringLiteral("UPDATE config_nb_devoir_seq SET nb_devoirs = nb_devoirs + 1 "
+                                                        "WHERE classe = :classe AND `sequence` = :sequence AND matiere = :matiere"),
+                                         k);
+    if (n == 0)
+        TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                            QStringLiteral("INSERT INTO config_nb_devoir_seq(`sequence`, matiere, classe, nb_devoirs) "
+                                           "VALUES(:sequence, :matiere, :classe, 1)"),
+                            k);
+    QMap<QString, QVariant> p = k;
+    p.insert(QStringLiteral("intitule"), Intitule.trimmed());
+    p.insert(QStringLiteral("proportion"), Proportion);
+    TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                        QStringLiteral("INSERT INTO proportion_devoirs(intitule, proportion, idconfig) "
+                                       "SELECT :intitule, :proportion, id FROM config_nb_devoir_seq "
+                                       "WHERE classe = :classe AND `sequence` = :sequence AND matiere = :matiere"),
+                        p);
+}
+
+void ModifierEvaluation(int Id, const QString& Intitule, double Proportion)
+{
+    // Only the evaluation changes: the weights copied into its marks stay as they are.
+    TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                        QStringLiteral("UPDATE proportion_devoirs SET intitule = :intitule, proportion = :proportion WHERE id = :id"),
+                        {{QStringLiteral("intitule"), Intitule.trimmed()}, {QStringLiteral("proportion"), Proportion}, {QStringLiteral("id"), Id}});
+}
+
+void RetirerEvaluation(const TCleEvaluation& cle, int Id)
+{
+    if (EvaluationANotes(Id)) throw Exception(QStringLiteral("Cette évaluation a déjà des notes : elle ne peut pas être retirée."));
+    TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM proportion_devoirs WHERE id = :id"),
+                        {{QStringLiteral("id"), Id}});
+    const QMap<QString, QVariant> k{{QStringLiteral("classe"), cle.Classe},
+                                    {QStringLiteral("sequence"), cle.Sequence},
+                                    {QStringLiteral("matiere"), cle.Matiere}};
+    TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                        QStringLiteral("UPDATE config_nb_devoir_seq CD SET nb_devoirs = (SELECT COUNT(*) FROM proportion_devoirs PD "
+                                       "WHERE PD.idconfig = CD.id) WHERE classe = :classe AND `sequence` = :sequence AND matiere = :matiere"),
+                        k);
+    TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                        QStringLiteral("DELETE FROM config_nb_devoir_seq WHERE nb_devoirs = 0 "
+                                       "AND classe = :classe AND `sequence` = :sequence AND matiere = :matiere"),
+                        k);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TFormConfigEvaluationBySubject::TFormConfigEvaluationBySubject(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FormConfigEvaluationBySubject"));
+    const auto nomme = [](auto* w, const char* nom) {
+        w->setObjectName(QString::fromLatin1(nom));
+        return w;
+    };
+    ComboBoxSection = nomme(new QComboBox(this), "ComboBoxSection");
+    ComboBoxNiveau = nomme(new QComboBox(this), "ComboBoxNiveau");
+    ComboBoxClasse = nomme(new QComboBox(this), "ComboBoxClasse");
+    ComboBoxSequence = nomme(new QComboBox(this), "ComboBoxSequence");
+    for (int i = 1; i <= 6; ++i) ComboBoxSequence->addItem(QString::number(i));
+    ComboBoxMatiere = nomme(new QComboBox(this), "ComboBoxMatiere");
+    DBGridDevoirs = nomme(new QTableWidget(0, 2, this), "DBGridDevoirs");
+    DBGridDevoirs->setHorizontalHeaderLabels({QStringLiteral("Intitulé"), QStringLiteral("Pourcentage")});
+    DBGridDevoirs->setColumnWidth(0, 300);
+    DBGridDevoirs->setColumnWidth(1, 120);
+    DBGridDevoirs->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGridDevoirs->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGridDevoirs->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridDevoirs->verticalHeader()->hide();
+    EditIntitule = nomme(new QLineEdit(this), "EditIntitule");
+    JvValidateEditProportion = nomme(new QLineEdit(this), "JvValidateEditProportion");
+    BitBtnAjouter = nomme(new QPushButton(QStringLiteral("&Ajouter"), this), "BitBtnAjouter");
+    BitBtnModifier = nomme(new QPushButton(QStringLiteral("&Modifier"), this), "BitBtnModifier");
+    BitBtnRetirer = nomme(new QPushButton(QStringLiteral("&Retirer"), this), "BitBtnRetirer");
+    BitBtnFermer = nomme(new QPushButton(QStringLiteral("&Fermer"), this), "BitBtnFermer");
+
+    auto* grille = new QGridLayout(this);
+    const QStringList etiquettes{QStringLiteral("Section :"), QStringLiteral("Niveau :"), QStringLiteral("Classe :"),
+                                 QStringLiteral("Séquence :"), QStringLiteral("Matière :")};
+    const QList<QComboBox*> listes{ComboBoxSection, ComboBoxNiveau, ComboBoxClasse, ComboBoxSequence, ComboBoxMatiere};
+    for (int i = 0; i < listes.size(); ++i) {
+        grille->addWidget(new QLabel(etiquettes[i], this), i, 0);
+        grille->addWidget(listes[i], i, 1);
+    }
+    grille->addWidget(new QLabel(QStringLiteral("Liste des devoirs"), this), 5, 0, 1, 2);
+    grille->addWidget(DBGridDevoirs, 6, 0, 1, 2);
+    grille->addWidget(new QLabel(QStringLiteral("Intitulé :"), this), 7, 0);
+    grille->addWidget(EditIntitule, 7, 1);
+    grille->addWidget(new QLabel(QStringLiteral("Proportion :"), this), 8, 0);
+    grille->addWidget(JvValidateEditProportion, 8, 1);
+    auto* boutons = new QHBoxLayout;
+    for (QPushButton* b : {BitBtnAjouter, BitBtnModifier, BitBtnRetirer, BitBtnFermer}) boutons->addWidget(b);
+    grille->addLayout(boutons, 9, 0, 1, 2);
+    resize(520, 520);
+
+    connect(ComboBoxSection, &QComboBox::currentIndexChanged, this, [this] { if (!chargement_) ComboBoxSectionChange(); });
+    connect(ComboBoxNiveau, &QComboBox::currentIndexChanged, this, [this] { if (!chargement_) ComboBoxNiveauChange(); });
+    connect(ComboBoxClasse, &QComboBox::currentIndexChanged, this, [this] { if (!chargement_) ComboBoxClasseChange(); });
+    connect(ComboBoxMatiere, &QComboBox::currentIndexChanged, this, [this] { if (!chargement_) rafraichTab(); });
+    connect(ComboBoxSequence, &QComboBox::currentIndexChanged, this, [this] { if (!chargement_) rafraichTab(); });
+    connect(DBGridDevoirs, &QTableWidget::currentCellChanged, this, [this] { if (!chargement_) DBGridDevoirsRowChanged(); });
+    connect(BitBtnAjouter, &QPushButton::clicked, this, &TFormConfigEvaluationBySubject::BitBtnAjouterClick);
+    connect(BitBtnModifier, &QPushButton::clicked, this, &TFormConfigEvaluationBySubject::BitBtnModifierClick);
+    connect(BitBtnRetirer, &QPushButton::clicked, this, &TFormConfigEvaluationBySubject::BitBtnRetirerClick);
+    connect(BitBtnFermer, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TFormConfigEvaluationBySubject::~TFormConfigEvaluationBySubject()
+{
+    TCSection::FreeCombobox(ComboBoxSection);
+    TCNiveau::FreeComboboxNiveau(ComboBoxNiveau);
+    TCClasse::FreeComboboxClasse(ComboBoxClasse);
+    TCMatiere::FreeComboboxMatiere(ComboBoxMatiere);
+}
+
+void TFormConfigEvaluationBySubject::Preparer()
+{
+    MenuOuverture::Legende(this, QStringLiteral(" - Configuration des évaluations par matière"));
+    chargement_ = true;
+    ComboBoxSequence->setCurrentIndex(0);
+    TCSection::FreeCombobox(ComboBoxSection);
+    MenuOuverture::Sections(ComboBoxSection);
+    chargement_ = false;
+    ComboBoxSectionChange();
+}
+
+void TFormConfigEvaluationBySubject::Ouvrir(QWidget* owner)
+{
+    TFormConfigEvaluationBySubject form(owner);
+    form.Preparer();
+    CenterForm(&form);
+    ShowModal(&form);
+}
+
+void TFormConfigEvaluationBySubject::ComboBoxSectionChange()
+{
+    chargement_ = true;
+    TCNiveau::FreeComboboxNiveau(ComboBoxNiveau);
+    if (auto* s = ItemObjectAs<TCSection>(ComboBoxSection, ComboBoxSection->currentIndex())) {
+        TCNiveau::LoadComboNiveauBySection(ComboBoxNiveau, Session().Annee, s->GetId());
+        ComboBoxNiveau->setCurrentIndex(ComboBoxNiveau->count() > 0 ? 0 : -1);
+    }
+    chargement_ = false;
+    ComboBoxNiveauChange();
+}
+
+void TFormConfigEvaluationBySubject::ComboBoxNiveauChange()
+{
+    chargement_ = true;
+    TCClasse::FreeComboboxClasse(ComboBoxClasse);
+    const QString niveau = Code(ComboBoxNiveau);
+    if (!niveau.isEmpty()) MenuOuverture::ClassesDuNiveau(ComboBoxClasse, niveau);
+    chargement_ = false;
+    ComboBoxClasseChange();
+}
+
+void TFormConfigEvaluationBySubject::ComboBoxClasseChange()
+{
+    chargement_ = true;
+    TCMatiere::FreeComboboxMatiere(ComboBoxMatiere);
+    const QString classe = Code(ComboBoxClasse);
+    if (!classe.isEmpty()) {
+        TCMatiere::LoadComboboxMatiereByClasse(ComboBoxMatiere, Session().Annee, classe, QString());
+        ComboBoxMatiere->setCurrentIndex(ComboBoxMatiere->count() > 0 ? 0 : -1);
+    }
+    chargement_ = false;
+    rafraichTab();
+}
+
+bool TFormConfigEvaluationBySubject::Cle(TCleEvaluation& cle) const
+{
+    cle = {Code(ComboBoxClasse), Code(ComboBoxMatiere), ComboBoxSequence->currentText()};
+    return !cle.Classe.isEmpty() && !cle.Matiere.isEmpty() && !cle.Sequence.isEmpty();
+}
+
+void TFormConfigEvaluationBySubject::rafraichTab()
+{
+    chargement_ = true;
+    evaluations_.clear();
+    DBGridDevoirs->setRowCount(0);
+    TCleEvaluation cle;
+    if (!Cle(cle)) {
+        // Nothing can be written without a class and a subject.
+        for (QPushButton* b : {BitBtnAjouter, BitBtnModifier, BitBtnRetirer}) b->setEnabled(false);
+        chargement_ = false;
+        return;
+    }
+    evaluations_ = LireEvaluations(cle);
+    const QLocale locale;
+    DBGridDevoirs->setRowCount(int(evaluations_.size()));
+    for (int i = 0; i < evaluations_.size(); ++i) {
+        DBGridDevoirs->setItem(i, 0, new QTableWidgetItem(evaluations_[i].Intitule));
+        DBGridDevoirs->setItem(i, 1, new QTableWidgetItem(locale.toString(evaluations_[i].Proportion, 'f', 2)));
+    }
+    const qint64 total = TotalCentiemes(evaluations_);
+    BitBtnModifier->setEnabled(!evaluations_.isEmpty());
+    BitBtnAjouter->setEnabled(total < 10000 && evaluations_.size() < 3);
+    proportionMax_ = total == 10000 ? 100 : (10000 - total) / 100.0;
+    if (!evaluations_.isEmpty()) DBGridDevoirs->setCurrentCell(0, 0);
+    chargement_ = false;
+    DBGridDevoirsRowChanged();
+}
+
+const TEvaluation* TFormConfigEvaluationBySubject::Courante() const
+{
+    const int r = DBGridDevoirs->currentRow();
+    return r >= 0 && r < evaluations_.size() ? &evaluations_[r] : nullptr;
+}
+
+void TFormConfigEvaluationBySubject::DBGridDevoirsRowChanged()
+{
+    const TEvaluation* e = Courante();
+    BitBtnRetirer->setEnabled(e && !EvaluationANotes(e->Id));
+    if (!e) return;
+    EditIntitule->setText(e->Intitule);
+    JvValidateEditProportion->setText(QLocale().toString(e->Proportion, 'f', 2));
+}
+
+double TFormConfigEvaluationBySubject::ProportionSaisie(bool& valide) const
+{
+    const QString texte = JvValidateEditProportion->text().trimmed();
+    double v = QLocale().toDouble(texte, &valide);
+    if (!valide) v = texte.toDouble(&valide);
+    valide = valide && std::isfinite(v) && v >= 0 && Centiemes(v) <= 10000;
+    return valide ? v : 0;
+}
+
+void TFormConfigEvaluationBySubject::BitBtnAjouterClick()
+{
+    TCleEvaluation cle;
+    if (!Cle(cle)) return;
+    bool valide = false;
+    const double proportion = ProportionSaisie(valide);
+    // A new weight may not go past what the set-up has left.
+    valide = valide && Centiemes(proportion) <= Centiemes(proportionMax_);
+    if (const QString r = RefusEvaluation(cle, evaluations_, -1, EditIntitule->text(), proportion, valide); !r.isEmpty()) {
+        MessageDlg(r, TMsgDlgType::mtInformation, mbOK);
+        return;
+    }
+    if (MessageDlg(QStringLiteral("Voulez-vous vraiment ajouter cette évaluation ?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
+        return;
+    if (EcrireEnTransaction([&] { AjouterEvaluation(cle, EditIntitule->text(), proportion); }, {}, true)) rafraichTab();
+}
+
+void TFormConfigEvaluationBySubject::BitBtnModifierClick()
+{
+    TCleEvaluation cle;
+    const TEvaluation* e = Courante();
+    if (!Cle(cle) || !e) return;
+    const int id = e->Id;
+    bool valide = false;
+    const double proportion = ProportionSaisie(valide);
+    if (const QString r = RefusEvaluation(cle, evaluations_, id, EditIntitule->text(), proportion, valide); !r.isEmpty()) {
+        MessageDlg(r, TMsgDlgType::mtInformation, mbOK);
+        return;
+    }
+    if (MessageDlg(QStringLiteral("Voulez-vous vraiment modifier cette évaluation ?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
+        return;
+    if (!EcrireEnTransaction([&] { ModifierEvaluation(id, EditIntitule->text(), proportion); }, {}, true)) return;
+    rafraichTab();
+    ShowMessage(QStringLiteral("Pensez à recalculer les notes ainsi que les moyennes de la séquence %1 en classe de %2")
+                    .arg(cle.Sequence, cle.Classe));
+}
+
+void TFormConfigEvaluationBySubject::BitBtnRetirerClick()
+{
+    TCleEvaluation cle;
+    const TEvaluation* e = Courante();
+    if (!Cle(cle) || !e) return;
+    const int id = e->Id;
+    if (MessageDlg(QStringLiteral("Voulez-vous vraiment retirer cette évaluation ?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
+        return;
+    EcrireEnTransaction([&] { RetirerEvaluation(cle, id); }, {}, true);
+    TQDataModule->CloseAllDataSet();
+    rafraichTab();
+}

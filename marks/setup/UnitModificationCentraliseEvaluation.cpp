@@ -1,0 +1,167 @@
+#include "UnitModificationCentraliseEvaluation.h"
+
+#include "Dialogs.h"
+#include "JournalU.h"
+#include "LoginState.h"
+#include "MenuRegistry.h"
+#include "TALVENFonctionsU.h"
+#include "UnitGestionCentraliseeEvaluation.h"
+#include "UniteFonctionReport.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+
+#include <cmath>
+
+TFormModificationCentraliseEvaluation::TFormModificationCentraliseEvaluation(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FormModificationCentraliseEvaluation"));
+    const auto liste = [this](const char* nom) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(nom));
+        return c;
+    };
+    ComboBoxSection = liste("ComboBoxSection");
+    ComboBoxNiveau = liste("ComboBoxNiveau");
+    ComboBoxClasse = liste("ComboBoxClasse");
+    ComboBoxSequence = liste("ComboBoxSequence");
+    for (int i = 1; i <= 7; ++i) ComboBoxSequence->addItem(QString::number(i));
+    ComboBoxEvaluation = liste("ComboBoxEvaluation");
+    EditIntitule = new QLineEdit(this);
+    EditIntitule->setObjectName(QStringLiteral("EditIntitule"));
+    JvValidateEditProportion = new QLineEdit(this);
+    JvValidateEditProportion->setObjectName(QStringLiteral("JvValidateEditProportion"));
+    BitBtnEnregistrer = new QPushButton(QStringLiteral("Enregistrer"), this);
+    BitBtnEnregistrer->setObjectName(QStringLiteral("BitBtnEnregistrer"));
+    BitBtnFermer = new QPushButton(QStringLiteral("Fermer"), this);
+    Perimetre = new TPerimetreEvaluation(ComboBoxSection, ComboBoxNiveau, ComboBoxClasse, this);
+
+    auto* grille = new QGridLayout(this);
+    const QStringList etiquettes{QStringLiteral("Section :"), QStringLiteral("Niveau :"), QStringLiteral("Classe :"),
+                                 QStringLiteral("Séquence :"), QStringLiteral("Evaluation :")};
+    const QList<QComboBox*> listes{ComboBoxSection, ComboBoxNiveau, ComboBoxClasse, ComboBoxSequence, ComboBoxEvaluation};
+    for (int i = 0; i < listes.size(); ++i) {
+        grille->addWidget(new QLabel(etiquettes[i], this), i, 0);
+        grille->addWidget(listes[i], i, 1);
+    }
+    grille->addWidget(new QLabel(QStringLiteral("Nouvel intitulé :"), this), 5, 0);
+    grille->addWidget(EditIntitule, 5, 1);
+    grille->addWidget(new QLabel(QStringLiteral("Nouvelle proportion :"), this), 6, 0);
+    grille->addWidget(JvValidateEditProportion, 6, 1);
+    grille->addWidget(BitBtnEnregistrer, 7, 0);
+    grille->addWidget(BitBtnFermer, 7, 1);
+    connect(Perimetre, &TPerimetreEvaluation::Change, this, &TFormModificationCentraliseEvaluation::LoadCOmboboxEvaluation);
+    connect(ComboBoxSequence, &QComboBox::currentIndexChanged, this, &TFormModificationCentraliseEvaluation::LoadCOmboboxEvaluation);
+    connect(ComboBoxEvaluation, &QComboBox::currentIndexChanged, this, &TFormModificationCentraliseEvaluation::ComboBoxEvaluationChange);
+    connect(BitBtnEnregistrer, &QPushButton::clicked, this, &TFormModificationCentraliseEvaluation::BitBtnEnregistrerClick);
+    connect(BitBtnFermer, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TFormModificationCentraliseEvaluation::~TFormModificationCentraliseEvaluation()
+{
+    Perimetre->Liberer();
+}
+
+void TFormModificationCentraliseEvaluation::Preparer()
+{
+    MenuOuverture::Legende(this, QStringLiteral(" -- Création des évaluations"));
+    const QSignalBlocker b(ComboBoxSequence);
+    ComboBoxSequence->setCurrentIndex(0);
+    Perimetre->Charger();
+}
+
+void TFormModificationCentraliseEvaluation::Ouvrir(QWidget* owner)
+{
+    TFormModificationCentraliseEvaluation form(owner);
+    form.Preparer();
+    CenterForm(&form);
+    ShowModal(&form);
+}
+
+void TFormModificationCentraliseEvaluation::LoadCOmboboxEvaluation()
+{
+    const QSignalBlocker b(ComboBoxEvaluation);
+    ComboBoxEvaluation->clear();
+    const QStringList classes = Perimetre->Classes();
+    if (!classes.isEmpty()) {
+        QMap<QString, QVariant> p{{QStringLiteral("sequence"), ComboBoxSequence->currentText()}};
+        QStringList noms;
+        for (const QString& c : classes) {
+            noms << QStringLiteral(":c%1").arg(noms.size());
+            p.insert(noms.last().mid(1), c);
+        }
+        TEntityQuery q(QStringLiteral("ProviderDonneeLoadCOmboboxEvaluation"), true);
+        TClientDataSet& d = q.Open({QStringLiteral("SELECT DISTINCT PD.intitule"),
+                                    QStringLiteral("FROM proportion_devoirs PD INNER JOIN config_nb_devoir_seq CF ON PD.idconfig = CF.id"),
+                                    QStringLiteral("AND CF.classe IN (") + noms.join(QStringLiteral(", ")) +
+                                        QStringLiteral(") AND CF.`sequence` = :sequence"),
+                                    QStringLiteral("ORDER BY intitule")},
+                                   p);
+        for (d.First(); !d.Eof(); d.Next()) ComboBoxEvaluation->addItem(d.FieldByName(QStringLiteral("intitule")).AsString());
+    }
+    ComboBoxEvaluation->setCurrentIndex(ComboBoxEvaluation->count() > 0 ? 0 : -1);
+    ComboBoxEvaluationChange();
+}
+
+void TFormModificationCentraliseEvaluation::ComboBoxEvaluationChange()
+{
+    const QString titre = ComboBoxEvaluation->currentText();
+    EditIntitule->setText(titre);
+    JvValidateEditProportion->setText(
+        titre.isEmpty() ? QString() : QLocale().toString(GetProportionEvaluation(Session().Annee, titre), 'f', 2));
+}
+
+void TFormModificationCentraliseEvaluation::BitBtnEnregistrerClick()
+{
+    const QString ancien = ComboBoxEvaluation->currentText();
+    const QString nouveau = EditIntitule->text().trimmed();
+    if (ancien.isEmpty()) {
+        ShowMessage(QStringLiteral("Aucune évaluation n'est sélectionnée."));
+        return;
+    }
+    if (nouveau.isEmpty()) {
+        ShowMessage(QStringLiteral("Veuillez saisir l'intitulé de l'évaluation"));
+        return;
+    }
+    const QString texte = JvValidateEditProportion->text().trimmed();
+    bool ok = false;
+    double proportion = QLocale().toDouble(texte, &ok);
+    if (!ok) proportion = texte.toDouble(&ok);
+    if (!ok || !std::isfinite(proportion) || proportion < 0 || Centiemes(proportion) > 10000) {
+        ShowMessage(QStringLiteral("Proportion non valide"));
+        return;
+    }
+    const QStringList classes = Perimetre->Classes();
+    if (classes.isEmpty()) {
+        ShowMessage(QStringLiteral("Aucune classe n'est concernée par cette modification."));
+        return;
+    }
+    const QString sequence = ComboBoxSequence->currentText();
+    const QString annee = Session().Annee;
+    const QString liste = classes.join(QStringLiteral(", "));
+    bool fait = false;
+    if (Centiemes(proportion) != 0) {
+        if (MessageDlg(QStringLiteral("Vous avez décidé de modifier l'évaluation %1 ainsi qu'il suit\r\nNouvel intitulé : %2\r\n"
+                                      "Nouvelle proportion : %3\r\nClasses concernées : %4")
+                           .arg(ancien, nouveau, texte, liste),
+                       TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
+            return;
+        fait = EcrireEnTransaction(
+            [&] { ModifierEvaluationParClasses(annee, sequence, ancien, nouveau, classes, proportion); }, {}, true);
+    } else {
+        if (MessageDlg(QStringLiteral("Vous avez saisi une proportion égale à 0, cette évaluation sera supprimée pour les matières "
+                                      "n'ayant pas de notes dans les classes %1\r\nLes autres évaluations de ces matières pour "
+                                      "cette séquence seront alors ramenées à un total de 100 %.")
+                           .arg(liste),
+                       TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
+            return;
+        fait = EcrireEnTransaction([&] { SupprimerEvaluationParClasses(annee, sequence, ancien, classes); }, {}, true);
+    }
+    if (!fait) return;
+    LoadCOmboboxEvaluation();
+    ShowMessage(QStringLiteral("Modification effectuée avec succès."));
+}
