@@ -1,8 +1,10 @@
 #include "StructureMenu.h"
 
+#include "StaffMenu.h"
 #include "UnitParametrerLesClasses.h"
 
 void RegisterStructureForms()
 {
     RegisterParametrerLesClasses();
+    RegisterStaffForms();
 }

@@ -93,11 +93,14 @@ TEST(MenuRegistryTest, ListsTheItemsWhoseFormsAreBuilt)
     // feature is not available yet.
     const QStringList registered = MenuRegistry::RegisteredItems();
     const QStringList expected = {
-        "AdministrationJournalMenuItem", "AdministrationUtilisateurConsulterMenuItem", "AdministrationUtilisateurDroits",
+        "AdministrationJournalMenuItem", "AdministrationUtilisateurCompteEnseignant",
+        "AdministrationUtilisateurConsulterMenuItem", "AdministrationUtilisateurDroits",
+        "FichierEnseignantConsulterMenuItem", "FichierEnseignantGradeMenuItem", "FichierEnseignantNouveauMenuItem",
         "FichierModifierMotDePasse", "FormParametrerLesClasses", "Listedesclasses1", "Listedesmatires1",
-        "Modifierlesparamtres1", "NotesCalculerMoyennesParClasseMenuItem", "NotesCalculerNotesSequentiellesMenuItem",
-        "ParamtrerLesClassesMenuItem", "ParamtresCentraliss1", "ParamtrespropresTALVENReport1",
-        "ScolariteEleveChargerLesPhotosMenuItem", "ouslepersonnel1"};
+        "MenuFichierPersonnelFonction", "Modifierlesparamtres1", "NotesCalculerMoyennesParClasseMenuItem",
+        "NotesCalculerNotesSequentiellesMenuItem", "ParGrade1", "ParamtrerLesClassesMenuItem", "ParamtresCentraliss1",
+        "ParamtrespropresTALVENReport1", "Pardpartement1", "Parfonction1", "ScolariteEleveChargerLesPhotosMenuItem",
+        "ouslepersonnel1"};
     EXPECT_EQ(registered.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
     // Every registration names an item of the tree that has a handler of the registry, except the
     // forms that other forms open.

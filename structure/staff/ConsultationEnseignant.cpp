@@ -1,0 +1,350 @@
+#include "ConsultationEnseignant.h"
+
+#include "Database.h"
+#include "Dialogs.h"
+#include "GridList.h"
+#include "JournalU.h"
+#include "LoginState.h"
+#include "MenuRegistry.h"
+#include "StaffListes.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+#include "TalvenUtils.h"
+#include "UnitParametres.h"
+#include "enregpersU.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+const QStringList TConsultationEnseignantForm::GridFields{QStringLiteral("matricule"), QStringLiteral("nom"), QStringLiteral("prenom")};
+
+bool SupprimerPersonnel(const QString& Matricule)
+{
+    const QMap<QString, QVariant> p{{QStringLiteral("mat"), Matricule}};
+    return EcrireEnTransaction([&] {
+        TTQDataModule* dm = TQDataModule;
+        TTQDataModule::Exec(dm->SQLQuery1, QStringLiteral("DELETE FROM classe_lecon WHERE matricule_enseignant = :mat"), p);
+        TTQDataModule::Exec(dm->SQLQuery1, QStringLiteral("DELETE FROM personnel WHERE mat = :mat"), p);
+        TTQDataModule::Exec(dm->SQLQuery1, QStringLiteral("DELETE FROM photos WHERE matricule = :mat"), p);
+        TTQDataModule::Exec(dm->SQLQuery1, QStringLiteral("DELETE FROM personne WHERE mat = :mat"), p);
+    });
+}
+
+TConsultationEnseignantForm::TConsultationEnseignantForm(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("ConsultationEnseignantForm"));
+    RadioGroup1 = new QGroupBox(QStringLiteral("Critère de recherche"), this);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioGroup1Items = new QButtonGroup(RadioGroup1);
+    auto* rh = new QHBoxLayout(RadioGroup1);
+    for (const QString& t : {QStringLiteral("Nom(s)"), QStringLiteral("Matricule")}) {
+        auto* b = new QRadioButton(t, RadioGroup1);
+        RadioGroup1Items->addButton(b, RadioGroup1Items->buttons().size());
+        rh->addWidget(b);
+    }
+    RadioGroup1Items->button(0)->setChecked(true);
+    auto* recherche = new QGroupBox(QStringLiteral("Recherche"), this);
+    EditRecherche = new QLineEdit(recherche);
+    EditRecherche->setObjectName(QStringLiteral("EditRecherche"));
+    (new QHBoxLayout(recherche))->addWidget(EditRecherche);
+    DBGrid1 = CreerGrilleListe(this, "DBGrid1", {QStringLiteral("Matricule"), QStringLiteral("Nom(s)"), QStringLiteral("Prénom(s)")});
+    DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    auto champ = [](QWidget* parent, const char* name) {
+        auto* e = new QLineEdit(parent);
+        e->setObjectName(QLatin1String(name));
+        e->setReadOnly(true);
+        return e;
+    };
+    auto* t1 = new QWidget(PageControl1);
+    auto* f1 = new QFormLayout(t1);
+    f1->addRow(QStringLiteral("Civilité :"), EditCivilite = champ(t1, "EditCivilite"));
+    f1->addRow(QStringLiteral("Nom :"), EditNom = champ(t1, "EditNom"));
+    f1->addRow(QStringLiteral("Prénom :"), EditPrenom = champ(t1, "EditPrenom"));
+    f1->addRow(QStringLiteral("Nationalité :"), EditNationalite = champ(t1, "EditNationalite"));
+    f1->addRow(QStringLiteral("CNI :"), EditCni = champ(t1, "EditCni"));
+    PageControl1->addTab(t1, QStringLiteral("Etat Civil"));
+    auto* t2 = new QWidget(PageControl1);
+    auto* f2 = new QFormLayout(t2);
+    f2->addRow(QStringLiteral("Matricule :"), EditMatriculeProfessionnel = champ(t2, "EditMatriculeProfessionnel"));
+    f2->addRow(QStringLiteral("Statut :"), EditStatut = champ(t2, "EditStatut"));
+    f2->addRow(QStringLiteral("Grade :"), EditGrade = champ(t2, "EditGrade"));
+    f2->addRow(QStringLiteral("Spécialité :"), EditSpecialite = champ(t2, "EditSpecialite"));
+    f2->addRow(QStringLiteral("Département :"), EditDepartement = champ(t2, "EditDepartement"));
+    f2->addRow(QStringLiteral("Fonction :"), EditFonction = champ(t2, "EditFonction"));
+    PageControl1->addTab(t2, QStringLiteral("Informations Professionnelles"));
+    auto* t3 = new QWidget(PageControl1);
+    auto* f3 = new QFormLayout(t3);
+    f3->addRow(QStringLiteral("Téléphone :"), EditTelephone = champ(t3, "EditTelephone"));
+    MemoAdresse = new QPlainTextEdit(t3);
+    MemoAdresse->setObjectName(QStringLiteral("MemoAdresse"));
+    MemoAdresse->setReadOnly(true);
+    f3->addRow(QStringLiteral("Adresse :"), MemoAdresse);
+    PageControl1->addTab(t3, QStringLiteral("Contact"));
+
+    auto* cadrePhoto = new QGroupBox(QStringLiteral("( Photo )"), this);
+    DBImagePhoto = new QLabel(cadrePhoto);
+    DBImagePhoto->setObjectName(QStringLiteral("DBImagePhoto"));
+    DBImagePhoto->setFixedSize(160, 160);
+    (new QVBoxLayout(cadrePhoto))->addWidget(DBImagePhoto);
+
+    auto bouton = [this](const char* name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+    BitBtnNouveau = bouton("BitBtnNouveau", QStringLiteral("&Nouveau"));
+    BitBtnNouveau->setDefault(true);
+    BitBtnModifier = bouton("BitBtnModifier", QStringLiteral("&Modifier"));
+    BitBtnSupprimer = bouton("BitBtnSupprimer", QStringLiteral("&Supprimer"));
+    BitBtnFermer = bouton("BitBtnFermer", QStringLiteral("&Fermer"));
+
+    // The grid's popup menu: each item acts only while its button is enabled.
+    PopupMenu1 = new QMenu(this);
+    const struct {
+        QString texte;
+        QKeySequence touche;
+        QPushButton* bouton;
+    } items[] = {{QStringLiteral("Nouveau"), QKeySequence(Qt::Key_Insert), BitBtnNouveau},
+                 {QStringLiteral("Modifier"), QKeySequence(Qt::Key_F2), BitBtnModifier},
+                 {QStringLiteral("Supprimer"), QKeySequence(Qt::Key_Delete), BitBtnSupprimer},
+                 {QStringLiteral("Fermer"), QKeySequence(Qt::Key_Escape), BitBtnFermer}};
+    for (const auto& it : items) {
+        if (it.bouton == BitBtnFermer) PopupMenu1->addSeparator();
+        QAction* a = PopupMenu1->addAction(it.texte);
+        if (it.bouton != BitBtnFermer) {
+            a->setShortcut(it.touche);
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            DBGrid1->addAction(a);
+        }
+        QPushButton* b = it.bouton;
+        connect(a, &QAction::triggered, this, [b] {
+            if (b->isEnabled()) b->click();
+        });
+    }
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(pos)); });
+
+    CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1, TQDataModule ? TQDataModule->TQSQLConnection : nullptr);
+
+    auto* haut = new QHBoxLayout;
+    haut->addWidget(RadioGroup1);
+    haut->addWidget(recherche, 1);
+    auto* detail = new QHBoxLayout;
+    detail->addWidget(PageControl1, 1);
+    detail->addWidget(cadrePhoto);
+    auto* boutons = new QHBoxLayout;
+    boutons->addStretch(1);
+    for (QPushButton* b : {BitBtnNouveau, BitBtnModifier, BitBtnSupprimer, BitBtnFermer}) boutons->addWidget(b);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(haut);
+    v->addWidget(DBGrid1, 1);
+    v->addLayout(detail);
+    v->addLayout(boutons);
+    resize(760, 620);
+
+    connect(RadioGroup1Items, &QButtonGroup::idClicked, this, [this] { EditRecherche->clear(); });
+    connect(EditRecherche, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (t != t.toUpper()) {
+            const int pos = EditRecherche->cursorPosition();
+            EditRecherche->setText(t.toUpper());
+            EditRecherche->setCursorPosition(pos);
+        }
+    });
+    connect(EditRecherche, &QLineEdit::textChanged, this, &TConsultationEnseignantForm::EditRechercheChange);
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int section) { DBGrid1TitleClick(GridFields.value(section)); });
+    connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this] { AfficherDetail(); });
+    connect(BitBtnNouveau, &QPushButton::clicked, this, &TConsultationEnseignantForm::BitBtnNouveauClick);
+    connect(BitBtnModifier, &QPushButton::clicked, this, &TConsultationEnseignantForm::BitBtnModifierClick);
+    connect(BitBtnSupprimer, &QPushButton::clicked, this, &TConsultationEnseignantForm::BitBtnSupprimerClick);
+    connect(BitBtnFermer, &QPushButton::clicked, this, &TConsultationEnseignantForm::BitBtnFermerClick);
+}
+
+void TConsultationEnseignantForm::Ouvrir(QWidget* owner, bool NouveauPermis, const QImage& Photo)
+{
+    TConsultationEnseignantForm form(owner);
+    form.PhotoDefaut = Photo;
+    form.Preparer(NouveauPermis);
+    MenuOuverture::Legende(&form, QStringLiteral(" - Gestion du personnel"));
+    CenterForm(&form);
+    ShowModal(&form);
+    TQDataModule->CloseAllDataSet();
+}
+
+void TConsultationEnseignantForm::Preparer(bool NouveauPermis)
+{
+    Trisens = QStringLiteral("ASC");
+    Trich = QStringLiteral("nom");
+    RadioGroup1Items->button(0)->setChecked(true);
+    BitBtnNouveau->setEnabled(NouveauPermis);
+    BitBtnModifier->setEnabled(MenuOuverture::ActionPermise(QStringLiteral("GESTION_PERSONNEL")));
+    BitBtnSupprimer->setEnabled(MenuOuverture::ActionPermise());
+    EditRecherche->blockSignals(true);
+    EditRecherche->clear();
+    EditRecherche->blockSignals(false);
+    Rafraichirtab();
+}
+
+int TConsultationEnseignantForm::ItemIndex() const
+{
+    return RadioGroup1Items->checkedId();
+}
+
+void TConsultationEnseignantForm::SetItemIndex(int index)
+{
+    if (QAbstractButton* b = RadioGroup1Items->button(index)) b->setChecked(true);
+    EditRecherche->clear();
+}
+
+void TConsultationEnseignantForm::Rafraichirtab()
+{
+    QStringList sql{
+        QStringLiteral("SELECT P.mat AS matricule, P.nom, P.pnom AS prenom, P.adr AS adresse, D.num AS num_departement, "
+                       "D.nom AS nom_departement, G.intitule AS intitule_grade, G.code AS code_grade, E.civilite, "
+                       "P.tel AS numero_telephone, P.nat AS nationalite, E.stat AS statut, E.spec AS specialite, E.cni, "
+                       "E.date_naissance, E.diplome, E.matricule_professionnel, E.date_entree_administration, E.date_nomination, "
+                       "E.date_prise_service, E.situation_matrimoniale, F.id AS id_fonction, F.code AS code_fonction, "
+                       "F.nom AS nom_fonction"),
+        QStringLiteral("FROM personnel E INNER JOIN personne P ON P.mat = E.mat"),
+        QStringLiteral("LEFT JOIN departement D ON D.num = E.dept LEFT JOIN grade G ON G.id = E.id_grade"),
+        QStringLiteral("LEFT JOIN fonction F ON F.id = E.id_fonction")};
+    SQLQuery1->ClearParams();
+    const QString texte = EditRecherche->text().trimmed();
+    if (!texte.isEmpty()) {
+        sql << (ItemIndex() == 1 ? QStringLiteral("WHERE UPPER(P.mat) LIKE :recherche")
+                                 : QStringLiteral("WHERE UPPER(CONCAT(P.nom, IFNULL(CONCAT(' ', P.pnom), ''))) LIKE :recherche"));
+        SQLQuery1->Bind(QStringLiteral("recherche"), texte.toUpper() + QLatin1Char('%'));
+    }
+    const QString sens = Trisens.compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0 ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    if (Trich == QLatin1String("nom") || !GridFields.contains(Trich))
+        sql << QStringLiteral("ORDER BY P.nom %1, P.pnom ASC").arg(sens);
+    else
+        sql << QStringLiteral("ORDER BY %1 %2").arg(Trich, sens);  // a field of the grid
+    SQLQuery1->Close();
+    SQLQuery1->SQL = sql;
+    ClientDataSet1->Close();
+    ClientDataSet1->Open();
+    RemplirGrille(DBGrid1, ClientDataSet1, GridFields);
+    PageControl1->setEnabled(!ClientDataSet1->IsEmpty());
+    AfficherDetail();
+}
+
+void TConsultationEnseignantForm::DBGrid1TitleClick(const QString& FieldName)
+{
+    if (!GridFields.contains(FieldName)) return;
+    BasculerTri(Trich, Trisens, FieldName);
+    Rafraichirtab();
+}
+
+void TConsultationEnseignantForm::AfficherDetail()
+{
+    const bool ligne = LigneCourante(DBGrid1, ClientDataSet1);
+    auto s = [this, ligne](const char* f) { return ligne ? ClientDataSet1->FieldByName(QLatin1String(f)).AsString() : QString(); };
+    EditCivilite->setText(s("civilite"));
+    EditNom->setText(s("nom"));
+    EditPrenom->setText(s("prenom"));
+    EditNationalite->setText(s("nationalite"));
+    EditCni->setText(s("cni"));
+    EditMatriculeProfessionnel->setText(s("matricule_professionnel"));
+    EditStatut->setText(s("statut"));
+    EditGrade->setText(s("code_grade"));
+    EditSpecialite->setText(s("specialite"));
+    EditDepartement->setText(s("nom_departement"));
+    EditFonction->setText(s("nom_fonction"));
+    EditTelephone->setText(s("numero_telephone"));
+    MemoAdresse->setPlainText(s("adresse"));
+    QImage photo;
+    if (ligne) {
+        // The photo of the current row only, read when the row is shown.
+        TSQLQuery q(this, TQDataModule->TQSQLConnection);
+        q.SQL << QStringLiteral("SELECT photo FROM photos WHERE matricule = :m");
+        q.Bind(QStringLiteral("m"), s("matricule"));
+        q.Open();
+        if (!q.IsEmpty() && !q.FieldByName(QStringLiteral("photo")).IsNull())
+            photo = TParametre::BlobToPicture(q.FieldByName(QStringLiteral("photo")).AsBytes());
+    }
+    AfficherPhoto(DBImagePhoto, photo);
+}
+
+void TConsultationEnseignantForm::BitBtnNouveauClick()
+{
+    TEnregPers form(this);
+    form.PhotoDefaut = PhotoDefaut;
+    form.PreparerAjout(true);
+    MenuOuverture::Legende(&form, QStringLiteral(" - Enregistrement du Personnel"));
+    CenterForm(&form);
+    ShowModal(&form);
+    Rafraichirtab();
+}
+
+void TConsultationEnseignantForm::BitBtnModifierClick()
+{
+    if (!LigneCourante(DBGrid1, ClientDataSet1)) {
+        MessageDlg(QStringLiteral("Vous devez sélectionner un personnel."), TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
+    TEnregPers form(this);
+    form.PhotoDefaut = PhotoDefaut;
+    form.PreparerModification(ClientDataSet1);
+    MenuOuverture::Legende(&form, QStringLiteral(" - Modification du Personnel"));
+    CenterForm(&form);
+    ShowModal(&form);
+    Rafraichirtab();
+}
+
+void TConsultationEnseignantForm::BitBtnSupprimerClick()
+{
+    if (!LigneCourante(DBGrid1, ClientDataSet1)) {
+        PlayFailureSound();
+        MessageDlg(QStringLiteral("Aucune ligne sélectionnée."), TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
+    const QString matricule = ClientDataSet1->FieldByName(QStringLiteral("matricule")).AsString();
+    const struct {
+        const char* sql;
+        QString message;
+    } refus[] = {{"SELECT id FROM classe_lecon WHERE matricule_enseignant = :m LIMIT 1",
+                  QStringLiteral("Impossible d'effectuer cette opération\r\nCet enseignant est responsable d'un cours.\r\n"
+                                 "Bien vouloir annuler tous les cours en question via TALVEN TimeTable")},
+                 {"SELECT enseignant FROM classe_matiere WHERE enseignant = :m LIMIT 1",
+                  QStringLiteral("Impossible d'effectuer cette opération\r\nCet enseignant est responsable d'une matière.\r\n"
+                                 "Bien vouloir annuler tous les cours en question via TALVEN Duruzi")}};
+    for (const auto& r : refus) {
+        TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, TQDataModule->ClientDataSetDonnees1, QLatin1String(r.sql),
+                                 {{QStringLiteral("m"), matricule}});
+        if (!TQDataModule->ClientDataSetDonnees1->IsEmpty()) {
+            PlayFailureSound();
+            MessageDlg(r.message, TMsgDlgType::mtWarning, mbOK);
+            TQDataModule->CloseAllDataSet();
+            return;
+        }
+    }
+    TQDataModule->CloseAllDataSet();
+    if (MessageDlg(QStringLiteral("Confirmez-vous cette suppression?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) return;
+    if (SupprimerPersonnel(matricule)) Rafraichirtab();
+}
+
+void RegisterConsultationEnseignant()
+{
+    MenuRegistry::Register(QStringLiteral("FichierEnseignantConsulterMenuItem"), [](const TMenuContext& context) {
+        TConsultationEnseignantForm::Ouvrir(context.Owner, context.Visible(QStringLiteral("FichierEnseignantNouveauMenuItem")),
+                                            context.Photo);
+    });
+}

@@ -1,0 +1,181 @@
+#include "CreerCompteEnseignant.h"
+
+#include "Dialogs.h"
+#include "JournalU.h"
+#include "LoginState.h"
+#include "MenuRegistry.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+#include "TalvenUtils.h"
+#include "UniteCUtilisateur.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+bool CreerComptesEnseignants(const QList<const TCUtilisateur*>& Comptes)
+{
+    if (Comptes.isEmpty()) return true;
+    QStringList lignes, logins;
+    QMap<QString, QVariant> params;
+    for (const TCUtilisateur* u : Comptes) {
+        const QString n = QString::number(lignes.size());
+        // The password is hashed by the server, from the same bytes as the login form hashes.
+        lignes << QStringLiteral("(:l%1, SHA1(CONVERT(:p%1 USING latin1)), :e%1, :n%1, :t%1)").arg(n);
+        params.insert(QStringLiteral("l") + n, u->GetLogin());
+        params.insert(QStringLiteral("p") + n, u->GetMotDePasse());
+        params.insert(QStringLiteral("e") + n, u->GetEtat());
+        params.insert(QStringLiteral("n") + n, u->GetNom());
+        params.insert(QStringLiteral("t") + n, u->GetIsEnseignant());
+        logins << u->GetLogin();
+    }
+    return EcrireEnTransaction(
+        [&] {
+            TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                                QStringLiteral("INSERT INTO utilisateur(login, pass, etat, nom, is_enseignant) VALUES ") +
+                                    lignes.join(QStringLiteral(", ")),
+                                params);
+        },
+        {Session().Login, QStringLiteral("Ajout des enseignant [") + logins.join(QLatin1Char(',')) + QStringLiteral("] comme utilisateur"),
+         QStringLiteral("Ajout"), QStringLiteral("Administration de la Base de donnees")},
+        false, QStringLiteral("Une erreur est survenue : \r\n"));
+}
+
+TFormCreerCompteEnseignant::TFormCreerCompteEnseignant(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FormCreerCompteEnseignant"));
+    Label1 = new QLabel(QStringLiteral("Sélectionner les enseignants pour lesquels vous voulez créer des comptes"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    CheckBoxEnseignantSelectionner = new QCheckBox(QStringLiteral("Cocher toutes les lignes"), this);
+    CheckBoxEnseignantSelectionner->setObjectName(QStringLiteral("CheckBoxEnseignantSelectionner"));
+    CheckBoxEnseignantSelectionner->setTristate(true);
+    CheckListBoxEnseignants = new QListWidget(this);
+    CheckListBoxEnseignants->setObjectName(QStringLiteral("CheckListBoxEnseignants"));
+    LabelTotal = new QLabel(this);
+    LabelTotal->setObjectName(QStringLiteral("LabelTotal"));
+    LabelSelection = new QLabel(QStringLiteral("Sélection : 0"), this);
+    LabelSelection->setObjectName(QStringLiteral("LabelSelection"));
+    BitBtnCreerCompte = new QPushButton(QStringLiteral("Créer"), this);
+    BitBtnCreerCompte->setObjectName(QStringLiteral("BitBtnCreerCompte"));
+    BitBtnFermer = new QPushButton(QStringLiteral("Fermer"), this);
+    BitBtnFermer->setObjectName(QStringLiteral("BitBtnFermer"));
+    auto* compteurs = new QHBoxLayout;
+    compteurs->addWidget(LabelTotal);
+    compteurs->addStretch(1);
+    compteurs->addWidget(LabelSelection);
+    auto* boutons = new QHBoxLayout;
+    boutons->addStretch(1);
+    boutons->addWidget(BitBtnCreerCompte);
+    boutons->addWidget(BitBtnFermer);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(Label1);
+    v->addWidget(CheckBoxEnseignantSelectionner);
+    v->addWidget(CheckListBoxEnseignants, 1);
+    v->addLayout(compteurs);
+    v->addLayout(boutons);
+    resize(480, 460);
+
+    connect(CheckBoxEnseignantSelectionner, &QCheckBox::clicked, this, &TFormCreerCompteEnseignant::CheckBoxEnseignantSelectionnerClick);
+    connect(CheckListBoxEnseignants, &QListWidget::itemChanged, this, [this] { CheckListBoxEnseignantsClick(); });
+    connect(BitBtnCreerCompte, &QPushButton::clicked, this, &TFormCreerCompteEnseignant::BitBtnCreerCompteClick);
+    connect(BitBtnFermer, &QPushButton::clicked, this, &TFormCreerCompteEnseignant::BitBtnFermerClick);
+}
+
+TFormCreerCompteEnseignant::~TFormCreerCompteEnseignant()
+{
+    FreeCheckListBoxObjects(CheckListBoxEnseignants);
+}
+
+void TFormCreerCompteEnseignant::Ouvrir(QWidget* owner)
+{
+    TFormCreerCompteEnseignant form(owner);
+    form.CheckBoxEnseignantSelectionner->setCheckState(Qt::Unchecked);
+    form.RefreshCheckListBoxEnseignant();
+    MenuOuverture::Legende(&form, QStringLiteral(" -- Créer des enseignants comme utilisateurs"));
+    CenterForm(&form);
+    ShowModal(&form);
+}
+
+void TFormCreerCompteEnseignant::RefreshCheckListBoxEnseignant()
+{
+    const QSignalBlocker bloque(CheckListBoxEnseignants);
+    FreeCheckListBoxObjects(CheckListBoxEnseignants);
+    TSQLQuery q(this, TQDataModule->TQSQLConnection);
+    q.SQL << QStringLiteral("SELECT P.mat, P.nom, P.pnom, E.civilite")
+          << QStringLiteral("FROM personne P INNER JOIN personnel E ON E.mat = P.mat")
+          << QStringLiteral("WHERE P.mat NOT IN (SELECT login FROM utilisateur)")
+          << QStringLiteral("ORDER BY P.nom ASC, P.pnom ASC");
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next()) {
+        auto s = [&q](const char* f) { return q.FieldByName(QLatin1String(f)).AsString(); };
+        const QString nom = s("nom") + QLatin1Char(' ') + s("pnom");
+        AddItemObject(CheckListBoxEnseignants, s("civilite") + QLatin1Char(' ') + nom,
+                      new TCUtilisateur(s("mat"), s("mat"), QStringLiteral("1"), nom, QStringLiteral("1")), true);
+    }
+    CheckBoxEnseignantSelectionner->setCheckState(Qt::Unchecked);
+    LabelSelection->setText(QStringLiteral("Sélection : 0"));
+    LabelTotal->setText(QStringLiteral("Total : ") + QString::number(CheckListBoxEnseignants->count()));
+}
+
+void TFormCreerCompteEnseignant::CocherTout(bool coche)
+{
+    {
+        const QSignalBlocker bloque(CheckListBoxEnseignants);
+        for (int i = 0; i < CheckListBoxEnseignants->count(); ++i)
+            CheckListBoxEnseignants->item(i)->setCheckState(coche ? Qt::Checked : Qt::Unchecked);
+    }
+    LabelSelection->setText(QStringLiteral("Sélection : ") + QString::number(NombreCoches()));
+}
+
+void TFormCreerCompteEnseignant::CheckBoxEnseignantSelectionnerClick()
+{
+    // A click on the box checks every line unless all were checked: the grayed state only shows a
+    // partial selection.
+    const bool coche = CheckBoxEnseignantSelectionner->checkState() != Qt::Unchecked;
+    CheckBoxEnseignantSelectionner->setCheckState(coche ? Qt::Checked : Qt::Unchecked);
+    CocherTout(coche);
+}
+
+int TFormCreerCompteEnseignant::NombreCoches() const
+{
+    int n = 0;
+    for (int i = 0; i < CheckListBoxEnseignants->count(); ++i)
+        if (CheckListBoxEnseignants->item(i)->checkState() == Qt::Checked) ++n;
+    return n;
+}
+
+void TFormCreerCompteEnseignant::CocherLigne(int row, bool coche)
+{
+    if (QListWidgetItem* it = CheckListBoxEnseignants->item(row)) it->setCheckState(coche ? Qt::Checked : Qt::Unchecked);
+}
+
+void TFormCreerCompteEnseignant::CheckListBoxEnseignantsClick()
+{
+    const int n = NombreCoches();
+    const int total = CheckListBoxEnseignants->count();
+    CheckBoxEnseignantSelectionner->setCheckState(n == 0 ? Qt::Unchecked : n == total ? Qt::Checked : Qt::PartiallyChecked);
+    LabelSelection->setText(QStringLiteral("Sélection : ") + QString::number(n));
+}
+
+void TFormCreerCompteEnseignant::BitBtnCreerCompteClick()
+{
+    if (NombreCoches() == 0) {
+        MessageDlg(QStringLiteral("Vous devez sélectionner au moins un enseignant."), TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
+    if (MessageDlg(QStringLiteral("Confirmez-vous ce transfert?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) return;
+    QList<const TCUtilisateur*> comptes;
+    for (int i = 0; i < CheckListBoxEnseignants->count(); ++i)
+        if (CheckListBoxEnseignants->item(i)->checkState() == Qt::Checked)
+            if (auto* u = ItemObjectAs<TCUtilisateur>(CheckListBoxEnseignants, i)) comptes << u;
+    if (CreerComptesEnseignants(comptes)) RefreshCheckListBoxEnseignant();
+}
+
+void RegisterCreerCompteEnseignant()
+{
+    MenuRegistry::Register(QStringLiteral("AdministrationUtilisateurCompteEnseignant"),
+                           [](const TMenuContext& context) { TFormCreerCompteEnseignant::Ouvrir(context.Owner); });
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Creates, in one step, the user accounts of staff members who have none: the login and the
+// initial password are both the staff matricule (the login form then makes the teacher choose a
+// password), the account is enabled and marked as a teacher's, with no rights.
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class TCUtilisateur;
+
+// Inserts the accounts in one statement with one journal row ("Ajout des enseignant [logins]
+// comme utilisateur"), in one transaction; on an error nothing remains, the message is shown and
+// false returned. Nothing is done for an empty list.
+bool CreerComptesEnseignants(const QList<const TCUtilisateur*>& Comptes);
+
+class TFormCreerCompteEnseignant : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormCreerCompteEnseignant(QWidget* owner = nullptr);
+    ~TFormCreerCompteEnseignant() override;
+
+    QLabel* Label1;
+    QCheckBox* CheckBoxEnseignantSelectionner;  // "Cocher toutes les lignes": none, all, or some (grayed)
+    QListWidget* CheckListBoxEnseignants;       // one line per staff member without an account
+    QLabel* LabelTotal;
+    QLabel* LabelSelection;
+    QPushButton* BitBtnCreerCompte;
+    QPushButton* BitBtnFermer;
+
+    static void Ouvrir(QWidget* owner);
+
+    void RefreshCheckListBoxEnseignant();
+    void CheckBoxEnseignantSelectionnerClick();
+    void CheckListBoxEnseignantsClick();
+    void BitBtnCreerCompteClick();
+    void BitBtnFermerClick() { reject(); }
+
+    // Checks or unchecks a line as a click in the list does.
+    void CocherLigne(int row, bool coche);
+    int NombreCoches() const;
+
+private:
+    void CocherTout(bool coche);
+};
+
+// Makes the form openable from Administration > Utilisateur > Créer des comptes pour enseignant.
+void RegisterCreerCompteEnseignant();

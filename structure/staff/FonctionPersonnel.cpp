@@ -1,0 +1,338 @@
+#include "FonctionPersonnel.h"
+
+#include "Database.h"
+#include "Dialogs.h"
+#include "GridList.h"
+#include "JournalU.h"
+#include "LoginState.h"
+#include "MenuRegistry.h"
+#include "StaffListes.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+#include "TalvenUtils.h"
+
+#include <QButtonGroup>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kDescriptionMax = 255;
+}
+
+const QStringList TFormFonctionPersonnel::GridFields{QStringLiteral("code"), QStringLiteral("nom"), QStringLiteral("description")};
+
+TFormFonctionPersonnel::TFormFonctionPersonnel(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FormFonctionPersonnel"));
+    RadioGroup1 = new QGroupBox(QStringLiteral("Critère"), this);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioGroup1Items = new QButtonGroup(RadioGroup1);
+    auto* rh = new QHBoxLayout(RadioGroup1);
+    for (const QString& t : {QStringLiteral("Code"), QStringLiteral("Intitulé")}) {
+        auto* b = new QRadioButton(t, RadioGroup1);
+        RadioGroup1Items->addButton(b, RadioGroup1Items->buttons().size());
+        rh->addWidget(b);
+    }
+    RadioGroup1Items->button(1)->setChecked(true);
+    GroupBox1 = new QGroupBox(QStringLiteral("Recherche"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    EditRecherche = new QLineEdit(GroupBox1);
+    EditRecherche->setObjectName(QStringLiteral("EditRecherche"));
+    EditRecherche->setMaxLength(40);
+    (new QHBoxLayout(GroupBox1))->addWidget(EditRecherche);
+    DBGrid1 = CreerGrilleListe(this, "DBGrid1", {QStringLiteral("Code"), QStringLiteral("Nom"), QStringLiteral("Description")});
+    DBGrid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    auto bouton = [](QWidget* parent, const char* name, const QString& text) {
+        auto* b = new QPushButton(text, parent);
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+    BitBtnNouveau = bouton(this, "BitBtnNouveau", QStringLiteral("&Nouveau"));
+    BitBtnNouveau->setDefault(true);
+    BitBtnModifier = bouton(this, "BitBtnModifier", QStringLiteral("&Modifier"));
+    BitBtnSupprimer = bouton(this, "BitBtnSupprimer", QStringLiteral("&Supprimer"));
+    BitBtnFermer = bouton(this, "BitBtnFermer", QStringLiteral("&Fermer"));
+
+    PanelEdition = new QWidget(this);
+    PanelEdition->setObjectName(QStringLiteral("PanelEdition"));
+    EditCode = new QLineEdit(PanelEdition);
+    EditCode->setObjectName(QStringLiteral("EditCode"));
+    EditCode->setMaxLength(10);
+    EditNom = new QLineEdit(PanelEdition);
+    EditNom->setObjectName(QStringLiteral("EditNom"));
+    EditNom->setMaxLength(120);
+    MemoDescription = new QPlainTextEdit(PanelEdition);
+    MemoDescription->setObjectName(QStringLiteral("MemoDescription"));
+    MemoDescription->setMaximumHeight(90);
+    BitBtnEnregistrer = bouton(PanelEdition, "BitBtnEnregistrer", QStringLiteral("&Enregistrer"));
+    BitBtnAnnuler = bouton(PanelEdition, "BitBtnAnnuler", QStringLiteral("&Annuler"));
+    BitBtnFermerFormulaire = bouton(PanelEdition, "BitBtnFermerFormulaire", QStringLiteral("&Fermer"));
+    auto* f = new QFormLayout;
+    f->addRow(QStringLiteral("Code :"), EditCode);
+    f->addRow(QStringLiteral("Nom :"), EditNom);
+    f->addRow(QStringLiteral("Description :"), MemoDescription);
+    auto* pb = new QHBoxLayout;
+    pb->addStretch(1);
+    for (QPushButton* b : {BitBtnEnregistrer, BitBtnAnnuler, BitBtnFermerFormulaire}) pb->addWidget(b);
+    auto* pv = new QVBoxLayout(PanelEdition);
+    pv->addLayout(f);
+    pv->addLayout(pb);
+
+    CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1, TQDataModule ? TQDataModule->TQSQLConnection : nullptr);
+
+    auto* haut = new QHBoxLayout;
+    haut->addWidget(RadioGroup1);
+    haut->addWidget(GroupBox1, 1);
+    auto* lb = new QHBoxLayout;
+    lb->addStretch(1);
+    for (QPushButton* b : {BitBtnNouveau, BitBtnModifier, BitBtnSupprimer, BitBtnFermer}) lb->addWidget(b);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(haut);
+    v->addWidget(DBGrid1, 1);
+    v->addLayout(lb);
+    v->addWidget(PanelEdition);
+    PanelEdition->hide();
+    resize(640, 346);
+
+    connect(RadioGroup1Items, &QButtonGroup::idClicked, this, [this] { EditRecherche->clear(); });
+    connect(EditRecherche, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (t != t.toUpper()) {
+            const int pos = EditRecherche->cursorPosition();
+            EditRecherche->setText(t.toUpper());
+            EditRecherche->setCursorPosition(pos);
+        }
+    });
+    connect(EditRecherche, &QLineEdit::textChanged, this, &TFormFonctionPersonnel::EditRechercheChange);
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int section) { DBGrid1TitleClick(GridFields.value(section)); });
+    connect(MemoDescription, &QPlainTextEdit::textChanged, this, [this] {
+        // The description holds at most 255 characters.
+        const QString t = MemoDescription->toPlainText();
+        if (t.size() > kDescriptionMax) MemoDescription->setPlainText(t.left(kDescriptionMax));
+    });
+    connect(BitBtnNouveau, &QPushButton::clicked, this, &TFormFonctionPersonnel::BitBtnNouveauClick);
+    connect(BitBtnModifier, &QPushButton::clicked, this, &TFormFonctionPersonnel::BitBtnModifierClick);
+    connect(BitBtnSupprimer, &QPushButton::clicked, this, &TFormFonctionPersonnel::BitBtnSupprimerClick);
+    connect(BitBtnFermer, &QPushButton::clicked, this, &TFormFonctionPersonnel::BitBtnFermerClick);
+    connect(BitBtnEnregistrer, &QPushButton::clicked, this, &TFormFonctionPersonnel::BitBtnEnregistrerClick);
+    connect(BitBtnAnnuler, &QPushButton::clicked, this, &TFormFonctionPersonnel::BitBtnAnnulerClick);
+    connect(BitBtnFermerFormulaire, &QPushButton::clicked, this, &TFormFonctionPersonnel::BitBtnFermerFormulaireClick);
+}
+
+void TFormFonctionPersonnel::Ouvrir(QWidget* owner)
+{
+    TFormFonctionPersonnel form(owner);
+    form.Preparer();
+    MenuOuverture::Legende(&form, QStringLiteral(" - Gestion des fonctions du personnel"));
+    CenterForm(&form);
+    ShowModal(&form);
+}
+
+void TFormFonctionPersonnel::Preparer()
+{
+    Trisens = QStringLiteral("ASC");
+    Trich = QStringLiteral("code");
+    boutonsPermis_ = MenuOuverture::ActionPermise(QStringLiteral("GESTION_PERSONNEL"));
+    ModeEdition(false);
+    EditRecherche->blockSignals(true);
+    EditRecherche->clear();
+    EditRecherche->blockSignals(false);
+    Rafraichirtab();
+}
+
+int TFormFonctionPersonnel::ItemIndex() const
+{
+    return RadioGroup1Items->checkedId();
+}
+
+void TFormFonctionPersonnel::SetItemIndex(int index)
+{
+    if (QAbstractButton* b = RadioGroup1Items->button(index)) b->setChecked(true);
+    EditRecherche->clear();
+}
+
+void TFormFonctionPersonnel::Rafraichirtab()
+{
+    QStringList sql{QStringLiteral("SELECT id, code, nom, description FROM fonction")};
+    SQLQuery1->ClearParams();
+    if (!EditRecherche->text().isEmpty()) {
+        sql << (ItemIndex() == 0 ? QStringLiteral("WHERE UPPER(code) LIKE :recherche") : QStringLiteral("WHERE UPPER(nom) LIKE :recherche"));
+        SQLQuery1->Bind(QStringLiteral("recherche"), EditRecherche->text() + QLatin1Char('%'));
+    }
+    // The sort column is one of the grid's fields (checked), never text from elsewhere.
+    const QString colonne = GridFields.contains(Trich) ? Trich : QStringLiteral("code");
+    sql << ClauseTri(colonne, Trisens, colonne == QLatin1String("code") ? QStringLiteral(", nom ASC") : QString(),
+                     QStringLiteral("asc"), QStringLiteral("desc"));
+    SQLQuery1->Close();
+    SQLQuery1->SQL = sql;
+    ClientDataSet1->Close();
+    ClientDataSet1->Open();
+    RemplirGrille(DBGrid1, ClientDataSet1, GridFields);
+}
+
+void TFormFonctionPersonnel::DBGrid1TitleClick(const QString& FieldName)
+{
+    if (!GridFields.contains(FieldName)) return;
+    // "desc" after "asc", "asc" after anything else: the "ASC" of the opening sorts ascending first.
+    BasculerTri(Trich, Trisens, FieldName, QStringLiteral("asc"), QStringLiteral("desc"));
+    Rafraichirtab();
+}
+
+void TFormFonctionPersonnel::ModeEdition(bool edition)
+{
+    for (QPushButton* b : {BitBtnNouveau, BitBtnModifier, BitBtnSupprimer}) b->setEnabled(!edition && boutonsPermis_);
+    BitBtnFermer->setEnabled(!edition);
+    for (QWidget* w : std::initializer_list<QWidget*>{EditRecherche, DBGrid1, RadioGroup1, GroupBox1}) w->setEnabled(!edition);
+    BitBtnEnregistrer->setEnabled(true);
+    PanelEdition->setVisible(edition);
+    resize(width(), edition ? 553 : 346);
+    CenterForm(this);
+}
+
+void TFormFonctionPersonnel::CopierLigne()
+{
+    if (!LigneCourante(DBGrid1, ClientDataSet1)) return;
+    EditCode->setText(ClientDataSet1->FieldByName(QStringLiteral("code")).AsString());
+    EditNom->setText(ClientDataSet1->FieldByName(QStringLiteral("nom")).AsString());
+    MemoDescription->setPlainText(ClientDataSet1->FieldByName(QStringLiteral("description")).AsString());
+}
+
+void TFormFonctionPersonnel::BitBtnNouveauClick()
+{
+    ModeEdition(true);
+    EditCode->clear();
+    EditNom->clear();
+    MemoDescription->clear();
+    Bouton = 0;
+    EditCode->setFocus();
+}
+
+void TFormFonctionPersonnel::BitBtnModifierClick()
+{
+    if (!LigneCourante(DBGrid1, ClientDataSet1)) {
+        PlayFailureSound();
+        MessageDlg(QStringLiteral("Aucune ligne sélectionnée."), TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
+    CopierLigne();
+    ModeEdition(true);
+    Bouton = 1;
+    EditNom->setFocus();
+}
+
+void TFormFonctionPersonnel::BitBtnAnnulerClick()
+{
+    if (Bouton == 0) {
+        EditCode->clear();
+        EditNom->clear();
+        MemoDescription->clear();
+        EditCode->setFocus();
+    } else {
+        CopierLigne();
+        EditNom->setFocus();
+    }
+}
+
+void TFormFonctionPersonnel::BitBtnFermerFormulaireClick()
+{
+    EditCode->clear();
+    EditNom->clear();
+    MemoDescription->clear();
+    ModeEdition(false);
+    Rafraichirtab();
+}
+
+void TFormFonctionPersonnel::BitBtnEnregistrerClick()
+{
+    const QString code = EditCode->text();
+    const QString nom = EditNom->text();
+    const QString description = MemoDescription->toPlainText();
+    if (code.trimmed().isEmpty()) {
+        PlayFailureSound();
+        MessageDlg(QStringLiteral("Veuillez saisir le code de la fonction"), TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
+    if (nom.trimmed().isEmpty()) {
+        PlayFailureSound();
+        MessageDlg(QStringLiteral("Veuillez saisir le nom de la fonction."), TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
+    const bool ajout = Bouton == 0;
+    const int id = ajout || !LigneCourante(DBGrid1, ClientDataSet1) ? -1 : ClientDataSet1->FieldByName(QStringLiteral("id")).AsInteger();
+    const int doublon = ChercherDoublon(QStringLiteral("fonction"), QStringLiteral("nom"), code, nom, id);
+    if (doublon == 1) {
+        PlayFailureSound();
+        MessageDlg(QStringLiteral("Il existe une fonction avec ce code."), ajout ? TMsgDlgType::mtWarning : TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    if (doublon == 2) {
+        PlayFailureSound();
+        MessageDlg(QStringLiteral("Il existe une fonction avec ce nom."), TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
+    const bool ok = EcrireEnTransaction([&] {
+        if (ajout)
+            TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                                QStringLiteral("INSERT INTO fonction(code, nom, description) VALUES(:code, :nom, :description)"),
+                                {{QStringLiteral("code"), code.trimmed()},
+                                 {QStringLiteral("nom"), nom.trimmed()},
+                                 {QStringLiteral("description"), description}});
+        else
+            TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                                QStringLiteral("UPDATE fonction SET code = :code, nom = :nom, description = :description WHERE id = :id"),
+                                {{QStringLiteral("code"), code},
+                                 {QStringLiteral("nom"), nom},
+                                 {QStringLiteral("description"), description},
+                                 {QStringLiteral("id"), id}});
+    });
+    TQDataModule->CloseAllDataSet();
+    if (!ok) return;
+    EditCode->clear();
+    EditNom->clear();
+    MemoDescription->clear();
+    if (ajout) {
+        Rafraichirtab();
+        EditNom->setFocus();
+    } else {
+        ModeEdition(false);
+        Rafraichirtab();
+    }
+}
+
+void TFormFonctionPersonnel::BitBtnSupprimerClick()
+{
+    if (!LigneCourante(DBGrid1, ClientDataSet1)) {
+        PlayFailureSound();
+        MessageDlg(QStringLiteral("Aucune ligne sélectionnée."), TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
+    const int id = ClientDataSet1->FieldByName(QStringLiteral("id")).AsInteger();
+    if (PersonnelUtilise(QStringLiteral("id_fonction"), id)) {
+        PlayFailureSound();
+        MessageDlg(QStringLiteral("Impossible d'effectuer cette opération.\r\nIl existe des enseignants ayant cette fonction."),
+                   TMsgDlgType::mtError, mbOK);
+        TQDataModule->CloseAllDataSet();
+        return;
+    }
+    TQDataModule->CloseAllDataSet();
+    if (MessageDlg(QStringLiteral("Confirmez-vous cette suppression?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) return;
+    const bool ok = EcrireEnTransaction([&] {
+        TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM fonction WHERE id = :id"), {{QStringLiteral("id"), id}});
+    });
+    TQDataModule->CloseAllDataSet();
+    if (ok) Rafraichirtab();
+}
+
+void RegisterFonctionPersonnel()
+{
+    MenuRegistry::Register(QStringLiteral("MenuFichierPersonnelFonction"),
+                           [](const TMenuContext& context) { TFormFonctionPersonnel::Ouvrir(context.Owner); });
+}

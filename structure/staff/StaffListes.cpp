@@ -1,0 +1,93 @@
+#include "StaffListes.h"
+
+#include "Database.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPixmap>
+#include <QTableWidget>
+
+namespace {
+QString SansBlancs(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (c != QLatin1Char(' ')) out += c;
+    return UpperAZ(out);
+}
+} // namespace
+
+bool MemeCodeSansBlancs(const QString& a, const QString& b)
+{
+    return SansBlancs(a) == SansBlancs(b);
+}
+
+int ChercherDoublon(const QString& Table, const QString& ColonneNom, const QString& Code, const QString& Nom, int IdExclu)
+{
+    TClientDataSet* d = TQDataModule->ClientDataSetDonnees2;
+    // Table and column are names of this program, never typed by the user.
+    TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees2, d,
+                             QStringLiteral("SELECT id, code, %1 AS nom FROM %2").arg(QuoteIdentifier(ColonneNom), QuoteIdentifier(Table)));
+    int trouve = 0;
+    for (d->First(); !d->Eof() && trouve == 0; d->Next()) {
+        if (IdExclu >= 0 && d->FieldByName(QStringLiteral("id")).AsInteger() == IdExclu) continue;
+        if (MemeCodeSansBlancs(d->FieldByName(QStringLiteral("code")).AsString(), Code))
+            trouve = 1;
+        else if (MemeCodeSansBlancs(d->FieldByName(QStringLiteral("nom")).AsString(), Nom))
+            trouve = 2;
+    }
+    d->Close();
+    return trouve;
+}
+
+bool PersonnelUtilise(const QString& Colonne, int Id)
+{
+    TClientDataSet* d = TQDataModule->ClientDataSetDonnees1;
+    TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, d,
+                             QStringLiteral("SELECT mat FROM personnel WHERE %1 = :id LIMIT 1").arg(QuoteIdentifier(Colonne)),
+                             {{QStringLiteral("id"), Id}});
+    const bool utilise = !d->IsEmpty();
+    d->Close();
+    return utilise;
+}
+
+void RemplirGrille(QTableWidget* grille, TDataSet* data, const QStringList& champs)
+{
+    grille->clearContents();
+    grille->setRowCount(data->RecordCount());
+    int row = 0;
+    for (data->First(); !data->Eof(); data->Next(), ++row)
+        for (int c = 0; c < champs.size(); ++c)
+            grille->setItem(row, c, new QTableWidgetItem(data->FieldByName(champs[c]).AsString()));
+    data->First();
+    if (row > 0) grille->selectRow(0);
+}
+
+bool LigneCourante(QTableWidget* grille, TDataSet* data)
+{
+    if (!data->Active() || data->IsEmpty()) return false;
+    const int row = grille->currentRow();
+    data->SetRecNo(row >= 0 && row < data->RecordCount() ? row + 1 : 1);
+    return true;
+}
+
+TChoixPhoto LirePhoto(const QString& Fichier, QImage& Image)
+{
+    const QFileInfo info(Fichier);
+    if (QLatin1Char('.') + info.suffix().toUpper() != QLatin1String(".BMP")) return TChoixPhoto::FormatIncorrect;
+    if (info.size() > TailleMaximalePhoto) return TChoixPhoto::TropGrande;
+    // A file named .bmp that holds no readable picture is refused like a wrong format.
+    QImage lue;
+    if (!lue.load(Fichier, "BMP")) return TChoixPhoto::FormatIncorrect;
+    Image = lue;
+    return TChoixPhoto::Acceptee;
+}
+
+void AfficherPhoto(QLabel* label, const QImage& image)
+{
+    label->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image).scaled(label->size(), Qt::IgnoreAspectRatio,
+                                                                                   Qt::SmoothTransformation));
+}

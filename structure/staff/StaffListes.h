@@ -1,0 +1,43 @@
+#pragma once
+// What the staff forms share: the comparison of codes and names for duplicates, the filling of a
+// grid from a dataset, the row of the dataset under the grid's current row, and the staff photo
+// (BMP file of at most 512 Ko, stored as a bitmap blob like the students' photos).
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+class QLabel;
+class QTableWidget;
+class TDataSet;
+
+// Two codes (or titles, or names) are the same when, every blank removed from both, they are equal
+// without regard to the case of the letters A to Z.
+bool MemeCodeSansBlancs(const QString& a, const QString& b);
+
+// The duplicate found by scanning the rows (id, code, name) of a reference table in the order the
+// server returns them, the row of IdExclu left out (-1: none): 1 a code equal to Code met first,
+// 2 a name equal to Nom, 0 none. Within one row the code is tested first. Runs on the data
+// module's second read chain.
+int ChercherDoublon(const QString& Table, const QString& ColonneNom, const QString& Code, const QString& Nom, int IdExclu);
+
+// True when a `personnel` row names the id in the column (id_grade or id_fonction).
+bool PersonnelUtilise(const QString& Colonne, int Id);
+
+// Fills the grid with the rows of the dataset, one column per field; selects the first row.
+void RemplirGrille(QTableWidget* grille, TDataSet* data, const QStringList& champs);
+// Puts the dataset on the row shown at the grid's current row (the first when none is current);
+// false when the dataset holds no row.
+bool LigneCourante(QTableWidget* grille, TDataSet* data);
+
+// The largest photo file accepted, in bytes (512 Ko).
+constexpr qint64 TailleMaximalePhoto = 524288;
+
+// The outcome of a photo file chosen by the user.
+enum class TChoixPhoto { Acceptee, FormatIncorrect, TropGrande };
+// Reads the file: a ".bmp" file (any case) of at most 512 Ko that holds a readable BMP picture is
+// accepted and put in Image.
+TChoixPhoto LirePhoto(const QString& Fichier, QImage& Image);
+
+// Shows a picture in a label, scaled to it.
+void AfficherPhoto(QLabel* label, const QImage& image);

@@ -1,0 +1,311 @@
+#include "UniteGrade.h"
+
+#include "Database.h"
+#include "Dialogs.h"
+#include "GridList.h"
+#include "JournalU.h"
+#include "LoginState.h"
+#include "MenuRegistry.h"
+#include "StaffListes.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+#include "TalvenUtils.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kVolumeMaximal = 40;
+const QString kDroit = QStringLiteral("GESTION_PERSONNEL");
+} // namespace
+
+const QStringList TFormGrade::GridFields{QStringLiteral("code"), QStringLiteral("intitule"),
+                                         QStringLiteral("volume_horaire_hebdomadaire")};
+
+TFormGrade::TFormGrade(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FormGrade"));
+    auto* recherche = new QGroupBox(QStringLiteral("Intitulé du Grade"), this);
+    EditRecherche = new QLineEdit(recherche);
+    EditRecherche->setObjectName(QStringLiteral("EditRecherche"));
+    EditRecherche->setMaxLength(40);
+    (new QHBoxLayout(recherche))->addWidget(EditRecherche);
+    DBGrid1 = CreerGrilleListe(this, "DBGrid1", {QStringLiteral("Code"), QStringLiteral("Intitulé"), QStringLiteral("Vol. Hor. Heb.")});
+    DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    auto bouton = [this](const char* name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+    BitBtn3 = bouton("BitBtn3", QStringLiteral("&Nouveau"));
+    BitBtn3->setDefault(true);
+    BitBtn4 = bouton("BitBtn4", QStringLiteral("&Modifier"));
+    BitBtn5 = bouton("BitBtn5", QStringLiteral("&Supprimer"));
+    BitBtn6 = bouton("BitBtn6", QStringLiteral("&Fermer"));
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    EditCode = new QLineEdit(Panel1);
+    EditCode->setObjectName(QStringLiteral("EditCode"));
+    EditCode->setMaxLength(40);
+    EditIntitule = new QLineEdit(Panel1);
+    EditIntitule->setObjectName(QStringLiteral("EditIntitule"));
+    EditIntitule->setMaxLength(100);
+    JvValidateEditVolumeHoraireHeb = new QLineEdit(Panel1);
+    JvValidateEditVolumeHoraireHeb->setObjectName(QStringLiteral("JvValidateEditVolumeHoraireHeb"));
+    JvValidateEditVolumeHoraireHeb->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), JvValidateEditVolumeHoraireHeb));
+    BitBtn1 = new QPushButton(QStringLiteral("&Valider"), Panel1);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn7 = new QPushButton(QStringLiteral("&Annuler"), Panel1);
+    BitBtn7->setObjectName(QStringLiteral("BitBtn7"));
+    BitBtn2 = new QPushButton(QStringLiteral("Fe&rmer"), Panel1);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    auto* f = new QFormLayout;
+    f->addRow(QStringLiteral("Code :"), EditCode);
+    f->addRow(QStringLiteral("Intitulé :"), EditIntitule);
+    f->addRow(QStringLiteral("Vol. Horaire Hebdomadaire :"), JvValidateEditVolumeHoraireHeb);
+    auto* pb = new QHBoxLayout;
+    pb->addStretch(1);
+    pb->addWidget(BitBtn1);
+    pb->addWidget(BitBtn7);
+    pb->addWidget(BitBtn2);
+    auto* pv = new QVBoxLayout(Panel1);
+    pv->addLayout(f);
+    pv->addLayout(pb);
+
+    CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1, TQDataModule ? TQDataModule->TQSQLConnection : nullptr);
+
+    auto* lb = new QVBoxLayout;
+    for (QPushButton* b : {BitBtn3, BitBtn4, BitBtn5, BitBtn6}) lb->addWidget(b);
+    lb->addStretch(1);
+    auto* haut = new QHBoxLayout;
+    auto* gauche = new QVBoxLayout;
+    gauche->addWidget(recherche);
+    gauche->addWidget(DBGrid1, 1);
+    haut->addLayout(gauche, 1);
+    haut->addLayout(lb);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(haut, 1);
+    v->addWidget(Panel1);
+    Panel1->hide();
+    resize(620, 362);
+
+    connect(EditRecherche, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (t != t.toUpper()) {
+            const int pos = EditRecherche->cursorPosition();
+            EditRecherche->setText(t.toUpper());
+            EditRecherche->setCursorPosition(pos);
+        }
+    });
+    connect(EditRecherche, &QLineEdit::textChanged, this, &TFormGrade::EditRechercheChange);
+    connect(BitBtn3, &QPushButton::clicked, this, &TFormGrade::BitBtn3Click);
+    connect(BitBtn4, &QPushButton::clicked, this, &TFormGrade::BitBtn4Click);
+    connect(BitBtn5, &QPushButton::clicked, this, &TFormGrade::BitBtn5Click);
+    connect(BitBtn6, &QPushButton::clicked, this, &TFormGrade::BitBtn6Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &TFormGrade::BitBtn1Click);
+    connect(BitBtn7, &QPushButton::clicked, this, &TFormGrade::BitBtn7Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TFormGrade::BitBtn2Click);
+}
+
+void TFormGrade::Ouvrir(QWidget* owner)
+{
+    TFormGrade form(owner);
+    form.Preparer();
+    MenuOuverture::Legende(&form, QStringLiteral(" - Gestion des grades des enseignants"));
+    CenterForm(&form);
+    ShowModal(&form);
+}
+
+void TFormGrade::Preparer()
+{
+    Trisens = QStringLiteral("asc");
+    Trich = QStringLiteral("intitule");
+    EditCode->clear();
+    EditIntitule->clear();
+    boutonsPermis_ = MenuOuverture::ActionPermise(kDroit);
+    ModeEdition(false);
+    EditRecherche->blockSignals(true);
+    EditRecherche->clear();
+    EditRecherche->blockSignals(false);
+    Rafraichirtab();
+}
+
+int TFormGrade::VolumeHoraire() const
+{
+    bool ok = false;
+    const int v = JvValidateEditVolumeHoraireHeb->text().toInt(&ok);
+    if (!ok || v < 0) return 0;
+    return qMin(v, kVolumeMaximal);
+}
+
+void TFormGrade::Rafraichirtab()
+{
+    QStringList sql{QStringLiteral("SELECT id, code, intitule, volume_horaire_hebdomadaire FROM grade")};
+    SQLQuery1->ClearParams();
+    if (!EditRecherche->text().isEmpty()) {
+        sql << QStringLiteral("WHERE UPPER(intitule) LIKE :recherche");
+        SQLQuery1->Bind(QStringLiteral("recherche"), QLatin1Char('%') + EditRecherche->text() + QLatin1Char('%'));
+    }
+    sql << ClauseTri(QStringLiteral("intitule"), Trisens, QStringLiteral(", id ASC"), QStringLiteral("asc"), QStringLiteral("desc"));
+    SQLQuery1->Close();
+    SQLQuery1->SQL = sql;
+    ClientDataSet1->Close();
+    ClientDataSet1->Open();
+    RemplirGrille(DBGrid1, ClientDataSet1, GridFields);
+}
+
+void TFormGrade::ModeEdition(bool edition)
+{
+    for (QPushButton* b : {BitBtn3, BitBtn4, BitBtn5}) b->setEnabled(!edition && boutonsPermis_);
+    BitBtn6->setEnabled(!edition);
+    EditRecherche->setEnabled(!edition);
+    DBGrid1->setEnabled(!edition);
+    Panel1->setVisible(edition);
+    resize(width(), edition ? 532 : 362);
+    CenterForm(this);
+}
+
+int TFormGrade::IdCourant() const
+{
+    return LigneCourante(DBGrid1, ClientDataSet1) ? ClientDataSet1->FieldByName(QStringLiteral("id")).AsInteger() : -1;
+}
+
+void TFormGrade::CopierLigne()
+{
+    if (!LigneCourante(DBGrid1, ClientDataSet1)) return;
+    EditCode->setText(ClientDataSet1->FieldByName(QStringLiteral("code")).AsString());
+    EditIntitule->setText(ClientDataSet1->FieldByName(QStringLiteral("intitule")).AsString());
+    JvValidateEditVolumeHoraireHeb->setText(ClientDataSet1->FieldByName(QStringLiteral("volume_horaire_hebdomadaire")).AsString());
+}
+
+void TFormGrade::BitBtn3Click()
+{
+    ModeEdition(true);
+    EditCode->clear();
+    EditIntitule->clear();
+    JvValidateEditVolumeHoraireHeb->setText(QString::number(kVolumeMaximal));
+    Bouton = 0;
+    EditCode->setFocus();
+}
+
+void TFormGrade::BitBtn4Click()
+{
+    if (!LigneCourante(DBGrid1, ClientDataSet1)) {
+        PlayFailureSound();
+        MessageDlg(QStringLiteral("Aucune ligne sélectionnée."), TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
+    CopierLigne();
+    ModeEdition(true);
+    Bouton = 1;
+    EditCode->setFocus();
+}
+
+void TFormGrade::BitBtn7Click()
+{
+    CopierLigne();
+}
+
+void TFormGrade::BitBtn2Click()
+{
+    EditCode->clear();
+    EditIntitule->clear();
+    ModeEdition(false);
+    Rafraichirtab();
+}
+
+void TFormGrade::BitBtn1Click()
+{
+    const QString code = EditCode->text();
+    const QString intitule = EditIntitule->text();
+    if (code.trimmed().isEmpty()) {
+        PlayFailureSound();
+        MessageDlg(QStringLiteral("Veuillez saisir le code du grade."), TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
+    if (intitule.trimmed().isEmpty()) {
+        PlayFailureSound();
+        MessageDlg(QStringLiteral("Veuillez saisir l'intitulé du grade."), TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
+    const bool ajout = Bouton == 0;
+    const int id = ajout ? -1 : IdCourant();
+    const int doublon = ChercherDoublon(QStringLiteral("grade"), QStringLiteral("intitule"), code, intitule, id);
+    if (doublon != 0) {
+        PlayFailureSound();
+        MessageDlg(doublon == 1 ? QStringLiteral("Il existe un grade ayant ce code.") : QStringLiteral("Il existe un grade ayant cet intitulé."),
+                   ajout ? TMsgDlgType::mtWarning : TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    const int volume = VolumeHoraire();
+    const bool ok = EcrireEnTransaction([&] {
+        if (ajout)
+            TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                                QStringLiteral("INSERT INTO grade(code, intitule, volume_horaire_hebdomadaire) "
+                                               "VALUES(:code, :intitule, :volume)"),
+                                {{QStringLiteral("code"), code.trimmed()},
+                                 {QStringLiteral("intitule"), intitule.trimmed()},
+                                 {QStringLiteral("volume"), volume}});
+        else
+            TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                                QStringLiteral("UPDATE grade SET code = :code, intitule = :intitule, "
+                                               "volume_horaire_hebdomadaire = :volume WHERE id = :id"),
+                                {{QStringLiteral("code"), code},
+                                 {QStringLiteral("intitule"), intitule},
+                                 {QStringLiteral("volume"), volume},
+                                 {QStringLiteral("id"), id}});
+    });
+    TQDataModule->CloseAllDataSet();
+    if (!ok) return;
+    if (ajout) {
+        Rafraichirtab();
+        EditCode->clear();
+        EditIntitule->clear();
+        EditCode->setFocus();
+    } else {
+        EditCode->clear();
+        EditIntitule->clear();
+        JvValidateEditVolumeHoraireHeb->setText(QStringLiteral("0"));
+        ModeEdition(false);
+        Rafraichirtab();
+    }
+}
+
+void TFormGrade::BitBtn5Click()
+{
+    if (!LigneCourante(DBGrid1, ClientDataSet1)) {
+        PlayFailureSound();
+        MessageDlg(QStringLiteral("Aucune ligne sélectionnée."), TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
+    const int id = ClientDataSet1->FieldByName(QStringLiteral("id")).AsInteger();
+    if (PersonnelUtilise(QStringLiteral("id_grade"), id)) {
+        PlayFailureSound();
+        MessageDlg(QStringLiteral("Impossible d'effectuer cette opération.\r\nIl existe des enseignants ayant ce grade."),
+                   TMsgDlgType::mtError, mbOK);
+        TQDataModule->CloseAllDataSet();
+        return;
+    }
+    TQDataModule->CloseAllDataSet();
+    if (MessageDlg(QStringLiteral("Confirmez-vous cette suppression?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) return;
+    const bool ok = EcrireEnTransaction([&] {
+        TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM grade WHERE id = :id"), {{QStringLiteral("id"), id}});
+    });
+    TQDataModule->CloseAllDataSet();
+    if (ok) Rafraichirtab();
+}
+
+void RegisterUniteGrade()
+{
+    MenuRegistry::Register(QStringLiteral("FichierEnseignantGradeMenuItem"),
+                           [](const TMenuContext& context) { TFormGrade::Ouvrir(context.Owner); });
+}

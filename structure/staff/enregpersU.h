@@ -1,0 +1,110 @@
+#pragma once
+// The entry form of one staff member, for an addition (a fresh staff matricule each time; the form
+// stays open for the next one) or a modification (closes after the save). A save writes the
+// `personne`, `personnel` and `photos` rows of the matricule in one transaction; no journal row.
+
+#include <QDate>
+#include <QDialog>
+#include <QImage>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class TDataSet;
+
+// What the form saves.
+struct TSaisiePersonnel {
+    QString Matricule, Civilite, Nom, Prenom, Nationalite, Cni, Telephone, Adresse;
+    QString Diplome, Statut, Specialite, MatriculeProfessionnel, SituationMatrimoniale;
+    QDate DateNaissance, DateEntreeAdministration, DateNomination, DatePriseService;
+    int Departement = -1;       // departement.num
+    QVariant IdFonction;        // null: none
+    QVariant IdGrade;           // null: none
+    bool PhotoValide = false;   // false: the stored photo becomes NULL
+    QImage Photo;
+};
+
+// Writes the staff member in one transaction: on an addition inserts `personne` (typ "personnel")
+// and `personnel`; on a modification updates both rows of the matricule (the matricule and the kind
+// of person unchanged); then sets the photo of the `photos` row, creating it when missing. On an
+// error rolls everything back, shows "Une erreur est survenue. Opération annulée." with the error
+// text and returns false.
+bool EnregistrerPersonnel(const TSaisiePersonnel& s, bool Modification);
+
+class TEnregPers : public QDialog {
+    Q_OBJECT
+public:
+    explicit TEnregPers(QWidget* owner = nullptr);
+    ~TEnregPers() override;
+
+    bool Edit = false;         // false addition, true modification
+    bool PhotoValide = false;  // the picture shown is a photo to store
+    QImage PhotoDefaut;        // the main window's placeholder picture
+    QImage Photo;              // the picture shown
+
+    QLineEdit* EditMatricule;
+    QLabel* ImagePhoto;
+    QPushButton* BitBtn1;  // "&Charger la photo"
+    QPushButton* BitBtn2;  // "&Supprimer la photo"
+    QTabWidget* PageControlPersonnel;
+    QComboBox* ComboBoxCivilite;
+    QLineEdit* EditNom;
+    QLineEdit* EditPrenom;
+    QDateEdit* DateTimePickerDateNaissance;
+    QLineEdit* EditNationalite;
+    QLineEdit* EditCni;
+    QLineEdit* EditNumeroTelephone;
+    QPlainTextEdit* MemoAdresse;
+    QComboBox* ComboBoxFonction;
+    QComboBox* ComboBoxDiplome;  // editable
+    QComboBox* ComboBoxStatut;
+    QComboBox* ComboBoxGrade;
+    QLineEdit* EditSpecialite;
+    QComboBox* ComboBoxDepartement;
+    QPushButton* BitBtn7;  // new department
+    QLineEdit* EditMatriculeProfessionnel;
+    QDateEdit* DateTimePickerDateEntreeAdinistration;
+    QDateEdit* DateTimePickerDateNomination;
+    QDateEdit* DateTimePickerDatePriseDeService;
+    QComboBox* ComboBoxSituationMatrimoniale;
+    QPushButton* BitBtnEnregistrer;
+    QPushButton* BitBtnFermer;
+
+    // Prepares an addition: from the staff list (DepuisListe) or from the main menu's Personnel >
+    // Nouveau, whose defaults differ slightly.
+    void PreparerAjout(bool DepuisListe);
+    // Prepares the modification of the current row of the staff list's dataset.
+    void PreparerModification(TDataSet* ligne);
+
+    // The values of the form, as the save takes them.
+    TSaisiePersonnel Saisie() const;
+    void SetPhoto(const QImage& image, bool valide);
+
+    void BitBtnEnregistrerClick();
+    void BitBtn1Click();  // load a photo
+    void BitBtn2Click();  // remove the photo
+    void BitBtn7Click();  // new department
+    void BitBtnFermerClick() { reject(); }
+
+    // The department entry form, when built: fills the new department's number and name and
+    // returns true when one was saved.
+    static std::function<bool(QWidget* owner, int& num, QString& nom)> NouveauDepartement;
+
+    static const QStringList Diplomes;
+
+private:
+    // The defaults shared by both additions and by the reset after a saved addition.
+    void ViderChamps();
+    void ChargerDepartements();
+};
+
+// Makes the entry form openable from the main menu (Fichier > Personnel > Nouveau).
+void RegisterEnregPers();

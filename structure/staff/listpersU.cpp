@@ -1,0 +1,230 @@
+#include "listpersU.h"
+
+#include "Database.h"
+#include "Dialogs.h"
+#include "GridList.h"
+#include "LoginState.h"
+#include "MenuRegistry.h"
+#include "StaffListes.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+#include "TalvenUtils.h"
+#include "UniteCDepartement.h"
+#include "UnitParametrerLesClasses.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kLongueurNom = 40;
+constexpr int kLongueurMatricule = 5;
+} // namespace
+
+const QStringList TListeEnseignantsForm::GridFields{QStringLiteral("mat"), QStringLiteral("nom"), QStringLiteral("pnom"),
+                                                    QStringLiteral("dept")};
+
+TListeEnseignantsForm::TListeEnseignantsForm(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("ListeEnseignantsForm"));
+    RadioGroup1 = new QGroupBox(QStringLiteral("Critère de recherche"), this);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioGroup1Items = new QButtonGroup(RadioGroup1);
+    auto* rh = new QHBoxLayout(RadioGroup1);
+    for (const QString& t : {QStringLiteral("Nom(s)"), QStringLiteral("Matricule")}) {
+        auto* b = new QRadioButton(t, RadioGroup1);
+        RadioGroup1Items->addButton(b, RadioGroup1Items->buttons().size());
+        rh->addWidget(b);
+    }
+    RadioGroup1Items->button(0)->setChecked(true);
+    auto* recherche = new QGroupBox(QStringLiteral("Recherche"), this);
+    Edit1 = new QLineEdit(recherche);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setMaxLength(kLongueurNom);
+    (new QHBoxLayout(recherche))->addWidget(Edit1);
+    auto* departement = new QGroupBox(QStringLiteral("Département"), this);
+    ComboBoxDepartement = new QComboBox(departement);
+    ComboBoxDepartement->setObjectName(QStringLiteral("ComboBoxDepartement"));
+    auto* fd = new QFormLayout(departement);
+    fd->addRow(QStringLiteral("Nom :"), ComboBoxDepartement);
+    DBGrid1 = CreerGrilleListe(this, "DBGrid1",
+                               {QStringLiteral("Matricule"), QStringLiteral("Nom(s)"), QStringLiteral("Prénom(s)"), QStringLiteral("Département")});
+    DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    DBGrid1->installEventFilter(this);
+    BitBtn4 = new QPushButton(QStringLiteral("&Fermer"), this);
+    BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
+
+    CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1, TQDataModule ? TQDataModule->TQSQLConnection : nullptr);
+
+    auto* haut = new QHBoxLayout;
+    haut->addWidget(RadioGroup1);
+    haut->addWidget(recherche, 1);
+    haut->addWidget(departement, 1);
+    auto* bas = new QHBoxLayout;
+    bas->addStretch(1);
+    bas->addWidget(BitBtn4);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(haut);
+    v->addWidget(DBGrid1, 1);
+    v->addLayout(bas);
+    resize(720, 460);
+
+    connect(RadioGroup1Items, &QButtonGroup::idClicked, this, [this](int id) { SetItemIndex(id); });
+    connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (t != t.toUpper()) {
+            const int pos = Edit1->cursorPosition();
+            Edit1->setText(t.toUpper());
+            Edit1->setCursorPosition(pos);
+        }
+    });
+    connect(Edit1, &QLineEdit::textChanged, this, [this] {
+        if (!chargement_) Edit1Change();
+    });
+    connect(ComboBoxDepartement, &QComboBox::currentIndexChanged, this, [this] {
+        if (!chargement_) ComboBoxDepartementChange();
+    });
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int section) { DBGrid1TitleClick(GridFields.value(section)); });
+    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this](int row) { DBGrid1DblClick(row); });
+    connect(BitBtn4, &QPushButton::clicked, this, &TListeEnseignantsForm::BitBtn4Click);
+}
+
+TListeEnseignantsForm::~TListeEnseignantsForm()
+{
+    TCDepartement::FreeCombobox(ComboBoxDepartement);
+}
+
+bool TListeEnseignantsForm::Choisir(QWidget* owner, unsigned char mode, QString& matricule, QString& texte)
+{
+    TListeEnseignantsForm form(owner);
+    form.Preparer(mode);
+    MenuOuverture::Legende(&form, mode == 6 ? QStringLiteral(" - Animateur pédagogique - Sélectionner un enseignant")
+                                            : QStringLiteral(" - Sélectionner un enseignant"));
+    CenterForm(&form);
+    ShowModal(&form);
+    TQDataModule->CloseAllDataSet();
+    if (form.MatriculeChoisi.isEmpty()) return false;
+    matricule = form.MatriculeChoisi;
+    texte = form.TexteChoisi;
+    return true;
+}
+
+void TListeEnseignantsForm::Preparer(unsigned char mode)
+{
+    N = mode;
+    Trich = QStringLiteral("nom");
+    Trisens = mode == 5 ? QStringLiteral("asc") : QStringLiteral("ASC");
+    chargement_ = true;
+    TCDepartement::LoadCombobox(ComboBoxDepartement, Session().Annee, true);
+    ComboBoxDepartement->setCurrentIndex(0);
+    RadioGroup1Items->button(0)->setChecked(true);
+    Edit1->setMaxLength(kLongueurNom);
+    Edit1->show();
+    Edit1->clear();
+    chargement_ = false;
+    RafraichirTab();
+}
+
+int TListeEnseignantsForm::ItemIndex() const
+{
+    return RadioGroup1Items->checkedId();
+}
+
+void TListeEnseignantsForm::SetItemIndex(int index)
+{
+    if (QAbstractButton* b = RadioGroup1Items->button(index)) b->setChecked(true);
+    Edit1->setMaxLength(index == 1 ? kLongueurMatricule : kLongueurNom);
+    Edit1->clear();
+    RafraichirTab();  // also when the text was already empty
+}
+
+void TListeEnseignantsForm::RafraichirTab()
+{
+    QStringList sql{QStringLiteral("SELECT DISTINCT E.mat, P.nom, P.pnom, D.nom AS dept"),
+                    QStringLiteral("FROM personnel E INNER JOIN personne P ON P.mat = E.mat"),
+                    QStringLiteral("INNER JOIN departement D ON D.num = E.dept"), QStringLiteral("WHERE 1 = 1")};
+    SQLQuery1->ClearParams();
+    const QString texte = Edit1->text();
+    if (!texte.isEmpty()) {
+        if (ItemIndex() == 1)
+            sql << (texte.size() > 4 ? QStringLiteral("AND E.mat = :recherche") : QStringLiteral("AND E.mat LIKE :recherche"));
+        else
+            sql << (texte.size() >= kLongueurNom ? QStringLiteral("AND P.nom = :recherche") : QStringLiteral("AND P.nom LIKE :recherche"));
+        const bool egal = ItemIndex() == 1 ? texte.size() > 4 : texte.size() >= kLongueurNom;
+        SQLQuery1->Bind(QStringLiteral("recherche"), egal ? texte : texte + QLatin1Char('%'));
+    }
+    if (ComboBoxDepartement->currentIndex() > 0) {
+        sql << QStringLiteral("AND D.nom = :departement");
+        SQLQuery1->Bind(QStringLiteral("departement"), ComboBoxDepartement->currentText());
+    }
+    const QString sens =
+        Trisens.compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0 ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    if (Trich == QLatin1String("mat"))
+        sql << QStringLiteral("ORDER BY E.mat %1, P.nom ASC, P.pnom ASC").arg(sens);
+    else if (Trich == QLatin1String("pnom"))
+        sql << QStringLiteral("ORDER BY P.pnom %1, P.nom ASC, E.mat ASC").arg(sens);
+    else if (Trich == QLatin1String("dept"))
+        sql << QStringLiteral("ORDER BY D.nom %1, P.nom ASC, P.pnom ASC, E.mat ASC").arg(sens);
+    else
+        sql << QStringLiteral("ORDER BY P.nom %1, P.pnom ASC, E.mat ASC").arg(sens);
+    SQLQuery1->Close();
+    SQLQuery1->SQL = sql;
+    ClientDataSet1->Close();
+    ClientDataSet1->Open();
+    RemplirGrille(DBGrid1, ClientDataSet1, GridFields);
+}
+
+void TListeEnseignantsForm::DBGrid1TitleClick(const QString& FieldName)
+{
+    if (!GridFields.contains(FieldName)) return;
+    BasculerTri(Trich, Trisens, FieldName, QStringLiteral("asc"), QStringLiteral("desc"));
+    RafraichirTab();
+}
+
+void TListeEnseignantsForm::DBGrid1DblClick(int row)
+{
+    if (row >= 0 && row < DBGrid1->rowCount()) DBGrid1->setCurrentCell(row, 0);
+    if (!LigneCourante(DBGrid1, ClientDataSet1)) {
+        PlayFailureSound();
+        MessageDlg(QStringLiteral("Aucun enseignant sélectionné."), TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
+    if (N != 5 && N != 6) return;
+    auto s = [this](const char* f) { return ClientDataSet1->FieldByName(QLatin1String(f)).AsString(); };
+    MatriculeChoisi = s("mat");
+    TexteChoisi = s("mat") + QStringLiteral(" -- ") + s("nom") + QLatin1Char(' ') + s("pnom");
+    accept();
+}
+
+void TListeEnseignantsForm::DBGrid1KeyPress(QChar key)
+{
+    if (key == QLatin1Char('\r')) DBGrid1DblClick();
+}
+
+bool TListeEnseignantsForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == DBGrid1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            DBGrid1KeyPress(QLatin1Char('\r'));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void RegisterListPers()
+{
+    TFormParametrerLesClasses::ChoisirEnseignant = [](QWidget* owner, QString& matricule, QString& texte) {
+        return TListeEnseignantsForm::Choisir(owner, 5, matricule, texte);
+    };
+}
