@@ -76,6 +76,15 @@ void Choisir(QComboBox* c, const QString& texte)
     c->setCurrentIndex(c->findText(texte, Qt::MatchExactly));
 }
 
+bool MatriculePris(const QString& matricule)
+{
+    TSQLQuery q(nullptr, TQDataModule->TQSQLConnection);
+    q.SQL << QStringLiteral("SELECT mat FROM personne WHERE mat = :m");
+    q.Bind(QStringLiteral("m"), matricule);
+    q.Open();
+    return !q.IsEmpty();
+}
+
 // The first entry that is a real grade (after the empty entry when the list has one).
 int PremierGrade(QComboBox* c)
 {
@@ -438,7 +447,12 @@ void TEnregPers::BitBtnEnregistrerClick()
     }
     const bool ok = EnregistrerPersonnel(Saisie(), Edit);
     TQDataModule->CloseAllDataSet();
-    if (!ok) return;
+    if (!ok) {
+        // A matricule taken meanwhile (from another workstation) would refuse every later save:
+        // the form draws a free one, so that the next click saves what was typed.
+        if (!Edit && MatriculePris(EditMatricule->text())) EditMatricule->setText(CreateMatPers(Session().Annee));
+        return;
+    }
     if (Edit) {
         accept();
         return;

@@ -382,3 +382,25 @@ TEST_F(StaffRecordsTest, TheMainMenuAdditionStartsWithoutGradeOrFunction)
                                   "JOIN personnel E ON E.mat = P.mat WHERE P.nom = 'ESSOMBA'")),
               (QList<QVariantList>{{1, 1, QString(), QStringLiteral("personnel")}}));
 }
+
+TEST_F(StaffRecordsTest, AMatriculeTakenMeanwhileIsReplacedAfterTheRefusedSave)
+{
+    TEnregPers f;
+    f.PreparerAjout(true);
+    const QString pris = f.EditMatricule->text();
+    // Another workstation saves a person under the same matricule first.
+    Exec(QStringLiteral("INSERT INTO personne(mat, nom, typ) VALUES('%1', 'AUTRE', 'personnel')").arg(pris));
+    f.EditNom->setText(QStringLiteral("EKO"));
+    f.BitBtnEnregistrerClick();
+    ASSERT_EQ(DialogTest::Texts().size(), 1);
+    EXPECT_TRUE(DialogTest::Texts()[0].startsWith(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n")));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT nom FROM personne WHERE mat = '%1'").arg(pris)).toString(), QStringLiteral("AUTRE"));
+    EXPECT_EQ(Count(QStringLiteral("personnel"), QStringLiteral("mat = '%1'").arg(pris)), 0);
+    const QString libre = f.EditMatricule->text();
+    EXPECT_NE(libre, pris);
+    EXPECT_EQ(f.EditNom->text(), QStringLiteral("EKO"));
+    DialogTest::Reset();
+    f.BitBtnEnregistrerClick();
+    EXPECT_TRUE(DialogTest::Texts().isEmpty());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT nom FROM personne WHERE mat = '%1'").arg(libre)).toString(), QStringLiteral("EKO"));
+}
