@@ -178,3 +178,44 @@ double GetProportionEvaluation(const QString& Annee, const QString& Intitule);
 QStringList ClassesDuPerimetre(const QString& Annee, const QString& CodeClasse, const QString& CodeNiveau, int IdSection);
 // A sum of weights in hundredths, the unit in which weights are compared.
 qint64 Centiemes(double Proportion);
+
+// ---------------------------------------------------------------------------------------------
+// End-of-year decisions (UniteFonctionReport_decisions.cpp)
+//
+// The decision of a student follows from his annual average (negative: none), his level's
+// thresholds (a threshold left empty is no limit; an empty admission average counts as 10), his
+// discipline record of the year, his age, whether he already repeated, the level's official exam
+// and the derogations granted to him. Langue "EN" gives the English texts, any other value the
+// French ones; Serie "###" names no next level ("Promu(e) en classe supérieure").
+
+void CalculDecisionEleve(const QString& CodeClasse, const QString& Langue, const QString& Matricule, const QString& Serie,
+                         double Moyenne, bool& Exclusion, QString& Motif, QString& Decision);
+bool EstPromu(const QString& CodeClasse, const QString& Langue, const QString& Matricule, double Moyenne);
+bool DoitRedoubler(const QString& CodeClasse, const QString& Langue, const QString& Matricule, double Moyenne);
+bool EstExcluDefinitivement(const QString& Matricule);
+// Stores the decisions of every class of the level (table decision), one transaction per class,
+// a few statements per class; a class without annual averages is left untouched and named in the
+// warning shown after the confirmation.
+void CalculDecisionsNiveau(const QString& CodeNiveau, const QString& Annee);
+
+// ---------------------------------------------------------------------------------------------
+// Statistics and scholarship work tables (UniteFonctionReport_worktables.cpp)
+//
+// Temporary tables of the connection: private to the workstation that builds them, gone with its
+// connection; the readers drop them after printing (DropTableDeTravail). Each routine runs its
+// own transaction and raises "Une erreur est survenue. Opération annulée.\r\n" + the cause.
+
+QString NomTableNotesAnnuellesTout();
+QString NomTableBourseGenerale();      // "Bourse_Generale" + the login made safe for a name
+QString NomTableNotesAn();             // "Notes_An" + login
+QString NomTableBourseParMatiere();    // "Bourse_Par_Matiere" + login
+QString NomTableLesPremiers();         // "Les_Premiers" + login
+void DropTableDeTravail(const QString& Nom);
+
+void CreateTableNotesAnnuellesTout(const QString& CodeMatiere);
+// The ranked annual averages at or above MoyenneMin whose decision excludes no one.
+bool CreateTableBourseGenerale(double MoyenneMin);
+// The NombreEleves best annual marks of the subject, decisions excluding no one.
+bool CreateTableBourseParMatiere(const QString& CodeMatiere, int NombreEleves);
+// The NombreEleves best ranked annual averages of the school, decisions excluding no one.
+bool CreateTableLesPremiers(int NombreEleves);

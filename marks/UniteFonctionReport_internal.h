@@ -5,6 +5,7 @@
 #include "TALVENFonctionsU.h"
 
 #include <QMap>
+#include <functional>
 #include <QString>
 #include <QVariant>
 
@@ -28,4 +29,21 @@ inline double FirstFloatOrZero(TDataSet& d, const QString& field)
     return f.IsNull() ? 0 : f.AsFloat();
 }
 
+} // namespace MarksSql
+
+#include <QList>
+#include <QSet>
+
+// A student whose decision a work table needs: his class and annual average.
+struct TCandidatDecision {
+    QString Matricule, Classe;
+    double Moyenne = -1;
+};
+// The candidates whose decision (French, no next level named) excludes them, read class by class.
+QSet<QString> ElevesExclusParDecision(const QList<TCandidatDecision>& Candidats);
+
+namespace MarksSql {
+// Runs the work in a transaction of its own: commits, or rolls back and raises the first error
+// (a failed rollback is logged, never raised in its place). Refused while one is already open.
+void EnTransactionPropre(const std::function<void()>& travail);
 } // namespace MarksSql

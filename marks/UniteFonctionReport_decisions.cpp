@@ -1,0 +1,357 @@
+// End-of-year decisions: the decision of one student, and the stored decisions of a level.
+//
+// The data a decision needs is read for a whole class (or one student) in a few statements; the
+// decision itself is then computed without the database, student by student.
+
+#include "UniteFonctionReport.h"
+#include "UniteFonctionReport_internal.h"
+
+#include "ApplicationConstants.h"
+#include "Dialogs.h"
+#include "TQDataModuleU.h"
+#include "UniteStatistiquesBulletin.h"
+#include "LoginState.h"
+#include "UnitParametres.h"
+
+#include <QDate>
+#include <QSet>
+#include <optional>
+
+using MarksSql::Params;
+
+namespace {
+
+const QString TypeExclusionDefinitive = QStringLiteral("Exclusion définitive");
+
+// What the class's level asks; an empty threshold is no limit.
+struct TContexteClasse {
+    QString Langue;  // code of the class's language
+    QString NiveauSuivant;
+    std::optional<double> MoyenneMin, MoyenneMinAdmi;
+    std::optional<int> AgeMax, AbsenceMax, ConsigneMax, ExclusionTempMax, AvertissementMax, BlameMax, RetardMax, RetenueMax;
+    QString Examen;
+    bool ExamenRequis = false;
+    bool TriplementAutorise = true;
+    int AnneeServeur = 0;
+};
+
+struct TDossier {
+    QDate Naissance;
+    bool Redoublant = false;
+    bool ExclusionDefinitive = false;
+    QSet<QString> Derogations7;  // derogation types granted for the whole year (session 7)
+    std::optional<double> MoyenneAdmission;
+    TDiscipline Discipline;
+};
+
+std::optional<double> Reel(TClientDataSet& d, const char* champ)
+{
+    const TField f = d.FieldByName(QString::fromLatin1(champ));
+    if (f.IsNull()) return std::nullopt;
+    return f.AsFloat();
+}
+
+std::optional<int> Entier(TClientDataSet& d, const char* champ)
+{
+    const TField f = d.FieldByName(QString::fromLatin1(champ));
+    if (f.IsNull()) return std::nullopt;
+    return f.AsInteger();
+}
+
+TContexteClasse LireContexte(const QString& CodeClasse, bool AvecNiveauSuivant)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeContexteDecision"), true);
+    TClientDataSet& d = q.Open(
+        {QStringLiteral("SELECT C.code, L.code AS langue, N.code AS niveau, N.age_max, N.moyenne_min, N.moyenne_min_admi,"),
+         QStringLiteral("N.absence_max, N.consigne_max, N.exclusion_temp_max, N.avertissement_max, N.blame_max, N.retard_max, N.retenue_max,"),
+         QStringLiteral("N.examen, N.ex_req_pro, X.nom AS nom_examen,"),
+         QStringLiteral("(SELECT NS.nom FROM niveau NS WHERE NS.id_section = N.id_section AND NS.ordre = N.ordre + 1 "
+                        "ORDER BY NS.code LIMIT 1) AS niveau_suivant,"),
+         QStringLiteral("YEAR(NOW()) AS annee_serveur"),
+         QStringLiteral("FROM classe C LEFT JOIN niveau N ON N.code = C.niv LEFT JOIN langue L ON L.id = C.id_langue"),
+         QStringLiteral("LEFT JOIN examens X ON X.num = N.examen WHERE C.code = :classe")},
+        {{QStringLiteral("classe"), CodeClasse}});
+    if (d.IsEmpty()) throw Exception(QStringLiteral("Aucune classe avec ce code n'existe : \r\n") + CodeClasse);
+    d.First();
+    TContexteClasse c;
+    c.Langue = d.FieldByName(QStringLiteral("langue")).AsString();
+    if (AvecNiveauSuivant) c.NiveauSuivant = d.FieldByName(QStringLiteral("niveau_suivant")).AsString();
+    c.MoyenneMin = Reel(d, "moyenne_min");
+    c.MoyenneMinAdmi = Reel(d, "moyenne_min_admi");
+    c.AgeMax = Entier(d, "age_max");
+    c.AbsenceMax = Entier(d, "absence_max");
+    c.ConsigneMax = Entier(d, "consigne_max");
+    c.ExclusionTempMax = Entier(d, "exclusion_temp_max");
+    c.AvertissementMax = Entier(d, "avertissement_max");
+    c.BlameMax = Entier(d, "blame_max");
+    c.RetardMax = Entier(d, "retard_max");
+    c.RetenueMax = Entier(d, "retenue_max");
+    const TField examen = d.FieldByName(QStringLiteral("examen"));
+    const bool aExamen = !examen.IsNull() && examen.AsInteger() != 0;
+    c.Examen = d.FieldByName(QStringLiteral("nom_examen")).AsString();
+    c.ExamenRequis = aExamen && d.FieldByName(QStringLiteral("ex_req_pro")).AsString() == QStringLiteral("1");
+    c.AnneeServeur = d.FieldByName(QStringLiteral("annee_serveur")).AsInteger();
+    c.TriplementAutorise =
+        TParametre::GetParamValueText(Session().Annee, QStringLiteral("REPORT_AUTORISER_TRIPLEMENT"), QStringLiteral("1")).trimmed() ==
+        QStringLiteral("1");
+    return c;
+}
+
+// The students' records: one matricule, or every student of the class.
+QMap<QString, TDossier> LireDossiers(const QString& Matricule, const QString& CodeClasse)
+{
+    const QString filtre = Matricule.isEmpty() ? QStringLiteral("E.idclasse = :cle") : QStringLiteral("E.mat = :cle");
+    const Params p{{QStringLiteral("cle"), Matricule.isEmpty() ? CodeClasse : Matricule},
+                   {QStringLiteral("exclusion"), TypeExclusionDefinitive},
+                   {QStringLiteral("admission"), TypesDerogation.value(0)}};
+    QMap<QString, TDossier> dossiers;
+    {
+        TEntityQuery q(QStringLiteral("ProviderDonneeDossiersDecision"), true);
+        TClientDataSet& d = q.Open(
+            {QStringLiteral("SELECT E.mat, E.dnais, E.redoublant,"),
+             QStringLiteral("EXISTS (SELECT 1 FROM sanction S WHERE S.eleve = E.mat AND S.typ = :exclusion) AS exclu_def,"),
+             QStringLiteral("(SELECT MAX(D.valeur) FROM derogation D WHERE D.eleve = E.mat AND D.type = :admission) AS admission"),
+             QStringLiteral("FROM eleve E WHERE ") + filtre},
+            p);
+        for (d.First(); !d.Eof(); d.Next()) {
+            TDossier& e = dossiers[d.FieldByName(QStringLiteral("mat")).AsString()];
+            e.Naissance = d.FieldByName(QStringLiteral("dnais")).AsDate();
+            e.Redoublant = d.FieldByName(QStringLiteral("redoublant")).AsString() == QStringLiteral("1");
+            e.ExclusionDefinitive = d.FieldByName(QStringLiteral("exclu_def")).AsInteger() != 0;
+            const TField a = d.FieldByName(QStringLiteral("admission"));
+            bool ok = false;
+            const double v = a.AsString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+            if (!a.IsNull() && ok && v != -1) e.MoyenneAdmission = v;
+        }
+    }
+    TEntityQuery q(QStringLiteral("ProviderDonneeDerogationsDecision"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT D.eleve, D.type FROM derogation D INNER JOIN eleve E ON E.mat = D.eleve"),
+                                QStringLiteral("WHERE D.session = '7' AND ") + filtre},
+                               p);
+    for (d.First(); !d.Eof(); d.Next())
+        dossiers[d.FieldByName(QStringLiteral("eleve")).AsString()].Derogations7.insert(d.FieldByName(QStringLiteral("type")).AsString());
+    if (Matricule.isEmpty()) {
+        const auto discipline = GetDisciplineAnnuelleClasse(CodeClasse);
+        for (auto it = dossiers.begin(); it != dossiers.end(); ++it) it->Discipline = discipline.value(it.key());
+    } else if (dossiers.contains(Matricule)) {
+        dossiers[Matricule].Discipline = GetDisciplineAnnuelle(Matricule);
+    }
+    return dossiers;
+}
+
+bool Depasse(int total, const std::optional<int>& seuil)
+{
+    return seuil && total > *seuil;
+}
+
+void Decider(const TContexteClasse& c, const TDossier& e, const QString& Langue, const QString& Serie, double Moyenne,
+             bool& Exclusion, QString& Motif, QString& Decision)
+{
+    const bool en = Langue == QStringLiteral("EN");
+    const auto t = [en](const char* fr, const char* english) { return QString::fromUtf8(en ? english : fr); };
+    const double A = e.MoyenneAdmission ? *e.MoyenneAdmission : c.MoyenneMinAdmi.value_or(10.0);
+    Exclusion = false;
+    QString D, M;
+    const auto ajouter = [&](const QString& raisonD, const QString& raisonM) {
+        if (!D.isEmpty()) {
+            D += QStringLiteral(", ") + raisonD;
+            M += QStringLiteral(", ") + raisonM;
+        } else {
+            D = raisonD;
+            M = raisonM;
+        }
+    };
+    const TDiscipline& dis = e.Discipline;
+    const bool mauvaiseConduite = Depasse(dis.AbsencesNonJustifiees, c.AbsenceMax) || Depasse(dis.Consignes, c.ConsigneMax) ||
+                                  Depasse(dis.JoursExclusion, c.ExclusionTempMax) ||
+                                  Depasse(dis.Avertissements, c.AvertissementMax) || Depasse(dis.Blames, c.BlameMax) ||
+                                  Depasse(dis.Retards, c.RetardMax) || Depasse(dis.Retenues, c.RetenueMax) ||
+                                  e.ExclusionDefinitive;
+    const bool conduite = mauvaiseConduite && !e.Derogations7.contains(QStringLiteral("Discipline"));
+    const int age = e.Naissance.isValid() ? c.AnneeServeur - e.Naissance.year() : 0;
+    const bool ageAvance = e.Naissance.isValid() && c.AgeMax && age > *c.AgeMax && !e.Derogations7.contains(QStringLiteral("Âge"));
+    if (conduite) {
+        D = M = t("Mauvaise conduite", "Poor conduct");
+        Exclusion = true;
+    }
+    bool travail = false;
+    if (Moyenne >= 0 && c.MoyenneMin && Moyenne < *c.MoyenneMin && !e.Derogations7.contains(QStringLiteral("Travail"))) {
+        Exclusion = true;
+        travail = true;
+        const QString r = t("Mauvais travail", "Poor performance");
+        ajouter(r, r);
+    } else if (Moyenne < 0) {
+        const QString r = t("Démissionnaire", "Has abandoned");
+        ajouter(r, r);
+    }
+    if (!c.TriplementAutorise && Moyenne > 0 && e.Redoublant && !e.Derogations7.contains(QStringLiteral("Redoublement")) &&
+        (c.ExamenRequis || Moyenne < A)) {
+        Exclusion = true;
+        ajouter(t("Ne peut tripler", "Cannot triple"), t("A déjà redoublé", "Has already repeated"));
+    }
+    if (ageAvance && (c.ExamenRequis || Moyenne < A)) {
+        Exclusion = true;
+        const QString r = t("Âge avancé", "Advanced age");
+        ajouter(r, r);
+    }
+
+    const QString suivant = Serie == QStringLiteral("###") ? QString() : c.NiveauSuivant;
+    if (Exclusion && c.ExamenRequis)
+        Decision = en ? QStringLiteral("Excluded for : ") + D + QStringLiteral(" in case of failure at the ") + c.Examen + QStringLiteral(" exam")
+                      : QStringLiteral("Exclu(e) pour : ") + D + QStringLiteral(" en cas d'échec à l'examen ") + c.Examen;
+    else if (Exclusion && (conduite || travail) && Moyenne > A && !suivant.isEmpty())
+        Decision = en ? QStringLiteral("Promoted to ") + suivant + QLatin1Char(' ') + Serie + QStringLiteral(", but Excluded for : ") + D
+                      : QStringLiteral("Promu(e) en classe de ") + suivant + QLatin1Char(' ') + Serie +
+                            QStringLiteral(", mais Exclu(e) pour : ") + D;
+    else if (Exclusion && (conduite || travail) && Moyenne > A)
+        Decision = en ? QStringLiteral("Promoted to upper class but Excluded for : ") + D
+                      : QStringLiteral("Promu(e) en classe supérieure mais Exclu(e) pour : ") + D;
+    else if (Exclusion)
+        Decision = t("Exclu(e) pour : ", "Excluded for : ") + D;
+    else if (c.ExamenRequis)
+        Decision = t("Redouble en cas d'échec à l'examen ", "To repeat in case of failure at the ") + c.Examen;
+    else if (Moyenne < 0)
+        Decision = D;
+    else if (Moyenne >= A && !suivant.isEmpty())
+        Decision = t("Promu(e) en classe de ", "Promoted to ") + suivant + QLatin1Char(' ') + Serie + QLatin1Char('.');
+    else if (Moyenne >= A)
+        Decision = t("Promu(e) en classe supérieure", "Promoted to upper class");
+    else
+        Decision = t("Redouble", "To repeat");
+    Motif = M;
+}
+
+} // namespace
+
+void CalculDecisionEleve(const QString& CodeClasse, const QString& Langue, const QString& Matricule, const QString& Serie,
+                         double Moyenne, bool& Exclusion, QString& Motif, QString& Decision)
+{
+    Exclusion = false;
+    Motif.clear();
+    Decision.clear();
+    const TContexteClasse c = LireContexte(CodeClasse, Serie != QStringLiteral("###"));
+    try {
+        const auto dossiers = LireDossiers(Matricule, QString());
+        Decider(c, dossiers.value(Matricule), Langue, Serie, Moyenne, Exclusion, Motif, Decision);
+    } catch (const std::exception& e) {
+        Decision = QStringLiteral("Erreur");
+        throw Exception(QStringLiteral("Une erreur est survenue. Opération annulée") + ExceptionMessage(e));
+    }
+}
+
+bool EstPromu(const QString& CodeClasse, const QString& Langue, const QString& Matricule, double Moyenne)
+{
+    bool exclusion = false;
+    QString motif, decision;
+    CalculDecisionEleve(CodeClasse, Langue, Matricule, QStringLiteral("###"), Moyenne, exclusion, motif, decision);
+    return (decision.contains(QStringLiteral("Promu"), Qt::CaseInsensitive) ||
+            decision.contains(QStringLiteral("Promoted"), Qt::CaseInsensitive)) &&
+           Moyenne >= 0 && !exclusion;
+}
+
+bool DoitRedoubler(const QString& CodeClasse, const QString& Langue, const QString& Matricule, double Moyenne)
+{
+    bool exclusion = false;
+    QString motif, decision;
+    CalculDecisionEleve(CodeClasse, Langue, Matricule, QStringLiteral("###"), Moyenne, exclusion, motif, decision);
+    return decision.contains(QStringLiteral("Redouble"), Qt::CaseInsensitive) ||
+           decision.contains(QStringLiteral("repeat"), Qt::CaseInsensitive);
+}
+
+bool EstExcluDefinitivement(const QString& Matricule)
+{
+    try {
+        TEntityQuery q(QStringLiteral("ProviderDonneeEstExcluDefinitivement"), true);
+        return !q.Open({QStringLiteral("SELECT motif FROM sanction S WHERE S.eleve = :mat AND typ = :typ LIMIT 1")},
+                       {{QStringLiteral("mat"), Matricule}, {QStringLiteral("typ"), TypeExclusionDefinitive}})
+                    .IsEmpty();
+    } catch (const std::exception& e) {
+        throw Exception(QStringLiteral("Une erreur est survenue. Opération annulée") + ExceptionMessage(e));
+    }
+}
+
+void CalculDecisionsNiveau(const QString& CodeNiveau, const QString& Annee)
+{
+    CheckNotBlank(Annee, QStringLiteral("Vous devez passer l'année scolaire."));
+    if (TQDataModule->TQSQLConnection->InTransaction())
+        throw Exception(QStringLiteral("Les décisions d'un niveau s'enregistrent classe par classe, hors de toute transaction en cours."));
+    QStringList classes;
+    {
+        TEntityQuery q(QStringLiteral("ProviderDonneeClassesDecision"), true);
+        TClientDataSet& d = q.Open({QStringLiteral("SELECT code FROM ") + YearTable(Annee, QStringLiteral("classe")) +
+                                    QStringLiteral(" WHERE niv = :niveau ORDER BY code ASC")},
+                                   {{QStringLiteral("niveau"), CodeNiveau}});
+        for (d.First(); !d.Eof(); d.Next()) classes << d.FieldByName(QStringLiteral("code")).AsString();
+    }
+    QStringList sansDecision;
+    for (const QString& classe : classes) {
+        QList<QPair<QString, double>> eleves;
+        {
+            TEntityQuery q(QStringLiteral("ProviderDonneeMoyennesDecision"), true);
+            TClientDataSet& d = q.Open({QStringLiteral("SELECT E.mat, M.moyenne FROM eleve E"),
+                                        QStringLiteral("INNER JOIN moyenne_an M ON M.eleve = E.mat AND E.exclu = '0'"),
+                                        QStringLiteral("WHERE E.idclasse = :classe ORDER BY M.moyenne DESC, E.mat")},
+                                       {{QStringLiteral("classe"), classe}});
+            for (d.First(); !d.Eof(); d.Next())
+                eleves.append({d.FieldByName(QStringLiteral("mat")).AsString(), d.FieldByName(QStringLiteral("moyenne")).AsFloat()});
+        }
+        if (eleves.isEmpty()) {
+            sansDecision << classe;
+            continue;
+        }
+        const TContexteClasse c = LireContexte(classe, false);
+        const auto dossiers = LireDossiers(QString(), classe);
+        QStringList groupes;
+        Params p{{QStringLiteral("classe"), classe}};
+        for (const auto& [mat, moyenne] : eleves) {
+            bool exclusion = false;
+            QString motif, decision;
+            Decider(c, dossiers.value(mat), c.Langue, QStringLiteral("###"), moyenne, exclusion, motif, decision);
+            const QString n = QString::number(groupes.size());
+            groupes << QStringLiteral("(:m%1, :d%1, :o%1, :v%1)").arg(n);
+            p.insert(QStringLiteral("m") + n, mat);
+            p.insert(QStringLiteral("d") + n, decision);
+            p.insert(QStringLiteral("o") + n, motif);
+            p.insert(QStringLiteral("v") + n, moyenne);
+        }
+        try {
+            TQDataModule->StartTransaction();
+            MarksSql::Exec(QStringLiteral("DELETE FROM decision WHERE mat IN (SELECT mat FROM eleve WHERE idclasse = :classe)"),
+                           {{QStringLiteral("classe"), classe}});
+            MarksSql::Exec(QStringLiteral("INSERT INTO decision (mat, decision, motif, moyenne) VALUES ") + groupes.join(QStringLiteral(", ")), p);
+            TQDataModule->CommitTransaction();
+        } catch (...) {
+            try {
+                TQDataModule->RollbackTransaction();
+            } catch (const std::exception& e) {
+                qWarning("Annulation impossible : %s", e.what());
+            }
+            throw;
+        }
+    }
+    MessageDlg(QStringLiteral(" ---> Niveau : ") + CodeNiveau + QStringLiteral(" OK"), TMsgDlgType::mtInformation, mbOK);
+    if (!sansDecision.isEmpty())
+        MessageDlg(QStringLiteral("Aucune décision à calculer dans les classes suivantes.\r\n Si elles contiennent des élèves, vérifiez "
+                                  "que les moyennes annuelles sont déjà calculées dans ces classes : ") +
+                       sansDecision.join(QStringLiteral(", ")),
+                   TMsgDlgType::mtWarning, mbOK);
+}
+
+QSet<QString> ElevesExclusParDecision(const QList<TCandidatDecision>& Candidats)
+{
+    QMap<QString, QList<const TCandidatDecision*>> parClasse;
+    for (const TCandidatDecision& c : Candidats) parClasse[c.Classe] << &c;
+    QSet<QString> exclus;
+    for (auto it = parClasse.cbegin(); it != parClasse.cend(); ++it) {
+        const TContexteClasse contexte = LireContexte(it.key(), false);
+        const auto dossiers = LireDossiers(QString(), it.key());
+        for (const TCandidatDecision* c : it.value()) {
+            bool exclusion = false;
+            QString motif, decision;
+            Decider(contexte, dossiers.value(c->Matricule), QStringLiteral("FR"), QStringLiteral("###"), c->Moyenne, exclusion, motif,
+                    decision);
+            if (exclusion) exclus.insert(c->Matricule);
+        }
+    }
+    return exclus;
+}
