@@ -1,0 +1,34 @@
+#pragma once
+// Copies the subjects of a class (subject, teacher, coefficient, group, language) to another
+// class, adding only those it lacks, each with the assignment set-up that marks entry needs.
+
+#include <QDialog>
+#include <QString>
+
+class QComboBox;
+class QPushButton;
+
+// Why the copy cannot be made, empty when it can: both classes needed, and different.
+QString RefusReconduction(const QString& Source, const QString& Destination);
+// In one transaction: the subjects of Source that Destination lacks, their set-ups of sequences
+// 1 to 6 with one assignment each, and the journal row. False (message shown) on an error.
+bool ReconduireParametrage(const QString& Source, const QString& Destination);
+
+class TFormReconduireParametrageClasse : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormReconduireParametrageClasse(QWidget* owner = nullptr);
+    ~TFormReconduireParametrageClasse() override;
+
+    QComboBox* ComboBoxClasseSource;
+    QComboBox* ComboBoxClasseDestination;
+    QPushButton* BitBtn1;  // "&Reconduire"
+    QPushButton* BitBtn2;  // "&Fermer"
+
+    void Preparer();
+    static void Ouvrir(QWidget* owner);
+
+    void BitBtn1Click();
+    void BitBtn2Click() { close(); }
+    void ComboBoxClasseSourceChange() {}
+};

@@ -1,0 +1,211 @@
+#include "SelectMatiereEnseignantU.h"
+
+#include "Database.h"
+#include "Dialogs.h"
+#include "GridList.h"
+#include "LoginState.h"
+#include "ParametresParClasseU.h"
+#include "StructureCommun.h"
+#include "TQDataModuleU.h"
+#include "UniteCDepartement.h"
+#include "UniteCLangue.h"
+#include "UniteCMatiere.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+const QStringList TFormSelectMatiereEnseignant::GridFields{QStringLiteral("mat"), QStringLiteral("noms")};
+
+TFormSelectMatiereEnseignant::TFormSelectMatiereEnseignant(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FormSelectMatiereEnseignant"));
+    auto* g1 = new QGroupBox(QStringLiteral("Sélectionner la matière"), this);
+    ComboBoxMatiere = new QComboBox(g1);
+    ComboBoxLangue = new QComboBox(g1);
+    auto* f1 = new QFormLayout(g1);
+    f1->addRow(ComboBoxMatiere);
+    f1->addRow(QStringLiteral("Langue :"), ComboBoxLangue);
+
+    auto* g2 = new QGroupBox(QStringLiteral("Sélectionner un enseignant"), this);
+    ComboBoxRecherche = new QComboBox(g2);
+    ComboBoxRecherche->addItems({QStringLiteral("Noms"), QStringLiteral("Matricule")});
+    EditRecherche = new QLineEdit(g2);
+    ComboBoxDepartement = new QComboBox(g2);
+    DBGrid1 = CreerGrilleListe(g2, "DBGrid1", {QStringLiteral("Matricule"), QStringLiteral("Nom(s) et Prénom(s)")});
+    DBGrid1->setColumnWidth(0, 97);
+    DBGrid1->setColumnWidth(1, 275);
+    auto* f2 = new QFormLayout;
+    auto* rech = new QHBoxLayout;
+    rech->addWidget(ComboBoxRecherche);
+    rech->addWidget(EditRecherche, 1);
+    f2->addRow(QStringLiteral("Rechercher par :"), rech);
+    f2->addRow(QStringLiteral("Département :"), ComboBoxDepartement);
+    auto* v2 = new QVBoxLayout(g2);
+    v2->addLayout(f2);
+    v2->addWidget(DBGrid1, 1);
+
+    JvValidateEditGroupe = new QSpinBox(this);
+    JvValidateEditGroupe->setRange(0, 99);
+    JvValidateEditCoefficient = new QDoubleSpinBox(this);
+    JvValidateEditCoefficient->setDecimals(2);
+    JvValidateEditCoefficient->setRange(0, 999);
+    BitBtn1 = new QPushButton(QStringLiteral("&Enregistrer"), this);
+    BitBtn2 = new QPushButton(QStringLiteral("&Fermer"), this);
+
+    CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1,
+                      TQDataModule ? TQDataModule->TQSQLConnection : nullptr);
+
+    auto* f3 = new QFormLayout;
+    f3->addRow(QStringLiteral("Groupe :"), JvValidateEditGroupe);
+    f3->addRow(QStringLiteral("Coefficient :"), JvValidateEditCoefficient);
+    auto* b = new QHBoxLayout;
+    b->addStretch(1);
+    b->addWidget(BitBtn1);
+    b->addWidget(BitBtn2);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(g1);
+    v->addWidget(g2, 1);
+    v->addLayout(f3);
+    v->addLayout(b);
+    resize(428, 564);
+
+    connect(EditRecherche, &QLineEdit::textChanged, this, [this] { if (!chargement_) EditRechercheChange(); });
+    connect(ComboBoxRecherche, &QComboBox::activated, this, &TFormSelectMatiereEnseignant::ComboBoxRechercheChange);
+    connect(ComboBoxDepartement, &QComboBox::activated, this, &TFormSelectMatiereEnseignant::ComboBoxDepartementChange);
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int section) { DBGrid1TitleClick(GridFields.value(section)); });
+    connect(BitBtn1, &QPushButton::clicked, this, &TFormSelectMatiereEnseignant::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TFormSelectMatiereEnseignant::BitBtn2Click);
+}
+
+TFormSelectMatiereEnseignant::~TFormSelectMatiereEnseignant()
+{
+    FreeComboboxMatiere();
+    TCDepartement::FreeCombobox(ComboBoxDepartement);
+    TCLangue::FreeComboboxLangue(ComboBoxLangue);
+    if (TQDataModule) TQDataModule->CloseAllDataSet();
+}
+
+void TFormSelectMatiereEnseignant::FreeComboboxMatiere()
+{
+    TCMatiere::FreeComboboxMatiere(ComboBoxMatiere);
+}
+
+void TFormSelectMatiereEnseignant::LoadMatiere(const QString& Matiere)
+{
+    FreeComboboxMatiere();
+    const QList<QVariantList> rows =
+        Matiere.isEmpty()
+            ? LireLignes(QStringLiteral("SELECT code, lib FROM matiere WHERE code NOT IN "
+                                        "(SELECT matiere FROM classe_matiere WHERE classe = :classe) ORDER BY lib, code"),
+                         {{QStringLiteral("classe"), CodeClasse}})
+            : LireLignes(QStringLiteral("SELECT code, lib FROM matiere WHERE code = :code"), {{QStringLiteral("code"), Matiere}});
+    for (const QVariantList& r : rows) {
+        auto* m = new TCMatiere(r.value(0).toString(), r.value(1).toString());
+        AddItemObject(ComboBoxMatiere, m->GetCode() + QStringLiteral(" -- ") + m->GetLibelle(), m);
+    }
+    ComboBoxMatiere->setCurrentIndex(ComboBoxMatiere->count() > 0 ? 0 : -1);
+}
+
+void TFormSelectMatiereEnseignant::RafraichirTab()
+{
+    QStringList sql{QStringLiteral("SELECT DISTINCT P.mat, CONCAT(IFNULL(PL.civilite, ''), ' ', IFNULL(P.nom, ''), ' ', "
+                                   "IFNULL(P.pnom, '')) AS noms"),
+                    QStringLiteral("FROM personnel PL INNER JOIN personne P ON P.mat = PL.mat WHERE 1 = 1")};
+    SQLQuery1->Close();
+    SQLQuery1->ClearParams();
+    const QString texte = EditRecherche->text();
+    if (!texte.isEmpty()) {
+        if (ComboBoxRecherche->currentIndex() == 1 && texte.size() >= 5) {
+            sql << QStringLiteral("AND P.mat = :texte");
+            SQLQuery1->Bind(QStringLiteral("texte"), texte);
+        } else {
+            sql << (ComboBoxRecherche->currentIndex() == 1 ? QStringLiteral("AND P.mat LIKE :texte")
+                                                           : QStringLiteral("AND P.nom LIKE :texte"));
+            SQLQuery1->Bind(QStringLiteral("texte"), QLatin1Char('%') + texte + QLatin1Char('%'));
+        }
+    }
+    if (NumDepartement > 0) {
+        sql << QStringLiteral("AND PL.dept = :dept");
+        SQLQuery1->Bind(QStringLiteral("dept"), NumDepartement);
+    }
+    sql << ClauseTri(GridFields.contains(Trich) ? Trich : QStringLiteral("noms"), Trisens, QStringLiteral(", mat ASC"),
+                     QStringLiteral("asc"), QStringLiteral("desc"));
+    SQLQuery1->SQL = sql;
+    ClientDataSet1->Close();
+    ClientDataSet1->Open();
+    RemplirGrille(DBGrid1, ClientDataSet1, GridFields);
+    if (!Ajout) SelectionnerEnseignant(MatriculeEnseignant);
+}
+
+bool TFormSelectMatiereEnseignant::SelectionnerEnseignant(const QString& matricule)
+{
+    for (int r = 0; r < DBGrid1->rowCount(); ++r)
+        if (DBGrid1->item(r, 0)->text() == matricule) {
+            DBGrid1->setCurrentCell(r, 0);
+            DBGrid1->selectRow(r);
+            return true;
+        }
+    return false;
+}
+
+QString TFormSelectMatiereEnseignant::EnseignantChoisi() const
+{
+    const int r = LigneCourante(DBGrid1);
+    return r < 0 ? QString() : DBGrid1->item(r, 0)->text();
+}
+
+void TFormSelectMatiereEnseignant::ComboBoxRechercheChange()
+{
+    EditRecherche->clear();
+    RafraichirTab();
+}
+
+void TFormSelectMatiereEnseignant::ComboBoxDepartementChange()
+{
+    auto* d = ItemObjectAs<TCDepartement>(ComboBoxDepartement, ComboBoxDepartement->currentIndex());
+    NumDepartement = d ? d->GetNum() : -1;
+    RafraichirTab();
+}
+
+void TFormSelectMatiereEnseignant::DBGrid1TitleClick(const QString& FieldName)
+{
+    if (!GridFields.contains(FieldName)) return;
+    BasculerTri(Trich, Trisens, FieldName, QStringLiteral("asc"), QStringLiteral("desc"));
+    RafraichirTab();
+}
+
+void TFormSelectMatiereEnseignant::BitBtn1Click()
+{
+    TSaisieMatiereClasse s;
+    s.CodeClasse = CodeClasse;
+    if (auto* m = ItemObjectAs<TCMatiere>(ComboBoxMatiere, ComboBoxMatiere->currentIndex())) s.CodeMatiere = m->GetCode();
+    s.Enseignant = EnseignantChoisi();
+    s.Groupe = JvValidateEditGroupe->value();
+    s.Coefficient = JvValidateEditCoefficient->value();
+    if (auto* l = ItemObjectAs<TCLangue>(ComboBoxLangue, ComboBoxLangue->currentIndex())) s.IdLangue = l->GetId();
+    if (const QString r = RefusMatiereClasse(s); !r.isEmpty()) {
+        MessageDlg(r, TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
+    if (Ajout) {
+        if (!AjouterMatiereClasse(s)) return;
+        LoadMatiere();
+        ComboBoxMatiere->setCurrentIndex(-1);
+        chargement_ = true;
+        EditRecherche->clear();
+        chargement_ = false;
+        RafraichirTab();
+        return;
+    }
+    if (ModifierMatiereClasse(IDClasseMatiere, s)) accept();
+}

@@ -1,0 +1,54 @@
+#include "StructureCommun.h"
+
+#include "Database.h"
+#include "TALVENFonctionsU.h"
+
+#include <QTableWidget>
+
+bool MemeCodeOuNom(const QString& a, const QString& b)
+{
+    auto forme = [](QString t) { return UpperAZ(t.remove(QLatin1Char(' '))); };
+    return forme(a) == forme(b);
+}
+
+QVariant LireValeur(const QString& statement, const QMap<QString, QVariant>& params)
+{
+    TEntityQuery q(QStringLiteral("ProviderStructureLecture"));
+    TClientDataSet& d = q.Open({statement}, params);
+    if (d.IsEmpty()) return {};
+    d.First();
+    return d.Fields(0).Value();
+}
+
+QList<QVariantList> LireLignes(const QString& statement, const QMap<QString, QVariant>& params)
+{
+    TEntityQuery q(QStringLiteral("ProviderStructureLecture"));
+    TClientDataSet& d = q.Open({statement}, params);
+    QList<QVariantList> out;
+    for (d.First(); !d.Eof(); d.Next()) {
+        QVariantList row;
+        for (int c = 0; c < d.FieldCount(); ++c) row << d.Fields(c).Value();
+        out << row;
+    }
+    return out;
+}
+
+void RemplirGrille(QTableWidget* grille, TDataSet* data, const QStringList& champs)
+{
+    const int n = data && data->Active() ? data->RecordCount() : 0;
+    grille->setRowCount(n);
+    if (n == 0) return;
+    int row = 0;
+    for (data->First(); !data->Eof(); data->Next(), ++row)
+        for (int c = 0; c < champs.size(); ++c)
+            grille->setItem(row, c, new QTableWidgetItem(data->FieldByName(champs[c]).AsString()));
+    data->First();
+    grille->selectRow(0);
+    grille->setCurrentCell(0, 0);
+}
+
+int LigneCourante(const QTableWidget* grille)
+{
+    const int r = grille->currentRow();
+    return r >= 0 && r < grille->rowCount() ? r : -1;
+}

@@ -1,0 +1,208 @@
+// Classes: adding and changing a class, the series a level offers, deleting an empty class with
+// the rows that depend on it, and the quick level dialog of the class editor.
+
+#include "StructureClassesFixture.h"
+
+#include "UnitCreateNewNiveau.h"
+#include "UnitManageClasse.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+class ClassEditorTest : public StructureClassesTest {
+protected:
+    void SetUp() override
+    {
+        StructureClassesTest::SetUp();
+        Exec(QStringLiteral("INSERT INTO examens(num, nom) VALUES (1, 'BEPC');"
+                            "INSERT INTO series(num, nom) VALUES (1, 'Générale'), (2, 'Technique'), (3, 'Scientifique');"
+                            "INSERT INTO examens_series(num_examen, num_serie) VALUES (1, 2), (1, 3);"
+                            "UPDATE niveau SET examen = 1 WHERE code = '5E'"));
+    }
+    static void Choisir(QComboBox* c, const QString& texte) { c->setCurrentIndex(c->findText(texte)); }
+};
+
+TEST_F(ClassEditorTest, AClassIsAddedTrimmedAndDuplicatesAreRefused)
+{
+    bool opened = false;
+    DialogTest::OnForm(QStringLiteral("TFormManageClasse"), [&](QDialog* d) {
+        auto& f = *static_cast<TFormManageClasse*>(d);
+        opened = true;
+        f.BitBtn3Click();
+        EXPECT_TRUE(f.PanneauVisible());
+        f.EditCode->setText(QStringLiteral(" 6A "));
+        f.EditLibelle->setText(QStringLiteral(" Sixième A "));
+        EXPECT_EQ(Shown([&] { f.BitBtn1Click(); }), QStringList{"Veuillez indiquer la langue."});
+        Choisir(f.ComboBoxLangue, QStringLiteral("Français"));
+        EXPECT_EQ(Shown([&] { f.BitBtn1Click(); }), QStringList{"Veuillez sélectionner le niveau de la classe."});
+        // A level with an exam offers the series of that exam; one without offers every series.
+        Choisir(f.ComboBoxNiveau, QStringLiteral("Cinquième"));
+        f.ComboBoxNiveauChange();
+        EXPECT_EQ(f.LabelExamen->text(), QStringLiteral("BEPC"));
+        EXPECT_EQ(Items(f.ComboBoxSerie), QStringList({"Scientifique", "Technique"}));
+        Choisir(f.ComboBoxNiveau, QStringLiteral("Sixième"));
+        f.ComboBoxNiveauChange();
+        EXPECT_EQ(f.LabelExamen->text(), QStringLiteral("(Aucun)"));
+        EXPECT_EQ(Items(f.ComboBoxSerie), QStringList({"Générale", "Scientifique", "Technique"}));
+        EXPECT_EQ(f.ComboBoxSerie->currentIndex(), -1);
+        EXPECT_EQ(Shown([&] { f.BitBtn1Click(); }), QStringList());
+        EXPECT_TRUE(f.EditCode->text().isEmpty());
+        EXPECT_TRUE(f.PanneauVisible());  // ready for the next class, same level and language
+        f.EditCode->setText(QStringLiteral("6B"));
+        f.EditLibelle->setText(QStringLiteral("sixièmea"));
+        EXPECT_EQ(Shown([&] { f.BitBtn1Click(); }), QStringList{"Il existe une classe portant ce Nom ou ce Code."});
+        f.EditCode->setText(QStringLiteral("6 a"));
+        f.EditLibelle->setText(QStringLiteral("Sixième B"));
+        EXPECT_EQ(Shown([&] { f.BitBtn1Click(); }), QStringList{"Il existe une classe portant ce Nom ou ce Code."});
+        Choisir(f.ComboBoxSerie, QStringLiteral("Technique"));
+        f.EditCode->setText(QStringLiteral("6B"));
+        f.BitBtn1Click();
+        f.BitBtn8Click();
+        EXPECT_EQ(Column(f.DBGrid1), QStringList({"6A", "6B"}));
+        return int(mrCancel);
+    });
+    ASSERT_TRUE(MenuRegistry::Open(QStringLiteral("FichierClasseMenuItem"), TMenuContext{}));
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT code, lib, niv, id_langue, IFNULL(serie, 0) FROM classe ORDER BY code")),
+              QList<QVariantList>({{"6A", "Sixième A", "6E", 1, 0}, {"6B", "Sixième B", "6E", 1, 2}}));
+    EXPECT_EQ(JournalTexts(), QStringList({"Ajout de la classe  6A ", "Ajout de la classe 6B"}));
+}
+
+TEST_F(ClassEditorTest, AModifiedClassKeepsItsLabelOrTakesAFreeOne)
+{
+    AddClass(QStringLiteral("6A"));
+    AddClass(QStringLiteral("6B"));
+    TFormManageClasse f;
+    f.Preparer();
+    EXPECT_EQ(Column(f.DBGrid1), QStringList({"6A", "6B"}));
+    ASSERT_TRUE(f.SelectionnerCode(QStringLiteral("6A")));
+    f.BitBtn4Click();
+    EXPECT_TRUE(f.EditCode->isReadOnly());
+    EXPECT_EQ(f.ComboBoxLangue->currentText(), QStringLiteral("Français"));
+    EXPECT_EQ(f.ComboBoxNiveau->currentText(), QStringLiteral("Sixième"));
+    EXPECT_EQ(Shown([&] { f.BitBtn1Click(); }), QStringList());  // unchanged label: accepted
+    EXPECT_FALSE(f.PanneauVisible());
+    ASSERT_TRUE(f.SelectionnerCode(QStringLiteral("6A")));
+    f.BitBtn4Click();
+    f.EditLibelle->setText(QStringLiteral("classe 6b"));
+    EXPECT_EQ(Shown([&] { f.BitBtn1Click(); }), QStringList{"Il existe une classe portant ce nom."});
+    f.EditLibelle->setText(QStringLiteral("Sixième Arts"));
+    Choisir(f.ComboBoxNiveau, QStringLiteral("Cinquième"));
+    f.ComboBoxNiveauChange();
+    Choisir(f.ComboBoxSerie, QStringLiteral("Scientifique"));
+    f.BitBtn1Click();
+    EXPECT_EQ(Rows(QStringLiteral("SELECT lib, niv, serie FROM classe WHERE code = '6A'")),
+              QList<QVariantList>({{"Sixième Arts", "5E", 3}}));
+    EXPECT_EQ(JournalTexts(), QStringList({"Modification de la classe 6A", "Modification de la classe 6A"}));
+
+    // Search by label, by code and by level.
+    f.SetItemIndex(1);
+    f.Edit1->setText(QStringLiteral("sixième"));
+    EXPECT_EQ(Column(f.DBGrid1), QStringList({"6A"}));
+    f.SetItemIndex(0);
+    f.Edit1->setText(QStringLiteral("6b"));
+    EXPECT_EQ(Column(f.DBGrid1), QStringList({"6B"}));
+    f.SetItemIndex(2);  // the first level, Sixième
+    EXPECT_EQ(Column(f.DBGrid1), QStringList({"6B"}));
+}
+
+TEST_F(ClassEditorTest, DeletingAnEmptyClassRemovesItsDependentRowsInOneTransaction)
+{
+    AddClass(QStringLiteral("6A"));
+    AddClass(QStringLiteral("6B"));
+    AddStudent(QStringLiteral("E1"), QStringLiteral("6B"));
+    for (const char* c : {"6A", "6B"}) {
+        const QString code = QLatin1String(c);
+        AddClassSubject(code, QStringLiteral("MATH"), QStringLiteral("26A01"), 4);
+        Exec(QStringLiteral("INSERT INTO classe_lecon(code_classe, matricule_enseignant) VALUES ('%1', '26A01')").arg(code));
+        Exec(QStringLiteral("INSERT INTO generation_matricule(`level`, code_entite, prefixe) VALUES ('3', '%1', 'X')").arg(code));
+    }
+    // A format of another scope that carries the same code stays.
+    Exec(QStringLiteral("INSERT INTO generation_matricule(`level`, code_entite, prefixe) VALUES ('2', '6A', 'N')"));
+    auto rowsOf = [this](const QString& code) {
+        return QList<int>{Count(QStringLiteral("classe"), QStringLiteral("code = '%1'").arg(code)),
+                          Count(QStringLiteral("classe_lecon"), QStringLiteral("code_classe = '%1'").arg(code)),
+                          Count(QStringLiteral("classe_matiere"), QStringLiteral("classe = '%1'").arg(code)),
+                          Count(QStringLiteral("config_nb_devoir_seq"), QStringLiteral("classe = '%1'").arg(code)),
+                          Count(QStringLiteral("generation_matricule"), QStringLiteral("code_entite = '%1'").arg(code))};
+    };
+
+    TFormManageClasse f;
+    f.Preparer();
+    // A class with a student cannot be deleted.
+    ASSERT_TRUE(f.SelectionnerCode(QStringLiteral("6B")));
+    EXPECT_EQ(Shown([&] { f.BitBtn5Click(); }),
+              QStringList{"Impossible d'effectuer cette opération\r\nDes élèves sont inscrits dans cette classe."});
+    EXPECT_EQ(rowsOf(QStringLiteral("6B")), QList<int>({1, 1, 1, 6, 1}));
+
+    // A failure at the last step leaves every row in place, and no journal row.
+    Exec(QStringLiteral("CREATE TRIGGER refus_generation BEFORE DELETE ON generation_matricule FOR EACH ROW "
+                        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'format verrouillé'"));
+    ASSERT_TRUE(f.SelectionnerCode(QStringLiteral("6A")));
+    DialogTest::Answer(mrYes);
+    const QStringList erreur = Shown([&] { f.BitBtn5Click(); });
+    ASSERT_EQ(erreur.size(), 2);
+    EXPECT_TRUE(erreur[1].startsWith(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n")));
+    EXPECT_EQ(rowsOf(QStringLiteral("6A")), QList<int>({1, 1, 1, 6, 2}));
+    EXPECT_EQ(Count(QStringLiteral("journal")), 0);
+    EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
+
+    Exec(QStringLiteral("DROP TRIGGER refus_generation"));
+    ASSERT_TRUE(f.SelectionnerCode(QStringLiteral("6A")));
+    DialogTest::Answer(mrYes);
+    f.BitBtn5Click();
+    EXPECT_EQ(rowsOf(QStringLiteral("6A")), QList<int>({0, 0, 0, 0, 1}));
+    EXPECT_EQ(Count(QStringLiteral("generation_matricule"), QStringLiteral("`level` = '2' AND code_entite = '6A'")), 1);
+    EXPECT_EQ(rowsOf(QStringLiteral("6B")), QList<int>({1, 1, 1, 6, 1}));
+    EXPECT_EQ(JournalTexts(), QStringList{"Suppression de la classe 6A"});
+    EXPECT_EQ(Column(f.DBGrid1), QStringList({"6B"}));
+}
+
+TEST_F(ClassEditorTest, TheQuickLevelDialogNumbersTheLevelInItsOwnSection)
+{
+    TFormManageClasse f;
+    f.Preparer();
+    f.BitBtn3Click();
+    QStringList precedents;
+    DialogTest::OnForm(QStringLiteral("TFormCreateNewNiveau"), [&](QDialog* d) {
+        auto& q = *static_cast<TFormCreateNewNiveau*>(d);
+        precedents << q.EditNiveauPrecedent->text();
+        q.EditCode->setText(QStringLiteral("F1"));
+        q.EditNom->setText(QStringLiteral("Form One"));
+        EXPECT_EQ(Shown([&] { q.BitBtn1Click(); }), QStringList{"Veuillez sélectionner une section"});
+        Choisir(q.ComboBoxSection, QStringLiteral("Anglophone"));
+        q.ComboBoxSectionChange();
+        precedents << q.EditNiveauPrecedent->text();
+        q.EditNom->setText(QStringLiteral("CINQUIèME"));
+        EXPECT_EQ(Shown([&] { q.BitBtn1Click(); }), QStringList{"Il existe un niveau portant ce Nom ou ce Code."});
+        q.EditNom->setText(QStringLiteral("Form One"));
+        q.BitBtn1Click();
+        return q.result();
+    });
+    f.BitBtn7Click();
+    EXPECT_EQ(precedents, QStringList({"Aucun", "Aucun"}));
+    // Order 1 of the English section, not 3 after every level of the school; journalled.
+    EXPECT_EQ(Rows(QStringLiteral("SELECT ordre, id_section FROM niveau WHERE code = 'F1'")), QList<QVariantList>({{1, 2}}));
+    EXPECT_EQ(JournalTexts(), QStringList{"Ajout du niveau d'étude: F1--Form One-- Ordre : 1"});
+    // Offered at once in both level lists of the class editor.
+    EXPECT_EQ(Items(f.ComboBoxNiveau), QStringList({"Sixième", "Cinquième", "Form One"}));
+    EXPECT_EQ(Items(f.ComboBoxNiveauRecherche), QStringList({"Sixième", "Cinquième", "Form One"}));
+
+    // A class of the new level can be saved at once.
+    Choisir(f.ComboBoxNiveau, QStringLiteral("Form One"));
+    f.ComboBoxNiveauChange();
+    Choisir(f.ComboBoxLangue, QStringLiteral("English"));
+    f.EditCode->setText(QStringLiteral("F1A"));
+    f.EditLibelle->setText(QStringLiteral("Form One A"));
+    f.BitBtn1Click();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT niv FROM classe WHERE code = 'F1A'")).toString(), QStringLiteral("F1"));
+}
+
+TEST_F(ClassEditorTest, WithoutTheRightTheClassListIsReadOnly)
+{
+    Session().Droits = {QStringLiteral("GESTION_NIVEAUX")};
+    TFormManageClasse f;
+    f.Preparer();
+    for (QPushButton* b : {f.BitBtn3, f.BitBtn4, f.BitBtn5}) EXPECT_FALSE(b->isEnabled());
+}
