@@ -306,7 +306,7 @@ void TParametresParClasse::Rafraichirtab()
     ClientDataSet1->Close();
     ClientDataSet1->Open();
     chargement_ = true;
-    RemplirGrille(DBGrid1, ClientDataSet1, GridFields);
+    AfficherLignesGrille(DBGrid1, ClientDataSet1, GridFields);
     chargement_ = false;
     CalculNombreMatiereTotalCoefficient();
     ClientDataSet1AfterScroll();
@@ -324,7 +324,7 @@ void TParametresParClasse::CalculNombreMatiereTotalCoefficient()
 
 void TParametresParClasse::ClientDataSet1AfterScroll()
 {
-    const int row = LigneCourante(DBGrid1);
+    const int row = LigneChoisie(DBGrid1);
     if (row < 0 || !ClientDataSet1->Active() || row >= ClientDataSet1->RecordCount()) {
         BitBtnModifier->setEnabled(false);
         BitBtnRetirer->setEnabled(false);
@@ -381,7 +381,7 @@ void TParametresParClasse::BitBtnAjouterClick()
 
 void TParametresParClasse::BitBtnModifierClick()
 {
-    const int row = LigneCourante(DBGrid1);
+    const int row = LigneChoisie(DBGrid1);
     if (ClasseChoisie().isEmpty() || row < 0) {
         MessageDlg(QStringLiteral("Veuillez sélectionner une matière de la classe."), TMsgDlgType::mtWarning, mbOK);
         return;
@@ -416,7 +416,7 @@ void TParametresParClasse::BitBtnModifierClick()
 
 void TParametresParClasse::BitBtnRetirerClick()
 {
-    const int row = LigneCourante(DBGrid1);
+    const int row = LigneChoisie(DBGrid1);
     if (ClasseChoisie().isEmpty() || row < 0) return;
     if (MessageDlg(QStringLiteral("Voulez-vous vraiment retirer cette matière de cette classe ?"), TMsgDlgType::mtConfirmation,
                    mbYesNo) != mrYes)

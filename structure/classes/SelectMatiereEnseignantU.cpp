@@ -143,7 +143,7 @@ void TFormSelectMatiereEnseignant::RafraichirTab()
     SQLQuery1->SQL = sql;
     ClientDataSet1->Close();
     ClientDataSet1->Open();
-    RemplirGrille(DBGrid1, ClientDataSet1, GridFields);
+    AfficherLignesGrille(DBGrid1, ClientDataSet1, GridFields);
     if (!Ajout) SelectionnerEnseignant(MatriculeEnseignant);
 }
 
@@ -160,7 +160,7 @@ bool TFormSelectMatiereEnseignant::SelectionnerEnseignant(const QString& matricu
 
 QString TFormSelectMatiereEnseignant::EnseignantChoisi() const
 {
-    const int r = LigneCourante(DBGrid1);
+    const int r = LigneChoisie(DBGrid1);
     return r < 0 ? QString() : DBGrid1->item(r, 0)->text();
 }
 

@@ -33,7 +33,7 @@ QList<QVariantList> LireLignes(const QString& statement, const QMap<QString, QVa
     return out;
 }
 
-void RemplirGrille(QTableWidget* grille, TDataSet* data, const QStringList& champs)
+void AfficherLignesGrille(QTableWidget* grille, TDataSet* data, const QStringList& champs)
 {
     const int n = data && data->Active() ? data->RecordCount() : 0;
     grille->setRowCount(n);
@@ -47,7 +47,7 @@ void RemplirGrille(QTableWidget* grille, TDataSet* data, const QStringList& cham
     grille->setCurrentCell(0, 0);
 }
 
-int LigneCourante(const QTableWidget* grille)
+int LigneChoisie(const QTableWidget* grille)
 {
     const int r = grille->currentRow();
     return r >= 0 && r < grille->rowCount() ? r : -1;

@@ -22,6 +22,6 @@ QList<QVariantList> LireLignes(const QString& statement, const QMap<QString, QVa
 
 // Shows the rows of the dataset in the grid, one column per field, and puts the dataset back on
 // its first row; the first row is selected when there is one.
-void RemplirGrille(QTableWidget* grille, TDataSet* data, const QStringList& champs);
+void AfficherLignesGrille(QTableWidget* grille, TDataSet* data, const QStringList& champs);
 // The row of the grid that is selected, -1 when none (the grid's current row).
-int LigneCourante(const QTableWidget* grille);
+int LigneChoisie(const QTableWidget* grille);

@@ -320,7 +320,7 @@ void TFormManageClasse::Rafraichirtab()
     SQLQuery1->SQL = sql;
     ClientDataSet1->Close();
     ClientDataSet1->Open();
-    RemplirGrille(DBGrid1, ClientDataSet1, GridFields);
+    AfficherLignesGrille(DBGrid1, ClientDataSet1, GridFields);
 }
 
 void TFormManageClasse::DBGrid1TitleClick(const QString& FieldName)
@@ -417,7 +417,7 @@ void TFormManageClasse::BitBtn3Click()
 
 void TFormManageClasse::BitBtn4Click()
 {
-    const int row = LigneCourante(DBGrid1);
+    const int row = LigneChoisie(DBGrid1);
     if (row < 0) {
         PlayFailureSound();
         MessageDlg(QStringLiteral("Impossible d'effectuer cette opération\r\nsur un ensemble de données vide."),
@@ -477,7 +477,7 @@ void TFormManageClasse::BitBtn2Click()
     }
     EditCode->setText(Code);
     EditLibelle->setText(name);
-    const int row = LigneCourante(DBGrid1);
+    const int row = LigneChoisie(DBGrid1);
     if (row >= 0) {
         ClientDataSet1->SetRecNo(row + 1);
         ComboBoxNiveau->setCurrentIndex(IndexDuTexte(ComboBoxNiveau, ClientDataSet1->FieldByName(QStringLiteral("nom_niveau")).AsString()));
@@ -511,7 +511,7 @@ void TFormManageClasse::BitBtn7Click()
 
 void TFormManageClasse::BitBtn5Click()
 {
-    const int row = LigneCourante(DBGrid1);
+    const int row = LigneChoisie(DBGrid1);
     if (row < 0) {
         PlayFailureSound();
         MessageDlg(QStringLiteral("Impossible d'effectuer cette opération\r\nsur un ensemble de données vide."),

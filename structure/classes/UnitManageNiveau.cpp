@@ -282,7 +282,7 @@ void TFormManageNiveau::Rafraichirtab()
     SQLQuery1->Bind(QStringLiteral("nom"), EditRechercheLibelle->text().trimmed() + QLatin1Char('%'));
     ClientDataSet1->Close();
     ClientDataSet1->Open();
-    RemplirGrille(DBGrid1, ClientDataSet1, GridFields);
+    AfficherLignesGrille(DBGrid1, ClientDataSet1, GridFields);
 }
 
 void TFormManageNiveau::DBGrid1TitleClick(const QString& FieldName)
@@ -381,7 +381,7 @@ void TFormManageNiveau::BitBtnNouveauClick()
 
 void TFormManageNiveau::BitBtnModifierClick()
 {
-    const int row = LigneCourante(DBGrid1);
+    const int row = LigneChoisie(DBGrid1);
     if (row < 0) {
         PlayFailureSound();
         MessageDlg(QStringLiteral("Aucune ligne sélectionnée."), TMsgDlgType::mtWarning, mbOK);
@@ -459,7 +459,7 @@ void TFormManageNiveau::BitBtnFermerBasClick()
 
 void TFormManageNiveau::BitBtnSupprimerClick()
 {
-    const int row = LigneCourante(DBGrid1);
+    const int row = LigneChoisie(DBGrid1);
     if (row < 0) {
         PlayFailureSound();
         ShowMessage(QStringLiteral("Aucune ligne sélectionnée."));
