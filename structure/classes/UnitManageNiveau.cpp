@@ -85,6 +85,12 @@ bool AjouterNiveau(const TSaisieNiveau& s, int Ordre)
 {
     return EcrireEnTransaction(
         [&] {
+            // Two workstations adding to one section at once must not give one order twice.
+            if (!LireValeur(QStringLiteral("SELECT code FROM niveau WHERE id_section = :section AND ordre = :ordre FOR UPDATE"),
+                            {{QStringLiteral("section"), s.IdSection}, {QStringLiteral("ordre"), Ordre}})
+                     .isNull())
+                throw Exception(QStringLiteral("Un autre niveau de cette section vient de prendre le rang %1. Veuillez réessayer.")
+                                    .arg(Ordre));
             TTQDataModule::Exec(TQDataModule->SQLQuery1,
                                 QStringLiteral("INSERT INTO niveau (code, nom, ordre, id_section) "
                                                "VALUES (:code, :nom, :ordre, :section)"),

@@ -32,7 +32,7 @@ int OrdreSuivantDansSection(int IdSection);
 // new name must not be that of another level.
 QString RefusNiveau(const TSaisieNiveau& s, bool Ajout, const QString& CodeModifie = QString());
 // Inserts the level with that order and its journal row in one transaction; false (message shown)
-// on an error.
+// on an error, a level of the section already holding that order included.
 bool AjouterNiveau(const TSaisieNiveau& s, int Ordre);
 // Renames the level Code and moves it to the section chosen; its order stays.
 bool ModifierNiveau(const QString& Code, const TSaisieNiveau& s);

@@ -141,6 +141,10 @@ TEST_F(LevelEditorTest, AModifiedLevelKeepsItsOrderAndAFailedAdditionLeavesNothi
               QList<QVariantList>({{"Form Two", 2, 2}}));
     EXPECT_EQ(JournalTexts(), QStringList{"Modification du niveau d'étude: 5E--Form Two"});
 
+    // An order already taken in the section is refused.
+    EXPECT_FALSE(AjouterNiveau({QStringLiteral("4E"), QStringLiteral("Quatrième"), 1}, 1));
+    EXPECT_EQ(Count(QStringLiteral("niveau")), 2);
+
     Exec(QStringLiteral("CREATE TRIGGER refus_niveau BEFORE INSERT ON niveau FOR EACH ROW "
                         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'niveau verrouillé'"));
     EXPECT_FALSE(AjouterNiveau({QStringLiteral("4E"), QStringLiteral("Quatrième"), 1}, 3));
