@@ -307,6 +307,7 @@ TEST_F(EvaluationSetup, MakeUpSubjectsAreAddedAndRemoved)
     Exec("INSERT INTO personnel(mat, civilite) VALUES('PMATH', 'M.'), ('PFRAN', 'Mme')");
     TFormParametrerMatiereRattrapage form;
     form.Preparer();
+    Choisir(form.ComboBoxNiveau, "Sixième");  // both levels are first of their section
     Choisir(form.ComboBoxClasse, "6A");
     ASSERT_EQ(form.ComboBoxMatiere->count(), 2);
     Choisir(form.ComboBoxMatiere, "MATH");
