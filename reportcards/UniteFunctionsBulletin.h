@@ -1,0 +1,86 @@
+#pragma once
+// The routines that fill any report-card layout by component name: component access and hiding,
+// the class statistics a card prints, the summary band, the student block, the class block and the
+// annual period details. A layout gives a component exactly the name a routine addresses; a name
+// the layout lacks is skipped without a message, so one set of routines serves every layout family.
+//
+// A hidden component stays in the layout but prints nothing: frame off, caption cleared, a shape's
+// brush and pen white, and its left edge at 3000 pixels.
+
+#include <QImage>
+#include <QString>
+
+class QImage;
+class TCClasse;
+class TCEleve;
+class TQRComponent;
+class TQRLabel;
+class TQRShape;
+class TQuickRep;
+
+// ---------------------------------------------------------------------------------------------
+// Component access (UniteFunctionsBulletin_access.cpp)
+
+TQRComponent* FindReportComponent(const TQuickRep* Form, const QString& Name);
+TQRComponent* GetReportComponent(const TQuickRep* Form, const QString& Name);
+// Sets the caption of the named label (nothing when the layout lacks it). A failure plays the
+// failure sound and shows "Une erreur est survenue. Opération annulée." with its cause.
+void SetLabelCaption(TQuickRep* Form, const QString& Name, const QString& Text);
+// The picture of the named image: Image when given, else the default student picture when
+// UseDefault, else none.
+void SetImagePicture(TQuickRep* Form, const QString& Name, const QImage* Image, bool UseDefault);
+void HideReportShape(TQRShape* Shape);
+void HideReportLabel(TQRComponent* Label);
+// Hides the lower class-profile rows (success rate, number of averages, standard deviation) and
+// moves the formula lines up.
+void HideClassProfile(TQuickRep* Form);
+// The picture a card shows for a student without photo (the main window sets it at start-up).
+void SetPhotoEleveParDefaut(const QImage& Image);
+QImage PhotoEleveParDefaut();
+
+// ---------------------------------------------------------------------------------------------
+// Class statistics and summary band (UniteFunctionsBulletin_summary.cpp)
+
+struct TStatBulletin {
+    double MoyenneMax = 0, MoyenneMin = 0, MoyenneClasse = 0, EcartType = 0;
+    int NbMoyennes = 0;  // averages at or above the admission mark
+    int Effectif = 0;    // students with an average for the period
+};
+// The figures of a class for a period (Type 0 sequence, 1 term, 2 year) over the averages of at
+// least 0 of its students, or of those in good standing only when EnRegle (every figure alike);
+// all 0 when there is none.
+TStatBulletin CalcStatBulletin(const QString& CodeClasse, int Type, int Periode, bool EnRegle, double MoyenneAdmission);
+TStatBulletin CalcStatBulletinEvaluation(const QString& CodeClasse, const QString& Evaluation, const QString& Sequence,
+                                         bool EnRegle, double MoyenneAdmission);
+// Captions of the summary band, totals of points and coefficients, recalled period captions; the
+// discipline and student-work blocks re-arranged on term and annual cards as the settings ask.
+void InitSummaryBand(TQuickRep* Form, int Type, int Periode, const QString& Template, const QString& Annee,
+                     const QString& AlgoMoyenne, double TotalPoints, double TotalCoef, const TCClasse* Classe);
+void AdjustDisciplineHeaderLayout(TQuickRep* Form, const QString& Template);
+void AdjustAnnualDisciplineLayout(TQuickRep* Form, const QString& Template, const QString& AlgoMoyenne);
+
+// ---------------------------------------------------------------------------------------------
+// Student block and annual period details (UniteFunctionsBulletin_student.cpp)
+
+// Identity, photo, rank and average, subjects passed, discipline, recalled averages, formula, the
+// annual decision and the work appreciation of one student. Serie: the orientation series on annual
+// cards; NoteReussite: the pass mark of a subject (-1: not asked).
+void InitStudentData(TQuickRep* Form, const TCEleve* Eleve, int Type, int Periode, int Effectif, const QString& Annee,
+                     const QString& Template, const QString& AlgoMoyenne, const QString& Serie, bool AfficherMatieresReussies,
+                     double MoyenneAdmission, double NoteReussite);
+void InitDisciplineByPeriod(TQuickRep* Form, const TCEleve* Eleve, const TCClasse* Classe, const QString& AlgoMoyenne);
+void InitDetailsMoyenneRandAnnuelle(TQuickRep* Form, const TCEleve* Eleve, const TCClasse* Classe, const QString& AlgoMoyenne,
+                                    const QString& MotSequenceFr, const QString& MotSequenceEn);
+
+// ---------------------------------------------------------------------------------------------
+// Class block (UniteFunctionsBulletin_class.cpp)
+
+void InitClassData(TQuickRep* Form, const TCClasse* Classe, int Type, int Periode, int NbMoyennes, int Effectif,
+                   bool EnRegle, double MoyenneAdmission, double MoyenneClasse, double MoyenneMax, double MoyenneMin,
+                   double EcartType, const QString& Template, const QString& Annee, const QString& AlgoMoyenne,
+                   bool AnnuelParTrimestres);
+
+// The language code of a class ("FR", "EN"; empty when unknown).
+QString LangueClasse(const TCClasse* Classe);
+// "00.00" with the workstation's decimal separator.
+QString FormatNote(double Valeur);
