@@ -6,7 +6,7 @@
 function(duruzi_library name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   set(_dirs "${CMAKE_CURRENT_SOURCE_DIR}")
-  file(GLOB _children LIST_DIRECTORIES true "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  file(GLOB _children LIST_DIRECTORIES true CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*")
   foreach(_c ${_children})
     if(IS_DIRECTORY "${_c}" AND NOT EXISTS "${_c}/CMakeLists.txt")
       list(APPEND _dirs "${_c}")
