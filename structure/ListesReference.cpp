@@ -1,6 +1,7 @@
 #include "ListesReference.h"
 
 #include "Database.h"
+#include "Exceptions.h"
 #include "TalvenUtils.h"
 
 #include <QLineEdit>
@@ -83,4 +84,15 @@ void Majuscules(QLineEdit* champ)
         champ->setText(haut);
         champ->setCursorPosition(curseur);
     });
+}
+
+bool SansErreur(const std::function<void()>& lecture)
+{
+    try {
+        lecture();
+        return true;
+    } catch (const std::exception& e) {
+        MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        return false;
+    }
 }

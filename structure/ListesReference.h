@@ -37,3 +37,6 @@ bool Refuser(const QString& texte, TMsgDlgType type = TMsgDlgType::mtWarning);
 
 // Turns what is typed in the field into upper case as it is typed.
 void Majuscules(QLineEdit* champ);
+
+// Runs a read of a handler; an error is shown (error message, no sound) and gives false.
+bool SansErreur(const std::function<void()>& lecture);

@@ -180,7 +180,9 @@ void TFormLangue::BitBtnSupprimerClick()
                    TMsgDlgType::mtConfirmation, mbYesNo)
         != mrYes)
         return;
-    if (const QString r = RefusSuppressionLangue(id); !r.isEmpty()) {
+    QString r;
+    if (!SansErreur([&] { r = RefusSuppressionLangue(id); })) return;
+    if (!r.isEmpty()) {
         Refuser(r, TMsgDlgType::mtError);
         return;
     }

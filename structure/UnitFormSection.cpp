@@ -192,7 +192,9 @@ void TFormSection::BitBtnSupprimerClick()
         PlayFailureSound();
         return;
     }
-    if (const QString r = RefusSuppressionSection(id); !r.isEmpty()) {
+    QString r;
+    if (!SansErreur([&] { r = RefusSuppressionSection(id); })) return;
+    if (!r.isEmpty()) {
         Refuser(r, TMsgDlgType::mtError);
         return;
     }

@@ -222,7 +222,9 @@ void TFormSalle::BitBtnValiderClick()
 {
     const bool ajout = Bouton == 0;
     const int id = ajout || ClientDataSet1->IsEmpty() ? 0 : ClientDataSet1->FieldByName(QStringLiteral("id")).AsInteger();
-    if (const QString r = RefusSalle(EditNom->text(), id); !r.isEmpty()) {
+    QString r;
+    if (!SansErreur([&] { r = RefusSalle(EditNom->text(), id); })) return;
+    if (!r.isEmpty()) {
         Refuser(r, ajout || EditNom->text().isEmpty() ? TMsgDlgType::mtWarning : TMsgDlgType::mtError);
         return;
     }
@@ -261,7 +263,9 @@ void TFormSalle::BitBtnSUpprimerClick()
         return;
     }
     const int id = ClientDataSet1->FieldByName(QStringLiteral("id")).AsInteger();
-    if (const QString r = RefusSuppressionSalle(id); !r.isEmpty()) {
+    QString r;
+    if (!SansErreur([&] { r = RefusSuppressionSalle(id); })) return;
+    if (!r.isEmpty()) {
         Refuser(r, TMsgDlgType::mtError);
         return;
     }

@@ -281,7 +281,9 @@ void TFormDepartement::BitBtn4Click()
 void TFormDepartement::BitBtn1Click()
 {
     const bool ajout = Bouton == 0;
-    if (const QString r = RefusDepartement(Edit2->text(), ajout ? 0 : No); !r.isEmpty()) {
+    QString r;
+    if (!SansErreur([&] { r = RefusDepartement(Edit2->text(), ajout ? 0 : No); })) return;
+    if (!r.isEmpty()) {
         Refuser(r, ajout || Edit2->text().isEmpty() ? TMsgDlgType::mtWarning : TMsgDlgType::mtError);
         return;
     }
@@ -330,7 +332,9 @@ void TFormDepartement::BitBtn5Click()
         return;
     }
     const int num = ClientDataSet1->FieldByName(QStringLiteral("num")).AsInteger();
-    if (const QString r = RefusSuppressionDepartement(num); !r.isEmpty()) {
+    QString r;
+    if (!SansErreur([&] { r = RefusSuppressionDepartement(num); })) return;
+    if (!r.isEmpty()) {
         Refuser(r, TMsgDlgType::mtError);
         return;
     }

@@ -39,7 +39,9 @@ TEnregDept::TEnregDept(QWidget* owner) : QDialog(owner)
 void TEnregDept::BitBtn1Click()
 {
     const QString nom = EditNom->text().trimmed();
-    if (const QString r = RefusDepartement(nom); !r.isEmpty()) {
+    QString r;
+    if (!SansErreur([&] { r = RefusDepartement(nom); })) return;
+    if (!r.isEmpty()) {
         Refuser(r);
         return;
     }

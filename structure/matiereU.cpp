@@ -275,7 +275,9 @@ void TMatiere::BitBtn1Click()
 {
     const TSaisieMatiere s{Edit2->text(), Edit3->text()};
     const bool ajout = Bouton == 0;
-    if (const QString r = RefusMatiere(s, ajout, Code); !r.isEmpty()) {
+    QString r;
+    if (!SansErreur([&] { r = RefusMatiere(s, ajout, Code); })) return;
+    if (!r.isEmpty()) {
         Refuser(r, TMsgDlgType::mtError);
         return;
     }
@@ -315,7 +317,9 @@ void TMatiere::BitBtn5Click()
         return;
     }
     const QString code = ClientDataSet1->FieldByName(QStringLiteral("code")).AsString();
-    if (const QString r = RefusSuppressionMatiere(code); !r.isEmpty()) {
+    QString r;
+    if (!SansErreur([&] { r = RefusSuppressionMatiere(code); })) return;
+    if (!r.isEmpty()) {
         Refuser(r);
         return;
     }

@@ -167,6 +167,16 @@ TEST_F(SubjectListTest, SearchRightsAndAFailedWriteLeavesNothing)
     EXPECT_TRUE(Dernier().contains(QStringLiteral("insertion refusée")));
     EXPECT_EQ(Count(QStringLiteral("matiere"), QStringLiteral("code = 'GEO'")), 0);
     EXPECT_EQ(Count(QStringLiteral("journal")), 0);  // the journal row went with the rollback
+
+    // A check that cannot read stops the delete with the error and deletes nothing.
+    form.Edit1->clear();
+    Exec(QStringLiteral("DROP TABLE classe_matiere"));
+    DialogTest::Reset();
+    form.BitBtn5Click();
+    ASSERT_EQ(DialogTest::Messages().size(), 1u);
+    EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtError);
+    EXPECT_TRUE(Dernier().contains(QStringLiteral("classe_matiere"))) << Dernier().toStdString();
+    EXPECT_EQ(Count(QStringLiteral("matiere")), 3);
 }
 
 TEST_F(DepartmentListTest, AddsChangesDeletesWithoutJournal)
