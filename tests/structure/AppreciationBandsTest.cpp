@@ -166,6 +166,15 @@ TEST_F(AppreciationBandsTest, OnlyTheTopBandIsDeletedAndAChangeKeepsTheBounds)
     EXPECT_FALSE(AjouterAppreciation(s));
     EXPECT_TRUE(Dernier().startsWith(QStringLiteral("Une erreur est survenue lors de l'enregistrement d'une appréciation.\r\n")));
     EXPECT_EQ(Count(QStringLiteral("appreciations")), 1);
+
+    // A band that no longer follows the top one (added from another desk meanwhile) is not written.
+    Exec(QStringLiteral("DROP TRIGGER refus_appreciation"));
+    Exec(QStringLiteral("INSERT INTO appreciations(code, libelle, id_langue, inf, sup, inc_sup) VALUES ('X', 'X', %1, 0, 5, '0')").arg(fr));
+    DialogTest::Reset();
+    EXPECT_FALSE(AjouterAppreciation(s));
+    EXPECT_TRUE(Dernier().contains(QStringLiteral("La borne inférieure doit être la borne supérieure de la dernière tranche")))
+        << Dernier().toStdString();
+    EXPECT_EQ(Bandes(QStringLiteral("FR")), QStringLiteral("X 0-5["));
 }
 
 // The rule as the grade-letter editor will use it, on the table cotes.
