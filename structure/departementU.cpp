@@ -8,6 +8,9 @@
 #include "MenuRegistry.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
+#include "enregdeptU.h"
+#include "enregpersU.h"
+#include "listpersU.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -345,6 +348,11 @@ void TFormDepartement::BitBtn5Click()
 
 void RegisterDepartement()
 {
+    // The leader is picked from the teacher list; the staff entry form adds a department here.
+    TFormDepartement::ChoisirAnimateur = [](QWidget* owner, QString& matricule, QString& texte) {
+        return TListeEnseignantsForm::Choisir(owner, 6, matricule, texte);
+    };
+    TEnregPers::NouveauDepartement = AjouterDepartementDepuisPersonnel;
     MenuRegistry::Register(QStringLiteral("FichierDepartementMenuItem"), [](const TMenuContext& context) {
         TFormDepartement form(context.Owner);
         form.Preparer();

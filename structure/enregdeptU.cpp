@@ -1,5 +1,6 @@
 #include "enregdeptU.h"
 
+#include "Dialogs.h"
 #include "ListesReference.h"
 #include "UniteCDepartement.h"
 #include "departementU.h"
@@ -48,9 +49,21 @@ void TEnregDept::BitBtn1Click()
     const int num = AjouterDepartement(nom, QString(), QStringLiteral("Une erreur est survenue : \r\n"));
     if (num == 0) return;
     NumAjoute = num;
+    NomAjoute = nom;
     if (ComboBoxDepartement) {
         AddItemObject(ComboBoxDepartement, nom, new TCDepartement(num, nom));
         ComboBoxDepartement->setCurrentIndex(ComboBoxDepartement->count() - 1);
     }
     accept();
+}
+
+bool AjouterDepartementDepuisPersonnel(QWidget* owner, int& num, QString& nom)
+{
+    TEnregDept dlg(owner);
+    dlg.EditNom->clear();
+    ShowModal(&dlg);
+    if (dlg.NumAjoute == 0) return false;
+    num = dlg.NumAjoute;
+    nom = dlg.NomAjoute;
+    return true;
 }

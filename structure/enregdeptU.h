@@ -17,6 +17,7 @@ public:
     // owned by the item) and selected. None: nothing is handed back.
     QComboBox* ComboBoxDepartement = nullptr;
     int NumAjoute = 0;  // number of the department added, 0 while none
+    QString NomAjoute;  // its name
 
     QLineEdit* EditNom;
     QPushButton* BitBtn1;  // "&Valider"
@@ -25,3 +26,7 @@ public:
     void BitBtn1Click();
     void BitBtn2Click() { reject(); }
 };
+
+// Opens the dialog for the staff entry form; fills the number and the name of the department
+// added and returns true when one was saved.
+bool AjouterDepartementDepuisPersonnel(QWidget* owner, int& num, QString& nom);

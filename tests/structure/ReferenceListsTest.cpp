@@ -9,6 +9,8 @@
 #include "UniteSalle.h"
 #include "departementU.h"
 #include "enregdeptU.h"
+#include "enregpersU.h"
+#include "listpersU.h"
 #include "matiereU.h"
 
 #include <QApplication>
@@ -397,4 +399,37 @@ TEST_F(ReferenceListFixture, StructureMenuOpensTheReferenceLists)
     EXPECT_TRUE(matiereEcriture);
     EXPECT_FALSE(salleEcriture);  // the room right is missing
     MenuRegistry::Clear();
+}
+
+// The staff entry form adds a department through the dialog; the department form picks its leader
+// from the teacher list in its leader mode.
+TEST_F(DepartmentListTest, StaffFormAndTeacherListUseTheDepartmentForms)
+{
+    RegisterStructureForms();
+    ASSERT_TRUE(TEnregPers::NouveauDepartement);
+    DialogTest::OnForm(QStringLiteral("TEnregDept"), [](QDialog* d) {
+        auto* dlg = static_cast<TEnregDept*>(d);
+        dlg->EditNom->setText(QStringLiteral(" Histoire "));
+        dlg->BitBtn1Click();
+        return dlg->result();
+    });
+    int num = 0;
+    QString nom;
+    EXPECT_TRUE(TEnregPers::NouveauDepartement(nullptr, num, nom));
+    EXPECT_EQ(nom, QStringLiteral("Histoire"));
+    EXPECT_EQ(num, Scalar(QStringLiteral("SELECT num FROM departement WHERE nom = 'Histoire'")).toInt());
+
+    int mode = 0;
+    DialogTest::OnForm(QStringLiteral("TListeEnseignantsForm"), [&](QDialog* d) {
+        mode = static_cast<TListeEnseignantsForm*>(d)->N;
+        return int(mrCancel);
+    });
+    TFormDepartement form;
+    form.Preparer();
+    form.BitBtn3Click();
+    form.EditAnimateurPedagogique->setText(QStringLiteral("inchangé"));
+    form.BitBtn9Click();
+    EXPECT_EQ(mode, 6);
+    EXPECT_EQ(form.EditAnimateurPedagogique->text(), QStringLiteral("inchangé"));  // closed without a pick
+    EXPECT_TRUE(form.MatriculeEnseignant.isEmpty());
 }
