@@ -45,7 +45,7 @@ QString MotifDebut(const QString& texte)
     return Echapper(texte) + QLatin1Char('%');
 }
 
-void RemplirGrille(QTableWidget* grille, TDataSet* data, const QStringList& champs,
+void AfficherLignes(QTableWidget* grille, TDataSet* data, const QStringList& champs,
                    const std::function<QString(const QString&, const QVariant&)>& format)
 {
     const QSignalBlocker bloque(grille);

@@ -27,7 +27,7 @@ QString MotifDebut(const QString& texte);
 
 // Refills the grid from the dataset's rows, one column per field, and makes the first row current.
 // `format` (optional) gives a column's shown text from its field and value.
-void RemplirGrille(QTableWidget* grille, TDataSet* data, const QStringList& champs,
+void AfficherLignes(QTableWidget* grille, TDataSet* data, const QStringList& champs,
                    const std::function<QString(const QString& champ, const QVariant& valeur)>& format = {});
 // Makes the dataset follow the row chosen in the grid.
 void SuivreGrille(QTableWidget* grille, TDataSet* data);

@@ -187,7 +187,7 @@ void TFormParamAppreciation::RefreshGrid()
         ClientDataSetAppreciation->Close();
         MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
     }
-    RemplirGrille(DBGridAppreciation, ClientDataSetAppreciation,
+    AfficherLignes(DBGridAppreciation, ClientDataSetAppreciation,
                   {QStringLiteral("code"), QStringLiteral("libelle"), QStringLiteral("inf"), QStringLiteral("sup"),
                    QStringLiteral("inc_sup"), QStringLiteral("libelle_langue")},
                   [](const QString& champ, const QVariant& v) {

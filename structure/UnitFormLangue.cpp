@@ -138,7 +138,7 @@ void TFormLangue::RefreshGrid()
         ClientDataSetLangue->Close();
         MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
     }
-    RemplirGrille(DBGridLangue, ClientDataSetLangue, {QStringLiteral("code"), QStringLiteral("libelle")});
+    AfficherLignes(DBGridLangue, ClientDataSetLangue, {QStringLiteral("code"), QStringLiteral("libelle")});
 }
 
 void TFormLangue::BitBtnNouveauClick()

@@ -143,7 +143,7 @@ void TFormSection::RefreshGrid()
         ClientDataSetSection->Close();
         MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
     }
-    RemplirGrille(DBGridSection, ClientDataSetSection,
+    AfficherLignes(DBGridSection, ClientDataSetSection,
                   {QStringLiteral("code"), QStringLiteral("libelle"), QStringLiteral("libelle_langue")});
 }
 

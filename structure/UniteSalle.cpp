@@ -180,7 +180,7 @@ void TFormSalle::Rafraichirtab()
         ClientDataSet1->Close();
         MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
     }
-    RemplirGrille(DBGrid1, ClientDataSet1, {QStringLiteral("nom"), QStringLiteral("capacite")});
+    AfficherLignes(DBGrid1, ClientDataSet1, {QStringLiteral("nom"), QStringLiteral("capacite")});
 }
 
 void TFormSalle::ModeEdition(bool edition)

@@ -227,7 +227,7 @@ void TFormDepartement::Rafraichirtab()
         ClientDataSet1->Close();
         MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
     }
-    RemplirGrille(DBGrid1, ClientDataSet1, {QStringLiteral("nom")});
+    AfficherLignes(DBGrid1, ClientDataSet1, {QStringLiteral("nom")});
 }
 
 void TFormDepartement::DBGrid1TitleClick(const QString& FieldName)

@@ -212,7 +212,7 @@ void TMatiere::Rafraichirtab()
         ClientDataSet1->Close();
         MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
     }
-    RemplirGrille(DBGrid1, ClientDataSet1, kChamps);
+    AfficherLignes(DBGrid1, ClientDataSet1, kChamps);
 }
 
 void TMatiere::RadioGroup1Click(int index)
