@@ -1,13 +1,20 @@
 #include "StructureMenu.h"
 
 #include "MenuRegistry.h"
+#include "ParametresEtablissementU.h"
 #include "ParametresNiveauU.h"
 #include "ParametresParClasseU.h"
 #include "ReconduireParametrageClasse.h"
 #include "StaffMenu.h"
+#include "UnitFormAppreciation.h"
+#include "UnitFormLangue.h"
+#include "UnitFormSection.h"
 #include "UnitManageClasse.h"
 #include "UnitManageNiveau.h"
 #include "UnitParametrerLesClasses.h"
+#include "UniteSalle.h"
+#include "departementU.h"
+#include "matiereU.h"
 
 void RegisterStructureForms()
 {
@@ -23,4 +30,11 @@ void RegisterStructureForms()
                            [](const TMenuContext& c) { TParametresParClasse::Ouvrir(c.Owner); });
     MenuRegistry::Register(QStringLiteral("Reconduireleparamtragedesmatiresdubulletindneclasseversuneautre1"),
                            [](const TMenuContext& c) { TFormReconduireParametrageClasse::Ouvrir(c.Owner); });
+    RegisterMatiere();
+    RegisterDepartement();
+    RegisterSalle();
+    RegisterSection();
+    RegisterLangue();
+    RegisterAppreciation();
+    RegisterParametresEtablissement();
 }

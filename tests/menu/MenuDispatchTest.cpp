@@ -94,16 +94,18 @@ TEST(MenuRegistryTest, ListsTheItemsWhoseFormsAreBuilt)
     const QStringList registered = MenuRegistry::RegisteredItems();
     const QStringList expected = {
         "AdministrationJournalMenuItem", "AdministrationUtilisateurCompteEnseignant",
-        "AdministrationUtilisateurConsulterMenuItem", "AdministrationUtilisateurDroits", "Consulter1", "Crer1",
-        "FichierClasseMenuItem", "FichierEnseignantConsulterMenuItem", "FichierEnseignantGradeMenuItem",
-        "FichierEnseignantNouveauMenuItem", "FichierModifierMotDePasse", "FichierNiveauMenuItem",
-        "FormParametrerLesClasses", "Listedesclasses1", "Listedesmatires1", "MenuFichierPersonnelFonction",
-        "Modifier1", "Modifierlesparamtres1", "NotesCalculerMoyennesParClasseMenuItem",
-        "NotesCalculerNotesSequentiellesMenuItem", "ParGrade1", "ParametresMatiereBulletinParClasseMenuItem",
-        "ParametresParNiveauMenuItem", "ParamtrerLesClassesMenuItem", "Paramtrerlesmatiresdurattrapage1",
-        "ParamtresCentraliss1", "ParamtrespropresTALVENReport1", "Pardpartement1", "Parfonction1", "Parmatire1",
-        "Reconduireleparamtragedesmatiresdubulletindneclasseversuneautre1", "ScolariteEleveChargerLesPhotosMenuItem",
-        "ouslepersonnel1"};
+        "AdministrationUtilisateurConsulterMenuItem", "AdministrationUtilisateurDroits",
+        "Apprciationdesnotesetmoyennes1", "Consulter1", "Crer1", "FichierClasseMenuItem",
+        "FichierDepartementMenuItem", "FichierEnseignantConsulterMenuItem", "FichierEnseignantGradeMenuItem",
+        "FichierEnseignantNouveauMenuItem", "FichierMatiereMenuItem", "FichierModifierMotDePasse",
+        "FichierNiveauMenuItem", "FormParametrerLesClasses", "Langues1", "Listedesclasses1", "Listedesmatires1",
+        "MenuFichierPersonnelFonction", "Modifier1", "Modifierlesparamtres1",
+        "NotesCalculerMoyennesParClasseMenuItem", "NotesCalculerNotesSequentiellesMenuItem", "ParGrade1",
+        "ParametresGlobauxMenuItem", "ParametresMatiereBulletinParClasseMenuItem", "ParametresParNiveauMenuItem",
+        "ParamtrerLesClassesMenuItem", "Paramtrerlesmatiresdurattrapage1", "ParamtresCentraliss1",
+        "ParamtrespropresTALVENReport1", "Pardpartement1", "Parfonction1", "Parmatire1",
+        "Reconduireleparamtragedesmatiresdubulletindneclasseversuneautre1", "Salle1",
+        "ScolariteEleveChargerLesPhotosMenuItem", "Sections1", "ouslepersonnel1"};
     EXPECT_EQ(registered.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
     // Every registration names an item of the tree that has a handler of the registry, except the
     // forms that other forms open.

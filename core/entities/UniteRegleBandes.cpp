@@ -1,0 +1,95 @@
+#include "UniteRegleBandes.h"
+
+#include "Exceptions.h"
+#include "TQDataModuleU.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace RegleBandes {
+namespace {
+qint64 Centiemes(double v)
+{
+    return std::llround(v * 100.0);
+}
+
+const QString& Verifier(const QString& Table)
+{
+    if (Table != QLatin1String("appreciations") && Table != QLatin1String("cotes"))
+        throw Exception(QStringLiteral("Barème inconnu : ") + Table);
+    return Table;
+}
+
+// Runs a read on the data module's third chain and hands back its client dataset.
+TClientDataSet* Lire(const QString& sql, const QMap<QString, QVariant>& params)
+{
+    TTQDataModule* dm = TQDataModule;
+    TTQDataModule::OpenChain(dm->SQLQueryDonnees3, dm->ClientDataSetDonnees3, sql, params);
+    return dm->ClientDataSetDonnees3;
+}
+} // namespace
+
+TInclusion Inclusion(double Inf, double Sup)
+{
+    if (Centiemes(Sup) == 2000) return Centiemes(Inf) == 2000 ? TInclusion::Forcee : TInclusion::AuChoix;
+    return TInclusion::Exclue;
+}
+
+bool IncSupEffectif(double Inf, double Sup, bool Choix)
+{
+    switch (Inclusion(Inf, Sup)) {
+    case TInclusion::Forcee: return true;
+    case TInclusion::Exclue: return false;
+    case TInclusion::AuChoix: break;
+    }
+    return Choix;
+}
+
+QString RefusBornes(double Inf, double Sup)
+{
+    const qint64 inf = Centiemes(Inf), sup = Centiemes(Sup);
+    if (inf > sup || (inf == sup && sup != 2000))
+        return QStringLiteral("La borne inférieure doit être plus petite que la borne supérieure.");
+    return QString();
+}
+
+double BorneInferieure(const QString& Table, int IdLangue)
+{
+    TClientDataSet* d = Lire(QStringLiteral("SELECT MAX(sup) AS borne FROM ") + Verifier(Table)
+                                 + QStringLiteral(" WHERE id_langue = :langue"),
+                             {{QStringLiteral("langue"), IdLangue}});
+    const double borne = d->FieldByName(QStringLiteral("borne")).IsNull() ? 0.0 : d->FieldByName(QStringLiteral("borne")).AsFloat();
+    d->Close();
+    return borne;
+}
+
+QString RefusNouvelleBande(const QString& Table, int IdLangue, double Inf, double Sup)
+{
+    if (const QString r = RefusBornes(Inf, Sup); !r.isEmpty()) return r;
+    TClientDataSet* d = Lire(QStringLiteral("SELECT sup, inc_sup FROM ") + Verifier(Table)
+                                 + QStringLiteral(" WHERE id_langue = :langue ORDER BY sup DESC, inf DESC LIMIT 1"),
+                             {{QStringLiteral("langue"), IdLangue}});
+    const bool aucune = d->IsEmpty();
+    const double haut = aucune ? 0.0 : d->FieldByName(QStringLiteral("sup")).AsFloat();
+    const bool complet = !aucune && Centiemes(haut) == 2000 && d->FieldByName(QStringLiteral("inc_sup")).AsString() == QLatin1String("1");
+    d->Close();
+    if (complet)
+        return QStringLiteral("Le barème de cette langue est complet : sa dernière tranche inclut déjà la note 20.");
+    if (Centiemes(Inf) != Centiemes(haut))
+        return QStringLiteral("La borne inférieure doit être la borne supérieure de la dernière tranche de cette langue (%1).")
+            .arg(QLocale().toString(haut, 'f', 2));
+    return QString();
+}
+
+QString RefusSuppression(const QString& Table, int Id)
+{
+    TClientDataSet* d = Lire(QStringLiteral("SELECT h.id FROM ") + Verifier(Table) + QStringLiteral(" b INNER JOIN ") + Table
+                                 + QStringLiteral(" h ON h.id_langue <=> b.id_langue WHERE b.id = :id ORDER BY h.inf DESC, h.id DESC LIMIT 1"),
+                             {{QStringLiteral("id"), Id}});
+    const bool haut = d->IsEmpty() || d->FieldByName(QStringLiteral("id")).AsInteger() == Id;
+    d->Close();
+    return haut ? QString() : QStringLiteral("Vous devez commencer à supprimer depuis la borne supérieure.");
+}
+
+} // namespace RegleBandes

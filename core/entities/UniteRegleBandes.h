@@ -1,0 +1,34 @@
+#pragma once
+// The rule that keeps the bands of one language's grading scale (tables appreciations and cotes,
+// see TCBandeNote) contiguous from 0 to 20, so that every mark falls in exactly one band:
+//  - the first band starts at 0, every later one at the highest upper bound of the language;
+//  - a band's lower bound is below its upper bound, except the single band [20, 20];
+//  - only a band ending at 20 may include its upper bound ([20, 20] always does);
+//  - once the top band includes 20 the scale is complete: no band may follow;
+//  - bands are removed from the top only (the band with the highest lower bound).
+// Bounds are compared to the hundredth, as they are typed and shown.
+
+#include <QString>
+
+namespace RegleBandes {
+
+// What the editor offers for "include the upper bound" of a band [Inf, Sup].
+enum class TInclusion { Forcee, AuChoix, Exclue };
+TInclusion Inclusion(double Inf, double Sup);
+// The inclusion stored for the band: forced or excluded by the bounds, else the user's choice.
+bool IncSupEffectif(double Inf, double Sup, bool Choix);
+
+// The refusal of the bounds alone (empty when they are well ordered).
+QString RefusBornes(double Inf, double Sup);
+
+// The reads below run on the school-year connection; Table is "appreciations" or "cotes".
+// The lower bound of the next band of the language: its highest upper bound, 0 without a band.
+double BorneInferieure(const QString& Table, int IdLangue);
+// The refusal of a new band [Inf, Sup] of the language (empty when it may be added): the bounds,
+// a scale already complete, a lower bound that no longer follows the top band.
+QString RefusNouvelleBande(const QString& Table, int IdLangue, double Inf, double Sup);
+// The refusal of the deletion of band Id (empty when it is the top band of its language or no
+// longer exists).
+QString RefusSuppression(const QString& Table, int Id);
+
+} // namespace RegleBandes

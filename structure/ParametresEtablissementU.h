@@ -1,0 +1,107 @@
+#pragma once
+// The school's identity (the one row of table configuration): names, mottos, addresses,
+// delegations, head of the school, codes, age limits, logo and signature of the head. Every
+// printout carries it. No journal row.
+
+#include <QDialog>
+#include <QImage>
+#include <QString>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+// The largest picture file a logo, a signature or a photo may be.
+constexpr qint64 TailleMaximaleImageBmp = 524288;
+
+// Loads a picture chosen from a file: a ".bmp" file (any case) of at most 512 Ko that holds a
+// readable BMP picture. Returns the refusal text, empty when the picture was loaded.
+QString ChargerImageBmp(const QString& chemin, QImage& image);
+// The blank picture shown for a missing logo or signature (images/logo_blanc.bmp of the program's
+// folder, a small white picture when that file is missing).
+QImage ImageBlanche();
+
+// The settings typed in the form (texts as typed: the routines trim them).
+struct TIdentiteEtablissement {
+    QString NomEn, DeviseFr, DeviseEn, BoitePostale, Telephone, Fax, Adresse, Localisation, Ville;
+    QString PrefixeRegion, Region, RegionEn, PrefixeDepartement, Departement, DepartementEn;
+    QString CiviliteResponsable, NomResponsable, PrefixeQualiteResponsable, QualiteResponsable;
+    QString CodeEtablissement, CodeCentre;
+    int AgeMin = 0, AgeMax = 0;
+    QString Session;  // school-year code shown, not stored
+    QImage Logo, Signature;
+};
+
+// True when the school year reads "aaaa/bbbb" with bbbb = aaaa + 1.
+bool CheckSession(const QString& session);
+// Every refusal of the settings, one per line ("\r\n"), empty when they may be saved.
+QString RefusIdentite(const TIdentiteEtablissement& s);
+// Writes the settings into the row of configuration, creating the row when the table has none.
+bool EnregistrerIdentite(const TIdentiteEtablissement& s);
+
+class TParametresEtablissementF : public QDialog {
+    Q_OBJECT
+public:
+    explicit TParametresEtablissementF(QWidget* owner = nullptr);
+    ~TParametresEtablissementF() override;
+
+    QLineEdit* EditNomEtablissementFrancais;  // read-only
+    QLineEdit* EditNomEtablissementAnglais;
+    QLineEdit* EditDeviseFrancias;
+    QLineEdit* EditDeviseAnglais;
+    QLineEdit* EditBoitePostale;
+    QLineEdit* EditTelephone;
+    QLineEdit* EditFax;
+    QLineEdit* EditAdresse;
+    QLineEdit* EditLocalisation;
+    QLineEdit* EditVille;
+    QComboBox* ComboBoxPrefixeRegion;
+    QLineEdit* EditRegionFr;
+    QLineEdit* EditRegionEn;
+    QComboBox* ComboBoxPrefixeDepartement;
+    QLineEdit* EditDepartementFr;
+    QLineEdit* EditDepartementEn;
+    QLineEdit* EditSession;  // read-only
+    QComboBox* ComboBoxCiviliteResponsableEtablissement;
+    QLineEdit* EditResponsableEtablissement;
+    QComboBox* ComboBoxPrefixeQualiteResponsableEtablissement;
+    QComboBox* ComboBoxQualiteResponsableEtablissement;
+    QLineEdit* EditCodeEtablissement;
+    QLineEdit* EditCodeCentre;
+    QSpinBox* JvValidateEditAgeMin;
+    QSpinBox* JvValidateEditAgeMax;
+    QLabel* ImageLogo;
+    QLabel* ImageSignature;
+    QPushButton* ButtonChargerLogo;
+    QPushButton* ButtonSupprimerLogo;
+    QPushButton* Button1;  // "Charger la signature"
+    QPushButton* Button2;  // "Supprimer la signature"
+    QPushButton* ButtonEnregistrer;
+    QPushButton* ButtonFermer;
+
+    // The pictures the two boxes hold.
+    QImage Logo() const { return logo_; }
+    QImage Signature() const { return signature_; }
+    void SetLogo(const QImage& image);
+    void SetSignature(const QImage& image);
+
+    // Fills the form from the configuration row as the menu opens it.
+    void Charger();
+    // The settings as the form holds them.
+    TIdentiteEtablissement Saisie() const;
+
+    void ButtonChargerLogoClick();
+    void ButtonSupprimerLogoClick();
+    void Button1Click();
+    void Button2Click();
+    void ButtonEnregistrerClick();
+    void ButtonFermerClick() { reject(); }
+
+private:
+    QImage logo_, signature_;
+    QImage logoParDefaut_;  // the school's logo as the form opened: what a refused file leaves
+};
+
+void RegisterParametresEtablissement();

@@ -1,0 +1,152 @@
+#include "UnitDlgAppreciation.h"
+
+#include "Dialogs.h"
+#include "Exceptions.h"
+#include "ListesReference.h"
+#include "UnitFormAppreciation.h"
+#include "UnitParametres.h"
+#include "UniteCLangue.h"
+#include "UniteRegleBandes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+TFormDlgAppreciation::TFormDlgAppreciation(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FormDlgAppreciation"));
+    auto make = [this](auto* w, const char* nom) {
+        w->setObjectName(QString::fromLatin1(nom));
+        return w;
+    };
+    ComboBoxLangue = make(new QComboBox(this), "ComboBoxLangue");
+    EditCode = make(new QLineEdit(this), "EditCode");
+    Majuscules(EditCode);
+    EditLibelle = make(new QLineEdit(this), "EditLibelle");
+    JvValidateEditInf = make(new QLineEdit(this), "JvValidateEditInf");
+    JvValidateEditInf->setReadOnly(true);
+    JvValidateEditSup = make(new QLineEdit(this), "JvValidateEditSup");
+    SetBorne(JvValidateEditInf, 0);
+    SetBorne(JvValidateEditSup, 0);
+    CheckBox1 = make(new QCheckBox(QStringLiteral("Inclure la borne supérieure"), this), "CheckBox1");
+    CheckBox1->setEnabled(false);
+    BitBtnEnregistrer = make(new QPushButton(QStringLiteral("&Enregistrer"), this), "BitBtnEnregistrer");
+    BitBtnFermer = make(new QPushButton(QStringLiteral("&Fermer"), this), "BitBtnFermer");
+    auto* bornes = new QHBoxLayout;
+    bornes->addWidget(JvValidateEditInf);
+    bornes->addWidget(new QLabel(QStringLiteral("Et : "), this));
+    bornes->addWidget(JvValidateEditSup);
+    auto* f = new QFormLayout;
+    f->addRow(QStringLiteral("Langue : "), ComboBoxLangue);
+    f->addRow(QStringLiteral("Code : "), EditCode);
+    f->addRow(QStringLiteral("Libellé : "), EditLibelle);
+    f->addRow(QStringLiteral("Entre :"), bornes);
+    f->addRow(QString(), CheckBox1);
+    auto* boutons = new QHBoxLayout;
+    boutons->addStretch();
+    boutons->addWidget(BitBtnEnregistrer);
+    boutons->addWidget(BitBtnFermer);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(f);
+    v->addLayout(boutons);
+    resize(454, 237);
+
+    connect(ComboBoxLangue, &QComboBox::currentIndexChanged, this, [this] { LoadBorneInferieure(); });
+    connect(JvValidateEditSup, &QLineEdit::textChanged, this, [this] { JvValidateEditSupChange(); });
+    // Leaving the field shows the value kept (20 for more, 0 for less).
+    connect(JvValidateEditSup, &QLineEdit::editingFinished, this,
+            [this] { SetBorne(JvValidateEditSup, Borne(JvValidateEditSup)); });
+    connect(BitBtnEnregistrer, &QPushButton::clicked, this, &TFormDlgAppreciation::BitBtnEnregistrerClick);
+    connect(BitBtnFermer, &QPushButton::clicked, this, &TFormDlgAppreciation::BitBtnFermerClick);
+}
+
+TFormDlgAppreciation::~TFormDlgAppreciation()
+{
+    TCLangue::FreeComboboxLangue(ComboBoxLangue);
+}
+
+double TFormDlgAppreciation::Borne(const QLineEdit* champ)
+{
+    bool ok = false;
+    const double v = QLocale::c().toDouble(TParametre::NormalizeReal(champ->text()), &ok);
+    if (!ok || std::isnan(v)) return 0;
+    return std::round(qBound(0.0, v, 20.0) * 100.0) / 100.0;
+}
+
+void TFormDlgAppreciation::SetBorne(QLineEdit* champ, double valeur)
+{
+    const QString texte = QLocale().toString(valeur, 'f', 2);
+    if (champ->text() != texte) champ->setText(texte);
+}
+
+void TFormDlgAppreciation::LoadBorneInferieure()
+{
+    if (Edit) return;
+    const auto* langue = ItemObjectAs<TCLangue>(ComboBoxLangue, ComboBoxLangue->currentIndex());
+    double borne = 0;
+    if (langue) {
+        try {
+            borne = RegleBandes::BorneInferieure(QStringLiteral("appreciations"), langue->GetId());
+        } catch (const std::exception& e) {
+            MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        }
+    }
+    SetBorne(JvValidateEditInf, borne);
+    JvValidateEditSupChange();
+}
+
+void TFormDlgAppreciation::JvValidateEditSupChange()
+{
+    switch (RegleBandes::Inclusion(Borne(JvValidateEditInf), Borne(JvValidateEditSup))) {
+    case RegleBandes::TInclusion::Forcee:
+        CheckBox1->setEnabled(false);
+        CheckBox1->setChecked(true);
+        break;
+    case RegleBandes::TInclusion::AuChoix:
+        CheckBox1->setEnabled(true);
+        break;
+    case RegleBandes::TInclusion::Exclue:
+        CheckBox1->setEnabled(false);
+        CheckBox1->setChecked(false);
+        break;
+    }
+}
+
+void TFormDlgAppreciation::BitBtnEnregistrerClick()
+{
+    TSaisieAppreciation s;
+    if (const auto* langue = ItemObjectAs<TCLangue>(ComboBoxLangue, ComboBoxLangue->currentIndex())) s.IdLangue = langue->GetId();
+    s.Code = EditCode->text().trimmed();
+    s.Libelle = EditLibelle->text().trimmed();
+    s.Inf = Borne(JvValidateEditInf);
+    s.Sup = Borne(JvValidateEditSup);
+    s.IncSup = CheckBox1->isChecked();
+    try {
+        if (const QString r = RefusAppreciation(s, Edit); !r.isEmpty()) {
+            MessageDlg(r, TMsgDlgType::mtWarning, mbOK);
+            return;
+        }
+    } catch (const std::exception& e) {
+        MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    if (!Edit) {
+        if (AjouterAppreciation(s) && Liste) Liste->RefreshGrid();
+        ComboBoxLangue->setCurrentIndex(-1);
+        EditCode->clear();
+        EditLibelle->clear();
+        SetBorne(JvValidateEditInf, 0);
+        SetBorne(JvValidateEditSup, 0);
+    } else {
+        if (ModifierAppreciation(Id, s.Code, s.Libelle) && Liste) Liste->RefreshGrid();
+        accept();
+    }
+}

@@ -1,0 +1,284 @@
+#include "UniteSalle.h"
+
+#include "Database.h"
+#include "GridList.h"
+#include "JournalU.h"
+#include "ListesReference.h"
+#include "LoginState.h"
+#include "MenuRegistry.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QString kDroit = QStringLiteral("GESTION_SALLE_DE_CLASSE");
+}
+
+QString RefusSalle(const QString& Nom, int IdModifie)
+{
+    if (Nom.isEmpty()) return QStringLiteral("Veuillez saisir le nom de la salle.");
+    TTQDataModule* dm = TQDataModule;
+    TClientDataSet* d = dm->ClientDataSetDonnees2;
+    TTQDataModule::OpenChain(dm->SQLQueryDonnees2, d, QStringLiteral("SELECT id, nom, capacite FROM salle"));
+    bool double_ = false;
+    for (d->First(); !d->Eof() && !double_; d->Next())
+        double_ = d->FieldByName(QStringLiteral("id")).AsInteger() != IdModifie
+                  && MemeNom(d->FieldByName(QStringLiteral("nom")).AsString(), Nom);
+    dm->CloseAllDataSet();
+    return double_ ? QStringLiteral("Il existe une salle portant ce nom.") : QString();
+}
+
+bool AjouterSalle(const QString& Nom, int Capacite)
+{
+    const bool ok = EcrireEnTransaction([&] {
+        TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("INSERT INTO salle(nom, capacite) VALUES(:nom, :capacite)"),
+                            {{QStringLiteral("nom"), Nom.trimmed()}, {QStringLiteral("capacite"), Capacite}});
+    });
+    TQDataModule->CloseAllDataSet();
+    return ok;
+}
+
+bool ModifierSalle(int Id, const QString& Nom, int Capacite)
+{
+    const bool ok = EcrireEnTransaction([&] {
+        TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("UPDATE salle SET nom = :nom, capacite = :capacite WHERE id = :id"),
+                            {{QStringLiteral("nom"), Nom}, {QStringLiteral("capacite"), Capacite}, {QStringLiteral("id"), Id}});
+    });
+    TQDataModule->CloseAllDataSet();
+    return ok;
+}
+
+QString RefusSuppressionSalle(int Id)
+{
+    TTQDataModule* dm = TQDataModule;
+    auto existe = [dm, Id](const QString& sql) {
+        TTQDataModule::OpenChain(dm->SQLQueryDonnees1, dm->ClientDataSetDonnees1, sql, {{QStringLiteral("id"), Id}});
+        const bool r = !dm->ClientDataSetDonnees1->IsEmpty();
+        dm->ClientDataSetDonnees1->Close();
+        return r;
+    };
+    if (existe(QStringLiteral("SELECT code FROM classe WHERE id_salle = :id LIMIT 1")))
+        return QStringLiteral("Impossible d'effectuer cette opération.\r\nIl existe des classes logées dans cette salle.");
+    if (existe(QStringLiteral("SELECT id FROM classe_lecon WHERE id_salle = :id LIMIT 1")))
+        return QStringLiteral("Impossible d'effectuer cette opération.\r\nIl existe des leçons prévues pour être enseignées dans cette salle.");
+    return QString();
+}
+
+bool SupprimerSalle(int Id)
+{
+    const bool ok = EcrireEnTransaction([&] {
+        TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM salle WHERE id = :id"), {{QStringLiteral("id"), Id}});
+    });
+    TQDataModule->CloseAllDataSet();
+    return ok;
+}
+
+TFormSalle::TFormSalle(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FormSalle"));
+    auto make = [this](auto* w, const char* nom) {
+        w->setObjectName(QString::fromLatin1(nom));
+        return w;
+    };
+    auto* recherche = new QGroupBox(QStringLiteral("Recherche"), this);
+    EditRecherche = make(new QLineEdit(recherche), "EditRecherche");
+    EditRecherche->setMaxLength(40);
+    Majuscules(EditRecherche);
+    (new QHBoxLayout(recherche))->addWidget(EditRecherche);
+    DBGrid1 = CreerGrilleListe(this, "DBGrid1", {QStringLiteral("Nom"), QStringLiteral("Capacité")});
+    DBGrid1->setColumnWidth(0, 200);
+    DBGrid1->setColumnWidth(1, 70);
+    BitBtnNouveau = make(new QPushButton(QStringLiteral("&Nouveau"), this), "BitBtnNouveau");
+    BitBtnModifier = make(new QPushButton(QStringLiteral("&Modifier"), this), "BitBtnModifier");
+    BitBtnSUpprimer = make(new QPushButton(QStringLiteral("&Supprimer"), this), "BitBtnSUpprimer");
+    BitBtnFermerHaut = make(new QPushButton(QStringLiteral("&Fermer"), this), "BitBtnFermerHaut");
+
+    Panel1 = make(new QWidget(this), "Panel1");
+    EditNom = make(new QLineEdit(Panel1), "EditNom");
+    EditNom->setMaxLength(40);
+    JvValidateEditCapacite = make(new QSpinBox(Panel1), "JvValidateEditCapacite");
+    JvValidateEditCapacite->setRange(0, 99999);
+    JvValidateEditCapacite->setValue(CapaciteParDefaut);
+    BitBtnValider = make(new QPushButton(QStringLiteral("&Valider"), Panel1), "BitBtnValider");
+    BitBtnAnnuler = make(new QPushButton(QStringLiteral("&Annuler"), Panel1), "BitBtnAnnuler");
+    BitBtnFermerBas = make(new QPushButton(QStringLiteral("Fe&rmer"), Panel1), "BitBtnFermerBas");
+    auto* champs = new QFormLayout;
+    champs->addRow(QStringLiteral("Nom :"), EditNom);
+    champs->addRow(QStringLiteral("Capacité :"), JvValidateEditCapacite);
+    auto* boutonsPanneau = new QHBoxLayout;
+    boutonsPanneau->addStretch();
+    for (QPushButton* b : {BitBtnValider, BitBtnAnnuler, BitBtnFermerBas}) boutonsPanneau->addWidget(b);
+    auto* panneau = new QVBoxLayout(Panel1);
+    panneau->addLayout(champs);
+    panneau->addLayout(boutonsPanneau);
+    Panel1->hide();
+
+    CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1);
+
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(recherche);
+    auto* milieu = new QHBoxLayout;
+    milieu->addWidget(DBGrid1, 1);
+    auto* boutons = new QVBoxLayout;
+    for (QPushButton* b : {BitBtnNouveau, BitBtnModifier, BitBtnSUpprimer, BitBtnFermerHaut}) boutons->addWidget(b);
+    boutons->addStretch();
+    milieu->addLayout(boutons);
+    v->addLayout(milieu, 1);
+    v->addWidget(Panel1);
+    resize(444, 360);
+
+    SuivreGrille(DBGrid1, ClientDataSet1);
+    connect(EditRecherche, &QLineEdit::textChanged, this, [this] { Rafraichirtab(); });
+    connect(BitBtnNouveau, &QPushButton::clicked, this, &TFormSalle::BitBtnNouveauClick);
+    connect(BitBtnModifier, &QPushButton::clicked, this, &TFormSalle::BitBtnModifierClick);
+    connect(BitBtnSUpprimer, &QPushButton::clicked, this, &TFormSalle::BitBtnSUpprimerClick);
+    connect(BitBtnFermerHaut, &QPushButton::clicked, this, &TFormSalle::BitBtnFermerHautClick);
+    connect(BitBtnValider, &QPushButton::clicked, this, &TFormSalle::BitBtnValiderClick);
+    connect(BitBtnAnnuler, &QPushButton::clicked, this, &TFormSalle::BitBtnAnnulerClick);
+    connect(BitBtnFermerBas, &QPushButton::clicked, this, &TFormSalle::BitBtnFermerBasClick);
+}
+
+TFormSalle::~TFormSalle()
+{
+    if (TQDataModule) TQDataModule->CloseAllDataSet();
+}
+
+void TFormSalle::Preparer()
+{
+    Trisens = QStringLiteral("ASC");
+    Trich = QStringLiteral("nom");
+    const bool ecrire = Session().CanWrite(kDroit);
+    for (QPushButton* b : {BitBtnNouveau, BitBtnModifier, BitBtnSUpprimer}) b->setEnabled(ecrire);
+    EditRecherche->clear();
+    MenuOuverture::Legende(this, QStringLiteral(" - Gestion des Salles de classe"));
+    Rafraichirtab();
+}
+
+void TFormSalle::Rafraichirtab()
+{
+    QString sql = QStringLiteral("SELECT id, nom, capacite FROM salle");
+    QMap<QString, QVariant> params;
+    if (!EditRecherche->text().isEmpty()) {
+        sql += QStringLiteral(" WHERE UPPER(nom) LIKE :texte");
+        params.insert(QStringLiteral("texte"), MotifContient(EditRecherche->text()));
+    }
+    sql += QStringLiteral(" ORDER BY nom ") + (Trisens.compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0
+                                                   ? QStringLiteral("DESC") : QStringLiteral("ASC"))
+           + QStringLiteral(", id ASC");
+    SQLQuery1->SQLConnection = TQDataModule->TQSQLConnection;
+    try {
+        TTQDataModule::OpenChain(SQLQuery1, ClientDataSet1, sql, params);
+    } catch (const std::exception& e) {
+        ClientDataSet1->Close();
+        MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+    }
+    AfficherLignes(DBGrid1, ClientDataSet1, {QStringLiteral("nom"), QStringLiteral("capacite")});
+}
+
+void TFormSalle::ModeEdition(bool edition)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{BitBtnNouveau, BitBtnModifier, BitBtnSUpprimer, BitBtnFermerHaut,
+                                                      EditRecherche, DBGrid1})
+        w->setEnabled(!edition);
+    if (!edition) {
+        const bool ecrire = Session().CanWrite(kDroit);
+        for (QPushButton* b : {BitBtnNouveau, BitBtnModifier, BitBtnSUpprimer}) b->setEnabled(ecrire);
+    }
+    Panel1->setVisible(edition);
+    resize(width(), edition ? 511 : 360);
+    CenterForm(this);
+}
+
+void TFormSalle::BitBtnNouveauClick()
+{
+    ModeEdition(true);
+    EditNom->setFocus();
+    JvValidateEditCapacite->setValue(CapaciteParDefaut);
+    Bouton = 0;
+}
+
+void TFormSalle::BitBtnModifierClick()
+{
+    if (ClientDataSet1->IsEmpty()) {
+        Refuser(QStringLiteral("Aucune ligne sélectionnée."));
+        return;
+    }
+    EditNom->setText(ClientDataSet1->FieldByName(QStringLiteral("nom")).AsString());
+    JvValidateEditCapacite->setValue(ClientDataSet1->FieldByName(QStringLiteral("capacite")).AsInteger());
+    ModeEdition(true);
+    EditNom->setFocus();
+    Bouton = 1;
+}
+
+void TFormSalle::BitBtnValiderClick()
+{
+    const bool ajout = Bouton == 0;
+    const int id = ajout || ClientDataSet1->IsEmpty() ? 0 : ClientDataSet1->FieldByName(QStringLiteral("id")).AsInteger();
+    QString r;
+    if (!SansErreur([&] { r = RefusSalle(EditNom->text(), id); })) return;
+    if (!r.isEmpty()) {
+        Refuser(r, ajout || EditNom->text().isEmpty() ? TMsgDlgType::mtWarning : TMsgDlgType::mtError);
+        return;
+    }
+    if (ajout) {
+        if (!AjouterSalle(EditNom->text(), JvValidateEditCapacite->value())) return;
+        Rafraichirtab();
+        EditNom->clear();
+        EditNom->setFocus();
+    } else {
+        if (!ModifierSalle(id, EditNom->text(), JvValidateEditCapacite->value())) return;
+        EditNom->clear();
+        JvValidateEditCapacite->setValue(CapaciteParDefaut);
+        ModeEdition(false);
+        Rafraichirtab();
+    }
+}
+
+void TFormSalle::BitBtnAnnulerClick()
+{
+    if (ClientDataSet1->IsEmpty()) return;
+    EditNom->setText(ClientDataSet1->FieldByName(QStringLiteral("nom")).AsString());
+    JvValidateEditCapacite->setValue(ClientDataSet1->FieldByName(QStringLiteral("capacite")).AsInteger());
+}
+
+void TFormSalle::BitBtnFermerBasClick()
+{
+    EditNom->clear();
+    ModeEdition(false);
+    Rafraichirtab();
+}
+
+void TFormSalle::BitBtnSUpprimerClick()
+{
+    if (ClientDataSet1->IsEmpty()) {
+        Refuser(QStringLiteral("Aucune ligne sélectionnée."));
+        return;
+    }
+    const int id = ClientDataSet1->FieldByName(QStringLiteral("id")).AsInteger();
+    QString r;
+    if (!SansErreur([&] { r = RefusSuppressionSalle(id); })) return;
+    if (!r.isEmpty()) {
+        Refuser(r, TMsgDlgType::mtError);
+        return;
+    }
+    if (MessageDlg(QStringLiteral("Confirmez-vous cette suppression?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
+        return;
+    if (SupprimerSalle(id)) Rafraichirtab();
+}
+
+void RegisterSalle()
+{
+    MenuRegistry::Register(QStringLiteral("Salle1"), [](const TMenuContext& context) {
+        TFormSalle form(context.Owner);
+        form.Preparer();
+        ShowModal(&form);
+    });
+}

@@ -1,0 +1,338 @@
+#include "matiereU.h"
+
+#include "Database.h"
+#include "GridList.h"
+#include "JournalU.h"
+#include "ListesReference.h"
+#include "LoginState.h"
+#include "MenuRegistry.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+
+#include <QButtonGroup>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QString kDomaine = QStringLiteral("Gestion des elements de base");
+const QStringList kChamps{QStringLiteral("code"), QStringLiteral("lib")};
+} // namespace
+
+QString RefusMatiere(const TSaisieMatiere& s, bool Ajout, const QString& CodeModifie)
+{
+    if (s.Code.isEmpty()) return QStringLiteral("Veuillez saisir le code de la matière");
+    if (s.Libelle.isEmpty()) return QStringLiteral("Veuillez saisir l'intitulé de la matière");
+    TTQDataModule* dm = TQDataModule;
+    TClientDataSet* d = dm->ClientDataSetDonnees2;
+    TTQDataModule::OpenChain(dm->SQLQueryDonnees2, d, QStringLiteral("SELECT code, lib FROM matiere"));
+    QString refus;
+    for (d->First(); !d->Eof() && refus.isEmpty(); d->Next()) {
+        const QString code = d->FieldByName(QStringLiteral("code")).AsString();
+        const QString lib = d->FieldByName(QStringLiteral("lib")).AsString();
+        if (Ajout && (MemeNom(code, s.Code) || MemeNom(lib, s.Libelle)))
+            refus = QStringLiteral("Il existe une matière avec ce code ou ce libellé.");
+        else if (!Ajout && !MemeNom(code, CodeModifie) && MemeNom(lib, s.Libelle))
+            refus = QStringLiteral("Il existe une matière avec ce libellé.");
+    }
+    dm->CloseAllDataSet();
+    return refus;
+}
+
+bool AjouterMatiere(const TSaisieMatiere& s)
+{
+    return EcrireEnTransaction(
+        [&] {
+            TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("INSERT INTO matiere(code, lib) VALUES(:code, :lib)"),
+                                {{QStringLiteral("code"), s.Code}, {QStringLiteral("lib"), s.Libelle}});
+        },
+        {Session().Login, QStringLiteral("Ajout de la matière: ") + s.Code + QStringLiteral("--") + s.Libelle,
+         QStringLiteral("Ajout"), kDomaine});
+}
+
+bool ModifierMatiere(const QString& Code, const QString& Libelle)
+{
+    return EcrireEnTransaction(
+        [&] {
+            TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("UPDATE matiere SET lib = :lib WHERE code = :code"),
+                                {{QStringLiteral("code"), Code}, {QStringLiteral("lib"), Libelle}});
+        },
+        {Session().Login, QStringLiteral("Modification de la matière: ") + Code + QStringLiteral("--") + Libelle,
+         QStringLiteral("Modification"), kDomaine});
+}
+
+QString RefusSuppressionMatiere(const QString& Code)
+{
+    TTQDataModule* dm = TQDataModule;
+    TTQDataModule::OpenChain(dm->SQLQueryDonnees1, dm->ClientDataSetDonnees1,
+                             QStringLiteral("SELECT matiere FROM classe_matiere WHERE matiere = :code LIMIT 1"),
+                             {{QStringLiteral("code"), Code}});
+    const bool enseignee = !dm->ClientDataSetDonnees1->IsEmpty();
+    dm->ClientDataSetDonnees1->Close();
+    return enseignee ? QStringLiteral("Impossible d'effectuer cette opération.\r\nCette matière est enseignée dans des classes.")
+                     : QString();
+}
+
+bool SupprimerMatiere(const QString& Code)
+{
+    return EcrireEnTransaction(
+        [&] {
+            TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM matiere WHERE code = :code"),
+                                {{QStringLiteral("code"), Code}});
+        },
+        {Session().Login, QStringLiteral("Suppression de la matière: ") + Code, QStringLiteral("Suppression"), kDomaine});
+}
+
+TMatiere::TMatiere(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("Matiere"));
+    auto make = [this](auto* w, const char* nom) {
+        w->setObjectName(QString::fromLatin1(nom));
+        return w;
+    };
+    RadioGroup1 = make(new QGroupBox(QStringLiteral("Critère de recherche"), this), "RadioGroup1");
+    RadioGroup1Items = new QButtonGroup(this);
+    auto* radios = new QHBoxLayout(RadioGroup1);
+    int i = 0;
+    for (const QString& t : {QStringLiteral("Intitulé"), QStringLiteral("Code")}) {
+        auto* b = new QRadioButton(t, RadioGroup1);
+        RadioGroup1Items->addButton(b, i++);
+        radios->addWidget(b);
+    }
+    RadioGroup1Items->button(0)->setChecked(true);
+    auto* recherche = new QGroupBox(QStringLiteral("Recherche"), this);
+    Edit1 = make(new QLineEdit(recherche), "Edit1");
+    Majuscules(Edit1);
+    (new QHBoxLayout(recherche))->addWidget(Edit1);
+    DBGrid1 = CreerGrilleListe(this, "DBGrid1", {QStringLiteral("Code"), QStringLiteral("Intitulé")});
+    DBGrid1->setColumnWidth(0, 90);
+    DBGrid1->setColumnWidth(1, 320);
+    BitBtn3 = make(new QPushButton(QStringLiteral("&Nouvelle"), this), "BitBtn3");
+    BitBtn4 = make(new QPushButton(QStringLiteral("&Modifier"), this), "BitBtn4");
+    BitBtn5 = make(new QPushButton(QStringLiteral("&Supprimer"), this), "BitBtn5");
+    BitBtn6 = make(new QPushButton(QStringLiteral("&Fermer"), this), "BitBtn6");
+
+    Panel1 = make(new QWidget(this), "Panel1");
+    Edit2 = make(new QLineEdit(Panel1), "Edit2");
+    Edit2->setMaxLength(40);
+    Majuscules(Edit2);
+    Edit3 = make(new QLineEdit(Panel1), "Edit3");
+    Edit3->setMaxLength(40);
+    BitBtn1 = make(new QPushButton(QStringLiteral("&Valider"), Panel1), "BitBtn1");
+    BitBtn2 = make(new QPushButton(QStringLiteral("&Annuler"), Panel1), "BitBtn2");
+    BitBtn7 = make(new QPushButton(QStringLiteral("Fe&rmer"), Panel1), "BitBtn7");
+    auto* champs = new QFormLayout;
+    champs->addRow(QStringLiteral("Code :"), Edit2);
+    champs->addRow(QStringLiteral("Intitulé :"), Edit3);
+    auto* boutonsPanneau = new QHBoxLayout;
+    boutonsPanneau->addStretch();
+    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn7}) boutonsPanneau->addWidget(b);
+    auto* panneau = new QVBoxLayout(Panel1);
+    panneau->addLayout(champs);
+    panneau->addLayout(boutonsPanneau);
+    Panel1->hide();
+
+    CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1);
+
+    auto* v = new QVBoxLayout(this);
+    auto* haut = new QHBoxLayout;
+    haut->addWidget(RadioGroup1);
+    haut->addWidget(recherche, 1);
+    v->addLayout(haut);
+    v->addWidget(DBGrid1, 1);
+    auto* boutons = new QHBoxLayout;
+    for (QPushButton* b : {BitBtn3, BitBtn4, BitBtn5}) boutons->addWidget(b);
+    boutons->addStretch();
+    boutons->addWidget(BitBtn6);
+    v->addLayout(boutons);
+    v->addWidget(Panel1);
+    resize(472, 410);
+
+    SuivreGrille(DBGrid1, ClientDataSet1);
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { Rafraichirtab(); });
+    connect(RadioGroup1Items, &QButtonGroup::idClicked, this, &TMatiere::RadioGroup1Click);
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int c) { DBGrid1TitleClick(kChamps.value(c)); });
+    connect(BitBtn3, &QPushButton::clicked, this, &TMatiere::BitBtn3Click);
+    connect(BitBtn4, &QPushButton::clicked, this, &TMatiere::BitBtn4Click);
+    connect(BitBtn5, &QPushButton::clicked, this, &TMatiere::BitBtn5Click);
+    connect(BitBtn6, &QPushButton::clicked, this, &TMatiere::BitBtn6Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &TMatiere::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TMatiere::BitBtn2Click);
+    connect(BitBtn7, &QPushButton::clicked, this, &TMatiere::BitBtn7Click);
+}
+
+TMatiere::~TMatiere()
+{
+    if (TQDataModule) TQDataModule->CloseAllDataSet();
+}
+
+void TMatiere::Preparer()
+{
+    Trisens = QStringLiteral("asc");
+    Trich = QStringLiteral("lib");
+    RadioGroup1Items->button(0)->setChecked(true);
+    Edit2->clear();
+    Edit3->clear();
+    const bool ecrire = Session().CanWrite(QStringLiteral("GESTION_MATIERES_LECONS"));
+    for (QPushButton* b : {BitBtn3, BitBtn4, BitBtn5}) b->setEnabled(ecrire);
+    MenuOuverture::Legende(this, QStringLiteral(" - Gestion des matières"));
+    Edit1->clear();
+    Rafraichirtab();
+}
+
+int TMatiere::ItemIndex() const
+{
+    return RadioGroup1Items->checkedId();
+}
+
+void TMatiere::Rafraichirtab()
+{
+    QString sql = QStringLiteral("SELECT code, lib FROM matiere");
+    QMap<QString, QVariant> params;
+    const QString texte = Edit1->text();
+    if (!texte.isEmpty()) {
+        sql += ItemIndex() == 1 ? QStringLiteral(" WHERE UPPER(code) LIKE :motif") : QStringLiteral(" WHERE UPPER(lib) LIKE :motif");
+        params.insert(QStringLiteral("motif"), MotifDebut(texte));
+    }
+    const QString sens = Trisens == QLatin1String("desc") ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    sql += Trich == QLatin1String("code") ? QStringLiteral(" ORDER BY code ") + sens + QStringLiteral(", lib ASC")
+                                          : QStringLiteral(" ORDER BY lib ") + sens + QStringLiteral(", code ASC");
+    SQLQuery1->SQLConnection = TQDataModule->TQSQLConnection;
+    try {
+        TTQDataModule::OpenChain(SQLQuery1, ClientDataSet1, sql, params);
+    } catch (const std::exception& e) {
+        ClientDataSet1->Close();
+        MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+    }
+    AfficherLignes(DBGrid1, ClientDataSet1, kChamps);
+}
+
+void TMatiere::RadioGroup1Click(int index)
+{
+    RadioGroup1Items->button(index)->setChecked(true);
+    Edit1->clear();
+    Rafraichirtab();
+}
+
+void TMatiere::DBGrid1TitleClick(const QString& FieldName)
+{
+    if (!kChamps.contains(FieldName)) return;
+    BasculerTri(Trich, Trisens, FieldName, QStringLiteral("asc"), QStringLiteral("desc"));
+    Rafraichirtab();
+}
+
+void TMatiere::ModeEdition(bool edition)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{BitBtn3, BitBtn4, BitBtn5, BitBtn6, Edit1, DBGrid1, RadioGroup1})
+        w->setEnabled(!edition);
+    if (!edition) {
+        const bool ecrire = Session().CanWrite(QStringLiteral("GESTION_MATIERES_LECONS"));
+        for (QPushButton* b : {BitBtn3, BitBtn4, BitBtn5}) b->setEnabled(ecrire);
+    }
+    Panel1->setVisible(edition);
+    resize(width(), edition ? 550 : 410);
+    CenterForm(this);
+}
+
+void TMatiere::BitBtn3Click()
+{
+    Edit1->clear();
+    Edit2->clear();
+    Edit2->setReadOnly(false);
+    Edit3->clear();
+    ModeEdition(true);
+    Edit2->setFocus();
+    Bouton = 0;
+    Code.clear();
+    name.clear();
+}
+
+void TMatiere::BitBtn4Click()
+{
+    if (ClientDataSet1->IsEmpty()) {
+        Refuser(QStringLiteral("Aucune ligne sélectionnée."));
+        return;
+    }
+    name = ClientDataSet1->FieldByName(QStringLiteral("lib")).AsString();
+    Code = ClientDataSet1->FieldByName(QStringLiteral("code")).AsString();
+    Edit3->setText(name);
+    Edit2->setText(Code);
+    Edit2->setReadOnly(true);
+    ModeEdition(true);
+    Edit3->setFocus();
+    Bouton = 1;
+}
+
+void TMatiere::BitBtn1Click()
+{
+    const TSaisieMatiere s{Edit2->text(), Edit3->text()};
+    const bool ajout = Bouton == 0;
+    QString r;
+    if (!SansErreur([&] { r = RefusMatiere(s, ajout, Code); })) return;
+    if (!r.isEmpty()) {
+        Refuser(r, TMsgDlgType::mtError);
+        return;
+    }
+    if (ajout) {
+        if (!AjouterMatiere(s)) return;
+        Rafraichirtab();
+        Edit2->clear();
+        Edit2->setFocus();
+        Edit3->clear();
+    } else {
+        if (!ModifierMatiere(Code, s.Libelle)) return;
+        Edit2->clear();
+        Edit3->clear();
+        ModeEdition(false);
+        Rafraichirtab();
+    }
+}
+
+void TMatiere::BitBtn2Click()
+{
+    Edit2->setText(Code);
+    Edit3->setText(name);
+}
+
+void TMatiere::BitBtn7Click()
+{
+    Edit2->clear();
+    Edit3->clear();
+    ModeEdition(false);
+    Rafraichirtab();
+}
+
+void TMatiere::BitBtn5Click()
+{
+    if (ClientDataSet1->IsEmpty()) {
+        Refuser(QStringLiteral("Impossible d'effectuer cette opération\r\nsur un ensemble de données vide."));
+        return;
+    }
+    const QString code = ClientDataSet1->FieldByName(QStringLiteral("code")).AsString();
+    QString r;
+    if (!SansErreur([&] { r = RefusSuppressionMatiere(code); })) return;
+    if (!r.isEmpty()) {
+        Refuser(r);
+        return;
+    }
+    if (MessageDlg(QStringLiteral("Confirmez-vous cette suppression?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
+        return;
+    if (SupprimerMatiere(code)) Rafraichirtab();
+}
+
+void RegisterMatiere()
+{
+    MenuRegistry::Register(QStringLiteral("FichierMatiereMenuItem"), [](const TMenuContext& context) {
+        TMatiere form(context.Owner);
+        form.Preparer();
+        ShowModal(&form);
+    });
+}

@@ -1,0 +1,213 @@
+// Appreciation bands: the list and its dialog driven offscreen, and the contiguity rule that the
+// grading-scale editors share.
+
+#include "DbTest.h"
+#include "LoginState.h"
+#include "UnitDlgAppreciation.h"
+#include "UnitFormAppreciation.h"
+#include "UniteCAppreciation.h"
+#include "UniteRegleBandes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableWidget>
+
+#include <memory>
+
+namespace {
+QString Dernier()
+{
+    return DialogTest::Texts().isEmpty() ? QString() : DialogTest::Texts().last();
+}
+} // namespace
+
+class AppreciationBandsTest : public DbTest {
+protected:
+    void TearDown() override
+    {
+        Exec(QStringLiteral("DROP TRIGGER IF EXISTS refus_appreciation"));
+        DbTest::TearDown();
+    }
+    QString Bandes(const QString& langue)
+    {
+        QStringList r;
+        for (const QVariantList& l : Rows(QStringLiteral("SELECT A.code, A.inf, A.sup, A.inc_sup FROM appreciations A "
+                                                         "JOIN langue L ON L.id = A.id_langue WHERE L.code = '%1' ORDER BY A.inf")
+                                              .arg(langue)))
+            r << QStringLiteral("%1 %2-%3%4").arg(l[0].toString()).arg(l[1].toDouble()).arg(l[2].toDouble())
+                     .arg(l[3].toString() == QLatin1String("1") ? QStringLiteral("]") : QStringLiteral("["));
+        return r.join(QLatin1Char(' '));
+    }
+    int IdLangue(const char* code) { return Scalar(QStringLiteral("SELECT id FROM langue WHERE code = '%1'").arg(QLatin1String(code))).toInt(); }
+};
+
+TEST_F(AppreciationBandsTest, TheDialogBuildsAContiguousScaleAndRefusesASecondBandEndingAt20)
+{
+    TFormParamAppreciation liste;
+    liste.Preparer();
+    QStringList messages;
+    DialogTest::OnForm(QStringLiteral("TFormDlgAppreciation"), [&](QDialog* d) {
+        auto* dlg = static_cast<TFormDlgAppreciation*>(d);
+        auto bande = [&](const char* langue, const char* sup, const char* code, bool inclure = false) {
+            const qsizetype avant = DialogTest::Texts().size();
+            dlg->ComboBoxLangue->setCurrentIndex(dlg->ComboBoxLangue->findText(QString::fromUtf8(langue)));
+            dlg->JvValidateEditSup->setText(QString::fromLatin1(sup));
+            if (dlg->CheckBox1->isEnabled()) dlg->CheckBox1->setChecked(inclure);
+            dlg->EditCode->setText(QString::fromLatin1(code));
+            dlg->EditLibelle->setText(QStringLiteral(" Libellé ") + QString::fromLatin1(code));
+            dlg->BitBtnEnregistrerClick();
+            messages << (DialogTest::Texts().size() > avant ? Dernier() : QString());
+        };
+        bande("", "8", "X");               // no language
+        bande("Français", "0", "X");       // an empty band
+        bande("Français", "8", " ");       // no code
+        dlg->ComboBoxLangue->setCurrentIndex(dlg->ComboBoxLangue->findText(QStringLiteral("Français")));
+        EXPECT_EQ(TFormDlgAppreciation::Borne(dlg->JvValidateEditInf), 0.0);  // the first band starts at 0
+        bande("Français", "8", "ins");
+        dlg->ComboBoxLangue->setCurrentIndex(dlg->ComboBoxLangue->findText(QStringLiteral("Français")));
+        EXPECT_EQ(TFormDlgAppreciation::Borne(dlg->JvValidateEditInf), 8.0);  // the next one where it ended
+        dlg->JvValidateEditSup->setText(QStringLiteral("19"));
+        EXPECT_FALSE(dlg->CheckBox1->isEnabled());
+        dlg->JvValidateEditSup->setText(QStringLiteral("25"));  // above 20 reads as 20: the user chooses
+        EXPECT_TRUE(dlg->CheckBox1->isEnabled());
+        bande("Français", "12,5", "moy");  // a comma as well as a point
+        bande("Français", "20", "bien", true);
+        // The scale now includes 20: a band 20-20 would make the mark 20 fall in two bands.
+        dlg->ComboBoxLangue->setCurrentIndex(dlg->ComboBoxLangue->findText(QStringLiteral("Français")));
+        dlg->JvValidateEditSup->setText(QStringLiteral("20"));
+        EXPECT_TRUE(dlg->CheckBox1->isChecked());
+        EXPECT_FALSE(dlg->CheckBox1->isEnabled());
+        bande("Français", "20", "exc");
+        // Without 20 in its top band a language may close its scale with the band 20-20, once.
+        bande("English", "20.00", "P", false);
+        bande("English", "20", "E");
+        bande("English", "20", "F");
+        return int(mrCancel);
+    });
+    liste.BitBtnNouveauClick();
+    const QString complet = QStringLiteral("Le barème de cette langue est complet : sa dernière tranche inclut déjà la note 20.");
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("Vous devez choisir une langue."),
+                                     QStringLiteral("La borne inférieure doit être plus petite que la borne supérieure."),
+                                     QStringLiteral("Vous devez saisir le code (abréviation)."), QString(), QString(), QString(),
+                                     complet, QString(), QString(), complet}));
+    EXPECT_EQ(Bandes(QStringLiteral("FR")), QStringLiteral("INS 0-8[ MOY 8-12.5[ BIEN 12.5-20]"));
+    EXPECT_EQ(Bandes(QStringLiteral("EN")), QStringLiteral("P 0-20[ E 20-20]"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT libelle FROM appreciations WHERE code = 'INS'")).toString(), QStringLiteral("Libellé ins"));
+    EXPECT_EQ(liste.DBGridAppreciation->rowCount(), 5);
+
+    // Every mark of a complete scale falls in exactly one band.
+    for (double note : {0.0, 7.99, 8.0, 12.5, 19.99, 20.0}) {
+        std::unique_ptr<TCAppreciation> a(TCAppreciation::GetAppreciation(note, QStringLiteral("FR"), Year));
+        ASSERT_NE(a, nullptr) << note;
+        std::unique_ptr<TCAppreciation> b(TCAppreciation::GetAppreciation(note, QStringLiteral("EN"), Year));
+        ASSERT_NE(b, nullptr) << note;
+    }
+    EXPECT_EQ(std::unique_ptr<TCAppreciation>(TCAppreciation::GetAppreciation(20, QStringLiteral("EN"), Year))->GetCode(),
+              QStringLiteral("E"));
+    EXPECT_EQ(Count(QStringLiteral("journal")), 0);
+}
+
+TEST_F(AppreciationBandsTest, OnlyTheTopBandIsDeletedAndAChangeKeepsTheBounds)
+{
+    const int fr = IdLangue("FR"), en = IdLangue("EN");
+    Exec(QStringLiteral("INSERT INTO appreciations(code, libelle, id_langue, inf, sup, inc_sup) VALUES "
+                        "('I', 'Insuffisant', %1, 0, 10, '0'), ('B', 'Bien', %1, 10, 20, '1'), ('P', 'Poor', %2, 0, 20, '1')")
+             .arg(fr)
+             .arg(en));
+    TFormParamAppreciation liste;
+    liste.Preparer();
+    // Filters: language, then code prefix.
+    liste.ComboBoxLangue->setCurrentIndex(liste.ComboBoxLangue->findText(QStringLiteral("Français")));
+    ASSERT_EQ(liste.DBGridAppreciation->rowCount(), 2);
+    EXPECT_EQ(liste.DBGridAppreciation->item(1, 4)->text(), QStringLiteral("Oui"));
+    liste.EditCode->setText(QStringLiteral("b"));
+    EXPECT_EQ(liste.DBGridAppreciation->rowCount(), 1);
+    liste.EditCode->clear();
+
+    liste.DBGridAppreciation->setCurrentCell(0, 0);  // I, not the top band
+    liste.BitBtnSupprimerClick();
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Vous devez commencer à supprimer depuis la borne supérieure.")});
+    EXPECT_EQ(Count(QStringLiteral("appreciations")), 3);
+
+    // A change touches the code and the label only.
+    DialogTest::OnForm(QStringLiteral("TFormDlgAppreciation"), [&](QDialog* d) {
+        auto* dlg = static_cast<TFormDlgAppreciation*>(d);
+        EXPECT_TRUE(dlg->Edit);
+        EXPECT_FALSE(dlg->JvValidateEditSup->isEnabled());
+        EXPECT_FALSE(dlg->ComboBoxLangue->isEnabled());
+        EXPECT_EQ(TFormDlgAppreciation::Borne(dlg->JvValidateEditSup), 10.0);
+        dlg->JvValidateEditSup->setText(QStringLiteral("15"));
+        dlg->EditCode->setText(QStringLiteral(" ins "));
+        dlg->EditLibelle->setText(QStringLiteral(" Insuffisant, à revoir "));
+        dlg->BitBtnEnregistrerClick();
+        return dlg->result();
+    });
+    liste.BitBtnModifierClick();
+    EXPECT_EQ(Bandes(QStringLiteral("FR")), QStringLiteral("INS 0-10[ B 10-20]"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT libelle FROM appreciations WHERE code = 'INS'")).toString(),
+              QStringLiteral("Insuffisant, à revoir"));
+
+    // The top band goes at once, without a question; then the next one is the top.
+    DialogTest::Reset();
+    liste.DBGridAppreciation->setCurrentCell(1, 0);
+    liste.BitBtnSupprimerClick();
+    liste.DBGridAppreciation->setCurrentCell(0, 0);
+    liste.BitBtnSupprimerClick();
+    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << Dernier().toStdString();
+    EXPECT_EQ(Bandes(QStringLiteral("FR")), QString());
+    EXPECT_EQ(Bandes(QStringLiteral("EN")), QStringLiteral("P 0-20]"));
+
+    // A failed insert is rolled back with its own message.
+    Exec(QStringLiteral("CREATE TRIGGER refus_appreciation BEFORE INSERT ON appreciations FOR EACH ROW "
+                        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refus'"));
+    TSaisieAppreciation s{fr, QStringLiteral("A"), QStringLiteral("Assez bien"), 0, 12, false};
+    EXPECT_EQ(RefusAppreciation(s, false), QString());
+    EXPECT_FALSE(AjouterAppreciation(s));
+    EXPECT_TRUE(Dernier().startsWith(QStringLiteral("Une erreur est survenue lors de l'enregistrement d'une appréciation.\r\n")));
+    EXPECT_EQ(Count(QStringLiteral("appreciations")), 1);
+
+    // A band that no longer follows the top one (added from another desk meanwhile) is not written.
+    Exec(QStringLiteral("DROP TRIGGER refus_appreciation"));
+    Exec(QStringLiteral("INSERT INTO appreciations(code, libelle, id_langue, inf, sup, inc_sup) VALUES ('X', 'X', %1, 0, 5, '0')").arg(fr));
+    DialogTest::Reset();
+    EXPECT_FALSE(AjouterAppreciation(s));
+    EXPECT_TRUE(Dernier().contains(QStringLiteral("La borne inférieure doit être la borne supérieure de la dernière tranche")))
+        << Dernier().toStdString();
+    EXPECT_EQ(Bandes(QStringLiteral("FR")), QStringLiteral("X 0-5["));
+}
+
+// The rule as the grade-letter editor will use it, on the table cotes.
+TEST_F(AppreciationBandsTest, TheBandRuleServesBothScales)
+{
+    using namespace RegleBandes;
+    const struct {
+        double inf, sup;
+        bool refus;
+        TInclusion inclusion;
+    } bornes[] = {
+        {0, 8, false, TInclusion::Exclue},   {8, 8, true, TInclusion::Exclue},    {9, 8, true, TInclusion::Exclue},
+        {12, 20, false, TInclusion::AuChoix}, {20, 20, false, TInclusion::Forcee}, {8.004, 8.001, true, TInclusion::Exclue},
+    };
+    for (const auto& b : bornes) {
+        EXPECT_EQ(!RefusBornes(b.inf, b.sup).isEmpty(), b.refus) << b.inf << "-" << b.sup;
+        EXPECT_EQ(Inclusion(b.inf, b.sup), b.inclusion) << b.inf << "-" << b.sup;
+    }
+    EXPECT_TRUE(IncSupEffectif(20, 20, false));
+    EXPECT_FALSE(IncSupEffectif(0, 19, true));
+
+    const int fr = IdLangue("FR");
+    EXPECT_EQ(BorneInferieure(QStringLiteral("cotes"), fr), 0.0);
+    Exec(QStringLiteral("INSERT INTO cotes(cote, id_langue, inf, sup, inc_sup) VALUES ('D', %1, 0, 10, '0'), ('A', %1, 10, 20, '1')")
+             .arg(fr));
+    EXPECT_EQ(BorneInferieure(QStringLiteral("cotes"), fr), 20.0);
+    EXPECT_FALSE(RefusNouvelleBande(QStringLiteral("cotes"), fr, 20, 20).isEmpty());  // complete
+    Exec(QStringLiteral("UPDATE cotes SET sup = 16, inc_sup = '0' WHERE cote = 'A'"));
+    EXPECT_EQ(RefusNouvelleBande(QStringLiteral("cotes"), fr, 16, 20), QString());
+    EXPECT_FALSE(RefusNouvelleBande(QStringLiteral("cotes"), fr, 15, 20).isEmpty());  // not contiguous
+    const int d = Scalar(QStringLiteral("SELECT id FROM cotes WHERE cote = 'D'")).toInt();
+    const int a = Scalar(QStringLiteral("SELECT id FROM cotes WHERE cote = 'A'")).toInt();
+    EXPECT_FALSE(RefusSuppression(QStringLiteral("cotes"), d).isEmpty());
+    EXPECT_EQ(RefusSuppression(QStringLiteral("cotes"), a), QString());
+    EXPECT_THROW(BorneInferieure(QStringLiteral("cotes; DROP TABLE cotes"), fr), std::exception);
+}
