@@ -587,7 +587,8 @@ private:
         const bool flowing = flowing_.count(band) > 0;
         if (body) {
             if (!flowing) y_ = std::max(y_, columnsBottom_);
-            if (y_ + height > Limit() + 1e-6 && y_ > bodyTop_ + 1e-6) {
+            if (band->ForceNewPage && y_ > bodyTop_ + 1e-6) NewPage();
+            else if (y_ + height > Limit() + 1e-6 && y_ > bodyTop_ + 1e-6) {
                 if (flowing && column_ + 1 < rep_.Page.Columns) StartColumn(column_ + 1);
                 else NewPage();
             }

@@ -243,6 +243,9 @@ public:
     QColor Color;       // background; invalid: transparent
     TQRBandBeforePrint BeforePrint;
     TQRBand* ChildBand = nullptr;
+    // A body band (detail, group) with ForceNewPage set starts a new page before it is placed,
+    // unless it would be the first band of the page. Its BeforePrint may set it row by row.
+    bool ForceNewPage = false;
 
     double HeightPx() const { return MmToPx(Height); }
     void SetHeightPx(double px) { Height = PxToMm(px); }

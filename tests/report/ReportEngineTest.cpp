@@ -935,3 +935,27 @@ TEST_F(ReportEngine, PaperSizesAndOrientation)
         EXPECT_NEAR(model.PaperSize.height(), (629 + 26 * lines) * 25.4 / 96, 1e-9) << lines;
     }
 }
+
+TEST_F(ReportEngine, DetailHandlerForcesAPageBreak)
+{
+    TClientDataSet data;
+    QVector<QVector<QVariant>> rows;
+    for (int i = 1; i <= 7; ++i) rows.append({QString::number(i)});
+    data.SetData({QStringLiteral("n")}, rows);
+    TQuickRep rep;
+    rep.DataSet = &data;
+    TQRBand* detail = rep.AddBand(rbDetail, QStringLiteral("DetailBand1"), 10);
+    detail->AddDBText(QStringLiteral("N"), 0, 0, 20, 5, QStringLiteral("n"));
+    rep.AddBand(rbSummary, QStringLiteral("SummaryBand1"), 10)->AddLabel(QStringLiteral("Fin"), 0, 0, 20, 5, QStringLiteral("fin"));
+    // A new page before rows 1 (ignored: first of its page), 3 and 6.
+    detail->BeforePrint = [&](TQRBand& b, bool&) {
+        const int n = data.FieldByName(QStringLiteral("n")).AsInteger();
+        b.ForceNewPage = n == 1 || n == 3 || n == 6;
+    };
+    const TQRPageModel model = rep.Prepare();
+    ASSERT_EQ(model.PageCount(), 3);
+    EXPECT_EQ(model.Pages[0].FindAll(QStringLiteral("N")).size(), 2);
+    EXPECT_EQ(model.Pages[1].FindAll(QStringLiteral("N")).size(), 3);
+    EXPECT_EQ(model.Pages[2].FindAll(QStringLiteral("N")).size(), 2);
+    EXPECT_NE(model.Pages[2].Find(QStringLiteral("Fin")), nullptr);
+}
