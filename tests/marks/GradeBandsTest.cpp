@@ -5,6 +5,8 @@
 
 #include "Exceptions.h"
 #include "JournalU.h"
+#include "MarksMenu.h"
+#include "MenuRegistry.h"
 #include "UnitDlgCote.h"
 #include "UnitFormCote.h"
 #include "UniteCBandeNote.h"
@@ -317,4 +319,22 @@ TEST_F(GradeBands, ABandAddedMeanwhileOnAnotherWorkstationMovesTheLowerBound)
     ASSERT_EQ(DialogTest::Texts().size(), 1);
     EXPECT_TRUE(DialogTest::Texts()[0].startsWith("La borne inférieure d'une nouvelle bande doit être"));
     EXPECT_EQ(Bandes(Fr), QStringList{"AUTRE 0-8 0"});
+}
+
+TEST_F(GradeBands, MenuItemsOpenTheFormsOfScalesAndCompetences)
+{
+    RegisterMarksForms();
+    QStringList legendes;
+    for (const char* classe : {"TFormParamCote", "TFormParametreCompetences", "TFormTransfertCompetences"})
+        DialogTest::OnForm(QString::fromLatin1(classe), [&](QDialog* d) {
+            legendes << d->windowTitle();
+            return int(mrClose);
+        });
+    for (const char* item : {"Paramtrerlescotes1", "Paramtrerlescomptences1", "ransfrerleparamtragedescomptenceduneclasseversuneautre1"})
+        EXPECT_TRUE(MenuRegistry::Open(QString::fromLatin1(item), TMenuContext{})) << item;
+    EXPECT_EQ(DialogTest::FormsShown(),
+              (QStringList{"TFormParamCote", "TFormParametreCompetences", "TFormTransfertCompetences"}));
+    ASSERT_EQ(legendes.size(), 3);
+    EXPECT_TRUE(legendes[1].endsWith(" - Configurer les compétences"));
+    MenuRegistry::Clear();
 }
