@@ -2,9 +2,6 @@
 
 #include "TALVENFonctionsU.h"
 
-#include <QLocale>
-#include <cmath>
-
 namespace {
 const QString kAnnee = QStringLiteral("Vous devez indiquer l'année scolaire.");
 const QString kLangue = QStringLiteral("Vous devez indiquer le code de la langue.");
@@ -75,55 +72,4 @@ TCBandeNote* TCBandeNote::FindByNote(const TBareme& b, double Note, const QStrin
                 {QStringLiteral("WHERE `L`.`code` = :code_langue AND %1 <= :note").arg(inf),
                  QStringLiteral("AND IF(%1 = '1', %2 >= :note, %2 > :note)").arg(Col(b, QStringLiteral("inc_sup")), sup)},
                 {{QStringLiteral("code_langue"), CodeLangue}, {QStringLiteral("note"), Note}}, true);
-}
-
-bool TCBandeNote::MemeBorne(double a, double b)
-{
-    return std::fabs(a - b) < 0.005;
-}
-
-TCBandeNote::TSommet TCBandeNote::SommetBareme(const QString& Table, int IdLangue)
-{
-    TEntityQuery q(QStringLiteral("ProviderDonneeSommetBareme"), true);
-    TClientDataSet& d = q.Open({QStringLiteral("SELECT sup, inc_sup FROM `%1`").arg(Table),
-                                QStringLiteral("WHERE id_langue = :id_langue"),
-                                QStringLiteral("ORDER BY sup DESC, inf DESC LIMIT 1 FOR UPDATE")},
-                               {{QStringLiteral("id_langue"), IdLangue}});
-    TSommet s;
-    if (d.IsEmpty()) return s;
-    d.First();
-    s.BorneInferieure = d.FieldByName(QStringLiteral("sup")).AsFloat();
-    s.Complet = MemeBorne(s.BorneInferieure, 20) && d.FieldByName(QStringLiteral("inc_sup")).AsString() == QStringLiteral("1");
-    return s;
-}
-
-QString TCBandeNote::ControleNouvelleBande(const QString& Table, int IdLangue, double Inf, double Sup)
-{
-    if (!(Inf >= 0 && Inf <= 20)) return QStringLiteral("Vous devez indiquer une valeur correcte pour la borne inférieure.");
-    if (!(Sup >= 0 && Sup <= 20)) return QStringLiteral("Vous devez indiquer une valeur correcte pour la borne supérieure.");
-    const TSommet s = SommetBareme(Table, IdLangue);
-    if (s.Complet)
-        return QStringLiteral("Le barème de cette langue va déjà jusqu'à 20 inclus : aucune bande ne peut y être ajoutée.");
-    if (!MemeBorne(Inf, s.BorneInferieure))
-        return QStringLiteral("La borne inférieure d'une nouvelle bande doit être la borne supérieure de la dernière bande de "
-                              "cette langue (%1).")
-            .arg(QLocale().toString(s.BorneInferieure, 'f', 2));
-    if (Inf > Sup || (MemeBorne(Inf, Sup) && !MemeBorne(Sup, 20)))
-        return QStringLiteral("La borne inférieure doit être plus petite que la borne supérieure.");
-    return QString();
-}
-
-QString TCBandeNote::ControleSuppression(const QString& Table, int Id)
-{
-    TEntityQuery q(QStringLiteral("ProviderDonneeControleSuppressionBande"), true);
-    TClientDataSet& d =
-        q.Open({QStringLiteral("SELECT B.id, (SELECT COUNT(*) FROM `%1` H WHERE H.id_langue = B.id_langue AND H.id <> B.id").arg(Table),
-                QStringLiteral("AND (H.inf > B.inf OR (H.inf = B.inf AND H.sup > B.sup))) AS au_dessus"),
-                QStringLiteral("FROM `%1` B WHERE B.id = :id").arg(Table)},
-               {{QStringLiteral("id"), Id}});
-    if (d.IsEmpty()) return QStringLiteral("Cette bande n'existe plus : la liste a été modifiée entre-temps.");
-    d.First();
-    if (d.FieldByName(QStringLiteral("au_dessus")).AsInteger() > 0)
-        return QStringLiteral("Vous devez commencer à supprimer depuis la borne supérieure.");
-    return QString();
 }

@@ -36,30 +36,6 @@ public:
         std::function<TCBandeNote*(TDataSet& row)> Creer;
     };
 
-    // The rules that keep the bands of one language a single scale from 0 to 20, shared by the
-    // editors of both scales. Table is "cotes" or "appreciations", read on the school-year
-    // connection (in the caller's transaction when one is open).
-    //
-    // The top band of a language (highest sup): the lower bound of its next band and whether the
-    // scale is closed (top band ends at 20 with 20 included), in which case no band can be added.
-    struct TSommet {
-        double BorneInferieure = 0;  // sup of the top band, 0 for an empty scale
-        bool Complet = false;
-    };
-    static TSommet SommetBareme(const QString& Table, int IdLangue);
-    // The message of the first rule a new band [Inf, Sup] of the language breaks, empty when it fits:
-    // both bounds within 0..20, Inf the sup of the top band, Sup above Inf (both may be 20), a scale
-    // not yet closed. Bounds are compared to the hundredth.
-    static QString ControleNouvelleBande(const QString& Table, int IdLangue, double Inf, double Sup);
-    // Whether a band of that upper bound includes it: forced for the band from 20 to 20, allowed
-    // only when the band ends at 20.
-    static bool IncSupPermise(double Sup) { return MemeBorne(Sup, 20); }
-    static bool IncSupForcee(double Inf, double Sup) { return MemeBorne(Inf, 20) && MemeBorne(Sup, 20); }
-    // Only the band of the highest lower bound of its language may be deleted, so that the scale
-    // keeps starting at 0 without a gap; the message of the refusal, empty when allowed.
-    static QString ControleSuppression(const QString& Table, int Id);
-    static bool MemeBorne(double a, double b);
-
 protected:
     // The band owns its language.
     TCBandeNote(int Id, TCLangue* Langue, double Inf, double Sup, bool IncSup);

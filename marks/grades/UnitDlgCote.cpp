@@ -6,9 +6,9 @@
 #include "ObjectLists.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
-#include "UniteCBandeNote.h"
 #include "UniteCLangue.h"
 #include "UnitParametres.h"
+#include "UniteRegleBandes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,11 +42,12 @@ QString Borne(double v)
 
 void AjouterCote(const QString& Cote, int IdLangue, double Inf, double Sup, bool IncSup)
 {
-    const QString message = TCBandeNote::ControleNouvelleBande(kTable, IdLangue, Inf, Sup);
+    // Checked again inside the write: another workstation may have added a band meanwhile.
+    const QString message = RegleBandes::RefusNouvelleBande(kTable, IdLangue, Inf, Sup);
     if (!message.isEmpty()) throw Exception(message);
     const QString texte = Cote.trimmed().toUpper();
     if (texte.isEmpty()) throw Exception(QStringLiteral("Vous devez saisir la cote (abréviation)."));
-    const bool inclus = TCBandeNote::IncSupForcee(Inf, Sup) || (IncSup && TCBandeNote::IncSupPermise(Sup));
+    const bool inclus = RegleBandes::IncSupEffectif(Inf, Sup, IncSup);
     TTQDataModule::Exec(TQDataModule->SQLQuery1,
                         QStringLiteral("INSERT INTO `cotes` (`cote`, `id_langue`, `inf`, `sup`, `inc_sup`) "
                                        "VALUE(:cote, :id_langue, :inf, :sup, :inc_sup)"),
@@ -67,7 +68,7 @@ void ModifierCote(int Id, const QString& Cote)
 
 void SupprimerCote(int Id)
 {
-    const QString message = TCBandeNote::ControleSuppression(kTable, Id);
+    const QString message = RegleBandes::RefusSuppression(kTable, Id);
     if (!message.isEmpty()) throw Exception(message);
     TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM cotes WHERE id = :id"), {{QStringLiteral("id"), Id}});
 }
@@ -174,7 +175,7 @@ void TFormDlgCote::ComboBoxLangueChange()
     double inf = 0;
     if (auto* l = ItemObjectAs<TCLangue>(ComboBoxLangue, ComboBoxLangue->currentIndex())) {
         try {
-            inf = TCBandeNote::SommetBareme(kTable, l->GetId()).BorneInferieure;
+            inf = RegleBandes::BorneInferieure(kTable, l->GetId());
         } catch (const std::exception& e) {
             MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
         }
@@ -186,14 +187,18 @@ void TFormDlgCote::JvValidateEditSupChange()
 {
     const double inf = LireBorne(JvValidateEditInf->text());
     const double sup = LireBorne(JvValidateEditSup->text());
-    if (TCBandeNote::IncSupForcee(inf, sup)) {
+    switch (RegleBandes::Inclusion(inf, sup)) {
+    case RegleBandes::TInclusion::Forcee:
         CheckBox1->setEnabled(false);
         CheckBox1->setChecked(true);
-    } else if (TCBandeNote::IncSupPermise(sup)) {
+        break;
+    case RegleBandes::TInclusion::AuChoix:
         CheckBox1->setEnabled(true);
-    } else {
+        break;
+    case RegleBandes::TInclusion::Exclue:
         CheckBox1->setEnabled(false);
         CheckBox1->setChecked(false);
+        break;
     }
 }
 
@@ -210,8 +215,7 @@ void TFormDlgCote::BitBtnEnregistrerClick()
         return avertir(QStringLiteral("Vous devez indiquer une valeur correcte pour la borne supérieure (entre 0 et 20, "
                                       "séparateur décimal « %1 »).")
                            .arg(QLocale().decimalPoint()));
-    if (inf > sup || (TCBandeNote::MemeBorne(inf, sup) && !TCBandeNote::MemeBorne(sup, 20)))
-        return avertir(QStringLiteral("La borne inférieure doit être plus petite que la borne supérieure."));
+    if (const QString r = RegleBandes::RefusBornes(inf, sup); !r.isEmpty()) return avertir(r);
     const QString cote = EditCote->text().trimmed();
     if (cote.isEmpty()) return avertir(QStringLiteral("Vous devez saisir la cote (abréviation)."));
 
@@ -226,7 +230,7 @@ void TFormDlgCote::BitBtnEnregistrerClick()
     // The scale may have changed since the language was chosen (another workstation).
     QString refus;
     try {
-        refus = TCBandeNote::ControleNouvelleBande(kTable, langue->GetId(), inf, sup);
+        refus = RegleBandes::RefusNouvelleBande(kTable, langue->GetId(), inf, sup);
     } catch (const std::exception& e) {
         refus = ExceptionMessage(e);
     }

@@ -12,7 +12,7 @@ class QLineEdit;
 class QPushButton;
 
 // The writes, in the caller's transaction; the grade text is stored trimmed and in upper case.
-// A new band that breaks the rules of the scale (see TCBandeNote) raises with the rule's message.
+// A new band that breaks the rules of the scale (see RegleBandes) raises with the rule's message.
 void AjouterCote(const QString& Cote, int IdLangue, double Inf, double Sup, bool IncSup);
 void ModifierCote(int Id, const QString& Cote);
 // Raises unless the band is the top band of its language.

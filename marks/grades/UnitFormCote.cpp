@@ -8,8 +8,8 @@
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UnitDlgCote.h"
-#include "UniteCBandeNote.h"
 #include "UniteCLangue.h"
+#include "UniteRegleBandes.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -188,7 +188,7 @@ void TFormParamCote::BitBtnSupprimerClick()
     const int id = lignes_[r].Id;
     QString refus;
     try {
-        refus = TCBandeNote::ControleSuppression(QStringLiteral("cotes"), id);
+        refus = RegleBandes::RefusSuppression(QStringLiteral("cotes"), id);
     } catch (const std::exception& e) {
         refus = ExceptionMessage(e);
     }

@@ -9,8 +9,8 @@
 #include "MenuRegistry.h"
 #include "UnitDlgCote.h"
 #include "UnitFormCote.h"
-#include "UniteCBandeNote.h"
 #include "UniteCCote.h"
+#include "UniteRegleBandes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,7 +30,7 @@ QString Borne(double v)
 const QString kPlusPetite = QStringLiteral("La borne inférieure doit être plus petite que la borne supérieure.");
 const QString kBorneSup = QStringLiteral("Vous devez indiquer une valeur correcte pour la borne supérieure");
 const QString kComplet =
-    QStringLiteral("Le barème de cette langue va déjà jusqu'à 20 inclus : aucune bande ne peut y être ajoutée.");
+    QStringLiteral("Le barème de cette langue est complet : sa dernière tranche inclut déjà la note 20.");
 const QString kDepuisLeHaut = QStringLiteral("Vous devez commencer à supprimer depuis la borne supérieure.");
 } // namespace
 
@@ -156,7 +156,7 @@ TEST_F(GradeBands, BandRulesTable)
         double inf, sup;
         QString attendu;  // start of the message, empty when the band fits
     };
-    const QString decalee = QStringLiteral("La borne inférieure d'une nouvelle bande doit être");
+    const QString decalee = QStringLiteral("La borne inférieure doit être la borne supérieure de la dernière tranche");
     const std::vector<Cas> cas{
         {En, 0, 8, {}},
         {En, 0.01, 8, decalee},    // an empty scale starts at 0
@@ -168,7 +168,7 @@ TEST_F(GradeBands, BandRulesTable)
         {Fr, 20, 20, {}},
     };
     for (const Cas& c : cas) {
-        const QString m = TCBandeNote::ControleNouvelleBande(QStringLiteral("cotes"), c.langue, c.inf, c.sup);
+        const QString m = RegleBandes::RefusNouvelleBande(QStringLiteral("cotes"), c.langue, c.inf, c.sup);
         if (c.attendu.isEmpty()) EXPECT_TRUE(m.isEmpty()) << c.inf << "-" << c.sup << ": " << m.toStdString();
         else EXPECT_TRUE(m.startsWith(c.attendu)) << c.inf << "-" << c.sup << ": " << m.toStdString();
     }
@@ -241,7 +241,7 @@ TEST_F(GradeBands, OnlyTheTopBandOfALanguageCanBeDeleted)
     }
     EXPECT_EQ(DialogTest::Texts().size(), 2);
     EXPECT_EQ(Bandes(Fr), (QStringList{"C 0-10 0"}));
-    EXPECT_EQ(TCBandeNote::SommetBareme(QStringLiteral("cotes"), Fr).BorneInferieure, 10);
+    EXPECT_EQ(RegleBandes::BorneInferieure(QStringLiteral("cotes"), Fr), 10);
     EXPECT_EQ(Bandes(En).size(), 1);
 }
 
@@ -317,7 +317,7 @@ TEST_F(GradeBands, ABandAddedMeanwhileOnAnotherWorkstationMovesTheLowerBound)
     });
     form.BitBtnNouveauClick();
     ASSERT_EQ(DialogTest::Texts().size(), 1);
-    EXPECT_TRUE(DialogTest::Texts()[0].startsWith("La borne inférieure d'une nouvelle bande doit être"));
+    EXPECT_TRUE(DialogTest::Texts()[0].startsWith("La borne inférieure doit être la borne supérieure de la dernière tranche"));
     EXPECT_EQ(Bandes(Fr), QStringList{"AUTRE 0-8 0"});
 }
 
