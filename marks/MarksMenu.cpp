@@ -8,6 +8,9 @@
 #include "UnitGestionCentraliseeEvaluation.h"
 #include "UnitModificationCentraliseEvaluation.h"
 #include "UniteParametrerMatiereRattrapage.h"
+#include "UnitFormCote.h"
+#include "UnitParametreCompetences.h"
+#include "UnitTransfertCompetences.h"
 
 void RegisterMarksForms()
 {
@@ -26,4 +29,11 @@ void RegisterMarksForms()
                            [](const TMenuContext& context) { TFormConfigEvaluationBySubject::Ouvrir(context.Owner); });
     MenuRegistry::Register(QStringLiteral("Paramtrerlesmatiresdurattrapage1"),
                            [](const TMenuContext& context) { TFormParametrerMatiereRattrapage::Ouvrir(context.Owner); });
+    // Grade bands and competences.
+    MenuRegistry::Register(QStringLiteral("Paramtrerlescotes1"),
+                           [](const TMenuContext& context) { TFormParamCote::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("Paramtrerlescomptences1"),
+                           [](const TMenuContext& context) { TFormParametreCompetences::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("ransfrerleparamtragedescomptenceduneclasseversuneautre1"),
+                           [](const TMenuContext& context) { TFormTransfertCompetences::Ouvrir(context.Owner); });
 }

@@ -9,7 +9,10 @@ const QString kNonUnique = QStringLiteral("Impossible de retourner un élément 
 TCCompetences* Find(const QStringList& sql, QMap<QString, QVariant> params, const QString& typeSession, const QString& Session)
 {
     params.insert(QStringLiteral("typesession"), typeSession);
-    params.insert(QStringLiteral("session"), Session);
+    // The year's competence (typeSession "2") has no period number.
+    params.insert(QStringLiteral("session"), typeSession == QStringLiteral("2") || Session.isEmpty()
+                                                 ? QVariant(QMetaType(QMetaType::QString))
+                                                 : QVariant(Session));
     TEntityQuery q;
     TClientDataSet& d = q.Open(sql, params);
     if (!PickResultRow(d, TResultRule::Unique, kNonUnique)) return nullptr;
@@ -20,7 +23,7 @@ TCCompetences* Find(const QStringList& sql, QMap<QString, QVariant> params, cons
 
 const QString kSelect = QStringLiteral(
     "SELECT CP.id AS id_competence, CM.num AS id_classe_matiere, CM.classe, CM.matiere, CP.lib_competence");
-const QString kPeriod = QStringLiteral(" CP ON CP.id_classe_matiere = CM.num AND CP.typesession=:typesession AND `session`=:session");
+const QString kPeriod = QStringLiteral(" CP ON CP.id_classe_matiere = CM.num AND CP.typesession=:typesession AND CP.`session` <=> :session");
 } // namespace
 
 TCCompetences* TCCompetences::FindByClasseAndSubject(const QString& CodeClasse, const QString& CodeMatiere,

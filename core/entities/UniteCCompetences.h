@@ -1,5 +1,5 @@
 #pragma once
-// The competences assessed in one subject of a class for a sequence or a term (table competences).
+// The competences assessed in one subject of a class for a sequence, a term or the year (table competences).
 
 #include "ObjectLists.h"
 
@@ -23,7 +23,8 @@ public:
     QString GetLibCompetences() const { return Lib_Competence; }
     void SetLibCompetences(const QString& v) { Lib_Competence = v; }
 
-    // typeSession "0" for a sequence, "1" for a term; Session the period number. Nothing when no
+    // typeSession "0" for a sequence, "1" for a term, "2" for the year; Session the period number
+    // (ignored for the year). Nothing when no
     // row matches; raises "Impossible de retourner un élément unique." when several do.
     static TCCompetences* FindByClasseAndSubject(const QString& CodeClasse, const QString& CodeMatiere,
                                                  const QString& typeSession, const QString& Session, const QString& Annee);

@@ -48,6 +48,8 @@ bool IncSupEffectif(double Inf, double Sup, bool Choix)
 
 QString RefusBornes(double Inf, double Sup)
 {
+    if (!(Inf >= 0 && Inf <= 20)) return QStringLiteral("Vous devez indiquer une valeur correcte pour la borne inférieure.");
+    if (!(Sup >= 0 && Sup <= 20)) return QStringLiteral("Vous devez indiquer une valeur correcte pour la borne supérieure.");
     const qint64 inf = Centiemes(Inf), sup = Centiemes(Sup);
     if (inf > sup || (inf == sup && sup != 2000))
         return QStringLiteral("La borne inférieure doit être plus petite que la borne supérieure.");

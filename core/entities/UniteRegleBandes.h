@@ -18,7 +18,7 @@ TInclusion Inclusion(double Inf, double Sup);
 // The inclusion stored for the band: forced or excluded by the bounds, else the user's choice.
 bool IncSupEffectif(double Inf, double Sup, bool Choix);
 
-// The refusal of the bounds alone (empty when they are well ordered).
+// The refusal of the bounds alone (empty when both lie within 0..20 and are well ordered).
 QString RefusBornes(double Inf, double Sup);
 
 // The reads below run on the school-year connection; Table is "appreciations" or "cotes".

@@ -102,10 +102,12 @@ TEST(MenuRegistryTest, ListsTheItemsWhoseFormsAreBuilt)
         "MenuFichierPersonnelFonction", "Modifier1", "Modifierlesparamtres1",
         "NotesCalculerMoyennesParClasseMenuItem", "NotesCalculerNotesSequentiellesMenuItem", "ParGrade1",
         "ParametresGlobauxMenuItem", "ParametresMatiereBulletinParClasseMenuItem", "ParametresParNiveauMenuItem",
-        "ParamtrerLesClassesMenuItem", "Paramtrerlesmatiresdurattrapage1", "ParamtresCentraliss1",
+        "ParamtrerLesClassesMenuItem", "Paramtrerlescomptences1", "Paramtrerlescotes1",
+        "Paramtrerlesmatiresdurattrapage1", "ParamtresCentraliss1",
         "ParamtrespropresTALVENReport1", "Pardpartement1", "Parfonction1", "Parmatire1",
         "Reconduireleparamtragedesmatiresdubulletindneclasseversuneautre1", "Salle1",
-        "ScolariteEleveChargerLesPhotosMenuItem", "Sections1", "ouslepersonnel1"};
+        "ScolariteEleveChargerLesPhotosMenuItem", "Sections1", "ouslepersonnel1",
+        "ransfrerleparamtragedescomptenceduneclasseversuneautre1"};
     EXPECT_EQ(registered.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
     // Every registration names an item of the tree that has a handler of the registry, except the
     // forms that other forms open.

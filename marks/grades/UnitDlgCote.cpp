@@ -1,0 +1,248 @@
+#include "UnitDlgCote.h"
+
+#include "Dialogs.h"
+#include "JournalU.h"
+#include "LoginState.h"
+#include "ObjectLists.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+#include "UniteCLangue.h"
+#include "UnitParametres.h"
+#include "UniteRegleBandes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+const QString kTable = QStringLiteral("cotes");
+
+// A bound typed with the workstation's decimal separator (or "." / ","), rounded to the hundredth;
+// NaN when the text is not a number.
+double LireBorne(const QString& texte)
+{
+    bool ok = false;
+    double v = QLocale().toDouble(texte.trimmed(), &ok);
+    if (!ok) v = QLocale::c().toDouble(TParametre::NormalizeReal(texte), &ok);
+    return ok ? std::round(v * 100) / 100 : std::nan("");
+}
+
+QString Borne(double v)
+{
+    return QLocale().toString(v, 'f', 2);
+}
+} // namespace
+
+void AjouterCote(const QString& Cote, int IdLangue, double Inf, double Sup, bool IncSup)
+{
+    // Checked again inside the write: another workstation may have added a band meanwhile.
+    const QString message = RegleBandes::RefusNouvelleBande(kTable, IdLangue, Inf, Sup);
+    if (!message.isEmpty()) throw Exception(message);
+    const QString texte = Cote.trimmed().toUpper();
+    if (texte.isEmpty()) throw Exception(QStringLiteral("Vous devez saisir la cote (abréviation)."));
+    const bool inclus = RegleBandes::IncSupEffectif(Inf, Sup, IncSup);
+    TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                        QStringLiteral("INSERT INTO `cotes` (`cote`, `id_langue`, `inf`, `sup`, `inc_sup`) "
+                                       "VALUE(:cote, :id_langue, :inf, :sup, :inc_sup)"),
+                        {{QStringLiteral("cote"), texte},
+                         {QStringLiteral("id_langue"), IdLangue},
+                         {QStringLiteral("inf"), Inf},
+                         {QStringLiteral("sup"), Sup},
+                         {QStringLiteral("inc_sup"), inclus ? QStringLiteral("1") : QStringLiteral("0")}});
+}
+
+void ModifierCote(int Id, const QString& Cote)
+{
+    const QString texte = Cote.trimmed().toUpper();
+    if (texte.isEmpty()) throw Exception(QStringLiteral("Vous devez saisir la cote (abréviation)."));
+    TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("UPDATE `cotes` SET cote = :cote WHERE id = :id"),
+                        {{QStringLiteral("cote"), texte}, {QStringLiteral("id"), Id}});
+}
+
+void SupprimerCote(int Id)
+{
+    const QString message = RegleBandes::RefusSuppression(kTable, Id);
+    if (!message.isEmpty()) throw Exception(message);
+    TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM cotes WHERE id = :id"), {{QStringLiteral("id"), Id}});
+}
+
+TFormDlgCote::TFormDlgCote(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FormDlgCote"));
+    setWindowTitle(QStringLiteral("Cote"));
+    ComboBoxLangue = new QComboBox(this);
+    ComboBoxLangue->setObjectName(QStringLiteral("ComboBoxLangue"));
+    EditCote = new QLineEdit(this);
+    EditCote->setObjectName(QStringLiteral("EditCote"));
+    EditCote->setMaxLength(10);
+    JvValidateEditInf = new QLineEdit(this);
+    JvValidateEditInf->setObjectName(QStringLiteral("JvValidateEditInf"));
+    JvValidateEditInf->setReadOnly(true);
+    JvValidateEditSup = new QLineEdit(this);
+    JvValidateEditSup->setObjectName(QStringLiteral("JvValidateEditSup"));
+    JvValidateEditSup->setToolTip(QStringLiteral("Entre 0 et 20, séparateur décimal « %1 »").arg(QLocale().decimalPoint()));
+    CheckBox1 = new QCheckBox(QStringLiteral("Inclure la borne supérieure"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setEnabled(false);
+    BitBtnEnregistrer = new QPushButton(QStringLiteral("&Enregistrer"), this);
+    BitBtnEnregistrer->setObjectName(QStringLiteral("BitBtnEnregistrer"));
+    BitBtnFermer = new QPushButton(QStringLiteral("&Fermer"), this);
+    BitBtnFermer->setObjectName(QStringLiteral("BitBtnFermer"));
+
+    auto* f = new QFormLayout;
+    f->addRow(QStringLiteral("Langue : "), ComboBoxLangue);
+    f->addRow(QStringLiteral("Cote : "), EditCote);
+    auto* bornes = new QHBoxLayout;
+    bornes->addWidget(new QLabel(QStringLiteral("Entre :"), this));
+    bornes->addWidget(JvValidateEditInf);
+    bornes->addWidget(new QLabel(QStringLiteral("Et : "), this));
+    bornes->addWidget(JvValidateEditSup);
+    f->addRow(bornes);
+    f->addRow(CheckBox1);
+    auto* boutons = new QHBoxLayout;
+    boutons->addStretch();
+    boutons->addWidget(BitBtnEnregistrer);
+    boutons->addWidget(BitBtnFermer);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(f);
+    v->addLayout(boutons);
+    Reinitialiser();
+
+    connect(EditCote, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (t != t.toUpper()) {
+            const int pos = EditCote->cursorPosition();
+            EditCote->setText(t.toUpper());
+            EditCote->setCursorPosition(pos);
+        }
+    });
+    connect(ComboBoxLangue, &QComboBox::currentIndexChanged, this, &TFormDlgCote::ComboBoxLangueChange);
+    connect(JvValidateEditSup, &QLineEdit::textChanged, this, &TFormDlgCote::JvValidateEditSupChange);
+    connect(JvValidateEditInf, &QLineEdit::textChanged, this, &TFormDlgCote::JvValidateEditSupChange);
+    connect(BitBtnEnregistrer, &QPushButton::clicked, this, &TFormDlgCote::BitBtnEnregistrerClick);
+    connect(BitBtnFermer, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TFormDlgCote::~TFormDlgCote()
+{
+    TCLangue::FreeComboboxLangue(ComboBoxLangue);
+}
+
+void TFormDlgCote::ChargerLangues()
+{
+    const QSignalBlocker b(ComboBoxLangue);
+    TCLangue::FreeComboboxLangue(ComboBoxLangue);
+    TCLangue::LoadComboboxLangue(ComboBoxLangue, Session().Annee);
+    ComboBoxLangue->setCurrentIndex(-1);
+}
+
+void TFormDlgCote::AfficherBande(int IdBande, const QString& LibelleLangue, const QString& Cote, double Inf, double Sup)
+{
+    Edit = true;
+    Id = IdBande;
+    {
+        const QSignalBlocker b(ComboBoxLangue);
+        ComboBoxLangue->setCurrentIndex(ComboBoxLangue->findText(LibelleLangue, Qt::MatchExactly));
+    }
+    EditCote->setText(Cote);
+    JvValidateEditInf->setText(Borne(Inf));
+    JvValidateEditSup->setText(Borne(Sup));
+    ComboBoxLangue->setEnabled(false);
+    JvValidateEditInf->setEnabled(false);
+    JvValidateEditSup->setEnabled(false);
+}
+
+void TFormDlgCote::Reinitialiser()
+{
+    {
+        const QSignalBlocker b(ComboBoxLangue);
+        ComboBoxLangue->setCurrentIndex(-1);
+    }
+    EditCote->clear();
+    JvValidateEditInf->setText(Borne(0));
+    JvValidateEditSup->setText(Borne(0));
+}
+
+void TFormDlgCote::ComboBoxLangueChange()
+{
+    if (Edit) return;  // a stored band keeps its bounds
+    double inf = 0;
+    if (auto* l = ItemObjectAs<TCLangue>(ComboBoxLangue, ComboBoxLangue->currentIndex())) {
+        try {
+            inf = RegleBandes::BorneInferieure(kTable, l->GetId());
+        } catch (const std::exception& e) {
+            MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        }
+    }
+    JvValidateEditInf->setText(Borne(inf));
+}
+
+void TFormDlgCote::JvValidateEditSupChange()
+{
+    const double inf = LireBorne(JvValidateEditInf->text());
+    const double sup = LireBorne(JvValidateEditSup->text());
+    switch (RegleBandes::Inclusion(inf, sup)) {
+    case RegleBandes::TInclusion::Forcee:
+        CheckBox1->setEnabled(false);
+        CheckBox1->setChecked(true);
+        break;
+    case RegleBandes::TInclusion::AuChoix:
+        CheckBox1->setEnabled(true);
+        break;
+    case RegleBandes::TInclusion::Exclue:
+        CheckBox1->setEnabled(false);
+        CheckBox1->setChecked(false);
+        break;
+    }
+}
+
+void TFormDlgCote::BitBtnEnregistrerClick()
+{
+    auto avertir = [](const QString& texte) { MessageDlg(texte, TMsgDlgType::mtWarning, mbOK); };
+    auto* langue = ItemObjectAs<TCLangue>(ComboBoxLangue, ComboBoxLangue->currentIndex());
+    if (!langue) return avertir(QStringLiteral("Vous devez choisir une langue."));
+    const double inf = LireBorne(JvValidateEditInf->text());
+    const double sup = LireBorne(JvValidateEditSup->text());
+    if (!(inf >= 0 && inf <= 20))
+        return avertir(QStringLiteral("Vous devez indiquer une valeur correcte pour la borne inférieure."));
+    if (!(sup >= 0 && sup <= 20))
+        return avertir(QStringLiteral("Vous devez indiquer une valeur correcte pour la borne supérieure (entre 0 et 20, "
+                                      "séparateur décimal « %1 »).")
+                           .arg(QLocale().decimalPoint()));
+    if (const QString r = RegleBandes::RefusBornes(inf, sup); !r.isEmpty()) return avertir(r);
+    const QString cote = EditCote->text().trimmed();
+    if (cote.isEmpty()) return avertir(QStringLiteral("Vous devez saisir la cote (abréviation)."));
+
+    if (Edit) {
+        const int id = Id;
+        if (EcrireEnTransaction([&] { ModifierCote(id, cote); }, {}, false,
+                                QStringLiteral("Une erreur est survenue lors de la modification d'une cote.\r\n")))
+            emit Enregistre();
+        accept();
+        return;
+    }
+    // The scale may have changed since the language was chosen (another workstation).
+    QString refus;
+    try {
+        refus = RegleBandes::RefusNouvelleBande(kTable, langue->GetId(), inf, sup);
+    } catch (const std::exception& e) {
+        refus = ExceptionMessage(e);
+    }
+    if (!refus.isEmpty()) {
+        avertir(refus);
+        ComboBoxLangueChange();
+        return;
+    }
+    const int idLangue = langue->GetId();
+    const bool inclus = CheckBox1->isChecked();
+    if (EcrireEnTransaction([&] { AjouterCote(cote, idLangue, inf, sup, inclus); }, {}, false,
+                            QStringLiteral("Une erreur est survenue lors de l'enregistrement d'une cote.\r\n")))
+        emit Enregistre();
+    Reinitialiser();
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The dialog that adds a band to the grade-letter scale of a language, or changes the grade text of
+// a stored band. A new band starts where the scale of its language ends (0 for the first one); the
+// user gives its upper bound and its grade text. The bounds and language of a stored band never
+// change. Nothing here writes a journal row.
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+// The writes, in the caller's transaction; the grade text is stored trimmed and in upper case.
+// A new band that breaks the rules of the scale (see RegleBandes) raises with the rule's message.
+void AjouterCote(const QString& Cote, int IdLangue, double Inf, double Sup, bool IncSup);
+void ModifierCote(int Id, const QString& Cote);
+// Raises unless the band is the top band of its language.
+void SupprimerCote(int Id);
+
+class TFormDlgCote : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormDlgCote(QWidget* owner = nullptr);
+    ~TFormDlgCote() override;
+
+    QComboBox* ComboBoxLangue;
+    QLineEdit* EditCote;
+    QLineEdit* JvValidateEditInf;  // read-only: set from the scale of the language
+    QLineEdit* JvValidateEditSup;
+    QCheckBox* CheckBox1;          // "Inclure la borne supérieure"
+    QPushButton* BitBtnEnregistrer;
+    QPushButton* BitBtnFermer;
+
+    bool Edit = false;  // true: changes the grade text of band Id
+    int Id = 0;
+
+    // Fills the language list for the school year of the login, none selected.
+    void ChargerLangues();
+    // Shows a stored band for a change of its grade text: language and bounds shown, locked.
+    void AfficherBande(int Id, const QString& LibelleLangue, const QString& Cote, double Inf, double Sup);
+
+    void ComboBoxLangueChange();
+    void JvValidateEditSupChange();
+    void BitBtnEnregistrerClick();
+
+signals:
+    // A band was stored: the list that opened the dialog refreshes itself.
+    void Enregistre();
+
+private:
+    void Reinitialiser();
+};
