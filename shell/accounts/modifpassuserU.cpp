@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-const QString MessageMotDePasseTropCourt = QStringLiteral("Le mot de passe doit contenir au moin six (06) caractères.");
+const QString MessageMotDePasseTropCourt = QStringLiteral("Le mot de passe doit contenir au moins six (06) caractères.");
 const QString MessageConfirmationIncorrecte = QStringLiteral("La confirmation du mot de passe est incorrecte.");
 const QString DomaineAdministration = QStringLiteral("Administration de la Base de donnees");
 

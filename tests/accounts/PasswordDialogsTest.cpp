@@ -14,7 +14,7 @@
 #include <functional>
 
 namespace {
-const QString kCourt = QStringLiteral("Le mot de passe doit contenir au moin six (06) caractères.");
+const QString kCourt = QStringLiteral("Le mot de passe doit contenir au moins six (06) caractères.");
 const QString kConfirmation = QStringLiteral("La confirmation du mot de passe est incorrecte.");
 const QString kMatricule = QStringLiteral("BV saisir un mot de passe différent de votre matricule.");
 } // namespace
