@@ -11,7 +11,7 @@ struct TFilter {
     QStringList Conditions;
     QMap<QString, QVariant> Params;
     bool SectionJoin = false;
-    QString Order = QStringLiteral("ORDER BY `N`.`ordre` ASC");
+    QString Order = QStringLiteral("ORDER BY `N`.`ordre` ASC, `C`.`code` ASC");
     bool CodeInText = false;
 
     void Add(const QString& condition) { Conditions << condition; }
@@ -170,7 +170,6 @@ void TCClasse::LoadComboboxClasseByIdSalle(QComboBox* Combobox, const QString& A
     f.Add(QStringLiteral("`C`.`code` IN (SELECT DISTINCT `CL`.`code_classe` FROM ") +
           YearTable(Annee, QStringLiteral("classe_lecon")) + QStringLiteral(" `CL` WHERE `CL`.`id_salle` = :id_salle)"));
     f.Params.insert(QStringLiteral("id_salle"), IdSalle);
-    f.Order = QStringLiteral("ORDER BY `N`.`ordre` ASC, C.code ASC");
     LoadClasses(Combobox, Annee, WithAllOption, f);
 }
 
