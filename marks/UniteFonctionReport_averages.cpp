@@ -261,7 +261,8 @@ bool CalculMoyenneEleve(const QString& Annee, const QString& CodeClasse, const Q
 }
 
 bool CalculMoyenneAllStudentsInClasse(const QString& Annee, int TypeMoyenne, int Periode, const QString& CodeClasse,
-                                      bool EnRegleUniquement, QString& Message)
+                                      bool EnRegleUniquement, QString& Message, const TProgressionCalcul& Progression,
+                                      int* NombreEleves)
 {
     if (Annee.isEmpty()) throw Exception(QStringLiteral("Vous devez passer l'annéée scolaire."));
     try {
@@ -281,12 +282,16 @@ bool CalculMoyenneAllStudentsInClasse(const QString& Annee, int TypeMoyenne, int
         if (EnRegleUniquement) sql << QStringLiteral("AND E.en_regle = '1'");
         TClientDataSet& d = q.Open(sql, {{QStringLiteral("classe"), CodeClasse}});
         QStringList echecs;
+        const int total = d.RecordCount();
+        int faits = 0;
+        if (NombreEleves) *NombreEleves = total;
         for (d.First(); !d.Eof(); d.Next()) {
             const QString mat = d.FieldByName(QStringLiteral("mat")).AsString();
             QString raison;
             if (!CalculMoyenneEleve(Annee, CodeClasse, mat, methode, TypeMoyenne, Periode, nbMin, minCoefficient, raison))
                 echecs << mat + QStringLiteral("-- ") + d.FieldByName(QStringLiteral("nom")).AsString() + QLatin1Char(' ') +
                               d.FieldByName(QStringLiteral("pnom")).AsString() + raison;
+            if (Progression) Progression(++faits, total);
         }
         Message = echecs.join(QStringLiteral("\r\n"));
         return Message.isEmpty();

@@ -185,11 +185,12 @@ TProgression::~TProgression()
     if (dialog_) dialog_->close();
 }
 
-void TProgression::Etape(int faites, const QString& texte)
+void TProgression::Etape(int faites, int total, const QString& texte)
 {
     TestState& s = State();
     if (index_ >= 0) {
         if (index_ < int(s.progressions.size())) {
+            s.progressions[size_t(index_)].total = total;
             s.progressions[size_t(index_)].done.push_back(faites);
             s.progressions[size_t(index_)].texts << texte;
         }
@@ -197,6 +198,7 @@ void TProgression::Etape(int faites, const QString& texte)
     }
     if (!dialog_) return;
     if (!texte.isEmpty()) dialog_->setLabelText(texte);
+    if (total > 0 && total != dialog_->maximum()) dialog_->setMaximum(total);
     dialog_->setValue(qMin(faites, dialog_->maximum()));
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -68,8 +68,8 @@ public:
     ~TProgression();
     TProgression(const TProgression&) = delete;
     TProgression& operator=(const TProgression&) = delete;
-    // faites steps of the total are done; texte (when given) says what is under way.
-    void Etape(int faites, const QString& texte = QString());
+    // faites steps of total are done; texte (when given) says what is under way.
+    void Etape(int faites, int total, const QString& texte = QString());
 
 private:
     std::unique_ptr<QProgressDialog> dialog_;
@@ -113,8 +113,8 @@ QStringList FormsShown();
 // The captions of the file and folder pickers opened since the last Reset, in order.
 QStringList PathCaptions();
 
-// The progress windows opened since the last Reset: title, total, the steps given (done counts and
-// texts), and whether the window was closed.
+// The progress windows opened since the last Reset: title, last total, the steps given (done
+// counts and texts), and whether the window was closed.
 struct Progress {
     QString title;
     int total = 0;
