@@ -23,7 +23,7 @@ TCalCulNoteSeq::TCalCulNoteSeq(QWidget* owner) : TCalculForm(owner)
     ComboBoxSequence->setCurrentIndex(0);
     BitBtn1 = Named(new QPushButton(QStringLiteral("&Calculer"), this), "BitBtn1");
     BitBtn2 = Named(new QPushButton(QStringLiteral("Fermer"), this), "BitBtn2");
-    CheckBoxElevesEnRegle = Named(new QCheckBox(QStringLiteral("Elèves en règle uniquement"), this), "CheckBoxElevesEnRegle");
+    CheckBoxElevesEnRegle = Named(new QCheckBox(QStringLiteral("Élèves en règle uniquement"), this), "CheckBoxElevesEnRegle");
     CheckBoxElevesEnRegle->setChecked(true);
 
     auto* grid = new QGridLayout(this);

@@ -20,7 +20,7 @@
 TCalculMoyenne::TCalculMoyenne(QWidget* owner) : TCalculForm(owner)
 {
     setObjectName(QStringLiteral("CalculMoyenne"));
-    RadioGroup1 = Named(new QGroupBox(QStringLiteral("Type de Moyenne"), this), "RadioGroup1");
+    RadioGroup1 = Named(new QGroupBox(QStringLiteral("Type de moyenne"), this), "RadioGroup1");
     RadioGroup1Items = new QButtonGroup(this);
     auto* row = new QHBoxLayout(RadioGroup1);
     int i = 0;
@@ -34,7 +34,7 @@ TCalculMoyenne::TCalculMoyenne(QWidget* owner) : TCalculForm(owner)
     ComboBoxClasse = Named(new QComboBox(this), "ComboBoxClasse");
     Label2 = Named(new QLabel(QStringLiteral("Séquence :"), this), "Label2");
     ComboBoxSequence = Named(new QComboBox(this), "ComboBoxSequence");
-    CheckBoxElevesEnRegle = Named(new QCheckBox(QStringLiteral("Elèves en règle uniquement"), this), "CheckBoxElevesEnRegle");
+    CheckBoxElevesEnRegle = Named(new QCheckBox(QStringLiteral("Élèves en règle uniquement"), this), "CheckBoxElevesEnRegle");
     CheckBoxElevesEnRegle->setChecked(true);
     BitBtn1 = Named(new QPushButton(QStringLiteral("&Calculer"), this), "BitBtn1");
     BitBtn2 = Named(new QPushButton(QStringLiteral("&Fermer"), this), "BitBtn2");

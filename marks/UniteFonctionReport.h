@@ -42,7 +42,7 @@ enum TTypeMoyenne : int { MOYENNE_SEQUENTIELLE = 0, MOYENNE_TRIMESTRIELLE = 1, M
 
 // The periods "1" to "7" (7 the make-up session), one more "7" when Flag is 1; first selected.
 void FillComboboxSessions(QComboBox* Combobox, quint8 Flag);
-// "Toutes les Dérogations" first when AvecToutes, then the first N derogation types; first selected.
+// "Toutes les dérogations" first when AvecToutes, then the first N derogation types; first selected.
 void FillComboboxTypesDerogation(QComboBox* Combobox, int N, bool AvecToutes);
 // The minimum payment of the class's level (0 for none).
 double CalculVersementMin(const QString& CodeClasse);
@@ -98,7 +98,7 @@ void CreateViewNotesTrimestrielles(const QString& Annee, const QString& Trimestr
                                    const QString& CodeMatiere, const QString& MatEnseignant, const QString& Suffixe);
 void DropViewNotesTrimestrielles(const QString& Suffixe);
 // The statement behind the term view (also read directly, inside transactions, by the averages).
-// Matricule restricts it to one student when not empty. Raises "Trimestre non définie." for a
+// Matricule restricts it to one student when not empty. Raises "Trimestre non défini." for a
 // wrong index.
 QString SelectNotesTrimestrielles(const QString& Annee, const QString& Trimestre, const QString& CodeClasse,
                                   const QString& CodeMatiere, const QString& MatEnseignant,

@@ -172,7 +172,7 @@ double MoyenneAnnee(const QString& annee, const QString& classe, const QString& 
     if (methode == METHODE_MOYENNE_TRIM) {
         p = LirePeriodes(annee, "moyenne_trim", "trimestre", classe, matricule, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
         if (p.nb != 3) {
-            message = QStringLiteral("Toutes les moyennes trimestrielle de l'élève ayant pour matricule ") + matricule +
+            message = QStringLiteral("Toutes les moyennes trimestrielles de l'élève ayant pour matricule ") + matricule +
                       QStringLiteral(" n'ont pas encore été calculées");
             return NAN;
         }
@@ -264,7 +264,7 @@ bool CalculMoyenneAllStudentsInClasse(const QString& Annee, int TypeMoyenne, int
                                       bool EnRegleUniquement, QString& Message, const TProgressionCalcul& Progression,
                                       int* NombreEleves)
 {
-    if (Annee.isEmpty()) throw Exception(QStringLiteral("Vous devez passer l'annéée scolaire."));
+    if (Annee.isEmpty()) throw Exception(QStringLiteral("Vous devez passer l'année scolaire."));
     try {
         const double minCoefficient = MinCoefficientClasse(CodeClasse);
         QString methode;
@@ -305,7 +305,7 @@ void UpdateMoyenneStudentsInClass(const QString& Annee, const QString& CodeClass
 {
     if (Annee.isEmpty()) {
         TQDataModule->RollbackTransaction();
-        throw Exception(QStringLiteral("Vous devez passer l'annéée scolaire."));
+        throw Exception(QStringLiteral("Vous devez passer l'année scolaire."));
     }
     try {
         if (!MoyennesExistent(Annee, MOYENNE_SEQUENTIELLE, CodeClasse, Sequence)) return;

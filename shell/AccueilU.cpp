@@ -563,7 +563,7 @@ void TAccueil::Aide2Click()
         return;
     }
     if (!OpenDocument(manual))
-        MessageDlg(QStringLiteral("Echec : Une erreur est survenue pendant l'opération."), TMsgDlgType::mtError, mbOK);
+        MessageDlg(QStringLiteral("Échec : une erreur est survenue pendant l'opération."), TMsgDlgType::mtError, mbOK);
 }
 
 void TAccueil::Calculatrice1Click()

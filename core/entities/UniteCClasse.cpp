@@ -48,10 +48,10 @@ TCClasse* BuildClasse(TDataSet& d)
 void LoadClasses(QComboBox* Combobox, const QString& Annee, bool WithAllOption, const TFilter& f)
 {
     if (!Combobox) throw Exception(QStringLiteral("Impossible de charger un composant null."));
-    CheckNotBlank(Annee, QStringLiteral("Vous devez passer l'annéée scolaire."));
+    CheckNotBlank(Annee, QStringLiteral("Vous devez passer l'année scolaire."));
     FreeComboboxObjects(Combobox);
     if (WithAllOption) {
-        const QString all = QStringLiteral("Toute les classes");
+        const QString all = QStringLiteral("Toutes les classes");
         AddItemObject(Combobox, all, new TCClasse(0, nullptr, all, all, -1, nullptr, nullptr, -1, nullptr));
     }
     auto t = [&Annee](const char* table) { return YearTable(Annee, QString::fromLatin1(table)); };

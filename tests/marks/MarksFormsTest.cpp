@@ -180,7 +180,7 @@ TEST_F(MarksForms, PeriodAndDerogationLists)
     EXPECT_EQ(items, TypesDerogation);
     FillComboboxTypesDerogation(&combo, 2, true);
     EXPECT_EQ(combo.count(), 3);
-    EXPECT_EQ(combo.itemText(0), "Toutes les Dérogations");
+    EXPECT_EQ(combo.itemText(0), "Toutes les dérogations");
     EXPECT_EQ(combo.itemText(2), "Classement séquentiel");
 }
 

@@ -47,7 +47,7 @@ TEST_F(MenuOuvertureTest, ClassAndLevelListsFollowTheUser)
     EXPECT_EQ(Items(liste).size(), 4);
     EXPECT_EQ(liste.currentIndex(), 0);
     Classes(&liste, true, -1);
-    EXPECT_EQ(Items(liste).value(0), QStringLiteral("Toute les classes"));
+    EXPECT_EQ(Items(liste).value(0), QStringLiteral("Toutes les classes"));
     EXPECT_EQ(liste.count(), 5);
     EXPECT_EQ(liste.currentIndex(), -1);
     ClassesDuNiveau(&liste, QStringLiteral("6E"));
