@@ -20,7 +20,7 @@ namespace {
 constexpr double kLargeur = 190;
 constexpr double kLigne = 5;
 const QVector<TColonneListe> kColonnes = {
-    {"N°", 44}, {"Code", 65}, {"Libellé", 206}, {"Niveau", 80}, {"Effectif", 163}, {"Elèves En Règle", 163},
+    {"N°", 44}, {"Code", 65}, {"Libellé", 206}, {"Niveau", 80}, {"Effectif", 163}, {"Élèves en règle", 163},
 };
 } // namespace
 

@@ -186,6 +186,9 @@ TEST_F(RightsEditor, EveryLabelShowsWholeAtTheDefaultSize)
     EXPECT_TRUE(coupees.isEmpty()) << coupees.join(" | ").toStdString();
     EXPECT_GE(f.width(), 596);
     EXPECT_GE(f.height(), 519);
+    // and it still fits a 1024 x 768 screen
+    EXPECT_LE(f.width(), 1000) << f.width();
+    EXPECT_LE(f.height(), 700) << f.height();
     f.hide();
 }
 
