@@ -345,7 +345,7 @@ void ShapeUtilisateur(Shape& m, const TLoginState& s)
                  "DisciplineImprimerElevesTradiuitsAuCDMenuItem"}));
     m.Set("DisciplineMenuItem", m.Any({"DisciplineAbsenceEleveMenuItem", "DisciplineSanctionMenuItem", "DisciplineImprimerMenuItem"}));
 
-    // Etats && Impressions, Fin d'année
+    // États && impressions, Fin d'année
     m.Set("EtatEtImpressionBulletinMenuItem", has(NOTE_IMPRESSION_BULLETIN));
     m.Set("EtaEtImpressionPVTrimestrielMenuItem", has(NOTE_IMPRESSION_PV));
     m.Set("Dcisionduconseildeclasse1", has(NOTE_IMPRESSION_DECISIONS_CONSEILS_DE_CLASSE));
