@@ -10,6 +10,7 @@
 #include "TQDataModuleU.h"
 #include "StructureMenu.h"
 #include "StudentsMenu.h"
+#include "System.h"
 #include "ReportCardsMenu.h"
 #include "MinutesMenu.h"
 #include "DisciplineMenu.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    // Qt's own dialogs (folder chooser, print set-up) speak French like the rest of the program.
+    InstallQtFrenchTranslations(app);
     QApplication::setApplicationName(QStringLiteral("TALVEN Duruzi 2019"));
     QApplication::setApplicationDisplayName(QStringLiteral("TALVEN Duruzi 2019"));
     QApplication::setQuitOnLastWindowClosed(false);

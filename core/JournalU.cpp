@@ -256,19 +256,21 @@ QString TJournal::GetJournalSQL() const
     if (CheckBox5->isChecked()) sql += QStringLiteral(" AND (heure BETWEEN :hdebut AND :hfin)");
     sql += QStringLiteral(" AND (LOWER(libelle) LIKE :contenant_bas OR libelle LIKE :contenant)");
 
+    // Rows of one minute keep the order they were written in (their number): newest first in the
+    // default order, oldest first under a column's order.
     static const QMap<QString, QString> tieBreaks{
-        {QStringLiteral("utilisateur"), QStringLiteral(", date ASC, heure ASC")},
-        {QStringLiteral("date"), QStringLiteral(", heure ASC, utilisateur ASC")},
-        {QStringLiteral("heure"), QStringLiteral(", date ASC, utilisateur ASC")},
-        {QStringLiteral("poste"), QStringLiteral(", date ASC, utilisateur ASC")},
-        {QStringLiteral("domaine"), QStringLiteral(", date ASC, utilisateur ASC")},
-        {QStringLiteral("operation"), QStringLiteral(", date ASC, utilisateur ASC")},
+        {QStringLiteral("utilisateur"), QStringLiteral(", date ASC, heure ASC, numero ASC")},
+        {QStringLiteral("date"), QStringLiteral(", heure ASC, numero ASC")},
+        {QStringLiteral("heure"), QStringLiteral(", date ASC, numero ASC")},
+        {QStringLiteral("poste"), QStringLiteral(", date ASC, heure ASC, numero ASC")},
+        {QStringLiteral("domaine"), QStringLiteral(", date ASC, heure ASC, numero ASC")},
+        {QStringLiteral("operation"), QStringLiteral(", date ASC, heure ASC, numero ASC")},
     };
     const auto tie = tieBreaks.constFind(Trich);
     if (tie != tieBreaks.cend() && (Trisens == QLatin1String("ASC") || Trisens == QLatin1String("DESC")))
         sql += QLatin1Char(' ') + ClauseTri(Trich, Trisens, tie.value());
     else
-        sql += QStringLiteral(" ORDER BY date DESC, heure DESC, utilisateur ASC");
+        sql += QStringLiteral(" ORDER BY date DESC, heure DESC, numero DESC");
     return sql;
 }
 

@@ -61,7 +61,7 @@ void Legende(QWidget* form, const QString& texte);
 // and, with a code, the user holds it.
 bool ActionPermise(const QString& code = QString());
 
-// Every class (without the entry "Toute les classes" unless asked).
+// Every class (without the entry "Toutes les classes" unless asked).
 void Classes(QComboBox* liste, bool avecTout = false, int index = 0);
 // The classes of a level.
 void ClassesDuNiveau(QComboBox* liste, const QString& codeNiveau, int index = 0);

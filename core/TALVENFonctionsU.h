@@ -188,7 +188,7 @@ bool MatriculeNationnalAlreadyUsed(const QString& Matricule, const QString& Matr
 // Age in whole calendar years: the server's year minus the year of birth.
 int GetAge(const QDate& DateNaissance);
 // Checks the age against age_min and age_max of the configuration (both included); Message gets
-// "Elève trop jeune" or "Elève trop vieux" on refusal, the empty text otherwise. An empty bound sets
+// "Élève trop jeune" or "Élève trop vieux" on refusal, the empty text otherwise. An empty bound sets
 // no limit.
 bool CheckAgeEleve(const QDate& DateNaissance, QString& Message);
 // Sets the stored head count of each class to its number of students not excluded. Runs inside

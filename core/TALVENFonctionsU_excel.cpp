@@ -15,7 +15,7 @@ namespace {
 QString ChooseExportPath(const QString& NomFichier)
 {
     const QString folder = SelectDirectory(QStringLiteral("Exporter vers le répertoire"), QString());
-    if (folder.isEmpty()) throw Exception(QStringLiteral("Impossible d'ouvrir le repertoire"));
+    if (folder.isEmpty()) throw Exception(QStringLiteral("Impossible d'ouvrir le répertoire"));
     // The name stays in the chosen folder: a separator in it (from a class code) is not a path.
     QString name = NomFichier;
     for (QChar& ch : name)

@@ -35,11 +35,11 @@ bool CheckAgeEleve(const QDate& DateNaissance, QString& Message)
         const TField min = d.FieldByName(QStringLiteral("age_min"));
         const TField max = d.FieldByName(QStringLiteral("age_max"));
         if (!min.IsNull() && age < min.AsInteger()) {
-            Message = QStringLiteral("Elève trop jeune");
+            Message = QStringLiteral("Élève trop jeune");
             return false;
         }
         if (!max.IsNull() && age > max.AsInteger()) {
-            Message = QStringLiteral("Elève trop vieux");
+            Message = QStringLiteral("Élève trop vieux");
             return false;
         }
         return true;

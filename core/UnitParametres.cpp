@@ -15,7 +15,7 @@ const QString kIM = QStringLiteral("IM");
 // The back-quoted year database of a school-year code; raises for an empty code.
 QString QuotedYearDatabase(const QString& annee)
 {
-    if (annee.trimmed().isEmpty()) throw Exception(QStringLiteral("Vous devez passer l'annéée scolaire."));
+    if (annee.trimmed().isEmpty()) throw Exception(QStringLiteral("Vous devez passer l'année scolaire."));
     return QuoteIdentifier(YearDatabaseName(annee.trimmed()));
 }
 

@@ -23,7 +23,7 @@ TCalCulNoteSeq::TCalCulNoteSeq(QWidget* owner) : TCalculForm(owner)
     ComboBoxSequence->setCurrentIndex(0);
     BitBtn1 = Named(new QPushButton(QStringLiteral("&Calculer"), this), "BitBtn1");
     BitBtn2 = Named(new QPushButton(QStringLiteral("Fermer"), this), "BitBtn2");
-    CheckBoxElevesEnRegle = Named(new QCheckBox(QStringLiteral("Elèves en règle uniquement"), this), "CheckBoxElevesEnRegle");
+    CheckBoxElevesEnRegle = Named(new QCheckBox(QStringLiteral("Élèves en règle uniquement"), this), "CheckBoxElevesEnRegle");
     CheckBoxElevesEnRegle->setChecked(true);
 
     auto* grid = new QGridLayout(this);
@@ -100,7 +100,22 @@ void TCalCulNoteSeq::BitBtn1Click()
         }
         if (Appel == 1) return CalculEleve(classe, sequence);
         const int mode = NotesExistent(sequence, classe, enRegle) ? 0 : 1;
-        if (CalculNotesSequentiellesClasse(sequence, classe, mode)) PlaySuccessSound();
+        const QString quoi = QStringLiteral("Calcul des notes de la séquence %1 de la classe %2").arg(sequence, classe);
+        int eleves = 0;
+        bool fait = false;
+        {
+            TProgression progression(quoi + QStringLiteral("…"), 0);
+            fait = CalculNotesSequentiellesClasse(
+                sequence, classe, mode,
+                [&](int matieres, int total) {
+                    progression.Etape(matieres, total, QStringLiteral("%1 : matière %2 sur %3").arg(quoi).arg(matieres).arg(total));
+                },
+                &eleves);
+        }
+        if (fait) {
+            PlaySuccessSound();
+            Termine(quoi, eleves);
+        }
     } catch (const std::exception& e) {
         WarnError(e);
     }
@@ -112,11 +127,12 @@ void TCalCulNoteSeq::CalculEleve(const QString& classe, const QString& sequence)
         return Warn(QStringLiteral("Les notes de cette classe n'ont pas encore été calculées pour la séquence ") + sequence,
                     TMsgDlgType::mtInformation);
     const bool aDesNotes = NotesExistent(sequence, classe, false, Matricule);
-    Executer([&](QString&) {
-        TQDataModule->CloseAllDataSet();
-        if (aDesNotes)
-            CalculNotesSequentiellesEleve(sequence, classe, Matricule);
-        else
-            InsertNotesSequentiellesNouvelEleve(sequence, classe, Matricule);
-    });
+    if (Executer([&](QString&) {
+            TQDataModule->CloseAllDataSet();
+            if (aDesNotes)
+                CalculNotesSequentiellesEleve(sequence, classe, Matricule);
+            else
+                InsertNotesSequentiellesNouvelEleve(sequence, classe, Matricule);
+        }))
+        Termine(QStringLiteral("Calcul des notes de la séquence %1 de l'élève %2").arg(sequence, Matricule), 1);
 }

@@ -65,7 +65,7 @@ void TCalculForm::WarnError(const std::exception& e)
     Warn(QStringLiteral("Une erreur est survenue : ") + ExceptionMessage(e), TMsgDlgType::mtError);
 }
 
-void TCalculForm::Executer(const std::function<void(QString& erreurs)>& calcul, const QString& Entete)
+bool TCalculForm::Executer(const std::function<void(QString& erreurs)>& calcul, const QString& Entete)
 {
     try {
         QString erreurs;
@@ -74,12 +74,21 @@ void TCalculForm::Executer(const std::function<void(QString& erreurs)>& calcul, 
         if (!erreurs.isEmpty()) {
             TQDataModule->RollbackTransaction();
             Warn(Entete + erreurs);
-            return;
+            return false;
         }
         TQDataModule->CommitTransaction();
         PlaySuccessSound();
+        return true;
     } catch (const std::exception& e) {
         TQDataModule->RollbackTransaction();
         WarnError(e);
+        return false;
     }
+}
+
+void TCalculForm::Termine(const QString& quoi, int eleves)
+{
+    MessageDlg(quoi + QStringLiteral(" terminé : ") + QString::number(eleves)
+                   + (eleves > 1 ? QStringLiteral(" élèves traités.") : QStringLiteral(" élève traité.")),
+               TMsgDlgType::mtInformation, mbOK);
 }

@@ -20,7 +20,7 @@
 TCalculMoyenne::TCalculMoyenne(QWidget* owner) : TCalculForm(owner)
 {
     setObjectName(QStringLiteral("CalculMoyenne"));
-    RadioGroup1 = Named(new QGroupBox(QStringLiteral("Type de Moyenne"), this), "RadioGroup1");
+    RadioGroup1 = Named(new QGroupBox(QStringLiteral("Type de moyenne"), this), "RadioGroup1");
     RadioGroup1Items = new QButtonGroup(this);
     auto* row = new QHBoxLayout(RadioGroup1);
     int i = 0;
@@ -34,7 +34,7 @@ TCalculMoyenne::TCalculMoyenne(QWidget* owner) : TCalculForm(owner)
     ComboBoxClasse = Named(new QComboBox(this), "ComboBoxClasse");
     Label2 = Named(new QLabel(QStringLiteral("Séquence :"), this), "Label2");
     ComboBoxSequence = Named(new QComboBox(this), "ComboBoxSequence");
-    CheckBoxElevesEnRegle = Named(new QCheckBox(QStringLiteral("Elèves en règle uniquement"), this), "CheckBoxElevesEnRegle");
+    CheckBoxElevesEnRegle = Named(new QCheckBox(QStringLiteral("Élèves en règle uniquement"), this), "CheckBoxElevesEnRegle");
     CheckBoxElevesEnRegle->setChecked(true);
     BitBtn1 = Named(new QPushButton(QStringLiteral("&Calculer"), this), "BitBtn1");
     BitBtn2 = Named(new QPushButton(QStringLiteral("&Fermer"), this), "BitBtn2");
@@ -119,7 +119,7 @@ void TCalculMoyenne::BitBtn1Click()
 }
 
 namespace {
-const QString kEnteteErreurs = QStringLiteral("Il y a eu des erreurs lors du calcul de la moyenne des eleves dans cette classe\r\n");
+const QString kEnteteErreurs = QStringLiteral("Il y a eu des erreurs lors du calcul de la moyenne des élèves dans cette classe\r\n");
 } // namespace
 
 void TCalculMoyenne::calcMoyenne()
@@ -135,9 +135,27 @@ void TCalculMoyenne::calcMoyenne()
         if (kind == MOYENNE_SEQUENTIELLE && periode.isEmpty()) return Warn(QStringLiteral("Veuillez sélectionner une séquence."));
         if (kind == MOYENNE_TRIMESTRIELLE && periode.isEmpty()) return Warn(QStringLiteral("Veuillez sélectionner un trimestre."));
         const int numero = kind == MOYENNE_ANNUELLE ? -1 : periode.toInt();
+        const QString quoi = kind == MOYENNE_SEQUENTIELLE     ? QStringLiteral("Calcul des moyennes de la séquence ") + periode
+                             : kind == MOYENNE_TRIMESTRIELLE ? QStringLiteral("Calcul des moyennes du trimestre ") + periode
+                                                             : QStringLiteral("Calcul des moyennes annuelles");
         if (Appel == 0) {
-            Executer([&](QString& message) { CalculMoyenneAllStudentsInClasse(annee, kind, numero, classe, enRegle, message); },
-                     kEnteteErreurs);
+            const QString titre = quoi + QStringLiteral(" de la classe ") + classe;
+            int eleves = 0;
+            bool fait = false;
+            {
+                TProgression progression(titre + QStringLiteral("…"), 0);
+                fait = Executer(
+                    [&](QString& message) {
+                        CalculMoyenneAllStudentsInClasse(
+                            annee, kind, numero, classe, enRegle, message,
+                            [&](int faits, int total) {
+                                progression.Etape(faits, total, QStringLiteral("%1 : élève %2 sur %3").arg(titre).arg(faits).arg(total));
+                            },
+                            &eleves);
+                    },
+                    kEnteteErreurs);
+            }
+            if (fait) Termine(titre, eleves);
             return;
         }
 
@@ -163,9 +181,10 @@ void TCalculMoyenne::calcMoyenne()
             GetMethodeCalculMoyenne(annee, QStringLiteral("REPORT_ANNUAL_AVERAGE_COMPUTE_METHOD"), methode);
             nbMin = TParametre::GetParamValueText(annee, QStringLiteral("REPORT_MIN_SESSION_TO_BE_CLASSIFIED"), QStringLiteral("4")).toInt();
         }
-        Executer([&](QString& message) {
-            CalculMoyenneEleve(annee, classe, MatriculeEleve, methode, kind, numero, nbMin, minCoefficient, message);
-        }, kEnteteErreurs);
+        if (Executer([&](QString& message) {
+                CalculMoyenneEleve(annee, classe, MatriculeEleve, methode, kind, numero, nbMin, minCoefficient, message);
+            }, kEnteteErreurs))
+            Termine(quoi + QStringLiteral(" de l'élève ") + MatriculeEleve, 1);
     } catch (const std::exception& e) {
         WarnError(e);
     }

@@ -21,7 +21,7 @@ public:
     QString MatriculeEleve;  // per-student mode
     QString CodeClasse;      // per-student mode
 
-    QGroupBox* RadioGroup1;  // "Type de Moyenne": "Séquentiel", "Trimestriel", "Annuel"
+    QGroupBox* RadioGroup1;  // "Type de moyenne": "Séquentiel", "Trimestriel", "Annuel"
     QButtonGroup* RadioGroup1Items;
     QLabel* Label1;
     QComboBox* ComboBoxClasse;

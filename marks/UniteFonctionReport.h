@@ -14,6 +14,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+// Told after each step of a long computation: steps done, steps in all.
+using TProgressionCalcul = std::function<void(int fait, int total)>;
+
 // ---------------------------------------------------------------------------------------------
 // Codes shared by the marks routines
 
@@ -37,7 +42,7 @@ enum TTypeMoyenne : int { MOYENNE_SEQUENTIELLE = 0, MOYENNE_TRIMESTRIELLE = 1, M
 
 // The periods "1" to "7" (7 the make-up session), one more "7" when Flag is 1; first selected.
 void FillComboboxSessions(QComboBox* Combobox, quint8 Flag);
-// "Toutes les Dérogations" first when AvecToutes, then the first N derogation types; first selected.
+// "Toutes les dérogations" first when AvecToutes, then the first N derogation types; first selected.
 void FillComboboxTypesDerogation(QComboBox* Combobox, int N, bool AvecToutes);
 // The minimum payment of the class's level (0 for none).
 double CalculVersementMin(const QString& CodeClasse);
@@ -64,8 +69,10 @@ void CalculNotesSequentiellesMatiere(const QString& Sequence, const QString& Cod
 void CalculNotesSequentiellesEleve(const QString& Sequence, const QString& CodeClasse, const QString& Matricule);
 // Computes every set-up subject of the class for the sequence, inserting the missing rows, in a
 // transaction of its own. Mode 1: the class had no row yet; 0: it had. On failure rolls back,
-// shows the error and returns false.
-bool CalculNotesSequentiellesClasse(const QString& Sequence, const QString& CodeClasse, int Mode);
+// shows the error and returns false. Progression (when given) is told after each subject;
+// NombreEleves (when given) receives the number of students computed.
+bool CalculNotesSequentiellesClasse(const QString& Sequence, const QString& CodeClasse, int Mode,
+                                    const TProgressionCalcul& Progression = {}, int* NombreEleves = nullptr);
 // Rows of a student who joined the class after its sequence marks were computed: one row per
 // subject in which he has marks, valide copied from the class. Runs in the caller's transaction.
 void InsertNotesSequentiellesNouvelEleve(const QString& Sequence, const QString& CodeClasse, const QString& Matricule);
@@ -91,7 +98,7 @@ void CreateViewNotesTrimestrielles(const QString& Annee, const QString& Trimestr
                                    const QString& CodeMatiere, const QString& MatEnseignant, const QString& Suffixe);
 void DropViewNotesTrimestrielles(const QString& Suffixe);
 // The statement behind the term view (also read directly, inside transactions, by the averages).
-// Matricule restricts it to one student when not empty. Raises "Trimestre non définie." for a
+// Matricule restricts it to one student when not empty. Raises "Trimestre non défini." for a
 // wrong index.
 QString SelectNotesTrimestrielles(const QString& Annee, const QString& Trimestre, const QString& CodeClasse,
                                   const QString& CodeMatiere, const QString& MatEnseignant,
@@ -116,8 +123,11 @@ bool CalculMoyenneEleve(const QString& Annee, const QString& CodeClasse, const Q
                         const QString& Methode, int TypeMoyenne, int Periode, int NbMinSessions,
                         double MinCoefficient, QString& Message);
 // Every attending student of the class; false with one line per failing student in Message.
+// Progression (when given) is told after each student; NombreEleves (when given) receives the
+// number of students of the run.
 bool CalculMoyenneAllStudentsInClasse(const QString& Annee, int TypeMoyenne, int Periode, const QString& CodeClasse,
-                                      bool EnRegleUniquement, QString& Message);
+                                      bool EnRegleUniquement, QString& Message, const TProgressionCalcul& Progression = {},
+                                      int* NombreEleves = nullptr);
 // After marks of a sequence changed: recomputes the averages of the sequence, its term and the
 // year that the class already has. Matricule empty: the whole class.
 void UpdateMoyenneStudentsInClass(const QString& Annee, const QString& CodeClasse, const QString& Matricule,

@@ -172,7 +172,7 @@ double MoyenneAnnee(const QString& annee, const QString& classe, const QString& 
     if (methode == METHODE_MOYENNE_TRIM) {
         p = LirePeriodes(annee, "moyenne_trim", "trimestre", classe, matricule, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
         if (p.nb != 3) {
-            message = QStringLiteral("Toutes les moyennes trimestrielle de l'élève ayant pour matricule ") + matricule +
+            message = QStringLiteral("Toutes les moyennes trimestrielles de l'élève ayant pour matricule ") + matricule +
                       QStringLiteral(" n'ont pas encore été calculées");
             return NAN;
         }
@@ -261,9 +261,10 @@ bool CalculMoyenneEleve(const QString& Annee, const QString& CodeClasse, const Q
 }
 
 bool CalculMoyenneAllStudentsInClasse(const QString& Annee, int TypeMoyenne, int Periode, const QString& CodeClasse,
-                                      bool EnRegleUniquement, QString& Message)
+                                      bool EnRegleUniquement, QString& Message, const TProgressionCalcul& Progression,
+                                      int* NombreEleves)
 {
-    if (Annee.isEmpty()) throw Exception(QStringLiteral("Vous devez passer l'annéée scolaire."));
+    if (Annee.isEmpty()) throw Exception(QStringLiteral("Vous devez passer l'année scolaire."));
     try {
         const double minCoefficient = MinCoefficientClasse(CodeClasse);
         QString methode;
@@ -281,12 +282,16 @@ bool CalculMoyenneAllStudentsInClasse(const QString& Annee, int TypeMoyenne, int
         if (EnRegleUniquement) sql << QStringLiteral("AND E.en_regle = '1'");
         TClientDataSet& d = q.Open(sql, {{QStringLiteral("classe"), CodeClasse}});
         QStringList echecs;
+        const int total = d.RecordCount();
+        int faits = 0;
+        if (NombreEleves) *NombreEleves = total;
         for (d.First(); !d.Eof(); d.Next()) {
             const QString mat = d.FieldByName(QStringLiteral("mat")).AsString();
             QString raison;
             if (!CalculMoyenneEleve(Annee, CodeClasse, mat, methode, TypeMoyenne, Periode, nbMin, minCoefficient, raison))
                 echecs << mat + QStringLiteral("-- ") + d.FieldByName(QStringLiteral("nom")).AsString() + QLatin1Char(' ') +
                               d.FieldByName(QStringLiteral("pnom")).AsString() + raison;
+            if (Progression) Progression(++faits, total);
         }
         Message = echecs.join(QStringLiteral("\r\n"));
         return Message.isEmpty();
@@ -300,7 +305,7 @@ void UpdateMoyenneStudentsInClass(const QString& Annee, const QString& CodeClass
 {
     if (Annee.isEmpty()) {
         TQDataModule->RollbackTransaction();
-        throw Exception(QStringLiteral("Vous devez passer l'annéée scolaire."));
+        throw Exception(QStringLiteral("Vous devez passer l'année scolaire."));
     }
     try {
         if (!MoyennesExistent(Annee, MOYENNE_SEQUENTIELLE, CodeClasse, Sequence)) return;

@@ -67,7 +67,7 @@ void FillComboboxSessions(QComboBox* Combobox, quint8 Flag)
 void FillComboboxTypesDerogation(QComboBox* Combobox, int N, bool AvecToutes)
 {
     Combobox->clear();
-    if (AvecToutes) Combobox->addItem(QStringLiteral("Toutes les Dérogations"));
+    if (AvecToutes) Combobox->addItem(QStringLiteral("Toutes les dérogations"));
     for (int i = 0; i < N && i < TypesDerogation.size(); ++i) Combobox->addItem(TypesDerogation.at(i));
     Combobox->setCurrentIndex(Combobox->count() > 0 ? 0 : -1);
 }

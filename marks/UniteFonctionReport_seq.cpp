@@ -130,10 +130,12 @@ void CalculNotesSequentiellesEleve(const QString& Sequence, const QString& CodeC
     }
 }
 
-bool CalculNotesSequentiellesClasse(const QString& Sequence, const QString& CodeClasse, int Mode)
+bool CalculNotesSequentiellesClasse(const QString& Sequence, const QString& CodeClasse, int Mode,
+                                    const TProgressionCalcul& Progression, int* NombreEleves)
 {
     int traites = 0;
     QString matricules;
+    QSet<QString> eleves;
     try {
         TEntityQuery configs(QStringLiteral("providerdonneeCalculNotesSequentiellesClasse"), true);
         TClientDataSet& c = configs.Open({QStringLiteral("SELECT id, `sequence`, nb_devoirs, classe, matiere"),
@@ -141,6 +143,8 @@ bool CalculNotesSequentiellesClasse(const QString& Sequence, const QString& Code
                                           QStringLiteral("WHERE `sequence` = :sequence AND classe = :classe")},
                                          {{QStringLiteral("sequence"), Sequence}, {QStringLiteral("classe"), CodeClasse}});
         TQDataModule->StartTransaction();
+        const int matieres = c.RecordCount();
+        int faites = 0;
         for (c.First(); !c.Eof(); c.Next()) {
             const QString matiere = c.FieldByName(QStringLiteral("matiere")).AsString();
             traites = 0;
@@ -151,6 +155,7 @@ bool CalculNotesSequentiellesClasse(const QString& Sequence, const QString& Code
             bool compte = false;
             for (d.First(); !d.Eof(); d.Next()) {
                 const QString mat = d.FieldByName(QStringLiteral("mat")).AsString();
+                eleves.insert(mat);
                 const TNoteSequence n = NoteOf(d);
                 if (n.dispense == QLatin1String("0")) compte = true;
                 groups << RowValues(matiere, mat, Sequence, n, QStringLiteral("1"));
@@ -161,8 +166,10 @@ bool CalculNotesSequentiellesClasse(const QString& Sequence, const QString& Code
             }
             UpsertNotesSequentielles(groups);
             SetValideClasse(Sequence, CodeClasse, matiere, compte);
+            if (Progression) Progression(++faites, matieres);
         }
         TQDataModule->CommitTransaction();
+        if (NombreEleves) *NombreEleves = int(eleves.size());
         return true;
     } catch (const std::exception& e) {
         TQDataModule->RollbackTransaction();

@@ -93,7 +93,7 @@ QString SelectNotesTrimestrielles(const QString& Annee, const QString& Trimestre
 {
     const QString index = Trimestre.trimmed();
     if (index != QLatin1String("0") && index != QLatin1String("1") && index != QLatin1String("2"))
-        throw Exception(QStringLiteral("Trimestre non définie."));
+        throw Exception(QStringLiteral("Trimestre non défini."));
     const int i = index.toInt();
     const QString s1 = QString::number(2 * i + 1);
     const QString s2 = QString::number(2 * i + 2);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 
 namespace {
@@ -14,6 +15,8 @@ struct TestState {
     std::vector<DialogTest::Message> messages;
     std::map<QString, DialogTest::FormHandler> handlers;
     QStringList formsShown;
+    QStringList pathCaptions;
+    std::vector<DialogTest::Progress> progressions;
 };
 
 TestState& State()
@@ -121,9 +124,10 @@ int ShowModal(QDialog* form)
 }
 
 namespace {
-QString NextPath()
+QString NextPath(const QString& caption)
 {
     TestState& s = State();
+    s.pathCaptions << caption;
     if (s.paths.empty()) {
         s.messages.push_back({QStringLiteral("[sélecteur de fichier sans réponse]"), TMsgDlgType::mtCustom, mbOK,
                               mrCancel, false});
@@ -137,20 +141,66 @@ QString NextPath()
 
 QString SelectDirectory(const QString& caption, const QString& startFolder)
 {
-    if (State().enabled) return NextPath();
+    if (State().enabled) return NextPath(caption);
     return QFileDialog::getExistingDirectory(nullptr, caption, startFolder);
 }
 
 QString SelectOpenFile(const QString& caption, const QString& startFolder, const QString& filter)
 {
-    if (State().enabled) return NextPath();
+    if (State().enabled) return NextPath(caption);
     return QFileDialog::getOpenFileName(nullptr, caption, startFolder, filter);
 }
 
 QString SelectSaveFile(const QString& caption, const QString& startFolder, const QString& filter)
 {
-    if (State().enabled) return NextPath();
+    if (State().enabled) return NextPath(caption);
     return QFileDialog::getSaveFileName(nullptr, caption, startFolder, filter);
+}
+TProgression::TProgression(const QString& titre, int total)
+{
+    TestState& s = State();
+    if (s.enabled) {
+        DialogTest::Progress p;
+        p.title = titre;
+        p.total = total;
+        s.progressions.push_back(p);
+        index_ = int(s.progressions.size()) - 1;
+        return;
+    }
+    dialog_ = std::make_unique<QProgressDialog>(titre, QString(), 0, qMax(total, 1), QApplication::activeWindow());
+    dialog_->setWindowTitle(QApplication::applicationDisplayName());
+    dialog_->setWindowModality(Qt::ApplicationModal);
+    dialog_->setMinimumDuration(0);
+    dialog_->setAutoClose(false);
+    dialog_->setAutoReset(false);
+    dialog_->setMinimumWidth(420);
+    dialog_->setValue(0);
+    QApplication::processEvents();
+}
+
+TProgression::~TProgression()
+{
+    TestState& s = State();
+    if (index_ >= 0 && index_ < int(s.progressions.size())) s.progressions[size_t(index_)].closed = true;
+    if (dialog_) dialog_->close();
+}
+
+void TProgression::Etape(int faites, int total, const QString& texte)
+{
+    TestState& s = State();
+    if (index_ >= 0) {
+        if (index_ < int(s.progressions.size())) {
+            s.progressions[size_t(index_)].total = total;
+            s.progressions[size_t(index_)].done.push_back(faites);
+            s.progressions[size_t(index_)].texts << texte;
+        }
+        return;
+    }
+    if (!dialog_) return;
+    if (!texte.isEmpty()) dialog_->setLabelText(texte);
+    if (total > 0 && total != dialog_->maximum()) dialog_->setMaximum(total);
+    dialog_->setValue(qMin(faites, dialog_->maximum()));
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 namespace DialogTest {
@@ -166,6 +216,8 @@ void Reset()
     s.messages.clear();
     s.handlers.clear();
     s.formsShown.clear();
+    s.pathCaptions.clear();
+    s.progressions.clear();
 }
 
 void Answer(TModalResult result) { State().answers.push_back(result); }
@@ -191,5 +243,9 @@ std::vector<Message> Unexpected()
 void OnForm(const QString& classOrObjectName, FormHandler handler) { State().handlers[classOrObjectName] = std::move(handler); }
 
 QStringList FormsShown() { return State().formsShown; }
+
+QStringList PathCaptions() { return State().pathCaptions; }
+
+const std::vector<Progress>& Progressions() { return State().progressions; }
 
 } // namespace DialogTest

@@ -11,7 +11,10 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
+
+class QProgressDialog;
 
 enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 
@@ -57,6 +60,22 @@ QString SelectDirectory(const QString& caption, const QString& startFolder);
 QString SelectOpenFile(const QString& caption, const QString& startFolder, const QString& filter);
 QString SelectSaveFile(const QString& caption, const QString& startFolder, const QString& filter);
 
+// The progress window of a long task: shown at once, moved on step by step, closed when destroyed.
+// It has no cancel button: the task runs to its end (or its error).
+class TProgression {
+public:
+    TProgression(const QString& titre, int total);
+    ~TProgression();
+    TProgression(const TProgression&) = delete;
+    TProgression& operator=(const TProgression&) = delete;
+    // faites steps of total are done; texte (when given) says what is under way.
+    void Etape(int faites, int total, const QString& texte = QString());
+
+private:
+    std::unique_ptr<QProgressDialog> dialog_;
+    int index_ = -1;  // the record of the test mode
+};
+
 namespace DialogTest {
 
 struct Message {
@@ -90,5 +109,19 @@ using FormHandler = std::function<int(QDialog*)>;
 void OnForm(const QString& classOrObjectName, FormHandler handler);
 // Class names of forms shown modally since the last Reset, in order.
 QStringList FormsShown();
+
+// The captions of the file and folder pickers opened since the last Reset, in order.
+QStringList PathCaptions();
+
+// The progress windows opened since the last Reset: title, last total, the steps given (done
+// counts and texts), and whether the window was closed.
+struct Progress {
+    QString title;
+    int total = 0;
+    std::vector<int> done;
+    QStringList texts;
+    bool closed = false;
+};
+const std::vector<Progress>& Progressions();
 
 } // namespace DialogTest

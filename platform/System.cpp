@@ -6,10 +6,19 @@
 #include <QDir>
 #include <QFile>
 #include <QHostInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMediaDevices>
 #include <QNetworkInterface>
 #include <QSoundEffect>
+#include <QTranslator>
 #include <QUrl>
+
+#include <ZXing/ZXVersion.h>
+#include <openssl/opensslv.h>
+#include <qpdf/DLL.h>
+#include <xlsxwriter.h>
+#include <zipconf.h>
 
 #include <memory>
 
@@ -87,3 +96,32 @@ void Enable(bool on) { terminateTestMode = on; }
 int TerminateRequests() { return terminateRequests; }
 void Reset() { terminateRequests = 0; }
 } // namespace ApplicationTest
+
+bool InstallQtFrenchTranslations(QCoreApplication& app)
+{
+    // qt_fr gathers the French texts of every Qt module the program uses (qtbase, qtmultimedia).
+    auto* translator = new QTranslator(&app);
+    const QString dossier = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!translator->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qt"), QStringLiteral("_"), dossier)
+        && !translator->load(QStringLiteral("qtbase_fr"), dossier)) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
+
+QList<TBibliotheque> BibliothequesUtilisees()
+{
+    return {
+        {QStringLiteral("Qt"), QString::fromLatin1(qVersion()), QStringLiteral("LGPL 3")},
+        {QStringLiteral("MariaDB Connector/C (pilote SQL de Qt)"), QString(), QStringLiteral("LGPL 2.1")},
+        {QStringLiteral("OpenSSL"), QStringLiteral(OPENSSL_VERSION_STR), QStringLiteral("Apache 2.0")},
+        {QStringLiteral("QPDF"), QStringLiteral(QPDF_VERSION), QStringLiteral("Apache 2.0")},
+        {QStringLiteral("libxlsxwriter"), QStringLiteral(LXW_VERSION), QStringLiteral("BSD 2 clauses")},
+        {QStringLiteral("libzip"), QStringLiteral(LIBZIP_VERSION), QStringLiteral("BSD 3 clauses")},
+        {QStringLiteral("FreeXL"), QStringLiteral(DURUZI_FREEXL_VERSION), QStringLiteral("MPL 1.1, GPL 2 ou LGPL 2.1, au choix")},
+        {QStringLiteral("ZXing-C++"),
+         QStringLiteral("%1.%2.%3").arg(ZXING_VERSION_MAJOR).arg(ZXING_VERSION_MINOR).arg(ZXING_VERSION_PATCH),
+         QStringLiteral("Apache 2.0")},
+    };
+}

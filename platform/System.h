@@ -3,7 +3,10 @@
 // the workstation's name and address, sounds, the temporary folder, opening documents, and ending
 // the program through one routine that tests can observe.
 
+#include <QList>
 #include <QString>
+
+class QCoreApplication;
 
 // Folder of the settings file: $TALVEN_SYSTEM_DIR, else /etc/talven (no trailing separator).
 QString SystemDirectory();
@@ -18,6 +21,18 @@ QString TempDirectory();
 void PlaySoundFile(const QString& path);
 // Opens a document or a program with the desktop's default handler; false when it could not.
 bool OpenDocument(const QString& path);
+
+// Loads Qt's own French texts (standard dialogs, command-line help) into the application: false
+// when the translation files are not installed, and Qt then speaks English.
+bool InstallQtFrenchTranslations(QCoreApplication& app);
+
+// A library the program is built on: its name, the version it was built with, its licence.
+struct TBibliotheque {
+    QString Nom;
+    QString Version;
+    QString Licence;
+};
+QList<TBibliotheque> BibliothequesUtilisees();
 
 // Asks the program to end. In test mode the request is only counted.
 void ApplicationTerminate();

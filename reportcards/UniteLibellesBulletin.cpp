@@ -231,7 +231,7 @@ QString GetLibObservations(const QString& Langue)
 
 QString GetLibVisaChef(const QString& Langue)
 {
-    return Lib(Langue, QStringLiteral("Visa du Chef d'Etablissement"), QStringLiteral("Visa of the Principal"), TAutre::Francais);
+    return Lib(Langue, QStringLiteral("Visa du chef d'établissement"), QStringLiteral("Visa of the Principal"), TAutre::Francais);
 }
 
 QString GetLibVisaParent(const QString& Langue)
@@ -306,7 +306,7 @@ QString GetLibNonClasseCourt(const QString& Langue)
 
 QString GetLibMoyGenClasse(const QString& Langue)
 {
-    return Lib(Langue, QStringLiteral("Moy. gen. classe "), QStringLiteral("Class AVG. "), TAutre::Vide);
+    return Lib(Langue, QStringLiteral("Moy. gén. classe "), QStringLiteral("Class AVG. "), TAutre::Vide);
 }
 
 QString GetLibMoyDernier(const QString& Langue)
@@ -331,7 +331,7 @@ QString GetLibNombreMoyennes(const QString& Langue)
 
 QString GetLibEcartTypeBulletin(const QString& Langue)
 {
-    return Lib(Langue, QStringLiteral("Ecart-type "), QStringLiteral("Typical gap "), TAutre::Vide);
+    return Lib(Langue, QStringLiteral("Écart-type "), QStringLiteral("Typical gap "), TAutre::Vide);
 }
 
 QString GetLibMoyenneDernier(const QString& Langue)
@@ -351,12 +351,12 @@ QString GetLibMoyenneClasse(const QString& Langue)
 
 QString GetLibEcartType(const QString& Langue)
 {
-    return Lib(Langue, QStringLiteral("Ecart Type : "), QStringLiteral("Standard Deviation: "), TAutre::Anglais);
+    return Lib(Langue, QStringLiteral("Écart type : "), QStringLiteral("Standard Deviation: "), TAutre::Anglais);
 }
 
 QString GetLibElevesTraduitsCD(const QString& Langue)
 {
-    return Lib(Langue, QStringLiteral("Elève traduits au CD :"), QStringLiteral("Students brought to the DB: "), TAutre::Anglais);
+    return Lib(Langue, QStringLiteral("Élèves traduits au CD :"), QStringLiteral("Students brought to the DB: "), TAutre::Anglais);
 }
 
 QString GetLibAvertissements(const QString& Langue)

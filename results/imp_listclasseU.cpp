@@ -20,7 +20,7 @@ namespace {
 constexpr double kLargeur = 190;
 constexpr double kLigne = 5;
 const QVector<TColonneListe> kColonnes = {
-    {"N°", 44}, {"Code", 65}, {"Libellé", 206}, {"Niveau", 80}, {"Effectif", 163}, {"Elèves En Règle", 163},
+    {"N°", 44}, {"Code", 65}, {"Libellé", 206}, {"Niveau", 80}, {"Effectif", 163}, {"Élèves en règle", 163},
 };
 } // namespace
 
@@ -89,7 +89,7 @@ void Timp_listclasse::SummaryBand1BeforePrint()
 {
     QRLabelTotalEffectif->Caption =
         QStringLiteral("Effectif : %1 soit %2 Garçon(s) et %3 Fille(s)").arg(Effectif).arg(Garcon).arg(Fille);
-    QRLabelTotalEnRegle->Caption = QStringLiteral("Elèves en règle : %1 soit %2 Garçon(s) et %3 Fille(s)")
+    QRLabelTotalEnRegle->Caption = QStringLiteral("Élèves en règle : %1 soit %2 Garçon(s) et %3 Fille(s)")
                                        .arg(En_regle)
                                        .arg(Garcon_en_regle)
                                        .arg(Fille_en_regle);

@@ -13,7 +13,7 @@ constexpr double kLigne = 5;
 const QVector<TColonneListe> kColonnes = {
     {"N°", 35},         {"Mat.", 45},         {"Nom(s) et Prénom(s)", 200}, {"Matricule Prof.", 100},
     {"Civilité", 52},   {"Fonction", 95},     {"Département", 107},         {"Grade", 60},
-    {"Spécialité", 120}, {"Statut", 73},      {"Ancienneté", 80},           {"Télephone", 92},
+    {"Spécialité", 120}, {"Statut", 73},      {"Ancienneté", 80},           {"Téléphone", 92},
 };
 } // namespace
 
@@ -45,7 +45,7 @@ TImp_ListePersonnelForm::TImp_ListePersonnelForm(QObject* owner) : QObject(owner
     TQuickRep* rep = QuickRep1 = NouveauRapportListe(this, poLandscape, 8, 8, QStringLiteral("Liste du personnel"));
 
     TQRBand* title = rep->AddBand(rbTitle, QStringLiteral("TitleBand1"), 0);
-    Entete = AjouterEnteteListe(title, kLargeur, QStringLiteral("Liste des Enseignants"));
+    Entete = AjouterEnteteListe(title, kLargeur, QStringLiteral("Liste des enseignants"));
     QRLabelTitre = Entete.QRLabelTitre;
     title->Height = Entete.Bas;
 

@@ -31,7 +31,7 @@ public:
 
     TQuickRep* QuickRep1;
     TEnteteListe Entete;
-    TQRLabel* QRLabelTitre;  // "Liste des Enseignants"
+    TQRLabel* QRLabelTitre;  // "Liste des enseignants"
     QVector<TQRDBText*> QRDBTexts;  // QRDBText1 to QRDBText9
     TQRLabel* QRLabelAnciennete;
     TQRLabel* QRLabelTotal;

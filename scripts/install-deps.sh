@@ -8,6 +8,8 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
   # Qt 6 (widgets, SQL with the MariaDB driver, printing, multimedia)
   qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql qt6-multimedia-dev
+  # Qt's own French texts (standard dialogs, command-line help)
+  qt6-translations-l10n
   # database server and client
   mariadb-server mariadb-client
   # platform libraries

@@ -1,5 +1,6 @@
 #pragma once
-// The About box: the module's logo and the version.
+// The About box: the module's logo, its name and version, and the libraries it is built on with
+// their licences.
 
 #include <QDialog>
 
@@ -13,7 +14,9 @@ public:
     explicit TAPropos(QWidget* owner = nullptr);
 
     TImageBox* Image1;
+    QLabel* LabelNom;
     QLabel* LabelVersion;
+    QLabel* LabelBibliotheques;
     QPushButton* BitBtn1;
 
     void FormShow();

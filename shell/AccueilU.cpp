@@ -563,7 +563,7 @@ void TAccueil::Aide2Click()
         return;
     }
     if (!OpenDocument(manual))
-        MessageDlg(QStringLiteral("Echec : Une erreur est survenue pendant l'opération."), TMsgDlgType::mtError, mbOK);
+        MessageDlg(QStringLiteral("Échec : une erreur est survenue pendant l'opération."), TMsgDlgType::mtError, mbOK);
 }
 
 void TAccueil::Calculatrice1Click()
@@ -591,7 +591,7 @@ void TAccueil::Apropos2Click()
     // The box frees itself when closed (the modal loop deletes it then); one left open is freed here.
     QPointer<TAPropos> box = new TAPropos(this);
     box->Image1->SetPicture(ImageLogoModule->Picture());
-    box->LabelVersion->setText(QStringLiteral("2019.0.15"));
+    box->LabelVersion->setText(QStringLiteral("Version 2019.0.15"));
     ShowModal(box);
     if (box) box->deleteLater();
 }

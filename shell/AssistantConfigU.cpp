@@ -8,7 +8,9 @@
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
+#include "UnitParametres.h"
 #include "Upassword.h"
+#include "modifpassuserU.h"
 
 #include <QFormLayout>
 #include <QFrame>
@@ -55,6 +57,29 @@ void AjouterChamps(QVBoxLayout* page, std::initializer_list<std::pair<QString, Q
     page->addStretch(1);
 }
 
+// What the first administrator can do, and how he reaches the rest.
+QString TexteDroitsAdministrateur()
+{
+    return QStringLiteral(
+        "Le compte administrateur ne détient que les droits d'administration : comptes des utilisateurs et "
+        "leurs droits, journal, sauvegarde, activation d'une nouvelle année scolaire.\n\n"
+        "Pour paramétrer les classes, imprimer les listes ou lancer les calculs, attribuez-vous les droits "
+        "voulus dans Administration > Utilisateur > Droits, puis choisissez Fichier > Déconnexion et reconnectez-vous : "
+        "les nouveaux droits prennent effet à la connexion suivante.");
+}
+
+// The school parameters the main screen and the document headers read, filled with what the wizard
+// asked for (the French name is read from `configuration`). A key the year does not hold yet is added.
+void EcrireParametresEtablissement(const QString& annee, const QList<std::pair<const char*, QString>>& valeurs)
+{
+    for (const auto& [cle, valeur] : valeurs) {
+        const QString nom = QString::fromLatin1(cle);
+        const auto existant = TParametre::GetByNom(annee, nom);
+        TParametre::Update(annee, nom, valeur, existant ? existant->GetDescription() : QString(),
+                           existant ? existant->GetTypeParam() : QStringLiteral("CH"), QImage());
+    }
+}
+
 QLineEdit* Champ(QWidget* parent, const char* name, int maxLength, const QString& text = QString())
 {
     auto* e = new QLineEdit(text, parent);
@@ -84,9 +109,8 @@ TAssistantConfig::TAssistantConfig(QWidget* owner) : QDialog(owner)
         QVBoxLayout* v = MiseEnPage(Panel1, QStringLiteral("Bienvenue dans l'Assistant de configuration de Tarquelin"));
         v->addSpacing(16);
         for (const QString& t : {QStringLiteral("Cet Assistant vous aide à :"),
-                                 QStringLiteral("Etablir une connexion avec la base de donnée"),
-                                 QStringLiteral("- Enregistrer toutes les informations à propos de              votre "
-                                                "établissement scolaire"),
+                                 QStringLiteral("- Établir une connexion avec la base de données"),
+                                 QStringLiteral("- Enregistrer les informations de votre établissement scolaire"),
                                  QStringLiteral("- Créer le compte administrateur"),
                                  QStringLiteral("- Initialiser la première session scolaire ")}) {
             auto* l = new QLabel(t, Panel1);
@@ -107,7 +131,7 @@ TAssistantConfig::TAssistantConfig(QWidget* owner) : QDialog(owner)
     Panel4 = panel("Panel4");
     {
         QVBoxLayout* v = MiseEnPage(Panel4, QStringLiteral("Informations sur votre établissement scolaire"));
-        auto* sous = new QLabel(QStringLiteral("Entrer toutes les informations demandées sur votre établissement scolaire"),
+        auto* sous = new QLabel(QStringLiteral("Entrez les informations demandées sur votre établissement scolaire"),
                                 Panel4);
         sous->setWordWrap(true);
         v->addWidget(sous);
@@ -120,15 +144,15 @@ TAssistantConfig::TAssistantConfig(QWidget* owner) : QDialog(owner)
         FaxEdit = Champ(Panel4, "FaxEdit", 40);
         AjouterChamps(v, {{QStringLiteral("Nom : *"), NomEtablissementEdit},
                           {QStringLiteral("Devise :"), DeviseEdit},
-                          {QStringLiteral("Localisation :"), LocalisationEdit},
+                          {QStringLiteral("Ville :"), LocalisationEdit},
                           {QStringLiteral("Téléphone :"), TelephoneEdit},
-                          {QStringLiteral("Adresse :"), AdresseEdit},
+                          {QStringLiteral("Boîte postale :"), AdresseEdit},
                           {QStringLiteral("Fax :"), FaxEdit}});
     }
 
     Panel2 = panel("Panel2");
     {
-        QVBoxLayout* v = MiseEnPage(Panel2, QStringLiteral("Administration et sécurite des informations"));
+        QVBoxLayout* v = MiseEnPage(Panel2, QStringLiteral("Administration et sécurité des informations"));
         v->addWidget(new QLabel(QStringLiteral("Créer et activer le compte administrateur"), Panel2));
         v->addSpacing(12);
         NomUtilisateurEdit = Champ(Panel2, "NomUtilisateurEdit", 30, QStringLiteral("Administrateur"));
@@ -140,12 +164,20 @@ TAssistantConfig::TAssistantConfig(QWidget* owner) : QDialog(owner)
         AjouterChamps(v, {{QStringLiteral("Nom :"), NomUtilisateurEdit},
                           {QStringLiteral("Login : *"), LoginEdit},
                           {QStringLiteral("Mot de passe : *"), MotDePasseSMEdit},
-                          {QStringLiteral("Confirmer mot de passe : *"), ConfirmMotDePasseEdit}});
+                          {QStringLiteral("Confirmer le mot de passe : *"), ConfirmMotDePasseEdit}});
+        auto* regle = new QLabel(QStringLiteral("Le mot de passe doit contenir au moins six caractères."), Panel2);
+        regle->setWordWrap(true);
+        v->insertWidget(v->count() - 1, regle);
     }
 
     Panel6 = panel("Panel6");
     {
         QVBoxLayout* v = MiseEnPage(Panel6, QStringLiteral("L'Assistant a terminé la configuration de Tarquelin"));
+        v->addSpacing(16);
+        auto* droits = new QLabel(TexteDroitsAdministrateur(), Panel6);
+        droits->setObjectName(QStringLiteral("LabelDroitsAdministrateur"));
+        droits->setWordWrap(true);
+        v->addWidget(droits);
         v->addStretch(1);
     }
 
@@ -236,6 +268,10 @@ void TAssistantConfig::BitBtn4Click()
             MessageDlg(QStringLiteral("Veuillez entrer un login d'au moins quatre caractères."), TMsgDlgType::mtError, mbOK);
             return;
         }
+        if (MotDePasseSMEdit->text().length() < LongueurMinimaleMotDePasse) {
+            MessageDlg(MessageMotDePasseTropCourt, TMsgDlgType::mtError, mbOK);
+            return;
+        }
         if (MotDePasseSMEdit->text() != ConfirmMotDePasseEdit->text()) {
             MessageDlg(QStringLiteral("La confirmation du mot de passe est incorrecte."), TMsgDlgType::mtError, mbOK);
             return;
@@ -258,11 +294,11 @@ bool TAssistantConfig::VerifierAnnee()
     try {
         // The central database is the one the settings file names.
         if (!TestConnection(s.BaseDeDonneesTQ, s.Utilisateur, s.MotDePasse, s.Serveur, s.Port)) {
-            MessageDlg(QStringLiteral("LA BASE DE DONNEE N'EXISTE PAS"), TMsgDlgType::mtInformation, mbOK);
+            MessageDlg(QStringLiteral("LA BASE DE DONNÉES N'EXISTE PAS"), TMsgDlgType::mtInformation, mbOK);
             return false;
         }
         if (!TestConnection(base, s.Utilisateur, s.MotDePasse, s.Serveur, s.Port)) {
-            MessageDlg(QStringLiteral("LA BASE DE DONNEE POUR L'ANNEE ") + annee + QStringLiteral(" N'EXISTE PAS"),
+            MessageDlg(QStringLiteral("LA BASE DE DONNÉES POUR L'ANNÉE ") + annee + QStringLiteral(" N'EXISTE PAS"),
                        TMsgDlgType::mtInformation, mbOK);
             return false;
         }
@@ -320,6 +356,11 @@ void TAssistantConfig::Terminer()
                                  {QStringLiteral("telephone"), TelephoneEdit->text()},
                                  {QStringLiteral("fax"), FaxEdit->text()},
                                  {QStringLiteral("adresse"), AdresseEdit->text()}});
+            EcrireParametresEtablissement(annee, {{"TALVEN_SCHOOL_DEVISE_FR", DeviseEdit->text()},
+                                                  {"TALVEN_SCHOOL_POBOX", AdresseEdit->text()},
+                                                  {"TALVEN_SCHOOL_PHONE_NUMBER", TelephoneEdit->text()},
+                                                  {"TALVEN_SCHOOL_CITY", LocalisationEdit->text()},
+                                                  {"TALVEN_SCHOOL_LOCATION", LocalisationEdit->text()}});
             TTQDataModule::Exec(dm->SQLQuery1,
                                 QStringLiteral("INSERT INTO utilisateur(login, pass, etat, nom)\n"
                                                "VALUES(:login, SHA1(CONVERT(:pass USING latin1)), :etat, :nom)"),
@@ -368,7 +409,7 @@ void TAssistantConfig::Terminer()
         MessageDlg(kErreur + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
         return;
     }
-    MessageDlg(QStringLiteral("PARAMETRES ENREGISTRES AVEC SUCCES"), TMsgDlgType::mtInformation, mbOK);
+    MessageDlg(QStringLiteral("PARAMÈTRES ENREGISTRÉS AVEC SUCCÈS"), TMsgDlgType::mtInformation, mbOK);
     s.AnneeActive = true;
     s.BaseDeDonnees = YearDatabaseName(annee);
     s.Annee = annee;
@@ -398,7 +439,7 @@ void TAssistantConfig::BitBtn3Click()
 
 void TAssistantConfig::BitBtn5Click()
 {
-    if (MessageDlg(QStringLiteral("Voulez-vous quitter le logiciel et le paramètrer plus tard?"),
+    if (MessageDlg(QStringLiteral("Voulez-vous quitter le logiciel et le paramétrer plus tard ?"),
                    TMsgDlgType::mtConfirmation, mbYesNo)
         != mrYes)
         return;

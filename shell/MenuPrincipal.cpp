@@ -46,20 +46,20 @@ const TreeRow kTree[] = {
     {1, "FichierDeconnexionMenuItem", "Déconnexion", ""},
     {1, "FichierQuitterMenuItem", "Quitter", ""},
     {0, "ScolariteMenuItem", "Scolarité", ""},
-    {1, "ScolariteEleveMenuItem", "Elève", ""},
+    {1, "ScolariteEleveMenuItem", "Élève", ""},
     {2, "ScolariteEleveNouveauMenuItem", "Nouveau", ""},
     {2, "ScolariteEleveConsulterMenuItem", "Consulter", ""},
     {2, "ScolariteEleveChargerLesPhotosMenuItem", "Charger les photos", ""},
     {2, "ScolariteEleveRechercherLesDoublonsMenuItem", "Rechercher les doublons", ""},
     {2, "ScolariteEleveAjouterUnAncienEleveMenuItem", "Ajouter un ancien élève", ""},
     {2, "ScolariteEleveTransfererListeEleves", "Transférer une liste d'élèves d'une classe vers une autre", ""},
-    {2, "Gnrerlescartesdidentitsscolaires", "Générer les cartes d'identités scolaires", ""},
+    {2, "Gnrerlescartesdidentitsscolaires", "Générer les cartes d'identité scolaires", ""},
     {2, "Saisirlesfichesdecandidaturauxexamens1", "Saisir les fiches de candidatures aux examens", ""},
     {2, "Suppressiongroupedeslves1", "Suppression groupée des élèves", ""},
     {1, "ScolariteImprimerMenuItem", "Imprimer", ""},
-    {2, "ScolariteImprimerListeDesElevesInscritsMenuItem", "Liste des Elèves Inscrits", ""},
+    {2, "ScolariteImprimerListeDesElevesInscritsMenuItem", "Liste des élèves inscrits", ""},
     {2, "ScolariteImprimerCertificatScolaritMenuItem", "Certificat de scolarité", ""},
-    {2, "ScolariteImprimerDemandedeTransfertMenuItem", "Demande de Transfert", ""},
+    {2, "ScolariteImprimerDemandedeTransfertMenuItem", "Demande de transfert", ""},
     {2, "Listedesnouveauxlves1", "Liste des nouveaux élèves", ""},
     {0, "NotesMenuItem", "Notes", ""},
     {1, "NotesConsulterMenuItem", "&Consulter", ""},
@@ -70,7 +70,7 @@ const TreeRow kTree[] = {
     {1, "NotesReconduireLesNotesMenuItem", "&Reconduire une note", ""},
     {1, "NotesModifierLesNotesDUneEleveMenuItem", "&Modifier les notes d'un élève particulier", ""},
     {1, "NotesAnnulerDevoirMenuItem", "Annuler un devoir", ""},
-    {1, "Etatdessaisies1", "Etat des saisies", ""},
+    {1, "Etatdessaisies1", "État des saisies", ""},
     {2, "Dtaillparclasse1", "Détaillé par classe", ""},
     {2, "Rsumtouteslesclasses1", "Résumé toutes les classes", ""},
     {1, "NotesCalculerMenuItem", "Ca&lculer", ""},
@@ -86,10 +86,10 @@ const TreeRow kTree[] = {
     {2, "NotesImprimerBilanPedagogiqueMenuItem", "Synthèse des résultats", ""},
     {2, "NotesImprimerStatistiquesParMatiereMenuItem", "Statistiques par matière", ""},
     {0, "DisciplineMenuItem", "Discipline", ""},
-    {1, "DisciplineAbsenceEleveMenuItem", "Absence Elève", ""},
+    {1, "DisciplineAbsenceEleveMenuItem", "Absences des élèves", ""},
     {2, "DisciplineAbsenceEleveEnregistrerMenuItem", "Enregistrer", ""},
     {2, "DisciplineAbsenceEleveConsulterMenuItem", "Consulter", ""},
-    {2, "DisciplineAbsenceEleveEleveParticulierMenuItem", "Elève particulier", ""},
+    {2, "DisciplineAbsenceEleveEleveParticulierMenuItem", "Élève particulier", ""},
     {1, "DisciplineSanctionMenuItem", "Sanction", ""},
     {2, "DisciplineSanctionEnregistrerMenuItem", "Enregistrer", ""},
     {3, "DisciplineSanctionEnregistrerConsignesEtRetardsMenuItem", "Consignes et retards", ""},
@@ -102,7 +102,7 @@ const TreeRow kTree[] = {
     {2, "DisciplineImprimerBorderauConduiteDisciplinaireMenuItem", "Bordereau conduite disciplinaire", ""},
     {2, "DisciplineImprimerBilanDisciplinaireMenuItem", "Bilan disciplinaire", ""},
     {2, "DisciplineImprimerReleveConduiteDisciplinaireMenuItem", "Relevé conduite disciplinaire", ""},
-    {2, "DisciplineImprimerElevesTradiuitsAuCDMenuItem", "Elèves traduits au conseil de discipline", ""},
+    {2, "DisciplineImprimerElevesTradiuitsAuCDMenuItem", "Élèves traduits au conseil de discipline", ""},
     {2, "DisciplineImprimerExclusionsTemporairesMenuItem", "Exclusions temporaires", ""},
     {2, "DisciplineImprimerExclusionsDefinitivesMenuItem", "Exclusions définitives", ""},
     {0, "ParametresMenuItem", "Paramètres", ""},
@@ -110,9 +110,9 @@ const TreeRow kTree[] = {
     {1, "ParametresGlobauxMenuItem", "Paramètres globaux de l'établissement", ""},
     {1, "ParamtrespropresTALVENReport1", "Paramètres propres à TALVEN Duruzi", ""},
     {1, "ParamtresCentraliss1", "Paramètres centralisés", ""},
-    {1, "ParametresParNiveauMenuItem", "Paramètrer les niveaux", ""},
+    {1, "ParametresParNiveauMenuItem", "Paramétrer les niveaux", ""},
     {1, "ParamtrerLesClassesMenuItem", "Paramétrer les classes", ""},
-    {1, "ParametresMatiereBulletinParClasseMenuItem", "Paramètrer les matières du bulletin par classe", ""},
+    {1, "ParametresMatiereBulletinParClasseMenuItem", "Paramétrer les matières du bulletin par classe", ""},
     {1, "Reconduireleparamtragedesmatiresdubulletindneclasseversuneautre1", "Reconduire le paramétrage des matières du bulletin d'une classe vers une autre", ""},
     {1, "ParamtrerLesvaluation", "Paramétrer les évaluations", ""},
     {2, "Consulter1", "Consulter par classe", ""},
@@ -123,23 +123,23 @@ const TreeRow kTree[] = {
     {1, "ParametresParExamensSeriesMenuItem", "Paramétrer les examens et les séries", ""},
     {2, "ParametresParExamensSeriesSeriesMenuItem", "Séries", ""},
     {2, "ParametresParExamensSeriesExamensMenuItem", "Examens", ""},
-    {1, "MenuItemParamtreGenerationMatricules", "Paramètrer le format des matricules", ""},
+    {1, "MenuItemParamtreGenerationMatricules", "Paramétrer le format des matricules", ""},
     {1, "Apprciationdesnotesetmoyennes1", "Paramétrer les appréciations des notes et des moyennes", ""},
-    {1, "Langues1", "Paramétrer les différentes Langues", ""},
-    {1, "Sections1", "Paramétrer les différentes Sections", ""},
+    {1, "Langues1", "Paramétrer les différentes langues", ""},
+    {1, "Sections1", "Paramétrer les différentes sections", ""},
     {1, "Paramtrerlesmatiresdurattrapage1", "Paramétrer les matières du rattrapage", ""},
     {1, "Paramtrerlescomptences1", "Paramétrer les compétences", ""},
     {1, "ransfrerleparamtragedescomptenceduneclasseversuneautre1", "Transférer le paramétrage des compétences d'une classe vers une autre", ""},
     {1, "Paramtrerlescotes1", "Paramétrer les cotes", ""},
-    {0, "EtatsImpressionsMenu", "Etats && Impressions", ""},
+    {0, "EtatsImpressionsMenu", "États && impressions", ""},
     {1, "Listedesenseignants1", "Liste du personnel", ""},
     {2, "Pardpartement1", "Par Département", ""},
     {2, "Parfonction1", "Par Fonction", ""},
     {2, "ParGrade1", "Par Grade", ""},
-    {2, "ouslepersonnel1", "Tous le personnel", ""},
+    {2, "ouslepersonnel1", "Tout le personnel", ""},
     {1, "Listedesmatires1", "Liste des matières", ""},
     {1, "Listedesclasses1", "Liste des classes", ""},
-    {1, "Repartitiondesmatiresparclasse1", "Repartition des matières par classe", ""},
+    {1, "Repartitiondesmatiresparclasse1", "Répartition des matières par classe", ""},
     {1, "Candidatsauxexamens", "Candidats aux examens", ""},
     {2, "EtatImpressionImprimerTouslescandidatsExamen", "Tous les candidats", ""},
     {2, "EtatImpressionImprimerCandidatSelectionneExamen", "Liste de candidats", ""},
@@ -151,21 +151,21 @@ const TreeRow kTree[] = {
     {2, "EtatEtImpressionBulletinsvaluationsIndividuel", "Individuel", ""},
     {2, "EtatEtImpressionBulletinsvaluationsParclasse", "Par classe", ""},
     {1, "EtaEtImpressionPVTrimestrielMenuItem", "Procès verbaux", ""},
-    {1, "PVEvaluations1", "PV Evaluations", ""},
+    {1, "PVEvaluations1", "PV évaluations", ""},
     {1, "Dcisionduconseildeclasse1", "Décision du conseil de classe", ""},
     {1, "MenuItemStatistiques", "Statistiques", ""},
     {1, "MenuItemTableauHonneu", "Tableau d'honneur", ""},
     {0, "StatistiquesFinAnneeMenu", "Fin d'année", ""},
-    {1, "Promusenclassesuprieure1", "Elèves Promus en classe supérieure", ""},
+    {1, "Promusenclassesuprieure1", "Élèves promus en classe supérieure", ""},
     {2, "ElevePromuParClasse", "Par Classe", ""},
     {2, "ElevePromuParNiveau", "Par Niveau", ""},
-    {1, "Redoublant1", "Elèves Redoublants", ""},
+    {1, "Redoublant1", "Élèves redoublants", ""},
     {2, "EleveRedoublantParClasse", "Par Classe", ""},
     {2, "EleveRedoublantParNiveau", "Par Niveau", ""},
-    {1, "Exclu1", "Elèves Exclus", ""},
+    {1, "Exclu1", "Élèves exclus", ""},
     {2, "EleveExcluParClasse", "Par Classe", ""},
     {2, "EleveExcluParNiveau", "Par Niveau", ""},
-    {1, "Dmissionaires1", "Elèves Démissionnaires", ""},
+    {1, "Dmissionaires1", "Élèves démissionnaires", ""},
     {2, "EleveDemissionaireParClasse", "Par Classe", ""},
     {2, "EleveDemissionaireParNiveau", "Par Niveau", ""},
     {1, "PropositionsDeBourseMenuItem", "Propositions de bourse", ""},
@@ -186,7 +186,7 @@ const TreeRow kTree[] = {
     {1, "MenuItemGenDataForPhoto", "Générer les données pour TALVEN Photo", ""},
     {0, "N2", "&Aide", ""},
     {1, "Aide2", "&Sommaire", ""},
-    {1, "Apropos2", "A &Propos", ""},
+    {1, "Apropos2", "À &propos", ""},
 };
 
 QVector<TMenuNode> BuildTree()
@@ -345,7 +345,7 @@ void ShapeUtilisateur(Shape& m, const TLoginState& s)
                  "DisciplineImprimerElevesTradiuitsAuCDMenuItem"}));
     m.Set("DisciplineMenuItem", m.Any({"DisciplineAbsenceEleveMenuItem", "DisciplineSanctionMenuItem", "DisciplineImprimerMenuItem"}));
 
-    // Etats && Impressions, Fin d'année
+    // États && impressions, Fin d'année
     m.Set("EtatEtImpressionBulletinMenuItem", has(NOTE_IMPRESSION_BULLETIN));
     m.Set("EtaEtImpressionPVTrimestrielMenuItem", has(NOTE_IMPRESSION_PV));
     m.Set("Dcisionduconseildeclasse1", has(NOTE_IMPRESSION_DECISIONS_CONSEILS_DE_CLASSE));
@@ -399,14 +399,14 @@ const TMenuNode* MainMenuNode(const QString& name)
 const QVector<TShortcutButton>& ShortcutButtons()
 {
     static const QVector<TShortcutButton> buttons = {
-        {QStringLiteral("BitBtnEleves"), QStringLiteral("Elèves"), QStringLiteral("images/inscription.bmp"),
+        {QStringLiteral("BitBtnEleves"), QStringLiteral("Élèves"), QStringLiteral("images/inscription.bmp"),
          QStringLiteral("ScolariteEleveConsulterMenuItem"), QStringLiteral("Cliquer ici pour la consultation des inscriptions.")},
         {QStringLiteral("BitBtn3"), QStringLiteral("Absences"), QStringLiteral("images/absence.bmp"),
          QStringLiteral("DisciplineAbsenceEleveConsulterMenuItem"),
          QStringLiteral("Cliquer ici pour la consultation des absences des élèves.")},
         {QStringLiteral("BitBtnAbsence"), QStringLiteral("Journal"), QStringLiteral("images/journal.bmp"),
          QStringLiteral("AdministrationJournalMenuItem"),
-         QStringLiteral("Cliquer ici pour la consultation du Journal des Evènements du Système.")},
+         QStringLiteral("Cliquer ici pour la consultation du journal des événements du système.")},
         {QStringLiteral("BitBtn2"), QStringLiteral("Notes"), QStringLiteral("images/note.bmp"),
          QStringLiteral("NotesConsulterMenuItem"), QStringLiteral("Cliquer ici pour la consultation des notes de classe.")},
     };
@@ -491,7 +491,7 @@ bool PreparerOuvertureMenu(const QString& item, TMenuContext& context)
     if (item == QLatin1String("Individuel1"))
         return LireModeleBulletin(context, QStringLiteral("Format de bulletin incorrect."));
     if (item == QLatin1String("Parclase1"))
-        return LireModeleBulletin(context, QStringLiteral("Format de bulletin incorrecte"));
+        return LireModeleBulletin(context, QStringLiteral("Format de bulletin incorrect."));
     if (item == QLatin1String("ScolariteEleveAjouterUnAncienEleveMenuItem")) return LireAnciennesAnnees(context);
     return true;
 }

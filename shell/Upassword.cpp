@@ -55,7 +55,7 @@ TPassword::TPassword(QWidget* parent) : QDialog(parent)
         w->setObjectName(QString::fromLatin1(name));
         return w;
     };
-    Label4 = named(new QLabel(QStringLiteral("Entrer votre identifiant..."), this), "Label4");
+    Label4 = named(new QLabel(QStringLiteral("Entrez votre identifiant..."), this), "Label4");
     Label1 = named(new QLabel(QStringLiteral("Année :"), this), "Label1");
     Label2 = named(new QLabel(QStringLiteral("Login :"), this), "Label2");
     Label3 = named(new QLabel(QStringLiteral("Mot de passe :"), this), "Label3");
@@ -345,7 +345,7 @@ void TPassword::BitBtn1Click()
         if (!s.AnneeActive && !s.HasRight(Droit::CONSULTER_LES_ARCHIVES)) {
             TJournal::UpdateJournal(s.Login, essaisText + QStringLiteral(". Connexion refusée (année archivée)."),
                                     kOperationConnexion, kDomaineAdministration);
-            MessageDlg(QStringLiteral("Vous n'êtes pas autorisé à vous connecter pour  l'année scolaire ") + s.Annee,
+            MessageDlg(QStringLiteral("Vous n'êtes pas autorisé à vous connecter pour l'année scolaire ") + s.Annee,
                        TMsgDlgType::mtError, mbOK);
             Edit2->clear();
             s.Login.clear();
@@ -387,7 +387,7 @@ void TPassword::BitBtn1Click()
         PeutFermer = true;
         hide();
         if (s.IsEnseignant && s.Login == s.Pass && InitialiserMotDePasse)
-            InitialiserMotDePasse(this, s.Login, title + QStringLiteral(" -- Intialisation du mot de passe."));
+            InitialiserMotDePasse(this, s.Login, title + QStringLiteral(" -- Initialisation du mot de passe."));
         if (Accueil) {
             Accueil->RefreshUserPanel();
             Accueil->show();

@@ -40,7 +40,7 @@ TFormParametrerLesClasses::TFormParametrerLesClasses(QWidget* owner) : QDialog(o
     prof->addWidget(EditProfPrincipal, 1);
     prof->addWidget(BitBtn9);
     auto* f = new QFormLayout;
-    f->addRow(QStringLiteral("Nombre Minimal de Coef. Disp. Pour être  non classé :"), JvValidateEditMinCoefficient);
+    f->addRow(QStringLiteral("Nombre minimal de coef. disp. pour être non classé :"), JvValidateEditMinCoefficient);
     f->addRow(QStringLiteral("Prof. principal :"), prof);
     auto* boutons = new QHBoxLayout;
     boutons->addStretch(1);
@@ -81,7 +81,7 @@ void TFormParametrerLesClasses::BitBtn1Click()
 {
     double coefficient = 0;
     if (!Coefficient(coefficient) || coefficient <= 0) {
-        MessageDlg(QStringLiteral("Le nombre min de coefficient pour etre classe doit être supérieur à 0."),
+        MessageDlg(QStringLiteral("Le nombre minimal de coefficients pour être classé doit être supérieur à 0."),
                    TMsgDlgType::mtError, mbOK);
         return;
     }

@@ -11,6 +11,7 @@
 // --year auto takes the year the wizard proposes (the server's year and the next one).
 
 #include "Installer.h"
+#include "System.h"
 #include "TALVENFonctionsU.h"
 
 #include <QCommandLineParser>
@@ -23,19 +24,22 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("duruzi-install"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Installe les bases de données de TALVEN Duruzi."));
-    parser.addHelpOption();
-    const QCommandLineOption host({QStringLiteral("host")}, QStringLiteral("Serveur MariaDB."), QStringLiteral("host"), QStringLiteral("127.0.0.1"));
+    InstallQtFrenchTranslations(app);  // "Utilisation :", "Options :" and the parser's errors
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Affiche cette aide."));
+    parser.addOption(help);
+    const QCommandLineOption host({QStringLiteral("host")}, QStringLiteral("Serveur MariaDB."), QStringLiteral("serveur"), QStringLiteral("127.0.0.1"));
     const QCommandLineOption port({QStringLiteral("port")}, QStringLiteral("Port du serveur."), QStringLiteral("port"), QStringLiteral("3306"));
-    const QCommandLineOption user({QStringLiteral("user")}, QStringLiteral("Utilisateur MariaDB."), QStringLiteral("user"));
-    const QCommandLineOption password({QStringLiteral("password")}, QStringLiteral("Mot de passe MariaDB."), QStringLiteral("password"));
-    const QCommandLineOption central({QStringLiteral("central")}, QStringLiteral("Base centrale."), QStringLiteral("name"), QStringLiteral("talven"));
-    const QCommandLineOption year({QStringLiteral("year")}, QStringLiteral("Année scolaire (AAAA/AAAA ou auto)."), QStringLiteral("code"));
+    const QCommandLineOption user({QStringLiteral("user")}, QStringLiteral("Utilisateur MariaDB."), QStringLiteral("utilisateur"));
+    const QCommandLineOption password({QStringLiteral("password")}, QStringLiteral("Mot de passe MariaDB."), QStringLiteral("mot-de-passe"));
+    const QCommandLineOption central({QStringLiteral("central")}, QStringLiteral("Base centrale."), QStringLiteral("nom"), QStringLiteral("talven"));
+    const QCommandLineOption year({QStringLiteral("year")}, QStringLiteral("Année scolaire (AAAA/AAAA ou auto)."), QStringLiteral("année"));
     const QCommandLineOption admin({QStringLiteral("admin")}, QStringLiteral("Login de l'administrateur."), QStringLiteral("login"));
-    const QCommandLineOption adminPassword({QStringLiteral("admin-password")}, QStringLiteral("Mot de passe de l'administrateur."), QStringLiteral("password"));
-    const QCommandLineOption school({QStringLiteral("school")}, QStringLiteral("Nom de l'établissement."), QStringLiteral("name"), QStringLiteral("Etablissement"));
-    const QCommandLineOption settingsDir({QStringLiteral("settings-dir")}, QStringLiteral("Dossier du fichier config_talven.ini."), QStringLiteral("dir"));
+    const QCommandLineOption adminPassword({QStringLiteral("admin-password")}, QStringLiteral("Mot de passe de l'administrateur."), QStringLiteral("mot-de-passe"));
+    const QCommandLineOption school({QStringLiteral("school")}, QStringLiteral("Nom de l'établissement."), QStringLiteral("nom"), QStringLiteral("Etablissement"));
+    const QCommandLineOption settingsDir({QStringLiteral("settings-dir")}, QStringLiteral("Dossier du fichier config_talven.ini."), QStringLiteral("dossier"));
     parser.addOptions({host, port, user, password, central, year, admin, adminPassword, school, settingsDir});
     parser.process(app);
+    if (parser.isSet(help)) parser.showHelp(0);
 
     QTextStream err(stderr);
     QTextStream out(stdout);

@@ -11,7 +11,7 @@ struct TFilter {
     QStringList Conditions;
     QMap<QString, QVariant> Params;
     bool SectionJoin = false;
-    QString Order = QStringLiteral("ORDER BY `N`.`ordre` ASC");
+    QString Order = QStringLiteral("ORDER BY `N`.`ordre` ASC, `C`.`code` ASC");
     bool CodeInText = false;
 
     void Add(const QString& condition) { Conditions << condition; }
@@ -48,10 +48,10 @@ TCClasse* BuildClasse(TDataSet& d)
 void LoadClasses(QComboBox* Combobox, const QString& Annee, bool WithAllOption, const TFilter& f)
 {
     if (!Combobox) throw Exception(QStringLiteral("Impossible de charger un composant null."));
-    CheckNotBlank(Annee, QStringLiteral("Vous devez passer l'annéée scolaire."));
+    CheckNotBlank(Annee, QStringLiteral("Vous devez passer l'année scolaire."));
     FreeComboboxObjects(Combobox);
     if (WithAllOption) {
-        const QString all = QStringLiteral("Toute les classes");
+        const QString all = QStringLiteral("Toutes les classes");
         AddItemObject(Combobox, all, new TCClasse(0, nullptr, all, all, -1, nullptr, nullptr, -1, nullptr));
     }
     auto t = [&Annee](const char* table) { return YearTable(Annee, QString::fromLatin1(table)); };
@@ -170,7 +170,6 @@ void TCClasse::LoadComboboxClasseByIdSalle(QComboBox* Combobox, const QString& A
     f.Add(QStringLiteral("`C`.`code` IN (SELECT DISTINCT `CL`.`code_classe` FROM ") +
           YearTable(Annee, QStringLiteral("classe_lecon")) + QStringLiteral(" `CL` WHERE `CL`.`id_salle` = :id_salle)"));
     f.Params.insert(QStringLiteral("id_salle"), IdSalle);
-    f.Order = QStringLiteral("ORDER BY `N`.`ordre` ASC, C.code ASC");
     LoadClasses(Combobox, Annee, WithAllOption, f);
 }
 

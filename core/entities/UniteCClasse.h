@@ -48,7 +48,7 @@ public:
     TCSalle* GetSalle() const { return Salle.get(); }
     void SetSalle(TCSalle* v) { if (v != Salle.get()) Salle.reset(v); }
 
-    // The loaders: the classes ordered by level, after "Toute les classes" when asked; the first
+    // The loaders: the classes ordered by level, after "Toutes les classes" when asked; the first
     // item is selected. A blank level code means every level; a section of -1 every section.
     static void LoadComboboxClasse(QComboBox* Combobox, const QString& Annee, const QString& CodeNiveau, bool WithAllOption);
     static void LoadComboboxClasse(QComboBox* Combobox, const QString& Annee, const QString& CodeNiveau, int IDSection,

@@ -3,7 +3,7 @@
 #include "TALVENFonctionsU.h"
 
 namespace {
-const QString kAnnee = QStringLiteral("Vous devez passer l'annéée scolaire.");
+const QString kAnnee = QStringLiteral("Vous devez passer l'année scolaire.");
 
 QStringList Select(const QString& annee)
 {
@@ -33,7 +33,7 @@ void TCDepartement::LoadCombobox(QComboBox* ComboBox, const QString& Annee, bool
     FreeCombobox(ComboBox);
     TEntityQuery q;
     TClientDataSet& d = q.Open(Select(Annee) << QStringLiteral("ORDER BY `D`.`nom` ASC"));
-    if (WithAllOption) AddItemObject(ComboBox, QStringLiteral("Tout les départements"), new TCDepartement(-1, QStringLiteral("Tout les départements")));
+    if (WithAllOption) AddItemObject(ComboBox, QStringLiteral("Tous les départements"), new TCDepartement(-1, QStringLiteral("Tous les départements")));
     for (d.First(); !d.Eof(); d.Next()) {
         TCDepartement* dep = Build(d);
         AddItemObject(ComboBox, dep->GetNom(), dep);

@@ -17,7 +17,7 @@ public:
     int GetNum() const { return Num; }
 
     static TCDepartement* FindByNom(const QString& Annee, const QString& Nom);
-    // Departments by name, after "Tout les départements" (number -1) when asked; first item selected.
+    // Departments by name, after "Tous les départements" (number -1) when asked; first item selected.
     static void LoadCombobox(QComboBox* ComboBox, const QString& Annee, bool WithAllOption);
     static void FreeCombobox(QComboBox* ComboBox);
 

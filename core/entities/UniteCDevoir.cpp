@@ -6,7 +6,7 @@ namespace {
 void Check(bool present, const QString& Annee, const QString& CodeClasse, const QString* CodeMatiere, const QString& Sequence)
 {
     if (!present) throw Exception(QStringLiteral("Impossible de charger un composant null."));
-    CheckNotBlank(Annee, QStringLiteral("Vous devez passer l'annéée scolaire."));
+    CheckNotBlank(Annee, QStringLiteral("Vous devez passer l'année scolaire."));
     CheckNotBlank(CodeClasse, QStringLiteral("Vous devez passer le code de la classe."));
     if (CodeMatiere) CheckNotBlank(*CodeMatiere, QStringLiteral("Vous devez passer le code de la matière."));
     CheckNotBlank(Sequence, QStringLiteral("Vous devez passer la séquence."));

@@ -3,7 +3,7 @@
 #include "TALVENFonctionsU.h"
 
 namespace {
-const QString kAnnee = QStringLiteral("Vous devez passer l'annéée scolaire.");
+const QString kAnnee = QStringLiteral("Vous devez passer l'année scolaire.");
 
 TCExamen* Build(TDataSet& d)
 {

@@ -4,7 +4,7 @@
 #include "TQDataModuleU.h"
 
 namespace {
-const QString kAnnee = QStringLiteral("Vous devez passer l'annéée scolaire.");
+const QString kAnnee = QStringLiteral("Vous devez passer l'année scolaire.");
 
 void CheckLoad(QComboBox* Combobox, const QString& Annee)
 {

@@ -3,7 +3,7 @@
 #include "TALVENFonctionsU.h"
 
 namespace {
-const QString kPasserAnnee = QStringLiteral("Vous devez passer l'annéée scolaire.");
+const QString kPasserAnnee = QStringLiteral("Vous devez passer l'année scolaire.");
 const QString kIndiquerAnnee = QStringLiteral("Vous devez indiquer l'année scolaire.");
 const QString kNull = QStringLiteral("Impossible de charger un composant null.");
 
@@ -148,7 +148,7 @@ void TCNiveau::LoadComboNiveauBySection(QComboBox* Combobox, const QString& Anne
 {
     if (!Combobox) throw Exception(kNull);
     CheckNotBlank(Annee, kIndiquerAnnee);
-    if (IdSection < 1) throw Exception(QStringLiteral("Vous devez indisquer l'identifiant de la section."));
+    if (IdSection < 1) throw Exception(QStringLiteral("Vous devez indiquer l'identifiant de la section."));
     FreeComboboxNiveau(Combobox);
     TEntityQuery q;
     AddLevels(Combobox,

@@ -5,10 +5,10 @@
 void TCSalle::LoadComboboxSalle(QComboBox* Combobox, const QString& Annee, bool WithAllOption)
 {
     if (!Combobox) throw Exception(QStringLiteral("Impossible de charger un composant null."));
-    CheckNotBlank(Annee, QStringLiteral("Vous devez passer l'annéée scolaire."));
+    CheckNotBlank(Annee, QStringLiteral("Vous devez passer l'année scolaire."));
     FreeComboboxObjects(Combobox);
     if (WithAllOption) {
-        const QString all = QStringLiteral("(Toute les Salles)");
+        const QString all = QStringLiteral("(Toutes les salles)");
         AddItemObject(Combobox, all, new TCSalle(0, all, all, 100));
     }
     TEntityQuery q;

@@ -24,7 +24,7 @@ public:
     int GetNombreDePlace() const { return NombreDePlace; }
     void SetNombreDePlace(int v) { NombreDePlace = v; }
 
-    // Rooms by name, after "(Toute les Salles)" when asked; the first item is selected. Lists are
+    // Rooms by name, after "(Toutes les salles)" when asked; the first item is selected. Lists are
     // freed with FreeComboboxObjects.
     static void LoadComboboxSalle(QComboBox* Combobox, const QString& Annee, bool WithAllOption);
 

@@ -5,7 +5,7 @@
 namespace {
 [[noreturn]] void Rethrow(const std::exception& e)
 {
-    throw Exception(QStringLiteral("Operation annuléé. Une erreur est survenue :\r\n") + ExceptionMessage(e));
+    throw Exception(QStringLiteral("Opération annulée. Une erreur est survenue :\r\n") + ExceptionMessage(e));
 }
 } // namespace
 

@@ -22,7 +22,7 @@
 namespace {
 
 // A select-all box: a click checks it from the indeterminate or cleared state, clears it from the
-// checked state.
+// checked state. Its state follows the boxes it stands for.
 class TCaseToutSelectionner : public QCheckBox {
 public:
     using QCheckBox::QCheckBox;
@@ -35,28 +35,26 @@ struct TPage {
     const char* Tab;
     const char* SubTab;
     const char* ToutSelectionner;  // nullptr: none
-    bool Indetermine;              // starts indeterminate
-    bool Marque;                   // its boxes put it back to indeterminate
 };
 
 const TPage kPages[] = {
-    {"Bases", "", "CheckBoxToutSelectionnerBase", true, true},
-    {"Elèves", "", "CheckBoxToutSelectionnerEleves", true, true},
-    {"TALVEN Schooling", "Versements", "CheckBoxToutSemectionnerSchoolingVersements", true, false},
-    {"TALVEN Schooling", "Paramètres", "CheckBoxToutSelectionnerSchoolingParametres", false, false},
-    {"TALVEN Schooling", "Autres", nullptr, false, false},
-    {"TALVEN Duruzi", "Notes", "CheckBoxToutSelectionnerNotes", true, true},
-    {"TALVEN Duruzi", "Discipline", "CheckBoxToutSelectionnerDiscipline", true, true},
-    {"TALVEN Duruzi", "Paramètres", "CheckBoxToutSelectionnerParametresReport", true, true},
-    {"TALVEN Duruzi", "Autres", "CheckBoxToutSelectionnerReportAutres", true, true},
-    {"TALVEN TimeTable", "Emplois de temps", "CheckBoxToutSelectionnerEmploisDeTemps", false, false},
-    {"TALVEN TimeTable", "Cahier de texte", "CheckBoxToutSelectionnerCahierDeTexte", false, false},
-    {"Autres Privillèges", "", "CheckBoxToutSelectionnerAutresPrivilleges", false, false},
-    {"Administrateur", "", "CheckBoxToutSelectionnerAdministrateur", false, false},
+    {"Bases", "", "CheckBoxToutSelectionnerBase"},
+    {"Élèves", "", "CheckBoxToutSelectionnerEleves"},
+    {"TALVEN Schooling", "Versements", "CheckBoxToutSemectionnerSchoolingVersements"},
+    {"TALVEN Schooling", "Paramètres", "CheckBoxToutSelectionnerSchoolingParametres"},
+    {"TALVEN Schooling", "Autres", nullptr},
+    {"TALVEN Duruzi", "Notes", "CheckBoxToutSelectionnerNotes"},
+    {"TALVEN Duruzi", "Discipline", "CheckBoxToutSelectionnerDiscipline"},
+    {"TALVEN Duruzi", "Paramètres", "CheckBoxToutSelectionnerParametresReport"},
+    {"TALVEN Duruzi", "Autres", "CheckBoxToutSelectionnerReportAutres"},
+    {"TALVEN TimeTable", "Emplois de temps", "CheckBoxToutSelectionnerEmploisDeTemps"},
+    {"TALVEN TimeTable", "Cahier de texte", "CheckBoxToutSelectionnerCahierDeTexte"},
+    {"Autres privilèges", "", "CheckBoxToutSelectionnerAutresPrivilleges"},
+    {"Administrateur", "", "CheckBoxToutSelectionnerAdministrateur"},
 };
 
-// The tabs, and the boxes of "Autres Privillèges", open only in a year the user may write in.
-const QStringList kTabsEcriture{QStringLiteral("Bases"),           QStringLiteral("Elèves"),
+// The tabs, and the boxes of "Autres privilèges", open only in a year the user may write in.
+const QStringList kTabsEcriture{QStringLiteral("Bases"),           QStringLiteral("Élèves"),
                                 QStringLiteral("TALVEN Schooling"), QStringLiteral("TALVEN Duruzi"),
                                 QStringLiteral("TALVEN TimeTable"), QStringLiteral("Administrateur")};
 const QStringList kBoxesEcriture{QStringLiteral("CheckBoxParametresGlobaux"), QStringLiteral("CheckBoxParametresDesExamens"),
@@ -127,11 +125,12 @@ void TAttributionDroitsForm::Construire()
         for (const TDroitBox& d : DroitsCatalogue())
             if (d.Tab == tab && d.SubTab == subTab) droits << &d;
         auto* grid = new QGridLayout(w);
-        const int parColonne = subTab == QLatin1String("Notes") ? (int(droits.size()) + 1) / 2 : int(droits.size());
+        // Two columns when one would not fit the height of the page.
+        const int parColonne = droits.size() > 12 ? (int(droits.size()) + 1) / 2 : int(droits.size());
         for (int i = 0; i < droits.size(); ++i) {
             auto* box = new QCheckBox(droits[i]->Caption, w);
             box->setObjectName(droits[i]->Box);
-            grid->addWidget(box, i % parColonne, i / parColonne, Qt::AlignLeft);
+            grid->addWidget(box, i % parColonne, i / parColonne);
             boxes_ << box;
             droitDe_.insert(box, droits[i]);
             connect(box, &QCheckBox::toggled, this, [this, box] {
@@ -139,14 +138,15 @@ void TAttributionDroitsForm::Construire()
             });
         }
         grid->setRowStretch(parColonne, 1);
-        grid->setColumnStretch(2, 1);
+        const int colonnes = parColonne > 0 ? (int(droits.size()) + parColonne - 1) / parColonne : 1;
         if (page.ToutSelectionner) {
             auto* tout = new TCaseToutSelectionner(QStringLiteral("Tout sélectionner"), w);
             tout->setObjectName(QString::fromLatin1(page.ToutSelectionner));
             tout->setTristate(true);
-            tout->setCheckState(page.Indetermine ? Qt::PartiallyChecked : Qt::Unchecked);
-            grid->addWidget(tout, parColonne + 1, 2, Qt::AlignRight | Qt::AlignBottom);
-            toutSelectionner_.push_back({tout, tab, subTab, page.Marque});
+            tout->setCheckState(Qt::Unchecked);
+            // Under the boxes, across every column: it takes no width from their labels.
+            grid->addWidget(tout, parColonne + 1, 0, 1, colonnes, Qt::AlignRight | Qt::AlignBottom);
+            toutSelectionner_.push_back({tout, tab, subTab});
             connect(tout, &QCheckBox::clicked, this, [this, tout] { ToutSelectionnerClick(tout); });
         }
     }
@@ -170,7 +170,9 @@ void TAttributionDroitsForm::Construire()
     bottom->addWidget(ButtonEnregistrerSchooling);
     bottom->addWidget(Button1);
     layout->addLayout(bottom);
-    setFixedSize(596, 519);
+    // The default size, grown to what the largest page needs so that every label shows whole.
+    layout->activate();
+    setFixedSize(sizeHint().expandedTo(QSize(596, 519)));
 
     connect(ComboBoxUtilisateur, &QComboBox::currentIndexChanged, this, [this] {
         if (!remplissage_) ComboBoxUtilisateurChange();
@@ -250,6 +252,7 @@ void TAttributionDroitsForm::UpdateRights(const QString& Login)
     SwitchInitializedTo(false);
     for (QCheckBox* box : boxes_) box->setChecked(ListeDroit.contains(droitDe_.value(box)->Code));
     SwitchInitializedTo(true);
+    SuivreLesBoxes();
     loginCharge_ = Login;
     ButtonEnregistrerSchooling->setEnabled(true);
 }
@@ -261,14 +264,6 @@ void TAttributionDroitsForm::CocherSansAction(const QString& code, bool checked)
     for (QCheckBox* box : boxes_)
         if (droitDe_.value(box)->Code == code) box->setChecked(checked);
     SwitchInitializedTo(was);
-}
-
-const TAttributionDroitsForm::TToutSelectionner* TAttributionDroitsForm::ToutSelectionnerDe(const QString& tab,
-                                                                                           const QString& subTab) const
-{
-    for (const TToutSelectionner& t : toutSelectionner_)
-        if (t.Tab == tab && t.SubTab == subTab) return &t;
-    return nullptr;
 }
 
 QVector<QCheckBox*> TAttributionDroitsForm::BoxesDuTab(const TToutSelectionner& t) const
@@ -306,8 +301,25 @@ void TAttributionDroitsForm::DroitClick(QCheckBox* box)
                 CocherSansAction(dependant, false);
             }
     }
-    const TToutSelectionner* tout = ToutSelectionnerDe(droit->Tab, droit->SubTab);
-    if (tout && tout->Marque) tout->Box->setCheckState(Qt::PartiallyChecked);
+    SuivreLesBoxes();
+}
+
+QVector<QCheckBox*> TAttributionDroitsForm::CiblesDe(const TToutSelectionner& t) const
+{
+    if (t.SubTab == QLatin1String("Versements"))
+        return {Box(QStringLiteral("CheckBoxCreationDesFrais")), Box(QStringLiteral("CheckBoxAjoutVersement"))};
+    return BoxesDuTab(t);
+}
+
+void TAttributionDroitsForm::SuivreLesBoxes()
+{
+    for (const TToutSelectionner& t : toutSelectionner_) {
+        int coches = 0;
+        const QVector<QCheckBox*> cibles = CiblesDe(t);
+        for (QCheckBox* b : cibles)
+            if (b->isChecked()) ++coches;
+        t.Box->setCheckState(coches == 0 ? Qt::Unchecked : coches == cibles.size() ? Qt::Checked : Qt::PartiallyChecked);
+    }
 }
 
 void TAttributionDroitsForm::ToutSelectionnerClick(QCheckBox* box)
@@ -316,23 +328,17 @@ void TAttributionDroitsForm::ToutSelectionnerClick(QCheckBox* box)
     for (const TToutSelectionner& t : toutSelectionner_)
         if (t.Box == box) tout = &t;
     if (!tout) return;
-    QVector<QCheckBox*> cibles = BoxesDuTab(*tout);
-    if (tout->Marque) {
-        box->setCheckState(Qt::Checked);
-    } else {
-        if (box->checkState() != Qt::Checked) return;
-        // "Versements": only the two boxes that start a payment.
-        if (tout->SubTab == QLatin1String("Versements"))
-            cibles = {Box(QStringLiteral("CheckBoxCreationDesFrais")), Box(QStringLiteral("CheckBoxAjoutVersement"))};
-    }
-    for (QCheckBox* cible : cibles) {
-        if (!cible->isEnabled()) continue;
+    // The click has set the box: checked checks its boxes, cleared clears them.
+    const bool cocher = box->checkState() == Qt::Checked;
+    for (QCheckBox* cible : CiblesDe(*tout)) {
+        if (!cible->isEnabled() || cible->isChecked() == cocher) continue;
         const bool was = Initialized;
         SwitchInitializedTo(false);
-        cible->setChecked(true);
+        cible->setChecked(cocher);
         SwitchInitializedTo(was);
         DroitClick(cible);
     }
+    SuivreLesBoxes();
 }
 
 void TAttributionDroitsForm::ButtonEnregistrerClick()
@@ -351,13 +357,14 @@ void TAttributionDroitsForm::ButtonEnregistrerClick()
         ComboBoxUtilisateurChange();
         return;
     }
-    const QString libelle = NouveauxDroits == AncienneDroits
+    const bool change = NouveauxDroits != AncienneDroits;
+    const QString libelle = !change
                                 ? QString()
                                 : QStringLiteral("Modification des droits de l'utilisateur :  ") + login
                                       + QStringLiteral("\r\n Anciens Droits : ") + AncienneDroits
                                       + QStringLiteral("\r\nNouveaux Droits : ") + NouveauxDroits;
     // A failed save shows its message without a sound.
-    EcrireEnTransaction(
+    const bool enregistre = EcrireEnTransaction(
         [&] {
             TTQDataModule* dm = TQDataModule;
             TTQDataModule::Exec(dm->SQLQuery1, QStringLiteral("DELETE FROM DROITS WHERE utilisateur = :login"),
@@ -368,4 +375,9 @@ void TAttributionDroitsForm::ButtonEnregistrerClick()
         },
         {Session().Login, libelle, QStringLiteral("Modification"), DomaineAdministration}, false,
         QStringLiteral("Opération annulée. Une erreur s'est produite "));
+    if (enregistre) AncienneDroits = NouveauxDroits;
+    // Rights are read at login: whoever changes his own must log in again to use them.
+    if (enregistre && change && login.compare(Session().Login, Qt::CaseInsensitive) == 0)
+        ShowMessage(QStringLiteral("Vos droits ont été enregistrés. Ils prendront effet à votre prochaine connexion "
+                                   "(Fichier > Déconnexion, puis reconnectez-vous)."));
 }

@@ -66,12 +66,15 @@ private:
         QCheckBox* Box;
         QString Tab;
         QString SubTab;
-        bool Marque;  // put back to "indeterminate" by every box of its tab
     };
     void Construire();
     void CocherSansAction(const QString& code, bool checked);
-    const TToutSelectionner* ToutSelectionnerDe(const QString& tab, const QString& subTab) const;
     QVector<QCheckBox*> BoxesDuTab(const TToutSelectionner& t) const;
+    // The boxes a select-all box checks and clears ("Versements": the two that start a payment).
+    QVector<QCheckBox*> CiblesDe(const TToutSelectionner& t) const;
+    // Sets every select-all box from its boxes: checked when all are, cleared when none is,
+    // indeterminate otherwise.
+    void SuivreLesBoxes();
 
     QVector<QCheckBox*> boxes_;  // the right boxes, in catalogue order
     QHash<QCheckBox*, const TDroitBox*> droitDe_;

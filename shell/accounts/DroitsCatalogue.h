@@ -113,7 +113,7 @@ struct TDroitBox {
     QString Code;     // the right code
     QString Box;      // objectName of the check box
     QString Caption;  // its caption
-    QString Tab;      // its tab ("Bases", "Elèves", "TALVEN Schooling", ...)
+    QString Tab;      // its tab ("Bases", "Élèves", "TALVEN Schooling", ...)
     QString SubTab;   // its inner tab ("Notes", "Versements", ...), empty for a tab without
 };
 
@@ -121,7 +121,7 @@ struct TDroitBox {
 struct TDroitRequis {
     QString Code;
     QStringList Requis;
-    // The codes of Requis are added before the box's own code (the four boxes of tab "Elèves"
+    // The codes of Requis are added before the box's own code (the four boxes of tab "Élèves"
     // that need both "Consultation" and "Modification").
     bool RequisEnPremier = false;
 };

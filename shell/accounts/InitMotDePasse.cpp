@@ -51,7 +51,7 @@ void TFormInitMotDePasse::BitBtn1Click()
     const QString nouveau = EditNewPass1->text();
     if (nouveau.length() < LongueurMinimaleMotDePasse) return Avertir(MessageMotDePasseTropCourt);
     if (nouveau != EditNewPass2->text()) return Avertir(MessageConfirmationIncorrecte);
-    if (nouveau == Login) return Avertir(QStringLiteral("BV saisir un mot de passe différent de votre matricule."));
+    if (nouveau == Login) return Avertir(QStringLiteral("Veuillez saisir un mot de passe différent de votre matricule."));
     if (EnregistrerMotDePasse(Login, nouveau, QStringLiteral("Initialisation du mot de passe par l'utilisateur: ") + Login))
         close();
 }

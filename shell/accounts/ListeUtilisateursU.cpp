@@ -64,7 +64,7 @@ TListeUtilisateurs::TListeUtilisateurs(QWidget* owner) : QDialog(owner)
     }
     RadioGroupRechercheItems->button(0)->setChecked(true);
     EditRecherche = make(new QLineEdit(this), "EditRecherche");
-    CheckBoxActifInactif = make(new QCheckBox(QStringLiteral("Afficher les utilisateurs actif"), this), "CheckBoxActifInactif");
+    CheckBoxActifInactif = make(new QCheckBox(QStringLiteral("Afficher les utilisateurs actifs"), this), "CheckBoxActifInactif");
     CheckBoxActifInactif->setChecked(true);
     ButtonNouveau = make(new QPushButton(QStringLiteral("Nouveau"), this), "ButtonNouveau");
     ButtonModifier = make(new QPushButton(QStringLiteral("Modifier"), this), "ButtonModifier");

@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-const QString MessageMotDePasseTropCourt = QStringLiteral("Le mot de passe doit contenir au moin six (06) caractères.");
+const QString MessageMotDePasseTropCourt = QStringLiteral("Le mot de passe doit contenir au moins six (06) caractères.");
 const QString MessageConfirmationIncorrecte = QStringLiteral("La confirmation du mot de passe est incorrecte.");
 const QString DomaineAdministration = QStringLiteral("Administration de la Base de donnees");
 
@@ -121,13 +121,13 @@ void TModifPassUser::BitBtn1Click()
                            && d->FieldByName(QStringLiteral("pass")).AsString()
                                   == d->FieldByName(QStringLiteral("apass")).AsString();
         dm->CloseAllDataSet();
-        if (!juste) return Avertir(QStringLiteral("L'ancien mot de passe est erronné."));
+        if (!juste) return Avertir(QStringLiteral("L'ancien mot de passe est erroné."));
     } catch (const std::exception& e) {
         return Avertir(ExceptionMessage(e), TMsgDlgType::mtError);
     }
     if (nouveau != Edit3->text()) return Avertir(MessageConfirmationIncorrecte);
     if (s.IsEnseignant && nouveau == s.Login)
-        return Avertir(QStringLiteral("BV saisir un mot de passe différent de votre matricule."));
+        return Avertir(QStringLiteral("Veuillez saisir un mot de passe différent de votre matricule."));
     if (EnregistrerMotDePasse(s.Login, nouveau,
                               QStringLiteral("Modification du mot de passe de l'utilisateur: ") + s.Login))
         accept();

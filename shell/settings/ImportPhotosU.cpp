@@ -11,6 +11,35 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QSet>
+
+namespace {
+// The files of the list whose matricule names no student and no staff member of the year, in list order.
+QStringList SansPersonneDeLAnnee(const QStringList& matricules, const QStringList& fichiers)
+{
+    if (matricules.isEmpty()) return {};
+    QStringList noms;
+    QMap<QString, QVariant> params;
+    for (int i = 0; i < matricules.size(); ++i) {
+        noms << QStringLiteral(":m%1").arg(i);
+        params.insert(QStringLiteral("m%1").arg(i), matricules[i]);
+    }
+    const QString liste = noms.join(QStringLiteral(", "));
+    TTQDataModule* dm = TQDataModule;
+    TTQDataModule::OpenChain(dm->SQLQueryDonnees3, dm->ClientDataSetDonnees3,
+                             QStringLiteral("SELECT mat FROM eleve WHERE mat IN (") + liste
+                                 + QStringLiteral(") UNION SELECT mat FROM personnel WHERE mat IN (") + liste + QLatin1Char(')'),
+                             params);
+    QSet<QString> connus;
+    TClientDataSet* d = dm->ClientDataSetDonnees3;
+    for (d->First(); !d->Eof(); d->Next()) connus.insert(d->FieldByName(QStringLiteral("mat")).AsString().toUpper());
+    d->Close();
+    QStringList out;
+    for (int i = 0; i < matricules.size(); ++i)
+        if (!connus.contains(matricules[i].toUpper())) out << fichiers.value(i);
+    return out;
+}
+} // namespace
 
 TImportPhotosResultat ImporterPhotos(const QString& Dossier)
 {
@@ -46,14 +75,15 @@ TImportPhotosResultat ImporterPhotos(const QString& Dossier)
             dm->StartTransaction();
             TTQDataModule::OpenChain(recherche, trouve, sqlRecherche, {{QStringLiteral("matricule"), matricule}});
             const int n = trouve->RecordCount();
-            r.Journal << (n > 0 ? trouve->FieldByName(QStringLiteral("matricule")).AsString() : QString())
-                             + QStringLiteral(" - ") + QString::number(n);
             trouve->Close();
             const QMap<QString, QVariant> params{{QStringLiteral("matricule"), matricule}, {QStringLiteral("photo"), photo}};
             const qint64 lignes = TTQDataModule::Exec(n > 0 ? dm->SQLQuery2 : dm->SQLQuery1, n > 0 ? sqlUpdate : sqlInsert, params);
             // The server counts only changed rows: a photo identical to the stored one is stored all the same.
             r.Importes += int(n > 0 ? qMax<qint64>(lignes, n) : lignes);
             dm->CommitTransaction();
+            r.Journal << fichier.fileName() + (n > 0 ? QStringLiteral(" : photo remplacée") : QStringLiteral(" : photo ajoutée"));
+            r.Matricules << matricule;
+            r.Fichiers << fichier.fileName();
         } catch (const std::exception& e) {
             dm->RollbackTransaction();
             MessageDlg(QStringLiteral("Erreur lors de l'enregistrement de la photo ") + dossier + fichier.fileName()
@@ -61,28 +91,49 @@ TImportPhotosResultat ImporterPhotos(const QString& Dossier)
                        TMsgDlgType::mtError, mbOK);
         }
     }
+    try {
+        r.SansEleve = SansPersonneDeLAnnee(r.Matricules, r.Fichiers);
+    } catch (const std::exception& e) {
+        MessageDlg(QStringLiteral("Les photos sont enregistrées, mais leurs matricules n'ont pas pu être vérifiés.\r\n")
+                       + ExceptionMessage(e),
+                   TMsgDlgType::mtWarning, mbOK);
+    }
     return r;
+}
+
+QString ResumeImportPhotos(const TImportPhotosResultat& r)
+{
+    QStringList lignes{QStringLiteral("Photos BMP trouvées : ") + QString::number(r.Trouves),
+                       QStringLiteral("Photos importées : ") + QString::number(r.Importes)};
+    if (!r.Journal.isEmpty()) lignes << QString() << QStringLiteral("Détail par fichier :") << r.Journal;
+    if (!r.SansEleve.isEmpty()) {
+        lignes << QString()
+               << QStringLiteral("Fichiers dont le nom ne correspond à aucun élève ni membre du personnel de l'année "
+                                 "(photo conservée pour une inscription ultérieure) :");
+        for (const QString& m : r.SansEleve) lignes << QStringLiteral("- ") + m;
+    }
+    return lignes.join(QStringLiteral("\r\n"));
 }
 
 void ScolariteEleveChargerLesPhotosMenuItemClick(QWidget* owner)
 {
-    const QString dossier = SelectDirectory(QStringLiteral("Importer à partir du répertoire : "), QString());
+    const QString dossier =
+        SelectDirectory(QStringLiteral("Dossier des photos : images BMP nommées par le matricule de l'élève (ex. 12A0345.bmp)"),
+                        QString());
     if (dossier.isEmpty()) {
-        MessageDlg(QStringLiteral("Impossible d'ouvrir le repertoire sélectionné."), TMsgDlgType::mtWarning, mbOK);
+        MessageDlg(QStringLiteral("Impossible d'ouvrir le répertoire sélectionné."), TMsgDlgType::mtWarning, mbOK);
         return;
     }
     QDir dir(dossier);
     if (dir.entryInfoList({QStringLiteral("*.bmp")}, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty()) {
-        MessageDlg(QStringLiteral("Aucun fichier trouvé."), TMsgDlgType::mtInformation, mbOK);
+        MessageDlg(QStringLiteral("Aucune photo trouvée : le dossier ne contient aucun fichier BMP."), TMsgDlgType::mtInformation,
+                   mbOK);
         return;
     }
     const TImportPhotosResultat r = ImporterPhotos(dossier);
     if (!r.Refus.isEmpty())
         MessageDlg(QStringLiteral("Les fichiers suivants n'ont pas été importés :\r\n") + r.Refus.join(QStringLiteral("\r\n")),
                    TMsgDlgType::mtWarning, mbOK);
-    MessageDlg(r.Journal.join(QStringLiteral("\r\n")), TMsgDlgType::mtInformation, mbOK);
-    MessageDlg(QStringLiteral("Nombre de photos(BMP) trouvés: ") + QString::number(r.Trouves) + QStringLiteral("\r\n")
-                   + QStringLiteral("Nombre de photos importés : ") + QString::number(r.Importes),
-               TMsgDlgType::mtInformation, mbOK);
+    MessageDlg(ResumeImportPhotos(r), TMsgDlgType::mtInformation, mbOK);
     Q_UNUSED(owner);
 }

@@ -11,8 +11,11 @@ class QWidget;
 struct TImportPhotosResultat {
     int Trouves = 0;      // files within the size limit that the run attempted
     int Importes = 0;     // rows inserted or updated
-    QStringList Journal;  // per attempted file: the matricule found in `photos` (or empty), " - ", rows found
+    QStringList Journal;  // per file stored: its name, and whether its photo was added or replaced
     QStringList Refus;    // messages of the files refused
+    QStringList Matricules;  // the matricules whose photo was stored, in file order
+    QStringList Fichiers;    // their file names
+    QStringList SansEleve;   // the files of those that name no student and no staff member of the year
 };
 
 // Imports the BMP files of a folder (with or without its trailing separator). A file over the size
@@ -20,5 +23,9 @@ struct TImportPhotosResultat {
 // one file rolls that file back and the others go on (the error is shown at once).
 TImportPhotosResultat ImporterPhotos(const QString& Dossier);
 
-// The menu's import: asks for the folder, imports it, shows the refusals, the log and the counts.
+// The summary shown after an import: the counts, one line per file stored, and the files whose
+// matricule names no student or staff member of the year (their photos stay stored for a later registration).
+QString ResumeImportPhotos(const TImportPhotosResultat& r);
+
+// The menu's import: asks for the folder, imports it, shows the refusals, then the summary.
 void ScolariteEleveChargerLesPhotosMenuItemClick(QWidget* owner);

@@ -190,7 +190,7 @@ void TFormListeDesClasses::dbgrid1DblClick(int row)
     if (row < 0) row = dbgrid1->currentRow();
     if (!ClientDataSet1->Active() || row < 0 || row >= ClientDataSet1->RecordCount()) {
         PlayFailureSound();
-        MessageDlg(QStringLiteral("Aucun enseignant Sélectionné."), TMsgDlgType::mtWarning, mbOK);
+        MessageDlg(QStringLiteral("Aucun enseignant sélectionné."), TMsgDlgType::mtWarning, mbOK);
         return;
     }
     ClientDataSet1->SetRecNo(row + 1);

@@ -192,7 +192,7 @@ void TFormListeParametres::BitBtn1Click()
     }
     editeur->SetParametre(std::move(parametre));
     editeur->setWindowTitle(QApplication::applicationDisplayName()
-                            + QStringLiteral(" -- Modification de la valeur d'un parametre"));
+                            + QStringLiteral(" -- Modification de la valeur d'un paramètre"));
     ShowModal(editeur.get());
     editeur.reset();
     rafraichgrid();

@@ -57,7 +57,7 @@ void TFormModifValeurParametre::BitBtn1Click()
         TParametre::Update(Session().Annee, *Parametre);
     } catch (const std::exception& e) {
         PlayFailureSound();
-        MessageDlg(QStringLiteral("Une erreure est survenue\r\n") + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        MessageDlg(QStringLiteral("Une erreur est survenue\r\n") + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
         return;
     }
     PlaySuccessSound();

@@ -43,12 +43,12 @@ bool TFormModifValeurParametreTexte::PrendreValeur()
     if (type == QLatin1String("E")) {
         texte.toLongLong(&ok);
         if (!ok)
-            return refuser(QStringLiteral("Valeur saisie incorrecte\r\nUne valeure entière est requise pour ce paramètre"));
+            return refuser(QStringLiteral("Valeur saisie incorrecte\r\nUne valeur entière est requise pour ce paramètre"));
     } else if (type == QLatin1String("R")) {
         // Either separator is accepted; the value is stored with ".".
         QLocale::c().toDouble(TParametre::NormalizeReal(texte), &ok);
         if (!ok)
-            return refuser(QStringLiteral("Valeur saisie incorrecte\r\nUne valeure réelle est requise pour ce paramètre"));
+            return refuser(QStringLiteral("Valeur saisie incorrecte\r\nUne valeur réelle est requise pour ce paramètre"));
         Parametre->SetValeurText(TParametre::NormalizeReal(texte));
         return true;
     }

@@ -50,7 +50,7 @@ TFormParamReport::TFormParamReport(QWidget* owner) : QDialog(owner)
     JvValidateEditMinSequence = new QLineEdit(this);
     JvValidateEditMinSequence->setObjectName(QStringLiteral("JvValidateEditMinSequence"));
     JvValidateEditMinSequence->setValidator(new QIntValidator(0, 99, JvValidateEditMinSequence));
-    JvValidateEditMinSequence->setToolTip(QStringLiteral("Nombre minimal de séquence pour être classé e fin d'année"));
+    JvValidateEditMinSequence->setToolTip(QStringLiteral("Nombre minimal de séquences pour être classé en fin d'année"));
     ComboBoxFormatBulletin = new QComboBox(this);
     ComboBoxFormatBulletin->setObjectName(QStringLiteral("ComboBoxFormatBulletin"));
     ComboBoxFormatBulletin->addItems({QStringLiteral("Standard"), QStringLiteral("A4"), QStringLiteral("Golden")});
@@ -63,10 +63,10 @@ TFormParamReport::TFormParamReport(QWidget* owner) : QDialog(owner)
     CheckBoxAfficheAppreciation =
         caseACocher("CheckBoxAfficheAppreciation", QStringLiteral("Afficher les appréciations sur les bulletins"));
     RadioGroupTypeRappelMoyenne = Groupe(this, "RadioGroupTypeRappelMoyenne", QStringLiteral("Moyennes à rappeler"),
-                                         {QStringLiteral("Sequentiel"), QStringLiteral("Trimestriel"),
+                                         {QStringLiteral("Séquentiel"), QStringLiteral("Trimestriel"),
                                           QStringLiteral("Pas de rappel")},
                                          RadioGroupTypeRappelMoyenneItems);
-    RadioGroupRappelMoyenneRang = Groupe(this, "RadioGroupRappelMoyenneRang", QStringLiteral("Rappeler également les rangs?"),
+    RadioGroupRappelMoyenneRang = Groupe(this, "RadioGroupRappelMoyenneRang", QStringLiteral("Rappeler également les rangs ?"),
                                          {QStringLiteral("Non"), QStringLiteral("Oui")}, RadioGroupRappelMoyenneRangItems);
     CheckBoxAfficherSignatureSurBulletin =
         caseACocher("CheckBoxAfficherSignatureSurBulletin",
@@ -74,7 +74,7 @@ TFormParamReport::TFormParamReport(QWidget* owner) : QDialog(owner)
     CheckBoxAfficherOrientationSurLeBulletinAnnuel = caseACocher(
         "CheckBoxAfficherOrientationSurLeBulletinAnnuel",
         QStringLiteral("Pour les élèves promus, afficher sur le bulletin annuel le niveau et l'orientation choisie pour la "
-                       "classe suppérieure"));
+                       "classe supérieure"));
     CheckBoxAfficheNomEnseignant =
         caseACocher("CheckBoxAfficheNomEnseignant", QStringLiteral("Afficher les noms des enseignants sur les bulletins"));
     ButtonEnregistrer = new QPushButton(QStringLiteral("Enregistrer"), this);

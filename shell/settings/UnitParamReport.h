@@ -21,7 +21,7 @@ public:
     QCheckBox* CheckBoxAfficherProfileClasseSurBUlletin;
     QCheckBox* CheckBoxSaisirNoteEleveEnRegle;
     QCheckBox* CheckBoxAfficheAppreciation;
-    QGroupBox* RadioGroupTypeRappelMoyenne;  // "Sequentiel" (0), "Trimestriel" (1), "Pas de rappel" (2)
+    QGroupBox* RadioGroupTypeRappelMoyenne;  // "Séquentiel" (0), "Trimestriel" (1), "Pas de rappel" (2)
     QButtonGroup* RadioGroupTypeRappelMoyenneItems;
     QGroupBox* RadioGroupRappelMoyenneRang;  // "Non" (0), "Oui" (1)
     QButtonGroup* RadioGroupRappelMoyenneRangItems;

@@ -78,7 +78,7 @@ TConsultationEnseignantForm::TConsultationEnseignantForm(QWidget* owner) : QDial
     f1->addRow(QStringLiteral("Prénom :"), EditPrenom = champ(t1, "EditPrenom"));
     f1->addRow(QStringLiteral("Nationalité :"), EditNationalite = champ(t1, "EditNationalite"));
     f1->addRow(QStringLiteral("CNI :"), EditCni = champ(t1, "EditCni"));
-    PageControl1->addTab(t1, QStringLiteral("Etat Civil"));
+    PageControl1->addTab(t1, QStringLiteral("État civil"));
     auto* t2 = new QWidget(PageControl1);
     auto* f2 = new QFormLayout(t2);
     f2->addRow(QStringLiteral("Matricule :"), EditMatriculeProfessionnel = champ(t2, "EditMatriculeProfessionnel"));

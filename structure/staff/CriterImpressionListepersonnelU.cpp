@@ -32,7 +32,7 @@ struct TCritere {
 const TCritere& Critere(int critere)
 {
     static const TCritere criteres[] = {
-        {"Pardpartement1", QStringLiteral("Sélectionnez un Département : "), QStringLiteral(" Sélectionnez un Département"),
+        {"Pardpartement1", QStringLiteral("Sélectionnez un département : "), QStringLiteral(" Sélectionnez un Département"),
          QStringLiteral("Veuillez sélectionner un département."), QStringLiteral("Liste du personnel par département : "),
          QStringLiteral("WHERE E.dept = :id")},
         {"ParGrade1", QStringLiteral("Sélectionnez un grade : "), QStringLiteral(" Sélectionnez un grade"),

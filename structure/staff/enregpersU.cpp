@@ -194,7 +194,7 @@ TEnregPers::TEnregPers(QWidget* owner) : QDialog(owner)
     f1->addRow(QStringLiteral("Numéro CNI :"), EditCni);
     f1->addRow(QStringLiteral("Téléphone :"), EditNumeroTelephone);
     f1->addRow(QStringLiteral("Adresse :"), MemoAdresse);
-    PageControlPersonnel->addTab(etatCivil, QStringLiteral("Etat civil et contact"));
+    PageControlPersonnel->addTab(etatCivil, QStringLiteral("État civil et contact"));
 
     auto* pro = new QWidget(PageControlPersonnel);
     ComboBoxFonction = NouvelleListe(pro, "ComboBoxFonction");

@@ -31,7 +31,7 @@ public:
     QGroupBox* RadioGroup1;  // "Nom(s)" (0), "Matricule" (1)
     QButtonGroup* RadioGroup1Items;
     QLineEdit* Edit1;
-    QComboBox* ComboBoxDepartement;  // "Tout les départements" first
+    QComboBox* ComboBoxDepartement;  // "Tous les départements" first
     QTableWidget* DBGrid1;           // Matricule, Nom(s), Prénom(s), Département
     QPushButton* BitBtn4;            // "&Fermer"
 

@@ -14,9 +14,9 @@
 #include <functional>
 
 namespace {
-const QString kCourt = QStringLiteral("Le mot de passe doit contenir au moin six (06) caractères.");
+const QString kCourt = QStringLiteral("Le mot de passe doit contenir au moins six (06) caractères.");
 const QString kConfirmation = QStringLiteral("La confirmation du mot de passe est incorrecte.");
-const QString kMatricule = QStringLiteral("BV saisir un mot de passe différent de votre matricule.");
+const QString kMatricule = QStringLiteral("Veuillez saisir un mot de passe différent de votre matricule.");
 } // namespace
 
 class PasswordDialogs : public AccountsTest {
@@ -62,7 +62,7 @@ TEST_F(PasswordDialogs, ChangeChecksTheOldPasswordThenStoresAndJournals)
         QString ancien, nouveau, confirmation, message;
     } refused[] = {
         {"secret", "12345", "12345", kCourt},
-        {"Secret", "nouveau1", "nouveau1", "L'ancien mot de passe est erronné."},  // case counts
+        {"Secret", "nouveau1", "nouveau1", "L'ancien mot de passe est erroné."},  // case counts
         {"secret", "nouveau1", "nouveau2", kConfirmation},
     };
     for (const Case& c : refused) {
@@ -161,11 +161,11 @@ TEST_F(PasswordDialogs, TheLoginOpensTheFirstPasswordDialogWhichAlwaysEndsThePro
     DialogTest::OnForm("TFormInitMotDePasse", [](QDialog* d) {
         auto* f = static_cast<TFormInitMotDePasse*>(d);
         EXPECT_EQ(f->Login, "T0001");
-        EXPECT_EQ(f->windowTitle(), "Titre -- Intialisation du mot de passe.");
+        EXPECT_EQ(f->windowTitle(), "Titre -- Initialisation du mot de passe.");
         f->BitBtn2Click();  // "&Fermer"
         return int(mrClose);
     });
-    login.InitialiserMotDePasse(&login, "T0001", "Titre -- Intialisation du mot de passe.");
+    login.InitialiserMotDePasse(&login, "T0001", "Titre -- Initialisation du mot de passe.");
     EXPECT_EQ(DialogTest::FormsShown(), QStringList{"TFormInitMotDePasse"});
     EXPECT_EQ(ApplicationTest::TerminateRequests(), 1);
     EXPECT_EQ(StoredHash("T0001"), Sha1("T0001"));

@@ -6,6 +6,7 @@
 #include "DroitsCatalogue.h"
 #include "UniteCUtilisateur.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
@@ -116,10 +117,12 @@ TEST_F(RightsEditor, BoxesCheckWhatTheyNeedAndClearWhatNeedsThem)
     }
 }
 
-TEST_F(RightsEditor, SelectAllChecksEachBoxOnceAndComesBackIndeterminate)
+TEST_F(RightsEditor, SelectAllChecksEachBoxOnceAndFollowsTheBoxes)
 {
     auto& f = Open({DISCIPLINE_CONSULTER_CONDUITE, DISC_IMPRESSION_ELEVE});
     QCheckBox* tout = BoxOf("CheckBoxToutSelectionnerDiscipline");
+    EXPECT_EQ(tout->checkState(), Qt::PartiallyChecked);  // two boxes of eight
+    EXPECT_EQ(BoxOf("CheckBoxToutSelectionnerBase")->checkState(), Qt::Unchecked);
     tout->click();
     QStringList discipline;
     for (const TDroitBox& d : DroitsCatalogue())
@@ -127,22 +130,85 @@ TEST_F(RightsEditor, SelectAllChecksEachBoxOnceAndComesBackIndeterminate)
     ASSERT_EQ(discipline.size(), 8);
     EXPECT_EQ(Sorted(f.ListeDroit), Sorted(discipline));
     EXPECT_EQ(f.ListeDroit.mid(0, 2), (QStringList{DISCIPLINE_CONSULTER_CONDUITE, DISC_IMPRESSION_ELEVE}));
-    EXPECT_EQ(tout->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(tout->checkState(), Qt::Checked);
 
     // "Versements": only the two boxes that start a payment.
     QCheckBox* versements = BoxOf("CheckBoxToutSemectionnerSchoolingVersements");
     versements->click();
     EXPECT_EQ(f.ListeDroit.mid(8), (QStringList{CREATION_DES_FRAIS_EXIGIBLES, VERSEMENT_AJOUT}));
     EXPECT_EQ(versements->checkState(), Qt::Checked);
-    versements->click();  // clearing it changes nothing
-    EXPECT_EQ(f.ListeDroit.size(), 10);
+    versements->click();  // clearing it clears them
+    EXPECT_EQ(f.ListeDroit.size(), 8);
+    EXPECT_EQ(versements->checkState(), Qt::Unchecked);
 
-    // A box of a marked tab puts its select-all box back to indeterminate.
+    // Each box moves its select-all box: the last one checked checks it, one cleared makes it
+    // indeterminate, none left clears it.
     BoxOf("CheckBoxToutSelectionnerBase")->click();
-    EXPECT_EQ(f.ListeDroit.size(), 16);
+    EXPECT_EQ(f.ListeDroit.size(), 14);
+    EXPECT_EQ(BoxOf("CheckBoxToutSelectionnerBase")->checkState(), Qt::Checked);
     BoxOf("CheckBoxSection")->click();
     EXPECT_FALSE(f.ListeDroit.contains(GESTION_SECTIONS));
     EXPECT_EQ(BoxOf("CheckBoxToutSelectionnerBase")->checkState(), Qt::PartiallyChecked);
+    BoxOf("CheckBoxSection")->click();
+    EXPECT_EQ(BoxOf("CheckBoxToutSelectionnerBase")->checkState(), Qt::Checked);
+    tout->click();  // a checked select-all box clears its boxes
+    for (const QString& code : discipline) EXPECT_FALSE(f.ListeDroit.contains(code)) << code.toStdString();
+    EXPECT_EQ(tout->checkState(), Qt::Unchecked);
+    BoxOf("CheckBoxConsulterConduite")->click();
+    EXPECT_EQ(tout->checkState(), Qt::PartiallyChecked);
+
+    // Another user's rights set them again.
+    f.ComboBoxUtilisateur->setCurrentIndex(1);
+    EXPECT_EQ(tout->checkState(), Qt::Unchecked);
+    EXPECT_EQ(BoxOf("CheckBoxToutSelectionnerAdministrateur")->checkState(), Qt::PartiallyChecked);
+}
+
+TEST_F(RightsEditor, EveryLabelShowsWholeAtTheDefaultSize)
+{
+    auto& f = Open();
+    f.show();
+    QStringList coupees;
+    QList<QTabWidget*> onglets{f.PageContro, f.PageControlSchooling, f.PageControlReport, f.PageControlTimetable};
+    for (int t = 0; t < f.PageContro->count(); ++t) {
+        f.PageContro->setCurrentIndex(t);
+        auto* interieur = qobject_cast<QTabWidget*>(f.PageContro->widget(t));
+        for (int s = 0; s < (interieur ? interieur->count() : 1); ++s) {
+            if (interieur) interieur->setCurrentIndex(s);
+            QWidget* page = interieur ? interieur->widget(s) : f.PageContro->widget(t);
+            QApplication::processEvents();
+            for (QCheckBox* b : page->findChildren<QCheckBox*>()) {
+                const QRect dansLaPage(b->mapTo(page, QPoint(0, 0)), b->size());
+                if (b->width() < b->sizeHint().width() || !page->rect().contains(dansLaPage))
+                    coupees << b->text();
+            }
+        }
+    }
+    EXPECT_TRUE(coupees.isEmpty()) << coupees.join(" | ").toStdString();
+    EXPECT_GE(f.width(), 596);
+    EXPECT_GE(f.height(), 519);
+    // and it still fits a 1024 x 768 screen
+    EXPECT_LE(f.width(), 1000) << f.width();
+    EXPECT_LE(f.height(), 700) << f.height();
+    f.hide();
+}
+
+TEST_F(RightsEditor, SavingOnesOwnRightsSaysTheyApplyAtTheNextLogin)
+{
+    auto& f = Open();
+    const QString message = "Vos droits ont été enregistrés. Ils prendront effet à votre prochaine connexion "
+                            "(Fichier > Déconnexion, puis reconnectez-vous).";
+    BoxOf("CheckBoxClasse")->click();
+    f.ButtonEnregistrerClick();  // another user's rights: no word
+    EXPECT_TRUE(DialogTest::Texts().isEmpty());
+    f.ComboBoxUtilisateur->setCurrentIndex(1);
+    ASSERT_EQ(f.ComboBoxUtilisateur->currentText(), "Administrateur");
+    BoxOf("CheckBoxClasse")->click();
+    f.ButtonEnregistrerClick();
+    EXPECT_EQ(DialogTest::Texts(), QStringList{message});
+    EXPECT_TRUE(Codes("admin").contains(GESTION_CLASSES));
+    DialogTest::Reset();
+    f.ButtonEnregistrerClick();  // nothing changed: nothing to say
+    EXPECT_TRUE(DialogTest::Texts().isEmpty());
 }
 
 TEST_F(RightsEditor, SavingReplacesTheRowsAndJournalsOnlyAChange)
@@ -229,7 +295,7 @@ TEST_F(RightsEditor, OpeningNeedsAnActiveUserAndAWritableYearForMostTabs)
     ASSERT_TRUE(form_->Preparer());
     QTabWidget* tabs = form_->PageContro;
     for (int i = 0; i < tabs->count(); ++i)
-        EXPECT_EQ(tabs->widget(i)->isEnabled(), tabs->tabText(i) == "Autres Privillèges") << tabs->tabText(i).toStdString();
+        EXPECT_EQ(tabs->widget(i)->isEnabled(), tabs->tabText(i) == "Autres privilèges") << tabs->tabText(i).toStdString();
     EXPECT_TRUE(BoxOf("CheckBoxConsulterArchive")->isEnabled());
     EXPECT_FALSE(BoxOf("CheckBoxParametresGlobaux")->isEnabled());
     EXPECT_FALSE(BoxOf("CheckBoxSaisisCandidatsAuxExamens")->isEnabled());

@@ -69,7 +69,7 @@ TEST_F(UserAccounts, NewAccountIsRefusedWithTheFirstFailedCheck)
     } cases[] = {
         {{"abc", "Nom", "secret1", "secret1"}, "Veuillez entrer un login d'au moins quatre caractères."},
         {{"abcd", "   ", "secret1", "secret1"}, "Veuillez saisir le nom de l'utilisateur"},
-        {{"abcd", "Nom", "12345", "12345"}, "Le mot de passe doit contenir au moin six (06) caractères."},
+        {{"abcd", "Nom", "12345", "12345"}, "Le mot de passe doit contenir au moins six (06) caractères."},
         {{"abcd", "Nom", "secret1", "Secret1"}, "La confirmation du mot de passe est incorrecte."},
         {{"abcd", "Nom", "secret1", "secret1", true},
          "Si cet utilisateur est un enseignant, son login doit correspondre à son matricule\r\n"

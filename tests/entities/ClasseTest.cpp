@@ -14,15 +14,15 @@ TEST_F(EntityTest, ClassListsByLevelAndSection)
     // Blank level: every class with its level and language, by level order; the catch-all first and selected.
     TCClasse::LoadComboboxClasse(&Combo, Year, QStringLiteral(" "), true);
     ASSERT_EQ(Combo.count(), 6);
-    EXPECT_EQ(Combo.itemText(0), QStringLiteral("Toute les classes"));
+    EXPECT_EQ(Combo.itemText(0), QStringLiteral("Toutes les classes"));
     EXPECT_EQ(Combo.currentIndex(), 0);
     auto* all = ItemObjectAs<TCClasse>(&Combo, 0);
-    EXPECT_EQ(all->GetCode(), QStringLiteral("Toute les classes"));
+    EXPECT_EQ(all->GetCode(), QStringLiteral("Toutes les classes"));
     EXPECT_EQ(all->GetEffectif(), -1);
     EXPECT_EQ(all->GetMinCoefficient(), -1);
     EXPECT_FALSE(all->GetCNiveau() || all->GetLangue() || all->GetSerie() || all->GetSalle());
     QSet<QString> texts = TextSet(Combo);
-    texts.remove(QStringLiteral("Toute les classes"));
+    texts.remove(QStringLiteral("Toutes les classes"));
     EXPECT_EQ(texts, QSet<QString>({QStringLiteral("Sixième A"), QStringLiteral("Sixième B"), QStringLiteral("Form 1 A"),
                                     QStringLiteral("Cinquième A"), QStringLiteral("Form 4 bis")}));
     QList<int> orders;
@@ -65,7 +65,7 @@ TEST_F(EntityTest, ClassListsByLevelAndSection)
     TCClasse::LoadComboboxClasseByListeOrdreNiveauIdSection(&Combo, Year, QString(), 2, false);
     EXPECT_EQ(Texts(Combo), QStringList({QStringLiteral("[F1A] - Form 1 A"), QStringLiteral("[F\\4] - Form 4 bis")}));
     TCClasse::LoadComboboxClasseByListeOrdreNiveauIdSection(&Combo, Year, QStringLiteral("(2,4)"), -1, true);
-    EXPECT_EQ(Texts(Combo), QStringList({QStringLiteral("Toute les classes"), QStringLiteral("[5'A] - Cinquième A"),
+    EXPECT_EQ(Texts(Combo), QStringList({QStringLiteral("Toutes les classes"), QStringLiteral("[5'A] - Cinquième A"),
                                          QStringLiteral("[F\\4] - Form 4 bis")}));
     EXPECT_EQ(Raised([&] { TCClasse::LoadComboboxClasseByListeOrdreNiveauIdSection(&Combo, Year, QStringLiteral("(1) OR 1=1"), -1, false); }),
               QStringLiteral("Liste des ordres de niveaux invalide : (1) OR 1=1"));
@@ -82,7 +82,7 @@ TEST_F(EntityTest, ClassListsByTeacherHeadTeacherAndRoom)
     TCClasse::LoadComboboxClasseByEnseignant(&Combo, Year, QStringLiteral("F1"), QStringLiteral("P1"), false);
     EXPECT_EQ(Texts(Combo), QStringList({QStringLiteral("Form 1 A")}));
     TCClasse::LoadComboboxClasseByEnseignant(&Combo, Year, QString(), QString(), true);
-    EXPECT_EQ(Texts(Combo), QStringList({QStringLiteral("Toute les classes")}));
+    EXPECT_EQ(Texts(Combo), QStringList({QStringLiteral("Toutes les classes")}));
 
     TCClasse::LoadComboboxClasseByProfTitutalire(&Combo, Year, QStringLiteral("6E"), QStringLiteral("P1"), false);
     EXPECT_EQ(Texts(Combo), QStringList({QStringLiteral("Sixième A")}));
@@ -97,7 +97,7 @@ TEST_F(EntityTest, ClassListsByTeacherHeadTeacherAndRoom)
     EXPECT_EQ(Raised([&] { TCClasse::LoadComboboxClasse(nullptr, Year, QString(), true); }),
               QStringLiteral("Impossible de charger un composant null."));
     EXPECT_EQ(Raised([&] { TCClasse::LoadComboboxClasseByIdSalle(&Combo, QStringLiteral("  "), QString(), 1, true); }),
-              QStringLiteral("Vous devez passer l'annéée scolaire."));
+              QStringLiteral("Vous devez passer l'année scolaire."));
 }
 
 TEST_F(EntityTest, ClassByCodeAndCounts)

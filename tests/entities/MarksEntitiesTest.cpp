@@ -55,7 +55,7 @@ TEST_F(EntityTest, SubjectLists)
         {[&] { TCMatiere::LoadComboboxMatiereByClasse(&Combo, Year, QStringLiteral(" "), QString()); }, "Vous devez passer le code de la classe."},
         {[&] { TCMatiere::LoadComboboxMatiereByClasseAndSequence(&Combo, Year, QStringLiteral("6A"), QString()); }, "Vous devez passer la séquence."},
         {[&] { TCMatiere::LoadComboboxMatiereByClasseAndExamSession(&Combo, Year, QStringLiteral("6A"), -1); }, "Vous devez passer la session de l'examen."},
-        {[&] { TCMatiere::findByCode(QStringLiteral("MATH"), QString()); }, "Vous devez passer l'annéée scolaire."},
+        {[&] { TCMatiere::findByCode(QStringLiteral("MATH"), QString()); }, "Vous devez passer l'année scolaire."},
         {[&] { TCMatiere::findByCode(QString(), Year); }, "Vous devez passer le code de la matière."},
     };
     for (const Case& c : cases) EXPECT_EQ(Raised(c.call), QString::fromUtf8(c.message));

@@ -63,13 +63,13 @@ TEST_F(EntityTest, StaffList)
 TEST_F(EntityTest, DepartmentsGradesAndFunctions)
 {
     TCDepartement::LoadCombobox(&Combo, Year, true);
-    EXPECT_EQ(Texts(Combo), QStringList({QStringLiteral("Tout les départements"), QStringLiteral("Lettres"), QStringLiteral("Sciences")}));
+    EXPECT_EQ(Texts(Combo), QStringList({QStringLiteral("Tous les départements"), QStringLiteral("Lettres"), QStringLiteral("Sciences")}));
     EXPECT_EQ(ItemObjectAs<TCDepartement>(&Combo, 0)->GetNum(), -1);
     EXPECT_EQ(Combo.currentIndex(), 0);
     Own<TCDepartement> lettres(TCDepartement::FindByNom(Year, QStringLiteral("Lettres")));
     ASSERT_TRUE(lettres);
     EXPECT_EQ(lettres->GetNum(), 2);
-    EXPECT_EQ(Raised([&] { TCDepartement::FindByNom(QString(), QStringLiteral("x")); }), QStringLiteral("Vous devez passer l'annéée scolaire."));
+    EXPECT_EQ(Raised([&] { TCDepartement::FindByNom(QString(), QStringLiteral("x")); }), QStringLiteral("Vous devez passer l'année scolaire."));
     EXPECT_EQ(Raised([&] { TCDepartement::FindByNom(Year, QStringLiteral(" ")); }), QStringLiteral("Vous devez passer le nom du département."));
 
     LoadComboboxGrade(&Combo, true);

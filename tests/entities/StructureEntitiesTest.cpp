@@ -48,7 +48,7 @@ TEST_F(EntityTest, ArgumentChecksComeBeforeAnyQuery)
     struct Case { std::function<void()> call; const char* message; };
     const Case cases[] = {
         {[&] { TCLangue::FindByCode(blank, Year); }, "Vous devez passer le code en paramètre."},
-        {[&] { TCLangue::FindByCode(QStringLiteral("FR"), blank); }, "Vous devez passer l'annéée scolaire."},
+        {[&] { TCLangue::FindByCode(QStringLiteral("FR"), blank); }, "Vous devez passer l'année scolaire."},
         {[&] { TCLangue::FindByLibelle(QString(), Year); }, "Vous devez indiquer le libellé."},
         {[&] { TCLangue::FindByLibelle(QStringLiteral("x"), QString()); }, "Vous devez indiquer l'année scolaire."},
         {[&] { TCLangue::FindById(Year, 0); }, "Vous devez passer l'identifiant en paramètre."},
@@ -59,17 +59,17 @@ TEST_F(EntityTest, ArgumentChecksComeBeforeAnyQuery)
         {[&] { TCSection::FindByCode(blank, Year); }, "Vous devez indiquer le code de la section."},
         {[&] { TCSection::FindByLangue(-1, Year); }, "Vous devez indiquer la langue."},
         {[&] { TCExamen::FindByNom(QString(), Year); }, "Vous devez passer le nom de la série en paramètre."},
-        {[&] { TCExamen::FindByID(1, blank); }, "Vous devez passer l'annéée scolaire."},
+        {[&] { TCExamen::FindByID(1, blank); }, "Vous devez passer l'année scolaire."},
         {[&] { TCNiveau::FindByCode(blank, Year); }, "Vous devez indiquer le code du niveau."},
         {[&] { TCNiveau::FindNiveauSuperieur(nullptr, Year); }, "Vous devez indiquer le niveau courant."},
         {[&] { TCNiveau::FindByChamp(QString(), QStringLiteral("1"), Year); }, "Vous devez indiquer le nom du champ."},
         {[&] { TCNiveau::CountByChamp(QStringLiteral("ordre"), blank, Year); }, "Vous devez indiquer la valeur du champ."},
-        {[&] { TCNiveau::LoadComboNiveauBySection(&Combo, Year, 0); }, "Vous devez indisquer l'identifiant de la section."},
+        {[&] { TCNiveau::LoadComboNiveauBySection(&Combo, Year, 0); }, "Vous devez indiquer l'identifiant de la section."},
         {[&] { TCNiveau::LoadComboNiveauBySection(&Combo, blank, 1); }, "Vous devez indiquer l'année scolaire."},
         {[&] { TCNiveau::ExamenRequisPourPrommotion(QStringLiteral("6E"), blank); }, "Vous devez indiquer l'année scolaire."},
         {[&] { TCSerie::FindNameByNum(-1, Year); }, "Vous devez passer un numéro de série positif."},
         {[&] { TCSerie::LoadComboboxSerie(nullptr, Year, true); }, "Impossible de charger un composant null."},
-        {[&] { TCSalle::LoadComboboxSalle(&Combo, blank, true); }, "Vous devez passer l'annéée scolaire."},
+        {[&] { TCSalle::LoadComboboxSalle(&Combo, blank, true); }, "Vous devez passer l'année scolaire."},
     };
     for (const Case& c : cases) EXPECT_EQ(Raised(c.call), QString::fromUtf8(c.message));
 }
@@ -239,13 +239,13 @@ TEST_F(EntityTest, SeriesAndRooms)
     EXPECT_FALSE(Own<TCSerie>(TCSerie::FindByNom(QStringLiteral("Z"), Year)));
 
     TCSalle::LoadComboboxSalle(&Combo, Year, true);
-    EXPECT_EQ(Texts(Combo), QStringList({QStringLiteral("(Toute les Salles)"), QStringLiteral("Salle A"), QStringLiteral("Salle B")}));
+    EXPECT_EQ(Texts(Combo), QStringList({QStringLiteral("(Toutes les salles)"), QStringLiteral("Salle A"), QStringLiteral("Salle B")}));
     EXPECT_EQ(Combo.currentIndex(), 0);
     EXPECT_EQ(ItemObjectAs<TCSalle>(&Combo, 0)->GetNombreDePlace(), 100);
     EXPECT_EQ(ItemObjectAs<TCSalle>(&Combo, 2)->GetNombreDePlace(), 40);
     Exec(QStringLiteral("DELETE FROM salle"));
     TCSalle::LoadComboboxSalle(&Combo, Year, true);
-    EXPECT_EQ(Texts(Combo), QStringList({QStringLiteral("(Toute les Salles)")}));
+    EXPECT_EQ(Texts(Combo), QStringList({QStringLiteral("(Toutes les salles)")}));
     EXPECT_EQ(Combo.currentIndex(), 0);
 }
 

@@ -9,6 +9,7 @@
 #include "UniteImprimeJournal.h"
 
 #include <QCheckBox>
+#include <QRegularExpression>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -179,6 +180,25 @@ TEST_F(JournalBrowserTest, TitleClicksSortAscendingThenDescending)
     journal->Trich = QStringLiteral("libelle; DROP TABLE journal");
     journal->RafraichirTab();
     EXPECT_EQ(Texts(), L({"Déconnexion.", "Modification des notes de 6e A", "Ajout de l'élève NGO", "Connexion réussie."}));
+}
+
+TEST_F(JournalBrowserTest, RowsOfOneMinuteKeepTheOrderOfTheirNumbers)
+{
+    // Three rows written in one minute, the later ones by users who sort first.
+    const QString jan1 = QStringLiteral("%1/01/01").arg(QDate::currentDate().year());
+    const char* const rows[][2] = {{"paul", "Premier"}, {"admin", "Deuxième"}, {"admin", "Troisième"}};
+    for (const auto& r : rows)
+        Exec(QStringLiteral("INSERT INTO journal (poste, utilisateur, date, heure, operation, domaine, libelle) "
+                            "VALUES ('PC', '%1', '%2', '14:05', 'Ajout', 'Gestion des eleves', '%3')")
+                 .arg(QString::fromUtf8(r[0]), jan1, QString::fromUtf8(r[1])));
+    journal->RafraichirTab();
+    EXPECT_EQ(Texts().mid(0, 3), L({"Troisième", "Deuxième", "Premier"}));  // newest first
+    journal->DBGrid1TitleClick(QStringLiteral("operation"));
+    const QStringList ajouts = Texts().filter(QRegularExpression(QStringLiteral("^(Premier|Deuxième|Troisième)$")));
+    EXPECT_EQ(ajouts, L({"Premier", "Deuxième", "Troisième"}));
+    journal->DBGrid1TitleClick(QStringLiteral("date"));
+    EXPECT_EQ(Texts().filter(QRegularExpression(QStringLiteral("^(Premier|Deuxième|Troisième)$"))),
+              L({"Premier", "Deuxième", "Troisième"}));
 }
 
 TEST_F(JournalBrowserTest, PrintoutOfAFilteredJournal)

@@ -50,7 +50,16 @@ TEST_F(MarksForms, SequenceFormComputesAClassOnlyWhenEveryMarkIsEntered)
     form.ComboBoxSequence->setCurrentIndex(0);
     form.BitBtn1Click();
     form.BitBtn1Click();  // twice: same rows
-    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+    // A progress window per run, moved on subject by subject and closed, then the end word.
+    const QString fin = "Calcul des notes de la séquence 1 de la classe 6A terminé : 4 élèves traités.";
+    EXPECT_EQ(DialogTest::Texts(), (QStringList{fin, fin}));
+    ASSERT_EQ(DialogTest::Progressions().size(), 2u);
+    for (const DialogTest::Progress& p : DialogTest::Progressions()) {
+        EXPECT_EQ(p.total, 4);
+        EXPECT_EQ(p.done, (std::vector<int>{1, 2, 3, 4}));
+        EXPECT_EQ(p.texts.last(), "Calcul des notes de la séquence 1 de la classe 6A : matière 4 sur 4");
+        EXPECT_TRUE(p.closed);
+    }
     EXPECT_EQ(Count("notes_sequentielles", "`sequence` = '1'"), 16);
     EXPECT_EQ(Scalar("SELECT note FROM notes_sequentielles WHERE eleve = 'D' AND matiere = 'FRAN' AND `sequence` = '1'").toDouble(), 9.75);
 }
@@ -78,7 +87,7 @@ TEST_F(MarksForms, SequenceFormForOneStudent)
     Exec("UPDATE note N INNER JOIN proportion_devoirs P ON P.id = N.id_proportion INNER JOIN config_nb_devoir_seq C ON C.id = P.idconfig "
          "SET N.note = 18, N.proportion = 100 WHERE N.eleve = 'B' AND C.matiere = 'ANG' AND C.`sequence` = '1'");
     form.BitBtn1Click();
-    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Calcul des notes de la séquence 1 de l'élève B terminé : 1 élève traité."});
     EXPECT_EQ(Scalar("SELECT CONCAT(note, '/', dispense) FROM notes_sequentielles WHERE eleve = 'B' AND matiere = 'ANG' AND `sequence` = '1'")
                   .toString(), "18/0");
     EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
@@ -104,10 +113,12 @@ TEST_F(MarksForms, AveragesFormRollsTheWholeClassBackAndListsFailures)
         EXPECT_EQ(form.ComboBoxSequence->count(), 3);
         form.BitBtn1Click();
         ASSERT_EQ(DialogTest::Texts().size(), 1);
-        EXPECT_TRUE(DialogTest::Texts()[0].startsWith("Il y a eu des erreurs lors du calcul de la moyenne des eleves dans cette classe\r\n"
+        EXPECT_TRUE(DialogTest::Texts()[0].startsWith("Il y a eu des erreurs lors du calcul de la moyenne des élèves dans cette classe\r\n"
                                                       "L-- NomL PrenomL"))
             << DialogTest::Texts()[0].toStdString();
         EXPECT_EQ(Count("moyenne_trim"), 0) << "the class was not rolled back whole";
+        ASSERT_EQ(DialogTest::Progressions().size(), 1u);
+        EXPECT_TRUE(DialogTest::Progressions()[0].closed);  // closed on a failure too
         EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
     }
 
@@ -118,7 +129,11 @@ TEST_F(MarksForms, AveragesFormRollsTheWholeClassBackAndListsFailures)
     SelectClass(form.ComboBoxClasse, "6A");
     form.SetItemIndex(MOYENNE_TRIMESTRIELLE);
     form.BitBtn1Click();
-    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Calcul des moyennes du trimestre 1 de la classe 6A terminé : 4 élèves traités."});
+    ASSERT_EQ(DialogTest::Progressions().size(), 1u);
+    EXPECT_EQ(DialogTest::Progressions()[0].done, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(DialogTest::Progressions()[0].total, 4);
+    EXPECT_TRUE(DialogTest::Progressions()[0].closed);
     EXPECT_EQ(Count("moyenne_trim", "trimestre = '1'"), 4);
     form.SetItemIndex(MOYENNE_ANNUELLE);
     EXPECT_FALSE(form.ComboBoxSequence->isVisibleTo(&form));
@@ -137,7 +152,7 @@ TEST_F(MarksForms, AveragesFormForOneStudentNeedsTheClassAverages)
     Exec("INSERT INTO derogation(eleve, type, session, valeur) VALUES('D', 'Classement séquentiel', '1', '0')");
     DialogTest::Reset();
     form.BitBtn1Click();
-    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Calcul des moyennes de la séquence 1 de l'élève D terminé : 1 élève traité."});
     ExpectAverages("SELECT eleve, moyenne, classe FROM moyenne_seq WHERE eleve = 'D'", {{"D", 61.25 / 5, "1"}});
 
     form.SetItemIndex(MOYENNE_ANNUELLE);
@@ -165,7 +180,7 @@ TEST_F(MarksForms, PeriodAndDerogationLists)
     EXPECT_EQ(items, TypesDerogation);
     FillComboboxTypesDerogation(&combo, 2, true);
     EXPECT_EQ(combo.count(), 3);
-    EXPECT_EQ(combo.itemText(0), "Toutes les Dérogations");
+    EXPECT_EQ(combo.itemText(0), "Toutes les dérogations");
     EXPECT_EQ(combo.itemText(2), "Classement séquentiel");
 }
 

@@ -114,7 +114,7 @@ TEST_F(TermMarks, WrongTermIndexIsRefused)
             CreateViewNotesTrimestrielles(Year, index, "6A", "", "", Session().Login);
             ADD_FAILURE() << "accepted \"" << index.toStdString() << "\"";
         } catch (const Exception& e) {
-            EXPECT_EQ(e.Message, "Une erreur est survenue :\r\nTrimestre non définie.");
+            EXPECT_EQ(e.Message, "Une erreur est survenue :\r\nTrimestre non défini.");
         }
     }
 }

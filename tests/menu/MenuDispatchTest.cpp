@@ -276,7 +276,7 @@ TEST_F(MenuDbTest, ClassAndSubjectListsPrintTheSeededRows)
         QRegularExpression::DotMatchesEverythingOption);
     EXPECT_TRUE(lines.match(c).hasMatch()) << c.toStdString();
     EXPECT_TRUE(c.contains(QStringLiteral("Effectif : 5 soit 2 Garçon(s) et 2 Fille(s)")));
-    EXPECT_TRUE(c.contains(QStringLiteral("Elèves en règle : 3 soit 2 Garçon(s) et 1 Fille(s)")));
+    EXPECT_TRUE(c.contains(QStringLiteral("Élèves en règle : 3 soit 2 Garçon(s) et 1 Fille(s)")));
     EXPECT_TRUE(c.contains(QStringLiteral("Année scolaire: ") + Year));
 
     const QString m = PdfText(matieres);
@@ -319,7 +319,7 @@ TEST_F(MenuDbTest, StaffListPrintsEveryMemberWithADepartment)
     const QString path = dir.filePath(QStringLiteral("personnel.pdf"));
     preview->SaveAsPdf(path);
     const QString t = PdfText(path);
-    EXPECT_TRUE(t.contains(QStringLiteral("Liste des Enseignants")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Liste des enseignants")));
     const QRegularExpression rows(QStringLiteral("1\\s*P1\\s+ABENA Paul\\s+MP-77\\s+M\\.\\s+Enseignant\\s+Sciences\\s+PLEG\\s+Maths\\s+"
                                                  "Permanent\\s+2 ans\\s+699001122.*2\\s*P3\\s+BELLA Marie\\s+Mme\\s+Sciences\\s+Chimie"),
                                   QRegularExpression::DotMatchesEverythingOption);
@@ -366,14 +366,14 @@ TEST_F(MenuDbTest, ReportCardItemsRefuseAnUnknownFormat)
         Trigger(QStringLiteral("Individuel1"));
         Trigger(QStringLiteral("Parclase1"));  // its form is not built yet
         if (c.modele < 0) {
-            EXPECT_EQ(DialogTest::Texts(), (QStringList{"Format de bulletin incorrect.", "Format de bulletin incorrecte"}));
+            EXPECT_EQ(DialogTest::Texts(), (QStringList{"Format de bulletin incorrect.", "Format de bulletin incorrect."}));
             EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtWarning);
             EXPECT_TRUE(r.opened.isEmpty());
         } else {
             ASSERT_EQ(r.opened, QStringList{"Individuel1"});
             EXPECT_EQ(r.contexts[0].Params.value(QStringLiteral("MODELE_BULLETIN")), QVariant(c.modele));
             EXPECT_EQ(DialogTest::Texts(),
-                      QStringList{kNonDisponible.arg(QStringLiteral("Etats & Impressions > Bulletin > Par classe"))});
+                      QStringList{kNonDisponible.arg(QStringLiteral("États & impressions > Bulletin > Par classe"))});
         }
     }
     // A year without its configuration row refuses too.

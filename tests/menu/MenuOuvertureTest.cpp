@@ -4,6 +4,7 @@
 #include "DroitsCatalogue.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
+#include "UniteCClasse.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -46,7 +47,7 @@ TEST_F(MenuOuvertureTest, ClassAndLevelListsFollowTheUser)
     EXPECT_EQ(Items(liste).size(), 4);
     EXPECT_EQ(liste.currentIndex(), 0);
     Classes(&liste, true, -1);
-    EXPECT_EQ(Items(liste).value(0), QStringLiteral("Toute les classes"));
+    EXPECT_EQ(Items(liste).value(0), QStringLiteral("Toutes les classes"));
     EXPECT_EQ(liste.count(), 5);
     EXPECT_EQ(liste.currentIndex(), -1);
     ClassesDuNiveau(&liste, QStringLiteral("6E"));
@@ -77,6 +78,27 @@ TEST_F(MenuOuvertureTest, ClassAndLevelListsFollowTheUser)
     Sections(&liste, false, 1);
     EXPECT_EQ(Items(liste), (QStringList{"Anglophone", "Francophone"}));
     EXPECT_EQ(liste.currentIndex(), 1);
+}
+
+TEST_F(MenuOuvertureTest, ClassListsFollowTheLevelOrderThenTheClassCode)
+{
+    using namespace MenuOuverture;
+    // Classes added out of order, whose names do not sort as their codes, in a room so that the
+    // list of a room's classes is checked too.
+    Exec(QStringLiteral("INSERT INTO salle(id, nom) VALUES(7, 'Salle 7')"));
+    Exec(QStringLiteral("INSERT INTO classe(code, lib, niv, id_langue, id_salle) SELECT c, l, n, (SELECT MIN(id) FROM langue), 7 "
+                        "FROM (SELECT '5C' AS c, 'Cinquième C' AS l, '5E' AS n UNION SELECT '6D', 'Sixième D (bis)', '6E' "
+                        "UNION SELECT '6C', 'Sixième Z', '6E' UNION SELECT '5B', 'Cinquième B', '5E') X"));
+    Exec(QStringLiteral("UPDATE classe SET id_salle = 7"));
+    Exec(QStringLiteral("INSERT INTO classe_lecon(code_classe, id_salle) SELECT code, 7 FROM classe ORDER BY code DESC"));
+    const QStringList attendu{"Sixième A", "Sixième B", "Sixième Z", "Sixième D (bis)", "Form One A",
+                              "Cinquième A", "Cinquième B", "Cinquième C"};
+    Classes(&liste);
+    EXPECT_EQ(Items(liste), attendu);
+    TCClasse::LoadComboboxClasseByIdSalle(&liste, Year, QString(), 7, false);
+    EXPECT_EQ(Items(liste), attendu);
+    ClassesDuNiveau(&liste, QStringLiteral("6E"));
+    EXPECT_EQ(Items(liste), (QStringList{"Sixième A", "Sixième B", "Sixième Z", "Sixième D (bis)"}));
 }
 
 TEST_F(MenuOuvertureTest, CascadeFillsLevelsAndClassesOfTheFirstSection)

@@ -277,7 +277,7 @@ TEST_F(MenuShapingTest, TreeHoldsEveryMenuWithItsCaptions)
     for (QAction* a : Accueil->MainMenu1->actions()) bar << a->objectName() + QLatin1Char('=') + a->text();
     EXPECT_EQ(bar, (QStringList{"FichierMenuItem=Fichier", "ScolariteMenuItem=Scolarité", "NotesMenuItem=Notes",
                                 "DisciplineMenuItem=Discipline", "ParametresMenuItem=Paramètres",
-                                "EtatsImpressionsMenu=Etats && Impressions", "StatistiquesFinAnneeMenu=Fin d'année",
+                                "EtatsImpressionsMenu=États && impressions", "StatistiquesFinAnneeMenu=Fin d'année",
                                 "AdministrationMenuItem=Administration", "Outils1=Outils", "N2=&Aide"}));
     // The items of a menu, in display order, as the window holds them.
     auto items = [](QMenu* m) {
@@ -307,9 +307,9 @@ TEST_F(MenuShapingTest, TreeHoldsEveryMenuWithItsCaptions)
              {"Notes > Imprimer > Notes par classe", "NotesImprimerNotesParClasseMenuItem"},
              {"Discipline > Sanction > Enregistrer > Exclusion définitive", "DisciplineSanctionEnregistrerExclusionDefinitiveMenuItem"},
              {"Paramètres > Paramétrer les évaluations > Créer/Modifier Par matière", "Parmatire1"},
-             {"Etats & Impressions > Liste du personnel > Tous le personnel", "ouslepersonnel1"},
+             {"États & impressions > Liste du personnel > Tout le personnel", "ouslepersonnel1"},
              {"Fin d'année > Traitements > Décision du conseil de discipline", "TraitementDecisionConseilDisciplineMenuItem"},
-             {"Aide > A Propos", "Apropos2"}})
+             {"Aide > À propos", "Apropos2"}})
         EXPECT_EQ(MenuItemPath(QLatin1String(c.name)), QString::fromUtf8(c.path));
     EXPECT_EQ(Accueil->MenuItem(QStringLiteral("NotesImprimerNotesParClasseMenuItem"))->text(), QStringLiteral("Notes par classe "));
 
@@ -330,9 +330,9 @@ TEST_F(MenuShapingTest, ShortcutButtonsCarryTheirCaptionsAndHints)
         const char* hint;
     };
     for (const Bouton& b : std::initializer_list<Bouton>{
-             {"BitBtnEleves", "Elèves", "Cliquer ici pour la consultation des inscriptions."},
+             {"BitBtnEleves", "Élèves", "Cliquer ici pour la consultation des inscriptions."},
              {"BitBtn3", "Absences", "Cliquer ici pour la consultation des absences des élèves."},
-             {"BitBtnAbsence", "Journal", "Cliquer ici pour la consultation du Journal des Evènements du Système."},
+             {"BitBtnAbsence", "Journal", "Cliquer ici pour la consultation du journal des événements du système."},
              {"BitBtn2", "Notes", "Cliquer ici pour la consultation des notes de classe."}}) {
         auto* button = Accueil->findChild<QPushButton*>(QLatin1String(b.name));
         ASSERT_TRUE(button) << b.name;

@@ -136,7 +136,7 @@ TEST_F(ParametersTest, PicturesRoundTripAndBelongToTheirReader)
 
 TEST_F(ParametersTest, EmptySchoolYearIsRefused)
 {
-    const QString message = QStringLiteral("Vous devez passer l'annéée scolaire.");
+    const QString message = QStringLiteral("Vous devez passer l'année scolaire.");
     auto expectRefused = [&](const std::function<void()>& call) {
         try {
             call();

@@ -104,7 +104,7 @@ TEST_F(ClassListTest, ClassSettingsOpenWithTheClassValuesAndSaveWithAJournalRow)
         };
         for (const char* refus : {"0", "-1", "abc"})
             EXPECT_EQ(clic(QString::fromLatin1(refus)),
-                      QStringList{QStringLiteral("Le nombre min de coefficient pour etre classe doit être supérieur à 0.")});
+                      QStringList{QStringLiteral("Le nombre minimal de coefficients pour être classé doit être supérieur à 0.")});
         EXPECT_EQ(clic(QStringLiteral("2,5")), QStringList());
         EXPECT_EQ(f->result(), 0);
         return int(mrCancel);
@@ -155,6 +155,6 @@ TEST_F(ClassListTest, DoubleClickOnAnEmptyListWarns)
     list.Preparer();
     list.ComboBoxSection->setCurrentIndex(1);
     list.dbgrid1DblClick();
-    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Aucun enseignant Sélectionné.")});
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Aucun enseignant sélectionné.")});
     EXPECT_TRUE(DialogTest::FormsShown().isEmpty());
 }

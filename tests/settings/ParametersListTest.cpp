@@ -107,11 +107,11 @@ TEST_F(ParametersListTest, TextEditorChecksEachTypeAndStoresTheTrimmedValue)
     const Case cases[] = {
         {"REPORT_MIN_SESSION_TO_BE_CLASSIFIED", "Nombre minimal de séquences pour être classé", " 5 ", "5", nullptr},
         {"REPORT_MIN_SESSION_TO_BE_CLASSIFIED", "Nombre minimal de séquences pour être classé", "5a", "5",
-         "Valeur saisie incorrecte\r\nUne valeure entière est requise pour ce paramètre"},
+         "Valeur saisie incorrecte\r\nUne valeur entière est requise pour ce paramètre"},
         {"REPORT_MOYENNE_MINIMALE_POUR_ETRE_ADMIS", "Moyenne minimale pour être admis", "10,5", "10.5", nullptr},
         {"REPORT_MOYENNE_MINIMALE_POUR_ETRE_ADMIS", "Moyenne minimale pour être admis", " 9.75 ", "9.75", nullptr},
         {"REPORT_MOYENNE_MINIMALE_POUR_ETRE_ADMIS", "Moyenne minimale pour être admis", "dix", "9.75",
-         "Valeur saisie incorrecte\r\nUne valeure réelle est requise pour ce paramètre"},
+         "Valeur saisie incorrecte\r\nUne valeur réelle est requise pour ce paramètre"},
         {"REPORT_SCHOOL_YEAR_DIVISION_SHORT_FR", "Nom court d'une séquence en français", "  É'Q  ", "É'Q", nullptr},
     };
     for (const Case& c : cases) {
@@ -273,7 +273,7 @@ TEST_F(ParametersListTest, DatabaseFailureKeepsTheEditorOpenWithTheValue)
     ASSERT_TRUE(Selectionner(QStringLiteral("Nom court d'une séquence en français")));
     list->BitBtn1Click();
     ASSERT_EQ(DialogTest::Texts().size(), 1);
-    EXPECT_TRUE(DialogTest::Texts()[0].startsWith(QStringLiteral("Une erreure est survenue\r\n")));
+    EXPECT_TRUE(DialogTest::Texts()[0].startsWith(QStringLiteral("Une erreur est survenue\r\n")));
     EXPECT_EQ(Valeur(QStringLiteral("REPORT_SCHOOL_YEAR_DIVISION_SHORT_FR")), QStringLiteral("SEQ"));
 }
 

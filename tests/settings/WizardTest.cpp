@@ -9,10 +9,13 @@
 #include "System.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
+#include "QuickRep.h"
+#include "UnitParametres.h"
 #include "Upassword.h"
 
 #include <QCryptographicHash>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -81,6 +84,10 @@ TEST_F(WizardTest, FreshInstallationLeadsFromTheWizardToTheLogin)
         EXPECT_TRUE(w->CONFIGURATION_IS_EMPTY);
         EXPECT_TRUE(w->BD_ANNEE_COURANTE_PAS_DANS_ANNEE_SCOLAIRE);
         w->NomEtablissementEdit->setText(QStringLiteral("Lycée d'Akwa"));
+        w->DeviseEdit->setText(QStringLiteral("Travail - Discipline"));
+        w->AdresseEdit->setText(QStringLiteral("4032"));
+        w->TelephoneEdit->setText(QStringLiteral("(+237) 699 00 11 22"));
+        w->LocalisationEdit->setText(QStringLiteral("Douala"));
         w->BitBtn4Click();
         pages << w->PageCourante()->objectName();
         w->LoginEdit->setText(QStringLiteral("proviseur"));
@@ -89,6 +96,10 @@ TEST_F(WizardTest, FreshInstallationLeadsFromTheWizardToTheLogin)
         w->BitBtn4Click();
         pages << w->PageCourante()->objectName();
         EXPECT_EQ(w->BitBtn4->text(), QStringLiteral("&Terminer"));
+        // The last page says what the first administrator may do and how to reach the rest.
+        auto* droits = w->Panel6->findChild<QLabel*>(QStringLiteral("LabelDroitsAdministrateur"));
+        EXPECT_TRUE(droits && droits->text().contains(QStringLiteral("Administration > Utilisateur > Droits"))
+                    && droits->text().contains(QStringLiteral("connexion suivante")));
         w->BitBtn4Click();
         return w->OK ? int(mrOk) : int(mrCancel);
     });
@@ -97,7 +108,7 @@ TEST_F(WizardTest, FreshInstallationLeadsFromTheWizardToTheLogin)
     EXPECT_EQ(ApplicationTest::TerminateRequests(), 0);
     EXPECT_EQ(pages, QStringList({"Panel1", "Panel5", "Panel4", "Panel2", "Panel6"}));
     EXPECT_EQ(proposee, AnneeScolaireOf(Scalar(QStringLiteral("SELECT CURDATE()")).toDate()));
-    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("PARAMETRES ENREGISTRES AVEC SUCCES")});
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("PARAMÈTRES ENREGISTRÉS AVEC SUCCÈS")});
 
     // One active year dated by the server, in the configured central database.
     const auto annees = Rows(QStringLiteral("SELECT code, active, date_debut = CURDATE(), nom_etablissement FROM %1.annee_scolaire")
@@ -125,6 +136,22 @@ TEST_F(WizardTest, FreshInstallationLeadsFromTheWizardToTheLogin)
     Password->BitBtn1Click();
     EXPECT_EQ(Session().Droits.size(), 8) << DialogTest::Texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(Session().CanEditArchive);
+
+    // What the wizard asked for shows on the main screen and in the document headers.
+    EXPECT_TRUE(Accueil->Label1->text().startsWith(QStringLiteral("Lycée d'Akwa")));
+    EXPECT_TRUE(Accueil->Label2->text().startsWith(QStringLiteral("Travail - Discipline"))) << Accueil->Label2->text().toStdString();
+    {
+        TQuickRep rep(nullptr, QStringLiteral("QuickRep1"));
+        TQRBand* band = rep.AddBand(rbTitle, QStringLiteral("TitleBand1"), 40);
+        auto* nom = band->AddLabel(QStringLiteral("Nom"), 0, 0, 50, 4, QString());
+        auto* devise = band->AddLabel(QStringLiteral("Devise"), 0, 0, 50, 4, QString());
+        auto* bp = band->AddLabel(QStringLiteral("BP"), 0, 0, 50, 4, QString());
+        InitDocumentsHeader(false, nullptr, nom, nullptr, devise, nullptr, bp, nullptr, nullptr, nullptr, Year);
+        EXPECT_EQ(nom->Caption, QStringLiteral("Lycée d'Akwa"));
+        EXPECT_EQ(devise->Caption, QStringLiteral("Travail - Discipline"));
+        EXPECT_EQ(bp->Caption, QStringLiteral("B.P. 4032 Tél. (+237) 699 00 11 22 Douala"));
+    }
+    EXPECT_EQ(TParametre::GetParamValueText(Year, QStringLiteral("TALVEN_SCHOOL_LOCATION"), QString()), QStringLiteral("Douala"));
 
     delete Accueil;
     Accueil = nullptr;
@@ -175,13 +202,13 @@ TEST_F(WizardTest, PageChecksKeepThePage)
     w.BitBtn4Click();
     EXPECT_EQ(w.Etape, 1);
     EXPECT_EQ(DialogTest::Texts().last(),
-              QStringLiteral("LA BASE DE DONNEE POUR L'ANNEE ") + absente + QStringLiteral(" N'EXISTE PAS"));
+              QStringLiteral("LA BASE DE DONNÉES POUR L'ANNÉE ") + absente + QStringLiteral(" N'EXISTE PAS"));
     // A central database that does not exist.
     Session().BaseDeDonneesTQ = QStringLiteral("talven_absente");
     w.AnneeScolaireEdit->setText(Year);
     w.BitBtn4Click();
     EXPECT_EQ(w.Etape, 1);
-    EXPECT_EQ(DialogTest::Texts().last(), QStringLiteral("LA BASE DE DONNEE N'EXISTE PAS"));
+    EXPECT_EQ(DialogTest::Texts().last(), QStringLiteral("LA BASE DE DONNÉES N'EXISTE PAS"));
     Session().BaseDeDonneesTQ = CentralDb;
     w.BitBtn4Click();
     ASSERT_EQ(w.Etape, 2);
@@ -197,8 +224,11 @@ TEST_F(WizardTest, PageChecksKeepThePage)
     struct Case { const char* login; const char* pass; const char* confirm; int etape; const char* message; };
     const Case cases[] = {
         {"adm", "x", "x", 3, "Veuillez entrer un login d'au moins quatre caractères."},
-        {"admi", "x", "y", 3, "La confirmation du mot de passe est incorrecte."},
-        {"admi", "", "", 4, nullptr},  // four characters and an empty password pass
+        // An administrator account needs a password of six characters at least.
+        {"admi", "", "", 3, "Le mot de passe doit contenir au moins six (06) caractères."},
+        {"admi", "12345", "12345", 3, "Le mot de passe doit contenir au moins six (06) caractères."},
+        {"admi", "secret", "secreT", 3, "La confirmation du mot de passe est incorrecte."},
+        {"admi", "secret", "secret", 4, nullptr},  // four characters and six pass
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.login);
@@ -247,6 +277,8 @@ TEST_F(WizardTest, AFailureInTheYearDatabaseLeavesNothingWritten)
     EXPECT_TRUE(DialogTest::Texts().last().startsWith(QStringLiteral("Une erreur est survenue. \r\n")));
     EXPECT_EQ(Count(QStringLiteral("configuration")), 0);
     EXPECT_EQ(Count(QStringLiteral("droits")), 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT valeur_text FROM parametres WHERE nom = 'TALVEN_SCHOOL_DEVISE_FR'")).toString(),
+              QString());  // the school parameters written before the failure are rolled back too
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM %1.annee_scolaire").arg(CentralDb)).toInt(), 0);
     EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
 }

@@ -190,7 +190,7 @@ TEST_F(LoginTest, PastYearNeedsTheArchiveRights)
 
     Login(QStringLiteral("admin"), QStringLiteral("secret"));
     EXPECT_FALSE(LoggedIn());
-    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Vous n'êtes pas autorisé à vous connecter pour  l'année scolaire ") + past});
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Vous n'êtes pas autorisé à vous connecter pour l'année scolaire ") + past});
     EXPECT_TRUE(Password->Edit2->text().isEmpty());
     EXPECT_TRUE(Session().Login.isEmpty());
     EXPECT_TRUE(Session().Droits.isEmpty());
@@ -355,7 +355,7 @@ TEST_F(LoginTest, TeacherWithPasswordEqualToLoginMustChooseOne)
         ASSERT_TRUE(LoggedIn());
         EXPECT_EQ(Session().IsEnseignant, c.teacher);
         if (c.forced)
-            EXPECT_EQ(calls, (QStringList{c.login, QStringLiteral("TALVEN Duruzi 2019 - Lycée de Test -- Intialisation du mot de passe.")}));
+            EXPECT_EQ(calls, (QStringList{c.login, QStringLiteral("TALVEN Duruzi 2019 - Lycée de Test -- Initialisation du mot de passe.")}));
         else
             EXPECT_TRUE(calls.isEmpty());
     }

@@ -193,7 +193,7 @@ TEST_F(MainWindowTest, MissingManualGivesTheWarning)
     EXPECT_EQ(DialogTest::Messages()[0].text, QStringLiteral("Le fichier d'aide  \"Duruzi manual.pdf\" est introuvable."));
 }
 
-TEST_F(MainWindowTest, AboutBoxShowsTheModuleLogoAndVersion)
+TEST_F(MainWindowTest, AboutBoxShowsTheModuleLogoNameVersionAndLibraries)
 {
     QImage logo(229, 115, QImage::Format_RGB32);
     logo.fill(Qt::darkGreen);
@@ -201,12 +201,22 @@ TEST_F(MainWindowTest, AboutBoxShowsTheModuleLogoAndVersion)
     bool shown = false;
     DialogTest::OnForm(QStringLiteral("TAPropos"), [&](QDialog* d) {
         auto* box = qobject_cast<TAPropos*>(d);
-        EXPECT_EQ(box->windowTitle(), QStringLiteral("A Propos"));
-        EXPECT_EQ(box->LabelVersion->text(), QStringLiteral("2019.0.15"));
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("À propos de TALVEN Duruzi"));
+        EXPECT_EQ(box->LabelNom->text(), QStringLiteral("TALVEN Duruzi"));
+        EXPECT_EQ(box->LabelVersion->text(), QStringLiteral("Version 2019.0.15"));
+        // The libraries the program is built on, each with its version and licence.
+        const QString bibliotheques = box->LabelBibliotheques->text();
+        for (const char* attendu : {"Qt 6.", "(licence LGPL 3)", "OpenSSL 3.", "QPDF ", "libxlsxwriter ", "libzip ", "FreeXL ",
+                                    "ZXing-C++ ", "MariaDB Connector/C"})
+            EXPECT_TRUE(bibliotheques.contains(QString::fromUtf8(attendu))) << attendu << "\n" << bibliotheques.toStdString();
+        EXPECT_EQ(bibliotheques.count(QStringLiteral("(licence ")), 8);
+        EXPECT_LE(box->LabelBibliotheques->heightForWidth(box->LabelBibliotheques->width()),
+                  box->LabelBibliotheques->height());  // every line shows
         EXPECT_EQ(box->Image1->Picture(), logo);
         EXPECT_EQ(box->BitBtn1->text(), QStringLiteral("&Fermer"));
         box->FormShow();
         EXPECT_EQ(box->LabelVersion->x(), box->Image1->x() + box->Image1->width());
+        EXPECT_EQ(box->LabelNom->x(), box->Image1->x() + box->Image1->width());
         shown = true;
         return int(mrOk);
     });

@@ -65,7 +65,7 @@ TEST_F(StaffListPrintTest, EachListHoldsExactlyTheStaffOfTheChosenEntry)
     const QString sciences = Imprimer(QStringLiteral("Pardpartement1"), QStringLiteral("Sciences"), QStringLiteral("sciences.pdf"));
     const QRegularExpression zoa(QStringLiteral("%1\\s+ZOA\\s+Monsieur\\s+Censeur\\s+Sciences\\s+Sport").arg(M("B01")));
     EXPECT_TRUE(zoa.match(sciences).hasMatch()) << sciences.toStdString();
-    EXPECT_EQ(Invites.mid(0, 1), QStringList{QStringLiteral("Sélectionnez un Département : ")});
+    EXPECT_EQ(Invites.mid(0, 1), QStringList{QStringLiteral("Sélectionnez un département : ")});
     EXPECT_EQ(Invites[2], QStringLiteral("Sélectionnez un grade : "));
     EXPECT_EQ(Invites[4], QStringLiteral("Sélectionnez une fonction : "));
     EXPECT_FALSE(TQDataModule->ClientDataSetDonnees1->Active());

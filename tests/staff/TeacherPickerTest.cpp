@@ -32,7 +32,7 @@ TEST_F(TeacherPickerTest, PickingAHeadTeacherStoresHimWithOneJournalRow)
         auto* l = static_cast<TListeEnseignantsForm*>(d);
         legende = l->windowTitle();
         EXPECT_EQ(l->N, 5);
-        EXPECT_EQ(l->ComboBoxDepartement->currentText(), QStringLiteral("Tout les départements"));
+        EXPECT_EQ(l->ComboBoxDepartement->currentText(), QStringLiteral("Tous les départements"));
         // The staff member of a missing department is never listed.
         EXPECT_EQ(Matricules(l->DBGrid1), (QStringList{M("A01"), M("A02"), M("B01")}));
         l->Edit1->setText(QStringLiteral("N'DI"));

@@ -184,7 +184,7 @@ TEST_F(ClassSubjectsTest, ModifyingASubjectChangesItsRowOnly)
         Choisir(s.ComboBoxDepartement, QStringLiteral("Sciences"));
         s.ComboBoxDepartementChange();
         EXPECT_EQ(Column(s.DBGrid1), QStringList{"26A01"});
-        Choisir(s.ComboBoxDepartement, QStringLiteral("Tout les départements"));
+        Choisir(s.ComboBoxDepartement, QStringLiteral("Tous les départements"));
         s.ComboBoxDepartementChange();
         s.ComboBoxRecherche->setCurrentIndex(1);
         s.ComboBoxRechercheChange();

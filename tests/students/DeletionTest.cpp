@@ -159,8 +159,8 @@ TEST_F(DeletionTest, NationalNumberAndAgeChecks)
         bool ok;
         QString message;
     };
-    for (const Case& c : {Case{9, false, QStringLiteral("Elève trop jeune")}, Case{10, true, QString()}, Case{25, true, QString()},
-                          Case{26, false, QStringLiteral("Elève trop vieux")}}) {
+    for (const Case& c : {Case{9, false, QStringLiteral("Élève trop jeune")}, Case{10, true, QString()}, Case{25, true, QString()},
+                          Case{26, false, QStringLiteral("Élève trop vieux")}}) {
         EXPECT_EQ(CheckAgeEleve(QDate(year - c.age, 6, 15), message), c.ok) << c.age;
         EXPECT_EQ(message, c.message) << c.age;
     }

@@ -62,7 +62,7 @@ TEST_F(StudentTest, ClassListsAndHeadCounts)
     EXPECT_EQ(Raised([&] { TCEleve::getListMatriculeByCodeClasse(QStringLiteral("  "), false, Year); }),
               QStringLiteral("Vous devez passer le code de la classe."));
     EXPECT_EQ(Raised([&] { TCEleve::getListMatriculeByCodeClasse(QStringLiteral("6A"), false, QString()); }),
-              QStringLiteral("Vous devez passer l'annéée scolaire."));
+              QStringLiteral("Vous devez passer l'année scolaire."));
 
     EXPECT_EQ(TCEleve::CountByClasse(Year, QStringLiteral("6A")), 3);
     EXPECT_EQ(TCEleve::CountByClasse(Year, QStringLiteral("6B")), 0);

@@ -126,7 +126,7 @@ TEST_F(ExcelExportTest, RefusalsLeaveFilesAsTheyAre)
     // No folder chosen.
     DialogTest::AnswerPath(QString());
     EXPECT_EQ(ExceptionText([&] { ExportDataSetToExcel(&ds, QStringLiteral("x"), QString(), QString(), false); }),
-              QStringLiteral("Impossible d'ouvrir le repertoire"));
+              QStringLiteral("Impossible d'ouvrir le répertoire"));
 
     // An existing file is refused with its path and kept.
     const QString path = Book(QStringLiteral("Promus_2019_2020_6A"));
