@@ -42,7 +42,9 @@ public:
         auto* e = new QLineEdit(parent);
         e->installEventFilter(const_cast<TDelegatePoids*>(this));
         const int row = index.row(), col = index.column();
-        connect(e, &QLineEdit::textEdited, form_, [f = form_, row, col](const QString& t) { f->CelluleEditee(row, col, t); });
+        connect(e, &QLineEdit::textEdited, form_, [f = form_, e, row, col](const QString& t) {
+            if (!f->CelluleEditee(row, col, t)) e->setText(f->StringGridDonnee->item(row, col)->text());
+        });
         return e;
     }
     bool eventFilter(QObject* o, QEvent* ev) override
@@ -194,9 +196,9 @@ bool TCorrigeProportionForm::ToucheAcceptee(const QString& texteCellule, QChar c
     return false;
 }
 
-void TCorrigeProportionForm::CelluleEditee(int row, int col, const QString& texte)
+bool TCorrigeProportionForm::CelluleEditee(int row, int col, const QString& texte)
 {
-    if (!EstCelluleModifiable(row, col) || texte.isEmpty()) return;
+    if (!EstCelluleModifiable(row, col) || texte.isEmpty()) return true;
     QTableWidgetItem* i = StringGridDonnee->item(row, col);
     const double poids = ListeDevoirs.value(Cle(row + 1, col)).GetProportion();
     bool ok = false;
@@ -204,13 +206,16 @@ void TCorrigeProportionForm::CelluleEditee(int row, int col, const QString& text
     if (!ok) {
         ShowMessage(MessageReel());
         if (i) i->setText(FormatNote(poids));
-    } else if (Centiemes(v) > 10000) {
+        return false;
+    }
+    if (Centiemes(v) > 10000) {
         PlayFailureSound();
         ShowMessage(MessageCent);
         if (i) i->setText(FormatNote(poids));
-    } else if (i && i->text() != texte) {
-        i->setText(texte);
+        return false;
     }
+    if (i && i->text() != texte) i->setText(texte);
+    return true;
 }
 
 QString TCorrigeProportionForm::ElevesIncorrects() const

@@ -49,8 +49,9 @@ public:
 
     bool EstCelluleModifiable(int row, int col) const;
     void CelluleSelectionnee(int row, int col);
-    // The rules applied after each change of a weight cell's text.
-    void CelluleEditee(int row, int col, const QString& texte);
+    // The rules applied after each change of a weight cell's text; false when the text was refused
+    // and the weight put back.
+    bool CelluleEditee(int row, int col, const QString& texte);
     // True when the character may be typed into the cell.
     bool ToucheAcceptee(const QString& texteCellule, QChar c) const;
 

@@ -54,8 +54,7 @@ public:
         e->installEventFilter(const_cast<TDelegateNote*>(this));
         const int row = index.row();
         connect(e, &QLineEdit::textEdited, form_, [f = form_, e, row](const QString& t) {
-            f->CelluleEditee(row, t);
-            if (auto* i = f->SG1->item(row, 2); i && i->text() != t) e->setText(i->text());
+            if (!f->CelluleEditee(row, t)) e->setText(f->SG1->item(row, 2)->text());
         });
         return e;
     }
@@ -264,20 +263,21 @@ bool TFormSaisieNotes::ToucheAcceptee(const QString& texteCellule, QChar c) cons
     return false;
 }
 
-void TFormSaisieNotes::CelluleEditee(int row, const QString& texte)
+bool TFormSaisieNotes::CelluleEditee(int row, const QString& texte)
 {
-    if (texte.isEmpty() || texte == QLatin1String("-")) return;
+    if (texte.isEmpty() || texte == QLatin1String("-")) return true;
     QTableWidgetItem* i = SG1->item(row, 2);
-    if (!i) return;
+    if (!i) return true;
     double v = 0;
     const QString refus = RefusNote(texte, v);
     if (refus.isEmpty()) {
         if (i->text() != texte) i->setText(texte);
-        return;
+        return true;
     }
     if (refus == MessageVingt) PlayFailureSound();
     MessageDlg(refus, TMsgDlgType::mtError, mbOK);
     i->setText(Zero());
+    return false;
 }
 
 bool TFormSaisieNotes::QuitterCellule(int row, const QString& texte)

@@ -65,7 +65,8 @@ public:
     // Editing rules of the mark column.
     void CelluleSelectionnee(int row, int col);
     bool ToucheAcceptee(const QString& texteCellule, QChar c) const;
-    void CelluleEditee(int row, const QString& texte);
+    // False when the text was refused and the cell reset.
+    bool CelluleEditee(int row, const QString& texte);
     // Enter or an arrow key in a mark cell: false keeps the selection on the cell.
     bool QuitterCellule(int row, const QString& texte);
 

@@ -131,3 +131,23 @@ TEST_F(MarkChangeLog, WriterAndSequenceListRefuseWhatTheyCannotDo)
     EXPECT_EQ(c.count(), 2);
     EXPECT_EQ(c.currentText(), "1");
 }
+
+TEST_F(MarkChangeLog, TheMarksOfAnAssignmentAreFoundByStudent)
+{
+    EXPECT_TRUE(TCNote::FindByIdDevoir(math.toInt(), Year).isEmpty());
+    Mark("B", math, 12);
+    Mark("A", math, -1);
+    const QMap<QString, TCNote> notes = TCNote::FindByIdDevoir(math.toInt(), Year);
+    ASSERT_EQ(notes.keys(), (QStringList{"A", "B"}));
+    EXPECT_EQ(notes["A"].GetNote(), -1);
+    EXPECT_EQ(notes["A"].GetProportion(), 0);
+    EXPECT_EQ(notes["B"].GetNote(), 12);
+    EXPECT_EQ(notes["B"].GetProportion(), 100);
+    EXPECT_EQ(notes["B"].GetIdNote(), Scalar("SELECT id FROM note WHERE eleve = 'B'").toInt());
+    try {
+        TCNote::FindByIdDevoir(math.toInt(), " ");
+        ADD_FAILURE();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, "Vous devez passer l'annéée scolaire.");
+    }
+}

@@ -12,6 +12,9 @@
 #include "UniteCDevoir.h"
 #include "UniteFonctionReport_notes.h"
 
+#include <QLineEdit>
+#include <QTest>
+
 #include <QCheckBox>
 
 namespace {
@@ -399,4 +402,45 @@ TEST_F(MarksEntry, TheMenuOpensThePickerAndTheLog)
     EXPECT_EQ(vus, (QStringList{"TFormSelectSCM:Sélectionner une séquence, une classe et une matière",
                                 "TFormJournalNotes:Suivi des modifications notes"}));
     MenuRegistry::Clear();
+}
+
+TEST_F(MarksEntry, KeysTypedInAMarkCellAreFiltered)
+{
+    TFormSelectSCM picker;
+    Choisir(picker, "6B", "MATH");
+    std::unique_ptr<TFormSaisieNotes> f(picker.CreerSaisie());
+    ASSERT_TRUE(f);
+    f->show();
+    // The editor of the current cell, opened when the cell became current or by a double click.
+    const auto editer = [&](int row) -> QLineEdit* {
+        f->SG1->setCurrentCell(row, 2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QList<QLineEdit*> editeurs = f->SG1->viewport()->findChildren<QLineEdit*>();
+        if (editeurs.isEmpty()) {
+            f->SG1->editItem(f->SG1->item(row, 2));
+            editeurs = f->SG1->viewport()->findChildren<QLineEdit*>();
+        }
+        EXPECT_EQ(editeurs.size(), 1);
+        return editeurs.isEmpty() ? nullptr : editeurs.first();
+    };
+    // On a cell showing 00,00: "-" then "1" replaces the text and dispenses the student.
+    QLineEdit* e = editer(0);
+    ASSERT_TRUE(e);
+    e->selectAll();
+    QTest::keyClicks(e, "-1");
+    EXPECT_EQ(e->text(), "-1");
+    QTest::keyClick(e, Qt::Key_Down);
+    EXPECT_EQ(f->SG1->item(0, 2)->text(), "-01,00");
+
+    // An emptied cell refuses "-"; letters and a second separator are refused anywhere.
+    e = editer(1);
+    ASSERT_TRUE(e);
+    e->clear();
+    QTest::keyClicks(e, "-a1,5,x");
+    EXPECT_EQ(e->text(), "1,5");
+    // "-" after digits gives a text that is not a mark: the cell is reset.
+    QTest::keyClicks(e, "-");
+    EXPECT_EQ(f->SG1->item(1, 2)->text(), "00,00");
+    EXPECT_EQ(DialogTest::Texts().size(), 1);
+    f->hide();
 }
