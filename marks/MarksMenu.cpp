@@ -3,7 +3,9 @@
 #include "CalCulNoteSeqU.h"
 #include "CalculMoyenneU.h"
 #include "ConfigNbDevoirSeqU.h"
+#include "JournalNotes.h"
 #include "MenuRegistry.h"
+#include "SelectSCM.h"
 #include "UnitConfigEvaluationBySubject.h"
 #include "UnitGestionCentraliseeEvaluation.h"
 #include "UnitModificationCentraliseEvaluation.h"
@@ -36,4 +38,9 @@ void RegisterMarksForms()
                            [](const TMenuContext& context) { TFormParametreCompetences::Ouvrir(context.Owner); });
     MenuRegistry::Register(QStringLiteral("ransfrerleparamtragedescomptenceduneclasseversuneautre1"),
                            [](const TMenuContext& context) { TFormTransfertCompetences::Ouvrir(context.Owner); });
+    // Marks entry and the mark-change log.
+    MenuRegistry::Register(QStringLiteral("NotesEnregistrerMenuItem"),
+                           [](const TMenuContext& context) { TFormSelectSCM::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("SuiviDesModificationsMenuItem"),
+                           [](const TMenuContext& context) { TFormJournalNotes::Ouvrir(context.Owner); });
 }

@@ -100,13 +100,14 @@ TEST(MenuRegistryTest, ListsTheItemsWhoseFormsAreBuilt)
         "FichierEnseignantNouveauMenuItem", "FichierMatiereMenuItem", "FichierModifierMotDePasse",
         "FichierNiveauMenuItem", "FormParametrerLesClasses", "Langues1", "Listedesclasses1", "Listedesmatires1",
         "MenuFichierPersonnelFonction", "Modifier1", "Modifierlesparamtres1",
-        "NotesCalculerMoyennesParClasseMenuItem", "NotesCalculerNotesSequentiellesMenuItem", "ParGrade1",
+        "NotesCalculerMoyennesParClasseMenuItem", "NotesCalculerNotesSequentiellesMenuItem", "NotesEnregistrerMenuItem",
+        "ParGrade1",
         "ParametresGlobauxMenuItem", "ParametresMatiereBulletinParClasseMenuItem", "ParametresParNiveauMenuItem",
         "ParamtrerLesClassesMenuItem", "Paramtrerlescomptences1", "Paramtrerlescotes1",
         "Paramtrerlesmatiresdurattrapage1", "ParamtresCentraliss1",
         "ParamtrespropresTALVENReport1", "Pardpartement1", "Parfonction1", "Parmatire1",
         "Reconduireleparamtragedesmatiresdubulletindneclasseversuneautre1", "Salle1",
-        "ScolariteEleveChargerLesPhotosMenuItem", "Sections1", "ouslepersonnel1",
+        "ScolariteEleveChargerLesPhotosMenuItem", "Sections1", "SuiviDesModificationsMenuItem", "ouslepersonnel1",
         "ransfrerleparamtragedescomptenceduneclasseversuneautre1"};
     EXPECT_EQ(registered.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
     // Every registration names an item of the tree that has a handler of the registry, except the

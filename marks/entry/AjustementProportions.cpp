@@ -1,0 +1,125 @@
+#include "AjustementProportions.h"
+
+#include "Dialogs.h"
+#include "Exceptions.h"
+#include "MenuRegistry.h"
+#include "TQDataModuleU.h"
+#include "UniteCDevoir.h"
+#include "UniteFonctionReport.h"
+#include "UniteFonctionReport_notes.h"
+
+#include <QDoubleValidator>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+
+bool ProportionsAjustementValides(double W1, double W2)
+{
+    return Centiemes(W1) > 0 && Centiemes(W2) > 0 && Centiemes(W1) + Centiemes(W2) == 10000;
+}
+
+void AjusterProportions(const TCDevoir& Devoir1, const TCDevoir& Devoir2, double W1, double W2, quint8 Appel)
+{
+    if (Appel == 0)
+        for (const auto& [w, d] : {std::pair{W1, &Devoir1}, std::pair{W2, &Devoir2}})
+            TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("UPDATE proportion_devoirs SET PROPORTION = :PROPORTION WHERE ID = :ID"),
+                                {{QStringLiteral("PROPORTION"), w}, {QStringLiteral("ID"), d->GetId()}});
+    // The marks of the second assignment from those of the first, then the reverse (reading the
+    // second assignment's weights as the first statement left them).
+    const QString maj = QStringLiteral(
+        "UPDATE note N INNER JOIN note A ON A.eleve = N.eleve AND A.id_proportion = :ID_AUTRE "
+        "SET N.proportion = IF(A.proportion <> 0.0, :PROPORTION, 100) WHERE N.id_proportion = :ID_PROPORTION AND N.proportion > 0.0");
+    TTQDataModule::Exec(TQDataModule->SQLQuery1, maj,
+                        {{QStringLiteral("ID_AUTRE"), Devoir1.GetId()}, {QStringLiteral("PROPORTION"), W2},
+                         {QStringLiteral("ID_PROPORTION"), Devoir2.GetId()}});
+    TTQDataModule::Exec(TQDataModule->SQLQuery1, maj,
+                        {{QStringLiteral("ID_AUTRE"), Devoir2.GetId()}, {QStringLiteral("PROPORTION"), W1},
+                         {QStringLiteral("ID_PROPORTION"), Devoir1.GetId()}});
+}
+
+TFormAjustementProportions::TFormAjustementProportions(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FormAjustementProportions"));
+    LabelDevoir1 = new QLabel(this);
+    LabelDevoir2 = new QLabel(this);
+    JvValidateEditDevoir1 = new QLineEdit(this);
+    JvValidateEditDevoir1->setObjectName(QStringLiteral("JvValidateEditDevoir1"));
+    JvValidateEditDevoir2 = new QLineEdit(this);
+    JvValidateEditDevoir2->setObjectName(QStringLiteral("JvValidateEditDevoir2"));
+    for (QLineEdit* e : {JvValidateEditDevoir1, JvValidateEditDevoir2}) {
+        auto* v = new QDoubleValidator(0, 100, 2, e);
+        v->setNotation(QDoubleValidator::StandardNotation);
+        e->setValidator(v);
+        e->setAlignment(Qt::AlignRight);
+        connect(e, &QLineEdit::textChanged, this, &TFormAjustementProportions::ProportionChange);
+    }
+    ButtonEnregistrer = new QPushButton(QStringLiteral("&Enregistrer"), this);
+    ButtonEnregistrer->setObjectName(QStringLiteral("ButtonEnregistrer"));
+    ButtonEnregistrer->setEnabled(false);
+    ButtonFermer = new QPushButton(QStringLiteral("&Fermer"), this);
+    auto* g = new QGridLayout(this);
+    g->addWidget(new QLabel(QStringLiteral("Ajustez les proportions des deux devoirs restants (somme : 100)."), this), 0, 0, 1, 2);
+    g->addWidget(LabelDevoir1, 1, 0);
+    g->addWidget(JvValidateEditDevoir1, 1, 1);
+    g->addWidget(LabelDevoir2, 2, 0);
+    g->addWidget(JvValidateEditDevoir2, 2, 1);
+    g->addWidget(ButtonEnregistrer, 3, 0);
+    g->addWidget(ButtonFermer, 3, 1);
+    connect(ButtonEnregistrer, &QPushButton::clicked, this, &TFormAjustementProportions::ButtonEnregistrerClick);
+    connect(ButtonFermer, &QPushButton::clicked, this, &QDialog::reject);
+    MenuOuverture::Legende(this, QStringLiteral(" - Ajustement des proportions"));
+}
+
+void TFormAjustementProportions::Preparer(const TCDevoir* D1, const TCDevoir* D2, quint8 appel)
+{
+    Devoir1 = D1;
+    Devoir2 = D2;
+    Appel = appel;
+    Executed = false;
+    LabelDevoir1->setText(D1 ? D1->GetIntitule() : QString());
+    LabelDevoir2->setText(D2 ? D2->GetIntitule() : QString());
+    const QLocale l;
+    JvValidateEditDevoir1->setText(D1 ? l.toString(D1->GetProportion(), 'f', 2) : QString());
+    JvValidateEditDevoir2->setText(D2 ? l.toString(D2->GetProportion(), 'f', 2) : QString());
+}
+
+bool TFormAjustementProportions::Poids(double& W1, double& W2) const
+{
+    bool ok1 = false, ok2 = false;
+    W1 = QLocale().toDouble(JvValidateEditDevoir1->text().trimmed(), &ok1);
+    W2 = QLocale().toDouble(JvValidateEditDevoir2->text().trimmed(), &ok2);
+    return ok1 && ok2;
+}
+
+void TFormAjustementProportions::ProportionChange()
+{
+    double w1 = 0, w2 = 0;
+    ButtonEnregistrer->setEnabled(Poids(w1, w2) && ProportionsAjustementValides(w1, w2));
+}
+
+void TFormAjustementProportions::ButtonEnregistrerClick()
+{
+    double w1 = 0, w2 = 0;
+    try {
+        if (!Devoir1 || !Devoir2) throw Exception(QStringLiteral("Aucun devoir à ajuster."));
+        if (!Poids(w1, w2) || !ProportionsAjustementValides(w1, w2))
+            throw Exception(QStringLiteral("Les deux proportions doivent être supérieures à 0 et leur somme égale à 100."));
+        AjusterProportions(*Devoir1, *Devoir2, w1, w2, Appel);
+    } catch (const std::exception& e) {
+        MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    Executed = true;
+    accept();
+}
+
+void TFormAjustementProportions::done(int r)
+{
+    if (!Executed &&
+        MessageDlg(QStringLiteral("Vous n'avez pas validé les ajustements, l'opération sera annulée."), TMsgDlgType::mtConfirmation,
+                   mbYesNo) == mrNo)
+        return;
+    QDialog::done(r);
+}

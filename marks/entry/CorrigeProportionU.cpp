@@ -1,0 +1,272 @@
+#include "CorrigeProportionU.h"
+
+#include "Dialogs.h"
+#include "Exceptions.h"
+#include "MenuRegistry.h"
+#include "TQDataModuleU.h"
+#include "TalvenUtils.h"
+#include "UniteCDevoir.h"
+#include "UniteFonctionReport.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+QString Cle(int row, int col)
+{
+    return QString::number(row) + QString::number(col);
+}
+
+QString MessageReel()
+{
+    return QStringLiteral("Erreur: Vous devez entrer un réel. \n\rLe séparateur décimal est: ") + QLocale().decimalPoint();
+}
+
+const QString MessageCent = QStringLiteral("La proportion doit être inférieure ou égale à 100%");
+
+// The editor of a weight cell: digits, the decimal separator once, Backspace and Enter.
+class TDelegatePoids : public QStyledItemDelegate {
+public:
+    TDelegatePoids(TCorrigeProportionForm* form) : QStyledItemDelegate(form), form_(form) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        auto* e = new QLineEdit(parent);
+        e->installEventFilter(const_cast<TDelegatePoids*>(this));
+        const int row = index.row(), col = index.column();
+        connect(e, &QLineEdit::textEdited, form_, [f = form_, e, row, col](const QString& t) {
+            if (!f->CelluleEditee(row, col, t)) e->setText(f->StringGridDonnee->item(row, col)->text());
+        });
+        return e;
+    }
+    bool eventFilter(QObject* o, QEvent* ev) override
+    {
+        if (ev->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(ev);
+            auto* e = qobject_cast<QLineEdit*>(o);
+            if (e && !k->text().isEmpty() && k->text().at(0).isPrint() && !form_->ToucheAcceptee(e->text(), k->text().at(0))) {
+                QApplication::beep();
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(o, ev);
+    }
+
+private:
+    TCorrigeProportionForm* form_;
+};
+} // namespace
+
+TCorrigeProportionForm::TCorrigeProportionForm(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("CorrigeProportionForm"));
+    LabelEleve = new QLabel(QStringLiteral("Correction des Proportions"), this);
+    LabelEleve->setAlignment(Qt::AlignCenter);
+    StringGridDonnee = new QTableWidget(0, 5, this);
+    StringGridDonnee->setObjectName(QStringLiteral("StringGridDonnee"));
+    StringGridDonnee->verticalHeader()->hide();
+    StringGridDonnee->verticalHeader()->setDefaultSectionSize(23);
+    StringGridDonnee->setAlternatingRowColors(true);
+    StringGridDonnee->setSelectionMode(QAbstractItemView::SingleSelection);
+    StringGridDonnee->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    StringGridDonnee->setStyleSheet(QStringLiteral("QTableWidget::item:selected { background: #FFE0FF; color: blue; }"));
+    StringGridDonnee->setItemDelegate(new TDelegatePoids(this));
+    ButtonEnregistrer = new QPushButton(QStringLiteral("&Enregistrer"), this);
+    ButtonEnregistrer->setObjectName(QStringLiteral("ButtonEnregistrer"));
+    ButtonFermer = new QPushButton(QStringLiteral("&Fermer"), this);
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(LabelEleve);
+    l->addWidget(StringGridDonnee);
+    auto* b = new QHBoxLayout;
+    b->addStretch();
+    b->addWidget(ButtonEnregistrer);
+    b->addWidget(ButtonFermer);
+    l->addLayout(b);
+    resize(720, 480);
+    connect(ButtonEnregistrer, &QPushButton::clicked, this, &TCorrigeProportionForm::ButtonEnregistrerClick);
+    connect(ButtonFermer, &QPushButton::clicked, this, &QDialog::reject);
+    connect(StringGridDonnee, &QTableWidget::currentCellChanged, this, [this](int r, int c) {
+        if (!chargement_) CelluleSelectionnee(r, c);
+    });
+}
+
+void TCorrigeProportionForm::Preparer(quint8 Appel, const QList<const TCDevoir*>& Devoirs)
+{
+    appel = Appel;
+    ListeDevoirs.clear();
+    idsDevoirs_.clear();
+    QStringList titres{QStringLiteral("Matricule"), QStringLiteral("Nom(s) et Prénom(s)")};
+    for (int i = 0; i < 3; ++i) {
+        const TCDevoir* d = i < Devoirs.size() ? Devoirs[i] : nullptr;
+        titres << (d ? d->GetIntitule() : QString());
+        idsDevoirs_ << (d ? d->GetId() : 0);
+    }
+    StringGridDonnee->setRowCount(0);
+    StringGridDonnee->setHorizontalHeaderLabels(titres);
+    StringGridDonnee->setColumnWidth(0, 80);
+    StringGridDonnee->setColumnWidth(1, 320);
+    for (int c = 2; c <= 4; ++c) StringGridDonnee->setColumnWidth(c, 75);
+}
+
+void TCorrigeProportionForm::AjouterEleve(const QString& Matricule, const QString& Nom, const QVector<TElement>& Elements)
+{
+    chargement_ = true;
+    const int r = StringGridDonnee->rowCount();
+    StringGridDonnee->setRowCount(r + 1);
+    const auto fixe = [](const QString& t) {
+        auto* i = new QTableWidgetItem(t);
+        i->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        return i;
+    };
+    StringGridDonnee->setItem(r, 0, fixe(Matricule));
+    StringGridDonnee->setItem(r, 1, fixe(Nom));
+    for (int c = 2; c <= 4; ++c) StringGridDonnee->setItem(r, c, fixe(QString()));
+    for (const TElement& e : Elements) {
+        if (e.GetIdNote() == 0) continue;  // no mark for that assignment
+        const int col = e.GetIdProportion() == idsDevoirs_.value(0) ? 2 : e.GetIdProportion() == idsDevoirs_.value(1) ? 3 : 4;
+        // Rows are counted from 1 in the keys, as the title row is row 0 of the grid shown.
+        ListeDevoirs.insert(Cle(r + 1, col), e);
+        auto* item = new QTableWidgetItem(Centiemes(e.GetProportion()) != 0 ? FormatNote(e.GetProportion()) : QStringLiteral("Disp"));
+        if (e.IsModifiable()) {
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        } else {
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        }
+        StringGridDonnee->setItem(r, col, item);
+    }
+    chargement_ = false;
+}
+
+int TCorrigeProportionForm::NombreEleves() const
+{
+    return StringGridDonnee->rowCount();
+}
+
+bool TCorrigeProportionForm::Remplir(quint8 Appel, const QList<QPair<QString, QString>>& Eleves, const QString& CodeMatiere,
+                                     const QString& Sequence, const QList<const TCDevoir*>& Devoirs)
+{
+    Preparer(Appel, Devoirs);
+    QStringList matricules;
+    for (const auto& e : Eleves) matricules << e.first;
+    const QMap<QString, QVector<TElement>> manuels = CorrigeProportionsClasse(matricules, CodeMatiere, Sequence, 3, Devoirs);
+    for (const auto& e : Eleves)
+        if (manuels.contains(e.first)) AjouterEleve(e.first, e.second, manuels.value(e.first));
+    if (NombreEleves() == 0) return false;
+    MenuOuverture::Legende(this, QStringLiteral(" - Correction des proportions"));
+    return true;
+}
+
+bool TCorrigeProportionForm::EstCelluleModifiable(int row, int col) const
+{
+    if (row < 0 || col < 2 || col > 4) return false;
+    const auto it = ListeDevoirs.constFind(Cle(row + 1, col));
+    return it != ListeDevoirs.constEnd() && it->IsModifiable();
+}
+
+void TCorrigeProportionForm::CelluleSelectionnee(int row, int col)
+{
+    if (EstCelluleModifiable(Nlig, Ncol)) {
+        if (QTableWidgetItem* i = StringGridDonnee->item(Nlig, Ncol)) {
+            bool ok = false;
+            const double v = QLocale().toDouble(i->text().trimmed(), &ok);
+            if (i->text().trimmed().isEmpty() || !ok)
+                i->setText(FormatNote(ListeDevoirs.value(Cle(Nlig + 1, Ncol)).GetProportion()));
+            else
+                i->setText(FormatNote(v));
+        }
+    }
+    Nlig = row;
+    Ncol = col;
+}
+
+bool TCorrigeProportionForm::ToucheAcceptee(const QString& texteCellule, QChar c) const
+{
+    const QString sep = QLocale().decimalPoint();
+    if (c.isDigit()) return true;
+    if (QString(c) == sep) return !texteCellule.contains(sep);
+    return false;
+}
+
+bool TCorrigeProportionForm::CelluleEditee(int row, int col, const QString& texte)
+{
+    if (!EstCelluleModifiable(row, col) || texte.isEmpty()) return true;
+    QTableWidgetItem* i = StringGridDonnee->item(row, col);
+    const double poids = ListeDevoirs.value(Cle(row + 1, col)).GetProportion();
+    bool ok = false;
+    const double v = QLocale().toDouble(texte.trimmed(), &ok);
+    if (!ok) {
+        ShowMessage(MessageReel());
+        if (i) i->setText(FormatNote(poids));
+        return false;
+    }
+    if (Centiemes(v) > 10000) {
+        PlayFailureSound();
+        ShowMessage(MessageCent);
+        if (i) i->setText(FormatNote(poids));
+        return false;
+    }
+    if (i && i->text() != texte) i->setText(texte);
+    return true;
+}
+
+QString TCorrigeProportionForm::ElevesIncorrects() const
+{
+    QString rapport;
+    for (int r = 0; r < StringGridDonnee->rowCount(); ++r) {
+        qint64 total = 0;
+        for (int c = 2; c <= 4; ++c) {
+            if (!EstCelluleModifiable(r, c)) continue;
+            bool ok = false;
+            const double v = QLocale().toDouble(StringGridDonnee->item(r, c)->text().trimmed(), &ok);
+            if (!ok || v < 0) throw Exception(MessageReel());
+            total += Centiemes(v);
+        }
+        if (total != 10000 && total != 0)
+            rapport += QStringLiteral("\r\n --> ") + StringGridDonnee->item(r, 0)->text() + QStringLiteral(" - ") +
+                       StringGridDonnee->item(r, 1)->text();
+    }
+    return rapport;
+}
+
+void TCorrigeProportionForm::ButtonEnregistrerClick()
+{
+    try {
+        const QString rapport = ElevesIncorrects();
+        if (!rapport.isEmpty()) {
+            ShowMessage(QStringLiteral("Proportions incorrectes. La somme doit donner 100 ou\r\n0 dans le cas où l'élève est dispensé "
+                                       "pour tous les devoirs.\r\nLes élèves concernés sont : ") +
+                        rapport);
+            return;
+        }
+        for (int r = 0; r < StringGridDonnee->rowCount(); ++r)
+            for (int c = 2; c <= 4; ++c) {
+                if (!EstCelluleModifiable(r, c)) continue;
+                const double v = QLocale().toDouble(StringGridDonnee->item(r, c)->text().trimmed());
+                TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("UPDATE note SET PROPORTION = :PROPORTION WHERE ID = :ID"),
+                                    {{QStringLiteral("PROPORTION"), v},
+                                     {QStringLiteral("ID"), ListeDevoirs.value(Cle(r + 1, c)).GetIdNote()}});
+            }
+        if (CorrectionProportionEffectuee) *CorrectionProportionEffectuee = true;
+    } catch (const std::exception& e) {
+        MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+    }
+}
+
+void TCorrigeProportionForm::done(int r)
+{
+    if (CorrectionProportionEffectuee && !*CorrectionProportionEffectuee &&
+        MessageDlg(QStringLiteral("Les proportions n'ont pas été enregistrées.\r\nLes notes saisies ne seront pas enregistrées.\r\n"
+                                  "Voulez-vous continuer?"),
+                   TMsgDlgType::mtConfirmation, mbYesNo) == mrNo)
+        return;
+    QDialog::done(r);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The grid in which the user shares by hand the weights of the marks of students dispensed from
+// one of three assignments, inside the transaction of the form that opened it (the marks entry,
+// the consultation, the import). Its save writes the weights in that transaction and sets the
+// opener's flag; closing without a save leaves the flag false, and the opener rolls back.
+
+#include "UniteFonctionReport_notes.h"
+
+#include <QDialog>
+#include <QMap>
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class TCDevoir;
+
+class TCorrigeProportionForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TCorrigeProportionForm(QWidget* owner = nullptr);
+
+    QTableWidget* StringGridDonnee;
+    QLabel* LabelEleve;
+    QPushButton* ButtonEnregistrer;
+    QPushButton* ButtonFermer;
+
+    // The elements of the weight cells, by grid row followed by column ("12": row 1, column 2).
+    QMap<QString, TElement> ListeDevoirs;
+    int Nlig = 0;
+    int Ncol = 0;
+    quint8 appel = 0;  // 0 marks entry or import, 1 consultation
+    // The opener's flag: set true by a save, read on close.
+    bool* CorrectionProportionEffectuee = nullptr;
+
+    // Titles of the assignments (columns 2 to 4) and their ids (first to column 2, second to 3).
+    void Preparer(quint8 Appel, const QList<const TCDevoir*>& Devoirs);
+    // One student's row; a weight cell per mark, "Disp" for a dispensed one.
+    void AjouterEleve(const QString& Matricule, const QString& Nom, const QVector<TElement>& Elements);
+    int NombreEleves() const;
+
+    // Fills the form with the students (matricule, name) whose weights the correction cannot repair
+    // alone, after repairing the others. Returns false, with the form left empty, when there is none.
+    bool Remplir(quint8 Appel, const QList<QPair<QString, QString>>& Eleves, const QString& CodeMatiere,
+                 const QString& Sequence, const QList<const TCDevoir*>& Devoirs);
+
+    // The students whose weights do not add up to 100 (or 0), as the refusal lists them; empty when
+    // the grid may be saved. Raises for a cell that is not a number.
+    QString ElevesIncorrects() const;
+
+    bool EstCelluleModifiable(int row, int col) const;
+    void CelluleSelectionnee(int row, int col);
+    // The rules applied after each change of a weight cell's text; false when the text was refused
+    // and the weight put back.
+    bool CelluleEditee(int row, int col, const QString& texte);
+    // True when the character may be typed into the cell.
+    bool ToucheAcceptee(const QString& texteCellule, QChar c) const;
+
+    void ButtonEnregistrerClick();
+    void done(int r) override;
+
+private:
+    QList<int> idsDevoirs_;
+    bool chargement_ = false;
+};

@@ -1,0 +1,260 @@
+#include "JournalNotes.h"
+
+#include "Dialogs.h"
+#include "Exceptions.h"
+#include "GridList.h"
+#include "LoginState.h"
+#include "MenuRegistry.h"
+#include "ObjectLists.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+#include "UniteCClasse.h"
+#include "UniteCDevoir.h"
+#include "UniteCMatiere.h"
+#include "UniteFonctionReport_notes.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+const QStringList TFormJournalNotes::ChampsEleves{QStringLiteral("matricule"), QStringLiteral("nom"), QStringLiteral("prenom"),
+                                                  QStringLiteral("classe")};
+
+TFormJournalNotes::TFormJournalNotes(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FormJournalNotes"));
+    ComboBoxClasse = new QComboBox(this);
+    ComboBoxMatiere = new QComboBox(this);
+    ComboBoxSequence = new QComboBox(this);
+    ComboBoxDevoir = new QComboBox(this);
+    auto* groupe = new QGroupBox(QStringLiteral("Critère de recherche"), this);
+    RadioNoms = new QRadioButton(QStringLiteral("Nom(s)"), groupe);
+    RadioMatricule = new QRadioButton(QStringLiteral("Matricule"), groupe);
+    RadioNoms->setChecked(true);
+    auto* lg = new QHBoxLayout(groupe);
+    lg->addWidget(RadioNoms);
+    lg->addWidget(RadioMatricule);
+    EditEleve = new QLineEdit(this);
+    EditEleve->setMaxLength(60);
+    DBGrid1 = CreerGrilleListe(this, "DBGrid1", {QStringLiteral("Matricule"), QStringLiteral("Nom"), QStringLiteral("Prénom"),
+                                                 QStringLiteral("Classe")});
+    DBGridJournalNotes = CreerGrilleListe(this, "DBGridJournalNotes",
+                                          {QStringLiteral("Date"), QStringLiteral("Utilisateur"), QStringLiteral("Poste de travail"),
+                                           QStringLiteral("Ancienne note"), QStringLiteral("Nouvelle note")});
+    ButtonImprimer = new QPushButton(QStringLiteral("&Imprimer"), this);
+    ButtonFermer = new QPushButton(QStringLiteral("&Fermer"), this);
+
+    auto* l = new QVBoxLayout(this);
+    auto* g = new QGridLayout;
+    const QStringList etiquettes{QStringLiteral("Classe :"), QStringLiteral("Matière :"), QStringLiteral("Séquence :"),
+                                 QStringLiteral("Devoir :")};
+    const QList<QComboBox*> listes{ComboBoxClasse, ComboBoxMatiere, ComboBoxSequence, ComboBoxDevoir};
+    for (int i = 0; i < listes.size(); ++i) {
+        g->addWidget(new QLabel(etiquettes[i], this), i / 2, (i % 2) * 2);
+        g->addWidget(listes[i], i / 2, (i % 2) * 2 + 1);
+    }
+    l->addLayout(g);
+    auto* recherche = new QHBoxLayout;
+    recherche->addWidget(groupe);
+    recherche->addWidget(EditEleve);
+    l->addLayout(recherche);
+    l->addWidget(DBGrid1);
+    l->addWidget(DBGridJournalNotes);
+    auto* b = new QHBoxLayout;
+    b->addStretch();
+    b->addWidget(ButtonImprimer);
+    b->addWidget(ButtonFermer);
+    l->addLayout(b);
+    resize(820, 640);
+
+    connect(ComboBoxClasse, &QComboBox::currentIndexChanged, this, [this] { if (!chargement_) ComboBoxClasseChange(); });
+    connect(ComboBoxMatiere, &QComboBox::currentIndexChanged, this, [this] { if (!chargement_) ComboBoxMatiereChange(); });
+    connect(ComboBoxSequence, &QComboBox::currentIndexChanged, this, [this] { if (!chargement_) ComboBoxSequenceChange(); });
+    connect(ComboBoxDevoir, &QComboBox::currentIndexChanged, this, [this] { if (!chargement_) RefreshDBGridJournal(); });
+    connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this] { if (!chargement_) RefreshDBGridJournal(); });
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFormJournalNotes::DBGrid1TitleClick);
+    connect(EditEleve, &QLineEdit::textChanged, this, [this] { if (!chargement_) RefreshDBGridEleve(); });
+    connect(RadioNoms, &QRadioButton::toggled, this, [this] { RadioGroup1Click(); });
+    connect(ButtonImprimer, &QPushButton::clicked, this, &TFormJournalNotes::ButtonImprimerClick);
+    connect(ButtonFermer, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TFormJournalNotes::~TFormJournalNotes()
+{
+    TCClasse::FreeComboboxClasse(ComboBoxClasse);
+    TCMatiere::FreeComboboxMatiere(ComboBoxMatiere);
+    TCDevoir::FreeComboboxDevoir(ComboBoxDevoir);
+    if (TQDataModule) TQDataModule->CloseAllDataSet();
+}
+
+QString TFormJournalNotes::Code(QComboBox* liste) const
+{
+    if (auto* c = ItemObjectAs<TCClasse>(liste, liste->currentIndex())) return c->GetCode();
+    if (auto* m = ItemObjectAs<TCMatiere>(liste, liste->currentIndex())) return m->GetCode();
+    return QString();
+}
+
+void TFormJournalNotes::Preparer()
+{
+    Trich = QStringLiteral("nom");
+    Trisens = QStringLiteral("ASC");
+    chargement_ = true;
+    TCClasse::FreeComboboxClasse(ComboBoxClasse);
+    TCClasse::LoadComboboxClasse(ComboBoxClasse, Session().Annee, QString(), false);
+    ComboBoxClasse->setCurrentIndex(ComboBoxClasse->count() > 0 ? 0 : -1);
+    EditEleve->clear();
+    chargement_ = false;
+    ComboBoxClasseChange();
+    MenuOuverture::Legende(this, QStringLiteral(" - Suivi des modifications notes"));
+}
+
+void TFormJournalNotes::Ouvrir(QWidget* owner)
+{
+    TFormJournalNotes form(owner);
+    form.Preparer();
+    CenterForm(&form);
+    ShowModal(&form);
+}
+
+void TFormJournalNotes::ComboBoxClasseChange()
+{
+    chargement_ = true;
+    TCMatiere::FreeComboboxMatiere(ComboBoxMatiere);
+    const QString classe = Code(ComboBoxClasse);
+    if (!classe.isEmpty()) {
+        TCMatiere::LoadComboboxMatiereByClasse(ComboBoxMatiere, Session().Annee, classe, QString());
+        ComboBoxMatiere->setCurrentIndex(ComboBoxMatiere->count() > 0 ? 0 : -1);
+    }
+    chargement_ = false;
+    RefreshDBGridEleve();
+    ComboBoxMatiereChange();
+}
+
+void TFormJournalNotes::ComboBoxMatiereChange()
+{
+    chargement_ = true;
+    ComboBoxSequence->clear();
+    const QString classe = Code(ComboBoxClasse), matiere = Code(ComboBoxMatiere);
+    if (!classe.isEmpty() && !matiere.isEmpty())
+        LoadComboboxSequenceByClasseAndMatiere(ComboBoxSequence, Session().Annee, classe, matiere);
+    chargement_ = false;
+    ComboBoxSequenceChange();
+}
+
+void TFormJournalNotes::ComboBoxSequenceChange()
+{
+    chargement_ = true;
+    TCDevoir::FreeComboboxDevoir(ComboBoxDevoir);
+    const QString classe = Code(ComboBoxClasse), matiere = Code(ComboBoxMatiere), sequence = ComboBoxSequence->currentText();
+    if (!classe.isEmpty() && !matiere.isEmpty() && !sequence.isEmpty()) {
+        try {
+            TCDevoir::LoadComboboxDevoir(ComboBoxDevoir, Session().Annee, classe, matiere, sequence);
+        } catch (const std::exception& e) {
+            MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        }
+    }
+    chargement_ = false;
+    RefreshDBGridJournal();
+}
+
+void TFormJournalNotes::RefreshDBGridEleve()
+{
+    const QString classe = Code(ComboBoxClasse);
+    if (classe.isEmpty()) return;
+    QMap<QString, QVariant> p{{QStringLiteral("classe"), classe}};
+    QStringList sql{QStringLiteral("SELECT E.mat AS matricule, nom, pnom AS prenom, idclasse AS classe"),
+                    QStringLiteral("FROM eleve E INNER JOIN personne P ON P.mat = E.mat WHERE E.idclasse = :classe")};
+    const QString texte = EditEleve->text().trimmed().toUpper();
+    if (!texte.isEmpty()) {
+        if (RadioNoms->isChecked()) {
+            sql << QStringLiteral("AND UPPER(TRIM(CONCAT(P.nom, ' ', IF(P.pnom IS NULL, '', P.pnom)))) LIKE CONCAT(:texte, '%')");
+        } else if (texte.size() >= 30) {
+            sql << QStringLiteral("AND UPPER(E.mat) = :texte");
+        } else {
+            sql << QStringLiteral("AND UPPER(E.mat) LIKE CONCAT(:texte, '%')");
+        }
+        // The search text is matched literally: its "%" and "_" are ordinary characters.
+        QString litteral = texte;
+        if (!RadioMatricule->isChecked() || texte.size() < 30)
+            litteral.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%")).replace(QLatin1Char('_'), QStringLiteral("\\_"));
+        p.insert(QStringLiteral("texte"), litteral);
+    }
+    const QString colonne = ChampsEleves.contains(Trich) ? Trich : QStringLiteral("nom");
+    sql << (colonne == QLatin1String("nom") ? ClauseTri(QStringLiteral("nom"), Trisens, QStringLiteral(", E.mat ASC"))
+                                            : ClauseTri(colonne, Trisens, QStringLiteral(", nom ASC, E.mat ASC")));
+    TEntityQuery q(QStringLiteral("ProviderDonneeJournalNotesEleves"), true);
+    TClientDataSet& d = q.Open(sql, p);
+    chargement_ = true;
+    DBGrid1->setRowCount(0);
+    DBGrid1->setRowCount(d.RecordCount());
+    int r = 0;
+    for (d.First(); !d.Eof(); d.Next(), ++r)
+        for (int c = 0; c < ChampsEleves.size(); ++c)
+            DBGrid1->setItem(r, c, new QTableWidgetItem(d.FieldByName(ChampsEleves[c]).AsString()));
+    if (r > 0) DBGrid1->setCurrentCell(0, 0);
+    chargement_ = false;
+    if (isActiveWindow()) EditEleve->setFocus();
+    RefreshDBGridJournal();
+}
+
+void TFormJournalNotes::RefreshDBGridJournal()
+{
+    auto* devoir = ItemObjectAs<TCDevoir>(ComboBoxDevoir, ComboBoxDevoir->currentIndex());
+    const QString classe = Code(ComboBoxClasse), matiere = Code(ComboBoxMatiere), sequence = ComboBoxSequence->currentText();
+    const int r = DBGrid1->currentRow();
+    if (classe.isEmpty() || matiere.isEmpty() || sequence.isEmpty() || !devoir || r < 0 || !DBGrid1->item(r, 0)) return;
+    TEntityQuery q(QStringLiteral("ProviderDonneeJournalNotes"), true);
+    TClientDataSet& d = q.Open(
+        {QStringLiteral("SELECT N.ID, M.POSTE_DE_TRAVAIL, M.ANCIENNE_NOTE, M.NOUVELLE_NOTE, E.MAT,"),
+         QStringLiteral("TRIM(CONCAT(P.NOM, IF(P.PNOM IS NULL, '', CONCAT(' ', P.PNOM)))) AS NOMS, M.LOGIN_INITIATEUR, M.DATE_OPERATION"),
+         QStringLiteral("FROM note N INNER JOIN modifications_notes M ON M.ID_NOTE = N.ID"),
+         QStringLiteral("INNER JOIN eleve E ON E.MAT = N.ELEVE INNER JOIN personne P ON P.MAT = E.MAT"),
+         QStringLiteral("INNER JOIN classe C ON C.CODE = E.IDCLASSE"),
+         QStringLiteral("INNER JOIN proportion_devoirs PD ON PD.ID = N.ID_PROPORTION"),
+         QStringLiteral("INNER JOIN config_nb_devoir_seq CN ON CN.ID = PD.IDCONFIG"),
+         QStringLiteral("INNER JOIN matiere MA ON MA.CODE = CN.MATIERE"),
+         QStringLiteral("WHERE CN.`SEQUENCE` = :SEQUENCE AND MA.CODE = :code_matiere AND PD.ID = :devoir AND C.CODE = :code_classe "
+                        "AND E.MAT = :matricule"),
+         QStringLiteral("ORDER BY M.DATE_OPERATION DESC, M.ID DESC")},
+        {{QStringLiteral("SEQUENCE"), sequence},
+         {QStringLiteral("code_matiere"), matiere},
+         {QStringLiteral("devoir"), devoir->GetId()},
+         {QStringLiteral("code_classe"), classe},
+         {QStringLiteral("matricule"), DBGrid1->item(r, 0)->text()}});
+    DBGridJournalNotes->setRowCount(0);
+    DBGridJournalNotes->setRowCount(d.RecordCount());
+    int i = 0;
+    for (d.First(); !d.Eof(); d.Next(), ++i) {
+        const QStringList valeurs{d.FieldByName(QStringLiteral("DATE_OPERATION")).AsDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
+                                  d.FieldByName(QStringLiteral("LOGIN_INITIATEUR")).AsString(),
+                                  d.FieldByName(QStringLiteral("POSTE_DE_TRAVAIL")).AsString(),
+                                  FormatNote(d.FieldByName(QStringLiteral("ANCIENNE_NOTE")).AsFloat()),
+                                  FormatNote(d.FieldByName(QStringLiteral("NOUVELLE_NOTE")).AsFloat())};
+        for (int c = 0; c < valeurs.size(); ++c) DBGridJournalNotes->setItem(i, c, new QTableWidgetItem(valeurs[c]));
+    }
+}
+
+void TFormJournalNotes::RadioGroup1Click()
+{
+    EditEleve->clear();
+}
+
+void TFormJournalNotes::DBGrid1TitleClick(int colonne)
+{
+    if (colonne < 0 || colonne >= ChampsEleves.size()) return;
+    BasculerTri(Trich, Trisens, ChampsEleves[colonne]);
+    RefreshDBGridEleve();
+}
+
+void TFormJournalNotes::ButtonImprimerClick()
+{
+    MessageDlg(QStringLiteral("Cette fonctionnalité sera disponible prochainement."), TMsgDlgType::mtWarning, mbOK);
+}

@@ -1,0 +1,497 @@
+#include "SaisieNotes.h"
+
+#include "CorrigeProportionU.h"
+#include "Dialogs.h"
+#include "Exceptions.h"
+#include "JournalU.h"
+#include "LoginState.h"
+#include "MenuRegistry.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+#include "TalvenUtils.h"
+#include "UniteCDevoir.h"
+#include "UniteFonctionReport.h"
+#include "UniteFonctionReport_notes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+QString Separateur()
+{
+    return QLocale().decimalPoint();
+}
+QString Zero()
+{
+    return QStringLiteral("00") + Separateur() + QStringLiteral("00");
+}
+const QString MessageVingt = QStringLiteral("La note doit être inférieure ou égale à 20.");
+
+// A dispensed mark is -1 whatever was typed below 0.
+double Normale(double v)
+{
+    return v < 0 ? -1.0 : v;
+}
+
+// The editor of a mark cell.
+class TDelegateNote : public QStyledItemDelegate {
+public:
+    TDelegateNote(TFormSaisieNotes* form) : QStyledItemDelegate(form), form_(form) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        auto* e = new QLineEdit(parent);
+        e->installEventFilter(const_cast<TDelegateNote*>(this));
+        const int row = index.row();
+        connect(e, &QLineEdit::textEdited, form_, [f = form_, e, row](const QString& t) {
+            if (!f->CelluleEditee(row, t)) e->setText(f->SG1->item(row, 2)->text());
+        });
+        return e;
+    }
+    bool eventFilter(QObject* o, QEvent* ev) override
+    {
+        auto* e = qobject_cast<QLineEdit*>(o);
+        if (e && ev->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(ev);
+            switch (k->key()) {
+            case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Return: case Qt::Key_Enter: {
+                const int row = form_->SG1->currentRow();
+                if (!form_->QuitterCellule(row, e->text())) return true;
+                if (auto* i = form_->SG1->item(row, 2)) e->setText(i->text());
+                break;
+            }
+            default:
+                if (!k->text().isEmpty() && k->text().at(0).isPrint()) {
+                    // Typing replaces the selected text: a separator is judged on what would remain,
+                    // the minus sign on the text shown.
+                    QString texte = e->text();
+                    if (e->hasSelectedText() && k->text() == QLocale().decimalPoint())
+                        texte.remove(e->selectionStart(), e->selectedText().size());
+                    if (!form_->ToucheAcceptee(texte, k->text().at(0))) {
+                        QApplication::beep();
+                        return true;
+                    }
+                }
+            }
+        }
+        return QStyledItemDelegate::eventFilter(o, ev);
+    }
+
+private:
+    TFormSaisieNotes* form_;
+};
+} // namespace
+
+QString RefusNote(const QString& Texte, double& Valeur)
+{
+    bool ok = false;
+    Valeur = QLocale().toDouble(Texte.trimmed(), &ok);
+    if (!ok || !std::isfinite(Valeur))
+        return QStringLiteral("Erreur: Vous devez entrer un réel. \r\nLe séparateur décimal est: ") + Separateur();
+    if (Valeur > 20.0) return MessageVingt;
+    return QString();
+}
+
+TFormSaisieNotes::TFormSaisieNotes(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FormSaisieNotes"));
+    LabelClasse = new QLabel(this);
+    LabelExamen = new QLabel(this);
+    LabelMatiere = new QLabel(this);
+    LabelDevoir = new QLabel(this);
+    LabelDevoir->setAlignment(Qt::AlignCenter);
+    SG1 = new QTableWidget(0, 3, this);
+    SG1->setObjectName(QStringLiteral("SG1"));
+    SG1->verticalHeader()->hide();
+    SG1->setAlternatingRowColors(true);
+    SG1->setSelectionMode(QAbstractItemView::SingleSelection);
+    SG1->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    SG1->setStyleSheet(QStringLiteral("QTableWidget::item:selected { background: #FFE0FF; color: blue; }"));
+    SG1->setItemDelegateForColumn(2, new TDelegateNote(this));
+    SG1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    DispenserToutLeMonde = new QAction(QStringLiteral("Dispenser tout le monde"), SG1);
+    AnnulerDispenseToutLeMonde = new QAction(QStringLiteral("Annuler la dispense de tout le monde"), SG1);
+    SG1->addAction(DispenserToutLeMonde);
+    SG1->addAction(AnnulerDispenseToutLeMonde);
+    BitBtnEnregistrer = new QPushButton(QStringLiteral("&Enregistrer"), this);
+    BitBtnEnregistrer->setObjectName(QStringLiteral("BitBtnEnregistrer"));
+    BitBtnFermer = new QPushButton(QStringLiteral("&Fermer"), this);
+
+    auto* l = new QVBoxLayout(this);
+    auto* g = new QGridLayout;
+    g->addWidget(new QLabel(QStringLiteral("Classe :"), this), 0, 0);
+    g->addWidget(LabelClasse, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Examen : "), this), 1, 0);
+    g->addWidget(LabelExamen, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("Matière :"), this), 2, 0);
+    g->addWidget(LabelMatiere, 2, 1);
+    l->addLayout(g);
+    l->addWidget(LabelDevoir);
+    l->addWidget(SG1);
+    auto* b = new QHBoxLayout;
+    b->addStretch();
+    b->addWidget(BitBtnEnregistrer);
+    b->addWidget(BitBtnFermer);
+    l->addLayout(b);
+    resize(660, 600);
+
+    connect(SG1, &QTableWidget::currentCellChanged, this, [this](int r, int c) { CelluleSelectionnee(r, c); });
+    connect(DispenserToutLeMonde, &QAction::triggered, this, &TFormSaisieNotes::DispenserToutLeMondeClick);
+    connect(AnnulerDispenseToutLeMonde, &QAction::triggered, this, &TFormSaisieNotes::AnnulerDispenseToutLeMondeClick);
+    connect(BitBtnEnregistrer, &QPushButton::clicked, this, [this] { BitBtnEnregistrerClick(); });
+    connect(BitBtnFermer, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFormSaisieNotes::Preparer()
+{
+    LabelClasse->setText(Classe);
+    LabelExamen->setText(QStringLiteral("Séquence ") + Sequence);
+    LabelMatiere->setText(LibelleMatiere);
+    LabelDevoir->setText(D ? D->GetIntitule() : QString());
+    SG1->setHorizontalHeaderLabels({QStringLiteral("Matricule"), QStringLiteral("Nom(s) et Prénom(s)"), QStringLiteral("Note/20")});
+    SG1->verticalHeader()->setDefaultSectionSize(23);
+    SG1->setColumnWidth(0, 80);
+    SG1->setColumnWidth(1, 320);
+    SG1->setColumnWidth(2, 65);
+    MenuOuverture::Legende(this, QStringLiteral(" - Enregistrement des notes."));
+}
+
+QString TFormSaisieNotes::Ordre() const
+{
+    const auto sens = [](int s) { return s == 0 ? QStringLiteral(" ASC") : QStringLiteral(" DESC"); };
+    const QString noms = Appel == 1 ? QStringLiteral("NOMS") + sens(sens1) : QStringLiteral("nom") + sens(sens1) + QStringLiteral(", pnom") + sens(sens1);
+    const QString noms2 = Appel == 1 ? QStringLiteral("NOMS") + sens(sens2) : QStringLiteral("nom") + sens(sens2) + QStringLiteral(", pnom") + sens(sens2);
+    QString ordre;
+    if (critere1 != 0) {
+        ordre = QStringLiteral("sexe") + sens(sens1);
+        if (critere2 == 1) ordre += QStringLiteral(", ") + noms2;
+    } else {
+        ordre = noms;
+        if (critere2 == 1) ordre += QStringLiteral(", sexe") + sens(sens2);
+    }
+    // The matricule last, so that equal names keep one order from a load to the next.
+    return ordre + QStringLiteral(", MATRICULE ASC");
+}
+
+int TFormSaisieNotes::InitStringGrid()
+{
+    QStringList sql;
+    if (Appel == 1) {
+        sql << QStringLiteral("SELECT PD.PROPORTION, (0) AS ID, (0.0) AS NOTE, E.MAT AS MATRICULE,")
+            << QStringLiteral("TRIM(CONCAT(P.NOM, ' ', IF(P.PNOM IS NULL, '', P.PNOM))) AS NOMS")
+            << QStringLiteral("FROM eleve E INNER JOIN personne P ON P.MAT = E.MAT")
+            << QStringLiteral("INNER JOIN classe C ON C.CODE = E.IDCLASSE")
+            << QStringLiteral("INNER JOIN config_nb_devoir_seq CN ON CN.CLASSE = C.CODE")
+            << QStringLiteral("INNER JOIN proportion_devoirs PD ON PD.IDCONFIG = CN.ID")
+            << QStringLiteral("WHERE E.EXCLU = '0' AND PD.ID = :ID_PROPORTION AND E.MAT NOT IN (SELECT N.ELEVE FROM note N WHERE N.ID_PROPORTION = PD.ID)");
+        if (ElevesEnRegleUniquement) sql << QStringLiteral("AND E.en_regle = '1' ");
+    } else {
+        sql << QStringLiteral("SELECT N.ID, IF(N.PROPORTION = 0.0, -1.0, N.NOTE) AS NOTE, N.PROPORTION, E.MAT AS MATRICULE,")
+            << QStringLiteral("TRIM(CONCAT(P.NOM, ' ', IF(P.PNOM IS NULL, '', P.PNOM))) AS NOMS")
+            << QStringLiteral("FROM note N INNER JOIN eleve E ON E.MAT = N.ELEVE INNER JOIN personne P ON P.MAT = E.MAT")
+            << QStringLiteral("WHERE N.ID_PROPORTION = :ID_PROPORTION AND E.exclu = '0'");
+    }
+    sql << QStringLiteral("ORDER BY ") + Ordre();
+    TEntityQuery q(QStringLiteral("ProviderDonneeSaisieNotes"), true);
+    TClientDataSet& d = q.Open(sql, {{QStringLiteral("ID_PROPORTION"), D ? D->GetId() : 0}});
+
+    SG1->setRowCount(0);
+    SG1->setRowCount(d.RecordCount());
+    const auto fixe = [](const QString& t) {
+        auto* i = new QTableWidgetItem(t);
+        i->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        return i;
+    };
+    int r = 0;
+    for (d.First(); !d.Eof(); d.Next(), ++r) {
+        const QString mat = d.FieldByName(QStringLiteral("MATRICULE")).AsString();
+        const double note = d.FieldByName(QStringLiteral("NOTE")).AsFloat();
+        const int id = d.FieldByName(QStringLiteral("ID")).AsInteger();
+        auto it = AnciennesNotes.find(mat);
+        if (it != AnciennesNotes.end()) {
+            it->SetNote(note);
+            it->SetIdNote(id);
+        } else {
+            AnciennesNotes.insert(mat, TCNote(note, d.FieldByName(QStringLiteral("PROPORTION")).AsFloat(), id));
+        }
+        SG1->setItem(r, 0, fixe(mat));
+        SG1->setItem(r, 1, fixe(d.FieldByName(QStringLiteral("NOMS")).AsString()));
+        auto* n = new QTableWidgetItem(FormatNote(note));
+        n->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        SG1->setItem(r, 2, n);
+    }
+    Nlig = Ncol = 0;
+    return SG1->rowCount();
+}
+
+QList<QPair<QString, QString>> TFormSaisieNotes::Eleves() const
+{
+    QList<QPair<QString, QString>> l;
+    for (int r = 0; r < SG1->rowCount(); ++r) l.append({SG1->item(r, 0)->text(), SG1->item(r, 1)->text()});
+    return l;
+}
+
+void TFormSaisieNotes::CelluleSelectionnee(int row, int col)
+{
+    if (Ncol == 2 && Nlig >= 0 && Nlig < SG1->rowCount()) {
+        if (QTableWidgetItem* i = SG1->item(Nlig, 2)) {
+            double v = 0;
+            if (i->text().trimmed().isEmpty()) i->setText(Zero());
+            else if (RefusNote(i->text(), v).isEmpty()) i->setText(FormatNote(v));
+            // A text that is not a mark stays as typed: the save refuses it.
+        }
+    }
+    Nlig = row;
+    Ncol = col;
+}
+
+bool TFormSaisieNotes::ToucheAcceptee(const QString& texteCellule, QChar c) const
+{
+    if (c.isDigit()) return true;
+    if (QString(c) == Separateur()) return !texteCellule.contains(Separateur());
+    if (c == QLatin1Char('-')) return !texteCellule.isEmpty() && !texteCellule.contains(QLatin1Char('-'));
+    return false;
+}
+
+bool TFormSaisieNotes::CelluleEditee(int row, const QString& texte)
+{
+    if (texte.isEmpty() || texte == QLatin1String("-")) return true;
+    QTableWidgetItem* i = SG1->item(row, 2);
+    if (!i) return true;
+    double v = 0;
+    const QString refus = RefusNote(texte, v);
+    if (refus.isEmpty()) {
+        if (i->text() != texte) i->setText(texte);
+        return true;
+    }
+    if (refus == MessageVingt) PlayFailureSound();
+    MessageDlg(refus, TMsgDlgType::mtError, mbOK);
+    i->setText(Zero());
+    return false;
+}
+
+bool TFormSaisieNotes::QuitterCellule(int row, const QString& texte)
+{
+    QTableWidgetItem* i = SG1->item(row, 2);
+    if (!i) return true;
+    double v = 0;
+    const QString refus = RefusNote(texte, v);
+    if (refus.isEmpty()) {
+        i->setText(FormatNote(v));
+        return true;
+    }
+    if (refus == MessageVingt) {
+        PlayFailureSound();
+        MessageDlg(refus, TMsgDlgType::mtError, mbOK);
+        i->setText(Zero());
+        return true;
+    }
+    MessageDlg(QStringLiteral("Erreur: Vous devez entrer un réel \r\nle séparateur décimal est: ") + Separateur(), TMsgDlgType::mtError, mbOK);
+    return false;
+}
+
+void TFormSaisieNotes::DispenserToutLeMondeClick()
+{
+    if (MessageDlg(QStringLiteral("Voulez-vous vraiment dispenser tous ces élèves ?"), TMsgDlgType::mtConfirmation, mbYesNo) == mrNo)
+        return;
+    for (int r = 0; r < SG1->rowCount(); ++r) SG1->item(r, 2)->setText(QStringLiteral("-1"));
+}
+
+void TFormSaisieNotes::AnnulerDispenseToutLeMondeClick()
+{
+    if (MessageDlg(QStringLiteral("Voulez-vous vraiment annuler la dispense pour tous ces élèves ?"), TMsgDlgType::mtConfirmation,
+                   mbYesNo) == mrNo)
+        return;
+    for (int r = 0; r < SG1->rowCount(); ++r) {
+        bool ok = false;
+        const double v = QLocale().toDouble(SG1->item(r, 2)->text().trimmed(), &ok);
+        if (ok && v < 0) SG1->item(r, 2)->setText(QStringLiteral("0"));
+    }
+}
+
+void TFormSaisieNotes::Inserer(const QList<double>& valeurs)
+{
+    const QList<QPair<QString, QString>> eleves = Eleves();
+    if (eleves.isEmpty()) return;
+    // A student who got a mark on another workstation since the grid was loaded.
+    QMap<QString, QVariant> p{{QStringLiteral("ID_PROPORTION"), D->GetId()}};
+    QStringList in;
+    for (int i = 0; i < eleves.size(); ++i) {
+        in << QStringLiteral(":e%1").arg(i);
+        p.insert(QStringLiteral("e%1").arg(i), eleves[i].first);
+    }
+    {
+        TEntityQuery q(QStringLiteral("ProviderDonneeSaisieNotesDejaSaisies"), true);
+        TClientDataSet& d = q.Open({QStringLiteral("SELECT ELEVE FROM note WHERE ID_PROPORTION = :ID_PROPORTION AND ELEVE IN (") +
+                                    in.join(QStringLiteral(", ")) + QStringLiteral(") FOR UPDATE")},
+                                   p);
+        QStringList deja;
+        for (d.First(); !d.Eof(); d.Next()) deja << d.FieldByName(QStringLiteral("ELEVE")).AsString();
+        for (const auto& e : eleves)
+            if (deja.contains(e.first)) {
+                conflits_ << e.first + QStringLiteral(" - ") + e.second;
+                conflitsMat_ << e.first;
+            }
+    }
+    if (!conflits_.isEmpty())
+        throw Exception(QStringLiteral("Des notes ont été enregistrées sur un autre poste, depuis l'ouverture de la grille, pour "
+                                       "les élèves suivants :\r\n --> ") +
+                        conflits_.join(QStringLiteral("\r\n --> ")) +
+                        QStringLiteral("\r\nAucune note n'a été enregistrée. La grille a été rechargée sans eux, vos autres saisies "
+                                       "sont conservées : enregistrez à nouveau."));
+    QStringList tuples;
+    for (int i = 0; i < eleves.size(); ++i) {
+        const double v = valeurs[i];
+        tuples << QStringLiteral("(:e%1, :n%1, :ID_PROPORTION, :p%1)").arg(i);
+        p.insert(QStringLiteral("n%1").arg(i), Normale(v));
+        p.insert(QStringLiteral("p%1").arg(i), v < 0 ? 0.0 : D->GetProportion());
+    }
+    TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                        QStringLiteral("INSERT INTO note (ELEVE, NOTE, ID_PROPORTION, PROPORTION) VALUES ") + tuples.join(QLatin1Char(',')), p);
+}
+
+void TFormSaisieNotes::Modifier(const QList<double>& valeurs)
+{
+    const QList<QPair<QString, QString>> eleves = Eleves();
+    struct Changement {
+        int ligne;
+        TCNote ancienne;
+        double nouvelle;
+    };
+    QList<Changement> changements;
+    for (int i = 0; i < eleves.size(); ++i) {
+        const TCNote a = AnciennesNotes.value(eleves[i].first);
+        if (Centiemes(Normale(valeurs[i])) != Centiemes(Normale(a.GetNote()))) changements.append({i, a, Normale(valeurs[i])});
+    }
+    if (changements.isEmpty()) return;
+
+    // The marks as they are now, locked until the end of the save.
+    QMap<QString, QVariant> p;
+    QStringList in;
+    for (const Changement& c : changements) {
+        in << QStringLiteral(":id%1").arg(in.size());
+        p.insert(in.last().mid(1), c.ancienne.GetIdNote());
+    }
+    QMap<int, double> actuelles;
+    {
+        TEntityQuery q(QStringLiteral("ProviderDonneeSaisieNotesActuelles"), true);
+        TClientDataSet& d = q.Open({QStringLiteral("SELECT ID, IF(PROPORTION = 0.0, -1.0, NOTE) AS NOTE FROM note WHERE ID IN (") +
+                                    in.join(QStringLiteral(", ")) + QStringLiteral(") FOR UPDATE")},
+                                   p);
+        for (d.First(); !d.Eof(); d.Next())
+            actuelles.insert(d.FieldByName(QStringLiteral("ID")).AsInteger(), d.FieldByName(QStringLiteral("NOTE")).AsFloat());
+    }
+    for (const Changement& c : changements) {
+        const auto it = actuelles.constFind(c.ancienne.GetIdNote());
+        if (it == actuelles.constEnd() || Centiemes(Normale(*it)) != Centiemes(Normale(c.ancienne.GetNote())))
+        {
+            conflits_ << eleves[c.ligne].first + QStringLiteral(" - ") + eleves[c.ligne].second;
+            conflitsMat_ << eleves[c.ligne].first;
+        }
+    }
+    if (!conflits_.isEmpty())
+        throw Exception(QStringLiteral("Les notes des élèves suivants ont été modifiées sur un autre poste depuis leur chargement "
+                                       "dans la grille :\r\n --> ") +
+                        conflits_.join(QStringLiteral("\r\n --> ")) +
+                        QStringLiteral("\r\nAucune note n'a été enregistrée. La grille a été rechargée : elle montre leurs notes "
+                                       "actuelles, vos autres saisies sont conservées. Vérifiez puis enregistrez à nouveau."));
+    for (const Changement& c : changements) {
+        TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("UPDATE note SET NOTE = :NOTE, PROPORTION = :PROPORTION WHERE ID = :ID"),
+                            {{QStringLiteral("NOTE"), c.nouvelle},
+                             {QStringLiteral("PROPORTION"), c.nouvelle < 0 ? 0.0 : D->GetProportion()},
+                             {QStringLiteral("ID"), c.ancienne.GetIdNote()}});
+        EnregistrerModificationNote(c.ancienne.GetIdNote(), Session().Login, Normale(c.ancienne.GetNote()), c.nouvelle);
+    }
+}
+
+void TFormSaisieNotes::CorrigeProportion()
+{
+    if (SG1->rowCount() == 0 || NombreDeDevoirs < 2) return;
+    const int n = GetNombreDevoirsSaisis(SG1->item(0, 0)->text(), Matiere, Sequence);
+    if (n != NombreDeDevoirs) return;
+    QStringList matricules;
+    for (const auto& e : Eleves()) matricules << e.first;
+    if (NombreDeDevoirs == 2) {
+        CorrigeProportionsClasse(matricules, Matiere, Sequence, 2, TousLesDevoirs);
+        return;
+    }
+    TCorrigeProportionForm form(this);
+    form.CorrectionProportionEffectuee = &CorrectionProportionEffectuee;
+    if (!form.Remplir(0, Eleves(), Matiere, Sequence, TousLesDevoirs)) return;
+    CorrectionProportionEffectuee = false;
+    CenterForm(&form);
+    ShowModal(&form);
+}
+
+bool TFormSaisieNotes::BitBtnEnregistrerClick()
+{
+    if (!D || SG1->rowCount() == 0) return false;
+    // Every mark is checked before anything is written.
+    QList<double> valeurs;
+    for (int r = 0; r < SG1->rowCount(); ++r) {
+        double v = 0;
+        const QString refus = RefusNote(SG1->item(r, 2)->text(), v);
+        if (!refus.isEmpty()) {
+            if (refus == MessageVingt) PlayFailureSound();
+            MessageDlg(refus + QStringLiteral("\r\n --> ") + SG1->item(r, 0)->text() + QStringLiteral(" - ") + SG1->item(r, 1)->text(),
+                       TMsgDlgType::mtError, mbOK);
+            SG1->setCurrentCell(r, 2);
+            return false;
+        }
+        valeurs << v;
+    }
+    const bool entree = Appel == 1;
+    TLigneJournal ligne;
+    if (entree)
+        ligne = {Session().Login,
+                 QStringLiteral("Ajout des notes de : ") + LibelleMatiere + QStringLiteral("--") + Classe + QStringLiteral("--") +
+                     QStringLiteral("Séquence ") + Sequence,
+                 QStringLiteral("Ajout"), QStringLiteral("Gestion des notes")};
+    conflits_.clear();
+    conflitsMat_.clear();
+    const bool ok = EcrireEnTransaction(
+        [&] {
+            CorrectionProportionEffectuee = true;
+            if (entree) Inserer(valeurs);
+            else Modifier(valeurs);
+            CorrigeProportion();
+            if (!CorrectionProportionEffectuee)
+                throw Exception(QStringLiteral("Les proportions n'ont pas été corrigées : aucune note n'a été enregistrée."));
+            CalculNotesSequentiellesMatiere(Sequence, Classe, Matiere);
+        },
+        ligne, true);
+    if (ok) {
+        Appel = 2;
+        InitStringGrid();
+        return true;
+    }
+    if (!conflits_.isEmpty()) {
+        // The grid reloads; what was typed for the other students is kept.
+        QMap<QString, QString> saisies;
+        for (int r = 0; r < SG1->rowCount(); ++r) {
+            const QString mat = SG1->item(r, 0)->text();
+            const auto a = AnciennesNotes.constFind(mat);
+            if (a == AnciennesNotes.constEnd() || Centiemes(Normale(valeurs[r])) != Centiemes(Normale(a->GetNote())))
+                saisies.insert(mat, SG1->item(r, 2)->text());
+        }
+        const QStringList enConflit = conflitsMat_;
+        if (entree)
+            for (const QString& m : enConflit) AnciennesNotes.remove(m);
+        InitStringGrid();
+        for (int r = 0; r < SG1->rowCount(); ++r) {
+            const QString mat = SG1->item(r, 0)->text();
+            if (!enConflit.contains(mat) && saisies.contains(mat)) SG1->item(r, 2)->setText(saisies.value(mat));
+        }
+    }
+    return false;
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The marks-entry grid: the marks of one assignment typed for the students of a class, stored in
+// one transaction with the weight correction and the recomputation of the subject's sequence
+// marks. Opened in entry mode (the students without a mark yet) by the picker, or in modification
+// mode (the stored marks) by the consultation; after a first save an entry grid goes on in
+// modification mode.
+//
+// Every change of a mark that existed is written to the mark-change log. A save changes a mark
+// only where it still holds the value the grid loaded (another workstation may have saved
+// meanwhile): otherwise nothing is saved, the message names the students and the grid reloads,
+// keeping what was typed for the others.
+
+#include "UniteNote.h"
+
+#include <QDialog>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+class QAction;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class TCDevoir;
+
+// The first refusal of a typed mark (not a real, above 20), empty when the text is a mark;
+// Valeur receives it.
+QString RefusNote(const QString& Texte, double& Valeur);
+
+class TFormSaisieNotes : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormSaisieNotes(QWidget* owner = nullptr);
+
+    // Set by the opener.
+    const TCDevoir* D = nullptr;
+    QList<const TCDevoir*> TousLesDevoirs;  // every assignment of the class, subject and sequence
+    int NombreDeDevoirs = 1;
+    QMap<QString, TCNote> AnciennesNotes;   // per matricule, the mark as last loaded
+    quint8 Appel = 1;                       // 1 entry of new marks, 2 modification of stored marks
+    bool Edit = false;                      // set by the consultation; changes are logged either way
+    QString Sequence, Matiere, Classe, LibelleMatiere;
+    bool ElevesEnRegleUniquement = false;
+    int Nlig = 0;
+    int Ncol = 0;
+    bool CorrectionProportionEffectuee = true;
+    int critere1 = 0, critere2 = 0, sens1 = 0, sens2 = 0;
+
+    QLabel* LabelClasse;
+    QLabel* LabelExamen;
+    QLabel* LabelMatiere;
+    QLabel* LabelDevoir;
+    QTableWidget* SG1;  // 0 matricule, 1 name, 2 mark
+    QPushButton* BitBtnEnregistrer;
+    QPushButton* BitBtnFermer;
+    QAction* DispenserToutLeMonde;
+    QAction* AnnulerDispenseToutLeMonde;
+
+    // Sets the labels and the grid's look from the fields above.
+    void Preparer();
+    // Reloads the grid and AnciennesNotes from the statement of the mode; returns the rows loaded.
+    int InitStringGrid();
+
+    // Editing rules of the mark column.
+    void CelluleSelectionnee(int row, int col);
+    bool ToucheAcceptee(const QString& texteCellule, QChar c) const;
+    // False when the text was refused and the cell reset.
+    bool CelluleEditee(int row, const QString& texte);
+    // Enter or an arrow key in a mark cell: false keeps the selection on the cell.
+    bool QuitterCellule(int row, const QString& texte);
+
+    void DispenserToutLeMondeClick();
+    void AnnulerDispenseToutLeMondeClick();
+    // The save; true when committed.
+    bool BitBtnEnregistrerClick();
+    void CorrigeProportion();
+
+    // The students (matricule, name) of the grid, in grid order.
+    QList<QPair<QString, QString>> Eleves() const;
+
+private:
+    QString Ordre() const;
+    void Inserer(const QList<double>& valeurs);
+    void Modifier(const QList<double>& valeurs);
+    QStringList conflits_;     // "matricule - name" of the students whose marks changed meanwhile
+    QStringList conflitsMat_;
+};

@@ -1,0 +1,231 @@
+#include "UniteFonctionReport_notes.h"
+
+#include "Exceptions.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+#include "UniteCDevoir.h"
+#include "UniteFonctionReport.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+const QString MessageAnnule = QStringLiteral("Une erreur est survenue. Opération annulée.\r\n");
+
+// ":prefix0, :prefix1, ..." for the values, added to params.
+QString ListeParametres(const QString& prefixe, const QStringList& valeurs, QMap<QString, QVariant>& params)
+{
+    QStringList noms;
+    for (const QString& v : valeurs) {
+        const QString nom = prefixe + QString::number(noms.size());
+        noms << QLatin1Char(':') + nom;
+        params.insert(nom, v);
+    }
+    return noms.join(QStringLiteral(", "));
+}
+
+const QStringList SelectNotesEleves{
+    QStringLiteral("SELECT N.ELEVE, N.ID AS ID_NOTE, P.ID AS ID_PROPORTION, N.PROPORTION, N.NOTE"),
+    QStringLiteral("FROM config_nb_devoir_seq CN INNER JOIN proportion_devoirs P ON CN.ID = P.IDCONFIG"),
+    QStringLiteral("INNER JOIN note N ON P.ID = N.ID_PROPORTION"),
+    QStringLiteral("WHERE CN.MATIERE = :MATIERE AND CN.`SEQUENCE` = :SEQUENCE")};
+
+void PoidsConfigures(const QStringList& Matricules, const QList<const TCDevoir*>& Devoirs, int NbDevoirs)
+{
+    if (Matricules.isEmpty()) return;
+    for (int i = 0; i < NbDevoirs && i < Devoirs.size(); ++i) {
+        if (!Devoirs[i]) continue;
+        QMap<QString, QVariant> p{{QStringLiteral("PROPORTION"), Devoirs[i]->GetProportion()},
+                                  {QStringLiteral("ID_PROPORTION"), Devoirs[i]->GetId()}};
+        const QString in = ListeParametres(QStringLiteral("e"), Matricules, p);
+        TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                            QStringLiteral("UPDATE note SET PROPORTION = :PROPORTION WHERE ID_PROPORTION = :ID_PROPORTION AND ELEVE IN (") +
+                                in + QLatin1Char(')'),
+                            p);
+    }
+}
+
+void PoidsCent(const QList<int>& IdNotes)
+{
+    if (IdNotes.isEmpty()) return;
+    QMap<QString, QVariant> p;
+    QStringList ids;
+    for (int id : IdNotes) ids << QString::number(id);
+    const QString in = ListeParametres(QStringLiteral("id"), ids, p);
+    TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("UPDATE note SET PROPORTION = 100.0 WHERE ID IN (") + in + QLatin1Char(')'), p);
+}
+} // namespace
+
+TDecisionProportions DecisionProportions(const QVector<TElement>& Elements, int NbDevoirs)
+{
+    double somme = 0;
+    int dispenses = 0;
+    for (const TElement& e : Elements) {
+        if (e.GetIdNote() == 0) continue;  // a blank element: no mark
+        somme += e.GetProportion();
+        if (!e.IsModifiable()) ++dispenses;
+    }
+    const bool cent = Centiemes(somme) == 10000;
+    const auto premierCompte = [&]() {
+        for (const TElement& e : Elements)
+            if (e.GetIdNote() != 0 && e.IsModifiable()) return e.GetIdNote();
+        return 0;
+    };
+    if (NbDevoirs == 2) {
+        if (dispenses == 1) {
+            const int id = premierCompte();
+            return id ? TDecisionProportions{TDecisionProportions::Cent, id} : TDecisionProportions{};
+        }
+        if (dispenses == 0 && !cent) return {TDecisionProportions::Configurees, 0};
+        return {};
+    }
+    if (dispenses == 2 && !cent) {
+        const int id = premierCompte();
+        return id ? TDecisionProportions{TDecisionProportions::Cent, id} : TDecisionProportions{};
+    }
+    if (dispenses == 1 && !cent) return {TDecisionProportions::Manuelle, 0};
+    if (dispenses == 0 && !cent) return {TDecisionProportions::Configurees, 0};
+    return {};
+}
+
+int GetNombreDevoirsSaisis(const QString& Matricule, const QString& CodeMatiere, const QString& Sequence)
+{
+    try {
+        TEntityQuery q(QStringLiteral("providerdonneeNombreDevoirsSaisis"), true);
+        TClientDataSet& d = q.Open({QStringLiteral("SELECT COUNT(*) AS NB_DEVOIR_SAISI"),
+                                    QStringLiteral("FROM config_nb_devoir_seq CN INNER JOIN proportion_devoirs P ON CN.ID = P.IDCONFIG"),
+                                    QStringLiteral("INNER JOIN note N ON P.ID = N.ID_PROPORTION"),
+                                    QStringLiteral("WHERE CN.MATIERE = :MATIERE AND CN.`SEQUENCE` = :SEQUENCE AND N.ELEVE = :MATRICULE")},
+                                   {{QStringLiteral("MATIERE"), CodeMatiere},
+                                    {QStringLiteral("SEQUENCE"), Sequence},
+                                    {QStringLiteral("MATRICULE"), Matricule}});
+        return d.FieldByName(QStringLiteral("NB_DEVOIR_SAISI")).AsInteger();
+    } catch (const std::exception& e) {
+        TQDataModule->CloseAllDataSet();
+        throw Exception(MessageAnnule + ExceptionMessage(e));
+    }
+}
+
+namespace {
+// The marks of the students in the subject and sequence, by matricule, in a stable order.
+QMap<QString, QVector<TElement>> LireElements(const QStringList& Matricules, const QString& CodeMatiere,
+                                              const QString& Sequence)
+{
+    QMap<QString, QVector<TElement>> parEleve;
+    if (Matricules.isEmpty()) return parEleve;
+    QMap<QString, QVariant> p{{QStringLiteral("MATIERE"), CodeMatiere}, {QStringLiteral("SEQUENCE"), Sequence}};
+    const QString in = ListeParametres(QStringLiteral("e"), Matricules, p);
+    TEntityQuery q(QStringLiteral("providerdonneeCorrigeProportions"), true);
+    TClientDataSet& d = q.Open(QStringList(SelectNotesEleves)
+                                   << QStringLiteral("AND N.ELEVE IN (") + in + QLatin1Char(')')
+                                   << QStringLiteral("ORDER BY N.ELEVE, P.ID, N.ID"),
+                               p);
+    for (d.First(); !d.Eof(); d.Next()) {
+        const double poids = d.FieldByName(QStringLiteral("PROPORTION")).AsFloat();
+        const bool compte = Centiemes(poids) != 0;
+        parEleve[d.FieldByName(QStringLiteral("ELEVE")).AsString()].append(
+            TElement(d.FieldByName(QStringLiteral("ID_PROPORTION")).AsInteger(), d.FieldByName(QStringLiteral("ID_NOTE")).AsInteger(),
+                     d.FieldByName(QStringLiteral("NOTE")).AsFloat(), compte ? poids : 0, compte));
+    }
+    return parEleve;
+}
+} // namespace
+
+QMap<QString, QVector<TElement>> CorrigeProportionsClasse(const QStringList& Matricules, const QString& CodeMatiere,
+                                                          const QString& Sequence, int NbDevoirs,
+                                                          const QList<const TCDevoir*>& Devoirs)
+{
+    const QMap<QString, QVector<TElement>> lus = LireElements(Matricules, CodeMatiere, Sequence);
+    QMap<QString, QVector<TElement>> manuels;
+    QList<int> cent;
+    QStringList configures;
+    for (auto it = lus.begin(); it != lus.end(); ++it) {
+        const TDecisionProportions d = DecisionProportions(it.value(), NbDevoirs);
+        switch (d.genre) {
+        case TDecisionProportions::Cent: cent << d.IdNote; break;
+        case TDecisionProportions::Configurees: configures << it.key(); break;
+        case TDecisionProportions::Manuelle: {
+            QVector<TElement> e = it.value();
+            while (e.size() < NbDevoirs) e.append(TElement(0, 0, 0, 0, true));
+            manuels.insert(it.key(), e);
+            break;
+        }
+        case TDecisionProportions::Rien: break;
+        }
+    }
+    PoidsCent(cent);
+    PoidsConfigures(configures, Devoirs, NbDevoirs);
+    return manuels;
+}
+
+bool CorrigeProportionsEleve(const QString& Matricule, const QString& CodeMatiere, const QString& Sequence,
+                             QVector<TElement>& Elements, int NbDevoirs, const QList<const TCDevoir*>& Devoirs)
+{
+    try {
+        const QVector<TElement> lus = LireElements({Matricule}, CodeMatiere, Sequence).value(Matricule);
+        Elements = lus;
+        while (Elements.size() < NbDevoirs) Elements.append(TElement(0, 0, 0, 0, true));
+        const TDecisionProportions d = DecisionProportions(lus, NbDevoirs);
+        if (d.genre == TDecisionProportions::Cent) PoidsCent({d.IdNote});
+        if (d.genre == TDecisionProportions::Configurees) PoidsConfigures({Matricule}, Devoirs, NbDevoirs);
+        return d.genre == TDecisionProportions::Manuelle;
+    } catch (const std::exception& e) {
+        TQDataModule->CloseAllDataSet();
+        throw Exception(MessageAnnule + ExceptionMessage(e));
+    }
+}
+
+QString PosteDeTravail()
+{
+    QString poste = GetMachineName();
+    try {
+        poste += QLatin1Char('-') + GetIP();
+    } catch (const std::exception&) {
+        // No IPv4 address on this workstation: the name alone.
+    }
+    return poste;
+}
+
+void EnregistrerModificationNote(int IdNote, const QString& Login, double AncienneNote, double NouvelleNote)
+{
+    try {
+        TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                            QStringLiteral("INSERT INTO modifications_notes (ID_NOTE, ANCIENNE_NOTE, NOUVELLE_NOTE, LOGIN_INITIATEUR, "
+                                           "DATE_OPERATION, POSTE_DE_TRAVAIL) VALUES (:ID_NOTE, :ANCIENNE_NOTE, :NOUVELLE_NOTE, "
+                                           ":LOGIN_INITIATEUR, :DATE_OPERATION, :POSTE_DE_TRAVAIL)"),
+                            {{QStringLiteral("ID_NOTE"), IdNote},
+                             {QStringLiteral("ANCIENNE_NOTE"), AncienneNote},
+                             {QStringLiteral("NOUVELLE_NOTE"), NouvelleNote},
+                             {QStringLiteral("LOGIN_INITIATEUR"), Login},
+                             {QStringLiteral("DATE_OPERATION"), GetServerDateTime()},
+                             {QStringLiteral("POSTE_DE_TRAVAIL"), PosteDeTravail()}});
+    } catch (const std::exception& e) {
+        throw Exception(QStringLiteral("Impossible d'effectuer cette opération, une erreur est survenue:\r\n") + ExceptionMessage(e));
+    }
+}
+
+void LoadComboboxSequenceByClasseAndMatiere(QComboBox* Combobox, const QString& Annee, const QString& CodeClasse,
+                                            const QString& CodeMatiere)
+{
+    if (!Combobox) throw Exception(QStringLiteral("Impossible de charger un composant null."));
+    if (Annee.trimmed().isEmpty()) throw Exception(QStringLiteral("Vous devez passer l'annéée scolaire."));
+    if (CodeClasse.trimmed().isEmpty()) throw Exception(QStringLiteral("Vous devez passer le code de la classe."));
+    if (CodeMatiere.trimmed().isEmpty()) throw Exception(QStringLiteral("Vous devez passer le code de la matière."));
+    Combobox->clear();
+    TEntityQuery q(QStringLiteral("ProviderDonneeSequencesClasseMatiere"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT `sequence` FROM config_nb_devoir_seq WHERE classe = :code_classe "
+                                               "AND matiere = :code_matiere ORDER BY `sequence` ASC")},
+                               {{QStringLiteral("code_classe"), CodeClasse}, {QStringLiteral("code_matiere"), CodeMatiere}});
+    for (d.First(); !d.Eof(); d.Next()) Combobox->addItem(d.FieldByName(QStringLiteral("sequence")).AsString());
+    if (Combobox->count() > 0) Combobox->setCurrentIndex(0);
+}
+
+QString FormatNote(double Valeur)
+{
+    const QLocale locale;
+    const QString corps = locale.toString(std::fabs(Valeur), 'f', 2);
+    const int decimales = int(corps.indexOf(locale.decimalPoint()));
+    const QString zeros = decimales >= 0 && decimales < 2 ? QString(2 - decimales, QLatin1Char('0')) : QString();
+    return (Valeur < 0 ? QStringLiteral("-") : QString()) + zeros + corps;
+}

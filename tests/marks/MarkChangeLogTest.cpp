@@ -1,0 +1,153 @@
+// The mark-change log: its writer inside the caller's transaction and the viewer.
+
+#include "MarksEntryFixture.h"
+
+#include "JournalNotes.h"
+#include "UniteCDevoir.h"
+#include "UniteFonctionReport_notes.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+
+class MarkChangeLog : public MarksEntryTest {
+protected:
+    // Changes A's MATH mark through the grid, as the consultation opens it.
+    void Changer(const QString& note)
+    {
+        TCDevoir d(math.toInt(), "Devoir 1", 100);
+        TFormSaisieNotes f;
+        f.D = &d;
+        f.TousLesDevoirs = {&d, nullptr, nullptr};
+        f.Appel = 2;
+        f.Sequence = "1";
+        f.Matiere = "MATH";
+        f.Classe = "6B";
+        f.Preparer();
+        f.InitStringGrid();
+        Saisir(&f, {{"A", note}});
+        ASSERT_TRUE(f.BitBtnEnregistrerClick());
+    }
+    static QStringList Lignes(QTableWidget* g, int col)
+    {
+        QStringList l;
+        for (int r = 0; r < g->rowCount(); ++r) l << g->item(r, col)->text();
+        return l;
+    }
+    static void Selectionner(QComboBox* c, const QString& texte)
+    {
+        const int i = c->findText(texte, Qt::MatchContains);
+        ASSERT_GE(i, 0) << texte.toStdString();
+        c->setCurrentIndex(i);
+    }
+};
+
+TEST_F(MarkChangeLog, TheViewerShowsEveryChangeOfTheStudentsMarkLatestFirst)
+{
+    Mark("A", math, 12);
+    Mark("B", math, 10);
+    Changer("12");  // unchanged: no row
+    EXPECT_EQ(Count("modifications_notes"), 0);
+    Changer("14");
+    Changer("12");
+    Changer("-2");
+    EXPECT_EQ(Count("modifications_notes"), 3);
+
+    TFormJournalNotes v;
+    v.Preparer();
+    Selectionner(v.ComboBoxClasse, "6B");
+    Selectionner(v.ComboBoxMatiere, "MATH");
+    EXPECT_EQ(v.ComboBoxSequence->count(), 1);
+    EXPECT_EQ(v.ComboBoxDevoir->currentText(), "Devoir 1");
+    EXPECT_EQ(Lignes(v.DBGrid1, 0), (QStringList{"A", "B", "C", "N", "X"}));  // the excluded student too
+    v.DBGrid1->setCurrentCell(0, 0);
+    EXPECT_EQ(Lignes(v.DBGridJournalNotes, 3), (QStringList{"12,00", "14,00", "12,00"}));
+    EXPECT_EQ(Lignes(v.DBGridJournalNotes, 4), (QStringList{"-01,00", "12,00", "14,00"}));
+    EXPECT_EQ(Lignes(v.DBGridJournalNotes, 1), QStringList(3, "admin"));
+    EXPECT_EQ(v.DBGridJournalNotes->item(0, 2)->text(), PosteDeTravail());
+    v.DBGrid1->setCurrentCell(1, 0);
+    EXPECT_EQ(v.DBGridJournalNotes->rowCount(), 0);
+
+    v.ButtonImprimerClick();
+    EXPECT_EQ(DialogTest::Texts().last(), "Cette fonctionnalité sera disponible prochainement.");
+}
+
+TEST_F(MarkChangeLog, StudentSearchAndSort)
+{
+    const QString long30 = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123");
+    AddStudent(long30, "6B");
+    TFormJournalNotes v;
+    v.Preparer();
+    Selectionner(v.ComboBoxClasse, "6B");
+    v.RadioMatricule->setChecked(true);
+    v.EditEleve->setText("a");
+    EXPECT_EQ(Lignes(v.DBGrid1, 0), (QStringList{"A", long30}));  // a prefix
+    v.EditEleve->setText(long30);
+    EXPECT_EQ(Lignes(v.DBGrid1, 0), QStringList{long30});         // 30 characters: exactly
+    v.EditEleve->setText("%");
+    EXPECT_TRUE(Lignes(v.DBGrid1, 0).isEmpty());                   // literally
+    v.RadioNoms->setChecked(true);
+    EXPECT_TRUE(v.EditEleve->text().isEmpty());
+    v.EditEleve->setText("nomb");
+    EXPECT_EQ(Lignes(v.DBGrid1, 0), QStringList{"B"});
+
+    v.EditEleve->clear();
+    v.DBGrid1TitleClick(0);
+    EXPECT_EQ(v.Trich, "matricule");
+    EXPECT_EQ(v.Trisens, "DESC");  // the first click turns the opening's ASC over
+    EXPECT_EQ(Lignes(v.DBGrid1, 0).first(), "X");
+    v.DBGrid1TitleClick(0);
+    EXPECT_EQ(v.Trisens, "ASC");
+    EXPECT_EQ(Lignes(v.DBGrid1, 0).first(), "A");
+}
+
+TEST_F(MarkChangeLog, WriterAndSequenceListRefuseWhatTheyCannotDo)
+{
+    Mark("A", math, 12);
+    const int id = Scalar("SELECT id FROM note WHERE eleve = 'A'").toInt();
+    // Rolled back with the caller's transaction.
+    TQDataModule->StartTransaction();
+    EnregistrerModificationNote(id, "admin", 12, 15);
+    TQDataModule->RollbackTransaction();
+    EXPECT_EQ(Count("modifications_notes"), 0);
+
+    QComboBox c;
+    const struct {
+        QComboBox* combo;
+        QString annee, classe, matiere, message;
+    } cas[] = {{nullptr, Year, "6B", "MATH", "Impossible de charger un composant null."},
+               {&c, "", "6B", "MATH", "Vous devez passer l'annéée scolaire."},
+               {&c, Year, "", "MATH", "Vous devez passer le code de la classe."},
+               {&c, Year, "6B", "", "Vous devez passer le code de la matière."}};
+    for (const auto& k : cas) {
+        try {
+            LoadComboboxSequenceByClasseAndMatiere(k.combo, k.annee, k.classe, k.matiere);
+            ADD_FAILURE() << k.message.toStdString();
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message, k.message);
+        }
+    }
+    AddSetup("6B", "MATH", "3", {{"Devoir 1", 100}});
+    LoadComboboxSequenceByClasseAndMatiere(&c, Year, "6B", "MATH");
+    EXPECT_EQ(c.count(), 2);
+    EXPECT_EQ(c.currentText(), "1");
+}
+
+TEST_F(MarkChangeLog, TheMarksOfAnAssignmentAreFoundByStudent)
+{
+    EXPECT_TRUE(TCNote::FindByIdDevoir(math.toInt(), Year).isEmpty());
+    Mark("B", math, 12);
+    Mark("A", math, -1);
+    const QMap<QString, TCNote> notes = TCNote::FindByIdDevoir(math.toInt(), Year);
+    ASSERT_EQ(notes.keys(), (QStringList{"A", "B"}));
+    EXPECT_EQ(notes["A"].GetNote(), -1);
+    EXPECT_EQ(notes["A"].GetProportion(), 0);
+    EXPECT_EQ(notes["B"].GetNote(), 12);
+    EXPECT_EQ(notes["B"].GetProportion(), 100);
+    EXPECT_EQ(notes["B"].GetIdNote(), Scalar("SELECT id FROM note WHERE eleve = 'B'").toInt());
+    try {
+        TCNote::FindByIdDevoir(math.toInt(), " ");
+        ADD_FAILURE();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, "Vous devez passer l'annéée scolaire.");
+    }
+}
