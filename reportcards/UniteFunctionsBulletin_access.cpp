@@ -9,11 +9,26 @@
 #include "UniteCClasse.h"
 
 #include <QLocale>
+#include <QPainter>
 
 namespace {
+// A neutral silhouette until the main window gives its own picture.
+QImage Silhouette()
+{
+    QImage image(105, 105, QImage::Format_RGB32);
+    image.fill(QColor(225, 225, 225));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(160, 160, 160));
+    p.drawEllipse(QRectF(34, 14, 37, 42));
+    p.drawEllipse(QRectF(14, 62, 77, 70));
+    return image;
+}
+
 QImage& PhotoDefaut()
 {
-    static QImage photo;
+    static QImage photo = Silhouette();
     return photo;
 }
 
@@ -91,7 +106,7 @@ void HideClassProfile(TQuickRep* Form)
 
 void SetPhotoEleveParDefaut(const QImage& Image)
 {
-    PhotoDefaut() = Image;
+    PhotoDefaut() = Image.isNull() ? Silhouette() : Image;
 }
 
 QImage PhotoEleveParDefaut()
