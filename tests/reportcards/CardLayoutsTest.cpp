@@ -7,12 +7,14 @@
 #include "BulletinSequentielA4.h"
 #include "BulletinTrimestriel.h"
 #include "BulletinTrimestrielA4.h"
+#include "Exceptions.h"
 #include "QuickRep.h"
 #include "UniteCClasse.h"
 #include "UniteCEleve.h"
 #include "UniteFunctionsBulletin.h"
 #include "UniteLibellesBulletin.h"
 
+#include <QFile>
 #include <QLocale>
 #include <QPrinter>
 #include <QProcess>
@@ -422,4 +424,34 @@ TEST_F(CardLayouts, LongCardsContinueOnASecondPageAndPrintWhole)
         EXPECT_EQ(sent[0].count("Mathématiques"), 8);
         EXPECT_EQ(sent, exported);
     }
+}
+
+TEST_F(CardLayouts, AnErrorWhilePreparingABandStopsTheRun)
+{
+    // Two bands of the French scale both hold 12.5: the lookup cannot choose.
+    Exec("INSERT INTO appreciations(code, libelle, id_langue, inf, sup, inc_sup) "
+         "SELECT 'AB', 'Assez bien', id, 12, 14, '0' FROM langue WHERE code = 'FR'");
+    Exec("INSERT INTO appreciations(code, libelle, id_langue, inf, sup, inc_sup) "
+         "SELECT 'AB2', 'Bien assez', id, 12.5, 13, '0' FROM langue WHERE code = 'FR'");
+    for (Kind k : {Seq, Trim, SeqA4, TrimA4}) {
+        SCOPED_TRACE(int(k));
+        TClientDataSet data;
+        Remplir(data, {kLignes[0]});
+        auto f = Layout(k, &data);
+        const QString path = dir.filePath(QStringLiteral("err%1.pdf").arg(int(k)));
+        try {
+            f->QuickRep1->ExportToPDF(path);
+            ADD_FAILURE() << "the run went through";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message, "Impossible de retourner un élément unique.");
+        }
+        EXPECT_FALSE(QFile::exists(path));
+    }
+    // A period that is not a number.
+    Exec("DELETE FROM appreciations");
+    TClientDataSet data;
+    Remplir(data, {kLignes[0]});
+    auto f = Layout(Seq, &data);
+    static_cast<TFormBulletinSequentiel*>(f.get())->Sequence = "S1";
+    EXPECT_THROW(f->QuickRep1->Prepare(), Exception);
 }
