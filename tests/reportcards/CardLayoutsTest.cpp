@@ -455,3 +455,29 @@ TEST_F(CardLayouts, AnErrorWhilePreparingABandStopsTheRun)
     static_cast<TFormBulletinSequentiel*>(f.get())->Sequence = "S1";
     EXPECT_THROW(f->QuickRep1->Prepare(), Exception);
 }
+
+TEST_F(CardLayouts, HeaderLinesAndClassProfileFollowTheSettingsWhereTheLayoutNamesThem)
+{
+    SetParam("TALVEN_HEADER_TILTE_1_FR", "REPUBLIQUE DES ESSAIS");
+    SetParam("TALVEN_HEADER_TILTE_1_EN", "REPUBLIC OF TESTING");
+    SetParam("REPORT_DISPLAY_CLASS_PROFIL_ON_REPORT", "0");
+    const struct { Kind kind; bool frFromSettings, enFromSettings; } cases[] = {
+        {Seq, true, false}, {Trim, true, true}, {SeqA4, false, false}, {TrimA4, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        TClientDataSet data;
+        Remplir(data, {kLignes[0]});
+        auto f = Layout(c.kind, &data);
+        const TQRPageModel m = f->QuickRep1->Prepare();
+        const QString text = PdfPages(Pdf(*f, QStringLiteral("h%1.pdf").arg(int(c.kind)))).value(0);
+        EXPECT_EQ(text.contains("REPUBLIQUE DES ESSAIS"), c.frFromSettings);
+        EXPECT_EQ(text.contains("REPUBLIQUE DU CAMEROUN"), !c.frFromSettings);
+        EXPECT_EQ(text.contains("REPUBLIC OF TESTING"), c.enFromSettings);
+        EXPECT_EQ(text.contains("REPUBLIC OF CAMEROON"), !c.enFromSettings);
+        // The class profile without its lower rows: the averages stay, the rest prints nothing.
+        EXPECT_FALSE(All(m, "MoyenneClasseQRLabel").value(0).isEmpty());
+        EXPECT_TRUE(All(m, "EcartTypeQRLabel").value(0).isEmpty());
+        EXPECT_TRUE(All(m, "QRLabelEcartType").value(0).isEmpty());
+        EXPECT_TRUE(m.Pages[0].FindAll("QRShapeEcartType").isEmpty()) << "the row's cell is moved off the page";
+    }
+}
