@@ -481,3 +481,39 @@ TEST_F(CardLayouts, HeaderLinesAndClassProfileFollowTheSettingsWhereTheLayoutNam
         EXPECT_TRUE(m.Pages[0].FindAll("QRShapeEcartType").isEmpty()) << "the row's cell is moved off the page";
     }
 }
+
+TEST_F(CardLayouts, PaperAndPlacesOfTheMainComponents)
+{
+    // Left, top of a component on the first page, in millimetres from the paper's corner (margins
+    // 5 mm left and top); the page header starts at the top margin, the first line under it. The
+    // A4 term page is fitted to its one line: 655 px of content.
+    const struct { Kind kind; QSizeF paper; double header, detail; const char* name; double left, top; bool inDetail; } cases[] = {
+        {Seq, {160, 243}, 52.9, 5.8, "QRLabelTitre", 0.3, 27.8, false},
+        {Seq, {160, 243}, 52.9, 5.8, "PhotoQRImage", 128.1, 25.4, false},
+        {Seq, {160, 243}, 52.9, 5.8, "QRLabelNomPrenom", 29.4, 37.8, false},
+        {Seq, {160, 243}, 52.9, 5.8, "QRShapeCellule2", 44.7, 0, true},
+        {Trim, {160, 243}, 50.3, 5.8, "QRLabelMatricule", 1.1, 36.0, false},
+        {Trim, {160, 243}, 50.3, 5.8, "PhotoQRImage", 128.1, 23.3, false},
+        {Trim, {160, 243}, 50.3, 5.8, "QRShapeCellule4", 52.7, 0, true},
+        {SeqA4, {210, 297}, 230 * 25.4 / 96, 25 * 25.4 / 96, "PhotoQRImage", 169.1, 25.4, false},
+        {SeqA4, {210, 297}, 230 * 25.4 / 96, 25 * 25.4 / 96, "QRShapeCellule1", 0, 0, true},
+        {TrimA4, {210.2, 655 * 1123.0 / 4240}, 230 * 25.4 / 96, 25 * 25.4 / 96, "PhotoQRImage", 169.1, 23.3, false},
+        {TrimA4, {210.2, 655 * 1123.0 / 4240}, 230 * 25.4 / 96, 25 * 25.4 / 96, "QRLabelNomPrenom", 52.7, 41.8, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TClientDataSet data;
+        Remplir(data, {kLignes[0]});
+        auto f = Layout(c.kind, &data);
+        const TQRPageModel m = f->QuickRep1->Prepare();
+        EXPECT_NEAR(m.PaperSize.width(), c.paper.width(), 1e-6);
+        EXPECT_NEAR(m.PaperSize.height(), c.paper.height(), 1e-6);
+        const TQRPageItem* i = m.Pages[0].Find(QString::fromLatin1(c.name));
+        ASSERT_NE(i, nullptr);
+        EXPECT_NEAR(i->Rect.x(), 5 + c.left, 0.01);
+        EXPECT_NEAR(i->Rect.y(), 5 + c.top + (c.inDetail ? c.header : 0), 0.01);
+        if (c.inDetail) {
+            EXPECT_NEAR(i->Rect.height(), c.detail, 0.01);
+        }
+    }
+}
