@@ -1,0 +1,28 @@
+#pragma once
+// The A4 sequence report card: the card of the Standard sequence layout on A4 paper with larger
+// type. The French and English national header lines are fixed texts, the group caption is the
+// fixed "Résumé  Groupe ", the group average always reads "Moyenne : xx.xx/20", and an exempted
+// cell shows "---".
+
+#include "BulletinCommun.h"
+
+class TFormBulletinSequentielA4 : public TFormBulletinBase {
+    Q_OBJECT
+public:
+    explicit TFormBulletinSequentielA4(QObject* owner = nullptr);
+
+    // The sequence number as decimal text.
+    QString Sequence;
+
+    void QuickRep1BeforePrint();
+    void DetailBand1BeforePrint();
+    void QRBand1BeforePrint();
+    void SummaryBand1BeforePrint();
+    void PageFooterBand1BeforePrint();
+
+private:
+    TQRLabel *MatiereQRLabel, *EnseignantQRLabel, *NoteQRLabel, *CoefficientQRLabel, *TotalNoteCoefficieQRLabel,
+        *RangMatiereQRLabel, *MoyClasseQRLabel, *MinClasseQRLabel, *MaxClasseQRLabel, *MentionQRLabel;
+    TQRLabel *SommeGroupCoefQRLabel, *SommeQRLabel, *MoyenneGroupeQRLabel;
+    TQRLabel* QRLabelFooterNote;
+};

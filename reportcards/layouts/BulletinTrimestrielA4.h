@@ -1,0 +1,36 @@
+#pragma once
+// The A4 term report card: the card of the Standard term layout on an A4-wide page as long as
+// its content. At the start of every run the page length is fitted to the subject lines; a card
+// whose group lines need more room continues on a second page, and printing sends every page.
+// The group caption is the fixed "Résumé  Groupe ", the group average always reads
+// "Moyenne : xx.xx/20", an exempted cell shows "---", the not-ranked footnote is the fixed
+// "*NC : Non Classé" and the footer expression prints the workstation's date and time in French.
+
+#include "BulletinCommun.h"
+
+class TFormBulletinTrimestrielA4 : public TFormBulletinBase {
+    Q_OBJECT
+public:
+    explicit TFormBulletinTrimestrielA4(QObject* owner = nullptr);
+
+    // The term number as decimal text.
+    QString Trimestre;
+    // The summary band was filled once for this instance.
+    bool SummaryBandPrint = false;
+
+    // Height in pixels of the content of a card of n subject lines, and the page it is fitted to
+    // (millimetres: 210.2 wide, height x 1123 / 4240 long).
+    static double HauteurContenuPx(int NbLignes);
+    static QSizeF PageAjustee(int NbLignes);
+
+    void FormCreate();
+    void QuickRep1BeforePrint();
+    void DetailBand1BeforePrint();
+    void QRBand1BeforePrint();
+    void SummaryBand1BeforePrint();
+
+private:
+    TQRLabel *QRLabelEnseignant, *NoteSequence1QRLabel, *NoteSequence2QRLabel, *NoteTrimQRLabel, *PointTrimQRLabel,
+        *RangMatiereQRLabel, *AppreciationMatiereQRLabel;
+    TQRLabel *CoefGroupQRLabel, *PointsGroupQRLabel, *MoyenneGroupQRLabel;
+};
