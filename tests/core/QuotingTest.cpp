@@ -8,7 +8,8 @@ class QuotingTest : public QtTest {};
 TEST_F(QuotingTest, LiteralsOfEachKind)
 {
     EXPECT_EQ(SqlLiteral(QVariant()), QStringLiteral("NULL"));
-    EXPECT_EQ(SqlLiteral(QStringLiteral("O'Neil\\")), QStringLiteral("'O\\'Neil\\\\'"));
+    // Connections run with NO_BACKSLASH_ESCAPES: a quote is doubled, a backslash stays as it is.
+    EXPECT_EQ(SqlLiteral(QStringLiteral("O'Neil\\")), QStringLiteral("'O''Neil\\'"));
     EXPECT_EQ(SqlLiteral(12), QStringLiteral("12"));
     EXPECT_EQ(SqlLiteral(12.5), QStringLiteral("12.5"));
     EXPECT_EQ(SqlLiteral(QDate(2020, 3, 15)), QStringLiteral("'2020-03-15'"));
@@ -21,8 +22,10 @@ TEST_F(QuotingTest, ParametersOutsideQuotesOnly)
     const QMap<QString, QVariant> v{{QStringLiteral("a"), QStringLiteral("x")}, {QStringLiteral("b"), 2}};
     EXPECT_EQ(BindParameters(QStringLiteral("SELECT ':a', `:a`, :a, :B, @r:=1 -- :a\n"), v),
               QStringLiteral("SELECT ':a', `:a`, 'x', 2, @r:=1 -- :a\n"));
-    EXPECT_EQ(BindParameters(QStringLiteral("SELECT 'it''s :a', \"q\\\" :a\", :a"), v),
-              QStringLiteral("SELECT 'it''s :a', \"q\\\" :a\", 'x'"));
+    EXPECT_EQ(BindParameters(QStringLiteral("SELECT 'it''s :a', \"q\"\" :a\", :a"), v),
+              QStringLiteral("SELECT 'it''s :a', \"q\"\" :a\", 'x'"));
+    // A backslash ends nothing and escapes nothing: the text closes at the quote after it.
+    EXPECT_EQ(BindParameters(QStringLiteral("SELECT 'a\\', :a"), v), QStringLiteral("SELECT 'a\\', 'x'"));
     EXPECT_THROW(BindParameters(QStringLiteral("SELECT :c"), v), EDatabaseError);
 }
 

@@ -45,8 +45,8 @@ INSERT INTO tranche (id, id_frais, montant, date_limite_payement) VALUES
 INSERT INTO tranche_eleve (id_tranche, mat_eleve, montant, etat) VALUES
   (1, 'E1', 10000, 'V'), (2, 'E1', 25000, 'N'), (4, 'E1', 5000, 'V'), (6, 'E1', 100, 'V'), (7, 'E1', 200, 'V'),
   (8, 'E1', 300, 'V'), (9, 'E1', 400, 'V'), (10, 'E1', 500, 'V'), (11, 'E1', 600, 'V'), (1, 'E3', 10000, 'V'),
-  (1, 'E''4\\', 10000, 'V'), (6, 'E''4\\', 100, 'V');
-INSERT INTO utilisateur (login, nom) VALUES ('caisse', 'Caissier'), ('o''k\\', 'Autre');
+  (1, 'E''4\', 10000, 'V'), (6, 'E''4\', 100, 'V');
+INSERT INTO utilisateur (login, nom) VALUES ('caisse', 'Caissier'), ('o''k\', 'Autre');
 )SQL"));
     }
     void TearDown() override
@@ -82,7 +82,7 @@ TEST_F(FraisTest, FindersAndListHelpers)
     EXPECT_EQ(all.l->size(), 10);
     // No authorisation at all: every fee; one row for anybody: only the user's own.
     EXPECT_EQ(Liste(TCFrais::FindFraisUtilisateur(QStringLiteral("caisse"), Year)).Labels().size(), 10);
-    Exec(QStringLiteral("INSERT INTO auth_frais (id_frais, login_utilisateur) VALUES (1, 'caisse'), (2, 'caisse'), (5, 'o''k\\\\')"));
+    Exec(QStringLiteral("INSERT INTO auth_frais (id_frais, login_utilisateur) VALUES (1, 'caisse'), (2, 'caisse'), (5, 'o''k\\')"));
     EXPECT_EQ(Liste(TCFrais::FindFraisUtilisateur(QStringLiteral("caisse"), Year)).Labels(),
               QStringList({QStringLiteral("Inscription"), QStringLiteral("Scolarité")}));
     EXPECT_EQ(Liste(TCFrais::FindFraisUtilisateur(QStringLiteral("o'k\\"), Year)).Labels(), QStringList({QStringLiteral("Cantine")}));
@@ -136,7 +136,7 @@ TEST_F(FraisTest, DropDownLoaders)
     TCFrais::LoadComboBoxByNiveau(&Combo, QStringLiteral("6E"), Year, kOdd, QString(), true);
     EXPECT_EQ(Texts(Combo), QStringList({QStringLiteral("Tout"), QStringLiteral("Cantine"), QStringLiteral("Inscription")}));
     TCFrais::FreeCombobox(&Combo);
-    Exec(QStringLiteral("INSERT INTO auth_frais (id_frais, login_utilisateur) VALUES (1, 'o''k\\\\')"));
+    Exec(QStringLiteral("INSERT INTO auth_frais (id_frais, login_utilisateur) VALUES (1, 'o''k\\')"));
     TCFrais::LoadComboBoxByNiveau(&Combo, QStringLiteral("6E"), Year, kOdd, QStringLiteral("o'k\\"), false);
     EXPECT_EQ(Texts(Combo), QStringList({QStringLiteral("Inscription")}));
     TCFrais::FreeCombobox(&Combo);

@@ -126,9 +126,35 @@ void DbTest::TearDown()
     QtTest::TearDown();
 }
 
+namespace {
+// The statements of a seed: split at every ";" outside quoted texts (connections run one
+// statement per call); a script with DELIMITER lines keeps the installer's splitting.
+QStringList SeedStatements(const QString& sql)
+{
+    if (sql.contains(QLatin1String("DELIMITER "), Qt::CaseInsensitive)) return Installer::SplitScript(sql);
+    QStringList out;
+    QString current;
+    QChar quote;
+    for (QChar c : sql) {
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            quote = c;
+        } else if (c == QLatin1Char(';')) {
+            if (!current.trimmed().isEmpty()) out << current.trimmed();
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    if (!current.trimmed().isEmpty()) out << current.trimmed();
+    return out;
+}
+} // namespace
+
 void DbTest::Exec(const QString& sql)
 {
-    for (const QString& s : Installer::SplitScript(sql)) Direct->Execute(s);
+    for (const QString& s : SeedStatements(sql)) Direct->Execute(s);
 }
 
 QList<QVariantList> DbTest::Rows(const QString& sql)
