@@ -159,9 +159,16 @@ bool CommitsImplicitly(const QString& statement)
         QString name = second;
         if (name == QLatin1String("SESSION") || name == QLatin1String("LOCAL") || name == QLatin1String("GLOBAL"))
             name = NextWord(statement, i);
-        if (name.isEmpty()) {  // "@@autocommit" or "@@session.autocommit"
-            const QString rest = statement.mid(SkipBlanks(statement, 0)).toUpper();
-            return rest.contains(QLatin1String("AUTOCOMMIT"));
+        if (name.isEmpty()) {  // "@@autocommit", "@@session.autocommit"
+            qsizetype j = SkipBlanks(statement, i);
+            if (statement.mid(j, 2) != QLatin1String("@@")) return false;
+            j += 2;
+            name = NextWord(statement, j);
+            if ((name == QLatin1String("SESSION") || name == QLatin1String("LOCAL") || name == QLatin1String("GLOBAL"))
+                && j < statement.size() && statement[j] == QLatin1Char('.')) {
+                ++j;
+                name = NextWord(statement, j);
+            }
         }
         return name == QLatin1String("AUTOCOMMIT") || name == QLatin1String("PASSWORD");
     }

@@ -278,7 +278,8 @@ void TPassword::reject()
 void TPassword::Refuse(const QString& login, const QString& reason, const QString& message, bool clearPassword)
 {
     const int essai = gTentatives;
-    TJournal::UpdateJournal(Session().Login,
+    // No account matched: the attempt is journalled under the text typed.
+    TJournal::UpdateJournal(login,
                             AttemptText(login) + QStringLiteral("Essai ") + QString::number(essai) + QStringLiteral(". ")
                                 + reason,
                             kOperationConnexion, kDomaineAdministration);
@@ -303,8 +304,6 @@ void TPassword::BitBtn1Click()
     TClientDataSet* rows = dm->ClientDataSetDonnees1;
     const QString login = EditLogin->text();
     try {
-        s.Login = login;
-        s.CanEditArchive = true;
         // Login and password are both bound values; the server hashes the password's 8-bit bytes.
         TTQDataModule::OpenChain(dm->SQLQueryDonnees1, rows,
                                  QStringLiteral("SELECT nom, login, etat, IS_ENSEIGNANT  FROM utilisateur "
@@ -325,7 +324,10 @@ void TPassword::BitBtn1Click()
         // The password is right and the account active.
         const int essais = gTentatives;
         gTentatives = 5;  // later failures in this showing of the form never end the program
-        s.Login = EditLogin->text();
+        // The account's own login (the comparison ignores case and trailing blanks): the author of
+        // every journal row and the name of the user's objects.
+        s.ClearUser();
+        s.Login = rows->FieldByName(QStringLiteral("login")).AsString();
         s.Pass = Edit2->text();
         s.Name = rows->FieldByName(QStringLiteral("nom")).AsString();
         s.IsEnseignant = rows->FieldByName(QStringLiteral("IS_ENSEIGNANT")).AsString() == QLatin1String("1");
@@ -348,10 +350,7 @@ void TPassword::BitBtn1Click()
             MessageDlg(QStringLiteral("Vous n'êtes pas autorisé à vous connecter pour l'année scolaire ") + s.Annee,
                        TMsgDlgType::mtError, mbOK);
             Edit2->clear();
-            s.Login.clear();
-            s.Pass.clear();
-            s.Name.clear();
-            s.Droits.clear();
+            s.ClearUser();
             return;
         }
         Deconnexion = false;

@@ -193,3 +193,21 @@ QString DbTest::AddYear(int offset, bool active)
     Direct->Execute(QStringLiteral("USE %1").arg(QuoteIdentifier(YearDb)));
     return code;
 }
+
+GlobalSqlMode::GlobalSqlMode(TSQLConnection& connection, const QString& mode) : connection_(connection)
+{
+    TSQLQuery q(nullptr, &connection_);
+    q.SQL << QStringLiteral("SELECT @@GLOBAL.sql_mode AS m");
+    q.Open();
+    saved_ = q.FieldByName(QStringLiteral("m")).AsString();
+    connection_.Execute(QStringLiteral("SET GLOBAL sql_mode = %1").arg(QuotedStr(mode)));
+}
+
+GlobalSqlMode::~GlobalSqlMode()
+{
+    try {
+        connection_.Execute(QStringLiteral("SET GLOBAL sql_mode = %1").arg(QuotedStr(saved_)));
+    } catch (const Exception& e) {
+        ADD_FAILURE() << "sql_mode global non rétabli : " << e.Message.toStdString();
+    }
+}
