@@ -96,7 +96,7 @@ QString NomVueNotesTrimestrielles(const QString& Suffixe);
 // the class, subject and teacher that are not empty. Refused while a transaction is open.
 void CreateViewNotesTrimestrielles(const QString& Annee, const QString& Trimestre, const QString& CodeClasse,
                                    const QString& CodeMatiere, const QString& MatEnseignant, const QString& Suffixe);
-void DropViewNotesTrimestrielles(const QString& Suffixe);
+void DropViewNotesTrimestrielles(const QString& Suffixe, const QString& Annee = QString());
 // The statement behind the term view (also read directly, inside transactions, by the averages).
 // Matricule restricts it to one student when not empty. Raises "Trimestre non défini." for a
 // wrong index.

@@ -142,7 +142,13 @@ bool CalculNotesSequentiellesClasse(const QString& Sequence, const QString& Code
                                           QStringLiteral("FROM config_nb_devoir_seq"),
                                           QStringLiteral("WHERE `sequence` = :sequence AND classe = :classe")},
                                          {{QStringLiteral("sequence"), Sequence}, {QStringLiteral("classe"), CodeClasse}});
-        TQDataModule->StartTransaction();
+        try {
+            TQDataModule->StartTransaction();  // a failure here leaves the caller's transaction alone
+        } catch (const std::exception& e) {
+            PlayFailureSound();
+            MessageDlg(QStringLiteral("Une erreur est survenue : ") + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+            return false;
+        }
         const int matieres = c.RecordCount();
         int faites = 0;
         for (c.First(); !c.Eof(); c.Next()) {
