@@ -2,7 +2,10 @@
 
 #include "StudentFixture.h"
 #include "UniteCFrais.h"
+#include "UniteCParamMatricule.h"
 #include "UniteFraisEleve.h"
+
+#include <memory>
 
 #include <QComboBox>
 
@@ -91,7 +94,7 @@ TEST_F(FraisTest, FindersAndListHelpers)
     EXPECT_EQ(Liste(TCFrais::GetFraisToPay(QStringLiteral("caisse"), QStringLiteral("E1"))).Labels(),
               QStringList({QStringLiteral("Inscription")}));
     // A year whose database does not exist: nothing.
-    EXPECT_EQ(TCFrais::FindAll(QStringLiteral("1900/1901")), nullptr);
+    EXPECT_THROW(TCFrais::FindAll(QStringLiteral("1900/1901")), Exception);  // a year without its database
 
     const TCFrais other(7, QStringLiteral("copie"), 0, 0);
     EXPECT_TRUE(TCFrais::IsInList(all.l, &other));
@@ -154,4 +157,23 @@ TEST_F(FraisTest, DropDownLoaders)
     EXPECT_EQ(Texts(Combo), QStringList({QString(), QStringLiteral("Non validé"), QStringLiteral("Cantine"), QStringLiteral("Assurance"),
                                          QStringLiteral("Scolarité"), QStringLiteral("APE"), QStringLiteral("Tenue"),
                                          QStringLiteral("Bus"), QStringLiteral("Sport"), QStringLiteral("Informatique")}));
+}
+
+// A database error reaches the caller: no finder answers "nothing" when it could not read.
+TEST_F(FraisTest, FindersRaiseDatabaseErrors)
+{
+    Exec(QStringLiteral("RENAME TABLE frais TO frais_absente"));
+    EXPECT_THROW(TCFrais::FindAll(Year), Exception);
+    EXPECT_THROW(TCFrais::GetFraisToPay(QStringLiteral("caisse"), QStringLiteral("E1")), Exception);
+    EXPECT_THROW(TCFrais::FindFraisUtilisateur(QStringLiteral("caisse"), Year), Exception);
+    EXPECT_THROW(GetListeFraisParEleve(QStringLiteral("E1"), -1), Exception);
+    Exec(QStringLiteral("RENAME TABLE frais_absente TO frais"));
+    std::unique_ptr<QList<TCFrais*>, void (*)(QList<TCFrais*>*)> all(TCFrais::FindAll(Year), &TCFrais::FreeListe);
+    ASSERT_NE(all, nullptr);
+    EXPECT_FALSE(all->isEmpty());
+
+    Exec(QStringLiteral("RENAME TABLE generation_matricule TO generation_absente"));
+    EXPECT_THROW(TCParamMatricule::FindByCodeEntite(QStringLiteral("ECOLE")), Exception);
+    EXPECT_THROW(TCParamMatricule::FindByLevelCodeEntite(QStringLiteral("0"), QStringLiteral("ECOLE")), Exception);
+    Exec(QStringLiteral("RENAME TABLE generation_absente TO generation_matricule"));
 }
