@@ -116,6 +116,9 @@ bool BeneficieDerogation(const QString& Matricule, const QString& TypeDerogation
 // ---------------------------------------------------------------------------------------------
 // Averages and ranking (UniteFonctionReport_averages.cpp)
 
+// The minimum number of ranked sequences (REPORT_MIN_SESSION_TO_BE_CLASSIFIED, "4" when absent),
+// read without its surrounding blanks; a value that is not a whole number raises an error.
+int NbMinSessions(const QString& annee);
 void GetMethodeCalculMoyenne(const QString& Annee, const QString& NomParametre, QString& Methode);
 // Computes and stores one student's average for a period (TypeMoyenne 0 sequence, 1 term, 2
 // year). False, with the reason in Message and nothing written, when its inputs are missing.

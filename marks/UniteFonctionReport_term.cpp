@@ -85,7 +85,8 @@ QString SelectParEvaluations(const QString& annee, const QString& s1, const QStr
 QString MethodeNoteTrimestrielle(const QString& Annee)
 {
     const QString annee = Annee.isEmpty() ? Session().Annee : Annee;
-    return TParametre::GetParamValueText(annee, QStringLiteral("REPORT_TERM_MARK_COMPUTE_METHOD"), METHODE_NOTE_TRIM_SEQUENCES);
+    return TParametre::GetParamValueText(annee, QStringLiteral("REPORT_TERM_MARK_COMPUTE_METHOD"), METHODE_NOTE_TRIM_SEQUENCES)
+        .trimmed();
 }
 
 QString SelectNotesTrimestrielles(const QString& Annee, const QString& Trimestre, const QString& CodeClasse,
