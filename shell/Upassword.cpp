@@ -144,6 +144,20 @@ void TPassword::Timer1Timer()
     ini.endGroup();
 
     TTQDataModule* dm = TQDataModule;
+    // The configuration wizard records the school year, the school and its administrator,
+    // and sets the year of the login; false when the user left it.
+    auto assistant = [&](const QString& annee) {
+        dm->CloseTarquelinConnection();
+        TAssistantConfig w(this);
+        w.AnneeScolaireEdit->setText(annee);
+        w.AfficherAccueil();
+        ShowModal(&w);
+        if (w.OK) return true;
+        PeutFermer = true;
+        ApplicationTerminate();
+        return false;
+    };
+    bool verifierConfiguration = false;
     try {
         dm->TQTarquelinSQLConnection->SetParams(s.Serveur, s.BaseDeDonneesTQ, s.Utilisateur, s.Port, s.MotDePasse);
         dm->TQTarquelinSQLConnection->Open();
@@ -158,18 +172,7 @@ void TPassword::Timer1Timer()
                                  QStringLiteral("SELECT COUNT(*) AS annees FROM annee_scolaire"));
         const int annees = dm->TarquelinClientDataSetDonnee->FieldByName(QStringLiteral("annees")).AsInteger();
         if (annees == 0) {
-            // No school year yet: the configuration wizard records the first one, the school and
-            // its administrator, and sets the year of the login.
-            dm->CloseTarquelinConnection();
-            TAssistantConfig assistant(this);
-            assistant.AnneeScolaireEdit->setText(GetAnneeScolaireCourante());
-            assistant.AfficherAccueil();
-            ShowModal(&assistant);
-            if (!assistant.OK) {
-                PeutFermer = true;
-                ApplicationTerminate();
-                return;
-            }
+            if (!assistant(GetAnneeScolaireCourante())) return;
         } else {
             TTQDataModule::OpenChain(dm->TarquelinSQLQueryDonnee, dm->TarquelinClientDataSetDonnee,
                                      QStringLiteral("SELECT COUNT(*) AS actives FROM annee_scolaire WHERE active = '1' "));
@@ -182,6 +185,7 @@ void TPassword::Timer1Timer()
             s.AnneeActive = dm->TarquelinClientDataSetDonnee->FieldByName(QStringLiteral("active")).AsString() == QLatin1String("1");
             s.Annee = dm->TarquelinClientDataSetDonnee->FieldByName(QStringLiteral("code")).AsString();
             s.BaseDeDonnees = YearDatabaseName(s.Annee);
+            verifierConfiguration = true;
         }
         dm->CloseAllDataSet();
     } catch (const std::exception& e) {
@@ -196,6 +200,22 @@ void TPassword::Timer1Timer()
     } catch (const std::exception& e) {
         Stop(kConnectionFailed + ExceptionMessage(e));
         return;
+    }
+
+    // A year registered before its database was configured (a first run that stopped halfway):
+    // the wizard finishes it.
+    if (verifierConfiguration) {
+        bool configuree = true;
+        try {
+            TTQDataModule::OpenChain(dm->SQLQueryDonnees1, dm->ClientDataSetDonnees1,
+                                     QStringLiteral("SELECT COUNT(*) AS lignes FROM configuration"));
+            configuree = dm->ClientDataSetDonnees1->FieldByName(QStringLiteral("lignes")).AsInteger() > 0;
+            dm->CloseAllDataSet();
+        } catch (const std::exception& e) {
+            Stop(QStringLiteral("Une erreur est survenue : \r\n") + ExceptionMessage(e));
+            return;
+        }
+        if (!configuree && !assistant(s.Annee)) return;
     }
 
     if (Quit) {
