@@ -88,6 +88,10 @@ TEST_F(MatriculeTest, MostSpecificFormatWins)
         "('Q''\\', 0, 0, '0', '#', 0, 0, '0', '*', 2, 2, '2', '0', '3', '5''A\\')"));
     Exec(QStringLiteral("INSERT INTO classe (code, lib, niv, id_langue) VALUES ('5''A\\', 'Odd', '5E', 1)"));
     EXPECT_EQ(Gen("5'A\\"), QStringLiteral("Q'\\01"));
+    // The series continues after a matricule whose prefix holds a quote and a backslash.
+    Exec(QStringLiteral("INSERT INTO personne (mat, nom) VALUES ('Q''\\05', 'Odd')"));
+    Exec(QStringLiteral("INSERT INTO eleve (mat, idclasse) VALUES ('Q''\\05', '5''A\\')"));
+    EXPECT_EQ(Gen("5'A\\"), QStringLiteral("Q'\\06"));
     struct Step {
         const char* expected;
         const char* dropLevel;
