@@ -71,7 +71,7 @@ bool TCalculForm::Executer(const std::function<void(QString& erreurs)>& calcul, 
         TQDataModule->StartTransaction();  // a failure here leaves the caller's transaction alone
     } catch (const std::exception& e) {
         WarnError(e);
-        return;
+        return false;
     }
     try {
         QString erreurs;
