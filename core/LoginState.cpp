@@ -17,3 +17,14 @@ void ResetSession()
 {
     Instance() = TLoginState();
 }
+
+void TLoginState::ClearUser()
+{
+    Login.clear();
+    Pass.clear();
+    Name.clear();
+    Droits.clear();
+    CanEditArchive = false;
+    IsEnseignant = false;
+    SaisirUniquementLesNotesDesElevesEnRegle = false;
+}

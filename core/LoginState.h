@@ -24,6 +24,9 @@ struct TLoginState {
     bool IsEnseignant = false;
     bool Arret = false;
 
+    // Forgets the user: login, password, name, rights and what they allow (the year and the
+    // server settings stay for the next login).
+    void ClearUser();
     // True when the user holds the right code (exact comparison, case included).
     bool HasRight(const QString& code) const { return Droits.contains(code, Qt::CaseSensitive); }
     // True when the user holds the right code and may write in this year.

@@ -6,9 +6,9 @@
 #include "System.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-
-#include <algorithm>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -24,51 +24,48 @@ QString SafeName(const QString& name)
 
 } // namespace
 
-QString GetTempFolder(const QString& folderName)
+TPdfBatch::TPdfBatch(const QString& name)
 {
-    return TempDirectory() + SafeName(folderName);
+    QTemporaryDir dir(TempDirectory() + SafeName(name) + QStringLiteral("-XXXXXX"));  // created with mode 0700
+    if (!dir.isValid())
+        throw Exception(QStringLiteral("Impossible de créer le dossier de travail des fichiers PDF dans « %1 ».\r\n%2")
+                            .arg(QDir::toNativeSeparators(TempDirectory()), dir.errorString()));
+    dir.setAutoRemove(false);
+    folder_ = dir.path();
+    QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-bool CreateTempFolder(const QString& folderName)
+TPdfBatch::~TPdfBatch()
 {
-    const QString path = GetTempFolder(folderName);
-    QDir dir(path);
-    if (dir.exists() && !dir.removeRecursively()) return false;
-    if (!QDir().mkdir(path)) return false;
-    return QFileInfo(path).isDir() && QDir(path).isEmpty();
+    if (!keep_ && !folder_.isEmpty()) QDir(folder_).removeRecursively();
 }
 
-void ExportReportToPDF(const QString& folderName, const QString& fileName, TQuickRep* report)
+QString TPdfBatch::Export(const QString& fileName, TQuickRep* report)
 {
     try {
         if (!report) throw Exception(QStringLiteral("Aucun état à exporter."));
-        report->ExportToPDF(GetTempFolder(folderName) + QLatin1Char('/') + SafeName(fileName) + QStringLiteral(".pdf"));
+        const QString path = folder_ + QLatin1Char('/') + SafeName(fileName) + QStringLiteral(".pdf");
+        if (files_.contains(path)) throw Exception(QStringLiteral("Le document « %1 » est déjà dans le lot.").arg(fileName));
+        report->ExportToPDF(path);
+        files_ << path;
+        return path;
     } catch (const std::exception& e) {
         throw Exception(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n") + ExceptionMessage(e));
     }
 }
 
-void MergePDFFiles(const QString& folderName, const QString& outputPath)
+void TPdfBatch::Merge(const QString& outputPath)
 {
-    const QString folder = GetTempFolder(folderName);
-    QStringList names = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
-    std::sort(names.begin(), names.end());
-    if (names.isEmpty())
-        throw Exception(QStringLiteral("Aucun fichier PDF à fusionner dans le dossier « %1 ».").arg(QDir::toNativeSeparators(folder)));
-    QStringList paths;
-    for (const QString& n : names) paths << folder + QLatin1Char('/') + n;
+    if (files_.isEmpty())
+        throw Exception(QStringLiteral("Aucun fichier PDF à fusionner dans le dossier « %1 ».").arg(QDir::toNativeSeparators(folder_)));
     try {
-        MergePdfFiles(paths, outputPath);
+        MergePdfFiles(files_, outputPath);
     } catch (const Exception& e) {
+        keep_ = true;
         throw Exception(QStringLiteral("La fusion des fichiers PDF a échoué ; les fichiers restent dans « %1 ».\r\n")
-                            .arg(QDir::toNativeSeparators(folder)) + e.Message);
+                            .arg(QDir::toNativeSeparators(folder_)) + e.Message);
     }
-}
-
-void DeleteTempFolder(const QString& folderName)
-{
-    const QString path = GetTempFolder(folderName);
-    QDir dir(path);
-    if (dir.exists() && !dir.removeRecursively())
-        throw Exception(QStringLiteral("Impossible de supprimer le dossier « %1 ».").arg(QDir::toNativeSeparators(path)));
+    if (!QDir(folder_).removeRecursively())
+        throw Exception(QStringLiteral("Impossible de supprimer le dossier « %1 ».").arg(QDir::toNativeSeparators(folder_)));
+    files_.clear();
 }

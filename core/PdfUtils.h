@@ -1,30 +1,43 @@
 #pragma once
 // Work folder of the PDF batches (a class's report cards, transcripts, certificates): one PDF per
-// document is exported into a work folder under the temporary folder, the folder's files are
-// merged into the file the user asked for, then the folder is removed.
+// document is exported into the batch's own folder, the documents are merged in print order into
+// the file the user asked for, then the folder is removed.
 //
-// A batch calls CreateTempFolder, which empties a folder left over by an interrupted batch (its
-// old files would slip into the next merge); ExportReportToPDF per document, with file names that
-// sort in print order ("%.6d" running number first); MergePDFFiles, which takes the folder's PDF
-// files in file-name order, merges them in process and checks the result's page count; and
-// DeleteTempFolder only after the merge succeeded: a failed merge raises an error and keeps the
-// exported files.
+// Each batch gets a folder of its own, made afresh under the temporary folder with a unique name
+// and readable by its owner only, so that no other batch, user or left-over file can slip into
+// it. The merge takes the list of the documents the batch exported, in the order they were
+// exported, and checks the result's page count; the folder is removed after a merge that
+// succeeded. A merge that fails raises an error and keeps the exported files (its message names
+// the folder); a batch given up before its merge removes its folder.
 
 #include <QString>
+#include <QStringList>
 
 class TQuickRep;
 
-// The work folder's path: the temporary folder followed by the folder name, in which characters
-// that a file name may not hold ("/", "\", ":", "*", "?", quotes, "<", ">", "|") become "_".
-QString GetTempFolder(const QString& folderName);
-// Creates the work folder, empty; false when it cannot be created or emptied.
-bool CreateTempFolder(const QString& folderName);
-// Runs the report into "<work folder>/<fileName>.pdf"; any failure raises an error whose message
-// starts with "Une erreur est survenue. Opération annulée.".
-void ExportReportToPDF(const QString& folderName, const QString& fileName, TQuickRep* report);
-// Merges every PDF file of the work folder, in file-name order, into outputPath; raises an error
-// when the folder holds no PDF, a file cannot be read, the result cannot be written or its page
-// count is not the sum of the files' page counts. The work folder is left as it is.
-void MergePDFFiles(const QString& folderName, const QString& outputPath);
-// Deletes the work folder and its content when it exists; raises an error when it cannot.
-void DeleteTempFolder(const QString& folderName);
+class TPdfBatch {
+public:
+    // Creates the batch's folder: the temporary folder, the name (characters a file name may not
+    // hold become "_"), "-" and a unique suffix; mode 0700. Raises an error when it cannot.
+    explicit TPdfBatch(const QString& name);
+    ~TPdfBatch();
+    TPdfBatch(const TPdfBatch&) = delete;
+    TPdfBatch& operator=(const TPdfBatch&) = delete;
+
+    QString Folder() const { return folder_; }
+    // The documents exported so far, in print order.
+    QStringList Files() const { return files_; }
+
+    // Runs the report into "<folder>/<fileName>.pdf" and appends it to the print order; any failure
+    // raises an error whose message starts with "Une erreur est survenue. Opération annulée.".
+    QString Export(const QString& fileName, TQuickRep* report);
+    // Merges the exported documents, in print order, into outputPath; raises an error when there is
+    // none, a file cannot be read, the result cannot be written or its page count is not the sum of
+    // the documents' page counts. After a merge that succeeded the folder is removed.
+    void Merge(const QString& outputPath);
+
+private:
+    QString folder_;
+    QStringList files_;
+    bool keep_ = false;
+};

@@ -76,7 +76,14 @@ void TTQDataModule::RollbackTransaction()
         return;
     }
     Tx.reset();
-    TQSQLConnection->Rollback();
+    try {
+        TQSQLConnection->Rollback();
+    } catch (const std::exception& e) {
+        // Called while an error is being handled: that first error is the one reported. The
+        // session is closed, so the server discards what the transaction wrote.
+        qWarning("Annulation de la transaction impossible : %s", e.what());
+        TQSQLConnection->Close();
+    }
 }
 
 void TTQDataModule::CloseAllDataSet()

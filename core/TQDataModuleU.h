@@ -49,6 +49,8 @@ public:
 
     void StartTransaction();
     void CommitTransaction();
+    // Never raises: a rollback that fails is logged and the connection closed (the server then
+    // discards the transaction), so the error being handled stays the one reported.
     void RollbackTransaction();
     void CloseAllDataSet();
     void CloseTarquelinConnection();

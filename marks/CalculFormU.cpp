@@ -68,8 +68,13 @@ void TCalculForm::WarnError(const std::exception& e)
 bool TCalculForm::Executer(const std::function<void(QString& erreurs)>& calcul, const QString& Entete)
 {
     try {
+        TQDataModule->StartTransaction();  // a failure here leaves the caller's transaction alone
+    } catch (const std::exception& e) {
+        WarnError(e);
+        return false;
+    }
+    try {
         QString erreurs;
-        TQDataModule->StartTransaction();
         calcul(erreurs);
         if (!erreurs.isEmpty()) {
             TQDataModule->RollbackTransaction();

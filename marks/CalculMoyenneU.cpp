@@ -179,7 +179,7 @@ void TCalculMoyenne::calcMoyenne()
         if (kind == MOYENNE_TRIMESTRIELLE) GetMethodeCalculMoyenne(annee, QStringLiteral("REPORT_TERM_AVERAGE_COMPUTE_METHOD"), methode);
         if (kind == MOYENNE_ANNUELLE) {
             GetMethodeCalculMoyenne(annee, QStringLiteral("REPORT_ANNUAL_AVERAGE_COMPUTE_METHOD"), methode);
-            nbMin = TParametre::GetParamValueText(annee, QStringLiteral("REPORT_MIN_SESSION_TO_BE_CLASSIFIED"), QStringLiteral("4")).toInt();
+            nbMin = NbMinSessions(annee);
         }
         if (Executer([&](QString& message) {
                 CalculMoyenneEleve(annee, classe, MatriculeEleve, methode, kind, numero, nbMin, minCoefficient, message);

@@ -96,7 +96,7 @@ QString NomVueNotesTrimestrielles(const QString& Suffixe);
 // the class, subject and teacher that are not empty. Refused while a transaction is open.
 void CreateViewNotesTrimestrielles(const QString& Annee, const QString& Trimestre, const QString& CodeClasse,
                                    const QString& CodeMatiere, const QString& MatEnseignant, const QString& Suffixe);
-void DropViewNotesTrimestrielles(const QString& Suffixe);
+void DropViewNotesTrimestrielles(const QString& Suffixe, const QString& Annee = QString());
 // The statement behind the term view (also read directly, inside transactions, by the averages).
 // Matricule restricts it to one student when not empty. Raises "Trimestre non défini." for a
 // wrong index.
@@ -116,6 +116,9 @@ bool BeneficieDerogation(const QString& Matricule, const QString& TypeDerogation
 // ---------------------------------------------------------------------------------------------
 // Averages and ranking (UniteFonctionReport_averages.cpp)
 
+// The minimum number of ranked sequences (REPORT_MIN_SESSION_TO_BE_CLASSIFIED, "4" when absent),
+// read without its surrounding blanks; a value that is not a whole number raises an error.
+int NbMinSessions(const QString& annee);
 void GetMethodeCalculMoyenne(const QString& Annee, const QString& NomParametre, QString& Methode);
 // Computes and stores one student's average for a period (TypeMoyenne 0 sequence, 1 term, 2
 // year). False, with the reason in Message and nothing written, when its inputs are missing.

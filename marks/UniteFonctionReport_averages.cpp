@@ -213,12 +213,18 @@ bool MoyennesExistent(const QString& annee, int type, const QString& classe, con
     return !d.IsEmpty();
 }
 
+} // namespace
+
 int NbMinSessions(const QString& annee)
 {
-    return TParametre::GetParamValueText(annee, MIN_SESSION_KEY, QStringLiteral("4")).trimmed().toInt();
+    const QString valeur = TParametre::GetParamValueText(annee, MIN_SESSION_KEY, QStringLiteral("4"));
+    bool ok = false;
+    const int n = valeur.trimmed().toInt(&ok);
+    if (!ok || n < 0)
+        throw Exception(QStringLiteral("Le paramètre %1 a une valeur incorrecte : « %2 ». Calcul interrompu.")
+                            .arg(MIN_SESSION_KEY, valeur));
+    return n;
 }
-
-} // namespace
 
 void GetMethodeCalculMoyenne(const QString& Annee, const QString& NomParametre, QString& Methode)
 {
@@ -226,13 +232,16 @@ void GetMethodeCalculMoyenne(const QString& Annee, const QString& NomParametre, 
         Methode = METHODE_MOYENNE_PAR_PERIODE;
         return;
     }
-    // The parameter of the login's school year.
-    Methode = TParametre::GetParamValueText(Session().Annee, NomParametre, METHODE_MOYENNE_PAR_PERIODE);
-    // A value the key does not offer falls back on the default method.
+    // The parameter of the login's school year, read without its surrounding blanks.
+    const QString valeur = TParametre::GetParamValueText(Session().Annee, NomParametre, METHODE_MOYENNE_PAR_PERIODE);
+    Methode = valeur.trimmed();
+    // A value the key does not offer stops the computation: no average is made by another method.
     const QStringList valides = NomParametre == TERM_METHOD_KEY
         ? QStringList{METHODE_MOYENNE_PAR_PERIODE, METHODE_NOTE_TRIM_COEF}
         : QStringList{METHODE_MOYENNE_PAR_PERIODE, METHODE_MOYENNE_TRIM, METHODE_NOTE_ANN_COEF};
-    if (!valides.contains(Methode)) Methode = METHODE_MOYENNE_PAR_PERIODE;
+    if (!valides.contains(Methode))
+        throw Exception(QStringLiteral("Le paramètre %1 a une valeur inconnue : « %2 ». Calcul interrompu.")
+                            .arg(NomParametre, valeur));
 }
 
 double MinCoefficientClasse(const QString& CodeClasse)

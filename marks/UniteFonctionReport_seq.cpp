@@ -142,7 +142,13 @@ bool CalculNotesSequentiellesClasse(const QString& Sequence, const QString& Code
                                           QStringLiteral("FROM config_nb_devoir_seq"),
                                           QStringLiteral("WHERE `sequence` = :sequence AND classe = :classe")},
                                          {{QStringLiteral("sequence"), Sequence}, {QStringLiteral("classe"), CodeClasse}});
-        TQDataModule->StartTransaction();
+        try {
+            TQDataModule->StartTransaction();  // a failure here leaves the caller's transaction alone
+        } catch (const std::exception& e) {
+            PlayFailureSound();
+            MessageDlg(QStringLiteral("Une erreur est survenue : ") + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+            return false;
+        }
         const int matieres = c.RecordCount();
         int faites = 0;
         for (c.First(); !c.Eof(); c.Next()) {
@@ -211,48 +217,47 @@ bool ToutesLesNotesSontSaisies(const QString& Sequence, const QString& CodeClass
                                bool ElevesEnRegleUniquement)
 {
     try {
-        TEntityQuery eleves(QStringLiteral("providerdonneeToutesLesNotesSontSaisies"), true);
-        QStringList sql{QStringLiteral("SELECT E.mat, nom, pnom FROM Eleve E, Personne P"),
-                        QStringLiteral("WHERE E.mat = P.mat AND E.idclasse = :classe AND E.exclu = '0'")};
+        // Per attending student and subject of the class: the assignments of the sequence and the
+        // student's marks among them. A subject nobody has a mark in is reported once; otherwise
+        // every student short of one mark is.
+        TEntityQuery q(QStringLiteral("providerdonneeToutesLesNotesSontSaisies"), true);
+        QStringList sql{
+            QStringLiteral("SELECT E.mat, P.nom, P.pnom, M.code, M.lib, COUNT(DISTINCT PD.id) AS devoirs, "
+                           "COUNT(DISTINCT N.id_proportion) AS notes"),
+            QStringLiteral("FROM eleve E INNER JOIN personne P ON P.mat = E.mat"),
+            QStringLiteral("INNER JOIN classe_matiere CM ON CM.classe = E.idclasse INNER JOIN matiere M ON M.code = CM.matiere"),
+            QStringLiteral("LEFT JOIN config_nb_devoir_seq C ON C.classe = CM.classe AND C.matiere = CM.matiere "
+                           "AND C.`sequence` = :sequence"),
+            QStringLiteral("LEFT JOIN proportion_devoirs PD ON PD.idconfig = C.id"),
+            QStringLiteral("LEFT JOIN note N ON N.id_proportion = PD.id AND N.eleve = E.mat"),
+            QStringLiteral("WHERE E.idclasse = :classe AND E.exclu = '0'")};
         if (ElevesEnRegleUniquement) sql << QStringLiteral("AND E.en_regle = '1'");
-        sql << QStringLiteral("ORDER BY nom, pnom");
-        TClientDataSet& e = eleves.Open(sql, {{QStringLiteral("classe"), CodeClasse}});
-        if (e.IsEmpty()) return true;
-
-        TEntityQuery matieres(QStringLiteral("providerdonneeMatieresClasse"), true);
-        TClientDataSet& m = matieres.Open({QStringLiteral("SELECT code, lib FROM Matiere M, Classe_Matiere C WHERE C.matiere = M.code "
-                                                          "AND C.classe = :classe")},
-                                          {{QStringLiteral("classe"), CodeClasse}});
-        if (m.IsEmpty()) return true;
+        sql << QStringLiteral("GROUP BY M.code, M.lib, E.mat, P.nom, P.pnom ORDER BY M.code, P.nom, P.pnom, E.mat");
+        TClientDataSet& d = q.Open(sql, {{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("sequence"), Sequence}});
 
         bool complet = true;
-        for (m.First(); !m.Eof(); m.Next()) {
-            const QString lib = m.FieldByName(QStringLiteral("lib")).AsString();
-            TEntityQuery notes(QStringLiteral("providerdonneeNotesMatiere"), true);
-            TClientDataSet& n = notes.Open({QStringLiteral("SELECT N.eleve AS mat, C.nb_devoirs FROM Note N, Proportion_Devoirs P, Config_NB_Devoir_Seq C"),
-                                            QStringLiteral("WHERE N.id_proportion = P.id AND P.idconfig = C.id AND C.matiere = :matiere "
-                                                           "AND C.`sequence` = :sequence AND C.classe = :classe")},
-                                           {{QStringLiteral("matiere"), m.FieldByName(QStringLiteral("code")).AsString()},
-                                            {QStringLiteral("sequence"), Sequence},
-                                            {QStringLiteral("classe"), CodeClasse}});
-            if (n.IsEmpty()) {
-                complet = false;
+        d.First();
+        while (!d.Eof()) {
+            const QString code = d.FieldByName(QStringLiteral("code")).AsString();
+            const QString lib = d.FieldByName(QStringLiteral("lib")).AsString();
+            int notes = 0;
+            QStringList manquants;
+            for (; !d.Eof() && d.FieldByName(QStringLiteral("code")).AsString() == code; d.Next()) {
+                const int n = d.FieldByName(QStringLiteral("notes")).AsInteger();
+                notes += n;
+                if (n < d.FieldByName(QStringLiteral("devoirs")).AsInteger() || d.FieldByName(QStringLiteral("devoirs")).AsInteger() == 0)
+                    manquants << d.FieldByName(QStringLiteral("nom")).AsString() + QLatin1Char(' ') +
+                                     d.FieldByName(QStringLiteral("pnom")).AsString() + QStringLiteral(", Classe de : ") +
+                                     CodeClasse + QStringLiteral(", Séquence ") + Sequence + QStringLiteral(", Note de : ") +
+                                     lib + QStringLiteral(" non saisie");
+            }
+            if (manquants.isEmpty()) continue;
+            complet = false;
+            if (notes == 0)
                 *Messages << QStringLiteral("Classe de ") + CodeClasse + QStringLiteral(", Séquence ") + Sequence +
                                  QStringLiteral(", Notes de : ") + lib + QStringLiteral(" non saisies");
-                continue;
-            }
-            n.First();
-            if (n.FieldByName(QStringLiteral("nb_devoirs")).AsInteger() * e.RecordCount() == n.RecordCount()) continue;
-            QSet<QString> notes_eleves;
-            for (n.First(); !n.Eof(); n.Next()) notes_eleves.insert(n.FieldByName(QStringLiteral("mat")).AsString());
-            for (e.First(); !e.Eof(); e.Next()) {
-                if (notes_eleves.contains(e.FieldByName(QStringLiteral("mat")).AsString())) continue;
-                complet = false;
-                *Messages << e.FieldByName(QStringLiteral("nom")).AsString() + QLatin1Char(' ') +
-                                 e.FieldByName(QStringLiteral("pnom")).AsString() + QStringLiteral(", Classe de : ") +
-                                 CodeClasse + QStringLiteral(", Séquence ") + Sequence + QStringLiteral(", Note de : ") +
-                                 lib + QStringLiteral(" non saisie");
-            }
+            else
+                *Messages << manquants;
         }
         return complet;
     } catch (const std::exception& e) {

@@ -85,7 +85,8 @@ QString SelectParEvaluations(const QString& annee, const QString& s1, const QStr
 QString MethodeNoteTrimestrielle(const QString& Annee)
 {
     const QString annee = Annee.isEmpty() ? Session().Annee : Annee;
-    return TParametre::GetParamValueText(annee, QStringLiteral("REPORT_TERM_MARK_COMPUTE_METHOD"), METHODE_NOTE_TRIM_SEQUENCES);
+    return TParametre::GetParamValueText(annee, QStringLiteral("REPORT_TERM_MARK_COMPUTE_METHOD"), METHODE_NOTE_TRIM_SEQUENCES)
+        .trimmed();
 }
 
 QString SelectNotesTrimestrielles(const QString& Annee, const QString& Trimestre, const QString& CodeClasse,
@@ -114,13 +115,21 @@ QString NomVueNotesTrimestrielles(const QString& Suffixe)
     return PREFIXE_VUE + login + id;
 }
 
+namespace {
+// The view's name qualified by the database of its school year (the login's year when none).
+QString NomQualifieVue(const QString& Annee, const QString& Suffixe)
+{
+    const QString annee = Annee.isEmpty() ? Session().Annee : Annee;
+    return QuoteIdentifier(YearDatabaseName(annee)) + QLatin1Char('.') + QuoteIdentifier(NomVueNotesTrimestrielles(Suffixe));
+}
+} // namespace
+
 void CreateViewNotesTrimestrielles(const QString& Annee, const QString& Trimestre, const QString& CodeClasse,
                                    const QString& CodeMatiere, const QString& MatEnseignant, const QString& Suffixe)
 {
     try {
         const QString select = SelectNotesTrimestrielles(Annee, Trimestre, CodeClasse, CodeMatiere, MatEnseignant);
-        const QString vue = QuoteIdentifier(YearDatabaseName(Annee)) + QLatin1Char('.') +
-                            QuoteIdentifier(NomVueNotesTrimestrielles(Suffixe));
+        const QString vue = NomQualifieVue(Annee, Suffixe);
         Exec(QStringLiteral("DROP VIEW IF EXISTS ") + vue);
         Exec(QStringLiteral("CREATE VIEW ") + vue + QStringLiteral(" AS ") + select);
     } catch (const std::exception& e) {
@@ -128,10 +137,10 @@ void CreateViewNotesTrimestrielles(const QString& Annee, const QString& Trimestr
     }
 }
 
-void DropViewNotesTrimestrielles(const QString& Suffixe)
+void DropViewNotesTrimestrielles(const QString& Suffixe, const QString& Annee)
 {
     try {
-        Exec(QStringLiteral("DROP VIEW IF EXISTS ") + QuoteIdentifier(NomVueNotesTrimestrielles(Suffixe)));
+        Exec(QStringLiteral("DROP VIEW IF EXISTS ") + NomQualifieVue(Annee, Suffixe));
     } catch (const std::exception& e) {
         throw Exception(QStringLiteral("Une erreur est survenue :\r\n") + ExceptionMessage(e));
     }
@@ -151,7 +160,11 @@ void CreateTableNotesTrimEnseignant(int Trimestre, const QString& MatEnseignant)
     }
     const QString table = QuoteIdentifier(NomTableNotesTrimEnseignant(Session().Login));
     try {
-        TQDataModule->StartTransaction();
+        TQDataModule->StartTransaction();  // a failure here leaves the caller's transaction alone
+    } catch (const std::exception& e) {
+        throw Exception(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n") + ExceptionMessage(e));
+    }
+    try {
         Exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + table);
         Exec(QStringLiteral("CREATE TEMPORARY TABLE ") + table +
              QStringLiteral(" (note DECIMAL(4, 2), dispense VARCHAR(2), valide varchar(2), matiere VARCHAR(40), eleve VARCHAR(30))"));

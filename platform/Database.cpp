@@ -6,6 +6,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringDecoder>
+
+#include <mysql.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,23 +18,22 @@
 
 QString QuotedStr(const QString& text)
 {
+    // Every connection of the program runs with NO_BACKSLASH_ESCAPES (see TSQLConnection::Open):
+    // a quote is doubled and every other character, backslash and control characters included,
+    // stands for itself.
     QString out;
     out.reserve(text.size() + 2);
     out += QLatin1Char('\'');
     for (QChar c : text) {
-        switch (c.unicode()) {
-        case '\'': out += QStringLiteral("\\'"); break;
-        case '\\': out += QStringLiteral("\\\\"); break;
-        case 0: out += QStringLiteral("\\0"); break;
-        case '\n': out += QStringLiteral("\\n"); break;
-        case '\r': out += QStringLiteral("\\r"); break;
-        case 26: out += QStringLiteral("\\Z"); break;
-        default: out += c;
-        }
+        if (c == QLatin1Char('\'')) out += QLatin1Char('\'');
+        out += c;
     }
     out += QLatin1Char('\'');
     return out;
 }
+
+const QString SessionSqlMode = QStringLiteral(
+    "STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_AUTO_CREATE_USER,NO_ENGINE_SUBSTITUTION,NO_BACKSLASH_ESCAPES");
 
 QString FloatToSql(double value)
 {
@@ -137,7 +139,47 @@ bool IsDataDefinition(const QString& statement)
     return w != QLatin1String("TEMPORARY");
 }
 
-QString BindParameters(const QString& statement, const QMap<QString, QVariant>& values)
+bool CommitsImplicitly(const QString& statement)
+{
+    if (IsDataDefinition(statement)) return true;
+    qsizetype i = 0;
+    const QString first = NextWord(statement, i);
+    static const QStringList always{QStringLiteral("GRANT"),    QStringLiteral("REVOKE"),  QStringLiteral("BEGIN"),
+                                    QStringLiteral("ANALYZE"),  QStringLiteral("OPTIMIZE"), QStringLiteral("REPAIR"),
+                                    QStringLiteral("FLUSH"),    QStringLiteral("CACHE"),   QStringLiteral("COMMIT"),
+                                    QStringLiteral("ROLLBACK"), QStringLiteral("XA")};
+    if (always.contains(first)) return true;
+    const QString second = NextWord(statement, i);
+    if (first == QLatin1String("LOCK") || first == QLatin1String("UNLOCK"))
+        return second == QLatin1String("TABLES") || second == QLatin1String("TABLE");
+    if (first == QLatin1String("START")) return second == QLatin1String("TRANSACTION");
+    if (first == QLatin1String("LOAD")) return second == QLatin1String("INDEX");
+    if (first == QLatin1String("SET")) {
+        // SET autocommit = ..., SET @@autocommit, SET SESSION autocommit, SET PASSWORD
+        QString name = second;
+        if (name == QLatin1String("SESSION") || name == QLatin1String("LOCAL") || name == QLatin1String("GLOBAL"))
+            name = NextWord(statement, i);
+        if (name.isEmpty()) {  // "@@autocommit", "@@session.autocommit"
+            qsizetype j = SkipBlanks(statement, i);
+            if (statement.mid(j, 2) != QLatin1String("@@")) return false;
+            j += 2;
+            name = NextWord(statement, j);
+            if ((name == QLatin1String("SESSION") || name == QLatin1String("LOCAL") || name == QLatin1String("GLOBAL"))
+                && j < statement.size() && statement[j] == QLatin1Char('.')) {
+                ++j;
+                name = NextWord(statement, j);
+            }
+        }
+        return name == QLatin1String("AUTOCOMMIT") || name == QLatin1String("PASSWORD");
+    }
+    return false;
+}
+
+namespace {
+
+// Walks a statement and hands every ":name" parameter (outside quoted texts, quoted identifiers,
+// comments and ":=") to `parameter`, which returns its replacement; the rest is copied.
+template <class F> QString ReplaceParameters(const QString& statement, F&& parameter)
 {
     QString out;
     out.reserve(statement.size() + 32);
@@ -145,11 +187,10 @@ QString BindParameters(const QString& statement, const QMap<QString, QVariant>& 
     qsizetype i = 0;
     while (i < n) {
         const QChar c = statement[i];
-        // quoted texts and identifiers
+        // quoted texts and identifiers (a backslash is an ordinary character: NO_BACKSLASH_ESCAPES)
         if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
             qsizetype j = i + 1;
             while (j < n) {
-                if (statement[j] == QLatin1Char('\\') && c != QLatin1Char('`')) { j += 2; continue; }
                 if (statement[j] == c) {
                     if (j + 1 < n && statement[j + 1] == c) { j += 2; continue; }
                     break;
@@ -181,11 +222,7 @@ QString BindParameters(const QString& statement, const QMap<QString, QVariant>& 
             && !(i > 0 && statement[i - 1] == QLatin1Char(':'))) {
             qsizetype j = i + 1;
             while (j < n && (statement[j].isLetterOrNumber() || statement[j] == QLatin1Char('_'))) ++j;
-            const QString name = statement.mid(i + 1, j - i - 1).toLower();
-            auto it = values.constFind(name);
-            if (it == values.constEnd())
-                throw EDatabaseError(QStringLiteral("Aucune valeur pour le paramètre '%1'.").arg(name));
-            out += SqlLiteral(*it);
+            out += parameter(statement.mid(i + 1, j - i - 1).toLower());
             i = j;
             continue;
         }
@@ -193,6 +230,29 @@ QString BindParameters(const QString& statement, const QMap<QString, QVariant>& 
         ++i;
     }
     return out;
+}
+
+QVariant ValueOf(const QMap<QString, QVariant>& values, const QString& name)
+{
+    auto it = values.constFind(name);
+    if (it == values.constEnd()) throw EDatabaseError(QStringLiteral("Aucune valeur pour le paramètre '%1'.").arg(name));
+    return *it;
+}
+
+} // namespace
+
+QString BindParameters(const QString& statement, const QMap<QString, QVariant>& values)
+{
+    return ReplaceParameters(statement, [&](const QString& name) { return SqlLiteral(ValueOf(values, name)); });
+}
+
+QString PositionalParameters(const QString& statement, const QMap<QString, QVariant>& values, QVariantList& ordered)
+{
+    ordered.clear();
+    return ReplaceParameters(statement, [&](const QString& name) {
+        ordered << ValueOf(values, name);
+        return QStringLiteral("?");
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -262,8 +322,39 @@ void TSQLConnection::Open()
         throw ErrorOf(e);
     }
     inTransaction_ = false;
+    try {
+        PrepareSession();
+    } catch (...) {
+        db_.close();
+        throw;
+    }
+}
+
+void TSQLConnection::PrepareSession()
+{
+    // One statement per call: the driver asks for several at once, the session gives it up.
+    const QVariant handle = db_.driver()->handle();
+    MYSQL* mysql = handle.isValid() && (qstrcmp(handle.typeName(), "MYSQL*") == 0 || qstrcmp(handle.typeName(), "st_mysql*") == 0) ? *static_cast<MYSQL* const*>(handle.constData())
+                                                                                 : nullptr;
+    if (!mysql || mysql_set_server_option(mysql, MYSQL_OPTION_MULTI_STATEMENTS_OFF) != 0)
+        throw EDatabaseError(QStringLiteral("Impossible de limiter la connexion à une instruction par appel (%1 %2).")
+                                 .arg(QString::fromLatin1(handle.typeName()), mysql ? QString::fromUtf8(mysql_error(mysql)) : QString()));
     QSqlQuery q(db_);
-    q.exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci"));
+    if (!q.exec(QStringLiteral("SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci")))
+        throw ErrorOf(q.lastError(), QStringLiteral("Impossible de choisir le jeu de caractères de la connexion."));
+    // The session's mode is the program's own, whatever the server's: the quoting of texts
+    // (QuotedStr) relies on NO_BACKSLASH_ESCAPES.
+    if (!q.exec(QStringLiteral("SET SESSION sql_mode = '%1'").arg(SessionSqlMode)))
+        throw ErrorOf(q.lastError(), QStringLiteral("Impossible de fixer le mode SQL de la connexion."));
+    if (!q.exec(QStringLiteral("SELECT @@SESSION.sql_mode, @@SESSION.character_set_client")) || !q.next())
+        throw ErrorOf(q.lastError(), QStringLiteral("Impossible de lire le mode SQL de la connexion."));
+    const QStringList wanted = SessionSqlMode.split(QLatin1Char(','));
+    const QStringList mode = q.value(0).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString& flag : wanted)
+        if (!mode.contains(flag))
+            throw EDatabaseError(QStringLiteral("Le mode SQL de la connexion n'a pas pu être fixé (%1 absent).").arg(flag));
+    if (q.value(1).toString() != QLatin1String("utf8mb4"))
+        throw EDatabaseError(QStringLiteral("Le jeu de caractères de la connexion n'a pas pu être fixé."));
 }
 
 void TSQLConnection::Close()
@@ -283,14 +374,80 @@ QSqlDatabase& TSQLConnection::Handle()
     return db_;
 }
 
-QSqlQuery TSQLConnection::Run(const QString& statement)
+void TSQLConnection::RefuseImplicitCommit(const QString& statement) const
 {
-    if (inTransaction_ && IsDataDefinition(statement))
+    if (!inTransaction_) return;
+    if (IsDataDefinition(statement))
         throw EDatabaseError(QStringLiteral(
             "Instruction de définition de données refusée : une transaction est ouverte et serait validée."));
+    if (CommitsImplicitly(statement))
+        throw EDatabaseError(QStringLiteral("Instruction refusée : une transaction est ouverte et serait validée."));
+}
+
+QSqlQuery TSQLConnection::Run(const QString& statement)
+{
+    RefuseImplicitCommit(statement);
     QSqlQuery q(Handle());
     q.setForwardOnly(true);
     if (!q.exec(statement)) throw ErrorOf(q.lastError());
+    return q;
+}
+
+namespace {
+// A value as the driver binds it, with the meaning SqlLiteral gives it: texts never NULL, dates
+// and times as text, booleans as 1 and 0.
+QVariant BindableValue(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) return QVariant();
+    switch (value.typeId()) {
+    case QMetaType::Bool: return qlonglong(value.toBool() ? 1 : 0);
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short: return value.toLongLong();
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort: return value.toULongLong();
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        return std::isfinite(d) ? QVariant(d) : QVariant();
+    }
+    case QMetaType::QDate: return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QTime: return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::QDateTime: return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QByteArray: {
+        const QByteArray b = value.toByteArray();
+        return b.isNull() ? QByteArray("") : b;
+    }
+    default: {
+        const QString t = value.toString();
+        return t.isNull() ? QString(QLatin1String("")) : t;
+    }
+    }
+}
+} // namespace
+
+QSqlQuery TSQLConnection::Run(const QString& statement, const QVariantList& values)
+{
+    if (values.isEmpty()) return Run(statement);
+    RefuseImplicitCommit(statement);
+    QSqlQuery q(Handle());
+    q.setForwardOnly(true);
+    if (!q.prepare(statement)) throw ErrorOf(q.lastError());
+    for (const QVariant& v : values) q.addBindValue(BindableValue(v));
+    if (!q.exec()) {
+        // The driver reads the server's message of a prepared statement as Latin-1; it is UTF-8.
+        EDatabaseError e = ErrorOf(q.lastError());
+        const QByteArray bytes = e.Message.toLatin1();
+        if (QString::fromLatin1(bytes) == e.Message) {
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString text = utf8.decode(bytes);
+            if (!utf8.hasError()) throw EDatabaseError(text);
+        }
+        throw e;
+    }
     return q;
 }
 
@@ -307,10 +464,16 @@ void TSQLConnection::StartTransaction()
     inTransaction_ = true;
 }
 
+void TSQLConnection::EndTransaction(const QString& statement)
+{
+    QSqlQuery q(Handle());
+    if (!q.exec(statement)) throw ErrorOf(q.lastError());
+}
+
 void TSQLConnection::Commit()
 {
     if (!inTransaction_) throw EDatabaseError(QStringLiteral("Aucune transaction n'est ouverte."));
-    Execute(QStringLiteral("COMMIT"));
+    EndTransaction(QStringLiteral("COMMIT"));
     inTransaction_ = false;
 }
 
@@ -318,7 +481,7 @@ void TSQLConnection::Rollback()
 {
     if (!inTransaction_) return;
     inTransaction_ = false;
-    if (Connected()) Execute(QStringLiteral("ROLLBACK"));
+    if (Connected()) EndTransaction(QStringLiteral("ROLLBACK"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -659,10 +822,19 @@ QString TSQLQuery::BoundText() const
     return BindParameters(SQL.join(QLatin1Char('\n')), values);
 }
 
+QSqlQuery TSQLQuery::Run()
+{
+    QMap<QString, QVariant> values;
+    for (auto it = params_.cbegin(); it != params_.cend(); ++it) values.insert(it.key(), it->Value);
+    QVariantList ordered;
+    const QString text = PositionalParameters(SQL.join(QLatin1Char('\n')), values, ordered);
+    return SQLConnection->Run(text, ordered);
+}
+
 qint64 TSQLQuery::ExecSQL()
 {
     if (!SQLConnection) throw EDatabaseError(QStringLiteral("%1 : aucune connexion.").arg(objectName()));
-    QSqlQuery q = SQLConnection->Run(BoundText());
+    QSqlQuery q = Run();
     lastInsertId_ = q.lastInsertId();
     return q.numRowsAffected();
 }
@@ -671,7 +843,7 @@ void TSQLQuery::Open()
 {
     if (!SQLConnection) throw EDatabaseError(QStringLiteral("%1 : aucune connexion.").arg(objectName()));
     TDataSet::Close();
-    QSqlQuery q = SQLConnection->Run(BoundText());
+    QSqlQuery q = Run();
     const QSqlRecord rec = q.record();
     QStringList names;
     for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);

@@ -2,9 +2,12 @@
 // Database access: connections, statements with named parameters, in-memory datasets.
 //
 // A connection is described by five parameter lines ("HostName=", "Database=", "User_Name=",
-// "Port=", "Password="). A statement is text with named parameters (":name", a name may repeat);
-// every value reaches the server through SqlLiteral(), the one routine that turns a value into an
-// SQL literal. A dataset holds its whole result in memory with a current row.
+// "Port=", "Password="). Every connection runs one statement per call, in the program's own SQL
+// mode (SessionSqlMode, with NO_BACKSLASH_ESCAPES), checked when it opens. A statement is text
+// with named parameters (":name", a name may repeat); a query sends their values to the server as
+// bound values of a prepared statement. Where a text must be built (a view's definition),
+// SqlLiteral() and QuotedStr() quote to match the session's mode. A dataset holds its whole
+// result in memory with a current row.
 
 #include "Exceptions.h"
 
@@ -27,10 +30,13 @@
 // ---------------------------------------------------------------------------------------------
 // Quoting and identifiers
 
-// The SQL literal of a value: NULL, a number written with ".", a quoted text in which quote,
-// backslash and control characters are escaped, a date 'yyyy-mm-dd', a blob X'..'.
+// The SQL mode every connection of the program sets on its session.
+extern const QString SessionSqlMode;
+// The SQL literal of a value under SessionSqlMode: NULL, a number written with ".", a quoted text
+// in which a quote is doubled (backslash and control characters stand for themselves), a date
+// 'yyyy-mm-dd', a blob X'..'.
 QString SqlLiteral(const QVariant& value);
-// A text as a quoted SQL literal (the same escaping as SqlLiteral).
+// A text as a quoted SQL literal (the same quoting as SqlLiteral).
 QString QuotedStr(const QString& text);
 // A real written with "." as decimal separator, whatever the workstation's locale.
 QString FloatToSql(double value);
@@ -43,9 +49,14 @@ QString UserObjectName(const QString& prefix, const QString& login);
 QString QuoteIdentifier(const QString& name);
 // True when the statement defines or drops a persistent object (and so commits the transaction).
 bool IsDataDefinition(const QString& statement);
+// True when the statement commits an open transaction: data definition, GRANT, REVOKE, LOCK and
+// UNLOCK TABLES, SET autocommit, BEGIN, START TRANSACTION, ANALYZE, OPTIMIZE and the like.
+bool CommitsImplicitly(const QString& statement);
 // The statement with every ":name" replaced by the literal of its value. Names are matched without
 // regard to case; quoted texts, quoted identifiers, comments and ":=" are left alone.
 QString BindParameters(const QString& statement, const QMap<QString, QVariant>& values);
+// The statement with every ":name" replaced by "?", and the values in the order of the marks.
+QString PositionalParameters(const QString& statement, const QMap<QString, QVariant>& values, QVariantList& ordered);
 
 // ---------------------------------------------------------------------------------------------
 // Connection
@@ -83,10 +94,18 @@ public:
     // Runs one statement (parameters already bound) and returns the number of rows affected.
     qint64 Execute(const QString& statement);
     // Runs one statement and returns it, positioned before its first row. Raises EDatabaseError
-    // on failure, and for a data-definition statement while a transaction is open.
+    // on failure, and for a statement that would commit implicitly while a transaction is open.
     QSqlQuery Run(const QString& statement);
+    // The same for a statement with "?" marks, prepared on the server and run with the values.
+    QSqlQuery Run(const QString& statement, const QVariantList& values);
 
 private:
+    // One statement per call, the session's SQL mode and character set, each checked.
+    void PrepareSession();
+    void RefuseImplicitCommit(const QString& statement) const;
+    // COMMIT or ROLLBACK of the transaction this connection opened.
+    void EndTransaction(const QString& statement);
+
     QString qtName_;
     QSqlDatabase db_;
     bool inTransaction_ = false;
@@ -206,7 +225,8 @@ public:
     TSQLQuery& Bind(const QString& name, const QVariant& value);
     void ClearParams() { params_.clear(); }
 
-    // The statement text with its parameters bound, as it is sent.
+    // The statement text with its parameters written as literals (for messages and tests; the
+    // query itself sends them as bound values).
     QString BoundText() const;
 
     qint64 ExecSQL();
@@ -214,6 +234,7 @@ public:
     QVariant LastInsertId() const { return lastInsertId_; }
 
 private:
+    QSqlQuery Run();
     QMap<QString, TParam> params_;
     QVariant lastInsertId_;
 };

@@ -1,10 +1,13 @@
 #include "System.h"
 
+#include "Exceptions.h"
+
 #include <QApplication>
 #include <QAudioDevice>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostInfo>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -21,6 +24,12 @@
 #include <zipconf.h>
 
 #include <memory>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 QString SystemDirectory()
 {
@@ -124,4 +133,52 @@ QList<TBibliotheque> BibliothequesUtilisees()
          QStringLiteral("%1.%2.%3").arg(ZXING_VERSION_MAJOR).arg(ZXING_VERSION_MINOR).arg(ZXING_VERSION_PATCH),
          QStringLiteral("Apache 2.0")},
     };
+}
+
+void WritePrivateFile(const QString& path, const QByteArray& content)
+{
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath();
+    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
+    QByteArray temp = QFile::encodeName(folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    auto fail = [&](const char* what) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        throw Exception(QStringLiteral("Impossible d'écrire le fichier %1 (%2 : %3).")
+                            .arg(QDir::toNativeSeparators(path), QString::fromLatin1(what), reason));
+    };
+    const int fd = ::mkstemp(temp.data());  // created with mode 0600
+    if (fd < 0) fail("création");
+    auto abandon = [&](const char* what) {
+        const int saved = errno;
+        ::close(fd);
+        ::unlink(temp.constData());
+        errno = saved;
+        fail(what);
+    };
+    if (::fchmod(fd, 0600) != 0) abandon("droits");
+    qsizetype done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::write(fd, content.constData() + done, size_t(content.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) abandon("écriture");
+        done += n;
+    }
+    if (::fsync(fd) != 0) abandon("écriture sur le disque");
+    if (::close(fd) != 0) {
+        const int saved = errno;
+        ::unlink(temp.constData());
+        errno = saved;
+        fail("fermeture");
+    }
+    if (::rename(temp.constData(), target.constData()) != 0) {
+        const int saved = errno;
+        ::unlink(temp.constData());
+        errno = saved;
+        fail("remplacement");
+    }
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
 }

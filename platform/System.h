@@ -17,6 +17,11 @@ QString ComputerName();
 QString FirstIPv4Address();
 // The temporary folder: $TMPDIR, else /tmp; with a trailing "/".
 QString TempDirectory();
+// Writes a file readable and writable by its owner only (mode 0600), atomically: a temporary file
+// in the same folder, written, flushed to disk and closed, then renamed over the file. Every step is
+// checked; on any failure the temporary file is removed, the former file stays as it was, and an
+// Exception is raised.
+void WritePrivateFile(const QString& path, const QByteArray& content);
 // Plays a sound file asynchronously when it exists and an audio output is there; silent otherwise.
 void PlaySoundFile(const QString& path);
 // Opens a document or a program with the desktop's default handler; false when it could not.

@@ -13,7 +13,7 @@ PACKAGES=(
   # database server and client
   mariadb-server mariadb-client
   # platform libraries
-  libssl-dev libqpdf-dev libxlsxwriter-dev libzip-dev libfreexl-dev libzxing-dev
+  libssl-dev libmariadb-dev libqpdf-dev libxlsxwriter-dev libzip-dev libfreexl-dev libzxing-dev
   # tests
   libgtest-dev libgmock-dev poppler-utils python3-openpyxl python3-xlwt openssl
   # fonts the report engine maps Arial, Times New Roman and Palatino to

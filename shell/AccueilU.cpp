@@ -505,6 +505,7 @@ void TAccueil::FichierDeconnexionMenuItemClick()
     const QString login = Session().Login;
     TJournal::UpdateJournal(login, QStringLiteral("[") + login + QStringLiteral("] - Duruzi - Déconnexion"),
                             QStringLiteral("Déconnexion"), kDomaineAdministration);
+    Session().ClearUser();
     if (Password) {
         Password->Deconnexion = true;
         Password->Edit2->clear();

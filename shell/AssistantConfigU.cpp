@@ -318,7 +318,9 @@ bool TAssistantConfig::VerifierAnnee()
         const bool anneeConnue = !dm->TarquelinClientDataSetDonnee->IsEmpty();
         dm->CloseTarquelinConnection();
         BD_ANNEE_COURANTE_PAS_DANS_ANNEE_SCOLAIRE = !anneeConnue;
-        if (anneeConnue && !CONFIGURATION_IS_EMPTY) {
+        // The school and its administrator already recorded (by a run that stopped before the year
+        // was registered): only what is missing remains, on the finish page.
+        if (!CONFIGURATION_IS_EMPTY) {
             Num = false;
             AllerA(4);
             BitBtn4->setText(QStringLiteral("&Terminer"));
@@ -342,7 +344,9 @@ void TAssistantConfig::Terminer()
     const QString login = LoginEdit->text();
     // The year database is filled first, the year recorded last: an interrupted finish never leaves
     // an active year without its administrator. Each half commits whole and is not run again by a
-    // second press.
+    // second press; a later run of the wizard finds what was recorded (VerifierAnnee) and does only
+    // the half that is missing, and the start-up opens the wizard again for an active year whose
+    // database holds no configuration yet.
     try {
         const QString today = GetServerDateTime().date().toString(QStringLiteral("yyyy/MM/dd"));
         if (CONFIGURATION_IS_EMPTY) {
@@ -382,6 +386,15 @@ void TAssistantConfig::Terminer()
             CONFIGURATION_IS_EMPTY = false;
         }
         if (BD_ANNEE_COURANTE_PAS_DANS_ANNEE_SCOLAIRE) {
+            // The school's name as recorded in the year database when its page was skipped.
+            QString nomEtablissement = NomEtablissementEdit->text().trimmed();
+            if (!Num || nomEtablissement.isEmpty()) {
+                TTQDataModule::OpenChain(dm->SQLQueryDonnees1, dm->ClientDataSetDonnees1,
+                                         QStringLiteral("SELECT nom_fr FROM configuration LIMIT 1"));
+                if (!dm->ClientDataSetDonnees1->IsEmpty())
+                    nomEtablissement = dm->ClientDataSetDonnees1->FieldByName(QStringLiteral("nom_fr")).AsString().trimmed();
+                dm->ClientDataSetDonnees1->Close();
+            }
             central->StartTransaction();
             TTQDataModule::Exec(dm->TarquelinSQLQuery,
                                 QStringLiteral("UPDATE annee_scolaire SET active = '0', date_fin = :date_fin WHERE active = '1'"),
@@ -392,7 +405,7 @@ void TAssistantConfig::Terminer()
                                 {{QStringLiteral("code"), annee.trimmed()},
                                  {QStringLiteral("active"), QStringLiteral("1")},
                                  {QStringLiteral("date_debut"), today},
-                                 {QStringLiteral("nom_etablissement"), NomEtablissementEdit->text().trimmed()}});
+                                 {QStringLiteral("nom_etablissement"), nomEtablissement}});
             central->Commit();
             BD_ANNEE_COURANTE_PAS_DANS_ANNEE_SCOLAIRE = false;
         }

@@ -144,6 +144,20 @@ void TPassword::Timer1Timer()
     ini.endGroup();
 
     TTQDataModule* dm = TQDataModule;
+    // The configuration wizard records the school year, the school and its administrator,
+    // and sets the year of the login; false when the user left it.
+    auto assistant = [&](const QString& annee) {
+        dm->CloseTarquelinConnection();
+        TAssistantConfig w(this);
+        w.AnneeScolaireEdit->setText(annee);
+        w.AfficherAccueil();
+        ShowModal(&w);
+        if (w.OK) return true;
+        PeutFermer = true;
+        ApplicationTerminate();
+        return false;
+    };
+    bool verifierConfiguration = false;
     try {
         dm->TQTarquelinSQLConnection->SetParams(s.Serveur, s.BaseDeDonneesTQ, s.Utilisateur, s.Port, s.MotDePasse);
         dm->TQTarquelinSQLConnection->Open();
@@ -158,18 +172,7 @@ void TPassword::Timer1Timer()
                                  QStringLiteral("SELECT COUNT(*) AS annees FROM annee_scolaire"));
         const int annees = dm->TarquelinClientDataSetDonnee->FieldByName(QStringLiteral("annees")).AsInteger();
         if (annees == 0) {
-            // No school year yet: the configuration wizard records the first one, the school and
-            // its administrator, and sets the year of the login.
-            dm->CloseTarquelinConnection();
-            TAssistantConfig assistant(this);
-            assistant.AnneeScolaireEdit->setText(GetAnneeScolaireCourante());
-            assistant.AfficherAccueil();
-            ShowModal(&assistant);
-            if (!assistant.OK) {
-                PeutFermer = true;
-                ApplicationTerminate();
-                return;
-            }
+            if (!assistant(GetAnneeScolaireCourante())) return;
         } else {
             TTQDataModule::OpenChain(dm->TarquelinSQLQueryDonnee, dm->TarquelinClientDataSetDonnee,
                                      QStringLiteral("SELECT COUNT(*) AS actives FROM annee_scolaire WHERE active = '1' "));
@@ -182,6 +185,7 @@ void TPassword::Timer1Timer()
             s.AnneeActive = dm->TarquelinClientDataSetDonnee->FieldByName(QStringLiteral("active")).AsString() == QLatin1String("1");
             s.Annee = dm->TarquelinClientDataSetDonnee->FieldByName(QStringLiteral("code")).AsString();
             s.BaseDeDonnees = YearDatabaseName(s.Annee);
+            verifierConfiguration = true;
         }
         dm->CloseAllDataSet();
     } catch (const std::exception& e) {
@@ -196,6 +200,22 @@ void TPassword::Timer1Timer()
     } catch (const std::exception& e) {
         Stop(kConnectionFailed + ExceptionMessage(e));
         return;
+    }
+
+    // A year registered before its database was configured (a first run that stopped halfway):
+    // the wizard finishes it.
+    if (verifierConfiguration) {
+        bool configuree = true;
+        try {
+            TTQDataModule::OpenChain(dm->SQLQueryDonnees1, dm->ClientDataSetDonnees1,
+                                     QStringLiteral("SELECT COUNT(*) AS lignes FROM configuration"));
+            configuree = dm->ClientDataSetDonnees1->FieldByName(QStringLiteral("lignes")).AsInteger() > 0;
+            dm->CloseAllDataSet();
+        } catch (const std::exception& e) {
+            Stop(QStringLiteral("Une erreur est survenue : \r\n") + ExceptionMessage(e));
+            return;
+        }
+        if (!configuree && !assistant(s.Annee)) return;
     }
 
     if (Quit) {
@@ -278,7 +298,8 @@ void TPassword::reject()
 void TPassword::Refuse(const QString& login, const QString& reason, const QString& message, bool clearPassword)
 {
     const int essai = gTentatives;
-    TJournal::UpdateJournal(Session().Login,
+    // No account matched: the attempt is journalled under the text typed.
+    TJournal::UpdateJournal(login,
                             AttemptText(login) + QStringLiteral("Essai ") + QString::number(essai) + QStringLiteral(". ")
                                 + reason,
                             kOperationConnexion, kDomaineAdministration);
@@ -303,8 +324,6 @@ void TPassword::BitBtn1Click()
     TClientDataSet* rows = dm->ClientDataSetDonnees1;
     const QString login = EditLogin->text();
     try {
-        s.Login = login;
-        s.CanEditArchive = true;
         // Login and password are both bound values; the server hashes the password's 8-bit bytes.
         TTQDataModule::OpenChain(dm->SQLQueryDonnees1, rows,
                                  QStringLiteral("SELECT nom, login, etat, IS_ENSEIGNANT  FROM utilisateur "
@@ -325,7 +344,10 @@ void TPassword::BitBtn1Click()
         // The password is right and the account active.
         const int essais = gTentatives;
         gTentatives = 5;  // later failures in this showing of the form never end the program
-        s.Login = EditLogin->text();
+        // The account's own login (the comparison ignores case and trailing blanks): the author of
+        // every journal row and the name of the user's objects.
+        s.ClearUser();
+        s.Login = rows->FieldByName(QStringLiteral("login")).AsString();
         s.Pass = Edit2->text();
         s.Name = rows->FieldByName(QStringLiteral("nom")).AsString();
         s.IsEnseignant = rows->FieldByName(QStringLiteral("IS_ENSEIGNANT")).AsString() == QLatin1String("1");
@@ -348,10 +370,7 @@ void TPassword::BitBtn1Click()
             MessageDlg(QStringLiteral("Vous n'êtes pas autorisé à vous connecter pour l'année scolaire ") + s.Annee,
                        TMsgDlgType::mtError, mbOK);
             Edit2->clear();
-            s.Login.clear();
-            s.Pass.clear();
-            s.Name.clear();
-            s.Droits.clear();
+            s.ClearUser();
             return;
         }
         Deconnexion = false;

@@ -1,5 +1,6 @@
 #include "Installer.h"
 
+#include "System.h"
 #include "TALVENFonctionsU.h"
 
 #include <QDir>
@@ -135,18 +136,16 @@ void DropDatabase(TSQLConnection& server, const QString& name)
 
 void WriteSettingsFile(const QString& folder, const ServerSettings& server, const QString& centralName)
 {
-    QDir().mkpath(folder);
-    const QString path = folder + QStringLiteral("/config_talven.ini");
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        throw Exception(QStringLiteral("Impossible d'écrire le fichier de paramètres %1.").arg(path));
-    QTextStream out(&f);
-    out << "[database]\n";
-    out << "name=" << EncryptText(centralName, CIPHER_KEY) << "\n";
-    out << "server=" << EncryptText(server.host, CIPHER_KEY) << "\n";
-    out << "port=" << EncryptText(server.port, CIPHER_KEY) << "\n";
-    out << "user=" << EncryptText(server.user, CIPHER_KEY) << "\n";
-    out << "password=" << EncryptText(server.password, CIPHER_KEY) << "\n";
+    // The file holds the database password: owner-only, written whole or not at all.
+    if (!QDir().mkpath(folder))
+        throw Exception(QStringLiteral("Impossible de créer le dossier du fichier de paramètres %1.").arg(folder));
+    QByteArray text = "[database]\n";
+    text += "name=" + EncryptText(centralName, CIPHER_KEY).toLatin1() + "\n";
+    text += "server=" + EncryptText(server.host, CIPHER_KEY).toLatin1() + "\n";
+    text += "port=" + EncryptText(server.port, CIPHER_KEY).toLatin1() + "\n";
+    text += "user=" + EncryptText(server.user, CIPHER_KEY).toLatin1() + "\n";
+    text += "password=" + EncryptText(server.password, CIPHER_KEY).toLatin1() + "\n";
+    WritePrivateFile(folder + QStringLiteral("/config_talven.ini"), text);
 }
 
 } // namespace Installer

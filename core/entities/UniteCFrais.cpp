@@ -3,6 +3,8 @@
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 
+#include <memory>
+
 namespace {
 const QString kSelect = QStringLiteral("SELECT F.id, F.libelle, F.montant, F.priorite");
 
@@ -26,18 +28,18 @@ void CheckCombo(QComboBox* ComboBox)
     if (!ComboBox) throw Exception(QStringLiteral("Impossible de charger un composant null."));
 }
 
-// The rows as a new list of fees; nullptr on any error.
+// The rows as a new list of fees, owned by the caller; a database error is raised (nothing leaks).
 QList<TCFrais*>* FindList(const QStringList& sql, const QMap<QString, QVariant>& params)
 {
-    try {
-        TEntityQuery q;
-        TClientDataSet& d = q.Open(sql, params);
-        auto* list = new QList<TCFrais*>();
-        for (d.First(); !d.Eof(); d.Next()) list->append(Build(d));
-        return list;
-    } catch (const std::exception&) {
-        return nullptr;
+    TEntityQuery q;
+    TClientDataSet& d = q.Open(sql, params);
+    std::unique_ptr<QList<TCFrais*>, void (*)(QList<TCFrais*>*)> list(new QList<TCFrais*>(), &TCFrais::FreeListe);
+    for (d.First(); !d.Eof(); d.Next()) {
+        std::unique_ptr<TCFrais> f(Build(d));
+        list->append(f.get());
+        f.release();
     }
+    return list.release();
 }
 
 // The main statement of the two loaders by level.

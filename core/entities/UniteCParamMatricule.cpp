@@ -21,20 +21,17 @@ const QStringList kColumns = {
     QStringLiteral("SELECT id, prefixe, prefixe_min, prefixe_max, prefixe_char, infixe, infixe_min, infixe_max, infixe_char, "
                    "suffixe, suffixe_min, suffixe_max, suffixe_char, suffixe_serie, level, code_entite FROM generation_matricule")};
 
+// The first format the statement finds; nullptr when there is none. A database error is raised.
 TCParamMatricule* FindFirst(QStringList sql, const QMap<QString, QVariant>& params)
 {
-    try {
-        TEntityQuery q;
-        TClientDataSet& d = q.Open(sql, params);
-        if (!PickResultRow(d, TResultRule::First)) return nullptr;
-        auto s = [&d](const char* name) { return d.FieldByName(QString::fromLatin1(name)).AsString(); };
-        auto i = [&d](const char* name) { return d.FieldByName(QString::fromLatin1(name)).AsInteger(); };
-        return new TCParamMatricule(i("id"), s("prefixe"), i("prefixe_min"), i("prefixe_max"), s("prefixe_char"), s("infixe"),
-                                    i("infixe_min"), i("infixe_max"), s("infixe_char"), s("suffixe"), i("suffixe_min"),
-                                    i("suffixe_max"), s("suffixe_char"), s("suffixe_serie"), s("level"), s("code_entite"));
-    } catch (const std::exception&) {
-        return nullptr;
-    }
+    TEntityQuery q;
+    TClientDataSet& d = q.Open(sql, params);
+    if (!PickResultRow(d, TResultRule::First)) return nullptr;
+    auto s = [&d](const char* name) { return d.FieldByName(QString::fromLatin1(name)).AsString(); };
+    auto i = [&d](const char* name) { return d.FieldByName(QString::fromLatin1(name)).AsInteger(); };
+    return new TCParamMatricule(i("id"), s("prefixe"), i("prefixe_min"), i("prefixe_max"), s("prefixe_char"), s("infixe"),
+                                i("infixe_min"), i("infixe_max"), s("infixe_char"), s("suffixe"), i("suffixe_min"),
+                                i("suffixe_max"), s("suffixe_char"), s("suffixe_serie"), s("level"), s("code_entite"));
 }
 
 // One component of a format.

@@ -2,6 +2,8 @@
 
 #include "TALVENFonctionsU.h"
 
+#include <memory>
+
 namespace {
 [[noreturn]] void Rethrow(const std::exception& e)
 {
@@ -23,12 +25,16 @@ QList<TCFrais*>* GetListeFraisParEleve(const QString& Matricule, int Limite)
             QStringLiteral("ORDER BY F.priorite, F.libelle")};
         if (Limite != -1) sql << QStringLiteral("LIMIT ") + QString::number(Limite);
         TClientDataSet& d = q.Open(sql, {{QStringLiteral("matricule"), Matricule}});
-        auto* list = new QList<TCFrais*>();
-        for (d.First(); !d.Eof(); d.Next())
-            list->append(new TCFrais(d.FieldByName(QStringLiteral("id")).AsInteger(), d.FieldByName(QStringLiteral("libelle")).AsString(),
-                                     d.FieldByName(QStringLiteral("montant")).AsFloat(),
-                                     d.FieldByName(QStringLiteral("priorite")).AsInteger()));
-        return list;
+        std::unique_ptr<QList<TCFrais*>, void (*)(QList<TCFrais*>*)> list(new QList<TCFrais*>(), &TCFrais::FreeListe);
+        for (d.First(); !d.Eof(); d.Next()) {
+            std::unique_ptr<TCFrais> f(new TCFrais(d.FieldByName(QStringLiteral("id")).AsInteger(),
+                                                   d.FieldByName(QStringLiteral("libelle")).AsString(),
+                                                   d.FieldByName(QStringLiteral("montant")).AsFloat(),
+                                                   d.FieldByName(QStringLiteral("priorite")).AsInteger()));
+            list->append(f.get());
+            f.release();
+        }
+        return list.release();
     } catch (const std::exception& e) {
         Rethrow(e);
     }

@@ -5,7 +5,8 @@
 DELIMITER $$
 
 -- Annual mark of a subject from the six sequence marks and their dispense flags, in the order
--- (note1, dispense1, ..., note6, dispense6): the mean of the marks whose flag is "0";
+-- (note1, dispense1, ..., note6, dispense6): the mean of the marks whose flag is "0", unrounded
+-- (the one annual mark of a subject: the view and the work table read the same; printouts round);
 -- -1 when every sequence is dispensed.
 CREATE FUNCTION note_annuelle(n1 DOUBLE, d1 VARCHAR(2), n2 DOUBLE, d2 VARCHAR(2), n3 DOUBLE, d3 VARCHAR(2),
                               n4 DOUBLE, d4 VARCHAR(2), n5 DOUBLE, d5 VARCHAR(2), n6 DOUBLE, d6 VARCHAR(2))
@@ -51,14 +52,14 @@ BEGIN
 END$$
 
 -- Fills NOTES_ANNUELLES_TOUT (created by the caller on the same connection, possibly as a
--- temporary table) with the annual mark of every student in the subject, rounded to 2 decimals:
+-- temporary table) with the annual mark of every student in the subject (note_annuelle):
 -- the rows of the view notes_annuelles (40_views_marks.sql), students holding the six sequence
 -- marks of the subject in their class.
 CREATE PROCEDURE CREATE_TABLE_NOTES_ANNUELLES(IN code_matiere VARCHAR(40))
 MODIFIES SQL DATA
 BEGIN
   INSERT INTO notes_annuelles_tout (note, dispense, valide, matiere, eleve)
-  SELECT ROUND(N.note, 2), N.dispense, N.valide, N.matiere, N.eleve
+  SELECT N.note, N.dispense, N.valide, N.matiere, N.eleve
   FROM notes_annuelles N
   WHERE N.matiere = code_matiere;
 END$$

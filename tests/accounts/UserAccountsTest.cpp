@@ -242,12 +242,12 @@ TEST_F(UserList, ActivationAsksThenWritesTheStateWithItsJournalRow)
     DialogTest::Answer(mrNo);
     l.ButtonActiverDesactiverClick();
     EXPECT_EQ(DialogTest::Texts(), QStringList{"Voulez-vous désactiver l'utilisateur o'b\\ x ?"});
-    EXPECT_EQ(Scalar("SELECT etat FROM utilisateur WHERE login = 'o''b\\\\ x'").toString(), "1");
+    EXPECT_EQ(Scalar("SELECT etat FROM utilisateur WHERE login = 'o''b\\ x'").toString(), "1");
     EXPECT_TRUE(JournalRows().isEmpty());
 
     DialogTest::Answer(mrYes);
     l.ButtonActiverDesactiverClick();
-    EXPECT_EQ(Scalar("SELECT etat FROM utilisateur WHERE login = 'o''b\\\\ x'").toString(), "0");
+    EXPECT_EQ(Scalar("SELECT etat FROM utilisateur WHERE login = 'o''b\\ x'").toString(), "0");
     EXPECT_FALSE(Logins(l).contains("o'b\\ x"));
 
     l.CheckBoxActifInactif->click();

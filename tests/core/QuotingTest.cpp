@@ -8,7 +8,8 @@ class QuotingTest : public QtTest {};
 TEST_F(QuotingTest, LiteralsOfEachKind)
 {
     EXPECT_EQ(SqlLiteral(QVariant()), QStringLiteral("NULL"));
-    EXPECT_EQ(SqlLiteral(QStringLiteral("O'Neil\\")), QStringLiteral("'O\\'Neil\\\\'"));
+    // Connections run with NO_BACKSLASH_ESCAPES: a quote is doubled, a backslash stays as it is.
+    EXPECT_EQ(SqlLiteral(QStringLiteral("O'Neil\\")), QStringLiteral("'O''Neil\\'"));
     EXPECT_EQ(SqlLiteral(12), QStringLiteral("12"));
     EXPECT_EQ(SqlLiteral(12.5), QStringLiteral("12.5"));
     EXPECT_EQ(SqlLiteral(QDate(2020, 3, 15)), QStringLiteral("'2020-03-15'"));
@@ -21,8 +22,10 @@ TEST_F(QuotingTest, ParametersOutsideQuotesOnly)
     const QMap<QString, QVariant> v{{QStringLiteral("a"), QStringLiteral("x")}, {QStringLiteral("b"), 2}};
     EXPECT_EQ(BindParameters(QStringLiteral("SELECT ':a', `:a`, :a, :B, @r:=1 -- :a\n"), v),
               QStringLiteral("SELECT ':a', `:a`, 'x', 2, @r:=1 -- :a\n"));
-    EXPECT_EQ(BindParameters(QStringLiteral("SELECT 'it''s :a', \"q\\\" :a\", :a"), v),
-              QStringLiteral("SELECT 'it''s :a', \"q\\\" :a\", 'x'"));
+    EXPECT_EQ(BindParameters(QStringLiteral("SELECT 'it''s :a', \"q\"\" :a\", :a"), v),
+              QStringLiteral("SELECT 'it''s :a', \"q\"\" :a\", 'x'"));
+    // A backslash ends nothing and escapes nothing: the text closes at the quote after it.
+    EXPECT_EQ(BindParameters(QStringLiteral("SELECT 'a\\', :a"), v), QStringLiteral("SELECT 'a\\', 'x'"));
     EXPECT_THROW(BindParameters(QStringLiteral("SELECT :c"), v), EDatabaseError);
 }
 
@@ -43,4 +46,77 @@ TEST_F(QuotingTest, DataDefinitionDetection)
     EXPECT_FALSE(IsDataDefinition(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS x")));
     EXPECT_FALSE(IsDataDefinition(QStringLiteral("SELECT 'CREATE VIEW'")));
     EXPECT_FALSE(IsDataDefinition(QStringLiteral("INSERT INTO t VALUES(1)")));
+}
+
+// Every connection runs in the program's own mode whatever the server's, one statement per call;
+// values with quotes, backslashes, NUL and control characters come back unchanged, bound or
+// written as literals.
+class ServerModeTest : public DbTest {};
+
+TEST_F(ServerModeTest, ValuesSurviveEveryServerModeBoundOrQuoted)
+{
+    const QStringList values{QStringLiteral("abc"), QStringLiteral("O'Neil\\"), QStringLiteral("\\' OR 1=1 -- "), QStringLiteral("a\"b`c"),
+                             QString(QChar(0)) + QStringLiteral("x\r\n\t") + QChar(26) + QChar(8),
+                             QStringLiteral("\\\\'';"), QStringLiteral("été ' \\0")};
+    for (const QString& mode : {QString(), QStringLiteral("NO_BACKSLASH_ESCAPES"), QStringLiteral("ANSI_QUOTES,NO_BACKSLASH_ESCAPES")}) {
+        SCOPED_TRACE(mode.toStdString());
+        GlobalSqlMode global(*Direct, mode);
+        TSQLConnection c(nullptr, QStringLiteral("ModeTest"));
+        Installer::ConfigureServerConnection(c, Server);
+        c.Open();
+        {
+            TSQLQuery q(nullptr, &c);
+            q.SQL << QStringLiteral("SELECT @@SESSION.sql_mode AS m");
+            q.Open();
+            QStringList got = q.FieldByName(QStringLiteral("m")).AsString().split(QLatin1Char(','));
+            QStringList wanted = SessionSqlMode.split(QLatin1Char(','));
+            got.sort();
+            wanted.sort();
+            EXPECT_EQ(got, wanted);
+        }
+        EXPECT_THROW(c.Execute(QStringLiteral("SELECT 1; SELECT 2")), EDatabaseError);
+        c.Execute(QStringLiteral("USE %1").arg(QuoteIdentifier(YearDb)));
+        c.Execute(QStringLiteral("CREATE TEMPORARY TABLE valeurs (n INT, v TEXT)"));
+        for (int i = 0; i < values.size(); ++i) {
+            const QString& v = values[i];
+            SCOPED_TRACE(i);
+            TSQLQuery bound(nullptr, &c);
+            bound.SQL << QStringLiteral("INSERT INTO valeurs (n, v) VALUES (:n, :v)");
+            bound.Bind(QStringLiteral("n"), 2 * i).Bind(QStringLiteral("v"), v);
+            bound.ExecSQL();
+            c.Execute(QStringLiteral("INSERT INTO valeurs (n, v) VALUES (%1, %2)").arg(2 * i + 1).arg(QuotedStr(v)));
+            TSQLQuery back(nullptr, &c);
+            back.SQL << QStringLiteral("SELECT n, v, CHAR_LENGTH(v) AS longueur FROM valeurs WHERE v = :v ORDER BY n");
+            back.Bind(QStringLiteral("v"), v);
+            back.Open();
+            ASSERT_EQ(back.RecordCount(), 2);
+            for (back.First(); !back.Eof(); back.Next()) {
+                EXPECT_EQ(back.FieldByName(QStringLiteral("v")).AsString(), v);
+                EXPECT_EQ(back.FieldByName(QStringLiteral("longueur")).AsInteger(), v.size());
+            }
+        }
+        EXPECT_EQ(c.Run(QStringLiteral("SELECT * FROM valeurs")).size(), 2 * values.size());
+    }
+}
+
+TEST_F(ServerModeTest, StatementsThatWouldCommitAreRefusedInsideATransaction)
+{
+    Direct->Execute(QStringLiteral("CREATE TABLE t_tx (a INT)"));
+    TSQLConnection& c = *Direct;
+    c.StartTransaction();
+    c.Execute(QStringLiteral("INSERT INTO t_tx VALUES (1)"));
+    for (const char* sql : {"GRANT SELECT ON t_tx TO 'duruzi'@'localhost'", "REVOKE SELECT ON t_tx FROM 'duruzi'@'localhost'",
+                            "LOCK TABLES t_tx WRITE", "UNLOCK TABLES", "SET autocommit = 1", "set @@autocommit = 1",
+                            "SET SESSION autocommit = 0", "BEGIN", "START TRANSACTION", "ANALYZE TABLE t_tx",
+                            "OPTIMIZE TABLE t_tx", "COMMIT", "/* x */ begin work", "CREATE TABLE t2 (a INT)"}) {
+        SCOPED_TRACE(sql);
+        EXPECT_THROW(c.Execute(QString::fromLatin1(sql)), EDatabaseError);
+        EXPECT_TRUE(c.InTransaction());
+    }
+    EXPECT_FALSE(CommitsImplicitly(QStringLiteral("SET @a = 'autocommit'")));
+    EXPECT_TRUE(CommitsImplicitly(QStringLiteral("SET @@session.autocommit = 1")));
+    EXPECT_FALSE(CommitsImplicitly(QStringLiteral("SELECT 'BEGIN'")));
+    EXPECT_FALSE(CommitsImplicitly(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED")));
+    c.Rollback();
+    EXPECT_EQ(Count(QStringLiteral("t_tx")), 0);  // nothing was committed behind the transaction's back
 }

@@ -25,14 +25,14 @@ INSERT INTO section (id, code, libelle, id_langue) VALUES (1, 'ESG', 'Enseigneme
 INSERT INTO niveau (code, nom, ordre, id_section, examen, ex_req_pro) VALUES
   ('6E', 'Sixième', 1, 1, NULL, '0'), ('5E', 'Cinquième', 2, 1, 0, '1'), ('3E', 'Troisième', 3, 1, 1, ''),
   ('F1', 'Form 1', 1, 2, NULL, '0'), ('F2', 'Form 2', 2, 2, 3, '1'), ('F''3', 'Form 3', 3, 2, 99, '0'),
-  ('F\\4', 'Form 4', 4, 2, 2, '0');
+  ('F\4', 'Form 4', 4, 2, 2, '0');
 INSERT INTO salle (id, nom, description, capacite) VALUES (1, 'Salle B', 'Etage', 40), (2, 'Salle A', 'Rez', 30);
 INSERT INTO classe (code, lib, niv, id_langue, serie, id_salle, min_coefficient, prof_titulaire, effectif) VALUES
   ('6A', 'Sixième A', '6E', 1, NULL, 1, 8.5, 'P1', 30),
   ('6B', 'Sixième B', '6E', 1, 99, 77, NULL, 'P2', 25),
   ('5''A', 'Cinquième A', '5E', 1, 1, NULL, NULL, NULL, 0),
   ('F1A', 'Form 1 A', 'F1', 2, 2, 2, NULL, 'P1', 12),
-  ('F\\4', 'Form 4 bis', 'F\\4', 2, NULL, NULL, NULL, NULL, 0),
+  ('F\4', 'Form 4 bis', 'F\4', 2, NULL, NULL, NULL, NULL, 0),
   ('X', 'Sans niveau', 'ZZ', 1, NULL, NULL, NULL, NULL, 0),
   ('Y', 'Sans langue', '6E', 9, NULL, NULL, NULL, NULL, 0);
 INSERT INTO grade (id, code, intitule, volume_horaire_hebdomadaire) VALUES
@@ -59,7 +59,7 @@ INSERT INTO subject_registration (id_classe_matiere, id_exam_session) VALUES (1,
 INSERT INTO config_nb_devoir_seq (id, classe, matiere, `sequence`) VALUES
   (1, '6A', 'MATH', '1'), (2, '6A', 'FR', '1'), (3, '6A', 'MATH', '2'), (4, '6A', 'M''X', '2');
 INSERT INTO proportion_devoirs (id, intitule, proportion, idconfig) VALUES
-  (1, 'Devoir 1', 50, 1), (2, 'Devoir 2', 50, 1), (3, 'Devoir 1', 50, 2), (4, 'Interro', 100, 3), (5, 'O''Brien \\ 1', 100, 4);
+  (1, 'Devoir 1', 50, 1), (2, 'Devoir 2', 50, 1), (3, 'Devoir 1', 50, 2), (4, 'Interro', 100, 3), (5, 'O''Brien \ 1', 100, 4);
 INSERT INTO competences (id_classe_matiere, typesession, session, lib_competence) VALUES
   (1, '0', '2', 'Calculer'), (1, '1', '2', 'Raisonner'), (5, '0', '2''', 'Chanter');
 INSERT INTO appreciations (code, libelle, id_langue, inf, sup, inc_sup) VALUES
@@ -69,7 +69,7 @@ INSERT INTO cotes (cote, id_langue, inf, sup, inc_sup) VALUES
   ('D', 1, 0, 10, '0'), ('A', 1, 10, 20, '1'), ('F', 2, 0, 12, '0'), ('A+', 2, 12, 20, '1');
 INSERT INTO utilisateur (login, pass, etat, nom, is_enseignant) VALUES
   ('admin', SHA1('x'), '1', 'Administrateur', '0'), ('zed', NULL, '0', 'Albert', '0'),
-  ('o''k\\', NULL, '1', 'Bernard', '1');
+  ('o''k\', NULL, '1', 'Bernard', '1');
 )SQL"));
     }
     void TearDown() override

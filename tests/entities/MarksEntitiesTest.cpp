@@ -180,7 +180,7 @@ TEST_F(EntityTest, GradingScaleFinders)
     EXPECT_EQ(byId->GetLibelle(), QStringLiteral("Weak"));
     EXPECT_FALSE(Own<TCAppreciation>(TCAppreciation::FindById(999, Year)));
 
-    Exec(QStringLiteral("INSERT INTO cotes (cote, id_langue, inf, sup, inc_sup) VALUES ('B\\\\''', 1, 12, 14, '0')"));
+    Exec(QStringLiteral("INSERT INTO cotes (cote, id_langue, inf, sup, inc_sup) VALUES ('B\\''', 1, 12, 14, '0')"));
     Own<TCCote> odd(TCCote::FindByCoteAndLangue(QStringLiteral("B\\'"), QStringLiteral("FR"), Year));
     ASSERT_TRUE(odd);
     EXPECT_EQ(odd->GetInf(), 12.0);

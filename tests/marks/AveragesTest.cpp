@@ -177,12 +177,34 @@ TEST_F(Averages, MethodChoiceFollowsTheSchoolYear)
     EXPECT_EQ(m, METHODE_MOYENNE_PAR_PERIODE);
     GetMethodeCalculMoyenne("2019/2020", "REPORT_TERM_AVERAGE_COMPUTE_METHOD", m);
     EXPECT_EQ(m, METHODE_NOTE_TRIM_COEF);
-    SetParam("REPORT_TERM_AVERAGE_COMPUTE_METHOD", "Somme(Note_Ann*Coef)/Somme(Coef)");
+    // A trailing blank is no other method.
+    SetParam("REPORT_TERM_AVERAGE_COMPUTE_METHOD", " Somme(Note_Trim*Coef)/Somme(Coef)  ");
     GetMethodeCalculMoyenne(Year, "REPORT_TERM_AVERAGE_COMPUTE_METHOD", m);
-    EXPECT_EQ(m, METHODE_MOYENNE_PAR_PERIODE) << "a method the key does not offer";
+    EXPECT_EQ(m, METHODE_NOTE_TRIM_COEF);
+    // A method the key does not offer stops the computation with a message naming key and value.
+    SetParam("REPORT_TERM_AVERAGE_COMPUTE_METHOD", "Somme(Note_Ann*Coef)/Somme(Coef)");
+    try {
+        GetMethodeCalculMoyenne(Year, "REPORT_TERM_AVERAGE_COMPUTE_METHOD", m);
+        ADD_FAILURE() << "an unknown method was accepted";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, QStringLiteral("Le paramètre REPORT_TERM_AVERAGE_COMPUTE_METHOD a une valeur inconnue : "
+                                            "« Somme(Note_Ann*Coef)/Somme(Coef) ». Calcul interrompu."));
+    }
     Exec("DELETE FROM parametres WHERE nom = 'REPORT_ANNUAL_AVERAGE_COMPUTE_METHOD'");
     GetMethodeCalculMoyenne(Year, "REPORT_ANNUAL_AVERAGE_COMPUTE_METHOD", m);
     EXPECT_EQ(m, METHODE_MOYENNE_PAR_PERIODE);
+}
+
+// The term-mark method and the minimum of ranked sequences are read without their blanks; an
+// unreadable minimum stops the computation.
+TEST_F(Averages, MethodParametersAreTrimmed)
+{
+    SetParam("REPORT_TERM_MARK_COMPUTE_METHOD", "MOY_EVAL ");
+    EXPECT_EQ(MethodeNoteTrimestrielle(Year), METHODE_NOTE_TRIM_EVALUATIONS);
+    SetParam("REPORT_MIN_SESSION_TO_BE_CLASSIFIED", " 5 ");
+    EXPECT_EQ(NbMinSessions(Year), 5);
+    SetParam("REPORT_MIN_SESSION_TO_BE_CLASSIFIED", "cinq");
+    EXPECT_THROW(NbMinSessions(Year), Exception);
 }
 
 TEST_F(Averages, ClassFailuresAreListedPerStudent)

@@ -132,6 +132,32 @@ TEST_F(SequenceMarks, CompletenessCheckReportsMissingSubjectsAndStudentsExactly)
     EXPECT_EQ(messages.size(), 2);
 }
 
+// Completeness is counted per attending student and assignment: an excluded student's marks hide
+// nobody, and one mark of two is not complete.
+TEST_F(SequenceMarks, CompletenessCountsEachStudentsMarks)
+{
+    AddClass("6C", "NULL");
+    AddSubject("6C", "MATH", 2);
+    AddStudent("CCA", "6C");
+    AddStudent("CCB", "6C");
+    AddStudent("CCX", "6C", "1");  // excluded
+    const QStringList devoirs = AddSetup("6C", "MATH", "1", {{"Devoir 1", 50}, {"Devoir 2", 50}});
+    Mark("CCA", devoirs[0], 12);
+    Mark("CCA", devoirs[1], 14);
+    Mark("CCB", devoirs[0], 9);
+    Mark("CCX", devoirs[1], 10);
+    QStringList messages;
+    EXPECT_FALSE(ToutesLesNotesSontSaisies("1", "6C", &messages, false));
+    EXPECT_EQ(messages, QStringList{"NomCCB PrenomCCB, Classe de : 6C, Séquence 1, Note de : Libellé MATH non saisie"});
+
+    AddStudent("CCC", "6C");  // no mark at all, while the excluded student has two
+    Mark("CCX", devoirs[0], 10);
+    Mark("CCB", devoirs[1], 11);
+    messages.clear();
+    EXPECT_FALSE(ToutesLesNotesSontSaisies("1", "6C", &messages, false));
+    EXPECT_EQ(messages, QStringList{"NomCCC PrenomCCC, Classe de : 6C, Séquence 1, Note de : Libellé MATH non saisie"});
+}
+
 TEST_F(SequenceMarks, ClassComputationFailureRollsBackAndNamesTheStudentsOfTheSubject)
 {
     ComputeSequence("1");

@@ -107,6 +107,21 @@ TEST_F(TermMarks, ViewFiltersBySubjectAndTeacher)
     }
 }
 
+// A view made for another school year than the connection's is dropped from that year's database:
+// none of the user's term views is left behind on the server.
+TEST_F(TermMarks, ViewOfAnotherYearIsDroppedWhereItWasMade)
+{
+    const QString earlier = AddYear(-1);
+    const QString view = NomVueNotesTrimestrielles(Session().Login);
+    CreateViewNotesTrimestrielles(earlier, "0", "6A", "", "", Session().Login);
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM information_schema.views WHERE table_name = '%1' "
+                                         "AND table_schema IN ('%2', '%3')")
+                              .arg(view, YearDatabaseName(earlier), YearDb);
+    EXPECT_EQ(Scalar(count).toInt(), 1);
+    DropViewNotesTrimestrielles(Session().Login, earlier);
+    EXPECT_EQ(Scalar(count).toInt(), 0);
+}
+
 TEST_F(TermMarks, WrongTermIndexIsRefused)
 {
     for (const QString& index : {QStringLiteral("3"), QString(), QStringLiteral("   ")}) {

@@ -1,4 +1,4 @@
-// PDF work folder and merge of a batch.
+// PDF batches: their own work folder, the merge of the documents in print order.
 
 #include "DbTest.h"
 #include "PdfMerge.h"
@@ -9,6 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -35,67 +38,73 @@ protected:
         rep->AddBand(rbTitle, QStringLiteral("TitleBand1"), 20)->AddLabel(QStringLiteral("Mot"), 0, 0, 100, 8, word);
         return rep;
     }
-    static void Export(const QString& folder, const QString& file, const QString& word)
-    {
-        ExportReportToPDF(folder, file, OnePage(word).get());
-    }
-    QStringList Files(const QString& folder) const { return QDir(GetTempFolder(folder)).entryList(QDir::Files, QDir::Name); }
+    static void Export(TPdfBatch& batch, const QString& file, const QString& word) { batch.Export(file, OnePage(word).get()); }
+    static QStringList Files(const QString& folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+    QStringList TempEntries() const { return QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
 };
 
 } // namespace
 
-TEST_F(PdfUtils, WorkFolderNamesStayInsideTheTemporaryFolder)
+// Each batch makes a folder of its own, owner-only, inside the temporary folder, whatever its name;
+// two batches of one name never share a folder, and a folder left by another batch is not reused.
+TEST_F(PdfUtils, EachBatchHasItsOwnPrivateFolder)
 {
     EXPECT_EQ(TempDirectory(), tmp.path() + QLatin1Char('/'));
-    const struct { const char* name; const char* folder; } cases[] = {
-        {"Bulletins_6eA_T1", "Bulletins_6eA_T1"},
-        {"Relevés 6e/A: Eval*1?", "Relevés 6e_A_ Eval_1_"},
-        {"..", "_"},
-        {"../../etc", ".._.._etc"},
-        {"", "_"},
+    const struct { const char* name; const char* prefix; } cases[] = {
+        {"Bulletins_6eA_T1", "Bulletins_6eA_T1-"},
+        {"Relevés 6e/A: Eval*1?", "Relevés 6e_A_ Eval_1_-"},
+        {"..", "_-"},
+        {"../../etc", ".._.._etc-"},
+        {"", "_-"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(GetTempFolder(QString::fromUtf8(c.name)), tmp.path() + QLatin1Char('/') + QString::fromUtf8(c.folder)) << c.name;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPdfBatch batch(QString::fromUtf8(c.name));
+        const QFileInfo info(batch.Folder());
+        EXPECT_EQ(info.absolutePath(), QFileInfo(tmp.path()).absoluteFilePath());
+        EXPECT_TRUE(info.fileName().startsWith(QString::fromUtf8(c.prefix))) << info.fileName().toStdString();
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(batch.Folder()).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+    }
+    EXPECT_TRUE(TempEntries().isEmpty());  // batches given up remove their folders
+
+    // A folder of the old fixed name, left with a document, is neither reused nor merged.
+    QDir(tmp.path()).mkdir(QStringLiteral("Bulletins"));
+    QFile old(tmp.path() + QStringLiteral("/Bulletins/000001_OLD.pdf"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    TPdfBatch a(QStringLiteral("Bulletins")), b(QStringLiteral("Bulletins"));
+    EXPECT_NE(a.Folder(), b.Folder());
+    EXPECT_NE(a.Folder(), tmp.path() + QStringLiteral("/Bulletins"));
+    EXPECT_TRUE(Files(a.Folder()).isEmpty());
 }
 
-TEST_F(PdfUtils, MergeTakesTheFilesInNameOrder)
+// The documents are merged in the order the batch exported them, whatever their names, and the
+// folder is removed after the merge.
+TEST_F(PdfUtils, MergeFollowsTheExportOrderThenRemovesTheFolder)
 {
-    const QString folder = QStringLiteral("Bulletins_6eA_1");
-    ASSERT_TRUE(CreateTempFolder(folder));
-    // Exported out of order; "%.6d" names sort in print order (10 after 2).
-    Export(folder, QStringLiteral("000010_C300"), QStringLiteral("Charlie"));
-    Export(folder, QStringLiteral("000001_A100"), QStringLiteral("Alpha"));
-    Export(folder, QStringLiteral("000002_B200"), QStringLiteral("Bravo"));
-    EXPECT_EQ(Files(folder), (QStringList{QStringLiteral("000001_A100.pdf"), QStringLiteral("000002_B200.pdf"),
-                                          QStringLiteral("000010_C300.pdf")}));
+    QString folder;
     const QString merged = out.filePath(QStringLiteral("classe.pdf"));
-    MergePDFFiles(folder, merged);
+    {
+        TPdfBatch batch(QStringLiteral("Bulletins_6eA_1"));
+        folder = batch.Folder();
+        Export(batch, QStringLiteral("Zoe"), QStringLiteral("Alpha"));
+        Export(batch, QStringLiteral("Bruno"), QStringLiteral("Bravo"));
+        Export(batch, QStringLiteral("10_Charlie"), QStringLiteral("Charlie"));
+        // A stray file dropped in the folder is not part of the batch.
+        QFile stray(folder + QStringLiteral("/000000_intrus.pdf"));
+        ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+        stray.write("%PDF-1.4\n");
+        stray.close();
+        EXPECT_EQ(batch.Files().size(), 3);
+        batch.Merge(merged);
+        EXPECT_FALSE(QDir(folder).exists());
+    }
     ASSERT_EQ(PdfPageCount(merged), 3);
     const char* order[] = {"Alpha", "Bravo", "Charlie"};
     for (int p = 1; p <= 3; ++p) EXPECT_EQ(PdfPageText(merged, p).trimmed(), QString::fromLatin1(order[p - 1])) << p;
-
-    // A second merge replaces the file.
-    MergePDFFiles(folder, merged);
-    EXPECT_EQ(PdfPageCount(merged), 3);
-    DeleteTempFolder(folder);
-    EXPECT_FALSE(QDir(GetTempFolder(folder)).exists());
-    EXPECT_NO_THROW(DeleteTempFolder(folder));
-}
-
-TEST_F(PdfUtils, BatchWorkFolderStartsEmpty)
-{
-    const QString folder = QStringLiteral("Bulletins_6eA_2");
-    ASSERT_TRUE(CreateTempFolder(folder));
-    Export(folder, QStringLiteral("000001_OLD"), QStringLiteral("Ancien"));
-    QDir(GetTempFolder(folder)).mkdir(QStringLiteral("sous-dossier"));
-    // An interrupted batch left its files; the next batch of the same name starts empty.
-    ASSERT_TRUE(CreateTempFolder(folder));
-    EXPECT_TRUE(QDir(GetTempFolder(folder)).isEmpty());
-    Export(folder, QStringLiteral("000002_NEW"), QStringLiteral("Nouveau"));
-    const QString merged = out.filePath(QStringLiteral("classe.pdf"));
-    MergePDFFiles(folder, merged);
-    ASSERT_EQ(PdfPageCount(merged), 1);
-    EXPECT_EQ(PdfPageText(merged, 1).trimmed(), QStringLiteral("Nouveau"));
+    EXPECT_TRUE(TempEntries().isEmpty());
 }
 
 TEST_F(PdfUtils, FailedMergeRaisesAnErrorAndKeepsTheFiles)
@@ -116,64 +125,62 @@ TEST_F(PdfUtils, FailedMergeRaisesAnErrorAndKeepsTheFiles)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString folder = QStringLiteral("Lot_%1").arg(QString::fromLatin1(c.name).replace(u' ', u'_'));
-        ASSERT_TRUE(CreateTempFolder(folder));
-        if (!c.empty) {
-            Export(folder, QStringLiteral("000001_A"), QStringLiteral("Alpha"));
-            Export(folder, QStringLiteral("000003_C"), QStringLiteral("Charlie"));
-        }
-        if (c.corrupt) {
-            QFile f(GetTempFolder(folder) + QStringLiteral("/000002_B.pdf"));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("%PDF-1.4\ncoupé en plein milieu");
-        }
-        const QStringList before = Files(folder);
+        QString folder;
+        QStringList before;
         const QString output = out.filePath(QString::fromLatin1(c.output));
-        try {
-            MergePDFFiles(folder, output);
-            ADD_FAILURE() << "no error";
-        } catch (const Exception& e) {
-            EXPECT_TRUE(e.Message.contains(QString::fromUtf8(c.reason))) << e.Message.toStdString();
+        {
+            TPdfBatch batch(QStringLiteral("Lot"));
+            folder = batch.Folder();
+            if (!c.empty) {
+                Export(batch, QStringLiteral("000001_A"), QStringLiteral("Alpha"));
+                Export(batch, QStringLiteral("000002_B"), QStringLiteral("Bravo"));
+            }
+            if (c.corrupt) {
+                QFile f(folder + QStringLiteral("/000002_B.pdf"));
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write("%PDF-1.4\ncoupé en plein milieu");
+            }
+            before = Files(folder);
+            try {
+                batch.Merge(output);
+                ADD_FAILURE() << "no error";
+            } catch (const Exception& e) {
+                EXPECT_TRUE(e.Message.contains(QString::fromUtf8(c.reason))) << e.Message.toStdString();
+            }
         }
-        EXPECT_EQ(Files(folder), before);  // the work folder keeps the exported documents
+        if (!c.empty) EXPECT_EQ(Files(folder), before);  // the work folder keeps the exported documents
         EXPECT_FALSE(QFile::exists(output));
+        QDir(folder).removeRecursively();
     }
 }
 
-TEST_F(PdfUtils, FolderThatCannotBeWrittenGivesAFrenchError)
+TEST_F(PdfUtils, ExportFailuresGiveAFrenchError)
 {
-    const QString folder = QStringLiteral("Bloque");
-    QFile blocker(GetTempFolder(folder));  // a file where the folder should be
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    EXPECT_FALSE(CreateTempFolder(folder));
-    try {
-        Export(folder, QStringLiteral("000001_A"), QStringLiteral("Alpha"));
-        ADD_FAILURE() << "no error";
-    } catch (const Exception& e) {
-        EXPECT_TRUE(e.Message.startsWith(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"))) << e.Message.toStdString();
-        EXPECT_TRUE(e.Message.contains(QStringLiteral("Impossible d'écrire le fichier"))) << e.Message.toStdString();
+    TPdfBatch batch(QStringLiteral("Bloque"));
+    QDir(batch.Folder()).mkdir(QStringLiteral("000001_A.pdf"));  // a folder where the file should be
+    for (TQuickRep* rep : {OnePage(QStringLiteral("Alpha")).release(), static_cast<TQuickRep*>(nullptr)}) {
+        std::unique_ptr<TQuickRep> owned(rep);
+        try {
+            batch.Export(QStringLiteral("000001_A"), rep);
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message.startsWith(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"))) << e.Message.toStdString();
+        }
     }
-    try {
-        ExportReportToPDF(QStringLiteral("Autre"), QStringLiteral("000001_A"), nullptr);
-        ADD_FAILURE() << "no error";
-    } catch (const Exception& e) {
-        EXPECT_TRUE(e.Message.startsWith(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n")));
-    }
+    EXPECT_TRUE(batch.Files().isEmpty());
 }
 
 TEST_F(PdfUtils, MergeChecksEveryPageArrives)
 {
     // Multi-page documents count page by page.
-    const QString folder = QStringLiteral("Certificats");
-    ASSERT_TRUE(CreateTempFolder(folder));
+    TPdfBatch batch(QStringLiteral("Certificats"));
     TClientDataSet data;
     FillSubjects(data, SubjectFixture());
     SequenceCard card(&data);
-    ExportReportToPDF(folder, QStringLiteral("000001_A"), card.Rep.get());
-    Export(folder, QStringLiteral("000002_B"), QStringLiteral("Bravo"));
+    batch.Export(QStringLiteral("000001_A"), card.Rep.get());
+    Export(batch, QStringLiteral("000002_B"), QStringLiteral("Bravo"));
     const QString merged = out.filePath(QStringLiteral("lot.pdf"));
-    MergePDFFiles(folder, merged);
+    batch.Merge(merged);
     EXPECT_EQ(PdfPageCount(merged), 3);
     EXPECT_EQ(PdfPageText(merged, 3).trimmed(), QStringLiteral("Bravo"));
     EXPECT_THROW(PdfPageCount(out.filePath(QStringLiteral("absent.pdf"))), Exception);

@@ -99,7 +99,7 @@ TEST_F(ModuleSettingsTest, AFailedSaveLeavesNoRowBehind)
     form.ButtonEnregistrerClick();
     ASSERT_EQ(DialogTest::Texts().size(), 1);
     EXPECT_TRUE(DialogTest::Texts()[0].startsWith(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n")));
-    EXPECT_TRUE(DialogTest::Texts()[0].contains(QStringLiteral("mise à jour refusée")));
+    EXPECT_TRUE(DialogTest::Texts()[0].contains(QStringLiteral("mise à jour refusée"))) << DialogTest::Texts()[0].toStdString();
     EXPECT_EQ(Count(QStringLiteral("configuration")), 0);  // the row made for the update is rolled back
     EXPECT_NE(form.result(), int(QDialog::Accepted));
 }

@@ -312,3 +312,83 @@ TEST_F(WizardTest, AFailureInTheCentralDatabaseKeepsTheActiveYearAndASecondPress
     EXPECT_EQ(Droits(QStringLiteral("admin")).size(), 8);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT nom_fr FROM configuration")).toString(), QStringLiteral("Lycée d'Akwa"));
 }
+
+// The second step failed and the program was left: the next run of the wizard finds the school and
+// its administrator recorded, goes to the finish page and registers the year alone.
+TEST_F(WizardTest, ARunStoppedAfterTheYearDatabaseIsFinishedByTheNextRun)
+{
+    Exec(QStringLiteral("CREATE TRIGGER %1.refus_annee BEFORE INSERT ON %1.annee_scolaire FOR EACH ROW "
+                        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'insertion refusée'")
+             .arg(CentralDb));
+    {
+        TAssistantConfig first;
+        Parcourir(first, Year);
+        ASSERT_FALSE(first.OK);
+    }
+    Exec(QStringLiteral("DROP TRIGGER %1.refus_annee").arg(CentralDb));
+    EXPECT_EQ(Count(QStringLiteral("configuration")), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM %1.annee_scolaire").arg(CentralDb)).toInt(), 0);
+
+    DialogTest::Reset();
+    TAssistantConfig next;
+    next.BitBtn4Click();
+    next.AnneeScolaireEdit->setText(Year);
+    next.BitBtn4Click();
+    EXPECT_EQ(next.Etape, 4);  // nothing to type again
+    next.BitBtn4Click();
+    EXPECT_TRUE(next.OK) << DialogTest::Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("SELECT code, active, nom_etablissement FROM %1.annee_scolaire").arg(CentralDb)),
+              QList<QVariantList>({{Year, QStringLiteral("1"), QStringLiteral("Lycée d'Akwa")}}));
+    EXPECT_EQ(Count(QStringLiteral("configuration")), 1);
+    EXPECT_EQ(Count(QStringLiteral("utilisateur")), 1);
+    EXPECT_EQ(Droits(QStringLiteral("admin")).size(), 8);
+}
+
+// The other side: the year is registered but its database was never configured (the first step
+// failed, or the year was registered first). The start-up opens the wizard, which records the
+// school and the administrator and leaves the registered year as it is; then the login works.
+TEST_F(WizardTest, AYearRegisteredWithoutItsConfigurationReopensTheWizardAtStartUp)
+{
+    Installer::AddSchoolYear(*Direct, CentralDb, Year, true, QStringLiteral("Lycée"));
+    // First run: the account insert fails (the login is taken) and nothing of the step stays.
+    Exec(QStringLiteral("INSERT INTO utilisateur(login, pass, etat, nom) VALUES('admin', NULL, '0', 'Ancien')"));
+    {
+        TAssistantConfig first;
+        Parcourir(first, Year);
+        ASSERT_FALSE(first.OK);
+    }
+    EXPECT_EQ(Count(QStringLiteral("configuration")), 0);
+    Exec(QStringLiteral("DELETE FROM utilisateur"));
+
+    QTemporaryDir settings;
+    Installer::WriteSettingsFile(settings.path(), Server, CentralDb);
+    qputenv("TALVEN_SYSTEM_DIR", settings.path().toLocal8Bit());
+    ResetSession();
+    Accueil = new TAccueil();
+    Password = new TPassword(Accueil);
+    int ouvertures = 0;
+    DialogTest::Reset();
+    DialogTest::OnForm(QStringLiteral("TAssistantConfig"), [&](QDialog* d) {
+        ++ouvertures;
+        auto* w = static_cast<TAssistantConfig*>(d);
+        EXPECT_EQ(w->AnneeScolaireEdit->text(), Year);
+        Parcourir(*w, Year, QStringLiteral("proviseur"), QStringLiteral("secret"));
+        return w->OK ? int(mrOk) : int(mrCancel);
+    });
+    Password->Timer1Timer();
+    EXPECT_EQ(ouvertures, 1);
+    EXPECT_EQ(ApplicationTest::TerminateRequests(), 0);
+    EXPECT_EQ(Count(QStringLiteral("configuration")), 1);
+    EXPECT_EQ(Droits(QStringLiteral("proviseur")).size(), 8);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM %1.annee_scolaire").arg(CentralDb)).toInt(), 1);
+    EXPECT_TRUE(Password->isVisible());
+    Password->EditLogin->setText(QStringLiteral("proviseur"));
+    Password->Edit2->setText(QStringLiteral("secret"));
+    Password->BitBtn1Click();
+    EXPECT_EQ(Session().Login, QStringLiteral("proviseur"));
+
+    delete Accueil;
+    Accueil = nullptr;
+    Password = nullptr;
+    qunsetenv("TALVEN_SYSTEM_DIR");
+}

@@ -319,6 +319,66 @@ TEST_F(LoginTest, HostileInputsNeverLogIn)
     EXPECT_EQ(Session().Name, QStringLiteral("Nom de o'br\\ien"));
 }
 
+// The same hostile logins on a server whose own mode takes backslashes literally: the program's
+// sessions set their mode and bind the values, so nothing logs in and no table is touched.
+TEST_F(LoginTest, HostileInputsNeverLogInWhateverTheServerMode)
+{
+    const QStringList modes{QString(), QStringLiteral("NO_BACKSLASH_ESCAPES"),
+                            QStringLiteral("ANSI_QUOTES,NO_BACKSLASH_ESCAPES,PIPES_AS_CONCAT")};
+    const std::vector<std::pair<QString, QString>> inputs = {
+        {QStringLiteral("' OR 1=1 -- "), QStringLiteral("x")},
+        {QStringLiteral("'; DROP TABLE utilisateur; -- "), QStringLiteral("x")},
+        {QStringLiteral("x\\' OR 1=1 -- "), QStringLiteral("x")},
+        {QStringLiteral("admin"), QStringLiteral("\\' OR 1=1 -- ")},
+        {QStringLiteral("adm\0in"), QStringLiteral("sec\nret\x1a")},
+    };
+    for (const QString& mode : modes) {
+        SCOPED_TRACE(mode.toStdString());
+        GlobalSqlMode global(*Direct, mode);
+        TQDataModule->TQSQLConnection->Close();  // the next session starts in the server's mode
+        TQDataModule->TQTarquelinSQLConnection->Close();
+        for (const auto& [login, pass] : inputs) {
+            SCOPED_TRACE(login.toStdString());
+            Password->hide();
+            Password->show();
+            Login(login, pass);
+            EXPECT_FALSE(LoggedIn());
+            EXPECT_TRUE(Session().Login.isEmpty());
+            EXPECT_TRUE(Session().Droits.isEmpty());
+        }
+        EXPECT_EQ(Count(QStringLiteral("utilisateur")), 1);
+        EXPECT_EQ(Count(QStringLiteral("droits")), 8);
+    }
+    EXPECT_EQ(Journal().size(), qsizetype(modes.size() * inputs.size()));
+}
+
+// The login typed differs from the account's in case and trailing blanks: the session keeps the
+// account's own login, journal rows name it, and a logout forgets every field of the user.
+TEST_F(LoginTest, SessionKeepsTheAccountsOwnLoginAndLogoutForgetsTheUser)
+{
+    Login(QStringLiteral("ADMIN  "), QStringLiteral("secret"));
+    ASSERT_TRUE(LoggedIn());
+    EXPECT_EQ(Session().Login, QStringLiteral("admin"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT utilisateur) FROM journal")).toString(),
+              QStringLiteral("admin"));
+    EXPECT_TRUE(Session().CanEditArchive);
+    EXPECT_FALSE(Session().Droits.isEmpty());
+
+    DialogTest::Answer(mrYes);
+    Accueil->FichierDeconnexionMenuItemClick();
+    EXPECT_TRUE(Session().Login.isEmpty());
+    EXPECT_TRUE(Session().Pass.isEmpty());
+    EXPECT_TRUE(Session().Name.isEmpty());
+    EXPECT_TRUE(Session().Droits.isEmpty());
+    EXPECT_FALSE(Session().CanEditArchive);
+    EXPECT_EQ(Session().Annee, Year);  // the next login is on the same year
+
+    // A wrong password changes nothing of the session: no login, no write right.
+    Login(QStringLiteral("admin"), QStringLiteral("wrong"));
+    EXPECT_TRUE(Session().Login.isEmpty());
+    EXPECT_FALSE(Session().CanEditArchive);
+}
+
 TEST_F(LoginTest, AccentedPasswordMatchesTheStoredHash)
 {
     AddUser(QStringLiteral("élodie"), QStringLiteral("Été-à-Noël"));

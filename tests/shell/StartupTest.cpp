@@ -15,6 +15,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        Exec(QStringLiteral("INSERT INTO configuration(nom_fr) VALUES('Lycée de test')"));  // a configured year
         ASSERT_TRUE(settings.isValid());
         qputenv("TALVEN_SYSTEM_DIR", settings.path().toLocal8Bit());
         Accueil = new TAccueil();
@@ -69,6 +70,7 @@ TEST_F(StartupTest, ListIsAlphabeticalWhateverTheActiveYear)
 {
     const QString next = AddYear(1, false);
     Exec(QStringLiteral("UPDATE %1.annee_scolaire SET active = IF(code = '%2', '1', '0')").arg(CentralDb, next));
+    Exec(QStringLiteral("INSERT INTO %1.configuration(nom_fr) VALUES('Lycée de test')").arg(YearDatabaseName(next)));
     WriteSettings(Server, CentralDb);
     EXPECT_FALSE(Start());
     EXPECT_EQ(Password->ComboBoxAnnees->itemText(0), Year);

@@ -74,11 +74,11 @@ TEST_F(StudentTest, FeeSumsAndGoodStanding)
     Exec(QString::fromUtf8(R"SQL(
 INSERT INTO tranche_eleve (id, id_tranche, mat_eleve, montant, etat) VALUES
   (10, 1, 'E1', 10000, 'V'), (11, 2, 'E1', 25000, 'V'), (12, 3, 'E1', 25000, 'N'),
-  (20, 1, 'E2', 10000, 'V'), (30, 1, 'E''4\\', 10000, 'V');
-INSERT INTO recu (numero, mat_eleve, etat) VALUES ('R1', 'E1', 'V'), ('R2', 'E1', 'A'), ('R3', 'E2', 'V'), ('R4', 'E''4\\', 'V');
+  (20, 1, 'E2', 10000, 'V'), (30, 1, 'E''4\', 10000, 'V');
+INSERT INTO recu (numero, mat_eleve, etat) VALUES ('R1', 'E1', 'V'), ('R2', 'E1', 'A'), ('R3', 'E2', 'V'), ('R4', 'E''4\', 'V');
 INSERT INTO versement (montant, id_tranche_eleve, numero_recu) VALUES
   (20000, 10, 'R1'), (10000, 11, 'R2'), (15000, 20, 'R3'), (4000, 30, 'R4');
-INSERT INTO reduction_frais (montant, mat_eleve) VALUES (5000, 'E1'), (6000, 'E''4\\');
+INSERT INTO reduction_frais (montant, mat_eleve) VALUES (5000, 'E1'), (6000, 'E''4\');
 )SQL"));
     struct Case {
         QString mat;
@@ -138,8 +138,11 @@ TEST_F(StudentTest, PhotoAndSeriesBelongToTheStudent)
         red.save(&buffer, "BMP");
     }
     TSQLQuery q(nullptr, TQDataModule->TQSQLConnection);
-    q.SQL << QStringLiteral("SELECT :photo AS photo");
+    TQDataModule->TQSQLConnection->Execute(QStringLiteral("CREATE TEMPORARY TABLE photo_lue (photo LONGBLOB)"));
+    q.SQL << QStringLiteral("INSERT INTO photo_lue (photo) VALUES (:photo)");
     q.Bind(QStringLiteral("photo"), bmp);
+    q.ExecSQL();
+    q.SQL = QStringList{QStringLiteral("SELECT photo FROM photo_lue")};
     q.Open();
     q.First();
     TCEleve withPhoto(&p, QStringLiteral("N9"), QString(), QString(), QString(), QStringLiteral("6A"), QStringLiteral("F"),

@@ -2,7 +2,10 @@
 
 #include "StudentFixture.h"
 #include "UniteCFrais.h"
+#include "UniteCParamMatricule.h"
 #include "UniteFraisEleve.h"
+
+#include <memory>
 
 #include <QComboBox>
 
@@ -45,8 +48,8 @@ INSERT INTO tranche (id, id_frais, montant, date_limite_payement) VALUES
 INSERT INTO tranche_eleve (id_tranche, mat_eleve, montant, etat) VALUES
   (1, 'E1', 10000, 'V'), (2, 'E1', 25000, 'N'), (4, 'E1', 5000, 'V'), (6, 'E1', 100, 'V'), (7, 'E1', 200, 'V'),
   (8, 'E1', 300, 'V'), (9, 'E1', 400, 'V'), (10, 'E1', 500, 'V'), (11, 'E1', 600, 'V'), (1, 'E3', 10000, 'V'),
-  (1, 'E''4\\', 10000, 'V'), (6, 'E''4\\', 100, 'V');
-INSERT INTO utilisateur (login, nom) VALUES ('caisse', 'Caissier'), ('o''k\\', 'Autre');
+  (1, 'E''4\', 10000, 'V'), (6, 'E''4\', 100, 'V');
+INSERT INTO utilisateur (login, nom) VALUES ('caisse', 'Caissier'), ('o''k\', 'Autre');
 )SQL"));
     }
     void TearDown() override
@@ -82,7 +85,7 @@ TEST_F(FraisTest, FindersAndListHelpers)
     EXPECT_EQ(all.l->size(), 10);
     // No authorisation at all: every fee; one row for anybody: only the user's own.
     EXPECT_EQ(Liste(TCFrais::FindFraisUtilisateur(QStringLiteral("caisse"), Year)).Labels().size(), 10);
-    Exec(QStringLiteral("INSERT INTO auth_frais (id_frais, login_utilisateur) VALUES (1, 'caisse'), (2, 'caisse'), (5, 'o''k\\\\')"));
+    Exec(QStringLiteral("INSERT INTO auth_frais (id_frais, login_utilisateur) VALUES (1, 'caisse'), (2, 'caisse'), (5, 'o''k\\')"));
     EXPECT_EQ(Liste(TCFrais::FindFraisUtilisateur(QStringLiteral("caisse"), Year)).Labels(),
               QStringList({QStringLiteral("Inscription"), QStringLiteral("Scolarité")}));
     EXPECT_EQ(Liste(TCFrais::FindFraisUtilisateur(QStringLiteral("o'k\\"), Year)).Labels(), QStringList({QStringLiteral("Cantine")}));
@@ -91,7 +94,7 @@ TEST_F(FraisTest, FindersAndListHelpers)
     EXPECT_EQ(Liste(TCFrais::GetFraisToPay(QStringLiteral("caisse"), QStringLiteral("E1"))).Labels(),
               QStringList({QStringLiteral("Inscription")}));
     // A year whose database does not exist: nothing.
-    EXPECT_EQ(TCFrais::FindAll(QStringLiteral("1900/1901")), nullptr);
+    EXPECT_THROW(TCFrais::FindAll(QStringLiteral("1900/1901")), Exception);  // a year without its database
 
     const TCFrais other(7, QStringLiteral("copie"), 0, 0);
     EXPECT_TRUE(TCFrais::IsInList(all.l, &other));
@@ -136,7 +139,7 @@ TEST_F(FraisTest, DropDownLoaders)
     TCFrais::LoadComboBoxByNiveau(&Combo, QStringLiteral("6E"), Year, kOdd, QString(), true);
     EXPECT_EQ(Texts(Combo), QStringList({QStringLiteral("Tout"), QStringLiteral("Cantine"), QStringLiteral("Inscription")}));
     TCFrais::FreeCombobox(&Combo);
-    Exec(QStringLiteral("INSERT INTO auth_frais (id_frais, login_utilisateur) VALUES (1, 'o''k\\\\')"));
+    Exec(QStringLiteral("INSERT INTO auth_frais (id_frais, login_utilisateur) VALUES (1, 'o''k\\')"));
     TCFrais::LoadComboBoxByNiveau(&Combo, QStringLiteral("6E"), Year, kOdd, QStringLiteral("o'k\\"), false);
     EXPECT_EQ(Texts(Combo), QStringList({QStringLiteral("Inscription")}));
     TCFrais::FreeCombobox(&Combo);
@@ -154,4 +157,23 @@ TEST_F(FraisTest, DropDownLoaders)
     EXPECT_EQ(Texts(Combo), QStringList({QString(), QStringLiteral("Non validé"), QStringLiteral("Cantine"), QStringLiteral("Assurance"),
                                          QStringLiteral("Scolarité"), QStringLiteral("APE"), QStringLiteral("Tenue"),
                                          QStringLiteral("Bus"), QStringLiteral("Sport"), QStringLiteral("Informatique")}));
+}
+
+// A database error reaches the caller: no finder answers "nothing" when it could not read.
+TEST_F(FraisTest, FindersRaiseDatabaseErrors)
+{
+    Exec(QStringLiteral("RENAME TABLE frais TO frais_absente"));
+    EXPECT_THROW(TCFrais::FindAll(Year), Exception);
+    EXPECT_THROW(TCFrais::GetFraisToPay(QStringLiteral("caisse"), QStringLiteral("E1")), Exception);
+    EXPECT_THROW(TCFrais::FindFraisUtilisateur(QStringLiteral("caisse"), Year), Exception);
+    EXPECT_THROW(GetListeFraisParEleve(QStringLiteral("E1"), -1), Exception);
+    Exec(QStringLiteral("RENAME TABLE frais_absente TO frais"));
+    std::unique_ptr<QList<TCFrais*>, void (*)(QList<TCFrais*>*)> all(TCFrais::FindAll(Year), &TCFrais::FreeListe);
+    ASSERT_NE(all, nullptr);
+    EXPECT_FALSE(all->isEmpty());
+
+    Exec(QStringLiteral("RENAME TABLE generation_matricule TO generation_absente"));
+    EXPECT_THROW(TCParamMatricule::FindByCodeEntite(QStringLiteral("ECOLE")), Exception);
+    EXPECT_THROW(TCParamMatricule::FindByLevelCodeEntite(QStringLiteral("0"), QStringLiteral("ECOLE")), Exception);
+    Exec(QStringLiteral("RENAME TABLE generation_absente TO generation_matricule"));
 }

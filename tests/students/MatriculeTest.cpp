@@ -85,9 +85,13 @@ TEST_F(MatriculeTest, MostSpecificFormatWins)
         "('NV', 0, 0, '0', '#', 0, 0, '0', '*', 3, 3, '2', '0', '2', '6E'),"
         "('SE', 0, 0, '0', '#', 0, 0, '0', '*', 3, 3, '2', '0', '1', 'ESG'),"
         "('ET', 0, 0, '0', '#', 0, 0, '0', '*', 3, 3, '2', '0', '0', 'XYZ'),"
-        "('Q''\\\\', 0, 0, '0', '#', 0, 0, '0', '*', 2, 2, '2', '0', '3', '5''A\\\\')"));
-    Exec(QStringLiteral("INSERT INTO classe (code, lib, niv, id_langue) VALUES ('5''A\\\\', 'Odd', '5E', 1)"));
+        "('Q''\\', 0, 0, '0', '#', 0, 0, '0', '*', 2, 2, '2', '0', '3', '5''A\\')"));
+    Exec(QStringLiteral("INSERT INTO classe (code, lib, niv, id_langue) VALUES ('5''A\\', 'Odd', '5E', 1)"));
     EXPECT_EQ(Gen("5'A\\"), QStringLiteral("Q'\\01"));
+    // The series continues after a matricule whose prefix holds a quote and a backslash.
+    Exec(QStringLiteral("INSERT INTO personne (mat, nom) VALUES ('Q''\\05', 'Odd')"));
+    Exec(QStringLiteral("INSERT INTO eleve (mat, idclasse) VALUES ('Q''\\05', '5''A\\')"));
+    EXPECT_EQ(Gen("5'A\\"), QStringLiteral("Q'\\06"));
     struct Step {
         const char* expected;
         const char* dropLevel;

@@ -45,8 +45,8 @@ TEST_F(StudentTest, NewStudentsGetTheInstalmentsOfTheirLevel)
 TEST_F(StudentTest, NewStudentGetsTheMarksRowsOfHisClassmates)
 {
     Exec(QString::fromUtf8(R"SQL(
-INSERT INTO personne (mat, nom) VALUES ('N1', 'Nouveau'), ('N''2\\', 'Nouveau'), ('N3', 'Nouveau'), ('E6', 'Form');
-INSERT INTO eleve (mat, idclasse) VALUES ('N1', '6A'), ('N''2\\', '6B'), ('N3', 'F1A'), ('E6', 'F1A');
+INSERT INTO personne (mat, nom) VALUES ('N1', 'Nouveau'), ('N''2\', 'Nouveau'), ('N3', 'Nouveau'), ('E6', 'Form');
+INSERT INTO eleve (mat, idclasse) VALUES ('N1', '6A'), ('N''2\', '6B'), ('N3', 'F1A'), ('E6', 'F1A');
 INSERT INTO config_nb_devoir_seq (id, classe, matiere, `sequence`) VALUES
   (1, '6A', 'MATH', '1'), (2, '6A', 'FR', '1'), (3, '6B', 'MATH', '1');
 INSERT INTO proportion_devoirs (id, intitule, proportion, idconfig) VALUES
@@ -85,10 +85,10 @@ INSERT INTO moyenne_an (eleve, moyenne, classe) VALUES ('E1', 11, '1'), ('E6', 1
 
     // Marks but no sequence marks: only the marks (the class's sequence average is not reached).
     InitNotesNouvelEleve(QStringLiteral("N'2\\"));
-    EXPECT_EQ(Dump(QStringLiteral("note"), QStringLiteral("id_proportion"), QStringLiteral("eleve = 'N''2\\\\'")),
+    EXPECT_EQ(Dump(QStringLiteral("note"), QStringLiteral("id_proportion"), QStringLiteral("eleve = 'N''2\\'")),
               QStringList({QStringLiteral("4")}));
     for (const char* t : {"notes_sequentielles", "moyenne_seq", "moyenne_trim", "moyenne_an"})
-        EXPECT_EQ(Count(QString::fromLatin1(t), QStringLiteral("eleve = 'N''2\\\\'")), 0) << t;
+        EXPECT_EQ(Count(QString::fromLatin1(t), QStringLiteral("eleve = 'N''2\\'")), 0) << t;
 
     // No mark in the class: no row at all, even with an annual average there.
     InitNotesNouvelEleve(QStringLiteral("N3"));

@@ -24,14 +24,14 @@ INSERT INTO classe (code, lib, niv, id_langue, effectif) VALUES
   ('F1A', 'Form 1 A', 'F1', 2, 0);
 INSERT INTO personne (mat, nom, pnom, nat, tel, adr, typ) VALUES
   ('E1', 'Abena', 'Luc', 'CM', '699', 'Yaoundé', 'élève'), ('E2', 'Bella', 'Ines', 'CM', NULL, NULL, 'élève'),
-  ('E3', 'Cheng', 'Li', 'CN', NULL, NULL, 'élève'), ('E''4\\', 'O''Neil', 'Ann', 'IE', NULL, 'Rue \\ 1', 'élève'),
+  ('E3', 'Cheng', 'Li', 'CN', NULL, NULL, 'élève'), ('E''4\', 'O''Neil', 'Ann', 'IE', NULL, 'Rue \ 1', 'élève'),
   ('E5', 'Ze', 'Paul', 'CM', NULL, NULL, 'élève'), ('P1', 'Mbarga', 'Jean', 'CM', NULL, NULL, 'personnel');
 INSERT INTO eleve (mat, mat_nationnal, pere, mere, tuteur, dnais, lnais, sexe, idclasse, enregistre_par, redoublant,
                    en_regle, montant_verse, exclu) VALUES
   ('E1', 'N-001', 'Pierre', 'Marie', 'Oncle', '2095-03-04', 'Douala', 'M', '6A', 'admin', '0', '1', 1500.5, '0'),
   ('E2', 'N-002', NULL, NULL, NULL, NULL, NULL, 'F', '6A', 'admin', '1', '0', 0, '0'),
   ('E3', NULL, NULL, NULL, NULL, NULL, NULL, 'M', '6A', 'admin', '0', '1', 0, '1'),
-  ('E''4\\', 'N''4\\', NULL, NULL, NULL, NULL, NULL, 'F', '6A', 'admin', '0', '1', 0, '0'),
+  ('E''4\', 'N''4\', NULL, NULL, NULL, NULL, NULL, 'F', '6A', 'admin', '0', '1', 0, '0'),
   ('E5', NULL, NULL, NULL, NULL, NULL, NULL, 'M', '6B', 'admin', '0', '1', 0, '0');
 INSERT INTO frais (id, libelle, montant, priorite) VALUES
   (1, 'Inscription', 10000, 1), (2, 'Scolarité', 50000, 2), (3, 'APE', 5000, 3), (4, 'Tenue', 12500.5, 4);

@@ -126,9 +126,35 @@ void DbTest::TearDown()
     QtTest::TearDown();
 }
 
+namespace {
+// The statements of a seed: split at every ";" outside quoted texts (connections run one
+// statement per call); a script with DELIMITER lines keeps the installer's splitting.
+QStringList SeedStatements(const QString& sql)
+{
+    if (sql.contains(QLatin1String("DELIMITER "), Qt::CaseInsensitive)) return Installer::SplitScript(sql);
+    QStringList out;
+    QString current;
+    QChar quote;
+    for (QChar c : sql) {
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            quote = c;
+        } else if (c == QLatin1Char(';')) {
+            if (!current.trimmed().isEmpty()) out << current.trimmed();
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    if (!current.trimmed().isEmpty()) out << current.trimmed();
+    return out;
+}
+} // namespace
+
 void DbTest::Exec(const QString& sql)
 {
-    for (const QString& s : Installer::SplitScript(sql)) Direct->Execute(s);
+    for (const QString& s : SeedStatements(sql)) Direct->Execute(s);
 }
 
 QList<QVariantList> DbTest::Rows(const QString& sql)
@@ -166,4 +192,22 @@ QString DbTest::AddYear(int offset, bool active)
     Installer::CreateYearDatabase(*Direct, code);
     Direct->Execute(QStringLiteral("USE %1").arg(QuoteIdentifier(YearDb)));
     return code;
+}
+
+GlobalSqlMode::GlobalSqlMode(TSQLConnection& connection, const QString& mode) : connection_(connection)
+{
+    TSQLQuery q(nullptr, &connection_);
+    q.SQL << QStringLiteral("SELECT @@GLOBAL.sql_mode AS m");
+    q.Open();
+    saved_ = q.FieldByName(QStringLiteral("m")).AsString();
+    connection_.Execute(QStringLiteral("SET GLOBAL sql_mode = %1").arg(QuotedStr(mode)));
+}
+
+GlobalSqlMode::~GlobalSqlMode()
+{
+    try {
+        connection_.Execute(QStringLiteral("SET GLOBAL sql_mode = %1").arg(QuotedStr(saved_)));
+    } catch (const Exception& e) {
+        ADD_FAILURE() << "sql_mode global non rétabli : " << e.Message.toStdString();
+    }
 }

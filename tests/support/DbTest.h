@@ -52,6 +52,18 @@ protected:
     TSQLConnection* Direct = nullptr;  // the test's own connection
 };
 
+// Sets the server's GLOBAL sql_mode for the time of one test and restores it after (new sessions
+// start in it; every connection of the program then sets its own mode).
+class GlobalSqlMode {
+public:
+    GlobalSqlMode(TSQLConnection& connection, const QString& mode);
+    ~GlobalSqlMode();
+
+private:
+    TSQLConnection& connection_;
+    QString saved_;
+};
+
 // The settings of the throwaway test server.
 Installer::ServerSettings TestServerSettings();
 // A number no other test of this run has taken (a counter shared by the test processes).
