@@ -8,6 +8,7 @@
 #include "ResultsMenu.h"
 #include "SettingsForms.h"
 #include "TQDataModuleU.h"
+#include "UnitBulletinAnnuelTroisTrimestre.h"
 #include "StructureMenu.h"
 #include "StudentsMenu.h"
 #include "System.h"
@@ -45,6 +46,9 @@ int main(int argc, char** argv)
     TFormInitMotDePasse::Brancher(Password);
     Journal = new TJournal(Accueil);
     TQDataModule = new TTQDataModule(&app);
+    // The annual card by terms is always designated by its global reference (the print dialogs put
+    // the card they print there).
+    CreerFormBulletinAnnuelTroisTrimestre(Accueil);
     Accueil->show();
     Password->Timer1->start();
 

@@ -82,5 +82,6 @@ void InitClassData(TQuickRep* Form, const TCClasse* Classe, int Type, int Period
 
 // The language code of a class ("FR", "EN"; empty when unknown).
 QString LangueClasse(const TCClasse* Classe);
-// "00.00" with the workstation's decimal separator.
+// "00.00" with the workstation's decimal separator (-1 prints as -01.00); the marks module's
+// routine (UniteFonctionReport_notes.h), declared here for the report-card routines.
 QString FormatNote(double Valeur);

@@ -119,8 +119,3 @@ QString LangueClasse(const TCClasse* Classe)
     return Classe && Classe->GetLangue() ? Classe->GetLangue()->GetCode() : QString();
 }
 
-QString FormatNote(double Valeur)
-{
-    const QString t = QLocale().toString(Valeur, 'f', 2);
-    return Valeur < 0 ? t : t.rightJustified(5, QLatin1Char('0'));
-}

@@ -1,0 +1,24 @@
+#pragma once
+// The Golden annual card by terms: the three term marks of every subject beside the annual mark,
+// the conduct and the averages of the three terms. Chosen by the print dialogs when the user asks
+// for the term details only and the annual average is the mean of the term averages.
+
+#include "BulletinAnnuelGolden.h"
+
+class TFormBulletinAnnuelTroisTrimestre : public TFormBulletinAnnuelGoldenBase {
+    Q_OBJECT
+public:
+    explicit TFormBulletinAnnuelTroisTrimestre(QObject* owner = nullptr);
+    // Leaves the global reference designating no freed layout.
+    ~TFormBulletinAnnuelTroisTrimestre() override;
+
+protected:
+    TFormBulletinAnnuelGoldenBase* LayoutImprime() override;
+};
+
+// The layout being printed. The program creates one instance at start-up
+// (CreerFormBulletinAnnuelTroisTrimestre) so that the reference always designates a layout; the
+// print dialogs replace it with the new layout they print and free their own afterwards.
+extern TFormBulletinAnnuelTroisTrimestre* FormBulletinAnnuelTroisTrimestre;
+// Creates the start-up instance (owned by Owner) when there is none yet.
+void CreerFormBulletinAnnuelTroisTrimestre(QObject* Owner);
