@@ -42,7 +42,7 @@ TFormBulletinAnnuelGoldenBase::TFormBulletinAnnuelGoldenBase(QObject* owner, con
         {"QRLabelAppreciationTitle", QString::fromUtf8("Appréciation"), "", "", G.App[0], G.App[1]},
     };
     GoldenColonnes(header, 202, 26, detail, kDetail, cols);
-    GoldenChamp(detail, QStringLiteral("QRDBTextLibMatiere"), 8, 0, 207, 12, QStringLiteral("lib"), {8, true});
+    GoldenChamp(detail, QStringLiteral("QRDBTextLibMatiere"), 8, 1, 207, 12, QStringLiteral("lib"), {8, true});
     QRLabelEnseignant = GoldenTexte(detail, QStringLiteral("QRLabelEnseignant"), 10, 11, 205, 11, {6});
     for (int p = 1; p <= G.NbPeriodes; ++p)
         NoteSequence[p - 1] = GoldenValeur(detail, QStringLiteral("NoteSequence%1QRLabel").arg(p), cols[p], kDetail, {7.5, false, taCenter});
