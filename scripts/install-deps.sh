@@ -14,6 +14,8 @@ PACKAGES=(
   mariadb-server mariadb-client
   # platform libraries
   libssl-dev libmariadb-dev libqpdf-dev libxlsxwriter-dev libzip-dev libfreexl-dev libzxing-dev
+  # reading .xls workbooks (a separate process: platform/workbook/xls_cells.py)
+  python3 python3-xlrd
   # tests
   libgtest-dev libgmock-dev poppler-utils python3-openpyxl python3-xlwt openssl
   # fonts the report engine maps Arial, Times New Roman and Palatino to

@@ -10,8 +10,18 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
-#include <freexl.h>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <sys/resource.h>
 #include <zip.h>
+
+#include <algorithm>
 
 #include <cmath>
 #include <memory>
@@ -28,9 +38,28 @@ QString Native(const QString& path)
     throw Exception(QStringLiteral("Impossible de lire le classeur %1 : %2").arg(Native(path), reason));
 }
 
+// "feuille « Notes », cellule B3 : " (the parts known).
+QString Where(const QString& sheet, int row = 0, int col = 0)
+{
+    QString w = QStringLiteral("feuille « %1 »").arg(sheet);
+    if (row > 0 && col > 0) w += QStringLiteral(", cellule %1%2").arg(ColumnLetters(col)).arg(row);
+    return w + QStringLiteral(" : ");
+}
+
+QString Megabytes(qint64 bytes)
+{
+    return QString::number(bytes >> 20);
+}
+
 quint64 Key(int row, int col)
 {
     return (quint64(quint32(row)) << 32) | quint32(col);
+}
+
+// A number a spreadsheet can hold (no NaN, no infinity, nothing past its largest number).
+bool SpreadsheetNumber(double d)
+{
+    return std::isfinite(d) && std::fabs(d) <= 9.99999999999999e307;
 }
 
 // A date serial of the spreadsheet as a date, a date-time or a time of day.
@@ -43,32 +72,60 @@ QVariant FromSerial(double serial, bool date1904)
         ++days;
         ms = 0;
     }
-    if (days == 0) return QTime::fromMSecsSinceStartOfDay(int(ms));
+    if (days == 0 && !date1904) return QTime::fromMSecsSinceStartOfDay(int(ms));
     const QDate base = date1904 ? QDate(1904, 1, 1) : (days < 61 ? QDate(1899, 12, 31) : QDate(1899, 12, 30));
     const QDate d = base.addDays(days);
     if (ms == 0) return d;
     return QDateTime(d, QTime::fromMSecsSinceStartOfDay(int(ms)));
 }
 
-// Whether a number format shows dates or times.
-bool IsDateFormat(int id, const QString& code)
+// The first section of a number format, without its quoted texts, escaped characters and
+// spacing or fill characters.
+QString FormatCore(const QString& code)
 {
-    if ((id >= 14 && id <= 22) || (id >= 45 && id <= 47)) return true;
-    if (code.isEmpty()) return false;
     QString c = code;
     c.remove(QRegularExpression(QStringLiteral("\"[^\"]*\"")));  // quoted texts
     c.remove(QRegularExpression(QStringLiteral("\\\\.")));       // escaped characters
     c.remove(QRegularExpression(QStringLiteral("_.|\\*.")));      // spacing and fill characters
-    c.remove(QRegularExpression(QStringLiteral("\\[(?![hHmMsS]+\\])[^\\]]*\\]")));  // colours, locales, conditions
-    c = c.section(QLatin1Char(';'), 0, 0);
-    if (c.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0) return false;
-    return c.contains(QRegularExpression(QStringLiteral("[dDyYhHmMsS]")));
+    return c.section(QLatin1Char(';'), 0, 0);
+}
+
+enum class NumberKind { Number, Date, Duration };
+
+// How a number format shows its number: as a number, a date or time, or an elapsed time
+// ("[h]:mm:ss", which counts past a day).
+NumberKind KindOfFormat(int id, const QString& code)
+{
+    if (id == 46) return NumberKind::Duration;
+    if ((id >= 14 && id <= 22) || id == 45 || id == 47) return NumberKind::Date;
+    if (code.isEmpty()) return NumberKind::Number;
+    QString c = FormatCore(code);
+    if (c.contains(QRegularExpression(QStringLiteral("\\[[hHmMsS]+\\]")))) return NumberKind::Duration;
+    c.remove(QRegularExpression(QStringLiteral("\\[[^\\]]*\\]")));  // colours, locales, conditions
+    if (c.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0) return NumberKind::Number;
+    return c.contains(QRegularExpression(QStringLiteral("[dDyYhHmMsS]"))) ? NumberKind::Date : NumberKind::Number;
+}
+
+// A text with the characters no text of ours should hold (NUL and other control characters but
+// tab and line breaks, halves of a character pair left alone) replaced by U+FFFD.
+QString CleanText(QString s)
+{
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        const bool control = c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
+        if (QChar::isHighSurrogate(c) && i + 1 < s.size() && QChar::isLowSurrogate(s[i + 1].unicode())) {
+            ++i;
+            continue;
+        }
+        if (control || QChar::isSurrogate(c) || c == 0xFFFE || c == 0xFFFF) s[i] = QChar(QChar::ReplacementCharacter);
+    }
+    return s;
 }
 
 // "_xHHHH_" escapes of characters that XML cannot carry.
 QString DecodeEscapes(const QString& s)
 {
-    if (!s.contains(QLatin1String("_x"))) return s;
+    if (!s.contains(QLatin1String("_x"))) return CleanText(s);
     static const QRegularExpression esc(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
     QString out;
     qsizetype last = 0;
@@ -80,24 +137,189 @@ QString DecodeEscapes(const QString& s)
         last = m.capturedEnd();
     }
     out += s.mid(last);
-    return out;
+    return CleanText(out);
 }
+
+// The reason of a libzip error, in French.
+QString ZipReason(int code)
+{
+    switch (code) {
+    case ZIP_ER_NOZIP: return QStringLiteral("ce n'est pas une archive de classeur valable");
+    case ZIP_ER_INCONS: return QStringLiteral("archive incohérente (fichier endommagé ou tronqué)");
+    case ZIP_ER_CRC: return QStringLiteral("contrôle d'intégrité (CRC) incorrect : le fichier est endommagé");
+    case ZIP_ER_NOENT:
+    case ZIP_ER_OPEN: return QStringLiteral("fichier introuvable ou impossible à ouvrir");
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_EOF: return QStringLiteral("lecture impossible (fichier tronqué ?)");
+    case ZIP_ER_MEMORY: return QStringLiteral("mémoire insuffisante");
+    case ZIP_ER_COMPNOTSUPP: return QStringLiteral("méthode de compression non prise en charge");
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD: return QStringLiteral("classeur chiffré par un mot de passe");
+    case ZIP_ER_ZLIB: return QStringLiteral("données compressées endommagées");
+    default: return QStringLiteral("archive endommagée (erreur %1)").arg(code);
+    }
+}
+
+class Zip {
+public:
+    explicit Zip(const QString& path) : path_(path)
+    {
+        int err = 0;
+        za_ = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+        if (!za_) Fail(path, ZipReason(err));
+    }
+    ~Zip() { zip_discard(za_); }
+    Zip(const Zip&) = delete;
+    Zip& operator=(const Zip&) = delete;
+
+    const QString& Path() const { return path_; }
+    zip_t* Archive() const { return za_; }
+    zip_int64_t Locate(const QString& name) const { return zip_name_locate(za_, name.toUtf8().constData(), ZIP_FL_NOCASE); }
+    bool Has(const QString& name) const { return Locate(name) >= 0; }
+
+    qint64 total = 0;  // inflated bytes read from every member
+
+private:
+    QString path_;
+    zip_t* za_ = nullptr;
+};
+
+// One member of the archive, inflated as it is read, refused past its ceiling. Finish reads it to
+// its end so that the archive checks its content (CRC).
+class ZipMember : public QIODevice {
+public:
+    ZipMember(Zip& zip, const QString& name) : zip_(zip), name_(name)
+    {
+        const zip_int64_t index = zip.Locate(name);
+        if (index < 0) Fail(zip.Path(), QStringLiteral("élément %1 absent").arg(name));
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(zip.Archive(), zip_uint64_t(index), 0, &st) != 0)
+            Fail(zip.Path(), QStringLiteral("élément %1 illisible").arg(name));
+        if ((st.valid & ZIP_STAT_SIZE) && st.size > zip_uint64_t(TWorkbookReader::MaxMemberBytes)) Fail(zip.Path(), TooBig());
+        file_ = zip_fopen_index(zip.Archive(), zip_uint64_t(index), 0);
+        if (!file_) Fail(zip.Path(), QStringLiteral("élément %1 : %2").arg(name, ZipReason(zip_error_code_zip(zip_get_error(zip.Archive())))));
+        open(QIODevice::ReadOnly);
+    }
+    ~ZipMember() override
+    {
+        if (file_) zip_fclose(file_);
+    }
+
+    bool isSequential() const override { return true; }
+    // Why reading stopped ("" when it did not).
+    const QString& Reason() const { return reason_; }
+    void Finish()
+    {
+        char buffer[65536];
+        while (reason_.isEmpty() && !done_) readData(buffer, sizeof buffer);
+        if (!reason_.isEmpty()) Fail(zip_.Path(), reason_);
+    }
+
+protected:
+    qint64 readData(char* data, qint64 max) override
+    {
+        if (!reason_.isEmpty()) return -1;
+        if (done_ || max <= 0) return 0;
+        const zip_int64_t n = zip_fread(file_, data, zip_uint64_t(max));
+        if (n < 0) {
+            reason_ = QStringLiteral("élément %1 : %2").arg(name_, ZipReason(zip_error_code_zip(zip_file_get_error(file_))));
+            return -1;
+        }
+        if (n == 0) {
+            done_ = true;
+            return 0;
+        }
+        read_ += n;
+        zip_.total += n;
+        if (read_ > TWorkbookReader::MaxMemberBytes) reason_ = TooBig();
+        else if (zip_.total > TWorkbookReader::MaxTotalBytes)
+            reason_ = QStringLiteral("classeur trop volumineux une fois décompressé (plus de %1 Mo)").arg(Megabytes(TWorkbookReader::MaxTotalBytes));
+        return reason_.isEmpty() ? n : -1;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QString TooBig() const
+    {
+        return QStringLiteral("élément %1 trop volumineux une fois décompressé (plus de %2 Mo)").arg(name_, Megabytes(TWorkbookReader::MaxMemberBytes));
+    }
+
+    Zip& zip_;
+    QString name_;
+    zip_file_t* file_ = nullptr;
+    qint64 read_ = 0;
+    bool done_ = false;
+    QString reason_;
+};
+
+// An XML member read as a stream, refused when it declares entities or nests too deep.
+class XmlPart {
+public:
+    XmlPart(Zip& zip, const QString& member) : member_(zip, member), path_(zip.Path()), name_(member), x(&member_) {}
+
+    // Reads the next token; false at the end of the document or on an error (see Finish).
+    bool Next()
+    {
+        if (x.atEnd()) return false;
+        switch (x.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth_ > TWorkbookReader::MaxXmlDepth)
+                Fail(path_, QStringLiteral("élément %1 : imbrication trop profonde (plus de %2 niveaux)").arg(name_).arg(TWorkbookReader::MaxXmlDepth));
+            break;
+        case QXmlStreamReader::EndElement: --depth_; break;
+        case QXmlStreamReader::DTD:
+            Fail(path_, QStringLiteral("élément %1 : déclarations d'entités refusées (un classeur n'en contient pas)").arg(name_));
+        case QXmlStreamReader::Invalid: return false;
+        default: break;
+        }
+        return !x.atEnd();
+    }
+    // The text of the element just started, up to its end.
+    QString ElementText()
+    {
+        const QString t = x.readElementText();
+        --depth_;
+        return t;
+    }
+    // Reports an error met, then reads the member to its end (its CRC checked).
+    void Finish()
+    {
+        if (!member_.Reason().isEmpty()) Fail(path_, member_.Reason());
+        if (x.hasError())
+            Fail(path_, QStringLiteral("élément %1 : contenu XML incorrect (ligne %2, colonne %3)").arg(name_).arg(x.lineNumber()).arg(x.columnNumber()));
+        member_.Finish();
+    }
+    [[noreturn]] void Refuse(const QString& reason) const { Fail(path_, reason); }
+
+private:
+    ZipMember member_;
+    QString path_, name_;
+    int depth_ = 0;
+
+public:
+    QXmlStreamReader x;
+};
 
 // The text of a string item (<si>, <is>): its <t> elements, phonetic runs left out. Reads up to
 // the end of the element whose start was just read.
-QString ReadRichText(QXmlStreamReader& x)
+QString ReadRichText(XmlPart& p)
 {
-    const QString end = x.name().toString();
+    const QString end = p.x.name().toString();
     QString out;
     int phonetic = 0;
-    while (!x.atEnd()) {
-        x.readNext();
-        if (x.isStartElement()) {
-            if (x.name() == QLatin1String("rPh")) ++phonetic;
-            else if (x.name() == QLatin1String("t") && phonetic == 0) out += x.readElementText();
-        } else if (x.isEndElement()) {
-            if (x.name() == QLatin1String("rPh")) --phonetic;
-            else if (x.name() == end) break;
+    while (p.Next()) {
+        if (p.x.isStartElement()) {
+            if (p.x.name() == QLatin1String("rPh")) ++phonetic;
+            else if (p.x.name() == QLatin1String("t")) {
+                const QString t = p.ElementText();
+                if (phonetic == 0) out += t;
+            }
+        } else if (p.x.isEndElement()) {
+            if (p.x.name() == QLatin1String("rPh")) --phonetic;
+            else if (p.x.name() == end) break;
         }
     }
     return DecodeEscapes(out);
@@ -111,71 +333,28 @@ QString Attr(const QXmlStreamReader& x, QLatin1String name, bool namespaced = fa
     return QString();
 }
 
-class Zip {
-public:
-    explicit Zip(const QString& path) : path_(path)
-    {
-        int err = 0;
-        za_ = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
-        if (!za_) {
-            zip_error_t e;
-            zip_error_init_with_code(&e, err);
-            const QString reason = QString::fromUtf8(zip_error_strerror(&e));
-            zip_error_fini(&e);
-            Fail(path, reason);
-        }
-    }
-    ~Zip() { zip_discard(za_); }
-    Zip(const Zip&) = delete;
-    Zip& operator=(const Zip&) = delete;
-
-    bool Has(const QString& name) const
-    {
-        return zip_name_locate(za_, name.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
-    }
-    QByteArray Read(const QString& name) const
-    {
-        const zip_int64_t index = zip_name_locate(za_, name.toUtf8().constData(), ZIP_FL_NOCASE);
-        if (index < 0) Fail(path_, QStringLiteral("élément %1 absent").arg(name));
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(za_, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-            Fail(path_, QStringLiteral("élément %1 illisible").arg(name));
-        zip_file_t* f = zip_fopen_index(za_, zip_uint64_t(index), 0);
-        if (!f) Fail(path_, QString::fromUtf8(zip_strerror(za_)));
-        QByteArray data(qsizetype(st.size), Qt::Uninitialized);
-        const zip_int64_t n = zip_fread(f, data.data(), st.size);
-        zip_fclose(f);
-        if (n < 0 || zip_uint64_t(n) != st.size) Fail(path_, QStringLiteral("élément %1 illisible").arg(name));
-        return data;
-    }
-
-private:
-    QString path_;
-    zip_t* za_ = nullptr;
-};
-
 struct Relationship {
     QString type, target;
 };
 
 // The relationships of an archive member, by id, with targets made into paths inside the archive.
-QMap<QString, Relationship> ReadRelationships(const Zip& zip, const QString& member)
+QMap<QString, Relationship> ReadRelationships(Zip& zip, const QString& member)
 {
     QMap<QString, Relationship> rels;
     const int slash = int(member.lastIndexOf(QLatin1Char('/')));
     const QString dir = slash < 0 ? QString() : member.left(slash + 1);
     const QString relsPath = dir + QStringLiteral("_rels/") + member.mid(slash + 1) + QStringLiteral(".rels");
     if (!zip.Has(relsPath)) return rels;
-    QXmlStreamReader x(zip.Read(relsPath));
-    while (!x.atEnd()) {
-        x.readNext();
+    XmlPart p(zip, relsPath);
+    while (p.Next()) {
+        const QXmlStreamReader& x = p.x;
         if (x.isStartElement() && x.name() == QLatin1String("Relationship") && Attr(x, QLatin1String("TargetMode")) != QLatin1String("External")) {
             QString target = Attr(x, QLatin1String("Target"));
             target = target.startsWith(QLatin1Char('/')) ? target.mid(1) : QDir::cleanPath(dir + target);
             rels.insert(Attr(x, QLatin1String("Id")), {Attr(x, QLatin1String("Type")), target});
         }
     }
+    p.Finish();
     return rels;
 }
 
@@ -186,22 +365,59 @@ QString TargetOfType(const QMap<QString, Relationship>& rels, QLatin1String type
     return fallback;
 }
 
-// Splits "AB12" into its column and row; false when it is not a cell reference.
+// Splits "AB12" into its column and row; false when it is no reference of a cell of a sheet.
 bool ParseRef(QStringView ref, int& row, int& col)
 {
     qsizetype i = 0;
-    while (i < ref.size() && ref[i].isLetter()) ++i;
+    while (i < ref.size() && i < 4 && ref[i].isLetter()) ++i;
     col = ColumnNumber(ref.left(i).toString());
     bool ok = false;
     row = ref.mid(i).toInt(&ok);
-    return col > 0 && ok && row > 0;
+    return col > 0 && col <= TWorkbookReader::MaxColumn && ok && row > 0 && row <= TWorkbookReader::MaxRow;
+}
+
+TWorkbookReader::XlsHelper& Helper()
+{
+    static TWorkbookReader::XlsHelper helper = TWorkbookReader::DefaultXlsHelper();
+    return helper;
+}
+
+// The script reading .xls files: beside the program, in its shared folder once installed, or in
+// the source tree (a build that was not installed).
+QString XlsScript()
+{
+    const QString dir = QCoreApplication::applicationDirPath();
+    const QString name = QStringLiteral("xls_cells.py");
+    const QStringList candidates{dir + QLatin1Char('/') + name, dir + QStringLiteral("/../share/duruzi/") + name,
+                                 QStringLiteral(DURUZI_WORKBOOK_SOURCE_DIR "/") + name};
+    for (const QString& c : candidates)
+        if (QFileInfo(c).isFile()) return c;
+    return QString();
 }
 
 } // namespace
 
-void TWorkbookReader::Sheet::Set(int row, int col, const QVariant& v)
+TWorkbookReader::XlsHelper TWorkbookReader::DefaultXlsHelper()
 {
-    if (!v.isValid() || (v.typeId() == QMetaType::QString && v.toString().isEmpty())) return;
+    return XlsHelper();
+}
+
+void TWorkbookReader::SetXlsHelper(const XlsHelper& helper)
+{
+    Helper() = helper;
+}
+
+void TWorkbookReader::CountCell(const QString& path)
+{
+    if (++cellCount_ > MaxCells)
+        Fail(path, QStringLiteral("le classeur compte plus de %1 cellules remplies").arg(QLocale(QLocale::French).toString(MaxCells)));
+}
+
+void TWorkbookReader::Sheet::Set(int row, int col, const QVariant& v, TCellState state)
+{
+    if (state == TCellState::Value && (!v.isValid() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))) return;
+    if (state != TCellState::Value) states.insert(Key(row, col), state);
+    if (!v.isValid()) return;
     cells.insert(Key(row, col), v);
     rows = std::max(rows, row);
     cols = std::max(cols, col);
@@ -210,7 +426,8 @@ void TWorkbookReader::Sheet::Set(int row, int col, const QVariant& v)
 TWorkbookReader::TWorkbookReader(const QString& path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) Fail(path, f.errorString());
+    if (!f.exists()) Fail(path, QStringLiteral("fichier introuvable"));
+    if (!f.open(QIODevice::ReadOnly)) Fail(path, QStringLiteral("fichier impossible à ouvrir (droits d'accès ?)"));
     const QByteArray head = f.read(8);
     f.close();
     if (head.startsWith("PK\x03\x04")) ReadXlsx(path);
@@ -220,7 +437,7 @@ TWorkbookReader::TWorkbookReader(const QString& path)
 
 void TWorkbookReader::ReadXlsx(const QString& path)
 {
-    const Zip zip(path);
+    Zip zip(path);
     const QString book = TargetOfType(ReadRelationships(zip, QString()), QLatin1String("/officeDocument"),
                                       QStringLiteral("xl/workbook.xml"));
     const auto bookRels = ReadRelationships(zip, book);
@@ -229,36 +446,39 @@ void TWorkbookReader::ReadXlsx(const QString& path)
     QStringList strings;
     const QString sst = TargetOfType(bookRels, QLatin1String("/sharedStrings"), QStringLiteral("xl/sharedStrings.xml"));
     if (zip.Has(sst)) {
-        QXmlStreamReader x(zip.Read(sst));
-        while (!x.atEnd()) {
-            x.readNext();
-            if (x.isStartElement() && x.name() == QLatin1String("si")) strings << ReadRichText(x);
+        XmlPart p(zip, sst);
+        while (p.Next()) {
+            if (p.x.isStartElement() && p.x.name() == QLatin1String("si")) {
+                if (strings.size() >= MaxSharedStrings)
+                    Fail(path, QStringLiteral("plus de %1 textes partagés").arg(QLocale(QLocale::French).toString(MaxSharedStrings)));
+                strings << ReadRichText(p);
+            }
         }
-        if (x.hasError()) Fail(path, x.errorString());
+        p.Finish();
     }
 
-    // Which cell formats show dates.
-    QVector<bool> dateStyle;
+    // How each cell format shows numbers.
+    QVector<NumberKind> styleKind;
     const QString styles = TargetOfType(bookRels, QLatin1String("/styles"), QStringLiteral("xl/styles.xml"));
     if (zip.Has(styles)) {
         QHash<int, QString> codes;
         bool inCellXfs = false;
-        QXmlStreamReader x(zip.Read(styles));
-        while (!x.atEnd()) {
-            x.readNext();
+        XmlPart p(zip, styles);
+        while (p.Next()) {
+            const QXmlStreamReader& x = p.x;
             if (x.isStartElement()) {
                 if (x.name() == QLatin1String("numFmt"))
                     codes.insert(Attr(x, QLatin1String("numFmtId")).toInt(), Attr(x, QLatin1String("formatCode")));
                 else if (x.name() == QLatin1String("cellXfs")) inCellXfs = true;
                 else if (x.name() == QLatin1String("xf") && inCellXfs) {
                     const int id = Attr(x, QLatin1String("numFmtId")).toInt();
-                    dateStyle << IsDateFormat(id, codes.value(id));
+                    styleKind << KindOfFormat(id, codes.value(id));
                 }
             } else if (x.isEndElement() && x.name() == QLatin1String("cellXfs")) {
                 inCellXfs = false;
             }
         }
-        if (x.hasError()) Fail(path, x.errorString());
+        p.Finish();
     }
 
     // The worksheets, in the workbook's order.
@@ -268,134 +488,219 @@ void TWorkbookReader::ReadXlsx(const QString& path)
     };
     QVector<Entry> entries;
     {
-        QXmlStreamReader x(zip.Read(book));
-        while (!x.atEnd()) {
-            x.readNext();
+        XmlPart p(zip, book);
+        int sheetCount = 0;
+        while (p.Next()) {
+            const QXmlStreamReader& x = p.x;
             if (!x.isStartElement()) continue;
             if (x.name() == QLatin1String("workbookPr")) {
                 const QString v = Attr(x, QLatin1String("date1904"));
                 date1904 = v == QLatin1String("1") || v == QLatin1String("true");
             } else if (x.name() == QLatin1String("sheet")) {
-                const Relationship rel = bookRels.value(Attr(x, QLatin1String("id"), true));
-                if (rel.type.endsWith(QLatin1String("/worksheet")))
-                    entries.append({DecodeEscapes(Attr(x, QLatin1String("name"))), rel.target});
+                if (++sheetCount > MaxSheets) Fail(path, QStringLiteral("plus de %1 feuilles").arg(MaxSheets));
+                const QString name = DecodeEscapes(Attr(x, QLatin1String("name")));
+                const QString id = Attr(x, QLatin1String("id"), true);
+                if (!bookRels.contains(id))
+                    Fail(path, Where(name) + QStringLiteral("partie introuvable (liste des relations du classeur endommagée ou absente)"));
+                const Relationship rel = bookRels.value(id);
+                if (!rel.type.endsWith(QLatin1String("/worksheet"))) continue;  // chart, macro or dialog sheet
+                for (const Entry& e : entries)
+                    if (e.member.compare(rel.target, Qt::CaseInsensitive) == 0)
+                        Fail(path, Where(name) + QStringLiteral("renvoie à la même partie que la feuille « %1 »").arg(e.name));
+                entries.append({name, rel.target});
             }
         }
-        if (x.hasError()) Fail(path, x.errorString());
+        p.Finish();
     }
 
     for (const Entry& e : entries) {
         Sheet sheet;
         sheet.name = e.name;
-        QXmlStreamReader x(zip.Read(e.member));
+        XmlPart p(zip, e.member);
+        QXmlStreamReader& x = p.x;
         int row = 0, col = 0;
-        while (!x.atEnd()) {
-            x.readNext();
+        while (p.Next()) {
             if (!x.isStartElement()) continue;
             if (x.name() == QLatin1String("row")) {
                 const QString r = Attr(x, QLatin1String("r"));
-                row = r.isEmpty() ? row + 1 : r.toInt();
+                bool ok = true;
+                row = r.isEmpty() ? row + 1 : r.trimmed().toInt(&ok);
+                if (!ok || row < 1 || row > MaxRow)
+                    Fail(path, Where(e.name) + QStringLiteral("numéro de ligne « %1 » hors des limites d'une feuille (1 à %2)")
+                                                   .arg(r.isEmpty() ? QString::number(row) : r.left(20))
+                                                   .arg(MaxRow));
                 col = 0;
             } else if (x.name() == QLatin1String("c")) {
                 const QString ref = Attr(x, QLatin1String("r"));
                 int r = row, c = col + 1;
-                if (!ref.isEmpty() && !ParseRef(ref, r, c)) Fail(path, QStringLiteral("référence de cellule %1").arg(ref));
+                if (!ref.isEmpty() && !ParseRef(ref, r, c))
+                    Fail(path, Where(e.name) + QStringLiteral("référence de cellule « %1 » hors des limites d'une feuille").arg(ref.left(20)));
+                if (ref.isEmpty() && (r < 1 || c > MaxColumn))
+                    Fail(path, Where(e.name) + QStringLiteral("cellule hors des limites d'une feuille (ligne %1, colonne %2)").arg(r).arg(c));
                 row = r;
                 col = c;
                 const QString type = Attr(x, QLatin1String("t"));
                 const int style = Attr(x, QLatin1String("s")).toInt();
                 QString raw;
                 QVariant value;
-                bool hasRaw = false;
-                while (!x.atEnd()) {
-                    x.readNext();
+                bool hasRaw = false, hasFormula = false;
+                while (p.Next()) {
                     if (x.isStartElement()) {
                         if (x.name() == QLatin1String("v")) {
-                            raw = x.readElementText();
+                            raw = p.ElementText();
                             hasRaw = true;
                         } else if (x.name() == QLatin1String("is")) {
-                            value = ReadRichText(x);
+                            value = ReadRichText(p);
+                        } else if (x.name() == QLatin1String("f")) {
+                            hasFormula = true;
                         }
                     } else if (x.isEndElement() && x.name() == QLatin1String("c")) {
                         break;
                     }
                 }
+                TCellState state = TCellState::Value;
+                const QString trimmed = raw.trimmed();
                 if (type == QLatin1String("inlineStr")) {
                     // value already read
-                } else if (!hasRaw || (raw.trimmed().isEmpty() && type != QLatin1String("str"))) {
-                    continue;  // no value (a formula never computed)
+                } else if (!hasRaw || (trimmed.isEmpty() && type != QLatin1String("str"))) {
+                    if (!hasFormula) continue;
+                    state = TCellState::FormulaWithoutValue;  // a formula never computed
                 } else if (type == QLatin1String("s")) {
                     bool ok = false;
-                    const int i = raw.trimmed().toInt(&ok);
-                    if (!ok || i < 0 || i >= strings.size()) Fail(path, QStringLiteral("texte partagé %1 absent").arg(raw));
+                    const int i = trimmed.toInt(&ok);
+                    if (!ok || i < 0 || i >= strings.size())
+                        Fail(path, Where(e.name, row, col) + QStringLiteral("texte partagé n° %1 absent").arg(trimmed.left(20)));
                     value = strings[i];
-                } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
+                } else if (type == QLatin1String("str")) {
                     value = DecodeEscapes(raw);
+                } else if (type == QLatin1String("e")) {
+                    value = DecodeEscapes(trimmed);
+                    state = TCellState::Error;
                 } else if (type == QLatin1String("b")) {
-                    value = raw.trimmed() == QLatin1String("1") || raw.trimmed() == QLatin1String("true");
+                    value = trimmed == QLatin1String("1") || trimmed == QLatin1String("true");
                 } else if (type == QLatin1String("d")) {
-                    const QDateTime dt = QDateTime::fromString(raw.trimmed(), Qt::ISODate);
-                    value = dt.isValid() && dt.time() == QTime(0, 0) ? QVariant(dt.date()) : QVariant(dt);
+                    if (trimmed.contains(QLatin1Char('-'))) {
+                        const QDateTime dt = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
+                        if (dt.isValid()) value = dt.time() == QTime(0, 0) ? QVariant(dt.date()) : QVariant(dt);
+                        else if (const QDate d = QDate::fromString(trimmed, Qt::ISODate); d.isValid()) value = d;
+                    } else {
+                        const QTime t = QTime::fromString(trimmed, Qt::ISODateWithMs);
+                        if (t.isValid()) value = t;
+                    }
+                    if (!value.isValid()) Fail(path, Where(e.name, row, col) + QStringLiteral("date illisible « %1 »").arg(trimmed.left(40)));
                 } else {
                     bool ok = false;
-                    const double d = raw.trimmed().toDouble(&ok);
-                    if (!ok) Fail(path, QStringLiteral("nombre illisible en %1").arg(ref));
-                    value = style >= 0 && style < dateStyle.size() && dateStyle[style] ? FromSerial(d, date1904) : QVariant(d);
+                    const double d = trimmed.toDouble(&ok);
+                    if (!ok || !SpreadsheetNumber(d))
+                        Fail(path, Where(e.name, row, col) + QStringLiteral("nombre illisible « %1 »").arg(trimmed.left(40)));
+                    const NumberKind kind = style >= 0 && style < styleKind.size() ? styleKind[style] : NumberKind::Number;
+                    value = kind == NumberKind::Date ? FromSerial(d, date1904) : QVariant(d);
                 }
-                sheet.Set(row, col, value);
+                CountCell(path);
+                sheet.Set(row, col, value, state);
             }
         }
-        if (x.hasError()) Fail(path, x.errorString());
+        p.Finish();
         sheets_.append(std::move(sheet));
     }
 }
 
 void TWorkbookReader::ReadXls(const QString& path)
 {
-    const void* handle = nullptr;
-    if (freexl_open(QFile::encodeName(path).constData(), &handle) != FREEXL_OK) {
-        if (handle) freexl_close(handle);
-        Fail(path, QStringLiteral("fichier .xls illisible"));
+    const XlsHelper helper = Helper();
+    QString program = helper.Program;
+    QStringList args = helper.Arguments;
+    if (program.isEmpty()) {
+        const QString script = XlsScript();
+        if (script.isEmpty()) Fail(path, QStringLiteral("le lecteur de classeurs .xls (xls_cells.py) est introuvable ; réinstallez le programme"));
+        program = QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
+        args = QStringList{QStringLiteral("-I"), script};
     }
-    std::unique_ptr<const void, int (*)(const void*)> guard(handle, freexl_close);
+    args << path << QString::number(MaxSheets) << QString::number(MaxCells);
 
-    unsigned int info = 0;
-    if (freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
-        Fail(path, QStringLiteral("classeur protégé par un mot de passe"));
-    unsigned int count = 0;
-    if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) Fail(path, QStringLiteral("feuilles illisibles"));
+    QProcess p;
+    const rlim_t memory = rlim_t(helper.MemoryBytes);
+    const rlim_t seconds = rlim_t(helper.Seconds);
+    p.setChildProcessModifier([memory, seconds] {
+        // Runs in the child between fork and exec: only setrlimit, which is safe there.
+        rlimit as{memory, memory};
+        setrlimit(RLIMIT_AS, &as);
+        rlimit cpu{seconds, seconds + 1};
+        setrlimit(RLIMIT_CPU, &cpu);
+        rlimit core{0, 0};
+        setrlimit(RLIMIT_CORE, &core);
+    });
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(program, args, QIODevice::ReadOnly);
+    if (!p.waitForStarted(30000))
+        Fail(path, QStringLiteral("impossible de lancer le lecteur de classeurs .xls (python3 et python3-xlrd doivent être installés)"));
 
-    for (unsigned short i = 0; i < count; ++i) {
+    const QString heavy = QStringLiteral("le fichier .xls est endommagé ou trop lourd : sa lecture a été interrompue");
+    const qint64 maxOutput = 64 * MaxCells + (16ll << 20);
+    QByteArray out;
+    QElapsedTimer clock;
+    clock.start();
+    while (p.state() != QProcess::NotRunning) {
+        p.waitForReadyRead(200);
+        out += p.readAllStandardOutput();
+        if (out.size() > maxOutput || clock.elapsed() > qint64(helper.Seconds) * 1000) {
+            p.kill();
+            p.waitForFinished(5000);
+            if (out.size() > maxOutput) Fail(path, heavy);
+            Fail(path, QStringLiteral("le fichier .xls est endommagé ou trop lourd : sa lecture a dépassé la limite de %1 s").arg(helper.Seconds));
+        }
+    }
+    out += p.readAllStandardOutput();
+    if (p.exitStatus() != QProcess::NormalExit || (p.exitCode() != 0 && p.exitCode() != 2)) Fail(path, heavy);
+
+    QJsonParseError error;
+    const QJsonObject doc = QJsonDocument::fromJson(out, &error).object();
+    if (error.error != QJsonParseError::NoError) Fail(path, heavy);
+    if (p.exitCode() == 2) {
+        const QString code = doc.value(QLatin1String("error")).toString();
+        if (code == QLatin1String("encrypted"))
+            Fail(path, QStringLiteral("classeur chiffré par un mot de passe : enregistrez-le sans mot de passe puis recommencez"));
+        if (code == QLatin1String("sheets"))
+            Fail(path, QStringLiteral("le classeur compte %1 feuilles, plus que les %2 admises").arg(doc.value(QLatin1String("count")).toInteger()).arg(MaxSheets));
+        if (code == QLatin1String("cells"))
+            Fail(path, QStringLiteral("le classeur compte plus de %1 cellules remplies").arg(QLocale(QLocale::French).toString(MaxCells)));
+        if (code == QLatin1String("number"))
+            Fail(path, QStringLiteral("feuille « %1 », cellule %2 : nombre illisible")
+                           .arg(doc.value(QLatin1String("sheet")).toString(), doc.value(QLatin1String("cell")).toString()));
+        if (code == QLatin1String("reader"))
+            Fail(path, QStringLiteral("le lecteur de classeurs .xls n'est pas installé (paquet python3-xlrd)"));
+        if (doc.value(QLatin1String("detail")).toString() == QLatin1String("memory")) Fail(path, heavy);
+        Fail(path, QStringLiteral("le fichier .xls est endommagé ou n'est pas un classeur lisible"));
+    }
+
+    const bool date1904 = doc.value(QLatin1String("date1904")).toBool();
+    const QJsonArray sheets = doc.value(QLatin1String("sheets")).toArray();
+    if (sheets.size() > MaxSheets) Fail(path, QStringLiteral("plus de %1 feuilles").arg(MaxSheets));
+    for (const QJsonValue& s : sheets) {
         Sheet sheet;
-        const char* name = nullptr;
-        if (freexl_get_worksheet_name(handle, i, &name) == FREEXL_OK && name) sheet.name = QString::fromUtf8(name);
-        unsigned int rows = 0;
-        unsigned short cols = 0;
-        if (freexl_select_active_worksheet(handle, i) != FREEXL_OK || freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK)
-            Fail(path, QStringLiteral("feuille %1 illisible").arg(i + 1));
-        for (unsigned int r = 0; r < rows; ++r) {
-            for (unsigned short c = 0; c < cols; ++c) {
-                FreeXL_CellValue cell;
-                if (freexl_get_cell_value(handle, r, c, &cell) != FREEXL_OK)
-                    Fail(path, QStringLiteral("cellule %1%2 illisible").arg(ColumnLetters(c + 1)).arg(r + 1));
-                QVariant v;
-                switch (cell.type) {
-                case FREEXL_CELL_INT: v = double(cell.value.int_value); break;
-                case FREEXL_CELL_DOUBLE: v = cell.value.double_value; break;
-                case FREEXL_CELL_TEXT:
-                case FREEXL_CELL_SST_TEXT: v = QString::fromUtf8(cell.value.text_value); break;
-                case FREEXL_CELL_DATE: v = QDate::fromString(QString::fromLatin1(cell.value.text_value), QStringLiteral("yyyy-MM-dd")); break;
-                case FREEXL_CELL_DATETIME: {
-                    const QDateTime dt = QDateTime::fromString(QString::fromLatin1(cell.value.text_value),
-                                                               QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-                    v = dt.time() == QTime(0, 0) ? QVariant(dt.date()) : QVariant(dt);
-                    break;
-                }
-                case FREEXL_CELL_TIME: v = QTime::fromString(QString::fromLatin1(cell.value.text_value), QStringLiteral("HH:mm:ss")); break;
-                default: break;
-                }
-                sheet.Set(int(r) + 1, int(c) + 1, v);
+        sheet.name = CleanText(s[QLatin1String("name")].toString());
+        for (const QJsonValue& cv : s[QLatin1String("cells")].toArray()) {
+            const QJsonArray cell = cv.toArray();
+            const int row = cell.at(0).toInt(), col = cell.at(1).toInt();
+            const QString kind = cell.at(2).toString();
+            const QJsonValue v = cell.at(3);
+            if (row < 1 || row > MaxRow || col < 1 || col > MaxColumn)
+                Fail(path, Where(sheet.name) + QStringLiteral("cellule hors des limites d'une feuille (ligne %1, colonne %2)").arg(row).arg(col));
+            QVariant value;
+            TCellState state = TCellState::Value;
+            if (kind == QLatin1String("s")) value = CleanText(v.toString());
+            else if (kind == QLatin1String("b")) value = v.toBool();
+            else if (kind == QLatin1String("e")) {
+                value = v.toString();
+                state = TCellState::Error;
+            } else {
+                const double d = v.toDouble(std::nan(""));
+                if (!SpreadsheetNumber(d)) Fail(path, Where(sheet.name, row, col) + QStringLiteral("nombre illisible"));
+                value = kind == QLatin1String("d") ? FromSerial(d, date1904) : QVariant(d);
             }
+            CountCell(path);
+            sheet.Set(row, col, value, state);
         }
         sheets_.append(std::move(sheet));
     }
@@ -425,6 +730,29 @@ int TWorkbookReader::ColumnCount(int sheet) const
 QVariant TWorkbookReader::Value(int sheet, int row, int col) const
 {
     return SheetAt(sheet).cells.value(Key(row, col));
+}
+
+TCellState TWorkbookReader::State(int sheet, int row, int col) const
+{
+    const Sheet& s = SheetAt(sheet);
+    const quint64 k = Key(row, col);
+    if (const auto it = s.states.constFind(k); it != s.states.constEnd()) return *it;
+    return s.cells.contains(k) ? TCellState::Value : TCellState::Empty;
+}
+
+void TWorkbookReader::ForEachCell(int sheet, const std::function<void(int, int, const QVariant&, TCellState)>& visit) const
+{
+    const Sheet& s = SheetAt(sheet);
+    QVector<quint64> keys;
+    keys.reserve(s.cells.size() + s.states.size());
+    for (auto it = s.cells.keyBegin(); it != s.cells.keyEnd(); ++it) keys << *it;
+    for (auto it = s.states.constBegin(); it != s.states.constEnd(); ++it)
+        if (!s.cells.contains(it.key())) keys << it.key();
+    std::sort(keys.begin(), keys.end());
+    for (const quint64 k : keys) {
+        const auto st = s.states.constFind(k);
+        visit(int(k >> 32), int(k & 0xffffffffu), s.cells.value(k), st == s.states.constEnd() ? TCellState::Value : *st);
+    }
 }
 
 QString TWorkbookReader::Text(int sheet, int row, int col) const

@@ -12,11 +12,40 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+
+// What a cell holds beyond its value: an error value ("#DIV/0!", its text is the value) or a
+// formula whose result was never computed (no value), so that an import can report them.
+enum class TCellState { Empty, Value, Error, FormulaWithoutValue };
+
 class TWorkbookReader {
 public:
-    // Reads every worksheet of the file; raises Exception when the file cannot be read as a
-    // workbook.
+    // Reads every worksheet of the file; raises Exception, with a French message naming the file
+    // (and the sheet and cell where there is one), when the file cannot be read as a workbook or
+    // goes past what a real workbook holds (see the ceilings below). An .xls file is read by a
+    // separate process (xls_cells.py, on python3-xlrd) run with a time and a memory limit, so a
+    // damaged file can only be refused, never end the program.
     explicit TWorkbookReader(const QString& path);
+
+    // Ceilings past which a workbook is refused.
+    static constexpr int MaxSheets = 256;
+    static constexpr qint64 MaxCells = 4'000'000;            // in the whole workbook
+    static constexpr qint64 MaxSharedStrings = 2'000'000;
+    static constexpr qint64 MaxMemberBytes = 128ll << 20;     // one inflated archive member
+    static constexpr qint64 MaxTotalBytes = 512ll << 20;      // all members read
+    static constexpr int MaxXmlDepth = 64;
+    static constexpr int MaxRow = 1048576, MaxColumn = 16384;
+
+    // The .xls reading process: its limits, and (for tests) the program and arguments run in its
+    // place (the file, the sheet ceiling and the cell ceiling are appended). Empty = the default.
+    struct XlsHelper {
+        int Seconds = 60;
+        qint64 MemoryBytes = 1ll << 30;
+        QString Program;
+        QStringList Arguments;
+    };
+    static void SetXlsHelper(const XlsHelper& helper);
+    static XlsHelper DefaultXlsHelper();
 
     int WorksheetCount() const { return int(sheets_.size()); }
     QString WorksheetName(int sheet) const;
@@ -25,12 +54,19 @@ public:
     int ColumnCount(int sheet) const;
 
     // The value of a cell: a text, a number (double), a Boolean, a date (QDate, or QDateTime when
-    // it has a time of day, QTime for a time alone); invalid for an empty cell.
+    // it has a time of day, QTime for a time alone; a duration shown as "[h]:mm" is the number of
+    // days it lasts); invalid for an empty cell.
     QVariant Value(int sheet, int row, int col) const;
     // The value as the workstation shows it: a number with the decimal separator of the current
     // locale and no group separator (whole numbers without decimals), a date "dd/MM/yyyy" (and
     // " HH:mm:ss" when it has a time), a Boolean "VRAI" or "FAUX", an empty cell "".
     QString Text(int sheet, int row, int col) const;
+
+    // Whether the cell is empty, holds a value, an error value or a formula never computed.
+    TCellState State(int sheet, int row, int col) const;
+    // Visits only the cells the sheet holds (values, error values and formulas without a value),
+    // row by row, left to right; value is invalid for a formula without a value.
+    void ForEachCell(int sheet, const std::function<void(int row, int col, const QVariant& value, TCellState state)>& visit) const;
 
     // The text form of any value, as Text gives it.
     static QString ValueText(const QVariant& value);
@@ -39,12 +75,15 @@ private:
     struct Sheet {
         QString name;
         QHash<quint64, QVariant> cells;
+        QHash<quint64, TCellState> states;  // cells that are not plain values
         int rows = 0, cols = 0;
-        void Set(int row, int col, const QVariant& v);
+        void Set(int row, int col, const QVariant& v, TCellState state = TCellState::Value);
     };
     const Sheet& SheetAt(int sheet) const;
     void ReadXlsx(const QString& path);
     void ReadXls(const QString& path);
+    void CountCell(const QString& path);
 
+    qint64 cellCount_ = 0;
     QVector<Sheet> sheets_;
 };

@@ -1,0 +1,343 @@
+// The reader against damaged and hostile workbooks: each is refused with a French message naming
+// the file (and the sheet and cell where there is one) while the test process lives on, and real
+// workbooks of other programs read as a reference reader reads them.
+
+#include "DbTest.h"
+#include "SpreadsheetReader.h"
+#include "WorkbookReader.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <cmath>
+
+namespace {
+
+const QString Data = QStringLiteral(DURUZI_SOURCE_DIR "/tests/workbook/data/");
+
+// The message of the refusal of the file; "" (and a failure) when it was read.
+QString Refusal(const QString& path)
+{
+    try {
+        TWorkbookReader r(path);
+        ADD_FAILURE() << "read " << path.toStdString();
+        return QString();
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message.startsWith(QStringLiteral("Impossible de lire le classeur ") + QDir::toNativeSeparators(path)))
+            << e.Message.toStdString();
+        return e.Message;
+    }
+}
+
+// An .xlsx made of the given parts (workbook, its relationships and sheets), zipped by Python;
+// "stored" leaves the members uncompressed.
+void MakeXlsx(const QString& path, const QJsonObject& parts, bool stored = false)
+{
+    RunPython({path, QString::fromUtf8(QJsonDocument(parts).toJson(QJsonDocument::Compact)), stored ? QStringLiteral("1") : QStringLiteral("0")},
+              R"PY(
+import sys, json, zipfile
+parts = json.loads(sys.argv[2])
+mode = zipfile.ZIP_STORED if sys.argv[3] == "1" else zipfile.ZIP_DEFLATED
+with zipfile.ZipFile(sys.argv[1], "w", mode) as z:
+    for name, text in parts.items():
+        z.writestr(name, text.encode("utf-8"))
+)PY");
+}
+
+const char* const Ns = R"(xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")";
+
+// A workbook whose sheets are the given XML bodies (what goes inside <sheetData>).
+QJsonObject Parts(const QStringList& sheetData)
+{
+    QString book = QStringLiteral("<workbook %1><sheets>").arg(QLatin1String(Ns));
+    QString rels = QStringLiteral(R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)");
+    QJsonObject parts;
+    for (int i = 0; i < sheetData.size(); ++i) {
+        book += QStringLiteral(R"(<sheet name="Notes%1" sheetId="%1" r:id="rId%1"/>)").arg(i + 1);
+        rels += QStringLiteral(R"(<Relationship Id="rId%1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet%1.xml"/>)").arg(i + 1);
+        parts.insert(QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1),
+                     QStringLiteral("<worksheet %1><sheetData>%2</sheetData></worksheet>").arg(QLatin1String(Ns), sheetData[i]));
+    }
+    parts.insert(QStringLiteral("xl/workbook.xml"), book + QStringLiteral("</sheets></workbook>"));
+    parts.insert(QStringLiteral("xl/_rels/workbook.xml.rels"), rels + QStringLiteral("</Relationships>"));
+    return parts;
+}
+
+long PeakMemoryMegabytes()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024;
+}
+
+} // namespace
+
+class HostileWorkbookTest : public QtTest {
+protected:
+    void TearDown() override { TWorkbookReader::SetXlsHelper(TWorkbookReader::DefaultXlsHelper()); }
+    QString Path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+    QTemporaryDir dir;
+};
+
+TEST_F(HostileWorkbookTest, RealWorkbooksReadAsTheReferenceReaderReadsThem)
+{
+    {  // formulas give their cached results: number, text, Boolean, error value
+        const TWorkbookReader r(Data + QStringLiteral("xlrd__tests_samples_formula_test_sjmachin.xls"));
+        EXPECT_NEAR(r.Value(1, 3, 2).toDouble(), 1.0 / 7, 1e-12);
+        EXPECT_EQ(r.Value(1, 4, 2), QVariant(QStringLiteral("ABCDEF")));
+        EXPECT_EQ(r.Value(1, 6, 2), QVariant(true));
+        EXPECT_EQ(r.Value(1, 7, 2), QVariant(QStringLiteral("#DIV/0!")));
+        EXPECT_EQ(r.State(1, 7, 2), TCellState::Error);
+        EXPECT_EQ(r.State(1, 3, 2), TCellState::Value);
+        EXPECT_EQ(r.Text(1, 2, 2), QStringLiteral("МОСКВА Москва"));
+    }
+    {  // dates computed by =DATE(...)
+        const TWorkbookReader r(Data + QStringLiteral("phpss__tests_data_Reader_XLS_1900_Calendar.xls"));
+        EXPECT_EQ(r.Value(1, 1, 1), QVariant(QDate(2022, 1, 1)));
+        EXPECT_EQ(r.Value(1, 1, 2), QVariant(QDate(2021, 12, 31)));
+    }
+    {  // error values are errors, not the number 1
+        const TWorkbookReader r(Data + QStringLiteral("poi__test-data_spreadsheet_DGet.xls"));
+        ASSERT_GE(r.WorksheetCount(), 2);
+        EXPECT_EQ(r.Value(2, 7, 2), QVariant(QStringLiteral("#VALUE!")));
+        EXPECT_EQ(r.State(2, 7, 2), TCellState::Error);
+    }
+    {  // Booleans
+        const TWorkbookReader r(Data + QStringLiteral("phpss__samples_Reader_sampleData_example1.xls"));
+        EXPECT_EQ(r.Value(1, 4, 2), QVariant(true));
+        EXPECT_EQ(r.Value(1, 4, 3), QVariant(false));
+        EXPECT_EQ(r.Text(1, 4, 3), QStringLiteral("FAUX"));
+    }
+    for (const char* name : {"calamine__tests_date.xls", "calamine__tests_date.xlsx"}) {  // a [h]:mm:ss duration keeps its days
+        const TWorkbookReader r(Data + QLatin1String(name));
+        EXPECT_EQ(r.Value(1, 1, 1), QVariant(QDate(2021, 1, 1))) << name;
+        EXPECT_EQ(r.Value(1, 3, 1).typeId(), QMetaType::Double) << name;
+        EXPECT_NEAR(r.Value(1, 3, 1).toDouble(), 10.632060185, 1e-6) << name;
+        EXPECT_EQ(r.Value(1, 3, 2), QVariant(17.0)) << name;
+    }
+    {  // the workbook stream named in capitals
+        const TWorkbookReader r(Data + QStringLiteral("calamine__tests_capitalized_wbook_stream.xls"));
+        ASSERT_EQ(r.WorksheetCount(), 1);
+        EXPECT_EQ(r.WorksheetName(1), QStringLiteral("Sheet1"));
+    }
+    {  // ordinary cells the old library gave no handle for
+        const TWorkbookReader r(Data + QStringLiteral("calamine__tests_empty-string.xls"));
+        EXPECT_EQ(r.Value(1, 1, 2), QVariant(false));
+    }
+    {  // t="d" cells: a date, a date and time, a time alone
+        const TWorkbookReader r(Data + QStringLiteral("calamine__tests_date_iso.xlsx"));
+        EXPECT_EQ(r.Value(1, 1, 1), QVariant(QDate(2021, 1, 1)));
+        EXPECT_EQ(r.Value(1, 2, 1), QVariant(QDateTime(QDate(2021, 1, 1), QTime(10, 10, 10))));
+        EXPECT_EQ(r.Value(1, 3, 1), QVariant(QTime(10, 10, 10)));
+    }
+    // An entity bomb is refused before anything is expanded.
+    EXPECT_TRUE(Refusal(Data + QStringLiteral("poi__test-data_spreadsheet_poc-xmlbomb-empty.xlsx")).contains(QStringLiteral("déclarations d'entités refusées")));
+}
+
+TEST_F(HostileWorkbookTest, DamagedXlsIsRefusedAndTheProgramGoesOn)
+{
+    for (const char* name : {"objprotect-length.xls", "second-dimension.xls"})
+        EXPECT_TRUE(Refusal(Data + QLatin1String(name)).contains(QStringLiteral("endommagé"))) << name;
+
+    // An encrypted workbook (a FILEPASS record in its globals) is refused as such; more than 256
+    // sheets are refused.
+    const QString locked = Path(QStringLiteral("chiffre.xls"));
+    const QString many = Path(QStringLiteral("feuilles.xls"));
+    RunPython({locked, many}, R"PY(
+import sys, xlwt
+wb = xlwt.Workbook()
+wb.add_sheet("Liste").write(0, 0, "Ndjomo")
+wb.protect = True
+wb.save(sys.argv[1])
+data = bytearray(open(sys.argv[1], "rb").read())
+at = data.find(b"\x19\x00\x02\x00")  # WINDOWPROTECT, made FILEPASS
+data[at:at + 2] = b"\x2f\x00"
+open(sys.argv[1], "wb").write(data)
+wb = xlwt.Workbook()
+for i in range(257):
+    wb.add_sheet("F%d" % i)
+wb.save(sys.argv[2])
+)PY");
+    EXPECT_TRUE(Refusal(locked).contains(QStringLiteral("chiffré par un mot de passe")));
+    EXPECT_TRUE(Refusal(many).contains(QStringLiteral("257 feuilles, plus que les 256 admises")));
+}
+
+TEST_F(HostileWorkbookTest, XlsHelperIsHeldToItsTimeAndMemoryLimits)
+{
+    const QString book = Path(QStringLiteral("liste.xls"));
+    RunPython({book}, "import sys, xlwt\nwb = xlwt.Workbook()\nwb.add_sheet('L').write(0, 0, 1)\nwb.save(sys.argv[1])\n");
+    struct Case {
+        const char* what;
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"runs forever", "while True: pass", "sa lecture a dépassé la limite de 2 s"},
+        {"sleeps forever", "import time\ntime.sleep(600)", "sa lecture a dépassé la limite de 2 s"},
+        {"takes too much memory", "x = bytearray(1 << 31)\nprint(len(x))", "endommagé ou trop lourd : sa lecture a été interrompue"},
+        {"crashes", "import os, signal\nos.kill(os.getpid(), signal.SIGSEGV)", "endommagé ou trop lourd : sa lecture a été interrompue"},
+        {"answers garbage", "print('{\"sheets\": [')", "endommagé ou trop lourd : sa lecture a été interrompue"},
+    };
+    for (const Case& c : cases) {
+        TWorkbookReader::XlsHelper h;
+        h.Seconds = 2;
+        h.MemoryBytes = 512ll << 20;
+        h.Program = QStringLiteral("/usr/bin/python3");
+        h.Arguments = {QStringLiteral("-c"), QString::fromUtf8(c.script)};
+        TWorkbookReader::SetXlsHelper(h);
+        const QString m = Refusal(book);
+        EXPECT_TRUE(m.contains(QString::fromUtf8(c.message))) << c.what << ": " << m.toStdString();
+    }
+    // The real reader under the same limits reads the file.
+    TWorkbookReader::XlsHelper h;
+    h.Seconds = 2;
+    h.MemoryBytes = 512ll << 20;
+    TWorkbookReader::SetXlsHelper(h);
+    EXPECT_EQ(TWorkbookReader(book).Value(1, 1, 1), QVariant(1.0));
+}
+
+TEST_F(HostileWorkbookTest, ArchiveBombsAreRefusedWithinBoundedMemory)
+{
+    struct Case {
+        const char* name;
+        const char* script;  // writes the file sys.argv[1]
+        const char* message;
+    };
+    const QString head = QStringLiteral(R"(
+import sys, zipfile
+NS = 'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"'
+REL = '<Relationship Id="rId%d" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>'
+def book(z, n=1, rels=None):
+    z.writestr("xl/workbook.xml", '<workbook %s><sheets>%s</sheets></workbook>' % (NS, "".join('<sheet name="S%d" sheetId="%d" r:id="rId%d"/>' % (i, i, i) for i in range(1, n + 1))))
+    z.writestr("xl/_rels/workbook.xml.rels", rels if rels is not None else '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">%s</Relationships>' % "".join(REL % i for i in range(1, n + 1)))
+)");
+    const Case cases[] = {
+        {"inflated.xlsx", R"(
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    book(z)
+    z.writestr("xl/worksheets/sheet1.xml", "<worksheet %s><sheetData>" % NS + " " * (130 << 20) + "</sheetData></worksheet>")
+)", "élément xl/worksheets/sheet1.xml trop volumineux une fois décompressé (plus de 128 Mo)"},
+        {"forged.xlsx", R"(
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    book(z)
+    z.writestr("xl/worksheets/sheet1.xml", "<worksheet %s><sheetData/></worksheet>" % NS)
+data = bytearray(open(sys.argv[1], "rb").read())
+import struct
+local = data.find(b"xl/worksheets/sheet1.xml") - 30
+central = data.find(b"xl/worksheets/sheet1.xml", data.find(b"PK\x01\x02")) - 46
+data[local + 22:local + 26] = struct.pack("<I", 0xF0000000)  # declared inflated size, in both headers
+data[central + 24:central + 28] = struct.pack("<I", 0xF0000000)
+open(sys.argv[1], "wb").write(data)
+)", "trop volumineux une fois décompressé"},
+        {"nested.xlsx", R"(
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    book(z)
+    z.writestr("xl/worksheets/sheet1.xml", "<worksheet %s><sheetData>" % NS + "<a>" * 20000 + "</a>" * 20000 + "</sheetData></worksheet>")
+)", "imbrication trop profonde"},
+        {"same-part.xlsx", R"(
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    book(z, 500)
+    z.writestr("xl/worksheets/sheet1.xml", "<worksheet %s><sheetData><row r='1'><c r='A1'><v>1</v></c></row></sheetData></worksheet>" % NS)
+)", "feuille « S2 » : renvoie à la même partie que la feuille « S1 »"},
+        {"many-sheets.xlsx", R"(
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    book(z, 300, rels='<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">%s</Relationships>' % "".join(
+        '<Relationship Id="rId%d" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/chartsheet" Target="chartsheets/sheet%d.xml"/>' % (i, i) for i in range(1, 301)))
+)", "plus de 256 feuilles"},
+        {"rels.xlsx", R"(
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    book(z, 1, rels="<Relationships><Relationship Id=")
+    z.writestr("xl/worksheets/sheet1.xml", "<worksheet %s><sheetData/></worksheet>" % NS)
+)", "élément xl/_rels/workbook.xml.rels : contenu XML incorrect"},
+        {"norels.xlsx", R"(
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    book(z, 1, rels="<Relationships/>")
+)", "feuille « S1 » : partie introuvable"},
+    };
+    for (const Case& c : cases) {
+        const QString path = Path(QLatin1String(c.name));
+        RunPython({path}, (head + QString::fromUtf8(c.script)).toUtf8());
+        const QString m = Refusal(path);
+        EXPECT_TRUE(m.contains(QString::fromUtf8(c.message))) << c.name << ": " << m.toStdString();
+    }
+    EXPECT_LT(PeakMemoryMegabytes(), 1024);
+}
+
+TEST_F(HostileWorkbookTest, DamagedOrImpossibleCellsAreRefusedNamingSheetAndCell)
+{
+    // A stored sheet with one byte changed (12.5 become 92.5): the CRC tells.
+    const QString crc = Path(QStringLiteral("crc.xlsx"));
+    MakeXlsx(crc, Parts({QStringLiteral("<row r='1'><c r='A1'><v>12.5</v></c></row>")}), true);
+    {
+        QFile f(crc);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray data = f.readAll();
+        const qsizetype at = data.indexOf("<v>12.5</v>");
+        ASSERT_GT(at, 0);
+        data[at + 3] = '9';
+        f.seek(0);
+        f.write(data);
+    }
+    EXPECT_TRUE(Refusal(crc).contains(QStringLiteral("contrôle d'intégrité (CRC) incorrect")));
+
+    struct Case {
+        const char* body;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"<row r='0'><c><v>1</v></c></row>", "feuille « Notes1 » : numéro de ligne « 0 » hors des limites"},
+        {"<row r='-4'><c><v>1</v></c></row>", "numéro de ligne « -4 » hors des limites"},
+        {"<row r='douze'><c><v>1</v></c></row>", "numéro de ligne « douze » hors des limites"},
+        {"<row r='1048577'><c><v>1</v></c></row>", "numéro de ligne « 1048577 » hors des limites"},
+        {"<row r='1'><c r='A1048577'><v>1</v></c></row>", "référence de cellule « A1048577 » hors des limites"},
+        {"<row r='1'><c r='XFE1'><v>1</v></c></row>", "référence de cellule « XFE1 » hors des limites"},
+        {"<row r='2'><c><v>1</v></c><c><v>nan</v></c></row>", "feuille « Notes1 », cellule B2 : nombre illisible « nan »"},
+        {"<row r='3'><c r='C3'><v>inf</v></c></row>", "cellule C3 : nombre illisible « inf »"},
+        {"<row r='3'><c r='C3'><v>1e308</v></c></row>", "cellule C3 : nombre illisible « 1e308 »"},
+        {"<row r='3'><c r='D3' t='d'><v>31/02</v></c></row>", "cellule D3 : date illisible « 31/02 »"},
+        {"<row r='3'><c r='E3' t='s'><v>7</v></c></row>", "cellule E3 : texte partagé n° 7 absent"},
+    };
+    for (const Case& c : cases) {
+        const QString path = Path(QStringLiteral("cellules.xlsx"));
+        QFile::remove(path);
+        MakeXlsx(path, Parts({QString::fromUtf8(c.body)}));
+        const QString m = Refusal(path);
+        EXPECT_TRUE(m.contains(QString::fromUtf8(c.message))) << c.body << ": " << m.toStdString();
+    }
+}
+
+TEST_F(HostileWorkbookTest, ErrorsFormulasWithoutValueAndBadCharactersAreToldApart)
+{
+    const QString path = Path(QStringLiteral("etats.xlsx"));
+    MakeXlsx(path, Parts({QStringLiteral("<row r='1'><c r='A1'><f>B1/0</f></c><c r='B1' t='e'><f>1/0</f><v>#DIV/0!</v></c>"
+                                         "<c r='C1' t='inlineStr'><is><t>Ab_x0000_c</t></is></c>"
+                                         "<c r='D1' t='inlineStr'><is><t>x_xD800_y</t></is></c>"
+                                         "<c r='E1' t='inlineStr'><is><t>_xD83D__xDE00_</t></is></c>"
+                                         "<c r='F1'><f>1+1</f><v>2</v></c></row>"
+                                         "<row r='1048576'><c r='XFD1048576' t='b'><v>1</v></c></row>")}));
+    const TWorkbookReader r(path);
+    EXPECT_EQ(r.State(1, 1, 1), TCellState::FormulaWithoutValue);
+    EXPECT_FALSE(r.Value(1, 1, 1).isValid());
+    EXPECT_EQ(r.State(1, 1, 2), TCellState::Error);
+    EXPECT_EQ(r.Value(1, 1, 2), QVariant(QStringLiteral("#DIV/0!")));
+    EXPECT_EQ(r.Text(1, 1, 3), QStringLiteral("Ab\uFFFDc"));
+    EXPECT_EQ(r.Text(1, 1, 4), QStringLiteral("x\uFFFDy"));
+    EXPECT_EQ(r.Text(1, 1, 5), QString::fromUtf8("\xF0\x9F\x98\x80"));  // a pair kept whole
+    EXPECT_EQ(r.Value(1, 1, 6), QVariant(2.0));
+    EXPECT_EQ(r.State(1, 1, 6), TCellState::Value);
+    EXPECT_EQ(r.State(1, 2, 1), TCellState::Empty);
+
+    // A walk visits the seven cells held, in order, not the used rectangle of 17 billion cells.
+    QStringList seen;
+    r.ForEachCell(1, [&](int row, int col, const QVariant& v, TCellState state) {
+        seen << QStringLiteral("%1,%2,%3,%4").arg(row).arg(col).arg(TWorkbookReader::ValueText(v)).arg(int(state));
+    });
+    EXPECT_EQ(seen, (QStringList{"1,1,,3", "1,2,#DIV/0!,2", "1,3,Ab\uFFFDc,1", "1,4,x\uFFFDy,1", QString::fromUtf8("1,5,\xF0\x9F\x98\x80,1"),
+                                 "1,6,2,1", "1048576,16384,VRAI,1"}));
+    EXPECT_EQ(r.RowCount(1), 1048576);
+}
