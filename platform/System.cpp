@@ -128,7 +128,7 @@ QList<TBibliotheque> BibliothequesUtilisees()
         {QStringLiteral("QPDF"), QStringLiteral(QPDF_VERSION), QStringLiteral("Apache 2.0")},
         {QStringLiteral("libxlsxwriter"), QStringLiteral(LXW_VERSION), QStringLiteral("BSD 2 clauses")},
         {QStringLiteral("libzip"), QStringLiteral(LIBZIP_VERSION), QStringLiteral("BSD 3 clauses")},
-        {QStringLiteral("FreeXL"), QStringLiteral(DURUZI_FREEXL_VERSION), QStringLiteral("MPL 1.1, GPL 2 ou LGPL 2.1, au choix")},
+        {QStringLiteral("xlrd (lecture des classeurs .xls)"), QString(), QStringLiteral("BSD 3 clauses")},
         {QStringLiteral("ZXing-C++"),
          QStringLiteral("%1.%2.%3").arg(ZXING_VERSION_MAJOR).arg(ZXING_VERSION_MINOR).arg(ZXING_VERSION_PATCH),
          QStringLiteral("Apache 2.0")},

@@ -28,12 +28,8 @@ QString ChargerImageBmp(const QString& chemin, QImage& image)
     const QString format = QStringLiteral("Format de l'image incorrect.\r\nVeuillez entrer une image ayant l'extension .bmp");
     const QFileInfo fichier(chemin);
     if (QLatin1Char('.') + fichier.suffix().toUpper() != QLatin1String(".BMP")) return format;
-    if (fichier.size() > TailleMaximaleImageBmp) return QStringLiteral("La taille de l'image ne doit pas dépasser 512 Ko.");
-    QImage lue;
     // A file named .bmp that holds no readable BMP picture is refused like a wrong extension.
-    if (!lue.load(chemin, "BMP")) return format;
-    image = lue;
-    return QString();
+    return MessageLectureBmp(LireImageBmp(chemin, image));
 }
 
 QImage ImageBlanche()

@@ -3,6 +3,8 @@
 // delegations, head of the school, codes, age limits, logo and signature of the head. Every
 // printout carries it. No journal row.
 
+#include "ImageBmp.h"
+
 #include <QDialog>
 #include <QImage>
 #include <QString>
@@ -13,10 +15,11 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 
-// The largest picture file a logo, a signature or a photo may be.
-constexpr qint64 TailleMaximaleImageBmp = 524288;
+// The largest picture file a logo, a signature or a photo may be (512 Ko).
+constexpr qint64 TailleMaximaleImageBmp = TailleMaximaleFichierImage;
 
-// Loads a picture chosen from a file: a ".bmp" file (any case) of at most 512 Ko that holds a
+// Loads a picture chosen from a file (checked by LireImageBmp: dimensions before decoding, pixel
+// data complete): a ".bmp" file (any case) of at most 512 Ko that holds a
 // readable BMP picture. Returns the refusal text, empty when the picture was loaded.
 QString ChargerImageBmp(const QString& chemin, QImage& image);
 // The blank picture shown for a missing logo or signature (images/logo_blanc.bmp of the program's

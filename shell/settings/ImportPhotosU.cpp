@@ -56,17 +56,33 @@ TImportPhotosResultat ImporterPhotos(const QString& Dossier)
     const QString sqlRecherche = QStringLiteral("SELECT matricule FROM photos WHERE matricule = :matricule");
     const QString sqlInsert = QStringLiteral("INSERT INTO photos(matricule, photo) VALUES(:matricule, :photo)");
     const QString sqlUpdate = QStringLiteral("UPDATE photos SET photo = :photo WHERE matricule = :matricule");
-    QImage bitmap;
     for (const QFileInfo& fichier : fichiers) {
         // An oversized file is not imported; the user is told which one, so no photo goes missing
         // without a word.
         if (fichier.size() > TailleMaximaleImage) {
-            r.Refus << QStringLiteral("%1 : la taille de l'image dépasse 602 Ko.").arg(fichier.fileName());
+            r.Refus << QStringLiteral("%1 : la taille de l'image dépasse 512 Ko.").arg(fichier.fileName());
             continue;
         }
         ++r.Trouves;
-        const QString matricule = CopyUntilChar(fichier.fileName(), QLatin1Char('.'));
-        if (!bitmap.load(fichier.filePath(), "BMP")) {
+        const QString matricule = CopyUntilChar(fichier.fileName(), QLatin1Char('.')).trimmed();
+        // A name with no matricule before its first dot (".bmp") names nobody: skipped, listed.
+        if (matricule.isEmpty()) {
+            r.SansMatricule << fichier.fileName();
+            continue;
+        }
+        QImage bitmap;
+        switch (LireImageBmp(fichier.filePath(), bitmap)) {
+        case TLectureBmp::Acceptee: break;
+        case TLectureBmp::TropLourde:
+            r.Refus << QStringLiteral("%1 : la taille de l'image dépasse 512 Ko.").arg(fichier.fileName());
+            continue;
+        case TLectureBmp::TropGrande:
+            r.Refus << QStringLiteral("%1 : l'image dépasse %2 × %2 pixels.").arg(fichier.fileName()).arg(DimensionMaximaleImage);
+            continue;
+        case TLectureBmp::Incomplete:
+            r.Refus << QStringLiteral("%1 : le fichier de l'image est incomplet ou endommagé.").arg(fichier.fileName());
+            continue;
+        case TLectureBmp::FormatIncorrect:
             r.Refus << QStringLiteral("%1 : ce fichier n'est pas une image BMP lisible.").arg(fichier.fileName());
             continue;
         }
@@ -111,6 +127,10 @@ QString ResumeImportPhotos(const TImportPhotosResultat& r)
                << QStringLiteral("Fichiers dont le nom ne correspond à aucun élève ni membre du personnel de l'année "
                                  "(photo conservée pour une inscription ultérieure) :");
         for (const QString& m : r.SansEleve) lignes << QStringLiteral("- ") + m;
+    }
+    if (!r.SansMatricule.isEmpty()) {
+        lignes << QString() << QStringLiteral("Fichiers non importés, faute de matricule dans leur nom :");
+        for (const QString& m : r.SansMatricule) lignes << QStringLiteral("- ") + m;
     }
     return lignes.join(QStringLiteral("\r\n"));
 }

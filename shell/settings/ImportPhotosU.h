@@ -16,10 +16,12 @@ struct TImportPhotosResultat {
     QStringList Matricules;  // the matricules whose photo was stored, in file order
     QStringList Fichiers;    // their file names
     QStringList SansEleve;   // the files of those that name no student and no staff member of the year
+    QStringList SansMatricule;  // files skipped because their name holds no matricule (".bmp")
 };
 
 // Imports the BMP files of a folder (with or without its trailing separator). A file over the size
-// limit or that is not a readable BMP picture is refused and the others go on; a database error on
+// limit, past the dimension limit, cut off or that is not a readable BMP picture is refused and the
+// others go on; a file whose name holds no matricule is skipped and listed in the summary; a database error on
 // one file rolls that file back and the others go on (the error is shown at once).
 TImportPhotosResultat ImporterPhotos(const QString& Dossier);
 

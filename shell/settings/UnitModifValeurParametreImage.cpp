@@ -55,18 +55,12 @@ void TFormModifValeurParametreImage::BitBtn4Click()
     const QFileInfo file(path);
     QImage image;
     const bool bmp = QLatin1Char('.') + file.suffix().toUpper() == QLatin1String(".BMP");
-    if (bmp && file.size() > TailleMaximaleImage) {
-        SetPicture(QImage());
-        PlayFailureSound();
-        MessageDlg(QStringLiteral("La taille de l'image ne doit pas dépasser 512 Ko."), TMsgDlgType::mtWarning, mbOK);
-        return;
-    }
     // A file that is not a readable BMP picture is refused like a wrong extension.
-    if (!bmp || !image.load(path, "BMP")) {
+    const TLectureBmp lecture = bmp ? LireImageBmp(path, image) : TLectureBmp::FormatIncorrect;
+    if (lecture != TLectureBmp::Acceptee) {
         SetPicture(QImage());
         PlayFailureSound();
-        MessageDlg(QStringLiteral("Format de l'image incorrect.\r\nVeuillez entrer une image ayant l'extension .bmp"),
-                   TMsgDlgType::mtWarning, mbOK);
+        MessageDlg(MessageLectureBmp(lecture), TMsgDlgType::mtWarning, mbOK);
         return;
     }
     SetPicture(image);

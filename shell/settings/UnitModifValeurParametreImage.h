@@ -1,6 +1,8 @@
 #pragma once
 // Value editor of a picture parameter (type IM): a BMP file of at most 616,448 bytes.
 
+#include "ImageBmp.h"
+
 #include "UnitModifValeurParametre.h"
 
 #include <QImage>
@@ -31,5 +33,5 @@ private:
     QImage picture_;
 };
 
-// Largest picture file accepted, in bytes (602 Ko).
-constexpr qint64 TailleMaximaleImage = 616448;
+// Largest picture file accepted, in bytes (512 Ko, as everywhere).
+constexpr qint64 TailleMaximaleImage = TailleMaximaleFichierImage;

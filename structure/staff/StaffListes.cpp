@@ -74,16 +74,19 @@ bool LigneCourante(QTableWidget* grille, TDataSet* data)
     return true;
 }
 
-TChoixPhoto LirePhoto(const QString& Fichier, QImage& Image)
+TChoixPhoto LirePhoto(const QString& Fichier, QImage& Image, QString* Raison)
 {
     const QFileInfo info(Fichier);
-    if (QLatin1Char('.') + info.suffix().toUpper() != QLatin1String(".BMP")) return TChoixPhoto::FormatIncorrect;
-    if (info.size() > TailleMaximalePhoto) return TChoixPhoto::TropGrande;
+    TLectureBmp lecture = TLectureBmp::FormatIncorrect;
     // A file named .bmp that holds no readable picture is refused like a wrong format.
-    QImage lue;
-    if (!lue.load(Fichier, "BMP")) return TChoixPhoto::FormatIncorrect;
-    Image = lue;
-    return TChoixPhoto::Acceptee;
+    if (QLatin1Char('.') + info.suffix().toUpper() == QLatin1String(".BMP")) lecture = LireImageBmp(Fichier, Image);
+    if (Raison) *Raison = MessageLectureBmp(lecture);
+    switch (lecture) {
+    case TLectureBmp::Acceptee: return TChoixPhoto::Acceptee;
+    case TLectureBmp::FormatIncorrect: return TChoixPhoto::FormatIncorrect;
+    case TLectureBmp::TropLourde: return TChoixPhoto::TropGrande;
+    default: return TChoixPhoto::Endommagee;
+    }
 }
 
 void AfficherPhoto(QLabel* label, const QImage& image)

@@ -3,6 +3,8 @@
 // grid from a dataset, the row of the dataset under the grid's current row, and the staff photo
 // (BMP file of at most 512 Ko, stored as a bitmap blob like the students' photos).
 
+#include "ImageBmp.h"
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -31,13 +33,14 @@ void RemplirGrille(QTableWidget* grille, TDataSet* data, const QStringList& cham
 bool LigneCourante(QTableWidget* grille, TDataSet* data);
 
 // The largest photo file accepted, in bytes (512 Ko).
-constexpr qint64 TailleMaximalePhoto = 524288;
+constexpr qint64 TailleMaximalePhoto = TailleMaximaleFichierImage;
 
 // The outcome of a photo file chosen by the user.
-enum class TChoixPhoto { Acceptee, FormatIncorrect, TropGrande };
-// Reads the file: a ".bmp" file (any case) of at most 512 Ko that holds a readable BMP picture is
-// accepted and put in Image.
-TChoixPhoto LirePhoto(const QString& Fichier, QImage& Image);
+enum class TChoixPhoto { Acceptee, FormatIncorrect, TropGrande, Endommagee };
+// Reads the file: a ".bmp" file (any case) of at most 512 Ko that holds a whole, readable BMP
+// picture within the dimension limit is accepted and put in Image. Endommagee: too many pixels or
+// pixel data cut off. Raison, when given, receives the French message of a refusal.
+TChoixPhoto LirePhoto(const QString& Fichier, QImage& Image, QString* Raison = nullptr);
 
 // Shows a picture in a label, scaled to it.
 void AfficherPhoto(QLabel* label, const QImage& image);

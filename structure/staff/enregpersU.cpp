@@ -477,7 +477,8 @@ void TEnregPers::BitBtn1Click()
     const QString fichier = SelectOpenFile(QStringLiteral("Charger la photo"), QString(), QStringLiteral("Images BMP (*.bmp *.BMP)"));
     if (fichier.isEmpty()) return;
     QImage image;
-    switch (LirePhoto(fichier, image)) {
+    QString raison;
+    switch (LirePhoto(fichier, image, &raison)) {
     case TChoixPhoto::Acceptee:
         SetPhoto(image, true);
         return;
@@ -491,6 +492,11 @@ void TEnregPers::BitBtn1Click()
         SetPhoto(PhotoDefaut, false);
         PlayFailureSound();
         MessageDlg(QStringLiteral("La taille de l'image ne doit pas dépasser 512 Ko."), TMsgDlgType::mtWarning, mbOK);
+        return;
+    case TChoixPhoto::Endommagee:
+        SetPhoto(PhotoDefaut, false);
+        PlayFailureSound();
+        MessageDlg(raison, TMsgDlgType::mtWarning, mbOK);
         return;
     }
 }

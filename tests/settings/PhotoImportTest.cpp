@@ -49,7 +49,7 @@ TEST_F(PhotoImportTest, ImportsInsertsAndUpdatesAndRefusesBadFiles)
     EXPECT_TRUE(DialogTest::PathCaptions()[0].contains(QStringLiteral("BMP")));
     EXPECT_TRUE(DialogTest::PathCaptions()[0].contains(QStringLiteral("matricule")));
     ASSERT_EQ(messages.size(), 2) << messages.join('|').toStdString();
-    EXPECT_TRUE(messages[0].contains(QStringLiteral("grand.bmp : la taille de l'image dépasse 602 Ko.")));
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("grand.bmp : la taille de l'image dépasse 512 Ko.")));
     EXPECT_TRUE(messages[0].contains(QStringLiteral("texte.bmp : ce fichier n'est pas une image BMP lisible.")));
     // Every line of the summary says what it counts or what happened, and the file without a
     // person of the year is named.
@@ -104,4 +104,70 @@ TEST_F(PhotoImportTest, CancelledOrEmptyFolder)
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[1], QStringLiteral("Photos BMP trouvées : 0\r\nPhotos importées : 0"));
     EXPECT_EQ(Count(QStringLiteral("photos")), 0);
+}
+
+namespace {
+// A run-length-encoded BMP of about 1 KB whose header declares width × height pixels.
+QByteArray CompressedBmp(int width, int height)
+{
+    QByteArray pixels("\x00\x01", 2);  // end of the picture at once
+    QByteArray header(54, '\0');
+    const int offset = 54 + 256 * 4;
+    auto put32 = [&](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i) header[at + i] = char((v >> (8 * i)) & 0xff);
+    };
+    header[0] = 'B';
+    header[1] = 'M';
+    put32(2, quint32(offset + pixels.size()));
+    put32(10, offset);
+    put32(14, 40);
+    put32(18, quint32(width));
+    put32(22, quint32(height));
+    header[26] = 1;   // planes
+    header[28] = 8;   // bits per pixel
+    put32(30, 1);     // RLE8
+    put32(34, quint32(pixels.size()));
+    return header + QByteArray(256 * 4, '\x7f') + pixels;
+}
+} // namespace
+
+TEST_F(PhotoImportTest, HugeTruncatedAndNamelessPicturesAreRefusedEverywhere)
+{
+    QTemporaryDir dir;
+    const QString enorme = dir.filePath(QStringLiteral("E1.bmp"));
+    const QString coupee = dir.filePath(QStringLiteral("E2.bmp"));
+    WriteText(enorme, CompressedBmp(5700, 5700));
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(coupee, "BMP"));
+    {
+        QFile f(coupee);
+        ASSERT_TRUE(f.resize(f.size() / 2));  // pixel data cut off
+    }
+    WriteBmp(dir.filePath(QStringLiteral(".bmp")), Qt::green);
+    WriteBmp(dir.filePath(QStringLiteral("E3.bmp")), Qt::blue);
+
+    // The shared check: dimensions told before decoding, a cut file refused, a whole one read.
+    QImage lue;
+    EXPECT_EQ(LireImageBmp(enorme, lue), TLectureBmp::TropGrande);
+    EXPECT_EQ(LireImageBmp(coupee, lue), TLectureBmp::Incomplete);
+    EXPECT_TRUE(lue.isNull());
+    EXPECT_EQ(LireImageBmp(dir.filePath(QStringLiteral("E3.bmp")), lue), TLectureBmp::Acceptee);
+    EXPECT_EQ(lue.pixelColor(0, 0), QColor(Qt::blue));
+    // The pickers of the parameters and of the school say the same.
+    EXPECT_EQ(MessageLectureBmp(TLectureBmp::TropGrande), QStringLiteral("L'image est trop grande : elle ne doit pas dépasser 1600 × 1600 pixels."));
+    EXPECT_EQ(MessageLectureBmp(TLectureBmp::TropLourde), QStringLiteral("La taille de l'image ne doit pas dépasser 512 Ko."));
+    EXPECT_EQ(TailleMaximaleImage, 524288);
+
+    // The import refuses both, skips the nameless file and lists it, and stores the good one.
+    const QStringList messages = Importer(dir.path());
+    ASSERT_EQ(messages.size(), 2) << messages.join('|').toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("E1.bmp : l'image dépasse 1600 × 1600 pixels."))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("E2.bmp : le fichier de l'image est incomplet ou endommagé."))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Photos BMP trouvées : 4\r\nPhotos importées : 1\r\n"))) << messages[1].toStdString();
+    EXPECT_TRUE(messages[1].endsWith(QStringLiteral("Fichiers non importés, faute de matricule dans leur nom :\r\n- .bmp")))
+        << messages[1].toStdString();
+    EXPECT_EQ(Count(QStringLiteral("photos")), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM photos WHERE matricule = ''")).toInt(), 0);
+    EXPECT_EQ(Couleur(QStringLiteral("E3")), QColor(Qt::blue));
 }

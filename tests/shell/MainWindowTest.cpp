@@ -206,7 +206,7 @@ TEST_F(MainWindowTest, AboutBoxShowsTheModuleLogoNameVersionAndLibraries)
         EXPECT_EQ(box->LabelVersion->text(), QStringLiteral("Version 2019.0.15"));
         // The libraries the program is built on, each with its version and licence.
         const QString bibliotheques = box->LabelBibliotheques->text();
-        for (const char* attendu : {"Qt 6.", "(licence LGPL 3)", "OpenSSL 3.", "QPDF ", "libxlsxwriter ", "libzip ", "FreeXL ",
+        for (const char* attendu : {"Qt 6.", "(licence LGPL 3)", "OpenSSL 3.", "QPDF ", "libxlsxwriter ", "libzip ", "xlrd ",
                                     "ZXing-C++ ", "MariaDB Connector/C"})
             EXPECT_TRUE(bibliotheques.contains(QString::fromUtf8(attendu))) << attendu << "\n" << bibliotheques.toStdString();
         EXPECT_EQ(bibliotheques.count(QStringLiteral("(licence ")), 8);

@@ -1,0 +1,24 @@
+#pragma once
+// Pictures chosen from files (photos of students and staff, the school's logo and signatures):
+// BMP files only, checked before they are decoded so that a damaged or hostile file is refused
+// with a clear word instead of being taken as a picture.
+
+#include <QImage>
+#include <QString>
+
+// The largest picture file accepted, in bytes (512 Ko), said the same in every message.
+constexpr qint64 TailleMaximaleFichierImage = 524288;
+// The largest width or height accepted, in pixels: far more than an ID photo, a logo or a
+// signature needs, small enough for the stored picture to fit its column.
+constexpr int DimensionMaximaleImage = 1600;
+
+enum class TLectureBmp { Acceptee, FormatIncorrect, TropLourde, TropGrande, Incomplete };
+
+// Reads a BMP file into image: refused when it is no BMP picture (FormatIncorrect), past the size
+// limit (TropLourde), wider or taller than the dimension limit (TropGrande, told from its header
+// before any pixel is decoded), or when its pixel data is cut off (Incomplete). The extension is
+// not checked here.
+TLectureBmp LireImageBmp(const QString& chemin, QImage& image);
+
+// The French message of a refusal ("" for Acceptee).
+QString MessageLectureBmp(TLectureBmp lecture);
