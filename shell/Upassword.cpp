@@ -4,6 +4,7 @@
 #include "AssistantConfigU.h"
 #include "Dialogs.h"
 #include "DroitsCatalogue.h"
+#include "FichierParametres.h"
 #include "JournalU.h"
 #include "LoginState.h"
 #include "System.h"
@@ -134,14 +135,18 @@ void TPassword::Timer1Timer()
         return;
     }
 
-    QSettings ini(path, QSettings::IniFormat);
-    ini.beginGroup(QStringLiteral("database"));
-    s.BaseDeDonneesTQ = DecryptText(ini.value(QStringLiteral("name")).toString(), CIPHER_KEY);
-    s.Serveur = DecryptText(ini.value(QStringLiteral("server")).toString(), CIPHER_KEY);
-    s.Port = DecryptText(ini.value(QStringLiteral("port")).toString(), CIPHER_KEY);
-    s.Utilisateur = DecryptText(ini.value(QStringLiteral("user")).toString(), CIPHER_KEY);
-    s.MotDePasse = DecryptText(ini.value(QStringLiteral("password")).toString(), CIPHER_KEY);
-    ini.endGroup();
+    // A damaged or incomplete file is told as such, before any connection is tried with its values.
+    try {
+        const TParametresConnexion p = LireFichierParametres(path);
+        s.BaseDeDonneesTQ = p.BaseDeDonnees;
+        s.Serveur = p.Serveur;
+        s.Port = p.Port;
+        s.Utilisateur = p.Utilisateur;
+        s.MotDePasse = p.MotDePasse;
+    } catch (const Exception& e) {
+        Stop(e.Message, true);
+        return;
+    }
 
     TTQDataModule* dm = TQDataModule;
     // The configuration wizard records the school year, the school and its administrator,

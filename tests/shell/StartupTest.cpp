@@ -152,5 +152,9 @@ TEST_F(StartupTest, UnreadableSettingsFileStopsCleanly)
     f.close();
     EXPECT_TRUE(Start());
     ASSERT_EQ(DialogTest::Messages().size(), 1u);
-    EXPECT_TRUE(DialogTest::Messages()[0].text.startsWith(QStringLiteral("Impossible de se connecter")));
+    // Told as a damaged file, with the way to write it again; no connection is tried.
+    EXPECT_TRUE(DialogTest::Messages()[0].text.startsWith(QStringLiteral("Le fichier de paramètres de connexion \"")))
+        << DialogTest::Messages()[0].text.toStdString();
+    EXPECT_TRUE(DialogTest::Messages()[0].text.contains(QStringLiteral("est endommagé ou incomplet")));
+    EXPECT_TRUE(DialogTest::Messages()[0].text.contains(QStringLiteral("(duruzi-install)")));
 }
