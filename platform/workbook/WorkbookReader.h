@@ -31,8 +31,8 @@ public:
     static constexpr int MaxSheets = 256;
     static constexpr qint64 MaxCells = 4'000'000;            // in the whole workbook
     static constexpr qint64 MaxSharedStrings = 2'000'000;
-    static constexpr qint64 MaxMemberBytes = 128ll << 20;     // one inflated archive member
-    static constexpr qint64 MaxTotalBytes = 512ll << 20;      // all members read
+    static constexpr qint64 MaxMemberBytes = 64ll << 20;      // one inflated archive member
+    static constexpr qint64 MaxTotalBytes = 256ll << 20;      // all members read
     static constexpr int MaxXmlDepth = 64;
     static constexpr int MaxRow = 1048576, MaxColumn = 16384;
 

@@ -221,7 +221,7 @@ def book(z, n=1, rels=None):
 with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
     book(z)
     z.writestr("xl/worksheets/sheet1.xml", "<worksheet %s><sheetData>" % NS + " " * (130 << 20) + "</sheetData></worksheet>")
-)", "élément xl/worksheets/sheet1.xml trop volumineux une fois décompressé (plus de 128 Mo)"},
+)", "élément xl/worksheets/sheet1.xml trop volumineux une fois décompressé (plus de 64 Mo)"},
         {"forged.xlsx", R"(
 with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
     book(z)
