@@ -61,7 +61,7 @@ TParametresConnexion LireFichierParametres(const QString& path)
     };
     TParametresConnexion p;
     const Cle cles[] = {
-        {"name", "le nom de la base de données", &p.BaseDeDonnees, QRegularExpression(QStringLiteral("^[A-Za-z0-9_$]+$"))},
+        {"name", "le nom de la base de données", &p.BaseDeDonnees, QRegularExpression(QStringLiteral("^[^\\s]+( [^\\s]+)*$"))},
         {"server", "le serveur", &p.Serveur, QRegularExpression(QStringLiteral("^[A-Za-z0-9._:\\[\\]-]+$"))},
         {"port", "le port", &p.Port, QRegularExpression(QStringLiteral("^[0-9]{1,5}$"))},
         {"user", "l'utilisateur", &p.Utilisateur, QRegularExpression(QStringLiteral("^[^\\s]+( [^\\s]+)*$"))},

@@ -10,8 +10,8 @@ struct TParametresConnexion {
 };
 
 // Reads and checks the [database] section of the settings file: every key present, each value a
-// whole enciphered text that deciphers to printable characters, the host, the user and the
-// database name not empty and made of the characters they allow, the port a number from 1 to
+// whole enciphered text that deciphers to printable characters, the host (letters, digits and
+// ". - _ : [ ]"), the user and the database name not empty, the port a number from 1 to
 // 65535 (the password may be empty). Raises Exception with a French message naming the file, what
 // is wrong and how to write the file again (duruzi-install) when it is damaged or incomplete.
 TParametresConnexion LireFichierParametres(const QString& path);

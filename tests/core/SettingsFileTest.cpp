@@ -55,7 +55,7 @@ TEST(SettingsFileTest, DamagedOrIncompleteFilesAreToldApartFromGoodOnes)
         {"truncated inside a group", bon.left(bon.indexOf("password=") + 11), "la valeur de « password » est illisible"},
         {"cut before the last key", bon.left(bon.indexOf("password=")), "la clé « password » est absente"},
         {"garbage", QByteArray("\x89PNG\r\n\x1a\n\x00\x01garbage\xff\xfe", 20), "la section [database] est absente"},
-        {"wrong key", Fichier(QStringLiteral("9999zzzzzz")), "« name »"},
+        {"wrong key", Fichier(QStringLiteral("9999zzzzzz")), "chiffré avec une autre clé"},
         {"no section", bon.mid(bon.indexOf('\n') + 1), "la section [database] est absente"},
         {"other section", "[base]\n" + bon.mid(bon.indexOf('\n') + 1), "la section [database] est absente"},
         {"empty host", Fichier(CIPHER_KEY, QString()), "le serveur (clé « server ») est vide"},
@@ -74,7 +74,6 @@ TEST(SettingsFileTest, DamagedOrIncompleteFilesAreToldApartFromGoodOnes)
                 << c.what << ": " << e.Message.toStdString();
             EXPECT_TRUE(e.Message.contains(QString::fromUtf8(c.raison))) << c.what << ": " << e.Message.toStdString();
             EXPECT_TRUE(e.Message.endsWith(QStringLiteral("(duruzi-install).")));
-            if (QByteArray(c.what) == "wrong key") EXPECT_TRUE(e.Message.contains(QStringLiteral("chiffré avec une autre clé")));
         }
     }
 }
