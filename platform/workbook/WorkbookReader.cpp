@@ -167,7 +167,7 @@ public:
     explicit Zip(const QString& path) : path_(path)
     {
         int err = 0;
-        za_ = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+        za_ = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
         if (!za_) Fail(path, ZipReason(err));
     }
     ~Zip() { zip_discard(za_); }

@@ -46,8 +46,13 @@ def main():
         import xlrd
     except ImportError:
         refuse("reader")
+    formatting = True
     try:
-        book = xlrd.open_workbook(path, on_demand=True, formatting_info=True, logfile=sys.stderr, verbosity=0)
+        try:
+            book = xlrd.open_workbook(path, on_demand=True, formatting_info=True, logfile=sys.stderr, verbosity=0)
+        except NotImplementedError:  # formats of the oldest files: read without them
+            formatting = False
+            book = xlrd.open_workbook(path, on_demand=True, logfile=sys.stderr, verbosity=0)
     except xlrd.XLRDError as e:
         if "encrypt" in str(e).lower():
             refuse("encrypted")
@@ -88,7 +93,7 @@ def main():
                     if not isinstance(v, float) or not math.isfinite(v) or abs(v) > 9.99999999999999e307:
                         refuse("number", sheet=sh.name, cell="%s%d" % (column_letters(c + 1), r + 1))
                     kind = "n"
-                    if sh.cell_xf_index(r, c) in duration_xf:
+                    if formatting and sh.cell_xf_index(r, c) in duration_xf:
                         kind = "u"
                     elif t == xlrd.XL_CELL_DATE:
                         kind = "d"
