@@ -211,6 +211,14 @@ QMap<QString, TDiscipline> GetDisciplineAnnuelleClasse(const QString& CodeClasse
     return r;
 }
 
+QMap<QString, TDiscipline> GetDisciplinePeriodeClasse(const QString& CodeClasse, const QStringList& Sequences)
+{
+    QMap<QString, TDiscipline> r;
+    const auto lu = LireDiscipline(QString(), CodeClasse);
+    for (auto it = lu.cbegin(); it != lu.cend(); ++it) r.insert(it.key(), Cumuler(it.value(), Sequences, false, false));
+    return r;
+}
+
 TMoyenneRang GetMoyenneRang(const QString& Annee, int TypeSession, int Periode, const QString& Matricule,
                             const QString& CodeClasse)
 {

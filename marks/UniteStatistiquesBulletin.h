@@ -10,6 +10,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 // The discipline record of a period. Retards and Retenues are filled for the year only.
 struct TDiscipline {
@@ -40,6 +41,9 @@ TDiscipline GetDisciplineAnnuelle(const QString& Matricule);
 // The year records of every student of a class at once (matricule -> record), for the routines
 // that go over a whole class.
 QMap<QString, TDiscipline> GetDisciplineAnnuelleClasse(const QString& CodeClasse);
+// The records of every student of a class for the sequences given (one sequence, or the two of a
+// term) at once, as GetDisciplineSequence and GetDisciplineTrimestre give them one by one.
+QMap<QString, TDiscipline> GetDisciplinePeriodeClasse(const QString& CodeClasse, const QStringList& Sequences);
 
 struct TMoyenneRang {
     double Moyenne = -1;

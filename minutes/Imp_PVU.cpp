@@ -1,0 +1,377 @@
+#include "Imp_PVU.h"
+
+#include "DonneesPV.h"
+#include "TALVENFonctionsU.h"
+
+#include <QLocale>
+
+#include <algorithm>
+
+namespace {
+
+const QString Police = QStringLiteral("Courier New");
+const QColor Gris(128, 128, 128);
+constexpr double kHauteurTitre = 200, kHauteurLigne = 16, kHauteurResume = 245, kHauteurPied = 16;
+constexpr double kLargeurMatiere = 39;
+const double kXMatieres[PV_NB_COLONNES] = {270, 307, 344, 381, 418, 455, 492, 529, 566, 603,
+                                           642, 681, 718, 757, 796, 835, 874, 911, 950, 989};
+
+TQRLabel* Label(TQRBand* band, const QString& name, double x, double y, double w, double h, const QString& caption = QString(),
+                double size = 8, bool bold = false)
+{
+    TQRLabel* l = band->AddLabel(name, PxToMm(x), PxToMm(y), PxToMm(w), PxToMm(h), caption);
+    l->Font.Name = Police;
+    l->Font.Size = size;
+    l->Font.Bold = bold;
+    return l;
+}
+
+struct TColonne {
+    const char* cellule;
+    const char* entete;
+    const char* caption;
+    const char* champ;
+    double largeur;
+};
+
+const TColonne ColonnesPV[] = {
+    {"MoyenneQRLabel", "EMoyenneQRLabel", "Moy.", "moyenne", 47},
+    {"RangQRLabel", "ERangQRLabel", "Rang", "rang", 30},
+    {"ApreciationQRLabel", "EApreciationQRLabel", "Apr", "apr", 30},
+    {"AbsenceQRLabel", "EAbsenceQRLabel", "Abs", "abs", 23},
+    {"ConsigneQRLabel", "EConsigneQRLabel", "Csg", "csg", 23},
+    {"ExclusionTemporaireQRLabel", "EExclusionTemporaireQRLabel", "Exc", "exc", 25},
+    {"AvertissementQRLabel", "EAvertissementQRLabel", "Avt", "avt", 20},
+    {"BlameQRLabel", "EBlameQRLabel", "Blc", "blc", 20},
+    {"CDQRLabel", "ECDQRLabel", "CD", "cd", 20},
+    {"AgeQRLabel", "EAgeQRLabel", "Âge", "age", 30},
+};
+
+} // namespace
+
+TImp_PV::TImp_PV(QObject* owner, bool Evaluation) : QObject(owner), evaluation_(Evaluation)
+{
+    setObjectName(Evaluation ? QStringLiteral("FormImprimePVEvaluation") : QStringLiteral("Imp_PV"));
+    TQuickRep* rep = QuickRep1 = new TQuickRep(this, QStringLiteral("QuickRep1"));
+    rep->Page.SetCustomSize(355.9, 210.1);
+    rep->Page.SetMargins(5.3, 6, 10, 10);
+    rep->Font.Name = Police;
+    rep->Font.Size = 8;
+    rep->Options.FirstPageHeader = true;
+    rep->Options.LastPageFooter = true;
+    rep->Options.PrintIfEmpty = true;
+
+    // Title band: school header, title, head teacher, the two heading rows.
+    title_ = rep->AddBand(rbTitle, QStringLiteral("TitleBand1"), PxToMm(kHauteurTitre));
+    auto* logo = title_->AddImage(QStringLiteral("LogoQRImage"), PxToMm(489), PxToMm(10), PxToMm(100), PxToMm(100));
+    logo->Stretch = true;
+    const struct {
+        const char* fr;
+        const char* en;
+        const char* texteFr;
+        const char* texteEn;
+        double y;
+        bool bold;
+    } entete[] = {
+        {"QRLabel46", "RepublicDUCamerounQRLabel", "REPUBLIQUE DU CAMEROUN", "REPUBLIC OF CAMEROON", 8, false},
+        {"QRLabel17", "DeviseQRLabel", "Paix-Travail-Patrie", "Peace-Work-Fatherland", 20, false},
+        {"QRLabel2", "MinistereQRLabel", "MINISTERE DES ENSEIGNEMENTS SECONDAIRES", "MINISTRY OF SECONDARY EDUCATION", 29, false},
+        {"QRLabelNomEtablissementFrancais", "QRLabelNomEtablissementAnglais", "", "", 42, true},
+        {"QRLabelDeviseFrancais", "QRLabelDeviseAnglais", "", "", 55, false},
+        {"QRLabelBoitePostaleTelephoneVilleFrancais", "QRLabelBoitePostaleTelephoneVilleAnglais", "", "", 65, false},
+        {"QRLabelAnneeScolaireFrancais", "QRLabelAnneeScolaireAnglais", "", "", 79, false},
+    };
+    for (const auto& e : entete) {
+        Label(title_, QLatin1String(e.fr), 5, e.y, 300, 12, QString::fromUtf8(e.texteFr), 7, e.bold);
+        TQRLabel* en = Label(title_, QLatin1String(e.en), 858, e.y, 300, 12, QString::fromUtf8(e.texteEn), 7, e.bold);
+        en->Alignment = taRightJustify;
+    }
+    TQRLabel* titre = Label(title_, QStringLiteral("TitreQRLabel"), 0, 117, 1123, 20, QString(), 12, true);
+    titre->Font.Underline = true;
+    titre->Alignment = taCenter;
+    Label(title_, QStringLiteral("ProfPrincipalQRLabel"), 7, 143, 700, 16, QString(), 10, true);
+    Label(title_, QStringLiteral("QRLabel56"), 190, 165, 80, 17, QStringLiteral("Coefficient"), 10);
+    Label(title_, QStringLiteral("QRLabel55"), 190, 183, 80, 17, QStringLiteral("Matière :"), 10, true);
+
+    // Detail band: one student row.
+    detail_ = rep->AddBand(rbDetail, QStringLiteral("DetailBand1"), PxToMm(kHauteurLigne));
+    detail_->Frame.DrawTop = detail_->Frame.DrawLeft = detail_->Frame.DrawRight = true;
+    numero_ = detail_->AddSysData(QStringLiteral("QRSysData1"), PxToMm(2), PxToMm(2), PxToMm(23), PxToMm(13), qrsDetailNo);
+    numero_->Font.Name = Police;
+    numero_->Alignment = taRightJustify;
+    matricule_ = Label(detail_, QStringLiteral("MatriculeQRLabel"), 30, 2, 44, 13);
+    nom_ = Label(detail_, QStringLiteral("NomQRLabel"), 76, 2, 194, 13);
+
+    // Summary band: statistics rows, class summary, discipline totals, legend.
+    summary_ = rep->AddBand(rbSummary, QStringLiteral("SummaryBand1"), PxToMm(kHauteurResume));
+    summary_->Frame.DrawTop = true;
+    const char* libStats[] = {"Minimum", "Maximum :", "Moyenne :", "Ecart Type :", "Taux de réussite (%) :"};
+    for (int r = 0; r < 5; ++r) {
+        TQRLabel* l = Label(summary_, QStringLiteral("QRLabel%1").arg(3 + r), 0, 17.0 * r, 270, 17, QString::fromUtf8(libStats[r]), 9, true);
+        l->Frame.DrawLeft = l->Frame.DrawBottom = true;
+    }
+
+    for (int k = 0; k < PV_NB_COLONNES; ++k) {
+        const double x = kXMatieres[k];
+        const QString n = QString::number(k + 1);
+        TQRLabel* c = Label(title_, QStringLiteral("QRLabelCoef") + n, x, 165, kLargeurMatiere, 17, QString(), 10);
+        c->Alignment = taCenter;
+        c->Frame.DrawTop = c->Frame.DrawLeft = true;
+        TQRLabel* m = Label(title_, QStringLiteral("QRLabelMatiere") + n, x, 183, kLargeurMatiere, 17, QString(), 10, true);
+        m->Frame.DrawTop = m->Frame.DrawLeft = true;
+        TQRLabel* note = Label(detail_, QStringLiteral("QRLabelNote") + n, x, 0, kLargeurMatiere, kHauteurLigne);
+        note->Frame.DrawLeft = true;
+        note->Alignment = taCenter;
+        coef_ << c;
+        matiere_ << m;
+        note_ << note;
+        const char* noms[] = {"MinNoteQRLabel", "MaxNoteQRLabel", "AvgNoteQRLabel", "ETNoteQRLabel", "TauxRNoteQRLabel"};
+        QVector<TQRLabel*>* listes[] = {&min_, &max_, &avg_, &et_, &tr_};
+        for (int r = 0; r < 5; ++r) {
+            TQRLabel* s = Label(summary_, QLatin1String(noms[r]) + n, x, 17.0 * r, kLargeurMatiere, 17, QString(), 9, true);
+            s->Frame.DrawLeft = s->Frame.DrawBottom = true;
+            s->Alignment = taCenter;
+            *listes[r] << s;
+        }
+    }
+
+    for (const TColonne& c : ColonnesPV) {
+        const QString cellule = QLatin1String(c.cellule);
+        const bool discipline = cellule != QLatin1String("MoyenneQRLabel") && cellule != QLatin1String("RangQRLabel") &&
+                                cellule != QLatin1String("ApreciationQRLabel") && cellule != QLatin1String("AgeQRLabel");
+        if (Evaluation && discipline) continue;
+        TQRLabel* d = Label(detail_, cellule, 1025, 0, c.largeur, kHauteurLigne);
+        d->Alignment = taCenter;
+        d->Frame.DrawLeft = true;
+        d->setProperty("champ", QLatin1String(c.champ));
+        TQRLabel* e = Label(title_, QLatin1String(c.entete), 1025, 183, c.largeur, 17, QString::fromUtf8(c.caption), 10, true);
+        e->Alignment = taCenter;
+        e->Frame.DrawTop = e->Frame.DrawLeft = true;
+        colonnes_ << d;
+        entetes_ << e;
+    }
+    const char* moyNoms[] = {"MinMoyenneQRLabel", "MaxMoyenneQRLabel", "AvgMoyenneQRLabel", "ETMoyenneQRLabel", "TauxRMoyenneQRLabel"};
+    for (int r = 0; r < 5; ++r) {
+        TQRLabel* s = Label(summary_, QLatin1String(moyNoms[r]), 1025, 17.0 * r, 47, 17, QString(), 9, true);
+        s->Frame.DrawLeft = s->Frame.DrawBottom = s->Frame.DrawRight = true;
+        s->Alignment = taCenter;
+        statsMoy_ << s;
+    }
+    const struct {
+        const char* nom;
+        double x, y;
+    } lignes[] = {
+        {"TauxQRLabel", 10, 98},          {"TauxReussiteQRLabel", 10, 118}, {"TableauHQRLabel", 10, 139},
+        {"EncouragementQRLabel", 10, 159}, {"FelicitationQRLabel", 10, 179}, {"MoyClasseEcartTypeQRLabel", 10, 200},
+        {"MoyPremierDernierQRLabel", 10, 219},
+    };
+    for (const auto& l : lignes) Label(summary_, QLatin1String(l.nom), l.x, l.y, 470, 18, QString(), 11, true);
+    if (TQRLabel* t = rep->Find<TQRLabel>(QStringLiteral("TauxReussiteQRLabel"))) t->Caption = QStringLiteral("Nbr. moyenne  >= 10 :");
+    if (!Evaluation) {
+        for (const auto& l : {std::pair<const char*, double>{"TotalAbsenceJQRLabel", 98}, {"TotalAbsenceNJQRLabel", 118},
+                              {"TotalCDQRLabel", 138}, {"TotalABCsgQRLabel", 158}})
+            Label(summary_, QLatin1String(l.first), 483, l.second, 600, 18, QString(), 11, true);
+        TQRShape* legende = summary_->AddShape(QStringLiteral("QRShape1"), PxToMm(482), PxToMm(182), PxToMm(36), PxToMm(18));
+        legende->BrushColor = Gris;
+        legende->PenColor = Gris;
+        Label(summary_, QStringLiteral("QRLabel48"), 524, 182, 300, 18, QStringLiteral("Elève exclu définitivement"), 11, true);
+    }
+
+    footer_ = rep->AddBand(rbPageFooter, QStringLiteral("PageFooterBand1"), PxToMm(kHauteurPied));
+    Label(footer_, QStringLiteral("QRLabelCopyRight"), 4, 2, 700, 12, QString(), 6);
+    Label(footer_, QStringLiteral("QRLabel1"), 873, 2, 63, 12, QStringLiteral("Imprimé le "));
+    TQRSysData* date = footer_->AddSysData(QStringLiteral("QRSysData2"), PxToMm(936), PxToMm(2), PxToMm(120), PxToMm(12), qrsDateTime);
+    date->Font.Name = Police;
+    TQRSysData* page = footer_->AddSysData(QStringLiteral("QRSysData3"), PxToMm(1023), PxToMm(2), PxToMm(90), PxToMm(12), qrsPageNumber);
+    page->Font.Name = Police;
+    page->Alignment = taRightJustify;
+
+    rep->BeforePrint = [this](TQuickRep&, bool&) { QuickRep1BeforePrint(); };
+    detail_->BeforePrint = [this](TQRBand& b, bool&) { DetailBand1BeforePrint(b); };
+}
+
+TImp_PV::~TImp_PV() = default;
+
+void TImp_PV::SetCaption(const QString& Name, const QString& Text)
+{
+    if (TQRLabel* l = QuickRep1->Find<TQRLabel>(Name)) l->Caption = Text;
+}
+
+void TImp_PV::InitEntete(int Numero, const QString& Matiere, double Coefficient)
+{
+    if (Numero < 0 || Numero >= PV_NB_COLONNES) return;
+    matiere_[Numero]->Caption = Matiere;
+    coef_[Numero]->Caption = QLocale().toString(Coefficient, 'g', QLocale::FloatingPointShortest);
+}
+
+void TImp_PV::InitNote(int Numero, const QString& Data)
+{
+    if (Numero < 0 || Numero >= PV_NB_COLONNES) return;
+    note_[Numero]->Caption = Data;
+}
+
+void TImp_PV::InitMinMaxAvgETTR(int Numero, const QString& Min, const QString& Max, const QString& Avg, const QString& ET,
+                                const QString& TR)
+{
+    if (Numero == -1) {
+        const QString v[] = {Min, Max, Avg, ET, TR};
+        for (int r = 0; r < 5; ++r) statsMoy_[r]->Caption = v[r];
+        return;
+    }
+    if (Numero < 0 || Numero >= PV_NB_COLONNES) return;
+    min_[Numero]->Caption = Min;
+    max_[Numero]->Caption = Max;
+    avg_[Numero]->Caption = Avg;
+    et_[Numero]->Caption = ET;
+    tr_[Numero]->Caption = TR;
+}
+
+void TImp_PV::Updatenote(bool HasNote)
+{
+    const int n = NB_Matiere;
+    for (int k = 0; k < PV_NB_COLONNES; ++k)
+        if (!HasNote || k >= n) note_[k]->Caption.clear();
+}
+
+void TImp_PV::UpdateEntete()
+{
+    const int n = NB_Matiere;
+    // Columns without a subject: captions and lines off (the subject row keeps its empty frames).
+    // Classes of one or two subjects are laid out as a class of three.
+    if (n < PV_NB_COLONNES) {
+        for (int k = std::max(n, 0); k < PV_NB_COLONNES; ++k) {
+            coef_[k]->Caption.clear();
+            matiere_[k]->Caption.clear();
+            note_[k]->Caption.clear();
+            note_[k]->Frame.DrawLeft = false;
+            coef_[k]->Frame.DrawTop = coef_[k]->Frame.DrawLeft = coef_[k]->Frame.DrawRight = false;
+            if (evaluation_) {
+                coef_[k]->Frame.SetAll(false);
+                coef_[k]->SetLeftPx(6000);
+            }
+            for (auto* l : {min_[k], max_[k], avg_[k], et_[k], tr_[k]}) {
+                l->Caption.clear();
+                l->Frame.DrawLeft = false;
+            }
+        }
+        if (n > 0) coef_[n - 1]->Frame.DrawRight = true;
+    } else {
+        note_[PV_NB_COLONNES - 1]->Frame.DrawRight = true;
+    }
+    // The columns from the average on follow the last subject.
+    const int nbColonnes = std::clamp(n, 0, PV_NB_COLONNES);
+    double x = 270 + kLargeurMatiere * nbColonnes;
+    for (int i = 0; i < colonnes_.size(); ++i) {
+        colonnes_[i]->SetLeftPx(x);
+        entetes_[i]->SetLeftPx(x);
+        if (i == 0)
+            for (auto* s : statsMoy_) s->SetLeftPx(x);
+        x += colonnes_[i]->WidthPx();
+    }
+    const double droite = x;  // right edge of the age column
+    const double largeurPage = std::max(droite + 50, 1123.0);
+    QuickRep1->Page.SetCustomSize(PxToMm(largeurPage), 210.1);
+    const double largeur = MmToPx(QuickRep1->Page.BandWidth());
+    if (TQRComponent* c = QuickRep1->FindComponent(QStringLiteral("QRSysData3"))) c->SetLeftPx(largeur - 100);
+    if (TQRComponent* c = QuickRep1->FindComponent(QStringLiteral("QRLabel1"))) c->SetLeftPx(largeur - 250);
+    if (TQRComponent* c = QuickRep1->FindComponent(QStringLiteral("QRSysData2"))) c->SetLeftPx(largeur - 250 + 63);
+    TQRComponent* rep = QuickRep1->FindComponent(QStringLiteral("RepublicDUCamerounQRLabel"));
+    const double xEn = largeur - rep->WidthPx() - 50;
+    for (const char* nom : {"RepublicDUCamerounQRLabel", "DeviseQRLabel", "MinistereQRLabel", "QRLabelNomEtablissementAnglais",
+                            "QRLabelDeviseAnglais", "QRLabelBoitePostaleTelephoneVilleAnglais", "QRLabelAnneeScolaireAnglais"})
+        QuickRep1->FindComponent(QLatin1String(nom))->SetLeftPx(xEn);
+    QuickRep1->FindComponent(QStringLiteral("TitreQRLabel"))->SetWidthPx(largeur);
+    QuickRep1->FindComponent(QStringLiteral("LogoQRImage"))->SetLeftPx((largeur - 100) / 2);
+}
+
+void TImp_PV::InitEnteteEtablissement(const QString& Annee)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeEntetePV"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT logo, nom_fr, nom_en, devise_fr, devise_en, boite_postale, prefixe_qualite_responsable,"),
+                                QStringLiteral("qualite_responsable, telephone, ville FROM configuration")});
+    if (!d.IsEmpty()) {
+        d.First();
+        auto f = [&d](const char* c) { return d.FieldByName(QLatin1String(c)).AsString(); };
+        if (auto* logo = QuickRep1->Find<TQRImage>(QStringLiteral("LogoQRImage"))) logo->LoadFromData(d.FieldByName(QStringLiteral("logo")).AsBytes());
+        SetCaption(QStringLiteral("QRLabelNomEtablissementFrancais"), f("nom_fr"));
+        SetCaption(QStringLiteral("QRLabelNomEtablissementAnglais"), f("nom_en"));
+        SetCaption(QStringLiteral("QRLabelDeviseFrancais"), f("devise_fr"));
+        SetCaption(QStringLiteral("QRLabelDeviseAnglais"), f("devise_en"));
+        SetCaption(QStringLiteral("QRLabelBoitePostaleTelephoneVilleFrancais"),
+                   QStringLiteral("B.P. ") + f("boite_postale") + QStringLiteral(" Tél. ") + f("telephone") + QLatin1Char(' ') + f("ville"));
+        SetCaption(QStringLiteral("QRLabelBoitePostaleTelephoneVilleAnglais"),
+                   QStringLiteral("PO Box ") + f("boite_postale") + QStringLiteral(" Phone ") + f("telephone") + QLatin1Char(' ') + f("ville"));
+        SetCaption(QStringLiteral("QRLabelAnneeScolaireFrancais"), QStringLiteral("Année scolaire: ") + Annee);
+        SetCaption(QStringLiteral("QRLabelAnneeScolaireAnglais"), QStringLiteral("Academic year: ") + Annee);
+    }
+}
+
+void TImp_PV::Remplir(const TDonneesPV& D)
+{
+    NB_Matiere = int(D.Matieres.size());
+    NumColonneMatieres = D.NumColonneMatieres;
+    for (int i = 0; i < D.Matieres.size(); ++i) InitEntete(i, D.Matieres[i].Code, D.Matieres[i].Coefficient);
+    UpdateEntete();
+    for (int i = 0; i < std::min<int>(NB_Matiere, PV_NB_COLONNES); ++i) {
+        const TStatMatierePV& s = D.Stats[i];
+        if (s.Vide) InitMinMaxAvgETTR(i, QString(), QString(), QString(), QString(), QString());
+        else InitMinMaxAvgETTR(i, FormatPV(s.Min), FormatPV(s.Max), FormatPV(s.Moyenne), FormatPV(s.EcartType), FormatPV(s.Taux));
+    }
+    for (auto it = D.Libelles.cbegin(); it != D.Libelles.cend(); ++it) SetCaption(it.key(), it.value());
+    Lignes = D.Lignes.get();
+    QuickRep1->DataSet = Lignes;
+}
+
+void TImp_PV::QuickRep1BeforePrint()
+{
+    RecordCount = Lignes ? Lignes->RecordCount() : 0;
+    nb_ligne_summary = 12;
+    nb_ligne_firstpage = 31;
+    Must_Skip = false;
+    const int r = RecordCount;
+    if (r <= nb_ligne_firstpage) {
+        if (nb_ligne_firstpage - r >= nb_ligne_summary) nb_page = 1;
+        else {
+            nb_page = 2;
+            Must_Skip = true;
+        }
+    } else {
+        const int q = (r - nb_ligne_firstpage) / 43, m = (r - nb_ligne_firstpage) % 43;
+        if (43 - m >= nb_ligne_summary) nb_page = q + 2;
+        else {
+            nb_page = q + 3;
+            Must_Skip = true;
+        }
+    }
+    current_page = 1;
+    CurrentIndex = 0;
+    LastIndex = -12;
+    lignesParPage_ = {0};
+}
+
+void TImp_PV::DetailBand1BeforePrint(TQRBand& band)
+{
+    TDataSet* d = QuickRep1->DataSet;
+    // Page plan: a new page when the page has its rows (fewer on the page before the last one
+    // when the summary needs room).
+    const int seuil = (Must_Skip && current_page == nb_page - 1) ? 43 - nb_ligne_summary : 43;
+    band.ForceNewPage = false;
+    if (CurrentIndex - LastIndex >= seuil) {
+        band.ForceNewPage = true;
+        LastIndex = CurrentIndex;
+        ++current_page;
+        lignesParPage_ << 0;
+    }
+    ++lignesParPage_.last();
+
+    matricule_->Caption = d->FieldByName(QStringLiteral("mat")).AsString();
+    nom_->Caption = d->FieldByName(QStringLiteral("nom")).AsString();
+    for (int k = 0; k < PV_NB_COLONNES; ++k) note_[k]->Caption = k < NB_Matiere ? d->FieldByName(QStringLiteral("n%1").arg(k + 1)).AsString() : QString();
+    for (TQRLabel* c : colonnes_) c->Caption = d->FieldByName(c->property("champ").toString()).AsString();
+    const QString moy = d->FieldByName(QStringLiteral("moyenne")).AsString();
+    bool ok = false;
+    const double v = QLocale().toDouble(moy, &ok);
+    Moyenne = ok ? v : 0;
+    numero_->Color = d->FieldByName(QStringLiteral("gris")).AsString() == QStringLiteral("1") ? Gris : QColor(Qt::white);
+    ++CurrentIndex;
+}

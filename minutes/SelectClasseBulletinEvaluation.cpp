@@ -1,0 +1,232 @@
+#include "SelectClasseBulletinEvaluation.h"
+
+#include "BulletinEvaluationGolden.h"
+#include "Dialogs.h"
+#include "LoginState.h"
+#include "MenuRegistry.h"
+#include "ObjectLists.h"
+#include "PdfUtils.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+#include "UniteCClasse.h"
+#include "UniteCDevoir.h"
+#include "UniteFonctionReport.h"
+#include "UniteFunctionsBulletin.h"
+#include "selectelv_bul_evaluationU.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+QString NomFichierSur(const QString& Texte)
+{
+    QString r = Texte.trimmed();
+    for (QChar& c : r)
+        if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() < 32) c = QLatin1Char('_');
+    return r;
+}
+
+TSelectClasseBulletinEvaluationForm::TSelectClasseBulletinEvaluationForm(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("SelectClasseBulletinEvaluationForm"));
+    ComboBoxClasse = new QComboBox(this);
+    ComboBoxSequence = new QComboBox(this);
+    ComboBoxDevoir = new QComboBox(this);
+    auto* boite = new QGroupBox(QStringLiteral("Destination"), this);
+    auto* bl = new QHBoxLayout(boite);
+    RadioGroupDestination = new QButtonGroup(this);
+    auto* imprimante = new QRadioButton(QStringLiteral("Imprimante"), boite);
+    auto* pdf = new QRadioButton(QStringLiteral("PDF"), boite);
+    RadioGroupDestination->addButton(imprimante, 0);
+    RadioGroupDestination->addButton(pdf, 1);
+    imprimante->setChecked(true);
+    bl->addWidget(imprimante);
+    bl->addWidget(pdf);
+    CheckBoxAppercu = new QCheckBox(QStringLiteral("Aperçu"), this);
+    CheckBoxAppercu->setChecked(true);
+    CheckBoxElevesEnRegleUniquement = new QCheckBox(QStringLiteral("Eff=Elv en rgl"), this);
+    CheckBoxElevesEnRegleUniquement->setChecked(true);
+    CheckSectionAnglophone = new QCheckBox(QStringLiteral("Print number of subjects passed?"), this);
+    JvValidateEditMinAvrgMark = new QDoubleSpinBox(this);
+    JvValidateEditMinAvrgMark->setDecimals(2);
+    JvValidateEditMinAvrgMark->setRange(-1000, 1000);
+    JvValidateEditMinAvrgMark->setValue(12);
+    JvValidateEditMinAvrgMark->setEnabled(false);
+    auto* imprimer = new QPushButton(QStringLiteral("Imprimer"), this);
+    auto* fermer = new QPushButton(QStringLiteral("Fermer"), this);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Classe :"), ComboBoxClasse);
+    form->addRow(QStringLiteral("Séquence :"), ComboBoxSequence);
+    form->addRow(QStringLiteral("Evaluation :"), ComboBoxDevoir);
+    auto* options = new QHBoxLayout;
+    options->addWidget(CheckBoxAppercu);
+    options->addWidget(CheckBoxElevesEnRegleUniquement);
+    options->addWidget(CheckSectionAnglophone);
+    options->addWidget(JvValidateEditMinAvrgMark);
+    auto* boutons = new QHBoxLayout;
+    boutons->addStretch(1);
+    boutons->addWidget(imprimer);
+    boutons->addWidget(fermer);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(form);
+    v->addWidget(boite);
+    v->addLayout(options);
+    v->addLayout(boutons);
+    // A change of class reloads the evaluations too, so that the list never offers another class's.
+    connect(ComboBoxClasse, &QComboBox::currentIndexChanged, this, [this] { if (!chargement_) LoadListeDevoir(); });
+    connect(ComboBoxSequence, &QComboBox::currentIndexChanged, this, [this] { if (!chargement_) LoadListeDevoir(); });
+    connect(CheckSectionAnglophone, &QCheckBox::clicked, this, [this] { CheckSectionAnglophoneClick(); });
+    connect(imprimer, &QPushButton::clicked, this, &TSelectClasseBulletinEvaluationForm::PrintClassReport);
+    connect(fermer, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TSelectClasseBulletinEvaluationForm::~TSelectClasseBulletinEvaluationForm()
+{
+    chargement_ = true;
+    TCDevoir::FreeComboboxDevoir(ComboBoxDevoir);
+    TCClasse::FreeComboboxClasse(ComboBoxClasse);
+}
+
+void TSelectClasseBulletinEvaluationForm::Preparer()
+{
+    chargement_ = true;
+    MenuOuverture::Legende(this, QStringLiteral(" - Relevés de notes d'une évaluation par classe"));
+    MenuOuverture::Classes(ComboBoxClasse);
+    FillComboboxSessions(ComboBoxSequence, 0);
+    chargement_ = false;
+    LoadListeDevoir();
+}
+
+void TSelectClasseBulletinEvaluationForm::Ouvrir(QWidget* owner)
+{
+    TSelectClasseBulletinEvaluationForm f(owner);
+    f.Preparer();
+    ShowModal(&f);
+}
+
+void TSelectClasseBulletinEvaluationForm::LoadListeDevoir()
+{
+    TCDevoir::FreeComboboxDevoir(ComboBoxDevoir);
+    auto* classe = ItemObjectAs<TCClasse>(ComboBoxClasse, ComboBoxClasse->currentIndex());
+    if (!classe || ComboBoxSequence->currentIndex() < 0) return;
+    TCDevoir::LoadComboboxDevoirByCLasseSequence(ComboBoxDevoir, Session().Annee, classe->GetCode(), ComboBoxSequence->currentText());
+    ComboBoxDevoir->setCurrentIndex(ComboBoxDevoir->count() > 0 ? 0 : -1);
+}
+
+void TSelectClasseBulletinEvaluationForm::CheckSectionAnglophoneClick()
+{
+    JvValidateEditMinAvrgMark->setEnabled(CheckSectionAnglophone->isChecked());
+    JvValidateEditMinAvrgMark->setValue(12);
+}
+
+void TSelectClasseBulletinEvaluationForm::PrintClassReport()
+{
+    FichierResultat.clear();
+    auto* selection = ItemObjectAs<TCClasse>(ComboBoxClasse, ComboBoxClasse->currentIndex());
+    if (!selection) {
+        MessageDlg(QStringLiteral("Veuillez sélectionner une classe."), TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
+    auto* devoir = ItemObjectAs<TCDevoir>(ComboBoxDevoir, ComboBoxDevoir->currentIndex());
+    if (!devoir) {
+        MessageDlg(QStringLiteral("Aucune évaluation n'est paramétrée pour cette classe et cette séquence."), TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
+    const QString code = selection->GetCode();
+    const bool enRegle = CheckBoxElevesEnRegleUniquement->isChecked();
+    QStringList matricules;
+    {
+        TEntityQuery q(QStringLiteral("ProviderDonneeElevesReleves"), true);
+        TClientDataSet& d = q.Open({QStringLiteral("SELECT E.mat, P.nom, P.pnom, E.dnais, E.lnais, E.idclasse"),
+                                    QStringLiteral("FROM eleve E, personne P, classe C, niveau N"),
+                                    QStringLiteral("WHERE E.mat = P.mat AND E.idclasse = C.code AND C.niv = N.code"),
+                                    QStringLiteral("AND E.idclasse = :classe AND exclu = '0'") + (enRegle ? QStringLiteral(" AND (E.en_regle = '1')") : QString()),
+                                    QStringLiteral("ORDER BY nom ASC, pnom ASC, E.mat ASC")},
+                                   {{QStringLiteral("classe"), code}});
+        for (d.First(); !d.Eof(); d.Next()) matricules << d.FieldByName(QStringLiteral("mat")).AsString();
+    }
+    if (matricules.isEmpty()) {
+        MessageDlg(QStringLiteral("Aucun élève en règle dans cette classe."), TMsgDlgType::mtError, mbOK);
+        TQDataModule->CloseAllDataSet();
+        return;
+    }
+    double noteMin = -1;
+    if (CheckSectionAnglophone->isChecked()) {
+        noteMin = JvValidateEditMinAvrgMark->value();
+        if (noteMin < 0) {
+            MessageDlg(QStringLiteral("La note minimale est incorrecte."), TMsgDlgType::mtWarning, mbOK);
+            return;
+        }
+    }
+    TReleveEvaluation r;
+    r.Annee = Session().Annee;
+    r.Sequence = ComboBoxSequence->currentText();
+    r.NumeroSequence = ComboBoxSequence->currentIndex() + 1;
+    r.Evaluation = devoir->GetIntitule();
+    r.MoyenneAdmission = MoyenneAdmissionNiveau(code);
+    r.NoteMinimale = noteMin;
+    r.MatieresReussies = CheckSectionAnglophone->isChecked();
+    r.EnRegle = enRegle;
+    std::unique_ptr<TCClasse> classe(TCClasse::FindByCode(code));
+    r.Classe = classe.get();
+
+    const bool pdf = RadioGroupDestination->checkedId() == 1;
+    const QString dossierTravail = QStringLiteral("BULLETINS_EVALUATON_") + code;
+    QString resultat;
+    if (pdf) {
+        const QString dossier = SelectDirectory(QStringLiteral("Enregistrer le fichier dans le repertoire : "), QString());
+        if (dossier.isEmpty()) {
+            MessageDlg(QStringLiteral("Impossible d'ouvrir le répertoire sélectionné."), TMsgDlgType::mtWarning, mbOK);
+            return;
+        }
+        if (!CreateTempFolder(dossierTravail)) {
+            MessageDlg(QStringLiteral("Impossible de créer le répertoire temporaire."), TMsgDlgType::mtWarning, mbOK);
+            return;
+        }
+        resultat = QDir(dossier).filePath(QStringLiteral("Bulletins_Evaluation_") + NomFichierSur(r.Evaluation) + QLatin1Char('_') +
+                                          NomFichierSur(code) + QStringLiteral(".pdf"));
+    }
+    const TStatBulletin stat = CalcStatBulletinEvaluation(code, r.Evaluation, r.Sequence, enRegle, r.MoyenneAdmission);
+    const bool apercu = CheckBoxAppercu->isChecked();
+    {
+        TProgression progression(QStringLiteral("Relevés de notes de la classe ") + code, int(matricules.size()));
+        for (int i = 0; i < matricules.size(); ++i) {
+            // Files named by running number first, so that the merge keeps the order of the list.
+            const QString nom = QString::asprintf("%06d_", i + 1) + matricules[i];
+            ImprimerReleveEvaluation(r, stat, matricules[i], [&](TBulletinEvaluationGoldenForm& f) {
+                if (pdf) ExportReportToPDF(dossierTravail, nom, f.QuickRepGolden);
+                else if (apercu) f.QuickRepGolden->PreviewModal();
+                else f.QuickRepGolden->Print();
+            });
+            progression.Etape(i + 1, int(matricules.size()), matricules[i]);
+        }
+    }
+    if (pdf) {
+        try {
+            MergePDFFiles(dossierTravail, resultat);
+        } catch (const std::exception& e) {
+            MessageDlg(QStringLiteral("Les relevés n'ont pas pu être réunis en un seul fichier ; ils restent dans le dossier ") +
+                           GetTempFolder(dossierTravail) + QStringLiteral(".\r\n") + ExceptionMessage(e),
+                       TMsgDlgType::mtError, mbOK);
+            return;
+        }
+        DeleteTempFolder(dossierTravail);
+        FichierResultat = resultat;
+    }
+}
+
+void RegisterSelectClasseBulletinEvaluation()
+{
+    MenuRegistry::Register(QStringLiteral("EtatEtImpressionBulletinsvaluationsParclasse"),
+                           [](const TMenuContext& context) { TSelectClasseBulletinEvaluationForm::Ouvrir(context.Owner); });
+}

@@ -1,0 +1,196 @@
+#include "UnitParamImpressionPVEvaluation.h"
+
+#include "Dialogs.h"
+#include "DonneesPV.h"
+#include "LoginState.h"
+#include "MenuRegistry.h"
+#include "ObjectLists.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+#include "UnitImprimePVEvaluation.h"
+#include "UniteCClasse.h"
+#include "UniteCNiveau.h"
+#include "UniteCSection.h"
+#include "UniteFunctionsBulletin.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+TFormParamImpressionPVEvaluation::TFormParamImpressionPVEvaluation(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FormParamImpressionPVEvaluation"));
+    ComboBoxSection = new QComboBox(this);
+    ComboBoxNiveau = new QComboBox(this);
+    ComboBoxClasse = new QComboBox(this);
+    ComboBoxSequence = new QComboBox(this);
+    for (int i = 1; i <= 6; ++i) ComboBoxSequence->addItem(QString::number(i));
+    ComboBoxSequence->setCurrentIndex(0);
+    ComboBoxEvaluation = new QComboBox(this);
+    auto* boiteTri = new QGroupBox(QStringLiteral("Trier par...."), this);
+    auto* triLayout = new QVBoxLayout(boiteTri);
+    RadioGroupTris = new QButtonGroup(this);
+    const QStringList tris{QStringLiteral("Alphabétique"), QStringLiteral("Moyenne décroissante"), QStringLiteral("Moyenne croissante")};
+    for (int i = 0; i < tris.size(); ++i) {
+        auto* b = new QRadioButton(tris[i], boiteTri);
+        RadioGroupTris->addButton(b, i);
+        triLayout->addWidget(b);
+    }
+    RadioGroupTris->button(0)->setChecked(true);
+    CheckBoxEleveEnRegle = new QCheckBox(QStringLiteral("Elèves en règle uniquement"), this);
+    BitBtn1 = new QPushButton(QStringLiteral("&Imprimer"), this);
+    BitBtn2 = new QPushButton(QStringLiteral("&Fermer"), this);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Section :"), ComboBoxSection);
+    form->addRow(QStringLiteral("Niveau :"), ComboBoxNiveau);
+    form->addRow(QStringLiteral("Classe : "), ComboBoxClasse);
+    form->addRow(QStringLiteral("Séquence :"), ComboBoxSequence);
+    form->addRow(QStringLiteral("Evaluation :"), ComboBoxEvaluation);
+    auto* boutons = new QHBoxLayout;
+    boutons->addStretch(1);
+    boutons->addWidget(BitBtn1);
+    boutons->addWidget(BitBtn2);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(form);
+    v->addWidget(boiteTri);
+    v->addWidget(CheckBoxEleveEnRegle);
+    v->addLayout(boutons);
+    resize(468, 479);
+    connect(ComboBoxSection, &QComboBox::currentIndexChanged, this, [this] { if (!chargement_) ComboBoxSectionChange(); });
+    connect(ComboBoxNiveau, &QComboBox::currentIndexChanged, this, [this] { if (!chargement_) ComboBoxNiveauChange(); });
+    connect(ComboBoxClasse, &QComboBox::currentIndexChanged, this, [this] { if (!chargement_) ComboBoxClasseChange(); });
+    connect(ComboBoxSequence, &QComboBox::currentIndexChanged, this, [this] { if (!chargement_) ComboBoxSequenceChange(); });
+    connect(BitBtn1, &QPushButton::clicked, this, &TFormParamImpressionPVEvaluation::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TFormParamImpressionPVEvaluation::BitBtn2Click);
+}
+
+TFormParamImpressionPVEvaluation::~TFormParamImpressionPVEvaluation()
+{
+    imp_.reset();
+    chargement_ = true;
+    TCClasse::FreeComboboxClasse(ComboBoxClasse);
+    TCNiveau::FreeComboboxNiveau(ComboBoxNiveau);
+    TCSection::FreeCombobox(ComboBoxSection);
+}
+
+void TFormParamImpressionPVEvaluation::Preparer()
+{
+    MenuOuverture::Legende(this, QStringLiteral(" -- Impression des PV par évaluation"));
+    chargement_ = true;
+    MenuOuverture::CascadeSectionNiveauClasse(ComboBoxSection, ComboBoxNiveau, ComboBoxClasse);
+    chargement_ = false;
+    // The evaluation list follows the class shown from the start.
+    LoadCOmboboxEvaluation();
+}
+
+void TFormParamImpressionPVEvaluation::Ouvrir(QWidget* owner)
+{
+    TFormParamImpressionPVEvaluation f(owner);
+    f.Preparer();
+    ShowModal(&f);
+}
+
+void TFormParamImpressionPVEvaluation::ComboBoxSectionChange()
+{
+    chargement_ = true;
+    TCNiveau::FreeComboboxNiveau(ComboBoxNiveau);
+    if (auto* section = ItemObjectAs<TCSection>(ComboBoxSection, ComboBoxSection->currentIndex())) {
+        TCNiveau::LoadComboNiveauBySection(ComboBoxNiveau, Session().Annee, section->GetId());
+        ComboBoxNiveau->setCurrentIndex(ComboBoxNiveau->count() > 0 ? 0 : -1);
+    }
+    chargement_ = false;
+    ComboBoxNiveauChange();
+}
+
+void TFormParamImpressionPVEvaluation::ComboBoxNiveauChange()
+{
+    chargement_ = true;
+    TCClasse::FreeComboboxClasse(ComboBoxClasse);
+    if (auto* niveau = ItemObjectAs<TCNiveau>(ComboBoxNiveau, ComboBoxNiveau->currentIndex()))
+        MenuOuverture::ClassesDuNiveau(ComboBoxClasse, niveau->GetCode());
+    chargement_ = false;
+    ComboBoxClasseChange();
+}
+
+void TFormParamImpressionPVEvaluation::LoadCOmboboxEvaluation()
+{
+    ComboBoxEvaluation->clear();
+    auto* classe = ItemObjectAs<TCClasse>(ComboBoxClasse, ComboBoxClasse->currentIndex());
+    if (!classe) return;
+    TEntityQuery q(QStringLiteral("ProviderDonneeEvaluationsPV"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT DISTINCT PD.intitule"),
+                                QStringLiteral("FROM proportion_devoirs PD INNER JOIN config_nb_devoir_seq CF ON PD.idconfig = CF.id"),
+                                QStringLiteral(" AND CF.classe = :classe AND CF.`sequence` = :sequence"), QStringLiteral("ORDER BY intitule")},
+                               {{QStringLiteral("classe"), classe->GetCode()}, {QStringLiteral("sequence"), ComboBoxSequence->currentText()}});
+    for (d.First(); !d.Eof(); d.Next()) ComboBoxEvaluation->addItem(d.FieldByName(QStringLiteral("intitule")).AsString());
+    ComboBoxEvaluation->setCurrentIndex(ComboBoxEvaluation->count() > 0 ? 0 : -1);
+}
+
+void TFormParamImpressionPVEvaluation::BitBtn1Click()
+{
+    const QString annee = Session().Annee;
+    auto* classe = ItemObjectAs<TCClasse>(ComboBoxClasse, ComboBoxClasse->currentIndex());
+    if (!classe) {
+        MessageDlg(QStringLiteral("Veuillez sélectionner une classe."), TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
+    const QVector<TMatierePV> matieres = MatieresClassePV(classe->GetCode());
+    if (matieres.isEmpty()) {
+        MessageDlg(QStringLiteral("Aucune matière n'est enseignée dans cette classe."), TMsgDlgType::mtWarning, mbOK);
+        TQDataModule->CloseAllDataSet();
+        return;
+    }
+    if (ComboBoxEvaluation->currentIndex() < 0) {
+        MessageDlg(QStringLiteral("Aucune évaluation n'est paramétrée pour cette classe et cette séquence."), TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
+    if (matieres.size() > PV_NB_COLONNES) {
+        QStringList omises;
+        for (int i = PV_NB_COLONNES; i < matieres.size(); ++i) omises << matieres[i].Code;
+        MessageDlg(QStringLiteral("La classe compte %1 matières et le procès verbal n'en contient que %2 : les matières suivantes "
+                                  "n'y figureront pas : %3.")
+                       .arg(matieres.size())
+                       .arg(PV_NB_COLONNES)
+                       .arg(omises.join(QStringLiteral(", "))),
+                   TMsgDlgType::mtWarning, mbOK);
+    }
+    TParamsPV p;
+    p.Type = PV_EVALUATION;
+    p.PeriodeTexte = ComboBoxSequence->currentText();
+    p.Evaluation = ComboBoxEvaluation->currentText();
+    p.CodeClasse = classe->GetCode();
+    p.LibelleClasse = classe->GetLibelle();
+    p.LangueClasse = LangueClasse(classe);
+    p.LangueLibelles = QStringLiteral("FR");
+    p.EnRegle = CheckBoxEleveEnRegle->isChecked();
+    p.Tri = RadioGroupTris->checkedId();
+    p.MoyenneAdmission = LireMoyenneAdmission(annee);
+    p.Annee = annee;
+    TDonneesPV donnees = ChargerDonneesPV(p);
+
+    imp_ = std::make_unique<TFormImprimePVEvaluation>();
+    imp_->Code_classe = p.CodeClasse;
+    imp_->SelectedClasse = classe;
+    imp_->Langue = p.LangueClasse;
+    imp_->Sequence = p.PeriodeTexte;
+    imp_->Evaluation = p.Evaluation;
+    imp_->InitEnteteEtablissement(annee);
+    imp_->Remplir(donnees);
+    imp_->SetCaption(QStringLiteral("QRLabelCopyRight"),
+                     LIBELLE_PRODUIT_PV + QStringLiteral(" > ") + donnees.Libelles.value(QStringLiteral("TitreQRLabel")));
+    lignes_ = std::move(donnees.Lignes);
+    imp_->QuickRep1->PreviewModal();
+}
+
+void RegisterParamImpressionPVEvaluation()
+{
+    MenuRegistry::Register(QStringLiteral("PVEvaluations1"),
+                           [](const TMenuContext& context) { TFormParamImpressionPVEvaluation::Ouvrir(context.Owner); });
+}

@@ -1,0 +1,306 @@
+#include "selectelv_bul_evaluationU.h"
+
+#include "BulletinEvaluationGolden.h"
+#include "Dialogs.h"
+#include "LoginState.h"
+#include "MenuRegistry.h"
+#include "ObjectLists.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+#include "UniteCClasse.h"
+#include "UniteCDevoir.h"
+#include "UniteCEleve.h"
+#include "UniteFonctionReport.h"
+#include "UniteFunctionsBulletin.h"
+#include "UnitParametres.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <memory>
+
+double MoyenneAdmissionNiveau(const QString& CodeClasse)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeAdmissionReleve"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT moyenne_min_admi FROM niveau N INNER JOIN classe C ON C.niv = N.code AND C.code = :classe")},
+                               {{QStringLiteral("classe"), CodeClasse}});
+    if (d.IsEmpty()) return 10;
+    d.First();
+    const TField f = d.FieldByName(QStringLiteral("moyenne_min_admi"));
+    return f.IsNull() ? 10 : f.AsFloat();
+}
+
+void OuvrirLignesReleve(const QString& Matricule, const QString& Sequence, const QString& Evaluation)
+{
+    const QString exclu = QStringLiteral(" AND E.exclu = '0')");
+    TTQDataModule::OpenChain(
+        TQDataModule->SQLQueryDonnees1, TQDataModule->ClientDataSetDonnees1,
+        QStringList{
+            QStringLiteral("SELECT M.lib, N.note, C.groupe, C.coefficient AS coef, L.id AS id_langue, L.code AS code_langue, L.libelle AS libelle_langue,"),
+            QStringLiteral("TRIM(CONCAT(H.nom, ' ', H.pnom)) AS enseignant, P.civilite,"),
+            QStringLiteral("((SELECT COUNT(*) FROM note NN, eleve E WHERE NN.eleve = E.mat AND NN.id_proportion = N.id_proportion AND NN.note > 0 "
+                           "AND NN.note > N.note") + exclu + QStringLiteral(" + 1) AS rang,"),
+            QStringLiteral("(SELECT AVG(NN.note) FROM note NN, eleve E WHERE NN.eleve = E.mat AND NN.id_proportion = N.id_proportion AND NN.note >= 0") +
+                exclu + QStringLiteral(" AS moyClasse,"),
+            QStringLiteral("(SELECT MIN(NN.note) FROM note NN, eleve E WHERE NN.eleve = E.mat AND NN.id_proportion = N.id_proportion AND NN.note >= 0") +
+                exclu + QStringLiteral(" AS minNote,"),
+            QStringLiteral("(SELECT MAX(NN.note) FROM note NN, eleve E WHERE NN.eleve = E.mat AND NN.id_proportion = N.id_proportion AND NN.note >= 0") +
+                exclu + QStringLiteral(" AS maxNote"),
+            QStringLiteral("FROM note N, eleve E, classe_matiere C, personnel P, personne H, matiere M, langue L, proportion_devoirs PD, config_nb_devoir_seq CF"),
+            QStringLiteral("WHERE N.eleve = E.mat AND E.idclasse = C.classe AND N.id_proportion = PD.id AND PD.idconfig = CF.id AND C.enseignant = P.mat AND P.mat = H.mat"),
+            QStringLiteral("AND C.id_langue = L.id AND C.matiere = M.code AND E.mat = :mat AND CF.`sequence` = :sequence AND PD.intitule = :intitule"),
+            QStringLiteral("AND CF.classe = C.classe AND CF.matiere = C.matiere"),
+            QStringLiteral("ORDER BY groupe ASC, M.lib ASC")}
+            .join(QLatin1Char('\n')),
+        {{QStringLiteral("mat"), Matricule}, {QStringLiteral("sequence"), Sequence}, {QStringLiteral("intitule"), Evaluation}});
+}
+
+void ImprimerReleveEvaluation(const TReleveEvaluation& R, const TStatBulletin& Stat, const QString& Matricule,
+                              const std::function<void(TBulletinEvaluationGoldenForm&)>& Sortie)
+{
+    auto form = std::make_unique<TBulletinEvaluationGoldenForm>();
+    BulletinEvaluationGoldenForm = form.get();
+    std::unique_ptr<TCEleve> eleve(TCEleve::findByMatricule(Matricule));
+    if (eleve && !eleve->GetPhoto()) {
+        const QImage defaut = PhotoEleveParDefaut();
+        eleve->SetPhoto(&defaut);
+    }
+    form->Annee = R.Annee;
+    InitStudentData(form->QuickRepGolden, eleve.get(), -1, R.NumeroSequence, Stat.Effectif, R.Annee, QStringLiteral("Golden"),
+                    R.Evaluation, QString(), R.MatieresReussies, R.MoyenneAdmission, R.NoteMinimale);
+    InitClassData(form->QuickRepGolden, R.Classe, -1, -1, Stat.NbMoyennes, Stat.Effectif, R.EnRegle, R.MoyenneAdmission,
+                  Stat.MoyenneClasse, Stat.MoyenneMax, Stat.MoyenneMin, Stat.EcartType, QStringLiteral("Golden"), R.Annee, QString(), false);
+    form->SetDataSet(TQDataModule->ClientDataSetDonnees1);
+    form->SelectedClass = R.Classe;
+    form->intitulle = R.Evaluation;
+    form->AlgoMoyenne.clear();
+    form->DisplayLecturerName =
+        TParametre::GetParamValueText(R.Annee, QStringLiteral("REPORT_DISPLAY_LECTURER_NAME_ON_REPORT"), QStringLiteral("1")) == QStringLiteral("1");
+    OuvrirLignesReleve(Matricule, R.Sequence, R.Evaluation);
+    Sortie(*form);
+}
+
+TSelectEleveBuletinEvaluation::TSelectEleveBuletinEvaluation(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("SelectEleveBuletinEvaluation"));
+    ComboBoxClasse = new QComboBox(this);
+    ComboBoxSequence = new QComboBox(this);
+    ComboBoxDevoir = new QComboBox(this);
+    EditRecherche = new QLineEdit(this);
+    RadioGroup2 = new QButtonGroup(this);
+    auto* parNom = new QRadioButton(QStringLiteral("Nom(s)"), this);
+    auto* parMat = new QRadioButton(QStringLiteral("Matricule"), this);
+    RadioGroup2->addButton(parNom, 0);
+    RadioGroup2->addButton(parMat, 1);
+    parNom->setChecked(true);
+    CheckBoxElevesEnRegleUniquement = new QCheckBox(QStringLiteral("Elèves en règle uniquement"), this);
+    CheckBoxElevesEnRegleUniquement->setChecked(true);
+    CheckBoxAppercu = new QCheckBox(QStringLiteral("Aperçu"), this);
+    CheckBoxAppercu->setChecked(true);
+    CheckSectionAnglophone = new QCheckBox(QStringLiteral("Print number of subjects passed?"), this);
+    JvValidateEditMinAvrgMark = new QDoubleSpinBox(this);
+    JvValidateEditMinAvrgMark->setDecimals(2);
+    JvValidateEditMinAvrgMark->setRange(-1000, 1000);
+    JvValidateEditMinAvrgMark->setValue(12);
+    JvValidateEditMinAvrgMark->setEnabled(false);
+    DBGrid1 = new QTableWidget(0, 3, this);
+    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Matricule"), QStringLiteral("Nom(s)"), QStringLiteral("Prénom(s)")});
+    DBGrid1->setColumnWidth(0, 80);
+    DBGrid1->setColumnWidth(1, 300);
+    DBGrid1->setColumnWidth(2, 260);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    auto* fermer = new QPushButton(QStringLiteral("&Fermer"), this);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Classe :"), ComboBoxClasse);
+    form->addRow(QStringLiteral("Séquence :"), ComboBoxSequence);
+    form->addRow(QStringLiteral("Evaluation :"), ComboBoxDevoir);
+    form->addRow(QStringLiteral("Recherche :"), EditRecherche);
+    auto* criteres = new QHBoxLayout;
+    criteres->addWidget(parNom);
+    criteres->addWidget(parMat);
+    criteres->addWidget(CheckBoxElevesEnRegleUniquement);
+    criteres->addWidget(CheckBoxAppercu);
+    auto* minimum = new QHBoxLayout;
+    minimum->addWidget(CheckSectionAnglophone);
+    minimum->addWidget(JvValidateEditMinAvrgMark);
+    minimum->addStretch(1);
+    minimum->addWidget(fermer);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(form);
+    v->addLayout(criteres);
+    v->addWidget(DBGrid1, 1);
+    v->addLayout(minimum);
+    resize(700, 560);
+    connect(ComboBoxClasse, &QComboBox::currentIndexChanged, this, [this] {
+        if (chargement_) return;
+        LoadListeDevoir();
+        Rafraichirtab();
+    });
+    connect(ComboBoxSequence, &QComboBox::currentIndexChanged, this, [this] { if (!chargement_) LoadListeDevoir(); });
+    connect(EditRecherche, &QLineEdit::textChanged, this, [this] { if (!chargement_) Rafraichirtab(); });
+    connect(CheckBoxElevesEnRegleUniquement, &QCheckBox::clicked, this, [this] { Rafraichirtab(); });
+    connect(RadioGroup2, &QButtonGroup::idClicked, this, [this](int) { EditRecherche->clear(); });
+    connect(CheckSectionAnglophone, &QCheckBox::clicked, this, [this] { CheckSectionAnglophoneClick(); });
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { DBGrid1TitleClick(c); });
+    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this](int, int) { PrintStudentReport(); });
+    connect(fermer, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TSelectEleveBuletinEvaluation::~TSelectEleveBuletinEvaluation()
+{
+    chargement_ = true;
+    TCDevoir::FreeComboboxDevoir(ComboBoxDevoir);
+    TCClasse::FreeComboboxClasse(ComboBoxClasse);
+    if (TQDataModule) TQDataModule->CloseAllDataSet();
+}
+
+void TSelectEleveBuletinEvaluation::Preparer()
+{
+    chargement_ = true;
+    MenuOuverture::Legende(this, QStringLiteral(" - Relevé de notes d'une évaluation"));
+    MenuOuverture::Classes(ComboBoxClasse);
+    FillComboboxSessions(ComboBoxSequence, 0);
+    chargement_ = false;
+    LoadListeDevoir();
+    Rafraichirtab();
+}
+
+void TSelectEleveBuletinEvaluation::Ouvrir(QWidget* owner)
+{
+    TSelectEleveBuletinEvaluation f(owner);
+    f.Preparer();
+    ShowModal(&f);
+}
+
+void TSelectEleveBuletinEvaluation::LoadListeDevoir()
+{
+    TCDevoir::FreeComboboxDevoir(ComboBoxDevoir);
+    auto* classe = ItemObjectAs<TCClasse>(ComboBoxClasse, ComboBoxClasse->currentIndex());
+    if (!classe || ComboBoxSequence->currentIndex() < 0) return;
+    TCDevoir::LoadComboboxDevoirByCLasseSequence(ComboBoxDevoir, Session().Annee, classe->GetCode(), ComboBoxSequence->currentText());
+    ComboBoxDevoir->setCurrentIndex(ComboBoxDevoir->count() > 0 ? 0 : -1);
+}
+
+void TSelectEleveBuletinEvaluation::Rafraichirtab()
+{
+    static const QStringList tris{QStringLiteral("E.mat"), QStringLiteral("P.nom"), QStringLiteral("P.pnom"), QStringLiteral("nom"),
+                                  QStringLiteral("pnom"), QStringLiteral("mat")};
+    QStringList sql{QStringLiteral("SELECT E.mat, lnais, dnais, P.nom, pnom, E.idclasse, C.effectif, E.orientation_serie AS num_serie_orientation"),
+                    QStringLiteral("FROM eleve E, personne P, classe C, niveau N"),
+                    QStringLiteral("WHERE E.mat = P.mat AND E.idclasse = C.code AND C.niv = N.code AND E.exclu = '0'")};
+    QMap<QString, QVariant> p;
+    if (auto* classe = ItemObjectAs<TCClasse>(ComboBoxClasse, ComboBoxClasse->currentIndex())) {
+        sql << QStringLiteral("AND E.idclasse = :classe");
+        p.insert(QStringLiteral("classe"), classe->GetCode());
+    }
+    if (CheckBoxElevesEnRegleUniquement->isChecked()) sql << QStringLiteral("AND E.en_regle = '1'");
+    const QString recherche = EditRecherche->text().trimmed().toUpper();
+    if (!recherche.isEmpty()) {
+        sql << (RadioGroup2->checkedId() == 1 ? QStringLiteral("AND E.mat LIKE :recherche") : QStringLiteral("AND UPPER(P.nom) LIKE :recherche"));
+        p.insert(QStringLiteral("recherche"), recherche + QLatin1Char('%'));
+    }
+    // Sort column and direction come from the grid's own titles only.
+    const QString colonne = tris.contains(Trich) ? Trich : QStringLiteral("nom");
+    const QString sens = Trisens.compare(QStringLiteral("desc"), Qt::CaseInsensitive) == 0 ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    sql << QStringLiteral("ORDER BY ") + colonne + QLatin1Char(' ') + sens + QStringLiteral(", P.nom ASC, E.mat ASC");
+    TEntityQuery q(QStringLiteral("ProviderDonneeElevesReleve"), true);
+    TClientDataSet& d = q.Open(sql, p);
+    DBGrid1->setRowCount(0);
+    for (d.First(); !d.Eof(); d.Next()) {
+        const int r = DBGrid1->rowCount();
+        DBGrid1->insertRow(r);
+        DBGrid1->setItem(r, 0, new QTableWidgetItem(d.FieldByName(QStringLiteral("mat")).AsString()));
+        DBGrid1->setItem(r, 1, new QTableWidgetItem(d.FieldByName(QStringLiteral("nom")).AsString()));
+        DBGrid1->setItem(r, 2, new QTableWidgetItem(d.FieldByName(QStringLiteral("pnom")).AsString()));
+        DBGrid1->item(r, 0)->setData(Qt::UserRole, d.FieldByName(QStringLiteral("idclasse")).AsString());
+    }
+    if (DBGrid1->rowCount() > 0) DBGrid1->setCurrentCell(0, 0);
+}
+
+void TSelectEleveBuletinEvaluation::DBGrid1TitleClick(int colonne)
+{
+    static const QStringList champs{QStringLiteral("mat"), QStringLiteral("nom"), QStringLiteral("pnom")};
+    Trich = champs.value(colonne, QStringLiteral("nom"));
+    Trisens = Trisens == QStringLiteral("asc") ? QStringLiteral("desc") : QStringLiteral("asc");
+    Rafraichirtab();
+}
+
+void TSelectEleveBuletinEvaluation::CheckSectionAnglophoneClick()
+{
+    JvValidateEditMinAvrgMark->setEnabled(CheckSectionAnglophone->isChecked());
+    JvValidateEditMinAvrgMark->setValue(12);
+}
+
+void TSelectEleveBuletinEvaluation::PrintStudentReport()
+{
+    if (ComboBoxSequence->currentIndex() < 0) {
+        MessageDlg(QStringLiteral("Veuillez sélectionner une séquence."), TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
+    const int ligne = DBGrid1->currentRow();
+    if (ligne < 0 || !DBGrid1->item(ligne, 0)) {
+        MessageDlg(QStringLiteral("Veuillez sélectionner un élève."), TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
+    double noteMin = -1;
+    if (CheckSectionAnglophone->isChecked()) {
+        noteMin = JvValidateEditMinAvrgMark->value();
+        if (noteMin < 0) {
+            MessageDlg(QStringLiteral("La note minimale est incorrecte."), TMsgDlgType::mtWarning, mbOK);
+            return;
+        }
+    }
+    auto* devoir = ItemObjectAs<TCDevoir>(ComboBoxDevoir, ComboBoxDevoir->currentIndex());
+    if (!devoir) {
+        MessageDlg(QStringLiteral("Aucune évaluation n'est paramétrée pour cette classe et cette séquence."), TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
+    const QString mat = DBGrid1->item(ligne, 0)->text();
+    const QString codeClasse = DBGrid1->item(ligne, 0)->data(Qt::UserRole).toString();
+    TReleveEvaluation r;
+    r.Annee = Session().Annee;
+    r.Sequence = ComboBoxSequence->currentText();
+    r.NumeroSequence = ComboBoxSequence->currentIndex() + 1;
+    r.Evaluation = devoir->GetIntitule();
+    r.MoyenneAdmission = MoyenneAdmissionNiveau(codeClasse);
+    r.NoteMinimale = noteMin;
+    r.MatieresReussies = CheckSectionAnglophone->isChecked();
+    r.EnRegle = CheckBoxElevesEnRegleUniquement->isChecked();
+    std::unique_ptr<TCClasse> classe(TCClasse::FindByCode(codeClasse));
+    r.Classe = classe.get();
+    const TStatBulletin stat = CalcStatBulletinEvaluation(codeClasse, r.Evaluation, r.Sequence, r.EnRegle, r.MoyenneAdmission);
+    {
+        TEntityQuery q(QStringLiteral("ProviderDonneeCompletReleve"), true);
+        const TClientDataSet& d = q.Open(
+            {QStringLiteral("SELECT E.mat FROM eleve E WHERE ") + (r.EnRegle ? QStringLiteral("E.en_regle = '1' AND ") : QString()) +
+                 QStringLiteral("E.exclu = '0' AND E.idclasse = :classe AND E.mat NOT IN ("),
+             QStringLiteral("SELECT matricule_eleve FROM moyennes_evaluation WHERE `sequence` = :sequence AND evaluation = :intitule) LIMIT 1")},
+            {{QStringLiteral("classe"), codeClasse}, {QStringLiteral("sequence"), r.Sequence}, {QStringLiteral("intitule"), r.Evaluation}});
+        if (!d.IsEmpty()) {
+            MessageDlg(QStringLiteral("Veuillez d'abord saisir toutes les notes pour cette évaluation."), TMsgDlgType::mtWarning, mbOK);
+            return;
+        }
+    }
+    const bool apercu = CheckBoxAppercu->isChecked();
+    ImprimerReleveEvaluation(r, stat, mat, [apercu](TBulletinEvaluationGoldenForm& f) {
+        if (apercu) f.QuickRepGolden->PreviewModal();
+        else f.QuickRepGolden->Print();
+    });
+}
+
+void RegisterSelectEleveBuletinEvaluation()
+{
+    MenuRegistry::Register(QStringLiteral("EtatEtImpressionBulletinsvaluationsIndividuel"),
+                           [](const TMenuContext& context) { TSelectEleveBuletinEvaluation::Ouvrir(context.Owner); });
+}

@@ -1,0 +1,275 @@
+// The class-council minutes printed from the menu: statistics, summary, rows, pages, warnings.
+
+#include "MinutesFixture.h"
+
+#include "ImprimePV.h"
+#include "Imp_PVU.h"
+#include "MenuRegistry.h"
+#include "UniteFonctionReport.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QAbstractButton>
+
+#include <map>
+
+namespace {
+struct Mark {
+    const char* eleve;
+    double note;
+    bool dispense;
+};
+} // namespace
+
+class ClassCouncilMinutesTest : public MinutesTest {
+protected:
+    // Opens the dialog from the menu, picks kind, class, period and options, prints.
+    void Imprimer(int kind, const QString& classe, int periode, bool enRegle = false, int tri = 0)
+    {
+        CapturePreview(Dir.filePath(QStringLiteral("pv.pdf")));
+        DialogTest::OnForm(QStringLiteral("TFormImprimePV"), [=](QDialog* d) {
+            auto* f = static_cast<TFormImprimePV*>(d);
+            f->RadioGroup1->button(kind)->click();
+            f->ComboBoxClasse->setCurrentIndex(IndexClasse(f->ComboBoxClasse, classe));
+            EXPECT_GE(f->ComboBoxClasse->currentIndex(), 0);
+            if (kind != 2) f->ComboBoxSequence->setCurrentIndex(periode);
+            f->CheckBoxEleveEnRegle->setChecked(enRegle);
+            f->RadioGroupTris->button(tri)->click();
+            f->BitBtn1Click();
+            return int(mrCancel);
+        });
+        ASSERT_TRUE(MenuRegistry::Open(QStringLiteral("EtaEtImpressionPVTrimestrielMenuItem"), TMenuContext{}));
+    }
+
+    // Class PV1: subjects ANG (2), FRAN (3), HIST (1), MATH (4); six students, marks of sequence 1.
+    void SeedPV1()
+    {
+        AddClass(QStringLiteral("PV1"));
+        AddSubject("PV1", "MATH", 4);
+        AddSubject("PV1", "FRAN", 3);
+        AddSubject("PV1", "ANG", 2);
+        AddSubject("PV1", "HIST", 1);
+        AddStudent("S1", "ALPHA", "PV1");
+        AddStudent("S2", "BRAVO", "PV1");
+        AddStudent("S3", "CHARLIE", "PV1");
+        AddStudent("S4", "DELTA", "PV1");
+        AddStudent("S5", "ECHO", "PV1", false);
+        AddStudent("S6", "FOXTROT", "PV1");
+        for (const auto& [matiere, marks] : Marks)
+            for (const Mark& m : marks) SeqMark(QLatin1String(m.eleve), matiere, "1", m.note, m.dispense);
+        SeqAverage("S1", "1", 14.5);
+        SeqAverage("S2", "1", 11);
+        SeqAverage("S3", "1", 11);
+        SeqAverage("S4", "1", 12.25);
+        SeqAverage("S5", "1", 9.75);
+        SeqAverage("S6", "1", -1, false);
+        // An absence and a permanent exclusion of sequence 1.
+        Exec(QStringLiteral("INSERT INTO absenceelv(heures, justifie, eleve, `sequence`) VALUES(8, 2, 'S2', '1')"));
+        Exec(QStringLiteral("INSERT INTO sanction(typ, eleve, `sequence`, nbjours) VALUES('Exclusion définitive', 'S3', '1', 0)"));
+    }
+
+    std::map<QString, std::vector<Mark>> Marks{
+        {"ANG", {{"S1", 13, false}, {"S2", -1, true}, {"S3", 9, false}, {"S4", 16, false}, {"S5", 11, false}, {"S6", 12, false}}},
+        {"FRAN", {{"S1", 11, false}, {"S2", 9.5, false}, {"S3", 14, false}, {"S4", 6, false}, {"S5", 10, false}, {"S6", 7, false}}},
+        {"HIST", {{"S1", -1, true}, {"S2", -1, true}, {"S3", -1, true}, {"S4", -1, true}, {"S5", -1, true}, {"S6", -1, true}}},
+        {"MATH", {{"S1", 15, false}, {"S2", 12, false}, {"S3", 8, false}, {"S4", 12.5, false}, {"S5", 18, false}, {"S6", -1, true}}},
+    };
+};
+
+TEST_F(ClassCouncilMinutesTest, SequenceMinutesFiguresMatchTheMarks)
+{
+    SeedPV1();
+    Imprimer(0, QStringLiteral("PV1"), 0);
+    ASSERT_EQ(Previews, 1);
+    EXPECT_TRUE(DialogTest::Unexpected().empty());
+    EXPECT_EQ(Text("TitreQRLabel"), QStringLiteral("Procès verbal Séquentiel N°:1, classe de : Classe PV1"));
+    EXPECT_EQ(Text("ProfPrincipalQRLabel"), QStringLiteral("Professeur Titulaire : TITULAIRE Jean / Tel : 699000000"));
+
+    // Per-subject statistics computed here from the marks: the average over the marks not
+    // dispensed, the deviation over the marks of at least 0 divided by their number.
+    const QStringList ordre{"ANG", "FRAN", "HIST", "MATH"};
+    for (int k = 0; k < ordre.size(); ++k) {
+        SCOPED_TRACE(ordre[k].toStdString());
+        std::vector<double> notes;
+        double somme = 0;
+        int comptees = 0, admis = 0;
+        for (const Mark& m : Marks[ordre[k]]) {
+            if (m.note >= 0) notes.push_back(m.note);
+            if (m.note >= 0 && !m.dispense) {
+                somme += m.note;
+                ++comptees;
+            }
+            if (m.note >= 10) ++admis;
+        }
+        const QString n = QString::number(k + 1);
+        EXPECT_EQ(Text("QRLabelMatiere" + n), ordre[k]);
+        if (comptees == 0) {
+            for (const char* c : {"MinNoteQRLabel", "MaxNoteQRLabel", "AvgNoteQRLabel", "ETNoteQRLabel", "TauxRNoteQRLabel"})
+                EXPECT_EQ(Text(QLatin1String(c) + n), QString());
+            continue;
+        }
+        const double moy = somme / comptees;
+        EXPECT_EQ(Text("MinNoteQRLabel" + n), F2(*std::min_element(notes.begin(), notes.end())));
+        EXPECT_EQ(Text("MaxNoteQRLabel" + n), F2(*std::max_element(notes.begin(), notes.end())));
+        EXPECT_EQ(Text("AvgNoteQRLabel" + n), F2(moy));
+        EXPECT_EQ(Text("ETNoteQRLabel" + n), F2(Deviation(notes, moy)));
+        EXPECT_EQ(Text("TauxRNoteQRLabel" + n), F2(admis * 100.0 / notes.size()));
+    }
+    // MATH has a dispensed row: dividing by every row would print a smaller deviation.
+    EXPECT_NE(Text("ETNoteQRLabel4"), F2(Deviation({15, 12, 8, 12.5, 18}, 13.1) * std::sqrt(5.0 / 6.0)));
+
+    // Summary over the ranked averages of at least 0: 14.5, 12.25, 11, 11, 9.75.
+    const std::vector<double> moys{14.5, 12.25, 11, 11, 9.75};
+    const double m = 58.5 / 5;
+    EXPECT_EQ(Text("TauxQRLabel"), QStringLiteral("Taux R. ") + F2(80) + QStringLiteral("% -- (Moyenne Min = ") + F2(10) + ")");
+    EXPECT_EQ(Text("TauxReussiteQRLabel").right(QStringLiteral(">=10 :4 soit ").size() + 6), QStringLiteral(">=10 :4 soit ") + F2(80) + "%");
+    EXPECT_TRUE(Text("TableauHQRLabel").endsWith(QStringLiteral(" (>=12 et < 13) : 1 soit ") + F2(20) + "%"));
+    EXPECT_TRUE(Text("EncouragementQRLabel").endsWith(QStringLiteral(" (>=13 et < 14) : 0 soit ") + F2(0) + "%"));
+    EXPECT_TRUE(Text("FelicitationQRLabel").endsWith(QStringLiteral(" (>= 14) : 1 soit ") + F2(20) + "%"));
+    EXPECT_TRUE(Text("MoyClasseEcartTypeQRLabel").contains(F2(m))) << Text("MoyClasseEcartTypeQRLabel").toStdString();
+    EXPECT_TRUE(Text("MoyClasseEcartTypeQRLabel").endsWith(F2(Deviation(moys, m))));
+    EXPECT_TRUE(Text("MoyPremierDernierQRLabel").contains(F2(14.5) + "/20"));
+    EXPECT_TRUE(Text("MoyPremierDernierQRLabel").endsWith(F2(9.75) + "/20"));
+    EXPECT_EQ(Text("AvgMoyenneQRLabel"), F2(m));
+    EXPECT_EQ(Text("ETMoyenneQRLabel"), F2(Deviation(moys, m)));
+    EXPECT_EQ(Text("TauxRMoyenneQRLabel"), F2(80));
+
+    // Rows in alphabetical order: ties print "ex", the unranked row "NC", dispensed cells "---".
+    EXPECT_EQ(Texts("NomQRLabel"), (QStringList{"ALPHA P", "BRAVO P", "CHARLIE P", "DELTA P", "ECHO P", "FOXTROT P"}));
+    EXPECT_EQ(Texts("RangQRLabel"), (QStringList{"1", "3ex", "3ex", "2", "5", "NC"}));
+    EXPECT_EQ(Texts("MoyenneQRLabel"), (QStringList{F2(14.5), F2(11), F2(11), F2(12.25), F2(9.75), "NC"}));
+    EXPECT_EQ(Texts("ApreciationQRLabel").last(), QStringLiteral("NC"));
+    EXPECT_EQ(Texts("QRLabelNote4"), (QStringList{F2(15), F2(12), F2(8), F2(12.5), F2(18), "---"}));
+    EXPECT_EQ(Texts("QRLabelNote1")[1], QStringLiteral("---"));
+    // Discipline: 6 unjustified hours give a warning; the excluded student's row number is grey.
+    EXPECT_EQ(Texts("AbsenceQRLabel")[1], QStringLiteral("6"));
+    EXPECT_EQ(Texts("AvertissementQRLabel")[1], QStringLiteral("O"));
+    QVector<QColor> fonds;
+    for (const TQRPageItem* it : Pages.Pages[0].FindAll(QStringLiteral("QRSysData1"))) fonds << it->Background;
+    ASSERT_EQ(fonds.size(), 6);
+    EXPECT_EQ(fonds[2], QColor(128, 128, 128));
+    EXPECT_EQ(fonds[0], QColor(Qt::white));
+    EXPECT_TRUE(Text("TotalAbsenceNJQRLabel").endsWith(QStringLiteral("6H")));
+    EXPECT_TRUE(Text("TotalAbsenceJQRLabel").endsWith(QStringLiteral("2H")));
+
+    // The PDF holds the same figures.
+    const QString pdf = PdfText(Dir.filePath(QStringLiteral("pv.pdf")));
+    EXPECT_TRUE(pdf.contains(QStringLiteral("3ex"))) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Procès verbal Séquentiel N°:1")));
+}
+
+TEST_F(ClassCouncilMinutesTest, GoodStandingAndOrderFilterRowsButNotRanks)
+{
+    SeedPV1();
+    Imprimer(0, QStringLiteral("PV1"), 0, true, 1);
+    ASSERT_EQ(Previews, 1);
+    // ECHO (not in good standing) is gone from the rows and the statistics; ranks still count him.
+    EXPECT_EQ(Texts("NomQRLabel"), (QStringList{"ALPHA P", "DELTA P", "BRAVO P", "CHARLIE P", "FOXTROT P"}));
+    EXPECT_EQ(Texts("RangQRLabel"), (QStringList{"1", "2", "3ex", "3ex", "NC"}));
+    EXPECT_EQ(Text("MaxNoteQRLabel4"), F2(15));  // ECHO's 18 in MATH left out
+    EXPECT_EQ(Text("AvgMoyenneQRLabel"), F2(48.75 / 4));
+}
+
+TEST_F(ClassCouncilMinutesTest, TermAndAnnualMinutesReadTheirMarks)
+{
+    AddClass(QStringLiteral("PV2"));
+    AddSubject("PV2", "MATH", 4);
+    AddStudent("T1", "ALPHA", "PV2");
+    AddStudent("T2", "BRAVO", "PV2");
+    AddStudent("T3", "CHARLIE", "PV2");
+    // Six sequences; term 2 is sequences 3 and 4.
+    const double notes[3][6] = {{10, 12, 14, 16, 8, 9}, {6, 8, 9, 11, 12, 13}, {15, 15, -1, 17, 10, 10}};
+    const char* mats[] = {"T1", "T2", "T3"};
+    for (int e = 0; e < 3; ++e)
+        for (int s = 0; s < 6; ++s) SeqMark(QLatin1String(mats[e]), "MATH", QString::number(s + 1), notes[e][s], notes[e][s] < 0);
+    const double terme[3] = {15, 10, 17};  // mean of the marks of sequences 3 and 4 not dispensed
+    for (int e = 0; e < 3; ++e)
+        Exec(QStringLiteral("INSERT INTO moyenne_trim(eleve, trimestre, moyenne, classe) VALUES('%1', '2', %2, '1')").arg(QLatin1String(mats[e])).arg(terme[e]));
+    Imprimer(1, QStringLiteral("PV2"), 1);
+    ASSERT_EQ(Previews, 1);
+    EXPECT_EQ(Text("TitreQRLabel"), QStringLiteral("Procès verbal Trimestriel N° 2, classe de Classe PV2"));
+    EXPECT_EQ(Texts("QRLabelNote1"), (QStringList{F2(15), F2(10), F2(17)}));
+    EXPECT_EQ(Text("AvgNoteQRLabel1"), F2(14));
+    EXPECT_EQ(Text("ETNoteQRLabel1"), F2(Deviation({15, 10, 17}, 14)));
+    EXPECT_EQ(Text("MinNoteQRLabel1"), F2(10));
+
+    // The year: annual marks are the means of the six sequences; BRAVO has no annual average
+    // (stored -1, unranked) and is judged on that, not on 0, so his row number stays white.
+    const double annuel[3] = {69.0 / 6, 59.0 / 6, 67.0 / 5};
+    Exec("INSERT INTO moyenne_an(eleve, moyenne, classe) VALUES('T1', 11.5, '1'), ('T2', -1, '0'), ('T3', 13.4, '1')");
+    Exec("UPDATE niveau SET moyenne_min = 8 WHERE code = 'N1'");
+    {
+        // With this level an average of 0 would exclude him.
+        bool exclusion = false;
+        QString motif, decision;
+        CalculDecisionEleve(QStringLiteral("PV2"), QStringLiteral("FR"), QStringLiteral("T2"), QStringLiteral("###"), 0, exclusion, motif, decision);
+        ASSERT_TRUE(exclusion) << decision.toStdString();
+    }
+    Pages = {};
+    Imprimer(2, QStringLiteral("PV2"), 0);
+    ASSERT_EQ(Previews, 2);
+    EXPECT_EQ(Text("TitreQRLabel"), QStringLiteral("Procès verbal Annuel, classe de Classe PV2"));
+    EXPECT_EQ(Texts("QRLabelNote1"), (QStringList{F2(annuel[0]), F2(annuel[1]), F2(annuel[2])}));
+    EXPECT_EQ(Texts("RangQRLabel"), (QStringList{"2", "NC", "1"}));
+    QVector<QColor> fonds;
+    for (const TQRPageItem* it : Pages.Pages[0].FindAll(QStringLiteral("QRSysData1"))) fonds << it->Background;
+    ASSERT_EQ(fonds.size(), 3);
+    EXPECT_EQ(fonds[1], QColor(Qt::white));
+}
+
+TEST_F(ClassCouncilMinutesTest, PagesFollowThePagePlan)
+{
+    AddClass(QStringLiteral("PG"));
+    AddSubject("PG", "MATH", 1);
+    // 70 students: rows 1-31, 32-62, 63-70 with the summary; 74: 31 and 43 rows; 20: 19 and 1.
+    const struct {
+        int eleves;
+        QVector<int> pages;
+    } cas[] = {{70, {31, 31, 8}}, {74, {31, 43}}, {20, {19, 1}}, {19, {19}}};
+    int fait = 0;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.eleves);
+        Exec("DELETE FROM moyenne_seq");
+        for (int i = fait; i < c.eleves; ++i) AddStudent(QStringLiteral("E%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("NOM%1").arg(i, 3, 10, QLatin1Char('0')), "PG");
+        fait = std::max(fait, c.eleves);
+        Exec(QStringLiteral("INSERT INTO moyenne_seq(eleve, `sequence`, moyenne, classe) SELECT mat, '1', 10, '1' FROM eleve WHERE idclasse = 'PG' ORDER BY mat LIMIT %1").arg(c.eleves));
+        const int avant = Previews;
+        Pages = {};
+        Imprimer(0, QStringLiteral("PG"), 0);
+        ASSERT_EQ(Previews, avant + 1);
+        QVector<int> lignes;
+        for (int p = 0; p < Pages.PageCount(); ++p) {
+            const int n = int(Pages.Pages[p].FindAll(QStringLiteral("MatriculeQRLabel")).size());
+            if (n > 0) lignes << n;
+        }
+        EXPECT_EQ(lignes, c.pages);
+        // The summary prints on the last page.
+        EXPECT_TRUE(Pages.Pages.last().Find(QStringLiteral("TauxQRLabel")) != nullptr);
+    }
+}
+
+TEST_F(ClassCouncilMinutesTest, MoreThanTwentySubjectsAreNamedBeforePrinting)
+{
+    AddClass(QStringLiteral("BIG"));
+    for (int i = 1; i <= 22; ++i) AddSubject("BIG", QStringLiteral("M%1").arg(i, 2, 10, QLatin1Char('0')), 1);
+    AddStudent("B1", "ALPHA", "BIG");
+    SeqAverage("B1", "1", 12);
+    SeqMark("B1", "M21", "1", 14);
+    Imprimer(0, QStringLiteral("BIG"), 0);
+    ASSERT_EQ(Previews, 1);
+    const QStringList t = DialogTest::Texts();
+    ASSERT_EQ(t.size(), 1);
+    EXPECT_TRUE(t[0].contains(QStringLiteral("M21, M22"))) << t[0].toStdString();
+    EXPECT_EQ(Text("QRLabelMatiere20"), QStringLiteral("M20"));
+    // Twenty columns: the average column starts at 1050 and the page is 1368 pixels wide.
+    EXPECT_NEAR(Pages.PaperSize.width(), PxToMm(1368), 0.5);
+}
+
+TEST_F(ClassCouncilMinutesTest, RefusalsStopBeforeAnyPrint)
+{
+    AddClass(QStringLiteral("VIDE"));
+    Imprimer(0, QStringLiteral("VIDE"), 0);
+    EXPECT_EQ(Previews, 0);
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Aucune matière n'est enseignée dans cette classe.")});
+}
