@@ -3,6 +3,7 @@
 #include "TALVENFonctionsU.h"
 #include "UnitParametres.h"
 #include "UniteFonctionReport.h"
+#include "UniteFonctionReport_internal.h"
 #include "UniteFunctionsBulletin.h"
 #include "UniteLibellesBulletin.h"
 #include "UniteStatistiquesBulletin.h"
@@ -343,6 +344,16 @@ void Lignes(const TParamsPV& P, const QMap<QString, TDiscipline>& disc, TDonnees
                                 QStringLiteral("WHERE E.idclasse = :classe") + EnRegle(P),
                                 QLatin1String(ordres[std::clamp(P.Tri, 0, 2)])},
                                params);
+    // Annual minutes: the end-of-year decisions of the listed students, judged on their stored
+    // averages (negative when they have none), for the whole class at once.
+    QSet<QString> exclusDecision;
+    if (P.Type == PV_ANNUEL) {
+        QList<TCandidatDecision> candidats;
+        for (d.First(); !d.Eof(); d.Next())
+            candidats << TCandidatDecision{d.FieldByName(QStringLiteral("mat")).AsString(), P.CodeClasse,
+                                           d.FieldByName(QStringLiteral("moyenne")).AsFloat()};
+        exclusDecision = ElevesExclusParDecision(candidats);
+    }
     QStringList champs{QStringLiteral("mat"), QStringLiteral("nom"), QStringLiteral("moyenne"), QStringLiteral("rang"),
                        QStringLiteral("apr"), QStringLiteral("abs"), QStringLiteral("csg"), QStringLiteral("exc"),
                        QStringLiteral("avt"), QStringLiteral("blc"), QStringLiteral("cd"), QStringLiteral("age"),
@@ -384,16 +395,7 @@ void Lignes(const TParamsPV& P, const QMap<QString, TDiscipline>& disc, TDonnees
         }
         const QDate naissance = d.FieldByName(QStringLiteral("dnais")).AsDate();
         const int age = naissance.isValid() ? anneeServeur - naissance.year() : 0;
-        bool gris = false;
-        if (P.Type == PV_ANNUEL) {
-            // The decision is judged on the stored average, negative when the student has none.
-            bool exclusion = false;
-            QString motif, decision;
-            CalculDecisionEleve(P.CodeClasse, P.LangueClasse, mat, QStringLiteral("###"), moyenne, exclusion, motif, decision);
-            gris = exclusion;
-        } else if (P.Type != PV_EVALUATION) {
-            gris = exclus.contains(mat);
-        }
+        const bool gris = P.Type == PV_ANNUEL ? exclusDecision.contains(mat) : exclus.contains(mat);
         QVector<QVariant> r{mat,
                             d.FieldByName(QStringLiteral("nom")).AsString() + QLatin1Char(' ') + d.FieldByName(QStringLiteral("pnom")).AsString(),
                             moy, rang, apr, abs, csg, exc, avt, blc, cd, age == 0 ? QString() : QString::number(age),

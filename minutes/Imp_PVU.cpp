@@ -281,7 +281,6 @@ void TImp_PV::UpdateEntete()
                             "QRLabelDeviseAnglais", "QRLabelBoitePostaleTelephoneVilleAnglais", "QRLabelAnneeScolaireAnglais"})
         QuickRep1->FindComponent(QLatin1String(nom))->SetLeftPx(xEn);
     QuickRep1->FindComponent(QStringLiteral("TitreQRLabel"))->SetWidthPx(largeur);
-    QuickRep1->FindComponent(QStringLiteral("LogoQRImage"))->SetLeftPx((largeur - 100) / 2);
 }
 
 void TImp_PV::InitEnteteEtablissement(const QString& Annee)

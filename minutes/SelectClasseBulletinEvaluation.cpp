@@ -6,6 +6,7 @@
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
 #include "PdfUtils.h"
+#include "ReportRender.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UniteCClasse.h"
@@ -22,6 +23,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -198,6 +200,12 @@ void TSelectClasseBulletinEvaluationForm::PrintClassReport()
     }
     const TStatBulletin stat = CalcStatBulletinEvaluation(code, r.Evaluation, r.Sequence, enRegle, r.MoyenneAdmission);
     const bool apercu = CheckBoxAppercu->isChecked();
+    // Printing without preview: the printer is chosen once for the whole class.
+    std::unique_ptr<QPrinter> imprimante;
+    if (!pdf && !apercu) {
+        imprimante = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        if (!QRChoosePrinter(*imprimante, QSizeF(210, 297))) return;
+    }
     {
         TProgression progression(QStringLiteral("Relevés de notes de la classe ") + code, int(matricules.size()));
         for (int i = 0; i < matricules.size(); ++i) {
@@ -206,7 +214,7 @@ void TSelectClasseBulletinEvaluationForm::PrintClassReport()
             ImprimerReleveEvaluation(r, stat, matricules[i], [&](TBulletinEvaluationGoldenForm& f) {
                 if (pdf) ExportReportToPDF(dossierTravail, nom, f.QuickRepGolden);
                 else if (apercu) f.QuickRepGolden->PreviewModal();
-                else f.QuickRepGolden->Print();
+                else f.QuickRepGolden->Print(*imprimante);
             });
             progression.Etape(i + 1, int(matricules.size()), matricules[i]);
         }

@@ -147,10 +147,6 @@ void TFormParamImpressionPVEvaluation::BitBtn1Click()
         TQDataModule->CloseAllDataSet();
         return;
     }
-    if (ComboBoxEvaluation->currentIndex() < 0) {
-        MessageDlg(QStringLiteral("Aucune évaluation n'est paramétrée pour cette classe et cette séquence."), TMsgDlgType::mtWarning, mbOK);
-        return;
-    }
     if (matieres.size() > PV_NB_COLONNES) {
         QStringList omises;
         for (int i = PV_NB_COLONNES; i < matieres.size(); ++i) omises << matieres[i].Code;

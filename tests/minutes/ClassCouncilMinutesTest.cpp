@@ -197,7 +197,8 @@ TEST_F(ClassCouncilMinutesTest, TermAndAnnualMinutesReadTheirMarks)
     // The year: annual marks are the means of the six sequences; BRAVO has no annual average
     // (stored -1, unranked) and is judged on that, not on 0, so his row number stays white.
     const double annuel[3] = {69.0 / 6, 59.0 / 6, 67.0 / 5};
-    Exec("INSERT INTO moyenne_an(eleve, moyenne, classe) VALUES('T1', 11.5, '1'), ('T2', -1, '0'), ('T3', 13.4, '1')");
+    AddStudent("T4", "DELTA", "PV2");
+    Exec("INSERT INTO moyenne_an(eleve, moyenne, classe) VALUES('T1', 11.5, '1'), ('T2', -1, '0'), ('T3', 13.4, '1'), ('T4', 5, '1')");
     Exec("UPDATE niveau SET moyenne_min = 8 WHERE code = 'N1'");
     {
         // With this level an average of 0 would exclude him.
@@ -210,12 +211,15 @@ TEST_F(ClassCouncilMinutesTest, TermAndAnnualMinutesReadTheirMarks)
     Imprimer(2, QStringLiteral("PV2"), 0);
     ASSERT_EQ(Previews, 2);
     EXPECT_EQ(Text("TitreQRLabel"), QStringLiteral("Procès verbal Annuel, classe de Classe PV2"));
-    EXPECT_EQ(Texts("QRLabelNote1"), (QStringList{F2(annuel[0]), F2(annuel[1]), F2(annuel[2])}));
-    EXPECT_EQ(Texts("RangQRLabel"), (QStringList{"2", "NC", "1"}));
+    EXPECT_EQ(Texts("QRLabelNote1"), (QStringList{F2(annuel[0]), F2(annuel[1]), F2(annuel[2]), QString()}));
+    EXPECT_EQ(Texts("RangQRLabel"), (QStringList{"2", "NC", "1", "3"}));
     QVector<QColor> fonds;
     for (const TQRPageItem* it : Pages.Pages[0].FindAll(QStringLiteral("QRSysData1"))) fonds << it->Background;
-    ASSERT_EQ(fonds.size(), 3);
+    ASSERT_EQ(fonds.size(), 4);
+    EXPECT_EQ(fonds[0], QColor(Qt::white));
     EXPECT_EQ(fonds[1], QColor(Qt::white));
+    // DELTA's 5 is under the level's minimum: his decision excludes him.
+    EXPECT_EQ(fonds[3], QColor(128, 128, 128));
 }
 
 TEST_F(ClassCouncilMinutesTest, PagesFollowThePagePlan)
