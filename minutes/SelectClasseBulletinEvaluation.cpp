@@ -183,7 +183,7 @@ void TSelectClasseBulletinEvaluationForm::PrintClassReport()
     r.Classe = classe.get();
 
     const bool pdf = RadioGroupDestination->checkedId() == 1;
-    const QString dossierTravail = QStringLiteral("BULLETINS_EVALUATON_") + code;
+    std::unique_ptr<TPdfBatch> lot;
     QString resultat;
     if (pdf) {
         const QString dossier = SelectDirectory(QStringLiteral("Enregistrer le fichier dans le repertoire : "), QString());
@@ -191,7 +191,9 @@ void TSelectClasseBulletinEvaluationForm::PrintClassReport()
             MessageDlg(QStringLiteral("Impossible d'ouvrir le répertoire sélectionné."), TMsgDlgType::mtWarning, mbOK);
             return;
         }
-        if (!CreateTempFolder(dossierTravail)) {
+        try {
+            lot = std::make_unique<TPdfBatch>(QStringLiteral("BULLETINS_EVALUATON_") + code);
+        } catch (const std::exception&) {
             MessageDlg(QStringLiteral("Impossible de créer le répertoire temporaire."), TMsgDlgType::mtWarning, mbOK);
             return;
         }
@@ -209,10 +211,10 @@ void TSelectClasseBulletinEvaluationForm::PrintClassReport()
     {
         TProgression progression(QStringLiteral("Relevés de notes de la classe ") + code, int(matricules.size()));
         for (int i = 0; i < matricules.size(); ++i) {
-            // Files named by running number first, so that the merge keeps the order of the list.
+            // Files named by running number first: the folder sorts in the order of the list too.
             const QString nom = QString::asprintf("%06d_", i + 1) + matricules[i];
             ImprimerReleveEvaluation(r, stat, matricules[i], [&](TBulletinEvaluationGoldenForm& f) {
-                if (pdf) ExportReportToPDF(dossierTravail, nom, f.QuickRepGolden);
+                if (pdf) lot->Export(nom, f.QuickRepGolden);
                 else if (apercu) f.QuickRepGolden->PreviewModal();
                 else f.QuickRepGolden->Print(*imprimante);
             });
@@ -221,14 +223,12 @@ void TSelectClasseBulletinEvaluationForm::PrintClassReport()
     }
     if (pdf) {
         try {
-            MergePDFFiles(dossierTravail, resultat);
+            lot->Merge(resultat);
         } catch (const std::exception& e) {
-            MessageDlg(QStringLiteral("Les relevés n'ont pas pu être réunis en un seul fichier ; ils restent dans le dossier ") +
-                           GetTempFolder(dossierTravail) + QStringLiteral(".\r\n") + ExceptionMessage(e),
+            MessageDlg(QStringLiteral("Les relevés n'ont pas pu être réunis en un seul fichier.\r\n") + ExceptionMessage(e),
                        TMsgDlgType::mtError, mbOK);
             return;
         }
-        DeleteTempFolder(dossierTravail);
         FichierResultat = resultat;
     }
 }

@@ -221,7 +221,7 @@ void LoadComboboxSequenceByClasseAndMatiere(QComboBox* Combobox, const QString& 
     if (Combobox->count() > 0) Combobox->setCurrentIndex(0);
 }
 
-QString FormatNote(double Valeur)
+QString FormatNoteSaisie(double Valeur)
 {
     const QLocale locale;
     const QString corps = locale.toString(std::fabs(Valeur), 'f', 2);

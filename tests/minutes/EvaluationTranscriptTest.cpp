@@ -148,7 +148,7 @@ TEST_F(EvaluationTranscriptTest, ClassRunGivesOneMergedPdfInListOrder)
     // The title's "/" and ":" are cleaned out of the file name.
     EXPECT_EQ(resultat, QDir(Dir.path()).filePath(QStringLiteral("Bulletins_Evaluation_Devoir 1_2_ final_EV.pdf")));
     ASSERT_TRUE(QFileInfo::exists(resultat));
-    EXPECT_FALSE(QFileInfo::exists(GetTempFolder(QStringLiteral("BULLETINS_EVALUATON_EV"))));
+    EXPECT_TRUE(QDir(QDir::tempPath()).entryList({QStringLiteral("BULLETINS_EVALUATON_EV*")}, QDir::Dirs).isEmpty());
     // One transcript per student, in alphabetical order (ADAM, MARC, ZOE), whatever the matricules.
     const QString texte = PdfText(resultat);
     const int adam = texte.indexOf(QStringLiteral("ADAM")), marc = texte.indexOf(QStringLiteral("MARC")), zoe = texte.indexOf(QStringLiteral("ZOE"));
