@@ -195,3 +195,39 @@ TEST_F(EvaluationTranscriptTest, EvaluationMinutesOfTheChosenClass)
     EXPECT_TRUE(Pages.Pages[0].Find(QStringLiteral("AbsenceQRLabel")) == nullptr);
     EXPECT_EQ(Text("MaxNoteQRLabel2"), F2(15));
 }
+
+TEST_F(EvaluationTranscriptTest, ClassRunThatCannotWriteItsFileSaysSoAndKeepsTheTranscripts)
+{
+    Seed();
+    auto lancer = [&](const QString& classe, const QString& dossier) {
+        QString resultat = QStringLiteral("<non lancé>");
+        DialogTest::OnForm(QStringLiteral("TSelectClasseBulletinEvaluationForm"), [&](QDialog* d) {
+            auto* f = static_cast<TSelectClasseBulletinEvaluationForm*>(d);
+            f->ComboBoxClasse->setCurrentIndex(IndexClasse(f->ComboBoxClasse, classe));
+            f->RadioGroupDestination->button(1)->click();
+            DialogTest::AnswerPath(dossier);
+            f->PrintClassReport();
+            resultat = f->FichierResultat;
+            return int(mrCancel);
+        });
+        EXPECT_TRUE(MenuRegistry::Open(QStringLiteral("EtatEtImpressionBulletinsvaluationsParclasse"), TMenuContext{}));
+        return resultat;
+    };
+    // A folder that does not exist: the merge fails, the user is told, the transcripts stay.
+    EXPECT_EQ(lancer(QStringLiteral("EV"), Dir.filePath(QStringLiteral("absent/plus/loin"))), QString());
+    const QStringList messages = DialogTest::Texts();
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Les relevés n'ont pas pu être réunis en un seul fichier."))) << messages.last().toStdString();
+    QDir temp(QDir::tempPath());
+    const QStringList restes = temp.entryList({QStringLiteral("BULLETINS_EVALUATON_EV-*")}, QDir::Dirs);
+    ASSERT_EQ(restes.size(), 1);
+    EXPECT_EQ(QDir(temp.filePath(restes[0])).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 3);
+    QDir(temp.filePath(restes[0])).removeRecursively();
+
+    // A class without any attending student prints nothing.
+    AddClass(QStringLiteral("NUL"));
+    Exec("INSERT INTO config_nb_devoir_seq(classe, matiere, `sequence`, nb_devoirs) VALUES('NUL', 'MATH', '1', 1)");
+    Exec("INSERT INTO proportion_devoirs(intitule, proportion, idconfig) VALUES('Devoir 1', 100, (SELECT id FROM config_nb_devoir_seq WHERE classe = 'NUL'))");
+    EXPECT_EQ(lancer(QStringLiteral("NUL"), Dir.path()), QString());
+    EXPECT_EQ(DialogTest::Texts().last(), QStringLiteral("Aucun élève en règle dans cette classe."));
+}
