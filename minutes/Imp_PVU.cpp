@@ -95,7 +95,10 @@ TImp_PV::TImp_PV(QObject* owner, bool Evaluation) : QObject(owner), evaluation_(
 
     // Detail band: one student row.
     detail_ = rep->AddBand(rbDetail, QStringLiteral("DetailBand1"), PxToMm(kHauteurLigne));
-    detail_->Frame.DrawTop = detail_->Frame.DrawLeft = detail_->Frame.DrawRight = true;
+    // The row's frame stops at the last column (set by UpdateEntete), not at the page's edge.
+    ligneHaut_ = detail_->AddShape(QStringLiteral("QRShapeLigneHaut"), 0, 0, PxToMm(1123), PxToMm(1), qrsHorLine);
+    ligneGauche_ = detail_->AddShape(QStringLiteral("QRShapeLigneGauche"), 0, 0, PxToMm(1), PxToMm(kHauteurLigne), qrsVertLine);
+    ligneDroite_ = detail_->AddShape(QStringLiteral("QRShapeLigneDroite"), PxToMm(1122), 0, PxToMm(1), PxToMm(kHauteurLigne), qrsVertLine);
     numero_ = detail_->AddSysData(QStringLiteral("QRSysData1"), PxToMm(2), PxToMm(2), PxToMm(23), PxToMm(13), qrsDetailNo);
     numero_->Font.Name = Police;
     numero_->Alignment = taRightJustify;
@@ -269,6 +272,8 @@ void TImp_PV::UpdateEntete()
         x += colonnes_[i]->WidthPx();
     }
     const double droite = x;  // right edge of the age column
+    ligneHaut_->SetWidthPx(droite);
+    ligneDroite_->SetLeftPx(droite - 1);
     const double largeurPage = std::max(droite + 50, 1123.0);
     QuickRep1->Page.SetCustomSize(PxToMm(largeurPage), 210.1);
     const double largeur = MmToPx(QuickRep1->Page.BandWidth());

@@ -75,6 +75,9 @@ protected:
     TQRSysData* numero_ = nullptr;
     TQRLabel* matricule_ = nullptr;
     TQRLabel* nom_ = nullptr;
+    TQRShape* ligneHaut_ = nullptr;
+    TQRShape* ligneGauche_ = nullptr;
+    TQRShape* ligneDroite_ = nullptr;
     TQRBand* title_ = nullptr;
     TQRBand* detail_ = nullptr;
     TQRBand* summary_ = nullptr;
