@@ -134,7 +134,7 @@ void TCorrigeProportionForm::AjouterEleve(const QString& Matricule, const QStrin
         const int col = e.GetIdProportion() == idsDevoirs_.value(0) ? 2 : e.GetIdProportion() == idsDevoirs_.value(1) ? 3 : 4;
         // Rows are counted from 1 in the keys, as the title row is row 0 of the grid shown.
         ListeDevoirs.insert(Cle(r + 1, col), e);
-        auto* item = new QTableWidgetItem(Centiemes(e.GetProportion()) != 0 ? FormatNoteSaisie(e.GetProportion()) : QStringLiteral("Disp"));
+        auto* item = new QTableWidgetItem(Centiemes(e.GetProportion()) != 0 ? FormatNote(e.GetProportion()) : QStringLiteral("Disp"));
         if (e.IsModifiable()) {
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -179,9 +179,9 @@ void TCorrigeProportionForm::CelluleSelectionnee(int row, int col)
             bool ok = false;
             const double v = QLocale().toDouble(i->text().trimmed(), &ok);
             if (i->text().trimmed().isEmpty() || !ok)
-                i->setText(FormatNoteSaisie(ListeDevoirs.value(Cle(Nlig + 1, Ncol)).GetProportion()));
+                i->setText(FormatNote(ListeDevoirs.value(Cle(Nlig + 1, Ncol)).GetProportion()));
             else
-                i->setText(FormatNoteSaisie(v));
+                i->setText(FormatNote(v));
         }
     }
     Nlig = row;
@@ -205,13 +205,13 @@ bool TCorrigeProportionForm::CelluleEditee(int row, int col, const QString& text
     const double v = QLocale().toDouble(texte.trimmed(), &ok);
     if (!ok) {
         ShowMessage(MessageReel());
-        if (i) i->setText(FormatNoteSaisie(poids));
+        if (i) i->setText(FormatNote(poids));
         return false;
     }
     if (Centiemes(v) > 10000) {
         PlayFailureSound();
         ShowMessage(MessageCent);
-        if (i) i->setText(FormatNoteSaisie(poids));
+        if (i) i->setText(FormatNote(poids));
         return false;
     }
     if (i && i->text() != texte) i->setText(texte);

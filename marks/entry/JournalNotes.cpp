@@ -236,8 +236,8 @@ void TFormJournalNotes::RefreshDBGridJournal()
         const QStringList valeurs{d.FieldByName(QStringLiteral("DATE_OPERATION")).AsDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
                                   d.FieldByName(QStringLiteral("LOGIN_INITIATEUR")).AsString(),
                                   d.FieldByName(QStringLiteral("POSTE_DE_TRAVAIL")).AsString(),
-                                  FormatNoteSaisie(d.FieldByName(QStringLiteral("ANCIENNE_NOTE")).AsFloat()),
-                                  FormatNoteSaisie(d.FieldByName(QStringLiteral("NOUVELLE_NOTE")).AsFloat())};
+                                  FormatNote(d.FieldByName(QStringLiteral("ANCIENNE_NOTE")).AsFloat()),
+                                  FormatNote(d.FieldByName(QStringLiteral("NOUVELLE_NOTE")).AsFloat())};
         for (int c = 0; c < valeurs.size(); ++c) DBGridJournalNotes->setItem(i, c, new QTableWidgetItem(valeurs[c]));
     }
 }

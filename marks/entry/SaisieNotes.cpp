@@ -226,7 +226,7 @@ int TFormSaisieNotes::InitStringGrid()
         }
         SG1->setItem(r, 0, fixe(mat));
         SG1->setItem(r, 1, fixe(d.FieldByName(QStringLiteral("NOMS")).AsString()));
-        auto* n = new QTableWidgetItem(FormatNoteSaisie(note));
+        auto* n = new QTableWidgetItem(FormatNote(note));
         n->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         SG1->setItem(r, 2, n);
     }
@@ -247,7 +247,7 @@ void TFormSaisieNotes::CelluleSelectionnee(int row, int col)
         if (QTableWidgetItem* i = SG1->item(Nlig, 2)) {
             double v = 0;
             if (i->text().trimmed().isEmpty()) i->setText(Zero());
-            else if (RefusNote(i->text(), v).isEmpty()) i->setText(FormatNoteSaisie(v));
+            else if (RefusNote(i->text(), v).isEmpty()) i->setText(FormatNote(v));
             // A text that is not a mark stays as typed: the save refuses it.
         }
     }
@@ -287,7 +287,7 @@ bool TFormSaisieNotes::QuitterCellule(int row, const QString& texte)
     double v = 0;
     const QString refus = RefusNote(texte, v);
     if (refus.isEmpty()) {
-        i->setText(FormatNoteSaisie(v));
+        i->setText(FormatNote(v));
         return true;
     }
     if (refus == MessageVingt) {

@@ -221,7 +221,7 @@ void LoadComboboxSequenceByClasseAndMatiere(QComboBox* Combobox, const QString& 
     if (Combobox->count() > 0) Combobox->setCurrentIndex(0);
 }
 
-QString FormatNoteSaisie(double Valeur)
+QString FormatNote(double Valeur)
 {
     const QLocale locale;
     const QString corps = locale.toString(std::fabs(Valeur), 'f', 2);

@@ -86,4 +86,4 @@ void LoadComboboxSequenceByClasseAndMatiere(QComboBox* Combobox, const QString& 
                                             const QString& CodeMatiere);
 
 // A mark as the grids show it: "00.00" with the workstation's decimal separator (-1 as -01.00).
-QString FormatNoteSaisie(double Valeur);
+QString FormatNote(double Valeur);
