@@ -6,6 +6,7 @@
 #include "Imp_PVU.h"
 #include "MenuRegistry.h"
 #include "UniteFonctionReport.h"
+#include "UniteLibellesBulletin.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -276,4 +277,31 @@ TEST_F(ClassCouncilMinutesTest, RefusalsStopBeforeAnyPrint)
     Imprimer(0, QStringLiteral("VIDE"), 0);
     EXPECT_EQ(Previews, 0);
     EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Aucune matière n'est enseignée dans cette classe.")});
+}
+
+TEST_F(ClassCouncilMinutesTest, CaptionsInTheSchoolLanguageAppreciationsInTheClassLanguage)
+{
+    AddClass(QStringLiteral("PVE"), QStringLiteral("EN"));
+    AddSubject("PVE", "MATH", 1);
+    AddStudent("E1", "ALPHA", "PVE");
+    AddStudent("E2", "BRAVO", "PVE");
+    SeqAverage("E1", "1", 14.5);
+    SeqAverage("E2", "1", 9);
+    Exec("INSERT INTO appreciations(code, libelle, id_langue, inf, sup, inc_sup) VALUES('VG', 'Very good', (SELECT id FROM langue WHERE code = 'EN'), 14, 16, '0')");
+    Imprimer(0, QStringLiteral("PVE"), 0);
+    ASSERT_EQ(Previews, 1);
+    EXPECT_TRUE(Text("TauxQRLabel").startsWith(QStringLiteral("Taux R. "))) << Text("TauxQRLabel").toStdString();
+    EXPECT_TRUE(Text("TitreQRLabel").startsWith(QStringLiteral("Procès verbal")));
+    const QStringList apr = Texts("ApreciationQRLabel");
+    ASSERT_EQ(apr.size(), 2);
+    EXPECT_EQ(apr[0], QStringLiteral("Very good"));
+    EXPECT_EQ(apr[1], GetCodeAppreciation(QStringLiteral("EN"), 9));
+    EXPECT_NE(apr[1], GetCodeAppreciation(QStringLiteral("FR"), 9));
+
+    // A school whose default language is English gets English captions.
+    Exec("UPDATE parametres SET valeur_text = 'EN' WHERE nom = 'TALVEN_SCHOOL_DEFAULT_LANGUAGE'");
+    Imprimer(0, QStringLiteral("PVE"), 0);
+    ASSERT_EQ(Previews, 2);
+    EXPECT_TRUE(Text("TitreQRLabel").startsWith(QStringLiteral("Sequential report"))) << Text("TitreQRLabel").toStdString();
+    EXPECT_TRUE(Text("ProfPrincipalQRLabel").startsWith(QStringLiteral("Head Teacher: ")));
 }
