@@ -63,6 +63,9 @@ void QtTest::SetUp()
     ApplicationTest::Enable(true);
     ApplicationTest::Reset();
     ResetSession();
+    tmpAvant_ = qgetenv("TMPDIR");
+    tmp_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/duruzi-test-XXXXXX"));
+    if (tmp_->isValid()) qputenv("TMPDIR", QFile::encodeName(tmp_->path()));
 }
 
 void QtTest::TearDown()
@@ -70,6 +73,9 @@ void QtTest::TearDown()
     for (const DialogTest::Message& m : DialogTest::Unexpected())
         ADD_FAILURE() << "Message sans réponse prévue : " << m.text.toStdString();
     DialogTest::Reset();
+    if (tmpAvant_.isNull()) qunsetenv("TMPDIR");
+    else qputenv("TMPDIR", tmpAvant_);
+    tmp_.reset();
 }
 
 void DbTest::SetUp()

@@ -15,12 +15,21 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
 #include <QVariant>
 
 class QtTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+
+private:
+    // Each test has a temporary folder of its own (TMPDIR), so work folders left by one test are
+    // never seen by another.
+    std::unique_ptr<QTemporaryDir> tmp_;
+    QByteArray tmpAvant_;
 };
 
 class DbTest : public QtTest {
