@@ -1,6 +1,7 @@
 // TALVEN Duruzi: the marks-and-reports program.
 
 #include "AccueilU.h"
+#include "Application.h"
 #include "InitMotDePasse.h"
 #include "JournalU.h"
 #include "MarksMenu.h"
@@ -22,7 +23,8 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);
+    BrancherGardeErreurs();
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     // Qt's own dialogs (folder chooser, print set-up) speak French like the rest of the program.
     InstallQtFrenchTranslations(app);

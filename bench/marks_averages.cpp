@@ -146,6 +146,10 @@ int main(int argc, char** argv)
             [] { SetParam("REPORT_ANNUAL_AVERAGE_COMPUTE_METHOD", METHODE_NOTE_ANN_COEF); },
         };
 
+        // The longest single statement of the computations themselves (the floors and the generation
+        // are not the program's): the read delay of the connections must stay far above it.
+        qint64 longestMs = 0;
+        QString longest;
         std::printf("%-46s %12s %12s %14s %12s\n", "computation", "one class", "floor", "whole school", "floor");
         for (size_t i = 0; i < lines.size(); ++i) {
             before[i]();
@@ -155,15 +159,22 @@ int main(int argc, char** argv)
                                           "moyenne_seq, moyenne_trim, moyenne_an, eleve, classe_matiere");
             analyze.Open();
             const Line& l = lines[i];
+            TSQLConnection::ResetLongestStatement();
             // The class computation twice: the first run creates the rows, the second updates them.
             const double first = Seconds([&] { l.run(one); });
             const double cls = Seconds([&] { l.run(one); });
-            const double clsFloor = Seconds([&] { Floor(l.floor(ClassFilter(one))); });
             const double all = Seconds([&] { school(l.run); });
+            if (TSQLConnection::LongestStatementMs() > longestMs) {
+                longestMs = TSQLConnection::LongestStatementMs();
+                longest = TSQLConnection::LongestStatement();
+            }
+            const double clsFloor = Seconds([&] { Floor(l.floor(ClassFilter(one))); });
             const double allFloor = Seconds([&] { Floor(l.floor(QString())); });
             std::printf("%-46s %9.3f s  %9.3f s  %11.3f s  %9.3f s   (first run of the class %.3f s)\n", qPrintable(l.what), cls,
                         clsFloor, all, allFloor, first);
         }
+        std::printf("\nLongest statement of the computations: %.3f s (read delay of the connections: %d s)\n  %s\n",
+                    longestMs / 1000.0, TSQLConnection::DefaultReadTimeoutSeconds, qPrintable(longest.left(200)));
         delete TQDataModule;
         TQDataModule = nullptr;
         Installer::DropDatabase(server, YearDatabaseName(o.year));

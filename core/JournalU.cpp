@@ -1,5 +1,6 @@
 #include "JournalU.h"
 
+#include "Application.h"
 #include "ApplicationConstants.h"
 #include "Dialogs.h"
 #include "GridList.h"
@@ -32,18 +33,45 @@
 TJournal* Journal = nullptr;
 
 const QString MessageOperationAnnulee = QStringLiteral("Une erreur est survenue. Opération annulée.\r\n");
+const QString MessageConflitEcriture = QStringLiteral(
+    "Un autre poste a modifié les mêmes données au même moment. Rien n'a été enregistré : veuillez recommencer.");
+
+namespace {
+bool EstConflit(const std::exception& e)
+{
+    auto* db = dynamic_cast<const EDatabaseError*>(&e);
+    return db && IsWriteConflict(db->Code);
+}
+} // namespace
+
+void ExecuterEnTransaction(const std::function<void()>& ecriture, const TLigneJournal& ligne)
+{
+    TTQDataModule* dm = TQDataModule;
+    if (!dm) throw Exception(QStringLiteral("Le module de données n'est pas créé."));
+    // An open transaction belongs to someone else: it is neither joined nor rolled back here.
+    if (dm->TQSQLConnection->InTransaction()) throw EDatabaseError(QStringLiteral("Une transaction est déjà ouverte."));
+    for (int essai = 1;; ++essai) {
+        try {
+            dm->StartTransaction();
+            ecriture();
+            if (!ligne.Libelle.isEmpty()) EcrireLigneJournal(ligne);
+            dm->CommitTransaction();
+            return;
+        } catch (const std::exception& e) {
+            dm->RollbackTransaction();
+            if (!EstConflit(e)) throw;
+            qWarning().noquote() << "Écriture en conflit avec un autre poste (essai" << essai << ") :" << ExceptionMessage(e);
+            if (essai >= 2) throw EDatabaseError(MessageConflitEcriture, dynamic_cast<const EDatabaseError&>(e).Code);
+        }
+    }
+}
 
 bool EcrireEnTransaction(const std::function<void()>& ecriture, const TLigneJournal& ligne, bool sonEchec,
                          const QString& prefixeErreur, bool messageSimple)
 {
-    TTQDataModule* dm = TQDataModule;
     try {
-        dm->StartTransaction();
-        ecriture();
-        if (!ligne.Libelle.isEmpty()) TJournal::UpdateJournal(ligne.Login, ligne.Libelle, ligne.Operation, ligne.Domaine);
-        dm->CommitTransaction();
+        ExecuterEnTransaction(ecriture, ligne);
     } catch (const std::exception& e) {
-        dm->RollbackTransaction();
         if (sonEchec) PlayFailureSound();
         if (messageSimple)
             ShowMessage(prefixeErreur + ExceptionMessage(e));
@@ -55,32 +83,46 @@ bool EcrireEnTransaction(const std::function<void()>& ecriture, const TLigneJour
     return true;
 }
 
+void BrancherGardeErreurs()
+{
+    TApplication::AvantMessage = [] {
+        if (TQDataModule) TQDataModule->RollbackTransaction();
+        PlayFailureSound();
+    };
+}
+
 const QStringList TJournal::GridFields{QStringLiteral("utilisateur"), QStringLiteral("date"),   QStringLiteral("heure"),
                                        QStringLiteral("poste"),       QStringLiteral("domaine"), QStringLiteral("operation")};
+
+void EcrireLigneJournal(const TLigneJournal& ligne)
+{
+    if (ligne.Login.isEmpty()) return;
+    QString machine = GetMachineName();
+    try {
+        machine += QLatin1Char('-') + GetIP();
+    } catch (const std::exception&) {
+        // No IPv4 address on this workstation: the row is still written, with the name alone.
+    }
+    const QDateTime now = GetServerDateTime();
+    TSQLQuery query(TQDataModule, TQDataModule->TQSQLConnection);
+    query.SQL << QStringLiteral("INSERT INTO journal (utilisateur,libelle,poste,operation,domaine,date,heure)")
+              << QStringLiteral("VALUES (:utilisateur, :libelle, :machine, :operation, :domaine, :date, :heure)");
+    query.Bind(QStringLiteral("utilisateur"), ligne.Login);
+    query.Bind(QStringLiteral("libelle"), ligne.Libelle);
+    query.Bind(QStringLiteral("machine"), machine);
+    query.Bind(QStringLiteral("operation"), ligne.Operation);
+    query.Bind(QStringLiteral("domaine"), ligne.Domaine);
+    query.Bind(QStringLiteral("date"), now.toString(QStringLiteral("yyyy/MM/dd")));
+    query.Bind(QStringLiteral("heure"), now.toString(QStringLiteral("HH:mm")));
+    query.ExecSQL();
+}
 
 void TJournal::UpdateJournal(const QString& Login, const QString& LibelleOperation, const QString& Operation,
                              const QString& Domaine)
 {
     if (Login.isEmpty()) return;
     try {
-        QString machine = GetMachineName();
-        try {
-            machine += QLatin1Char('-') + GetIP();
-        } catch (const std::exception&) {
-            // No IPv4 address on this workstation: the row is still written, with the name alone.
-        }
-        const QDateTime now = GetServerDateTime();
-        TSQLQuery query(TQDataModule, TQDataModule->TQSQLConnection);
-        query.SQL << QStringLiteral("INSERT INTO journal (utilisateur,libelle,poste,operation,domaine,date,heure)")
-                  << QStringLiteral("VALUES (:utilisateur, :libelle, :machine, :operation, :domaine, :date, :heure)");
-        query.Bind(QStringLiteral("utilisateur"), Login);
-        query.Bind(QStringLiteral("libelle"), LibelleOperation);
-        query.Bind(QStringLiteral("machine"), machine);
-        query.Bind(QStringLiteral("operation"), Operation);
-        query.Bind(QStringLiteral("domaine"), Domaine);
-        query.Bind(QStringLiteral("date"), now.toString(QStringLiteral("yyyy/MM/dd")));
-        query.Bind(QStringLiteral("heure"), now.toString(QStringLiteral("HH:mm")));
-        query.ExecSQL();
+        EcrireLigneJournal({Login, LibelleOperation, Operation, Domaine});
     } catch (const std::exception& e) {
         qWarning().noquote() << "Journal : ligne non écrite :" << ExceptionMessage(e);
     }

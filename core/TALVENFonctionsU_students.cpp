@@ -84,38 +84,30 @@ void DeleteEleves(const QString& Login, const QStringList& Matricules)
     };
     if (!TQDataModule) throw Exception(QStringLiteral("Le module de données n'est pas créé."));
     TSQLQuery query(TQDataModule, TQDataModule->TQSQLConnection);
-    QString journal = QStringLiteral("[");
-    const QString annulee = QStringLiteral("Une erreur est survenue. Opération annulée.");
+    const QString journal = QLatin1Char('[') + Matricules.join(QStringLiteral(", ")) + QLatin1Char(']');
     try {
-        TQDataModule->StartTransaction();  // a failure here leaves any other transaction alone
+        ExecuterEnTransaction(
+            [&] {
+                QStringList classes;
+                for (const QString& mat : Matricules) {
+                    const QMap<QString, QVariant> p{{QStringLiteral("mat"), mat}};
+                    query.Close();
+                    query.SQL = QStringList{QStringLiteral("SELECT idclasse FROM eleve WHERE mat = :mat")};
+                    query.ClearParams();
+                    query.Bind(QStringLiteral("mat"), mat);
+                    query.Open();
+                    if (query.IsEmpty()) throw Exception(QStringLiteral("Aucun élève ne porte le matricule « %1 ».").arg(mat));
+                    query.First();
+                    const QString classe = query.FieldByName(QStringLiteral("idclasse")).AsString();
+                    if (!classes.contains(classe)) classes << classe;
+                    for (const char* sql : kStatements) TTQDataModule::Exec(&query, QString::fromLatin1(sql), p);
+                }
+                UpdateEffectifClasses(classes);
+            },
+            {Login, QStringLiteral("Suppression des élèves : ") + journal, QStringLiteral("Suppression"),
+             QStringLiteral("Gestion des eleves")});
     } catch (const std::exception& e) {
-        throw Exception(annulee + ExceptionMessage(e));
-    }
-    try {
-        QStringList classes;
-        for (int i = 0; i < Matricules.size(); ++i) {
-            const QString& mat = Matricules[i];
-            const QMap<QString, QVariant> p{{QStringLiteral("mat"), mat}};
-            journal += (i == 0 ? QString() : QStringLiteral(", ")) + mat;
-            query.Close();
-            query.SQL = QStringList{QStringLiteral("SELECT idclasse FROM eleve WHERE mat = :mat")};
-            query.ClearParams();
-            query.Bind(QStringLiteral("mat"), mat);
-            query.Open();
-            if (query.IsEmpty()) throw Exception(QStringLiteral("Aucun élève ne porte le matricule « %1 ».").arg(mat));
-            query.First();
-            const QString classe = query.FieldByName(QStringLiteral("idclasse")).AsString();
-            if (!classes.contains(classe)) classes << classe;
-            for (const char* sql : kStatements) TTQDataModule::Exec(&query, QString::fromLatin1(sql), p);
-        }
-        UpdateEffectifClasses(classes);
-        journal += QLatin1Char(']');
-        TJournal::UpdateJournal(Login, QStringLiteral("Suppression des élèves : ") + journal, QStringLiteral("Suppression"),
-                                QStringLiteral("Gestion des eleves"));
-        TQDataModule->CommitTransaction();
-    } catch (const std::exception& e) {
-        TQDataModule->RollbackTransaction();
         TQDataModule->CloseAllDataSet();
-        throw Exception(annulee + ExceptionMessage(e));
+        throw Exception(QStringLiteral("Une erreur est survenue. Opération annulée.") + ExceptionMessage(e));
     }
 }

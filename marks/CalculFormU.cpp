@@ -1,5 +1,6 @@
 #include "CalculFormU.h"
 
+#include "JournalU.h"
 #include "LoginState.h"
 #include "ObjectLists.h"
 #include "TQDataModuleU.h"
@@ -62,30 +63,25 @@ void TCalculForm::Warn(const QString& text, TMsgDlgType type)
 
 void TCalculForm::WarnError(const std::exception& e)
 {
-    Warn(QStringLiteral("Une erreur est survenue : ") + ExceptionMessage(e), TMsgDlgType::mtError);
+    Warn(MessageErreurCalcul + ExceptionMessage(e), TMsgDlgType::mtError);
 }
 
 bool TCalculForm::Executer(const std::function<void(QString& erreurs)>& calcul, const QString& Entete)
 {
+    QString erreurs;
     try {
-        TQDataModule->StartTransaction();  // a failure here leaves the caller's transaction alone
-    } catch (const std::exception& e) {
-        WarnError(e);
-        return false;
-    }
-    try {
-        QString erreurs;
-        calcul(erreurs);
-        if (!erreurs.isEmpty()) {
-            TQDataModule->RollbackTransaction();
-            Warn(Entete + erreurs);
-            return false;
-        }
-        TQDataModule->CommitTransaction();
+        ExecuterEnTransaction([&] {
+            erreurs.clear();
+            calcul(erreurs);
+            // Students the computation could not handle: nothing of the class is kept.
+            if (!erreurs.isEmpty()) throw EEcritureAbandonnee(erreurs);
+        });
         PlaySuccessSound();
         return true;
+    } catch (const EEcritureAbandonnee&) {
+        Warn(Entete + erreurs);
+        return false;
     } catch (const std::exception& e) {
-        TQDataModule->RollbackTransaction();
         WarnError(e);
         return false;
     }

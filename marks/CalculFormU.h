@@ -47,8 +47,10 @@ protected:
     static void Warn(const QString& text, TMsgDlgType type = TMsgDlgType::mtWarning);
     // "Une erreur est survenue : " and the message of the exception, as an error.
     static void WarnError(const std::exception& e);
-    // Runs the computation in one transaction: committed with the success sound (true); rolled back
-    // with the warning Entete + its errors when it reports some, or with WarnError when it raises.
+    // Runs the computation as one write (ExecuterEnTransaction): committed with the success sound
+    // (true); rolled back with the warning Entete + its errors when it reports some, or with
+    // WarnError when it raises. After a collision with another workstation it runs once more from
+    // the start.
     static bool Executer(const std::function<void(QString& erreurs)>& calcul, const QString& Entete = QString());
     // The word at the end of a computation that went through: what was computed, for how many students.
     static void Termine(const QString& quoi, int eleves);

@@ -34,6 +34,9 @@ inline const QString METHODE_NOTE_TRIM_EVALUATIONS = QStringLiteral("MOY_EVAL");
 inline const QString DEROGATION_CLASSEMENT_SEQUENTIEL = QStringLiteral("Classement séquentiel");
 inline const QString DEROGATION_CLASSEMENT_ANNUEL = QStringLiteral("Classement annuel");
 
+// The start of every error message of the marks computations (then the error's own text).
+inline const QString MessageErreurCalcul = QStringLiteral("Une erreur est survenue : ");
+
 // Period kinds of an average.
 enum TTypeMoyenne : int { MOYENNE_SEQUENTIELLE = 0, MOYENNE_TRIMESTRIELLE = 1, MOYENNE_ANNUELLE = 2 };
 
@@ -68,9 +71,9 @@ void CalculNotesSequentiellesMatiere(const QString& Sequence, const QString& Cod
 // in a subject where he now counts.
 void CalculNotesSequentiellesEleve(const QString& Sequence, const QString& CodeClasse, const QString& Matricule);
 // Computes every set-up subject of the class for the sequence, inserting the missing rows, in a
-// transaction of its own. Mode 1: the class had no row yet; 0: it had. On failure rolls back,
-// shows the error and returns false. Progression (when given) is told after each subject;
-// NombreEleves (when given) receives the number of students computed.
+// transaction of its own (Mode 1: the class had no row yet; 0: it had). On failure rolls back,
+// shows the error (MessageErreurCalcul + the error) and returns false. Progression (when given) is
+// told after each subject; NombreEleves (when given) receives the number of students computed.
 bool CalculNotesSequentiellesClasse(const QString& Sequence, const QString& CodeClasse, int Mode,
                                     const TProgressionCalcul& Progression = {}, int* NombreEleves = nullptr);
 // Rows of a student who joined the class after its sequence marks were computed: one row per

@@ -8,6 +8,7 @@
 
 #include "ApplicationConstants.h"
 #include "Dialogs.h"
+#include "JournalU.h"
 #include "TQDataModuleU.h"
 #include "UniteStatistiquesBulletin.h"
 #include "LoginState.h"
@@ -314,20 +315,11 @@ void CalculDecisionsNiveau(const QString& CodeNiveau, const QString& Annee)
             p.insert(QStringLiteral("o") + n, motif);
             p.insert(QStringLiteral("v") + n, moyenne);
         }
-        try {
-            TQDataModule->StartTransaction();
+        ExecuterEnTransaction([&] {
             MarksSql::Exec(QStringLiteral("DELETE FROM decision WHERE mat IN (SELECT mat FROM eleve WHERE idclasse = :classe)"),
                            {{QStringLiteral("classe"), classe}});
             MarksSql::Exec(QStringLiteral("INSERT INTO decision (mat, decision, motif, moyenne) VALUES ") + groupes.join(QStringLiteral(", ")), p);
-            TQDataModule->CommitTransaction();
-        } catch (...) {
-            try {
-                TQDataModule->RollbackTransaction();
-            } catch (const std::exception& e) {
-                qWarning("Annulation impossible : %s", e.what());
-            }
-            throw;
-        }
+        });
     }
     MessageDlg(QStringLiteral(" ---> Niveau : ") + CodeNiveau + QStringLiteral(" OK"), TMsgDlgType::mtInformation, mbOK);
     if (!sansDecision.isEmpty())

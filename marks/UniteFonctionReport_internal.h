@@ -42,8 +42,3 @@ struct TCandidatDecision {
 // The candidates whose decision (French, no next level named) excludes them, read class by class.
 QSet<QString> ElevesExclusParDecision(const QList<TCandidatDecision>& Candidats);
 
-namespace MarksSql {
-// Runs the work in a transaction of its own: commits, or rolls back and raises the first error
-// (a failed rollback is logged, never raised in its place). Refused while one is already open.
-void EnTransactionPropre(const std::function<void()>& travail);
-} // namespace MarksSql

@@ -15,24 +15,6 @@ qint64 Exec(const QString& statement, const Params& params)
     for (auto it = params.cbegin(); it != params.cend(); ++it) q.Bind(it.key(), it.value());
     return q.ExecSQL();
 }
-
-void EnTransactionPropre(const std::function<void()>& travail)
-{
-    if (TQDataModule->TQSQLConnection->InTransaction())
-        throw Exception(QStringLiteral("Une autre opération est en cours sur cette connexion : réessayez quand elle sera terminée."));
-    TQDataModule->StartTransaction();
-    try {
-        travail();
-        TQDataModule->CommitTransaction();
-    } catch (...) {
-        try {
-            TQDataModule->RollbackTransaction();
-        } catch (const std::exception& e) {
-            qWarning("Annulation impossible : %s", e.what());
-        }
-        throw;
-    }
-}
 } // namespace MarksSql
 
 namespace {

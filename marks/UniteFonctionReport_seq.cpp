@@ -5,6 +5,7 @@
 #include "UniteFonctionReport_internal.h"
 
 #include "Dialogs.h"
+#include "JournalU.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
 
@@ -130,59 +131,43 @@ void CalculNotesSequentiellesEleve(const QString& Sequence, const QString& CodeC
     }
 }
 
-bool CalculNotesSequentiellesClasse(const QString& Sequence, const QString& CodeClasse, int Mode,
+bool CalculNotesSequentiellesClasse(const QString& Sequence, const QString& CodeClasse, [[maybe_unused]] int Mode,
                                     const TProgressionCalcul& Progression, int* NombreEleves)
 {
-    int traites = 0;
-    QString matricules;
     QSet<QString> eleves;
     try {
-        TEntityQuery configs(QStringLiteral("providerdonneeCalculNotesSequentiellesClasse"), true);
-        TClientDataSet& c = configs.Open({QStringLiteral("SELECT id, `sequence`, nb_devoirs, classe, matiere"),
-                                          QStringLiteral("FROM config_nb_devoir_seq"),
-                                          QStringLiteral("WHERE `sequence` = :sequence AND classe = :classe")},
-                                         {{QStringLiteral("sequence"), Sequence}, {QStringLiteral("classe"), CodeClasse}});
-        try {
-            TQDataModule->StartTransaction();  // a failure here leaves the caller's transaction alone
-        } catch (const std::exception& e) {
-            PlayFailureSound();
-            MessageDlg(QStringLiteral("Une erreur est survenue : ") + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
-            return false;
-        }
-        const int matieres = c.RecordCount();
-        int faites = 0;
-        for (c.First(); !c.Eof(); c.Next()) {
-            const QString matiere = c.FieldByName(QStringLiteral("matiere")).AsString();
-            traites = 0;
-            matricules.clear();
-            TEntityQuery q(QStringLiteral("providerdonneeNotesClasseMatiere"), true);
-            TClientDataSet& d = OpenSommesParEleve(q, Sequence, CodeClasse, matiere);
-            QStringList groups;
-            bool compte = false;
-            for (d.First(); !d.Eof(); d.Next()) {
-                const QString mat = d.FieldByName(QStringLiteral("mat")).AsString();
-                eleves.insert(mat);
-                const TNoteSequence n = NoteOf(d);
-                if (n.dispense == QLatin1String("0")) compte = true;
-                groups << RowValues(matiere, mat, Sequence, n, QStringLiteral("1"));
-                if (Mode != 1) {
-                    ++traites;
-                    matricules += QStringLiteral(" --- ") + mat;
+        ExecuterEnTransaction([&] {
+            eleves.clear();
+            TEntityQuery configs(QStringLiteral("providerdonneeCalculNotesSequentiellesClasse"), true);
+            TClientDataSet& c = configs.Open({QStringLiteral("SELECT id, `sequence`, nb_devoirs, classe, matiere"),
+                                              QStringLiteral("FROM config_nb_devoir_seq"),
+                                              QStringLiteral("WHERE `sequence` = :sequence AND classe = :classe")},
+                                             {{QStringLiteral("sequence"), Sequence}, {QStringLiteral("classe"), CodeClasse}});
+            const int matieres = c.RecordCount();
+            int faites = 0;
+            for (c.First(); !c.Eof(); c.Next()) {
+                const QString matiere = c.FieldByName(QStringLiteral("matiere")).AsString();
+                TEntityQuery q(QStringLiteral("providerdonneeNotesClasseMatiere"), true);
+                TClientDataSet& d = OpenSommesParEleve(q, Sequence, CodeClasse, matiere);
+                QStringList groups;
+                bool compte = false;
+                for (d.First(); !d.Eof(); d.Next()) {
+                    const QString mat = d.FieldByName(QStringLiteral("mat")).AsString();
+                    eleves.insert(mat);
+                    const TNoteSequence n = NoteOf(d);
+                    if (n.dispense == QLatin1String("0")) compte = true;
+                    groups << RowValues(matiere, mat, Sequence, n, QStringLiteral("1"));
                 }
+                UpsertNotesSequentielles(groups);
+                SetValideClasse(Sequence, CodeClasse, matiere, compte);
+                if (Progression) Progression(++faites, matieres);
             }
-            UpsertNotesSequentielles(groups);
-            SetValideClasse(Sequence, CodeClasse, matiere, compte);
-            if (Progression) Progression(++faites, matieres);
-        }
-        TQDataModule->CommitTransaction();
+        });
         if (NombreEleves) *NombreEleves = int(eleves.size());
         return true;
     } catch (const std::exception& e) {
-        TQDataModule->RollbackTransaction();
         PlayFailureSound();
-        MessageDlg(QStringLiteral("Une erreur est survenue : ") + QString::number(traites) + QStringLiteral(" --- ") +
-                       matricules + ExceptionMessage(e),
-                   TMsgDlgType::mtError, mbOK);
+        MessageDlg(MessageErreurCalcul + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
         return false;
     }
 }
@@ -216,51 +201,48 @@ void InsertNotesSequentiellesNouvelEleve(const QString& Sequence, const QString&
 bool ToutesLesNotesSontSaisies(const QString& Sequence, const QString& CodeClasse, QStringList* Messages,
                                bool ElevesEnRegleUniquement)
 {
-    try {
-        // Per attending student and subject of the class: the assignments of the sequence and the
-        // student's marks among them. A subject nobody has a mark in is reported once; otherwise
-        // every student short of one mark is.
-        TEntityQuery q(QStringLiteral("providerdonneeToutesLesNotesSontSaisies"), true);
-        QStringList sql{
-            QStringLiteral("SELECT E.mat, P.nom, P.pnom, M.code, M.lib, COUNT(DISTINCT PD.id) AS devoirs, "
-                           "COUNT(DISTINCT N.id_proportion) AS notes"),
-            QStringLiteral("FROM eleve E INNER JOIN personne P ON P.mat = E.mat"),
-            QStringLiteral("INNER JOIN classe_matiere CM ON CM.classe = E.idclasse INNER JOIN matiere M ON M.code = CM.matiere"),
-            QStringLiteral("LEFT JOIN config_nb_devoir_seq C ON C.classe = CM.classe AND C.matiere = CM.matiere "
-                           "AND C.`sequence` = :sequence"),
-            QStringLiteral("LEFT JOIN proportion_devoirs PD ON PD.idconfig = C.id"),
-            QStringLiteral("LEFT JOIN note N ON N.id_proportion = PD.id AND N.eleve = E.mat"),
-            QStringLiteral("WHERE E.idclasse = :classe AND E.exclu = '0'")};
-        if (ElevesEnRegleUniquement) sql << QStringLiteral("AND E.en_regle = '1'");
-        sql << QStringLiteral("GROUP BY M.code, M.lib, E.mat, P.nom, P.pnom ORDER BY M.code, P.nom, P.pnom, E.mat");
-        TClientDataSet& d = q.Open(sql, {{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("sequence"), Sequence}});
+    // An error is raised as it is: the form that asked adds the prefix of its messages.
+    // Per attending student and subject of the class: the assignments of the sequence and the
+    // student's marks among them. A subject nobody has a mark in is reported once; otherwise
+    // every student short of one mark is.
+    TEntityQuery q(QStringLiteral("providerdonneeToutesLesNotesSontSaisies"), true);
+    QStringList sql{
+        QStringLiteral("SELECT E.mat, P.nom, P.pnom, M.code, M.lib, COUNT(DISTINCT PD.id) AS devoirs, "
+                       "COUNT(DISTINCT N.id_proportion) AS notes"),
+        QStringLiteral("FROM eleve E INNER JOIN personne P ON P.mat = E.mat"),
+        QStringLiteral("INNER JOIN classe_matiere CM ON CM.classe = E.idclasse INNER JOIN matiere M ON M.code = CM.matiere"),
+        QStringLiteral("LEFT JOIN config_nb_devoir_seq C ON C.classe = CM.classe AND C.matiere = CM.matiere "
+                       "AND C.`sequence` = :sequence"),
+        QStringLiteral("LEFT JOIN proportion_devoirs PD ON PD.idconfig = C.id"),
+        QStringLiteral("LEFT JOIN note N ON N.id_proportion = PD.id AND N.eleve = E.mat"),
+        QStringLiteral("WHERE E.idclasse = :classe AND E.exclu = '0'")};
+    if (ElevesEnRegleUniquement) sql << QStringLiteral("AND E.en_regle = '1'");
+    sql << QStringLiteral("GROUP BY M.code, M.lib, E.mat, P.nom, P.pnom ORDER BY M.code, P.nom, P.pnom, E.mat");
+    TClientDataSet& d = q.Open(sql, {{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("sequence"), Sequence}});
 
-        bool complet = true;
-        d.First();
-        while (!d.Eof()) {
-            const QString code = d.FieldByName(QStringLiteral("code")).AsString();
-            const QString lib = d.FieldByName(QStringLiteral("lib")).AsString();
-            int notes = 0;
-            QStringList manquants;
-            for (; !d.Eof() && d.FieldByName(QStringLiteral("code")).AsString() == code; d.Next()) {
-                const int n = d.FieldByName(QStringLiteral("notes")).AsInteger();
-                notes += n;
-                if (n < d.FieldByName(QStringLiteral("devoirs")).AsInteger() || d.FieldByName(QStringLiteral("devoirs")).AsInteger() == 0)
-                    manquants << d.FieldByName(QStringLiteral("nom")).AsString() + QLatin1Char(' ') +
-                                     d.FieldByName(QStringLiteral("pnom")).AsString() + QStringLiteral(", Classe de : ") +
-                                     CodeClasse + QStringLiteral(", Séquence ") + Sequence + QStringLiteral(", Note de : ") +
-                                     lib + QStringLiteral(" non saisie");
-            }
-            if (manquants.isEmpty()) continue;
-            complet = false;
-            if (notes == 0)
-                *Messages << QStringLiteral("Classe de ") + CodeClasse + QStringLiteral(", Séquence ") + Sequence +
-                                 QStringLiteral(", Notes de : ") + lib + QStringLiteral(" non saisies");
-            else
-                *Messages << manquants;
+    bool complet = true;
+    d.First();
+    while (!d.Eof()) {
+        const QString code = d.FieldByName(QStringLiteral("code")).AsString();
+        const QString lib = d.FieldByName(QStringLiteral("lib")).AsString();
+        int notes = 0;
+        QStringList manquants;
+        for (; !d.Eof() && d.FieldByName(QStringLiteral("code")).AsString() == code; d.Next()) {
+            const int n = d.FieldByName(QStringLiteral("notes")).AsInteger();
+            notes += n;
+            if (n < d.FieldByName(QStringLiteral("devoirs")).AsInteger() || d.FieldByName(QStringLiteral("devoirs")).AsInteger() == 0)
+                manquants << d.FieldByName(QStringLiteral("nom")).AsString() + QLatin1Char(' ') +
+                                 d.FieldByName(QStringLiteral("pnom")).AsString() + QStringLiteral(", Classe de : ") +
+                                 CodeClasse + QStringLiteral(", Séquence ") + Sequence + QStringLiteral(", Note de : ") +
+                                 lib + QStringLiteral(" non saisie");
         }
-        return complet;
-    } catch (const std::exception& e) {
-        throw Exception(QStringLiteral("Une erreur est survenue : ") + ExceptionMessage(e));
+        if (manquants.isEmpty()) continue;
+        complet = false;
+        if (notes == 0)
+            *Messages << QStringLiteral("Classe de ") + CodeClasse + QStringLiteral(", Séquence ") + Sequence +
+                             QStringLiteral(", Notes de : ") + lib + QStringLiteral(" non saisies");
+        else
+            *Messages << manquants;
     }
+    return complet;
 }

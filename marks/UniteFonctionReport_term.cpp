@@ -5,6 +5,7 @@
 #include "UniteFonctionReport_internal.h"
 
 #include "LoginState.h"
+#include "JournalU.h"
 #include "TQDataModuleU.h"
 #include "UnitParametres.h"
 
@@ -160,30 +161,25 @@ void CreateTableNotesTrimEnseignant(int Trimestre, const QString& MatEnseignant)
     }
     const QString table = QuoteIdentifier(NomTableNotesTrimEnseignant(Session().Login));
     try {
-        TQDataModule->StartTransaction();  // a failure here leaves the caller's transaction alone
+        ExecuterEnTransaction([&] {
+            Exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + table);
+            Exec(QStringLiteral("CREATE TEMPORARY TABLE ") + table +
+                 QStringLiteral(" (note DECIMAL(4, 2), dispense VARCHAR(2), valide varchar(2), matiere VARCHAR(40), eleve VARCHAR(30))"));
+            Exec(QStringLiteral("INSERT INTO ") + table +
+                     QStringLiteral("(note, dispense, valide, matiere, eleve) SELECT "
+                                    "ROUND(IF(S1.dispense = '0' AND S2.dispense = '0', (S1.note + S2.note) / 2.0, "
+                                    "IF(S1.dispense = '1', S2.note, S1.note)), 2), "
+                                    "IF(S1.dispense = '1' AND S2.dispense = '1', '1', '0'), "
+                                    "IF(S1.valide = '0' AND S2.valide = '0', '0', '1'), S1.matiere, S1.eleve "
+                                    "FROM notes_sequentielles S1 INNER JOIN notes_sequentielles S2 "
+                                    "ON (S1.`sequence` = :sequence1 AND S2.`sequence` = :sequence2 AND S1.eleve = S2.eleve) "
+                                    "INNER JOIN eleve E ON E.mat = S1.eleve "
+                                    "INNER JOIN classe_matiere C ON (C.enseignant = :enseignant AND S1.matiere = C.matiere "
+                                    "AND S2.matiere = C.matiere AND C.classe = E.idClasse) "
+                                    "INNER JOIN matiere M ON M.code = S1.matiere"),
+                 {{QStringLiteral("sequence1"), s1}, {QStringLiteral("sequence2"), s2}, {QStringLiteral("enseignant"), MatEnseignant}});
+        });
     } catch (const std::exception& e) {
-        throw Exception(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n") + ExceptionMessage(e));
-    }
-    try {
-        Exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + table);
-        Exec(QStringLiteral("CREATE TEMPORARY TABLE ") + table +
-             QStringLiteral(" (note DECIMAL(4, 2), dispense VARCHAR(2), valide varchar(2), matiere VARCHAR(40), eleve VARCHAR(30))"));
-        Exec(QStringLiteral("INSERT INTO ") + table +
-                 QStringLiteral("(note, dispense, valide, matiere, eleve) SELECT "
-                                "ROUND(IF(S1.dispense = '0' AND S2.dispense = '0', (S1.note + S2.note) / 2.0, "
-                                "IF(S1.dispense = '1', S2.note, S1.note)), 2), "
-                                "IF(S1.dispense = '1' AND S2.dispense = '1', '1', '0'), "
-                                "IF(S1.valide = '0' AND S2.valide = '0', '0', '1'), S1.matiere, S1.eleve "
-                                "FROM notes_sequentielles S1 INNER JOIN notes_sequentielles S2 "
-                                "ON (S1.`sequence` = :sequence1 AND S2.`sequence` = :sequence2 AND S1.eleve = S2.eleve) "
-                                "INNER JOIN eleve E ON E.mat = S1.eleve "
-                                "INNER JOIN classe_matiere C ON (C.enseignant = :enseignant AND S1.matiere = C.matiere "
-                                "AND S2.matiere = C.matiere AND C.classe = E.idClasse) "
-                                "INNER JOIN matiere M ON M.code = S1.matiere"),
-             {{QStringLiteral("sequence1"), s1}, {QStringLiteral("sequence2"), s2}, {QStringLiteral("enseignant"), MatEnseignant}});
-        TQDataModule->CommitTransaction();
-    } catch (const std::exception& e) {
-        TQDataModule->RollbackTransaction();
         throw Exception(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n") + ExceptionMessage(e));
     }
 }

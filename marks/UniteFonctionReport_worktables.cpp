@@ -5,6 +5,7 @@
 #include "UniteFonctionReport.h"
 #include "UniteFonctionReport_internal.h"
 
+#include "JournalU.h"
 #include "LoginState.h"
 #include "TQDataModuleU.h"
 
@@ -26,7 +27,7 @@ void Exec(const QString& sql, const Params& p = {})
 bool Construire(const std::function<void()>& travail)
 {
     try {
-        MarksSql::EnTransactionPropre(travail);
+        ExecuterEnTransaction(travail);
         return true;
     } catch (const std::exception& e) {
         throw Exception(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n") + ExceptionMessage(e));

@@ -1,6 +1,8 @@
 #include "Database.h"
 
 #include <QAtomicInt>
+#include <QDebug>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -263,12 +265,91 @@ QAtomicInt connectionCounter;
 
 EDatabaseError ErrorOf(const QSqlError& e, const QString& context = QString())
 {
+    const int code = e.nativeErrorCode().toInt();
     QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
     if (text.trimmed().isEmpty()) text = e.driverText();
+    if (code == 1205)
+        text = QStringLiteral("Les données concernées sont retenues par un autre poste depuis trop longtemps : "
+                              "l'opération a été annulée. Recommencez dans un instant.");
     if (!context.isEmpty()) text = context + QStringLiteral("\r\n") + text;
-    return EDatabaseError(text);
+    return EDatabaseError(text, code);
 }
 } // namespace
+
+bool IsWriteConflict(int code)
+{
+    return code == 1213;
+}
+
+bool IsLostLink(int code)
+{
+    switch (code) {
+    case 2002:  // cannot connect through the socket
+    case 2003:  // cannot connect to the server
+    case 2006:  // server has gone away
+    case 2013:  // lost connection during a query (also a read timeout)
+    case 2055:  // lost connection at a system call
+    case 1927:  // connection was killed
+    case 4031:  // disconnected by the server for inactivity
+        return true;
+    default:
+        return false;
+    }
+}
+
+const QString MessageServeurInjoignable = QStringLiteral(
+    "Le serveur de base de données est injoignable. Vérifiez qu'il est démarré et que le réseau fonctionne, "
+    "puis recommencez.");
+const QString MessageLiaisonPerdue = QStringLiteral(
+    "La liaison avec le serveur de base de données a été perdue : l'opération n'a pas abouti. Recommencez dans "
+    "un instant ; si le problème persiste, vérifiez que le serveur est démarré et joignable.");
+const QString MessageValidationIncertaine = QStringLiteral(
+    "La liaison avec le serveur de base de données a été perdue pendant l'enregistrement : vérifiez si "
+    "l'opération a été enregistrée avant de la recommencer.");
+
+const QString MessageTransactionAnnuleeParLeServeur = QStringLiteral(
+    "Le serveur a annulé l'opération, en conflit avec celle d'un autre poste : rien n'a été enregistré.");
+
+QString MessageDelaiDepasse(int seconds)
+{
+    return QStringLiteral("Le serveur de base de données n'a pas répondu dans le délai de %1 secondes : "
+                          "l'opération a été abandonnée. Recommencez dans un instant ; si le problème persiste, "
+                          "vérifiez l'état du serveur.")
+        .arg(seconds);
+}
+
+namespace {
+QAtomicInteger<qint64> longestMs{0};
+QString longestText;
+
+// A statement that changes no data: sending it again on a new link is harmless.
+bool ChangesNothing(const QString& statement)
+{
+    qsizetype i = 0;
+    const QString first = NextWord(statement, i);
+    if (first == QLatin1String("SELECT")) {
+        return !statement.contains(QLatin1String(" INTO "), Qt::CaseInsensitive);
+    }
+    return first == QLatin1String("SHOW") || first == QLatin1String("SET") || first == QLatin1String("START")
+           || first == QLatin1String("DESCRIBE") || first == QLatin1String("EXPLAIN");
+}
+} // namespace
+
+qint64 TSQLConnection::LongestStatementMs()
+{
+    return longestMs.loadRelaxed();
+}
+
+QString TSQLConnection::LongestStatement()
+{
+    return longestText;
+}
+
+void TSQLConnection::ResetLongestStatement()
+{
+    longestMs.storeRelaxed(0);
+    longestText.clear();
+}
 
 TSQLConnection::TSQLConnection(QObject* owner, const QString& name) : QObject(owner)
 {
@@ -315,13 +396,21 @@ void TSQLConnection::Open()
     const QString port = Param(QStringLiteral("Port")).trimmed();
     const int p = port.toInt(&ok);
     db_.setPort(ok && p > 0 ? p : 3306);
-    db_.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(ConnectTimeoutSeconds));
+    db_.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;MYSQL_OPT_WRITE_TIMEOUT=%3")
+                              .arg(ConnectTimeoutSeconds)
+                              .arg(ReadTimeoutSeconds)
+                              .arg(WriteTimeoutSeconds));
     if (!db_.open()) {
         const QSqlError e = db_.lastError();
         db_.close();
-        throw ErrorOf(e);
+        const EDatabaseError error = ErrorOf(e);
+        if (!IsLostLink(error.Code)) throw error;
+        qWarning().noquote() << "Connexion au serveur impossible :" << error.Message;
+        throw EDatabaseError(MessageServeurInjoignable, error.Code);
     }
     inTransaction_ = false;
+    linkLost_ = false;
+    rolledBackByServer_ = false;
     try {
         PrepareSession();
     } catch (...) {
@@ -361,6 +450,17 @@ void TSQLConnection::Close()
 {
     if (db_.isValid() && db_.isOpen()) db_.close();
     inTransaction_ = false;
+    linkLost_ = false;
+    rolledBackByServer_ = false;
+}
+
+void TSQLConnection::DropLink()
+{
+    const bool cut = inTransaction_;
+    Close();
+    // The transaction stays "open" for its owner, who must roll it back; nothing is sent meanwhile.
+    inTransaction_ = cut;
+    linkLost_ = cut;
 }
 
 bool TSQLConnection::Connected() const
@@ -387,10 +487,7 @@ void TSQLConnection::RefuseImplicitCommit(const QString& statement) const
 QSqlQuery TSQLConnection::Run(const QString& statement)
 {
     RefuseImplicitCommit(statement);
-    QSqlQuery q(Handle());
-    q.setForwardOnly(true);
-    if (!q.exec(statement)) throw ErrorOf(q.lastError());
-    return q;
+    return Send(statement, nullptr);
 }
 
 namespace {
@@ -433,22 +530,56 @@ QSqlQuery TSQLConnection::Run(const QString& statement, const QVariantList& valu
 {
     if (values.isEmpty()) return Run(statement);
     RefuseImplicitCommit(statement);
-    QSqlQuery q(Handle());
-    q.setForwardOnly(true);
-    if (!q.prepare(statement)) throw ErrorOf(q.lastError());
-    for (const QVariant& v : values) q.addBindValue(BindableValue(v));
-    if (!q.exec()) {
-        // The driver reads the server's message of a prepared statement as Latin-1; it is UTF-8.
-        EDatabaseError e = ErrorOf(q.lastError());
-        const QByteArray bytes = e.Message.toLatin1();
-        if (QString::fromLatin1(bytes) == e.Message) {
-            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-            const QString text = utf8.decode(bytes);
-            if (!utf8.hasError()) throw EDatabaseError(text);
+    return Send(statement, &values);
+}
+
+QSqlQuery TSQLConnection::Send(const QString& statement, const QVariantList* values)
+{
+    if (linkLost_) throw EDatabaseError(MessageLiaisonPerdue, 2013);
+    if (rolledBackByServer_) throw EDatabaseError(MessageTransactionAnnuleeParLeServeur, 1213);
+    for (int essai = 1;; ++essai) {
+        QSqlQuery q(Handle());
+        q.setForwardOnly(true);
+        QElapsedTimer chrono;
+        chrono.start();
+        bool ok = false;
+        if (values) {
+            ok = q.prepare(statement);
+            if (ok) {
+                for (const QVariant& v : *values) q.addBindValue(BindableValue(v));
+                ok = q.exec();
+            }
+        } else {
+            ok = q.exec(statement);
         }
-        throw e;
+        const qint64 ms = chrono.elapsed();
+        if (ok) {
+            if (ms > longestMs.loadRelaxed()) {
+                longestMs.storeRelaxed(ms);
+                longestText = statement.left(300);
+            }
+            return q;
+        }
+        EDatabaseError error = ErrorOf(q.lastError());
+        if (values) {
+            // The driver reads the server's message of a prepared statement as Latin-1; it is UTF-8.
+            const QByteArray bytes = error.Message.toLatin1();
+            if (QString::fromLatin1(bytes) == error.Message) {
+                QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+                const QString text = utf8.decode(bytes);
+                if (!utf8.hasError()) error = EDatabaseError(text, error.Code);
+            }
+        }
+        if (inTransaction_ && IsWriteConflict(error.Code)) rolledBackByServer_ = true;
+        if (!IsLostLink(error.Code)) throw error;
+        qWarning().noquote() << "Liaison perdue avec le serveur (" << error.Code << ") :" << error.Message;
+        const bool enTransaction = inTransaction_;
+        DropLink();
+        // The client library gives up after the read delay with a lost-connection error.
+        if (ReadTimeoutSeconds > 0 && ms >= qint64(ReadTimeoutSeconds) * 1000 - 500)
+            throw EDatabaseError(MessageDelaiDepasse(ReadTimeoutSeconds), error.Code);
+        if (enTransaction || essai > 1 || !ChangesNothing(statement)) throw EDatabaseError(MessageLiaisonPerdue, error.Code);
     }
-    return q;
 }
 
 qint64 TSQLConnection::Execute(const QString& statement)
@@ -466,14 +597,20 @@ void TSQLConnection::StartTransaction()
 
 void TSQLConnection::EndTransaction(const QString& statement)
 {
-    QSqlQuery q(Handle());
-    if (!q.exec(statement)) throw ErrorOf(q.lastError());
+    Send(statement, nullptr);
 }
 
 void TSQLConnection::Commit()
 {
     if (!inTransaction_) throw EDatabaseError(QStringLiteral("Aucune transaction n'est ouverte."));
-    EndTransaction(QStringLiteral("COMMIT"));
+    const bool dejaPerdue = linkLost_;
+    try {
+        EndTransaction(QStringLiteral("COMMIT"));
+    } catch (const EDatabaseError& e) {
+        // Cut during the commit itself: the server may or may not have recorded it.
+        if (!dejaPerdue && IsLostLink(e.Code)) throw EDatabaseError(MessageValidationIncertaine, e.Code);
+        throw;
+    }
     inTransaction_ = false;
 }
 
@@ -481,7 +618,18 @@ void TSQLConnection::Rollback()
 {
     if (!inTransaction_) return;
     inTransaction_ = false;
-    if (Connected()) EndTransaction(QStringLiteral("ROLLBACK"));
+    linkLost_ = false;  // a cut transaction is already gone on the server
+    rolledBackByServer_ = false;
+    if (!Connected()) return;
+    try {
+        EndTransaction(QStringLiteral("ROLLBACK"));
+    } catch (const std::exception& e) {
+        // Usually the link is gone. The transaction must not survive on the server: closing the
+        // link makes the server roll it back; the next unit of work opens a new one. The error
+        // that led to the rollback is the one reported.
+        qWarning().noquote() << "Annulation de la transaction impossible :" << ExceptionMessage(e);
+        Close();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -59,6 +59,15 @@ QString BindParameters(const QString& statement, const QMap<QString, QVariant>& 
 QString PositionalParameters(const QString& statement, const QMap<QString, QVariant>& values, QVariantList& ordered);
 
 // ---------------------------------------------------------------------------------------------
+// Error classes (EDatabaseError::Code)
+
+// Another transaction collided with this one and the server rolled this one back: a deadlock
+// (1213, SQLSTATE 40001), also what a cluster raises when two nodes changed the same rows.
+bool IsWriteConflict(int code);
+// The link to the server is gone or cannot be made (2002, 2003, 2006, 2013, 2055 ...).
+bool IsLostLink(int code);
+
+// ---------------------------------------------------------------------------------------------
 // Connection
 
 class TSQLConnection : public QObject {
@@ -71,7 +80,14 @@ public:
     QString ConnectionName;    // such as "TQCONNECTION"
     QString DriverName = QStringLiteral("MYSQL");
     bool LoginPrompt = false;
+    // A server that does not answer fails the statement after these delays instead of freezing
+    // the program. The read delay is far above the longest statement of the program on a large
+    // school (about 1 s); a change applies from the next opening of the link.
     int ConnectTimeoutSeconds = 5;
+    int ReadTimeoutSeconds = DefaultReadTimeoutSeconds;
+    int WriteTimeoutSeconds = DefaultWriteTimeoutSeconds;
+    static constexpr int DefaultReadTimeoutSeconds = 60;
+    static constexpr int DefaultWriteTimeoutSeconds = 60;
 
     // The value of a parameter line ("HostName", ...), empty when absent.
     QString Param(const QString& key) const;
@@ -81,12 +97,21 @@ public:
 
     void Open();   // raises EDatabaseError
     void Close();  // also forgets an open transaction (the server rolls it back)
+    // True while the link is held open. A link the server dropped still counts as open until a
+    // statement finds it gone.
     bool Connected() const;
+    // True when the link was lost inside the open transaction: every statement fails until the
+    // transaction is rolled back; the next unit of work opens a new link.
+    bool LinkLost() const { return linkLost_; }
+    // True when the server rolled the open transaction back itself (a deadlock): every statement,
+    // the commit included, fails until the transaction is rolled back, so that nothing done after it
+    // is committed on its own.
+    bool RolledBackByServer() const { return rolledBackByServer_; }
 
     bool InTransaction() const { return inTransaction_; }
     void StartTransaction();  // read committed
     void Commit();
-    void Rollback();
+    void Rollback();  // never raises: a failed rollback is logged and closes the link
 
     // The underlying connection, opened when needed.
     QSqlDatabase& Handle();
@@ -95,9 +120,19 @@ public:
     qint64 Execute(const QString& statement);
     // Runs one statement and returns it, positioned before its first row. Raises EDatabaseError
     // on failure, and for a statement that would commit implicitly while a transaction is open.
+    // A lost link (server restarted, network cut, server silent past the read delay) closes the
+    // link and raises one of the French messages below. Outside a transaction, a statement that
+    // changes nothing (a read, a session setting, the start of a transaction) is sent once more on
+    // a new link, so the first unit of work after a server restart goes through; a change is never
+    // sent twice, and nothing is sent again inside a transaction.
     QSqlQuery Run(const QString& statement);
     // The same for a statement with "?" marks, prepared on the server and run with the values.
     QSqlQuery Run(const QString& statement, const QVariantList& values);
+
+    // The longest statement run by any connection of the program so far (for the benchmarks).
+    static qint64 LongestStatementMs();
+    static QString LongestStatement();
+    static void ResetLongestStatement();
 
 private:
     // One statement per call, the session's SQL mode and character set, each checked.
@@ -106,10 +141,24 @@ private:
     // COMMIT or ROLLBACK of the transaction this connection opened.
     void EndTransaction(const QString& statement);
 
+    // Closes a link found gone; inside a transaction, marks the transaction as cut.
+    void DropLink();
+    // Sends a statement (prepared with the values when given), with the handling of a lost link.
+    QSqlQuery Send(const QString& statement, const QVariantList* values);
     QString qtName_;
     QSqlDatabase db_;
     bool inTransaction_ = false;
+    bool linkLost_ = false;
+    bool rolledBackByServer_ = false;
 };
+
+// The French messages of a lost link.
+extern const QString MessageServeurInjoignable;  // cannot connect
+extern const QString MessageLiaisonPerdue;       // the link broke during a statement
+extern const QString MessageValidationIncertaine;  // the link broke during the commit
+extern const QString MessageTransactionAnnuleeParLeServeur;  // a deadlock ended the transaction
+// The message of a server silent past the read delay (the delay in seconds).
+QString MessageDelaiDepasse(int seconds);
 
 // ---------------------------------------------------------------------------------------------
 // Datasets

@@ -17,9 +17,11 @@ private:
 };
 
 // An error reported by the database layer (connection refused, statement rejected, ...).
+// Code is the server's or the client library's error number (0 when the error is the program's own).
 class EDatabaseError : public Exception {
 public:
-    using Exception::Exception;
+    explicit EDatabaseError(QString message, int code = 0) : Exception(std::move(message)), Code(code) {}
+    int Code = 0;
 };
 
 // A value that cannot be read as the type asked for.

@@ -41,10 +41,12 @@ start)
   installdb=$(find_bin mariadb-install-db mysql_install_db)
   user_opt=()
   [ "$(id -u)" -eq 0 ] && user_opt=(--user=root)
+  # A temporary folder of its own: servers sharing /tmp clash over their temporary table files.
+  mkdir -p "$dir/tmp"
   if [ ! -d "$dir/data/mysql" ]; then
     rm -rf "$dir/data"
     "$installdb" --no-defaults --datadir="$dir/data" --auth-root-authentication-method=normal \
-      --lower-case-table-names=1 --skip-test-db "${user_opt[@]}" >"$dir/install.log" 2>&1 \
+      --lower-case-table-names=1 --skip-test-db --tmpdir="$dir/tmp" "${user_opt[@]}" >"$dir/install.log" 2>&1 \
       || { echo "mariadb-install-db a échoué, voir $dir/install.log" >&2; cat "$dir/install.log" >&2; exit 1; }
   fi
   port=""
@@ -52,7 +54,7 @@ start)
   if [ -z "$port" ]; then
     port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
   fi
-  opts=(--no-defaults --datadir="$dir/data" --socket="$sock" --port="$port" --bind-address=127.0.0.1
+  opts=(--no-defaults --datadir="$dir/data" --tmpdir="$dir/tmp" --socket="$sock" --port="$port" --bind-address=127.0.0.1
         --pid-file="$dir/mariadbd.pid" --log-error="$dir/error.log" --lower-case-table-names=1
         --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci --skip-name-resolve
         --log-bin-trust-function-creators=1 --max-allowed-packet=64M "${user_opt[@]}")

@@ -4,8 +4,10 @@
 #include "TALVENFonctionsU.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QSettings>
+#include <QSqlQuery>
 #include <QTextStream>
 
 namespace Installer {
@@ -63,12 +65,32 @@ void ConfigureServerConnection(TSQLConnection& connection, const ServerSettings&
     connection.SetParams(server.host, QString(), server.user, server.port, server.password);
 }
 
+std::function<void(const QString& etape)> ApresEtape;
+
 namespace {
+void Etape(const QString& nom)
+{
+    if (ApresEtape) ApresEtape(nom);
+}
+
 void RunFolder(TSQLConnection& connection, const QString& folder)
 {
     QDir dir(SqlDirectory() + QLatin1Char('/') + folder);
     const QStringList files = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
-    for (const QString& f : files) RunScriptFile(connection, dir.filePath(f));
+    for (const QString& f : files) {
+        QFile file(dir.filePath(f));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            throw Exception(QStringLiteral("Impossible de lire le script %1.").arg(dir.filePath(f)));
+        const QStringList statements = SplitScript(QString::fromUtf8(file.readAll()));
+        for (int i = 0; i < statements.size(); ++i) {
+            try {
+                connection.Execute(statements[i]);
+            } catch (const Exception& e) {
+                throw Exception(QStringLiteral("%1 : %2\n%3").arg(f, e.Message, statements[i].left(300)));
+            }
+            Etape(QStringLiteral("%1/%2 #%3").arg(folder, f).arg(i + 1));
+        }
+    }
 }
 } // namespace
 
@@ -146,6 +168,184 @@ void WriteSettingsFile(const QString& folder, const ServerSettings& server, cons
     text += "user=" + EncryptText(server.user, CIPHER_KEY).toLatin1() + "\n";
     text += "password=" + EncryptText(server.password, CIPHER_KEY).toLatin1() + "\n";
     WritePrivateFile(folder + QStringLiteral("/config_talven.ini"), text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The whole install
+
+const QString MarqueInstallation = QStringLiteral("duruzi-install: installation terminee");
+
+namespace {
+QVariant Scalaire(TSQLConnection& server, const QString& sql, const QMap<QString, QVariant>& params = {})
+{
+    QSqlQuery q = server.Run(BindParameters(sql, params));
+    return q.next() ? q.value(0) : QVariant();
+}
+
+QStringList Tables(TSQLConnection& server, const QString& db)
+{
+    QSqlQuery q = server.Run(BindParameters(QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                                           "WHERE table_schema = :db AND table_type = 'BASE TABLE'"),
+                                            {{QStringLiteral("db"), db}}));
+    QStringList tables;
+    while (q.next()) tables << q.value(0).toString().toLower();
+    return tables;
+}
+
+bool AdesLignes(TSQLConnection& server, const QString& db, const QString& table, const QString& condition = QString())
+{
+    return Scalaire(server, QStringLiteral("SELECT EXISTS(SELECT 1 FROM %1.%2%3)")
+                                .arg(QuoteIdentifier(db), QuoteIdentifier(table),
+                                     condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition))
+               .toInt()
+           != 0;
+}
+
+// The tables the schema scripts of a folder fill themselves.
+QStringList TablesAmorcees(const QString& folder)
+{
+    QStringList tables;
+    QDir dir(SqlDirectory() + QLatin1Char('/') + folder);
+    static const QRegularExpression insert(QStringLiteral("^\\s*INSERT\\s+INTO\\s+`?(\\w+)"),
+                                           QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    for (const QString& f : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+        QFile file(dir.filePath(f));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) continue;
+        auto it = insert.globalMatch(QString::fromUtf8(file.readAll()));
+        while (it.hasNext()) tables << it.next().captured(1).toLower();
+    }
+    return tables;
+}
+
+// True when an unfinished year database holds rows of its users: anything beyond the scripts' own
+// rows and the configuration row, administrator and rights an install writes.
+bool BaseAnneeADesDonnees(TSQLConnection& server, const QString& db, const QString& admin)
+{
+    const QStringList amorcees = TablesAmorcees(QStringLiteral("year"));
+    const QMap<QString, QVariant> p{{QStringLiteral("admin"), admin}};
+    for (const QString& t : Tables(server, db)) {
+        if (amorcees.contains(t)) continue;
+        if (t == QLatin1String("configuration")) {
+            if (Scalaire(server, QStringLiteral("SELECT COUNT(*) FROM %1.configuration").arg(QuoteIdentifier(db))).toInt() > 1)
+                return true;
+            continue;
+        }
+        if (t == QLatin1String("utilisateur") || t == QLatin1String("droits")) {
+            const QString colonne = t == QLatin1String("utilisateur") ? QStringLiteral("login") : QStringLiteral("utilisateur");
+            if (AdesLignes(server, db, t, BindParameters(colonne + QStringLiteral(" <> :admin"), p))) return true;
+            continue;
+        }
+        if (AdesLignes(server, db, t)) return true;
+    }
+    return false;
+}
+
+// True when an unfinished central database holds years other than the one being installed.
+bool BaseCentraleADesDonnees(TSQLConnection& server, const QString& db, const QString& year)
+{
+    for (const QString& t : Tables(server, db)) {
+        if (t == QLatin1String("annee_scolaire")) {
+            if (AdesLignes(server, db, t, BindParameters(QStringLiteral("code <> :code"), {{QStringLiteral("code"), year}})))
+                return true;
+            continue;
+        }
+        if (AdesLignes(server, db, t)) return true;
+    }
+    return false;
+}
+
+QString MessageRefus(const QString& db)
+{
+    return QStringLiteral("La base %1 existe, mais son installation n'a pas été menée à son terme et elle contient "
+                          "des données : l'installation s'arrête sans la modifier. Vérifiez son contenu ; si elle "
+                          "n'est plus utile, supprimez-la, puis relancez l'installation.")
+        .arg(db);
+}
+} // namespace
+
+EtatBase EtatInstallation(TSQLConnection& server, const QString& name)
+{
+    QSqlQuery q = server.Run(BindParameters(
+        QStringLiteral("SELECT schema_comment FROM information_schema.schemata WHERE schema_name = :db"),
+        {{QStringLiteral("db"), name}}));
+    if (!q.next()) return EtatBase::Absente;
+    return q.value(0).toString() == MarqueInstallation ? EtatBase::Terminee : EtatBase::Inachevee;
+}
+
+void MarquerInstallationTerminee(TSQLConnection& server, const QString& name)
+{
+    server.Execute(QStringLiteral("ALTER DATABASE %1 COMMENT %2").arg(QuoteIdentifier(name), QuotedStr(MarqueInstallation)));
+}
+
+int Install(const InstallOptions& o, QTextStream& out, QTextStream& err)
+{
+    try {
+        TSQLConnection connection;
+        ConfigureServerConnection(connection, o.server);
+        connection.Open();
+        QString code = o.year;
+        if (code == QLatin1String("auto")) {
+            const int y = Scalaire(connection, QStringLiteral("SELECT YEAR(NOW())")).toInt();
+            code = QStringLiteral("%1/%2").arg(y).arg(y + 1);
+        }
+        const QString yearDb = code.isEmpty() ? QString() : YearDatabaseName(code);
+
+        // Every refusal comes before the first change.
+        const EtatBase central = EtatInstallation(connection, o.central);
+        if (central == EtatBase::Inachevee && BaseCentraleADesDonnees(connection, o.central, code)) {
+            err << "Erreur : " << MessageRefus(o.central) << "\n";
+            return 1;
+        }
+        const EtatBase annee = code.isEmpty() ? EtatBase::Absente : EtatInstallation(connection, yearDb);
+        if (annee == EtatBase::Inachevee && BaseAnneeADesDonnees(connection, yearDb, o.admin)) {
+            err << "Erreur : " << MessageRefus(yearDb) << "\n";
+            return 1;
+        }
+
+        if (central == EtatBase::Inachevee) {
+            DropDatabase(connection, o.central);
+            out << "Base " << o.central << " inachevée : reconstruite.\n";
+        }
+        CreateCentralDatabase(connection, o.central);
+        Etape(QStringLiteral("base centrale"));
+        if (!code.isEmpty()) {
+            if (annee == EtatBase::Terminee) {
+                out << "Base " << yearDb << " déjà présente.\n";
+            } else {
+                if (annee == EtatBase::Inachevee) {
+                    DropDatabase(connection, yearDb);
+                    out << "Base " << yearDb << " inachevée : reconstruite.\n";
+                }
+                CreateYearDatabase(connection, code);
+                out << "Base " << yearDb << " créée.\n";
+                Etape(QStringLiteral("base de l'année"));
+                if (!o.admin.isEmpty()) {
+                    SeedAdministrator(connection, code, o.admin, o.adminPassword, o.school);
+                    Etape(QStringLiteral("administrateur"));
+                }
+            }
+            if (!o.admin.isEmpty()) {
+                AddSchoolYear(connection, o.central, code, true, o.school);
+                Etape(QStringLiteral("année active"));
+            }
+        }
+        if (!o.settingsDir.isEmpty()) {
+            WriteSettingsFile(o.settingsDir, o.server, o.central);
+            out << "Fichier " << o.settingsDir << "/config_talven.ini écrit.\n";
+            Etape(QStringLiteral("fichier de paramètres"));
+        }
+        // Completion last: the year database, then the central one.
+        if (!code.isEmpty()) {
+            MarquerInstallationTerminee(connection, yearDb);
+            Etape(QStringLiteral("marque de la base de l'année"));
+        }
+        MarquerInstallationTerminee(connection, o.central);
+        Etape(QStringLiteral("marque de la base centrale"));
+    } catch (const std::exception& e) {
+        err << "Erreur : " << ExceptionMessage(e) << "\n";
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace Installer

@@ -6,6 +6,9 @@
 #include "Database.h"
 
 #include <QString>
+#include <QTextStream>
+
+#include <functional>
 
 namespace Installer {
 
@@ -44,5 +47,40 @@ void DropDatabase(TSQLConnection& server, const QString& name);
 
 // Writes config_talven.ini (section database, every value enciphered) into a folder.
 void WriteSettingsFile(const QString& folder, const ServerSettings& server, const QString& centralName);
+
+// ---------------------------------------------------------------------------------------------
+// The whole install, as duruzi-install runs it.
+//
+// Each database records its completion last: the install's very last statements set the comment
+// of the year database, then of the central database, to MarqueInstallation. A run that finds a
+// database without that mark (an install cut short) rebuilds it when it holds nothing but what the
+// install itself writes, and stops with a clear message, changing nothing, when it holds data.
+
+struct InstallOptions {
+    ServerSettings server;
+    QString central = QStringLiteral("talven");
+    QString year;  // "AAAA/AAAA", "auto" (the server's year and the next one) or empty (none)
+    QString admin;  // empty: a bare year database, not recorded in the central database
+    QString adminPassword;
+    QString school = QStringLiteral("Etablissement");
+    QString settingsDir;  // empty: no settings file
+};
+
+// The comment of a database whose install went to its end.
+extern const QString MarqueInstallation;
+
+enum class EtatBase { Absente, Inachevee, Terminee };
+// Whether a database exists and, if so, whether an install recorded its completion.
+EtatBase EtatInstallation(TSQLConnection& server, const QString& name);
+// Records the completion of a database's install.
+void MarquerInstallationTerminee(TSQLConnection& server, const QString& name);
+
+// Called after every step of Install and every statement of the schema scripts, with the name of
+// the step done. Unset in the program; a test raises in it to cut the install at that point.
+extern std::function<void(const QString& etape)> ApresEtape;
+
+// Runs the install. Returns the exit code (0 done, 1 failed or refused); progress goes to out,
+// errors and refusals to err, in French.
+int Install(const InstallOptions& options, QTextStream& out, QTextStream& err);
 
 } // namespace Installer

@@ -9,10 +9,13 @@
 // recorded in the central database: the first-run wizard of the program records it. With --admin
 // the year is recorded as the active one and gets a configuration row and an administrator.
 // --year auto takes the year the wizard proposes (the server's year and the next one).
+//
+// The install records its completion last, in each database; run again after an interruption, it
+// rebuilds a database left unfinished when it holds no data, and refuses, changing nothing, when
+// it does (see Installer::Install).
 
 #include "Installer.h"
 #include "System.h"
-#include "TALVENFonctionsU.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -43,49 +46,16 @@ int main(int argc, char** argv)
 
     QTextStream err(stderr);
     QTextStream out(stdout);
-    Installer::ServerSettings server;
-    server.host = parser.value(host);
-    server.port = parser.value(port);
-    server.user = parser.value(user);
-    server.password = parser.value(password);
-    try {
-        TSQLConnection connection;
-        Installer::ConfigureServerConnection(connection, server);
-        connection.Open();
-        Installer::CreateCentralDatabase(connection, parser.value(central));
-        QString code = parser.value(year);
-        if (code == QLatin1String("auto")) {
-            TSQLQuery q(nullptr, &connection);
-            q.SQL << QStringLiteral("SELECT YEAR(NOW()) AS y");
-            q.Open();
-            const int y = q.FieldByName(QStringLiteral("y")).AsInteger();
-            code = QStringLiteral("%1/%2").arg(y).arg(y + 1);
-        }
-        if (!code.isEmpty()) {
-            TSQLQuery q(nullptr, &connection);
-            q.SQL << QStringLiteral("SELECT COUNT(*) AS n FROM information_schema.schemata WHERE schema_name = :db");
-            q.Bind(QStringLiteral("db"), YearDatabaseName(code));
-            q.Open();
-            if (q.FieldByName(QStringLiteral("n")).AsInteger() == 0) {
-                Installer::CreateYearDatabase(connection, code);
-                out << "Base " << YearDatabaseName(code) << " créée.\n";
-                if (parser.isSet(admin)) {
-                    Installer::SeedAdministrator(connection, code, parser.value(admin), parser.value(adminPassword),
-                                                 parser.value(school));
-                }
-            } else {
-                out << "Base " << YearDatabaseName(code) << " déjà présente.\n";
-            }
-            if (parser.isSet(admin))
-                Installer::AddSchoolYear(connection, parser.value(central), code, true, parser.value(school));
-        }
-        if (parser.isSet(settingsDir)) {
-            Installer::WriteSettingsFile(parser.value(settingsDir), server, parser.value(central));
-            out << "Fichier " << parser.value(settingsDir) << "/config_talven.ini écrit.\n";
-        }
-    } catch (const Exception& e) {
-        err << "Erreur : " << e.Message << "\n";
-        return 1;
-    }
-    return 0;
+    Installer::InstallOptions o;
+    o.server.host = parser.value(host);
+    o.server.port = parser.value(port);
+    o.server.user = parser.value(user);
+    o.server.password = parser.value(password);
+    o.central = parser.value(central);
+    o.year = parser.value(year);
+    if (parser.isSet(admin)) o.admin = parser.value(admin);
+    o.adminPassword = parser.value(adminPassword);
+    o.school = parser.value(school);
+    if (parser.isSet(settingsDir)) o.settingsDir = parser.value(settingsDir);
+    return Installer::Install(o, out, err);
 }

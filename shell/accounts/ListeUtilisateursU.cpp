@@ -8,6 +8,7 @@
 #include "UnitResetPwd.h"
 #include "enreguserU.h"
 #include "modifpassuserU.h"
+#include "JournalU.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -238,12 +239,13 @@ void TListeUtilisateurs::ButtonActiverDesactiverClick()
     if (MessageDlg(question, TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) return;
     const QString statement = desactiver ? QStringLiteral("UPDATE utilisateur SET etat = '0' WHERE login = :login")
                                          : QStringLiteral("UPDATE utilisateur SET etat = '1' WHERE login = :login");
-    EcrireAvecJournal(
+    EcrireEnTransaction(
         [&] { TTQDataModule::Exec(TQDataModule->SQLQuery1, statement, {{QStringLiteral("login"), login}}); },
-        Session().Login,
-        (desactiver ? QStringLiteral("Désactivation de l'utilisateur ") : QStringLiteral("Activation de l'utilisateur "))
-            + login,
-        QStringLiteral("Modification"), QStringLiteral("Une erreur est survenue. Opération annulée.\r"), true);
+        {Session().Login,
+         (desactiver ? QStringLiteral("Désactivation de l'utilisateur ") : QStringLiteral("Activation de l'utilisateur "))
+             + login,
+         QStringLiteral("Modification"), DomaineAdministration},
+        true, QStringLiteral("Une erreur est survenue. Opération annulée.\r"), true);
     Rafraichir();
 }
 

@@ -3,6 +3,7 @@
 #include "LoginState.h"
 #include "TQDataModuleU.h"
 #include "modifpassuserU.h"
+#include "JournalU.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -146,7 +147,7 @@ void TEnregUser::BitBtn1Click()
         libelle = QStringLiteral("Ajout de l'utilisateur: ") + login;
         operation = QStringLiteral("Ajout");
     }
-    if (EcrireAvecJournal([&] { TTQDataModule::Exec(dm->SQLQuery1, statement, params); }, Session().Login, libelle,
-                          operation, QStringLiteral("Une erreur est survenue. Opération annulée.\r\n")))
+    if (EcrireEnTransaction([&] { TTQDataModule::Exec(dm->SQLQuery1, statement, params); },
+                            {Session().Login, libelle, operation, DomaineAdministration}, true))
         accept();
 }

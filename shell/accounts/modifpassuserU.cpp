@@ -22,23 +22,16 @@ void Avertir(const QString& texte, TMsgDlgType type)
     MessageDlg(texte, type, mbOK);
 }
 
-bool EcrireAvecJournal(const std::function<void()>& ecriture, const QString& auteur, const QString& libelle,
-                       const QString& operation, const QString& prefixeErreur, bool messageSimple)
-{
-    return EcrireEnTransaction(ecriture, {auteur, libelle, operation, DomaineAdministration}, true, prefixeErreur,
-                               messageSimple);
-}
-
 bool EnregistrerMotDePasse(const QString& login, const QString& motDePasse, const QString& libelle)
 {
-    return EcrireAvecJournal(
+    return EcrireEnTransaction(
         [&] {
             TTQDataModule::Exec(TQDataModule->SQLQuery1,
                                 QStringLiteral("UPDATE utilisateur SET pass = SHA1(CONVERT(:pas USING latin1)) "
                                                "WHERE login = :login"),
                                 {{QStringLiteral("pas"), motDePasse}, {QStringLiteral("login"), login}});
         },
-        Session().Login, libelle, QStringLiteral("Modification"), MessageOperationAnnulee);
+        {Session().Login, libelle, QStringLiteral("Modification"), DomaineAdministration}, true);
 }
 
 QLineEdit* ChampMotDePasse(QWidget* parent, const char* name)

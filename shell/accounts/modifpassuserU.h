@@ -1,7 +1,7 @@
 #pragma once
 // Changing one's own password (TModifPassUser), and the rules and the write routine that every
-// form setting a password or an account shares: one minimum length, the server's SHA-1 of the
-// password's 8-bit bytes, and writes made in one transaction with their journal row.
+// form setting a password or an account shares: one minimum length and the server's SHA-1 of the
+// password's 8-bit bytes. Their writes go through EcrireEnTransaction (JournalU.h).
 
 #include "Dialogs.h"
 
@@ -9,7 +9,6 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
 #include <utility>
 
 class QLabel;
@@ -25,13 +24,6 @@ extern const QString DomaineAdministration;
 
 // A refusal: the failure sound, then the message with an OK button.
 void Avertir(const QString& texte, TMsgDlgType type = TMsgDlgType::mtWarning);
-
-// Runs a write on the school-year connection in one transaction: the statements of `ecriture`,
-// the journal row (author, text, operation, domain DomaineAdministration; none when the text is
-// empty), the commit and the success sound. On an error: rollback, failure sound, the error
-// message (prefixeErreur + the error's text; a plain message when messageSimple), and false.
-bool EcrireAvecJournal(const std::function<void()>& ecriture, const QString& auteur, const QString& libelle,
-                       const QString& operation, const QString& prefixeErreur, bool messageSimple = false);
 
 // Stores the server's SHA-1 of a password for an account, on the data module's SQLQuery1, with
 // its journal row written under the logged-in user's login. False (message shown) on an error.

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
+#include "JournalU.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UnitModifValeurParametreImage.h"
@@ -88,20 +89,21 @@ TImportPhotosResultat ImporterPhotos(const QString& Dossier)
         }
         const QByteArray photo = TParametre::PictureToBlob(bitmap);
         try {
-            dm->StartTransaction();
-            TTQDataModule::OpenChain(recherche, trouve, sqlRecherche, {{QStringLiteral("matricule"), matricule}});
-            const int n = trouve->RecordCount();
-            trouve->Close();
-            const QMap<QString, QVariant> params{{QStringLiteral("matricule"), matricule}, {QStringLiteral("photo"), photo}};
-            const qint64 lignes = TTQDataModule::Exec(n > 0 ? dm->SQLQuery2 : dm->SQLQuery1, n > 0 ? sqlUpdate : sqlInsert, params);
+            int n = 0;
+            qint64 lignes = 0;
+            ExecuterEnTransaction([&] {
+                TTQDataModule::OpenChain(recherche, trouve, sqlRecherche, {{QStringLiteral("matricule"), matricule}});
+                n = trouve->RecordCount();
+                trouve->Close();
+                const QMap<QString, QVariant> params{{QStringLiteral("matricule"), matricule}, {QStringLiteral("photo"), photo}};
+                lignes = TTQDataModule::Exec(n > 0 ? dm->SQLQuery2 : dm->SQLQuery1, n > 0 ? sqlUpdate : sqlInsert, params);
+            });
             // The server counts only changed rows: a photo identical to the stored one is stored all the same.
             r.Importes += int(n > 0 ? qMax<qint64>(lignes, n) : lignes);
-            dm->CommitTransaction();
             r.Journal << fichier.fileName() + (n > 0 ? QStringLiteral(" : photo remplacée") : QStringLiteral(" : photo ajoutée"));
             r.Matricules << matricule;
             r.Fichiers << fichier.fileName();
         } catch (const std::exception& e) {
-            dm->RollbackTransaction();
             MessageDlg(QStringLiteral("Erreur lors de l'enregistrement de la photo ") + dossier + fichier.fileName()
                            + QStringLiteral("\r\n") + ExceptionMessage(e),
                        TMsgDlgType::mtError, mbOK);

@@ -64,6 +64,22 @@ TEST_F(MarksForms, SequenceFormComputesAClassOnlyWhenEveryMarkIsEntered)
     EXPECT_EQ(Scalar("SELECT note FROM notes_sequentielles WHERE eleve = 'D' AND matiere = 'FRAN' AND `sequence` = '1'").toDouble(), 9.75);
 }
 
+TEST_F(MarksForms, SequenceFormShowsAFailedMarksCheckWithOnePrefix)
+{
+    TCalCulNoteSeq form;
+    form.PrepareClasse();
+    SelectClass(form.ComboBoxClasse, "6A");
+    form.CheckBoxElevesEnRegle->setChecked(false);
+    Exec("RENAME TABLE proportion_devoirs TO proportion_devoirs_hors");
+    form.BitBtn1Click();
+    Exec("RENAME TABLE proportion_devoirs_hors TO proportion_devoirs");
+    ASSERT_EQ(DialogTest::Messages().size(), 1u);
+    const QString text = DialogTest::Messages()[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Une erreur est survenue : "))) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("Une erreur est survenue")), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("proportion_devoirs"))) << text.toStdString();
+}
+
 TEST_F(MarksForms, SequenceFormRefusesAnEmptyClass)
 {
     AddClass("6C", "NULL");

@@ -158,7 +158,7 @@ TEST_F(SequenceMarks, CompletenessCountsEachStudentsMarks)
     EXPECT_EQ(messages, QStringList{"NomCCC PrenomCCC, Classe de : 6C, Séquence 1, Note de : Libellé MATH non saisie"});
 }
 
-TEST_F(SequenceMarks, ClassComputationFailureRollsBackAndNamesTheStudentsOfTheSubject)
+TEST_F(SequenceMarks, ClassComputationFailureRollsBackWithOnePrefixAndNoCounter)
 {
     ComputeSequence("1");
     // A's ANG mark changes, then every write of a sequence mark is refused by the server.
@@ -167,10 +167,10 @@ TEST_F(SequenceMarks, ClassComputationFailureRollsBackAndNamesTheStudentsOfTheSu
     Exec("CREATE TRIGGER refus_notes_sequentielles BEFORE INSERT ON notes_sequentielles FOR EACH ROW "
          "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refus'");
 
-    // Mode 0 names the students read in the failing subject (A to D, X excluded); mode 1 none.
+    // Whatever the mode, the message is the prefix once and the server's error: no internal counter.
     const std::vector<std::pair<int, QString>> cases{
-        {0, "Une erreur est survenue : 4 ---  --- A --- B --- C --- Drefus"},
-        {1, "Une erreur est survenue : 0 --- refus"},
+        {0, "Une erreur est survenue : refus"},
+        {1, "Une erreur est survenue : refus"},
     };
     for (const auto& [mode, text] : cases) {
         DialogTest::Reset();

@@ -1,6 +1,8 @@
 // The main() of every test program: offscreen Qt, dialogs and program end in test mode.
 
+#include "Application.h"
 #include "Dialogs.h"
+#include "JournalU.h"
 #include "System.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +14,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);  // the program's own guard of event dispatch
+    BrancherGardeErreurs();
     DialogTest::Enable(true);
     ApplicationTest::Enable(true);
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,0 +1,183 @@
+// The program against a server that goes away: restarted between two actions, stopped, frozen.
+// Each test runs a private MariaDB of its own, in its own folder (scripts/mariadb-server.sh), so the
+// shared test server of the other tests is never stopped or frozen.
+
+#include "DbTest.h"
+#include "JournalU.h"
+#include "LoginState.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <signal.h>
+#include <unistd.h>
+
+namespace {
+
+class ServerFaults : public QtTest {
+protected:
+    void SetUp() override
+    {
+        QtTest::SetUp();
+        const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+        folder_ = std::make_unique<QTemporaryDir>(base + QStringLiteral("/duruzi-prive-XXXXXX"));
+        ASSERT_TRUE(folder_->isValid());
+        Server(QStringLiteral("start"));
+        QFile f(folder_->path() + QStringLiteral("/port"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        settings_.host = QStringLiteral("127.0.0.1");
+        settings_.port = QString::fromLatin1(f.readAll()).trimmed();
+        settings_.user = QStringLiteral("duruzi");
+        settings_.password = QStringLiteral("duruzi");
+
+        const QString year = QStringLiteral("2100/2101");
+        TSQLConnection c;
+        Installer::ConfigureServerConnection(c, settings_);
+        c.Open();
+        Installer::CreateCentralDatabase(c, QStringLiteral("talven_prive"));
+        Installer::AddSchoolYear(c, QStringLiteral("talven_prive"), year, true);
+        Installer::CreateYearDatabase(c, year);
+        c.Execute(QStringLiteral("CREATE TABLE essai (id INT AUTO_INCREMENT PRIMARY KEY, texte VARCHAR(40)) ENGINE=InnoDB"));
+
+        TLoginState& s = Session();
+        s.Serveur = settings_.host;
+        s.Port = settings_.port;
+        s.Utilisateur = settings_.user;
+        s.MotDePasse = settings_.password;
+        s.BaseDeDonneesTQ = QStringLiteral("talven_prive");
+        s.Annee = year;
+        s.AnneeActive = true;
+        s.BaseDeDonnees = YearDatabaseName(year);
+        s.Login = QStringLiteral("admin");
+        TQDataModule = new TTQDataModule();
+        TQDataModule->ConfigureConnections();
+    }
+
+    void TearDown() override
+    {
+        delete TQDataModule;
+        TQDataModule = nullptr;
+        if (folder_) {
+            if (const pid_t pid = Pid(); pid > 0) ::kill(pid, SIGCONT);  // never left frozen
+            Server(QStringLiteral("stop"), {QStringLiteral("--remove")});
+        }
+        QtTest::TearDown();
+    }
+
+    void Server(const QString& action, const QStringList& extra = {QStringLiteral("--fast")})
+    {
+        QProcess p;
+        p.start(QStringLiteral("bash"), QStringList{QStringLiteral(DURUZI_SOURCE_DIR "/scripts/mariadb-server.sh"), action,
+                                                    folder_->path()} + extra);
+        ASSERT_TRUE(p.waitForFinished(120000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    }
+
+    pid_t Pid() const
+    {
+        QFile f(folder_->path() + QStringLiteral("/pid"));
+        return f.open(QIODevice::ReadOnly) ? pid_t(f.readAll().trimmed().toInt()) : pid_t(0);
+    }
+
+    static bool Enregistrer(const QString& texte)
+    {
+        return EcrireEnTransaction(
+            [&] {
+                TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("INSERT INTO essai (texte) VALUES (:t)"),
+                                    {{QStringLiteral("t"), texte}});
+            },
+            {QStringLiteral("admin"), QStringLiteral("Ajout de ") + texte, QStringLiteral("Ajout"), QStringLiteral("Essais")});
+    }
+
+    static QStringList Lire()
+    {
+        TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, TQDataModule->ClientDataSetDonnees1,
+                                 QStringLiteral("SELECT texte FROM essai ORDER BY id"));
+        QStringList out;
+        TClientDataSet* d = TQDataModule->ClientDataSetDonnees1;
+        for (d->First(); !d->Eof(); d->Next()) out << d->FieldByName(QStringLiteral("texte")).AsString();
+        return out;
+    }
+
+    std::unique_ptr<QTemporaryDir> folder_;
+    Installer::ServerSettings settings_;
+};
+
+} // namespace
+
+TEST_F(ServerFaults, RestartedOrStoppedServerCostsOneMessageAtMost)
+{
+    ASSERT_TRUE(Enregistrer(QStringLiteral("un")));
+
+    // Restarted between two actions: the next read and the next save work without a word.
+    Server(QStringLiteral("stop"));
+    Server(QStringLiteral("start"));
+    QStringList lu;
+    EXPECT_NO_THROW(lu = Lire());
+    EXPECT_EQ(lu, QStringList{QStringLiteral("un")});
+    Server(QStringLiteral("stop"));
+    Server(QStringLiteral("start"));
+    EXPECT_TRUE(Enregistrer(QStringLiteral("deux")));
+    EXPECT_TRUE(DialogTest::Messages().empty()) << DialogTest::Texts().join('\n').toStdString();
+
+    // Stopped: one clear French message, nothing saved; back again: the next action works.
+    Server(QStringLiteral("stop"));
+    EXPECT_FALSE(Enregistrer(QStringLiteral("perdu")));
+    ASSERT_EQ(DialogTest::Messages().size(), 1u);
+    EXPECT_EQ(DialogTest::Messages()[0].text, MessageOperationAnnulee + MessageServeurInjoignable);
+    Server(QStringLiteral("start"));
+    DialogTest::Reset();
+    EXPECT_TRUE(Enregistrer(QStringLiteral("trois")));
+    EXPECT_EQ(Lire(), (QStringList{QStringLiteral("un"), QStringLiteral("deux"), QStringLiteral("trois")}));
+    EXPECT_TRUE(DialogTest::Messages().empty()) << DialogTest::Texts().join('\n').toStdString();
+}
+
+TEST_F(ServerFaults, FrozenServerGivesATimeoutMessageAndTheProgramAnswersOnceItIsBack)
+{
+    TSQLConnection* c = TQDataModule->TQSQLConnection;
+    c->ReadTimeoutSeconds = 2;
+    c->WriteTimeoutSeconds = 2;
+    c->Close();  // the delays apply from the next opening
+    ASSERT_TRUE(Enregistrer(QStringLiteral("un")));
+
+    // Frozen. A guard thaws it after a minute whatever happens, so that a program that waits for the
+    // server instead of giving up ends the test with a failure rather than hanging it.
+    const pid_t pid = Pid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    std::mutex m;
+    std::condition_variable cv;
+    bool fini = false, degele = false;
+    std::thread garde([&] {
+        std::unique_lock<std::mutex> lock(m);
+        if (!cv.wait_for(lock, std::chrono::seconds(60), [&] { return fini; })) {
+            degele = true;
+            ::kill(pid, SIGCONT);
+        }
+    });
+    const bool enregistre = Enregistrer(QStringLiteral("gelé"));
+    {
+        std::lock_guard<std::mutex> lock(m);
+        fini = true;
+    }
+    cv.notify_all();
+    garde.join();
+    EXPECT_FALSE(degele) << "the program waited for the server instead of giving up";
+    EXPECT_FALSE(enregistre);
+    ASSERT_EQ(DialogTest::Messages().size(), 1u);
+    EXPECT_EQ(DialogTest::Messages()[0].text, MessageOperationAnnulee + MessageDelaiDepasse(2));
+
+    ::kill(pid, SIGCONT);
+    DialogTest::Reset();
+    EXPECT_TRUE(Enregistrer(QStringLiteral("deux")));
+    EXPECT_EQ(Lire(), (QStringList{QStringLiteral("un"), QStringLiteral("deux")}));
+    EXPECT_TRUE(DialogTest::Messages().empty()) << DialogTest::Texts().join('\n').toStdString();
+}
