@@ -14,6 +14,17 @@
 #include "UnitParametreCompetences.h"
 #include "UnitTransfertCompetences.h"
 
+namespace {
+// The forms of one student picked in the student picker (its call modes 6 and 7).
+template <class Form> void OuvrirPourEleve(const TMenuContext& context)
+{
+    Form form(context.Owner);
+    form.PrepareEleve(context.Params.value(QStringLiteral("CodeClasse")).toString(),
+                      context.Params.value(QStringLiteral("Matricule")).toString());
+    ShowModal(&form);
+}
+} // namespace
+
 void RegisterMarksForms()
 {
     MenuRegistry::Register(QStringLiteral("NotesCalculerNotesSequentiellesMenuItem"),
@@ -43,4 +54,6 @@ void RegisterMarksForms()
                            [](const TMenuContext& context) { TFormSelectSCM::Ouvrir(context.Owner); });
     MenuRegistry::Register(QStringLiteral("SuiviDesModificationsMenuItem"),
                            [](const TMenuContext& context) { TFormJournalNotes::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("TListInsc.Appel6"), OuvrirPourEleve<TCalculMoyenne>);
+    MenuRegistry::Register(QStringLiteral("TListInsc.Appel7"), OuvrirPourEleve<TCalCulNoteSeq>);
 }

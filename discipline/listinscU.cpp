@@ -1,0 +1,282 @@
+#include "listinscU.h"
+
+#include "Database.h"
+#include "Dialogs.h"
+#include "Exceptions.h"
+#include "GridList.h"
+#include "LoginState.h"
+#include "ObjectLists.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+#include "TalvenUtils.h"
+#include "UniteCClasse.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+const QStringList TListInsc::GridFields{QStringLiteral("mat"), QStringLiteral("nom"), QStringLiteral("pnom")};
+const QString TListInsc::Cle = QStringLiteral("TListInsc");
+
+QString TListInsc::CleAction(int mode)
+{
+    return QStringLiteral("TListInsc.Appel%1").arg(mode);
+}
+
+QString TListInsc::ElementMenu(int mode)
+{
+    switch (mode) {
+    case 1: return QStringLiteral("DisciplineSanctionEnregistrerTraductionAuCDMenuItem");
+    case 2: return QStringLiteral("DisciplineSanctionEnregistrerExclusionDefinitiveMenuItem");
+    case 4: return QStringLiteral("DisciplineAbsenceEleveEleveParticulierMenuItem");
+    case 5: return QStringLiteral("ScolariteImprimerCertificatScolaritMenuItem");
+    case 6: return QStringLiteral("NotesCalculerMoyenneDUnEleveMenuItem");
+    case 7: return QStringLiteral("Notesdunlve1");
+    case 8: return QStringLiteral("NotesImprimerRelevdenotesdunlveMenuItem");
+    case 9: return QStringLiteral("ScolariteImprimerDemandedeTransfertMenuItem");
+    default: return QString();
+    }
+}
+
+TListInsc::TListInsc(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("ListInsc"));
+    RadioGroup1 = new QGroupBox(QStringLiteral("Critère de recherche"), this);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioGroup1Items = new QButtonGroup(RadioGroup1);
+    auto* rh = new QHBoxLayout(RadioGroup1);
+    for (const QString& t : {QStringLiteral("Nom(s)"), QStringLiteral("Matricule")}) {
+        auto* b = new QRadioButton(t, RadioGroup1);
+        RadioGroup1Items->addButton(b, RadioGroup1Items->buttons().size());
+        rh->addWidget(b);
+    }
+    RadioGroup1Items->button(0)->setChecked(true);
+    auto* recherche = new QGroupBox(QStringLiteral("Recherche"), this);
+    EditRecherche = new QLineEdit(recherche);
+    EditRecherche->setObjectName(QStringLiteral("EditRecherche"));
+    (new QHBoxLayout(recherche))->addWidget(EditRecherche);
+    auto* groupeClasse = new QGroupBox(QStringLiteral("Classe"), this);
+    ComboBoxClasse = new QComboBox(groupeClasse);
+    ComboBoxClasse->setObjectName(QStringLiteral("ComboBoxClasse"));
+    (new QHBoxLayout(groupeClasse))->addWidget(ComboBoxClasse);
+    CheckBoxEleveEnRegle = new QCheckBox(QStringLiteral("Uniquement les élèves en règle"), this);
+    CheckBoxEleveEnRegle->setObjectName(QStringLiteral("CheckBoxEleveEnRegle"));
+    CheckBoxEleveEnRegle->setChecked(true);
+    CheckBoxEleveEnRegle->setVisible(false);
+    CheckBoxEleveEnRegle->setEnabled(false);
+    DBGrid1 = CreerGrilleListe(this, "DBGrid1", {QStringLiteral("Matricule"), QStringLiteral("Nom(s)"), QStringLiteral("Prénom(s)")});
+    DBGrid1->setColumnWidth(0, 80);
+    DBGrid1->setColumnWidth(1, 250);
+    DBGrid1->setColumnWidth(2, 210);
+    DBGrid1->installEventFilter(this);
+    BitBtn4 = new QPushButton(QStringLiteral("&Fermer"), this);
+    BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
+    CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1, TQDataModule ? TQDataModule->TQSQLConnection : nullptr);
+
+    auto* haut = new QHBoxLayout;
+    haut->addWidget(RadioGroup1);
+    haut->addWidget(recherche, 1);
+    haut->addWidget(groupeClasse);
+    auto* bas = new QHBoxLayout;
+    bas->addWidget(CheckBoxEleveEnRegle);
+    bas->addStretch();
+    bas->addWidget(BitBtn4);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(haut);
+    v->addWidget(DBGrid1, 1);
+    v->addLayout(bas);
+    resize(620, 520);
+
+    auto garde = [this](auto&& f) {
+        return [this, f] {
+            try {
+                f();
+            } catch (const std::exception& e) {
+                MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+            }
+        };
+    };
+    connect(EditRecherche, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (t == t.toUpper()) return;
+        const int pos = EditRecherche->cursorPosition();
+        EditRecherche->setText(t.toUpper());
+        EditRecherche->setCursorPosition(pos);
+    });
+    auto recharger = garde([this] {
+        if (pret_) RafraichirListe();
+    });
+    connect(EditRecherche, &QLineEdit::textChanged, this, recharger);
+    connect(ComboBoxClasse, &QComboBox::currentIndexChanged, this, recharger);
+    connect(RadioGroup1Items, &QButtonGroup::idClicked, this, [this] { EditRecherche->clear(); });
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this, garde](int column) { garde([this, column] { DBGrid1TitleClick(GridFields.value(column)); })(); });
+    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this, garde](int row) { garde([this, row] { DBGrid1DblClick(row); })(); });
+    connect(BitBtn4, &QPushButton::clicked, this, &QDialog::close);
+}
+
+TListInsc::~TListInsc()
+{
+    FreeComboboxObjects(ComboBoxClasse);
+}
+
+bool TListInsc::event(QEvent* e)
+{
+    // The list is read again whenever the picker becomes active, so that it shows what the action
+    // just wrote.
+    if (e->type() == QEvent::WindowActivate && pret_) {
+        try {
+            RafraichirListe();
+        } catch (const std::exception& ex) {
+            MessageDlg(ExceptionMessage(ex), TMsgDlgType::mtError, mbOK);
+        }
+    }
+    return QDialog::event(e);
+}
+
+bool TListInsc::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == DBGrid1 && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            try {
+                DBGrid1DblClick();
+            } catch (const std::exception& ex) {
+                MessageDlg(ExceptionMessage(ex), TMsgDlgType::mtError, mbOK);
+            }
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void TListInsc::Preparer(quint8 mode)
+{
+    pret_ = false;
+    Trisens = QStringLiteral("asc");
+    Trich = QStringLiteral("nom");
+    Appel = mode;
+    const TLoginState& s = Session();
+    if ((mode == 6 || mode == 7) && s.IsEnseignant)
+        TCClasse::LoadComboboxClasseByProfTitutalire(ComboBoxClasse, s.Annee, QString(), s.Login, false);
+    else
+        TCClasse::LoadComboboxClasse(ComboBoxClasse, s.Annee, QString(), false);
+    ComboBoxClasse->setCurrentIndex(ComboBoxClasse->count() > 0 ? 0 : -1);
+    RadioGroup1Items->button(0)->setChecked(true);
+    EditRecherche->setVisible(true);
+    EditRecherche->clear();
+    const bool enRegle = mode == 5 || mode == 8;
+    CheckBoxEleveEnRegle->setVisible(enRegle);
+    CheckBoxEleveEnRegle->setEnabled(enRegle);
+    setWindowTitle(QApplication::applicationName() + QStringLiteral(" - Liste de élèves inscrits"));
+    pret_ = true;
+    RafraichirListe();
+}
+
+void TListInsc::Ouvrir(QWidget* owner, quint8 mode)
+{
+    // A mode whose form is not in this version says so before anyone is picked.
+    if (!MenuRegistry::IsRegistered(CleAction(mode))) {
+        MessageDlg(QStringLiteral("Cette fonctionnalité n'est pas encore disponible dans cette version."), TMsgDlgType::mtInformation, mbOK);
+        return;
+    }
+    TListInsc form(owner);
+    form.Preparer(mode);
+    ShowModal(&form);
+}
+
+int TListInsc::ItemIndex() const
+{
+    return RadioGroup1Items->checkedId();
+}
+
+void TListInsc::SetItemIndex(int index)
+{
+    if (QAbstractButton* b = RadioGroup1Items->button(index)) b->setChecked(true);
+    EditRecherche->clear();
+}
+
+void TListInsc::RafraichirListe()
+{
+    QStringList sql{QStringLiteral("SELECT E.mat, P.nom, P.pnom, E.lnais, E.dnais"),
+                    QStringLiteral("FROM eleve E INNER JOIN personne P ON E.mat = P.mat"),
+                    QStringLiteral("INNER JOIN classe C ON E.idclasse = C.code"),
+                    QStringLiteral("INNER JOIN niveau N ON C.niv = N.code"),
+                    QStringLiteral("WHERE E.exclu = '0'")};
+    QMap<QString, QVariant> p;
+    const QString texte = EditRecherche->text();
+    if (!texte.isEmpty()) {
+        sql << (ItemIndex() == 1 ? QStringLiteral("AND E.mat LIKE :recherche") : QStringLiteral("AND UPPER(P.nom) LIKE :recherche"));
+        p.insert(QStringLiteral("recherche"), texte + QLatin1Char('%'));
+    }
+    if (auto* c = ItemObjectAs<TCClasse>(ComboBoxClasse, ComboBoxClasse->currentIndex())) {
+        sql << QStringLiteral("AND E.idclasse = :classe");
+        p.insert(QStringLiteral("classe"), c->GetCode());
+    }
+    if ((Appel == 5 || Appel == 8) && CheckBoxEleveEnRegle->isChecked()) sql << QStringLiteral("AND E.en_regle = '1'");
+    if (Trich == QLatin1String("mat"))
+        sql << ClauseTri(QStringLiteral("E.mat"), Trisens, QStringLiteral(", P.nom ASC, P.pnom ASC"));
+    else if (Trich == QLatin1String("pnom"))
+        sql << ClauseTri(QStringLiteral("P.pnom"), Trisens, QStringLiteral(", E.mat ASC"));
+    else
+        sql << ClauseTri(QStringLiteral("P.nom"), Trisens, QStringLiteral(", P.pnom ASC, E.mat ASC"));
+    SQLQuery1->SQLConnection = TQDataModule->TQSQLConnection;
+    TTQDataModule::OpenChain(SQLQuery1, ClientDataSet1, sql.join(QLatin1Char('\n')), p);
+    DBGrid1->clearContents();
+    DBGrid1->setRowCount(ClientDataSet1->RecordCount());
+    int row = 0;
+    for (ClientDataSet1->First(); !ClientDataSet1->Eof(); ClientDataSet1->Next(), ++row)
+        for (int c = 0; c < GridFields.size(); ++c)
+            DBGrid1->setItem(row, c, new QTableWidgetItem(ClientDataSet1->FieldByName(GridFields[c]).AsString()));
+    ClientDataSet1->First();
+    if (row > 0) DBGrid1->setCurrentCell(0, 0);
+}
+
+void TListInsc::DBGrid1TitleClick(const QString& FieldName)
+{
+    if (!GridFields.contains(FieldName)) return;
+    BasculerTri(Trich, Trisens, FieldName);
+    RafraichirListe();
+}
+
+void TListInsc::DBGrid1DblClick(int row)
+{
+    if (row < 0) row = DBGrid1->currentRow();
+    if (!ClientDataSet1->Active() || ClientDataSet1->IsEmpty() || row < 0 || row >= ClientDataSet1->RecordCount()) {
+        MessageDlg(QStringLiteral("Aucun élève sélectionné."), TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
+    ClientDataSet1->SetRecNo(row + 1);
+    TMenuContext context;
+    context.Owner = this;
+    auto s = [this](const char* f) { return ClientDataSet1->FieldByName(QLatin1String(f)).AsString(); };
+    context.Params.insert(QStringLiteral("Matricule"), s("mat"));
+    context.Params.insert(QStringLiteral("Nom"), s("nom"));
+    context.Params.insert(QStringLiteral("Prenom"), s("pnom"));
+    const TField dnais = ClientDataSet1->FieldByName(QStringLiteral("dnais"));
+    context.Params.insert(QStringLiteral("DateNaissance"), dnais.IsNull() ? QDate() : dnais.AsDate());
+    context.Params.insert(QStringLiteral("LieuNaissance"), s("lnais"));
+    auto* classe = ItemObjectAs<TCClasse>(ComboBoxClasse, ComboBoxClasse->currentIndex());
+    // Every action but the absences and the certificate works within the class of the list.
+    if (!classe && Appel != 4 && Appel != 5) {
+        MessageDlg(QStringLiteral("Veuillez sélectionner une classe."), TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
+    context.Params.insert(QStringLiteral("CodeClasse"), classe ? classe->GetCode() : QString());
+    if (!MenuRegistry::Open(CleAction(Appel), context)) {
+        MessageDlg(QStringLiteral("Cette fonctionnalité n'est pas encore disponible dans cette version."), TMsgDlgType::mtInformation, mbOK);
+        return;
+    }
+    // As the picker becomes active again: the action may have changed the list.
+    RafraichirListe();
+}

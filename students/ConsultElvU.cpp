@@ -1,0 +1,482 @@
+#include "ConsultElvU.h"
+
+#include "Database.h"
+#include "DetailEleveU.h"
+#include "Dialogs.h"
+#include "Exceptions.h"
+#include "FicheEleveU.h"
+#include "GridList.h"
+#include "JournalU.h"
+#include "LoginState.h"
+#include "ObjectLists.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+#include "TalvenUtils.h"
+#include "UniteCClasse.h"
+#include "UniteCNiveau.h"
+#include "enregelvU.h"
+#include "modifelvU.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QString kVide = QStringLiteral("Impossible d'effectuer cette opération\r\nsur un ensemble de données vide.");
+
+// The condition of each entry of the state filter, on the column and the value it compares.
+struct TEtat {
+    const char* Colonne;
+    const char* Valeur;
+};
+const TEtat kEtats[] = {{nullptr, nullptr},      {"E.en_regle", "1"}, {"E.en_regle", "0"},
+                        {"E.exclu", "2"},        {"E.exclu", "1"},    {"E.exclu", "0"}};
+
+// The statements of a deletion from the browser, in order; each takes the matricule as :mat.
+const char* const kSuppression[] = {
+    "DELETE FROM sanction WHERE eleve = :mat",
+    "DELETE FROM absenceelv WHERE eleve = :mat",
+    "DELETE FROM moyenne_an WHERE eleve = :mat",
+    "DELETE FROM moyenne_trim WHERE eleve = :mat",
+    "DELETE FROM moyenne_seq WHERE eleve = :mat",
+    "DELETE FROM moyenne_evaluation WHERE MATRICULE_ELEVE = :mat",
+    "DELETE FROM notes_sequentielles WHERE eleve = :mat",
+    "DELETE FROM modifications_notes WHERE id_note IN (SELECT id FROM note WHERE eleve = :mat)",
+    "DELETE FROM note WHERE eleve = :mat",
+    "DELETE FROM recu_frais WHERE numero_recu IN (SELECT numero FROM recu WHERE mat_eleve = :mat)",
+    "DELETE FROM versement WHERE numero_recu IN (SELECT numero FROM recu WHERE mat_eleve = :mat)",
+    "DELETE FROM recu WHERE  mat_eleve = :mat",
+    "DELETE FROM reduction_frais WHERE  mat_eleve = :mat",
+    "DELETE FROM tranche_eleve WHERE mat_eleve = :mat",
+    "DELETE FROM decision WHERE mat = :mat",
+    "DELETE FROM derogation WHERE eleve = :mat",
+    "DELETE FROM sms WHERE mat_eleve = :mat",
+    "DELETE FROM eleve WHERE mat = :mat",
+    "DELETE FROM photos WHERE matricule = :mat",
+    "DELETE FROM personne WHERE mat = :mat",
+};
+
+// A share written with two integer digits at least and two decimals, in the workstation's format.
+QString Pourcentage(double v)
+{
+    const QLocale l;
+    QString s = l.toString(v, 'f', 2);
+    if (v < 10) s.prepend(l.zeroDigit());
+    return s;
+}
+} // namespace
+
+const QStringList TConsultElv::GridFields{QStringLiteral("mat"),   QStringLiteral("nomp"),       QStringLiteral("dnais"),
+                                          QStringLiteral("lnais"), QStringLiteral("sexe"),       QStringLiteral("redoublant"),
+                                          QStringLiteral("en_regle"), QStringLiteral("classe")};
+
+TConsultElv::TConsultElv(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("ConsultElv"));
+    auto named = [this](auto* w, const char* name) {
+        w->setObjectName(QLatin1String(name));
+        return w;
+    };
+    ComboBoxRegularite = named(new QComboBox(this), "ComboBoxRegularite");
+    ComboBoxRegularite->addItems({QStringLiteral("Tous les élèves"), QStringLiteral("Elèves réguliers uniquement"),
+                                  QStringLiteral("Elèves irréguliers uniquement"), QStringLiteral("Elèves suspendus"),
+                                  QStringLiteral("Elèves exclus"), QStringLiteral("Elèves actifs")});
+    ComboBoxNiveau = named(new QComboBox(this), "ComboBoxNiveau");
+    ComboBoxClasse = named(new QComboBox(this), "ComboBoxClasse");
+    EditMatricule = named(new QLineEdit(this), "EditMatricule");
+    SaisieEnMajuscules(EditMatricule);
+    EditNomPrenom = named(new QLineEdit(this), "EditNomPrenom");
+    DBGrid1 = CreerGrilleListe(this, "DBGrid1",
+                               {QStringLiteral("Matricule"), QStringLiteral("Nom(s) et Prénom(s)"), QStringLiteral("Né le"),
+                                QStringLiteral("A"), QStringLiteral("Sexe"), QStringLiteral("Redoublant"), QStringLiteral("En Règle"),
+                                QStringLiteral("Classe")});
+    const int largeurs[] = {90, 350, 80, 140, 50, 95, 70};
+    for (int c = 0; c < 7; ++c) DBGrid1->setColumnWidth(c, largeurs[c]);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    LabelEffectif = named(new QLabel(this), "LabelEffectif");
+    LabelEnRegle = named(new QLabel(this), "LabelEnRegle");
+    BitBtnNouveau = named(new QPushButton(QStringLiteral("&Nouveau"), this), "BitBtnNouveau");
+    BitBtnNouveau->setDefault(true);
+    BitBtnDetail = named(new QPushButton(QStringLiteral("&Détails"), this), "BitBtnDetail");
+    BitBtnModifier = named(new QPushButton(QStringLiteral("&Modifier"), this), "BitBtnModifier");
+    BitBtnSupprimer = named(new QPushButton(QStringLiteral("&Supprimer"), this), "BitBtnSupprimer");
+    BitBtnReactiverSuspendre = named(new QPushButton(QStringLiteral("Suspendre"), this), "BitBtnReactiverSuspendre");
+    BitBtnFermer = named(new QPushButton(QStringLiteral("&Fermer"), this), "BitBtnFermer");
+
+    auto action = [this](const QString& texte, const QKeySequence& raccourci, const char* name) {
+        auto* a = new QAction(texte, this);
+        a->setObjectName(QLatin1String(name));
+        a->setShortcut(raccourci);
+        DBGrid1->addAction(a);
+        return a;
+    };
+    NouveauMenuItem = action(QStringLiteral("Nouveau"), QKeySequence(Qt::Key_Insert), "NouveauMenuItem");
+    DetailsMenuItem = action(QStringLiteral("Voir les détails"), QKeySequence(Qt::CTRL | Qt::Key_D), "DetailsMenuItem");
+    ModifierMenuItem = action(QStringLiteral("Modifier"), QKeySequence(Qt::Key_F2), "ModifierMenuItem");
+    SupprimerMenuItem = action(QStringLiteral("Supprimer"), QKeySequence(Qt::Key_Delete), "SupprimerMenuItem");
+    FermerMenuItem = action(QStringLiteral("Fermer"), QKeySequence(Qt::Key_Escape), "FermerMenuItem");
+    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1, TQDataModule ? TQDataModule->TQSQLConnection : nullptr);
+
+    auto* filtres = new QHBoxLayout;
+    filtres->addWidget(ComboBoxRegularite);
+    filtres->addWidget(new QLabel(QStringLiteral("Niveau : "), this));
+    filtres->addWidget(ComboBoxNiveau);
+    filtres->addWidget(new QLabel(QStringLiteral("Classe :"), this));
+    filtres->addWidget(ComboBoxClasse);
+    auto* recherche = new QHBoxLayout;
+    recherche->addWidget(new QLabel(QStringLiteral("Matricule : "), this));
+    recherche->addWidget(EditMatricule);
+    recherche->addWidget(new QLabel(QStringLiteral("Noms et Prénoms : "), this));
+    recherche->addWidget(EditNomPrenom, 1);
+    auto* boutons = new QHBoxLayout;
+    for (QPushButton* b : {BitBtnNouveau, BitBtnDetail, BitBtnModifier, BitBtnSupprimer, BitBtnReactiverSuspendre}) boutons->addWidget(b);
+    boutons->addStretch();
+    boutons->addWidget(BitBtnFermer);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(filtres);
+    v->addLayout(recherche);
+    v->addWidget(DBGrid1, 1);
+    v->addWidget(LabelEffectif);
+    v->addWidget(LabelEnRegle);
+    v->addLayout(boutons);
+    resize(1000, 600);
+
+    auto garde = [this](void (TConsultElv::*handler)()) {
+        return [this, handler] {
+            if (chargement_) return;
+            try {
+                (this->*handler)();
+            } catch (const std::exception& e) {
+                MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+            }
+        };
+    };
+    connect(EditMatricule, &QLineEdit::textChanged, this, garde(&TConsultElv::RafraichirTab));
+    connect(EditNomPrenom, &QLineEdit::textChanged, this, garde(&TConsultElv::RafraichirTab));
+    connect(ComboBoxRegularite, &QComboBox::currentIndexChanged, this, garde(&TConsultElv::RafraichirTab));
+    connect(ComboBoxNiveau, &QComboBox::currentIndexChanged, this, garde(&TConsultElv::ComboBoxNiveauChange));
+    connect(ComboBoxClasse, &QComboBox::currentIndexChanged, this, garde(&TConsultElv::RafraichirTab));
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        try {
+            DBGrid1TitleClick(GridFields.value(column));
+        } catch (const std::exception& e) {
+            MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        }
+    });
+    connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (!chargement_ && row >= 0) SelectionnerLigne(row);
+    });
+    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, garde(&TConsultElv::BitBtnDetailClick));
+    connect(BitBtnNouveau, &QPushButton::clicked, this, garde(&TConsultElv::BitBtnNouveauClick));
+    connect(NouveauMenuItem, &QAction::triggered, this, garde(&TConsultElv::BitBtnNouveauClick));
+    connect(BitBtnDetail, &QPushButton::clicked, this, garde(&TConsultElv::BitBtnDetailClick));
+    connect(DetailsMenuItem, &QAction::triggered, this, garde(&TConsultElv::BitBtnDetailClick));
+    connect(BitBtnModifier, &QPushButton::clicked, this, garde(&TConsultElv::BitBtnModifierClick));
+    connect(ModifierMenuItem, &QAction::triggered, this, garde(&TConsultElv::BitBtnModifierClick));
+    connect(BitBtnSupprimer, &QPushButton::clicked, this, garde(&TConsultElv::BitBtnSupprimerClick));
+    connect(SupprimerMenuItem, &QAction::triggered, this, garde(&TConsultElv::BitBtnSupprimerClick));
+    connect(BitBtnReactiverSuspendre, &QPushButton::clicked, this, garde(&TConsultElv::BitBtnReactiverSuspendreClick));
+    connect(BitBtnFermer, &QPushButton::clicked, this, &QDialog::close);
+    connect(FermerMenuItem, &QAction::triggered, this, &QDialog::close);
+}
+
+TConsultElv::~TConsultElv()
+{
+    FreeComboboxObjects(ComboBoxClasse);
+    FreeComboboxObjects(ComboBoxNiveau);
+    if (TQDataModule) TQDataModule->CloseAllDataSet();
+}
+
+void TConsultElv::Preparer(const TMenuContext& context)
+{
+    Contexte = context;
+    chargement_ = true;
+    Trisens = QStringLiteral("asc");
+    Trich = QStringLiteral("nom");
+    ComboBoxRegularite->setCurrentIndex(5);
+    EditMatricule->clear();
+    EditNomPrenom->clear();
+    const TLoginState& s = Session();
+    const bool nouveau = context.Visible(QStringLiteral("ScolariteEleveNouveauMenuItem"));
+    BitBtnNouveau->setEnabled(nouveau);
+    NouveauMenuItem->setEnabled(nouveau);
+    const bool modifier = s.CanEditArchive
+                          && (s.HasRight(QStringLiteral("ELEVE_MODIFICATION")) || s.HasRight(QStringLiteral("ELEVE_MODIFICATION_DATE_NAISSANCE"))
+                              || s.HasRight(QStringLiteral("ELEVE_MODIFICATION_PHOTO")));
+    BitBtnModifier->setEnabled(modifier);
+    ModifierMenuItem->setEnabled(modifier);
+    const bool supprimer = s.CanWrite(QStringLiteral("ELEVE_SUPPRESSION"));
+    BitBtnSupprimer->setEnabled(supprimer);
+    SupprimerMenuItem->setEnabled(supprimer);
+    BitBtnReactiverSuspendre->setEnabled(supprimer);
+    TCNiveau::LoadComboboxNiveau(ComboBoxNiveau, s.Annee, -1, true);
+    ComboBoxNiveau->setCurrentIndex(ComboBoxNiveau->count() > 0 ? 0 : -1);
+    TCClasse::LoadComboboxClasse(ComboBoxClasse, s.Annee, QString(), true);
+    ComboBoxClasse->setCurrentIndex(ComboBoxClasse->count() > 0 ? 0 : -1);
+    chargement_ = false;
+    RafraichirTab();
+    setWindowTitle(QApplication::applicationName() + QStringLiteral(" - Gestion des élèves"));
+}
+
+void TConsultElv::Ouvrir(const TMenuContext& context)
+{
+    TConsultElv form(context.Owner);
+    form.Preparer(context);
+    ShowModal(&form);
+}
+
+void TConsultElv::ComboBoxNiveauChange()
+{
+    chargement_ = true;
+    auto* niveau = ItemObjectAs<TCNiveau>(ComboBoxNiveau, ComboBoxNiveau->currentIndex());
+    const QString code = ComboBoxNiveau->currentIndex() > 0 && niveau ? niveau->GetCode() : QString();
+    TCClasse::LoadComboboxClasse(ComboBoxClasse, Session().Annee, code, true);
+    ComboBoxClasse->setCurrentIndex(ComboBoxClasse->count() > 0 ? 0 : -1);
+    chargement_ = false;
+    RafraichirTab();
+}
+
+void TConsultElv::RafraichirTab()
+{
+    QStringList sql{QStringLiteral("SELECT P.mat, TRIM(CONCAT(P.nom, ' ', IF(P.pnom IS NULL, '', P.pnom))) AS nomp,"),
+                    QStringLiteral("P.nom, P.pnom, E.dnais, E.lnais, E.sexe, E.exclu, C.code AS classe, N.code AS code_niveau,"),
+                    QStringLiteral(" IF(E.en_regle = '1', 'Oui', 'Non') AS en_regle, IF(E.redoublant = '1', 'Oui', 'Non') AS redoublant"),
+                    QStringLiteral("FROM eleve E INNER JOIN personne P ON P.mat = E.mat"),
+                    QStringLiteral("INNER JOIN classe C ON C.code = E.idclasse"),
+                    QStringLiteral("INNER JOIN niveau N ON N.code = C.niv")};
+    QMap<QString, QVariant> p;
+    const int etat = qBound(0, ComboBoxRegularite->currentIndex(), 5);
+    if (etat == 0) {
+        sql << QStringLiteral("WHERE  (E.en_regle = '1' OR E.en_regle = '0')");
+    } else {
+        sql << QStringLiteral("WHERE  %1 = :etat").arg(QLatin1String(kEtats[etat].Colonne));
+        p.insert(QStringLiteral("etat"), QLatin1String(kEtats[etat].Valeur));
+    }
+    auto* classe = ItemObjectAs<TCClasse>(ComboBoxClasse, ComboBoxClasse->currentIndex());
+    auto* niveau = ItemObjectAs<TCNiveau>(ComboBoxNiveau, ComboBoxNiveau->currentIndex());
+    if (ComboBoxClasse->currentIndex() > 0 && classe) {
+        sql << QStringLiteral("AND C.code = :code_classe");
+        p.insert(QStringLiteral("code_classe"), classe->GetCode());
+    } else if (ComboBoxNiveau->currentIndex() > 0 && niveau) {
+        sql << QStringLiteral("AND N.code = :code_niveau");
+        p.insert(QStringLiteral("code_niveau"), niveau->GetCode());
+    }
+    const QString nom = EditNomPrenom->text().trimmed();
+    if (!nom.isEmpty()) {
+        sql << QStringLiteral("AND UPPER(TRIM(CONCAT(P.nom, ' ', IF(P.pnom IS NULL, '', P.pnom)))) LIKE :nomp");
+        p.insert(QStringLiteral("nomp"), QLatin1Char('%') + nom.toUpper() + QLatin1Char('%'));
+    }
+    const QString mat = EditMatricule->text().trimmed();
+    if (!mat.isEmpty()) {
+        sql << QStringLiteral("AND UPPER(P.mat) LIKE :mat");
+        p.insert(QStringLiteral("mat"), QLatin1Char('%') + mat.toUpper() + QLatin1Char('%'));
+    }
+    const QString colonne = GridFields.contains(Trich) ? Trich : QStringLiteral("nom");
+    sql << ClauseTri(colonne, Trisens,
+                     colonne == QLatin1String("nom") ? QStringLiteral(", P.mat ASC ") : QStringLiteral(", P.nom ASC, P.mat ASC "));
+    SQLQuery1->SQLConnection = TQDataModule->TQSQLConnection;
+    TTQDataModule::OpenChain(SQLQuery1, ClientDataSet1, sql.join(QLatin1Char('\n')), p);
+    RemplirGrille();
+    UpdateStat();
+}
+
+void TConsultElv::RemplirGrille()
+{
+    chargement_ = true;
+    DBGrid1->clearContents();
+    DBGrid1->setRowCount(ClientDataSet1->RecordCount());
+    int row = 0;
+    for (ClientDataSet1->First(); !ClientDataSet1->Eof(); ClientDataSet1->Next(), ++row)
+        for (int c = 0; c < GridFields.size(); ++c) {
+            const TField f = ClientDataSet1->FieldByName(GridFields[c]);
+            QString texte = f.AsString();
+            if (GridFields[c] == QLatin1String("dnais") && !f.IsNull()) texte = f.AsDate().toString(QStringLiteral("dd/MM/yyyy"));
+            DBGrid1->setItem(row, c, new QTableWidgetItem(texte));
+        }
+    ClientDataSet1->First();
+    if (row > 0) DBGrid1->setCurrentCell(0, 0);
+    chargement_ = false;
+    ClientDataSet1AfterScroll();
+}
+
+void TConsultElv::SelectionnerLigne(int row)
+{
+    if (row < 0 || row >= ClientDataSet1->RecordCount()) return;
+    ClientDataSet1->SetRecNo(row + 1);
+    if (DBGrid1->currentRow() != row) {
+        chargement_ = true;
+        DBGrid1->setCurrentCell(row, 0);
+        chargement_ = false;
+    }
+    ClientDataSet1AfterScroll();
+}
+
+void TConsultElv::UpdateStat()
+{
+    QStringList sql{QStringLiteral("SELECT COUNT(E.mat) AS effectif, SUM(IF(sexe = 'F', 1, 0)) AS nb_fille, SUM(IF(sexe = 'M', 1, 0)) AS nb_garcon,"),
+                    QStringLiteral("SUM(IF(E.en_regle = '1', 1, 0)) AS tEnRegle, SUM(IF((E.en_regle = '1') AND (sexe = 'F'), 1, 0)) AS tFEnRegle,"),
+                    QStringLiteral("SUM(IF((E.en_regle = '1') AND (sexe = 'M'), 1, 0)) AS tGEnRegle"),
+                    QStringLiteral("FROM eleve E INNER JOIN personne P ON E.mat = P.mat "),
+                    QStringLiteral("WHERE 1 = 1")};
+    QMap<QString, QVariant> p;
+    const int etat = qBound(0, ComboBoxRegularite->currentIndex(), 5);
+    if (etat > 0) {
+        sql << QStringLiteral("AND %1 = :etat").arg(QLatin1String(kEtats[etat].Colonne));
+        p.insert(QStringLiteral("etat"), QLatin1String(kEtats[etat].Valeur));
+    }
+    auto* classe = ItemObjectAs<TCClasse>(ComboBoxClasse, ComboBoxClasse->currentIndex());
+    if (ComboBoxClasse->currentIndex() > 0 && classe) {
+        sql << QStringLiteral("AND E.idclasse = :classe");
+        p.insert(QStringLiteral("classe"), classe->GetCode());
+    }
+    TClientDataSet* d = TQDataModule->ClientDataSetDonnees1;
+    TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, d, sql.join(QLatin1Char('\n')), p);
+    d->First();
+    const int effectif = d->FieldByName(QStringLiteral("effectif")).AsInteger();
+    if (effectif == 0) {
+        LabelEffectif->setText(QStringLiteral("Effectif : 0"));
+        LabelEnRegle->setText(QStringLiteral("En Règle : 0"));
+    } else {
+        auto n = [d](const char* f) { return QString::number(d->FieldByName(QLatin1String(f)).AsInteger()); };
+        const int enRegle = d->FieldByName(QStringLiteral("tEnRegle")).AsInteger();
+        LabelEffectif->setText(QStringLiteral("Effectif : ") + QString::number(effectif) + QStringLiteral(" Soit ") + n("nb_fille")
+                               + QStringLiteral(" Fille(s) et ") + n("nb_garcon") + QStringLiteral(" Garçon(s)"));
+        LabelEnRegle->setText(QStringLiteral("En Règle(") + Pourcentage(enRegle * 100.0 / effectif) + QStringLiteral("%) : ")
+                              + QString::number(enRegle) + QStringLiteral(" Soit ") + n("tFEnRegle") + QStringLiteral(" Fille(s) et ")
+                              + n("tGEnRegle") + QStringLiteral(" Garçon(s)"));
+    }
+    d->Close();
+}
+
+void TConsultElv::DBGrid1TitleClick(const QString& FieldName)
+{
+    if (!GridFields.contains(FieldName)) return;
+    BasculerTri(Trich, Trisens, FieldName);
+    RafraichirTab();
+}
+
+bool TConsultElv::LigneCourante() const
+{
+    return ClientDataSet1->Active() && !ClientDataSet1->IsEmpty();
+}
+
+QString TConsultElv::Champ(const QString& field) const
+{
+    return ClientDataSet1->FieldByName(field).AsString();
+}
+
+void TConsultElv::ClientDataSet1AfterScroll()
+{
+    if (!LigneCourante()) {
+        BitBtnReactiverSuspendre->setEnabled(false);
+        return;
+    }
+    BitBtnReactiverSuspendre->setEnabled(SupprimerMenuItem->isEnabled());
+    BitBtnReactiverSuspendre->setText(Champ(QStringLiteral("exclu")) == QLatin1String("0") ? QStringLiteral("Suspendre")
+                                                                                          : QStringLiteral("Réactiver"));
+}
+
+void TConsultElv::BitBtnNouveauClick()
+{
+    if (!BitBtnNouveau->isEnabled()) return;
+    {
+        TEnregElv form(this);
+        form.Preparer(0, Contexte.Photo);
+        ShowModal(&form);
+    }
+    RafraichirTab();
+    EditMatricule->setFocus();
+}
+
+void TConsultElv::BitBtnDetailClick()
+{
+    if (!LigneCourante()) {
+        PlayFailureSound();
+        MessageDlg(kVide, TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    TDetailEleve::Ouvrir(this, Champ(QStringLiteral("mat")), Contexte.Photo);
+    EditMatricule->setFocus();
+}
+
+void TConsultElv::BitBtnModifierClick()
+{
+    if (!BitBtnModifier->isEnabled()) return;
+    if (!LigneCourante()) {
+        PlayFailureSound();
+        MessageDlg(kVide, TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    TModifElv::Ouvrir(this, Champ(QStringLiteral("mat")), Contexte.Photo);
+    RafraichirTab();
+}
+
+void TConsultElv::BitBtnReactiverSuspendreClick()
+{
+    if (!BitBtnReactiverSuspendre->isEnabled() || !LigneCourante()) return;
+    const bool suspendre = BitBtnReactiverSuspendre->text() == QLatin1String("Suspendre");
+    if (!suspendre && BitBtnReactiverSuspendre->text() != QLatin1String("Réactiver")) return;
+    if (MessageDlg(suspendre ? QStringLiteral("Voulez-vous vraiment suspendre cet élève") : QStringLiteral("Voulez-vous vraiment réactiver cet élève"),
+                   TMsgDlgType::mtConfirmation, mbYesNo)
+        != mrYes)
+        return;
+    const QString mat = Champ(QStringLiteral("mat"));
+    const QString classe = Champ(QStringLiteral("classe"));
+    const bool ok = EcrireEnTransaction(
+        [&] {
+            TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("UPDATE eleve SET exclu = :exclu WHERE mat = :mat"),
+                                {{QStringLiteral("exclu"), suspendre ? QStringLiteral("2") : QStringLiteral("0")}, {QStringLiteral("mat"), mat}});
+            // The head count is the number of the class's attending students.
+            UpdateEffectifClasses({classe});
+        },
+        {}, true);
+    TQDataModule->CloseAllDataSet();
+    if (ok) RafraichirTab();
+}
+
+void TConsultElv::BitBtnSupprimerClick()
+{
+    if (!BitBtnSupprimer->isEnabled()) return;
+    if (!LigneCourante()) {
+        PlayFailureSound();
+        MessageDlg(QStringLiteral("Impossible d'effectuer cette opération :\r\nAucun élève sélectionné."), TMsgDlgType::mtError, mbOK);
+        EditMatricule->setFocus();
+        return;
+    }
+    if (MessageDlg(QStringLiteral("Confirmez-vous cette suppression?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) {
+        EditMatricule->setFocus();
+        return;
+    }
+    if (MessageDlg(QStringLiteral("La suppression de cet élève entraînera la suppression :\r\n - De la conduite disciplinaire de "
+                                  "l'élève(Absences et Sanctions)\r\n - Des notes ainsi que des différentes moyennes de l'élève\r\n\r\n"
+                                  "Etes vous sûr de vouloir supprimer de la base de données \r\ncet élève ainsi que les informations le "
+                                  "concernant?"),
+                   TMsgDlgType::mtConfirmation, mbYesNo)
+        != mrYes)
+        return;
+    const QString mat = Champ(QStringLiteral("mat"));
+    const QString classe = Champ(QStringLiteral("classe"));
+    const QString libelle = QStringLiteral("Suppression de l'élève : ") + mat + QStringLiteral(" - ") + Champ(QStringLiteral("nom"))
+                            + QLatin1Char(' ') + Champ(QStringLiteral("pnom")) + QStringLiteral(" - ") + classe;
+    const bool ok = EcrireEnTransaction(
+        [&] {
+            const QMap<QString, QVariant> p{{QStringLiteral("mat"), mat}};
+            for (const char* sql : kSuppression) TTQDataModule::Exec(TQDataModule->SQLQuery1, QString::fromLatin1(sql), p);
+            UpdateEffectifClasses({classe});
+        },
+        {Session().Login, libelle, QStringLiteral("Suppression"), QStringLiteral("Gestion des eleves")}, true);
+    TQDataModule->CloseAllDataSet();
+    if (ok) RafraichirTab();
+    EditMatricule->setFocus();
+}

@@ -1,0 +1,123 @@
+#include "DetailEleveU.h"
+
+#include "Database.h"
+#include "Dialogs.h"
+#include "FicheEleveU.h"
+#include "TQDataModuleU.h"
+#include "TalvenUtils.h"
+#include "UnitParametres.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TDetailEleve::TDetailEleve(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("DetailEleve"));
+    const char* const noms[] = {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9", "Edit10", "Edit11"};
+    QLineEdit** champs[] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7, &Edit8, &Edit9, &Edit10, &Edit11};
+    for (int i = 0; i < 11; ++i) {
+        *champs[i] = new QLineEdit(this);
+        (*champs[i])->setObjectName(QLatin1String(noms[i]));
+        (*champs[i])->setReadOnly(true);
+    }
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    Image1 = new QLabel(Panel1);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setFixedSize(160, 160);
+    Image1->setScaledContents(true);
+    (new QVBoxLayout(Panel1))->addWidget(Image1);
+    BitBtn1 = new QPushButton(QStringLiteral("&Fermer"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setDefault(true);
+
+    auto* f = new QFormLayout;
+    f->addRow(QStringLiteral("Matricule :"), Edit1);
+    f->addRow(QStringLiteral("Nom(s) :"), Edit2);
+    f->addRow(QStringLiteral("Prénom(s) :"), Edit3);
+    f->addRow(QStringLiteral("Né(e) le :"), Edit4);
+    f->addRow(QStringLiteral("Sexe :"), Edit5);
+    f->addRow(QStringLiteral("Nationalité :"), Edit6);
+    f->addRow(QStringLiteral("Nom du père :"), Edit7);
+    f->addRow(QStringLiteral("Nom de la mère :"), Edit8);
+    f->addRow(QStringLiteral("Nom du tuteur :"), Edit9);
+    f->addRow(QStringLiteral("Téléphone :"), Edit10);
+    f->addRow(QStringLiteral("Classe :"), Edit11);
+    f->addRow(QStringLiteral("Adresse :"), Memo1);
+    auto* photo = new QVBoxLayout;
+    photo->addWidget(new QLabel(QStringLiteral("Photo :"), this));
+    photo->addWidget(Panel1);
+    photo->addStretch();
+    auto* haut = new QHBoxLayout;
+    haut->addLayout(f, 1);
+    haut->addLayout(photo);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(haut);
+    auto* b = new QHBoxLayout;
+    b->addStretch();
+    b->addWidget(BitBtn1);
+    v->addLayout(b);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::close);
+}
+
+bool TDetailEleve::Charger(const QString& Matricule, const QImage& photoDefaut)
+{
+    TClientDataSet* d = TQDataModule->ClientDataSetDonnees1;
+    TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, d,
+                             QStringLiteral("SELECT E.mat AS mat, nom, pnom, dnais, lnais, sexe, nat, tel, idclasse AS classe, tuteur, "
+                                            "pere, mere, adr, PP.photo\n"
+                                            "FROM Eleve E INNER JOIN Personne P ON P.MAT = E.MAT LEFT JOIN Photos PP ON "
+                                            "PP.matricule = P.mat\nWHERE E.mat = :mat"),
+                             {{QStringLiteral("mat"), Matricule}});
+    if (d->IsEmpty()) {
+        d->Close();
+        return false;
+    }
+    d->First();
+    auto s = [d](const char* f) { return d->FieldByName(QLatin1String(f)).AsString(); };
+    Edit1->setText(s("mat"));
+    Edit2->setText(s("nom"));
+    Edit3->setText(s("pnom"));
+    const TField dnais = d->FieldByName(QStringLiteral("dnais"));
+    Edit4->setText((dnais.IsNull() ? QString() : QLocale().toString(dnais.AsDate(), QLocale::ShortFormat)) + QStringLiteral(" A ")
+                   + s("lnais"));
+    Edit5->setText(s("sexe").trimmed().toUpper() == QLatin1String("M") ? QStringLiteral("Masculin") : QStringLiteral("Féminin"));
+    Edit6->setText(s("nat"));
+    Edit7->setText(s("pere"));
+    Edit8->setText(s("mere"));
+    Edit9->setText(s("tuteur"));
+    Edit10->setText(s("tel"));
+    Edit11->setText(s("classe"));
+    Memo1->setPlainText(s("adr"));
+    const TField photo = d->FieldByName(QStringLiteral("photo"));
+    PhotoAffichee = photo.IsNull() ? QImage() : TParametre::BlobToPicture(photo.AsBytes());
+    if (PhotoAffichee.isNull()) PhotoAffichee = photoDefaut;
+    AfficherPhoto(Image1, PhotoAffichee);
+    setWindowTitle(QApplication::applicationName() + QStringLiteral(" -- Détails concernant l'élève ") + s("nom") + QLatin1Char(' ')
+                   + s("pnom") + QLatin1Char(' ') + s("mat"));
+    d->Close();
+    return true;
+}
+
+void TDetailEleve::Ouvrir(QWidget* owner, const QString& Matricule, const QImage& photoDefaut)
+{
+    TDetailEleve form(owner);
+    if (!form.Charger(Matricule, photoDefaut)) {
+        PlayFailureSound();
+        MessageDlg(QStringLiteral("Impossible d'effectuer cette opération\r\nsur un ensemble de données vide."), TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    ShowModal(&form);
+}

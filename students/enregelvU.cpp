@@ -1,0 +1,428 @@
+#include "enregelvU.h"
+
+#include "Database.h"
+#include "Dialogs.h"
+#include "Exceptions.h"
+#include "FicheEleveU.h"
+#include "JournalU.h"
+#include "LoginState.h"
+#include "ObjectLists.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+#include "TalvenUtils.h"
+#include "UnitParametres.h"
+#include "UniteCClasse.h"
+#include "UniteCEleve.h"
+#include "UniteCNiveau.h"
+#include "UniteCParamMatricule.h"
+#include "UniteCSection.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kDomaine = QStringLiteral("Gestion des eleves");
+
+// True when a person of the year already holds the matricule (read inside the caller's transaction).
+bool MatriculePris(const QString& Matricule)
+{
+    TSQLQuery q(nullptr, TQDataModule->TQSQLConnection);
+    q.SQL << QStringLiteral("SELECT mat FROM personne WHERE mat = :mat");
+    q.Bind(QStringLiteral("mat"), Matricule);
+    q.Open();
+    return !q.IsEmpty();
+}
+} // namespace
+
+bool EnregistrerNouvelEleve(TNouvelEleve& e, const QString& Login, const QString& Annee)
+{
+    const QString affiche = e.Matricule;
+    QByteArray photo;
+    try {
+        if (!e.Photo.isNull()) photo = DonneesPhoto(e.Photo);
+    } catch (const std::exception& ex) {
+        PlayFailureSound();
+        MessageDlg(MessageOperationAnnulee + ExceptionMessage(ex), TMsgDlgType::mtError, mbOK);
+        return false;
+    }
+    TLigneJournal ligne{Login, QString(), QStringLiteral("Ajout"), kDomaine};
+    QString matricule;
+    const bool ok = EcrireEnTransaction(
+        [&] {
+            // The matricule on show was made when the class was chosen: another workstation may have
+            // given it meanwhile, in which case the student gets a new one.
+            matricule = affiche.trimmed();
+            if (matricule.isEmpty() || MatriculePris(matricule)) matricule = TCParamMatricule::Generate(e.Classe, Annee, false);
+            TTQDataModule* dm = TQDataModule;
+            TTQDataModule::Exec(dm->SQLQuery1,
+                                QStringLiteral("INSERT INTO personne (mat, nom, pnom, nat, tel, adr, typ)\n"
+                                               "VALUES(:matricule, :nom, :prenom, :nationalite, :telephone, :adresse, :type)"),
+                                {{QStringLiteral("matricule"), matricule},
+                                 {QStringLiteral("nom"), e.Nom.trimmed()},
+                                 {QStringLiteral("prenom"), e.Prenom.trimmed()},
+                                 {QStringLiteral("nationalite"), e.Nationalite.trimmed()},
+                                 {QStringLiteral("telephone"), e.Telephone.trimmed()},
+                                 {QStringLiteral("adresse"), e.Adresse.trimmed()},
+                                 {QStringLiteral("type"), QStringLiteral("élève")}});
+            if (photo.isEmpty())
+                TTQDataModule::Exec(dm->SQLQuery2, QStringLiteral("INSERT INTO photos (matricule, photo) VALUES(:matricule, NULL)"),
+                                    {{QStringLiteral("matricule"), matricule}});
+            else
+                TTQDataModule::Exec(dm->SQLQuery2, QStringLiteral("INSERT INTO photos (matricule, photo) VALUES(:matricule, :PHOTO)"),
+                                    {{QStringLiteral("matricule"), matricule}, {QStringLiteral("PHOTO"), photo}});
+            TTQDataModule::Exec(
+                dm->SQLQuery1,
+                QStringLiteral("INSERT INTO eleve (mat, sexe, pere, mere, tuteur, dnais, lnais, idClasse, enregistre_par, redoublant, "
+                               "en_regle, montant_verse, mat_nationnal)\n"
+                               "VALUES(:matricule, :sexe, :pere, :mere, :tuteur, :dnais, :lnais, :classe, :enregistre_par, "
+                               ":redoublant, :en_regle, :montant_verse, :mat_nationnal)"),
+                {{QStringLiteral("matricule"), matricule},
+                 {QStringLiteral("sexe"), e.Sexe},
+                 {QStringLiteral("pere"), e.Pere.trimmed()},
+                 {QStringLiteral("mere"), e.Mere.trimmed()},
+                 {QStringLiteral("tuteur"), e.Tuteur.trimmed()},
+                 {QStringLiteral("dnais"), e.DateNaissance.toString(QStringLiteral("yyyy/MM/dd"))},
+                 {QStringLiteral("lnais"), e.LieuNaissance.trimmed()},
+                 {QStringLiteral("classe"), e.Classe},
+                 {QStringLiteral("enregistre_par"), Login},
+                 {QStringLiteral("redoublant"), e.Redoublant ? QStringLiteral("1") : QStringLiteral("0")},
+                 {QStringLiteral("en_regle"), QStringLiteral("0")},
+                 {QStringLiteral("montant_verse"), 0},
+                 {QStringLiteral("mat_nationnal"), e.MatNational.trimmed()}});
+            // The head count is the number of the class's attending students.
+            UpdateEffectifClasses({e.Classe});
+            ParametrageDesFraisParEleve({matricule}, e.Classe);
+            InitNotesNouvelEleve(matricule);
+            ligne.Libelle = QStringLiteral("Ajout de l'élève : ") + matricule + QStringLiteral(" - ")
+                            + (e.Nom.trimmed() + QLatin1Char(' ') + e.Prenom.trimmed()).trimmed() + QStringLiteral(" en classe de ")
+                            + e.Classe;
+        },
+        ligne, true);
+    if (TQDataModule) TQDataModule->CloseAllDataSet();
+    if (!ok) return false;
+    if (matricule != affiche.trimmed() && !affiche.trimmed().isEmpty())
+        MessageDlg(QStringLiteral("Le matricule ") + affiche.trimmed()
+                       + QStringLiteral(" a été attribué entre-temps à un autre élève.\r\nCet élève a été enregistré sous le matricule ")
+                       + matricule + QLatin1Char('.'),
+                   TMsgDlgType::mtInformation, mbOK);
+    e.Matricule = matricule;
+    return true;
+}
+
+TEnregElv::TEnregElv(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("EnregElv"));
+    auto named = [this](auto* w, const char* name) {
+        w->setObjectName(QLatin1String(name));
+        return w;
+    };
+    auto edit = [&](const char* name, int max) {
+        auto* e = named(new QLineEdit(this), name);
+        e->setMaxLength(max);
+        return e;
+    };
+    ComboBoxSection = named(new QComboBox(this), "ComboBoxSection");
+    ComboBoxNiveau = named(new QComboBox(this), "ComboBoxNiveau");
+    ComboBoxClasse = named(new QComboBox(this), "ComboBoxClasse");
+    EditMatricule = edit("EditMatricule", 30);
+    EditMatricule->setEnabled(false);
+    EditMatricule->setReadOnly(true);
+    EditNom = edit("EditNom", 40);
+    SaisieEnMajuscules(EditNom);
+    EditPrenom = edit("EditPrenom", 40);
+    DateTimePicker1 = named(new QDateEdit(this), "DateTimePicker1");
+    DateTimePicker1->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    DateTimePicker1->setCalendarPopup(true);
+    EditLieuNaissance = edit("EditLieuNaissance", 40);
+    RadioButtonMasculin = named(new QRadioButton(QStringLiteral("Masculin"), this), "RadioButtonMasculin");
+    RadioButtonFeminin = named(new QRadioButton(QStringLiteral("Féminin"), this), "RadioButtonFeminin");
+    LierBoutonsSexe(RadioButtonMasculin, RadioButtonFeminin);
+    EditNationalite = edit("EditNationalite", 30);
+    EditNationalite->setText(QStringLiteral("Camerounaise"));
+    EditPere = edit("EditPere", 60);
+    EditMere = edit("EditMere", 60);
+    EditTuteur = edit("EditTuteur", 60);
+    EditTelephone = edit("EditTelephone", 30);
+    MemoAddresse = named(new QPlainTextEdit(this), "MemoAddresse");
+    EditMatNational = edit("EditMatNational", 40);
+    SaisieEnMajuscules(EditMatNational);
+    CheckBoxRedoublant = named(new QCheckBox(QStringLiteral("Redoublant"), this), "CheckBoxRedoublant");
+    Panel1 = named(new QFrame(this), "Panel1");
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    Image1 = named(new QLabel(QStringLiteral("( Photo )"), Panel1), "Image1");
+    Image1->setFixedSize(160, 160);
+    Image1->setScaledContents(true);
+    Image1->setAlignment(Qt::AlignCenter);
+    (new QVBoxLayout(Panel1))->addWidget(Image1);
+    BitBtn1 = named(new QPushButton(QStringLiteral("&Charger la photo"), this), "BitBtn1");
+    BitBtn2 = named(new QPushButton(QStringLiteral("&Supprimer la photo"), this), "BitBtn2");
+    BitBtn3 = named(new QPushButton(QStringLiteral("&Enregistrer"), this), "BitBtn3");
+    BitBtn3->setDefault(true);
+    BitBtn4 = named(new QPushButton(QStringLiteral("&Fermer"), this), "BitBtn4");
+
+    auto* sexe = new QHBoxLayout;
+    sexe->addWidget(RadioButtonMasculin);
+    sexe->addWidget(RadioButtonFeminin);
+    sexe->addStretch();
+    auto* f = new QFormLayout;
+    f->addRow(QStringLiteral("Section :"), ComboBoxSection);
+    f->addRow(QStringLiteral("Niveau :"), ComboBoxNiveau);
+    f->addRow(QStringLiteral("Classe :"), ComboBoxClasse);
+    f->addRow(QStringLiteral("Matricule :"), EditMatricule);
+    f->addRow(QStringLiteral("Nom(s) :"), EditNom);
+    f->addRow(QStringLiteral("Prénom(s) :"), EditPrenom);
+    f->addRow(QStringLiteral("Né(e) le :"), DateTimePicker1);
+    f->addRow(QStringLiteral("A :"), EditLieuNaissance);
+    f->addRow(QStringLiteral("Sexe :"), sexe);
+    f->addRow(QStringLiteral("Nationalité :"), EditNationalite);
+    f->addRow(QStringLiteral("Nom du père :"), EditPere);
+    f->addRow(QStringLiteral("Nom de la mère :"), EditMere);
+    f->addRow(QStringLiteral("Nom du tuteur :"), EditTuteur);
+    f->addRow(QStringLiteral("Téléphone :"), EditTelephone);
+    f->addRow(QStringLiteral("Adresse :"), MemoAddresse);
+    f->addRow(QStringLiteral("Matricule national :"), EditMatNational);
+    f->addRow(QString(), CheckBoxRedoublant);
+    auto* photo = new QVBoxLayout;
+    photo->addWidget(Panel1);
+    photo->addWidget(BitBtn1);
+    photo->addWidget(BitBtn2);
+    photo->addStretch();
+    auto* haut = new QHBoxLayout;
+    haut->addLayout(f, 1);
+    haut->addLayout(photo);
+    auto* boutons = new QHBoxLayout;
+    boutons->addStretch();
+    boutons->addWidget(BitBtn3);
+    boutons->addWidget(BitBtn4);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(haut);
+    v->addLayout(boutons);
+
+    auto garde = [this](void (TEnregElv::*handler)()) {
+        return [this, handler] {
+            if (chargement_) return;
+            try {
+                (this->*handler)();
+            } catch (const std::exception& e) {
+                MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+            }
+        };
+    };
+    connect(ComboBoxSection, &QComboBox::currentIndexChanged, this, garde(&TEnregElv::ComboBoxSectionChange));
+    connect(ComboBoxNiveau, &QComboBox::currentIndexChanged, this, garde(&TEnregElv::ComboBoxNiveauChange));
+    connect(ComboBoxClasse, &QComboBox::currentIndexChanged, this, garde(&TEnregElv::ComboBoxClasseChange));
+    connect(BitBtn1, &QPushButton::clicked, this, garde(&TEnregElv::BitBtn1Click));
+    connect(BitBtn2, &QPushButton::clicked, this, garde(&TEnregElv::BitBtn2Click));
+    connect(BitBtn3, &QPushButton::clicked, this, garde(&TEnregElv::BitBtn3Click));
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
+}
+
+TEnregElv::~TEnregElv()
+{
+    FreeComboboxObjects(ComboBoxClasse);
+    FreeComboboxObjects(ComboBoxNiveau);
+    FreeComboboxObjects(ComboBoxSection);
+}
+
+void TEnregElv::MontrerPhotoDefaut()
+{
+    PhotoChargee = QImage();
+    PhotoValide = false;
+    AfficherPhoto(Image1, PhotoDefaut);
+}
+
+void TEnregElv::Preparer(quint8 appel, const QImage& photoDefaut)
+{
+    Appel = appel;
+    Rep = QDir::currentPath();
+    PhotoDefaut = photoDefaut;
+    for (QLineEdit* e : {EditMatricule, EditNom, EditPrenom, EditPere, EditMere, EditTuteur, EditTelephone}) e->clear();
+    MemoAddresse->clear();
+    DateTimePicker1->setDate(QDate::currentDate());
+    RadioButtonMasculin->setChecked(true);
+    RadioButtonFeminin->setChecked(false);
+    MontrerPhotoDefaut();
+    CheckBoxRedoublant->setChecked(false);
+    const QString annee = Session().Annee;
+    if (Appel == 1) {
+        chargement_ = true;
+        TCClasse::LoadComboboxClasse(ComboBoxClasse, annee, QString(), false);
+        ComboBoxClasse->setCurrentIndex(-1);
+        chargement_ = false;
+        ComboBoxClasseChange();
+        EditNationalite->clear();
+        EditLieuNaissance->clear();
+        setWindowTitle(QApplication::applicationName() + QStringLiteral(" - Enregistrer un nouvel élève"));
+    } else {
+        chargement_ = true;
+        TCSection::LoadCombobox(ComboBoxSection, annee, false);
+        ComboBoxSection->setCurrentIndex(ComboBoxSection->count() > 0 ? 0 : -1);
+        chargement_ = false;
+        ComboBoxSectionChange();
+        setWindowTitle(QApplication::applicationName() + QStringLiteral(" - Enregistrement des Elèves."));
+    }
+}
+
+void TEnregElv::Ouvrir(QWidget* owner, const QImage& photoDefaut)
+{
+    TEnregElv form(owner);
+    form.Preparer(1, photoDefaut);
+    ShowModal(&form);
+}
+
+void TEnregElv::ComboBoxSectionChange()
+{
+    auto* section = ItemObjectAs<TCSection>(ComboBoxSection, ComboBoxSection->currentIndex());
+    if (!section) {
+        ShowMessage(QStringLiteral("Aucune section sélectionnée"));
+        return;
+    }
+    chargement_ = true;
+    TCNiveau::LoadComboNiveauBySection(ComboBoxNiveau, Session().Annee, section->GetId());
+    ComboBoxNiveau->setCurrentIndex(ComboBoxNiveau->count() > 0 ? 0 : -1);
+    chargement_ = false;
+    ComboBoxNiveauChange();
+}
+
+void TEnregElv::ComboBoxNiveauChange()
+{
+    auto* niveau = ItemObjectAs<TCNiveau>(ComboBoxNiveau, ComboBoxNiveau->currentIndex());
+    if (!niveau) {
+        // The classes of another level must not stay selectable.
+        FreeComboboxObjects(ComboBoxClasse);
+        EditMatricule->clear();
+        ShowMessage(QStringLiteral("Aucun niveau dans la section sélectionnée"));
+        return;
+    }
+    chargement_ = true;
+    TCClasse::LoadComboboxClasse(ComboBoxClasse, Session().Annee, niveau->GetCode(), false);
+    ComboBoxClasse->setCurrentIndex(ComboBoxClasse->count() > 0 ? 0 : -1);
+    chargement_ = false;
+    ComboBoxClasseChange();
+}
+
+void TEnregElv::ComboBoxClasseChange()
+{
+    auto* classe = ItemObjectAs<TCClasse>(ComboBoxClasse, ComboBoxClasse->currentIndex());
+    if (!classe) {
+        EditMatricule->clear();
+        return;
+    }
+    EditMatricule->clear();
+    EditMatricule->setText(TCParamMatricule::Generate(classe->GetCode(), Session().Annee, false));
+}
+
+void TEnregElv::BitBtn1Click()
+{
+    const QString fichier = SelectOpenFile(
+        QStringLiteral("Charger la photo"), QString(),
+        QStringLiteral("Tous (*.gif *.png *.jpg *.jpeg *.bmp *.tif *.tiff *.ico *.emf *.wmf);;Bitmaps (*.bmp);;GIF (*.gif);;"
+                       "PNG (*.png);;JPEG (*.jpg *.jpeg);;TIFF (*.tif *.tiff);;Icônes (*.ico);;Métafichiers (*.emf *.wmf)"));
+    if (fichier.isEmpty()) return;
+    PhotoValide = false;
+    const TPhotoChoisie p = LirePhotoEleve(fichier, QStringLiteral(".BMP"));
+    if (!p.Refus.isEmpty()) {
+        MontrerPhotoDefaut();
+        PlayFailureSound();
+        MessageDlg(p.Refus, TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    PhotoChargee = p.Image;
+    AfficherPhoto(Image1, PhotoChargee);
+    PhotoValide = true;
+}
+
+void TEnregElv::BitBtn2Click()
+{
+    if (MessageDlg(QStringLiteral("Confirmez-vous la suppression de la photo?"), TMsgDlgType::mtConfirmation, mbOKCancel) != mrOk)
+        return;
+    MontrerPhotoDefaut();
+    PlaySuccessSound();
+}
+
+void TEnregElv::Refuser(const QString& texte)
+{
+    PlayFailureSound();
+    MessageDlg(texte, TMsgDlgType::mtError, mbOK);
+}
+
+TNouvelEleve TEnregElv::Saisie() const
+{
+    TNouvelEleve e;
+    e.Matricule = EditMatricule->text();
+    e.Nom = EditNom->text();
+    e.Prenom = EditPrenom->text();
+    e.Nationalite = EditNationalite->text();
+    e.Telephone = EditTelephone->text();
+    e.Adresse = MemoAddresse->toPlainText();
+    e.Sexe = RadioButtonMasculin->isChecked() ? QStringLiteral("M") : QStringLiteral("F");
+    e.Pere = EditPere->text();
+    e.Mere = EditMere->text();
+    e.Tuteur = EditTuteur->text();
+    e.LieuNaissance = EditLieuNaissance->text();
+    if (auto* c = ItemObjectAs<TCClasse>(ComboBoxClasse, ComboBoxClasse->currentIndex())) e.Classe = c->GetCode();
+    e.MatNational = EditMatNational->text();
+    e.DateNaissance = DateTimePicker1->date();
+    e.Redoublant = CheckBoxRedoublant->isChecked();
+    if (PhotoValide) e.Photo = PhotoChargee;
+    return e;
+}
+
+void TEnregElv::BitBtn3Click()
+{
+    TNouvelEleve e = Saisie();
+    if (e.Nom.trimmed().isEmpty()) return Refuser(QStringLiteral("Opération annulée. Veuillez saisir le nom de l'élève"));
+    if (e.Classe.isEmpty()) return Refuser(QStringLiteral("Opération annulée. Veuillez sélectionner la classe de l'élève"));
+    const QString annee = Session().Annee;
+    if (TParametre::GetParamValueText(annee, QStringLiteral("SCHOOLING_PHONE_NUMBER_REQUIRED"), QStringLiteral("0"))
+            == QLatin1String("1")
+        && e.Telephone.trimmed().isEmpty())
+        return Refuser(QStringLiteral("Opération annulée. Veuillez saisir le numéro de téléphone du parent de cet élève"));
+    if (!e.MatNational.trimmed().isEmpty() && MatriculeNationnalAlreadyUsed(e.Matricule, e.MatNational.trimmed())) {
+        MessageDlg(QStringLiteral("Opération annulée, Le matricule national que vous avez saisi est déjà attribué à un autre élève.\r\n"),
+                   TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
+    try {
+        QString raison;
+        if (!CheckAgeEleve(e.DateNaissance, raison)) return Refuser(QStringLiteral("Opération annulée, Age incorrect.\r\n") + raison);
+        const QString question = QuestionHomonymes(e.Nom, e.Prenom);
+        if (!question.isEmpty() && MessageDlg(question, TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) return;
+    } catch (const std::exception& ex) {
+        if (TQDataModule) TQDataModule->CloseAllDataSet();
+        return Refuser(MessageOperationAnnulee + ExceptionMessage(ex));
+    }
+    if (!EnregistrerNouvelEleve(e, Session().Login, annee)) return;
+
+    // Ready for the next student: the class and the fields a sibling or classmate often shares stay.
+    for (QLineEdit* x : {EditNom, EditMatNational, EditPrenom, EditPere, EditMere, EditTuteur, EditTelephone}) x->clear();
+    RadioButtonMasculin->setChecked(true);
+    RadioButtonFeminin->setChecked(false);
+    MontrerPhotoDefaut();
+    CheckBoxRedoublant->setChecked(false);
+    try {
+        EditMatricule->setText(TCParamMatricule::Generate(e.Classe, annee, false));
+    } catch (const std::exception& ex) {
+        EditMatricule->clear();
+        MessageDlg(ExceptionMessage(ex), TMsgDlgType::mtError, mbOK);
+    }
+    EditNom->setFocus();
+}
+
+void TEnregElv::done(int r)
+{
+    if (!Rep.isEmpty()) QDir::setCurrent(Rep);
+    QDialog::done(r);
+}

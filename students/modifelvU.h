@@ -1,0 +1,76 @@
+#pragma once
+// The editing form of a registered student: identity, birth data, sex, nationality, parents,
+// contact data, national number, repeater flag and photo. The matricule and the class are shown
+// only. It closes itself after a successful save.
+
+#include <QDialog>
+#include <QImage>
+#include <QString>
+
+class QCheckBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+class TModifElv : public QDialog {
+    Q_OBJECT
+public:
+    explicit TModifElv(QWidget* owner = nullptr);
+
+    QString Rep;               // current folder when the form opened
+    bool PhotoValide = false;  // the picture on show is a stored or a loaded photo
+    QImage PhotoDefaut;        // the main window's default picture
+    QImage PhotoAffichee;      // the stored or loaded photo on show (null: the default picture)
+    // Set by "Charger la photo" and "Supprimer la photo": the save then stores the picture on show,
+    // or no picture after a removal. An untouched photo is not written again.
+    bool PhotoModifiee = false;
+
+    QLineEdit* EditMatricule;
+    QLineEdit* EditNom;
+    QLineEdit* EditPrenom;
+    QDateEdit* DateTimePickerDteNais;
+    QLineEdit* EditLieuDeNaissance;
+    QRadioButton* RadioButtonMasculin;
+    QRadioButton* RadioButtonFeminin;
+    QLineEdit* EditNationnalite;
+    QLineEdit* EditPere;
+    QLineEdit* EditMere;
+    QLineEdit* EditTuteur;
+    QLineEdit* EditTelephone;
+    QPlainTextEdit* MemoAdresse;
+    QLineEdit* EditMatNationnal;
+    QCheckBox* CheckBoxRedoublant;
+    QLineEdit* EditClasse;
+    QFrame* Panel1;
+    QLabel* Image1;
+    QPushButton* BitBtnLoadPhoto;
+    QPushButton* BitBtnClearPhoto;
+    QPushButton* BitBtn3;
+    QPushButton* BitBtn4;
+    QPushButton* BitBtn5;
+
+    // Fills the form with the stored student; false when no student has the matricule.
+    bool Charger(const QString& Matricule);
+    // Restricts the fields to the rights of the user, as the student browser opens the form.
+    void AppliquerDroits();
+    // Opens the form on a student as the student browser does; true when it was saved.
+    static bool Ouvrir(QWidget* owner, const QString& Matricule, const QImage& photoDefaut);
+
+    void BitBtnLoadPhotoClick();
+    void BitBtnClearPhotoClick();
+    void BitBtn3Click();  // saves
+    void BitBtn4Click();  // reloads the stored student
+    void BitBtn5Click() { close(); }
+
+protected:
+    void done(int r) override;
+
+private:
+    void MontrerPhoto();
+    bool chargement_ = false;
+    bool dateInconnue_ = false;  // no birth date is stored and none was picked since
+};
