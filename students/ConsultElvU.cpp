@@ -426,7 +426,7 @@ void TConsultElv::BitBtnReactiverSuspendreClick()
 {
     if (!BitBtnReactiverSuspendre->isEnabled() || !LigneCourante()) return;
     const bool suspendre = BitBtnReactiverSuspendre->text() == QLatin1String("Suspendre");
-    if (!suspendre && BitBtnReactiverSuspendre->text() != QLatin1String("Réactiver")) return;
+    if (!suspendre && BitBtnReactiverSuspendre->text() != QStringLiteral("Réactiver")) return;
     if (MessageDlg(suspendre ? QStringLiteral("Voulez-vous vraiment suspendre cet élève") : QStringLiteral("Voulez-vous vraiment réactiver cet élève"),
                    TMsgDlgType::mtConfirmation, mbYesNo)
         != mrYes)
