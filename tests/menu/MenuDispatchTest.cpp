@@ -4,6 +4,7 @@
 
 #include "AccueilU.h"
 #include "DbTest.h"
+#include "DisciplineMenu.h"
 #include "DroitsCatalogue.h"
 #include "Exceptions.h"
 #include "JournalU.h"
@@ -14,6 +15,7 @@
 #include "SettingsForms.h"
 #include "TALVENFonctionsU.h"
 #include "StructureMenu.h"
+#include "StudentsMenu.h"
 #include "UnitParametrerLesClasses.h"
 #include "TQDataModuleU.h"
 #include "Upassword.h"
@@ -42,6 +44,8 @@ void RegisterAll()
     RegisterMarksForms();
     RegisterResultsForms();
     RegisterStructureForms();
+    RegisterStudentsForms();
+    RegisterDisciplineForms();
 }
 
 QString PdfText(const QString& path)
@@ -92,28 +96,34 @@ TEST(MenuRegistryTest, ListsTheItemsWhoseFormsAreBuilt)
     // The items that open their form today; every other item with a handler says that its
     // feature is not available yet.
     const QStringList registered = MenuRegistry::RegisteredItems();
+    // The student picker opens from the items of each of its call modes; a mode whose form is not
+    // built says so from the picker.
     const QStringList expected = {
         "AdministrationJournalMenuItem", "AdministrationUtilisateurCompteEnseignant",
         "AdministrationUtilisateurConsulterMenuItem", "AdministrationUtilisateurDroits",
-        "Apprciationdesnotesetmoyennes1", "Consulter1", "Crer1", "FichierClasseMenuItem",
-        "FichierDepartementMenuItem", "FichierEnseignantConsulterMenuItem", "FichierEnseignantGradeMenuItem",
-        "FichierEnseignantNouveauMenuItem", "FichierMatiereMenuItem", "FichierModifierMotDePasse",
-        "FichierNiveauMenuItem", "FormParametrerLesClasses", "Langues1", "Listedesclasses1", "Listedesmatires1",
-        "MenuFichierPersonnelFonction", "Modifier1", "Modifierlesparamtres1",
-        "NotesCalculerMoyennesParClasseMenuItem", "NotesCalculerNotesSequentiellesMenuItem", "NotesEnregistrerMenuItem",
-        "ParGrade1",
+        "Apprciationdesnotesetmoyennes1", "Consulter1", "Crer1", "DisciplineAbsenceEleveEleveParticulierMenuItem",
+        "DisciplineSanctionEnregistrerExclusionDefinitiveMenuItem",
+        "DisciplineSanctionEnregistrerTraductionAuCDMenuItem", "FichierClasseMenuItem", "FichierDepartementMenuItem",
+        "FichierEnseignantConsulterMenuItem", "FichierEnseignantGradeMenuItem", "FichierEnseignantNouveauMenuItem",
+        "FichierMatiereMenuItem", "FichierModifierMotDePasse", "FichierNiveauMenuItem", "FormParametrerLesClasses",
+        "Langues1", "Listedesclasses1", "Listedesmatires1", "MenuFichierPersonnelFonction", "Modifier1",
+        "Modifierlesparamtres1", "NotesCalculerMoyenneDUnEleveMenuItem", "NotesCalculerMoyennesParClasseMenuItem",
+        "NotesCalculerNotesSequentiellesMenuItem", "NotesEnregistrerMenuItem",
+        "NotesImprimerRelevdenotesdunlveMenuItem", "Notesdunlve1", "Orientation1", "ParGrade1",
         "ParametresGlobauxMenuItem", "ParametresMatiereBulletinParClasseMenuItem", "ParametresParNiveauMenuItem",
         "ParamtrerLesClassesMenuItem", "Paramtrerlescomptences1", "Paramtrerlescotes1",
-        "Paramtrerlesmatiresdurattrapage1", "ParamtresCentraliss1",
-        "ParamtrespropresTALVENReport1", "Pardpartement1", "Parfonction1", "Parmatire1",
+        "Paramtrerlesmatiresdurattrapage1", "ParamtresCentraliss1", "ParamtrespropresTALVENReport1",
+        "Pardpartement1", "Parfonction1", "Parmatire1",
         "Reconduireleparamtragedesmatiresdubulletindneclasseversuneautre1", "Salle1",
-        "ScolariteEleveChargerLesPhotosMenuItem", "Sections1", "SuiviDesModificationsMenuItem", "ouslepersonnel1",
+        "ScolariteEleveChargerLesPhotosMenuItem", "ScolariteEleveConsulterMenuItem", "ScolariteEleveNouveauMenuItem",
+        "ScolariteImprimerCertificatScolaritMenuItem", "ScolariteImprimerDemandedeTransfertMenuItem", "Sections1",
+        "SuiviDesModificationsMenuItem", "TListInsc", "TListInsc.Appel6", "TListInsc.Appel7", "ouslepersonnel1",
         "ransfrerleparamtragedescomptenceduneclasseversuneautre1"};
     EXPECT_EQ(registered.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
     // Every registration names an item of the tree that has a handler of the registry, except the
     // forms that other forms open.
     for (const QString& item : registered) {
-        if (item == FormParametrerLesClassesItem) continue;
+        if (item == FormParametrerLesClassesItem || item.startsWith(QLatin1String("TListInsc"))) continue;
         const TMenuNode* n = MainMenuNode(item);
         ASSERT_TRUE(n) << item.toStdString();
         EXPECT_TRUE(n->HasHandler) << item.toStdString();
