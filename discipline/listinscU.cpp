@@ -127,6 +127,8 @@ TListInsc::TListInsc(QWidget* owner) : QDialog(owner)
 
 TListInsc::~TListInsc()
 {
+    // Emptying the lists is no change of the user's.
+    pret_ = false;
     FreeComboboxObjects(ComboBoxClasse);
 }
 

@@ -193,6 +193,8 @@ TConsultElv::TConsultElv(QWidget* owner) : QDialog(owner)
 
 TConsultElv::~TConsultElv()
 {
+    // Emptying the lists is no change of the user's.
+    chargement_ = true;
     FreeComboboxObjects(ComboBoxClasse);
     FreeComboboxObjects(ComboBoxNiveau);
     if (TQDataModule) TQDataModule->CloseAllDataSet();

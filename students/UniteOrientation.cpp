@@ -83,6 +83,8 @@ TFormOrientation::TFormOrientation(QWidget* owner) : QDialog(owner)
 
 TFormOrientation::~TFormOrientation()
 {
+    // Emptying the lists is no change of the user's.
+    chargement_ = true;
     FreeItemObjects(CheckListBoxEleves);
     FreeComboboxObjects(ComboBoxClasse);
     FreeComboboxObjects(ComboBoxNiveau);

@@ -48,23 +48,26 @@ bool MatriculePris(const QString& Matricule)
 
 bool EnregistrerNouvelEleve(TNouvelEleve& e, const QString& Login, const QString& Annee)
 {
-    const QString affiche = e.Matricule;
+    const QString affiche = e.Matricule.trimmed();
+    QString matricule = affiche;
     QByteArray photo;
     try {
+        // The matricule on show was made when the class was chosen: another workstation may have
+        // given it meanwhile, in which case the student gets a new one.
+        if (matricule.isEmpty() || MatriculePris(matricule)) matricule = TCParamMatricule::Generate(e.Classe, Annee, false);
         if (!e.Photo.isNull()) photo = DonneesPhoto(e.Photo);
     } catch (const std::exception& ex) {
+        if (TQDataModule) TQDataModule->CloseAllDataSet();
         PlayFailureSound();
         MessageDlg(MessageOperationAnnulee + ExceptionMessage(ex), TMsgDlgType::mtError, mbOK);
         return false;
     }
-    TLigneJournal ligne{Login, QString(), QStringLiteral("Ajout"), kDomaine};
-    QString matricule;
     const bool ok = EcrireEnTransaction(
         [&] {
-            // The matricule on show was made when the class was chosen: another workstation may have
-            // given it meanwhile, in which case the student gets a new one.
-            matricule = affiche.trimmed();
-            if (matricule.isEmpty() || MatriculePris(matricule)) matricule = TCParamMatricule::Generate(e.Classe, Annee, false);
+            // Checked again inside the transaction: a number given in the meantime fails the save
+            // here rather than on the key of the person row.
+            if (MatriculePris(matricule))
+                throw Exception(QStringLiteral("Le matricule %1 vient d'être attribué à un autre élève.").arg(matricule));
             TTQDataModule* dm = TQDataModule;
             TTQDataModule::Exec(dm->SQLQuery1,
                                 QStringLiteral("INSERT INTO personne (mat, nom, pnom, nat, tel, adr, typ)\n"
@@ -105,15 +108,16 @@ bool EnregistrerNouvelEleve(TNouvelEleve& e, const QString& Login, const QString
             UpdateEffectifClasses({e.Classe});
             ParametrageDesFraisParEleve({matricule}, e.Classe);
             InitNotesNouvelEleve(matricule);
-            ligne.Libelle = QStringLiteral("Ajout de l'élève : ") + matricule + QStringLiteral(" - ")
-                            + (e.Nom.trimmed() + QLatin1Char(' ') + e.Prenom.trimmed()).trimmed() + QStringLiteral(" en classe de ")
-                            + e.Classe;
         },
-        ligne, true);
+        {Login,
+         QStringLiteral("Ajout de l'élève : ") + matricule + QStringLiteral(" - ")
+             + (e.Nom.trimmed() + QLatin1Char(' ') + e.Prenom.trimmed()).trimmed() + QStringLiteral(" en classe de ") + e.Classe,
+         QStringLiteral("Ajout"), kDomaine},
+        true);
     if (TQDataModule) TQDataModule->CloseAllDataSet();
     if (!ok) return false;
-    if (matricule != affiche.trimmed() && !affiche.trimmed().isEmpty())
-        MessageDlg(QStringLiteral("Le matricule ") + affiche.trimmed()
+    if (matricule != affiche && !affiche.isEmpty())
+        MessageDlg(QStringLiteral("Le matricule ") + affiche
                        + QStringLiteral(" a été attribué entre-temps à un autre élève.\r\nCet élève a été enregistré sous le matricule ")
                        + matricule + QLatin1Char('.'),
                    TMsgDlgType::mtInformation, mbOK);
@@ -231,6 +235,8 @@ TEnregElv::TEnregElv(QWidget* owner) : QDialog(owner)
 
 TEnregElv::~TEnregElv()
 {
+    // Emptying the lists is no change of the user's.
+    chargement_ = true;
     FreeComboboxObjects(ComboBoxClasse);
     FreeComboboxObjects(ComboBoxNiveau);
     FreeComboboxObjects(ComboBoxSection);
@@ -404,7 +410,16 @@ void TEnregElv::BitBtn3Click()
         if (TQDataModule) TQDataModule->CloseAllDataSet();
         return Refuser(MessageOperationAnnulee + ExceptionMessage(ex));
     }
-    if (!EnregistrerNouvelEleve(e, Session().Login, annee)) return;
+    if (!EnregistrerNouvelEleve(e, Session().Login, annee)) {
+        // A matricule given meanwhile by another workstation is not offered again.
+        try {
+            if (!e.Matricule.trimmed().isEmpty() && MatriculePris(e.Matricule.trimmed()))
+                EditMatricule->setText(TCParamMatricule::Generate(e.Classe, annee, false));
+        } catch (const std::exception&) {
+            EditMatricule->clear();
+        }
+        return;
+    }
 
     // Ready for the next student: the class and the fields a sibling or classmate often shares stay.
     for (QLineEdit* x : {EditNom, EditMatNational, EditPrenom, EditPere, EditMere, EditTuteur, EditTelephone}) x->clear();

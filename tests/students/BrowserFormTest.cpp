@@ -4,11 +4,15 @@
 #include "StudentFormsFixture.h"
 
 #include "ConsultElvU.h"
+#include "DetailEleveU.h"
 #include "JournalU.h"
 #include "TalvenUtils.h"
+#include "enregelvU.h"
+#include "modifelvU.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -297,4 +301,53 @@ TEST_F(StudentBrowser, DeletionRemovesEveryRowOfTheStudentOrNone)
     EXPECT_EQ(JournalRows(), QStringList{"admin|Suppression|Gestion des eleves|Suppression de l'élève : E'4\\ - O'Neil Ann - 6A"});
     EXPECT_FALSE(GridMats(b).contains(kOdd));
     EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
+}
+
+TEST_F(StudentBrowser, NewEditAndDetailOpenTheirFormsAndTheGridFollows)
+{
+    TMenuContext context;
+    context.Photo = Defaut;
+    TConsultElv b;
+    b.Preparer(context);
+    // "Nouveau": the registration form from the browser, then the grid and counts again.
+    DialogTest::OnForm("TEnregElv", [](QDialog* d) {
+        auto* f = static_cast<TEnregElv*>(d);
+        EXPECT_EQ(f->Appel, 0);
+        f->ComboBoxSection->setCurrentIndex(f->ComboBoxSection->findText("Général"));
+        f->EditNom->setText("ZOA");
+        f->EditPrenom->setText("Jules");
+        f->BitBtn3->click();
+        return int(mrCancel);
+    });
+    b.BitBtnNouveau->click();
+    EXPECT_EQ(GridMats(b).size(), 6);
+    EXPECT_EQ(b.LabelEffectif->text(), "Effectif : 6 Soit 3 Fille(s) et 3 Garçon(s)");
+    EXPECT_EQ(Effectif("6A"), 4);
+
+    // "Modifier" on the current row: the rights shape the form; the grid shows the change.
+    Session().Droits = {QStringLiteral("ELEVE_MODIFICATION")};
+    DialogTest::OnForm("TModifElv", [](QDialog* d) {
+        auto* f = static_cast<TModifElv*>(d);
+        EXPECT_EQ(f->EditMatricule->text(), "E5");
+        EXPECT_TRUE(f->EditNom->isReadOnly());
+        EXPECT_FALSE(f->BitBtnLoadPhoto->isEnabled());
+        f->EditLieuDeNaissance->setText("Garoua");
+        f->BitBtn3->click();
+        return f->result();
+    });
+    Select(b, "E5");
+    b.BitBtnModifier->click();
+    const int row = GridMats(b).indexOf("E5");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(b.DBGrid1->item(row, 3)->text(), "Garoua");
+
+    // "Détails" on the current row.
+    DialogTest::OnForm("TDetailEleve", [](QDialog* d) {
+        EXPECT_EQ(static_cast<TDetailEleve*>(d)->Edit1->text(), "A1");
+        return int(mrCancel);
+    });
+    Select(b, "A1");
+    b.BitBtnDetail->click();
+    EXPECT_EQ(DialogTest::FormsShown(), (QStringList{"TEnregElv", "TModifElv", "TDetailEleve"}));
+    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
 }
