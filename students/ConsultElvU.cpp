@@ -93,7 +93,7 @@ TConsultElv::TConsultElv(QWidget* owner) : QDialog(owner)
     ComboBoxNiveau = named(new QComboBox(this), "ComboBoxNiveau");
     ComboBoxClasse = named(new QComboBox(this), "ComboBoxClasse");
     EditMatricule = named(new QLineEdit(this), "EditMatricule");
-    SaisieEnMajuscules(EditMatricule);
+    SaisieMajusculesEleve(EditMatricule);
     EditNomPrenom = named(new QLineEdit(this), "EditNomPrenom");
     DBGrid1 = CreerGrilleListe(this, "DBGrid1",
                                {QStringLiteral("Matricule"), QStringLiteral("Nom(s) et Prénom(s)"), QStringLiteral("Né le"),

@@ -104,7 +104,7 @@ bool TDetailEleve::Charger(const QString& Matricule, const QImage& photoDefaut)
     const TField photo = d->FieldByName(QStringLiteral("photo"));
     PhotoAffichee = photo.IsNull() ? QImage() : TParametre::BlobToPicture(photo.AsBytes());
     if (PhotoAffichee.isNull()) PhotoAffichee = photoDefaut;
-    AfficherPhoto(Image1, PhotoAffichee);
+    AfficherPhotoEleve(Image1, PhotoAffichee);
     setWindowTitle(QApplication::applicationName() + QStringLiteral(" -- Détails concernant l'élève ") + s("nom") + QLatin1Char(' ')
                    + s("pnom") + QLatin1Char(' ') + s("mat"));
     d->Close();

@@ -29,12 +29,12 @@ TPhotoChoisie LirePhotoEleve(const QString& Fichier, const QString& ExtensionAff
     return r;
 }
 
-QByteArray DonneesPhoto(const QImage& Image)
+QByteArray DonneesPhotoEleve(const QImage& Image)
 {
     return TParametre::PictureToBlob(Image);
 }
 
-void AfficherPhoto(QLabel* Cadre, const QImage& Image)
+void AfficherPhotoEleve(QLabel* Cadre, const QImage& Image)
 {
     if (Image.isNull())
         Cadre->clear();
@@ -42,7 +42,7 @@ void AfficherPhoto(QLabel* Cadre, const QImage& Image)
         Cadre->setPixmap(QPixmap::fromImage(Image));
 }
 
-void SaisieEnMajuscules(QLineEdit* Edit)
+void SaisieMajusculesEleve(QLineEdit* Edit)
 {
     QObject::connect(Edit, &QLineEdit::textEdited, Edit, [Edit](const QString& t) {
         const QString upper = t.toUpper();

@@ -23,13 +23,13 @@ struct TPhotoChoisie {
 TPhotoChoisie LirePhotoEleve(const QString& Fichier, const QString& ExtensionAffichee);
 
 // The stored form of a picture (BMP data).
-QByteArray DonneesPhoto(const QImage& Image);
+QByteArray DonneesPhotoEleve(const QImage& Image);
 
 // Shows a picture stretched over the label, or clears it for a null picture.
-void AfficherPhoto(QLabel* Cadre, const QImage& Image);
+void AfficherPhotoEleve(QLabel* Cadre, const QImage& Image);
 
 // Text typed in a line edit is put in upper case as it is typed.
-void SaisieEnMajuscules(QLineEdit* Edit);
+void SaisieMajusculesEleve(QLineEdit* Edit);
 
 // Two radio buttons of which clicking one checks it and unchecks the other; both may stay
 // unchecked when the stored sex is unknown.

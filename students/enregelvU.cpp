@@ -55,7 +55,7 @@ bool EnregistrerNouvelEleve(TNouvelEleve& e, const QString& Login, const QString
         // The matricule on show was made when the class was chosen: another workstation may have
         // given it meanwhile, in which case the student gets a new one.
         if (matricule.isEmpty() || MatriculePris(matricule)) matricule = TCParamMatricule::Generate(e.Classe, Annee, false);
-        if (!e.Photo.isNull()) photo = DonneesPhoto(e.Photo);
+        if (!e.Photo.isNull()) photo = DonneesPhotoEleve(e.Photo);
     } catch (const std::exception& ex) {
         if (TQDataModule) TQDataModule->CloseAllDataSet();
         PlayFailureSound();
@@ -144,7 +144,7 @@ TEnregElv::TEnregElv(QWidget* owner) : QDialog(owner)
     EditMatricule->setEnabled(false);
     EditMatricule->setReadOnly(true);
     EditNom = edit("EditNom", 40);
-    SaisieEnMajuscules(EditNom);
+    SaisieMajusculesEleve(EditNom);
     EditPrenom = edit("EditPrenom", 40);
     DateTimePicker1 = named(new QDateEdit(this), "DateTimePicker1");
     DateTimePicker1->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -161,7 +161,7 @@ TEnregElv::TEnregElv(QWidget* owner) : QDialog(owner)
     EditTelephone = edit("EditTelephone", 30);
     MemoAddresse = named(new QPlainTextEdit(this), "MemoAddresse");
     EditMatNational = edit("EditMatNational", 40);
-    SaisieEnMajuscules(EditMatNational);
+    SaisieMajusculesEleve(EditMatNational);
     CheckBoxRedoublant = named(new QCheckBox(QStringLiteral("Redoublant"), this), "CheckBoxRedoublant");
     Panel1 = named(new QFrame(this), "Panel1");
     Panel1->setFrameShape(QFrame::StyledPanel);
@@ -246,7 +246,7 @@ void TEnregElv::MontrerPhotoDefaut()
 {
     PhotoChargee = QImage();
     PhotoValide = false;
-    AfficherPhoto(Image1, PhotoDefaut);
+    AfficherPhotoEleve(Image1, PhotoDefaut);
 }
 
 void TEnregElv::Preparer(quint8 appel, const QImage& photoDefaut)
@@ -346,7 +346,7 @@ void TEnregElv::BitBtn1Click()
         return;
     }
     PhotoChargee = p.Image;
-    AfficherPhoto(Image1, PhotoChargee);
+    AfficherPhotoEleve(Image1, PhotoChargee);
     PhotoValide = true;
 }
 

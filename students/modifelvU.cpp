@@ -49,7 +49,7 @@ TModifElv::TModifElv(QWidget* owner) : QDialog(owner)
     EditMatricule->setEnabled(false);
     EditMatricule->setReadOnly(true);
     EditNom = edit("EditNom", 40);
-    SaisieEnMajuscules(EditNom);
+    SaisieMajusculesEleve(EditNom);
     EditPrenom = edit("EditPrenom", 40);
     DateTimePickerDteNais = named(new QDateEdit(this), "DateTimePickerDteNais");
     DateTimePickerDteNais->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -139,7 +139,7 @@ TModifElv::TModifElv(QWidget* owner) : QDialog(owner)
 
 void TModifElv::MontrerPhoto()
 {
-    AfficherPhoto(Image1, PhotoValide ? PhotoAffichee : PhotoDefaut);
+    AfficherPhotoEleve(Image1, PhotoValide ? PhotoAffichee : PhotoDefaut);
 }
 
 bool TModifElv::Charger(const QString& Matricule)
@@ -313,7 +313,7 @@ void TModifElv::BitBtn3Click()
 
     const bool avecDate = DateTimePickerDteNais->isEnabled() && !dateInconnue_;
     const bool ecrirePhoto = PhotoModifiee;
-    const QByteArray photo = ecrirePhoto && PhotoValide ? DonneesPhoto(PhotoAffichee) : QByteArray();
+    const QByteArray photo = ecrirePhoto && PhotoValide ? DonneesPhotoEleve(PhotoAffichee) : QByteArray();
     const bool ok = EcrireEnTransaction(
         [&] {
             TTQDataModule* dm = TQDataModule;
