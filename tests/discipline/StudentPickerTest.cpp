@@ -12,6 +12,8 @@
 #include "listinscU.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -185,4 +187,30 @@ TEST_F(StudentPicker, ThePickedStudentGoesToTheFormOfTheMode)
     EXPECT_EQ(recu.Params.value("DateNaissance").toDate(), QDate(2094, 1, 2));
     EXPECT_EQ(recu.Params.value("LieuNaissance").toString(), "Kribi");
     EXPECT_EQ(recu.Params.value("CodeClasse").toString(), "6A");
+}
+
+TEST_F(StudentPicker, EnterPicksAndBecomingActiveReadsTheListAgain)
+{
+    TMenuContext recu;
+    MenuRegistry::Register(TListInsc::CleAction(4), [&](const TMenuContext& c) {
+        recu = c;
+        // The action excludes the student: the list read again no longer shows him.
+        Exec(QStringLiteral("UPDATE eleve SET exclu = '1' WHERE mat = '%1'").arg(c.Params.value("Matricule").toString()));
+    });
+    TListInsc p;
+    p.Preparer(4);
+    Classe(p, "Sixième B");
+    ASSERT_EQ(Mats(p), QStringList{"E5"});
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(p.DBGrid1, &enter);
+    EXPECT_EQ(recu.Params.value("Matricule").toString(), "E5");
+    EXPECT_EQ(recu.Params.value("CodeClasse").toString(), "6B");
+    EXPECT_TRUE(Mats(p).isEmpty());
+
+    // A student added elsewhere appears when the picker becomes active again.
+    Exec("UPDATE eleve SET exclu = '0' WHERE mat = 'E5'");
+    EXPECT_TRUE(Mats(p).isEmpty());
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&p, &activate);
+    EXPECT_EQ(Mats(p), QStringList{"E5"});
 }
