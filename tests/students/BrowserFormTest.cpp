@@ -154,7 +154,7 @@ TEST_F(StudentBrowser, GridAndStatisticsFollowEachFilter)
         EXPECT_EQ(b.LabelEffectif->text(), c.effectif);
         EXPECT_EQ(b.LabelEnRegle->text(), c.enRegle);
     }
-    // Choosing a level reloads its classes and falls back to "Toute les classes".
+    // Choosing a level reloads its classes and falls back to "Toutes les classes".
     b.ComboBoxNiveau->setCurrentIndex(b.ComboBoxNiveau->findText("Sixième"));
     EXPECT_EQ(b.ComboBoxClasse->count(), 3);
     EXPECT_EQ(b.ComboBoxClasse->currentIndex(), 0);

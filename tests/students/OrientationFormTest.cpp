@@ -43,7 +43,7 @@ TEST_F(StudentOrientation, CheckedStudentsTakeTheSeriesUncheckedOnesLoseIt)
     TFormOrientation f;
     ASSERT_TRUE(f.Preparer());
     EXPECT_EQ(f.ComboBoxSerie->currentText(), "A");
-    EXPECT_EQ(f.ComboBoxClasse->currentText(), "Toute les classes");
+    EXPECT_EQ(f.ComboBoxClasse->currentText(), "Toutes les classes");
     f.ComboBoxSection->setCurrentIndex(f.ComboBoxSection->findText("Général"));
     // Attending students of the first level in good standing, whatever their class.
     EXPECT_EQ(Items(f), (QStringList{"E1:x", "E'4\\:-", "E5:-"}));

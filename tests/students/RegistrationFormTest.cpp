@@ -222,7 +222,7 @@ TEST_F(StudentRegistration, ChecksRefuseBeforeAnythingIsWritten)
              Exec(QStringLiteral("INSERT INTO configuration (age_min, age_max) VALUES (10, 25)"));
              f.DateTimePicker1->setDate(QDate(year - 5, 1, 1));
          },
-         QStringLiteral("Opération annulée, Age incorrect.\r\nElève trop jeune")},
+         QStringLiteral("Opération annulée, Age incorrect.\r\nÉlève trop jeune")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
