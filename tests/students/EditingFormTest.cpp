@@ -4,6 +4,7 @@
 
 #include "DetailEleveU.h"
 #include "JournalU.h"
+#include "TalvenUtils.h"
 #include "modifelvU.h"
 
 #include <QCheckBox>
@@ -17,14 +18,14 @@
 class StudentEditing : public StudentFormsTest {
 protected:
     // Every stored column of a student, person and student rows.
-    QStringList Record(QString mat)
+    QStringList Record(const QString& mat)
     {
-        mat.replace(QStringLiteral("\\"), QStringLiteral("\\\\")).replace(QStringLiteral("'"), QStringLiteral("''"));
-        return Dump("personne", "mat, nom, pnom, nat, tel, adr, typ", QStringLiteral("mat = '%1'").arg(mat))
+        const QString where = QStringLiteral("mat = ") + QuotedStr(mat);
+        return Dump("personne", "mat, nom, pnom, nat, tel, adr, typ", where)
                + Dump("eleve",
                       "mat, mat_nationnal, pere, mere, tuteur, dnais, lnais, sexe, idclasse, enregistre_par, redoublant, en_regle, "
                       "montant_verse, exclu, orientation_serie",
-                      QStringLiteral("mat = '%1'").arg(mat));
+                      where);
     }
 };
 
