@@ -238,10 +238,10 @@ void TFormOrientation::BitBtnEditeFicheClick()
                                         + nomsDecoches.join(QStringLiteral(", ")) + QStringLiteral(") "),
                                     p);
             }
-            TJournal::UpdateJournal(login,
-                                    QStringLiteral("Orientation des élèves de matricule  ") + coches.join(QStringLiteral(", "))
-                                        + QStringLiteral(" Definie à ") + nomSerie,
-                                    QStringLiteral("Modification"), domaine);
+            EcrireLigneJournal({login,
+                                QStringLiteral("Orientation des élèves de matricule  ") + coches.join(QStringLiteral(", "))
+                                    + QStringLiteral(" Definie à ") + nomSerie,
+                                QStringLiteral("Modification"), domaine});
         },
         {login, QStringLiteral("Annulation de l'orientation des élèves de matricule  ") + decoches.join(QStringLiteral(", ")),
          QStringLiteral("Modification"), domaine},

@@ -108,8 +108,23 @@ TEST_F(StudentOrientation, AFailedSaveLeavesEveryOrientationAndNoSeriesNoForm)
     EXPECT_EQ(Count("journal"), 0);
     EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
 
-    // A section without level: an empty list, and a save with nobody listed writes no statement.
     Allow("eleve", "UPDATE");
+    // Either journal row refused: nothing of the save stays.
+    Direct->Execute(QStringLiteral("CREATE TRIGGER refus_annulation BEFORE INSERT ON journal FOR EACH ROW "
+                        "BEGIN IF NEW.libelle LIKE 'Annulation%' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refus'; END IF; END"));
+    DialogTest::Answer(mrYes);
+    f.BitBtnEditeFiche->click();
+    EXPECT_EQ(Orientations(), before);
+    EXPECT_EQ(Count("journal"), 0);
+    Exec("DROP TRIGGER refus_annulation");
+    Refuse("journal", "INSERT");
+    DialogTest::Answer(mrYes);
+    f.BitBtnEditeFiche->click();
+    EXPECT_EQ(Orientations(), before);
+    Allow("journal", "INSERT");
+    EXPECT_EQ(DialogTest::Messages().size(), 6u);
+
+    // A section without level: an empty list.
     Exec("INSERT INTO section (id, code, libelle, id_langue) VALUES (3, 'VIDE', 'Vide', 1)");
     TFormOrientation g;
     ASSERT_TRUE(g.Preparer());

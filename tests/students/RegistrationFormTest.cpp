@@ -113,7 +113,7 @@ TEST_F(StudentRegistration, AFailureAtAnyStatementAddsNothing)
         const char* event;
     } statements[] = {{"personne", "INSERT"}, {"photos", "INSERT"},       {"eleve", "INSERT"},
                       {"classe", "UPDATE"},   {"tranche_eleve", "INSERT"}, {"note", "INSERT"},
-                      {"notes_sequentielles", "INSERT"}, {"moyenne_seq", "INSERT"}};
+                      {"notes_sequentielles", "INSERT"}, {"moyenne_seq", "INSERT"}, {"journal", "INSERT"}};
     const QStringList before = Dump("personne", "mat") + Dump("eleve", "mat") + Dump("photos", "matricule")
                                + Dump("tranche_eleve", "mat_eleve") + Dump("note", "eleve") + Dump("moyenne_seq", "eleve");
     for (const auto& s : statements) {
