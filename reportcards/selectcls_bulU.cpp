@@ -7,12 +7,14 @@
 #include "LoginState.h"
 #include "PdfUtils.h"
 #include "QuickRep.h"
+#include "ReportRender.h"
 #include "TQDataModuleU.h"
 #include "UniteCClasse.h"
 #include "UniteCDevoir.h"
 #include "UniteCEleve.h"
 #include "UniteCSerie.h"
 #include "UniteFonctionReport.h"
+#include "UnitParametres.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,6 +32,9 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QThread>
+#include <QThreadPool>
+#include <QMutex>
 
 namespace {
 
@@ -56,6 +61,46 @@ int Entier(const QLineEdit* edit)
     const int v = edit->text().trimmed().toInt(&ok);
     return ok ? v : 0;
 }
+
+// The PDF files of the cards, written by worker threads. The cards are laid out on the calling
+// thread (their handlers read the database through the data module); a worker only paints the
+// pages already laid out into its file, so it never touches the data module. File names keep the
+// list order for the merge.
+class TEcrituresPdf {
+public:
+    TEcrituresPdf() { pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount())); }
+    ~TEcrituresPdf() { Abandonner(); }
+
+    void Ajouter(const TQRPageModel& pages, const QString& chemin)
+    {
+        pool_.start([this, pages, chemin] {
+            try {
+                QRWritePdf(pages, chemin);
+            } catch (const std::exception& e) {
+                const QMutexLocker verrou(&mutex_);
+                if (erreur_.isEmpty()) erreur_ = QStringLiteral("Une erreur est survenue. Opération annulée.\r\n") + ExceptionMessage(e);
+            }
+        });
+    }
+    // Waits for every file, keeping the window alive; raises the first error of a worker.
+    void Attendre()
+    {
+        while (!pool_.waitForDone(30)) QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        const QMutexLocker verrou(&mutex_);
+        if (!erreur_.isEmpty()) throw Exception(erreur_);
+    }
+    // Drops the files not started and waits for those under way.
+    void Abandonner()
+    {
+        pool_.clear();
+        pool_.waitForDone();
+    }
+
+private:
+    QThreadPool pool_;
+    QMutex mutex_;
+    QString erreur_;
+};
 
 } // namespace
 
@@ -310,6 +355,7 @@ void TSelectcls_Bul::Imprimer(bool avecEvaluations)
 {
     DossierTravail.clear();
     FichierFusionne.clear();
+    const TParametre::TCache parametres;  // one read of each setting for the whole print
     const int ligneClasse = dbgrid1->currentRow();
     if (ligneClasse < 0 || ligneClasse >= ClientDataSet1->RecordCount()) {
         Avertir(QStringLiteral("Veuillez sélectionner une classe."));
@@ -505,6 +551,7 @@ void TSelectcls_Bul::Imprimer(bool avecEvaluations)
 
     int n = 0;
     bool annule = false;
+    TEcrituresPdf ecritures;
     try {
         TProgression progression(QStringLiteral("Bulletins de la classe %1").arg(codeClasse), int(eleves.size()), true);
         for (int i = 0; i < eleves.size(); ++i) {
@@ -531,15 +578,29 @@ void TSelectcls_Bul::Imprimer(bool avecEvaluations)
             lignes.Remplir(e.mat, &donnees);
             PreparerCarte(*carte, ctx, eleve.get(), classe.get(), serie, &donnees);
             ++n;
-            if (pdf)
-                ExportReportToPDF(dossier, QString::asprintf("%06d_", n) + NomFichierSur(e.mat), carte->Rapport);
+            if (pdf) {
+                TQRPageModel pages;
+                try {
+                    pages = carte->Rapport->Prepare();
+                } catch (const std::exception& ex) {
+                    throw Exception(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n") + ExceptionMessage(ex));
+                }
+                ecritures.Ajouter(pages,
+                                  GetTempFolder(dossier) + QLatin1Char('/') + QString::asprintf("%06d_", n) + NomFichierSur(e.mat) +
+                                      QStringLiteral(".pdf"));
+            }
             else if (CheckBoxAppercu->isChecked())
                 carte->Rapport->PreviewModal();
             else
                 carte->Rapport->Print();
         }
+        if (annule)
+            ecritures.Abandonner();
+        else
+            ecritures.Attendre();
         if (!annule) progression.Etape(int(eleves.size()), int(eleves.size()));
     } catch (...) {
+        ecritures.Abandonner();
         // A card that cannot be made ends the run: no merged file, and the cards already
         // exported are of no use without the rest.
         try {

@@ -13,6 +13,7 @@
 #include "UniteCEleve.h"
 #include "UniteCSerie.h"
 #include "UniteFonctionReport.h"
+#include "UnitParametres.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -307,6 +308,7 @@ void TSelect_ElvBul::Sortir(TMiseEnPage& carte, bool apercu)
 
 void TSelect_ElvBul::PrintStudentReport()
 {
+    const TParametre::TCache parametres;  // one read of each setting for the whole print
     if (ComboBoxSequenceTrimestre->count() == 0 || ComboBoxSequenceTrimestre->currentIndex() < 0) {
         if (TypeBulletin() != CARTE_ANNEE) {
             Avertir(QStringLiteral("Veuillez sélectionner une séssion."));
