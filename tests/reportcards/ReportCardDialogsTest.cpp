@@ -514,3 +514,28 @@ TEST_F(ReportCardDialogs, MenuOpensBothDialogs)
     EXPECT_EQ(vus, (QStringList{"eleve", "classe"}));
     MenuRegistry::Clear();
 }
+
+TEST_F(ReportCardDialogs, ACardThatCannotBeMadeEndsTheBatchWithoutOutputOrWorkFolder)
+{
+    // A subject taught in a language that does not exist: the cards cannot be laid out.
+    Exec("UPDATE classe_matiere SET id_langue = 99 WHERE matiere = 'FRAN'");
+    auto f = Classes();
+    f->SetTypeSession(CARTE_TRIMESTRE);
+    DialogTest::AnswerPath(dir.path());
+    f->Dbgrid1DblClick();
+    ASSERT_FALSE(DialogTest::Messages().empty());
+    EXPECT_EQ(DialogTest::Messages().back().type, TMsgDlgType::mtError);
+    EXPECT_TRUE(DialogTest::Texts().last().startsWith(QStringLiteral("Une erreur est survenue. Opération annulée.")))
+        << DialogTest::Texts().join('\n').toStdString();
+    EXPECT_TRUE(f->FichierFusionne.isEmpty());
+    EXPECT_FALSE(f->DossierTravail.isEmpty());
+    EXPECT_FALSE(QDir(f->DossierTravail).exists());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{});
+    ASSERT_EQ(DialogTest::Progressions().size(), 1u);
+    EXPECT_TRUE(DialogTest::Progressions()[0].closed);
+    // The term view of the run is gone too.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.views WHERE table_name = '%1'")
+                         .arg(NomVueNotesTrimestrielles(Session().Login)))
+                  .toInt(),
+              0);
+}
