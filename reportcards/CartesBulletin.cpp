@@ -1,6 +1,11 @@
 #include "CartesBulletin.h"
 
+#include "BulletinAnnuelGolden.h"
 #include "BulletinSequentiel.h"
+#include "BulletinSequentielGolden.h"
+#include "BulletinTrimestrielGolden.h"
+#include "UnitBUlletinTrimestrielWithEval.h"
+#include "UnitBulletinAnnuelTroisTrimestre.h"
 #include "BulletinSequentielA4.h"
 #include "BulletinTrimestriel.h"
 #include "BulletinTrimestrielA4.h"
@@ -32,6 +37,13 @@ template <class L> std::unique_ptr<TMiseEnPage> Envelopper(L* forme, TQuickRep* 
     return carte;
 }
 
+// A Golden layout: stored in its program-wide reference, which its band handlers read.
+template <class L> std::unique_ptr<TMiseEnPage> Golden(L* forme, L*& reference)
+{
+    reference = forme;
+    return Envelopper(forme, forme->QuickRepGolden);
+}
+
 template <class L> std::unique_ptr<TMiseEnPage> Sequence(int periode)
 {
     auto* f = new L;
@@ -58,29 +70,62 @@ QString Enseignant(int type)
 std::unique_ptr<TMiseEnPage> CreerMiseEnPage(const QString& Template, int Type, int Periode, bool ParTrimestres,
                                               const QString& Serie)
 {
-    Q_UNUSED(ParTrimestres);
-    Q_UNUSED(Serie);
     if (Template == QLatin1String("Standard")) {
         if (Type == CARTE_SEQUENCE) return Sequence<TFormBulletinSequentiel>(Periode);
         if (Type == CARTE_TRIMESTRE) return Trimestre<TFormBulletinTrimestriel>(Periode);
     } else if (Template == QLatin1String("A4")) {
         if (Type == CARTE_SEQUENCE) return Sequence<TFormBulletinSequentielA4>(Periode);
         if (Type == CARTE_TRIMESTRE) return Trimestre<TFormBulletinTrimestrielA4>(Periode);
+    } else if (Template == QLatin1String("Golden")) {
+        if (Type == CARTE_SEQUENCE) {
+            auto carte = Golden(new TFormBulletinSequentielGolden, FormBulletinSequentielGolden);
+            FormBulletinSequentielGolden->Sequence = QString::number(Periode);
+            return carte;
+        }
+        if (Type == CARTE_TRIMESTRE) {
+            auto carte = Golden(new TFormBulletinTrimestrielGolden, FormBulletinTrimestrielGolden);
+            FormBulletinTrimestrielGolden->Trimestre = QString::number(Periode);
+            return carte;
+        }
+        if (ParTrimestres) {
+            auto carte = Golden(new TFormBulletinAnnuelTroisTrimestre, FormBulletinAnnuelTroisTrimestre);
+            FormBulletinAnnuelTroisTrimestre->OrientationSerie = Serie;
+            return carte;
+        }
+        auto carte = Golden(new TFormBulletinAnnuelGolden, FormBulletinAnnuelGolden);
+        FormBulletinAnnuelGolden->OrientationSerie = Serie;
+        return carte;
     }
-    // The Golden layouts plug in here.
     return nullptr;
 }
 
-std::unique_ptr<TMiseEnPage> CreerMiseEnPageEvaluations(const QString& Template, int Trimestre, const QString& Matricule,
-                                                         const QStringList& Evaluations1, const QStringList& Evaluations2)
+TMiseEnPage::~TMiseEnPage()
 {
-    Q_UNUSED(Template);
-    Q_UNUSED(Trimestre);
-    Q_UNUSED(Matricule);
-    Q_UNUSED(Evaluations1);
-    Q_UNUSED(Evaluations2);
-    // Only the Golden family has a term card with evaluation marks; it plugs in here.
-    return nullptr;
+    // The layout goes before the lists it points to.
+    Forme.reset();
+}
+
+std::unique_ptr<TMiseEnPage> CreerMiseEnPageEvaluations(const QString& Template, int Trimestre, const QString& Matricule,
+                                                         const QStringList& Evaluations1, const QStringList& Evaluations2,
+                                                         bool SignalerOmises)
+{
+    if (Template != QLatin1String("Golden")) return nullptr;
+    auto* f = new TFormBUlletinTrimestrielWithEval;
+    auto carte = Golden(f, FormBUlletinTrimestrielWithEval);
+    carte->Evaluations1 = Evaluations1;
+    carte->Evaluations2 = Evaluations2;
+    f->Trimestre = QString::number(Trimestre);
+    f->Sequence1 = QString::number(2 * Trimestre - 1);
+    f->Sequence2 = QString::number(2 * Trimestre);
+    f->Matricule = Matricule;
+    f->ListeEvaluations1 = &carte->Evaluations1;
+    f->ListeEvaluations2 = &carte->Evaluations2;
+    f->SignalerEvaluationsOmises = SignalerOmises;
+    f->HideAndAdjustReport(int(Evaluations1.size() + Evaluations2.size()));
+    // The card reads no average method.
+    auto lier = carte->Lier;
+    carte->Lier = [lier](TDataSet* lignes, TCClasse* classe, const QString&, bool afficher) { lier(lignes, classe, QString(), afficher); };
+    return carte;
 }
 
 QString RequeteLignesBulletin(int Type, bool ParTrimestres, const QString& VueTrimestre, bool SansExclus)

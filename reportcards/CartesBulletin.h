@@ -33,6 +33,9 @@ struct TMiseEnPage {
     // Points the report and its data-bound texts at the subject lines, and sets the class, the
     // average method and whether the teachers' names print.
     std::function<void(TDataSet* Lignes, TCClasse* Classe, const QString& AlgoMoyenne, bool DisplayLecturerName)> Lier;
+    // The evaluation titles a card with evaluation marks reads (kept as long as the layout).
+    QStringList Evaluations1, Evaluations2;
+    ~TMiseEnPage();
 };
 
 // The layout for a template ("Standard", "A4", "Golden") and a period kind, its period field set
@@ -41,9 +44,12 @@ struct TMiseEnPage {
 // ParTrimestres asks the annual card by terms. Serie: the orientation series of an annual card.
 std::unique_ptr<TMiseEnPage> CreerMiseEnPage(const QString& Template, int Type, int Periode, bool ParTrimestres,
                                               const QString& Serie = QString());
-// True when the template has a layout of the term card with evaluation marks.
+// The term card with evaluation marks (only the Golden family has one; nullptr otherwise), its
+// evaluation columns arranged for the two lists. SignalerOmises: tell the user when a term has
+// more evaluations than the card has columns (a class batch tells it once).
 std::unique_ptr<TMiseEnPage> CreerMiseEnPageEvaluations(const QString& Template, int Trimestre, const QString& Matricule,
-                                                         const QStringList& Evaluations1, const QStringList& Evaluations2);
+                                                         const QStringList& Evaluations1, const QStringList& Evaluations2,
+                                                         bool SignalerOmises = true);
 
 // The subject lines of every student of a class for a period, read in one statement; the class
 // figures of each subject (rank, class average, lowest and highest mark) are computed from the same

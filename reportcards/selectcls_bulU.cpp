@@ -500,7 +500,8 @@ void TSelectcls_Bul::Imprimer(bool avecEvaluations)
 
     // Destination.
     const bool pdf = DestinationPDF->isChecked();
-    QString cible, dossier;
+    QString cible;
+    std::unique_ptr<TPdfBatch> lot;
     if (pdf) {
         QString repertoire = SelectDirectory(QStringLiteral("Enregistrer le fichier dans le repertoire : "), QDir::homePath());
         if (repertoire.isEmpty()) {
@@ -521,14 +522,15 @@ void TSelectcls_Bul::Imprimer(bool avecEvaluations)
             cible = QStringLiteral("Bulletins_Annuel_") + code + QStringLiteral(".pdf");
         }
         cible = repertoire + cible;
-        // A work folder of this run only: another run (another desk, an interrupted one) never
-        // slips its files into this merge.
-        dossier = QStringLiteral("%1_%2_%3").arg(base).arg(QCoreApplication::applicationPid()).arg(QDateTime::currentMSecsSinceEpoch());
-        if (!CreateTempFolder(dossier)) {
+        // The run's own work folder: no other run's files can enter this merge; it goes away with
+        // the run unless a merge fails.
+        try {
+            lot = std::make_unique<TPdfBatch>(base);
+        } catch (const std::exception&) {
             Avertir(QStringLiteral("Impossible de créer le répertoire temporaire."));
             return;
         }
-        DossierTravail = GetTempFolder(dossier);
+        DossierTravail = lot->Folder();
     }
 
     // Once per run: statistics, term view, every subject line and photo of the class.
@@ -585,9 +587,7 @@ void TSelectcls_Bul::Imprimer(bool avecEvaluations)
                 } catch (const std::exception& ex) {
                     throw Exception(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n") + ExceptionMessage(ex));
                 }
-                ecritures.Ajouter(pages,
-                                  GetTempFolder(dossier) + QLatin1Char('/') + QString::asprintf("%06d_", n) + NomFichierSur(e.mat) +
-                                      QStringLiteral(".pdf"));
+                ecritures.Ajouter(pages, lot->Reserve(QString::asprintf("%06d_", n) + e.mat));
             }
             else if (CheckBoxAppercu->isChecked())
                 carte->Rapport->PreviewModal();
@@ -605,10 +605,9 @@ void TSelectcls_Bul::Imprimer(bool avecEvaluations)
         // exported are of no use without the rest.
         try {
             if (type == CARTE_TRIMESTRE) DropViewNotesTrimestrielles(Session().Login);
-            if (pdf) DeleteTempFolder(dossier);
         } catch (...) {
         }
-        throw;
+        throw;  // the work folder goes with the run
     }
 
     if (type == CARTE_TRIMESTRE) DropViewNotesTrimestrielles(Session().Login);
@@ -617,13 +616,12 @@ void TSelectcls_Bul::Imprimer(bool avecEvaluations)
         return;
     }
     if (annule || n == 0) {
-        DeleteTempFolder(dossier);
+        lot.reset();
         Avertir(annule ? QStringLiteral("Impression annulée : aucun fichier n'a été créé.")
                        : QStringLiteral("Aucun bulletin n'a été produit : aucun fichier n'a été créé."));
         return;
     }
-    MergePDFFiles(dossier, cible);  // on failure the work folder and its cards stay for the user
-    DeleteTempFolder(dossier);
+    lot->Merge(cible);  // on failure the work folder and its cards stay for the user
     FichierFusionne = cible;
     MessageDlg(QStringLiteral("%1 bulletin(s) enregistré(s) dans le fichier :\r\n%2").arg(n).arg(QDir::toNativeSeparators(cible)),
                TMsgDlgType::mtInformation, mbOK);

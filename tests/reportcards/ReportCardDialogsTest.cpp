@@ -539,3 +539,42 @@ TEST_F(ReportCardDialogs, ACardThatCannotBeMadeEndsTheBatchWithoutOutputOrWorkFo
                   .toInt(),
               0);
 }
+
+TEST_F(ReportCardDialogs, GoldenYearAndSequenceCardsOfOneStudent)
+{
+    SetParam("REPORT_REPORT_TEMPLATE", "Golden");
+    // Six sequences: 3 and 5 repeat sequence 1, 4 and 6 repeat sequence 2.
+    Exec("INSERT INTO notes_sequentielles(eleve, matiere, `sequence`, note, dispense, valide) "
+         "SELECT eleve, matiere, CAST(`sequence` + 2 AS CHAR), note, dispense, valide FROM notes_sequentielles");
+    Exec("INSERT INTO notes_sequentielles(eleve, matiere, `sequence`, note, dispense, valide) "
+         "SELECT eleve, matiere, CAST(`sequence` + 2 AS CHAR), note, dispense, valide FROM notes_sequentielles "
+         "WHERE `sequence` IN ('3', '4')");
+    Exec("INSERT INTO moyenne_an(eleve, moyenne, classe) SELECT mat, 11, '1' FROM eleve WHERE exclu = '0'");
+    {
+        auto f = Eleves();
+        f->SetTypeBulletin(CARTE_ANNEE);
+        ASSERT_TRUE(Selectionner(*f, "E2"));
+        const QString path = dir.filePath("annee.pdf");
+        PrintInto(path);
+        f->DBGrid1DblClick();
+        const auto lignes = Lignes();
+        ASSERT_EQ(lignes.size(), 2);
+        for (int s = 1; s <= 6; ++s) EXPECT_EQ(lignes["MATH"][QStringLiteral("note%1").arg(s)].toDouble(), s % 2 ? 15 : 13) << s;
+        const QStringList pages = PdfPages(path);
+        ASSERT_FALSE(pages.isEmpty());
+        EXPECT_TRUE(pages[0].contains("Abega"));
+        EXPECT_TRUE(pages.join("").contains(QStringLiteral("Libellé MATH")));
+    }
+    {
+        DialogTest::Reset();
+        auto f = Eleves();
+        ASSERT_TRUE(Selectionner(*f, "E4"));
+        const QString path = dir.filePath("seq-golden.pdf");
+        PrintInto(path);
+        f->DBGrid1DblClick();
+        const QStringList pages = PdfPages(path);
+        ASSERT_FALSE(pages.isEmpty());
+        EXPECT_TRUE(pages[0].contains("Bello"));
+        EXPECT_TRUE(pages[0].contains(N(11)));  // FRAN, sequence 1
+    }
+}
