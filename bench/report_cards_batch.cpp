@@ -2,7 +2,8 @@
 // merged into one PDF file, then of every class of the school (one merged PDF per class), driven
 // through the class dialog as the secretary runs it. Beside them, from the same run, the floor:
 // the bare report engine rendering the same number of card pages (same layout, 12 subject lines
-// held in memory, no database) on one core.
+// held in memory, no database) on one core. The batch lays the cards out on the main thread (the
+// data module is one connection) and worker threads write their PDF pages.
 //
 //   bench_report_cards_batch [--students N] [--classes N] [--subjects N] [--port P]
 
