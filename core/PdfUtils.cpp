@@ -54,6 +54,14 @@ QString TPdfBatch::Export(const QString& fileName, TQuickRep* report)
     }
 }
 
+QString TPdfBatch::Reserve(const QString& fileName)
+{
+    const QString path = folder_ + QLatin1Char('/') + SafeName(fileName) + QStringLiteral(".pdf");
+    if (files_.contains(path)) throw Exception(QStringLiteral("Le document « %1 » est déjà dans le lot.").arg(fileName));
+    files_ << path;
+    return path;
+}
+
 void TPdfBatch::Merge(const QString& outputPath)
 {
     if (files_.isEmpty())

@@ -31,6 +31,10 @@ public:
     // Runs the report into "<folder>/<fileName>.pdf" and appends it to the print order; any failure
     // raises an error whose message starts with "Une erreur est survenue. Opération annulée.".
     QString Export(const QString& fileName, TQuickRep* report);
+    // Appends "<folder>/<fileName>.pdf" to the print order for a caller that writes the file itself
+    // (pages laid out beforehand and written by a worker thread); returns the path. The file must
+    // exist by the time of the merge.
+    QString Reserve(const QString& fileName);
     // Merges the exported documents, in print order, into outputPath; raises an error when there is
     // none, a file cannot be read, the result cannot be written or its page count is not the sum of
     // the documents' page counts. After a merge that succeeded the folder is removed.

@@ -8,9 +8,31 @@
 #include <QImageWriter>
 #include <QLocale>
 
+#include <QCoreApplication>
+#include <QHash>
+#include <QThread>
+
+#include <optional>
+
 namespace {
 
 const QString kIM = QStringLiteral("IM");
+
+// The parameters read while a TParametre::TCache lives: key year + name, no value when no row.
+struct CacheParametres {
+    int portees = 0;
+    QHash<QString, std::optional<TParametre>> lus;
+};
+CacheParametres& Cache()
+{
+    static CacheParametres c;
+    return c;
+}
+bool CacheActif()
+{
+    return Cache().portees > 0 && QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+QString CleCache(const QString& annee, const QString& nom) { return annee.trimmed() + QLatin1Char('\n') + nom; }
 
 // The back-quoted year database of a school-year code; raises for an empty code.
 QString QuotedYearDatabase(const QString& annee)
@@ -66,7 +88,31 @@ QString TParametre::NormalizeReal(const QString& text)
     return ok ? t : text.trimmed();
 }
 
+TParametre::TCache::TCache() { ++Cache().portees; }
+
+TParametre::TCache::~TCache()
+{
+    if (--Cache().portees == 0) Cache().lus.clear();
+}
+
+namespace {
+std::unique_ptr<TParametre> LireParametre(const QString& AnneeScolaire, const QString& Nom);
+}
+
 std::unique_ptr<TParametre> TParametre::GetByNom(const QString& AnneeScolaire, const QString& Nom)
+{
+    if (!CacheActif()) return LireParametre(AnneeScolaire, Nom);
+    const QString cle = CleCache(AnneeScolaire, Nom);
+    auto it = Cache().lus.constFind(cle);
+    if (it == Cache().lus.constEnd()) {
+        std::unique_ptr<TParametre> p = LireParametre(AnneeScolaire, Nom);
+        it = Cache().lus.insert(cle, p ? std::optional<TParametre>(*p) : std::nullopt);
+    }
+    return it->has_value() ? std::make_unique<TParametre>(**it) : nullptr;
+}
+
+namespace {
+std::unique_ptr<TParametre> LireParametre(const QString& AnneeScolaire, const QString& Nom)
 {
     const QString db = QuotedYearDatabase(AnneeScolaire);
     TEntityQuery chain(QStringLiteral("ProviderDonneeGetParamByNom"), true);
@@ -86,6 +132,7 @@ std::unique_ptr<TParametre> TParametre::GetByNom(const QString& AnneeScolaire, c
     return std::make_unique<TParametre>(nom, data.FieldByName(QStringLiteral("valeur_text")).AsString(),
                                         description, type);
 }
+} // namespace
 
 QString TParametre::GetParamValueText(const QString& AnneeScolaire, const QString& Nom, const QString& DefaultValue)
 {
@@ -112,7 +159,8 @@ void TParametre::Update(const QString& AnneeScolaire, const QString& Nom, const 
                         const QString& Description, const QString& TypeParam, const QImage& ValeurBlob)
 {
     const QString db = QuotedYearDatabase(AnneeScolaire);
-    const bool exists = GetByNom(AnneeScolaire, Nom) != nullptr;
+    Cache().lus.remove(CleCache(AnneeScolaire, Nom));
+    const bool exists = LireParametre(AnneeScolaire, Nom) != nullptr;
     const bool picture = TypeParam == kIM;
     const QString column = picture ? QStringLiteral("`valeur_blob`") : QStringLiteral("`valeur_text`");
     const QString param = picture ? QStringLiteral(":valeur_blob") : QStringLiteral(":valeur_text");

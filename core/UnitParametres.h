@@ -62,6 +62,17 @@ public:
     // A real typed with "," or "." written with "."; any other text is returned trimmed and unchanged.
     static QString NormalizeReal(const QString& text);
 
+    // While an instance lives, each parameter is read from the server once and then answered from
+    // memory (a batch of report cards reads the same settings for every card). Parameters written
+    // in the meantime are read afresh. Instances nest; reads from other threads bypass the cache.
+    class TCache {
+    public:
+        TCache();
+        ~TCache();
+        TCache(const TCache&) = delete;
+        TCache& operator=(const TCache&) = delete;
+    };
+
 private:
     QString Nom;
     QString ValeurText;

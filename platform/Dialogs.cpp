@@ -17,6 +17,7 @@ struct TestState {
     QStringList formsShown;
     QStringList pathCaptions;
     std::vector<DialogTest::Progress> progressions;
+    int cancelAfter = -1;
 };
 
 TestState& State()
@@ -156,7 +157,7 @@ QString SelectSaveFile(const QString& caption, const QString& startFolder, const
     if (State().enabled) return NextPath(caption);
     return QFileDialog::getSaveFileName(nullptr, caption, startFolder, filter);
 }
-TProgression::TProgression(const QString& titre, int total)
+TProgression::TProgression(const QString& titre, int total, bool annulable) : annulable_(annulable)
 {
     TestState& s = State();
     if (s.enabled) {
@@ -165,9 +166,14 @@ TProgression::TProgression(const QString& titre, int total)
         p.total = total;
         s.progressions.push_back(p);
         index_ = int(s.progressions.size()) - 1;
+        if (annulable) {
+            cancelAfter_ = s.cancelAfter;
+            s.cancelAfter = -1;
+        }
         return;
     }
-    dialog_ = std::make_unique<QProgressDialog>(titre, QString(), 0, qMax(total, 1), QApplication::activeWindow());
+    dialog_ = std::make_unique<QProgressDialog>(titre, annulable ? QStringLiteral("Annuler") : QString(), 0, qMax(total, 1),
+                                                QApplication::activeWindow());
     dialog_->setWindowTitle(QApplication::applicationDisplayName());
     dialog_->setWindowModality(Qt::ApplicationModal);
     dialog_->setMinimumDuration(0);
@@ -200,7 +206,22 @@ void TProgression::Etape(int faites, int total, const QString& texte)
     if (!texte.isEmpty()) dialog_->setLabelText(texte);
     if (total > 0 && total != dialog_->maximum()) dialog_->setMaximum(total);
     dialog_->setValue(qMin(faites, dialog_->maximum()));
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QApplication::processEvents(annulable_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+}
+
+bool TProgression::Annulee() const
+{
+    TestState& s = State();
+    if (index_ >= 0) {
+        if (cancelAfter_ < 0 || index_ >= int(s.progressions.size())) return false;
+        DialogTest::Progress& p = s.progressions[size_t(index_)];
+        if (int(p.done.size()) < cancelAfter_) return false;
+        p.cancelled = true;
+        return true;
+    }
+    if (!dialog_) return false;
+    QApplication::processEvents();
+    return dialog_->wasCanceled();
 }
 
 namespace DialogTest {
@@ -218,6 +239,7 @@ void Reset()
     s.formsShown.clear();
     s.pathCaptions.clear();
     s.progressions.clear();
+    s.cancelAfter = -1;
 }
 
 void Answer(TModalResult result) { State().answers.push_back(result); }
@@ -247,5 +269,7 @@ QStringList FormsShown() { return State().formsShown; }
 QStringList PathCaptions() { return State().pathCaptions; }
 
 const std::vector<Progress>& Progressions() { return State().progressions; }
+
+void CancelProgressAfter(int steps) { State().cancelAfter = steps; }
 
 } // namespace DialogTest

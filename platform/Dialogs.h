@@ -61,19 +61,24 @@ QString SelectOpenFile(const QString& caption, const QString& startFolder, const
 QString SelectSaveFile(const QString& caption, const QString& startFolder, const QString& filter);
 
 // The progress window of a long task: shown at once, moved on step by step, closed when destroyed.
-// It has no cancel button: the task runs to its end (or its error).
+// Without Annulable it has no cancel button: the task runs to its end (or its error); with it the
+// window offers "Annuler" and the task asks Annulee() between two steps.
 class TProgression {
 public:
-    TProgression(const QString& titre, int total);
+    TProgression(const QString& titre, int total, bool annulable = false);
     ~TProgression();
     TProgression(const TProgression&) = delete;
     TProgression& operator=(const TProgression&) = delete;
     // faites steps of total are done; texte (when given) says what is under way.
     void Etape(int faites, int total, const QString& texte = QString());
+    // True once the user pressed "Annuler" (test mode: once the scripted step count is reached).
+    bool Annulee() const;
 
 private:
     std::unique_ptr<QProgressDialog> dialog_;
     int index_ = -1;  // the record of the test mode
+    int cancelAfter_ = -1;
+    bool annulable_ = false;
 };
 
 namespace DialogTest {
@@ -121,7 +126,10 @@ struct Progress {
     std::vector<int> done;
     QStringList texts;
     bool closed = false;
+    bool cancelled = false;  // the task saw the cancellation
 };
 const std::vector<Progress>& Progressions();
+// The next cancellable progress window is cancelled once `steps` steps were given (-1: never).
+void CancelProgressAfter(int steps);
 
 } // namespace DialogTest

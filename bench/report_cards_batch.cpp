@@ -1,0 +1,160 @@
+// The class report-card batch on a generated school: the term cards (Standard layout) of one class
+// merged into one PDF file, then of every class of the school (one merged PDF per class), driven
+// through the class dialog as the secretary runs it. Beside them, from the same run, the floor:
+// the bare report engine rendering the same number of card pages (same layout, 12 subject lines
+// held in memory, no database) on one core. The batch lays the cards out on the main thread (the
+// data module is one connection) and worker threads write their PDF pages.
+//
+//   bench_report_cards_batch [--students N] [--classes N] [--subjects N] [--port P]
+
+#include "SchoolGenerator.h"
+
+#include "BulletinTrimestriel.h"
+#include "Dialogs.h"
+#include "PdfUtils.h"
+#include "QuickRep.h"
+#include "UniteFonctionReport.h"
+#include "selectcls_bulU.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QElapsedTimer>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <functional>
+
+namespace {
+
+using SchoolGenerator::ClassCode;
+
+double Seconds(const std::function<void()>& work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return t.nsecsElapsed() / 1e9;
+}
+
+void Exec(const QString& sql, const QMap<QString, QVariant>& params = {})
+{
+    TSQLQuery q(nullptr, TQDataModule->TQSQLConnection);
+    q.SQL << sql;
+    for (auto it = params.begin(); it != params.end(); ++it) q.Bind(it.key(), it.value());
+    q.ExecSQL();
+}
+
+void SetParam(const QString& nom, const QString& valeur)
+{
+    Exec(QStringLiteral("REPLACE INTO parametres(nom, valeur_text, type_param) VALUES(:n, :v, 'LOV')"),
+         {{QStringLiteral("n"), nom}, {QStringLiteral("v"), valeur}});
+}
+
+void Averages(int type, int periode, const QString& classe)
+{
+    QString message;
+    TQDataModule->StartTransaction();
+    const bool ok = CalculMoyenneAllStudentsInClasse(Session().Annee, type, periode, classe, false, message);
+    TQDataModule->CommitTransaction();
+    if (!ok) throw Exception(QStringLiteral("Moyennes de %1 : %2").arg(classe, message.left(300)));
+}
+
+// The term cards of one class into `folder` through the class dialog; the number of pages merged.
+int ClassBatch(TSelectcls_Bul& form, const QString& classe, const QString& folder)
+{
+    DialogTest::Reset();
+    form.Edit1->setText(classe);
+    for (int r = 0; r < form.dbgrid1->rowCount(); ++r)
+        if (form.dbgrid1->item(r, 0)->text() == classe) form.dbgrid1->setCurrentCell(r, 0);
+    DialogTest::AnswerPath(folder);
+    form.Dbgrid1DblClick();
+    if (form.FichierFusionne.isEmpty())
+        throw Exception(QStringLiteral("Classe %1 : %2").arg(classe, DialogTest::Texts().join(QStringLiteral(" | "))));
+    return DialogTest::Progressions().empty() ? 0 : DialogTest::Progressions()[0].total;
+}
+
+// The floor: the same layout fed from memory, rendered to `pages` PDF files on this thread.
+void Floor(int pages, int subjects, const QString& folder)
+{
+    TClientDataSet data;
+    QVector<QVector<QVariant>> rows;
+    for (int m = 0; m < subjects; ++m)
+        rows.append({QStringLiteral("Matière %1").arg(m + 1), m % 3 + 1, double(m % 5 + 1), 12.5, QStringLiteral("0"), 11.0, 14.0,
+                     QStringLiteral("0"), QStringLiteral("0"), 3, 11.0, 4.0, 17.5, QStringLiteral("Ngono Paul"),
+                     QStringLiteral("Monsieur"), QStringLiteral("FR")});
+    data.SetData({"lib", "groupe", "coef", "note", "dispense", "note1", "note2", "dispense1", "dispense2", "rang", "moyClasse",
+                  "minNote", "maxNote", "enseignant", "civilite", "code_langue"},
+                 rows);
+    for (int i = 0; i < pages; ++i) {
+        TFormBulletinTrimestriel f;
+        f.Trimestre = QStringLiteral("1");
+        f.SetDataSet(&data);
+        f.QuickRep1->ExportToPDF(QStringLiteral("%1/%2.pdf").arg(folder).arg(i, 6, 10, QLatin1Char('0')));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const SchoolGenerator::Options o = SchoolGenerator::ParseOptions(argc, argv, "bench_report_cards_batch");
+    try {
+        TSQLConnection server(nullptr, QStringLiteral("Bench"));
+        const double gen = Seconds([&] { SchoolGenerator::CreateSchool(o, server); });
+        const double prep = Seconds([&] {
+            for (int k = 0; k < o.size.classes; ++k) {
+                const QString c = ClassCode(k);
+                for (const char* s : {"1", "2"})
+                    if (!CalculNotesSequentiellesClasse(QString::fromLatin1(s), c, 1))
+                        throw Exception(QStringLiteral("Notes séquentielles de ") + c);
+                Averages(MOYENNE_SEQUENTIELLE, 1, c);
+                Averages(MOYENNE_SEQUENTIELLE, 2, c);
+                Averages(MOYENNE_TRIMESTRIELLE, 1, c);
+            }
+        });
+        SetParam(QStringLiteral("REPORT_REPORT_TEMPLATE"), QStringLiteral("Standard"));
+        TSQLQuery analyze(nullptr, TQDataModule->TQSQLConnection);
+        analyze.SQL << QStringLiteral("ANALYZE TABLE notes_sequentielles, moyenne_seq, moyenne_trim, eleve, classe_matiere, personne");
+        analyze.Open();
+
+        std::printf("School: %d students in %d classes, %d subjects (generated in %.1f s, term 1 computed in %.1f s). "
+                    "%d cores; the batch renders on one thread.\n\n",
+                    o.size.students, o.size.classes, o.size.subjects, gen, prep, QThread::idealThreadCount());
+
+        DialogTest::Enable(true);
+        QTemporaryDir out;
+        TSelectcls_Bul form;
+        form.Preparer();
+        form.SetTypeSession(1);
+        form.DestinationPDF->setChecked(true);
+
+        int pagesClass = 0, pagesSchool = 0;
+        const double cls = Seconds([&] { pagesClass = ClassBatch(form, ClassCode(0), out.path()); });
+        const double school = Seconds([&] {
+            for (int k = 0; k < o.size.classes; ++k) pagesSchool += ClassBatch(form, ClassCode(k), out.path());
+        });
+        const int files = int(QDir(out.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).size());
+
+        QTemporaryDir floorDir;
+        const double floorClass = Seconds([&] { Floor(pagesClass, o.size.subjects, floorDir.path()); });
+        const double floorSchool = Seconds([&] { Floor(pagesSchool, o.size.subjects, floorDir.path()); });
+
+        std::printf("%-44s %8s %12s %14s\n", "term cards, Standard layout", "cards", "time", "floor (1 core)");
+        std::printf("%-44s %8d %10.3f s %12.3f s\n", "one class, one merged PDF", pagesClass, cls, floorClass);
+        std::printf("%-44s %8d %10.3f s %12.3f s   (%d merged files)\n", "whole school, one merged PDF per class", pagesSchool,
+                    school, floorSchool, files);
+        DialogTest::Enable(false);
+        delete TQDataModule;
+        TQDataModule = nullptr;
+        Installer::DropDatabase(server, YearDatabaseName(o.year));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(ExceptionMessage(e)));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,628 @@
+#include "selectcls_bulU.h"
+
+#include "CartesBulletin.h"
+#include "Dialogs.h"
+#include "Exceptions.h"
+#include "GridList.h"
+#include "LoginState.h"
+#include "PdfUtils.h"
+#include "QuickRep.h"
+#include "ReportRender.h"
+#include "TQDataModuleU.h"
+#include "UniteCClasse.h"
+#include "UniteCDevoir.h"
+#include "UniteCEleve.h"
+#include "UniteCSerie.h"
+#include "UniteFonctionReport.h"
+#include "UnitParametres.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QThread>
+#include <QThreadPool>
+#include <QMutex>
+
+namespace {
+
+template <class W> W* Named(W* w, const char* name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+void Avertir(const QString& texte) { MessageDlg(texte, TMsgDlgType::mtWarning, mbOK); }
+void Erreur(const QString& texte) { MessageDlg(texte, TMsgDlgType::mtError, mbOK); }
+
+// A part of a file name with the characters a file name may not hold replaced by "_".
+QString NomFichierSur(QString texte)
+{
+    static const QRegularExpression interdits(QStringLiteral("[\\\\/:*?\"<>|]"));
+    return texte.replace(interdits, QStringLiteral("_"));
+}
+
+// A positive whole number typed in an edit; 0 when the text is not one.
+int Entier(const QLineEdit* edit)
+{
+    bool ok = false;
+    const int v = edit->text().trimmed().toInt(&ok);
+    return ok ? v : 0;
+}
+
+// The PDF files of the cards, written by worker threads. The cards are laid out on the calling
+// thread (their handlers read the database through the data module); a worker only paints the
+// pages already laid out into its file, so it never touches the data module. File names keep the
+// list order for the merge.
+class TEcrituresPdf {
+public:
+    TEcrituresPdf() { pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount())); }
+    ~TEcrituresPdf() { Abandonner(); }
+
+    void Ajouter(const TQRPageModel& pages, const QString& chemin)
+    {
+        pool_.start([this, pages, chemin] {
+            try {
+                QRWritePdf(pages, chemin);
+            } catch (const std::exception& e) {
+                const QMutexLocker verrou(&mutex_);
+                if (erreur_.isEmpty()) erreur_ = QStringLiteral("Une erreur est survenue. Opération annulée.\r\n") + ExceptionMessage(e);
+            }
+        });
+    }
+    // Waits for every file, keeping the window alive; raises the first error of a worker.
+    void Attendre()
+    {
+        while (!pool_.waitForDone(30)) QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        const QMutexLocker verrou(&mutex_);
+        if (!erreur_.isEmpty()) throw Exception(erreur_);
+    }
+    // Drops the files not started and waits for those under way.
+    void Abandonner()
+    {
+        pool_.clear();
+        pool_.waitForDone();
+    }
+
+private:
+    QThreadPool pool_;
+    QMutex mutex_;
+    QString erreur_;
+};
+
+} // namespace
+
+TSelectcls_Bul::TSelectcls_Bul(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("Selectcls_Bul"));
+    CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1, TQDataModule->TQSQLConnection);
+
+    RadioGroupSession = Named(new QGroupBox(QStringLiteral("Type de bulletin"), this), "RadioGroupSession");
+    SessionSequentiel = new QRadioButton(QStringLiteral("Séquentiel"), RadioGroupSession);
+    SessionTrimestriel = new QRadioButton(QStringLiteral("Trimestriel"), RadioGroupSession);
+    SessionAnnuel = new QRadioButton(QStringLiteral("Annuel"), RadioGroupSession);
+    SessionSequentiel->setChecked(true);
+    auto* sessions = new QHBoxLayout(RadioGroupSession);
+    for (QRadioButton* b : {SessionSequentiel, SessionTrimestriel, SessionAnnuel}) {
+        sessions->addWidget(b);
+        connect(b, &QRadioButton::clicked, this, &TSelectcls_Bul::RadioGroupSessionClick);
+    }
+    SessionLabel = Named(new QLabel(QStringLiteral("Séquence : "), this), "SessionLabel");
+    // A pure drop-down list: a period is one of the listed values.
+    ComboBoxSequenceTrimestre = Named(new QComboBox(this), "ComboBoxSequenceTrimestre");
+
+    RadioGroup2 = Named(new QGroupBox(QStringLiteral("Critère de recherche"), this), "RadioGroup2");
+    CritereCode = new QRadioButton(QStringLiteral("Code"), RadioGroup2);
+    CritereLibelle = new QRadioButton(QStringLiteral("Libellé"), RadioGroup2);
+    CritereNiveau = new QRadioButton(QStringLiteral("Niveau"), RadioGroup2);
+    CritereCode->setChecked(true);
+    auto* criteres = new QHBoxLayout(RadioGroup2);
+    for (QRadioButton* b : {CritereCode, CritereLibelle, CritereNiveau}) {
+        criteres->addWidget(b);
+        connect(b, &QRadioButton::clicked, this, &TSelectcls_Bul::RadioGroup2Click);
+    }
+    Edit1 = Named(new QLineEdit(this), "Edit1");
+    ComboBox3 = Named(new QComboBox(this), "ComboBox3");
+    ComboBox3->hide();
+
+    dbgrid1 = CreerGrilleListe(this, "dbgrid1",
+                               {QStringLiteral("Code"), QStringLiteral("Libellé"), QStringLiteral("Niveau"), QStringLiteral("Effectif")});
+    CheckBoxAppercu = Named(new QCheckBox(QStringLiteral("Aperçu"), this), "CheckBoxAppercu");
+    CheckBoxAppercu->setChecked(true);
+    CheckBoxElevesEnRegleUniquement = Named(new QCheckBox(QStringLiteral("Eff=Elv en rgl"), this), "CheckBoxElevesEnRegleUniquement");
+    CheckBoxElevesEnRegleUniquement->setChecked(true);
+    CheckBoxLimite = Named(new QCheckBox(QStringLiteral("Limiter l'intervalle d'impression?"), this), "CheckBoxLimite");
+    Label1 = Named(new QLabel(QStringLiteral("Début :"), this), "Label1");
+    JvValidateEditDebut = Named(new QLineEdit(QStringLiteral("1"), this), "JvValidateEditDebut");
+    JvValidateEditDebut->setEnabled(false);
+    Label2 = Named(new QLabel(QStringLiteral("Nombre de bulletins à imprimer :"), this), "Label2");
+    JvValidateEditFin = Named(new QLineEdit(QStringLiteral("300"), this), "JvValidateEditFin");
+    JvValidateEditFin->setEnabled(false);
+    CheckSectionAnglophone = Named(new QCheckBox(QStringLiteral("Print number of subjects passed?"), this), "CheckSectionAnglophone");
+    Label3 = Named(new QLabel(QStringLiteral("Minimum mark to pass :"), this), "Label3");
+    JvValidateEditMinAvrgMark = Named(new QLineEdit(QLocale().toString(12.0, 'f', 2), this), "JvValidateEditMinAvrgMark");
+    JvValidateEditMinAvrgMark->setEnabled(false);
+    RadioGroupDestination = Named(new QGroupBox(QStringLiteral("Destination"), this), "RadioGroupDestination");
+    DestinationImprimante = new QRadioButton(QStringLiteral("Imprimante"), RadioGroupDestination);
+    DestinationPDF = new QRadioButton(QStringLiteral("PDF"), RadioGroupDestination);
+    DestinationImprimante->setChecked(true);
+    auto* destinations = new QHBoxLayout(RadioGroupDestination);
+    destinations->addWidget(DestinationImprimante);
+    destinations->addWidget(DestinationPDF);
+    CheckBoxAfficheNoteEvaluation =
+        Named(new QCheckBox(QStringLiteral("Avec note des évaluations"), this), "CheckBoxAfficheNoteEvaluation");
+    CheckBoxAfficheNoteEvaluation->hide();
+    CheckBoxDetailBulAnnuelTrimestre =
+        Named(new QCheckBox(QStringLiteral("Uniquement détails trimestres"), this), "CheckBoxDetailBulAnnuelTrimestre");
+    CheckBoxDetailBulAnnuelTrimestre->hide();
+    BitBtn4 = Named(new QPushButton(QStringLiteral("Fermer"), this), "BitBtn4");
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(RadioGroupSession, 0, 0, 1, 4);
+    grid->addWidget(SessionLabel, 1, 0);
+    grid->addWidget(ComboBoxSequenceTrimestre, 1, 1);
+    grid->addWidget(RadioGroup2, 2, 0, 1, 4);
+    grid->addWidget(Edit1, 3, 0, 1, 4);
+    grid->addWidget(ComboBox3, 3, 0, 1, 4);
+    grid->addWidget(dbgrid1, 4, 0, 1, 4);
+    grid->addWidget(CheckBoxAppercu, 5, 0);
+    grid->addWidget(CheckBoxElevesEnRegleUniquement, 5, 1);
+    grid->addWidget(CheckBoxAfficheNoteEvaluation, 5, 2);
+    grid->addWidget(CheckBoxDetailBulAnnuelTrimestre, 5, 3);
+    grid->addWidget(CheckBoxLimite, 6, 0, 1, 2);
+    grid->addWidget(Label1, 7, 0);
+    grid->addWidget(JvValidateEditDebut, 7, 1);
+    grid->addWidget(Label2, 7, 2);
+    grid->addWidget(JvValidateEditFin, 7, 3);
+    grid->addWidget(CheckSectionAnglophone, 8, 0, 1, 2);
+    grid->addWidget(Label3, 8, 2);
+    grid->addWidget(JvValidateEditMinAvrgMark, 8, 3);
+    grid->addWidget(RadioGroupDestination, 9, 0, 1, 3);
+    grid->addWidget(BitBtn4, 9, 3);
+
+    connect(Edit1, &QLineEdit::textChanged, this, &TSelectcls_Bul::Rafraichirtab);
+    connect(ComboBox3, qOverload<int>(&QComboBox::activated), this, &TSelectcls_Bul::Rafraichirtab);
+    connect(CheckBoxElevesEnRegleUniquement, &QCheckBox::clicked, this, &TSelectcls_Bul::Rafraichirtab);
+    connect(CheckBoxLimite, &QCheckBox::clicked, this, &TSelectcls_Bul::CheckBoxLimiteClick);
+    connect(CheckSectionAnglophone, &QCheckBox::clicked, this, &TSelectcls_Bul::CheckSectionAnglophoneClick);
+    connect(dbgrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TSelectcls_Bul::Dbgrid1TitleClick);
+    connect(dbgrid1, &QTableWidget::cellDoubleClicked, this, &TSelectcls_Bul::Dbgrid1DblClick);
+    connect(BitBtn4, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TSelectcls_Bul::~TSelectcls_Bul() = default;
+
+int TSelectcls_Bul::TypeSession() const
+{
+    return SessionTrimestriel->isChecked() ? CARTE_TRIMESTRE : SessionAnnuel->isChecked() ? CARTE_ANNEE : CARTE_SEQUENCE;
+}
+
+void TSelectcls_Bul::SetTypeSession(int type)
+{
+    (type == CARTE_TRIMESTRE ? SessionTrimestriel : type == CARTE_ANNEE ? SessionAnnuel : SessionSequentiel)->setChecked(true);
+    RadioGroupSessionClick();
+}
+
+void TSelectcls_Bul::Preparer()
+{
+    Trisens = QStringLiteral("ASC");
+    Trich = QStringLiteral("ordre");
+    TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, TQDataModule->ClientDataSetDonnees1,
+                             QStringLiteral("SELECT code, nom FROM niveau ORDER BY ordre, code"));
+    ComboBox3->clear();
+    for (const QVector<QVariant>& r : TQDataModule->ClientDataSetDonnees1->Rows()) ComboBox3->addItem(r[1].toString(), r[0]);
+    ComboBox3->setCurrentIndex(ComboBox3->count() > 0 ? 0 : -1);
+    SessionLabel->setText(QStringLiteral("Séquence : "));
+    FillComboboxSessions(ComboBoxSequenceTrimestre, 0);
+    ComboBoxSequenceTrimestre->setCurrentIndex(0);
+    CritereCode->setChecked(true);
+    SessionSequentiel->setChecked(true);
+    Edit1->show();
+    Edit1->clear();
+    Rafraichirtab();
+    setWindowTitle(QApplication::applicationName() + QStringLiteral(" - Sélectionner une classe"));
+}
+
+void TSelectcls_Bul::Ouvrir(QWidget* owner)
+{
+    auto* form = new TSelectcls_Bul(owner);
+    form->Preparer();
+    ShowModal(form);
+    delete form;
+}
+
+void TSelectcls_Bul::Rafraichirtab()
+{
+    QStringList sql{QStringLiteral("SELECT C.code, C.lib, C.niv, N.ordre,"),
+                    CheckBoxElevesEnRegleUniquement->isChecked()
+                        ? QStringLiteral("(SELECT COUNT(*) FROM eleve E WHERE E.idclasse = C.code AND E.en_regle = '1' AND "
+                                         "E.exclu = '0') AS effectif")
+                        : QStringLiteral("(SELECT COUNT(*) FROM eleve E WHERE E.idclasse = C.code AND E.exclu = '0') AS effectif"),
+                    QStringLiteral("FROM classe C INNER JOIN niveau N ON N.code = C.niv")};
+    QMap<QString, QVariant> params;
+    if (CritereNiveau->isChecked()) {
+        sql << QStringLiteral("WHERE C.niv = :niveau");
+        params.insert(QStringLiteral("niveau"), ComboBox3->currentData().toString());
+    } else if (!Edit1->text().isEmpty()) {
+        sql << (CritereCode->isChecked() ? QStringLiteral("WHERE UPPER(C.code) LIKE :texte") : QStringLiteral("WHERE UPPER(C.lib) LIKE :texte"));
+        params.insert(QStringLiteral("texte"), QLatin1Char('%') + Edit1->text().toUpper() + QLatin1Char('%'));
+    }
+    if (Trich == QLatin1String("code"))
+        sql << ClauseTri(QStringLiteral("C.code"), Trisens, QString());
+    else if (Trich == QLatin1String("lib"))
+        sql << ClauseTri(QStringLiteral("C.lib"), Trisens, QStringLiteral(", C.code ASC"));
+    else if (Trich == QLatin1String("effectif"))
+        sql << ClauseTri(QStringLiteral("effectif"), Trisens, QStringLiteral(", C.code ASC"));
+    else
+        sql << ClauseTri(QStringLiteral("N.ordre"), Trisens, QStringLiteral(", C.code ASC"));
+    TTQDataModule::OpenChain(SQLQuery1, ClientDataSet1, sql.join(QLatin1Char('\n')), params);
+
+    const TClientDataSet* d = ClientDataSet1;
+    const QStringList champs = d->FieldNames();
+    const int cols[] = {int(champs.indexOf(QStringLiteral("code"))), int(champs.indexOf(QStringLiteral("lib"))),
+                        int(champs.indexOf(QStringLiteral("niv"))), int(champs.indexOf(QStringLiteral("effectif")))};
+    dbgrid1->setRowCount(0);
+    dbgrid1->setRowCount(d->RecordCount());
+    for (int r = 0; r < d->RecordCount(); ++r)
+        for (int c = 0; c < 4; ++c) dbgrid1->setItem(r, c, new QTableWidgetItem(d->Rows()[r][cols[c]].toString()));
+    if (d->RecordCount() > 0) dbgrid1->setCurrentCell(0, 0);
+}
+
+void TSelectcls_Bul::RadioGroupSessionClick()
+{
+    const int type = TypeSession();
+    SessionLabel->setVisible(type != CARTE_ANNEE);
+    ComboBoxSequenceTrimestre->setVisible(type != CARTE_ANNEE);
+    ComboBoxSequenceTrimestre->clear();
+    if (type == CARTE_SEQUENCE) {
+        SessionLabel->setText(QStringLiteral("Séquence"));
+        for (int i = 1; i <= 6; ++i) ComboBoxSequenceTrimestre->addItem(QString::number(i));
+    } else if (type == CARTE_TRIMESTRE) {
+        SessionLabel->setText(QStringLiteral("Trimestre"));
+        for (int i = 1; i <= 3; ++i) ComboBoxSequenceTrimestre->addItem(QString::number(i));
+    }
+    ComboBoxSequenceTrimestre->setCurrentIndex(ComboBoxSequenceTrimestre->count() > 0 ? 0 : -1);
+    CheckBoxAfficheNoteEvaluation->setVisible(type == CARTE_TRIMESTRE);
+    CheckBoxAfficheNoteEvaluation->setEnabled(type == CARTE_TRIMESTRE);
+    CheckBoxDetailBulAnnuelTrimestre->setVisible(type == CARTE_ANNEE);
+}
+
+void TSelectcls_Bul::RadioGroup2Click()
+{
+    const bool niveau = CritereNiveau->isChecked();
+    Edit1->setVisible(!niveau);
+    ComboBox3->setVisible(niveau);
+    if (!niveau) {
+        const QSignalBlocker bloque(Edit1);
+        Edit1->clear();
+    }
+    Rafraichirtab();
+}
+
+void TSelectcls_Bul::CheckBoxLimiteClick()
+{
+    const bool limite = CheckBoxLimite->isChecked();
+    JvValidateEditDebut->setEnabled(limite);
+    JvValidateEditFin->setEnabled(limite);
+    JvValidateEditDebut->setText(limite ? QStringLiteral("1") : QString());
+    JvValidateEditFin->setText(limite ? QStringLiteral("300") : QString());
+}
+
+void TSelectcls_Bul::CheckSectionAnglophoneClick()
+{
+    JvValidateEditMinAvrgMark->setEnabled(CheckSectionAnglophone->isChecked());
+    JvValidateEditMinAvrgMark->setText(QLocale().toString(12.0, 'f', 2));
+}
+
+void TSelectcls_Bul::Dbgrid1TitleClick(int column)
+{
+    static const char* champs[] = {"code", "lib", "ordre", "effectif"};
+    if (column < 0 || column > 3) return;
+    BasculerTri(Trich, Trisens, QLatin1String(champs[column]), QStringLiteral("ASC"), QStringLiteral("DESC"));
+    Rafraichirtab();
+}
+
+void TSelectcls_Bul::Dbgrid1DblClick()
+{
+    try {
+        if (CheckBoxAfficheNoteEvaluation->isChecked()) {
+            if (TypeSession() == CARTE_TRIMESTRE) PrintTermReportWithDetail();
+        } else {
+            PrintClassReport();
+        }
+    } catch (const Exception& e) {
+        MessageDlg(e.Message, TMsgDlgType::mtError, mbOK);
+    }
+}
+
+void TSelectcls_Bul::PrintClassReport() { Imprimer(false); }
+
+void TSelectcls_Bul::PrintTermReportWithDetail() { Imprimer(true); }
+
+void TSelectcls_Bul::Imprimer(bool avecEvaluations)
+{
+    DossierTravail.clear();
+    FichierFusionne.clear();
+    const TParametre::TCache parametres;  // one read of each setting for the whole print
+    const int ligneClasse = dbgrid1->currentRow();
+    if (ligneClasse < 0 || ligneClasse >= ClientDataSet1->RecordCount()) {
+        Avertir(QStringLiteral("Veuillez sélectionner une classe."));
+        return;
+    }
+    ClientDataSet1->SetRecNo(ligneClasse + 1);
+    const QString codeClasse = ClientDataSet1->FieldByName(QStringLiteral("code")).AsString();
+    const int type = avecEvaluations ? int(CARTE_TRIMESTRE) : TypeSession();
+    const QString texte = ComboBoxSequenceTrimestre->currentText();
+    const QString annee = Session().Annee;
+
+    // Range.
+    const bool limite = CheckBoxLimite->isChecked();
+    const int debut = Entier(JvValidateEditDebut), nombre = Entier(JvValidateEditFin);
+    if (limite && (debut <= 0 || nombre <= 0)) {
+        Erreur(QStringLiteral("Les Limites sont incorrectes\r\nLe début ainsi que le nombre de bulletin à imprimer doivent être "
+                              "au moins égale à 1"));
+        return;
+    }
+
+    // The students of the run, in alphabetical order.
+    const double versementMin = CalculVersementMin(codeClasse);
+    QStringList sql{QStringLiteral("SELECT E.mat, lnais, dnais, P.nom, pnom, E.idclasse, E.orientation_serie AS num_serie_orientation"),
+                    QStringLiteral("FROM eleve E, personne P, classe C, niveau N"),
+                    QStringLiteral("WHERE E.mat = P.mat AND E.idclasse = C.code AND C.niv = N.code"),
+                    QStringLiteral("AND E.idclasse = :classe AND E.exclu = '0'")};
+    QMap<QString, QVariant> params{{QStringLiteral("classe"), codeClasse}};
+    if (versementMin > 0) {
+        sql << QStringLiteral("AND (E.en_regle = '1' OR E.montant_verse >= :min_versement)");
+        params.insert(QStringLiteral("min_versement"), versementMin);
+    } else if (CheckBoxElevesEnRegleUniquement->isChecked()) {
+        sql << QStringLiteral("AND (E.en_regle = '1')");
+    }
+    sql << QStringLiteral("ORDER BY nom ASC, pnom ASC, E.mat ASC");
+    if (limite) sql << QStringLiteral("LIMIT %1, %2").arg(debut - 1).arg(nombre);
+    TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees2, TQDataModule->ClientDataSetDonnees2, sql.join(QLatin1Char('\n')),
+                             params);
+    struct Eleve {
+        QString mat, nom, pnom;
+        bool aSerie;
+        int serie;
+    };
+    QVector<Eleve> eleves;
+    {
+        TClientDataSet* d = TQDataModule->ClientDataSetDonnees2;
+        for (d->First(); !d->Eof(); d->Next()) {
+            const TField s = d->FieldByName(QStringLiteral("num_serie_orientation"));
+            eleves.append({d->FieldByName(QStringLiteral("mat")).AsString(), d->FieldByName(QStringLiteral("nom")).AsString(),
+                           d->FieldByName(QStringLiteral("pnom")).AsString(), !s.IsNull(), s.IsNull() ? 0 : s.AsInteger()});
+        }
+    }
+    if (eleves.isEmpty()) {
+        Erreur(QStringLiteral("Aucun élève en règle dans cette classe."));
+        TQDataModule->CloseAllDataSet();
+        return;
+    }
+
+    // Minimum mark.
+    double noteReussite = -1;
+    if (CheckSectionAnglophone->isChecked()) {
+        bool ok = false;
+        QString t = JvValidateEditMinAvrgMark->text().trimmed();
+        double v = QLocale().toDouble(t, &ok);
+        if (!ok) v = t.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        if (!ok || v < 0) {
+            Avertir(QStringLiteral("La note minimal est incorrecte."));
+            return;
+        }
+        noteReussite = v;
+    }
+
+    // The averages of the class, students in good standing.
+    int periode = -1;
+    if (type == CARTE_SEQUENCE || type == CARTE_TRIMESTRE) {
+        periode = type == CARTE_SEQUENCE ? ComboBoxSequenceTrimestre->currentIndex() + 1 : texte.toInt();
+        const bool seq = type == CARTE_SEQUENCE;
+        TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, TQDataModule->ClientDataSetDonnees1,
+                                 QStringLiteral("SELECT E.mat FROM eleve E WHERE E.en_regle = '1' AND E.exclu = '0' AND "
+                                                "E.idclasse = :classe AND E.mat NOT IN(\n%1) LIMIT 1")
+                                     .arg(seq ? QStringLiteral("SELECT eleve FROM moyenne_seq WHERE `sequence` = :periode")
+                                              : QStringLiteral("SELECT eleve FROM moyenne_trim WHERE trimestre = :periode")),
+                                 {{QStringLiteral("classe"), codeClasse}, {QStringLiteral("periode"), QString::number(periode)}});
+        if (!TQDataModule->ClientDataSetDonnees1->IsEmpty()) {
+            Avertir(seq ? QStringLiteral("Veuillez d'abord calculer les moyennes séquentielles en classe de ") + codeClasse +
+                              QStringLiteral(" pour la séquence ") + texte
+                        : QStringLiteral("Veuillez d'abord calculer les moyennes trimestrielles en classe de '") + codeClasse +
+                              QStringLiteral("' pour le trimestre ") + texte);
+            return;
+        }
+    } else if (!MoyenneAnnuelleEstCalculee(codeClasse)) {
+        Avertir(QStringLiteral("Les moyennes annuelles des élèves ne sont pas encore calculées dans cette classe"));
+        return;
+    }
+
+    TContexteCarte ctx;
+    ctx.Annee = annee;
+    ctx.Type = type;
+    ctx.Periode = periode;
+    ctx.MoyenneAdmission = MoyenneAdmissionClasse(codeClasse);
+    ctx.Template = ParametreBulletin(QStringLiteral("REPORT_REPORT_TEMPLATE"), QStringLiteral("Golden"));
+    const QString methodeAnnuelle =
+        ParametreBulletin(QStringLiteral("REPORT_ANNUAL_AVERAGE_COMPUTE_METHOD"), METHODE_MOYENNE_PAR_PERIODE);
+    const bool detail = type == CARTE_ANNEE && CheckBoxDetailBulAnnuelTrimestre->isChecked();
+    if (detail && methodeAnnuelle != METHODE_MOYENNE_TRIM) {
+        ShowMessage(QStringLiteral("Pour utiliser cette option, vous devez aller dans les paramètres modifier la méthode de calcul "
+                                   "de la moyenne annuel\r\nElle doit être égale à la moyenne des moyennes des trois trimestre"));
+        return;
+    }
+    ctx.ParTrimestres = detail;
+    ctx.EnRegle = CheckBoxElevesEnRegleUniquement->isChecked();
+    ctx.AfficherMatieresReussies = CheckSectionAnglophone->isChecked();
+    ctx.NoteReussite = noteReussite;
+    ctx.DisplayLecturerName =
+        ParametreBulletin(QStringLiteral("REPORT_DISPLAY_LECTURER_NAME_ON_REPORT"), QStringLiteral("1")) == QLatin1String("1");
+    if (type == CARTE_TRIMESTRE)
+        ctx.AlgoMoyenne = ParametreBulletin(QStringLiteral("REPORT_TERM_AVERAGE_COMPUTE_METHOD"), METHODE_MOYENNE_PAR_PERIODE);
+    else if (type == CARTE_ANNEE)
+        ctx.AlgoMoyenne = methodeAnnuelle;
+    std::unique_ptr<TCClasse> classe(TCClasse::FindByCode(codeClasse, annee));
+    if (!classe) throw Exception(QStringLiteral("La classe %1 est introuvable.").arg(codeClasse));
+
+    // Refusals that would stop the run at its first card come before anything is produced.
+    const bool standard = ctx.Template == QLatin1String("Standard") || ctx.Template == QLatin1String("A4");
+    if (avecEvaluations && standard) {
+        ShowMessage(QStringLiteral("Not Implemented"));
+        return;
+    }
+    if (type == CARTE_ANNEE && standard) {
+        ShowMessage(QStringLiteral("Le format de blletin n'est pas bon. BV sélectionner (Paramètres/Modifier les paramètres) le "
+                                   "format Golden"));
+        return;
+    }
+    if (type == CARTE_TRIMESTRE) {
+        QStringList matricules;
+        for (const Eleve& e : eleves) matricules << e.mat;
+        if (!SansMoyennesTrimestre(codeClasse, matricules, periode).isEmpty()) {
+            Avertir(QStringLiteral("Impossible d'imprimer le bulletin de cete élève.\r\n"
+                                   "Assurez-vous qu'il n'est pas exclu et que toutes ses notes sont saisies."));
+            return;
+        }
+    }
+
+    // Destination.
+    const bool pdf = DestinationPDF->isChecked();
+    QString cible;
+    std::unique_ptr<TPdfBatch> lot;
+    if (pdf) {
+        QString repertoire = SelectDirectory(QStringLiteral("Enregistrer le fichier dans le repertoire : "), QDir::homePath());
+        if (repertoire.isEmpty()) {
+            Avertir(QStringLiteral("Impossible d'ouvrir le repertoire sélectionné."));
+            return;
+        }
+        if (!repertoire.endsWith(QLatin1Char('/'))) repertoire += QLatin1Char('/');
+        const QString code = NomFichierSur(codeClasse), per = NomFichierSur(texte);
+        QString base;
+        if (type == CARTE_SEQUENCE) {
+            base = QStringLiteral("BULLETINS_SEQUENCE_") + per + QLatin1Char('_') + code;
+            cible = QStringLiteral("Bulletins_Sequence_") + per + QLatin1Char('_') + code + QStringLiteral(".pdf");
+        } else if (type == CARTE_TRIMESTRE) {
+            base = QStringLiteral("BULLETINS_TRIMESTRE_") + per + QLatin1Char('_') + code;
+            cible = QStringLiteral("Bulletins_Trimestre_") + per + QLatin1Char('_') + code + QStringLiteral(".pdf");
+        } else {
+            base = QStringLiteral("BULLETINS_ANNUELS_") + code;
+            cible = QStringLiteral("Bulletins_Annuel_") + code + QStringLiteral(".pdf");
+        }
+        cible = repertoire + cible;
+        // The run's own work folder: no other run's files can enter this merge; it goes away with
+        // the run unless a merge fails.
+        try {
+            lot = std::make_unique<TPdfBatch>(base);
+        } catch (const std::exception&) {
+            Avertir(QStringLiteral("Impossible de créer le répertoire temporaire."));
+            return;
+        }
+        DossierTravail = lot->Folder();
+    }
+
+    // Once per run: statistics, term view, every subject line and photo of the class.
+    ctx.Stat = CalcStatBulletin(codeClasse, type, periode, ctx.EnRegle, ctx.MoyenneAdmission);
+    QString vue;
+    if (type == CARTE_TRIMESTRE) {
+        CreateViewNotesTrimestrielles(annee, QString::number(periode - 1), codeClasse, QString(), QString(), Session().Login);
+        vue = NomVueNotesTrimestrielles(Session().Login);
+    }
+    TLignesBulletinClasse lignes;
+    lignes.Charger(type, periode, ctx.ParTrimestres, codeClasse, type == CARTE_SEQUENCE, vue);
+    const QHash<QString, QImage> photos = PhotosClasse(codeClasse);
+    QStringList evaluations1, evaluations2;
+    if (avecEvaluations) {
+        TCDevoir::LoadLisDevoirByCLasseSequence(&evaluations1, annee, codeClasse, QString::number(2 * periode - 1));
+        TCDevoir::LoadLisDevoirByCLasseSequence(&evaluations2, annee, codeClasse, QString::number(2 * periode));
+        ctx.AlgoMoyenne.clear();
+    }
+    QHash<int, QString> series;
+
+    int n = 0;
+    bool annule = false;
+    TEcrituresPdf ecritures;
+    try {
+        TProgression progression(QStringLiteral("Bulletins de la classe %1").arg(codeClasse), int(eleves.size()), true);
+        for (int i = 0; i < eleves.size(); ++i) {
+            if (progression.Annulee()) {
+                annule = true;
+                break;
+            }
+            const Eleve& e = eleves[i];
+            progression.Etape(i, int(eleves.size()), QStringLiteral("%1 %2 (%3 / %4)").arg(e.nom, e.pnom).arg(i + 1).arg(eleves.size()));
+            QString serie;
+            if (type == CARTE_ANNEE && e.aSerie) {
+                if (!series.contains(e.serie)) series.insert(e.serie, TCSerie::FindNameByNum(e.serie, annee));
+                serie = series.value(e.serie);
+            }
+            std::unique_ptr<TMiseEnPage> carte =
+                avecEvaluations ? CreerMiseEnPageEvaluations(ctx.Template, periode, e.mat, evaluations1, evaluations2)
+                                : CreerMiseEnPage(ctx.Template, type, periode, ctx.ParTrimestres, serie);
+            if (!carte) continue;  // a template without this layout produces no card
+            std::unique_ptr<TCEleve> eleve(TCEleve::findByMatricule(e.mat));
+            if (!eleve) throw Exception(QStringLiteral("L'élève %1 est introuvable.").arg(e.mat));
+            const auto photo = photos.constFind(e.mat);
+            eleve->SetPhoto(photo == photos.constEnd() ? nullptr : &photo.value());
+            TClientDataSet donnees;
+            lignes.Remplir(e.mat, &donnees);
+            PreparerCarte(*carte, ctx, eleve.get(), classe.get(), serie, &donnees);
+            ++n;
+            if (pdf) {
+                TQRPageModel pages;
+                try {
+                    pages = carte->Rapport->Prepare();
+                } catch (const std::exception& ex) {
+                    throw Exception(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n") + ExceptionMessage(ex));
+                }
+                ecritures.Ajouter(pages, lot->Reserve(QString::asprintf("%06d_", n) + e.mat));
+            }
+            else if (CheckBoxAppercu->isChecked())
+                carte->Rapport->PreviewModal();
+            else
+                carte->Rapport->Print();
+        }
+        if (annule)
+            ecritures.Abandonner();
+        else
+            ecritures.Attendre();
+        if (!annule) progression.Etape(int(eleves.size()), int(eleves.size()));
+    } catch (...) {
+        ecritures.Abandonner();
+        // A card that cannot be made ends the run: no merged file, and the cards already
+        // exported are of no use without the rest.
+        try {
+            if (type == CARTE_TRIMESTRE) DropViewNotesTrimestrielles(Session().Login);
+        } catch (...) {
+        }
+        throw;  // the work folder goes with the run
+    }
+
+    if (type == CARTE_TRIMESTRE) DropViewNotesTrimestrielles(Session().Login);
+    if (!pdf) {
+        if (annule) Avertir(QStringLiteral("Impression annulée après %1 bulletin(s).").arg(n));
+        return;
+    }
+    if (annule || n == 0) {
+        lot.reset();
+        Avertir(annule ? QStringLiteral("Impression annulée : aucun fichier n'a été créé.")
+                       : QStringLiteral("Aucun bulletin n'a été produit : aucun fichier n'a été créé."));
+        return;
+    }
+    lot->Merge(cible);  // on failure the work folder and its cards stay for the user
+    FichierFusionne = cible;
+    MessageDlg(QStringLiteral("%1 bulletin(s) enregistré(s) dans le fichier :\r\n%2").arg(n).arg(QDir::toNativeSeparators(cible)),
+               TMsgDlgType::mtInformation, mbOK);
+}

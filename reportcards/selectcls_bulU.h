@@ -1,0 +1,92 @@
+#pragma once
+// The class report-card dialog: the classes of the school; a double-click prints the cards of
+// every student of the class (or of a range of its alphabetical list) for a sequence, a term or
+// the year, to the printer or into one PDF file of the class. The cards are exported one by one
+// into a work folder of the run, merged in list order into the chosen folder, and the work folder
+// is removed. A progress window follows the run and can cancel it: a cancelled or failed run
+// leaves no merged file.
+
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+class TClientDataSet;
+class TDataSetProvider;
+class TSQLQuery;
+
+class TSelectcls_Bul : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSelectcls_Bul(QWidget* owner = nullptr);
+    ~TSelectcls_Bul() override;
+
+    QString Trich;
+    QString Trisens;
+
+    QGroupBox* RadioGroupSession;
+    QRadioButton* SessionSequentiel;
+    QRadioButton* SessionTrimestriel;
+    QRadioButton* SessionAnnuel;
+    QLabel* SessionLabel;
+    QComboBox* ComboBoxSequenceTrimestre;
+    QGroupBox* RadioGroup2;
+    QRadioButton* CritereCode;
+    QRadioButton* CritereLibelle;
+    QRadioButton* CritereNiveau;
+    QLineEdit* Edit1;
+    QComboBox* ComboBox3;
+    QTableWidget* dbgrid1;
+    QCheckBox* CheckBoxAppercu;
+    QCheckBox* CheckBoxElevesEnRegleUniquement;
+    QCheckBox* CheckBoxLimite;
+    QLabel* Label1;
+    QLineEdit* JvValidateEditDebut;
+    QLabel* Label2;
+    QLineEdit* JvValidateEditFin;
+    QCheckBox* CheckSectionAnglophone;
+    QLabel* Label3;
+    QLineEdit* JvValidateEditMinAvrgMark;
+    QGroupBox* RadioGroupDestination;
+    QRadioButton* DestinationImprimante;
+    QRadioButton* DestinationPDF;
+    QCheckBox* CheckBoxAfficheNoteEvaluation;
+    QCheckBox* CheckBoxDetailBulAnnuelTrimestre;
+    QPushButton* BitBtn4;
+
+    TSQLQuery* SQLQuery1;
+    TDataSetProvider* DataSetProvider1;
+    TClientDataSet* ClientDataSet1;
+
+    // The work folder of the last PDF run (what remains of it is the caller's to see) and the
+    // merged file it wrote (empty when none).
+    QString DossierTravail;
+    QString FichierFusionne;
+
+    int TypeSession() const;
+    void SetTypeSession(int type);
+
+    // As the main menu opens it.
+    void Preparer();
+    static void Ouvrir(QWidget* owner);
+
+    void Rafraichirtab();
+    void RadioGroupSessionClick();
+    void RadioGroup2Click();
+    void CheckBoxLimiteClick();
+    void CheckSectionAnglophoneClick();
+    void Dbgrid1TitleClick(int column);
+    // The double-click: an error of the run is shown and ends it.
+    void Dbgrid1DblClick();
+    void PrintClassReport();
+    void PrintTermReportWithDetail();
+
+private:
+    void Imprimer(bool avecEvaluations);
+};

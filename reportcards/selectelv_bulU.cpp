@@ -1,0 +1,489 @@
+#include "selectelv_bulU.h"
+
+#include "CartesBulletin.h"
+#include "Dialogs.h"
+#include "Exceptions.h"
+#include "GridList.h"
+#include "LoginState.h"
+#include "ObjectLists.h"
+#include "QuickRep.h"
+#include "TQDataModuleU.h"
+#include "UniteCClasse.h"
+#include "UniteCDevoir.h"
+#include "UniteCEleve.h"
+#include "UniteCSerie.h"
+#include "UniteFonctionReport.h"
+#include "UnitParametres.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+template <class W> W* Named(W* w, const char* name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+const QString kToutesClasses = QStringLiteral("Toutes les classes");
+const QString kMessageBulletinAnnuel = QStringLiteral(
+    "Le format de blletin n'est pas bon. BV sélectionner (Paramètres/Modifier les paramètres) le format Golden");
+const QString kMessageMethodeAnnuelle = QStringLiteral(
+    "Pour utiliser cette option, vous devez aller dans les paramètres modifier la méthode de calcul de la moyenne annuel\r\n"
+    "Elle doit être égale à la moyenne des moyennes des trois trimestre");
+
+void Avertir(const QString& texte) { MessageDlg(texte, TMsgDlgType::mtWarning, mbOK); }
+
+// The first student of the class (in good standing only when asked) without an average for the
+// period in the table; empty when every one has it.
+QString PremierSansMoyenne(const QString& classe, bool enRegle, const QString& table, const QString& colonne,
+                           const QString& periode)
+{
+    const QString sql = QStringLiteral("SELECT E.mat FROM eleve E WHERE E.idclasse = :classe%1 AND E.exclu = '0' AND E.mat NOT IN(\n"
+                                       "SELECT eleve FROM %2 WHERE `%3` = :periode) LIMIT 1")
+                            .arg(enRegle ? QStringLiteral(" AND E.en_regle = '1'") : QString(), table, colonne);
+    TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, TQDataModule->ClientDataSetDonnees1, sql,
+                             {{QStringLiteral("classe"), classe}, {QStringLiteral("periode"), periode}});
+    return TQDataModule->ClientDataSetDonnees1->IsEmpty() ? QString()
+                                                          : TQDataModule->ClientDataSetDonnees1->Rows()[0][0].toString();
+}
+
+} // namespace
+
+TSelect_ElvBul::TSelect_ElvBul(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("Select_ElvBul"));
+    CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1, TQDataModule->TQSQLConnection);
+
+    RadioGroupTypeBulletin = Named(new QGroupBox(QStringLiteral("Type de bulletin"), this), "RadioGroupTypeBulletin");
+    TypeSequentiel = new QRadioButton(QStringLiteral("Séquentiel"), RadioGroupTypeBulletin);
+    TypeTrimestriel = new QRadioButton(QStringLiteral("Trimestriel"), RadioGroupTypeBulletin);
+    TypeAnnuel = new QRadioButton(QStringLiteral("Annuel"), RadioGroupTypeBulletin);
+    TypeSequentiel->setChecked(true);
+    auto* types = new QHBoxLayout(RadioGroupTypeBulletin);
+    for (QRadioButton* b : {TypeSequentiel, TypeTrimestriel, TypeAnnuel}) {
+        types->addWidget(b);
+        connect(b, &QRadioButton::clicked, this, &TSelect_ElvBul::RadioGroupTypeBulletinClick);
+    }
+    Label2 = Named(new QLabel(QStringLiteral("Séquence :"), this), "Label2");
+    ComboBoxSequenceTrimestre = Named(new QComboBox(this), "ComboBoxSequenceTrimestre");
+    ComboBoxClasse = Named(new QComboBox(this), "ComboBoxClasse");
+
+    RadioGroup2 = Named(new QGroupBox(QStringLiteral("Critère de recherche"), this), "RadioGroup2");
+    CritereNom = new QRadioButton(QStringLiteral("Nom(s)"), RadioGroup2);
+    CritereMatricule = new QRadioButton(QStringLiteral("Matricule"), RadioGroup2);
+    CritereNom->setChecked(true);
+    auto* criteres = new QHBoxLayout(RadioGroup2);
+    criteres->addWidget(CritereNom);
+    criteres->addWidget(CritereMatricule);
+    EditRecherche = Named(new QLineEdit(this), "EditRecherche");
+
+    DBGrid1 = CreerGrilleListe(this, "DBGrid1", {QStringLiteral("Matricule"), QStringLiteral("Nom(s)"), QStringLiteral("Prénom(s)")});
+    CheckBoxAppercu = Named(new QCheckBox(QStringLiteral("Aperçu"), this), "CheckBoxAppercu");
+    CheckBoxAppercu->setChecked(true);
+    CheckBoxElevesEnRegleUniquement =
+        Named(new QCheckBox(QStringLiteral("Élèves en règle uniquement"), this), "CheckBoxElevesEnRegleUniquement");
+    CheckBoxElevesEnRegleUniquement->setChecked(true);
+    CheckSectionAnglophone = Named(new QCheckBox(QStringLiteral("Print number of subjects passed?"), this), "CheckSectionAnglophone");
+    Label3 = Named(new QLabel(QStringLiteral("Minimum mark to pass :"), this), "Label3");
+    JvValidateEditMinAvrgMark = Named(new QLineEdit(QStringLiteral("12,00"), this), "JvValidateEditMinAvrgMark");
+    JvValidateEditMinAvrgMark->setEnabled(false);
+    CheckBoxAfficheNoteEvaluation =
+        Named(new QCheckBox(QStringLiteral("Avec note des évaluations"), this), "CheckBoxAfficheNoteEvaluation");
+    CheckBoxAfficheNoteEvaluation->setVisible(false);
+    CheckBoxDetailBulAnnuelTrimestre =
+        Named(new QCheckBox(QStringLiteral("Uniquement détails trimestres"), this), "CheckBoxDetailBulAnnuelTrimestre");
+    CheckBoxDetailBulAnnuelTrimestre->setVisible(false);
+    BitBtn4 = Named(new QPushButton(QStringLiteral("&Fermer"), this), "BitBtn4");
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(RadioGroupTypeBulletin, 0, 0, 1, 2);
+    grid->addWidget(Label2, 1, 0);
+    grid->addWidget(ComboBoxSequenceTrimestre, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Classe :"), this), 2, 0);
+    grid->addWidget(ComboBoxClasse, 2, 1);
+    grid->addWidget(RadioGroup2, 3, 0, 1, 2);
+    grid->addWidget(EditRecherche, 4, 0, 1, 2);
+    grid->addWidget(DBGrid1, 5, 0, 1, 2);
+    grid->addWidget(CheckBoxAppercu, 6, 0);
+    grid->addWidget(CheckBoxElevesEnRegleUniquement, 6, 1);
+    grid->addWidget(CheckSectionAnglophone, 7, 0);
+    grid->addWidget(CheckBoxAfficheNoteEvaluation, 7, 1);
+    grid->addWidget(Label3, 8, 0);
+    grid->addWidget(JvValidateEditMinAvrgMark, 8, 1);
+    grid->addWidget(CheckBoxDetailBulAnnuelTrimestre, 9, 0);
+    grid->addWidget(BitBtn4, 9, 1);
+
+    connect(ComboBoxClasse, qOverload<int>(&QComboBox::activated), this, &TSelect_ElvBul::ComboBoxClasseChange);
+    connect(CritereNom, &QRadioButton::clicked, EditRecherche, &QLineEdit::clear);
+    connect(CritereMatricule, &QRadioButton::clicked, EditRecherche, &QLineEdit::clear);
+    connect(EditRecherche, &QLineEdit::textChanged, this, &TSelect_ElvBul::Rafraichirtab);
+    connect(CheckBoxElevesEnRegleUniquement, &QCheckBox::clicked, this, &TSelect_ElvBul::Rafraichirtab);
+    connect(CheckSectionAnglophone, &QCheckBox::clicked, this, &TSelect_ElvBul::CheckSectionAnglophoneClick);
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TSelect_ElvBul::DBGrid1TitleClick);
+    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, &TSelect_ElvBul::DBGrid1DblClick);
+    connect(BitBtn4, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TSelect_ElvBul::~TSelect_ElvBul()
+{
+    TCClasse::FreeComboboxClasse(ComboBoxClasse);
+    if (TQDataModule) TQDataModule->CloseAllDataSet();
+}
+
+int TSelect_ElvBul::TypeBulletin() const
+{
+    return TypeTrimestriel->isChecked() ? CARTE_TRIMESTRE : TypeAnnuel->isChecked() ? CARTE_ANNEE : CARTE_SEQUENCE;
+}
+
+void TSelect_ElvBul::SetTypeBulletin(int type)
+{
+    (type == CARTE_TRIMESTRE ? TypeTrimestriel : type == CARTE_ANNEE ? TypeAnnuel : TypeSequentiel)->setChecked(true);
+    RadioGroupTypeBulletinClick();
+}
+
+void TSelect_ElvBul::Preparer()
+{
+    Trisens = QStringLiteral("ASC");
+    Trich = QStringLiteral("nom");
+    TCClasse::LoadComboboxClasse(ComboBoxClasse, Session().Annee, QString(), false);
+    ComboBoxClasse->insertItem(0, kToutesClasses);
+    ComboBoxClasse->setCurrentIndex(0);
+    FillComboboxSessions(ComboBoxSequenceTrimestre, 0);
+    min_versement = 0;
+    EditRecherche->clear();
+    Rafraichirtab();
+    setWindowTitle(QApplication::applicationName() + QStringLiteral(" - Sélectionner un élève"));
+}
+
+void TSelect_ElvBul::Ouvrir(QWidget* owner)
+{
+    auto* form = new TSelect_ElvBul(owner);
+    form->Preparer();
+    ShowModal(form);
+    delete form;
+}
+
+void TSelect_ElvBul::Rafraichirtab()
+{
+    QStringList sql{QStringLiteral("SELECT E.mat, lnais, dnais, P.nom, pnom, E.idclasse, C.effectif, "
+                                   "E.orientation_serie AS num_serie_orientation"),
+                    QStringLiteral("FROM eleve E, personne P, classe C, niveau N"),
+                    QStringLiteral("WHERE E.mat = P.mat AND E.idclasse = C.code AND C.niv = N.code AND E.exclu = '0'")};
+    QMap<QString, QVariant> params;
+    if (ComboBoxClasse->currentIndex() > 0) {
+        sql << QStringLiteral("AND E.idclasse = :classe");
+        auto* classe = static_cast<TCClasse*>(ItemObject(ComboBoxClasse, ComboBoxClasse->currentIndex()));
+        params.insert(QStringLiteral("classe"), classe ? classe->GetCode() : QString());
+    }
+    if (CheckBoxElevesEnRegleUniquement->isChecked()) sql << QStringLiteral("AND E.en_regle = '1'");
+    if (min_versement > 0) {
+        sql << QStringLiteral("AND E.montant_verse >= :montant_verse");
+        params.insert(QStringLiteral("montant_verse"), min_versement);
+    }
+    const QString texte = EditRecherche->text();
+    if (!texte.isEmpty()) {
+        sql << (CritereNom->isChecked() ? QStringLiteral("AND UPPER(P.nom) LIKE :texte") : QStringLiteral("AND E.mat LIKE :texte"));
+        params.insert(QStringLiteral("texte"), texte.toUpper() + QLatin1Char('%'));
+    }
+    // The sort column is one of the grid's fields, never a typed text.
+    if (Trich == QLatin1String("mat"))
+        sql << ClauseTri(QStringLiteral("E.mat"), Trisens, QStringLiteral(", P.nom ASC, pnom ASC"), QStringLiteral("asc"),
+                        QStringLiteral("desc"));
+    else if (Trich == QLatin1String("pnom"))
+        sql << ClauseTri(QStringLiteral("pnom"), Trisens, QStringLiteral(", P.nom ASC, E.mat ASC"), QStringLiteral("asc"),
+                        QStringLiteral("desc"));
+    else
+        sql << ClauseTri(QStringLiteral("P.nom"), Trisens, QStringLiteral(", pnom ASC, E.mat ASC"), QStringLiteral("asc"),
+                        QStringLiteral("desc"));
+    TTQDataModule::OpenChain(SQLQuery1, ClientDataSet1, sql.join(QLatin1Char('\n')), params);
+
+    DBGrid1->setRowCount(0);
+    const TClientDataSet* d = ClientDataSet1;
+    const QStringList champs = d->FieldNames();
+    const int cols[] = {int(champs.indexOf(QStringLiteral("mat"))), int(champs.indexOf(QStringLiteral("nom"))),
+                        int(champs.indexOf(QStringLiteral("pnom")))};
+    DBGrid1->setRowCount(d->RecordCount());
+    for (int r = 0; r < d->RecordCount(); ++r)
+        for (int c = 0; c < 3; ++c) DBGrid1->setItem(r, c, new QTableWidgetItem(d->Rows()[r][cols[c]].toString()));
+    if (d->RecordCount() > 0) DBGrid1->setCurrentCell(0, 0);
+}
+
+void TSelect_ElvBul::RadioGroupTypeBulletinClick()
+{
+    const int type = TypeBulletin();
+    Label2->setVisible(type != CARTE_ANNEE);
+    ComboBoxSequenceTrimestre->setVisible(type != CARTE_ANNEE);
+    if (type == CARTE_SEQUENCE) {
+        Label2->setText(QStringLiteral("Séquence :"));
+        FillComboboxSessions(ComboBoxSequenceTrimestre, 0);
+    } else if (type == CARTE_TRIMESTRE) {
+        Label2->setText(QStringLiteral("Trimestre :"));
+        ComboBoxSequenceTrimestre->clear();
+        ComboBoxSequenceTrimestre->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+        ComboBoxSequenceTrimestre->setCurrentIndex(0);
+    }
+    CheckBoxAfficheNoteEvaluation->setVisible(type == CARTE_TRIMESTRE);
+    CheckBoxDetailBulAnnuelTrimestre->setVisible(type == CARTE_ANNEE);
+}
+
+void TSelect_ElvBul::ComboBoxClasseChange()
+{
+    auto* classe = ComboBoxClasse->currentIndex() > 0
+                       ? static_cast<TCClasse*>(ItemObject(ComboBoxClasse, ComboBoxClasse->currentIndex()))
+                       : nullptr;
+    min_versement = classe ? CalculVersementMin(classe->GetCode()) : 0;
+    Rafraichirtab();
+}
+
+void TSelect_ElvBul::CheckSectionAnglophoneClick()
+{
+    JvValidateEditMinAvrgMark->setEnabled(CheckSectionAnglophone->isChecked());
+    JvValidateEditMinAvrgMark->setText(QLocale().toString(12.0, 'f', 2));
+}
+
+void TSelect_ElvBul::DBGrid1TitleClick(int column)
+{
+    static const char* champs[] = {"mat", "nom", "pnom"};
+    if (column < 0 || column > 2) return;
+    BasculerTri(Trich, Trisens, QLatin1String(champs[column]), QStringLiteral("asc"), QStringLiteral("desc"));
+    Rafraichirtab();
+}
+
+void TSelect_ElvBul::DBGrid1DblClick()
+{
+    try {
+        if (CheckBoxAfficheNoteEvaluation->isChecked()) {
+            // The evaluation-marks card exists for the term kind only.
+            if (TypeBulletin() == CARTE_TRIMESTRE) PrintTermReportWithDetail();
+        } else {
+            PrintStudentReport();
+        }
+    } catch (const Exception& e) {
+        MessageDlg(e.Message, TMsgDlgType::mtError, mbOK);
+    }
+}
+
+int TSelect_ElvBul::LigneCourante() const
+{
+    const int r = DBGrid1->currentRow();
+    return r >= 0 && r < ClientDataSet1->RecordCount() ? r : -1;
+}
+
+bool TSelect_ElvBul::NoteMinimale(double& note, const QString& refus) const
+{
+    note = -1;
+    if (!CheckSectionAnglophone->isChecked()) return true;
+    bool ok = false;
+    QString texte = JvValidateEditMinAvrgMark->text().trimmed();
+    double v = QLocale().toDouble(texte, &ok);
+    if (!ok) v = texte.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (!ok || v < 0) {
+        Avertir(refus);
+        return false;
+    }
+    note = v;
+    return true;
+}
+
+void TSelect_ElvBul::Sortir(TMiseEnPage& carte, bool apercu)
+{
+    if (apercu)
+        carte.Rapport->PreviewModal();
+    else
+        carte.Rapport->Print();
+}
+
+void TSelect_ElvBul::PrintStudentReport()
+{
+    const TParametre::TCache parametres;  // one read of each setting for the whole print
+    if (ComboBoxSequenceTrimestre->count() == 0 || ComboBoxSequenceTrimestre->currentIndex() < 0) {
+        if (TypeBulletin() != CARTE_ANNEE) {
+            Avertir(QStringLiteral("Veuillez sélectionner une séssion."));
+            return;
+        }
+    }
+    const int ligne = LigneCourante();
+    if (ligne < 0) {
+        Avertir(QStringLiteral("Veuillez sélectionner un élève."));
+        return;
+    }
+    double noteReussite = -1;
+    if (!NoteMinimale(noteReussite, QStringLiteral("La note minimale est incorrecte."))) return;
+
+    TClientDataSet* liste = ClientDataSet1;
+    liste->SetRecNo(ligne + 1);
+    const QString matricule = liste->FieldByName(QStringLiteral("mat")).AsString();
+    const QString codeClasse = liste->FieldByName(QStringLiteral("idclasse")).AsString();
+    const TField serieField = liste->FieldByName(QStringLiteral("num_serie_orientation"));
+    const bool aSerie = !serieField.IsNull();
+    const int numSerie = aSerie ? serieField.AsInteger() : 0;
+
+    const QString annee = Session().Annee;
+    TContexteCarte ctx;
+    ctx.Annee = annee;
+    ctx.MoyenneAdmission = MoyenneAdmissionClasse(codeClasse);
+    ctx.Template = ParametreBulletin(QStringLiteral("REPORT_REPORT_TEMPLATE"), QStringLiteral("Golden"));
+    const QString methodeAnnuelle =
+        ParametreBulletin(QStringLiteral("REPORT_ANNUAL_AVERAGE_COMPUTE_METHOD"), METHODE_MOYENNE_PAR_PERIODE);
+    const bool detail = TypeBulletin() == CARTE_ANNEE && CheckBoxDetailBulAnnuelTrimestre->isChecked();
+    ctx.ParTrimestres = detail && methodeAnnuelle == METHODE_MOYENNE_TRIM;
+    if (detail && methodeAnnuelle != METHODE_MOYENNE_TRIM) {
+        ShowMessage(kMessageMethodeAnnuelle);
+        return;
+    }
+    ctx.AfficherMatieresReussies = CheckSectionAnglophone->isChecked();
+    ctx.NoteReussite = noteReussite;
+    ctx.EnRegle = CheckBoxElevesEnRegleUniquement->isChecked();
+    ctx.DisplayLecturerName =
+        ParametreBulletin(QStringLiteral("REPORT_DISPLAY_LECTURER_NAME_ON_REPORT"), QStringLiteral("1")) == QLatin1String("1");
+
+    std::unique_ptr<TCEleve> eleve(TCEleve::findByMatricule(matricule));
+    if (!eleve) throw Exception(QStringLiteral("L'élève %1 est introuvable.").arg(matricule));
+    const QImage photo = PhotoEleve(matricule);
+    eleve->SetPhoto(photo.isNull() ? nullptr : &photo);
+    std::unique_ptr<TCClasse> classe(TCClasse::FindByCode(codeClasse, annee));
+    if (!classe) throw Exception(QStringLiteral("La classe %1 est introuvable.").arg(codeClasse));
+
+    const QString texte = ComboBoxSequenceTrimestre->currentText();
+    QString vue, serie;
+    ctx.Type = TypeBulletin();
+    if (ctx.Type == CARTE_SEQUENCE) {
+        ctx.Periode = ComboBoxSequenceTrimestre->currentIndex() + 1;
+        ctx.Stat = CalcStatBulletin(codeClasse, 0, ctx.Periode, ctx.EnRegle, ctx.MoyenneAdmission);
+        if (ctx.Periode == 7) {
+            TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, TQDataModule->ClientDataSetDonnees1,
+                                     QStringLiteral("SELECT E.mat FROM eleve E INNER JOIN moyenne_seq M ON (M.eleve = E.mat AND "
+                                                    "M.`sequence` = '7' AND E.mat = :matricule)"),
+                                     {{QStringLiteral("matricule"), matricule}});
+            if (TQDataModule->ClientDataSetDonnees1->IsEmpty()) {
+                Avertir(QStringLiteral("Cette élève n'a pas pris part à la session de rattrapage"));
+                return;
+            }
+        } else if (!PremierSansMoyenne(codeClasse, ctx.EnRegle, QStringLiteral("moyenne_seq"), QStringLiteral("sequence"),
+                                       QString::number(ctx.Periode))
+                        .isEmpty()) {
+            Avertir(QStringLiteral("Veuillez d'abord calculer les moyennes séquentielles de tous les élèves en classe de ") +
+                    codeClasse + QStringLiteral(" pour la séquence ") + texte);
+            return;
+        }
+    } else if (ctx.Type == CARTE_TRIMESTRE) {
+        ctx.Periode = texte.toInt();
+        CreateViewNotesTrimestrielles(annee, QString::number(ctx.Periode - 1), codeClasse, QString(), QString(), Session().Login);
+        vue = NomVueNotesTrimestrielles(Session().Login);
+        ctx.Stat = CalcStatBulletin(codeClasse, 1, ctx.Periode, ctx.EnRegle, ctx.MoyenneAdmission);
+        if (!HasMoyennesTrimestre(codeClasse, matricule, QString::number(ctx.Periode))) {
+            Avertir(QStringLiteral("Impossible d'imprimer le bulletin de cete élève.\r\n"
+                                   "Assurez-vous qu'il n'est pas exclu et que toutes ses notes sont saisies."));
+            return;
+        }
+        if (!PremierSansMoyenne(codeClasse, ctx.EnRegle, QStringLiteral("moyenne_trim"), QStringLiteral("trimestre"),
+                                QString::number(ctx.Periode))
+                 .isEmpty()) {
+            Avertir(QStringLiteral("Veuillez d'abord calculer les moyennes trimestrielles en classe de ") + codeClasse +
+                    QStringLiteral(" pour le trimestre ") + texte);
+            return;
+        }
+        ctx.AlgoMoyenne = ParametreBulletin(QStringLiteral("REPORT_TERM_AVERAGE_COMPUTE_METHOD"), METHODE_MOYENNE_PAR_PERIODE);
+    } else {
+        ctx.Periode = -1;
+        ctx.Stat = CalcStatBulletin(codeClasse, 2, -1, ctx.EnRegle, ctx.MoyenneAdmission);
+        if (!MoyenneAnnuelleEstCalculee(codeClasse)) {
+            Avertir(QStringLiteral("Les moyennes annuelles des élèves ne sont pas encore calculées dans cette classe"));
+            return;
+        }
+        if (ctx.Template == QLatin1String("Standard") || ctx.Template == QLatin1String("A4")) {
+            ShowMessage(kMessageBulletinAnnuel);
+            return;
+        }
+        serie = aSerie ? TCSerie::FindNameByNum(numSerie, annee) : QString();
+        ctx.AlgoMoyenne = methodeAnnuelle;
+    }
+
+    std::unique_ptr<TMiseEnPage> carte = CreerMiseEnPage(ctx.Template, ctx.Type, ctx.Periode, ctx.ParTrimestres, serie);
+    if (!carte) return;  // a template without this layout prints nothing
+    TLignesBulletinClasse lignes;
+    lignes.Charger(ctx.Type, ctx.Periode, ctx.ParTrimestres, codeClasse, false, vue);
+    PreparerCarte(*carte, ctx, eleve.get(), classe.get(), serie, TQDataModule->ClientDataSetDonnees1);
+    lignes.Remplir(matricule, TQDataModule->ClientDataSetDonnees1);
+    Sortir(*carte, CheckBoxAppercu->isChecked());
+}
+
+void TSelect_ElvBul::PrintTermReportWithDetail()
+{
+    const int ligne = LigneCourante();
+    if (ligne < 0) {
+        Avertir(QStringLiteral("Veuillez sélectionner un élève."));
+        return;
+    }
+    double noteReussite = -1;
+    if (!NoteMinimale(noteReussite, QStringLiteral("La note minimal est incorrecte."))) return;
+    TClientDataSet* liste = ClientDataSet1;
+    liste->SetRecNo(ligne + 1);
+    const QString matricule = liste->FieldByName(QStringLiteral("mat")).AsString();
+    const QString codeClasse = liste->FieldByName(QStringLiteral("idclasse")).AsString();
+    const QString texte = ComboBoxSequenceTrimestre->currentText();
+    const int t = texte.toInt();
+    if (!PremierSansMoyenne(codeClasse, true, QStringLiteral("moyenne_trim"), QStringLiteral("trimestre"), QString::number(t))
+             .isEmpty()) {
+        Avertir(QStringLiteral("Veuillez d'abord calculer les moyennes trimestrielles en classe de '") + codeClasse +
+                QStringLiteral("' pour le trimestre ") + texte);
+        return;
+    }
+    const QString annee = Session().Annee;
+    TContexteCarte ctx;
+    ctx.Annee = annee;
+    ctx.Type = CARTE_TRIMESTRE;
+    ctx.Periode = t;
+    ctx.MoyenneAdmission = MoyenneAdmissionClasse(codeClasse);
+    ctx.Template = ParametreBulletin(QStringLiteral("REPORT_REPORT_TEMPLATE"), QStringLiteral("Golden"));
+    ctx.EnRegle = CheckBoxElevesEnRegleUniquement->isChecked();
+    ctx.AfficherMatieresReussies = CheckSectionAnglophone->isChecked();
+    ctx.NoteReussite = noteReussite;
+    ctx.DisplayLecturerName =
+        ParametreBulletin(QStringLiteral("REPORT_DISPLAY_LECTURER_NAME_ON_REPORT"), QStringLiteral("1")) == QLatin1String("1");
+    std::unique_ptr<TCClasse> classe(TCClasse::FindByCode(codeClasse, annee));
+    if (!classe) throw Exception(QStringLiteral("La classe %1 est introuvable.").arg(codeClasse));
+    ctx.Stat = CalcStatBulletin(codeClasse, 1, t, ctx.EnRegle, ctx.MoyenneAdmission);
+    if (ctx.Template == QLatin1String("Standard") || ctx.Template == QLatin1String("A4")) {
+        ShowMessage(QStringLiteral("Not Implemented"));
+        return;
+    }
+    QStringList evaluations1, evaluations2;
+    TCDevoir::LoadLisDevoirByCLasseSequence(&evaluations1, annee, codeClasse, QString::number(2 * t - 1));
+    TCDevoir::LoadLisDevoirByCLasseSequence(&evaluations2, annee, codeClasse, QString::number(2 * t));
+    std::unique_ptr<TMiseEnPage> carte = CreerMiseEnPageEvaluations(ctx.Template, t, matricule, evaluations1, evaluations2);
+
+    std::unique_ptr<TCEleve> eleve(TCEleve::findByMatricule(matricule));
+    if (!eleve) throw Exception(QStringLiteral("L'élève %1 est introuvable.").arg(matricule));
+    const QImage photo = PhotoEleve(matricule);
+    eleve->SetPhoto(photo.isNull() ? nullptr : &photo);
+
+    CreateViewNotesTrimestrielles(annee, QString::number(t - 1), codeClasse, QString(), QString(), Session().Login);
+    if (!HasMoyennesTrimestre(codeClasse, matricule, QString::number(t))) {
+        Avertir(QStringLiteral("Impossible d'imprimer le bulletin de cet élève.\r\n"
+                               "Assurez-vous qu'il n'est pas exclu et que toutes ses notes sont saisies."));
+        return;
+    }
+    if (carte) {
+        ctx.AlgoMoyenne = ParametreBulletin(QStringLiteral("REPORT_TERM_AVERAGE_COMPUTE_METHOD"), METHODE_MOYENNE_PAR_PERIODE);
+        TLignesBulletinClasse lignes;
+        lignes.Charger(CARTE_TRIMESTRE, t, false, codeClasse, false, NomVueNotesTrimestrielles(Session().Login));
+        PreparerCarte(*carte, ctx, eleve.get(), classe.get(), QString(), TQDataModule->ClientDataSetDonnees1);
+        lignes.Remplir(matricule, TQDataModule->ClientDataSetDonnees1);
+        Sortir(*carte, CheckBoxAppercu->isChecked());
+    }
+    DropViewNotesTrimestrielles(Session().Login);
+}

@@ -1,0 +1,38 @@
+// The read-once scope of the parameters: inside it a key is read from the server once, writes made
+// through the parameters store are seen, and outside it every read goes to the server again.
+
+#include "DbTest.h"
+
+#include "UnitParametres.h"
+
+class ParametersCache : public DbTest {};
+
+TEST_F(ParametersCache, KeysAreReadOnceInsideTheScopeAndWritesAreSeen)
+{
+    const QString cle = QStringLiteral("REPORT_REPORT_TEMPLATE");
+    TParametre::Update(Year, cle, QStringLiteral("A4"), QString(), QStringLiteral("LOV"), QImage());
+    {
+        const TParametre::TCache cache;
+        EXPECT_EQ(TParametre::GetParamValueText(Year, cle, QStringLiteral("Golden")), "A4");
+        // A change behind the store's back is not seen while the scope lives...
+        Exec(QStringLiteral("UPDATE parametres SET valeur_text = 'Standard' WHERE nom = '%1'").arg(cle));
+        EXPECT_EQ(TParametre::GetParamValueText(Year, cle, QStringLiteral("Golden")), "A4");
+        // ...a missing key keeps its default, and is remembered as missing.
+        EXPECT_EQ(TParametre::GetParamValueText(Year, QStringLiteral("CLE_ABSENTE"), QStringLiteral("d")), "d");
+        Exec(QStringLiteral("INSERT INTO parametres(nom, valeur_text, type_param) VALUES('CLE_ABSENTE', 'x', 'LOV')"));
+        EXPECT_EQ(TParametre::GetParamValueText(Year, QStringLiteral("CLE_ABSENTE"), QStringLiteral("d")), "d");
+        // ...but a write through the store is.
+        TParametre::Update(Year, cle, QStringLiteral("Golden"), QString(), QStringLiteral("LOV"), QImage());
+        EXPECT_EQ(TParametre::GetParamValueText(Year, cle, QStringLiteral("A4")), "Golden");
+        {
+            const TParametre::TCache imbrique;
+            EXPECT_EQ(TParametre::GetParamValueText(Year, cle, QStringLiteral("A4")), "Golden");
+        }
+        // The inner scope's end keeps the outer one.
+        EXPECT_EQ(TParametre::GetParamValueText(Year, QStringLiteral("CLE_ABSENTE"), QStringLiteral("d")), "d");
+    }
+    // Outside any scope, the server is read again.
+    EXPECT_EQ(TParametre::GetParamValueText(Year, QStringLiteral("CLE_ABSENTE"), QStringLiteral("d")), "x");
+    Exec(QStringLiteral("UPDATE parametres SET valeur_text = 'Standard' WHERE nom = '%1'").arg(cle));
+    EXPECT_EQ(TParametre::GetParamValueText(Year, cle, QStringLiteral("A4")), "Standard");
+}

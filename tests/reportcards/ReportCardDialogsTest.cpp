@@ -1,0 +1,580 @@
+// The per-student and per-class report-card dialogs, driven offscreen on a small year: cards of
+// one student to the printer (a PDF file stands for it), every refusal with its text and nothing
+// printed, and the class batch merged into one PDF file.
+
+#include "../marks/MarksFixture.h"
+
+#include "CartesBulletin.h"
+#include "Dialogs.h"
+#include "MenuRegistry.h"
+#include "PdfUtils.h"
+#include "ReportCardsMenu.h"
+#include "selectcls_bulU.h"
+#include "selectelv_bulU.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace {
+
+QString N(double v) { return QLocale().toString(v, 'f', 2).rightJustified(5, '0'); }
+
+QStringList PdfPages(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    return pages;
+}
+
+// Students of 6A: matricule, surname (their alphabetical order differs from the matricules').
+struct Eleve {
+    const char* mat;
+    const char* nom;
+};
+const Eleve kEleves[] = {{"E1", "Mbarga"}, {"E2", "Abega"}, {"E3", "Kotto"}, {"E4", "Bello"}, {"E5", "Zanga"}};
+
+// Sequence marks: student, subject, sequence, mark (-1 exempted).
+struct Note {
+    const char* eleve;
+    const char* matiere;
+    int sequence;
+    double note;
+};
+const Note kNotes[] = {
+    {"E1", "MATH", 1, 12}, {"E2", "MATH", 1, 15}, {"E3", "MATH", 1, 9}, {"E4", "MATH", 1, -1}, {"E5", "MATH", 1, 11}, {"X", "MATH", 1, 18},
+    {"E1", "FRAN", 1, 10}, {"E2", "FRAN", 1, 8}, {"E3", "FRAN", 1, 14}, {"E4", "FRAN", 1, 11}, {"E5", "FRAN", 1, 7}, {"X", "FRAN", 1, 2},
+    {"E1", "MATH", 2, 14}, {"E2", "MATH", 2, 13}, {"E3", "MATH", 2, 10}, {"E4", "MATH", 2, 12}, {"E5", "MATH", 2, 9}, {"X", "MATH", 2, 17},
+    {"E1", "FRAN", 2, 11}, {"E2", "FRAN", 2, 9}, {"E3", "FRAN", 2, 13}, {"E4", "FRAN", 2, 10}, {"E5", "FRAN", 2, 12}, {"X", "FRAN", 2, 5},
+};
+
+} // namespace
+
+class ReportCardDialogs : public MarksTest {
+public:
+    void Run(const QString& sql) { Exec(sql); }
+
+protected:
+    QTemporaryDir dir;
+
+    void SetUp() override
+    {
+        MarksTest::SetUp();
+        Session().Annee = Year;
+        Exec("INSERT INTO section(id, code, libelle) VALUES(1, 'FR', 'Francophone')");
+        Exec("INSERT INTO niveau(code, nom, ordre, id_section, moyenne_min_admi) VALUES('N6', 'Sixième', 1, 1, 10)");
+        AddClass("6A", "3");
+        AddSubject("6A", "MATH", 4);
+        AddSubject("6A", "FRAN", 3);
+        Exec("UPDATE classe_matiere SET groupe = 1");
+        Exec("INSERT INTO personne(mat, nom, pnom) VALUES('PMATH', 'Ngono', 'Paul'), ('PFRAN', 'Atangana', NULL)");
+        Exec("INSERT INTO personnel(mat, civilite) VALUES('PMATH', 'Monsieur'), ('PFRAN', 'Madame')");
+        for (const Eleve& e : kEleves) {
+            AddStudent(QString::fromLatin1(e.mat), "6A");
+            Exec(QStringLiteral("UPDATE personne SET nom = '%1' WHERE mat = '%2'").arg(QLatin1String(e.nom), QLatin1String(e.mat)));
+        }
+        AddStudent("X", "6A", "1");
+        for (const Note& n : kNotes)
+            Exec(QStringLiteral("INSERT INTO notes_sequentielles(eleve, matiere, `sequence`, note, dispense, valide) "
+                                "VALUES('%1', '%2', '%3', %4, '%5', '1')")
+                     .arg(QLatin1String(n.eleve), QLatin1String(n.matiere))
+                     .arg(n.sequence)
+                     .arg(n.note)
+                     .arg(n.note < 0 ? "1" : "0"));
+        Moyennes();
+        SetParam("REPORT_REPORT_TEMPLATE", "Standard");
+    }
+
+public:
+    // The sequence and term averages of the fixture, every one of them, no annual average.
+    void Moyennes()
+    {
+        Exec("DELETE FROM moyenne_seq");
+        Exec("DELETE FROM moyenne_trim");
+        Exec("DELETE FROM moyenne_an");
+        Exec("INSERT INTO moyenne_seq(eleve, `sequence`, moyenne, classe) SELECT eleve, `sequence`, AVG(note), '1' "
+             "FROM notes_sequentielles WHERE eleve <> 'X' GROUP BY eleve, `sequence`");
+        Exec("INSERT INTO moyenne_trim(eleve, trimestre, moyenne, classe) SELECT eleve, '1', AVG(moyenne), '1' "
+             "FROM moyenne_seq GROUP BY eleve");
+    }
+
+protected:
+
+    // The print dialog answers by printing into a PDF file.
+    void PrintInto(const QString& path)
+    {
+        DialogTest::OnForm(QStringLiteral("QPrintDialog"), [path](QDialog* d) {
+            auto* dialog = qobject_cast<QPrintDialog*>(d);
+            if (!dialog) return int(mrCancel);
+            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog->printer()->setOutputFileName(path);
+            return int(mrOk);
+        });
+    }
+
+    // The per-student dialog as the menu opens it, printing straight to the printer.
+    std::unique_ptr<TSelect_ElvBul> Eleves()
+    {
+        auto f = std::make_unique<TSelect_ElvBul>();
+        f->Preparer();
+        f->CheckBoxAppercu->setChecked(false);
+        return f;
+    }
+
+    static bool Selectionner(TSelect_ElvBul& f, const QString& mat)
+    {
+        for (int r = 0; r < f.DBGrid1->rowCount(); ++r)
+            if (f.DBGrid1->item(r, 0)->text() == mat) {
+                f.DBGrid1->setCurrentCell(r, 0);
+                return true;
+            }
+        return false;
+    }
+
+    std::unique_ptr<TSelectcls_Bul> Classes()
+    {
+        auto f = std::make_unique<TSelectcls_Bul>();
+        f->Preparer();
+        f->DestinationPDF->setChecked(true);
+        return f;
+    }
+
+    // The subject lines the last card was given: subject -> field -> value.
+    static QMap<QString, QVariantMap> Lignes()
+    {
+        QMap<QString, QVariantMap> out;
+        TClientDataSet* d = TQDataModule->ClientDataSetDonnees1;
+        for (const QVector<QVariant>& r : d->Rows()) {
+            QVariantMap m;
+            for (int i = 0; i < d->FieldCount(); ++i) m.insert(d->FieldNames()[i], r[i]);
+            out.insert(m.value("codeMatiere").toString(), m);
+        }
+        return out;
+    }
+
+    bool RienImprime() const { return !DialogTest::FormsShown().contains("QPrintDialog") && !DialogTest::FormsShown().contains("TQRPreview"); }
+};
+
+TEST_F(ReportCardDialogs, StudentListFollowsClassSearchAndSort)
+{
+    auto f = Eleves();
+    // All classes, in good standing, by surname; the excluded student is not listed.
+    QStringList mats;
+    for (int r = 0; r < f->DBGrid1->rowCount(); ++r) mats << f->DBGrid1->item(r, 0)->text();
+    EXPECT_EQ(mats, (QStringList{"E2", "E4", "E3", "E1", "E5"}));
+    f->EditRecherche->setText("K");
+    ASSERT_EQ(f->DBGrid1->rowCount(), 1);
+    EXPECT_EQ(f->DBGrid1->item(0, 0)->text(), "E3");
+    f->EditRecherche->setText("O'B\\");  // matched literally, no error
+    EXPECT_EQ(f->DBGrid1->rowCount(), 0);
+    EXPECT_TRUE(DialogTest::Texts().isEmpty());
+    f->EditRecherche->clear();
+    f->DBGrid1TitleClick(0);  // by matricule, ascending
+    EXPECT_EQ(f->DBGrid1->item(0, 0)->text(), "E1");
+    f->DBGrid1TitleClick(0);
+    EXPECT_EQ(f->DBGrid1->item(0, 0)->text(), "E5");
+}
+
+TEST_F(ReportCardDialogs, SequenceAndTermCardsOfOneStudentCarryTheFixtureLines)
+{
+    struct Attendu {
+        const char* matiere;
+        double note, rang, moy, min, max;
+        const char* enseignant;  // nullptr: none
+    };
+    // E1, sequence 1: the class figures count every student of the class (X excluded included),
+    // exempted marks left out of the average and extremes.
+    const Attendu seq[] = {{"MATH", 12, 3, (12 + 15 + 9 + 11 + 18) / 5.0, 9, 18, "Ngono Paul"},
+                           {"FRAN", 10, 3, (10 + 8 + 14 + 11 + 7 + 2) / 6.0, 2, 14, nullptr}};
+    {
+        auto f = Eleves();
+        ASSERT_TRUE(Selectionner(*f, "E1"));
+        const QString path = dir.filePath("seq.pdf");
+        PrintInto(path);
+        f->DBGrid1DblClick();
+        EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+        const auto lignes = Lignes();
+        ASSERT_EQ(lignes.size(), 2);
+        for (const Attendu& a : seq) {
+            SCOPED_TRACE(a.matiere);
+            const QVariantMap& l = lignes[a.matiere];
+            EXPECT_EQ(l["note"].toDouble(), a.note);
+            EXPECT_EQ(l["rang"].toInt(), int(a.rang));
+            EXPECT_NEAR(l["moyClasse"].toDouble(), a.moy, 1e-9);
+            EXPECT_EQ(l["minNote"].toDouble(), a.min);
+            EXPECT_EQ(l["maxNote"].toDouble(), a.max);
+            if (a.enseignant) EXPECT_EQ(l["enseignant"].toString(), a.enseignant);
+            else EXPECT_TRUE(l["enseignant"].isNull());
+        }
+        const QStringList pages = PdfPages(path);
+        ASSERT_EQ(pages.size(), 1);
+        EXPECT_TRUE(pages[0].contains("Mbarga"));
+        EXPECT_TRUE(pages[0].contains(QStringLiteral("Libellé MATH")));
+        EXPECT_TRUE(pages[0].contains(QStringLiteral("Libellé FRAN")));
+        EXPECT_TRUE(pages[0].contains(N(12)));
+    }
+    {
+        DialogTest::Reset();
+        auto f = Eleves();
+        f->SetTypeBulletin(CARTE_TRIMESTRE);
+        ASSERT_TRUE(Selectionner(*f, "E3"));
+        const QString path = dir.filePath("trim.pdf");
+        PrintInto(path);
+        f->DBGrid1DblClick();
+        EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+        const auto lignes = Lignes();
+        ASSERT_EQ(lignes.size(), 2);
+        EXPECT_EQ(lignes["MATH"]["note1"].toDouble(), 9);
+        EXPECT_EQ(lignes["MATH"]["note2"].toDouble(), 10);
+        EXPECT_EQ(lignes["FRAN"]["note1"].toDouble(), 14);
+        EXPECT_EQ(lignes["FRAN"]["note2"].toDouble(), 13);
+        // A teacher without first names: the surname alone on a term card.
+        EXPECT_EQ(lignes["FRAN"]["enseignant"].toString(), "Atangana");
+        EXPECT_EQ(lignes["FRAN"]["rang"].toInt(), 1);
+        const QStringList pages = PdfPages(path);
+        ASSERT_EQ(pages.size(), 1);
+        EXPECT_TRUE(pages[0].contains("Kotto"));
+        EXPECT_TRUE(pages[0].contains(N(13.5)));  // FRAN term mark (14 + 13) / 2
+        // The term view of the connection is there until the next term print replaces it.
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.views WHERE table_name = '%1'")
+                             .arg(NomVueNotesTrimestrielles(Session().Login)))
+                      .toInt(),
+                  1);
+    }
+}
+
+TEST_F(ReportCardDialogs, EachRefusalOfTheStudentDialogShowsItsTextAndPrintsNothing)
+{
+    struct Cas {
+        const char* nom;
+        std::function<void(TSelect_ElvBul&, ReportCardDialogs&)> preparer;
+        QString texte;
+    };
+    const QString cas7 = QStringLiteral("Cette élève n'a pas pris part à la session de rattrapage");
+    const std::vector<Cas> cas = {
+        {"no period", [](TSelect_ElvBul& f, ReportCardDialogs&) { f.ComboBoxSequenceTrimestre->clear(); },
+         QStringLiteral("Veuillez sélectionner une séssion.")},
+        {"empty list", [](TSelect_ElvBul& f, ReportCardDialogs&) { f.EditRecherche->setText("QQQ"); },
+         QStringLiteral("Veuillez sélectionner un élève.")},
+        {"minimum mark",
+         [](TSelect_ElvBul& f, ReportCardDialogs&) {
+             f.CheckSectionAnglophone->click();
+             f.JvValidateEditMinAvrgMark->clear();
+         },
+         QStringLiteral("La note minimale est incorrecte.")},
+        {"year by terms, other method",
+         [](TSelect_ElvBul& f, ReportCardDialogs&) {
+             f.SetTypeBulletin(CARTE_ANNEE);
+             f.CheckBoxDetailBulAnnuelTrimestre->setChecked(true);
+         },
+         QStringLiteral("Pour utiliser cette option, vous devez aller dans les paramètres modifier la méthode de calcul de la "
+                        "moyenne annuel\r\nElle doit être égale à la moyenne des moyennes des trois trimestre")},
+        {"make-up session", [](TSelect_ElvBul& f, ReportCardDialogs&) { f.ComboBoxSequenceTrimestre->setCurrentIndex(6); }, cas7},
+        {"sequence averages",
+         [](TSelect_ElvBul& f, ReportCardDialogs& t) {
+             t.Run("DELETE FROM moyenne_seq WHERE eleve = 'E4' AND `sequence` = '2'");
+             f.ComboBoxSequenceTrimestre->setCurrentIndex(1);
+         },
+         QStringLiteral("Veuillez d'abord calculer les moyennes séquentielles de tous les élèves en classe de 6A pour la séquence 2")},
+        {"student lacks a sequence of the term",
+         [](TSelect_ElvBul& f, ReportCardDialogs& t) {
+             t.Run("DELETE FROM moyenne_seq WHERE eleve = 'E1' AND `sequence` = '2'");
+             f.SetTypeBulletin(CARTE_TRIMESTRE);
+         },
+         QStringLiteral("Impossible d'imprimer le bulletin de cete élève.\r\nAssurez-vous qu'il n'est pas exclu et que toutes ses "
+                        "notes sont saisies.")},
+        {"term averages",
+         [](TSelect_ElvBul& f, ReportCardDialogs& t) {
+             t.Run("DELETE FROM moyenne_trim WHERE eleve = 'E3'");
+             f.SetTypeBulletin(CARTE_TRIMESTRE);
+         },
+         QStringLiteral("Veuillez d'abord calculer les moyennes trimestrielles en classe de 6A pour le trimestre 1")},
+        {"annual averages", [](TSelect_ElvBul& f, ReportCardDialogs&) { f.SetTypeBulletin(CARTE_ANNEE); },
+         QStringLiteral("Les moyennes annuelles des élèves ne sont pas encore calculées dans cette classe")},
+        {"year on Standard",
+         [](TSelect_ElvBul& f, ReportCardDialogs& t) {
+             t.Run("INSERT INTO moyenne_an(eleve, moyenne, classe) VALUES('E5', 9, '1')");
+             f.SetTypeBulletin(CARTE_ANNEE);
+         },
+         QStringLiteral("Le format de blletin n'est pas bon. BV sélectionner (Paramètres/Modifier les paramètres) le format Golden")},
+        {"evaluation marks on Standard",
+         [](TSelect_ElvBul& f, ReportCardDialogs&) {
+             f.SetTypeBulletin(CARTE_TRIMESTRE);
+             f.CheckBoxAfficheNoteEvaluation->setChecked(true);
+         },
+         QStringLiteral("Not Implemented")},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Moyennes();
+        Exec("INSERT INTO moyenne_an(eleve, moyenne, classe) SELECT mat, 11, '1' FROM eleve WHERE mat <> 'E5' AND exclu = '0'");
+        DialogTest::Reset();
+        PrintInto(dir.filePath("refus.pdf"));
+        auto f = Eleves();
+        ASSERT_TRUE(Selectionner(*f, "E1"));
+        c.preparer(*f, *this);
+        f->DBGrid1DblClick();
+        EXPECT_EQ(DialogTest::Texts().join("|").toStdString(), c.texte.toStdString());
+        EXPECT_TRUE(RienImprime());
+        EXPECT_FALSE(QFile::exists(dir.filePath("refus.pdf")));
+    }
+    // An unknown template prints nothing and says nothing.
+    DialogTest::Reset();
+    SetParam("REPORT_REPORT_TEMPLATE", "Autre");
+    auto f = Eleves();
+    ASSERT_TRUE(Selectionner(*f, "E2"));
+    f->DBGrid1DblClick();
+    EXPECT_TRUE(DialogTest::Texts().isEmpty());
+    EXPECT_TRUE(RienImprime());
+}
+
+TEST_F(ReportCardDialogs, ClassBatchMergesTheCardsInAlphabeticalOrderAndLeavesNoWorkFolder)
+{
+    auto f = Classes();
+    f->SetTypeSession(CARTE_TRIMESTRE);
+    DialogTest::AnswerPath(dir.path());
+    f->Dbgrid1DblClick();
+    const QString cible = dir.filePath("Bulletins_Trimestre_1_6A.pdf");
+    EXPECT_EQ(DialogTest::Texts().size(), 1);  // the closing word naming the file
+    EXPECT_TRUE(DialogTest::Texts().value(0).contains(QDir::toNativeSeparators(cible)));
+    EXPECT_EQ(f->FichierFusionne, cible);
+    ASSERT_TRUE(QFile::exists(cible));
+    EXPECT_FALSE(f->DossierTravail.isEmpty());
+    EXPECT_FALSE(QDir(f->DossierTravail).exists());
+    const QStringList pages = PdfPages(cible);
+    ASSERT_EQ(pages.size(), 5);
+    const char* ordre[] = {"Abega", "Bello", "Kotto", "Mbarga", "Zanga"};
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(pages[i].contains(QLatin1String(ordre[i]))) << i;
+    EXPECT_FALSE(pages.join("").contains("NomX"));
+    // Progress shown step by step and closed.
+    ASSERT_EQ(DialogTest::Progressions().size(), 1u);
+    const DialogTest::Progress& p = DialogTest::Progressions()[0];
+    EXPECT_EQ(p.total, 5);
+    EXPECT_EQ(p.done, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_TRUE(p.closed);
+    EXPECT_FALSE(p.cancelled);
+}
+
+TEST_F(ReportCardDialogs, ClassBatchHonoursTheRangeAndCountsNonExcludedStudentsOnSequenceCards)
+{
+    auto f = Classes();
+    f->CheckBoxLimite->click();
+    f->JvValidateEditDebut->setText("2");
+    f->JvValidateEditFin->setText("2");
+    DialogTest::AnswerPath(dir.path());
+    f->Dbgrid1DblClick();
+    const QString cible = dir.filePath("Bulletins_Sequence_1_6A.pdf");
+    ASSERT_TRUE(QFile::exists(cible)) << DialogTest::Texts().join('\n').toStdString();
+    const QStringList pages = PdfPages(cible);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains("Bello"));
+    EXPECT_TRUE(pages[1].contains("Kotto"));
+
+    // The lines of a batch leave the excluded student out of the ranks and class figures.
+    TLignesBulletinClasse lignes;
+    lignes.Charger(CARTE_SEQUENCE, 1, false, "6A", true);
+    TClientDataSet d;
+    lignes.Remplir("E1", &d);
+    ASSERT_TRUE(d.Locate("codeMatiere", "MATH"));
+    EXPECT_EQ(d.FieldByName("rang").AsInteger(), 2);
+    EXPECT_NEAR(d.FieldByName("moyClasse").AsFloat(), (12 + 15 + 9 + 11) / 4.0, 1e-9);
+    EXPECT_EQ(d.FieldByName("maxNote").AsFloat(), 15);
+    EXPECT_EQ(lignes.ParEleve.size(), 5);
+}
+
+TEST_F(ReportCardDialogs, CancellingTheBatchMidwayLeavesNoOutputFile)
+{
+    auto f = Classes();
+    f->SetTypeSession(CARTE_TRIMESTRE);
+    DialogTest::AnswerPath(dir.path());
+    DialogTest::CancelProgressAfter(2);
+    f->Dbgrid1DblClick();
+    EXPECT_FALSE(QFile::exists(dir.filePath("Bulletins_Trimestre_1_6A.pdf")));
+    EXPECT_FALSE(QDir(f->DossierTravail).exists());
+    EXPECT_TRUE(f->FichierFusionne.isEmpty());
+    EXPECT_EQ(DialogTest::Texts().join("|").toStdString(), "Impression annulée : aucun fichier n'a été créé.");
+    ASSERT_EQ(DialogTest::Progressions().size(), 1u);
+    EXPECT_TRUE(DialogTest::Progressions()[0].cancelled);
+    EXPECT_EQ(DialogTest::Progressions()[0].done.size(), 2u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{});
+}
+
+TEST_F(ReportCardDialogs, EachRefusalOfTheClassBatchShowsItsTextAndProducesNothing)
+{
+    Exec("INSERT INTO classe(code, lib, niv, min_coefficient, id_langue) VALUES('6B', 'Classe 6B', 'N6', 3, 1)");
+    struct Cas {
+        const char* nom;
+        std::function<void(TSelectcls_Bul&, ReportCardDialogs&)> preparer;
+        QString texte;
+        bool dossier;  // the folder dialog is answered (cancelled) in this case
+    };
+    const std::vector<Cas> cas = {
+        {"range",
+         [](TSelectcls_Bul& f, ReportCardDialogs&) {
+             f.CheckBoxLimite->click();
+             f.JvValidateEditDebut->setText("0");
+         },
+         QStringLiteral("Les Limites sont incorrectes\r\nLe début ainsi que le nombre de bulletin à imprimer doivent être au moins "
+                        "égale à 1"),
+         false},
+        {"no student", [](TSelectcls_Bul& f, ReportCardDialogs&) { f.Edit1->setText("6B"); },
+         QStringLiteral("Aucun élève en règle dans cette classe."), false},
+        {"minimum mark",
+         [](TSelectcls_Bul& f, ReportCardDialogs&) {
+             f.CheckSectionAnglophone->click();
+             f.JvValidateEditMinAvrgMark->setText("-1");
+         },
+         QStringLiteral("La note minimal est incorrecte."), false},
+        {"sequence averages", [](TSelectcls_Bul& f, ReportCardDialogs&) { f.ComboBoxSequenceTrimestre->setCurrentIndex(2); },
+         QStringLiteral("Veuillez d'abord calculer les moyennes séquentielles en classe de 6A pour la séquence 3"), false},
+        {"term averages",
+         [](TSelectcls_Bul& f, ReportCardDialogs& t) {
+             t.Run("DELETE FROM moyenne_trim WHERE eleve = 'E2'");
+             f.SetTypeSession(CARTE_TRIMESTRE);
+         },
+         QStringLiteral("Veuillez d'abord calculer les moyennes trimestrielles en classe de '6A' pour le trimestre 1"), false},
+        {"student lacks a sequence of the term",
+         [](TSelectcls_Bul& f, ReportCardDialogs& t) {
+             t.Run("DELETE FROM moyenne_seq WHERE eleve = 'E3' AND `sequence` = '1'");
+             f.SetTypeSession(CARTE_TRIMESTRE);
+         },
+         QStringLiteral("Impossible d'imprimer le bulletin de cete élève.\r\nAssurez-vous qu'il n'est pas exclu et que toutes ses "
+                        "notes sont saisies."),
+         false},
+        {"annual averages", [](TSelectcls_Bul& f, ReportCardDialogs&) { f.SetTypeSession(CARTE_ANNEE); },
+         QStringLiteral("Les moyennes annuelles des élèves ne sont pas encore calculées dans cette classe"), false},
+        {"year on Standard",
+         [](TSelectcls_Bul& f, ReportCardDialogs& t) {
+             t.Run("INSERT INTO moyenne_an(eleve, moyenne, classe) SELECT mat, 11, '1' FROM eleve");
+             f.SetTypeSession(CARTE_ANNEE);
+         },
+         QStringLiteral("Le format de blletin n'est pas bon. BV sélectionner (Paramètres/Modifier les paramètres) le format Golden"),
+         false},
+        {"evaluation marks on Standard",
+         [](TSelectcls_Bul& f, ReportCardDialogs&) {
+             f.SetTypeSession(CARTE_TRIMESTRE);
+             f.CheckBoxAfficheNoteEvaluation->setChecked(true);
+         },
+         QStringLiteral("Not Implemented"), false},
+        {"folder dialog cancelled", [](TSelectcls_Bul&, ReportCardDialogs&) {}, QStringLiteral("Impossible d'ouvrir le repertoire sélectionné."),
+         true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Moyennes();
+        DialogTest::Reset();
+        auto f = Classes();
+        c.preparer(*f, *this);
+        if (c.dossier) DialogTest::AnswerPath(QString());
+        f->Dbgrid1DblClick();
+        EXPECT_EQ(DialogTest::Texts().join("|").toStdString(), c.texte.toStdString());
+        EXPECT_EQ(DialogTest::PathCaptions().size(), c.dossier ? 1 : 0);
+        EXPECT_TRUE(DialogTest::Progressions().empty());
+        EXPECT_TRUE(f->DossierTravail.isEmpty());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{});
+    }
+}
+
+TEST_F(ReportCardDialogs, MenuOpensBothDialogs)
+{
+    RegisterReportCardsForms();
+    QStringList vus;
+    DialogTest::OnForm("TSelect_ElvBul", [&](QDialog* d) {
+        auto* f = static_cast<TSelect_ElvBul*>(d);
+        EXPECT_TRUE(f->windowTitle().endsWith(" - Sélectionner un élève"));
+        EXPECT_EQ(f->DBGrid1->rowCount(), 5);
+        EXPECT_EQ(f->ComboBoxSequenceTrimestre->count(), 7);
+        vus << "eleve";
+        return int(mrClose);
+    });
+    DialogTest::OnForm("TSelectcls_Bul", [&](QDialog* d) {
+        auto* f = static_cast<TSelectcls_Bul*>(d);
+        EXPECT_TRUE(f->windowTitle().endsWith(" - Sélectionner une classe"));
+        EXPECT_EQ(f->dbgrid1->rowCount(), 1);
+        if (f->dbgrid1->rowCount() == 1) EXPECT_EQ(f->dbgrid1->item(0, 3)->text(), "5");
+        vus << "classe";
+        return int(mrClose);
+    });
+    EXPECT_TRUE(MenuRegistry::Open("Individuel1", TMenuContext()));
+    EXPECT_TRUE(MenuRegistry::Open("Parclase1", TMenuContext()));
+    EXPECT_EQ(vus, (QStringList{"eleve", "classe"}));
+    MenuRegistry::Clear();
+}
+
+TEST_F(ReportCardDialogs, ACardThatCannotBeMadeEndsTheBatchWithoutOutputOrWorkFolder)
+{
+    // A subject taught in a language that does not exist: the cards cannot be laid out.
+    Exec("UPDATE classe_matiere SET id_langue = 99 WHERE matiere = 'FRAN'");
+    auto f = Classes();
+    f->SetTypeSession(CARTE_TRIMESTRE);
+    DialogTest::AnswerPath(dir.path());
+    f->Dbgrid1DblClick();
+    ASSERT_FALSE(DialogTest::Messages().empty());
+    EXPECT_EQ(DialogTest::Messages().back().type, TMsgDlgType::mtError);
+    EXPECT_TRUE(DialogTest::Texts().last().startsWith(QStringLiteral("Une erreur est survenue. Opération annulée.")))
+        << DialogTest::Texts().join('\n').toStdString();
+    EXPECT_TRUE(f->FichierFusionne.isEmpty());
+    EXPECT_FALSE(f->DossierTravail.isEmpty());
+    EXPECT_FALSE(QDir(f->DossierTravail).exists());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{});
+    ASSERT_EQ(DialogTest::Progressions().size(), 1u);
+    EXPECT_TRUE(DialogTest::Progressions()[0].closed);
+    // The term view of the run is gone too.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.views WHERE table_name = '%1'")
+                         .arg(NomVueNotesTrimestrielles(Session().Login)))
+                  .toInt(),
+              0);
+}
+
+TEST_F(ReportCardDialogs, GoldenYearAndSequenceCardsOfOneStudent)
+{
+    SetParam("REPORT_REPORT_TEMPLATE", "Golden");
+    // Six sequences: 3 and 5 repeat sequence 1, 4 and 6 repeat sequence 2.
+    Exec("INSERT INTO notes_sequentielles(eleve, matiere, `sequence`, note, dispense, valide) "
+         "SELECT eleve, matiere, CAST(`sequence` + 2 AS CHAR), note, dispense, valide FROM notes_sequentielles");
+    Exec("INSERT INTO notes_sequentielles(eleve, matiere, `sequence`, note, dispense, valide) "
+         "SELECT eleve, matiere, CAST(`sequence` + 2 AS CHAR), note, dispense, valide FROM notes_sequentielles "
+         "WHERE `sequence` IN ('3', '4')");
+    Exec("INSERT INTO moyenne_an(eleve, moyenne, classe) SELECT mat, 11, '1' FROM eleve WHERE exclu = '0'");
+    {
+        auto f = Eleves();
+        f->SetTypeBulletin(CARTE_ANNEE);
+        ASSERT_TRUE(Selectionner(*f, "E2"));
+        const QString path = dir.filePath("annee.pdf");
+        PrintInto(path);
+        f->DBGrid1DblClick();
+        const auto lignes = Lignes();
+        ASSERT_EQ(lignes.size(), 2);
+        for (int s = 1; s <= 6; ++s) EXPECT_EQ(lignes["MATH"][QStringLiteral("note%1").arg(s)].toDouble(), s % 2 ? 15 : 13) << s;
+        const QStringList pages = PdfPages(path);
+        ASSERT_FALSE(pages.isEmpty());
+        EXPECT_TRUE(pages[0].contains("Abega"));
+        EXPECT_TRUE(pages.join("").contains(QStringLiteral("Libellé MATH")));
+    }
+    {
+        DialogTest::Reset();
+        auto f = Eleves();
+        ASSERT_TRUE(Selectionner(*f, "E4"));
+        const QString path = dir.filePath("seq-golden.pdf");
+        PrintInto(path);
+        f->DBGrid1DblClick();
+        const QStringList pages = PdfPages(path);
+        ASSERT_FALSE(pages.isEmpty());
+        EXPECT_TRUE(pages[0].contains("Bello"));
+        EXPECT_TRUE(pages[0].contains(N(11)));  // FRAN, sequence 1
+    }
+}
