@@ -185,18 +185,23 @@ bool CalculNotesSequentiellesClasse(const QString& Sequence, const QString& Code
                          QStringLiteral(" ON DUPLICATE KEY UPDATE note = VALUES(note), dispense = VALUES(dispense)"),
                      valeurs);
             if (!matieres.isEmpty()) {
-                // valide of every row of the class's students in the set-up subjects.
+                // valide of every row of the class's students in the set-up subjects, read from the
+                // students of the class (never from every student of the school taking a subject).
                 MarksSql::Params p = params;
-                QStringList marques;
+                QStringList marques, toutes;
                 for (int i = 0; i < comptees.size(); ++i) {
                     p.insert(QStringLiteral("c") + QString::number(i), comptees[i]);
                     marques << QStringLiteral(":c") + QString::number(i);
                 }
-                Exec(QStringLiteral("UPDATE notes_sequentielles NS INNER JOIN eleve E ON E.mat = NS.eleve SET NS.valide = %1 "
-                                    "WHERE E.idclasse = :classe AND NS.`sequence` = :sequence AND NS.matiere IN "
-                                    "(SELECT matiere FROM config_nb_devoir_seq WHERE classe = :classe AND `sequence` = :sequence)")
+                for (int i = 0; i < matieres.size(); ++i) {
+                    p.insert(QStringLiteral("s") + QString::number(i), matieres[i]);
+                    toutes << QStringLiteral(":s") + QString::number(i);
+                }
+                Exec(QStringLiteral("UPDATE eleve E STRAIGHT_JOIN notes_sequentielles NS ON NS.eleve = E.mat SET NS.valide = %1 "
+                                    "WHERE E.idclasse = :classe AND NS.`sequence` = :sequence AND NS.matiere IN (%2)")
                          .arg(marques.isEmpty() ? QStringLiteral("'0'")
-                                                : QStringLiteral("IF(NS.matiere IN (%1), '1', '0')").arg(marques.join(QStringLiteral(", ")))),
+                                                : QStringLiteral("IF(NS.matiere IN (%1), '1', '0')").arg(marques.join(QStringLiteral(", "))),
+                              toutes.join(QStringLiteral(", "))),
                      p);
             }
             if (Progression)
