@@ -1,9 +1,14 @@
-// Times the sequence marks and the sequence, term and annual averages of one class and of the
-// whole school on a generated school, each beside the time of one set-based SQL pass over the
-// same marks (the floor).
+// Times the sequence marks and the sequence, term and annual averages of a whole generated school
+// at 500, 2,000 and 8,000 students (50 a class), class by class and (the averages) all classes in
+// one call, each beside its floor: the one or two set-based
+// statements that store the same rows for the whole school (kept below, and checked to store the
+// same rows). Prints the statements sent per school and per class (the data layer's counter) and
+// the time the same run would take over a 1 ms round trip (time + statements x 1 ms), and, for
+// reference, the same figures of the former per-student computation, whose stored rows are
+// compared with the program's.
 
+#include "MarksComparison.h"
 #include "SchoolGenerator.h"
-#include "UniteFonctionReport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,53 +17,260 @@
 
 namespace {
 
-using SchoolGenerator::ClassCode;
+using namespace MarksComparison;
 
-double Seconds(const std::function<void()>& work)
+struct Measure {
+    double seconds = 0;
+    qint64 statements = 0;
+    double OverNetwork() const { return seconds + statements * 0.001; }
+};
+
+Measure Measured(const std::function<void()>& work)
 {
+    const qint64 before = TSQLConnection::StatementsSent();
     QElapsedTimer t;
     t.start();
     work();
-    return t.nsecsElapsed() / 1e9;
+    Measure m;
+    m.seconds = t.nsecsElapsed() / 1e9;
+    m.statements = TSQLConnection::StatementsSent() - before;
+    return m;
 }
 
-// One set-based read of the school-year connection (the rows are fetched, then dropped).
-void Floor(const QString& sql)
+// The floor's statements, in one transaction.
+void Floor(const QStringList& statements)
 {
-    TEntityQuery q;
-    q.Open({sql});
-}
-
-void SetParam(const QString& nom, const QString& valeur)
-{
-    TSQLQuery q(nullptr, TQDataModule->TQSQLConnection);
-    q.SQL << QStringLiteral("UPDATE parametres SET valeur_text = :v WHERE nom = :n");
-    q.Bind(QStringLiteral("v"), valeur).Bind(QStringLiteral("n"), nom);
-    q.ExecSQL();
-}
-
-// The averages of a class for a period, in one transaction as the averages form runs them.
-void Averages(int type, int periode, const QString& classe)
-{
-    QString message;
     TQDataModule->StartTransaction();
-    const bool ok = CalculMoyenneAllStudentsInClasse(Session().Annee, type, periode, classe, false, message);
+    for (const QString& s : statements) MarksSql::Exec(s);
     TQDataModule->CommitTransaction();
-    if (!ok) throw Exception(QStringLiteral("Moyennes de %1 : %2").arg(classe, message.left(300)));
 }
 
-void SequenceMarks(const QString& sequence, const QString& classe)
+// Floors: the same rows for the whole school, stored by one or two statements.
+QStringList SequenceMarksFloor(const QString& s)
 {
-    if (!CalculNotesSequentiellesClasse(sequence, classe, 1)) throw Exception(QStringLiteral("Notes séquentielles de ") + classe);
+    const QString compte = QStringLiteral("N.note >= 0 AND N.proportion > 0");
+    return {QStringLiteral("INSERT INTO notes_sequentielles (matiere, eleve, `sequence`, note, dispense, valide) "
+                           "SELECT C.matiere, E.mat, '%1', IF(SUM(IF(%2, N.proportion, NULL)) > 0, "
+                           "SUM(IF(%2, N.note * N.proportion, NULL)) / SUM(IF(%2, N.proportion, NULL)), -1), "
+                           "IF(SUM(IF(%2, N.proportion, NULL)) > 0, '0', '1'), '1' "
+                           "FROM config_nb_devoir_seq C INNER JOIN proportion_devoirs P ON P.idconfig = C.id "
+                           "INNER JOIN note N ON N.id_proportion = P.id INNER JOIN eleve E ON E.mat = N.eleve AND E.idclasse = C.classe "
+                           "WHERE C.`sequence` = '%1' AND E.exclu = '0' GROUP BY C.classe, C.matiere, E.mat "
+                           "ON DUPLICATE KEY UPDATE note = VALUES(note), dispense = VALUES(dispense)")
+                .arg(s, compte),
+            QStringLiteral("UPDATE notes_sequentielles NS INNER JOIN eleve E ON E.mat = NS.eleve INNER JOIN config_nb_devoir_seq C "
+                           "ON C.classe = E.idclasse AND C.matiere = NS.matiere AND C.`sequence` = NS.`sequence` "
+                           "SET NS.valide = IF(EXISTS(SELECT 1 FROM config_nb_devoir_seq C2 INNER JOIN proportion_devoirs P ON P.idconfig = C2.id "
+                           "INNER JOIN note N ON N.id_proportion = P.id INNER JOIN eleve X ON X.mat = N.eleve "
+                           "WHERE C2.classe = C.classe AND C2.matiere = C.matiere AND C2.`sequence` = C.`sequence` AND X.idclasse = C.classe "
+                           "AND X.exclu = '0' AND %2), '1', '0') WHERE NS.`sequence` = '%1'")
+                .arg(s, compte)};
+}
+
+// Averages over subject rows V (note, coefficient, dispense, valide) joined to the student E and
+// his class K; D: whether a derogation counts; checkInvalid: every row invalid gives -1.
+QString WeightedAverage(bool checkInvalid, const QString& derogation)
+{
+    const QString retenu = QStringLiteral("V.valide = '1' AND V.dispense <> '1'");
+    QString sql = QStringLiteral("CASE ");
+    if (checkInvalid) sql += QStringLiteral("WHEN SUM(IF(V.valide <> '1', 1, 0)) = COUNT(*) THEN -1 ");
+    sql += QStringLiteral("WHEN COALESCE(MAX(K.min_coefficient), 0) > 0 AND COALESCE(SUM(IF(V.valide = '1' AND V.dispense = '1', "
+                          "V.coefficient, NULL)), 0) >= MAX(K.min_coefficient) %1 THEN -1 "
+                          "ELSE IF(SUM(IF(%2, V.coefficient, NULL)) > 0, SUM(IF(%2, V.note * V.coefficient, NULL)) "
+                          "/ SUM(IF(%2, V.coefficient, NULL)), 0) END")
+               .arg(derogation, retenu);
+    return sql;
+}
+
+QString Derogation(const QString& type, const QString& session)
+{
+    return QStringLiteral("AND NOT EXISTS(SELECT 1 FROM derogation D WHERE D.eleve = E.mat AND D.type = '%1' AND D.session = '%2')")
+        .arg(type, session);
+}
+
+QString Upsert(const QString& table, const QString& periodColumn, const QString& period, const QString& select)
+{
+    const QString columns = periodColumn.isEmpty() ? QStringLiteral("eleve, moyenne, classe")
+                                                   : QStringLiteral("eleve, `%1`, moyenne, classe").arg(periodColumn);
+    const QString values = periodColumn.isEmpty() ? QStringLiteral("X.mat, X.m, IF(X.m >= 0, '1', '0')")
+                                                  : QStringLiteral("X.mat, '%1', X.m, IF(X.m >= 0, '1', '0')").arg(period);
+    return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM (%4) X ON DUPLICATE KEY UPDATE moyenne = VALUES(moyenne), classe = VALUES(classe)")
+        .arg(table, columns, values, select);
+}
+
+QString SubjectRowsAverage(const QString& rows, bool checkInvalid, const QString& derogation)
+{
+    return QStringLiteral("SELECT E.mat, %1 AS m FROM %2 INNER JOIN eleve E ON E.mat = V.eleve "
+                          "INNER JOIN classe K ON K.code = E.idclasse WHERE E.exclu = '0' GROUP BY E.mat")
+        .arg(WeightedAverage(checkInvalid, derogation), rows);
+}
+
+// Averages of the ranked period averages of M; count: the periods needed; minimum: the ranked ones
+// needed (0: any), with the annual derogation.
+QString PeriodAverage(const QString& table, const QString& periods, int count, int minimum)
+{
+    const QString classees = QStringLiteral("SUM(IF(M.classe = '1', 1, 0))");
+    const QString moyenne = QStringLiteral("IF(%1 > 0, SUM(IF(M.classe = '1', M.moyenne, 0)) / %1, 0)").arg(classees);
+    const QString value = minimum == 0
+        ? QStringLiteral("IF(%1 = 0, -1, %2)").arg(classees, moyenne)
+        : QStringLiteral("IF(%1 >= %2 OR EXISTS(SELECT 1 FROM derogation D WHERE D.eleve = E.mat AND D.type = '%4' AND D.session = '7'), %3, -1)")
+              .arg(classees).arg(minimum).arg(moyenne, DEROGATION_CLASSEMENT_ANNUEL);
+    return QStringLiteral("SELECT E.mat, %1 AS m FROM eleve E INNER JOIN %2 M ON M.eleve = E.mat AND %3 "
+                          "WHERE E.exclu = '0' GROUP BY E.mat HAVING COUNT(*) = %4")
+        .arg(value, table, periods)
+        .arg(count);
 }
 
 struct Line {
     QString what;
-    std::function<void(const QString& classe)> run;   // the computation of one class
-    std::function<QString(const QString& filter)> floor;  // the statement of the floor; filter: class condition on E
+    QString table;                         // the result table
+    std::function<void()> before;          // settings and inputs, not measured
+    std::function<void(const Path&)> run;  // the computation of the whole school, class by class
+    std::function<QStringList()> floor;
 };
 
-QString ClassFilter(const QString& classe) { return QStringLiteral(" AND E.idclasse = ") + QuotedStr(classe); }
+void Analyze()
+{
+    MarksSql::Exec(QStringLiteral("ANALYZE TABLE note, proportion_devoirs, config_nb_devoir_seq, notes_sequentielles, "
+                                  "moyenne_seq, moyenne_trim, moyenne_an, eleve, classe_matiere"));
+}
+
+int RunSize(SchoolGenerator::Options o)
+{
+    TSQLConnection server(nullptr, QStringLiteral("Bench"));
+    QElapsedTimer g;
+    g.start();
+    SchoolGenerator::CreateSchool(o, server);
+    QStringList classes;
+    for (int k = 0; k < o.size.classes; ++k) classes << SchoolGenerator::ClassCode(k);
+    std::printf("\n== %d students, %d classes, %d subjects, %d assignments per subject and sequence (generated in %.1f s)\n",
+                o.size.students, o.size.classes, o.size.subjects, o.size.assignments, g.elapsed() / 1000.0);
+    const int nbMin = NbMinSessions(Session().Annee);
+    QStringList log;
+    auto school = [&](const std::function<void(const QString&)>& f) {
+        for (const QString& c : classes) f(c);
+    };
+    auto sequenceMarks = [&](const Path& p, const QString& s) {
+        school([&](const QString& c) {
+            if (!p.sequenceMarks(s, c, nullptr)) throw Exception(QStringLiteral("Notes séquentielles de ") + c);
+        });
+    };
+    auto averages = [&](const Path& p, int type, int periode) { AveragesOfSchool(p, type, periode, classes, false, log); };
+    const QString termRows = QStringLiteral("(%1) V").arg(SelectNotesTrimestrielles(Session().Annee, "0", "", "", ""));
+
+    std::vector<Line> lines = {
+        {"Sequence marks, sequence 1", "notes_sequentielles", [] {}, [&](const Path& p) { sequenceMarks(p, "1"); },
+         [] { return SequenceMarksFloor("1"); }},
+        {"Sequence averages, sequence 1", "moyenne_seq",
+         [&] { for (int s = 2; s <= 6; ++s) sequenceMarks(NewPath(), QString::number(s)); },
+         [&](const Path& p) { averages(p, MOYENNE_SEQUENTIELLE, 1); },
+         [] {
+             return QStringList{Upsert("moyenne_seq", "sequence", "1",
+                                       SubjectRowsAverage("(SELECT NS.eleve, NS.note, NS.dispense, NS.valide, CM.coefficient FROM "
+                                                          "notes_sequentielles NS INNER JOIN eleve S ON S.mat = NS.eleve INNER JOIN "
+                                                          "classe_matiere CM ON CM.classe = S.idclasse AND CM.matiere = NS.matiere "
+                                                          "WHERE NS.`sequence` = '1') V",
+                                                          true, Derogation(DEROGATION_CLASSEMENT_SEQUENTIEL, "1")))};
+         }},
+        {"Term averages, term 1, by sequence averages", "moyenne_trim",
+         [&] {
+             for (int s = 2; s <= 6; ++s) averages(NewPath(), MOYENNE_SEQUENTIELLE, s);
+             SetParam("REPORT_TERM_AVERAGE_COMPUTE_METHOD", METHODE_MOYENNE_PAR_PERIODE);
+         },
+         [&](const Path& p) { averages(p, MOYENNE_TRIMESTRIELLE, 1); },
+         [] { return QStringList{Upsert("moyenne_trim", "trimestre", "1", PeriodAverage("moyenne_seq", "M.`sequence` IN ('1', '2')", 2, 0))}; }},
+        {"Term averages, term 1, term marks MOY_SEQU", "moyenne_trim",
+         [] {
+             SetParam("REPORT_TERM_AVERAGE_COMPUTE_METHOD", METHODE_NOTE_TRIM_COEF);
+             SetParam("REPORT_TERM_MARK_COMPUTE_METHOD", METHODE_NOTE_TRIM_SEQUENCES);
+         },
+         [&](const Path& p) { averages(p, MOYENNE_TRIMESTRIELLE, 1); },
+         [&] {
+             return QStringList{Upsert("moyenne_trim", "trimestre", "1",
+                                       SubjectRowsAverage(QStringLiteral("(%1) V").arg(SelectNotesTrimestrielles(Session().Annee, "0", "", "", "")),
+                                                          false, QString()))};
+         }},
+        {"Term averages, term 1, term marks MOY_EVAL", "moyenne_trim",
+         [] { SetParam("REPORT_TERM_MARK_COMPUTE_METHOD", METHODE_NOTE_TRIM_EVALUATIONS); },
+         [&](const Path& p) { averages(p, MOYENNE_TRIMESTRIELLE, 1); },
+         [&] {
+             return QStringList{Upsert("moyenne_trim", "trimestre", "1",
+                                       SubjectRowsAverage(QStringLiteral("(%1) V").arg(SelectNotesTrimestrielles(Session().Annee, "0", "", "", "")),
+                                                          false, QString()))};
+         }},
+        {"Annual averages, by sequence averages", "moyenne_an",
+         [&] {
+             SetParam("REPORT_TERM_AVERAGE_COMPUTE_METHOD", METHODE_MOYENNE_PAR_PERIODE);
+             for (int t = 1; t <= 3; ++t) averages(NewPath(), MOYENNE_TRIMESTRIELLE, t);
+             SetParam("REPORT_ANNUAL_AVERAGE_COMPUTE_METHOD", METHODE_MOYENNE_PAR_PERIODE);
+         },
+         [&](const Path& p) { averages(p, MOYENNE_ANNUELLE, -1); },
+         [&] { return QStringList{Upsert("moyenne_an", "", "", PeriodAverage("moyenne_seq", "M.`sequence` IN ('1', '2', '3', '4', '5', '6')", 6, nbMin))}; }},
+        {"Annual averages, by term averages", "moyenne_an",
+         [] { SetParam("REPORT_ANNUAL_AVERAGE_COMPUTE_METHOD", METHODE_MOYENNE_TRIM); },
+         [&](const Path& p) { averages(p, MOYENNE_ANNUELLE, -1); },
+         [&] { return QStringList{Upsert("moyenne_an", "", "", PeriodAverage("moyenne_trim", "M.trimestre IN ('1', '2', '3')", 3, (nbMin + 1) / 2))}; }},
+        {"Annual averages, by annual marks", "moyenne_an",
+         [] { SetParam("REPORT_ANNUAL_AVERAGE_COMPUTE_METHOD", METHODE_NOTE_ANN_COEF); },
+         [&](const Path& p) { averages(p, MOYENNE_ANNUELLE, -1); },
+         [] { return QStringList{Upsert("moyenne_an", "", "", SubjectRowsAverage("notes_annuelles V", false, Derogation(DEROGATION_CLASSEMENT_ANNUEL, "7")))}; }},
+    };
+
+    std::printf("%-44s %9s %9s %9s %6s %6s %9s %6s %6s %6s %7s %9s %9s %9s %9s  %s\n", "computation", "by class", "at once", "floor",
+                "ratio", "ratio", "former", "stmts", "/class", "once", "former", "@1ms", "once@1ms", "floor@1ms", "former@1ms",
+                "same rows (former / at once / floor)");
+    Measure total, totalOnce, totalFloor, totalOld;
+    // The longest single statement of the program's computations (the floors and the generation are
+    // not the program's): the read delay of the connections must stay far above it.
+    qint64 longestMs = 0;
+    QString longest;
+    for (Line& l : lines) {
+        l.before();
+        Analyze();
+        l.run(NewPath());  // creates the rows: the measures below update them, as a class is computed again
+        TSQLConnection::ResetLongestStatement();
+        const Measure now = Measured([&] { l.run(NewPath()); });
+        const MarksDump::Dump mine = MarksDump::Read(l.table);
+        const Measure once = Measured([&] { l.run(SchoolPath()); });
+        if (TSQLConnection::LongestStatementMs() > longestMs) {
+            longestMs = TSQLConnection::LongestStatementMs();
+            longest = TSQLConnection::LongestStatement();
+        }
+        const QString sameOnce = MarksDump::Compare(l.table, mine, MarksDump::Read(l.table));
+        const Measure old = Measured([&] { l.run(OldPath()); });
+        const QString sameOld = MarksDump::Compare(l.table, mine, MarksDump::Read(l.table));
+        const QStringList floorStatements = l.floor();
+        const Measure floor = Measured([&] { Floor(floorStatements); });
+        const QString sameFloor = MarksDump::Compare(l.table, mine, MarksDump::Read(l.table), false);
+        l.run(NewPath());  // the program's rows for the lines after
+        std::printf("%-44s %7.3f s %7.3f s %7.3f s %5.2fx %5.2fx %7.3f s %6lld %6.1f %6lld %7lld %7.3f s %7.3f s %7.3f s %7.3f s  %s / %s / %s\n",
+                    qPrintable(l.what), now.seconds, once.seconds, floor.seconds, now.seconds / floor.seconds, once.seconds / floor.seconds,
+                    old.seconds, (long long)now.statements, double(now.statements) / classes.size(), (long long)once.statements,
+                    (long long)old.statements, now.OverNetwork(), once.OverNetwork(), floor.OverNetwork(), old.OverNetwork(),
+                    sameOld.isEmpty() ? "same" : qPrintable(sameOld), sameOnce.isEmpty() ? "same" : qPrintable(sameOnce),
+                    sameFloor.isEmpty() ? "same" : qPrintable(sameFloor));
+        std::fflush(stdout);
+        totalOnce.seconds += once.seconds;
+        totalOnce.statements += once.statements;
+        total.seconds += now.seconds;
+        total.statements += now.statements;
+        totalFloor.seconds += floor.seconds;
+        totalFloor.statements += floor.statements;
+        totalOld.seconds += old.seconds;
+        totalOld.statements += old.statements;
+    }
+    std::printf("%-44s %7.3f s %7.3f s %7.3f s %5.2fx %5.2fx %7.3f s %6lld %6.1f %6lld %7lld %7.3f s %7.3f s %7.3f s %7.3f s\n",
+                "all eight lines", total.seconds, totalOnce.seconds, totalFloor.seconds, total.seconds / totalFloor.seconds,
+                totalOnce.seconds / totalFloor.seconds, totalOld.seconds, (long long)total.statements,
+                double(total.statements) / classes.size(), (long long)totalOnce.statements, (long long)totalOld.statements,
+                total.OverNetwork(), totalOnce.OverNetwork(), totalFloor.OverNetwork(), totalOld.OverNetwork());
+    std::printf("Longest statement of the computations: %.3f s (read delay of the connections: %d s)\n  %s\n",
+                longestMs / 1000.0, TSQLConnection::DefaultReadTimeoutSeconds, qPrintable(longest.left(200)));
+    delete TQDataModule;
+    TQDataModule = nullptr;
+    Installer::DropDatabase(server, YearDatabaseName(o.year));
+    return 0;
+}
 
 } // namespace
 
@@ -66,118 +278,20 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const SchoolGenerator::Options o = SchoolGenerator::ParseOptions(argc, argv, "bench_marks_averages");
+    bool sized = false;
+    for (int i = 1; i < argc; ++i) sized = sized || QByteArray(argv[i]) == "--students";
     try {
-        TSQLConnection server(nullptr, QStringLiteral("Bench"));
-        const double gen = Seconds([&] { SchoolGenerator::CreateSchool(o, server); });
-        const QString one = ClassCode(0);
-        const int inClass = (o.size.students + o.size.classes - 1) / o.size.classes;
-        std::printf("School: %d students in %d classes, %d subjects, %d assignments per subject and sequence "
-                    "(generated in %.1f s). One class: %s, %d students.\n\n",
-                    o.size.students, o.size.classes, o.size.subjects, o.size.assignments, gen, qPrintable(one), inClass);
-
-        auto school = [&](const std::function<void(const QString&)>& f) {
-            for (int k = 0; k < o.size.classes; ++k) f(ClassCode(k));
-        };
-        const QString seqFloor = QStringLiteral(
-            "SELECT N.eleve, C.matiere, SUM(IF(N.note >= 0 AND N.proportion > 0, N.note * N.proportion, NULL)) "
-            "/ SUM(IF(N.note >= 0 AND N.proportion > 0, N.proportion, NULL)) AS note "
-            "FROM note N INNER JOIN eleve E ON E.mat = N.eleve INNER JOIN proportion_devoirs P ON P.id = N.id_proportion "
-            "INNER JOIN config_nb_devoir_seq C ON C.id = P.idconfig WHERE C.classe = E.idclasse AND C.`sequence` = '%1' "
-            "AND E.exclu = '0'%2 GROUP BY N.eleve, C.matiere");
-        const QString avgFloor = QStringLiteral(
-            "SELECT NS.eleve, SUM(NS.note * CM.coefficient) / SUM(CM.coefficient) FROM notes_sequentielles NS "
-            "INNER JOIN eleve E ON E.mat = NS.eleve INNER JOIN classe_matiere CM ON CM.classe = E.idclasse AND CM.matiere = NS.matiere "
-            "WHERE NS.`sequence` = '%1' AND NS.valide = '1' AND NS.dispense = '0' AND E.exclu = '0'%2 GROUP BY NS.eleve");
-        const QString periodFloor = QStringLiteral(
-            "SELECT M.eleve, AVG(M.moyenne) FROM %1 M INNER JOIN eleve E ON E.mat = M.eleve "
-            "WHERE M.classe = '1' AND E.exclu = '0'%2 GROUP BY M.eleve");
-
-        // Unmeasured preparation of the inputs each line needs is done by the line before it.
-        std::vector<Line> lines = {
-            {"Sequence marks, sequence 1", [](const QString& c) { SequenceMarks("1", c); },
-             [&](const QString& f) { return seqFloor.arg(1).arg(f); }},
-            {"Sequence averages, sequence 1", [](const QString& c) { Averages(MOYENNE_SEQUENTIELLE, 1, c); },
-             [&](const QString& f) { return avgFloor.arg(1).arg(f); }},
-            {"Term averages, term 1, by sequence averages", [](const QString& c) { Averages(MOYENNE_TRIMESTRIELLE, 1, c); },
-             [&](const QString& f) { return periodFloor.arg(QStringLiteral("moyenne_seq")).arg(QStringLiteral(" AND M.`sequence` IN ('1','2')") + f); }},
-            {"Term averages, term 1, term marks MOY_SEQU", [](const QString& c) { Averages(MOYENNE_TRIMESTRIELLE, 1, c); },
-             [&](const QString& f) {
-                 return QStringLiteral("SELECT V.eleve, SUM(V.note * V.coefficient) / SUM(V.coefficient) FROM (%1) V "
-                                       "INNER JOIN eleve E ON E.mat = V.eleve WHERE V.valide = '1' AND V.dispense = '0'%2 GROUP BY V.eleve")
-                     .arg(SelectNotesTrimestrielles(Session().Annee, "0", f.isEmpty() ? QString() : one, "", ""), f);
-             }},
-            {"Term averages, term 1, term marks MOY_EVAL", [](const QString& c) { Averages(MOYENNE_TRIMESTRIELLE, 1, c); },
-             [&](const QString& f) {
-                 return QStringLiteral("SELECT V.eleve, SUM(V.note * V.coefficient) / SUM(V.coefficient) FROM (%1) V "
-                                       "INNER JOIN eleve E ON E.mat = V.eleve WHERE V.valide = '1' AND V.dispense = '0'%2 GROUP BY V.eleve")
-                     .arg(SelectNotesTrimestrielles(Session().Annee, "0", f.isEmpty() ? QString() : one, "", ""), f);
-             }},
-            {"Annual averages, by sequence averages", [](const QString& c) { Averages(MOYENNE_ANNUELLE, -1, c); },
-             [&](const QString& f) { return periodFloor.arg(QStringLiteral("moyenne_seq")).arg(QStringLiteral(" AND M.`sequence` <> '7'") + f); }},
-            {"Annual averages, by term averages", [](const QString& c) { Averages(MOYENNE_ANNUELLE, -1, c); },
-             [&](const QString& f) { return periodFloor.arg(QStringLiteral("moyenne_trim")).arg(f); }},
-            {"Annual averages, by annual marks", [](const QString& c) { Averages(MOYENNE_ANNUELLE, -1, c); },
-             [&](const QString& f) {
-                 return QStringLiteral("SELECT A.eleve, SUM(A.note * A.coefficient) / SUM(A.coefficient) FROM notes_annuelles A "
-                                       "INNER JOIN eleve E ON E.mat = A.eleve WHERE A.valide = '1' AND A.dispense = '0'%1 GROUP BY A.eleve")
-                     .arg(f);
-             }},
-        };
-        // Settings and inputs of each line, applied before it is measured.
-        const std::vector<std::function<void()>> before = {
-            [] {},
-            [&] { for (int s = 2; s <= o.size.sequences; ++s) school([&](const QString& c) { SequenceMarks(QString::number(s), c); }); },
-            [&] {
-                for (int s = 2; s <= o.size.sequences; ++s) school([&](const QString& c) { Averages(MOYENNE_SEQUENTIELLE, s, c); });
-                SetParam("REPORT_TERM_AVERAGE_COMPUTE_METHOD", METHODE_MOYENNE_PAR_PERIODE);
-            },
-            [] {
-                SetParam("REPORT_TERM_AVERAGE_COMPUTE_METHOD", METHODE_NOTE_TRIM_COEF);
-                SetParam("REPORT_TERM_MARK_COMPUTE_METHOD", METHODE_NOTE_TRIM_SEQUENCES);
-            },
-            [] { SetParam("REPORT_TERM_MARK_COMPUTE_METHOD", METHODE_NOTE_TRIM_EVALUATIONS); },
-            [&] {
-                SetParam("REPORT_TERM_AVERAGE_COMPUTE_METHOD", METHODE_MOYENNE_PAR_PERIODE);
-                for (int t = 2; t <= 3; ++t) school([&](const QString& c) { Averages(MOYENNE_TRIMESTRIELLE, t, c); });
-                school([&](const QString& c) { Averages(MOYENNE_TRIMESTRIELLE, 1, c); });
-                SetParam("REPORT_ANNUAL_AVERAGE_COMPUTE_METHOD", METHODE_MOYENNE_PAR_PERIODE);
-            },
-            [] { SetParam("REPORT_ANNUAL_AVERAGE_COMPUTE_METHOD", METHODE_MOYENNE_TRIM); },
-            [] { SetParam("REPORT_ANNUAL_AVERAGE_COMPUTE_METHOD", METHODE_NOTE_ANN_COEF); },
-        };
-
-        // The longest single statement of the computations themselves (the floors and the generation
-        // are not the program's): the read delay of the connections must stay far above it.
-        qint64 longestMs = 0;
-        QString longest;
-        std::printf("%-46s %12s %12s %14s %12s\n", "computation", "one class", "floor", "whole school", "floor");
-        for (size_t i = 0; i < lines.size(); ++i) {
-            before[i]();
-            // Fresh index statistics, as a server has them in steady use (bulk-loaded tables have none yet).
-            TSQLQuery analyze(nullptr, TQDataModule->TQSQLConnection);
-            analyze.SQL << QStringLiteral("ANALYZE TABLE note, proportion_devoirs, config_nb_devoir_seq, notes_sequentielles, "
-                                          "moyenne_seq, moyenne_trim, moyenne_an, eleve, classe_matiere");
-            analyze.Open();
-            const Line& l = lines[i];
-            TSQLConnection::ResetLongestStatement();
-            // The class computation twice: the first run creates the rows, the second updates them.
-            const double first = Seconds([&] { l.run(one); });
-            const double cls = Seconds([&] { l.run(one); });
-            const double all = Seconds([&] { school(l.run); });
-            if (TSQLConnection::LongestStatementMs() > longestMs) {
-                longestMs = TSQLConnection::LongestStatementMs();
-                longest = TSQLConnection::LongestStatement();
-            }
-            const double clsFloor = Seconds([&] { Floor(l.floor(ClassFilter(one))); });
-            const double allFloor = Seconds([&] { Floor(l.floor(QString())); });
-            std::printf("%-46s %9.3f s  %9.3f s  %11.3f s  %9.3f s   (first run of the class %.3f s)\n", qPrintable(l.what), cls,
-                        clsFloor, all, allFloor, first);
+        std::printf("time: the program's computation of the whole school, class by class, each class in its transaction; floor: the\n"
+                    "set-based statements storing the same rows for the whole school; at once: the averages of all the classes in\n"
+                    "one call (sequence marks stay class by class); former: the per-student computation; stmts: statements sent for\n"
+                    "the whole school (and per class); @1ms: time + statements x 1 ms.\n");
+        const QList<int> sizes = sized ? QList<int>{o.size.students} : QList<int>{500, 2000, 8000};
+        for (int students : sizes) {
+            SchoolGenerator::Options s = o;
+            s.size.students = students;
+            if (!sized) s.size.classes = std::max(1, students / 50);
+            RunSize(s);
         }
-        std::printf("\nLongest statement of the computations: %.3f s (read delay of the connections: %d s)\n  %s\n",
-                    longestMs / 1000.0, TSQLConnection::DefaultReadTimeoutSeconds, qPrintable(longest.left(200)));
-        delete TQDataModule;
-        TQDataModule = nullptr;
-        Installer::DropDatabase(server, YearDatabaseName(o.year));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", qPrintable(ExceptionMessage(e)));
         return 1;

@@ -134,6 +134,11 @@ bool CalculMoyenneEleve(const QString& Annee, const QString& CodeClasse, const Q
 bool CalculMoyenneAllStudentsInClasse(const QString& Annee, int TypeMoyenne, int Periode, const QString& CodeClasse,
                                       bool EnRegleUniquement, QString& Message, const TProgressionCalcul& Progression = {},
                                       int* NombreEleves = nullptr);
+// The same for the students of several classes at once (a level, the school): one read and one
+// write for all of them; each student is computed with his own class's minimum coefficient.
+bool CalculMoyenneAllStudentsInClasses(const QString& Annee, int TypeMoyenne, int Periode, const QStringList& CodesClasses,
+                                       bool EnRegleUniquement, QString& Message, const TProgressionCalcul& Progression = {},
+                                       int* NombreEleves = nullptr);
 // After marks of a sequence changed: recomputes the averages of the sequence, its term and the
 // year that the class already has. Matricule empty: the whole class.
 void UpdateMoyenneStudentsInClass(const QString& Annee, const QString& CodeClasse, const QString& Matricule,

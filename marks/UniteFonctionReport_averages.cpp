@@ -269,13 +269,207 @@ bool CalculMoyenneEleve(const QString& Annee, const QString& CodeClasse, const Q
     return true;
 }
 
+namespace {
+
+bool ParNotes(int type, const QString& methode)
+{
+    return type == MOYENNE_SEQUENTIELLE || (type == MOYENNE_TRIMESTRIELLE && methode == METHODE_NOTE_TRIM_COEF) ||
+           (type == MOYENNE_ANNUELLE && methode == METHODE_NOTE_ANN_COEF);
+}
+
+// The rows a class computation reads, in one statement for the whole class: per student (in
+// matricule order) his subject rows (note, coefficient, dispense, valide) or his period averages
+// (moyenne, classe), in the order the one-student computation reads them, with whether a
+// derogation lets him be ranked; a student with none comes once with NULLs.
+QString SelectLignesClasse(const QString& annee, const QStringList& classes, int type, const QString& methode, int periode,
+                           bool enRegle)
+{
+    auto t = [&](const char* table) { return Table(annee, table); };
+    QString colonnes, source, ordre;
+    if (ParNotes(type, methode)) {
+        colonnes = type == MOYENNE_SEQUENTIELLE ? QStringLiteral("V.eleve AS ligne, V.note, CM.coefficient, V.dispense, V.valide")
+                                                : QStringLiteral("V.eleve AS ligne, V.note, V.coefficient, V.dispense, V.valide");
+        ordre = QStringLiteral("V.matiere");
+        if (type == MOYENNE_SEQUENTIELLE)
+            source = QStringLiteral("LEFT JOIN (%1 V INNER JOIN %2 CM ON CM.matiere = V.matiere) "
+                                    "ON V.eleve = E.mat AND V.`sequence` = :periode AND CM.classe = E.idclasse")
+                         .arg(t("notes_sequentielles"), t("classe_matiere"));
+        else if (type == MOYENNE_TRIMESTRIELLE)
+            source = QStringLiteral("LEFT JOIN (%1) V ON V.eleve = E.mat")
+                         .arg(SelectNotesTrimestrielles(annee, QString::number(periode - 1), classes.size() == 1 ? classes[0] : QString(),
+                                                        QString(), QString()));
+        else
+            source = QStringLiteral("LEFT JOIN %1 V ON V.eleve = E.mat").arg(t("notes_annuelles"));
+    } else {
+        colonnes = QStringLiteral("M.eleve AS ligne, M.moyenne, M.classe");
+        if (type == MOYENNE_TRIMESTRIELLE) {
+            ordre = QStringLiteral("M.`sequence`");
+            source = QStringLiteral("LEFT JOIN %1 M ON M.eleve = E.mat AND M.`sequence` IN (:s1, :s2)").arg(t("moyenne_seq"));
+        } else if (methode == METHODE_MOYENNE_TRIM) {
+            ordre = QStringLiteral("M.trimestre");
+            source = QStringLiteral("LEFT JOIN %1 M ON M.eleve = E.mat AND M.trimestre IN ('1', '2', '3')").arg(t("moyenne_trim"));
+        } else {
+            ordre = QStringLiteral("M.`sequence`");
+            source = QStringLiteral("LEFT JOIN %1 M ON M.eleve = E.mat AND M.`sequence` IN ('1', '2', '3', '4', '5', '6')")
+                         .arg(t("moyenne_seq"));
+        }
+    }
+    QStringList marques;
+    for (int i = 0; i < classes.size(); ++i) marques << QStringLiteral(":k") + QString::number(i);
+    // The derogations and the class's minimum as the one-student computation reads them: on the
+    // school-year connection.
+    return QStringLiteral("SELECT E.mat, P.nom, P.pnom, %1, "
+                          "EXISTS(SELECT 1 FROM derogation D WHERE D.eleve = E.mat AND D.session = :session AND D.type = :type) AS derogation, "
+                          "(SELECT min_coefficient FROM classe WHERE code = E.idclasse LIMIT 1) AS min_coefficient "
+                          "FROM eleve E LEFT JOIN personne P ON P.mat = E.mat %2 "
+                          "WHERE E.idclasse IN (%3) AND E.exclu = '0'%4 ORDER BY E.mat, %5")
+        .arg(colonnes, source, marques.join(QStringLiteral(", ")), enRegle ? QStringLiteral(" AND E.en_regle = '1'") : QString(), ordre);
+}
+
+// What the rows of one student add up to, as the one-student computation adds them.
+struct TLignesEleve {
+    QString mat, nom, pnom;
+    bool derogation = false;
+    double minCoefficient = 0;                      // of his class (none: 0)
+    int lignes = 0, invalides = 0;                  // subject rows
+    double coefficients = 0, points = 0, dispenses = 0;
+    int nb = 0, classees = 0;                       // period averages
+    double total = 0;
+};
+
+// Reads the rows of the next student from the current row on; leaves the dataset on the row after.
+TLignesEleve LireEleve(TDataSet& d, bool parNotes)
+{
+    TLignesEleve e;
+    e.mat = d.FieldByName(QStringLiteral("mat")).AsString();
+    e.nom = d.FieldByName(QStringLiteral("nom")).AsString();
+    e.pnom = d.FieldByName(QStringLiteral("pnom")).AsString();
+    e.derogation = d.FieldByName(QStringLiteral("derogation")).AsInteger() != 0;
+    const TField minimum = d.FieldByName(QStringLiteral("min_coefficient"));
+    e.minCoefficient = minimum.IsNull() ? 0 : minimum.AsFloat();
+    for (; !d.Eof() && d.FieldByName(QStringLiteral("mat")).AsString() == e.mat; d.Next()) {
+        if (d.FieldByName(QStringLiteral("ligne")).IsNull()) continue;
+        if (parNotes) {
+            ++e.lignes;
+            const double coefficient = d.FieldByName(QStringLiteral("coefficient")).AsFloat();
+            if (d.FieldByName(QStringLiteral("valide")).AsString() != QLatin1String("1")) {
+                ++e.invalides;
+            } else if (d.FieldByName(QStringLiteral("dispense")).AsString() == QLatin1String("1")) {
+                e.dispenses += coefficient;
+            } else {
+                e.coefficients += coefficient;
+                e.points += d.FieldByName(QStringLiteral("note")).AsFloat() * coefficient;
+            }
+        } else {
+            ++e.nb;
+            if (d.FieldByName(QStringLiteral("classe")).AsString() != QLatin1String("1")) continue;
+            ++e.classees;
+            e.total += d.FieldByName(QStringLiteral("moyenne")).AsFloat();
+        }
+    }
+    return e;
+}
+
+// The average of a student, as CalculMoyenneEleve makes it; NAN with the reason in message when
+// it cannot be made yet.
+double MoyenneDe(const TLignesEleve& e, int type, const QString& methode, int nbMinSessions, QString& message)
+{
+    const double minCoefficient = e.minCoefficient;
+    const QString& mat = e.mat;
+    if (ParNotes(type, methode)) {
+        const double moyenne = e.coefficients > 0 ? e.points / e.coefficients : 0;
+        const bool tropDeDispenses = minCoefficient > 0 && e.dispenses >= minCoefficient;
+        if (type == MOYENNE_SEQUENTIELLE) {
+            if (e.lignes == 0) {
+                message = QStringLiteral("Les notes séquentielles de l'élève ayant pour matricule ") + mat +
+                          QStringLiteral(" n'ont pas encore été calculées");
+                return NAN;
+            }
+            if (e.invalides == e.lignes) return -1;
+            return tropDeDispenses && !e.derogation ? -1 : moyenne;
+        }
+        if (type == MOYENNE_TRIMESTRIELLE) {
+            if (e.lignes == 0) {
+                message = QStringLiteral("Toutes les notes séquentielles de l'élève ayant pour matricule ") + mat +
+                          QStringLiteral(" pour le compte de ce trimestre n'ont pas encore été calculées");
+                return NAN;
+            }
+            return tropDeDispenses ? -1 : moyenne;
+        }
+        if (e.lignes == 0) {
+            message = QStringLiteral("Toutes les notes séquentielles de l'élève ayant pour matricule ") + mat +
+                      QStringLiteral("  n'ont pas encore été calculées");
+            return NAN;
+        }
+        return tropDeDispenses && !e.derogation ? -1 : moyenne;
+    }
+    if (type == MOYENNE_TRIMESTRIELLE) {
+        if (e.nb != 2) {
+            message = QStringLiteral("Les moyennes séquentielles de l'élève ayant pour matricule ") + mat +
+                      QStringLiteral(" n'ont pas encore été calculées");
+            return NAN;
+        }
+        return e.classees == 0 ? -1 : e.total / e.classees;
+    }
+    int minimum = nbMinSessions;
+    if (methode == METHODE_MOYENNE_TRIM) {
+        if (e.nb != 3) {
+            message = QStringLiteral("Toutes les moyennes trimestrielles de l'élève ayant pour matricule ") + mat +
+                      QStringLiteral(" n'ont pas encore été calculées");
+            return NAN;
+        }
+        minimum = (nbMinSessions + 1) / 2;
+    } else if (e.nb != 6) {
+        message = QStringLiteral("Les moyennes séquentielles de l'élève ayant pour matricule ") + mat +
+                  QStringLiteral("  n'ont pas encore été calculées");
+        return NAN;
+    }
+    if (e.classees >= minimum || e.derogation) return e.classees > 0 ? e.total / e.classees : 0;
+    return -1;
+}
+
+// Stores the averages of the students in one multi-row statement (inserted, or updated).
+void StockerClasse(const QString& annee, int type, int periode, const QList<QPair<QString, double>>& moyennes)
+{
+    if (moyennes.isEmpty()) return;
+    MarksSql::Params p;
+    QStringList groupes;
+    const bool annuelle = type != MOYENNE_SEQUENTIELLE && type != MOYENNE_TRIMESTRIELLE;
+    if (!annuelle) p.insert(QStringLiteral("periode"), QString::number(periode));
+    for (int i = 0; i < moyennes.size(); ++i) {
+        const QString n = QString::number(i);
+        p.insert(QStringLiteral("e") + n, moyennes[i].first);
+        p.insert(QStringLiteral("m") + n, moyennes[i].second);
+        p.insert(QStringLiteral("c") + n, MarksSql::Flag(moyennes[i].second >= 0));
+        groupes << (annuelle ? QStringLiteral("(:e%1, :m%1, :c%1)") : QStringLiteral("(:e%1, :periode, :m%1, :c%1)")).arg(n);
+    }
+    const QString colonnes = type == MOYENNE_SEQUENTIELLE     ? QStringLiteral("%1 (eleve, `sequence`, moyenne, classe)").arg(Table(annee, "moyenne_seq"))
+                             : type == MOYENNE_TRIMESTRIELLE ? QStringLiteral("%1 (eleve, trimestre, moyenne, classe)").arg(Table(annee, "moyenne_trim"))
+                                                             : QStringLiteral("%1 (eleve, moyenne, classe)").arg(Table(annee, "moyenne_an"));
+    Exec(QStringLiteral("INSERT INTO ") + colonnes + QStringLiteral(" VALUES ") + groupes.join(QStringLiteral(", ")) +
+             QStringLiteral(" ON DUPLICATE KEY UPDATE moyenne = VALUES(moyenne), classe = VALUES(classe)"),
+         p);
+}
+
+} // namespace
+
 bool CalculMoyenneAllStudentsInClasse(const QString& Annee, int TypeMoyenne, int Periode, const QString& CodeClasse,
                                       bool EnRegleUniquement, QString& Message, const TProgressionCalcul& Progression,
                                       int* NombreEleves)
 {
+    return CalculMoyenneAllStudentsInClasses(Annee, TypeMoyenne, Periode, QStringList{CodeClasse}, EnRegleUniquement, Message,
+                                             Progression, NombreEleves);
+}
+
+bool CalculMoyenneAllStudentsInClasses(const QString& Annee, int TypeMoyenne, int Periode, const QStringList& CodesClasses,
+                                       bool EnRegleUniquement, QString& Message, const TProgressionCalcul& Progression,
+                                       int* NombreEleves)
+{
     if (Annee.isEmpty()) throw Exception(QStringLiteral("Vous devez passer l'année scolaire."));
+    Message.clear();
+    if (NombreEleves) *NombreEleves = 0;
+    if (CodesClasses.isEmpty()) return true;
     try {
-        const double minCoefficient = MinCoefficientClasse(CodeClasse);
         QString methode;
         int nbMin = -1;
         if (TypeMoyenne == MOYENNE_TRIMESTRIELLE) {
@@ -285,23 +479,41 @@ bool CalculMoyenneAllStudentsInClasse(const QString& Annee, int TypeMoyenne, int
             GetMethodeCalculMoyenne(Annee, ANNUAL_METHOD_KEY, methode);
             Periode = -1;
         }
+        MarksSql::Params params;
+        for (int i = 0; i < CodesClasses.size(); ++i) params.insert(QStringLiteral("k") + QString::number(i), CodesClasses[i]);
+        if (TypeMoyenne == MOYENNE_SEQUENTIELLE) {
+            params.insert(QStringLiteral("periode"), QString::number(Periode));
+            params.insert(QStringLiteral("session"), QString::number(Periode));
+            params.insert(QStringLiteral("type"), DEROGATION_CLASSEMENT_SEQUENTIEL);
+        } else {
+            params.insert(QStringLiteral("session"), QStringLiteral("7"));
+            params.insert(QStringLiteral("type"), DEROGATION_CLASSEMENT_ANNUEL);
+            if (TypeMoyenne == MOYENNE_TRIMESTRIELLE) {
+                params.insert(QStringLiteral("s1"), MarksSql::FirstSequence(Periode));
+                params.insert(QStringLiteral("s2"), MarksSql::SecondSequence(Periode));
+            }
+        }
         TEntityQuery q(QStringLiteral("providerdonneeCalculMoyenneAllStudentsInClasse"), true);
-        QStringList sql{QStringLiteral("SELECT E.mat, P.nom, P.pnom FROM eleve E LEFT JOIN personne P ON P.mat = E.mat"),
-                        QStringLiteral("WHERE E.idclasse = :classe AND E.exclu = '0'")};
-        if (EnRegleUniquement) sql << QStringLiteral("AND E.en_regle = '1'");
-        TClientDataSet& d = q.Open(sql, {{QStringLiteral("classe"), CodeClasse}});
+        TClientDataSet& d = q.Open({SelectLignesClasse(Annee, CodesClasses, TypeMoyenne, methode, Periode, EnRegleUniquement)}, params);
+        d.First();
+        const bool parNotes = ParNotes(TypeMoyenne, methode);
+        QList<TLignesEleve> eleves;
+        while (!d.Eof()) eleves << LireEleve(d, parNotes);
         QStringList echecs;
-        const int total = d.RecordCount();
+        QList<QPair<QString, double>> moyennes;
+        const int total = int(eleves.size());
         int faits = 0;
         if (NombreEleves) *NombreEleves = total;
-        for (d.First(); !d.Eof(); d.Next()) {
-            const QString mat = d.FieldByName(QStringLiteral("mat")).AsString();
+        for (const TLignesEleve& e : eleves) {
             QString raison;
-            if (!CalculMoyenneEleve(Annee, CodeClasse, mat, methode, TypeMoyenne, Periode, nbMin, minCoefficient, raison))
-                echecs << mat + QStringLiteral("-- ") + d.FieldByName(QStringLiteral("nom")).AsString() + QLatin1Char(' ') +
-                              d.FieldByName(QStringLiteral("pnom")).AsString() + raison;
+            const double moyenne = MoyenneDe(e, TypeMoyenne, methode, nbMin, raison);
+            if (std::isnan(moyenne))
+                echecs << e.mat + QStringLiteral("-- ") + e.nom + QLatin1Char(' ') + e.pnom + raison;
+            else
+                moyennes << qMakePair(e.mat, moyenne);
             if (Progression) Progression(++faits, total);
         }
+        StockerClasse(Annee, TypeMoyenne, Periode, moyennes);
         Message = echecs.join(QStringLiteral("\r\n"));
         return Message.isEmpty();
     } catch (const std::exception& e) {

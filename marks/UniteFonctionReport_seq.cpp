@@ -131,37 +131,81 @@ void CalculNotesSequentiellesEleve(const QString& Sequence, const QString& CodeC
     }
 }
 
+namespace {
+
+// Per set-up subject of the class and student (not excluded) with marks in it, the sums of the
+// counted marks; a subject nobody has a mark in comes once with no student.
+const QString SOMMES_CLASSE = QStringLiteral(
+    "SELECT C.matiere, E.mat, "
+    "SUM(IF(N.note >= 0 AND N.proportion > 0, N.proportion, NULL)) AS somme_proportion, "
+    "SUM(IF(N.note >= 0 AND N.proportion > 0, N.note * N.proportion, NULL)) AS points "
+    "FROM config_nb_devoir_seq C INNER JOIN proportion_devoirs P ON P.idconfig = C.id "
+    "INNER JOIN note N ON N.id_proportion = P.id INNER JOIN eleve E ON E.mat = N.eleve AND E.idclasse = C.classe "
+    "WHERE C.classe = :classe AND C.`sequence` = :sequence AND E.exclu = '0' GROUP BY C.matiere, E.mat "
+    "UNION ALL SELECT DISTINCT matiere, NULL, NULL, NULL FROM config_nb_devoir_seq WHERE classe = :classe AND `sequence` = :sequence "
+    "ORDER BY matiere, mat");
+
+// The mark as it has always been stored: written with 15 significant digits.
+double Stockee(double note) { return QString::number(note, 'g', 15).toDouble(); }
+
+} // namespace
+
 bool CalculNotesSequentiellesClasse(const QString& Sequence, const QString& CodeClasse, [[maybe_unused]] int Mode,
                                     const TProgressionCalcul& Progression, int* NombreEleves)
 {
     QSet<QString> eleves;
+    const MarksSql::Params params{{QStringLiteral("sequence"), Sequence}, {QStringLiteral("classe"), CodeClasse}};
     try {
         ExecuterEnTransaction([&] {
             eleves.clear();
-            TEntityQuery configs(QStringLiteral("providerdonneeCalculNotesSequentiellesClasse"), true);
-            TClientDataSet& c = configs.Open({QStringLiteral("SELECT id, `sequence`, nb_devoirs, classe, matiere"),
-                                              QStringLiteral("FROM config_nb_devoir_seq"),
-                                              QStringLiteral("WHERE `sequence` = :sequence AND classe = :classe")},
-                                             {{QStringLiteral("sequence"), Sequence}, {QStringLiteral("classe"), CodeClasse}});
-            const int matieres = c.RecordCount();
-            int faites = 0;
-            for (c.First(); !c.Eof(); c.Next()) {
-                const QString matiere = c.FieldByName(QStringLiteral("matiere")).AsString();
-                TEntityQuery q(QStringLiteral("providerdonneeNotesClasseMatiere"), true);
-                TClientDataSet& d = OpenSommesParEleve(q, Sequence, CodeClasse, matiere);
-                QStringList groups;
-                bool compte = false;
-                for (d.First(); !d.Eof(); d.Next()) {
-                    const QString mat = d.FieldByName(QStringLiteral("mat")).AsString();
-                    eleves.insert(mat);
-                    const TNoteSequence n = NoteOf(d);
-                    if (n.dispense == QLatin1String("0")) compte = true;
-                    groups << RowValues(matiere, mat, Sequence, n, QStringLiteral("1"));
-                }
-                UpsertNotesSequentielles(groups);
-                SetValideClasse(Sequence, CodeClasse, matiere, compte);
-                if (Progression) Progression(++faites, matieres);
+            // The marks of the whole class, then the subjects where a student counts: one read,
+            // one write of the marks, one of the valide flags.
+            TEntityQuery q(QStringLiteral("providerdonneeCalculNotesSequentiellesClasse"), true);
+            TClientDataSet& d = q.Open({SOMMES_CLASSE}, params);
+            QStringList matieres, comptees, groupes;
+            MarksSql::Params valeurs{{QStringLiteral("sequence"), Sequence}};
+            for (d.First(); !d.Eof(); d.Next()) {
+                const QString matiere = d.FieldByName(QStringLiteral("matiere")).AsString();
+                if (matieres.isEmpty() || matieres.last() != matiere) matieres << matiere;
+                if (d.FieldByName(QStringLiteral("mat")).IsNull()) continue;
+                const QString mat = d.FieldByName(QStringLiteral("mat")).AsString();
+                eleves.insert(mat);
+                const TNoteSequence n = NoteOf(d);
+                if (n.dispense == QLatin1String("0") && (comptees.isEmpty() || comptees.last() != matiere)) comptees << matiere;
+                const QString k = QString::number(groupes.size());
+                valeurs.insert(QStringLiteral("m") + k, matiere);
+                valeurs.insert(QStringLiteral("e") + k, mat);
+                valeurs.insert(QStringLiteral("n") + k, Stockee(n.note));
+                valeurs.insert(QStringLiteral("d") + k, n.dispense);
+                groupes << QStringLiteral("(:m%1, :e%1, :sequence, :n%1, :d%1, '1')").arg(k);
             }
+            if (!groupes.isEmpty())
+                Exec(QStringLiteral("INSERT INTO notes_sequentielles (matiere, eleve, `sequence`, note, dispense, valide) VALUES ") +
+                         groupes.join(QLatin1Char(',')) +
+                         QStringLiteral(" ON DUPLICATE KEY UPDATE note = VALUES(note), dispense = VALUES(dispense)"),
+                     valeurs);
+            if (!matieres.isEmpty()) {
+                // valide of every row of the class's students in the set-up subjects, read from the
+                // students of the class (never from every student of the school taking a subject).
+                MarksSql::Params p = params;
+                QStringList marques, toutes;
+                for (int i = 0; i < comptees.size(); ++i) {
+                    p.insert(QStringLiteral("c") + QString::number(i), comptees[i]);
+                    marques << QStringLiteral(":c") + QString::number(i);
+                }
+                for (int i = 0; i < matieres.size(); ++i) {
+                    p.insert(QStringLiteral("s") + QString::number(i), matieres[i]);
+                    toutes << QStringLiteral(":s") + QString::number(i);
+                }
+                Exec(QStringLiteral("UPDATE eleve E STRAIGHT_JOIN notes_sequentielles NS ON NS.eleve = E.mat SET NS.valide = %1 "
+                                    "WHERE E.idclasse = :classe AND NS.`sequence` = :sequence AND NS.matiere IN (%2)")
+                         .arg(marques.isEmpty() ? QStringLiteral("'0'")
+                                                : QStringLiteral("IF(NS.matiere IN (%1), '1', '0')").arg(marques.join(QStringLiteral(", "))),
+                              toutes.join(QStringLiteral(", "))),
+                     p);
+            }
+            if (Progression)
+                for (int faites = 1; faites <= matieres.size(); ++faites) Progression(faites, int(matieres.size()));
         });
         if (NombreEleves) *NombreEleves = int(eleves.size());
         return true;

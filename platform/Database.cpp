@@ -1,5 +1,7 @@
 #include "Database.h"
 
+#include <atomic>
+
 #include <QAtomicInt>
 #include <QDebug>
 #include <QElapsedTimer>
@@ -484,6 +486,14 @@ void TSQLConnection::RefuseImplicitCommit(const QString& statement) const
         throw EDatabaseError(QStringLiteral("Instruction refusée : une transaction est ouverte et serait validée."));
 }
 
+namespace {
+std::atomic<qint64> statementsSent{0};
+std::atomic<qint64> roundTrips{0};
+} // namespace
+
+qint64 TSQLConnection::StatementsSent() { return statementsSent.load(); }
+qint64 TSQLConnection::RoundTrips() { return roundTrips.load(); }
+
 QSqlQuery TSQLConnection::Run(const QString& statement)
 {
     RefuseImplicitCommit(statement);
@@ -540,6 +550,8 @@ QSqlQuery TSQLConnection::Send(const QString& statement, const QVariantList* val
     for (int essai = 1;; ++essai) {
         QSqlQuery q(Handle());
         q.setForwardOnly(true);
+        ++statementsSent;
+        roundTrips += values ? 2 : 1;
         QElapsedTimer chrono;
         chrono.start();
         bool ok = false;
