@@ -1,7 +1,10 @@
 #include "Imp_PVU.h"
 
+#include "Dialogs.h"
 #include "DonneesPV.h"
 #include "TALVENFonctionsU.h"
+#include "UniteCClasse.h"
+#include "UniteFunctionsBulletin.h"
 
 #include <QLocale>
 
@@ -378,4 +381,36 @@ void TImp_PV::DetailBand1BeforePrint(TQRBand& band)
     Moyenne = ok ? v : 0;
     numero_->Color = d->FieldByName(QStringLiteral("gris")).AsString() == QStringLiteral("1") ? Gris : QColor(Qt::white);
     ++CurrentIndex;
+}
+
+void SignalerMatieresOmisesPV(const QVector<TMatierePV>& Matieres)
+{
+    if (Matieres.size() <= PV_NB_COLONNES) return;
+    QStringList omises;
+    for (int i = PV_NB_COLONNES; i < Matieres.size(); ++i) omises << Matieres[i].Code;
+    MessageDlg(QStringLiteral("La classe compte %1 matières et le procès verbal n'en contient que %2 : les matières suivantes "
+                              "n'y figureront pas : %3.")
+                   .arg(Matieres.size())
+                   .arg(PV_NB_COLONNES)
+                   .arg(omises.join(QStringLiteral(", "))),
+               TMsgDlgType::mtWarning, mbOK);
+}
+
+void ParamsClassePV(TParamsPV& P, const TCClasse* Classe, const QString& Annee, bool EnRegle, int Tri)
+{
+    P.CodeClasse = Classe->GetCode();
+    P.LibelleClasse = Classe->GetLibelle();
+    P.LangueClasse = LangueClasse(Classe);
+    P.EnRegle = EnRegle;
+    P.Tri = Tri;
+    P.MoyenneAdmission = LireMoyenneAdmission(Annee);
+    P.Annee = Annee;
+}
+
+void TImp_PV::Preparer(const TDonneesPV& Donnees, const QString& Annee)
+{
+    InitEnteteEtablissement(Annee);
+    Remplir(Donnees);
+    SetCaption(QStringLiteral("QRLabelCopyRight"),
+               LIBELLE_PRODUIT_PV + QStringLiteral(" > ") + Donnees.Libelles.value(QStringLiteral("TitreQRLabel")));
 }

@@ -19,6 +19,14 @@
 class TCClasse;
 class TDataSet;
 struct TDonneesPV;
+struct TMatierePV;
+struct TParamsPV;
+
+// Tells the user which subjects do not fit in the minutes' columns and are left out.
+void SignalerMatieresOmisesPV(const QVector<TMatierePV>& Matieres);
+// The class, its language, the standing filter, the order, the admission mark and the year of the
+// minutes.
+void ParamsClassePV(TParamsPV& P, const TCClasse* Classe, const QString& Annee, bool EnRegle, int Tri);
 
 class TImp_PV : public QObject {
     Q_OBJECT
@@ -56,6 +64,9 @@ public:
     void InitEnteteEtablissement(const QString& Annee);
     // Headings, statistics and captions of the minutes read for the class, and their rows.
     void Remplir(const TDonneesPV& Donnees);
+    // The school header, everything read for the class, and the page footer's product caption
+    // followed by the title.
+    void Preparer(const TDonneesPV& Donnees, const QString& Annee);
 
     TQuickRep* QuickRep1 = nullptr;
     TDataSet* Lignes = nullptr;

@@ -140,29 +140,14 @@ void TFormImprimePV::BitBtn1Click()
                    TMsgDlgType::mtWarning, mbOK);
         return;
     }
-    if (matieres.size() > PV_NB_COLONNES) {
-        QStringList omises;
-        for (int i = PV_NB_COLONNES; i < matieres.size(); ++i) omises << matieres[i].Code;
-        MessageDlg(QStringLiteral("La classe compte %1 matières et le procès verbal n'en contient que %2 : les matières suivantes "
-                                  "n'y figureront pas : %3.")
-                       .arg(matieres.size())
-                       .arg(PV_NB_COLONNES)
-                       .arg(omises.join(QStringLiteral(", "))),
-                   TMsgDlgType::mtWarning, mbOK);
-    }
+    SignalerMatieresOmisesPV(matieres);
 
     TParamsPV p;
     p.Type = TTypePV(kind);
     p.Session = kind == 2 ? 0 : ComboBoxSequence->currentIndex();
     p.PeriodeTexte = kind == 2 ? QString() : ComboBoxSequence->currentText();
-    p.CodeClasse = classe->GetCode();
-    p.LibelleClasse = classe->GetLibelle();
-    p.LangueClasse = LangueClasse(classe);
+    ParamsClassePV(p, classe, annee, CheckBoxEleveEnRegle->isChecked(), RadioGroupTris->checkedId());
     p.LangueLibelles = langue;
-    p.EnRegle = CheckBoxEleveEnRegle->isChecked();
-    p.Tri = RadioGroupTris->checkedId();
-    p.MoyenneAdmission = LireMoyenneAdmission(annee);
-    p.Annee = annee;
     TDonneesPV donnees = ChargerDonneesPV(p);
 
     imp_ = std::make_unique<TImp_PV>(nullptr, false);
@@ -172,10 +157,7 @@ void TFormImprimePV::BitBtn1Click()
     imp_->Session = p.Session;
     imp_->Type_de_pv = quint8(kind);
     imp_->LastIndex = -12;
-    imp_->InitEnteteEtablissement(annee);
-    imp_->Remplir(donnees);
-    imp_->SetCaption(QStringLiteral("QRLabelCopyRight"),
-                     LIBELLE_PRODUIT_PV + QStringLiteral(" > ") + donnees.Libelles.value(QStringLiteral("TitreQRLabel")));
+    imp_->Preparer(donnees, annee);
     // The rows stay with the report for printing and saving from the preview.
     lignes_ = std::move(donnees.Lignes);
     imp_->QuickRep1->PreviewModal();

@@ -118,17 +118,12 @@ void TSelectClasseBulletinEvaluationForm::Ouvrir(QWidget* owner)
 
 void TSelectClasseBulletinEvaluationForm::LoadListeDevoir()
 {
-    TCDevoir::FreeComboboxDevoir(ComboBoxDevoir);
-    auto* classe = ItemObjectAs<TCClasse>(ComboBoxClasse, ComboBoxClasse->currentIndex());
-    if (!classe || ComboBoxSequence->currentIndex() < 0) return;
-    TCDevoir::LoadComboboxDevoirByCLasseSequence(ComboBoxDevoir, Session().Annee, classe->GetCode(), ComboBoxSequence->currentText());
-    ComboBoxDevoir->setCurrentIndex(ComboBoxDevoir->count() > 0 ? 0 : -1);
+    ChargerDevoirsClasseSequence(ComboBoxDevoir, ComboBoxClasse, ComboBoxSequence);
 }
 
 void TSelectClasseBulletinEvaluationForm::CheckSectionAnglophoneClick()
 {
-    JvValidateEditMinAvrgMark->setEnabled(CheckSectionAnglophone->isChecked());
-    JvValidateEditMinAvrgMark->setValue(12);
+    BasculerNoteMinimale(CheckSectionAnglophone, JvValidateEditMinAvrgMark);
 }
 
 void TSelectClasseBulletinEvaluationForm::PrintClassReport()

@@ -147,28 +147,13 @@ void TFormParamImpressionPVEvaluation::BitBtn1Click()
         TQDataModule->CloseAllDataSet();
         return;
     }
-    if (matieres.size() > PV_NB_COLONNES) {
-        QStringList omises;
-        for (int i = PV_NB_COLONNES; i < matieres.size(); ++i) omises << matieres[i].Code;
-        MessageDlg(QStringLiteral("La classe compte %1 matières et le procès verbal n'en contient que %2 : les matières suivantes "
-                                  "n'y figureront pas : %3.")
-                       .arg(matieres.size())
-                       .arg(PV_NB_COLONNES)
-                       .arg(omises.join(QStringLiteral(", "))),
-                   TMsgDlgType::mtWarning, mbOK);
-    }
+    SignalerMatieresOmisesPV(matieres);
     TParamsPV p;
     p.Type = PV_EVALUATION;
     p.PeriodeTexte = ComboBoxSequence->currentText();
     p.Evaluation = ComboBoxEvaluation->currentText();
-    p.CodeClasse = classe->GetCode();
-    p.LibelleClasse = classe->GetLibelle();
-    p.LangueClasse = LangueClasse(classe);
+    ParamsClassePV(p, classe, annee, CheckBoxEleveEnRegle->isChecked(), RadioGroupTris->checkedId());
     p.LangueLibelles = QStringLiteral("FR");
-    p.EnRegle = CheckBoxEleveEnRegle->isChecked();
-    p.Tri = RadioGroupTris->checkedId();
-    p.MoyenneAdmission = LireMoyenneAdmission(annee);
-    p.Annee = annee;
     TDonneesPV donnees = ChargerDonneesPV(p);
 
     imp_ = std::make_unique<TFormImprimePVEvaluation>();
@@ -177,10 +162,7 @@ void TFormParamImpressionPVEvaluation::BitBtn1Click()
     imp_->Langue = p.LangueClasse;
     imp_->Sequence = p.PeriodeTexte;
     imp_->Evaluation = p.Evaluation;
-    imp_->InitEnteteEtablissement(annee);
-    imp_->Remplir(donnees);
-    imp_->SetCaption(QStringLiteral("QRLabelCopyRight"),
-                     LIBELLE_PRODUIT_PV + QStringLiteral(" > ") + donnees.Libelles.value(QStringLiteral("TitreQRLabel")));
+    imp_->Preparer(donnees, annee);
     lignes_ = std::move(donnees.Lignes);
     imp_->QuickRep1->PreviewModal();
 }

@@ -90,6 +90,21 @@ void ImprimerReleveEvaluation(const TReleveEvaluation& R, const TStatBulletin& S
     Sortie(*form);
 }
 
+void ChargerDevoirsClasseSequence(QComboBox* Devoirs, QComboBox* Classes, QComboBox* Sequences)
+{
+    TCDevoir::FreeComboboxDevoir(Devoirs);
+    auto* classe = ItemObjectAs<TCClasse>(Classes, Classes->currentIndex());
+    if (!classe || Sequences->currentIndex() < 0) return;
+    TCDevoir::LoadComboboxDevoirByCLasseSequence(Devoirs, Session().Annee, classe->GetCode(), Sequences->currentText());
+    Devoirs->setCurrentIndex(Devoirs->count() > 0 ? 0 : -1);
+}
+
+void BasculerNoteMinimale(QCheckBox* Demande, QDoubleSpinBox* NoteMinimale)
+{
+    NoteMinimale->setEnabled(Demande->isChecked());
+    NoteMinimale->setValue(12);
+}
+
 TSelectEleveBuletinEvaluation::TSelectEleveBuletinEvaluation(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("SelectEleveBuletinEvaluation"));
@@ -185,11 +200,7 @@ void TSelectEleveBuletinEvaluation::Ouvrir(QWidget* owner)
 
 void TSelectEleveBuletinEvaluation::LoadListeDevoir()
 {
-    TCDevoir::FreeComboboxDevoir(ComboBoxDevoir);
-    auto* classe = ItemObjectAs<TCClasse>(ComboBoxClasse, ComboBoxClasse->currentIndex());
-    if (!classe || ComboBoxSequence->currentIndex() < 0) return;
-    TCDevoir::LoadComboboxDevoirByCLasseSequence(ComboBoxDevoir, Session().Annee, classe->GetCode(), ComboBoxSequence->currentText());
-    ComboBoxDevoir->setCurrentIndex(ComboBoxDevoir->count() > 0 ? 0 : -1);
+    ChargerDevoirsClasseSequence(ComboBoxDevoir, ComboBoxClasse, ComboBoxSequence);
 }
 
 void TSelectEleveBuletinEvaluation::Rafraichirtab()
@@ -238,8 +249,7 @@ void TSelectEleveBuletinEvaluation::DBGrid1TitleClick(int colonne)
 
 void TSelectEleveBuletinEvaluation::CheckSectionAnglophoneClick()
 {
-    JvValidateEditMinAvrgMark->setEnabled(CheckSectionAnglophone->isChecked());
-    JvValidateEditMinAvrgMark->setValue(12);
+    BasculerNoteMinimale(CheckSectionAnglophone, JvValidateEditMinAvrgMark);
 }
 
 void TSelectEleveBuletinEvaluation::PrintStudentReport()

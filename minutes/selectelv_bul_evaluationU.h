@@ -41,6 +41,11 @@ double MoyenneAdmissionNiveau(const QString& CodeClasse);
 // The subject lines of a student's transcript (one row per subject), in the data module's first
 // read chain.
 void OuvrirLignesReleve(const QString& Matricule, const QString& Sequence, const QString& Evaluation);
+// Refills Devoirs with the evaluations of the class and sequence chosen (empty without both) and
+// selects the first.
+void ChargerDevoirsClasseSequence(QComboBox* Devoirs, QComboBox* Classes, QComboBox* Sequences);
+// The pass mark can be typed only when the subjects-passed line is asked; it starts again at 12.
+void BasculerNoteMinimale(QCheckBox* Demande, QDoubleSpinBox* NoteMinimale);
 
 class TSelectEleveBuletinEvaluation : public QDialog {
     Q_OBJECT

@@ -139,9 +139,7 @@ void TFormBulletinAnnuelGoldenBase::SummaryBand1BeforePrint()
     }
     if (SummaryBandPrint) return;
     TFormBulletinAnnuelGoldenBase* courant = LayoutImprime() ? LayoutImprime() : this;
-    InitSummaryBand(courant->QuickRepGolden, 2, 0,
-                    TParametre::GetParamValueText(Annee, QStringLiteral("REPORT_REPORT_TEMPLATE"), QStringLiteral("Golden")), Annee,
-                    AlgoMoyenne, Total_point, Somme_coef, SelectedClass);
+    RemplirResumeGolden(courant->QuickRepGolden, 2, 0, QStringLiteral("Golden"));
     SummaryBandPrint = true;
 }
 

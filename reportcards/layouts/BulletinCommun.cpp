@@ -12,6 +12,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -289,4 +290,46 @@ QVector<TColonneBulletin> ColonnesContigues(const QVector<std::pair<QString, dou
         x += Largeurs[i].second - recouvrement;
     }
     return cols;
+}
+
+void TLabelsLigneSequence::Afficher(const TLigneBulletin& Ligne) const
+{
+    Matiere->Caption = Ligne.Matiere;
+    Enseignant->Caption = Ligne.Enseignant;
+    Note->Caption = Ligne.Note;
+    Coefficient->Caption = Ligne.Coefficient;
+    Points->Caption = Ligne.Points;
+    Rang->Caption = Ligne.Rang;
+    MoyClasse->Caption = Ligne.MoyClasse;
+    MinNote->Caption = Ligne.MinNote;
+    MaxNote->Caption = Ligne.MaxNote;
+    Appreciation->Caption = Ligne.Appreciation;
+}
+
+void TLabelsLigneTrimestre::Afficher(const TLigneBulletin& Ligne) const
+{
+    Enseignant->Caption = Ligne.Enseignant;
+    Note1->Caption = Ligne.Note1;
+    Note2->Caption = Ligne.Note2;
+    Note->Caption = Ligne.Note;
+    Points->Caption = Ligne.Points;
+    Rang->Caption = Ligne.Rang;
+    Appreciation->Caption = Ligne.Appreciation;
+}
+
+TEnteteEcole EnteteEcoleTrimestre(double GaucheFr, double LargeurFr, double GaucheEn, double LargeurEn)
+{
+    TEnteteEcole e;
+    e.GaucheFr = GaucheFr;
+    e.LargeurFr = LargeurFr;
+    e.GaucheEn = GaucheEn;
+    e.LargeurEn = LargeurEn;
+    const double tops[7] = {0.5, 3.7, 6.1, 9.5, 13.0, 15.6, 19.3};
+    std::copy(std::begin(tops), std::end(tops), e.Tops);
+    for (int i = 0; i < 3; ++i) {
+        e.NomsFr[i] = QStringLiteral("QRLabelTitre%1FR").arg(i + 1);
+        e.NomsEn[i] = QStringLiteral("QRLabelTitre%1EN").arg(i + 1);
+    }
+    e.SizeNom = 10;
+    return e;
 }

@@ -91,6 +91,9 @@ struct TEnteteEcole {
     double SizeNom = 8;      // school name (bold)
 };
 void AjouterEnteteEcole(TQRBand* Band, const TEnteteEcole& Entete);
+// The header of the term cards: national lines QRLabelTitre1FR.. and QRLabelTitre1EN.. filled by
+// the routines, the school name in 10 points, the usual line tops.
+TEnteteEcole EnteteEcoleTrimestre(double GaucheFr, double LargeurFr, double GaucheEn, double LargeurEn);
 
 // One column of the subject lines: its title cell in the header's last row and its value cell in
 // the detail band share the left and right edges.
@@ -112,6 +115,19 @@ TQRDBText* AjouterValeurChamp(TQRBand* Detail, const QString& Name, const TColon
 TQRLabel* AjouterBloc(TQRBand* Band, const QString& Heading, double Left, double Top, double Right, double Bottom,
                       double HeadingHeight, TStyleTexte HeadingStyle = {0, true, taCenter},
                       const QString& HeadingShape = QString(), QColor Fond = QColor());
+
+// The value labels of a sequence card's subject line and of a term card's; Afficher shows the
+// texts of the current line in them.
+struct TLabelsLigneSequence {
+    TQRLabel *Matiere = nullptr, *Enseignant = nullptr, *Note = nullptr, *Coefficient = nullptr, *Points = nullptr,
+             *Rang = nullptr, *MoyClasse = nullptr, *MinNote = nullptr, *MaxNote = nullptr, *Appreciation = nullptr;
+    void Afficher(const TLigneBulletin& Ligne) const;
+};
+struct TLabelsLigneTrimestre {
+    TQRLabel *Enseignant = nullptr, *Note1 = nullptr, *Note2 = nullptr, *Note = nullptr, *Points = nullptr, *Rang = nullptr,
+             *Appreciation = nullptr;
+    void Afficher(const TLigneBulletin& Ligne) const;
+};
 
 class TCClasse;
 

@@ -10,6 +10,7 @@
 #include "UniteCCompetences.h"
 #include "UniteFunctionsBulletin.h"
 #include "UniteLibellesBulletin.h"
+#include "UnitParametres.h"
 
 #include <QLocale>
 #include <memory>
@@ -528,4 +529,52 @@ void TFormBulletinGolden::FermerGroupe(TQRLabel* Coef, TQRLabel* Points, TQRLabe
 void TFormBulletinGolden::PiedDePage(TQRLabel* Note)
 {
     Note->Caption = GetLibDateImpression(LangueCarte(), GetServerDateTime());
+}
+
+bool TFormBulletinGolden::CompetencesSurBulletin() const
+{
+    return TParametre::GetParamValueText(Annee, QStringLiteral("REPORT_DISPLAY_COMPETENCES_ON_REPORT"), QStringLiteral("0")) ==
+           QStringLiteral("1");
+}
+
+void TFormBulletinGolden::DisposerCompetences(bool Afficher, TQRBand* Detail, TQRDBText* Matiere, TQRLabel* Enseignant,
+                                              TQRLabel* Competences, std::initializer_list<const char*> Filets)
+{
+    if (Afficher) {
+        Enseignant->SetLeftPx(6);
+        Enseignant->SetTopPx(9);
+        Enseignant->SetWidthPx(112);
+        Enseignant->Font.Size = 6;
+        Competences->SetHeightPx(20);
+        Matiere->SetLeftPx(9);
+        Matiere->SetTopPx(-2);
+        Detail->SetHeightPx(25);
+        for (const char* n : Filets)
+            if (auto* s = QuickRepGolden->FindComponent(QString::fromLatin1(n))) s->SetHeightPx(26);
+    } else {
+        Competences->Frame.SetAll(false);
+        Competences->Caption.clear();
+        Competences->Frame.Style = Qt::NoPen;
+        Competences->SetLeftPx(2000);
+        Competences->SetWidthPx(0);
+        Detail->SetHeightPx(22);
+    }
+}
+
+void TFormBulletinGolden::FinirLigneTrimestre(TQRLabel* Points, TQRLabel* Rang, TQRLabel* Competences, TQRLabel* Appreciation,
+                                              bool AfficherCompetences, const QString& Trimestre, const QString& Tiret)
+{
+    const bool dispense = Texte("dispense") == QStringLiteral("1");
+    const double note = Nombre("note");
+    Points->Caption = dispense ? Tiret : GoldenNote(note * Nombre("coef"));
+    Rang->Caption = dispense ? Tiret : Texte("rang");
+    Competences->Caption = AfficherCompetences ? CompetencesLigne(QStringLiteral("1"), Trimestre) : QString();
+    Appreciation->Caption =
+        Rang->Caption != Tiret ? AppreciationLigne(note, Texte("code_langue")) : GetLibNonClasse(Texte("code_langue"));
+}
+
+void TFormBulletinGolden::RemplirResumeGolden(TQuickRep* Courant, int Type, int Periode, const QString& ModeleDefaut)
+{
+    InitSummaryBand(Courant, Type, Periode, TParametre::GetParamValueText(Annee, QStringLiteral("REPORT_REPORT_TEMPLATE"), ModeleDefaut),
+                    Annee, AlgoMoyenne, Total_point, Somme_coef, SelectedClass);
 }

@@ -17,6 +17,8 @@
 #include <QString>
 #include <QVector>
 
+#include <initializer_list>
+
 class TCClasse;
 class TDataSet;
 
@@ -134,6 +136,21 @@ protected:
     void FermerGroupe(TQRLabel* Coef, TQRLabel* Points, TQRLabel* Moyenne, TQRLabel* Resume, TPiedGroupe Mode);
     // "Imprimé le ..." of the database server's date and time in the card's language.
     void PiedDePage(TQRLabel* Note);
+    // The school year prints the competences targeted on each subject line
+    // (REPORT_DISPLAY_COMPETENCES_ON_REPORT "1").
+    bool CompetencesSurBulletin() const;
+    // Arranges the subject line for the competences column. Shown: the teacher moves under the
+    // subject in small type, the line grows and the column rules named in Filets with it. Hidden:
+    // the competences cell leaves the page and the line keeps its height.
+    void DisposerCompetences(bool Afficher, TQRBand* Detail, TQRDBText* Matiere, TQRLabel* Enseignant, TQRLabel* Competences,
+                             std::initializer_list<const char*> Filets);
+    // The points, rank, competences and appreciation of a term card's subject line; an exempted
+    // line shows Tiret and the not-classified text of its language.
+    void FinirLigneTrimestre(TQRLabel* Points, TQRLabel* Rang, TQRLabel* Competences, TQRLabel* Appreciation,
+                             bool AfficherCompetences, const QString& Trimestre, const QString& Tiret);
+    // The summary routine on the report Courant with the card sums, in the school year's report
+    // template (ModeleDefaut when none is set).
+    void RemplirResumeGolden(TQuickRep* Courant, int Type, int Periode, const QString& ModeleDefaut);
 };
 
 // The period number of a card field ("1".."7"); raises when it is not a number.

@@ -62,16 +62,16 @@ TFormBulletinSequentiel::TFormBulletinSequentiel(QObject* owner)
         {QStringLiteral("QRLabelAppreciationTitle"), 105.0, 150.0},
     };
     AjouterColonnes(header, 47.6, kHeader, detail, cols);
-    MatiereQRLabel = AjouterValeur(detail, QStringLiteral("MatiereQRLabel"), cols[0], 0.2);
-    EnseignantQRLabel = AjouterValeur(detail, QStringLiteral("EnseignantQRLabel"), cols[0], 2.9, {7});
-    NoteQRLabel = AjouterValeur(detail, QStringLiteral("NoteQRLabel"), cols[1], 1.0, {8, true, taRightJustify});
-    CoefficientQRLabel = AjouterValeur(detail, QStringLiteral("CoefficientQRLabel"), cols[2], 1.0, {8, false, taCenter});
-    TotalNoteCoefficieQRLabel = AjouterValeur(detail, QStringLiteral("TotalNoteCoefficieQRLabel"), cols[3], 1.0, {8, false, taCenter});
-    RangMatiereQRLabel = AjouterValeur(detail, QStringLiteral("RangMatiereQRLabel"), cols[4], 1.0, {8, false, taCenter});
-    MoyClasseQRLabel = AjouterValeur(detail, QStringLiteral("MoyClasseQRLabel"), cols[5], 1.0, {8, false, taCenter});
-    MinClasseQRLabel = AjouterValeur(detail, QStringLiteral("MinClasseQRLabel"), cols[6], 1.0, {8, false, taCenter});
-    MaxClasseQRLabel = AjouterValeur(detail, QStringLiteral("MaxClasseQRLabel"), cols[7], 1.0, {8, false, taCenter});
-    QRLabelMentionMatiere = AjouterValeur(detail, QStringLiteral("QRLabelMentionMatiere"), cols[8], 1.0);
+    Ligne.Matiere = AjouterValeur(detail, QStringLiteral("MatiereQRLabel"), cols[0], 0.2);
+    Ligne.Enseignant = AjouterValeur(detail, QStringLiteral("EnseignantQRLabel"), cols[0], 2.9, {7});
+    Ligne.Note = AjouterValeur(detail, QStringLiteral("NoteQRLabel"), cols[1], 1.0, {8, true, taRightJustify});
+    Ligne.Coefficient = AjouterValeur(detail, QStringLiteral("CoefficientQRLabel"), cols[2], 1.0, {8, false, taCenter});
+    Ligne.Points = AjouterValeur(detail, QStringLiteral("TotalNoteCoefficieQRLabel"), cols[3], 1.0, {8, false, taCenter});
+    Ligne.Rang = AjouterValeur(detail, QStringLiteral("RangMatiereQRLabel"), cols[4], 1.0, {8, false, taCenter});
+    Ligne.MoyClasse = AjouterValeur(detail, QStringLiteral("MoyClasseQRLabel"), cols[5], 1.0, {8, false, taCenter});
+    Ligne.MinNote = AjouterValeur(detail, QStringLiteral("MinClasseQRLabel"), cols[6], 1.0, {8, false, taCenter});
+    Ligne.MaxNote = AjouterValeur(detail, QStringLiteral("MaxClasseQRLabel"), cols[7], 1.0, {8, false, taCenter});
+    Ligne.Appreciation = AjouterValeur(detail, QStringLiteral("QRLabelMentionMatiere"), cols[8], 1.0);
 
     // Group summary line.
     TQRBand* footer = rep->AddBand(rbGroupFooter, QStringLiteral("QRBand1"), kGroupe);
@@ -120,16 +120,7 @@ void TFormBulletinSequentiel::QuickRep1BeforePrint()
 void TFormBulletinSequentiel::DetailBand1BeforePrint()
 {
     const TLigneBulletin l = LigneCourante(QStringLiteral("--"), false);
-    MatiereQRLabel->Caption = l.Matiere;
-    EnseignantQRLabel->Caption = l.Enseignant;
-    NoteQRLabel->Caption = l.Note;
-    CoefficientQRLabel->Caption = l.Coefficient;
-    TotalNoteCoefficieQRLabel->Caption = l.Points;
-    RangMatiereQRLabel->Caption = l.Rang;
-    MoyClasseQRLabel->Caption = l.MoyClasse;
-    MinClasseQRLabel->Caption = l.MinNote;
-    MaxClasseQRLabel->Caption = l.MaxNote;
-    QRLabelMentionMatiere->Caption = l.Appreciation;
+    Ligne.Afficher(l);
 }
 
 void TFormBulletinSequentiel::QRBand1BeforePrint()

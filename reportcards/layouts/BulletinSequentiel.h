@@ -21,8 +21,7 @@ public:
     void PageFooterBand1BeforePrint();
 
 private:
-    TQRLabel *MatiereQRLabel, *EnseignantQRLabel, *NoteQRLabel, *CoefficientQRLabel, *TotalNoteCoefficieQRLabel,
-        *RangMatiereQRLabel, *MoyClasseQRLabel, *MinClasseQRLabel, *MaxClasseQRLabel, *QRLabelMentionMatiere;
+    TLabelsLigneSequence Ligne;
     TQRLabel *QRLabelGroupSummary, *SommeGroupCoefQRLabel, *SommeQRLabel, *MoyenneGroupeQRLabel;
     TQRLabel* QRLabelFooterNote;
 };

@@ -70,16 +70,16 @@ TFormBulletinSequentielA4::TFormBulletinSequentielA4(QObject* owner)
                                                              {false, true, false, false, false, true}, 200.0);
     AjouterColonnes(header, 55.6, header->Height, detail, cols);
     const TStyleTexte centre{10, false, taCenter};
-    MatiereQRLabel = AjouterValeur(detail, QStringLiteral("MatiereQRLabel"), cols[0], 0.1, {10});
-    EnseignantQRLabel = AjouterValeur(detail, QStringLiteral("EnseignantQRLabel"), cols[0], 3.6, {7});
-    NoteQRLabel = AjouterValeur(detail, QStringLiteral("NoteQRLabel"), cols[1], 1.3, {8, true, taCenter});
-    CoefficientQRLabel = AjouterValeur(detail, QStringLiteral("CoefficientQRLabel"), cols[2], 1.0, centre);
-    TotalNoteCoefficieQRLabel = AjouterValeur(detail, QStringLiteral("TotalNoteCoefficieQRLabel"), cols[3], 1.0, centre);
-    RangMatiereQRLabel = AjouterValeur(detail, QStringLiteral("RangMatiereQRLabel"), cols[4], 1.0, centre);
-    MoyClasseQRLabel = AjouterValeur(detail, QStringLiteral("MoyClasseQRLabel"), cols[5], 1.0, centre);
-    MinClasseQRLabel = AjouterValeur(detail, QStringLiteral("MinClasseQRLabel"), cols[6], 1.0, centre);
-    MaxClasseQRLabel = AjouterValeur(detail, QStringLiteral("MaxClasseQRLabel"), cols[7], 1.0, centre);
-    MentionQRLabel = AjouterValeur(detail, QStringLiteral("MentionQRLabel"), cols[8], 1.0, {10});
+    Ligne.Matiere = AjouterValeur(detail, QStringLiteral("MatiereQRLabel"), cols[0], 0.1, {10});
+    Ligne.Enseignant = AjouterValeur(detail, QStringLiteral("EnseignantQRLabel"), cols[0], 3.6, {7});
+    Ligne.Note = AjouterValeur(detail, QStringLiteral("NoteQRLabel"), cols[1], 1.3, {8, true, taCenter});
+    Ligne.Coefficient = AjouterValeur(detail, QStringLiteral("CoefficientQRLabel"), cols[2], 1.0, centre);
+    Ligne.Points = AjouterValeur(detail, QStringLiteral("TotalNoteCoefficieQRLabel"), cols[3], 1.0, centre);
+    Ligne.Rang = AjouterValeur(detail, QStringLiteral("RangMatiereQRLabel"), cols[4], 1.0, centre);
+    Ligne.MoyClasse = AjouterValeur(detail, QStringLiteral("MoyClasseQRLabel"), cols[5], 1.0, centre);
+    Ligne.MinNote = AjouterValeur(detail, QStringLiteral("MinClasseQRLabel"), cols[6], 1.0, centre);
+    Ligne.MaxNote = AjouterValeur(detail, QStringLiteral("MaxClasseQRLabel"), cols[7], 1.0, centre);
+    Ligne.Appreciation = AjouterValeur(detail, QStringLiteral("MentionQRLabel"), cols[8], 1.0, {10});
 
     // Group summary line, in the Standard fonts.
     TQRBand* footer = rep->AddBand(rbGroupFooter, QStringLiteral("QRBand1"), 0);
@@ -131,16 +131,7 @@ void TFormBulletinSequentielA4::QuickRep1BeforePrint()
 void TFormBulletinSequentielA4::DetailBand1BeforePrint()
 {
     const TLigneBulletin l = LigneCourante(QStringLiteral("---"), false);
-    MatiereQRLabel->Caption = l.Matiere;
-    EnseignantQRLabel->Caption = l.Enseignant;
-    NoteQRLabel->Caption = l.Note;
-    CoefficientQRLabel->Caption = l.Coefficient;
-    TotalNoteCoefficieQRLabel->Caption = l.Points;
-    RangMatiereQRLabel->Caption = l.Rang;
-    MoyClasseQRLabel->Caption = l.MoyClasse;
-    MinClasseQRLabel->Caption = l.MinNote;
-    MaxClasseQRLabel->Caption = l.MaxNote;
-    MentionQRLabel->Caption = l.Appreciation;
+    Ligne.Afficher(l);
 }
 
 void TFormBulletinSequentielA4::QRBand1BeforePrint()

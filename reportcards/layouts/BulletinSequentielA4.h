@@ -21,8 +21,7 @@ public:
     void PageFooterBand1BeforePrint();
 
 private:
-    TQRLabel *MatiereQRLabel, *EnseignantQRLabel, *NoteQRLabel, *CoefficientQRLabel, *TotalNoteCoefficieQRLabel,
-        *RangMatiereQRLabel, *MoyClasseQRLabel, *MinClasseQRLabel, *MaxClasseQRLabel, *MentionQRLabel;
+    TLabelsLigneSequence Ligne;
     TQRLabel *SommeGroupCoefQRLabel, *SommeQRLabel, *MoyenneGroupeQRLabel;
     TQRLabel* QRLabelFooterNote;
 };

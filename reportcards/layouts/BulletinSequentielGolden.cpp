@@ -127,9 +127,7 @@ void TFormBulletinSequentielGolden::QRBand1BeforePrint()
 void TFormBulletinSequentielGolden::SummaryBand1BeforePrint()
 {
     TFormBulletinSequentielGolden* courant = FormBulletinSequentielGolden ? FormBulletinSequentielGolden : this;
-    InitSummaryBand(courant->QuickRepGolden, 0, NumeroPeriodeGolden(Sequence),
-                    TParametre::GetParamValueText(Annee, QStringLiteral("REPORT_REPORT_TEMPLATE"), QStringLiteral("Golden")), Annee,
-                    AlgoMoyenne, Total_point, Somme_coef, SelectedClass);
+    RemplirResumeGolden(courant->QuickRepGolden, 0, NumeroPeriodeGolden(Sequence), QStringLiteral("Golden"));
 }
 
 void TFormBulletinSequentielGolden::PageFooterBand1BeforePrint()

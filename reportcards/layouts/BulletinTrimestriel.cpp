@@ -18,19 +18,7 @@ TFormBulletinTrimestriel::TFormBulletinTrimestriel(QObject* owner)
 
     // Page header.
     TQRBand* header = rep->AddBand(rbPageHeader, QStringLiteral("PageHeaderBand1"), kHeader);
-    TEnteteEcole e;
-    e.GaucheFr = 0.3;
-    e.LargeurFr = 71.4;
-    e.GaucheEn = 78.6;
-    e.LargeurEn = 71.4;
-    const double tops[7] = {0.5, 3.7, 6.1, 9.5, 13.0, 15.6, 19.3};
-    std::copy(std::begin(tops), std::end(tops), e.Tops);
-    for (int i = 0; i < 3; ++i) {
-        e.NomsFr[i] = QStringLiteral("QRLabelTitre%1FR").arg(i + 1);
-        e.NomsEn[i] = QStringLiteral("QRLabelTitre%1EN").arg(i + 1);
-    }
-    e.SizeNom = 10;
-    AjouterEnteteEcole(header, e);
+    AjouterEnteteEcole(header, EnteteEcoleTrimestre(0.3, 71.4, 78.6, 71.4));
     AjouterImage(header, QStringLiteral("QRImageLogoEtablissement"), 64.3, 0, 21.2);
     // Centred on 44.5 to 94.0, wide enough for the longest title.
     AjouterTexte(header, QStringLiteral("QRLabelTitre"), 24.25, 25.9, 90.0, {10, true, taCenter, true});
@@ -62,20 +50,20 @@ TFormBulletinTrimestriel::TFormBulletinTrimestriel(QObject* owner)
     AjouterColonnes(header, 45.0, kHeader, detail, cols);
     const TStyleTexte centre{8, false, taCenter};
     AjouterValeurChamp(detail, QStringLiteral("QRDBTextLibMatiere"), cols[0], 0.2, QStringLiteral("lib"));
-    QRLabelEnseignant = AjouterValeur(detail, QStringLiteral("QRLabelEnseignant"), cols[0], 2.9, {7});
-    NoteSequence1QRLabel = AjouterValeur(detail, QStringLiteral("NoteSequence1QRLabel"), cols[1], 1.0, centre);
-    NoteSequence2QRLabel = AjouterValeur(detail, QStringLiteral("NoteSequence2QRLabel"), cols[2], 1.0, centre);
-    NoteTrimQRLabel = AjouterValeur(detail, QStringLiteral("NoteTrimQRLabel"), cols[3], 1.0, {8, true, taCenter});
+    Ligne.Enseignant = AjouterValeur(detail, QStringLiteral("QRLabelEnseignant"), cols[0], 2.9, {7});
+    Ligne.Note1 = AjouterValeur(detail, QStringLiteral("NoteSequence1QRLabel"), cols[1], 1.0, centre);
+    Ligne.Note2 = AjouterValeur(detail, QStringLiteral("NoteSequence2QRLabel"), cols[2], 1.0, centre);
+    Ligne.Note = AjouterValeur(detail, QStringLiteral("NoteTrimQRLabel"), cols[3], 1.0, {8, true, taCenter});
     AjouterValeurChamp(detail, QStringLiteral("QRDBTextCoefficient"), cols[4], 1.0, QStringLiteral("coef"), centre);
-    PointTrimQRLabel = AjouterValeur(detail, QStringLiteral("PointTrimQRLabel"), cols[5], 1.0, centre);
-    RangMatiereQRLabel = AjouterValeur(detail, QStringLiteral("RangMatiereQRLabel"), cols[6], 1.0, centre);
+    Ligne.Points = AjouterValeur(detail, QStringLiteral("PointTrimQRLabel"), cols[5], 1.0, centre);
+    Ligne.Rang = AjouterValeur(detail, QStringLiteral("RangMatiereQRLabel"), cols[6], 1.0, centre);
     AjouterValeurChamp(detail, QStringLiteral("QRDBTextMoyenneClasseMatiere"), cols[7], 0.8, QStringLiteral("moyClasse"),
                        {9, true, taCenter}, QStringLiteral("00.00"));
     AjouterValeurChamp(detail, QStringLiteral("QRDBTextMinNote"), cols[8], 1.0, QStringLiteral("minNote"), centre,
                        QStringLiteral("00.00"));
     AjouterValeurChamp(detail, QStringLiteral("QRDBTextMaxNote"), cols[9], 1.0, QStringLiteral("maxNote"), centre,
                        QStringLiteral("00.00"));
-    AppreciationMatiereQRLabel = AjouterValeur(detail, QStringLiteral("AppreciationMatiereQRLabel"), cols[10], 1.0);
+    Ligne.Appreciation = AjouterValeur(detail, QStringLiteral("AppreciationMatiereQRLabel"), cols[10], 1.0);
 
     // Group summary line (no rule).
     TQRBand* footer = rep->AddBand(rbGroupFooter, QStringLiteral("QRBand1"), kGroupe);
@@ -130,13 +118,7 @@ void TFormBulletinTrimestriel::QuickRep1BeforePrint()
 void TFormBulletinTrimestriel::DetailBand1BeforePrint()
 {
     const TLigneBulletin l = LigneCourante(QStringLiteral("--"), true);
-    QRLabelEnseignant->Caption = l.Enseignant;
-    NoteSequence1QRLabel->Caption = l.Note1;
-    NoteSequence2QRLabel->Caption = l.Note2;
-    NoteTrimQRLabel->Caption = l.Note;
-    PointTrimQRLabel->Caption = l.Points;
-    RangMatiereQRLabel->Caption = l.Rang;
-    AppreciationMatiereQRLabel->Caption = l.Appreciation;
+    Ligne.Afficher(l);
 }
 
 void TFormBulletinTrimestriel::QRBand1BeforePrint()

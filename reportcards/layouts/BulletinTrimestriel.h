@@ -25,8 +25,7 @@ public:
     void PageFooterBand1BeforePrint();
 
 private:
-    TQRLabel *QRLabelEnseignant, *NoteSequence1QRLabel, *NoteSequence2QRLabel, *NoteTrimQRLabel, *PointTrimQRLabel,
-        *RangMatiereQRLabel, *AppreciationMatiereQRLabel;
+    TLabelsLigneTrimestre Ligne;
     TQRLabel *QRLabelGroupSummary, *CoefGroupQRLabel, *PointsGroupQRLabel, *MoyenneGroupQRLabel;
     TQRLabel* QRLabelFooterNote;
 };

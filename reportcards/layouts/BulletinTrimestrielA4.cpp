@@ -32,19 +32,7 @@ TFormBulletinTrimestrielA4::TFormBulletinTrimestrielA4(QObject* owner)
     // Page header.
     TQRBand* header = rep->AddBand(rbPageHeader, QStringLiteral("PageHeaderBand1"), 0);
     header->SetHeightPx(kHeader);
-    TEnteteEcole e;
-    e.GaucheFr = 0;
-    e.LargeurFr = 81.8;
-    e.GaucheEn = 118.3;
-    e.LargeurEn = 81.7;
-    const double tops[7] = {0.5, 3.7, 6.1, 9.5, 13.0, 15.6, 19.3};
-    std::copy(std::begin(tops), std::end(tops), e.Tops);
-    for (int i = 0; i < 3; ++i) {
-        e.NomsFr[i] = QStringLiteral("QRLabelTitre%1FR").arg(i + 1);
-        e.NomsEn[i] = QStringLiteral("QRLabelTitre%1EN").arg(i + 1);
-    }
-    e.SizeNom = 10;
-    AjouterEnteteEcole(header, e);
+    AjouterEnteteEcole(header, EnteteEcoleTrimestre(0, 81.8, 118.3, 81.7));
     AjouterImage(header, QStringLiteral("QRImageLogoEtablissement"), 85.5, 0, 29.1);
     // Centred on 74.1 to 123.6, wide enough for the longest title.
     AjouterTexte(header, QStringLiteral("QRLabelTitre"), 53.85, 29.6, 90.0, {10, true, taCenter, true});
@@ -76,18 +64,18 @@ TFormBulletinTrimestrielA4::TFormBulletinTrimestrielA4(QObject* owner)
     AjouterColonnes(header, 55.6, header->Height, detail, cols);
     const TStyleTexte centre{10, false, taCenter};
     AjouterValeurChamp(detail, QStringLiteral("QRDBTextLibMatiere"), cols[0], 0.1, QStringLiteral("lib"), {9});
-    QRLabelEnseignant = AjouterValeur(detail, QStringLiteral("QRLabelEnseignant"), cols[0], 3.0, {9});
-    NoteSequence1QRLabel = AjouterValeur(detail, QStringLiteral("NoteSequence1QRLabel"), cols[1], 1.0, centre);
-    NoteSequence2QRLabel = AjouterValeur(detail, QStringLiteral("NoteSequence2QRLabel"), cols[2], 1.0, centre);
-    NoteTrimQRLabel = AjouterValeur(detail, QStringLiteral("NoteTrimQRLabel"), cols[3], 1.0, centre);
+    Ligne.Enseignant = AjouterValeur(detail, QStringLiteral("QRLabelEnseignant"), cols[0], 3.0, {9});
+    Ligne.Note1 = AjouterValeur(detail, QStringLiteral("NoteSequence1QRLabel"), cols[1], 1.0, centre);
+    Ligne.Note2 = AjouterValeur(detail, QStringLiteral("NoteSequence2QRLabel"), cols[2], 1.0, centre);
+    Ligne.Note = AjouterValeur(detail, QStringLiteral("NoteTrimQRLabel"), cols[3], 1.0, centre);
     AjouterValeurChamp(detail, QStringLiteral("QRDBTextCoefficient"), cols[4], 1.0, QStringLiteral("coef"), centre);
-    PointTrimQRLabel = AjouterValeur(detail, QStringLiteral("PointTrimQRLabel"), cols[5], 1.0, centre);
-    RangMatiereQRLabel = AjouterValeur(detail, QStringLiteral("RangMatiereQRLabel"), cols[6], 1.0, centre);
+    Ligne.Points = AjouterValeur(detail, QStringLiteral("PointTrimQRLabel"), cols[5], 1.0, centre);
+    Ligne.Rang = AjouterValeur(detail, QStringLiteral("RangMatiereQRLabel"), cols[6], 1.0, centre);
     AjouterValeurChamp(detail, QStringLiteral("QRDBTextMoyenneClasseMatiere"), cols[7], 1.0, QStringLiteral("moyClasse"), centre,
                        QStringLiteral("00.00"));
     AjouterValeurChamp(detail, QStringLiteral("QRDBTextMinNote"), cols[8], 1.0, QStringLiteral("minNote"), centre, QStringLiteral("00.00"));
     AjouterValeurChamp(detail, QStringLiteral("QRDBTextMaxNote"), cols[9], 1.0, QStringLiteral("maxNote"), centre, QStringLiteral("00.00"));
-    AppreciationMatiereQRLabel = AjouterValeur(detail, QStringLiteral("AppreciationMatiereQRLabel"), cols[10], 1.0, {10});
+    Ligne.Appreciation = AjouterValeur(detail, QStringLiteral("AppreciationMatiereQRLabel"), cols[10], 1.0, {10});
 
     // Group summary line, in the Standard fonts.
     TQRBand* footer = rep->AddBand(rbGroupFooter, QStringLiteral("QRBand1"), 0);
@@ -152,13 +140,7 @@ void TFormBulletinTrimestrielA4::QuickRep1BeforePrint()
 void TFormBulletinTrimestrielA4::DetailBand1BeforePrint()
 {
     const TLigneBulletin l = LigneCourante(QStringLiteral("---"), true);
-    QRLabelEnseignant->Caption = l.Enseignant;
-    NoteSequence1QRLabel->Caption = l.Note1;
-    NoteSequence2QRLabel->Caption = l.Note2;
-    NoteTrimQRLabel->Caption = l.Note;
-    PointTrimQRLabel->Caption = l.Points;
-    RangMatiereQRLabel->Caption = l.Rang;
-    AppreciationMatiereQRLabel->Caption = l.Appreciation;
+    Ligne.Afficher(l);
 }
 
 void TFormBulletinTrimestrielA4::QRBand1BeforePrint()

@@ -30,7 +30,6 @@ public:
     void SummaryBand1BeforePrint();
 
 private:
-    TQRLabel *QRLabelEnseignant, *NoteSequence1QRLabel, *NoteSequence2QRLabel, *NoteTrimQRLabel, *PointTrimQRLabel,
-        *RangMatiereQRLabel, *AppreciationMatiereQRLabel;
+    TLabelsLigneTrimestre Ligne;
     TQRLabel *CoefGroupQRLabel, *PointsGroupQRLabel, *MoyenneGroupQRLabel;
 };

@@ -86,34 +86,16 @@ void TFormBulletinTrimestrielGolden::FormCreate()
 {
     ReportPrint = false;
     SummaryBandPrint = false;
-    DisplayCompetencesOnReport =
-        TParametre::GetParamValueText(Annee, QStringLiteral("REPORT_DISPLAY_COMPETENCES_ON_REPORT"), QStringLiteral("0")) == QStringLiteral("1");
+    DisplayCompetencesOnReport = CompetencesSurBulletin();
 }
 
 void TFormBulletinTrimestrielGolden::QuickRepGoldenBeforePrint()
 {
     RemettreAZero();
     if (!ReportPrint) {
-        if (DisplayCompetencesOnReport) {
-            QRLabelEnseignant->SetLeftPx(6);
-            QRLabelEnseignant->SetTopPx(9);
-            QRLabelEnseignant->SetWidthPx(112);
-            QRLabelEnseignant->Font.Size = 6;
-            QRLabelCompetences->SetHeightPx(20);
-            QRDBTextLibMatiere->SetLeftPx(9);
-            QRDBTextLibMatiere->SetTopPx(-2);
-            DetailBand1->SetHeightPx(25);
-            for (const char* n : {"QRShape1", "QRShape2", "QRShape3", "QRShape4", "QRShape5", "QRShape6", "QRShape7", "QRShape8",
-                                  "QRShape9", "QRShape46", "QRShape48", "QRShape62"})
-                if (auto* s = QuickRepGolden->FindComponent(QString::fromLatin1(n))) s->SetHeightPx(26);
-        } else {
-            QRLabelCompetences->Frame.SetAll(false);
-            QRLabelCompetences->Caption.clear();
-            QRLabelCompetences->Frame.Style = Qt::NoPen;
-            QRLabelCompetences->SetLeftPx(2000);
-            QRLabelCompetences->SetWidthPx(0);
-            DetailBand1->SetHeightPx(22);
-        }
+        DisposerCompetences(DisplayCompetencesOnReport, DetailBand1, QRDBTextLibMatiere, QRLabelEnseignant, QRLabelCompetences,
+                            {"QRShape1", "QRShape2", "QRShape3", "QRShape4", "QRShape5", "QRShape6", "QRShape7", "QRShape8",
+                             "QRShape9", "QRShape46", "QRShape48", "QRShape62"});
         ReportPrint = true;
     }
 }
@@ -125,13 +107,8 @@ void TFormBulletinTrimestrielGolden::DetailBand1BeforePrint()
     NoteSequence1QRLabel->Caption = NoteOuTiret("note1", "dispense1", tiret);
     NoteSequence2QRLabel->Caption = NoteOuTiret("note2", "dispense2", tiret);
     NoteTrimQRLabel->Caption = NoteOuTiret("note", "dispense", tiret);
-    const bool dispense = Texte("dispense") == QStringLiteral("1");
-    const double note = Nombre("note");
-    PointTrimQRLabel->Caption = dispense ? tiret : GoldenNote(note * Nombre("coef"));
-    RangMatiereQRLabel->Caption = dispense ? tiret : Texte("rang");
-    QRLabelCompetences->Caption = DisplayCompetencesOnReport ? CompetencesLigne(QStringLiteral("1"), Trimestre) : QString();
-    AppreciationMatiereQRLabel->Caption = RangMatiereQRLabel->Caption != tiret ? AppreciationLigne(note, Texte("code_langue"))
-                                                                               : GetLibNonClasse(Texte("code_langue"));
+    FinirLigneTrimestre(PointTrimQRLabel, RangMatiereQRLabel, QRLabelCompetences, AppreciationMatiereQRLabel,
+                        DisplayCompetencesOnReport, Trimestre, tiret);
     Compter();
 }
 
@@ -144,9 +121,7 @@ void TFormBulletinTrimestrielGolden::SummaryBand1BeforePrint()
 {
     if (SummaryBandPrint) return;
     TFormBulletinTrimestrielGolden* courant = FormBulletinTrimestrielGolden ? FormBulletinTrimestrielGolden : this;
-    InitSummaryBand(courant->QuickRepGolden, 1, NumeroPeriodeGolden(Trimestre),
-                    TParametre::GetParamValueText(Annee, QStringLiteral("REPORT_REPORT_TEMPLATE"), QStringLiteral("Standard")), Annee,
-                    AlgoMoyenne, Total_point, Somme_coef, SelectedClass);
+    RemplirResumeGolden(courant->QuickRepGolden, 1, NumeroPeriodeGolden(Trimestre), QStringLiteral("Standard"));
     SummaryBandPrint = true;
 }
 

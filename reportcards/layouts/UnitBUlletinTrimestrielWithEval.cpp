@@ -133,8 +133,7 @@ void TFormBUlletinTrimestrielWithEval::FormCreate()
 {
     ReportPrint = false;
     SummaryBandPrint = false;
-    DisplayCompetencesOnReport =
-        TParametre::GetParamValueText(Annee, QStringLiteral("REPORT_DISPLAY_COMPETENCES_ON_REPORT"), QStringLiteral("0")) == QStringLiteral("1");
+    DisplayCompetencesOnReport = CompetencesSurBulletin();
 }
 
 void TFormBUlletinTrimestrielWithEval::HideAndAdjustReport(int nb_eval)
@@ -176,26 +175,9 @@ void TFormBUlletinTrimestrielWithEval::QuickRepGoldenBeforePrint()
 {
     RemettreAZero();
     if (!ReportPrint) {
-        if (DisplayCompetencesOnReport) {
-            QRLabelEnseignant->SetLeftPx(6);
-            QRLabelEnseignant->SetTopPx(9);
-            QRLabelEnseignant->SetWidthPx(112);
-            QRLabelEnseignant->Font.Size = 6;
-            QRLabelCompetences->SetHeightPx(20);
-            QRDBTextLibMatiere->SetLeftPx(9);
-            QRDBTextLibMatiere->SetTopPx(-2);
-            DetailBand1->SetHeightPx(25);
-            for (const char* n : {"QRShape1", "QRShape2", "QRShape3", "QRShape4", "QRShape5", "QRShape6", "QRShape7", "QRShape8",
-                                  "QRShape9", "QRShape62"})
-                if (auto* s = QuickRepGolden->FindComponent(QString::fromLatin1(n))) s->SetHeightPx(26);
-        } else {
-            QRLabelCompetences->Frame.SetAll(false);
-            QRLabelCompetences->Caption.clear();
-            QRLabelCompetences->Frame.Style = Qt::NoPen;
-            QRLabelCompetences->SetLeftPx(2000);
-            QRLabelCompetences->SetWidthPx(0);
-            DetailBand1->SetHeightPx(22);
-        }
+        DisposerCompetences(DisplayCompetencesOnReport, DetailBand1, QRDBTextLibMatiere, QRLabelEnseignant, QRLabelCompetences,
+                            {"QRShape1", "QRShape2", "QRShape3", "QRShape4", "QRShape5", "QRShape6", "QRShape7", "QRShape8",
+                             "QRShape9", "QRShape62"});
         ReportPrint = true;
     }
     // Column titles: the evaluation titles of the first sequence, then of the second.
@@ -223,14 +205,9 @@ void TFormBUlletinTrimestrielWithEval::DetailBand1BeforePrint()
 {
     const QString tiret = QStringLiteral("--");
     QRLabelEnseignant->Caption = DisplayLecturerName ? EnseignantLigne() : QString();
-    const bool dispense = Texte("dispense") == QStringLiteral("1");
-    const double note = Nombre("note");
-    NoteTrimQRLabel->Caption = dispense ? tiret : GoldenNote(note);
-    PointTrimQRLabel->Caption = dispense ? tiret : GoldenNote(note * Nombre("coef"));
-    RangMatiereQRLabel->Caption = dispense ? tiret : Texte("rang");
-    QRLabelCompetences->Caption = DisplayCompetencesOnReport ? CompetencesLigne(QStringLiteral("1"), Trimestre) : QString();
-    AppreciationMatiereQRLabel->Caption = RangMatiereQRLabel->Caption != tiret ? AppreciationLigne(note, Texte("code_langue"))
-                                                                               : GetLibNonClasse(Texte("code_langue"));
+    NoteTrimQRLabel->Caption = NoteOuTiret("note", "dispense", tiret);
+    FinirLigneTrimestre(PointTrimQRLabel, RangMatiereQRLabel, QRLabelCompetences, AppreciationMatiereQRLabel,
+                        DisplayCompetencesOnReport, Trimestre, tiret);
 
     // The student's mark in each evaluation of the subject.
     TFormBUlletinTrimestrielWithEval* courant = FormBUlletinTrimestrielWithEval ? FormBUlletinTrimestrielWithEval : this;
@@ -269,9 +246,7 @@ void TFormBUlletinTrimestrielWithEval::SummaryBand1BeforePrint()
 {
     if (SummaryBandPrint) return;
     TFormBUlletinTrimestrielWithEval* courant = FormBUlletinTrimestrielWithEval ? FormBUlletinTrimestrielWithEval : this;
-    InitSummaryBand(courant->QuickRepGolden, 1, NumeroPeriodeGolden(Trimestre),
-                    TParametre::GetParamValueText(Annee, QStringLiteral("REPORT_REPORT_TEMPLATE"), QStringLiteral("Standard")), Annee,
-                    AlgoMoyenne, Total_point, Somme_coef, SelectedClass);
+    RemplirResumeGolden(courant->QuickRepGolden, 1, NumeroPeriodeGolden(Trimestre), QStringLiteral("Standard"));
     SummaryBandPrint = true;
 }
 
