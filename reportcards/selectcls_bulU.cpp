@@ -1,6 +1,7 @@
 #include "selectcls_bulU.h"
 
 #include "CartesBulletin.h"
+#include "ChoixBulletin.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "GridList.h"
@@ -109,16 +110,8 @@ TSelectcls_Bul::TSelectcls_Bul(QWidget* owner) : QDialog(owner)
     setObjectName(QStringLiteral("Selectcls_Bul"));
     CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1, TQDataModule->TQSQLConnection);
 
-    RadioGroupSession = Named(new QGroupBox(QStringLiteral("Type de bulletin"), this), "RadioGroupSession");
-    SessionSequentiel = new QRadioButton(QStringLiteral("Séquentiel"), RadioGroupSession);
-    SessionTrimestriel = new QRadioButton(QStringLiteral("Trimestriel"), RadioGroupSession);
-    SessionAnnuel = new QRadioButton(QStringLiteral("Annuel"), RadioGroupSession);
-    SessionSequentiel->setChecked(true);
-    auto* sessions = new QHBoxLayout(RadioGroupSession);
-    for (QRadioButton* b : {SessionSequentiel, SessionTrimestriel, SessionAnnuel}) {
-        sessions->addWidget(b);
-        connect(b, &QRadioButton::clicked, this, &TSelectcls_Bul::RadioGroupSessionClick);
-    }
+    RadioGroupSession = BoiteTypeBulletin(this, "RadioGroupSession", SessionSequentiel, SessionTrimestriel, SessionAnnuel,
+                                          [this] { RadioGroupSessionClick(); });
     SessionLabel = Named(new QLabel(QStringLiteral("Séquence : "), this), "SessionLabel");
     // A pure drop-down list: a period is one of the listed values.
     ComboBoxSequenceTrimestre = Named(new QComboBox(this), "ComboBoxSequenceTrimestre");
@@ -206,12 +199,12 @@ TSelectcls_Bul::~TSelectcls_Bul() = default;
 
 int TSelectcls_Bul::TypeSession() const
 {
-    return SessionTrimestriel->isChecked() ? CARTE_TRIMESTRE : SessionAnnuel->isChecked() ? CARTE_ANNEE : CARTE_SEQUENCE;
+    return TypeBulletinCoche(SessionTrimestriel, SessionAnnuel);
 }
 
 void TSelectcls_Bul::SetTypeSession(int type)
 {
-    (type == CARTE_TRIMESTRE ? SessionTrimestriel : type == CARTE_ANNEE ? SessionAnnuel : SessionSequentiel)->setChecked(true);
+    CocherTypeBulletin(type, SessionSequentiel, SessionTrimestriel, SessionAnnuel);
     RadioGroupSessionClick();
 }
 
@@ -322,8 +315,7 @@ void TSelectcls_Bul::CheckBoxLimiteClick()
 
 void TSelectcls_Bul::CheckSectionAnglophoneClick()
 {
-    JvValidateEditMinAvrgMark->setEnabled(CheckSectionAnglophone->isChecked());
-    JvValidateEditMinAvrgMark->setText(QLocale().toString(12.0, 'f', 2));
+    BasculerNoteMinimaleBulletin(CheckSectionAnglophone, JvValidateEditMinAvrgMark);
 }
 
 void TSelectcls_Bul::Dbgrid1TitleClick(int column)

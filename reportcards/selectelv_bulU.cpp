@@ -1,6 +1,7 @@
 #include "selectelv_bulU.h"
 
 #include "CartesBulletin.h"
+#include "ChoixBulletin.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "GridList.h"
@@ -67,16 +68,8 @@ TSelect_ElvBul::TSelect_ElvBul(QWidget* owner) : QDialog(owner)
     setObjectName(QStringLiteral("Select_ElvBul"));
     CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1, TQDataModule->TQSQLConnection);
 
-    RadioGroupTypeBulletin = Named(new QGroupBox(QStringLiteral("Type de bulletin"), this), "RadioGroupTypeBulletin");
-    TypeSequentiel = new QRadioButton(QStringLiteral("Séquentiel"), RadioGroupTypeBulletin);
-    TypeTrimestriel = new QRadioButton(QStringLiteral("Trimestriel"), RadioGroupTypeBulletin);
-    TypeAnnuel = new QRadioButton(QStringLiteral("Annuel"), RadioGroupTypeBulletin);
-    TypeSequentiel->setChecked(true);
-    auto* types = new QHBoxLayout(RadioGroupTypeBulletin);
-    for (QRadioButton* b : {TypeSequentiel, TypeTrimestriel, TypeAnnuel}) {
-        types->addWidget(b);
-        connect(b, &QRadioButton::clicked, this, &TSelect_ElvBul::RadioGroupTypeBulletinClick);
-    }
+    RadioGroupTypeBulletin = BoiteTypeBulletin(this, "RadioGroupTypeBulletin", TypeSequentiel, TypeTrimestriel, TypeAnnuel,
+                                               [this] { RadioGroupTypeBulletinClick(); });
     Label2 = Named(new QLabel(QStringLiteral("Séquence :"), this), "Label2");
     ComboBoxSequenceTrimestre = Named(new QComboBox(this), "ComboBoxSequenceTrimestre");
     ComboBoxClasse = Named(new QComboBox(this), "ComboBoxClasse");
@@ -145,12 +138,12 @@ TSelect_ElvBul::~TSelect_ElvBul()
 
 int TSelect_ElvBul::TypeBulletin() const
 {
-    return TypeTrimestriel->isChecked() ? CARTE_TRIMESTRE : TypeAnnuel->isChecked() ? CARTE_ANNEE : CARTE_SEQUENCE;
+    return TypeBulletinCoche(TypeTrimestriel, TypeAnnuel);
 }
 
 void TSelect_ElvBul::SetTypeBulletin(int type)
 {
-    (type == CARTE_TRIMESTRE ? TypeTrimestriel : type == CARTE_ANNEE ? TypeAnnuel : TypeSequentiel)->setChecked(true);
+    CocherTypeBulletin(type, TypeSequentiel, TypeTrimestriel, TypeAnnuel);
     RadioGroupTypeBulletinClick();
 }
 
@@ -250,8 +243,7 @@ void TSelect_ElvBul::ComboBoxClasseChange()
 
 void TSelect_ElvBul::CheckSectionAnglophoneClick()
 {
-    JvValidateEditMinAvrgMark->setEnabled(CheckSectionAnglophone->isChecked());
-    JvValidateEditMinAvrgMark->setText(QLocale().toString(12.0, 'f', 2));
+    BasculerNoteMinimaleBulletin(CheckSectionAnglophone, JvValidateEditMinAvrgMark);
 }
 
 void TSelect_ElvBul::DBGrid1TitleClick(int column)

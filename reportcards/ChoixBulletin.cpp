@@ -1,0 +1,43 @@
+#include "ChoixBulletin.h"
+
+#include "CartesBulletin.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRadioButton>
+
+QGroupBox* BoiteTypeBulletin(QWidget* Parent, const char* Nom, QRadioButton*& Sequentiel, QRadioButton*& Trimestriel,
+                             QRadioButton*& Annuel, const std::function<void()>& Clic)
+{
+    auto* boite = new QGroupBox(QStringLiteral("Type de bulletin"), Parent);
+    boite->setObjectName(QLatin1String(Nom));
+    Sequentiel = new QRadioButton(QStringLiteral("Séquentiel"), boite);
+    Trimestriel = new QRadioButton(QStringLiteral("Trimestriel"), boite);
+    Annuel = new QRadioButton(QStringLiteral("Annuel"), boite);
+    Sequentiel->setChecked(true);
+    auto* ligne = new QHBoxLayout(boite);
+    for (QRadioButton* b : {Sequentiel, Trimestriel, Annuel}) {
+        ligne->addWidget(b);
+        QObject::connect(b, &QRadioButton::clicked, Parent, [Clic] { Clic(); });
+    }
+    return boite;
+}
+
+int TypeBulletinCoche(const QRadioButton* Trimestriel, const QRadioButton* Annuel)
+{
+    return Trimestriel->isChecked() ? CARTE_TRIMESTRE : Annuel->isChecked() ? CARTE_ANNEE : CARTE_SEQUENCE;
+}
+
+void CocherTypeBulletin(int Type, QRadioButton* Sequentiel, QRadioButton* Trimestriel, QRadioButton* Annuel)
+{
+    (Type == CARTE_TRIMESTRE ? Trimestriel : Type == CARTE_ANNEE ? Annuel : Sequentiel)->setChecked(true);
+}
+
+void BasculerNoteMinimaleBulletin(const QCheckBox* Demande, QLineEdit* NoteMinimale)
+{
+    NoteMinimale->setEnabled(Demande->isChecked());
+    NoteMinimale->setText(QLocale().toString(12.0, 'f', 2));
+}
