@@ -159,14 +159,7 @@ void InitSummaryBand(TQuickRep* Form, int Type, int Periode, const QString& Temp
     set("QRLabelVisaHeadmaster", GetLibVisaChef(l));
     set("QRLabelVisaParent", GetLibVisaParent(l));
     set("QRLabelVisaHeadTeacher", GetLibVisaProfPrincipal(l));
-    set("QRLabelAnscencesIjustifiees", GetLibAbsencesNonJustifiees(l));
-    set("QRLabelAbscencesJustifiees", GetLibAbsencesJustifiees(l));
-    set("QRLabelRetards", GetLibRetards(l));
-    set("QRLabelConsigne", GetLibConsignesHeures(l));
-    set("QRLabelAvertissements", GetLibColonneAvertissement(l));
-    set("QRLabelBlames", GetLibColonneBlame(l));
-    set("QRLabelExclusions", GetLibExclusionJours(l));
-    set("QRLabelConseilDisciplinaire", GetLibConseilDiscipline(l));
+    for (const auto& [nom, libelle] : GetLibsLignesDiscipline(l)) set(nom, libelle);
     const QString s = GetLibSequenceAbrege(l, Annee);
     const bool ancien = Annee < QStringLiteral("2019/2020");
     if (Type == 1) {

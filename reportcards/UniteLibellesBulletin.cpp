@@ -513,3 +513,15 @@ QString GetTitrePVAnnuel(const QString& Langue, const QString& Classe)
     return Lib(Langue, QStringLiteral("Procès verbal Annuel, classe de ") + Classe, QStringLiteral("Annual report, class : ") + Classe,
                TAutre::Vide);
 }
+
+QVector<std::pair<const char*, QString>> GetLibsLignesDiscipline(const QString& Langue)
+{
+    return {{"QRLabelAnscencesIjustifiees", GetLibAbsencesNonJustifiees(Langue)},
+            {"QRLabelAbscencesJustifiees", GetLibAbsencesJustifiees(Langue)},
+            {"QRLabelRetards", GetLibRetards(Langue)},
+            {"QRLabelConsigne", GetLibConsignesHeures(Langue)},
+            {"QRLabelAvertissements", GetLibColonneAvertissement(Langue)},
+            {"QRLabelBlames", GetLibColonneBlame(Langue)},
+            {"QRLabelExclusions", GetLibExclusionJours(Langue)},
+            {"QRLabelConseilDisciplinaire", GetLibConseilDiscipline(Langue)}};
+}

@@ -8,6 +8,9 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVector>
+
+#include <utility>
 
 // Titles.
 QString GetLibSequenceAbrege(const QString& Langue, const QString& Annee);
@@ -52,6 +55,8 @@ QString GetLibColonneAvertissement(const QString& Langue);
 QString GetLibColonneBlame(const QString& Langue);
 QString GetLibExclusionJours(const QString& Langue);
 QString GetLibConseilDiscipline(const QString& Langue);
+// The captions of the discipline rows of a card summary, by the name of their label.
+QVector<std::pair<const char*, QString>> GetLibsLignesDiscipline(const QString& Langue);
 QString GetLibOui(const QString& Langue);
 QString GetLibTitreMoyenne(const QString& Langue);
 QString GetLibNonClasse(const QString& Langue);

@@ -122,14 +122,7 @@ void TFormBulletinAnnuelGoldenBase::SummaryBand1BeforePrint()
         set("QRLabelAppreciationTravail", GetLibAppreciationsTravail(l));
         set("QRLabelVisaHeadmaster", GetLibVisaChef(l));
         set("QRLabelVisaHeadTeacher", GetLibVisaProfPrincipal(l));
-        set("QRLabelAnscencesIjustifiees", GetLibAbsencesNonJustifiees(l));
-        set("QRLabelAbscencesJustifiees", GetLibAbsencesJustifiees(l));
-        set("QRLabelRetards", GetLibRetards(l));
-        set("QRLabelConsigne", GetLibConsignesHeures(l));
-        set("QRLabelAvertissements", GetLibColonneAvertissement(l));
-        set("QRLabelBlames", GetLibColonneBlame(l));
-        set("QRLabelExclusions", GetLibExclusionJours(l));
-        set("QRLabelConseilDisciplinaire", GetLibConseilDiscipline(l));
+        for (const auto& [nom, libelle] : GetLibsLignesDiscipline(l)) set(nom, libelle);
         const bool fr = l == QStringLiteral("FR");
         set("QRLabelMoyenneSurVingt", fr ? QStringLiteral("Moyenne/20") : QStringLiteral("Average/20"));
         set("QRLabelDecisionConseilDeClasse",
