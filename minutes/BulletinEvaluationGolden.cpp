@@ -1,6 +1,7 @@
 #include "BulletinEvaluationGolden.h"
 
 #include "Database.h"
+#include "EnteteBilingue.h"
 #include "TALVENFonctionsU.h"
 #include "UniteCAppreciation.h"
 #include "UniteCClasse.h"
@@ -68,24 +69,13 @@ TBulletinEvaluationGoldenForm::TBulletinEvaluationGoldenForm(QObject* owner) : Q
 
     TQRBand* h = rep->AddBand(rbPageHeader, QStringLiteral("PageHeaderBand1"), PxToMm(230));
     h->Frame.SetAll(false);
-    const struct {
-        const char* fr;
-        const char* en;
-        const char* texteFr;
-        const char* texteEn;
-        double y;
-        bool bold;
-    } entete[] = {
-        {"QRLabel46", "RepublicDUCamerounQRLabel", "REPUBLIQUE DU CAMEROUN", "REPUBLIC OF CAMEROON", 2, true},
-        {"QRLabel17", "DeviseQRLabel", "Paix-Travail-Patrie", "Peace-Work-Fatherland", 14, false},
-        {"QRLabel2", "MinistereQRLabel", "MINISTERE DES ENSEIGNEMENTS SECONDAIRES", "MINISTRY OF SECONDARY EDUCATION", 26, false},
-        {"QRLabelNomEtablissementFrancais", "QRLabelNomEtablissementAnglais", "", "", 40, true},
-        {"QRLabelDeviseFrancais", "QRLabelDeviseAnglais", "", "", 54, false},
-        {"QRLabelBoitePostaleTelephoneVilleFrancais", "QRLabelBoitePostaleTelephoneVilleAnglais", "", "", 66, false},
-    };
-    for (const auto& e : entete) {
-        Cellule(h, QLatin1String(e.fr), 1, e.y, 328, 12, QString::fromUtf8(e.texteFr), taCenter, 7, e.bold);
-        Cellule(h, QLatin1String(e.en), 451, e.y, 305, 12, QString::fromUtf8(e.texteEn), taCenter, 7, e.bold);
+    // The six upper lines of the bilingual header; the school year is centred below the logo.
+    const double hauts[6] = {2, 14, 26, 40, 54, 66};
+    for (int i = 0; i < 6; ++i) {
+        const TLigneEnteteBilingue& e = LignesEnteteBilingue[i];
+        const bool gras = i == 0 || i == 3;
+        Cellule(h, QLatin1String(e.Fr), 1, hauts[i], 328, 12, QString::fromUtf8(e.TexteFr), taCenter, 7, gras);
+        Cellule(h, QLatin1String(e.En), 451, hauts[i], 305, 12, QString::fromUtf8(e.TexteEn), taCenter, 7, gras);
     }
     auto* logo = h->AddImage(QStringLiteral("QRImageLogoEtablissement"), PxToMm(338), PxToMm(2), PxToMm(80), PxToMm(80));
     logo->Stretch = true;

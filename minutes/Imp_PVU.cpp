@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "DonneesPV.h"
+#include "EnteteBilingue.h"
 #include "TALVENFonctionsU.h"
 #include "UniteCClasse.h"
 #include "UniteFunctionsBulletin.h"
@@ -68,25 +69,12 @@ TImp_PV::TImp_PV(QObject* owner, bool Evaluation) : QObject(owner), evaluation_(
     title_ = rep->AddBand(rbTitle, QStringLiteral("TitleBand1"), PxToMm(kHauteurTitre));
     auto* logo = title_->AddImage(QStringLiteral("LogoQRImage"), PxToMm(489), PxToMm(10), PxToMm(100), PxToMm(100));
     logo->Stretch = true;
-    const struct {
-        const char* fr;
-        const char* en;
-        const char* texteFr;
-        const char* texteEn;
-        double y;
-        bool bold;
-    } entete[] = {
-        {"QRLabel46", "RepublicDUCamerounQRLabel", "REPUBLIQUE DU CAMEROUN", "REPUBLIC OF CAMEROON", 8, false},
-        {"QRLabel17", "DeviseQRLabel", "Paix-Travail-Patrie", "Peace-Work-Fatherland", 20, false},
-        {"QRLabel2", "MinistereQRLabel", "MINISTERE DES ENSEIGNEMENTS SECONDAIRES", "MINISTRY OF SECONDARY EDUCATION", 29, false},
-        {"QRLabelNomEtablissementFrancais", "QRLabelNomEtablissementAnglais", "", "", 42, true},
-        {"QRLabelDeviseFrancais", "QRLabelDeviseAnglais", "", "", 55, false},
-        {"QRLabelBoitePostaleTelephoneVilleFrancais", "QRLabelBoitePostaleTelephoneVilleAnglais", "", "", 65, false},
-        {"QRLabelAnneeScolaireFrancais", "QRLabelAnneeScolaireAnglais", "", "", 79, false},
-    };
-    for (const auto& e : entete) {
-        Label(title_, QLatin1String(e.fr), 5, e.y, 300, 12, QString::fromUtf8(e.texteFr), 7, e.bold);
-        TQRLabel* en = Label(title_, QLatin1String(e.en), 858, e.y, 300, 12, QString::fromUtf8(e.texteEn), 7, e.bold);
+    // The bilingual header, the school name in bold.
+    const double hauts[7] = {8, 20, 29, 42, 55, 65, 79};
+    for (int i = 0; i < 7; ++i) {
+        const TLigneEnteteBilingue& e = LignesEnteteBilingue[i];
+        Label(title_, QLatin1String(e.Fr), 5, hauts[i], 300, 12, QString::fromUtf8(e.TexteFr), 7, i == 3);
+        TQRLabel* en = Label(title_, QLatin1String(e.En), 858, hauts[i], 300, 12, QString::fromUtf8(e.TexteEn), 7, i == 3);
         en->Alignment = taRightJustify;
     }
     TQRLabel* titre = Label(title_, QStringLiteral("TitreQRLabel"), 0, 117, 1123, 20, QString(), 12, true);
