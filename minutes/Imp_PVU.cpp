@@ -395,9 +395,12 @@ void ParamsClassePV(TParamsPV& P, const TCClasse* Classe, const QString& Annee, 
     P.Annee = Annee;
 }
 
-void TImp_PV::Preparer(const TDonneesPV& Donnees, const QString& Annee)
+void TImp_PV::Preparer(const TParamsPV& P, const TCClasse* Classe, const TDonneesPV& Donnees)
 {
-    InitEnteteEtablissement(Annee);
+    Code_classe = P.CodeClasse;
+    SelectedClasse = Classe;
+    Langue = P.LangueClasse;
+    InitEnteteEtablissement(P.Annee);
     Remplir(Donnees);
     SetCaption(QStringLiteral("QRLabelCopyRight"),
                LIBELLE_PRODUIT_PV + QStringLiteral(" > ") + Donnees.Libelles.value(QStringLiteral("TitreQRLabel")));

@@ -64,9 +64,9 @@ public:
     void InitEnteteEtablissement(const QString& Annee);
     // Headings, statistics and captions of the minutes read for the class, and their rows.
     void Remplir(const TDonneesPV& Donnees);
-    // The school header, everything read for the class, and the page footer's product caption
-    // followed by the title.
-    void Preparer(const TDonneesPV& Donnees, const QString& Annee);
+    // The class and its language, the school header, everything read for the class, and the page
+    // footer's product caption followed by the title.
+    void Preparer(const TParamsPV& P, const TCClasse* Classe, const TDonneesPV& Donnees);
 
     TQuickRep* QuickRep1 = nullptr;
     TDataSet* Lignes = nullptr;

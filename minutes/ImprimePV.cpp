@@ -151,13 +151,10 @@ void TFormImprimePV::BitBtn1Click()
     TDonneesPV donnees = ChargerDonneesPV(p);
 
     imp_ = std::make_unique<TImp_PV>(nullptr, false);
-    imp_->Code_classe = p.CodeClasse;
-    imp_->SelectedClasse = classe;
-    imp_->Langue = p.LangueClasse;
     imp_->Session = p.Session;
     imp_->Type_de_pv = quint8(kind);
     imp_->LastIndex = -12;
-    imp_->Preparer(donnees, annee);
+    imp_->Preparer(p, classe, donnees);
     // The rows stay with the report for printing and saving from the preview.
     lignes_ = std::move(donnees.Lignes);
     imp_->QuickRep1->PreviewModal();

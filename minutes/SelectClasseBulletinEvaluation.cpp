@@ -58,12 +58,8 @@ TSelectClasseBulletinEvaluationForm::TSelectClasseBulletinEvaluationForm(QWidget
     CheckBoxAppercu->setChecked(true);
     CheckBoxElevesEnRegleUniquement = new QCheckBox(QStringLiteral("Eff=Elv en rgl"), this);
     CheckBoxElevesEnRegleUniquement->setChecked(true);
-    CheckSectionAnglophone = new QCheckBox(QStringLiteral("Print number of subjects passed?"), this);
-    JvValidateEditMinAvrgMark = new QDoubleSpinBox(this);
-    JvValidateEditMinAvrgMark->setDecimals(2);
-    JvValidateEditMinAvrgMark->setRange(-1000, 1000);
-    JvValidateEditMinAvrgMark->setValue(12);
-    JvValidateEditMinAvrgMark->setEnabled(false);
+    CheckSectionAnglophone = CaseMatieresReussies(this);
+    JvValidateEditMinAvrgMark = ChampNoteMinimale(this);
     auto* imprimer = new QPushButton(QStringLiteral("Imprimer"), this);
     auto* fermer = new QPushButton(QStringLiteral("Fermer"), this);
     auto* form = new QFormLayout;

@@ -157,12 +157,9 @@ void TFormParamImpressionPVEvaluation::BitBtn1Click()
     TDonneesPV donnees = ChargerDonneesPV(p);
 
     imp_ = std::make_unique<TFormImprimePVEvaluation>();
-    imp_->Code_classe = p.CodeClasse;
-    imp_->SelectedClasse = classe;
-    imp_->Langue = p.LangueClasse;
     imp_->Sequence = p.PeriodeTexte;
     imp_->Evaluation = p.Evaluation;
-    imp_->Preparer(donnees, annee);
+    imp_->Preparer(p, classe, donnees);
     lignes_ = std::move(donnees.Lignes);
     imp_->QuickRep1->PreviewModal();
 }

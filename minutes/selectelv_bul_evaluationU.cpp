@@ -99,6 +99,21 @@ void ChargerDevoirsClasseSequence(QComboBox* Devoirs, QComboBox* Classes, QCombo
     Devoirs->setCurrentIndex(Devoirs->count() > 0 ? 0 : -1);
 }
 
+QCheckBox* CaseMatieresReussies(QWidget* Parent)
+{
+    return new QCheckBox(QStringLiteral("Print number of subjects passed?"), Parent);
+}
+
+QDoubleSpinBox* ChampNoteMinimale(QWidget* Parent)
+{
+    auto* champ = new QDoubleSpinBox(Parent);
+    champ->setDecimals(2);
+    champ->setRange(-1000, 1000);
+    champ->setValue(12);
+    champ->setEnabled(false);
+    return champ;
+}
+
 void BasculerNoteMinimale(QCheckBox* Demande, QDoubleSpinBox* NoteMinimale)
 {
     NoteMinimale->setEnabled(Demande->isChecked());
@@ -122,12 +137,8 @@ TSelectEleveBuletinEvaluation::TSelectEleveBuletinEvaluation(QWidget* owner) : Q
     CheckBoxElevesEnRegleUniquement->setChecked(true);
     CheckBoxAppercu = new QCheckBox(QStringLiteral("Aperçu"), this);
     CheckBoxAppercu->setChecked(true);
-    CheckSectionAnglophone = new QCheckBox(QStringLiteral("Print number of subjects passed?"), this);
-    JvValidateEditMinAvrgMark = new QDoubleSpinBox(this);
-    JvValidateEditMinAvrgMark->setDecimals(2);
-    JvValidateEditMinAvrgMark->setRange(-1000, 1000);
-    JvValidateEditMinAvrgMark->setValue(12);
-    JvValidateEditMinAvrgMark->setEnabled(false);
+    CheckSectionAnglophone = CaseMatieresReussies(this);
+    JvValidateEditMinAvrgMark = ChampNoteMinimale(this);
     DBGrid1 = new QTableWidget(0, 3, this);
     DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Matricule"), QStringLiteral("Nom(s)"), QStringLiteral("Prénom(s)")});
     DBGrid1->setColumnWidth(0, 80);

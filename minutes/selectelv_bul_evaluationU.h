@@ -46,6 +46,9 @@ void OuvrirLignesReleve(const QString& Matricule, const QString& Sequence, const
 void ChargerDevoirsClasseSequence(QComboBox* Devoirs, QComboBox* Classes, QComboBox* Sequences);
 // The pass mark can be typed only when the subjects-passed line is asked; it starts again at 12.
 void BasculerNoteMinimale(QCheckBox* Demande, QDoubleSpinBox* NoteMinimale);
+// The "Print number of subjects passed?" box and its pass mark (12, greyed until the box is ticked).
+QCheckBox* CaseMatieresReussies(QWidget* Parent);
+QDoubleSpinBox* ChampNoteMinimale(QWidget* Parent);
 
 class TSelectEleveBuletinEvaluation : public QDialog {
     Q_OBJECT
