@@ -422,7 +422,12 @@ TEST_F(CardLayouts, LongCardsContinueOnASecondPageAndPrintWhole)
         EXPECT_EQ(sent[0].count("Moyenne : "), 8) << "the eight group lines on the first page";
         EXPECT_TRUE(sent[1].contains("Visa du parent")) << "the summary on the second";
         EXPECT_EQ(sent[0].count("Mathématiques"), 8);
-        EXPECT_EQ(sent, exported);
+        // The same pages, the print time aside (the two runs may fall in different seconds).
+        const auto sansHeure = [](QStringList pages) {
+            for (QString& p : pages) p.replace(QRegularExpression(QStringLiteral("\\d\\d:\\d\\d(:\\d\\d)?")), QStringLiteral("hh:mm"));
+            return pages;
+        };
+        EXPECT_EQ(sansHeure(sent), sansHeure(exported));
     }
 }
 
