@@ -2,7 +2,13 @@
 
 #include "Database.h"
 
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 
 void CreerChaineGrille(QObject* owner, TSQLQuery*& query, TDataSetProvider*& provider, TClientDataSet*& data,
@@ -40,4 +46,36 @@ QString ClauseTri(const QString& column, const QString& Trisens, const QString& 
                   const QString& desc)
 {
     return QStringLiteral("ORDER BY ") + column + QLatin1Char(' ') + (Trisens == desc ? desc : asc) + suite;
+}
+
+QPushButton* CreerBouton(QWidget* parent, const char* name, const QString& texte)
+{
+    auto* b = new QPushButton(texte, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+QButtonGroup* CreerCriteres(QWidget* owner, QGroupBox*& groupe, const QString& titre, const QStringList& choix, int coche,
+                            const char* name)
+{
+    groupe = new QGroupBox(titre, owner);
+    if (name) groupe->setObjectName(QLatin1String(name));
+    auto* items = new QButtonGroup(groupe);
+    auto* rh = new QHBoxLayout(groupe);
+    for (const QString& t : choix) {
+        auto* b = new QRadioButton(t, groupe);
+        items->addButton(b, int(items->buttons().size()));
+        rh->addWidget(b);
+    }
+    if (QAbstractButton* b = items->button(coche)) b->setChecked(true);
+    return items;
+}
+
+QGroupBox* CreerBoiteRecherche(QWidget* owner, QLineEdit*& champ, const char* name, const QString& titre)
+{
+    auto* boite = new QGroupBox(titre, owner);
+    champ = new QLineEdit(boite);
+    champ->setObjectName(QLatin1String(name));
+    (new QHBoxLayout(boite))->addWidget(champ);
+    return boite;
 }

@@ -5,7 +5,11 @@
 #include <QString>
 #include <QStringList>
 
+class QButtonGroup;
+class QGroupBox;
+class QLineEdit;
 class QObject;
+class QPushButton;
 class QTableWidget;
 class QWidget;
 class TClientDataSet;
@@ -31,3 +35,17 @@ void BasculerTri(QString& Trich, QString& Trisens, const QString& FieldName, con
 // The column must be one the caller checked against its grid's fields.
 QString ClauseTri(const QString& column, const QString& Trisens, const QString& suite,
                   const QString& asc = QStringLiteral("ASC"), const QString& desc = QStringLiteral("DESC"));
+
+// A push button of the form, named for the tests and the saved layouts.
+QPushButton* CreerBouton(QWidget* parent, const char* name, const QString& texte);
+
+// The search criteria of a list form: a group box titled `titre` (named `name` when given) holding one
+// radio button per choice in a row, numbered from 0 in the button group returned; `coche` is checked
+// (-1: none).
+QButtonGroup* CreerCriteres(QWidget* owner, QGroupBox*& groupe, const QString& titre, const QStringList& choix,
+                            int coche = 0, const char* name = "RadioGroup1");
+
+// The search box of a list form: a group box titled `titre` holding the one line edit `name`, put in
+// `champ`. Returns the box.
+QGroupBox* CreerBoiteRecherche(QWidget* owner, QLineEdit*& champ, const char* name,
+                               const QString& titre = QStringLiteral("Recherche"));

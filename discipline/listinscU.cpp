@@ -52,20 +52,9 @@ QString TListInsc::ElementMenu(int mode)
 TListInsc::TListInsc(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("ListInsc"));
-    RadioGroup1 = new QGroupBox(QStringLiteral("Critère de recherche"), this);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup1Items = new QButtonGroup(RadioGroup1);
-    auto* rh = new QHBoxLayout(RadioGroup1);
-    for (const QString& t : {QStringLiteral("Nom(s)"), QStringLiteral("Matricule")}) {
-        auto* b = new QRadioButton(t, RadioGroup1);
-        RadioGroup1Items->addButton(b, RadioGroup1Items->buttons().size());
-        rh->addWidget(b);
-    }
-    RadioGroup1Items->button(0)->setChecked(true);
-    auto* recherche = new QGroupBox(QStringLiteral("Recherche"), this);
-    EditRecherche = new QLineEdit(recherche);
-    EditRecherche->setObjectName(QStringLiteral("EditRecherche"));
-    (new QHBoxLayout(recherche))->addWidget(EditRecherche);
+    RadioGroup1Items = CreerCriteres(this, RadioGroup1, QStringLiteral("Critère de recherche"),
+                                     {QStringLiteral("Nom(s)"), QStringLiteral("Matricule")});
+    auto* recherche = CreerBoiteRecherche(this, EditRecherche, "EditRecherche");
     auto* groupeClasse = new QGroupBox(QStringLiteral("Classe"), this);
     ComboBoxClasse = new QComboBox(groupeClasse);
     ComboBoxClasse->setObjectName(QStringLiteral("ComboBoxClasse"));

@@ -20,20 +20,10 @@ TFrmDlgLangue::TFrmDlgLangue(QWidget* owner) : QDialog(owner)
     Majuscules(EditCode);
     EditLibelle = new QLineEdit(this);
     EditLibelle->setObjectName(QStringLiteral("EditLibelle"));
-    BitBtnEnregistrer = new QPushButton(QStringLiteral("&Enregistrer"), this);
-    BitBtnEnregistrer->setObjectName(QStringLiteral("BitBtnEnregistrer"));
-    BitBtnFermer = new QPushButton(QStringLiteral("&Fermer"), this);
-    BitBtnFermer->setObjectName(QStringLiteral("BitBtnFermer"));
     auto* f = new QFormLayout;
     f->addRow(QStringLiteral("Code : "), EditCode);
     f->addRow(QStringLiteral("Libellé : "), EditLibelle);
-    auto* boutons = new QHBoxLayout;
-    boutons->addStretch();
-    boutons->addWidget(BitBtnEnregistrer);
-    boutons->addWidget(BitBtnFermer);
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(f);
-    v->addLayout(boutons);
+    DisposerSaisie(this, f, BitBtnEnregistrer, BitBtnFermer);
     resize(342, 174);
     connect(BitBtnEnregistrer, &QPushButton::clicked, this, &TFrmDlgLangue::BitBtnEnregistrerClick);
     connect(BitBtnFermer, &QPushButton::clicked, this, &TFrmDlgLangue::BitBtnFermerClick);
@@ -42,18 +32,7 @@ TFrmDlgLangue::TFrmDlgLangue(QWidget* owner) : QDialog(owner)
 void TFrmDlgLangue::BitBtnEnregistrerClick()
 {
     const TSaisieLangue s{EditCode->text().trimmed(), EditLibelle->text().trimmed()};
-    try {
-        bool son = false;
-        if (const QString r = RefusLangue(s, Edit, &son); !r.isEmpty()) {
-            TQDataModule->CloseAllDataSet();
-            if (son) Refuser(r, TMsgDlgType::mtError);
-            else MessageDlg(r, TMsgDlgType::mtError, mbOK);
-            return;
-        }
-    } catch (const std::exception& e) {
-        MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
-        return;
-    }
+    if (SaisieRefusee([&](bool* son) { return RefusLangue(s, Edit, son); })) return;
     if (!Edit) {
         if (AjouterLangue(s) && Liste) Liste->RefreshGrid();
         EditCode->clear();

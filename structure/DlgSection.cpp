@@ -24,21 +24,11 @@ TFrmDlgSection::TFrmDlgSection(QWidget* owner) : QDialog(owner)
     EditLibelle->setObjectName(QStringLiteral("EditLibelle"));
     ComboBoxLangue = new QComboBox(this);
     ComboBoxLangue->setObjectName(QStringLiteral("ComboBoxLangue"));
-    BitBtnEnregistrer = new QPushButton(QStringLiteral("&Enregistrer"), this);
-    BitBtnEnregistrer->setObjectName(QStringLiteral("BitBtnEnregistrer"));
-    BitBtnFermer = new QPushButton(QStringLiteral("&Fermer"), this);
-    BitBtnFermer->setObjectName(QStringLiteral("BitBtnFermer"));
     auto* f = new QFormLayout;
     f->addRow(QStringLiteral("Code : "), EditCode);
     f->addRow(QStringLiteral("Libellé : "), EditLibelle);
     f->addRow(QStringLiteral("Langue : "), ComboBoxLangue);
-    auto* boutons = new QHBoxLayout;
-    boutons->addStretch();
-    boutons->addWidget(BitBtnEnregistrer);
-    boutons->addWidget(BitBtnFermer);
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(f);
-    v->addLayout(boutons);
+    DisposerSaisie(this, f, BitBtnEnregistrer, BitBtnFermer);
     resize(342, 174);
     connect(BitBtnEnregistrer, &QPushButton::clicked, this, &TFrmDlgSection::BitBtnEnregistrerClick);
     connect(BitBtnFermer, &QPushButton::clicked, this, &TFrmDlgSection::BitBtnFermerClick);
@@ -56,18 +46,7 @@ void TFrmDlgSection::BitBtnEnregistrerClick()
         s.IdLangue = langue->GetId();
         s.LibelleLangue = ComboBoxLangue->currentText().trimmed();
     }
-    try {
-        bool son = false;
-        if (const QString r = RefusSection(s, Edit, &son); !r.isEmpty()) {
-            TQDataModule->CloseAllDataSet();
-            if (son) Refuser(r, TMsgDlgType::mtError);
-            else MessageDlg(r, TMsgDlgType::mtError, mbOK);
-            return;
-        }
-    } catch (const std::exception& e) {
-        MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
-        return;
-    }
+    if (SaisieRefusee([&](bool* son) { return RefusSection(s, Edit, son); })) return;
     if (!Edit) {
         if (AjouterSection(s) && Liste) Liste->RefreshGrid();
         EditCode->clear();

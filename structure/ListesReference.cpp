@@ -2,11 +2,18 @@
 
 #include "Database.h"
 #include "Exceptions.h"
+#include "GridList.h"
+#include "TQDataModuleU.h"
 #include "TalvenUtils.h"
 
+#include <QDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QObject>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace {
 QString Normaliser(const QString& s)
@@ -95,4 +102,83 @@ bool SansErreur(const std::function<void()>& lecture)
         MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
         return false;
     }
+}
+
+void OuvrirListe(TSQLQuery* query, TClientDataSet* data, const QString& sql, const QMap<QString, QVariant>& params)
+{
+    query->SQLConnection = TQDataModule->TQSQLConnection;
+    try {
+        TTQDataModule::OpenChain(query, data, sql, params);
+    } catch (const std::exception& e) {
+        data->Close();
+        MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+    }
+}
+
+bool ExisteLigne(const QString& sql, const QMap<QString, QVariant>& params)
+{
+    TTQDataModule* dm = TQDataModule;
+    TTQDataModule::OpenChain(dm->SQLQueryDonnees1, dm->ClientDataSetDonnees1, sql, params);
+    const bool r = !dm->ClientDataSetDonnees1->IsEmpty();
+    dm->ClientDataSetDonnees1->Close();
+    return r;
+}
+
+QHBoxLayout* CreerBoutonsListe(QWidget* owner, QPushButton*& nouveau, QPushButton*& modifier, QPushButton*& supprimer,
+                               QPushButton*& fermer)
+{
+    nouveau = CreerBouton(owner, "BitBtnNouveau", QStringLiteral("Nouveau"));
+    modifier = CreerBouton(owner, "BitBtnModifier", QStringLiteral("Modifier"));
+    supprimer = CreerBouton(owner, "BitBtnSupprimer", QStringLiteral("Supprimer"));
+    fermer = CreerBouton(owner, "BitBtnFermer", QStringLiteral("Fermer"));
+    auto* boutons = new QHBoxLayout;
+    for (QPushButton* b : {nouveau, modifier, supprimer}) boutons->addWidget(b);
+    boutons->addStretch();
+    boutons->addWidget(fermer);
+    return boutons;
+}
+
+void DisposerSaisie(QDialog* dialogue, QFormLayout* champs, QPushButton*& enregistrer, QPushButton*& fermer)
+{
+    enregistrer = CreerBouton(dialogue, "BitBtnEnregistrer", QStringLiteral("&Enregistrer"));
+    fermer = CreerBouton(dialogue, "BitBtnFermer", QStringLiteral("&Fermer"));
+    auto* boutons = new QHBoxLayout;
+    boutons->addStretch();
+    boutons->addWidget(enregistrer);
+    boutons->addWidget(fermer);
+    auto* v = new QVBoxLayout(dialogue);
+    v->addLayout(champs);
+    v->addLayout(boutons);
+}
+
+bool SaisieRefusee(const std::function<QString(bool* avecSon)>& refus)
+{
+    try {
+        bool son = false;
+        if (const QString r = refus(&son); !r.isEmpty()) {
+            TQDataModule->CloseAllDataSet();
+            if (son) Refuser(r, TMsgDlgType::mtError);
+            else MessageDlg(r, TMsgDlgType::mtError, mbOK);
+            return true;
+        }
+    } catch (const std::exception& e) {
+        MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        return true;
+    }
+    return false;
+}
+
+bool SupprimerLigneConfirmee(TDataSet* data, const QString& aucune, const QString& question, bool sonSiNon,
+                             const std::function<QString(int id)>& refus, const std::function<bool(int id)>& supprimer)
+{
+    if (data->IsEmpty()) return Refuser(aucune);
+    const int id = data->FieldByName(QStringLiteral("id")).AsInteger();
+    if (MessageDlg(question, TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) {
+        if (sonSiNon) PlayFailureSound();
+        return false;
+    }
+    QString r;
+    if (!SansErreur([&] { r = refus(id); })) return false;
+    if (!r.isEmpty()) return Refuser(r, TMsgDlgType::mtError);
+    return supprimer(id);
 }

@@ -5,13 +5,20 @@
 
 #include "Dialogs.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <functional>
 
+class QDialog;
+class QFormLayout;
+class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
+class TClientDataSet;
+class TSQLQuery;
 
 class QTableWidget;
 class TDataSet;
@@ -40,3 +47,29 @@ void Majuscules(QLineEdit* champ);
 
 // Runs a read of a handler; an error is shown (error message, no sound) and gives false.
 bool SansErreur(const std::function<void()>& lecture);
+
+// Opens the read chain of a list form on the data module's connection; an error empties the list
+// and is shown (error message, no sound).
+void OuvrirListe(TSQLQuery* query, TClientDataSet* data, const QString& sql, const QMap<QString, QVariant>& params = {});
+
+// True when the query (on the data module's first read chain, closed again after) returns a row.
+bool ExisteLigne(const QString& sql, const QMap<QString, QVariant>& params);
+
+// The buttons under the grid of a list form whose rows are typed in a dialog: "Nouveau",
+// "Modifier", "Supprimer" on the left, "Fermer" on the right. Returns their row.
+QHBoxLayout* CreerBoutonsListe(QWidget* owner, QPushButton*& nouveau, QPushButton*& modifier, QPushButton*& supprimer,
+                               QPushButton*& fermer);
+
+// The entry dialog of such a list: its fields, then "Enregistrer" and "Fermer" on the right.
+void DisposerSaisie(QDialog* dialogue, QFormLayout* champs, QPushButton*& enregistrer, QPushButton*& fermer);
+
+// Runs the check of an entry: a refusal closes the data module's datasets and is shown as an error,
+// with the failure sound when the check asks for it; a failed read is shown. True when the entry
+// may not be saved.
+bool SaisieRefusee(const std::function<QString(bool* avecSon)>& refus);
+
+// Deletes the current row of a list after the user said yes to `question`: nothing chosen gives
+// `aucune`; the refusal of `refus` (a failed read shown) stops it; `supprimer` writes. `sonSiNon`:
+// the failure sound when the user says no. True when the row was deleted.
+bool SupprimerLigneConfirmee(TDataSet* data, const QString& aucune, const QString& question, bool sonSiNon,
+                             const std::function<QString(int id)>& refus, const std::function<bool(int id)>& supprimer);

@@ -38,8 +38,6 @@ TFormDlgAppreciation::TFormDlgAppreciation(QWidget* owner) : QDialog(owner)
     SetBorne(JvValidateEditSup, 0);
     CheckBox1 = make(new QCheckBox(QStringLiteral("Inclure la borne supérieure"), this), "CheckBox1");
     CheckBox1->setEnabled(false);
-    BitBtnEnregistrer = make(new QPushButton(QStringLiteral("&Enregistrer"), this), "BitBtnEnregistrer");
-    BitBtnFermer = make(new QPushButton(QStringLiteral("&Fermer"), this), "BitBtnFermer");
     auto* bornes = new QHBoxLayout;
     bornes->addWidget(JvValidateEditInf);
     bornes->addWidget(new QLabel(QStringLiteral("Et : "), this));
@@ -50,13 +48,7 @@ TFormDlgAppreciation::TFormDlgAppreciation(QWidget* owner) : QDialog(owner)
     f->addRow(QStringLiteral("Libellé : "), EditLibelle);
     f->addRow(QStringLiteral("Entre :"), bornes);
     f->addRow(QString(), CheckBox1);
-    auto* boutons = new QHBoxLayout;
-    boutons->addStretch();
-    boutons->addWidget(BitBtnEnregistrer);
-    boutons->addWidget(BitBtnFermer);
-    auto* v = new QVBoxLayout(this);
-    v->addLayout(f);
-    v->addLayout(boutons);
+    DisposerSaisie(this, f, BitBtnEnregistrer, BitBtnFermer);
     resize(454, 237);
 
     connect(ComboBoxLangue, &QComboBox::currentIndexChanged, this, [this] { LoadBorneInferieure(); });

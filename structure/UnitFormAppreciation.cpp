@@ -106,10 +106,7 @@ TFormParamAppreciation::TFormParamAppreciation(QWidget* owner) : QDialog(owner)
                                            QStringLiteral("Sup."), QStringLiteral("Sup. Incl. ?"), QStringLiteral("Langue")});
     int c = 0;
     for (int w : {85, 150, 60, 60, 80, 125}) DBGridAppreciation->setColumnWidth(c++, w);
-    BitBtnNouveau = make(new QPushButton(QStringLiteral("Nouveau"), this), "BitBtnNouveau");
-    BitBtnModifier = make(new QPushButton(QStringLiteral("Modifier"), this), "BitBtnModifier");
-    BitBtnSupprimer = make(new QPushButton(QStringLiteral("Supprimer"), this), "BitBtnSupprimer");
-    BitBtnFermer = make(new QPushButton(QStringLiteral("Fermer"), this), "BitBtnFermer");
+    QHBoxLayout* boutons = CreerBoutonsListe(this, BitBtnNouveau, BitBtnModifier, BitBtnSupprimer, BitBtnFermer);
     CreerChaineGrille(this, SQLQueryAppreciation, DataSetProviderAppreciation, ClientDataSetAppreciation);
 
     auto* filtres = new QHBoxLayout;
@@ -122,10 +119,6 @@ TFormParamAppreciation::TFormParamAppreciation(QWidget* owner) : QDialog(owner)
     auto* v = new QVBoxLayout(this);
     v->addLayout(filtres);
     v->addWidget(DBGridAppreciation, 1);
-    auto* boutons = new QHBoxLayout;
-    for (QPushButton* b : {BitBtnNouveau, BitBtnModifier, BitBtnSupprimer}) boutons->addWidget(b);
-    boutons->addStretch();
-    boutons->addWidget(BitBtnFermer);
     v->addLayout(boutons);
     resize(704, 462);
 
@@ -180,13 +173,7 @@ void TFormParamAppreciation::RefreshGrid()
         "FROM appreciations A INNER JOIN langue L ON L.id = A.id_langue");
     if (!conditions.isEmpty()) sql += QStringLiteral("\nWHERE ") + conditions.join(QStringLiteral(" AND "));
     sql += QStringLiteral("\nORDER BY L.code ASC, A.inf ASC");
-    SQLQueryAppreciation->SQLConnection = TQDataModule->TQSQLConnection;
-    try {
-        TTQDataModule::OpenChain(SQLQueryAppreciation, ClientDataSetAppreciation, sql, params);
-    } catch (const std::exception& e) {
-        ClientDataSetAppreciation->Close();
-        MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
-    }
+    OuvrirListe(SQLQueryAppreciation, ClientDataSetAppreciation, sql, params);
     AfficherLignes(DBGridAppreciation, ClientDataSetAppreciation,
                   {QStringLiteral("code"), QStringLiteral("libelle"), QStringLiteral("inf"), QStringLiteral("sup"),
                    QStringLiteral("inc_sup"), QStringLiteral("libelle_langue")},

@@ -90,22 +90,10 @@ TFormLangue::TFormLangue(QWidget* owner) : QDialog(owner)
     DBGridLangue = CreerGrilleListe(this, "DBGridLangue", {QStringLiteral("Code"), QStringLiteral("Libellé")});
     DBGridLangue->setColumnWidth(0, 166);
     DBGridLangue->setColumnWidth(1, 225);
-    auto bouton = [this](const QString& texte, const char* nom) {
-        auto* b = new QPushButton(texte, this);
-        b->setObjectName(QString::fromLatin1(nom));
-        return b;
-    };
-    BitBtnNouveau = bouton(QStringLiteral("Nouveau"), "BitBtnNouveau");
-    BitBtnModifier = bouton(QStringLiteral("Modifier"), "BitBtnModifier");
-    BitBtnSupprimer = bouton(QStringLiteral("Supprimer"), "BitBtnSupprimer");
-    BitBtnFermer = bouton(QStringLiteral("Fermer"), "BitBtnFermer");
+    QHBoxLayout* boutons = CreerBoutonsListe(this, BitBtnNouveau, BitBtnModifier, BitBtnSupprimer, BitBtnFermer);
     CreerChaineGrille(this, SQLQueryLangue, DataSetProviderLangue, ClientDataSetLangue);
     auto* v = new QVBoxLayout(this);
     v->addWidget(DBGridLangue, 1);
-    auto* boutons = new QHBoxLayout;
-    for (QPushButton* b : {BitBtnNouveau, BitBtnModifier, BitBtnSupprimer}) boutons->addWidget(b);
-    boutons->addStretch();
-    boutons->addWidget(BitBtnFermer);
     v->addLayout(boutons);
     resize(440, 320);
     SuivreGrille(DBGridLangue, ClientDataSetLangue);
@@ -130,14 +118,8 @@ void TFormLangue::Preparer()
 
 void TFormLangue::RefreshGrid()
 {
-    SQLQueryLangue->SQLConnection = TQDataModule->TQSQLConnection;
-    try {
-        TTQDataModule::OpenChain(SQLQueryLangue, ClientDataSetLangue,
-                                 QStringLiteral("SELECT id, code, libelle FROM langue ORDER BY libelle ASC"));
-    } catch (const std::exception& e) {
-        ClientDataSetLangue->Close();
-        MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
-    }
+    OuvrirListe(SQLQueryLangue, ClientDataSetLangue,
+                QStringLiteral("SELECT id, code, libelle FROM langue ORDER BY libelle ASC"));
     AfficherLignes(DBGridLangue, ClientDataSetLangue, {QStringLiteral("code"), QStringLiteral("libelle")});
 }
 
@@ -170,23 +152,12 @@ void TFormLangue::BitBtnModifierClick()
 
 void TFormLangue::BitBtnSupprimerClick()
 {
-    if (ClientDataSetLangue->IsEmpty()) {
-        Refuser(QStringLiteral("Vous devez sélectionner une langue."));
-        return;
-    }
-    const int id = ClientDataSetLangue->FieldByName(QStringLiteral("id")).AsInteger();
-    const QString libelle = ClientDataSetLangue->FieldByName(QStringLiteral("libelle")).AsString();
-    if (MessageDlg(QStringLiteral("Êtes-vous sûr de vouloir supprimer la langue \"") + libelle + QStringLiteral("\" ?"),
-                   TMsgDlgType::mtConfirmation, mbYesNo)
-        != mrYes)
-        return;
-    QString r;
-    if (!SansErreur([&] { r = RefusSuppressionLangue(id); })) return;
-    if (!r.isEmpty()) {
-        Refuser(r, TMsgDlgType::mtError);
-        return;
-    }
-    if (SupprimerLangue(id)) RefreshGrid();
+    const QString libelle =
+        ClientDataSetLangue->IsEmpty() ? QString() : ClientDataSetLangue->FieldByName(QStringLiteral("libelle")).AsString();
+    if (SupprimerLigneConfirmee(ClientDataSetLangue, QStringLiteral("Vous devez sélectionner une langue."),
+                                QStringLiteral("Êtes-vous sûr de vouloir supprimer la langue \"") + libelle + QStringLiteral("\" ?"),
+                                false, RefusSuppressionLangue, SupprimerLangue))
+        RefreshGrid();
 }
 
 void RegisterLangue()

@@ -69,11 +69,9 @@ bool ModifierSection(const TSaisieSection& s)
 
 QString RefusSuppressionSection(int Id)
 {
-    TTQDataModule* dm = TQDataModule;
-    TTQDataModule::OpenChain(dm->SQLQueryDonnees1, dm->ClientDataSetDonnees1,
-                             QStringLiteral("SELECT code FROM niveau WHERE id_section = :id LIMIT 1"), {{QStringLiteral("id"), Id}});
-    const bool niveaux = !dm->ClientDataSetDonnees1->IsEmpty();
-    dm->CloseAllDataSet();
+    const bool niveaux =
+        ExisteLigne(QStringLiteral("SELECT code FROM niveau WHERE id_section = :id LIMIT 1"), {{QStringLiteral("id"), Id}});
+    TQDataModule->CloseAllDataSet();
     return niveaux ? QStringLiteral("Impossible de supprimer cette section.\r\nIl existe des niveaux liés à cette section")
                    : QString();
 }
@@ -93,22 +91,10 @@ TFormSection::TFormSection(QWidget* owner) : QDialog(owner)
     DBGridSection->setColumnWidth(0, 120);
     DBGridSection->setColumnWidth(1, 165);
     DBGridSection->setColumnWidth(2, 109);
-    auto bouton = [this](const QString& texte, const char* nom) {
-        auto* b = new QPushButton(texte, this);
-        b->setObjectName(QString::fromLatin1(nom));
-        return b;
-    };
-    BitBtnNouveau = bouton(QStringLiteral("Nouveau"), "BitBtnNouveau");
-    BitBtnModifier = bouton(QStringLiteral("Modifier"), "BitBtnModifier");
-    BitBtnSupprimer = bouton(QStringLiteral("Supprimer"), "BitBtnSupprimer");
-    BitBtnFermer = bouton(QStringLiteral("Fermer"), "BitBtnFermer");
+    QHBoxLayout* boutons = CreerBoutonsListe(this, BitBtnNouveau, BitBtnModifier, BitBtnSupprimer, BitBtnFermer);
     CreerChaineGrille(this, SQLQuerySection, DataSetProviderSection, ClientDataSetSection);
     auto* v = new QVBoxLayout(this);
     v->addWidget(DBGridSection, 1);
-    auto* boutons = new QHBoxLayout;
-    for (QPushButton* b : {BitBtnNouveau, BitBtnModifier, BitBtnSupprimer}) boutons->addWidget(b);
-    boutons->addStretch();
-    boutons->addWidget(BitBtnFermer);
     v->addLayout(boutons);
     resize(440, 320);
     SuivreGrille(DBGridSection, ClientDataSetSection);
@@ -133,16 +119,10 @@ void TFormSection::Preparer()
 
 void TFormSection::RefreshGrid()
 {
-    SQLQuerySection->SQLConnection = TQDataModule->TQSQLConnection;
-    try {
-        TTQDataModule::OpenChain(SQLQuerySection, ClientDataSetSection,
-                                 QStringLiteral("SELECT S.id, S.code, S.libelle, S.id_langue, L.libelle AS libelle_langue\n"
-                                                "FROM section S INNER JOIN langue L ON L.id = S.id_langue\n"
-                                                "ORDER BY S.code ASC, S.libelle ASC, L.libelle ASC"));
-    } catch (const std::exception& e) {
-        ClientDataSetSection->Close();
-        MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
-    }
+    OuvrirListe(SQLQuerySection, ClientDataSetSection,
+                QStringLiteral("SELECT S.id, S.code, S.libelle, S.id_langue, L.libelle AS libelle_langue\n"
+                               "FROM section S INNER JOIN langue L ON L.id = S.id_langue\n"
+                               "ORDER BY S.code ASC, S.libelle ASC, L.libelle ASC"));
     AfficherLignes(DBGridSection, ClientDataSetSection,
                   {QStringLiteral("code"), QStringLiteral("libelle"), QStringLiteral("libelle_langue")});
 }
@@ -180,25 +160,12 @@ void TFormSection::BitBtnModifierClick()
 
 void TFormSection::BitBtnSupprimerClick()
 {
-    if (ClientDataSetSection->IsEmpty()) {
-        Refuser(QStringLiteral("Vous devez sélectionner une section."));
-        return;
-    }
-    const int id = ClientDataSetSection->FieldByName(QStringLiteral("id")).AsInteger();
-    const QString libelle = ClientDataSetSection->FieldByName(QStringLiteral("libelle")).AsString();
-    if (MessageDlg(QStringLiteral("Êtes-vous sûr de vouloir supprimer la section \"") + libelle + QStringLiteral("\" ?"),
-                   TMsgDlgType::mtConfirmation, mbYesNo)
-        != mrYes) {
-        PlayFailureSound();
-        return;
-    }
-    QString r;
-    if (!SansErreur([&] { r = RefusSuppressionSection(id); })) return;
-    if (!r.isEmpty()) {
-        Refuser(r, TMsgDlgType::mtError);
-        return;
-    }
-    if (SupprimerSection(id)) RefreshGrid();
+    const QString libelle =
+        ClientDataSetSection->IsEmpty() ? QString() : ClientDataSetSection->FieldByName(QStringLiteral("libelle")).AsString();
+    if (SupprimerLigneConfirmee(ClientDataSetSection, QStringLiteral("Vous devez sélectionner une section."),
+                                QStringLiteral("Êtes-vous sûr de vouloir supprimer la section \"") + libelle + QStringLiteral("\" ?"),
+                                true, RefusSuppressionSection, SupprimerSection))
+        RefreshGrid();
 }
 
 void RegisterSection()

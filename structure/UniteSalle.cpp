@@ -58,13 +58,7 @@ bool ModifierSalle(int Id, const QString& Nom, int Capacite)
 
 QString RefusSuppressionSalle(int Id)
 {
-    TTQDataModule* dm = TQDataModule;
-    auto existe = [dm, Id](const QString& sql) {
-        TTQDataModule::OpenChain(dm->SQLQueryDonnees1, dm->ClientDataSetDonnees1, sql, {{QStringLiteral("id"), Id}});
-        const bool r = !dm->ClientDataSetDonnees1->IsEmpty();
-        dm->ClientDataSetDonnees1->Close();
-        return r;
-    };
+    auto existe = [Id](const QString& sql) { return ExisteLigne(sql, {{QStringLiteral("id"), Id}}); };
     if (existe(QStringLiteral("SELECT code FROM classe WHERE id_salle = :id LIMIT 1")))
         return QStringLiteral("Impossible d'effectuer cette opération.\r\nIl existe des classes logées dans cette salle.");
     if (existe(QStringLiteral("SELECT id FROM classe_lecon WHERE id_salle = :id LIMIT 1")))
@@ -173,13 +167,7 @@ void TFormSalle::Rafraichirtab()
     sql += QStringLiteral(" ORDER BY nom ") + (Trisens.compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0
                                                    ? QStringLiteral("DESC") : QStringLiteral("ASC"))
            + QStringLiteral(", id ASC");
-    SQLQuery1->SQLConnection = TQDataModule->TQSQLConnection;
-    try {
-        TTQDataModule::OpenChain(SQLQuery1, ClientDataSet1, sql, params);
-    } catch (const std::exception& e) {
-        ClientDataSet1->Close();
-        MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
-    }
+    OuvrirListe(SQLQuery1, ClientDataSet1, sql, params);
     AfficherLignes(DBGrid1, ClientDataSet1, {QStringLiteral("nom"), QStringLiteral("capacite")});
 }
 

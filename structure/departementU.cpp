@@ -79,13 +79,7 @@ bool ModifierDepartement(int Num, const QString& Nom, const QString& Animateur)
 
 QString RefusSuppressionDepartement(int Num)
 {
-    TTQDataModule* dm = TQDataModule;
-    auto existe = [dm, Num](const QString& sql) {
-        TTQDataModule::OpenChain(dm->SQLQueryDonnees1, dm->ClientDataSetDonnees1, sql, {{QStringLiteral("num"), Num}});
-        const bool r = !dm->ClientDataSetDonnees1->IsEmpty();
-        dm->ClientDataSetDonnees1->Close();
-        return r;
-    };
+    auto existe = [Num](const QString& sql) { return ExisteLigne(sql, {{QStringLiteral("num"), Num}}); };
     if (existe(QStringLiteral("SELECT mat FROM personnel WHERE dept = :num LIMIT 1")))
         return QStringLiteral("Impossible d'effectuer cette opération.\r\nIl existe des enseignants appartenant à ce département.");
     if (existe(QStringLiteral("SELECT id FROM lecon WHERE id_departement = :num LIMIT 1")))
@@ -220,13 +214,7 @@ void TFormDepartement::Rafraichirtab()
     }
     sql += QStringLiteral(" ORDER BY d.nom ") + (Trisens == QLatin1String("desc") ? QStringLiteral("DESC") : QStringLiteral("ASC"))
            + QStringLiteral(", d.num ASC");
-    SQLQuery1->SQLConnection = TQDataModule->TQSQLConnection;
-    try {
-        TTQDataModule::OpenChain(SQLQuery1, ClientDataSet1, sql, params);
-    } catch (const std::exception& e) {
-        ClientDataSet1->Close();
-        MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
-    }
+    OuvrirListe(SQLQuery1, ClientDataSet1, sql, params);
     AfficherLignes(DBGrid1, ClientDataSet1, {QStringLiteral("nom")});
 }
 

@@ -70,12 +70,8 @@ bool ModifierMatiere(const QString& Code, const QString& Libelle)
 
 QString RefusSuppressionMatiere(const QString& Code)
 {
-    TTQDataModule* dm = TQDataModule;
-    TTQDataModule::OpenChain(dm->SQLQueryDonnees1, dm->ClientDataSetDonnees1,
-                             QStringLiteral("SELECT matiere FROM classe_matiere WHERE matiere = :code LIMIT 1"),
-                             {{QStringLiteral("code"), Code}});
-    const bool enseignee = !dm->ClientDataSetDonnees1->IsEmpty();
-    dm->ClientDataSetDonnees1->Close();
+    const bool enseignee = ExisteLigne(QStringLiteral("SELECT matiere FROM classe_matiere WHERE matiere = :code LIMIT 1"),
+                                       {{QStringLiteral("code"), Code}});
     return enseignee ? QStringLiteral("Impossible d'effectuer cette opération.\r\nCette matière est enseignée dans des classes.")
                      : QString();
 }
@@ -205,13 +201,7 @@ void TMatiere::Rafraichirtab()
     const QString sens = Trisens == QLatin1String("desc") ? QStringLiteral("DESC") : QStringLiteral("ASC");
     sql += Trich == QLatin1String("code") ? QStringLiteral(" ORDER BY code ") + sens + QStringLiteral(", lib ASC")
                                           : QStringLiteral(" ORDER BY lib ") + sens + QStringLiteral(", code ASC");
-    SQLQuery1->SQLConnection = TQDataModule->TQSQLConnection;
-    try {
-        TTQDataModule::OpenChain(SQLQuery1, ClientDataSet1, sql, params);
-    } catch (const std::exception& e) {
-        ClientDataSet1->Close();
-        MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
-    }
+    OuvrirListe(SQLQuery1, ClientDataSet1, sql, params);
     AfficherLignes(DBGrid1, ClientDataSet1, kChamps);
 }
 

@@ -33,20 +33,9 @@ TFormListeDesClasses::TFormListeDesClasses(QWidget* owner) : QDialog(owner)
     ComboBoxSection->setObjectName(QStringLiteral("ComboBoxSection"));
     ComboBoxNiveau = new QComboBox(this);
     ComboBoxNiveau->setObjectName(QStringLiteral("ComboBoxNiveau"));
-    RadioGroup1 = new QGroupBox(QStringLiteral("Critère de recherche"), this);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup1Items = new QButtonGroup(RadioGroup1);
-    auto* rh = new QHBoxLayout(RadioGroup1);
-    for (const QString& t : {QStringLiteral("Libellé"), QStringLiteral("Code")}) {
-        auto* b = new QRadioButton(t, RadioGroup1);
-        RadioGroup1Items->addButton(b, RadioGroup1Items->buttons().size());
-        rh->addWidget(b);
-    }
-    RadioGroup1Items->button(0)->setChecked(true);
-    auto* recherche = new QGroupBox(QStringLiteral("Recherche"), this);
-    Edit1 = new QLineEdit(recherche);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    (new QHBoxLayout(recherche))->addWidget(Edit1);
+    RadioGroup1Items = CreerCriteres(this, RadioGroup1, QStringLiteral("Critère de recherche"),
+                                     {QStringLiteral("Libellé"), QStringLiteral("Code")});
+    auto* recherche = CreerBoiteRecherche(this, Edit1, "Edit1");
     dbgrid1 = CreerGrilleListe(this, "dbgrid1",
                                {QStringLiteral("Code"), QStringLiteral("Libellé"), QStringLiteral("Niveau"), QStringLiteral("Effectif")});
     dbgrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);

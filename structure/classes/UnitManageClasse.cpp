@@ -128,14 +128,8 @@ const QStringList TFormManageClasse::GridFields{QStringLiteral("code"), QStringL
 TFormManageClasse::TFormManageClasse(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("FormManageClasse"));
-    RadioGroup1 = new QGroupBox(QStringLiteral("Critère de recherche"), this);
-    RadioGroup1Items = new QButtonGroup(RadioGroup1);
-    auto* rh = new QHBoxLayout(RadioGroup1);
-    for (const QString& t : {QStringLiteral("Code"), QStringLiteral("Libellé"), QStringLiteral("Niveau")}) {
-        auto* b = new QRadioButton(t, RadioGroup1);
-        RadioGroup1Items->addButton(b, RadioGroup1Items->buttons().size());
-        rh->addWidget(b);
-    }
+    RadioGroup1Items = CreerCriteres(this, RadioGroup1, QStringLiteral("Critère de recherche"),
+                                     {QStringLiteral("Code"), QStringLiteral("Libellé"), QStringLiteral("Niveau")}, -1, nullptr);
     auto* recherche = new QGroupBox(QStringLiteral("Recherche"), this);
     Edit1 = new QLineEdit(recherche);
     ComboBoxNiveauRecherche = new QComboBox(recherche);

@@ -46,20 +46,9 @@ bool SupprimerPersonnel(const QString& Matricule)
 TConsultationEnseignantForm::TConsultationEnseignantForm(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("ConsultationEnseignantForm"));
-    RadioGroup1 = new QGroupBox(QStringLiteral("Critère de recherche"), this);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup1Items = new QButtonGroup(RadioGroup1);
-    auto* rh = new QHBoxLayout(RadioGroup1);
-    for (const QString& t : {QStringLiteral("Nom(s)"), QStringLiteral("Matricule")}) {
-        auto* b = new QRadioButton(t, RadioGroup1);
-        RadioGroup1Items->addButton(b, RadioGroup1Items->buttons().size());
-        rh->addWidget(b);
-    }
-    RadioGroup1Items->button(0)->setChecked(true);
-    auto* recherche = new QGroupBox(QStringLiteral("Recherche"), this);
-    EditRecherche = new QLineEdit(recherche);
-    EditRecherche->setObjectName(QStringLiteral("EditRecherche"));
-    (new QHBoxLayout(recherche))->addWidget(EditRecherche);
+    RadioGroup1Items = CreerCriteres(this, RadioGroup1, QStringLiteral("Critère de recherche"),
+                                     {QStringLiteral("Nom(s)"), QStringLiteral("Matricule")});
+    auto* recherche = CreerBoiteRecherche(this, EditRecherche, "EditRecherche");
     DBGrid1 = CreerGrilleListe(this, "DBGrid1", {QStringLiteral("Matricule"), QStringLiteral("Nom(s)"), QStringLiteral("Prénom(s)")});
     DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 

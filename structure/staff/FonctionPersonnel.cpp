@@ -32,22 +32,11 @@ const QStringList TFormFonctionPersonnel::GridFields{QStringLiteral("code"), QSt
 TFormFonctionPersonnel::TFormFonctionPersonnel(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("FormFonctionPersonnel"));
-    RadioGroup1 = new QGroupBox(QStringLiteral("Critère"), this);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup1Items = new QButtonGroup(RadioGroup1);
-    auto* rh = new QHBoxLayout(RadioGroup1);
-    for (const QString& t : {QStringLiteral("Code"), QStringLiteral("Intitulé")}) {
-        auto* b = new QRadioButton(t, RadioGroup1);
-        RadioGroup1Items->addButton(b, RadioGroup1Items->buttons().size());
-        rh->addWidget(b);
-    }
-    RadioGroup1Items->button(1)->setChecked(true);
-    GroupBox1 = new QGroupBox(QStringLiteral("Recherche"), this);
+    RadioGroup1Items = CreerCriteres(this, RadioGroup1, QStringLiteral("Critère"),
+                                     {QStringLiteral("Code"), QStringLiteral("Intitulé")}, 1);
+    GroupBox1 = CreerBoiteRecherche(this, EditRecherche, "EditRecherche");
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    EditRecherche = new QLineEdit(GroupBox1);
-    EditRecherche->setObjectName(QStringLiteral("EditRecherche"));
     EditRecherche->setMaxLength(40);
-    (new QHBoxLayout(GroupBox1))->addWidget(EditRecherche);
     DBGrid1 = CreerGrilleListe(this, "DBGrid1", {QStringLiteral("Code"), QStringLiteral("Nom"), QStringLiteral("Description")});
     DBGrid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     auto bouton = [](QWidget* parent, const char* name, const QString& text) {

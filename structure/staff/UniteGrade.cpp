@@ -33,11 +33,8 @@ const QStringList TFormGrade::GridFields{QStringLiteral("code"), QStringLiteral(
 TFormGrade::TFormGrade(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("FormGrade"));
-    auto* recherche = new QGroupBox(QStringLiteral("Intitulé du Grade"), this);
-    EditRecherche = new QLineEdit(recherche);
-    EditRecherche->setObjectName(QStringLiteral("EditRecherche"));
+    auto* recherche = CreerBoiteRecherche(this, EditRecherche, "EditRecherche", QStringLiteral("Intitulé du Grade"));
     EditRecherche->setMaxLength(40);
-    (new QHBoxLayout(recherche))->addWidget(EditRecherche);
     DBGrid1 = CreerGrilleListe(this, "DBGrid1", {QStringLiteral("Code"), QStringLiteral("Intitulé"), QStringLiteral("Vol. Hor. Heb.")});
     DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     auto bouton = [this](const char* name, const QString& text) {

@@ -36,21 +36,10 @@ const QStringList TListeEnseignantsForm::GridFields{QStringLiteral("mat"), QStri
 TListeEnseignantsForm::TListeEnseignantsForm(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("ListeEnseignantsForm"));
-    RadioGroup1 = new QGroupBox(QStringLiteral("Critère de recherche"), this);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup1Items = new QButtonGroup(RadioGroup1);
-    auto* rh = new QHBoxLayout(RadioGroup1);
-    for (const QString& t : {QStringLiteral("Nom(s)"), QStringLiteral("Matricule")}) {
-        auto* b = new QRadioButton(t, RadioGroup1);
-        RadioGroup1Items->addButton(b, RadioGroup1Items->buttons().size());
-        rh->addWidget(b);
-    }
-    RadioGroup1Items->button(0)->setChecked(true);
-    auto* recherche = new QGroupBox(QStringLiteral("Recherche"), this);
-    Edit1 = new QLineEdit(recherche);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    RadioGroup1Items = CreerCriteres(this, RadioGroup1, QStringLiteral("Critère de recherche"),
+                                     {QStringLiteral("Nom(s)"), QStringLiteral("Matricule")});
+    auto* recherche = CreerBoiteRecherche(this, Edit1, "Edit1");
     Edit1->setMaxLength(kLongueurNom);
-    (new QHBoxLayout(recherche))->addWidget(Edit1);
     auto* departement = new QGroupBox(QStringLiteral("Département"), this);
     ComboBoxDepartement = new QComboBox(departement);
     ComboBoxDepartement->setObjectName(QStringLiteral("ComboBoxDepartement"));
