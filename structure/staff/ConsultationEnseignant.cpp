@@ -5,6 +5,7 @@
 #include "GridList.h"
 #include "JournalU.h"
 #include "LoginState.h"
+#include "ListesReference.h"
 #include "MenuRegistry.h"
 #include "StaffListes.h"
 #include "TALVENFonctionsU.h"
@@ -226,11 +227,7 @@ void TConsultationEnseignantForm::Rafraichirtab()
         sql << QStringLiteral("ORDER BY P.nom %1, P.pnom ASC").arg(sens);
     else
         sql << QStringLiteral("ORDER BY %1 %2").arg(Trich, sens);  // a field of the grid
-    SQLQuery1->Close();
-    SQLQuery1->SQL = sql;
-    ClientDataSet1->Close();
-    ClientDataSet1->Open();
-    RemplirGrille(DBGrid1, ClientDataSet1, GridFields);
+    RelireGrille(DBGrid1, SQLQuery1, ClientDataSet1, sql, GridFields);
     PageControl1->setEnabled(!ClientDataSet1->IsEmpty());
     AfficherDetail();
 }
@@ -300,11 +297,7 @@ void TConsultationEnseignantForm::BitBtnModifierClick()
 
 void TConsultationEnseignantForm::BitBtnSupprimerClick()
 {
-    if (!LigneCourante(DBGrid1, ClientDataSet1)) {
-        PlayFailureSound();
-        MessageDlg(QStringLiteral("Aucune ligne sélectionnée."), TMsgDlgType::mtWarning, mbOK);
-        return;
-    }
+    if (!LigneChoisie(DBGrid1, ClientDataSet1)) return;
     const QString matricule = ClientDataSet1->FieldByName(QStringLiteral("matricule")).AsString();
     const struct {
         const char* sql;
@@ -319,8 +312,7 @@ void TConsultationEnseignantForm::BitBtnSupprimerClick()
         TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, TQDataModule->ClientDataSetDonnees1, QLatin1String(r.sql),
                                  {{QStringLiteral("m"), matricule}});
         if (!TQDataModule->ClientDataSetDonnees1->IsEmpty()) {
-            PlayFailureSound();
-            MessageDlg(r.message, TMsgDlgType::mtWarning, mbOK);
+            Refuser(r.message);
             TQDataModule->CloseAllDataSet();
             return;
         }

@@ -5,6 +5,7 @@
 #include "GridList.h"
 #include "JournalU.h"
 #include "LoginState.h"
+#include "ListesReference.h"
 #include "MenuRegistry.h"
 #include "StaffListes.h"
 #include "TALVENFonctionsU.h"
@@ -160,11 +161,7 @@ void TFormFonctionPersonnel::Rafraichirtab()
     const QString colonne = GridFields.contains(Trich) ? Trich : QStringLiteral("code");
     sql << ClauseTri(colonne, Trisens, colonne == QLatin1String("code") ? QStringLiteral(", nom ASC") : QString(),
                      QStringLiteral("asc"), QStringLiteral("desc"));
-    SQLQuery1->Close();
-    SQLQuery1->SQL = sql;
-    ClientDataSet1->Close();
-    ClientDataSet1->Open();
-    RemplirGrille(DBGrid1, ClientDataSet1, GridFields);
+    RelireGrille(DBGrid1, SQLQuery1, ClientDataSet1, sql, GridFields);
 }
 
 void TFormFonctionPersonnel::DBGrid1TitleClick(const QString& FieldName)
@@ -206,11 +203,7 @@ void TFormFonctionPersonnel::BitBtnNouveauClick()
 
 void TFormFonctionPersonnel::BitBtnModifierClick()
 {
-    if (!LigneCourante(DBGrid1, ClientDataSet1)) {
-        PlayFailureSound();
-        MessageDlg(QStringLiteral("Aucune ligne sélectionnée."), TMsgDlgType::mtWarning, mbOK);
-        return;
-    }
+    if (!LigneChoisie(DBGrid1, ClientDataSet1)) return;
     CopierLigne();
     ModeEdition(true);
     Bouton = 1;
@@ -245,13 +238,11 @@ void TFormFonctionPersonnel::BitBtnEnregistrerClick()
     const QString nom = EditNom->text();
     const QString description = MemoDescription->toPlainText();
     if (code.trimmed().isEmpty()) {
-        PlayFailureSound();
-        MessageDlg(QStringLiteral("Veuillez saisir le code de la fonction"), TMsgDlgType::mtWarning, mbOK);
+        Refuser(QStringLiteral("Veuillez saisir le code de la fonction"));
         return;
     }
     if (nom.trimmed().isEmpty()) {
-        PlayFailureSound();
-        MessageDlg(QStringLiteral("Veuillez saisir le nom de la fonction."), TMsgDlgType::mtWarning, mbOK);
+        Refuser(QStringLiteral("Veuillez saisir le nom de la fonction."));
         return;
     }
     const bool ajout = Bouton == 0;
@@ -263,8 +254,7 @@ void TFormFonctionPersonnel::BitBtnEnregistrerClick()
         return;
     }
     if (doublon == 2) {
-        PlayFailureSound();
-        MessageDlg(QStringLiteral("Il existe une fonction avec ce nom."), TMsgDlgType::mtWarning, mbOK);
+        Refuser(QStringLiteral("Il existe une fonction avec ce nom."));
         return;
     }
     const bool ok = EcrireEnTransaction([&] {
@@ -298,26 +288,10 @@ void TFormFonctionPersonnel::BitBtnEnregistrerClick()
 
 void TFormFonctionPersonnel::BitBtnSupprimerClick()
 {
-    if (!LigneCourante(DBGrid1, ClientDataSet1)) {
-        PlayFailureSound();
-        MessageDlg(QStringLiteral("Aucune ligne sélectionnée."), TMsgDlgType::mtWarning, mbOK);
-        return;
-    }
-    const int id = ClientDataSet1->FieldByName(QStringLiteral("id")).AsInteger();
-    if (PersonnelUtilise(QStringLiteral("id_fonction"), id)) {
-        PlayFailureSound();
-        MessageDlg(QStringLiteral("Impossible d'effectuer cette opération.\r\nIl existe des enseignants ayant cette fonction."),
-                   TMsgDlgType::mtError, mbOK);
-        TQDataModule->CloseAllDataSet();
-        return;
-    }
-    TQDataModule->CloseAllDataSet();
-    if (MessageDlg(QStringLiteral("Confirmez-vous cette suppression?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) return;
-    const bool ok = EcrireEnTransaction([&] {
-        TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM fonction WHERE id = :id"), {{QStringLiteral("id"), id}});
-    });
-    TQDataModule->CloseAllDataSet();
-    if (ok) Rafraichirtab();
+    if (SupprimerReferencePersonnel(DBGrid1, ClientDataSet1, QStringLiteral("id_fonction"),
+                                    QStringLiteral("Impossible d'effectuer cette opération.\r\nIl existe des enseignants ayant cette fonction."),
+                                    QStringLiteral("DELETE FROM fonction WHERE id = :id")))
+        Rafraichirtab();
 }
 
 void RegisterFonctionPersonnel()

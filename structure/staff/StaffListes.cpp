@@ -1,8 +1,11 @@
 #include "StaffListes.h"
 
 #include "Database.h"
+#include "Dialogs.h"
+#include "JournalU.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
+#include "TalvenUtils.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -72,6 +75,44 @@ bool LigneCourante(QTableWidget* grille, TDataSet* data)
     const int row = grille->currentRow();
     data->SetRecNo(row >= 0 && row < data->RecordCount() ? row + 1 : 1);
     return true;
+}
+
+bool LigneChoisie(QTableWidget* grille, TDataSet* data)
+{
+    if (LigneCourante(grille, data)) return true;
+    PlayFailureSound();
+    MessageDlg(QStringLiteral("Aucune ligne sélectionnée."), TMsgDlgType::mtWarning, mbOK);
+    return false;
+}
+
+void RelireGrille(QTableWidget* grille, TSQLQuery* query, TClientDataSet* data, const QStringList& sql,
+                  const QStringList& champs)
+{
+    query->Close();
+    query->SQL = sql;
+    data->Close();
+    data->Open();
+    RemplirGrille(grille, data, champs);
+}
+
+bool SupprimerReferencePersonnel(QTableWidget* grille, TDataSet* data, const QString& Colonne, const QString& Refus,
+                                 const QString& Suppression)
+{
+    if (!LigneChoisie(grille, data)) return false;
+    const int id = data->FieldByName(QStringLiteral("id")).AsInteger();
+    if (PersonnelUtilise(Colonne, id)) {
+        PlayFailureSound();
+        MessageDlg(Refus, TMsgDlgType::mtError, mbOK);
+        TQDataModule->CloseAllDataSet();
+        return false;
+    }
+    TQDataModule->CloseAllDataSet();
+    if (MessageDlg(QStringLiteral("Confirmez-vous cette suppression?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
+        return false;
+    const bool ok = EcrireEnTransaction(
+        [&] { TTQDataModule::Exec(TQDataModule->SQLQuery1, Suppression, {{QStringLiteral("id"), id}}); });
+    TQDataModule->CloseAllDataSet();
+    return ok;
 }
 
 TChoixPhoto LirePhoto(const QString& Fichier, QImage& Image, QString* Raison)

@@ -11,7 +11,9 @@
 
 class QLabel;
 class QTableWidget;
+class TClientDataSet;
 class TDataSet;
+class TSQLQuery;
 
 // Two codes (or titles, or names) are the same when, every blank removed from both, they are equal
 // without regard to the case of the letters A to Z.
@@ -31,6 +33,17 @@ void RemplirGrille(QTableWidget* grille, TDataSet* data, const QStringList& cham
 // Puts the dataset on the row shown at the grid's current row (the first when none is current);
 // false when the dataset holds no row.
 bool LigneCourante(QTableWidget* grille, TDataSet* data);
+// LigneCourante, with the failure sound and "Aucune ligne sélectionnée." when there is no row.
+bool LigneChoisie(QTableWidget* grille, TDataSet* data);
+
+// Reads the list again with the statement (its parameters bound before) and refills the grid.
+void RelireGrille(QTableWidget* grille, TSQLQuery* query, TClientDataSet* data, const QStringList& sql,
+                  const QStringList& champs);
+
+// Deletes the row under the grid (its id bound as :id to the statement Suppression) once no staff
+// member names it in Colonne (else the error Refus) and the user agrees. True when it was deleted.
+bool SupprimerReferencePersonnel(QTableWidget* grille, TDataSet* data, const QString& Colonne, const QString& Refus,
+                                 const QString& Suppression);
 
 // The largest photo file accepted, in bytes (512 Ko).
 constexpr qint64 TailleMaximalePhoto = TailleMaximaleFichierImage;

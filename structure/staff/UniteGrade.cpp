@@ -5,6 +5,7 @@
 #include "GridList.h"
 #include "JournalU.h"
 #include "LoginState.h"
+#include "ListesReference.h"
 #include "MenuRegistry.h"
 #include "StaffListes.h"
 #include "TALVENFonctionsU.h"
@@ -153,11 +154,7 @@ void TFormGrade::Rafraichirtab()
         SQLQuery1->Bind(QStringLiteral("recherche"), QLatin1Char('%') + EditRecherche->text() + QLatin1Char('%'));
     }
     sql << ClauseTri(QStringLiteral("intitule"), Trisens, QStringLiteral(", id ASC"), QStringLiteral("asc"), QStringLiteral("desc"));
-    SQLQuery1->Close();
-    SQLQuery1->SQL = sql;
-    ClientDataSet1->Close();
-    ClientDataSet1->Open();
-    RemplirGrille(DBGrid1, ClientDataSet1, GridFields);
+    RelireGrille(DBGrid1, SQLQuery1, ClientDataSet1, sql, GridFields);
 }
 
 void TFormGrade::ModeEdition(bool edition)
@@ -196,11 +193,7 @@ void TFormGrade::BitBtn3Click()
 
 void TFormGrade::BitBtn4Click()
 {
-    if (!LigneCourante(DBGrid1, ClientDataSet1)) {
-        PlayFailureSound();
-        MessageDlg(QStringLiteral("Aucune ligne sélectionnée."), TMsgDlgType::mtWarning, mbOK);
-        return;
-    }
+    if (!LigneChoisie(DBGrid1, ClientDataSet1)) return;
     CopierLigne();
     ModeEdition(true);
     Bouton = 1;
@@ -225,13 +218,11 @@ void TFormGrade::BitBtn1Click()
     const QString code = EditCode->text();
     const QString intitule = EditIntitule->text();
     if (code.trimmed().isEmpty()) {
-        PlayFailureSound();
-        MessageDlg(QStringLiteral("Veuillez saisir le code du grade."), TMsgDlgType::mtWarning, mbOK);
+        Refuser(QStringLiteral("Veuillez saisir le code du grade."));
         return;
     }
     if (intitule.trimmed().isEmpty()) {
-        PlayFailureSound();
-        MessageDlg(QStringLiteral("Veuillez saisir l'intitulé du grade."), TMsgDlgType::mtWarning, mbOK);
+        Refuser(QStringLiteral("Veuillez saisir l'intitulé du grade."));
         return;
     }
     const bool ajout = Bouton == 0;
@@ -279,26 +270,10 @@ void TFormGrade::BitBtn1Click()
 
 void TFormGrade::BitBtn5Click()
 {
-    if (!LigneCourante(DBGrid1, ClientDataSet1)) {
-        PlayFailureSound();
-        MessageDlg(QStringLiteral("Aucune ligne sélectionnée."), TMsgDlgType::mtWarning, mbOK);
-        return;
-    }
-    const int id = ClientDataSet1->FieldByName(QStringLiteral("id")).AsInteger();
-    if (PersonnelUtilise(QStringLiteral("id_grade"), id)) {
-        PlayFailureSound();
-        MessageDlg(QStringLiteral("Impossible d'effectuer cette opération.\r\nIl existe des enseignants ayant ce grade."),
-                   TMsgDlgType::mtError, mbOK);
-        TQDataModule->CloseAllDataSet();
-        return;
-    }
-    TQDataModule->CloseAllDataSet();
-    if (MessageDlg(QStringLiteral("Confirmez-vous cette suppression?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) return;
-    const bool ok = EcrireEnTransaction([&] {
-        TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM grade WHERE id = :id"), {{QStringLiteral("id"), id}});
-    });
-    TQDataModule->CloseAllDataSet();
-    if (ok) Rafraichirtab();
+    if (SupprimerReferencePersonnel(DBGrid1, ClientDataSet1, QStringLiteral("id_grade"),
+                                    QStringLiteral("Impossible d'effectuer cette opération.\r\nIl existe des enseignants ayant ce grade."),
+                                    QStringLiteral("DELETE FROM grade WHERE id = :id")))
+        Rafraichirtab();
 }
 
 void RegisterUniteGrade()

@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "GridList.h"
 #include "LoginState.h"
+#include "ListesReference.h"
 #include "MenuRegistry.h"
 #include "StaffListes.h"
 #include "TALVENFonctionsU.h"
@@ -165,11 +166,7 @@ void TListeEnseignantsForm::RafraichirTab()
         sql << QStringLiteral("ORDER BY D.nom %1, P.nom ASC, P.pnom ASC, E.mat ASC").arg(sens);
     else
         sql << QStringLiteral("ORDER BY P.nom %1, P.pnom ASC, E.mat ASC").arg(sens);
-    SQLQuery1->Close();
-    SQLQuery1->SQL = sql;
-    ClientDataSet1->Close();
-    ClientDataSet1->Open();
-    RemplirGrille(DBGrid1, ClientDataSet1, GridFields);
+    RelireGrille(DBGrid1, SQLQuery1, ClientDataSet1, sql, GridFields);
 }
 
 void TListeEnseignantsForm::DBGrid1TitleClick(const QString& FieldName)
@@ -183,8 +180,7 @@ void TListeEnseignantsForm::DBGrid1DblClick(int row)
 {
     if (row >= 0 && row < DBGrid1->rowCount()) DBGrid1->setCurrentCell(row, 0);
     if (!LigneCourante(DBGrid1, ClientDataSet1)) {
-        PlayFailureSound();
-        MessageDlg(QStringLiteral("Aucun enseignant sélectionné."), TMsgDlgType::mtWarning, mbOK);
+        Refuser(QStringLiteral("Aucun enseignant sélectionné."));
         return;
     }
     if (N != 5 && N != 6) return;
