@@ -177,8 +177,14 @@ bool SupprimerLigneConfirmee(TDataSet* data, const QString& aucune, const QStrin
         if (sonSiNon) PlayFailureSound();
         return false;
     }
-    QString r;
-    if (!SansErreur([&] { r = refus(id); })) return false;
-    if (!r.isEmpty()) return Refuser(r, TMsgDlgType::mtError);
+    if (!ControleAccepte([&] { return refus(id); }, TMsgDlgType::mtError)) return false;
     return supprimer(id);
+}
+
+bool ControleAccepte(const std::function<QString()>& refus, TMsgDlgType type)
+{
+    QString r;
+    if (!SansErreur([&] { r = refus(); })) return false;
+    if (!r.isEmpty()) return Refuser(r, type);
+    return true;
 }

@@ -3,6 +3,7 @@
 // appreciation bands) share: the duplicate rule of names and codes, search patterns for LIKE, the
 // filling of a list grid from its dataset and the refusal message with its sound.
 
+#include "Database.h"
 #include "Dialogs.h"
 
 #include <QMap>
@@ -11,6 +12,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <type_traits>
 
 class QDialog;
 class QFormLayout;
@@ -73,3 +75,26 @@ bool SaisieRefusee(const std::function<QString(bool* avecSon)>& refus);
 // the failure sound when the user says no. True when the row was deleted.
 bool SupprimerLigneConfirmee(TDataSet* data, const QString& aucune, const QString& question, bool sonSiNon,
                              const std::function<QString(int id)>& refus, const std::function<bool(int id)>& supprimer);
+
+// Runs a check (of an entry or a deletion): a failed read is shown, a refusal is shown with the
+// failure sound as a message of `type`. True when the check passed.
+bool ControleAccepte(const std::function<QString()>& refus, TMsgDlgType type);
+
+// Deletes the current row, whose key is the field `champ` (an int or a QString), once `refus` let it
+// and the user agreed: no row gives `aucune`, a refusal is shown as a message of `typeRefus`.
+// True when `supprimer` deleted it.
+template <typename Cle, typename Refus, typename Supprimer>
+bool SupprimerApresControle(TDataSet* data, const QString& champ, const QString& aucune, TMsgDlgType typeRefus,
+                            Refus refus, Supprimer supprimer)
+{
+    if (data->IsEmpty()) return Refuser(aucune);
+    Cle cle;
+    if constexpr (std::is_same_v<Cle, int>)
+        cle = data->FieldByName(champ).AsInteger();
+    else
+        cle = data->FieldByName(champ).AsString();
+    if (!ControleAccepte([&] { return refus(cle); }, typeRefus)) return false;
+    if (MessageDlg(QStringLiteral("Confirmez-vous cette suppression?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
+        return false;
+    return supprimer(cle);
+}

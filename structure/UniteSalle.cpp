@@ -210,12 +210,9 @@ void TFormSalle::BitBtnValiderClick()
 {
     const bool ajout = Bouton == 0;
     const int id = ajout || ClientDataSet1->IsEmpty() ? 0 : ClientDataSet1->FieldByName(QStringLiteral("id")).AsInteger();
-    QString r;
-    if (!SansErreur([&] { r = RefusSalle(EditNom->text(), id); })) return;
-    if (!r.isEmpty()) {
-        Refuser(r, ajout || EditNom->text().isEmpty() ? TMsgDlgType::mtWarning : TMsgDlgType::mtError);
+    if (!ControleAccepte([&] { return RefusSalle(EditNom->text(), id); },
+                         ajout || EditNom->text().isEmpty() ? TMsgDlgType::mtWarning : TMsgDlgType::mtError))
         return;
-    }
     if (ajout) {
         if (!AjouterSalle(EditNom->text(), JvValidateEditCapacite->value())) return;
         Rafraichirtab();
@@ -246,20 +243,9 @@ void TFormSalle::BitBtnFermerBasClick()
 
 void TFormSalle::BitBtnSUpprimerClick()
 {
-    if (ClientDataSet1->IsEmpty()) {
-        Refuser(QStringLiteral("Aucune ligne sélectionnée."));
-        return;
-    }
-    const int id = ClientDataSet1->FieldByName(QStringLiteral("id")).AsInteger();
-    QString r;
-    if (!SansErreur([&] { r = RefusSuppressionSalle(id); })) return;
-    if (!r.isEmpty()) {
-        Refuser(r, TMsgDlgType::mtError);
-        return;
-    }
-    if (MessageDlg(QStringLiteral("Confirmez-vous cette suppression?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
-        return;
-    if (SupprimerSalle(id)) Rafraichirtab();
+    if (SupprimerApresControle<int>(ClientDataSet1, QStringLiteral("id"), QStringLiteral("Aucune ligne sélectionnée."),
+                                    TMsgDlgType::mtError, RefusSuppressionSalle, SupprimerSalle))
+        Rafraichirtab();
 }
 
 void RegisterSalle()

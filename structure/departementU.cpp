@@ -272,12 +272,9 @@ void TFormDepartement::BitBtn4Click()
 void TFormDepartement::BitBtn1Click()
 {
     const bool ajout = Bouton == 0;
-    QString r;
-    if (!SansErreur([&] { r = RefusDepartement(Edit2->text(), ajout ? 0 : No); })) return;
-    if (!r.isEmpty()) {
-        Refuser(r, ajout || Edit2->text().isEmpty() ? TMsgDlgType::mtWarning : TMsgDlgType::mtError);
+    if (!ControleAccepte([&] { return RefusDepartement(Edit2->text(), ajout ? 0 : No); },
+                         ajout || Edit2->text().isEmpty() ? TMsgDlgType::mtWarning : TMsgDlgType::mtError))
         return;
-    }
     if (ajout) {
         if (AjouterDepartement(Edit2->text(), MatriculeEnseignant, MessageOperationAnnulee) == 0) return;
         Rafraichirtab();
@@ -318,20 +315,9 @@ void TFormDepartement::BitBtn9Click()
 
 void TFormDepartement::BitBtn5Click()
 {
-    if (ClientDataSet1->IsEmpty()) {
-        Refuser(QStringLiteral("Aucune ligne sélectionnée."));
-        return;
-    }
-    const int num = ClientDataSet1->FieldByName(QStringLiteral("num")).AsInteger();
-    QString r;
-    if (!SansErreur([&] { r = RefusSuppressionDepartement(num); })) return;
-    if (!r.isEmpty()) {
-        Refuser(r, TMsgDlgType::mtError);
-        return;
-    }
-    if (MessageDlg(QStringLiteral("Confirmez-vous cette suppression?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
-        return;
-    if (SupprimerDepartement(num)) Rafraichirtab();
+    if (SupprimerApresControle<int>(ClientDataSet1, QStringLiteral("num"), QStringLiteral("Aucune ligne sélectionnée."),
+                                    TMsgDlgType::mtError, RefusSuppressionDepartement, SupprimerDepartement))
+        Rafraichirtab();
 }
 
 void RegisterDepartement()

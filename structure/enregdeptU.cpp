@@ -40,12 +40,7 @@ TEnregDept::TEnregDept(QWidget* owner) : QDialog(owner)
 void TEnregDept::BitBtn1Click()
 {
     const QString nom = EditNom->text().trimmed();
-    QString r;
-    if (!SansErreur([&] { r = RefusDepartement(nom); })) return;
-    if (!r.isEmpty()) {
-        Refuser(r);
-        return;
-    }
+    if (!ControleAccepte([&] { return RefusDepartement(nom); }, TMsgDlgType::mtWarning)) return;
     const int num = AjouterDepartement(nom, QString(), QStringLiteral("Une erreur est survenue : \r\n"));
     if (num == 0) return;
     NumAjoute = num;

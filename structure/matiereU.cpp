@@ -265,12 +265,7 @@ void TMatiere::BitBtn1Click()
 {
     const TSaisieMatiere s{Edit2->text(), Edit3->text()};
     const bool ajout = Bouton == 0;
-    QString r;
-    if (!SansErreur([&] { r = RefusMatiere(s, ajout, Code); })) return;
-    if (!r.isEmpty()) {
-        Refuser(r, TMsgDlgType::mtError);
-        return;
-    }
+    if (!ControleAccepte([&] { return RefusMatiere(s, ajout, Code); }, TMsgDlgType::mtError)) return;
     if (ajout) {
         if (!AjouterMatiere(s)) return;
         Rafraichirtab();
@@ -302,20 +297,10 @@ void TMatiere::BitBtn7Click()
 
 void TMatiere::BitBtn5Click()
 {
-    if (ClientDataSet1->IsEmpty()) {
-        Refuser(QStringLiteral("Impossible d'effectuer cette opération\r\nsur un ensemble de données vide."));
-        return;
-    }
-    const QString code = ClientDataSet1->FieldByName(QStringLiteral("code")).AsString();
-    QString r;
-    if (!SansErreur([&] { r = RefusSuppressionMatiere(code); })) return;
-    if (!r.isEmpty()) {
-        Refuser(r);
-        return;
-    }
-    if (MessageDlg(QStringLiteral("Confirmez-vous cette suppression?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
-        return;
-    if (SupprimerMatiere(code)) Rafraichirtab();
+    if (SupprimerApresControle<QString>(ClientDataSet1, QStringLiteral("code"),
+                                        QStringLiteral("Impossible d'effectuer cette opération\r\nsur un ensemble de données vide."),
+                                        TMsgDlgType::mtWarning, RefusSuppressionMatiere, SupprimerMatiere))
+        Rafraichirtab();
 }
 
 void RegisterMatiere()
