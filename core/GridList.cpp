@@ -51,7 +51,7 @@ QString ClauseTri(const QString& column, const QString& Trisens, const QString& 
 QPushButton* CreerBouton(QWidget* parent, const char* name, const QString& texte)
 {
     auto* b = new QPushButton(texte, parent);
-    b->setObjectName(QLatin1String(name));
+    if (name) b->setObjectName(QLatin1String(name));
     return b;
 }
 

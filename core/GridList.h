@@ -36,7 +36,7 @@ void BasculerTri(QString& Trich, QString& Trisens, const QString& FieldName, con
 QString ClauseTri(const QString& column, const QString& Trisens, const QString& suite,
                   const QString& asc = QStringLiteral("ASC"), const QString& desc = QStringLiteral("DESC"));
 
-// A push button of the form, named for the tests and the saved layouts.
+// A push button of the form, named as given (none: no name).
 QPushButton* CreerBouton(QWidget* parent, const char* name, const QString& texte);
 
 // The search criteria of a list form: a group box titled `titre` (named `name` when given) holding one

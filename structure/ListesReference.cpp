@@ -188,3 +188,21 @@ bool ControleAccepte(const std::function<QString()>& refus, TMsgDlgType type)
     if (!r.isEmpty()) return Refuser(r, type);
     return true;
 }
+
+void CreerBoutonsPanneau(QWidget* panneau, QPushButton*& valider, QPushButton*& annuler, QPushButton*& fermer,
+                         const char* nomValider, const char* nomAnnuler, const char* nomFermer)
+{
+    valider = CreerBouton(panneau, nomValider, QStringLiteral("&Valider"));
+    annuler = CreerBouton(panneau, nomAnnuler, QStringLiteral("&Annuler"));
+    fermer = CreerBouton(panneau, nomFermer, QStringLiteral("Fe&rmer"));
+}
+
+void DisposerPanneau(QWidget* panneau, QFormLayout* champs, std::initializer_list<QPushButton*> boutons)
+{
+    auto* ligne = new QHBoxLayout;
+    ligne->addStretch();
+    for (QPushButton* b : boutons) ligne->addWidget(b);
+    auto* v = new QVBoxLayout(panneau);
+    v->addLayout(champs);
+    v->addLayout(ligne);
+}

@@ -98,3 +98,11 @@ bool SupprimerApresControle(TDataSet* data, const QString& champ, const QString&
         return false;
     return supprimer(cle);
 }
+
+// The buttons of the edit panel of a list form: "&Valider", "&Annuler" and "Fe&rmer", named as given
+// (none: no name).
+void CreerBoutonsPanneau(QWidget* panneau, QPushButton*& valider, QPushButton*& annuler, QPushButton*& fermer,
+                         const char* nomValider = nullptr, const char* nomAnnuler = nullptr,
+                         const char* nomFermer = nullptr);
+// Lays out the edit panel: its fields, then its buttons on the right.
+void DisposerPanneau(QWidget* panneau, QFormLayout* champs, std::initializer_list<QPushButton*> boutons);

@@ -101,18 +101,11 @@ TFormSalle::TFormSalle(QWidget* owner) : QDialog(owner)
     JvValidateEditCapacite = make(new QSpinBox(Panel1), "JvValidateEditCapacite");
     JvValidateEditCapacite->setRange(0, 99999);
     JvValidateEditCapacite->setValue(CapaciteParDefaut);
-    BitBtnValider = make(new QPushButton(QStringLiteral("&Valider"), Panel1), "BitBtnValider");
-    BitBtnAnnuler = make(new QPushButton(QStringLiteral("&Annuler"), Panel1), "BitBtnAnnuler");
-    BitBtnFermerBas = make(new QPushButton(QStringLiteral("Fe&rmer"), Panel1), "BitBtnFermerBas");
+    CreerBoutonsPanneau(Panel1, BitBtnValider, BitBtnAnnuler, BitBtnFermerBas, "BitBtnValider", "BitBtnAnnuler", "BitBtnFermerBas");
     auto* champs = new QFormLayout;
     champs->addRow(QStringLiteral("Nom :"), EditNom);
     champs->addRow(QStringLiteral("Capacité :"), JvValidateEditCapacite);
-    auto* boutonsPanneau = new QHBoxLayout;
-    boutonsPanneau->addStretch();
-    for (QPushButton* b : {BitBtnValider, BitBtnAnnuler, BitBtnFermerBas}) boutonsPanneau->addWidget(b);
-    auto* panneau = new QVBoxLayout(Panel1);
-    panneau->addLayout(champs);
-    panneau->addLayout(boutonsPanneau);
+    DisposerPanneau(Panel1, champs, {BitBtnValider, BitBtnAnnuler, BitBtnFermerBas});
     Panel1->hide();
 
     CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1);

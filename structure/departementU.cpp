@@ -124,21 +124,14 @@ TFormDepartement::TFormDepartement(QWidget* owner) : QDialog(owner)
     EditAnimateurPedagogique->installEventFilter(this);
     BitBtn9 = make(new QPushButton(QStringLiteral("..."), Panel1), "BitBtn9");
     BitBtn9->setFixedWidth(32);
-    BitBtn1 = make(new QPushButton(QStringLiteral("&Valider"), Panel1), "BitBtn1");
-    BitBtn7 = make(new QPushButton(QStringLiteral("&Annuler"), Panel1), "BitBtn7");
-    BitBtn2 = make(new QPushButton(QStringLiteral("Fe&rmer"), Panel1), "BitBtn2");
+    CreerBoutonsPanneau(Panel1, BitBtn1, BitBtn7, BitBtn2, "BitBtn1", "BitBtn7", "BitBtn2");
     auto* animateur = new QHBoxLayout;
     animateur->addWidget(EditAnimateurPedagogique, 1);
     animateur->addWidget(BitBtn9);
     auto* champs = new QFormLayout;
     champs->addRow(QStringLiteral("Nom :"), Edit2);
     champs->addRow(QStringLiteral("Animateur pédagogique :"), animateur);
-    auto* boutonsPanneau = new QHBoxLayout;
-    boutonsPanneau->addStretch();
-    for (QPushButton* b : {BitBtn1, BitBtn7, BitBtn2}) boutonsPanneau->addWidget(b);
-    auto* panneau = new QVBoxLayout(Panel1);
-    panneau->addLayout(champs);
-    panneau->addLayout(boutonsPanneau);
+    DisposerPanneau(Panel1, champs, {BitBtn1, BitBtn7, BitBtn2});
     Panel1->hide();
 
     CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1);

@@ -93,20 +93,10 @@ TMatiere::TMatiere(QWidget* owner) : QDialog(owner)
         w->setObjectName(QString::fromLatin1(nom));
         return w;
     };
-    RadioGroup1 = make(new QGroupBox(QStringLiteral("Critère de recherche"), this), "RadioGroup1");
-    RadioGroup1Items = new QButtonGroup(this);
-    auto* radios = new QHBoxLayout(RadioGroup1);
-    int i = 0;
-    for (const QString& t : {QStringLiteral("Intitulé"), QStringLiteral("Code")}) {
-        auto* b = new QRadioButton(t, RadioGroup1);
-        RadioGroup1Items->addButton(b, i++);
-        radios->addWidget(b);
-    }
-    RadioGroup1Items->button(0)->setChecked(true);
-    auto* recherche = new QGroupBox(QStringLiteral("Recherche"), this);
-    Edit1 = make(new QLineEdit(recherche), "Edit1");
+    RadioGroup1Items = CreerCriteres(this, RadioGroup1, QStringLiteral("Critère de recherche"),
+                                     {QStringLiteral("Intitulé"), QStringLiteral("Code")});
+    auto* recherche = CreerBoiteRecherche(this, Edit1, "Edit1");
     Majuscules(Edit1);
-    (new QHBoxLayout(recherche))->addWidget(Edit1);
     DBGrid1 = CreerGrilleListe(this, "DBGrid1", {QStringLiteral("Code"), QStringLiteral("Intitulé")});
     DBGrid1->setColumnWidth(0, 90);
     DBGrid1->setColumnWidth(1, 320);
@@ -121,18 +111,11 @@ TMatiere::TMatiere(QWidget* owner) : QDialog(owner)
     Majuscules(Edit2);
     Edit3 = make(new QLineEdit(Panel1), "Edit3");
     Edit3->setMaxLength(40);
-    BitBtn1 = make(new QPushButton(QStringLiteral("&Valider"), Panel1), "BitBtn1");
-    BitBtn2 = make(new QPushButton(QStringLiteral("&Annuler"), Panel1), "BitBtn2");
-    BitBtn7 = make(new QPushButton(QStringLiteral("Fe&rmer"), Panel1), "BitBtn7");
+    CreerBoutonsPanneau(Panel1, BitBtn1, BitBtn2, BitBtn7, "BitBtn1", "BitBtn2", "BitBtn7");
     auto* champs = new QFormLayout;
     champs->addRow(QStringLiteral("Code :"), Edit2);
     champs->addRow(QStringLiteral("Intitulé :"), Edit3);
-    auto* boutonsPanneau = new QHBoxLayout;
-    boutonsPanneau->addStretch();
-    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn7}) boutonsPanneau->addWidget(b);
-    auto* panneau = new QVBoxLayout(Panel1);
-    panneau->addLayout(champs);
-    panneau->addLayout(boutonsPanneau);
+    DisposerPanneau(Panel1, champs, {BitBtn1, BitBtn2, BitBtn7});
     Panel1->hide();
 
     CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1);

@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "GridList.h"
 #include "JournalU.h"
+#include "ListesReference.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "StructureCommun.h"
@@ -163,9 +164,7 @@ TFormManageClasse::TFormManageClasse(QWidget* owner) : QDialog(owner)
     LabelExamen = new QLabel(Panel1);
     ComboBoxSerie = new QComboBox(Panel1);
     ComboBoxLangue = new QComboBox(Panel1);
-    BitBtn1 = new QPushButton(QStringLiteral("&Valider"), Panel1);
-    BitBtn2 = new QPushButton(QStringLiteral("&Annuler"), Panel1);
-    BitBtn8 = new QPushButton(QStringLiteral("Fe&rmer"), Panel1);
+    CreerBoutonsPanneau(Panel1, BitBtn1, BitBtn2, BitBtn8);
 
     CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1,
                       TQDataModule ? TQDataModule->TQSQLConnection : nullptr);
@@ -187,12 +186,7 @@ TFormManageClasse::TFormManageClasse(QWidget* owner) : QDialog(owner)
     f->addRow(QStringLiteral("Examen :"), LabelExamen);
     f->addRow(QStringLiteral("Série :"), ComboBoxSerie);
     f->addRow(QStringLiteral("Langue :"), ComboBoxLangue);
-    auto* bas = new QHBoxLayout;
-    bas->addStretch(1);
-    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn8}) bas->addWidget(b);
-    auto* p = new QVBoxLayout(Panel1);
-    p->addLayout(f);
-    p->addLayout(bas);
+    DisposerPanneau(Panel1, f, {BitBtn1, BitBtn2, BitBtn8});
     auto* v = new QVBoxLayout(this);
     v->addLayout(haut);
     v->addWidget(DBGrid1, 1);

@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "GridList.h"
 #include "JournalU.h"
+#include "ListesReference.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "StructureCommun.h"
@@ -188,9 +189,7 @@ TFormManageNiveau::TFormManageNiveau(QWidget* owner) : QDialog(owner)
     EditNiveauPrecedent = new QLineEdit(Panel1);
     EditNiveauPrecedent->setReadOnly(true);
     EditNiveauPrecedent->setEnabled(false);
-    BitBtnValider = new QPushButton(QStringLiteral("&Valider"), Panel1);
-    BitBtnAnnuler = new QPushButton(QStringLiteral("&Annuler"), Panel1);
-    BitBtnFermerBas = new QPushButton(QStringLiteral("Fe&rmer"), Panel1);
+    CreerBoutonsPanneau(Panel1, BitBtnValider, BitBtnAnnuler, BitBtnFermerBas);
 
     CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1,
                       TQDataModule ? TQDataModule->TQSQLConnection : nullptr);
@@ -209,12 +208,7 @@ TFormManageNiveau::TFormManageNiveau(QWidget* owner) : QDialog(owner)
     f->addRow(QStringLiteral("Libellé :"), EditNom);
     f->addRow(QStringLiteral("Section :"), ComboBoxSection);
     f->addRow(QStringLiteral("Niveau précédent :"), EditNiveauPrecedent);
-    auto* bas = new QHBoxLayout;
-    bas->addStretch(1);
-    for (QPushButton* b : {BitBtnValider, BitBtnAnnuler, BitBtnFermerBas}) bas->addWidget(b);
-    auto* p = new QVBoxLayout(Panel1);
-    p->addLayout(f);
-    p->addLayout(bas);
+    DisposerPanneau(Panel1, f, {BitBtnValider, BitBtnAnnuler, BitBtnFermerBas});
     auto* v = new QVBoxLayout(this);
     v->addLayout(recherche);
     v->addWidget(DBGrid1, 1);

@@ -61,24 +61,12 @@ TFormGrade::TFormGrade(QWidget* owner) : QDialog(owner)
     JvValidateEditVolumeHoraireHeb->setObjectName(QStringLiteral("JvValidateEditVolumeHoraireHeb"));
     JvValidateEditVolumeHoraireHeb->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), JvValidateEditVolumeHoraireHeb));
-    BitBtn1 = new QPushButton(QStringLiteral("&Valider"), Panel1);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn7 = new QPushButton(QStringLiteral("&Annuler"), Panel1);
-    BitBtn7->setObjectName(QStringLiteral("BitBtn7"));
-    BitBtn2 = new QPushButton(QStringLiteral("Fe&rmer"), Panel1);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    CreerBoutonsPanneau(Panel1, BitBtn1, BitBtn7, BitBtn2, "BitBtn1", "BitBtn7", "BitBtn2");
     auto* f = new QFormLayout;
     f->addRow(QStringLiteral("Code :"), EditCode);
     f->addRow(QStringLiteral("Intitulé :"), EditIntitule);
     f->addRow(QStringLiteral("Vol. Horaire Hebdomadaire :"), JvValidateEditVolumeHoraireHeb);
-    auto* pb = new QHBoxLayout;
-    pb->addStretch(1);
-    pb->addWidget(BitBtn1);
-    pb->addWidget(BitBtn7);
-    pb->addWidget(BitBtn2);
-    auto* pv = new QVBoxLayout(Panel1);
-    pv->addLayout(f);
-    pv->addLayout(pb);
+    DisposerPanneau(Panel1, f, {BitBtn1, BitBtn7, BitBtn2});
 
     CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1, TQDataModule ? TQDataModule->TQSQLConnection : nullptr);
 
