@@ -79,3 +79,24 @@ QGroupBox* CreerBoiteRecherche(QWidget* owner, QLineEdit*& champ, const char* na
     (new QHBoxLayout(boite))->addWidget(champ);
     return boite;
 }
+
+QHBoxLayout* RangeeBoutons(std::initializer_list<QPushButton*> gauche, QPushButton* droite)
+{
+    auto* boutons = new QHBoxLayout;
+    for (QPushButton* b : gauche) boutons->addWidget(b);
+    boutons->addStretch();
+    boutons->addWidget(droite);
+    return boutons;
+}
+
+void CocherCritere(QButtonGroup* criteres, int index)
+{
+    if (QAbstractButton* b = criteres->button(index)) b->setChecked(true);
+}
+
+void ViderSansRecherche(QLineEdit* champ)
+{
+    champ->blockSignals(true);
+    champ->clear();
+    champ->blockSignals(false);
+}

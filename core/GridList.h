@@ -5,7 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+
 class QButtonGroup;
+class QHBoxLayout;
 class QGroupBox;
 class QLineEdit;
 class QObject;
@@ -44,6 +47,15 @@ QPushButton* CreerBouton(QWidget* parent, const char* name, const QString& texte
 // (-1: none).
 QButtonGroup* CreerCriteres(QWidget* owner, QGroupBox*& groupe, const QString& titre, const QStringList& choix,
                             int coche = 0, const char* name = "RadioGroup1");
+
+// A row of buttons: those on the left, a stretch, then the one on the right.
+QHBoxLayout* RangeeBoutons(std::initializer_list<QPushButton*> gauche, QPushButton* droite);
+
+// Checks the criterion numbered `index` of the group (none of that number: nothing changes).
+void CocherCritere(QButtonGroup* criteres, int index);
+
+// Empties the search field without starting the search its change starts.
+void ViderSansRecherche(QLineEdit* champ);
 
 // The search box of a list form: a group box titled `titre` holding the one line edit `name`, put in
 // `champ`. Returns the box.

@@ -193,7 +193,7 @@ int TListInsc::ItemIndex() const
 
 void TListInsc::SetItemIndex(int index)
 {
-    if (QAbstractButton* b = RadioGroup1Items->button(index)) b->setChecked(true);
+    CocherCritere(RadioGroup1Items, index);
     EditRecherche->clear();
 }
 

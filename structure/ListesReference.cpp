@@ -131,11 +131,7 @@ QHBoxLayout* CreerBoutonsListe(QWidget* owner, QPushButton*& nouveau, QPushButto
     modifier = CreerBouton(owner, "BitBtnModifier", QStringLiteral("Modifier"));
     supprimer = CreerBouton(owner, "BitBtnSupprimer", QStringLiteral("Supprimer"));
     fermer = CreerBouton(owner, "BitBtnFermer", QStringLiteral("Fermer"));
-    auto* boutons = new QHBoxLayout;
-    for (QPushButton* b : {nouveau, modifier, supprimer}) boutons->addWidget(b);
-    boutons->addStretch();
-    boutons->addWidget(fermer);
-    return boutons;
+    return RangeeBoutons({nouveau, modifier, supprimer}, fermer);
 }
 
 void DisposerSaisie(QDialog* dialogue, QFormLayout* champs, QPushButton*& enregistrer, QPushButton*& fermer)

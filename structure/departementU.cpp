@@ -139,10 +139,7 @@ TFormDepartement::TFormDepartement(QWidget* owner) : QDialog(owner)
     auto* v = new QVBoxLayout(this);
     v->addWidget(recherche);
     v->addWidget(DBGrid1, 1);
-    auto* boutons = new QHBoxLayout;
-    for (QPushButton* b : {BitBtn3, BitBtn4, BitBtn5}) boutons->addWidget(b);
-    boutons->addStretch();
-    boutons->addWidget(BitBtn6);
+    QHBoxLayout* boutons = RangeeBoutons({BitBtn3, BitBtn4, BitBtn5}, BitBtn6);
     v->addLayout(boutons);
     v->addWidget(Panel1);
     resize(450, 431);

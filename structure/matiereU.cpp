@@ -126,10 +126,7 @@ TMatiere::TMatiere(QWidget* owner) : QDialog(owner)
     haut->addWidget(recherche, 1);
     v->addLayout(haut);
     v->addWidget(DBGrid1, 1);
-    auto* boutons = new QHBoxLayout;
-    for (QPushButton* b : {BitBtn3, BitBtn4, BitBtn5}) boutons->addWidget(b);
-    boutons->addStretch();
-    boutons->addWidget(BitBtn6);
+    QHBoxLayout* boutons = RangeeBoutons({BitBtn3, BitBtn4, BitBtn5}, BitBtn6);
     v->addLayout(boutons);
     v->addWidget(Panel1);
     resize(472, 410);

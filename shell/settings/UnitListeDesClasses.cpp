@@ -124,7 +124,7 @@ int TFormListeDesClasses::ItemIndex() const
 
 void TFormListeDesClasses::SetItemIndex(int index)
 {
-    if (QAbstractButton* b = RadioGroup1Items->button(index)) b->setChecked(true);
+    CocherCritere(RadioGroup1Items, index);
     Edit1->clear();
 }
 

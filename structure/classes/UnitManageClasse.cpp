@@ -172,10 +172,7 @@ TFormManageClasse::TFormManageClasse(QWidget* owner) : QDialog(owner)
     auto* haut = new QHBoxLayout;
     haut->addWidget(RadioGroup1);
     haut->addWidget(recherche, 1);
-    auto* boutons = new QHBoxLayout;
-    for (QPushButton* b : {BitBtn3, BitBtn4, BitBtn5}) boutons->addWidget(b);
-    boutons->addStretch(1);
-    boutons->addWidget(BitBtn6);
+    QHBoxLayout* boutons = RangeeBoutons({BitBtn3, BitBtn4, BitBtn5}, BitBtn6);
     auto* niveau = new QHBoxLayout;
     niveau->addWidget(ComboBoxNiveau, 1);
     niveau->addWidget(BitBtn7);
@@ -259,7 +256,7 @@ int TFormManageClasse::ItemIndex() const
 
 void TFormManageClasse::SetItemIndex(int index)
 {
-    if (QAbstractButton* b = RadioGroup1Items->button(index)) b->setChecked(true);
+    CocherCritere(RadioGroup1Items, index);
     RadioGroup1Click();
 }
 

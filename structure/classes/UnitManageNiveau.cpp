@@ -199,10 +199,7 @@ TFormManageNiveau::TFormManageNiveau(QWidget* owner) : QDialog(owner)
     recherche->addWidget(EditRechercheCode);
     recherche->addWidget(new QLabel(QStringLiteral("Libellé"), this));
     recherche->addWidget(EditRechercheLibelle, 1);
-    auto* boutons = new QHBoxLayout;
-    for (QPushButton* b : {BitBtnNouveau, BitBtnModifier, BitBtnSupprimer}) boutons->addWidget(b);
-    boutons->addStretch(1);
-    boutons->addWidget(BitBtnFermerHaut);
+    QHBoxLayout* boutons = RangeeBoutons({BitBtnNouveau, BitBtnModifier, BitBtnSupprimer}, BitBtnFermerHaut);
     auto* f = new QFormLayout;
     f->addRow(QStringLiteral("Code :"), EditCode);
     f->addRow(QStringLiteral("Libellé :"), EditNom);

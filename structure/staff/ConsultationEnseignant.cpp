@@ -186,9 +186,7 @@ void TConsultationEnseignantForm::Preparer(bool NouveauPermis)
     BitBtnNouveau->setEnabled(NouveauPermis);
     BitBtnModifier->setEnabled(MenuOuverture::ActionPermise(QStringLiteral("GESTION_PERSONNEL")));
     BitBtnSupprimer->setEnabled(MenuOuverture::ActionPermise());
-    EditRecherche->blockSignals(true);
-    EditRecherche->clear();
-    EditRecherche->blockSignals(false);
+    ViderSansRecherche(EditRecherche);
     Rafraichirtab();
 }
 
@@ -199,7 +197,7 @@ int TConsultationEnseignantForm::ItemIndex() const
 
 void TConsultationEnseignantForm::SetItemIndex(int index)
 {
-    if (QAbstractButton* b = RadioGroup1Items->button(index)) b->setChecked(true);
+    CocherCritere(RadioGroup1Items, index);
     EditRecherche->clear();
 }
 

@@ -132,9 +132,7 @@ void TFormFonctionPersonnel::Preparer()
     Trich = QStringLiteral("code");
     boutonsPermis_ = MenuOuverture::ActionPermise(QStringLiteral("GESTION_PERSONNEL"));
     ModeEdition(false);
-    EditRecherche->blockSignals(true);
-    EditRecherche->clear();
-    EditRecherche->blockSignals(false);
+    ViderSansRecherche(EditRecherche);
     Rafraichirtab();
 }
 
@@ -145,7 +143,7 @@ int TFormFonctionPersonnel::ItemIndex() const
 
 void TFormFonctionPersonnel::SetItemIndex(int index)
 {
-    if (QAbstractButton* b = RadioGroup1Items->button(index)) b->setChecked(true);
+    CocherCritere(RadioGroup1Items, index);
     EditRecherche->clear();
 }
 

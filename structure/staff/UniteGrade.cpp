@@ -119,9 +119,7 @@ void TFormGrade::Preparer()
     EditIntitule->clear();
     boutonsPermis_ = MenuOuverture::ActionPermise(kDroit);
     ModeEdition(false);
-    EditRecherche->blockSignals(true);
-    EditRecherche->clear();
-    EditRecherche->blockSignals(false);
+    ViderSansRecherche(EditRecherche);
     Rafraichirtab();
 }
 

@@ -131,7 +131,7 @@ int TListeEnseignantsForm::ItemIndex() const
 
 void TListeEnseignantsForm::SetItemIndex(int index)
 {
-    if (QAbstractButton* b = RadioGroup1Items->button(index)) b->setChecked(true);
+    CocherCritere(RadioGroup1Items, index);
     Edit1->setMaxLength(index == 1 ? kLongueurMatricule : kLongueurNom);
     Edit1->clear();
     RafraichirTab();  // also when the text was already empty
