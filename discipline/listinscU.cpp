@@ -69,8 +69,7 @@ TListInsc::TListInsc(QWidget* owner) : QDialog(owner)
     DBGrid1->setColumnWidth(1, 250);
     DBGrid1->setColumnWidth(2, 210);
     DBGrid1->installEventFilter(this);
-    BitBtn4 = new QPushButton(QStringLiteral("&Fermer"), this);
-    BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
+    BitBtn4 = CreerBouton(this, "BitBtn4", QStringLiteral("&Fermer"));
     CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1, TQDataModule ? TQDataModule->TQSQLConnection : nullptr);
 
     auto* haut = new QHBoxLayout;

@@ -50,8 +50,7 @@ TListeEnseignantsForm::TListeEnseignantsForm(QWidget* owner) : QDialog(owner)
                                {QStringLiteral("Matricule"), QStringLiteral("Nom(s)"), QStringLiteral("Prénom(s)"), QStringLiteral("Département")});
     DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     DBGrid1->installEventFilter(this);
-    BitBtn4 = new QPushButton(QStringLiteral("&Fermer"), this);
-    BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
+    BitBtn4 = CreerBouton(this, "BitBtn4", QStringLiteral("&Fermer"));
 
     CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1, TQDataModule ? TQDataModule->TQSQLConnection : nullptr);
 
