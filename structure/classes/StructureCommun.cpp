@@ -52,3 +52,18 @@ int LigneChoisie(const QTableWidget* grille)
     const int r = grille->currentRow();
     return r >= 0 && r < grille->rowCount() ? r : -1;
 }
+
+QString DoublonCodeOuNom(const QString& statement, const QString& Code, const QString& Nom, bool Ajout,
+                         const QString& CodeModifie, const QString& RefusAjout, const QString& RefusModification)
+{
+    for (const QVariantList& r : LireLignes(statement)) {
+        const QString code = r.value(0).toString();
+        const QString nom = r.value(1).toString();
+        if (Ajout) {
+            if (MemeCodeOuNom(nom, Nom) || MemeCodeOuNom(code, Code)) return RefusAjout;
+        } else if (code != CodeModifie && MemeCodeOuNom(nom, Nom)) {
+            return RefusModification;
+        }
+    }
+    return {};
+}

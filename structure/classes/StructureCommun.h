@@ -20,6 +20,12 @@ QVariant LireValeur(const QString& statement, const QMap<QString, QVariant>& par
 // The rows of a read, each as its column values.
 QList<QVariantList> LireLignes(const QString& statement, const QMap<QString, QVariant>& params = {});
 
+// Scans the rows (code, name) the statement reads for one the entry repeats: on an addition, a row
+// of the same name or the same code gives RefusAjout; on a change of the row CodeModifie, another
+// row of the same name gives RefusModification. Empty when none.
+QString DoublonCodeOuNom(const QString& statement, const QString& Code, const QString& Nom, bool Ajout,
+                         const QString& CodeModifie, const QString& RefusAjout, const QString& RefusModification);
+
 // Shows the rows of the dataset in the grid, one column per field, and puts the dataset back on
 // its first row; the first row is selected when there is one.
 void AfficherLignesGrille(QTableWidget* grille, TDataSet* data, const QStringList& champs);

@@ -58,17 +58,9 @@ QString RefusClasse(const TSaisieClasse& s, bool Ajout, const QString& CodeModif
         return QStringLiteral("Veuillez indiquer la langue.");
     }
     if (s.CodeNiveau.isEmpty()) return QStringLiteral("Veuillez sélectionner le niveau de la classe.");
-    for (const QVariantList& r : LireLignes(QStringLiteral("SELECT code, lib FROM classe"))) {
-        const QString code = r.value(0).toString();
-        const QString lib = r.value(1).toString();
-        if (Ajout) {
-            if (MemeCodeOuNom(lib, s.Libelle) || MemeCodeOuNom(code, s.Code))
-                return QStringLiteral("Il existe une classe portant ce Nom ou ce Code.");
-        } else if (code != CodeModifie && MemeCodeOuNom(lib, s.Libelle)) {
-            return QStringLiteral("Il existe une classe portant ce nom.");
-        }
-    }
-    return {};
+    return DoublonCodeOuNom(QStringLiteral("SELECT code, lib FROM classe"), s.Code, s.Libelle, Ajout, CodeModifie,
+                            QStringLiteral("Il existe une classe portant ce Nom ou ce Code."),
+                            QStringLiteral("Il existe une classe portant ce nom."));
 }
 
 bool AjouterClasse(const TSaisieClasse& s)

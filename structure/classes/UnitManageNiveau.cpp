@@ -69,17 +69,9 @@ QString RefusNiveau(const TSaisieNiveau& s, bool Ajout, const QString& CodeModif
     if (s.Code.isEmpty()) return QStringLiteral("Veuillez saisir le code du niveau");
     if (s.Nom.isEmpty()) return QStringLiteral("Veuillez saisir le libellé du niveau");
     if (s.IdSection <= 0) return QStringLiteral("Veuillez sélectionner une section");
-    for (const QVariantList& r : LireLignes(QStringLiteral("SELECT code, nom FROM niveau"))) {
-        const QString code = r.value(0).toString();
-        const QString nom = r.value(1).toString();
-        if (Ajout) {
-            if (MemeCodeOuNom(nom, s.Nom) || MemeCodeOuNom(code, s.Code))
-                return QStringLiteral("Il existe un niveau portant ce Nom ou ce Code.");
-        } else if (code != CodeModifie && MemeCodeOuNom(nom, s.Nom)) {
-            return QStringLiteral("Il existe un niveau portant ce nom.");
-        }
-    }
-    return {};
+    return DoublonCodeOuNom(QStringLiteral("SELECT code, nom FROM niveau"), s.Code, s.Nom, Ajout, CodeModifie,
+                            QStringLiteral("Il existe un niveau portant ce Nom ou ce Code."),
+                            QStringLiteral("Il existe un niveau portant ce nom."));
 }
 
 bool AjouterNiveau(const TSaisieNiveau& s, int Ordre)
