@@ -31,14 +31,7 @@ TDetailEleve::TDetailEleve(QWidget* owner) : QDialog(owner)
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameShape(QFrame::StyledPanel);
-    Image1 = new QLabel(Panel1);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setFixedSize(160, 160);
-    Image1->setScaledContents(true);
-    (new QVBoxLayout(Panel1))->addWidget(Image1);
+    Image1 = CadrePhotoEleve(this, Panel1);
     BitBtn1 = new QPushButton(QStringLiteral("&Fermer"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setDefault(true);

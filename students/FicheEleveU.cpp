@@ -1,13 +1,26 @@
 #include "FicheEleveU.h"
 
+#include "Dialogs.h"
+#include "Exceptions.h"
+#include "LoginState.h"
+#include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
+#include "TalvenUtils.h"
 #include "UnitParametres.h"
 
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 TPhotoChoisie LirePhotoEleve(const QString& Fichier, const QString& ExtensionAffichee)
 {
@@ -90,4 +103,80 @@ QString QuestionHomonymes(const QString& Nom, const QString& Prenom, const QStri
                  + d->FieldByName(QStringLiteral("idclasse")).AsString() + QStringLiteral("\r\n");
     d->Close();
     return texte + QStringLiteral("\r\nVoulez-vous quand même enregistrer cet élève?");
+}
+
+void ExecuterActionEleve(const std::function<void()>& Action)
+{
+    try {
+        Action();
+    } catch (const std::exception& e) {
+        MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+    }
+}
+
+QLabel* CadrePhotoEleve(QWidget* Form, QFrame*& Panel, const QString& Texte)
+{
+    Panel = new QFrame(Form);
+    Panel->setObjectName(QStringLiteral("Panel1"));
+    Panel->setFrameShape(QFrame::StyledPanel);
+    auto* image = new QLabel(Texte, Panel);
+    image->setObjectName(QStringLiteral("Image1"));
+    image->setFixedSize(160, 160);
+    image->setScaledContents(true);
+    (new QVBoxLayout(Panel))->addWidget(image);
+    return image;
+}
+
+void AjouterLignesFicheEleve(QFormLayout* f, const TChampsFicheEleve& c)
+{
+    auto* sexe = new QHBoxLayout;
+    sexe->addWidget(c.Masculin);
+    sexe->addWidget(c.Feminin);
+    sexe->addStretch();
+    f->addRow(QStringLiteral("Matricule :"), c.Matricule);
+    f->addRow(QStringLiteral("Nom(s) :"), c.Nom);
+    f->addRow(QStringLiteral("Prénom(s) :"), c.Prenom);
+    f->addRow(QStringLiteral("Né(e) le :"), c.DateNaissance);
+    f->addRow(QStringLiteral("A :"), c.LieuNaissance);
+    f->addRow(QStringLiteral("Sexe :"), sexe);
+    f->addRow(QStringLiteral("Nationalité :"), c.Nationalite);
+    f->addRow(QStringLiteral("Nom du père :"), c.Pere);
+    f->addRow(QStringLiteral("Nom de la mère :"), c.Mere);
+    f->addRow(QStringLiteral("Nom du tuteur :"), c.Tuteur);
+    f->addRow(QStringLiteral("Téléphone :"), c.Telephone);
+    f->addRow(QStringLiteral("Adresse :"), c.Adresse);
+    f->addRow(QStringLiteral("Matricule national :"), c.MatNational);
+    f->addRow(QString(), c.Redoublant);
+}
+
+QHBoxLayout* HautFicheEleve(QFormLayout* Lignes, QFrame* Cadre, QPushButton* Charger, QPushButton* Supprimer)
+{
+    auto* photo = new QVBoxLayout;
+    photo->addWidget(Cadre);
+    photo->addWidget(Charger);
+    photo->addWidget(Supprimer);
+    photo->addStretch();
+    auto* haut = new QHBoxLayout;
+    haut->addLayout(Lignes, 1);
+    haut->addLayout(photo);
+    return haut;
+}
+
+bool ControleTelephoneEtMatNational(const QString& Matricule, const QString& Telephone, const QString& MatNational)
+{
+    if (TParametre::GetParamValueText(Session().Annee, QStringLiteral("SCHOOLING_PHONE_NUMBER_REQUIRED"), QStringLiteral("0"))
+            == QLatin1String("1")
+        && Telephone.trimmed().isEmpty()) {
+        PlayFailureSound();
+        MessageDlg(QStringLiteral("Opération annulée. Veuillez saisir le numéro de téléphone du parent de cet élève"),
+                   TMsgDlgType::mtError, mbOK);
+        return false;
+    }
+    const QString matNational = MatNational.trimmed();
+    if (!matNational.isEmpty() && MatriculeNationnalAlreadyUsed(Matricule, matNational)) {
+        MessageDlg(QStringLiteral("Opération annulée, Le matricule national que vous avez saisi est déjà attribué à un autre élève.\r\n"),
+                   TMsgDlgType::mtWarning, mbOK);
+        return false;
+    }
+    return true;
 }

@@ -68,12 +68,7 @@ TModifElv::TModifElv(QWidget* owner) : QDialog(owner)
     CheckBoxRedoublant = named(new QCheckBox(QStringLiteral("Redoublant"), this), "CheckBoxRedoublant");
     EditClasse = edit("EditClasse", 15);
     EditClasse->setReadOnly(true);
-    Panel1 = named(new QFrame(this), "Panel1");
-    Panel1->setFrameShape(QFrame::StyledPanel);
-    Image1 = named(new QLabel(QStringLiteral("( Photo )"), Panel1), "Image1");
-    Image1->setFixedSize(160, 160);
-    Image1->setScaledContents(true);
-    (new QVBoxLayout(Panel1))->addWidget(Image1);
+    Image1 = CadrePhotoEleve(this, Panel1, QStringLiteral("( Photo )"));
     BitBtnLoadPhoto = named(new QPushButton(QStringLiteral("&Charger la photo"), this), "BitBtnLoadPhoto");
     BitBtnClearPhoto = named(new QPushButton(QStringLiteral("&Supprimer la photo"), this), "BitBtnClearPhoto");
     BitBtn3 = named(new QPushButton(QStringLiteral("&Enregistrer"), this), "BitBtn3");
@@ -81,34 +76,12 @@ TModifElv::TModifElv(QWidget* owner) : QDialog(owner)
     BitBtn4 = named(new QPushButton(QStringLiteral("&Annuler"), this), "BitBtn4");
     BitBtn5 = named(new QPushButton(QStringLiteral("&Fermer"), this), "BitBtn5");
 
-    auto* sexe = new QHBoxLayout;
-    sexe->addWidget(RadioButtonMasculin);
-    sexe->addWidget(RadioButtonFeminin);
-    sexe->addStretch();
     auto* f = new QFormLayout;
-    f->addRow(QStringLiteral("Matricule :"), EditMatricule);
-    f->addRow(QStringLiteral("Nom(s) :"), EditNom);
-    f->addRow(QStringLiteral("Prénom(s) :"), EditPrenom);
-    f->addRow(QStringLiteral("Né(e) le :"), DateTimePickerDteNais);
-    f->addRow(QStringLiteral("A :"), EditLieuDeNaissance);
-    f->addRow(QStringLiteral("Sexe :"), sexe);
-    f->addRow(QStringLiteral("Nationalité :"), EditNationnalite);
-    f->addRow(QStringLiteral("Nom du père :"), EditPere);
-    f->addRow(QStringLiteral("Nom de la mère :"), EditMere);
-    f->addRow(QStringLiteral("Nom du tuteur :"), EditTuteur);
-    f->addRow(QStringLiteral("Téléphone :"), EditTelephone);
-    f->addRow(QStringLiteral("Adresse :"), MemoAdresse);
-    f->addRow(QStringLiteral("Matricule national :"), EditMatNationnal);
-    f->addRow(QString(), CheckBoxRedoublant);
+    AjouterLignesFicheEleve(f, {EditMatricule, EditNom, EditPrenom, DateTimePickerDteNais, EditLieuDeNaissance, RadioButtonMasculin,
+                                RadioButtonFeminin, EditNationnalite, EditPere, EditMere, EditTuteur, EditTelephone, MemoAdresse,
+                                EditMatNationnal, CheckBoxRedoublant});
     f->addRow(QStringLiteral("Classe :"), EditClasse);
-    auto* photo = new QVBoxLayout;
-    photo->addWidget(Panel1);
-    photo->addWidget(BitBtnLoadPhoto);
-    photo->addWidget(BitBtnClearPhoto);
-    photo->addStretch();
-    auto* haut = new QHBoxLayout;
-    haut->addLayout(f, 1);
-    haut->addLayout(photo);
+    QHBoxLayout* haut = HautFicheEleve(f, Panel1, BitBtnLoadPhoto, BitBtnClearPhoto);
     auto* boutons = new QHBoxLayout;
     boutons->addStretch();
     boutons->addWidget(BitBtn3);
@@ -118,15 +91,7 @@ TModifElv::TModifElv(QWidget* owner) : QDialog(owner)
     v->addLayout(haut);
     v->addLayout(boutons);
 
-    auto garde = [this](void (TModifElv::*handler)()) {
-        return [this, handler] {
-            try {
-                (this->*handler)();
-            } catch (const std::exception& e) {
-                MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
-            }
-        };
-    };
+    auto garde = [this](void (TModifElv::*handler)()) { return GardeEleve(this, handler); };
     connect(BitBtnLoadPhoto, &QPushButton::clicked, this, garde(&TModifElv::BitBtnLoadPhotoClick));
     connect(BitBtnClearPhoto, &QPushButton::clicked, this, garde(&TModifElv::BitBtnClearPhotoClick));
     connect(BitBtn3, &QPushButton::clicked, this, garde(&TModifElv::BitBtn3Click));
@@ -273,21 +238,8 @@ void TModifElv::BitBtn3Click()
         MessageDlg(QStringLiteral("Opération annulée, Age incorrect.\r\n") + raison, TMsgDlgType::mtWarning, mbOK);
         return;
     }
-    const QString annee = Session().Annee;
-    if (TParametre::GetParamValueText(annee, QStringLiteral("SCHOOLING_PHONE_NUMBER_REQUIRED"), QStringLiteral("0"))
-            == QLatin1String("1")
-        && EditTelephone->text().trimmed().isEmpty()) {
-        PlayFailureSound();
-        MessageDlg(QStringLiteral("Opération annulée. Veuillez saisir le numéro de téléphone du parent de cet élève"),
-                   TMsgDlgType::mtError, mbOK);
-        return;
-    }
     const QString matNational = EditMatNationnal->text().trimmed();
-    if (!matNational.isEmpty() && MatriculeNationnalAlreadyUsed(matricule, matNational)) {
-        MessageDlg(QStringLiteral("Opération annulée, Le matricule national que vous avez saisi est déjà attribué à un autre élève.\r\n"),
-                   TMsgDlgType::mtWarning, mbOK);
-        return;
-    }
+    if (!ControleTelephoneEtMatNational(matricule, EditTelephone->text(), matNational)) return;
     const QString question = QuestionHomonymes(EditNom->text(), EditPrenom->text(), matricule);
     if (!question.isEmpty() && MessageDlg(question, TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) return;
 
