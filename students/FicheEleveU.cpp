@@ -127,6 +127,42 @@ QLabel* CadrePhotoEleve(QWidget* Form, QFrame*& Panel, const QString& Texte)
     return image;
 }
 
+TChampsFicheEleve CreerChampsFicheEleve(QWidget* Form, const TNomsFicheEleve& Noms)
+{
+    auto named = [](auto* w, const char* name) {
+        w->setObjectName(QLatin1String(name));
+        return w;
+    };
+    auto edit = [&](const char* name, int max) {
+        auto* e = named(new QLineEdit(Form), name);
+        e->setMaxLength(max);
+        return e;
+    };
+    TChampsFicheEleve c;
+    c.Matricule = edit("EditMatricule", 30);
+    c.Matricule->setEnabled(false);
+    c.Matricule->setReadOnly(true);
+    c.Nom = edit("EditNom", 40);
+    SaisieMajusculesEleve(c.Nom);
+    c.Prenom = edit("EditPrenom", 40);
+    c.DateNaissance = named(new QDateEdit(Form), Noms.DateNaissance);
+    c.DateNaissance->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    c.DateNaissance->setCalendarPopup(true);
+    c.LieuNaissance = edit(Noms.LieuNaissance, 40);
+    c.Masculin = named(new QRadioButton(QStringLiteral("Masculin"), Form), "RadioButtonMasculin");
+    c.Feminin = named(new QRadioButton(QStringLiteral("Féminin"), Form), "RadioButtonFeminin");
+    LierBoutonsSexe(c.Masculin, c.Feminin);
+    c.Nationalite = edit(Noms.Nationalite, 30);
+    c.Pere = edit("EditPere", 60);
+    c.Mere = edit("EditMere", 60);
+    c.Tuteur = edit("EditTuteur", 60);
+    c.Telephone = edit("EditTelephone", 30);
+    c.Adresse = named(new QPlainTextEdit(Form), Noms.Adresse);
+    c.MatNational = edit(Noms.MatNational, Noms.LongueurMatNational);
+    c.Redoublant = named(new QCheckBox(QStringLiteral("Redoublant"), Form), "CheckBoxRedoublant");
+    return c;
+}
+
 void AjouterLignesFicheEleve(QFormLayout* f, const TChampsFicheEleve& c)
 {
     auto* sexe = new QHBoxLayout;
@@ -179,4 +215,16 @@ bool ControleTelephoneEtMatNational(const QString& Matricule, const QString& Tel
         return false;
     }
     return true;
+}
+
+TClientDataSet* OuvrirFicheEleve(const QString& Sql, const QString& Matricule)
+{
+    TClientDataSet* d = TQDataModule->ClientDataSetDonnees1;
+    TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, d, Sql, {{QStringLiteral("mat"), Matricule}});
+    if (d->IsEmpty()) {
+        d->Close();
+        return nullptr;
+    }
+    d->First();
+    return d;
 }

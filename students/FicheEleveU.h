@@ -9,6 +9,7 @@
 #include <functional>
 
 class QCheckBox;
+class TClientDataSet;
 class QDateEdit;
 class QFormLayout;
 class QFrame;
@@ -85,6 +86,18 @@ struct TChampsFicheEleve {
     QLineEdit* MatNational;
     QCheckBox* Redoublant;
 };
+// The object names by which the two forms know the fields they name differently.
+struct TNomsFicheEleve {
+    const char* DateNaissance;
+    const char* LieuNaissance;
+    const char* Nationalite;
+    const char* Adresse;
+    const char* MatNational;
+    int LongueurMatNational;
+};
+// Creates the record's fields on the form in the order above: the matricule shown only, the family
+// name typed in upper case, the birth date picked on a calendar, linked sex buttons.
+TChampsFicheEleve CreerChampsFicheEleve(QWidget* Form, const TNomsFicheEleve& Noms);
 // Adds the record's rows, from the matricule to the repeater box, to the form layout.
 void AjouterLignesFicheEleve(QFormLayout* Lignes, const TChampsFicheEleve& Champs);
 // The upper part of a record form: its rows, and beside them the photo frame over its load and
@@ -95,3 +108,7 @@ QHBoxLayout* HautFicheEleve(QFormLayout* Lignes, QFrame* Cadre, QPushButton* Cha
 // asks for it, and a national matricule not given to another student than Matricule. False after
 // the refusal message.
 bool ControleTelephoneEtMatNational(const QString& Matricule, const QString& Telephone, const QString& MatNational);
+
+// Opens a student's record on the shared data set with the query given (bound to :mat) and places
+// it on its row; null, the data set closed, when no student has the matricule.
+TClientDataSet* OuvrirFicheEleve(const QString& Sql, const QString& Matricule);

@@ -132,37 +132,28 @@ TEnregElv::TEnregElv(QWidget* owner) : QDialog(owner)
         w->setObjectName(QLatin1String(name));
         return w;
     };
-    auto edit = [&](const char* name, int max) {
-        auto* e = named(new QLineEdit(this), name);
-        e->setMaxLength(max);
-        return e;
-    };
     ComboBoxSection = named(new QComboBox(this), "ComboBoxSection");
     ComboBoxNiveau = named(new QComboBox(this), "ComboBoxNiveau");
     ComboBoxClasse = named(new QComboBox(this), "ComboBoxClasse");
-    EditMatricule = edit("EditMatricule", 30);
-    EditMatricule->setEnabled(false);
-    EditMatricule->setReadOnly(true);
-    EditNom = edit("EditNom", 40);
-    SaisieMajusculesEleve(EditNom);
-    EditPrenom = edit("EditPrenom", 40);
-    DateTimePicker1 = named(new QDateEdit(this), "DateTimePicker1");
-    DateTimePicker1->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    DateTimePicker1->setCalendarPopup(true);
-    EditLieuNaissance = edit("EditLieuNaissance", 40);
-    RadioButtonMasculin = named(new QRadioButton(QStringLiteral("Masculin"), this), "RadioButtonMasculin");
-    RadioButtonFeminin = named(new QRadioButton(QStringLiteral("Féminin"), this), "RadioButtonFeminin");
-    LierBoutonsSexe(RadioButtonMasculin, RadioButtonFeminin);
-    EditNationalite = edit("EditNationalite", 30);
+    const TChampsFicheEleve champs =
+        CreerChampsFicheEleve(this, {"DateTimePicker1", "EditLieuNaissance", "EditNationalite", "MemoAddresse", "EditMatNational", 40});
+    EditMatricule = champs.Matricule;
+    EditNom = champs.Nom;
+    EditPrenom = champs.Prenom;
+    DateTimePicker1 = champs.DateNaissance;
+    EditLieuNaissance = champs.LieuNaissance;
+    RadioButtonMasculin = champs.Masculin;
+    RadioButtonFeminin = champs.Feminin;
+    EditNationalite = champs.Nationalite;
     EditNationalite->setText(QStringLiteral("Camerounaise"));
-    EditPere = edit("EditPere", 60);
-    EditMere = edit("EditMere", 60);
-    EditTuteur = edit("EditTuteur", 60);
-    EditTelephone = edit("EditTelephone", 30);
-    MemoAddresse = named(new QPlainTextEdit(this), "MemoAddresse");
-    EditMatNational = edit("EditMatNational", 40);
+    EditPere = champs.Pere;
+    EditMere = champs.Mere;
+    EditTuteur = champs.Tuteur;
+    EditTelephone = champs.Telephone;
+    MemoAddresse = champs.Adresse;
+    EditMatNational = champs.MatNational;
     SaisieMajusculesEleve(EditMatNational);
-    CheckBoxRedoublant = named(new QCheckBox(QStringLiteral("Redoublant"), this), "CheckBoxRedoublant");
+    CheckBoxRedoublant = champs.Redoublant;
     Image1 = CadrePhotoEleve(this, Panel1, QStringLiteral("( Photo )"));
     Image1->setAlignment(Qt::AlignCenter);
     BitBtn1 = named(new QPushButton(QStringLiteral("&Charger la photo"), this), "BitBtn1");
@@ -175,9 +166,7 @@ TEnregElv::TEnregElv(QWidget* owner) : QDialog(owner)
     f->addRow(QStringLiteral("Section :"), ComboBoxSection);
     f->addRow(QStringLiteral("Niveau :"), ComboBoxNiveau);
     f->addRow(QStringLiteral("Classe :"), ComboBoxClasse);
-    AjouterLignesFicheEleve(f, {EditMatricule, EditNom, EditPrenom, DateTimePicker1, EditLieuNaissance, RadioButtonMasculin,
-                                RadioButtonFeminin, EditNationalite, EditPere, EditMere, EditTuteur, EditTelephone, MemoAddresse,
-                                EditMatNational, CheckBoxRedoublant});
+    AjouterLignesFicheEleve(f, champs);
     QHBoxLayout* haut = HautFicheEleve(f, Panel1, BitBtn1, BitBtn2);
     auto* boutons = new QHBoxLayout;
     boutons->addStretch();

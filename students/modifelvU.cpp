@@ -45,27 +45,23 @@ TModifElv::TModifElv(QWidget* owner) : QDialog(owner)
         e->setMaxLength(max);
         return e;
     };
-    EditMatricule = edit("EditMatricule", 30);
-    EditMatricule->setEnabled(false);
-    EditMatricule->setReadOnly(true);
-    EditNom = edit("EditNom", 40);
-    SaisieMajusculesEleve(EditNom);
-    EditPrenom = edit("EditPrenom", 40);
-    DateTimePickerDteNais = named(new QDateEdit(this), "DateTimePickerDteNais");
-    DateTimePickerDteNais->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    DateTimePickerDteNais->setCalendarPopup(true);
-    EditLieuDeNaissance = edit("EditLieuDeNaissance", 40);
-    RadioButtonMasculin = named(new QRadioButton(QStringLiteral("Masculin"), this), "RadioButtonMasculin");
-    RadioButtonFeminin = named(new QRadioButton(QStringLiteral("Féminin"), this), "RadioButtonFeminin");
-    LierBoutonsSexe(RadioButtonMasculin, RadioButtonFeminin);
-    EditNationnalite = edit("EditNationnalite", 30);
-    EditPere = edit("EditPere", 60);
-    EditMere = edit("EditMere", 60);
-    EditTuteur = edit("EditTuteur", 60);
-    EditTelephone = edit("EditTelephone", 30);
-    MemoAdresse = named(new QPlainTextEdit(this), "MemoAdresse");
-    EditMatNationnal = edit("EditMatNationnal", 30);
-    CheckBoxRedoublant = named(new QCheckBox(QStringLiteral("Redoublant"), this), "CheckBoxRedoublant");
+    const TChampsFicheEleve champs = CreerChampsFicheEleve(
+        this, {"DateTimePickerDteNais", "EditLieuDeNaissance", "EditNationnalite", "MemoAdresse", "EditMatNationnal", 30});
+    EditMatricule = champs.Matricule;
+    EditNom = champs.Nom;
+    EditPrenom = champs.Prenom;
+    DateTimePickerDteNais = champs.DateNaissance;
+    EditLieuDeNaissance = champs.LieuNaissance;
+    RadioButtonMasculin = champs.Masculin;
+    RadioButtonFeminin = champs.Feminin;
+    EditNationnalite = champs.Nationalite;
+    EditPere = champs.Pere;
+    EditMere = champs.Mere;
+    EditTuteur = champs.Tuteur;
+    EditTelephone = champs.Telephone;
+    MemoAdresse = champs.Adresse;
+    EditMatNationnal = champs.MatNational;
+    CheckBoxRedoublant = champs.Redoublant;
     EditClasse = edit("EditClasse", 15);
     EditClasse->setReadOnly(true);
     Image1 = CadrePhotoEleve(this, Panel1, QStringLiteral("( Photo )"));
@@ -77,9 +73,7 @@ TModifElv::TModifElv(QWidget* owner) : QDialog(owner)
     BitBtn5 = named(new QPushButton(QStringLiteral("&Fermer"), this), "BitBtn5");
 
     auto* f = new QFormLayout;
-    AjouterLignesFicheEleve(f, {EditMatricule, EditNom, EditPrenom, DateTimePickerDteNais, EditLieuDeNaissance, RadioButtonMasculin,
-                                RadioButtonFeminin, EditNationnalite, EditPere, EditMere, EditTuteur, EditTelephone, MemoAdresse,
-                                EditMatNationnal, CheckBoxRedoublant});
+    AjouterLignesFicheEleve(f, champs);
     f->addRow(QStringLiteral("Classe :"), EditClasse);
     QHBoxLayout* haut = HautFicheEleve(f, Panel1, BitBtnLoadPhoto, BitBtnClearPhoto);
     auto* boutons = new QHBoxLayout;
@@ -109,19 +103,13 @@ void TModifElv::MontrerPhoto()
 
 bool TModifElv::Charger(const QString& Matricule)
 {
-    TClientDataSet* d = TQDataModule->ClientDataSetDonnees1;
-    TTQDataModule::OpenChain(
-        TQDataModule->SQLQueryDonnees1, d,
+    TClientDataSet* d = OuvrirFicheEleve(
         QStringLiteral("SELECT E.mat AS mat, nom, pnom, dnais, lnais, sexe, nat, tel, idclasse AS classe, tuteur, pere, redoublant, "
                        "mere, adr, PP.photo, E.mat_nationnal\n"
                        "FROM eleve E INNER JOIN personne P ON P.MAT = E.MAT LEFT JOIN Photos PP ON PP.matricule = E.mat\n"
                        "WHERE E.mat = :mat"),
-        {{QStringLiteral("mat"), Matricule}});
-    if (d->IsEmpty()) {
-        d->Close();
-        return false;
-    }
-    d->First();
+        Matricule);
+    if (!d) return false;
     auto s = [d](const char* f) { return d->FieldByName(QLatin1String(f)).AsString(); };
     EditMatricule->setText(s("mat"));
     EditMatNationnal->setText(s("mat_nationnal"));
