@@ -3,6 +3,7 @@
 #include "LoginState.h"
 #include "ObjectLists.h"
 #include "UniteCClasse.h"
+#include "UniteCMatiere.h"
 #include "UniteCNiveau.h"
 #include "UniteCSection.h"
 
@@ -96,6 +97,14 @@ void Classes(QComboBox* liste, bool avecTout, int index)
 void ClassesDuNiveau(QComboBox* liste, const QString& codeNiveau, int index)
 {
     TCClasse::LoadComboboxClasse(liste, Session().Annee, codeNiveau, false);
+    Selectionner(liste, index);
+}
+
+void MatieresDeLaClasse(QComboBox* liste, const QString& codeClasse, int index)
+{
+    TCMatiere::FreeComboboxMatiere(liste);
+    if (codeClasse.isEmpty()) return;
+    TCMatiere::LoadComboboxMatiereByClasse(liste, Session().Annee, codeClasse, QString());
     Selectionner(liste, index);
 }
 

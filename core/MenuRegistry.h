@@ -65,6 +65,8 @@ bool ActionPermise(const QString& code = QString());
 void Classes(QComboBox* liste, bool avecTout = false, int index = 0);
 // The classes of a level.
 void ClassesDuNiveau(QComboBox* liste, const QString& codeNiveau, int index = 0);
+// The subjects of a class; the list is emptied first and stays empty without a class.
+void MatieresDeLaClasse(QComboBox* liste, const QString& codeClasse, int index = 0);
 // A teacher's own classes (those he teaches), every class for any other user.
 void ClassesEnseignant(QComboBox* liste, int index = 0);
 // The classes a teacher heads, every class for any other user.

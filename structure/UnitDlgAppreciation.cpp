@@ -97,19 +97,7 @@ void TFormDlgAppreciation::LoadBorneInferieure()
 
 void TFormDlgAppreciation::JvValidateEditSupChange()
 {
-    switch (RegleBandes::Inclusion(Borne(JvValidateEditInf), Borne(JvValidateEditSup))) {
-    case RegleBandes::TInclusion::Forcee:
-        CheckBox1->setEnabled(false);
-        CheckBox1->setChecked(true);
-        break;
-    case RegleBandes::TInclusion::AuChoix:
-        CheckBox1->setEnabled(true);
-        break;
-    case RegleBandes::TInclusion::Exclue:
-        CheckBox1->setEnabled(false);
-        CheckBox1->setChecked(false);
-        break;
-    }
+    RegleBandes::AppliquerInclusion(CheckBox1, Borne(JvValidateEditInf), Borne(JvValidateEditSup));
 }
 
 void TFormDlgAppreciation::BitBtnEnregistrerClick()

@@ -152,16 +152,7 @@ TConsultElv::TConsultElv(QWidget* owner) : QDialog(owner)
     v->addLayout(boutons);
     resize(1000, 600);
 
-    auto garde = [this](void (TConsultElv::*handler)()) {
-        return [this, handler] {
-            if (chargement_) return;
-            try {
-                (this->*handler)();
-            } catch (const std::exception& e) {
-                MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
-            }
-        };
-    };
+    auto garde = [this](void (TConsultElv::*handler)()) { return GardeEleve(this, handler, &chargement_); };
     connect(EditMatricule, &QLineEdit::textChanged, this, garde(&TConsultElv::RafraichirTab));
     connect(EditNomPrenom, &QLineEdit::textChanged, this, garde(&TConsultElv::RafraichirTab));
     connect(ComboBoxRegularite, &QComboBox::currentIndexChanged, this, garde(&TConsultElv::RafraichirTab));

@@ -31,14 +31,7 @@ TDetailEleve::TDetailEleve(QWidget* owner) : QDialog(owner)
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameShape(QFrame::StyledPanel);
-    Image1 = new QLabel(Panel1);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setFixedSize(160, 160);
-    Image1->setScaledContents(true);
-    (new QVBoxLayout(Panel1))->addWidget(Image1);
+    Image1 = CadrePhotoEleve(this, Panel1);
     BitBtn1 = new QPushButton(QStringLiteral("&Fermer"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setDefault(true);
@@ -74,18 +67,13 @@ TDetailEleve::TDetailEleve(QWidget* owner) : QDialog(owner)
 
 bool TDetailEleve::Charger(const QString& Matricule, const QImage& photoDefaut)
 {
-    TClientDataSet* d = TQDataModule->ClientDataSetDonnees1;
-    TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, d,
-                             QStringLiteral("SELECT E.mat AS mat, nom, pnom, dnais, lnais, sexe, nat, tel, idclasse AS classe, tuteur, "
-                                            "pere, mere, adr, PP.photo\n"
-                                            "FROM Eleve E INNER JOIN Personne P ON P.MAT = E.MAT LEFT JOIN Photos PP ON "
-                                            "PP.matricule = P.mat\nWHERE E.mat = :mat"),
-                             {{QStringLiteral("mat"), Matricule}});
-    if (d->IsEmpty()) {
-        d->Close();
-        return false;
-    }
-    d->First();
+    TClientDataSet* d = OuvrirFicheEleve(
+        QStringLiteral("SELECT E.mat AS mat, nom, pnom, dnais, lnais, sexe, nat, tel, idclasse AS classe, tuteur, "
+                       "pere, mere, adr, PP.photo\n"
+                       "FROM Eleve E INNER JOIN Personne P ON P.MAT = E.MAT LEFT JOIN Photos PP ON "
+                       "PP.matricule = P.mat\nWHERE E.mat = :mat"),
+        Matricule);
+    if (!d) return false;
     auto s = [d](const char* f) { return d->FieldByName(QLatin1String(f)).AsString(); };
     Edit1->setText(s("mat"));
     Edit2->setText(s("nom"));

@@ -1,13 +1,26 @@
 #include "FicheEleveU.h"
 
+#include "Dialogs.h"
+#include "Exceptions.h"
+#include "LoginState.h"
+#include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
+#include "TalvenUtils.h"
 #include "UnitParametres.h"
 
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 TPhotoChoisie LirePhotoEleve(const QString& Fichier, const QString& ExtensionAffichee)
 {
@@ -90,4 +103,128 @@ QString QuestionHomonymes(const QString& Nom, const QString& Prenom, const QStri
                  + d->FieldByName(QStringLiteral("idclasse")).AsString() + QStringLiteral("\r\n");
     d->Close();
     return texte + QStringLiteral("\r\nVoulez-vous quand même enregistrer cet élève?");
+}
+
+void ExecuterActionEleve(const std::function<void()>& Action)
+{
+    try {
+        Action();
+    } catch (const std::exception& e) {
+        MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+    }
+}
+
+QLabel* CadrePhotoEleve(QWidget* Form, QFrame*& Panel, const QString& Texte)
+{
+    Panel = new QFrame(Form);
+    Panel->setObjectName(QStringLiteral("Panel1"));
+    Panel->setFrameShape(QFrame::StyledPanel);
+    auto* image = new QLabel(Texte, Panel);
+    image->setObjectName(QStringLiteral("Image1"));
+    image->setFixedSize(160, 160);
+    image->setScaledContents(true);
+    (new QVBoxLayout(Panel))->addWidget(image);
+    return image;
+}
+
+TChampsFicheEleve CreerChampsFicheEleve(QWidget* Form, const TNomsFicheEleve& Noms)
+{
+    auto named = [](auto* w, const char* name) {
+        w->setObjectName(QLatin1String(name));
+        return w;
+    };
+    auto edit = [&](const char* name, int max) {
+        auto* e = named(new QLineEdit(Form), name);
+        e->setMaxLength(max);
+        return e;
+    };
+    TChampsFicheEleve c;
+    c.Matricule = edit("EditMatricule", 30);
+    c.Matricule->setEnabled(false);
+    c.Matricule->setReadOnly(true);
+    c.Nom = edit("EditNom", 40);
+    SaisieMajusculesEleve(c.Nom);
+    c.Prenom = edit("EditPrenom", 40);
+    c.DateNaissance = named(new QDateEdit(Form), Noms.DateNaissance);
+    c.DateNaissance->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    c.DateNaissance->setCalendarPopup(true);
+    c.LieuNaissance = edit(Noms.LieuNaissance, 40);
+    c.Masculin = named(new QRadioButton(QStringLiteral("Masculin"), Form), "RadioButtonMasculin");
+    c.Feminin = named(new QRadioButton(QStringLiteral("Féminin"), Form), "RadioButtonFeminin");
+    LierBoutonsSexe(c.Masculin, c.Feminin);
+    c.Nationalite = edit(Noms.Nationalite, 30);
+    c.Pere = edit("EditPere", 60);
+    c.Mere = edit("EditMere", 60);
+    c.Tuteur = edit("EditTuteur", 60);
+    c.Telephone = edit("EditTelephone", 30);
+    c.Adresse = named(new QPlainTextEdit(Form), Noms.Adresse);
+    c.MatNational = edit(Noms.MatNational, Noms.LongueurMatNational);
+    c.Redoublant = named(new QCheckBox(QStringLiteral("Redoublant"), Form), "CheckBoxRedoublant");
+    return c;
+}
+
+void AjouterLignesFicheEleve(QFormLayout* f, const TChampsFicheEleve& c)
+{
+    auto* sexe = new QHBoxLayout;
+    sexe->addWidget(c.Masculin);
+    sexe->addWidget(c.Feminin);
+    sexe->addStretch();
+    f->addRow(QStringLiteral("Matricule :"), c.Matricule);
+    f->addRow(QStringLiteral("Nom(s) :"), c.Nom);
+    f->addRow(QStringLiteral("Prénom(s) :"), c.Prenom);
+    f->addRow(QStringLiteral("Né(e) le :"), c.DateNaissance);
+    f->addRow(QStringLiteral("A :"), c.LieuNaissance);
+    f->addRow(QStringLiteral("Sexe :"), sexe);
+    f->addRow(QStringLiteral("Nationalité :"), c.Nationalite);
+    f->addRow(QStringLiteral("Nom du père :"), c.Pere);
+    f->addRow(QStringLiteral("Nom de la mère :"), c.Mere);
+    f->addRow(QStringLiteral("Nom du tuteur :"), c.Tuteur);
+    f->addRow(QStringLiteral("Téléphone :"), c.Telephone);
+    f->addRow(QStringLiteral("Adresse :"), c.Adresse);
+    f->addRow(QStringLiteral("Matricule national :"), c.MatNational);
+    f->addRow(QString(), c.Redoublant);
+}
+
+QHBoxLayout* HautFicheEleve(QFormLayout* Lignes, QFrame* Cadre, QPushButton* Charger, QPushButton* Supprimer)
+{
+    auto* photo = new QVBoxLayout;
+    photo->addWidget(Cadre);
+    photo->addWidget(Charger);
+    photo->addWidget(Supprimer);
+    photo->addStretch();
+    auto* haut = new QHBoxLayout;
+    haut->addLayout(Lignes, 1);
+    haut->addLayout(photo);
+    return haut;
+}
+
+bool ControleTelephoneEtMatNational(const QString& Matricule, const QString& Telephone, const QString& MatNational)
+{
+    if (TParametre::GetParamValueText(Session().Annee, QStringLiteral("SCHOOLING_PHONE_NUMBER_REQUIRED"), QStringLiteral("0"))
+            == QLatin1String("1")
+        && Telephone.trimmed().isEmpty()) {
+        PlayFailureSound();
+        MessageDlg(QStringLiteral("Opération annulée. Veuillez saisir le numéro de téléphone du parent de cet élève"),
+                   TMsgDlgType::mtError, mbOK);
+        return false;
+    }
+    const QString matNational = MatNational.trimmed();
+    if (!matNational.isEmpty() && MatriculeNationnalAlreadyUsed(Matricule, matNational)) {
+        MessageDlg(QStringLiteral("Opération annulée, Le matricule national que vous avez saisi est déjà attribué à un autre élève.\r\n"),
+                   TMsgDlgType::mtWarning, mbOK);
+        return false;
+    }
+    return true;
+}
+
+TClientDataSet* OuvrirFicheEleve(const QString& Sql, const QString& Matricule)
+{
+    TClientDataSet* d = TQDataModule->ClientDataSetDonnees1;
+    TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, d, Sql, {{QStringLiteral("mat"), Matricule}});
+    if (d->IsEmpty()) {
+        d->Close();
+        return nullptr;
+    }
+    d->First();
+    return d;
 }

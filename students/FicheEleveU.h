@@ -6,9 +6,20 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
+class QCheckBox;
+class TClientDataSet;
+class QDateEdit;
+class QFormLayout;
+class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
 class QRadioButton;
+class QWidget;
 
 // Largest photo file accepted: 512 Ko.
 constexpr qint64 TailleMaximalePhotoEleve = 524288;
@@ -38,3 +49,66 @@ void LierBoutonsSexe(QRadioButton* Masculin, QRadioButton* Feminin);
 // The question asked before saving a student whose family name followed by his first names,
 // blanks removed, is already a student's of the year (other than Exclu); empty when there is none.
 QString QuestionHomonymes(const QString& Nom, const QString& Prenom, const QString& Exclu = QString());
+
+// Runs an action of a student form and shows the message of any error it throws.
+void ExecuterActionEleve(const std::function<void()>& Action);
+
+// The slot of a student form's handler: nothing while the form fills its lists (*Chargement
+// true), the message of any error the handler throws.
+template <class TForm>
+std::function<void()> GardeEleve(TForm* Form, void (TForm::*Handler)(), const bool* Chargement = nullptr)
+{
+    return [Form, Handler, Chargement] {
+        if (Chargement && *Chargement) return;
+        ExecuterActionEleve([Form, Handler] { (Form->*Handler)(); });
+    };
+}
+
+// The framed photo of a student record: a frame named "Panel1" holding the 160 x 160 picture label
+// "Image1" (showing Texte until a picture is set), which is returned.
+QLabel* CadrePhotoEleve(QWidget* Form, QFrame*& Panel, const QString& Texte = QString());
+
+// The fields of a student record as the registration and editing forms lay them out.
+struct TChampsFicheEleve {
+    QLineEdit* Matricule;
+    QLineEdit* Nom;
+    QLineEdit* Prenom;
+    QDateEdit* DateNaissance;
+    QLineEdit* LieuNaissance;
+    QRadioButton* Masculin;
+    QRadioButton* Feminin;
+    QLineEdit* Nationalite;
+    QLineEdit* Pere;
+    QLineEdit* Mere;
+    QLineEdit* Tuteur;
+    QLineEdit* Telephone;
+    QPlainTextEdit* Adresse;
+    QLineEdit* MatNational;
+    QCheckBox* Redoublant;
+};
+// The object names by which the two forms know the fields they name differently.
+struct TNomsFicheEleve {
+    const char* DateNaissance;
+    const char* LieuNaissance;
+    const char* Nationalite;
+    const char* Adresse;
+    const char* MatNational;
+    int LongueurMatNational;
+};
+// Creates the record's fields on the form in the order above: the matricule shown only, the family
+// name typed in upper case, the birth date picked on a calendar, linked sex buttons.
+TChampsFicheEleve CreerChampsFicheEleve(QWidget* Form, const TNomsFicheEleve& Noms);
+// Adds the record's rows, from the matricule to the repeater box, to the form layout.
+void AjouterLignesFicheEleve(QFormLayout* Lignes, const TChampsFicheEleve& Champs);
+// The upper part of a record form: its rows, and beside them the photo frame over its load and
+// remove buttons.
+QHBoxLayout* HautFicheEleve(QFormLayout* Lignes, QFrame* Cadre, QPushButton* Charger, QPushButton* Supprimer);
+
+// The checks a save shares before writing a student: the parent's phone number when the school
+// asks for it, and a national matricule not given to another student than Matricule. False after
+// the refusal message.
+bool ControleTelephoneEtMatNational(const QString& Matricule, const QString& Telephone, const QString& MatNational);
+
+// Opens a student's record on the shared data set with the query given (bound to :mat) and places
+// it on its row; null, the data set closed, when no student has the matricule.
+TClientDataSet* OuvrirFicheEleve(const QString& Sql, const QString& Matricule);

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
+#include "FicheEleveU.h"
 #include "JournalU.h"
 #include "LoginState.h"
 #include "ObjectLists.h"
@@ -62,16 +63,7 @@ TFormOrientation::TFormOrientation(QWidget* owner) : QDialog(owner)
     v->addLayout(b);
     resize(900, 600);
 
-    auto garde = [this](void (TFormOrientation::*handler)()) {
-        return [this, handler] {
-            if (chargement_) return;
-            try {
-                (this->*handler)();
-            } catch (const std::exception& e) {
-                MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
-            }
-        };
-    };
+    auto garde = [this](void (TFormOrientation::*handler)()) { return GardeEleve(this, handler, &chargement_); };
     connect(ComboBoxSection, &QComboBox::currentIndexChanged, this, garde(&TFormOrientation::ComboBoxSectionChange));
     connect(ComboBoxNiveau, &QComboBox::currentIndexChanged, this, garde(&TFormOrientation::ComboBoxNiveauChange));
     connect(ComboBoxClasse, &QComboBox::currentIndexChanged, this, garde(&TFormOrientation::RefreshCheckListBoxEleves));

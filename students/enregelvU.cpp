@@ -132,80 +132,42 @@ TEnregElv::TEnregElv(QWidget* owner) : QDialog(owner)
         w->setObjectName(QLatin1String(name));
         return w;
     };
-    auto edit = [&](const char* name, int max) {
-        auto* e = named(new QLineEdit(this), name);
-        e->setMaxLength(max);
-        return e;
-    };
     ComboBoxSection = named(new QComboBox(this), "ComboBoxSection");
     ComboBoxNiveau = named(new QComboBox(this), "ComboBoxNiveau");
     ComboBoxClasse = named(new QComboBox(this), "ComboBoxClasse");
-    EditMatricule = edit("EditMatricule", 30);
-    EditMatricule->setEnabled(false);
-    EditMatricule->setReadOnly(true);
-    EditNom = edit("EditNom", 40);
-    SaisieMajusculesEleve(EditNom);
-    EditPrenom = edit("EditPrenom", 40);
-    DateTimePicker1 = named(new QDateEdit(this), "DateTimePicker1");
-    DateTimePicker1->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    DateTimePicker1->setCalendarPopup(true);
-    EditLieuNaissance = edit("EditLieuNaissance", 40);
-    RadioButtonMasculin = named(new QRadioButton(QStringLiteral("Masculin"), this), "RadioButtonMasculin");
-    RadioButtonFeminin = named(new QRadioButton(QStringLiteral("Féminin"), this), "RadioButtonFeminin");
-    LierBoutonsSexe(RadioButtonMasculin, RadioButtonFeminin);
-    EditNationalite = edit("EditNationalite", 30);
+    const TChampsFicheEleve champs =
+        CreerChampsFicheEleve(this, {"DateTimePicker1", "EditLieuNaissance", "EditNationalite", "MemoAddresse", "EditMatNational", 40});
+    EditMatricule = champs.Matricule;
+    EditNom = champs.Nom;
+    EditPrenom = champs.Prenom;
+    DateTimePicker1 = champs.DateNaissance;
+    EditLieuNaissance = champs.LieuNaissance;
+    RadioButtonMasculin = champs.Masculin;
+    RadioButtonFeminin = champs.Feminin;
+    EditNationalite = champs.Nationalite;
     EditNationalite->setText(QStringLiteral("Camerounaise"));
-    EditPere = edit("EditPere", 60);
-    EditMere = edit("EditMere", 60);
-    EditTuteur = edit("EditTuteur", 60);
-    EditTelephone = edit("EditTelephone", 30);
-    MemoAddresse = named(new QPlainTextEdit(this), "MemoAddresse");
-    EditMatNational = edit("EditMatNational", 40);
+    EditPere = champs.Pere;
+    EditMere = champs.Mere;
+    EditTuteur = champs.Tuteur;
+    EditTelephone = champs.Telephone;
+    MemoAddresse = champs.Adresse;
+    EditMatNational = champs.MatNational;
     SaisieMajusculesEleve(EditMatNational);
-    CheckBoxRedoublant = named(new QCheckBox(QStringLiteral("Redoublant"), this), "CheckBoxRedoublant");
-    Panel1 = named(new QFrame(this), "Panel1");
-    Panel1->setFrameShape(QFrame::StyledPanel);
-    Image1 = named(new QLabel(QStringLiteral("( Photo )"), Panel1), "Image1");
-    Image1->setFixedSize(160, 160);
-    Image1->setScaledContents(true);
+    CheckBoxRedoublant = champs.Redoublant;
+    Image1 = CadrePhotoEleve(this, Panel1, QStringLiteral("( Photo )"));
     Image1->setAlignment(Qt::AlignCenter);
-    (new QVBoxLayout(Panel1))->addWidget(Image1);
     BitBtn1 = named(new QPushButton(QStringLiteral("&Charger la photo"), this), "BitBtn1");
     BitBtn2 = named(new QPushButton(QStringLiteral("&Supprimer la photo"), this), "BitBtn2");
     BitBtn3 = named(new QPushButton(QStringLiteral("&Enregistrer"), this), "BitBtn3");
     BitBtn3->setDefault(true);
     BitBtn4 = named(new QPushButton(QStringLiteral("&Fermer"), this), "BitBtn4");
 
-    auto* sexe = new QHBoxLayout;
-    sexe->addWidget(RadioButtonMasculin);
-    sexe->addWidget(RadioButtonFeminin);
-    sexe->addStretch();
     auto* f = new QFormLayout;
     f->addRow(QStringLiteral("Section :"), ComboBoxSection);
     f->addRow(QStringLiteral("Niveau :"), ComboBoxNiveau);
     f->addRow(QStringLiteral("Classe :"), ComboBoxClasse);
-    f->addRow(QStringLiteral("Matricule :"), EditMatricule);
-    f->addRow(QStringLiteral("Nom(s) :"), EditNom);
-    f->addRow(QStringLiteral("Prénom(s) :"), EditPrenom);
-    f->addRow(QStringLiteral("Né(e) le :"), DateTimePicker1);
-    f->addRow(QStringLiteral("A :"), EditLieuNaissance);
-    f->addRow(QStringLiteral("Sexe :"), sexe);
-    f->addRow(QStringLiteral("Nationalité :"), EditNationalite);
-    f->addRow(QStringLiteral("Nom du père :"), EditPere);
-    f->addRow(QStringLiteral("Nom de la mère :"), EditMere);
-    f->addRow(QStringLiteral("Nom du tuteur :"), EditTuteur);
-    f->addRow(QStringLiteral("Téléphone :"), EditTelephone);
-    f->addRow(QStringLiteral("Adresse :"), MemoAddresse);
-    f->addRow(QStringLiteral("Matricule national :"), EditMatNational);
-    f->addRow(QString(), CheckBoxRedoublant);
-    auto* photo = new QVBoxLayout;
-    photo->addWidget(Panel1);
-    photo->addWidget(BitBtn1);
-    photo->addWidget(BitBtn2);
-    photo->addStretch();
-    auto* haut = new QHBoxLayout;
-    haut->addLayout(f, 1);
-    haut->addLayout(photo);
+    AjouterLignesFicheEleve(f, champs);
+    QHBoxLayout* haut = HautFicheEleve(f, Panel1, BitBtn1, BitBtn2);
     auto* boutons = new QHBoxLayout;
     boutons->addStretch();
     boutons->addWidget(BitBtn3);
@@ -214,16 +176,7 @@ TEnregElv::TEnregElv(QWidget* owner) : QDialog(owner)
     v->addLayout(haut);
     v->addLayout(boutons);
 
-    auto garde = [this](void (TEnregElv::*handler)()) {
-        return [this, handler] {
-            if (chargement_) return;
-            try {
-                (this->*handler)();
-            } catch (const std::exception& e) {
-                MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
-            }
-        };
-    };
+    auto garde = [this](void (TEnregElv::*handler)()) { return GardeEleve(this, handler, &chargement_); };
     connect(ComboBoxSection, &QComboBox::currentIndexChanged, this, garde(&TEnregElv::ComboBoxSectionChange));
     connect(ComboBoxNiveau, &QComboBox::currentIndexChanged, this, garde(&TEnregElv::ComboBoxNiveauChange));
     connect(ComboBoxClasse, &QComboBox::currentIndexChanged, this, garde(&TEnregElv::ComboBoxClasseChange));
@@ -392,15 +345,7 @@ void TEnregElv::BitBtn3Click()
     if (e.Nom.trimmed().isEmpty()) return Refuser(QStringLiteral("Opération annulée. Veuillez saisir le nom de l'élève"));
     if (e.Classe.isEmpty()) return Refuser(QStringLiteral("Opération annulée. Veuillez sélectionner la classe de l'élève"));
     const QString annee = Session().Annee;
-    if (TParametre::GetParamValueText(annee, QStringLiteral("SCHOOLING_PHONE_NUMBER_REQUIRED"), QStringLiteral("0"))
-            == QLatin1String("1")
-        && e.Telephone.trimmed().isEmpty())
-        return Refuser(QStringLiteral("Opération annulée. Veuillez saisir le numéro de téléphone du parent de cet élève"));
-    if (!e.MatNational.trimmed().isEmpty() && MatriculeNationnalAlreadyUsed(e.Matricule, e.MatNational.trimmed())) {
-        MessageDlg(QStringLiteral("Opération annulée, Le matricule national que vous avez saisi est déjà attribué à un autre élève.\r\n"),
-                   TMsgDlgType::mtWarning, mbOK);
-        return;
-    }
+    if (!ControleTelephoneEtMatNational(e.Matricule, e.Telephone, e.MatNational)) return;
     try {
         QString raison;
         if (!CheckAgeEleve(e.DateNaissance, raison)) return Refuser(QStringLiteral("Opération annulée, Age incorrect.\r\n") + raison);

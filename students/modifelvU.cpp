@@ -45,35 +45,26 @@ TModifElv::TModifElv(QWidget* owner) : QDialog(owner)
         e->setMaxLength(max);
         return e;
     };
-    EditMatricule = edit("EditMatricule", 30);
-    EditMatricule->setEnabled(false);
-    EditMatricule->setReadOnly(true);
-    EditNom = edit("EditNom", 40);
-    SaisieMajusculesEleve(EditNom);
-    EditPrenom = edit("EditPrenom", 40);
-    DateTimePickerDteNais = named(new QDateEdit(this), "DateTimePickerDteNais");
-    DateTimePickerDteNais->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    DateTimePickerDteNais->setCalendarPopup(true);
-    EditLieuDeNaissance = edit("EditLieuDeNaissance", 40);
-    RadioButtonMasculin = named(new QRadioButton(QStringLiteral("Masculin"), this), "RadioButtonMasculin");
-    RadioButtonFeminin = named(new QRadioButton(QStringLiteral("Féminin"), this), "RadioButtonFeminin");
-    LierBoutonsSexe(RadioButtonMasculin, RadioButtonFeminin);
-    EditNationnalite = edit("EditNationnalite", 30);
-    EditPere = edit("EditPere", 60);
-    EditMere = edit("EditMere", 60);
-    EditTuteur = edit("EditTuteur", 60);
-    EditTelephone = edit("EditTelephone", 30);
-    MemoAdresse = named(new QPlainTextEdit(this), "MemoAdresse");
-    EditMatNationnal = edit("EditMatNationnal", 30);
-    CheckBoxRedoublant = named(new QCheckBox(QStringLiteral("Redoublant"), this), "CheckBoxRedoublant");
+    const TChampsFicheEleve champs = CreerChampsFicheEleve(
+        this, {"DateTimePickerDteNais", "EditLieuDeNaissance", "EditNationnalite", "MemoAdresse", "EditMatNationnal", 30});
+    EditMatricule = champs.Matricule;
+    EditNom = champs.Nom;
+    EditPrenom = champs.Prenom;
+    DateTimePickerDteNais = champs.DateNaissance;
+    EditLieuDeNaissance = champs.LieuNaissance;
+    RadioButtonMasculin = champs.Masculin;
+    RadioButtonFeminin = champs.Feminin;
+    EditNationnalite = champs.Nationalite;
+    EditPere = champs.Pere;
+    EditMere = champs.Mere;
+    EditTuteur = champs.Tuteur;
+    EditTelephone = champs.Telephone;
+    MemoAdresse = champs.Adresse;
+    EditMatNationnal = champs.MatNational;
+    CheckBoxRedoublant = champs.Redoublant;
     EditClasse = edit("EditClasse", 15);
     EditClasse->setReadOnly(true);
-    Panel1 = named(new QFrame(this), "Panel1");
-    Panel1->setFrameShape(QFrame::StyledPanel);
-    Image1 = named(new QLabel(QStringLiteral("( Photo )"), Panel1), "Image1");
-    Image1->setFixedSize(160, 160);
-    Image1->setScaledContents(true);
-    (new QVBoxLayout(Panel1))->addWidget(Image1);
+    Image1 = CadrePhotoEleve(this, Panel1, QStringLiteral("( Photo )"));
     BitBtnLoadPhoto = named(new QPushButton(QStringLiteral("&Charger la photo"), this), "BitBtnLoadPhoto");
     BitBtnClearPhoto = named(new QPushButton(QStringLiteral("&Supprimer la photo"), this), "BitBtnClearPhoto");
     BitBtn3 = named(new QPushButton(QStringLiteral("&Enregistrer"), this), "BitBtn3");
@@ -81,34 +72,10 @@ TModifElv::TModifElv(QWidget* owner) : QDialog(owner)
     BitBtn4 = named(new QPushButton(QStringLiteral("&Annuler"), this), "BitBtn4");
     BitBtn5 = named(new QPushButton(QStringLiteral("&Fermer"), this), "BitBtn5");
 
-    auto* sexe = new QHBoxLayout;
-    sexe->addWidget(RadioButtonMasculin);
-    sexe->addWidget(RadioButtonFeminin);
-    sexe->addStretch();
     auto* f = new QFormLayout;
-    f->addRow(QStringLiteral("Matricule :"), EditMatricule);
-    f->addRow(QStringLiteral("Nom(s) :"), EditNom);
-    f->addRow(QStringLiteral("Prénom(s) :"), EditPrenom);
-    f->addRow(QStringLiteral("Né(e) le :"), DateTimePickerDteNais);
-    f->addRow(QStringLiteral("A :"), EditLieuDeNaissance);
-    f->addRow(QStringLiteral("Sexe :"), sexe);
-    f->addRow(QStringLiteral("Nationalité :"), EditNationnalite);
-    f->addRow(QStringLiteral("Nom du père :"), EditPere);
-    f->addRow(QStringLiteral("Nom de la mère :"), EditMere);
-    f->addRow(QStringLiteral("Nom du tuteur :"), EditTuteur);
-    f->addRow(QStringLiteral("Téléphone :"), EditTelephone);
-    f->addRow(QStringLiteral("Adresse :"), MemoAdresse);
-    f->addRow(QStringLiteral("Matricule national :"), EditMatNationnal);
-    f->addRow(QString(), CheckBoxRedoublant);
+    AjouterLignesFicheEleve(f, champs);
     f->addRow(QStringLiteral("Classe :"), EditClasse);
-    auto* photo = new QVBoxLayout;
-    photo->addWidget(Panel1);
-    photo->addWidget(BitBtnLoadPhoto);
-    photo->addWidget(BitBtnClearPhoto);
-    photo->addStretch();
-    auto* haut = new QHBoxLayout;
-    haut->addLayout(f, 1);
-    haut->addLayout(photo);
+    QHBoxLayout* haut = HautFicheEleve(f, Panel1, BitBtnLoadPhoto, BitBtnClearPhoto);
     auto* boutons = new QHBoxLayout;
     boutons->addStretch();
     boutons->addWidget(BitBtn3);
@@ -118,15 +85,7 @@ TModifElv::TModifElv(QWidget* owner) : QDialog(owner)
     v->addLayout(haut);
     v->addLayout(boutons);
 
-    auto garde = [this](void (TModifElv::*handler)()) {
-        return [this, handler] {
-            try {
-                (this->*handler)();
-            } catch (const std::exception& e) {
-                MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
-            }
-        };
-    };
+    auto garde = [this](void (TModifElv::*handler)()) { return GardeEleve(this, handler); };
     connect(BitBtnLoadPhoto, &QPushButton::clicked, this, garde(&TModifElv::BitBtnLoadPhotoClick));
     connect(BitBtnClearPhoto, &QPushButton::clicked, this, garde(&TModifElv::BitBtnClearPhotoClick));
     connect(BitBtn3, &QPushButton::clicked, this, garde(&TModifElv::BitBtn3Click));
@@ -144,19 +103,13 @@ void TModifElv::MontrerPhoto()
 
 bool TModifElv::Charger(const QString& Matricule)
 {
-    TClientDataSet* d = TQDataModule->ClientDataSetDonnees1;
-    TTQDataModule::OpenChain(
-        TQDataModule->SQLQueryDonnees1, d,
+    TClientDataSet* d = OuvrirFicheEleve(
         QStringLiteral("SELECT E.mat AS mat, nom, pnom, dnais, lnais, sexe, nat, tel, idclasse AS classe, tuteur, pere, redoublant, "
                        "mere, adr, PP.photo, E.mat_nationnal\n"
                        "FROM eleve E INNER JOIN personne P ON P.MAT = E.MAT LEFT JOIN Photos PP ON PP.matricule = E.mat\n"
                        "WHERE E.mat = :mat"),
-        {{QStringLiteral("mat"), Matricule}});
-    if (d->IsEmpty()) {
-        d->Close();
-        return false;
-    }
-    d->First();
+        Matricule);
+    if (!d) return false;
     auto s = [d](const char* f) { return d->FieldByName(QLatin1String(f)).AsString(); };
     EditMatricule->setText(s("mat"));
     EditMatNationnal->setText(s("mat_nationnal"));
@@ -273,21 +226,8 @@ void TModifElv::BitBtn3Click()
         MessageDlg(QStringLiteral("Opération annulée, Age incorrect.\r\n") + raison, TMsgDlgType::mtWarning, mbOK);
         return;
     }
-    const QString annee = Session().Annee;
-    if (TParametre::GetParamValueText(annee, QStringLiteral("SCHOOLING_PHONE_NUMBER_REQUIRED"), QStringLiteral("0"))
-            == QLatin1String("1")
-        && EditTelephone->text().trimmed().isEmpty()) {
-        PlayFailureSound();
-        MessageDlg(QStringLiteral("Opération annulée. Veuillez saisir le numéro de téléphone du parent de cet élève"),
-                   TMsgDlgType::mtError, mbOK);
-        return;
-    }
     const QString matNational = EditMatNationnal->text().trimmed();
-    if (!matNational.isEmpty() && MatriculeNationnalAlreadyUsed(matricule, matNational)) {
-        MessageDlg(QStringLiteral("Opération annulée, Le matricule national que vous avez saisi est déjà attribué à un autre élève.\r\n"),
-                   TMsgDlgType::mtWarning, mbOK);
-        return;
-    }
+    if (!ControleTelephoneEtMatNational(matricule, EditTelephone->text(), matNational)) return;
     const QString question = QuestionHomonymes(EditNom->text(), EditPrenom->text(), matricule);
     if (!question.isEmpty() && MessageDlg(question, TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) return;
 

@@ -127,12 +127,7 @@ void TFormJournalNotes::Ouvrir(QWidget* owner)
 void TFormJournalNotes::ComboBoxClasseChange()
 {
     chargement_ = true;
-    TCMatiere::FreeComboboxMatiere(ComboBoxMatiere);
-    const QString classe = Code(ComboBoxClasse);
-    if (!classe.isEmpty()) {
-        TCMatiere::LoadComboboxMatiereByClasse(ComboBoxMatiere, Session().Annee, classe, QString());
-        ComboBoxMatiere->setCurrentIndex(ComboBoxMatiere->count() > 0 ? 0 : -1);
-    }
+    MenuOuverture::MatieresDeLaClasse(ComboBoxMatiere, Code(ComboBoxClasse));
     chargement_ = false;
     RefreshDBGridEleve();
     ComboBoxMatiereChange();

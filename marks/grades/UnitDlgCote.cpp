@@ -187,19 +187,7 @@ void TFormDlgCote::JvValidateEditSupChange()
 {
     const double inf = LireBorne(JvValidateEditInf->text());
     const double sup = LireBorne(JvValidateEditSup->text());
-    switch (RegleBandes::Inclusion(inf, sup)) {
-    case RegleBandes::TInclusion::Forcee:
-        CheckBox1->setEnabled(false);
-        CheckBox1->setChecked(true);
-        break;
-    case RegleBandes::TInclusion::AuChoix:
-        CheckBox1->setEnabled(true);
-        break;
-    case RegleBandes::TInclusion::Exclue:
-        CheckBox1->setEnabled(false);
-        CheckBox1->setChecked(false);
-        break;
-    }
+    RegleBandes::AppliquerInclusion(CheckBox1, inf, sup);
 }
 
 void TFormDlgCote::BitBtnEnregistrerClick()

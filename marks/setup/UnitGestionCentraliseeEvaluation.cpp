@@ -162,20 +162,45 @@ QString CreerEvaluationsCentralisees(const QString& CodeClasse, const QString& C
     return ok ? QStringLiteral("Paramétrage effectué : \r\n") + rapport : QString();
 }
 
+QComboBox* ListeEvaluationCentralisee(QWidget* form, const char* nom)
+{
+    auto* c = new QComboBox(form);
+    c->setObjectName(QString::fromLatin1(nom));
+    return c;
+}
+
+TListesEvaluationCentralisee CreerListesEvaluationCentralisee(QWidget* form)
+{
+    TListesEvaluationCentralisee l;
+    l.Section = ListeEvaluationCentralisee(form, "ComboBoxSection");
+    l.Niveau = ListeEvaluationCentralisee(form, "ComboBoxNiveau");
+    l.Classe = ListeEvaluationCentralisee(form, "ComboBoxClasse");
+    l.Sequence = ListeEvaluationCentralisee(form, "ComboBoxSequence");
+    for (int i = 1; i <= 7; ++i) l.Sequence->addItem(QString::number(i));
+    return l;
+}
+
+void PlacerListesEvaluationCentralisee(QGridLayout* grille, QWidget* form, const TListesEvaluationCentralisee& listes,
+                                       const QString& legende, QComboBox* cinquieme)
+{
+    const QStringList etiquettes{QStringLiteral("Section :"), QStringLiteral("Niveau :"), QStringLiteral("Classe :"),
+                                 QStringLiteral("Séquence :"), legende};
+    const QList<QComboBox*> l{listes.Section, listes.Niveau, listes.Classe, listes.Sequence, cinquieme};
+    for (int i = 0; i < l.size(); ++i) {
+        grille->addWidget(new QLabel(etiquettes[i], form), i, 0);
+        grille->addWidget(l[i], i, 1);
+    }
+}
+
 TFormGestionCentraliseeEvaluation::TFormGestionCentraliseeEvaluation(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("FormGestionCentraliseeEvaluation"));
-    const auto liste = [this](const char* nom) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(nom));
-        return c;
-    };
-    ComboBoxSection = liste("ComboBoxSection");
-    ComboBoxNiveau = liste("ComboBoxNiveau");
-    ComboBoxClasse = liste("ComboBoxClasse");
-    ComboBoxSequence = liste("ComboBoxSequence");
-    for (int i = 1; i <= 7; ++i) ComboBoxSequence->addItem(QString::number(i));
-    ComboBoxNbEval = liste("ComboBoxNbEval");
+    const TListesEvaluationCentralisee listes = CreerListesEvaluationCentralisee(this);
+    ComboBoxSection = listes.Section;
+    ComboBoxNiveau = listes.Niveau;
+    ComboBoxClasse = listes.Classe;
+    ComboBoxSequence = listes.Sequence;
+    ComboBoxNbEval = ListeEvaluationCentralisee(this, "ComboBoxNbEval");
     ComboBoxNbEval->addItems({QStringLiteral("1"), QStringLiteral("2")});
     StringGridEvaluations = new QTableWidget(1, 2, this);
     StringGridEvaluations->setObjectName(QStringLiteral("StringGridEvaluations"));
@@ -190,13 +215,7 @@ TFormGestionCentraliseeEvaluation::TFormGestionCentraliseeEvaluation(QWidget* ow
     Perimetre = new TPerimetreEvaluation(ComboBoxSection, ComboBoxNiveau, ComboBoxClasse, this);
 
     auto* grille = new QGridLayout(this);
-    const QStringList etiquettes{QStringLiteral("Section :"), QStringLiteral("Niveau :"), QStringLiteral("Classe :"),
-                                 QStringLiteral("Séquence :"), QStringLiteral("NB Eval :")};
-    const QList<QComboBox*> listes{ComboBoxSection, ComboBoxNiveau, ComboBoxClasse, ComboBoxSequence, ComboBoxNbEval};
-    for (int i = 0; i < listes.size(); ++i) {
-        grille->addWidget(new QLabel(etiquettes[i], this), i, 0);
-        grille->addWidget(listes[i], i, 1);
-    }
+    PlacerListesEvaluationCentralisee(grille, this, listes, QStringLiteral("NB Eval :"), ComboBoxNbEval);
     grille->addWidget(StringGridEvaluations, 5, 0, 1, 2);
     grille->addWidget(BitBtnEnregistrer, 6, 0);
     grille->addWidget(BitBtnFermer, 6, 1);

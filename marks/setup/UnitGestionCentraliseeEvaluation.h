@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class QComboBox;
+class QGridLayout;
 class QPushButton;
 class QTableWidget;
 
@@ -39,6 +40,22 @@ private:
     QComboBox* Classe;
     bool chargement_ = false;
 };
+
+// The lists both central evaluation forms open with, created on the form in this order and named
+// after the members that hold them: section, level, class and sequence ("1" to "7").
+struct TListesEvaluationCentralisee {
+    QComboBox* Section;
+    QComboBox* Niveau;
+    QComboBox* Classe;
+    QComboBox* Sequence;
+};
+TListesEvaluationCentralisee CreerListesEvaluationCentralisee(QWidget* form);
+// A list of the form named as its member.
+QComboBox* ListeEvaluationCentralisee(QWidget* form, const char* nom);
+// Puts the four lists, then the form's own fifth one, in the first five rows of the grid after
+// their captions.
+void PlacerListesEvaluationCentralisee(QGridLayout* grille, QWidget* form, const TListesEvaluationCentralisee& listes,
+                                       const QString& legende, QComboBox* cinquieme);
 
 // The refusal of the evaluations typed in the creation grid (title, weight text); empty when they
 // may be created. Weights are added in hundredths and must make exactly 100.

@@ -20,17 +20,12 @@
 TFormModificationCentraliseEvaluation::TFormModificationCentraliseEvaluation(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("FormModificationCentraliseEvaluation"));
-    const auto liste = [this](const char* nom) {
-        auto* c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(nom));
-        return c;
-    };
-    ComboBoxSection = liste("ComboBoxSection");
-    ComboBoxNiveau = liste("ComboBoxNiveau");
-    ComboBoxClasse = liste("ComboBoxClasse");
-    ComboBoxSequence = liste("ComboBoxSequence");
-    for (int i = 1; i <= 7; ++i) ComboBoxSequence->addItem(QString::number(i));
-    ComboBoxEvaluation = liste("ComboBoxEvaluation");
+    const TListesEvaluationCentralisee listes = CreerListesEvaluationCentralisee(this);
+    ComboBoxSection = listes.Section;
+    ComboBoxNiveau = listes.Niveau;
+    ComboBoxClasse = listes.Classe;
+    ComboBoxSequence = listes.Sequence;
+    ComboBoxEvaluation = ListeEvaluationCentralisee(this, "ComboBoxEvaluation");
     EditIntitule = new QLineEdit(this);
     EditIntitule->setObjectName(QStringLiteral("EditIntitule"));
     JvValidateEditProportion = new QLineEdit(this);
@@ -41,13 +36,7 @@ TFormModificationCentraliseEvaluation::TFormModificationCentraliseEvaluation(QWi
     Perimetre = new TPerimetreEvaluation(ComboBoxSection, ComboBoxNiveau, ComboBoxClasse, this);
 
     auto* grille = new QGridLayout(this);
-    const QStringList etiquettes{QStringLiteral("Section :"), QStringLiteral("Niveau :"), QStringLiteral("Classe :"),
-                                 QStringLiteral("Séquence :"), QStringLiteral("Evaluation :")};
-    const QList<QComboBox*> listes{ComboBoxSection, ComboBoxNiveau, ComboBoxClasse, ComboBoxSequence, ComboBoxEvaluation};
-    for (int i = 0; i < listes.size(); ++i) {
-        grille->addWidget(new QLabel(etiquettes[i], this), i, 0);
-        grille->addWidget(listes[i], i, 1);
-    }
+    PlacerListesEvaluationCentralisee(grille, this, listes, QStringLiteral("Evaluation :"), ComboBoxEvaluation);
     grille->addWidget(new QLabel(QStringLiteral("Nouvel intitulé :"), this), 5, 0);
     grille->addWidget(EditIntitule, 5, 1);
     grille->addWidget(new QLabel(QStringLiteral("Nouvelle proportion :"), this), 6, 0);
