@@ -52,9 +52,21 @@ inline QString StudentCode(int i) { return QStringLiteral("E%1").arg(i + 1, 6, 1
 // The class of a student: students are spread evenly, the first classes taking the remainder.
 inline int ClassOf(int student, const SchoolSize& s) { return student % s.classes; }
 
+// The id of the seeded language of that code ("FR", "EN").
+inline int LanguageId(TSQLConnection& c, const QString& code)
+{
+    TSQLQuery q(nullptr, &c);
+    q.SQL << QStringLiteral("SELECT id FROM langue WHERE code = :code");
+    q.Bind(QStringLiteral("code"), code);
+    q.Open();
+    if (q.Rows().isEmpty()) throw Exception(QStringLiteral("Langue %1 absente de la base de l'année.").arg(code));
+    return q.Rows().first().first().toInt();
+}
+
 inline void Generate(TSQLConnection& c, const SchoolSize& s, quint32 seed = 20240901)
 {
     QRandomGenerator rnd(seed);
+    const int fr = LanguageId(c, QStringLiteral("FR")), en = LanguageId(c, QStringLiteral("EN"));
     c.Execute(QStringLiteral("INSERT INTO section(id, code, libelle) VALUES(1, 'FR', 'Francophone'), (2, 'EN', 'Anglophone')"));
     const int levels = std::max(1, std::min(s.classes, 10));
     {
@@ -65,7 +77,7 @@ inline void Generate(TSQLConnection& c, const SchoolSize& s, quint32 seed = 2024
     {
         BatchInsert classe(c, QStringLiteral("INSERT INTO classe(code, lib, niv, id_langue, min_coefficient) VALUES"));
         for (int k = 0; k < s.classes; ++k)
-            classe.Add(QStringLiteral("('%1', 'Classe %1', 'N%2', %3, 4)").arg(ClassCode(k)).arg(k % levels + 1).arg(k % levels < 5 ? 1 : 2));
+            classe.Add(QStringLiteral("('%1', 'Classe %1', 'N%2', %3, 4)").arg(ClassCode(k)).arg(k % levels + 1).arg(k % levels < 5 ? fr : en));
     }
     {
         BatchInsert matiere(c, QStringLiteral("INSERT INTO matiere(code, lib) VALUES"));

@@ -1,3 +1,27 @@
+# Precompiled Qt and standard headers, one set for every library and test program: the headers
+# nearly every unit includes, and that change only with the system's packages. Turn off with
+# -DDURUZI_PCH=OFF (for instance to check that each unit includes what it uses).
+option(DURUZI_PCH "Precompile the common Qt headers" ON)
+set(DURUZI_PCH_HEADERS
+  <QString> <QStringList> <QList> <QMap> <QVariant> <QDate> <QDateTime> <QObject> <QPointer>
+  <QWidget> <QDialog> <QComboBox> <QLineEdit> <QLabel> <QPushButton> <QCheckBox> <QListWidget>
+  <QTableWidget> <QHBoxLayout> <QVBoxLayout> <QGridLayout> <QFormLayout> <QApplication>
+  <QFile> <QDir> <QFileInfo> <QImage> <QLocale>
+  <memory> <vector> <functional> <algorithm>)
+
+# duruzi_precompile(TARGET [REUSE_FROM other]): the common headers for that target.
+function(duruzi_precompile target)
+  cmake_parse_arguments(ARG "" "REUSE_FROM" "" ${ARGN})
+  if(NOT DURUZI_PCH)
+    return()
+  endif()
+  if(ARG_REUSE_FROM)
+    target_precompile_headers(${target} REUSE_FROM ${ARG_REUSE_FROM})
+  else()
+    target_precompile_headers(${target} PRIVATE ${DURUZI_PCH_HEADERS})
+  endif()
+endfunction()
+
 # duruzi_library(NAME DEPENDS dep...)
 # One static library per folder, made of the .cpp/.h files in it and in its sub-folders by kind
 # (core/entities, shell/accounts, ...), each of which is also on the include path. A sub-folder that
@@ -24,6 +48,7 @@ function(duruzi_library name)
     target_include_directories(${name} PUBLIC ${_dirs})
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
     target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+    duruzi_precompile(${name})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${_dirs})

@@ -3,6 +3,7 @@
 // (TALVENFonctionsU_cipher.cpp, TALVENFonctionsU_clock.cpp, ...).
 
 #include "Database.h"
+#include "ObjectLists.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -10,6 +11,8 @@
 #include <QListWidget>
 #include <QString>
 #include <QWidget>
+
+#include <functional>
 
 // ---------------------------------------------------------------------------------------------
 // Connections (TALVENFonctionsU_connection.cpp)
@@ -145,6 +148,27 @@ enum class TResultRule {
 extern const QString MSG_RESULTAT_NON_UNIQUE;  // "Impossible de renvoyer un résultat unique."
 // Places the dataset on the row the rule picks and returns true, or returns false for no result.
 bool PickResultRow(TDataSet& data, TResultRule rule, const QString& SeveralMessage = MSG_RESULTAT_NON_UNIQUE);
+
+// The messages of a missing argument that the finders and loaders share.
+extern const QString MSG_PASSER_ANNEE;     // "Vous devez passer l'année scolaire."
+extern const QString MSG_INDIQUER_ANNEE;   // "Vous devez indiquer l'année scolaire."
+extern const QString MSG_COMPOSANT_NULL;   // "Impossible de charger un composant null."
+// The checks of a list loader: Exception(MSG_COMPOSANT_NULL) when there is no list, then
+// Exception(YearMessage) when the school year is blank.
+void CheckLoadArgs(const QObject* List, const QString& Annee, const QString& YearMessage = MSG_PASSER_ANNEE);
+
+// Adds one object per row of the dataset to the list, from the first row: Build(d) makes it and
+// Text(object) (a getter, a member or any callable) gives the line shown. Then selects the first
+// item when SelectFirst and the list has one, nothing otherwise.
+template <class Build, class Text>
+void AddRowObjects(QComboBox* Combobox, TDataSet& d, Build&& build, Text&& text, bool SelectFirst)
+{
+    for (d.First(); !d.Eof(); d.Next()) {
+        auto* object = build(d);
+        AddItemObject(Combobox, std::invoke(text, object), object);
+    }
+    Combobox->setCurrentIndex(SelectFirst && Combobox->count() > 0 ? 0 : -1);
+}
 
 // Fills the list with the grades of the year (code, then title), an empty entry first when asked;
 // the first item is selected. Annee empty: the year of the school-year connection.

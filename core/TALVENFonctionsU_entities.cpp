@@ -8,6 +8,15 @@
 #include <QRandomGenerator>
 
 const QString MSG_RESULTAT_NON_UNIQUE = QStringLiteral("Impossible de renvoyer un résultat unique.");
+const QString MSG_PASSER_ANNEE = QStringLiteral("Vous devez passer l'année scolaire.");
+const QString MSG_INDIQUER_ANNEE = QStringLiteral("Vous devez indiquer l'année scolaire.");
+const QString MSG_COMPOSANT_NULL = QStringLiteral("Impossible de charger un composant null.");
+
+void CheckLoadArgs(const QObject* List, const QString& Annee, const QString& YearMessage)
+{
+    if (!List) throw Exception(MSG_COMPOSANT_NULL);
+    CheckNotBlank(Annee, YearMessage);
+}
 
 bool IsBlankText(const QString& text)
 {
@@ -98,13 +107,14 @@ void LoadComboboxGrade(QComboBox* Combobox, bool WithEmptyOption, const QString&
                                 QStringLiteral(" ORDER BY code ASC, intitule ASC")});
     FreeComboboxObjects(Combobox);
     if (WithEmptyOption) AddItemObject(Combobox, QString(), new TCGrade(-1, QString(), QString(), -1));
-    for (d.First(); !d.Eof(); d.Next()) {
-        auto* g = new TCGrade(d.FieldByName(QStringLiteral("id")).AsInteger(), d.FieldByName(QStringLiteral("code")).AsString(),
-                              d.FieldByName(QStringLiteral("intitule")).AsString(),
-                              d.FieldByName(QStringLiteral("volume_horaire_hebdomadaire")).AsInteger());
-        AddItemObject(Combobox, g->GetIntitule(), g);
-    }
-    Combobox->setCurrentIndex(Combobox->count() > 0 ? 0 : -1);
+    AddRowObjects(
+        Combobox, d,
+        [](TDataSet& d) {
+            return new TCGrade(d.FieldByName(QStringLiteral("id")).AsInteger(), d.FieldByName(QStringLiteral("code")).AsString(),
+                               d.FieldByName(QStringLiteral("intitule")).AsString(),
+                               d.FieldByName(QStringLiteral("volume_horaire_hebdomadaire")).AsInteger());
+        },
+        &TCGrade::GetIntitule, true);
 }
 
 QString CreateMatPers(const QString& Annee)

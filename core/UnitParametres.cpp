@@ -37,7 +37,7 @@ QString CleCache(const QString& annee, const QString& nom) { return annee.trimme
 // The back-quoted year database of a school-year code; raises for an empty code.
 QString QuotedYearDatabase(const QString& annee)
 {
-    if (annee.trimmed().isEmpty()) throw Exception(QStringLiteral("Vous devez passer l'année scolaire."));
+    if (annee.trimmed().isEmpty()) throw Exception(MSG_PASSER_ANNEE);
     return QuoteIdentifier(YearDatabaseName(annee.trimmed()));
 }
 

@@ -3,7 +3,6 @@
 #include "TALVENFonctionsU.h"
 
 namespace {
-const QString kAnnee = QStringLiteral("Vous devez indiquer l'année scolaire.");
 const QString kLangue = QStringLiteral("Vous devez indiquer le code de la langue.");
 
 // `X`.`column` for the alias of the scale.
@@ -50,7 +49,7 @@ TCBandeNote* TCBandeNote::FindByCle(const TBareme& b, const QString& Cle, const 
 {
     CheckNotBlank(Cle, QStringLiteral("Vous devez indiquer le code."));
     CheckNotBlank(CodeLangue, kLangue);
-    CheckNotBlank(Annee, kAnnee);
+    CheckNotBlank(Annee, MSG_INDIQUER_ANNEE);
     return Find(b, Annee, {QStringLiteral("WHERE %1 = :%2 AND `L`.`code` = :code_langue").arg(Col(b, b.Cle), b.Cle)},
                 {{b.Cle, Cle}, {QStringLiteral("code_langue"), CodeLangue}});
 }
@@ -58,7 +57,7 @@ TCBandeNote* TCBandeNote::FindByCle(const TBareme& b, const QString& Cle, const 
 TCBandeNote* TCBandeNote::FindById(const TBareme& b, int Id, const QString& Annee)
 {
     if (Id < 1) throw Exception(QStringLiteral("Vous devez indiquer l'identifiant."));
-    CheckNotBlank(Annee, kAnnee);
+    CheckNotBlank(Annee, MSG_INDIQUER_ANNEE);
     return Find(b, Annee, {QStringLiteral("WHERE %1 = :id").arg(Col(b, QStringLiteral("id")))}, {{QStringLiteral("id"), Id}});
 }
 
@@ -66,7 +65,7 @@ TCBandeNote* TCBandeNote::FindByNote(const TBareme& b, double Note, const QStrin
 {
     if (Note < 0) throw Exception(QStringLiteral("La note doit être supérieure ou égale à zéro."));
     CheckNotBlank(CodeLangue, kLangue);
-    CheckNotBlank(Annee, kAnnee);
+    CheckNotBlank(Annee, MSG_INDIQUER_ANNEE);
     const QString inf = Col(b, QStringLiteral("inf")), sup = Col(b, QStringLiteral("sup"));
     return Find(b, Annee,
                 {QStringLiteral("WHERE `L`.`code` = :code_langue AND %1 <= :note").arg(inf),

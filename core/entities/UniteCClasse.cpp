@@ -47,8 +47,7 @@ TCClasse* BuildClasse(TDataSet& d)
 
 void LoadClasses(QComboBox* Combobox, const QString& Annee, bool WithAllOption, const TFilter& f)
 {
-    if (!Combobox) throw Exception(QStringLiteral("Impossible de charger un composant null."));
-    CheckNotBlank(Annee, QStringLiteral("Vous devez passer l'année scolaire."));
+    CheckLoadArgs(Combobox, Annee);
     FreeComboboxObjects(Combobox);
     if (WithAllOption) {
         const QString all = QStringLiteral("Toutes les classes");
@@ -72,13 +71,12 @@ void LoadClasses(QComboBox* Combobox, const QString& Annee, bool WithAllOption, 
     sql << f.Order;
     TEntityQuery q;
     TClientDataSet& d = q.Open(sql, f.Params);
-    for (d.First(); !d.Eof(); d.Next()) {
-        TCClasse* c = BuildClasse(d);
-        const QString text =
-            f.CodeInText ? QLatin1Char('[') + c->GetCode() + QStringLiteral("] - ") + c->GetLibelle() : c->GetLibelle();
-        AddItemObject(Combobox, text, c);
-    }
-    Combobox->setCurrentIndex(Combobox->count() > 0 ? 0 : -1);
+    AddRowObjects(
+        Combobox, d, BuildClasse,
+        [&f](const TCClasse* c) {
+            return f.CodeInText ? QLatin1Char('[') + c->GetCode() + QStringLiteral("] - ") + c->GetLibelle() : c->GetLibelle();
+        },
+        true);
 }
 
 QString QuotedCodes(TDataSet& d)

@@ -3,7 +3,6 @@
 #include "TALVENFonctionsU.h"
 
 namespace {
-const QString kAnnee = QStringLiteral("Vous devez indiquer l'année scolaire.");
 const QString kNonUnique = QStringLiteral("Impossible de retourner un élément unique.");
 
 TCCompetences* Find(const QStringList& sql, QMap<QString, QVariant> params, const QString& typeSession, const QString& Session)
@@ -31,7 +30,7 @@ TCCompetences* TCCompetences::FindByClasseAndSubject(const QString& CodeClasse, 
 {
     CheckNotBlank(CodeClasse, QStringLiteral("Vous devez indiquer le code de la classe."));
     CheckNotBlank(CodeMatiere, QStringLiteral("Vous devez indiquer le code de la matière."));
-    CheckNotBlank(Annee, kAnnee);
+    CheckNotBlank(Annee, MSG_INDIQUER_ANNEE);
     return Find({kSelect,
                  QStringLiteral("FROM ") + YearTable(Annee, QStringLiteral("classe_matiere")) + QStringLiteral(" CM INNER JOIN ") +
                      YearTable(Annee, QStringLiteral("classe")) + QStringLiteral(" C ON C.code=CM.classe INNER JOIN ") +
@@ -44,7 +43,7 @@ TCCompetences* TCCompetences::FindByClasseAndSubject(const QString& CodeClasse, 
 TCCompetences* TCCompetences::FindByIdClasseMatierre(int IdClasseMatiere, const QString& typeSession, const QString& Session,
                                                      const QString& Annee)
 {
-    CheckNotBlank(Annee, kAnnee);
+    CheckNotBlank(Annee, MSG_INDIQUER_ANNEE);
     return Find({kSelect,
                  QStringLiteral("FROM ") + YearTable(Annee, QStringLiteral("classe_matiere")) + QStringLiteral(" CM INNER JOIN ") +
                      YearTable(Annee, QStringLiteral("competences")) + kPeriod,

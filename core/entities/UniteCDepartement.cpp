@@ -3,8 +3,6 @@
 #include "TALVENFonctionsU.h"
 
 namespace {
-const QString kAnnee = QStringLiteral("Vous devez passer l'année scolaire.");
-
 QStringList Select(const QString& annee)
 {
     return {QStringLiteral("SELECT `D`.`num`, `D`.`nom`"),
@@ -19,7 +17,7 @@ TCDepartement* Build(TDataSet& d)
 
 TCDepartement* TCDepartement::FindByNom(const QString& Annee, const QString& Nom)
 {
-    CheckNotBlank(Annee, kAnnee);
+    CheckNotBlank(Annee, MSG_PASSER_ANNEE);
     CheckNotBlank(Nom, QStringLiteral("Vous devez passer le nom du département."));
     TEntityQuery q;
     TClientDataSet& d = q.Open(Select(Annee) << QStringLiteral("WHERE `D`.`nom` = :nom"), {{QStringLiteral("nom"), Nom}});
@@ -28,17 +26,12 @@ TCDepartement* TCDepartement::FindByNom(const QString& Annee, const QString& Nom
 
 void TCDepartement::LoadCombobox(QComboBox* ComboBox, const QString& Annee, bool WithAllOption)
 {
-    if (!ComboBox) throw Exception(QStringLiteral("Impossible de charger un composant null."));
-    CheckNotBlank(Annee, kAnnee);
+    CheckLoadArgs(ComboBox, Annee);
     FreeCombobox(ComboBox);
     TEntityQuery q;
     TClientDataSet& d = q.Open(Select(Annee) << QStringLiteral("ORDER BY `D`.`nom` ASC"));
     if (WithAllOption) AddItemObject(ComboBox, QStringLiteral("Tous les départements"), new TCDepartement(-1, QStringLiteral("Tous les départements")));
-    for (d.First(); !d.Eof(); d.Next()) {
-        TCDepartement* dep = Build(d);
-        AddItemObject(ComboBox, dep->GetNom(), dep);
-    }
-    ComboBox->setCurrentIndex(ComboBox->count() > 0 ? 0 : -1);
+    AddRowObjects(ComboBox, d, Build, &TCDepartement::GetNom, true);
 }
 
 void TCDepartement::FreeCombobox(QComboBox* ComboBox)

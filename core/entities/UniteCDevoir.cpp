@@ -5,8 +5,8 @@
 namespace {
 void Check(bool present, const QString& Annee, const QString& CodeClasse, const QString* CodeMatiere, const QString& Sequence)
 {
-    if (!present) throw Exception(QStringLiteral("Impossible de charger un composant null."));
-    CheckNotBlank(Annee, QStringLiteral("Vous devez passer l'année scolaire."));
+    if (!present) throw Exception(MSG_COMPOSANT_NULL);
+    CheckNotBlank(Annee, MSG_PASSER_ANNEE);
     CheckNotBlank(CodeClasse, QStringLiteral("Vous devez passer le code de la classe."));
     if (CodeMatiere) CheckNotBlank(*CodeMatiere, QStringLiteral("Vous devez passer le code de la matière."));
     CheckNotBlank(Sequence, QStringLiteral("Vous devez passer la séquence."));
@@ -23,13 +23,14 @@ QStringList Statement(const QString& columns, const QString& annee, const QStrin
 
 void Fill(QComboBox* Combobox, TDataSet& d, bool withId)
 {
-    for (d.First(); !d.Eof(); d.Next()) {
-        auto* dev = new TCDevoir(withId ? d.FieldByName(QStringLiteral("id")).AsInteger() : -1,
-                                 d.FieldByName(QStringLiteral("intitule")).AsString(),
-                                 d.FieldByName(QStringLiteral("proportion")).AsFloat());
-        AddItemObject(Combobox, dev->GetIntitule(), dev);
-    }
-    Combobox->setCurrentIndex(Combobox->count() > 0 ? 0 : -1);
+    AddRowObjects(
+        Combobox, d,
+        [withId](TDataSet& d) {
+            return new TCDevoir(withId ? d.FieldByName(QStringLiteral("id")).AsInteger() : -1,
+                                d.FieldByName(QStringLiteral("intitule")).AsString(),
+                                d.FieldByName(QStringLiteral("proportion")).AsFloat());
+        },
+        &TCDevoir::GetIntitule, true);
 }
 
 // The distinct titles (or title and weight pairs) in the order of their first assignment: DISTINCT

@@ -122,7 +122,7 @@ TCEleve* TCEleve::findByMatricule(const QString& Matricule)
 QStringList* TCEleve::getListMatriculeByCodeClasse(const QString& Classe, bool OnlyRegularSTudent, const QString& Annee)
 {
     CheckNotBlank(Classe, QStringLiteral("Vous devez passer le code de la classe."));
-    if (Annee.isEmpty()) throw Exception(QStringLiteral("Vous devez passer l'année scolaire."));
+    if (Annee.isEmpty()) throw Exception(MSG_PASSER_ANNEE);
     QStringList sql = {QStringLiteral("SELECT `E`.`mat`"),
                        QStringLiteral("FROM ") + YearTable(Annee, QStringLiteral("eleve")) + QStringLiteral(" `E`"),
                        QStringLiteral("INNER JOIN ") + YearTable(Annee, QStringLiteral("personne")) +

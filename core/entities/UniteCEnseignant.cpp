@@ -60,7 +60,7 @@ TCEnseignant* TCEnseignant::findByMatricule(const QString& Matricule, const QStr
 
 void TCEnseignant::LoadComboBox(QComboBox* ComboBox, bool WithAllOption, const QString& Annee)
 {
-    if (!ComboBox) throw Exception(QStringLiteral("Impossible de charger un composant null."));
+    if (!ComboBox) throw Exception(MSG_COMPOSANT_NULL);
     TClientDataSet* d = TQDataModule->ClientDataSetDonnees1;
     TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, d,
                              QStringLiteral("SELECT P.mat, P.nom, P.pnom, P.nat, P.tel, P.adr, E.STAT, E.NIV, E.spec, E.CNI, E.CIVILITE\n"
@@ -68,14 +68,18 @@ void TCEnseignant::LoadComboBox(QComboBox* ComboBox, bool WithAllOption, const Q
                                  YearTable(Annee, QStringLiteral("personne")) + QStringLiteral(" P INNER JOIN ") +
                                  YearTable(Annee, QStringLiteral("personnel")) +
                                  QStringLiteral(" E ON P.mat=E.mat\nORDER BY P.nom, P.pnom"));
-    auto add = [ComboBox](TCEnseignant* e) { AddItemObject(ComboBox, e->GetNom() + QLatin1Char(' ') + e->GetPrenom(), e); };
-    if (WithAllOption)
-        add(new TCEnseignant(QString(), QStringLiteral("Tous les enseignants"), QString(), QString(), QString(), QString(),
-                             QString(), QString(), QString(), QString(), nullptr, nullptr, nullptr, QString()));
-    for (d->First(); !d->Eof(); d->Next()) {
-        auto s = [d](const char* name) { return d->FieldByName(QString::fromLatin1(name)).AsString(); };
-        add(new TCEnseignant(s("mat"), s("nom"), s("pnom"), s("nat"), s("tel"), s("adr"), s("STAT"), s("NIV"), s("spec"),
-                             s("CNI"), nullptr, nullptr, nullptr, s("CIVILITE")));
+    auto text = [](const TCEnseignant* e) { return e->GetNom() + QLatin1Char(' ') + e->GetPrenom(); };
+    if (WithAllOption) {
+        auto* all = new TCEnseignant(QString(), QStringLiteral("Tous les enseignants"), QString(), QString(), QString(), QString(),
+                                     QString(), QString(), QString(), QString(), nullptr, nullptr, nullptr, QString());
+        AddItemObject(ComboBox, text(all), all);
     }
-    ComboBox->setCurrentIndex(ComboBox->count() > 0 ? 0 : -1);
+    AddRowObjects(
+        ComboBox, *d,
+        [](TDataSet& d) {
+            auto s = [&d](const char* name) { return d.FieldByName(QString::fromLatin1(name)).AsString(); };
+            return new TCEnseignant(s("mat"), s("nom"), s("pnom"), s("nat"), s("tel"), s("adr"), s("STAT"), s("NIV"), s("spec"),
+                                    s("CNI"), nullptr, nullptr, nullptr, s("CIVILITE"));
+        },
+        text, true);
 }

@@ -3,46 +3,41 @@
 #include "TALVENFonctionsU.h"
 
 namespace {
-const QString kAnnee = QStringLiteral("Vous devez passer l'année scolaire.");
-
 TCExamen* Build(TDataSet& d)
 {
     return new TCExamen(d.FieldByName(QStringLiteral("num")).AsInteger(), d.FieldByName(QStringLiteral("nom")).AsString());
+}
+
+// The exam of the year whose column equals the value, picked by the rule.
+TCExamen* Find(const QString& Annee, const QString& column, const QVariant& value, TResultRule rule)
+{
+    TEntityQuery q;
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT `E`.`num`, `E`.`nom` FROM ") + YearTable(Annee, QStringLiteral("examens")) +
+                                QStringLiteral(" `E` WHERE `E`.`%1` = :%1").arg(column)},
+                               {{column, value}});
+    return PickResultRow(d, rule) ? Build(d) : nullptr;
 }
 } // namespace
 
 TCExamen* TCExamen::FindByNom(const QString& Nom, const QString& Annee)
 {
     CheckNotBlank(Nom, QStringLiteral("Vous devez passer le nom de la série en paramètre."));
-    CheckNotBlank(Annee, kAnnee);
-    TEntityQuery q;
-    TClientDataSet& d = q.Open({QStringLiteral("SELECT `E`.`num`, `E`.`nom` FROM ") + YearTable(Annee, QStringLiteral("examens")) +
-                                QStringLiteral(" `E` WHERE `E`.`nom` = :nom")},
-                               {{QStringLiteral("nom"), Nom}});
-    return PickResultRow(d, TResultRule::Last) ? Build(d) : nullptr;
+    CheckNotBlank(Annee, MSG_PASSER_ANNEE);
+    return Find(Annee, QStringLiteral("nom"), Nom, TResultRule::Last);
 }
 
 TCExamen* TCExamen::FindByID(int Id, const QString& Annee)
 {
-    CheckNotBlank(Annee, kAnnee);
-    TEntityQuery q;
-    TClientDataSet& d = q.Open({QStringLiteral("SELECT `E`.`num`, `E`.`nom` FROM ") + YearTable(Annee, QStringLiteral("examens")) +
-                                QStringLiteral(" `E` WHERE `E`.`num` = :num")},
-                               {{QStringLiteral("num"), Id}});
-    return PickResultRow(d, TResultRule::ExactlyOne) ? Build(d) : nullptr;
+    CheckNotBlank(Annee, MSG_PASSER_ANNEE);
+    return Find(Annee, QStringLiteral("num"), Id, TResultRule::ExactlyOne);
 }
 
 void TCExamen::LoadComboboxExamen(QComboBox* Combobox, const QString& Annee)
 {
-    if (!Combobox) throw Exception(QStringLiteral("Impossible de charger un composant null."));
-    CheckNotBlank(Annee, kAnnee);
+    CheckLoadArgs(Combobox, Annee);
     FreeComboboxObjects(Combobox);
     TEntityQuery q;
     TClientDataSet& d = q.Open({QStringLiteral("SELECT `N`.`num`, `N`.`nom` FROM ") + YearTable(Annee, QStringLiteral("examens")) +
                                 QStringLiteral(" `N` ORDER BY `N`.`num` ASC")});
-    for (d.First(); !d.Eof(); d.Next()) {
-        TCExamen* e = Build(d);
-        AddItemObject(Combobox, e->Nom, e);
-    }
-    Combobox->setCurrentIndex(-1);  // the list was emptied: nothing selected
+    AddRowObjects(Combobox, d, Build, &TCExamen::GetNom, false);  // the list was emptied: nothing selected
 }

@@ -30,7 +30,7 @@ TCFonctionPersonnel* Find(const QString& statement, const QString& name, const Q
 void TCFonctionPersonnel::LoadComboboxFonctionPersonnel(QComboBox* Combobox, bool WithAllOption, bool WithEmptyOption,
                                                         const QString& Annee)
 {
-    if (!Combobox) throw Exception(QStringLiteral("Impossible de charger un composant null."));
+    if (!Combobox) throw Exception(MSG_COMPOSANT_NULL);
     TClientDataSet* d = TQDataModule->ClientDataSetDonnees1;
     TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, d, Select(Annee) + QStringLiteral(" ORDER BY F.nom ASC, F.code ASC"));
     FreeComboboxFonctionPersonnel(Combobox);
@@ -38,11 +38,7 @@ void TCFonctionPersonnel::LoadComboboxFonctionPersonnel(QComboBox* Combobox, boo
         AddItemObject(Combobox, QStringLiteral("Tout"), new TCFonctionPersonnel(-1, QStringLiteral("Tout"), QStringLiteral("Tout")));
     else if (WithEmptyOption)
         AddItemObject(Combobox, QString(), new TCFonctionPersonnel(-1, QString(), QString()));
-    for (d->First(); !d->Eof(); d->Next()) {
-        TCFonctionPersonnel* f = Build(*d);
-        AddItemObject(Combobox, f->GetNom(), f);
-    }
-    Combobox->setCurrentIndex(-1);  // the list was emptied: nothing selected
+    AddRowObjects(Combobox, *d, Build, &TCFonctionPersonnel::GetNom, false);  // the list was emptied: nothing selected
 }
 
 void TCFonctionPersonnel::FreeComboboxFonctionPersonnel(QComboBox* Combobox)

@@ -16,16 +16,12 @@ TCFrais* Build(TDataSet& d)
 
 void AddFees(QComboBox* ComboBox, TDataSet& d)
 {
-    for (d.First(); !d.Eof(); d.Next()) {
-        TCFrais* f = Build(d);
-        AddItemObject(ComboBox, f->GetLibelle(), f);
-    }
-    ComboBox->setCurrentIndex(ComboBox->count() > 0 ? 0 : -1);
+    AddRowObjects(ComboBox, d, Build, &TCFrais::GetLibelle, true);
 }
 
 void CheckCombo(QComboBox* ComboBox)
 {
-    if (!ComboBox) throw Exception(QStringLiteral("Impossible de charger un composant null."));
+    if (!ComboBox) throw Exception(MSG_COMPOSANT_NULL);
 }
 
 // The rows as a new list of fees, owned by the caller; a database error is raised (nothing leaks).

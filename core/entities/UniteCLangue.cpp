@@ -3,8 +3,6 @@
 #include "TALVENFonctionsU.h"
 
 namespace {
-const QString kAnnee = QStringLiteral("Vous devez passer l'année scolaire.");
-
 QString Select(const QString& annee)
 {
     return QStringLiteral("SELECT `L`.`id`, `L`.`code`, `L`.`libelle` FROM ") + YearTable(annee, QStringLiteral("langue")) +
@@ -32,7 +30,7 @@ TCLangue::TCLangue(const TCLangue* Langue) : Id(Langue->Id), Code(Langue->Code),
 TCLangue* TCLangue::FindByCode(const QString& Code, const QString& Annee)
 {
     CheckNotBlank(Code, QStringLiteral("Vous devez passer le code en paramètre."));
-    CheckNotBlank(Annee, kAnnee);
+    CheckNotBlank(Annee, MSG_PASSER_ANNEE);
     return Find({Select(Annee), QStringLiteral("WHERE UPPER(`L`.`code`) = :code")}, {{QStringLiteral("code"), UpperAZ(Code)}},
                 TResultRule::Unique);
 }
@@ -40,7 +38,7 @@ TCLangue* TCLangue::FindByCode(const QString& Code, const QString& Annee)
 TCLangue* TCLangue::FindByLibelle(const QString& Libelle, const QString& Annee)
 {
     CheckNotBlank(Libelle, QStringLiteral("Vous devez indiquer le libellé."));
-    CheckNotBlank(Annee, QStringLiteral("Vous devez indiquer l'année scolaire."));
+    CheckNotBlank(Annee, MSG_INDIQUER_ANNEE);
     return Find({Select(Annee), QStringLiteral("WHERE UPPER(`L`.`libelle`) = :libelle")},
                 {{QStringLiteral("libelle"), UpperAZ(Libelle)}}, TResultRule::Unique);
 }
@@ -48,22 +46,17 @@ TCLangue* TCLangue::FindByLibelle(const QString& Libelle, const QString& Annee)
 TCLangue* TCLangue::FindById(const QString& Annee, int Id)
 {
     if (Id < 1) throw Exception(QStringLiteral("Vous devez passer l'identifiant en paramètre."));
-    CheckNotBlank(Annee, kAnnee);
+    CheckNotBlank(Annee, MSG_PASSER_ANNEE);
     return Find({Select(Annee) + QStringLiteral(" WHERE `L`.`id` = :id")}, {{QStringLiteral("id"), Id}}, TResultRule::Last);
 }
 
 void TCLangue::LoadComboboxLangue(QComboBox* Combobox, const QString& Annee)
 {
-    if (!Combobox) throw Exception(QStringLiteral("Impossible de charger un composant null."));
-    CheckNotBlank(Annee, kAnnee);
+    CheckLoadArgs(Combobox, Annee);
     FreeComboboxLangue(Combobox);
     TEntityQuery q;
     TClientDataSet& d = q.Open({Select(Annee) + QStringLiteral(" ORDER BY `L`.`Libelle` ASC")});
-    for (d.First(); !d.Eof(); d.Next()) {
-        TCLangue* l = Build(d);
-        AddItemObject(Combobox, l->GetLibelle(), l);
-    }
-    Combobox->setCurrentIndex(-1);
+    AddRowObjects(Combobox, d, Build, &TCLangue::GetLibelle, false);
 }
 
 void TCLangue::FreeComboboxLangue(QComboBox* Combobox)

@@ -4,14 +4,6 @@
 #include "TQDataModuleU.h"
 
 namespace {
-const QString kAnnee = QStringLiteral("Vous devez passer l'année scolaire.");
-
-void CheckLoad(QComboBox* Combobox, const QString& Annee)
-{
-    if (!Combobox) throw Exception(QStringLiteral("Impossible de charger un composant null."));
-    CheckNotBlank(Annee, kAnnee);
-}
-
 void CheckClasse(const QString& CodeClasse)
 {
     CheckNotBlank(CodeClasse, QStringLiteral("Vous devez passer le code de la classe."));
@@ -34,11 +26,12 @@ void Load(QComboBox* Combobox, const QStringList& sql, const QMap<QString, QVari
     TCMatiere::FreeComboboxMatiere(Combobox);
     TEntityQuery q(provider);
     TClientDataSet& d = q.Open(sql, params);
-    for (d.First(); !d.Eof(); d.Next()) {
-        auto* m = new TCMatiere(d.FieldByName(QStringLiteral("code")).AsString(), d.FieldByName(QStringLiteral("lib")).AsString());
-        AddItemObject(Combobox, m->GetLibelle(), m);
-    }
-    Combobox->setCurrentIndex(selectFirst && Combobox->count() > 0 ? 0 : -1);
+    AddRowObjects(
+        Combobox, d,
+        [](TDataSet& d) {
+            return new TCMatiere(d.FieldByName(QStringLiteral("code")).AsString(), d.FieldByName(QStringLiteral("lib")).AsString());
+        },
+        &TCMatiere::GetLibelle, selectFirst);
 }
 
 // The distinct subjects of the class with an assignment set-up in the sequences matching Sequence
@@ -46,7 +39,7 @@ void Load(QComboBox* Combobox, const QStringList& sql, const QMap<QString, QVari
 void LoadBySequence(QComboBox* Combobox, const QString& Annee, const QString& CodeClasse, const QString& Sequence,
                     const QString* MatEnseignant)
 {
-    CheckLoad(Combobox, Annee);
+    CheckLoadArgs(Combobox, Annee);
     CheckClasse(CodeClasse);
     CheckSequence(Sequence);
     QStringList sql = {QStringLiteral("SELECT DISTINCT `M`.`code`, `M`.`lib` FROM ") + T(Annee, "matiere") + QStringLiteral(" `M`"),
@@ -65,7 +58,7 @@ void LoadBySequence(QComboBox* Combobox, const QString& Annee, const QString& Co
 
 void TCMatiere::LoadComboboxMatiere(QComboBox* Combobox, const QString& Annee)
 {
-    CheckLoad(Combobox, Annee);
+    CheckLoadArgs(Combobox, Annee);
     Load(Combobox,
          {QStringLiteral("SELECT `M`.`code`, `M`.`lib` FROM ") + T(Annee, "matiere") + QStringLiteral(" `M`"),
           QStringLiteral("ORDER BY `M`.`lib` ASC")},
@@ -75,7 +68,7 @@ void TCMatiere::LoadComboboxMatiere(QComboBox* Combobox, const QString& Annee)
 void TCMatiere::LoadComboboxMatiereByClasse(QComboBox* Combobox, const QString& Annee, const QString& CodeClasse,
                                             const QString& MatEnseignant)
 {
-    CheckLoad(Combobox, Annee);
+    CheckLoadArgs(Combobox, Annee);
     CheckClasse(CodeClasse);
     QStringList sql = {QStringLiteral("SELECT `M`.`code`, `M`.`lib` FROM ") + T(Annee, "matiere") + QStringLiteral(" `M`"),
                        QStringLiteral("INNER JOIN ") + T(Annee, "classe_matiere") + QStringLiteral(" `CM` ON `CM`.`matiere` = `M`.`code`"),
@@ -105,7 +98,7 @@ void TCMatiere::LoadComboboxMatiereByClasseAndEnseignantAndSequence(QComboBox* C
 void TCMatiere::LoadComboboxMatiereByClasseAndExamSession(QComboBox* Combobox, const QString& Annee, const QString& CodeClasse,
                                                           int IdExamSession)
 {
-    CheckLoad(Combobox, Annee);
+    CheckLoadArgs(Combobox, Annee);
     CheckClasse(CodeClasse);
     if (IdExamSession == -1) throw Exception(QStringLiteral("Vous devez passer la session de l'examen."));
     const QString provider = QStringLiteral("ProviderDonneeLoadComboboxMatiereByClasseAndExamSession");
@@ -126,7 +119,7 @@ void TCMatiere::FreeComboboxMatiere(QComboBox* Combobox)
 
 TCMatiere* TCMatiere::findByCode(const QString& CodeMatiere, const QString& Annee)
 {
-    CheckNotBlank(Annee, kAnnee);
+    CheckNotBlank(Annee, MSG_PASSER_ANNEE);
     CheckNotBlank(CodeMatiere, QStringLiteral("Vous devez passer le code de la matière."));
     TEntityQuery q(QStringLiteral("ProviderDonneefindByCode"));
     TClientDataSet& d = q.Open({QStringLiteral("SELECT `M`.`code`, `M`.`lib` FROM ") + T(Annee, "matiere") + QStringLiteral(" `M`"),

@@ -3,9 +3,6 @@
 #include "TALVENFonctionsU.h"
 
 namespace {
-const QString kPasserAnnee = QStringLiteral("Vous devez passer l'année scolaire.");
-const QString kIndiquerAnnee = QStringLiteral("Vous devez indiquer l'année scolaire.");
-const QString kNull = QStringLiteral("Impossible de charger un composant null.");
 
 enum class Columns { WithExam, WithoutExam, ExamNumber };
 
@@ -62,17 +59,19 @@ void CheckChamp(const QString& NomChamp, const QString& ValeurChamp, const QStri
 {
     CheckNotBlank(NomChamp, QStringLiteral("Vous devez indiquer le nom du champ."));
     CheckNotBlank(ValeurChamp, QStringLiteral("Vous devez indiquer la valeur du champ."));
-    CheckNotBlank(Annee, kPasserAnnee);
+    CheckNotBlank(Annee, MSG_PASSER_ANNEE);
 }
 
 void AddLevels(QComboBox* Combobox, TDataSet& d, const QString& Annee, bool withExam)
 {
-    for (d.First(); !d.Eof(); d.Next()) {
-        TCNiveau* n = Build(d);
-        if (withExam) n->SetExamen(TCExamen::FindByID(d.FieldByName(QStringLiteral("examen")).AsInteger(), Annee));
-        AddItemObject(Combobox, n->GetNom(), n);
-    }
-    Combobox->setCurrentIndex(Combobox->count() > 0 ? 0 : -1);
+    AddRowObjects(
+        Combobox, d,
+        [&Annee, withExam](TDataSet& d) {
+            TCNiveau* n = Build(d);
+            if (withExam) n->SetExamen(TCExamen::FindByID(d.FieldByName(QStringLiteral("examen")).AsInteger(), Annee));
+            return n;
+        },
+        &TCNiveau::GetNom, true);
 }
 } // namespace
 
@@ -90,7 +89,7 @@ TCNiveau::TCNiveau(const TCNiveau* Niveau)
 TCNiveau* TCNiveau::FindByCode(const QString& Code, const QString& Annee)
 {
     CheckNotBlank(Code, QStringLiteral("Vous devez indiquer le code du niveau."));
-    CheckNotBlank(Annee, kPasserAnnee);
+    CheckNotBlank(Annee, MSG_PASSER_ANNEE);
     return FindFirst(Select(Annee, Columns::WithExam) << QStringLiteral("WHERE `N`.`code` = :code") << kOrder,
                      {{QStringLiteral("code"), Code}});
 }
@@ -98,7 +97,7 @@ TCNiveau* TCNiveau::FindByCode(const QString& Code, const QString& Annee)
 TCNiveau* TCNiveau::FindNiveauSuperieur(const TCNiveau* NiveauCourant, const QString& Annee)
 {
     if (!NiveauCourant) throw Exception(QStringLiteral("Vous devez indiquer le niveau courant."));
-    CheckNotBlank(Annee, kPasserAnnee);
+    CheckNotBlank(Annee, MSG_PASSER_ANNEE);
     if (!NiveauCourant->GetSection()) return nullptr;  // a level without section has no next level
     return FindFirst(Select(Annee, Columns::WithExam)
                          << QStringLiteral("WHERE `N`.`ordre` = :ordre AND `N`.`id_section` = :id_section") << kOrder,
@@ -128,8 +127,7 @@ int TCNiveau::CountByChamp(const QString& NomChamp, const QString& ValeurChamp, 
 
 void TCNiveau::LoadComboboxNiveau(QComboBox* Combobox, const QString& Annee, int IdSection, bool WithAllOption)
 {
-    if (!Combobox) throw Exception(kNull);
-    CheckNotBlank(Annee, kPasserAnnee);
+    CheckLoadArgs(Combobox, Annee);
     FreeComboboxNiveau(Combobox);
     if (WithAllOption) AddItemObject(Combobox, QStringLiteral("Tous les niveaux"), new TCNiveau(QString(), QStringLiteral("Tous les niveaux"), 0));
     QStringList sql = Select(Annee, Columns::ExamNumber);
@@ -146,8 +144,7 @@ void TCNiveau::LoadComboboxNiveau(QComboBox* Combobox, const QString& Annee, int
 
 void TCNiveau::LoadComboNiveauBySection(QComboBox* Combobox, const QString& Annee, int IdSection)
 {
-    if (!Combobox) throw Exception(kNull);
-    CheckNotBlank(Annee, kIndiquerAnnee);
+    CheckLoadArgs(Combobox, Annee, MSG_INDIQUER_ANNEE);
     if (IdSection < 1) throw Exception(QStringLiteral("Vous devez indiquer l'identifiant de la section."));
     FreeComboboxNiveau(Combobox);
     TEntityQuery q;
@@ -159,7 +156,7 @@ void TCNiveau::LoadComboNiveauBySection(QComboBox* Combobox, const QString& Anne
 
 bool TCNiveau::ExamenRequisPourPrommotion(const QString& Code, const QString& Annee)
 {
-    CheckNotBlank(Annee, kIndiquerAnnee);
+    CheckNotBlank(Annee, MSG_INDIQUER_ANNEE);
     TEntityQuery q;
     TClientDataSet& d = q.Open({QStringLiteral("SELECT `N`.`ex_req_pro`, `N`.`code`"),
                                 QStringLiteral("FROM ") + YearTable(Annee, QStringLiteral("niveau")) +

@@ -3,8 +3,6 @@
 #include "TALVENFonctionsU.h"
 
 namespace {
-const QString kAnnee = QStringLiteral("Vous devez indiquer l'année scolaire.");
-
 // The three lines shared by every section statement.
 QStringList Select(const QString& annee)
 {
@@ -44,8 +42,7 @@ TCSection::TCSection(const TCSection* Section)
 
 void TCSection::LoadCombobox(QComboBox* Combobox, const QString& Annee, bool WithAllOption)
 {
-    if (!Combobox) throw Exception(QStringLiteral("Impossible de charger un composant null"));
-    CheckNotBlank(Annee, kAnnee);
+    CheckLoadArgs(Combobox, Annee, MSG_INDIQUER_ANNEE);
     FreeCombobox(Combobox);
     if (WithAllOption)
         AddItemObject(Combobox, QStringLiteral("Toutes les sections"),
@@ -54,11 +51,7 @@ void TCSection::LoadCombobox(QComboBox* Combobox, const QString& Annee, bool Wit
     sql.last() += QStringLiteral(" ORDER BY `S`.`code` ASC");
     TEntityQuery q;
     TClientDataSet& d = q.Open(sql);
-    for (d.First(); !d.Eof(); d.Next()) {
-        TCSection* s = Build(d);
-        AddItemObject(Combobox, s->GetLibelle(), s);
-    }
-    Combobox->setCurrentIndex(-1);
+    AddRowObjects(Combobox, d, Build, &TCSection::GetLibelle, false);
 }
 
 void TCSection::FreeCombobox(QComboBox* Combobox)
@@ -69,14 +62,14 @@ void TCSection::FreeCombobox(QComboBox* Combobox)
 TCSection* TCSection::FindById(int Id, const QString& Annee)
 {
     if (Id < 1) throw Exception(QStringLiteral("Vous devez indiquer l'identifiant de la section."));
-    CheckNotBlank(Annee, kAnnee);
+    CheckNotBlank(Annee, MSG_INDIQUER_ANNEE);
     return Find(Annee, QStringLiteral("WHERE `S`.`id` = :id"), {{QStringLiteral("id"), Id}}, TResultRule::Last);
 }
 
 TCSection* TCSection::FindByCode(const QString& Code, const QString& Annee)
 {
     CheckNotBlank(Code, QStringLiteral("Vous devez indiquer le code de la section."));
-    CheckNotBlank(Annee, kAnnee);
+    CheckNotBlank(Annee, MSG_INDIQUER_ANNEE);
     return Find(Annee, QStringLiteral("WHERE UPPER(`S`.`code`) = :code"), {{QStringLiteral("code"), UpperAZ(Code)}},
                 TResultRule::Unique);
 }
@@ -84,7 +77,7 @@ TCSection* TCSection::FindByCode(const QString& Code, const QString& Annee)
 TCSection* TCSection::FindByLibelle(const QString& Libelle, const QString& Annee)
 {
     CheckNotBlank(Libelle, QStringLiteral("Vous devez indiquer le libellé."));
-    CheckNotBlank(Annee, kAnnee);
+    CheckNotBlank(Annee, MSG_INDIQUER_ANNEE);
     return Find(Annee, QStringLiteral("WHERE UPPER(`S`.`libelle`) = :libelle"),
                 {{QStringLiteral("libelle"), UpperAZ(Libelle)}}, TResultRule::Unique);
 }
@@ -92,7 +85,7 @@ TCSection* TCSection::FindByLibelle(const QString& Libelle, const QString& Annee
 TCSection* TCSection::FindByLangue(int IdLangue, const QString& Annee)
 {
     if (IdLangue < 1) throw Exception(QStringLiteral("Vous devez indiquer la langue."));
-    CheckNotBlank(Annee, kAnnee);
+    CheckNotBlank(Annee, MSG_INDIQUER_ANNEE);
     return Find(Annee, QStringLiteral("WHERE `L`.`id` = :id_langue"), {{QStringLiteral("id_langue"), IdLangue}},
                 TResultRule::Unique);
 }

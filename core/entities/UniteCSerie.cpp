@@ -3,8 +3,6 @@
 #include "TALVENFonctionsU.h"
 
 namespace {
-const QString kAnnee = QStringLiteral("Vous devez passer l'année scolaire.");
-
 QString SelectFrom(const QString& annee)
 {
     return QStringLiteral("SELECT `S`.`num`, `S`.`nom` FROM ") + YearTable(annee, QStringLiteral("series")) +
@@ -16,12 +14,6 @@ TCSerie* Build(TDataSet& d)
     return new TCSerie(d.FieldByName(QStringLiteral("num")).AsInteger(), d.FieldByName(QStringLiteral("nom")).AsString());
 }
 
-void CheckLoad(QComboBox* Combobox, const QString& Annee)
-{
-    if (!Combobox) throw Exception(QStringLiteral("Impossible de charger un composant null."));
-    CheckNotBlank(Annee, kAnnee);
-}
-
 // Empties the list, runs the statement and adds one series per row (after "(Aucune)" when asked);
 // nothing is selected.
 void Load(QComboBox* Combobox, const QStringList& sql, const QMap<QString, QVariant>& params, bool withNoOption = false)
@@ -30,11 +22,7 @@ void Load(QComboBox* Combobox, const QStringList& sql, const QMap<QString, QVari
     TEntityQuery q;
     TClientDataSet& d = q.Open(sql, params);
     if (withNoOption) AddItemObject(Combobox, QStringLiteral("(Aucune)"), new TCSerie(-1, QStringLiteral("(Aucune)")));
-    for (d.First(); !d.Eof(); d.Next()) {
-        TCSerie* s = Build(d);
-        AddItemObject(Combobox, s->Nom, s);
-    }
-    Combobox->setCurrentIndex(-1);
+    AddRowObjects(Combobox, d, Build, &TCSerie::GetNom, false);
 }
 
 QStringList ByExam(const QString& annee)
@@ -49,19 +37,19 @@ QStringList ByExam(const QString& annee)
 void CheckNum(int NumSerie, const QString& Annee)
 {
     if (NumSerie < 0) throw Exception(QStringLiteral("Vous devez passer un numéro de série positif."));
-    CheckNotBlank(Annee, kAnnee);
+    CheckNotBlank(Annee, MSG_PASSER_ANNEE);
 }
 } // namespace
 
 void TCSerie::LoadComboboxSerie(QComboBox* Combobox, const QString& Annee)
 {
-    CheckLoad(Combobox, Annee);
+    CheckLoadArgs(Combobox, Annee);
     Load(Combobox, {SelectFrom(Annee) + QStringLiteral(" ORDER BY `S`.`num` ASC")}, {});
 }
 
 void TCSerie::LoadComboboxSerie(QComboBox* Combobox, const QString& Annee, const QString& CodeNiveau)
 {
-    CheckLoad(Combobox, Annee);
+    CheckLoadArgs(Combobox, Annee);
     Load(Combobox,
          ByExam(Annee) << QStringLiteral("INNER JOIN ") + YearTable(Annee, QStringLiteral("niveau")) +
                               QStringLiteral(" `N` ON `N`.`examen` = `E`.`num`")
@@ -71,14 +59,14 @@ void TCSerie::LoadComboboxSerie(QComboBox* Combobox, const QString& Annee, const
 
 void TCSerie::LoadComboboxSerie(QComboBox* Combobox, const QString& Annee, int ID_Examen)
 {
-    CheckLoad(Combobox, Annee);
+    CheckLoadArgs(Combobox, Annee);
     Load(Combobox, ByExam(Annee) << QStringLiteral("WHERE `E`.`num` = :num_examen ORDER BY `S`.`nom` ASC"),
          {{QStringLiteral("num_examen"), ID_Examen}});
 }
 
 void TCSerie::LoadComboboxSerie(QComboBox* Combobox, const QString& Annee, bool WithNoOption)
 {
-    CheckLoad(Combobox, Annee);
+    CheckLoadArgs(Combobox, Annee);
     Load(Combobox, {SelectFrom(Annee), QStringLiteral("ORDER BY `S`.`nom` ASC")}, {}, WithNoOption);
 }
 
@@ -90,7 +78,7 @@ void TCSerie::FreeComboboxSerie(QComboBox* Combobox)
 TCSerie* TCSerie::FindByNom(const QString& Nom, const QString& Annee)
 {
     CheckNotBlank(Nom, QStringLiteral("Vous devez passer le nom de la série en paramètre."));
-    CheckNotBlank(Annee, kAnnee);
+    CheckNotBlank(Annee, MSG_PASSER_ANNEE);
     TEntityQuery q;
     TClientDataSet& d = q.Open({SelectFrom(Annee) + QStringLiteral(" WHERE `S`.`nom` = :nom")}, {{QStringLiteral("nom"), Nom}});
     return PickResultRow(d, TResultRule::Last) ? Build(d) : nullptr;

@@ -11,7 +11,7 @@ QString Table(const QString& annee)
 
 void TCUtilisateur::LoadCombobox(QComboBox* ComboBox, const QString& Annee, bool OnlyActif, bool WithAllOption)
 {
-    if (!ComboBox) throw Exception(QStringLiteral("Impossible de charger un composant null."));
+    if (!ComboBox) throw Exception(MSG_COMPOSANT_NULL);
     FreeCombobox(ComboBox);
     QStringList sql = {QStringLiteral("SELECT login, pass, etat, nom, is_enseignant FROM ") + Table(Annee)};
     if (OnlyActif) sql << QStringLiteral("WHERE etat = '1'");
@@ -22,12 +22,13 @@ void TCUtilisateur::LoadCombobox(QComboBox* ComboBox, const QString& Annee, bool
                                         QStringLiteral("0")));
     TEntityQuery q;
     TClientDataSet& d = q.Open(sql);
-    for (d.First(); !d.Eof(); d.Next()) {
-        auto s = [&d](const char* name) { return d.FieldByName(QString::fromLatin1(name)).AsString(); };
-        auto* u = new TCUtilisateur(s("login"), s("pass"), s("etat"), s("nom"), s("is_enseignant"));
-        AddItemObject(ComboBox, u->GetNom(), u);
-    }
-    ComboBox->setCurrentIndex(ComboBox->count() > 0 ? 0 : -1);
+    AddRowObjects(
+        ComboBox, d,
+        [](TDataSet& d) {
+            auto s = [&d](const char* name) { return d.FieldByName(QString::fromLatin1(name)).AsString(); };
+            return new TCUtilisateur(s("login"), s("pass"), s("etat"), s("nom"), s("is_enseignant"));
+        },
+        &TCUtilisateur::GetNom, true);
 }
 
 void TCUtilisateur::FreeCombobox(QComboBox* ComboBox)

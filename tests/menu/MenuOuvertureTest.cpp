@@ -4,6 +4,7 @@
 #include "DroitsCatalogue.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
+#include "TALVENFonctionsU.h"
 #include "UniteCClasse.h"
 
 #include <QApplication>
@@ -34,6 +35,12 @@ protected:
                             "UNION SELECT '5A', 'Cinquième A', '5E', NULL UNION SELECT 'F1A', 'Form One A', 'F1', NULL) X"));
         Exec(QStringLiteral("INSERT INTO matiere(code, lib) VALUES('MATH', 'Mathématiques')"));
         Exec(QStringLiteral("INSERT INTO classe_matiere(classe, matiere, enseignant) VALUES('5A', 'MATH', 'T1'), ('6A', 'MATH', 'T2')"));
+    }
+    void TearDown() override
+    {
+        // The lists own the objects of their items.
+        for (QComboBox* c : {&liste, &niveaux, &classes}) FreeComboboxObjects(c);
+        DbTest::TearDown();
     }
     QComboBox liste, niveaux, classes;
 };

@@ -2,6 +2,7 @@
 // set, the spellings the program's statements use, the defaults writers rely on and the seed rows.
 
 #include "DbTest.h"
+#include "TALVENFonctionsU.h"
 
 #include <QSet>
 #include <QStringList>
@@ -97,6 +98,24 @@ TEST_F(YearSchema, LangueHoldsFrenchAndEnglish)
     EXPECT_EQ(rows[1].value(1).toString().toStdString(), "English");
     // Stored as UTF-8 text, not as the bytes of another encoding.
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CHAR_LENGTH(libelle) FROM langue WHERE code = 'FR'")).toInt(), 8);
+}
+
+// On a cluster node AUTO_INCREMENT is stepped by the number of nodes: the seeded languages keep the
+// ids the rest of the program names (FR 1, EN 2) while later rows follow the server's step.
+TEST_F(YearSchema, LanguageIdsHoldWhenTheServerStepsAutoIncrement)
+{
+    Exec(QStringLiteral("SET SESSION auto_increment_increment = 3; SET SESSION auto_increment_offset = 2"));
+    const QString other = YearDatabaseName(AddYear(1));
+    const auto rows = Rows(QStringLiteral("SELECT id, code FROM %1.langue ORDER BY id").arg(other));
+    Exec(QStringLiteral("INSERT INTO %1.langue(code, libelle) VALUES('DE', 'Deutsch')").arg(other));
+    const int next = Scalar(QStringLiteral("SELECT id FROM %1.langue WHERE code = 'DE'").arg(other)).toInt();
+    Exec(QStringLiteral("SET SESSION auto_increment_increment = DEFAULT; SET SESSION auto_increment_offset = DEFAULT"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].value(0).toInt(), 1);
+    EXPECT_EQ(rows[0].value(1).toString(), QStringLiteral("FR"));
+    EXPECT_EQ(rows[1].value(0).toInt(), 2);
+    EXPECT_EQ(rows[1].value(1).toString(), QStringLiteral("EN"));
+    EXPECT_EQ(next % 3, 2) << next;  // the step applied to the rows after the seed
 }
 
 // Statements of the program spell tables and columns in several letter cases, and some name the

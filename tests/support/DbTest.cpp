@@ -25,6 +25,19 @@ QString TestDbDir()
 Installer::ServerSettings TestServerSettings()
 {
     Installer::ServerSettings s;
+    // An existing server named by the environment (such as one node of a cluster).
+    const QString host = qEnvironmentVariable("DURUZI_TEST_HOST");
+    if (!host.isEmpty()) {
+        auto env = [](const char* name, const char* fallback) {
+            const QString v = qEnvironmentVariable(name);
+            return v.isEmpty() ? QString::fromLatin1(fallback) : v;
+        };
+        s.host = host;
+        s.port = env("DURUZI_TEST_PORT", "3306");
+        s.user = env("DURUZI_TEST_USER", "duruzi");
+        s.password = env("DURUZI_TEST_PASSWORD", "duruzi");
+        return s;
+    }
     QFile f(TestDbDir() + QStringLiteral("/port"));
     if (!f.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Serveur de test absent : lancez les tests par ctest (fixture db_server_start) "
@@ -38,6 +51,7 @@ Installer::ServerSettings TestServerSettings()
 
 int NextTestNumber()
 {
+    QDir().mkpath(TestDbDir());
     const QByteArray path = (TestDbDir() + QStringLiteral("/counter")).toLocal8Bit();
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT, 0644);
     if (fd < 0) throw Exception(QStringLiteral("Compteur des tests inaccessible : %1").arg(QString::fromLocal8Bit(path)));

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The database server of a test run (the CTest fixture "db").
+#   test-server.sh start DIR   without DURUZI_TEST_HOST: starts a throwaway private server in DIR
+#                              (mariadb-server.sh --fast); with it: checks that the server named by
+#                              DURUZI_TEST_HOST, DURUZI_TEST_PORT (3306), DURUZI_TEST_USER (duruzi)
+#                              and DURUZI_TEST_PASSWORD (duruzi) answers, and keeps only the run's
+#                              test counter in DIR
+#   test-server.sh stop DIR    stops and removes the throwaway server, or forgets the counter
+# The tests create and drop databases named talven_t<N> and bd_2100_2101 and up: point them at a
+# server kept for tests.
+set -euo pipefail
+
+cmd=${1:-}; dir=${2:-}
+[ -n "$cmd" ] && [ -n "$dir" ] || { echo "usage: $0 start|stop DIR" >&2; exit 2; }
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [ -z "${DURUZI_TEST_HOST:-}" ]; then
+  case "$cmd" in
+  start) exec bash "$here/mariadb-server.sh" start "$dir" --fast ;;
+  stop) exec bash "$here/mariadb-server.sh" stop "$dir" --remove ;;
+  *) echo "usage: $0 start|stop DIR" >&2; exit 2 ;;
+  esac
+fi
+
+case "$cmd" in
+start)
+  mkdir -p "$dir"
+  rm -f "$dir/counter"
+  client=$(command -v mariadb || command -v mysql || true)
+  if [ -n "$client" ]; then
+    MYSQL_PWD=${DURUZI_TEST_PASSWORD:-duruzi} "$client" --no-defaults --protocol=TCP \
+      --host="$DURUZI_TEST_HOST" --port="${DURUZI_TEST_PORT:-3306}" --user="${DURUZI_TEST_USER:-duruzi}" \
+      -e "SELECT 1" >/dev/null \
+      || { echo "Le serveur de test $DURUZI_TEST_HOST:${DURUZI_TEST_PORT:-3306} ne répond pas." >&2; exit 1; }
+  fi
+  ;;
+stop)
+  rm -f "$dir/counter"
+  ;;
+*) echo "usage: $0 start|stop DIR" >&2; exit 2 ;;
+esac
