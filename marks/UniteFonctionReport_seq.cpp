@@ -77,22 +77,34 @@ void UpdateNoteSequence(const QString& Sequence, const QString& CodeMatiere, con
           {QStringLiteral("sequence"), Sequence}});
 }
 
-// One "(matiere, eleve, sequence, note, dispense, valide)" group of a multi-row insert.
-QString RowValues(const QString& matiere, const QString& eleve, const QString& sequence, const TNoteSequence& n,
-                  const QString& valide)
-{
-    return QStringLiteral("(%1, %2, %3, %4, %5, %6)")
-        .arg(QuotedStr(matiere), QuotedStr(eleve), QuotedStr(sequence), FloatToSql(n.note), QuotedStr(n.dispense),
-             QuotedStr(valide));
-}
+// The rows of a multi-row insert, every value bound: "(matiere, eleve, sequence, note, dispense,
+// valide)" groups and their parameters. The mark travels as the text FloatToSql writes, which the
+// server reads exactly as it reads that literal.
+struct TLignesNotes {
+    QStringList groups;
+    MarksSql::Params params;
+    void Add(const QString& matiere, const QString& eleve, const QString& sequence, const TNoteSequence& n, const QString& valide)
+    {
+        const QString k = QString::number(groups.size());
+        QStringList noms;
+        const QVariant valeurs[] = {matiere, eleve, sequence, FloatToSql(n.note), n.dispense, valide};
+        for (int i = 0; i < 6; ++i) {
+            const QString nom = QStringLiteral("v%1_%2").arg(k).arg(i);
+            noms << QLatin1Char(':') + nom;
+            params.insert(nom, valeurs[i]);
+        }
+        groups << QLatin1Char('(') + noms.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+};
 
 // Inserts the rows, or updates mark and dispense of the rows that exist (their valide untouched).
-void UpsertNotesSequentielles(const QStringList& groups)
+void UpsertNotesSequentielles(const TLignesNotes& lignes)
 {
-    if (groups.isEmpty()) return;
+    if (lignes.groups.isEmpty()) return;
     Exec(QStringLiteral("INSERT INTO notes_sequentielles (matiere, eleve, `sequence`, note, dispense, valide) VALUES ") +
-         groups.join(QLatin1Char(',')) +
-         QStringLiteral(" ON DUPLICATE KEY UPDATE note = VALUES(note), dispense = VALUES(dispense)"));
+             lignes.groups.join(QLatin1Char(',')) +
+             QStringLiteral(" ON DUPLICATE KEY UPDATE note = VALUES(note), dispense = VALUES(dispense)"),
+         lignes.params);
 }
 
 } // namespace
@@ -220,7 +232,7 @@ void InsertNotesSequentiellesNouvelEleve(const QString& Sequence, const QString&
 {
     TEntityQuery q(QStringLiteral("providerdonneeNotesNouvelEleve"), true);
     TClientDataSet& d = OpenSommesParMatiere(q, Sequence, CodeClasse, Matricule);
-    QStringList groups;
+    TLignesNotes lignes;
     for (d.First(); !d.Eof(); d.Next()) {
         const QString matiere = d.FieldByName(QStringLiteral("matiere")).AsString();
         const TNoteSequence n = NoteOf(d);
@@ -237,9 +249,9 @@ void InsertNotesSequentiellesNouvelEleve(const QString& Sequence, const QString&
             valide = QStringLiteral("1");
             SetValideClasse(Sequence, CodeClasse, matiere, true);
         }
-        groups << RowValues(matiere, Matricule, Sequence, n, valide);
+        lignes.Add(matiere, Matricule, Sequence, n, valide);
     }
-    UpsertNotesSequentielles(groups);
+    UpsertNotesSequentielles(lignes);
 }
 
 bool ToutesLesNotesSontSaisies(const QString& Sequence, const QString& CodeClasse, QStringList* Messages,

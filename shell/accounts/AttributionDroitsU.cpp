@@ -346,8 +346,12 @@ void TAttributionDroitsForm::ButtonEnregistrerClick()
     if (loginCharge_.isEmpty()) return;
     const QString login = loginCharge_;
     QStringList valeurs;
-    for (const QString& code : ListeDroit)
-        valeurs << QStringLiteral("(") + QuotedStr(code) + QStringLiteral(", ") + QuotedStr(login) + QStringLiteral(")");
+    QMap<QString, QVariant> params{{QStringLiteral("login"), login}};
+    for (const QString& code : ListeDroit) {
+        const QString nom = QStringLiteral("d%1").arg(valeurs.size());
+        valeurs << QStringLiteral("(:") + nom + QStringLiteral(", :login)");
+        params.insert(nom, code);
+    }
     NouveauxDroits = ListeDroit.join(QStringLiteral(", "));
     if (ListeDroit.isEmpty()
         && MessageDlg(QStringLiteral("L'utilisateur '") + nomCharge_
@@ -371,7 +375,8 @@ void TAttributionDroitsForm::ButtonEnregistrerClick()
                                 {{QStringLiteral("login"), login}});
             if (!valeurs.isEmpty())
                 TTQDataModule::Exec(dm->SQLQuery2,
-                                    QStringLiteral("INSERT INTO droits (droit, utilisateur) VALUES ") + valeurs.join(QStringLiteral(", ")));
+                                    QStringLiteral("INSERT INTO droits (droit, utilisateur) VALUES ") + valeurs.join(QStringLiteral(", ")),
+                                    params);
         },
         {Session().Login, libelle, QStringLiteral("Modification"), DomaineAdministration}, false,
         QStringLiteral("Opération annulée. Une erreur s'est produite "));
