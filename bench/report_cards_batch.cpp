@@ -2,10 +2,13 @@
 // merged into one PDF file, then of every class of the school (one merged PDF per class), driven
 // through the class dialog as the secretary runs it. Beside them, from the same run, the floor:
 // the bare report engine rendering the same number of card pages (same layout, 12 subject lines
-// held in memory, no database) on one core. The batch lays the cards out on the main thread (the
-// data module is one connection) and worker threads write their PDF pages.
+// held in memory, no database) on one core. The batch's worker threads (one per core) make and
+// write the cards, each with its own connection, while the dialog follows them in list order.
 //
 //   bench_report_cards_batch [--students N] [--classes N] [--subjects N] [--port P]
+//
+// With DURUZI_BENCH_KEEP set to a folder, the merged file of the first class is copied there (to
+// compare the cards' text between two builds).
 
 #include "SchoolGenerator.h"
 
@@ -20,6 +23,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -123,8 +127,9 @@ int main(int argc, char** argv)
         analyze.Open();
 
         std::printf("School: %d students in %d classes, %d subjects (generated in %.1f s, term 1 computed in %.1f s). "
-                    "%d cores; the batch renders on one thread.\n\n",
-                    o.size.students, o.size.classes, o.size.subjects, gen, prep, QThread::idealThreadCount());
+                    "%d cores; the batch renders on %d worker threads.\n\n",
+                    o.size.students, o.size.classes, o.size.subjects, gen, prep, QThread::idealThreadCount(),
+                    QThread::idealThreadCount());
 
         DialogTest::Enable(true);
         QTemporaryDir out;
@@ -135,6 +140,11 @@ int main(int argc, char** argv)
 
         int pagesClass = 0, pagesSchool = 0;
         const double cls = Seconds([&] { pagesClass = ClassBatch(form, ClassCode(0), out.path()); });
+        const QString garder = qEnvironmentVariable("DURUZI_BENCH_KEEP");
+        if (!garder.isEmpty()) {
+            QFile::remove(garder + QStringLiteral("/classe0.pdf"));
+            QFile::copy(form.FichierFusionne, garder + QStringLiteral("/classe0.pdf"));
+        }
         const double school = Seconds([&] {
             for (int k = 0; k < o.size.classes; ++k) pagesSchool += ClassBatch(form, ClassCode(k), out.path());
         });

@@ -18,19 +18,20 @@ namespace {
 
 const QString kIM = QStringLiteral("IM");
 
-// The parameters read while a TParametre::TCache lives: key year + name, no value when no row.
+// The parameters read while a TParametre::TCache of this thread lives: key year + name, no value
+// when no row. Each thread has its own (a batch's worker threads open their own scope).
 struct CacheParametres {
     int portees = 0;
     QHash<QString, std::optional<TParametre>> lus;
 };
 CacheParametres& Cache()
 {
-    static CacheParametres c;
+    static thread_local CacheParametres c;
     return c;
 }
 bool CacheActif()
 {
-    return Cache().portees > 0 && QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+    return Cache().portees > 0;
 }
 QString CleCache(const QString& annee, const QString& nom) { return annee.trimmed() + QLatin1Char('\n') + nom; }
 

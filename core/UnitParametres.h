@@ -64,7 +64,8 @@ public:
 
     // While an instance lives, each parameter is read from the server once and then answered from
     // memory (a batch of report cards reads the same settings for every card). Parameters written
-    // in the meantime are read afresh. Instances nest; reads from other threads bypass the cache.
+    // in the meantime are read afresh. Instances nest; each thread has its own scope and memory (a
+    // thread without a live instance reads the server every time).
     class TCache {
     public:
         TCache();

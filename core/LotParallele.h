@@ -1,0 +1,62 @@
+#pragma once
+// The steps of a batch whose items are independent (the report cards of a class), run by worker
+// threads while the calling thread, the main one, waits for them in list order and keeps its
+// windows alive. Each worker has its own data module, connected like the caller's, and its own
+// memories of the parameters and grading scales, so that the routines it runs read the database
+// as they do on the main thread. A worker never touches a window: a message it shows goes through
+// the main thread (MessageDlg), which the waits below let through.
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+class TLotParallele {
+public:
+    // One worker's step: runs item i of the batch on the worker's thread.
+    using TEtape = std::function<void(int i)>;
+    // Called once on each worker, its data module in place, before its first item: makes that
+    // worker's step (what it needs of its own, such as entities read once, it captures).
+    using TFabrique = std::function<TEtape()>;
+
+    // Starts Threads workers (at least 1, at most Total) on items 0..Total-1, taken in order.
+    // Must be built on the thread whose data module the workers copy the connections of. The
+    // workers run on the program's shared pool of threads, which outlive a batch: the next batch
+    // finds their fonts and glyphs already loaded.
+    TLotParallele(int Total, int Threads, TFabrique Fabrique);
+    // Stops the batch (see Arreter).
+    ~TLotParallele();
+    TLotParallele(const TLotParallele&) = delete;
+    TLotParallele& operator=(const TLotParallele&) = delete;
+
+    // Waits at most DelaiMs for item i, letting the main thread's queued work through (messages
+    // of the workers); true once item i is done. Raises the error of item i, as it was raised.
+    bool Attendre(int i, int DelaiMs);
+    // No item starts any more; waits for those under way, letting queued work through.
+    void Arreter();
+
+    // The number of workers started.
+    int Workers() const { return workers_; }
+
+private:
+    void Travailler();
+
+    int total_;
+    TFabrique fabrique_;
+    QStringList parametres_, parametresCentraux_;
+    int delaiConnexion_ = 5, delaiLecture_ = 60, delaiEcriture_ = 60;
+
+    std::atomic<int> suivant_{0};
+    std::atomic<bool> arret_{false};
+    std::mutex mutex_;
+    std::condition_variable fait_;
+    std::vector<char> faits_;               // under mutex_
+    std::vector<std::exception_ptr> erreurs_;  // under mutex_
+    int actifs_ = 0;                         // under mutex_: workers not yet ended
+    int workers_ = 0;
+};
