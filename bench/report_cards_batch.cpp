@@ -14,9 +14,12 @@
 
 #include "BulletinTrimestriel.h"
 #include "Dialogs.h"
+#include "HorlogeServeur.h"
 #include "PdfUtils.h"
 #include "QuickRep.h"
+#include "UniteCBandeNote.h"
 #include "UniteFonctionReport.h"
+#include "UnitParametres.h"
 #include "selectcls_bulU.h"
 
 #include <QApplication>
@@ -80,9 +83,13 @@ int ClassBatch(TSelectcls_Bul& form, const QString& classe, const QString& folde
     return DialogTest::Progressions().empty() ? 0 : DialogTest::Progressions()[0].total;
 }
 
-// The floor: the same layout fed from memory, rendered to `pages` PDF files on this thread.
+// The floor: the same layout fed from memory, rendered to `pages` PDF files on this thread (the
+// settings, the grading scale and the server's clock read once, as the batch reads them).
 void Floor(int pages, int subjects, const QString& folder)
 {
+    const TParametre::TCache parametres;
+    const TCBandeNote::TCache baremes;
+    const THorlogeServeur horloge;
     TClientDataSet data;
     QVector<QVector<QVariant>> rows;
     for (int m = 0; m < subjects; ++m)

@@ -1,6 +1,7 @@
 #include "LotParallele.h"
 
 #include "Exceptions.h"
+#include "HorlogeServeur.h"
 #include "TQDataModuleU.h"
 #include "UniteCBandeNote.h"
 #include "UnitParametres.h"
@@ -42,7 +43,7 @@ void TLotParallele::Travailler()
 {
     TEtape etape;
     std::exception_ptr erreurDepart;
-    {
+    try {
         // The worker's own data module and memories, for as long as it runs.
         TTQDataModule module;
         module.TQSQLConnection->Params = parametres_;
@@ -56,6 +57,7 @@ void TLotParallele::Travailler()
         {
             const TParametre::TCache parametres;
             const TCBandeNote::TCache baremes;
+            const THorlogeServeur horloge;
             try {
                 etape = fabrique_();
             } catch (...) {
@@ -81,6 +83,9 @@ void TLotParallele::Travailler()
             }
             etape = nullptr;  // what the step holds goes while the data module is there
         }
+        TQDataModule = nullptr;
+    } catch (...) {
+        // No data module for this worker: the others take the items (the batch fails when none can).
         TQDataModule = nullptr;
     }
     // Nothing of the batch is touched after this: once actifs_ reaches 0 the batch may go.

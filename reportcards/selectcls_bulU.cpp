@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "GridList.h"
+#include "HorlogeServeur.h"
 #include "LoginState.h"
 #include "LotParallele.h"
 #include "PdfUtils.h"
@@ -307,9 +308,10 @@ void TSelectcls_Bul::Imprimer(bool avecEvaluations)
 {
     DossierTravail.clear();
     FichierFusionne.clear();
-    // One read of each setting and of each grading scale for the whole print.
+    // One read of each setting, of each grading scale and of the server's clock for the whole print.
     const TParametre::TCache parametres;
     const TCBandeNote::TCache baremes;
+    const THorlogeServeur horloge;
     const int ligneClasse = dbgrid1->currentRow();
     if (ligneClasse < 0 || ligneClasse >= ClientDataSet1->RecordCount()) {
         Avertir(QStringLiteral("Veuillez sélectionner une classe."));
