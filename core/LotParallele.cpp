@@ -12,8 +12,9 @@
 #include <algorithm>
 #include <chrono>
 
-TLotParallele::TLotParallele(int Total, int Threads, TFabrique Fabrique)
-    : total_(std::max(0, Total)), fabrique_(std::move(Fabrique)), faits_(size_t(std::max(0, Total)), 0),
+TLotParallele::TLotParallele(int Total, int Threads, TFabrique Fabrique, int PaquetMax)
+    : total_(std::max(0, Total)), fabrique_(std::move(Fabrique)), paquetMax_(std::max(1, PaquetMax)),
+      faits_(size_t(std::max(0, Total)), 0),
       erreurs_(size_t(std::max(0, Total)))
 {
     if (!TQDataModule) throw Exception(QStringLiteral("Aucune connexion à la base de données."));
@@ -63,13 +64,13 @@ void TLotParallele::Travailler()
             } catch (...) {
                 erreurDepart = std::current_exception();
             }
-            while (!arret_.load()) {
-                const int i = suivant_.fetch_add(1);
-                if (i >= total_) break;
+            for (;;) {
+                const auto [debut, fin] = Prendre();
+                if (debut >= fin) break;
                 std::exception_ptr erreur = erreurDepart;
                 if (!erreur) {
                     try {
-                        etape(i);
+                        etape(debut, fin);
                     } catch (...) {
                         erreur = std::current_exception();
                     }
@@ -77,8 +78,10 @@ void TLotParallele::Travailler()
                 // A failed item ends the batch: the items after it are of no use.
                 if (erreur) arret_.store(true);
                 const std::lock_guard<std::mutex> verrou(mutex_);
-                faits_[size_t(i)] = 1;
-                erreurs_[size_t(i)] = erreur;
+                for (int i = debut; i < fin; ++i) {
+                    faits_[size_t(i)] = 1;
+                    erreurs_[size_t(i)] = erreur;
+                }
                 fait_.notify_all();
             }
             etape = nullptr;  // what the step holds goes while the data module is there
@@ -92,6 +95,16 @@ void TLotParallele::Travailler()
     const std::lock_guard<std::mutex> verrou(mutex_);
     --actifs_;
     fait_.notify_all();
+}
+
+std::pair<int, int> TLotParallele::Prendre()
+{
+    const std::lock_guard<std::mutex> verrou(mutex_);
+    if (arret_.load() || suivant_ >= total_) return {0, 0};
+    const int n = std::clamp((total_ - suivant_) / std::max(1, workers_), 1, paquetMax_);
+    const int debut = suivant_;
+    suivant_ += n;
+    return {debut, suivant_};
 }
 
 bool TLotParallele::Attendre(int i, int DelaiMs)

@@ -14,21 +14,25 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 class TLotParallele {
 public:
-    // One worker's step: runs item i of the batch on the worker's thread.
-    using TEtape = std::function<void(int i)>;
+    // One worker's step: runs items Debut to Fin - 1 of the batch (consecutive items taken
+    // together, see PaquetMax) on the worker's thread.
+    using TEtape = std::function<void(int Debut, int Fin)>;
     // Called once on each worker, its data module in place, before its first item: makes that
     // worker's step (what it needs of its own, such as entities read once, it captures).
     using TFabrique = std::function<TEtape()>;
 
-    // Starts Threads workers (at least 1, at most Total) on items 0..Total-1, taken in order.
+    // Starts Threads workers (at least 1, at most Total) on items 0..Total-1, taken in order. A
+    // worker takes up to PaquetMax consecutive items at once while many remain (a share of what
+    // remains, so that the last items are spread over the workers one by one).
     // Must be built on the thread whose data module the workers copy the connections of. The
     // workers run on the program's shared pool of threads, which outlive a batch: the next batch
     // finds their fonts and glyphs already loaded.
-    TLotParallele(int Total, int Threads, TFabrique Fabrique);
+    TLotParallele(int Total, int Threads, TFabrique Fabrique, int PaquetMax = 1);
     // Stops the batch (see Arreter).
     ~TLotParallele();
     TLotParallele(const TLotParallele&) = delete;
@@ -45,13 +49,16 @@ public:
 
 private:
     void Travailler();
+    // The next items to run, [debut, fin); empty once every item is taken or the batch stops.
+    std::pair<int, int> Prendre();
 
     int total_;
     TFabrique fabrique_;
     QStringList parametres_, parametresCentraux_;
     int delaiConnexion_ = 5, delaiLecture_ = 60, delaiEcriture_ = 60;
 
-    std::atomic<int> suivant_{0};
+    int paquetMax_ = 1;
+    int suivant_ = 0;  // under mutex_
     std::atomic<bool> arret_{false};
     std::mutex mutex_;
     std::condition_variable fait_;

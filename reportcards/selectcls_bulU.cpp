@@ -559,17 +559,30 @@ void TSelectcls_Bul::Imprimer(bool avecEvaluations)
                 // Each worker reads the class once, for its own cards.
                 std::shared_ptr<TCClasse> classeFil(TCClasse::FindByCode(codeClasse, annee));
                 if (!classeFil) throw Exception(QStringLiteral("La classe %1 est introuvable.").arg(codeClasse));
-                return [&, classeFil](int i) {
-                    const Carte c = faireCarte(i, classeFil.get());
-                    if (!c.miseEnPage) return;
+                return [&, classeFil](int debut, int fin) {
+                    // Consecutive cards are written together (their fonts embedded once), one file each.
+                    QVector<TQRPageModel> pages;
+                    QStringList fichiers;
+                    QVector<int> faites;
+                    for (int i = debut; i < fin; ++i) {
+                        const Carte c = faireCarte(i, classeFil.get());
+                        if (!c.miseEnPage) continue;
+                        try {
+                            pages << c.miseEnPage->Rapport->Prepare();
+                        } catch (const std::exception& ex) {
+                            throw Exception(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n") + ExceptionMessage(ex));
+                        }
+                        fichiers << chemins[i];
+                        faites << i;
+                    }
                     try {
-                        QRWritePdf(c.miseEnPage->Rapport->Prepare(), chemins[i]);
+                        QRWritePdfs(pages, fichiers);
                     } catch (const std::exception& ex) {
                         throw Exception(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n") + ExceptionMessage(ex));
                     }
-                    produite[size_t(i)] = 1;
+                    for (int i : faites) produite[size_t(i)] = 1;
                 };
-            });
+            }, 8);
             for (int i = 0; i < total && !annule; ++i) {
                 if (progression.Annulee()) {
                     annule = true;

@@ -115,3 +115,43 @@ void MergePdfFiles(const QStringList& inputs, const QString& output)
     for (const QString& path : inputs) merger.Add(path);
     merger.Write(output);
 }
+
+void SplitPdf(const QByteArray& pdf, const QVector<int>& counts, const QStringList& outputs)
+{
+    if (counts.size() != outputs.size()) throw Exception(QStringLiteral("Un nombre de pages par fichier est attendu."));
+    QPDF source;
+    source.setSuppressWarnings(true);
+    std::vector<QPDFPageObjectHelper> pages;
+    try {
+        source.processMemoryFile("document", pdf.constData(), size_t(pdf.size()));
+        pages = QPDFPageDocumentHelper(source).getAllPages();
+    } catch (const std::exception&) {
+        throw Exception(QStringLiteral("Le document à découper n'est pas un PDF valide."));
+    }
+    qsizetype total = 0;
+    for (int n : counts) total += n;
+    if (total != qsizetype(pages.size()))
+        throw Exception(QStringLiteral("Le document compte %1 pages au lieu de %2.").arg(pages.size()).arg(total));
+    size_t suivante = 0;
+    for (int f = 0; f < outputs.size(); ++f) {
+        const QString& output = outputs[f];
+        QByteArray bytes;
+        try {
+            QPDF out;
+            out.emptyPDF();
+            QPDFPageDocumentHelper helper(out);
+            for (int k = 0; k < counts[f]; ++k) helper.addPage(pages[suivante++], false);
+            QPDFWriter writer(out);
+            writer.setOutputMemory();
+            writer.setStreamDataMode(qpdf_s_preserve);
+            writer.write();
+            std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+            bytes = QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), qsizetype(buffer->getSize()));
+        } catch (const std::exception&) {
+            throw Exception(QStringLiteral("Impossible d'écrire le fichier « %1 ».").arg(Native(output)));
+        }
+        QSaveFile file(output);
+        if (output.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            throw Exception(QStringLiteral("Impossible d'écrire le fichier « %1 ».").arg(Native(output)));
+    }
+}

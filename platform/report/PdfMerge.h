@@ -32,5 +32,10 @@ private:
     std::unique_ptr<Private> d_;
 };
 
+// Cuts a PDF document held in memory into files of consecutive pages: outputs[i] gets the next
+// counts[i] pages (their fonts and images with them). Raises Exception (French message) when the
+// document cannot be read, the counts do not add up to its pages, or a file cannot be written.
+void SplitPdf(const QByteArray& pdf, const QVector<int>& counts, const QStringList& outputs);
+
 // The number of pages of a PDF file; raises Exception when it cannot be read as a PDF.
 int PdfPageCount(const QString& path);
