@@ -18,6 +18,9 @@ TLotParallele::TLotParallele(int Total, int Threads, TFabrique Fabrique, int Paq
       erreurs_(size_t(std::max(0, Total)))
 {
     if (!TQDataModule) throw Exception(QStringLiteral("Aucune connexion à la base de données."));
+    // Everything the caller set up so far reaches the workers through this lock, which each takes
+    // as it starts (the pool's own hand-over is not one the race checkers can see).
+    std::unique_lock<std::mutex> verrou(mutex_);
     // The workers connect as this thread does.
     const TSQLConnection* annee = TQDataModule->TQSQLConnection;
     parametres_ = annee->Params;
@@ -27,6 +30,7 @@ TLotParallele::TLotParallele(int Total, int Threads, TFabrique Fabrique, int Paq
     delaiEcriture_ = annee->WriteTimeoutSeconds;
     workers_ = total_ > 0 ? std::clamp(Threads, 1, total_) : 0;
     actifs_ = workers_;
+    verrou.unlock();
     QThreadPool* pool = QThreadPool::globalInstance();
     // Room for every worker (a worker the pool cannot start at once would only start once another
     // has taken every item); idle threads go after a while.
@@ -42,6 +46,9 @@ TLotParallele::~TLotParallele()
 
 void TLotParallele::Travailler()
 {
+    {
+        const std::lock_guard<std::mutex> verrou(mutex_);  // see the constructor
+    }
     TEtape etape;
     std::exception_ptr erreurDepart;
     try {
