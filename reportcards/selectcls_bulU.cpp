@@ -18,6 +18,7 @@
 #include "UniteCEleve.h"
 #include "UniteCSerie.h"
 #include "UniteFonctionReport.h"
+#include "UniteStatistiquesBulletin.h"
 #include "UnitParametres.h"
 
 #include <QApplication>
@@ -543,6 +544,8 @@ void TSelectcls_Bul::Imprimer(bool avecEvaluations)
             }
         }
         const int total = int(eleves.size());
+        QStringList matricules;
+        for (const Eleve& e : eleves) matricules << e.mat;
         TProgression progression(QStringLiteral("Bulletins de la classe %1").arg(codeClasse), total, true);
         const auto etape = [&](int i) {
             progression.Etape(i, total, QStringLiteral("%1 %2 (%3 / %4)").arg(eleves[i].nom, eleves[i].pnom).arg(i + 1).arg(total));
@@ -556,10 +559,12 @@ void TSelectcls_Bul::Imprimer(bool avecEvaluations)
             std::vector<char> produite(size_t(total), 0);
             const int fils = FilsDeRendu > 0 ? FilsDeRendu : std::max(1, QThread::idealThreadCount());
             TLotParallele rendu(total, fils, [&]() -> TLotParallele::TEtape {
-                // Each worker reads the class once, for its own cards.
+                // Each worker reads the class, and the discipline of its students, once for its
+                // own cards.
                 std::shared_ptr<TCClasse> classeFil(TCClasse::FindByCode(codeClasse, annee));
                 if (!classeFil) throw Exception(QStringLiteral("La classe %1 est introuvable.").arg(codeClasse));
-                return [&, classeFil](int debut, int fin) {
+                auto discipline = std::make_shared<TDisciplineClasseMemorisee>(codeClasse, matricules);
+                return [&, classeFil, discipline](int debut, int fin) {
                     // Consecutive cards are written together (their fonts embedded once), one file each.
                     QVector<TQRPageModel> pages;
                     QStringList fichiers;
@@ -601,6 +606,7 @@ void TSelectcls_Bul::Imprimer(bool avecEvaluations)
             }
             rendu.Arreter();  // a cancelled run waits for the cards under way; its work folder goes
         } else {
+            const TDisciplineClasseMemorisee discipline(codeClasse, matricules);
             for (int i = 0; i < total; ++i) {
                 if (progression.Annulee()) {
                     annule = true;
