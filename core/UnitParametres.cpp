@@ -112,6 +112,26 @@ std::unique_ptr<TParametre> TParametre::GetByNom(const QString& AnneeScolaire, c
     return it->has_value() ? std::make_unique<TParametre>(**it) : nullptr;
 }
 
+void TParametre::TCache::Precharger(const QString& AnneeScolaire)
+{
+    if (!CacheActif()) return;
+    const QString db = QuotedYearDatabase(AnneeScolaire);
+    TEntityQuery chain(QStringLiteral("ProviderDonneeGetParamByNom"), true);
+    TClientDataSet& data = chain.Open(
+        {QStringLiteral("SELECT `P`.`nom`, `P`.`valeur_text`, `P`.`valeur_blob`, `P`.`description`, `P`.`type_param`"),
+         QStringLiteral("FROM ") + db + QStringLiteral(".`parametres` `P`")});
+    QHash<QString, std::optional<TParametre>> lus;
+    for (data.First(); !data.Eof(); data.Next()) {
+        const QString type = data.FieldByName(QStringLiteral("type_param")).AsString();
+        const QString nom = data.FieldByName(QStringLiteral("nom")).AsString();
+        const QString description = data.FieldByName(QStringLiteral("description")).AsString();
+        lus.insert(CleCache(AnneeScolaire, nom),
+                   type == kIM ? TParametre(nom, description, type, data.FieldByName(QStringLiteral("valeur_blob")).AsBytes())
+                               : TParametre(nom, data.FieldByName(QStringLiteral("valeur_text")).AsString(), description, type));
+    }
+    for (auto it = lus.cbegin(); it != lus.cend(); ++it) Cache().lus.insert(it.key(), it.value());
+}
+
 namespace {
 std::unique_ptr<TParametre> LireParametre(const QString& AnneeScolaire, const QString& Nom)
 {

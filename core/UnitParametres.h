@@ -72,6 +72,9 @@ public:
         ~TCache();
         TCache(const TCache&) = delete;
         TCache& operator=(const TCache&) = delete;
+        // Reads every parameter of the year into this thread's live scope in one statement (a
+        // batch's worker starts with this); a key without a row is still read once on its own.
+        static void Precharger(const QString& AnneeScolaire);
     };
 
 private:

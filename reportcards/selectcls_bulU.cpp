@@ -564,6 +564,7 @@ void TSelectcls_Bul::Imprimer(bool avecEvaluations)
                 std::shared_ptr<TCClasse> classeFil(TCClasse::FindByCode(codeClasse, annee));
                 if (!classeFil) throw Exception(QStringLiteral("La classe %1 est introuvable.").arg(codeClasse));
                 auto discipline = std::make_shared<TDisciplineClasseMemorisee>(codeClasse, matricules);
+                TParametre::TCache::Precharger(annee);
                 return [&, classeFil, discipline](int debut, int fin) {
                     // Consecutive cards are written together (their fonts embedded once), one file each.
                     QVector<TQRPageModel> pages;
