@@ -2,24 +2,31 @@
 // merged into one PDF file, then of every class of the school (one merged PDF per class), driven
 // through the class dialog as the secretary runs it. Beside them, from the same run, the floor:
 // the bare report engine rendering the same number of card pages (same layout, 12 subject lines
-// held in memory, no database) on one core. The batch lays the cards out on the main thread (the
-// data module is one connection) and worker threads write their PDF pages.
+// held in memory, no database) on one core. The batch's worker threads (one per core) make and
+// write the cards, each with its own connection, while the dialog follows them in list order.
 //
 //   bench_report_cards_batch [--students N] [--classes N] [--subjects N] [--port P]
+//
+// With DURUZI_BENCH_KEEP set to a folder, the merged file of the first class is copied there (to
+// compare the cards' text between two builds).
 
 #include "SchoolGenerator.h"
 
 #include "BulletinTrimestriel.h"
 #include "Dialogs.h"
+#include "HorlogeServeur.h"
 #include "PdfUtils.h"
 #include "QuickRep.h"
+#include "UniteCBandeNote.h"
 #include "UniteFonctionReport.h"
+#include "UnitParametres.h"
 #include "selectcls_bulU.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -76,9 +83,13 @@ int ClassBatch(TSelectcls_Bul& form, const QString& classe, const QString& folde
     return DialogTest::Progressions().empty() ? 0 : DialogTest::Progressions()[0].total;
 }
 
-// The floor: the same layout fed from memory, rendered to `pages` PDF files on this thread.
+// The floor: the same layout fed from memory, rendered to `pages` PDF files on this thread (the
+// settings, the grading scale and the server's clock read once, as the batch reads them).
 void Floor(int pages, int subjects, const QString& folder)
 {
+    const TParametre::TCache parametres;
+    const TCBandeNote::TCache baremes;
+    const THorlogeServeur horloge;
     TClientDataSet data;
     QVector<QVector<QVariant>> rows;
     for (int m = 0; m < subjects; ++m)
@@ -123,8 +134,9 @@ int main(int argc, char** argv)
         analyze.Open();
 
         std::printf("School: %d students in %d classes, %d subjects (generated in %.1f s, term 1 computed in %.1f s). "
-                    "%d cores; the batch renders on one thread.\n\n",
-                    o.size.students, o.size.classes, o.size.subjects, gen, prep, QThread::idealThreadCount());
+                    "%d cores; the batch renders on %d worker threads.\n\n",
+                    o.size.students, o.size.classes, o.size.subjects, gen, prep, QThread::idealThreadCount(),
+                    QThread::idealThreadCount());
 
         DialogTest::Enable(true);
         QTemporaryDir out;
@@ -135,6 +147,11 @@ int main(int argc, char** argv)
 
         int pagesClass = 0, pagesSchool = 0;
         const double cls = Seconds([&] { pagesClass = ClassBatch(form, ClassCode(0), out.path()); });
+        const QString garder = qEnvironmentVariable("DURUZI_BENCH_KEEP");
+        if (!garder.isEmpty()) {
+            QFile::remove(garder + QStringLiteral("/classe0.pdf"));
+            QFile::copy(form.FichierFusionne, garder + QStringLiteral("/classe0.pdf"));
+        }
         const double school = Seconds([&] {
             for (int k = 0; k < o.size.classes; ++k) pagesSchool += ClassBatch(form, ClassCode(k), out.path());
         });

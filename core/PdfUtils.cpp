@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace {
 
 // A name usable as one file or folder name: forbidden characters replaced, never "." or "..".
@@ -37,6 +39,7 @@ TPdfBatch::TPdfBatch(const QString& name)
 
 TPdfBatch::~TPdfBatch()
 {
+    merger_.reset();  // the documents read ahead are closed before their folder goes
     if (!keep_ && !folder_.isEmpty()) QDir(folder_).removeRecursively();
 }
 
@@ -62,13 +65,29 @@ QString TPdfBatch::Reserve(const QString& fileName)
     return path;
 }
 
+void TPdfBatch::ReadAhead(int count)
+{
+    if (!mergeError_.isEmpty()) return;
+    try {
+        if (!merger_) merger_ = std::make_unique<TPdfMerger>();
+        for (int i = merger_->Count(); i < std::min(count, int(files_.size())); ++i) merger_->Add(files_[i]);
+    } catch (const Exception& e) {
+        mergeError_ = e.Message;
+    }
+}
+
 void TPdfBatch::Merge(const QString& outputPath)
 {
     if (files_.isEmpty())
         throw Exception(QStringLiteral("Aucun fichier PDF à fusionner dans le dossier « %1 ».").arg(QDir::toNativeSeparators(folder_)));
     try {
-        MergePdfFiles(files_, outputPath);
+        if (!mergeError_.isEmpty()) throw Exception(mergeError_);
+        if (!merger_) merger_ = std::make_unique<TPdfMerger>();
+        for (int i = merger_->Count(); i < files_.size(); ++i) merger_->Add(files_[i]);
+        merger_->Write(outputPath);
+        merger_.reset();
     } catch (const Exception& e) {
+        merger_.reset();
         keep_ = true;
         throw Exception(QStringLiteral("La fusion des fichiers PDF a échoué ; les fichiers restent dans « %1 ».\r\n")
                             .arg(QDir::toNativeSeparators(folder_)) + e.Message);

@@ -13,6 +13,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class TPdfMerger;
 class TQuickRep;
 
 class TPdfBatch {
@@ -35,6 +38,10 @@ public:
     // (pages laid out beforehand and written by a worker thread); returns the path. The file must
     // exist by the time of the merge.
     QString Reserve(const QString& fileName);
+    // The first `count` documents of the print order are complete: the merge reads them now, on
+    // this thread, while the batch makes the next ones. A document it cannot read fails the
+    // merge, as it would have there.
+    void ReadAhead(int count);
     // Merges the exported documents, in print order, into outputPath; raises an error when there is
     // none, a file cannot be read, the result cannot be written or its page count is not the sum of
     // the documents' page counts. After a merge that succeeded the folder is removed.
@@ -44,4 +51,6 @@ private:
     QString folder_;
     QStringList files_;
     bool keep_ = false;
+    std::unique_ptr<TPdfMerger> merger_;  // the documents read ahead
+    QString mergeError_;                  // why reading ahead stopped
 };

@@ -1,9 +1,27 @@
 #include "TALVENFonctionsU.h"
 
+#include "HorlogeServeur.h"
 #include "System.h"
 #include "TQDataModuleU.h"
 
-QDateTime GetServerDateTime()
+#include <QElapsedTimer>
+
+namespace {
+
+// The reading of the server's clock of this thread's THorlogeServeur scope.
+struct Horloge {
+    int portees = 0;
+    bool lue = false;
+    QDateTime heure;
+    QElapsedTimer depuis;
+};
+Horloge& HorlogeDuFil()
+{
+    static thread_local Horloge h;
+    return h;
+}
+
+QDateTime LireHeureServeur(bool millisecondes)
 {
     if (!TQDataModule) throw EDatabaseError(QStringLiteral("Impossible de renvoyer l'heure du serveur."));
     auto* query = new TSQLQuery(TQDataModule, TQDataModule->TQTarquelinSQLConnection);
@@ -17,11 +35,34 @@ QDateTime GetServerDateTime()
         ~Cleanup() { delete c; delete b; delete a; }
     } cleanup{query, provider, data};
 
-    query->SQL << QStringLiteral("SELECT NOW() AS date_time_now");
+    query->SQL << (millisecondes ? QStringLiteral("SELECT NOW(3) AS date_time_now") : QStringLiteral("SELECT NOW() AS date_time_now"));
     data->Open();
     if (data->RecordCount() == 0) throw EDatabaseError(QStringLiteral("Impossible de renvoyer l'heure du serveur."));
     if (data->RecordCount() > 1) throw EDatabaseError(QStringLiteral("Impossible de renvoyer un résultat unique."));
     return data->FieldByName(QStringLiteral("date_time_now")).AsDateTime();
+}
+
+} // namespace
+
+THorlogeServeur::THorlogeServeur() { ++HorlogeDuFil().portees; }
+
+THorlogeServeur::~THorlogeServeur()
+{
+    if (--HorlogeDuFil().portees == 0) HorlogeDuFil().lue = false;
+}
+
+QDateTime GetServerDateTime()
+{
+    Horloge& h = HorlogeDuFil();
+    if (h.portees == 0) return LireHeureServeur(false);
+    if (!h.lue) {
+        h.heure = LireHeureServeur(true);
+        h.depuis.start();
+        h.lue = true;
+    }
+    // Whole seconds, as the server's own NOW() gives them.
+    const QDateTime t = h.heure.addMSecs(h.depuis.elapsed());
+    return t.addMSecs(-t.time().msec());
 }
 
 QString AnneeScolaireOf(const QDate& date)

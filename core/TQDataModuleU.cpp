@@ -5,7 +5,7 @@
 
 #include <QRandomGenerator>
 
-TTQDataModule* TQDataModule = nullptr;
+thread_local TTQDataModule* TQDataModule = nullptr;
 
 namespace {
 template <class T> T* Make(QObject* owner, const char* name)

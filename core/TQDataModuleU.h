@@ -67,5 +67,7 @@ public:
     static qint64 Exec(TSQLQuery* query, const QString& statement, const QMap<QString, QVariant>& params = {});
 };
 
-// The global instance, created at start-up (and afresh by each test).
-extern TTQDataModule* TQDataModule;
+// The data module of the running thread: on the main thread the global instance, created at
+// start-up (and afresh by each test); a worker thread that reads the database (a batch of report
+// cards) installs its own instance, with its own connections, for as long as it runs.
+extern thread_local TTQDataModule* TQDataModule;

@@ -18,19 +18,20 @@ namespace {
 
 const QString kIM = QStringLiteral("IM");
 
-// The parameters read while a TParametre::TCache lives: key year + name, no value when no row.
+// The parameters read while a TParametre::TCache of this thread lives: key year + name, no value
+// when no row. Each thread has its own (a batch's worker threads open their own scope).
 struct CacheParametres {
     int portees = 0;
     QHash<QString, std::optional<TParametre>> lus;
 };
 CacheParametres& Cache()
 {
-    static CacheParametres c;
+    static thread_local CacheParametres c;
     return c;
 }
 bool CacheActif()
 {
-    return Cache().portees > 0 && QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+    return Cache().portees > 0;
 }
 QString CleCache(const QString& annee, const QString& nom) { return annee.trimmed() + QLatin1Char('\n') + nom; }
 
@@ -109,6 +110,26 @@ std::unique_ptr<TParametre> TParametre::GetByNom(const QString& AnneeScolaire, c
         it = Cache().lus.insert(cle, p ? std::optional<TParametre>(*p) : std::nullopt);
     }
     return it->has_value() ? std::make_unique<TParametre>(**it) : nullptr;
+}
+
+void TParametre::TCache::Precharger(const QString& AnneeScolaire)
+{
+    if (!CacheActif()) return;
+    const QString db = QuotedYearDatabase(AnneeScolaire);
+    TEntityQuery chain(QStringLiteral("ProviderDonneeGetParamByNom"), true);
+    TClientDataSet& data = chain.Open(
+        {QStringLiteral("SELECT `P`.`nom`, `P`.`valeur_text`, `P`.`valeur_blob`, `P`.`description`, `P`.`type_param`"),
+         QStringLiteral("FROM ") + db + QStringLiteral(".`parametres` `P`")});
+    QHash<QString, std::optional<TParametre>> lus;
+    for (data.First(); !data.Eof(); data.Next()) {
+        const QString type = data.FieldByName(QStringLiteral("type_param")).AsString();
+        const QString nom = data.FieldByName(QStringLiteral("nom")).AsString();
+        const QString description = data.FieldByName(QStringLiteral("description")).AsString();
+        lus.insert(CleCache(AnneeScolaire, nom),
+                   type == kIM ? TParametre(nom, description, type, data.FieldByName(QStringLiteral("valeur_blob")).AsBytes())
+                               : TParametre(nom, data.FieldByName(QStringLiteral("valeur_text")).AsString(), description, type));
+    }
+    for (auto it = lus.cbegin(); it != lus.cend(); ++it) Cache().lus.insert(it.key(), it.value());
 }
 
 namespace {

@@ -64,13 +64,17 @@ public:
 
     // While an instance lives, each parameter is read from the server once and then answered from
     // memory (a batch of report cards reads the same settings for every card). Parameters written
-    // in the meantime are read afresh. Instances nest; reads from other threads bypass the cache.
+    // in the meantime are read afresh. Instances nest; each thread has its own scope and memory (a
+    // thread without a live instance reads the server every time).
     class TCache {
     public:
         TCache();
         ~TCache();
         TCache(const TCache&) = delete;
         TCache& operator=(const TCache&) = delete;
+        // Reads every parameter of the year into this thread's live scope in one statement (a
+        // batch's worker starts with this); a key without a row is still read once on its own.
+        static void Precharger(const QString& AnneeScolaire);
     };
 
 private:

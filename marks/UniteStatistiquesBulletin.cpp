@@ -5,6 +5,7 @@
 #include "UniteFonctionReport.h"
 
 #include <QMap>
+#include <QSet>
 
 namespace {
 
@@ -86,9 +87,31 @@ TDiscipline Cumuler(const TParSequence& seqs, const QStringList& echelle, bool A
     return d;
 }
 
+// The class memory of this thread's TDisciplineClasseMemorisee.
+struct MemoireDiscipline {
+    bool active = false;
+    QString classe;
+    QSet<QString> eleves;
+    bool lue = false;
+    QMap<QString, TParSequence> records;
+};
+MemoireDiscipline& Memoire()
+{
+    static thread_local MemoireDiscipline m;
+    return m;
+}
+
 TDiscipline Discipline(const QString& Matricule, const QStringList& sequences, bool Annuel, const QString& erreur)
 {
     try {
+        MemoireDiscipline& m = Memoire();
+        if (m.active && m.eleves.contains(Matricule)) {
+            if (!m.lue) {
+                m.records = LireDiscipline(QString(), m.classe);
+                m.lue = true;
+            }
+            return Cumuler(m.records.value(Matricule), sequences, Annuel, Annuel);
+        }
         const auto lu = LireDiscipline(Matricule, QString());
         return Cumuler(lu.value(Matricule), sequences, Annuel, Annuel);
     } catch (const std::exception& e) {
@@ -186,6 +209,20 @@ bool MoyennesNonCalculees(const QString& CodeClasse, const QString& Session)
 {
     int garcons = 0, filles = 0;
     return GetEffectifMoyennesClasse(CodeClasse, Session, garcons, filles, false) == 0;
+}
+
+TDisciplineClasseMemorisee::TDisciplineClasseMemorisee(const QString& CodeClasse, const QStringList& Matricules)
+{
+    MemoireDiscipline& m = Memoire();
+    m = MemoireDiscipline();
+    m.active = true;
+    m.classe = CodeClasse;
+    m.eleves = QSet<QString>(Matricules.cbegin(), Matricules.cend());
+}
+
+TDisciplineClasseMemorisee::~TDisciplineClasseMemorisee()
+{
+    Memoire() = MemoireDiscipline();
 }
 
 TDiscipline GetDisciplineSequence(const QString& Matricule, const QString& Sequence)

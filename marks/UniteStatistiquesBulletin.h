@@ -35,6 +35,17 @@ void AppliquerEchelleDiscipline(int A, int C, bool ConseilEnregistre, int JoursC
 bool MoyennesNonCalculees(const QString& CodeClasse, const QString& Session);
 
 TDiscipline GetDisciplineSequence(const QString& Matricule, const QString& Sequence);
+// While an instance lives on a thread, the discipline records of the students named are read for
+// their whole class at the first need (two statements) and GetDisciplineSequence,
+// GetDisciplineTrimestre and GetDisciplineAnnuelle of that thread answer from them (a batch of
+// report cards asks for every card). Other students are read as always. Instances do not nest.
+class TDisciplineClasseMemorisee {
+public:
+    TDisciplineClasseMemorisee(const QString& CodeClasse, const QStringList& Matricules);
+    ~TDisciplineClasseMemorisee();
+    TDisciplineClasseMemorisee(const TDisciplineClasseMemorisee&) = delete;
+    TDisciplineClasseMemorisee& operator=(const TDisciplineClasseMemorisee&) = delete;
+};
 TDiscipline GetDisciplineTrimestre(const QString& Matricule, const QString& Sequence1, const QString& Sequence2);
 // Sequences 1 to 6 enter the scale; the make-up sequence 7 enters only the totals.
 TDiscipline GetDisciplineAnnuelle(const QString& Matricule);

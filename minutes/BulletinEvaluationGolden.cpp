@@ -11,7 +11,7 @@
 
 #include <memory>
 
-TBulletinEvaluationGoldenForm* BulletinEvaluationGoldenForm = nullptr;
+thread_local TBulletinEvaluationGoldenForm* BulletinEvaluationGoldenForm = nullptr;
 
 namespace {
 

@@ -44,4 +44,4 @@ private:
 };
 
 // The transcript being printed.
-extern TBulletinEvaluationGoldenForm* BulletinEvaluationGoldenForm;
+extern thread_local TBulletinEvaluationGoldenForm* BulletinEvaluationGoldenForm;

@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QLocale>
+#include <QMutex>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -321,7 +322,9 @@ QString MessageDelaiDepasse(int seconds)
 }
 
 namespace {
-QAtomicInteger<qint64> longestMs{0};
+// The longest statement so far, over every connection of every thread.
+QMutex longestMutex;
+qint64 longestMs = 0;
 QString longestText;
 
 // A statement that changes no data: sending it again on a new link is harmless.
@@ -339,17 +342,20 @@ bool ChangesNothing(const QString& statement)
 
 qint64 TSQLConnection::LongestStatementMs()
 {
-    return longestMs.loadRelaxed();
+    const QMutexLocker verrou(&longestMutex);
+    return longestMs;
 }
 
 QString TSQLConnection::LongestStatement()
 {
+    const QMutexLocker verrou(&longestMutex);
     return longestText;
 }
 
 void TSQLConnection::ResetLongestStatement()
 {
-    longestMs.storeRelaxed(0);
+    const QMutexLocker verrou(&longestMutex);
+    longestMs = 0;
     longestText.clear();
 }
 
@@ -566,8 +572,9 @@ QSqlQuery TSQLConnection::Send(const QString& statement, const QVariantList* val
         }
         const qint64 ms = chrono.elapsed();
         if (ok) {
-            if (ms > longestMs.loadRelaxed()) {
-                longestMs.storeRelaxed(ms);
+            const QMutexLocker verrou(&longestMutex);
+            if (ms > longestMs) {
+                longestMs = ms;
                 longestText = statement.left(300);
             }
             return q;

@@ -1,10 +1,13 @@
 #include "Dialogs.h"
 
+#include "System.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QThread>
 
 namespace {
 
@@ -55,6 +58,12 @@ QString Caption(TMsgDlgType type)
 
 TModalResult MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons)
 {
+    // A worker thread's message is shown (or recorded) by the main thread, the worker waiting.
+    if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        TModalResult r = mrNone;
+        RunOnMainThread([&] { r = MessageDlg(text, type, buttons); });
+        return r;
+    }
     TestState& s = State();
     if (s.enabled) {
         DialogTest::Message m{text, type, buttons, mrNone, true};

@@ -45,7 +45,8 @@ enum TModalResult : int {
     mrClose = 8,
 };
 
-// Shows a message and returns the button pressed.
+// Shows a message and returns the button pressed. Called from a worker thread, the main thread
+// shows it (see RunOnMainThread) and the worker waits for the answer.
 TModalResult MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons = mbOK);
 // A plain information message with an OK button.
 void ShowMessage(const QString& text);

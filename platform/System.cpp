@@ -14,6 +14,7 @@
 #include <QMediaDevices>
 #include <QNetworkInterface>
 #include <QSoundEffect>
+#include <QThread>
 #include <QTranslator>
 #include <QUrl>
 
@@ -23,6 +24,7 @@
 #include <xlsxwriter.h>
 #include <zipconf.h>
 
+#include <exception>
 #include <memory>
 
 #include <cerrno>
@@ -72,8 +74,33 @@ QString TempDirectory()
     return dir;
 }
 
+void RunOnMainThread(const std::function<void()>& work)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        work();
+        return;
+    }
+    std::exception_ptr erreur;
+    QMetaObject::invokeMethod(
+        app,
+        [&] {
+            try {
+                work();
+            } catch (...) {
+                erreur = std::current_exception();
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    if (erreur) std::rethrow_exception(erreur);
+}
+
 void PlaySoundFile(const QString& path)
 {
+    if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        RunOnMainThread([&path] { PlaySoundFile(path); });
+        return;
+    }
     if (!QFile::exists(path)) return;
     if (QMediaDevices::audioOutputs().isEmpty()) return;
     // One effect at a time: a new sound cuts the one playing.

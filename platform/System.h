@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QCoreApplication;
 
 // Folder of the settings file: $TALVEN_SYSTEM_DIR, else /etc/talven (no trailing separator).
@@ -22,6 +24,11 @@ QString TempDirectory();
 // checked; on any failure the temporary file is removed, the former file stays as it was, and an
 // Exception is raised.
 void WritePrivateFile(const QString& path, const QByteArray& content);
+// Runs work on the program's main thread and returns once it is done: at once when called there
+// (or before the application exists), else through the main thread's event loop, which must be
+// running or be processed meanwhile (a batch's worker thread waits while the main thread turns its
+// progress loop). Windows and sounds are only ever touched this way from another thread.
+void RunOnMainThread(const std::function<void()>& work);
 // Plays a sound file asynchronously when it exists and an audio output is there; silent otherwise.
 void PlaySoundFile(const QString& path);
 // Opens a document or a program with the desktop's default handler; false when it could not.

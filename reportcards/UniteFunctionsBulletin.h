@@ -65,9 +65,10 @@ void AdjustAnnualDisciplineLayout(TQuickRep* Form, const QString& Template, cons
 // Identity, photo, rank and average, subjects passed, discipline, recalled averages, formula, the
 // annual decision and the work appreciation of one student. Serie: the orientation series on annual
 // cards; NoteReussite: the pass mark of a subject (-1: not asked).
+// Classe: the student's class when the caller holds it already (read afresh otherwise).
 void InitStudentData(TQuickRep* Form, const TCEleve* Eleve, int Type, int Periode, int Effectif, const QString& Annee,
                      const QString& Template, const QString& AlgoMoyenne, const QString& Serie, bool AfficherMatieresReussies,
-                     double MoyenneAdmission, double NoteReussite);
+                     double MoyenneAdmission, double NoteReussite, const TCClasse* Classe = nullptr);
 void InitDisciplineByPeriod(TQuickRep* Form, const TCEleve* Eleve, const TCClasse* Classe, const QString& AlgoMoyenne);
 void InitDetailsMoyenneRandAnnuelle(TQuickRep* Form, const TCEleve* Eleve, const TCClasse* Classe, const QString& AlgoMoyenne,
                                     const QString& MotSequenceFr, const QString& MotSequenceEn);

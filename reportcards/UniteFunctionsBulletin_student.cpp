@@ -104,13 +104,18 @@ int Compter(const QString& sql, const QMap<QString, QVariant>& p)
 
 void InitStudentData(TQuickRep* Form, const TCEleve* Eleve, int Type, int Periode, int Effectif, const QString& Annee,
                      const QString& Template, const QString& AlgoMoyenne, const QString& Serie, bool AfficherMatieresReussies,
-                     double MoyenneAdmission, double NoteReussite)
+                     double MoyenneAdmission, double NoteReussite, const TCClasse* Classe)
 {
     try {
         const QString mat = Eleve->GetMatricule();
-        const std::unique_ptr<TCClasse> classe(TCClasse::FindByCode(Eleve->GetClasse(), Annee));
+        std::unique_ptr<TCClasse> lue;
+        const TCClasse* classe = Classe;
+        if (!classe || classe->GetCode() != Eleve->GetClasse()) {
+            lue.reset(TCClasse::FindByCode(Eleve->GetClasse(), Annee));
+            classe = lue.get();
+        }
         if (!classe) throw Exception(QStringLiteral("Aucune classe avec ce code n'existe : \r\n") + Eleve->GetClasse());
-        const QString l = LangueClasse(classe.get());
+        const QString l = LangueClasse(classe);
         const QString nc = GetLibNonClasseCourt(l);
         const auto set = [Form](const QString& nom, const QString& texte) { SetLabelCaption(Form, nom, texte); };
 
@@ -236,7 +241,7 @@ void InitStudentData(TQuickRep* Form, const TCEleve* Eleve, int Type, int Period
                 set(QStringLiteral("DecisionConseilDeClasseQRLabel"),
                     l == QStringLiteral("EN") ? QStringLiteral("Has abandoned") : QStringLiteral("Démissionnaire"));
             }
-            InitDisciplineByPeriod(Form, Eleve, classe.get(), AlgoMoyenne);
+            InitDisciplineByPeriod(Form, Eleve, classe, AlgoMoyenne);
             set(QStringLiteral("ExplicationQRLabel"), QString());
             if (m.Classee) {
                 set(QStringLiteral("RangAnnuelQRLabel"), GetLibTitreRang(l, true) + GetLibRang(l, m.Rang, m.NbExAequo, Effectif));
@@ -246,7 +251,7 @@ void InitStudentData(TQuickRep* Form, const TCEleve* Eleve, int Type, int Period
                 set(QStringLiteral("MoyenneAnnuelleQRLabel"), GetLibMoyenne(l, true, -1));
                 set(QStringLiteral("ExplicationQRLabel"), NoteNonClasse(l));
             }
-            InitDetailsMoyenneRandAnnuelle(Form, Eleve, classe.get(), AlgoMoyenne, Param(Annee, "REPORT_SCHOOL_YEAR_DIVISION_SHORT_FR", "SEQ"),
+            InitDetailsMoyenneRandAnnuelle(Form, Eleve, classe, AlgoMoyenne, Param(Annee, "REPORT_SCHOOL_YEAR_DIVISION_SHORT_FR", "SEQ"),
                                            Param(Annee, "REPORT_SCHOOL_YEAR_DIVISION_SHORT_EN", "SEQ"));
         }
 

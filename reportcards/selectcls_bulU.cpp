@@ -5,16 +5,20 @@
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "GridList.h"
+#include "HorlogeServeur.h"
 #include "LoginState.h"
+#include "LotParallele.h"
 #include "PdfUtils.h"
 #include "QuickRep.h"
 #include "ReportRender.h"
 #include "TQDataModuleU.h"
+#include "UniteCBandeNote.h"
 #include "UniteCClasse.h"
 #include "UniteCDevoir.h"
 #include "UniteCEleve.h"
 #include "UniteCSerie.h"
 #include "UniteFonctionReport.h"
+#include "UniteStatistiquesBulletin.h"
 #include "UnitParametres.h"
 
 #include <QApplication>
@@ -34,8 +38,6 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QThread>
-#include <QThreadPool>
-#include <QMutex>
 
 namespace {
 
@@ -62,46 +64,6 @@ int Entier(const QLineEdit* edit)
     const int v = edit->text().trimmed().toInt(&ok);
     return ok ? v : 0;
 }
-
-// The PDF files of the cards, written by worker threads. The cards are laid out on the calling
-// thread (their handlers read the database through the data module); a worker only paints the
-// pages already laid out into its file, so it never touches the data module. File names keep the
-// list order for the merge.
-class TEcrituresPdf {
-public:
-    TEcrituresPdf() { pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount())); }
-    ~TEcrituresPdf() { Abandonner(); }
-
-    void Ajouter(const TQRPageModel& pages, const QString& chemin)
-    {
-        pool_.start([this, pages, chemin] {
-            try {
-                QRWritePdf(pages, chemin);
-            } catch (const std::exception& e) {
-                const QMutexLocker verrou(&mutex_);
-                if (erreur_.isEmpty()) erreur_ = QStringLiteral("Une erreur est survenue. Opération annulée.\r\n") + ExceptionMessage(e);
-            }
-        });
-    }
-    // Waits for every file, keeping the window alive; raises the first error of a worker.
-    void Attendre()
-    {
-        while (!pool_.waitForDone(30)) QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        const QMutexLocker verrou(&mutex_);
-        if (!erreur_.isEmpty()) throw Exception(erreur_);
-    }
-    // Drops the files not started and waits for those under way.
-    void Abandonner()
-    {
-        pool_.clear();
-        pool_.waitForDone();
-    }
-
-private:
-    QThreadPool pool_;
-    QMutex mutex_;
-    QString erreur_;
-};
 
 } // namespace
 
@@ -347,7 +309,10 @@ void TSelectcls_Bul::Imprimer(bool avecEvaluations)
 {
     DossierTravail.clear();
     FichierFusionne.clear();
-    const TParametre::TCache parametres;  // one read of each setting for the whole print
+    // One read of each setting, of each grading scale and of the server's clock for the whole print.
+    const TParametre::TCache parametres;
+    const TCBandeNote::TCache baremes;
+    const THorlogeServeur horloge;
     const int ligneClasse = dbgrid1->currentRow();
     if (ligneClasse < 0 || ligneClasse >= ClientDataSet1->RecordCount()) {
         Avertir(QStringLiteral("Veuillez sélectionner une classe."));
@@ -541,58 +506,125 @@ void TSelectcls_Bul::Imprimer(bool avecEvaluations)
         TCDevoir::LoadLisDevoirByCLasseSequence(&evaluations2, annee, codeClasse, QString::number(2 * periode));
         ctx.AlgoMoyenne.clear();
     }
-    QHash<int, QString> series;
+    // One card, on whichever thread makes it: layout, student, subject lines, filling. It holds what
+    // its layout reads until it is printed (the layout goes first).
+    QVector<QString> series(eleves.size());
+    struct Carte {
+        std::unique_ptr<TClientDataSet> lignes;
+        std::unique_ptr<TCEleve> eleve;
+        std::unique_ptr<TMiseEnPage> miseEnPage;
+    };
+    const auto faireCarte = [&](int i, TCClasse* classeCarte) {
+        const Eleve& e = eleves[i];
+        Carte c;
+        c.miseEnPage = avecEvaluations ? CreerMiseEnPageEvaluations(ctx.Template, periode, e.mat, evaluations1, evaluations2)
+                                       : CreerMiseEnPage(ctx.Template, type, periode, ctx.ParTrimestres, series[i]);
+        if (!c.miseEnPage) return c;  // a template without this layout produces no card
+        c.eleve.reset(TCEleve::findByMatricule(e.mat));
+        if (!c.eleve) throw Exception(QStringLiteral("L'élève %1 est introuvable.").arg(e.mat));
+        const auto photo = photos.constFind(e.mat);
+        c.eleve->SetPhoto(photo == photos.constEnd() ? nullptr : &photo.value());
+        c.lignes = std::make_unique<TClientDataSet>();
+        lignes.Remplir(e.mat, c.lignes.get());
+        PreparerCarte(*c.miseEnPage, ctx, c.eleve.get(), classeCarte, series[i], c.lignes.get());
+        return c;
+    };
 
     int n = 0;
     bool annule = false;
-    TEcrituresPdf ecritures;
     try {
-        TProgression progression(QStringLiteral("Bulletins de la classe %1").arg(codeClasse), int(eleves.size()), true);
-        for (int i = 0; i < eleves.size(); ++i) {
-            if (progression.Annulee()) {
-                annule = true;
-                break;
+        if (type == CARTE_ANNEE) {
+            // The orientation series of the annual cards, each read once.
+            QHash<int, QString> noms;
+            for (int i = 0; i < eleves.size(); ++i) {
+                const Eleve& e = eleves[i];
+                if (!e.aSerie) continue;
+                if (!noms.contains(e.serie)) noms.insert(e.serie, TCSerie::FindNameByNum(e.serie, annee));
+                series[i] = noms.value(e.serie);
             }
-            const Eleve& e = eleves[i];
-            progression.Etape(i, int(eleves.size()), QStringLiteral("%1 %2 (%3 / %4)").arg(e.nom, e.pnom).arg(i + 1).arg(eleves.size()));
-            QString serie;
-            if (type == CARTE_ANNEE && e.aSerie) {
-                if (!series.contains(e.serie)) series.insert(e.serie, TCSerie::FindNameByNum(e.serie, annee));
-                serie = series.value(e.serie);
-            }
-            std::unique_ptr<TMiseEnPage> carte =
-                avecEvaluations ? CreerMiseEnPageEvaluations(ctx.Template, periode, e.mat, evaluations1, evaluations2)
-                                : CreerMiseEnPage(ctx.Template, type, periode, ctx.ParTrimestres, serie);
-            if (!carte) continue;  // a template without this layout produces no card
-            std::unique_ptr<TCEleve> eleve(TCEleve::findByMatricule(e.mat));
-            if (!eleve) throw Exception(QStringLiteral("L'élève %1 est introuvable.").arg(e.mat));
-            const auto photo = photos.constFind(e.mat);
-            eleve->SetPhoto(photo == photos.constEnd() ? nullptr : &photo.value());
-            TClientDataSet donnees;
-            lignes.Remplir(e.mat, &donnees);
-            PreparerCarte(*carte, ctx, eleve.get(), classe.get(), serie, &donnees);
-            ++n;
-            if (pdf) {
-                TQRPageModel pages;
-                try {
-                    pages = carte->Rapport->Prepare();
-                } catch (const std::exception& ex) {
-                    throw Exception(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n") + ExceptionMessage(ex));
-                }
-                ecritures.Ajouter(pages, lot->Reserve(QString::asprintf("%06d_", n) + e.mat));
-            }
-            else if (CheckBoxAppercu->isChecked())
-                carte->Rapport->PreviewModal();
-            else
-                carte->Rapport->Print();
         }
-        if (annule)
-            ecritures.Abandonner();
-        else
-            ecritures.Attendre();
-        if (!annule) progression.Etape(int(eleves.size()), int(eleves.size()));
+        const int total = int(eleves.size());
+        QStringList matricules;
+        for (const Eleve& e : eleves) matricules << e.mat;
+        TProgression progression(QStringLiteral("Bulletins de la classe %1").arg(codeClasse), total, true);
+        const auto etape = [&](int i) {
+            progression.Etape(i, total, QStringLiteral("%1 %2 (%3 / %4)").arg(eleves[i].nom, eleves[i].pnom).arg(i + 1).arg(total));
+        };
+        if (pdf) {
+            // The cards are independent: worker threads make and write them, each with its own
+            // connection; this thread follows them in list order, shows the progress and honours
+            // the cancel button. File names keep the list order for the merge.
+            QVector<QString> chemins;
+            for (int i = 0; i < total; ++i) chemins << lot->Reserve(QString::asprintf("%06d_", i + 1) + eleves[i].mat);
+            std::vector<char> produite(size_t(total), 0);
+            const int fils = FilsDeRendu > 0 ? FilsDeRendu : std::max(1, QThread::idealThreadCount());
+            TLotParallele rendu(total, fils, [&]() -> TLotParallele::TEtape {
+                // Each worker reads the class, and the discipline of its students, once for its
+                // own cards.
+                std::shared_ptr<TCClasse> classeFil(TCClasse::FindByCode(codeClasse, annee));
+                if (!classeFil) throw Exception(QStringLiteral("La classe %1 est introuvable.").arg(codeClasse));
+                auto discipline = std::make_shared<TDisciplineClasseMemorisee>(codeClasse, matricules);
+                TParametre::TCache::Precharger(annee);
+                return [&, classeFil, discipline](int debut, int fin) {
+                    // Consecutive cards are written together (their fonts embedded once), one file each.
+                    QVector<TQRPageModel> pages;
+                    QStringList fichiers;
+                    QVector<int> faites;
+                    for (int i = debut; i < fin; ++i) {
+                        const Carte c = faireCarte(i, classeFil.get());
+                        if (!c.miseEnPage) continue;
+                        try {
+                            pages << c.miseEnPage->Rapport->Prepare();
+                        } catch (const std::exception& ex) {
+                            throw Exception(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n") + ExceptionMessage(ex));
+                        }
+                        fichiers << chemins[i];
+                        faites << i;
+                    }
+                    try {
+                        QRWritePdfs(pages, fichiers);
+                    } catch (const std::exception& ex) {
+                        throw Exception(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n") + ExceptionMessage(ex));
+                    }
+                    for (int i : faites) produite[size_t(i)] = 1;
+                };
+            }, 8);
+            for (int i = 0; i < total && !annule; ++i) {
+                if (progression.Annulee()) {
+                    annule = true;
+                    break;
+                }
+                etape(i);
+                while (!rendu.Attendre(i, 50)) {
+                    if (progression.Annulee()) {
+                        annule = true;
+                        break;
+                    }
+                }
+                if (annule || !produite[size_t(i)]) continue;
+                ++n;
+                lot->ReadAhead(i + 1);  // the merge reads the card while the next ones are made
+            }
+            rendu.Arreter();  // a cancelled run waits for the cards under way; its work folder goes
+        } else {
+            const TDisciplineClasseMemorisee discipline(codeClasse, matricules);
+            for (int i = 0; i < total; ++i) {
+                if (progression.Annulee()) {
+                    annule = true;
+                    break;
+                }
+                etape(i);
+                const Carte c = faireCarte(i, classe.get());
+                if (!c.miseEnPage) continue;
+                ++n;
+                if (CheckBoxAppercu->isChecked())
+                    c.miseEnPage->Rapport->PreviewModal();
+                else
+                    c.miseEnPage->Rapport->Print();
+            }
+        }
+        if (!annule) progression.Etape(total, total);
     } catch (...) {
-        ecritures.Abandonner();
         // A card that cannot be made ends the run: no merged file, and the cards already
         // exported are of no use without the rest.
         try {

@@ -1,10 +1,10 @@
 #pragma once
 // The class report-card dialog: the classes of the school; a double-click prints the cards of
 // every student of the class (or of a range of its alphabetical list) for a sequence, a term or
-// the year, to the printer or into one PDF file of the class. The cards are exported one by one
-// into a work folder of the run, merged in list order into the chosen folder, and the work folder
-// is removed. A progress window follows the run and can cancel it: a cancelled or failed run
-// leaves no merged file.
+// the year, to the printer or into one PDF file of the class. For a PDF, worker threads (each with
+// its own connection) make the cards and export them one by one into a work folder of the run; they
+// are merged in list order into the chosen folder, and the work folder is removed. A progress
+// window follows the run and can cancel it: a cancelled or failed run leaves no merged file.
 
 #include <QDialog>
 #include <QString>
@@ -68,6 +68,8 @@ public:
     // merged file it wrote (empty when none).
     QString DossierTravail;
     QString FichierFusionne;
+    // The worker threads that make the cards of a PDF run (0: one per core).
+    int FilsDeRendu = 0;
 
     int TypeSession() const;
     void SetTypeSession(int type);

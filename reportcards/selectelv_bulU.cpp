@@ -5,10 +5,12 @@
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "GridList.h"
+#include "HorlogeServeur.h"
 #include "LoginState.h"
 #include "ObjectLists.h"
 #include "QuickRep.h"
 #include "TQDataModuleU.h"
+#include "UniteCBandeNote.h"
 #include "UniteCClasse.h"
 #include "UniteCDevoir.h"
 #include "UniteCEleve.h"
@@ -300,7 +302,10 @@ void TSelect_ElvBul::Sortir(TMiseEnPage& carte, bool apercu)
 
 void TSelect_ElvBul::PrintStudentReport()
 {
-    const TParametre::TCache parametres;  // one read of each setting for the whole print
+    // One read of each setting, of each grading scale and of the server's clock for the whole print.
+    const TParametre::TCache parametres;
+    const TCBandeNote::TCache baremes;
+    const THorlogeServeur horloge;
     if (ComboBoxSequenceTrimestre->count() == 0 || ComboBoxSequenceTrimestre->currentIndex() < 0) {
         if (TypeBulletin() != CARTE_ANNEE) {
             Avertir(QStringLiteral("Veuillez sélectionner une séssion."));

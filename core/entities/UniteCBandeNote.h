@@ -36,6 +36,18 @@ public:
         std::function<TCBandeNote*(TDataSet& row)> Creer;
     };
 
+    // While an instance lives on a thread, the finders by mark of that thread read each scale of a
+    // year once (every band of every language) and answer from memory by the server's rule (a
+    // batch of report cards looks up a band for every subject line). Instances nest; each thread
+    // has its own scope and memory.
+    class TCache {
+    public:
+        TCache();
+        ~TCache();
+        TCache(const TCache&) = delete;
+        TCache& operator=(const TCache&) = delete;
+    };
+
 protected:
     // The band owns its language.
     TCBandeNote(int Id, TCLangue* Langue, double Inf, double Sup, bool IncSup);
@@ -51,6 +63,10 @@ protected:
 private:
     static TCBandeNote* Find(const TBareme& Bareme, const QString& Annee, const QStringList& Condition,
                              const QMap<QString, QVariant>& Params, bool CleanLeftover = false);
+    // The band of the current row of a dataset of the scale's select.
+    static TCBandeNote* Construire(const TBareme& Bareme, TDataSet& Row);
+    // FindByNote answered from the thread's memory of the scale.
+    static TCBandeNote* FindByNoteEnMemoire(const TBareme& Bareme, double Note, const QString& CodeLangue, const QString& Annee);
 
     int Id = 0;
     std::unique_ptr<TCLangue> Langue;

@@ -45,24 +45,48 @@ int PdfPageCount(const QString& path)
     return int(OpenPdf(path)->getAllPages().size());
 }
 
-void MergePdfFiles(const QStringList& inputs, const QString& output)
-{
-    if (inputs.isEmpty()) throw Exception(QStringLiteral("Aucun fichier PDF à fusionner."));
+struct TPdfMerger::Private {
     std::vector<std::unique_ptr<QPDF>> sources;  // kept open until the result is written
+    QPDF out;
+    std::unique_ptr<QPDFPageDocumentHelper> pages;
     size_t expected = 0;
-    QByteArray merged;
-    for (const QString& path : inputs) {
-        sources.push_back(OpenPdf(path));
-        expected += sources.back()->getAllPages().size();
-    }
+};
+
+TPdfMerger::TPdfMerger() : d_(std::make_unique<Private>())
+{
+    d_->out.emptyPDF();
+    d_->pages = std::make_unique<QPDFPageDocumentHelper>(d_->out);
+}
+
+TPdfMerger::~TPdfMerger() = default;
+
+int TPdfMerger::Count() const
+{
+    return int(d_->sources.size());
+}
+
+void TPdfMerger::Add(const QString& input)
+{
+    std::unique_ptr<QPDF> src = OpenPdf(input);
     try {
-        QPDF out;
-        out.emptyPDF();
-        QPDFPageDocumentHelper pages(out);
-        for (auto& src : sources)
-            for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*src).getAllPages()) pages.addPage(page, false);
-        QPDFWriter writer(out);
+        for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*src).getAllPages()) d_->pages->addPage(page, false);
+    } catch (const std::exception&) {
+        throw Exception(QStringLiteral("Le fichier fusionné n'a pas pu être construit."));
+    }
+    d_->expected += src->getAllPages().size();
+    d_->sources.push_back(std::move(src));
+}
+
+void TPdfMerger::Write(const QString& output)
+{
+    if (d_->sources.empty()) throw Exception(QStringLiteral("Aucun fichier PDF à fusionner."));
+    QByteArray merged;
+    try {
+        QPDFWriter writer(d_->out);
         writer.setOutputMemory();
+        // The pages' streams are copied as they are: decoding and compressing them again would
+        // cost most of the merge's time for no gain (the report engine compresses them already).
+        writer.setStreamDataMode(qpdf_s_preserve);
         writer.write();
         std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
         merged = QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), qsizetype(buffer->getSize()));
@@ -71,8 +95,8 @@ void MergePdfFiles(const QStringList& inputs, const QString& output)
         check.setSuppressWarnings(true);
         check.processMemoryFile("merged", merged.constData(), size_t(merged.size()));
         const size_t got = check.getAllPages().size();
-        if (got != expected)
-            throw Exception(QStringLiteral("Le fichier fusionné compte %1 pages au lieu de %2.").arg(got).arg(expected));
+        if (got != d_->expected)
+            throw Exception(QStringLiteral("Le fichier fusionné compte %1 pages au lieu de %2.").arg(got).arg(d_->expected));
     } catch (const Exception&) {
         throw;
     } catch (const std::exception&) {
@@ -82,4 +106,52 @@ void MergePdfFiles(const QStringList& inputs, const QString& output)
     QSaveFile file(output);
     if (output.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(merged) != merged.size() || !file.commit())
         throw Exception(QStringLiteral("Impossible d'écrire le fichier « %1 ».").arg(Native(output)));
+}
+
+void MergePdfFiles(const QStringList& inputs, const QString& output)
+{
+    if (inputs.isEmpty()) throw Exception(QStringLiteral("Aucun fichier PDF à fusionner."));
+    TPdfMerger merger;
+    for (const QString& path : inputs) merger.Add(path);
+    merger.Write(output);
+}
+
+void SplitPdf(const QByteArray& pdf, const QVector<int>& counts, const QStringList& outputs)
+{
+    if (counts.size() != outputs.size()) throw Exception(QStringLiteral("Un nombre de pages par fichier est attendu."));
+    QPDF source;
+    source.setSuppressWarnings(true);
+    std::vector<QPDFPageObjectHelper> pages;
+    try {
+        source.processMemoryFile("document", pdf.constData(), size_t(pdf.size()));
+        pages = QPDFPageDocumentHelper(source).getAllPages();
+    } catch (const std::exception&) {
+        throw Exception(QStringLiteral("Le document à découper n'est pas un PDF valide."));
+    }
+    qsizetype total = 0;
+    for (int n : counts) total += n;
+    if (total != qsizetype(pages.size()))
+        throw Exception(QStringLiteral("Le document compte %1 pages au lieu de %2.").arg(pages.size()).arg(total));
+    size_t suivante = 0;
+    for (int f = 0; f < outputs.size(); ++f) {
+        const QString& output = outputs[f];
+        QByteArray bytes;
+        try {
+            QPDF out;
+            out.emptyPDF();
+            QPDFPageDocumentHelper helper(out);
+            for (int k = 0; k < counts[f]; ++k) helper.addPage(pages[suivante++], false);
+            QPDFWriter writer(out);
+            writer.setOutputMemory();
+            writer.setStreamDataMode(qpdf_s_preserve);
+            writer.write();
+            std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+            bytes = QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), qsizetype(buffer->getSize()));
+        } catch (const std::exception&) {
+            throw Exception(QStringLiteral("Impossible d'écrire le fichier « %1 ».").arg(Native(output)));
+        }
+        QSaveFile file(output);
+        if (output.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            throw Exception(QStringLiteral("Impossible d'écrire le fichier « %1 ».").arg(Native(output)));
+    }
 }

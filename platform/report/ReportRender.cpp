@@ -1,5 +1,7 @@
 #include "ReportRender.h"
 
+#include "PdfMerge.h"
+
 #include "Dialogs.h"
 #include "Exceptions.h"
 
@@ -8,6 +10,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QBuffer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
@@ -172,27 +175,67 @@ void QRSetPaper(QPagedPaintDevice& device, const QSizeF& paperMm)
     device.setPageLayout(QPageLayout(pageSize, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
 }
 
+namespace {
+
+// Draws the models, one after the other, into a PDF document on device; false when the painter
+// cannot start on it.
+bool DessinerPdf(QIODevice& device, const QVector<const TQRPageModel*>& models)
+{
+    QPdfWriter writer(&device);
+    writer.setResolution(1200);
+    writer.setTitle(models.front()->Title);
+    writer.setCreator(QStringLiteral("Duruzi"));
+    QRSetPaper(writer, models.front()->PaperSize);
+    QPainter painter;
+    if (!painter.begin(&writer)) return false;
+    const double dotsPerMm = writer.resolution() / 25.4;
+    bool premiere = true;
+    for (const TQRPageModel* model : models) {
+        if (model->PaperSize != models.front()->PaperSize) QRSetPaper(writer, model->PaperSize);
+        for (int i = 0; i < model->PageCount(); ++i) {
+            if (!premiere) writer.newPage();
+            premiere = false;
+            QRRenderPage(painter, model->Pages[i], dotsPerMm);
+        }
+    }
+    painter.end();
+    return true;
+}
+
+} // namespace
+
 void QRWritePdf(const TQRPageModel& model, const QString& path)
 {
     const QString cannotWrite = QStringLiteral("Impossible d'écrire le fichier « %1 ».").arg(QDir::toNativeSeparators(path));
     QSaveFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::WriteOnly)) throw Exception(cannotWrite);
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(1200);
-        writer.setTitle(model.Title);
-        writer.setCreator(QStringLiteral("Duruzi"));
-        QRSetPaper(writer, model.PaperSize);
-        QPainter painter;
-        if (!painter.begin(&writer)) throw Exception(cannotWrite);
-        const double dotsPerMm = writer.resolution() / 25.4;
-        for (int i = 0; i < model.PageCount(); ++i) {
-            if (i > 0) writer.newPage();
-            QRRenderPage(painter, model.Pages[i], dotsPerMm);
-        }
-        painter.end();
-    }
+    if (!DessinerPdf(file, {&model})) throw Exception(cannotWrite);
     if (!file.commit()) throw Exception(cannotWrite);
+}
+
+void QRWritePdfs(const QVector<TQRPageModel>& models, const QStringList& paths)
+{
+    if (models.size() != paths.size()) throw Exception(QStringLiteral("Un fichier par document est attendu."));
+    bool vide = false;
+    for (const TQRPageModel& m : models) vide = vide || m.PageCount() == 0;
+    // One document alone, or a document without pages (its file holds one blank page), is written
+    // as it is.
+    if (models.size() < 2 || vide) {
+        for (int i = 0; i < models.size(); ++i) QRWritePdf(models[i], paths[i]);
+        return;
+    }
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QVector<const TQRPageModel*> tous;
+        for (const TQRPageModel& m : models) tous << &m;
+        if (!DessinerPdf(buffer, tous))
+            throw Exception(QStringLiteral("Impossible d'écrire le fichier « %1 ».").arg(QDir::toNativeSeparators(paths.front())));
+    }
+    QVector<int> pages;
+    for (const TQRPageModel& m : models) pages << m.PageCount();
+    SplitPdf(pdf, pages, paths);
 }
 
 void QRPrintPages(const TQRPageModel& model, QPrinter& printer, int firstPage, int lastPage)

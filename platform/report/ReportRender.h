@@ -5,6 +5,8 @@
 #include "ReportTypes.h"
 
 #include <QFont>
+#include <QStringList>
+#include <QVector>
 
 class QPainter;
 class QPagedPaintDevice;
@@ -25,6 +27,10 @@ void QRSetPaper(QPagedPaintDevice& device, const QSizeF& paperMm);
 
 // Writes the pages into a PDF file; raises Exception (French message) when it cannot be written.
 void QRWritePdf(const TQRPageModel& model, const QString& path);
+// Writes each model into its own PDF file (paths[i] for models[i]), the same pages as QRWritePdf
+// writes: the models are drawn as one document, whose fonts are embedded once, then cut into the
+// files (a batch of one-page documents spends most of its time embedding fonts otherwise).
+void QRWritePdfs(const QVector<TQRPageModel>& models, const QStringList& paths);
 // Prints the pages on a printer, within the page range chosen in the print dialog if any, else
 // from firstPage to lastPage (from 1; 0: no limit).
 void QRPrintPages(const TQRPageModel& model, QPrinter& printer, int firstPage = 0, int lastPage = 0);

@@ -5,7 +5,7 @@
 #include "UniteLibellesBulletin.h"
 #include "UnitParametres.h"
 
-TFormBulletinAnnuelGolden* FormBulletinAnnuelGolden = nullptr;
+thread_local TFormBulletinAnnuelGolden* FormBulletinAnnuelGolden = nullptr;
 
 TFormBulletinAnnuelGolden::~TFormBulletinAnnuelGolden()
 {

@@ -55,4 +55,4 @@ protected:
 };
 
 // The layout being printed: the print dialogs put each new layout here before filling it.
-extern TFormBulletinAnnuelGolden* FormBulletinAnnuelGolden;
+extern thread_local TFormBulletinAnnuelGolden* FormBulletinAnnuelGolden;

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-TFormBulletinSequentielGolden* FormBulletinSequentielGolden = nullptr;
+thread_local TFormBulletinSequentielGolden* FormBulletinSequentielGolden = nullptr;
 
 TFormBulletinSequentielGolden::~TFormBulletinSequentielGolden()
 {

@@ -32,4 +32,4 @@ private:
 };
 
 // The layout being printed: the print dialogs put each new layout here before filling it.
-extern TFormBulletinSequentielGolden* FormBulletinSequentielGolden;
+extern thread_local TFormBulletinSequentielGolden* FormBulletinSequentielGolden;

@@ -4,7 +4,7 @@
 #include "UniteLibellesBulletin.h"
 #include "UnitParametres.h"
 
-TFormBulletinTrimestrielGolden* FormBulletinTrimestrielGolden = nullptr;
+thread_local TFormBulletinTrimestrielGolden* FormBulletinTrimestrielGolden = nullptr;
 
 TFormBulletinTrimestrielGolden::~TFormBulletinTrimestrielGolden()
 {

@@ -39,5 +39,6 @@ private:
     TQRLabel* QRLabelFooterNote;
 };
 
-// The layout being printed: the print dialogs put each new layout here before filling it.
-extern TFormBulletinTrimestrielGolden* FormBulletinTrimestrielGolden;
+// The layout being printed on this thread: the print dialogs put each new layout here before
+// filling it (a batch's worker threads each have their own).
+extern thread_local TFormBulletinTrimestrielGolden* FormBulletinTrimestrielGolden;

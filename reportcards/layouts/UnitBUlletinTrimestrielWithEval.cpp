@@ -9,7 +9,7 @@
 
 #include <QSet>
 
-TFormBUlletinTrimestrielWithEval* FormBUlletinTrimestrielWithEval = nullptr;
+thread_local TFormBUlletinTrimestrielWithEval* FormBUlletinTrimestrielWithEval = nullptr;
 
 TFormBUlletinTrimestrielWithEval::~TFormBUlletinTrimestrielWithEval()
 {

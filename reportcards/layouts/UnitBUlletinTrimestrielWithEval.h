@@ -63,4 +63,4 @@ private:
 };
 
 // The layout being printed: the print dialogs put each new layout here before filling it.
-extern TFormBUlletinTrimestrielWithEval* FormBUlletinTrimestrielWithEval;
+extern thread_local TFormBUlletinTrimestrielWithEval* FormBUlletinTrimestrielWithEval;

@@ -3,7 +3,7 @@
 #include "UniteFonctionReport.h"
 #include "UniteFunctionsBulletin.h"
 
-TFormBulletinAnnuelTroisTrimestre* FormBulletinAnnuelTroisTrimestre = nullptr;
+thread_local TFormBulletinAnnuelTroisTrimestre* FormBulletinAnnuelTroisTrimestre = nullptr;
 
 namespace {
 // The instance created at start-up, which the reference designates again when a printed one is freed.

@@ -19,6 +19,6 @@ protected:
 // The layout being printed. The program creates one instance at start-up
 // (CreerFormBulletinAnnuelTroisTrimestre) so that the reference always designates a layout; the
 // print dialogs replace it with the new layout they print and free their own afterwards.
-extern TFormBulletinAnnuelTroisTrimestre* FormBulletinAnnuelTroisTrimestre;
+extern thread_local TFormBulletinAnnuelTroisTrimestre* FormBulletinAnnuelTroisTrimestre;
 // Creates the start-up instance (owned by Owner) when there is none yet.
 void CreerFormBulletinAnnuelTroisTrimestre(QObject* Owner);

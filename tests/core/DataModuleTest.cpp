@@ -2,8 +2,11 @@
 // definition inside a transaction, and the connection test.
 
 #include "DbTest.h"
+#include "HorlogeServeur.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
+
+#include <QThread>
 
 class DataModuleTest : public DbTest {
 protected:
@@ -121,6 +124,32 @@ TEST_F(DataModuleTest, ServerClockAndCurrentYear)
     EXPECT_EQ(GetAnneeScolaireCourante(), AnneeScolaireOf(server.date()));
     EXPECT_EQ(AnneeScolaireOf(QDate(2021, 1, 1)), QStringLiteral("2021/2022"));
     EXPECT_EQ(AnneeScolaireOf(QDate(2020, 12, 31)), QStringLiteral("2020/2021"));
+}
+
+// Inside a clock scope the server's clock is read once: later times follow the workstation's own
+// elapsed time, whole seconds as the server gives them, even once the server cannot be reached.
+TEST_F(DataModuleTest, ServerClockScopeReadsTheServerOnce)
+{
+    TSQLConnection* central = TQDataModule->TQTarquelinSQLConnection;
+    const QStringList parametres = central->Params;
+    {
+        const THorlogeServeur horloge;
+        const QDateTime premier = GetServerDateTime();
+        EXPECT_LE(qAbs(premier.secsTo(Scalar(QStringLiteral("SELECT NOW()")).toDateTime())), 5);
+        EXPECT_EQ(premier.time().msec(), 0);
+        // The central server is out of reach from here on.
+        central->SetParams(QStringLiteral("127.0.0.1"), central->Param(QStringLiteral("Database")), QStringLiteral("personne"),
+                           QStringLiteral("1"), QString());
+        QThread::msleep(1100);
+        const QDateTime second = GetServerDateTime();
+        EXPECT_GE(premier.msecsTo(second), 1000);
+        EXPECT_LE(premier.msecsTo(second), 5000);
+        EXPECT_EQ(second.time().msec(), 0);
+    }
+    // Outside the scope every call asks the server.
+    EXPECT_THROW(GetServerDateTime(), std::exception);
+    central->Params = parametres;
+    EXPECT_NO_THROW(GetServerDateTime());
 }
 
 TEST_F(DataModuleTest, DropTableIfExistsAndRefusesInTransaction)

@@ -2,6 +2,7 @@
 
 #include "EntityFixture.h"
 #include "UniteCAppreciation.h"
+#include "UniteCBandeNote.h"
 #include "UniteCCompetences.h"
 #include "UniteCCote.h"
 #include "UniteCDecisionEleve.h"
@@ -190,4 +191,56 @@ TEST_F(EntityTest, GradingScaleFinders)
     Exec(QStringLiteral("INSERT INTO cotes (cote, id_langue, inf, sup, inc_sup) VALUES ('A', 1, 0, 1, '0')"));
     EXPECT_EQ(Raised([&] { delete TCCote::FindByCoteAndLangue(QStringLiteral("A"), QStringLiteral("FR"), Year); }),
               QStringLiteral("Impossible de retourner un élément unique."));
+}
+
+// Inside a scale memory, the band of a mark is answered without the server and by its rule: the
+// same band (or none, or the same error) as the server gives, for marks on and around every bound,
+// in any case of the language code; the scale is read once, so a change made meanwhile behind its
+// back is not seen until the scope ends.
+TEST_F(EntityTest, GradingScaleMemoryAnswersAsTheServer)
+{
+    const auto lire = [&](double note, const QString& langue) {
+        QString texte;
+        const QString erreur = Raised([&] {
+            Own<TCAppreciation> a(TCAppreciation::GetAppreciation(note, langue, Year));
+            Own<TCCote> k(TCCote::GetCCote(note, langue, Year));
+            texte = (a ? a->GetCode() + '/' + a->GetLibelle() + '/' + a->GetLangue()->GetCode() + '/' +
+                             QString::number(a->GetInf()) + '/' + QString::number(a->GetSup()) + '/' + QString::number(a->GetIncSup())
+                       : QStringLiteral("-")) +
+                    '|' + (k ? k->GetCote() : QStringLiteral("-"));
+        });
+        return erreur.isEmpty() ? texte : QStringLiteral("erreur : ") + erreur;
+    };
+    QVector<double> notes;
+    for (double n = 0; n <= 21; n += 0.25) notes << n;
+    notes << 9.99 << 10.01 << 19.999 << 20.001;
+    const QStringList langues{QStringLiteral("FR"), QStringLiteral("EN"), QStringLiteral("fr"), QStringLiteral("En "),
+                              QStringLiteral("DE")};
+    const auto comparer = [&] {
+        QStringList serveur, memoire;
+        for (double n : notes)
+            for (const QString& l : langues) serveur << lire(n, l);
+        {
+            const TCBandeNote::TCache scope;
+            for (double n : notes)
+                for (const QString& l : langues) memoire << lire(n, l);
+        }
+        EXPECT_EQ(memoire.size(), serveur.size());
+        for (int i = 0; i < std::min(serveur.size(), memoire.size()); ++i) EXPECT_EQ(memoire[i], serveur[i]) << notes[i / langues.size()] << " " << langues[i % langues.size()].toStdString();
+        return serveur;
+    };
+    const QStringList avant = comparer();
+    EXPECT_TRUE(avant.contains(lire(15, QStringLiteral("FR"))));
+    EXPECT_FALSE(avant.filter(QStringLiteral("BIEN/")).isEmpty());
+    // Overlapping bands: both sides raise for the marks both hold, and only for those.
+    Exec(QStringLiteral("INSERT INTO appreciations (code, libelle, id_langue, inf, sup, inc_sup) VALUES ('TB', 'Très bien', 1, 16, 20, '1')"));
+    Exec(QStringLiteral("INSERT INTO appreciations (code, libelle, id_langue, inf, sup, inc_sup) VALUES ('NUL', 'Sans bornes', 1, NULL, NULL, '1')"));
+    const QStringList apres = comparer();
+    EXPECT_FALSE(apres.filter(QStringLiteral("erreur : Impossible de retourner un élément unique.")).isEmpty());
+
+    // Read once per scope.
+    const TCBandeNote::TCache scope;
+    const QString quinze = lire(15, QStringLiteral("FR"));
+    Exec(QStringLiteral("UPDATE appreciations SET libelle = 'Changé'"));
+    EXPECT_EQ(lire(15, QStringLiteral("FR")), quinze);
 }

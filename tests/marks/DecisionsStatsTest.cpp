@@ -123,6 +123,42 @@ TEST_F(DecisionsStats, DisciplineRecordsOfSequenceTermAndYear)
     EXPECT_EQ(classe.value("B").AbsencesNonJustifiees, 0);
 }
 
+// Inside a class memory the records are read for the whole class once and give, student by
+// student, what the per-student reads give; a student not named is read as always, and a change
+// made meanwhile is not seen until the memory goes.
+TEST_F(DecisionsStats, DisciplineClassMemoryAnswersAsThePerStudentReads)
+{
+    Absence("A", "1", 20, 4);
+    Absence("A", "2", 18, 2);
+    Absence("B", "2", 7, 0);
+    Absence("A", "7", 40, 0);
+    Sanction("B", "1", "Consigne", 6);
+    Sanction("A", "4", "Conseil de discipline", 2);
+    Sanction("B", "5", "Retard", 3);
+    const auto lire = [](const QString& mat) {
+        QStringList r;
+        for (const TDiscipline& d : {GetDisciplineSequence(mat, "1"), GetDisciplineSequence(mat, "2"),
+                                     GetDisciplineTrimestre(mat, "1", "2"), GetDisciplineAnnuelle(mat)})
+            r << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
+                     .arg(d.AbsencesNonJustifiees).arg(d.AbsencesJustifiees).arg(d.Consignes).arg(d.Avertissements)
+                     .arg(d.Blames).arg(d.JoursExclusion).arg(d.ConseilsDiscipline).arg(d.Retards).arg(d.Retenues);
+        return r;
+    };
+    const QStringList eleves{"A", "B", "C"};
+    QMap<QString, QStringList> seul;
+    for (const QString& m : eleves) seul.insert(m, lire(m));
+    EXPECT_NE(seul["A"], seul["C"]);
+    {
+        const TDisciplineClasseMemorisee memoire("6A", {"A", "B"});
+        for (const QString& m : eleves) EXPECT_EQ(lire(m), seul[m]) << m.toStdString();
+        Absence("A", "3", 10, 0);
+        Absence("C", "1", 10, 0);
+        EXPECT_EQ(lire("A"), seul["A"]);  // read once
+        EXPECT_NE(lire("C"), seul["C"]);  // not named: read as always
+    }
+    EXPECT_NE(lire("A"), seul["A"]);
+}
+
 TEST_F(DecisionsStats, RanksShareTiesAndClassStatisticsMatchByHand)
 {
     // Sequence 1: A 15.5, B 15.5, C 12, D not ranked (-1); X (excluded) 8 counts in the class figures.

@@ -36,3 +36,29 @@ TEST_F(ParametersCache, KeysAreReadOnceInsideTheScopeAndWritesAreSeen)
     Exec(QStringLiteral("UPDATE parametres SET valeur_text = 'Standard' WHERE nom = '%1'").arg(cle));
     EXPECT_EQ(TParametre::GetParamValueText(Year, cle, QStringLiteral("A4")), "Standard");
 }
+
+// A scope can start with every parameter of the year, read in one statement: the values are those
+// of the rows, a change behind the store's back is not seen, and a key without a row still gives
+// its default (and a row added later is then read on its own).
+TEST_F(ParametersCache, TheWholeYearCanBeReadAtOnce)
+{
+    const QString cle = QStringLiteral("REPORT_REPORT_TEMPLATE");
+    TParametre::Update(Year, cle, QStringLiteral("A4"), QStringLiteral("Modèle"), QStringLiteral("LOV"), QImage());
+    const QString sansScope = TParametre::GetParamValueText(Year, cle, QStringLiteral("Golden"));
+    TParametre::TCache::Precharger(Year);  // outside a scope: nothing is kept
+    Exec(QStringLiteral("UPDATE parametres SET valeur_text = 'Standard' WHERE nom = '%1'").arg(cle));
+    EXPECT_EQ(TParametre::GetParamValueText(Year, cle, QStringLiteral("Golden")), "Standard");
+    Exec(QStringLiteral("UPDATE parametres SET valeur_text = 'A4' WHERE nom = '%1'").arg(cle));
+    {
+        const TParametre::TCache cache;
+        TParametre::TCache::Precharger(Year);
+        Exec(QStringLiteral("UPDATE parametres SET valeur_text = 'Standard' WHERE nom = '%1'").arg(cle));
+        EXPECT_EQ(TParametre::GetParamValueText(Year, cle, QStringLiteral("Golden")), sansScope);
+        const auto p = TParametre::GetByNom(Year, cle);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->GetDescription(), QStringLiteral("Modèle"));
+        EXPECT_EQ(p->GetTypeParam(), QStringLiteral("LOV"));
+        EXPECT_EQ(TParametre::GetParamValueText(Year, QStringLiteral("CLE_ABSENTE"), QStringLiteral("d")), "d");
+    }
+    EXPECT_EQ(TParametre::GetParamValueText(Year, cle, QStringLiteral("Golden")), "Standard");
+}

@@ -4,6 +4,7 @@
 #include "PdfMerge.h"
 #include "PdfUtils.h"
 #include "QuickRep.h"
+#include "ReportRender.h"
 #include "ReportTestSupport.h"
 #include "System.h"
 
@@ -184,4 +185,47 @@ TEST_F(PdfUtils, MergeChecksEveryPageArrives)
     EXPECT_EQ(PdfPageCount(merged), 3);
     EXPECT_EQ(PdfPageText(merged, 3).trimmed(), QStringLiteral("Bravo"));
     EXPECT_THROW(PdfPageCount(out.filePath(QStringLiteral("absent.pdf"))), Exception);
+}
+
+// Documents written together come out as the files each would have been alone (pages and text),
+// fonts included; a batch that reads its first documents ahead merges them as one that does not.
+TEST_F(PdfUtils, DocumentsWrittenTogetherAreCutIntoTheirOwnFiles)
+{
+    QVector<TQRPageModel> models{OnePage(QStringLiteral("Alpha"))->Prepare(), OnePage(QStringLiteral("Bravo"))->Prepare(),
+                                 OnePage(QStringLiteral("Delta"))->Prepare()};
+    models[1].Pages += OnePage(QStringLiteral("Charlie"))->Prepare().Pages;  // a document of two pages
+    TPdfBatch batch(QStringLiteral("ensemble"));
+    QStringList paths;
+    for (const char* nom : {"a", "bc", "d"}) paths << batch.Reserve(QString::fromLatin1(nom));
+    QRWritePdfs(models, paths);
+    const QVector<QStringList> attendu{{"Alpha"}, {"Bravo", "Charlie"}, {"Delta"}};
+    for (int f = 0; f < 3; ++f) {
+        ASSERT_EQ(PdfPageCount(paths[f]), attendu[f].size()) << f;
+        for (int p = 0; p < attendu[f].size(); ++p) EXPECT_EQ(PdfPageText(paths[f], p + 1).trimmed(), attendu[f][p]) << f << p;
+        // Each file stands alone: its fonts are in it.
+        QFile file(paths[f]);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().contains("/FontFile2")) << f;
+    }
+    batch.ReadAhead(2);
+    const QString merged = out.filePath(QStringLiteral("ensemble.pdf"));
+    batch.Merge(merged);
+    ASSERT_EQ(PdfPageCount(merged), 4);
+    const char* order[] = {"Alpha", "Bravo", "Charlie", "Delta"};
+    for (int p = 1; p <= 4; ++p) EXPECT_EQ(PdfPageText(merged, p).trimmed(), QString::fromLatin1(order[p - 1])) << p;
+
+    // Counts that do not add up to the document's pages are refused, and nothing is written.
+    const QString seul = out.filePath(QStringLiteral("seul.pdf"));
+    QRWritePdf(models[0], seul);
+    QFile file(seul);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString a = out.filePath(QStringLiteral("x.pdf")), b = out.filePath(QStringLiteral("y.pdf"));
+    try {
+        SplitPdf(file.readAll(), {1, 1}, {a, b});
+        ADD_FAILURE() << "the split went through";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, QStringLiteral("Le document compte 1 pages au lieu de 2."));
+    }
+    EXPECT_FALSE(QFile::exists(a));
+    EXPECT_FALSE(QFile::exists(b));
 }

@@ -22,8 +22,10 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cmath>
 
@@ -577,4 +579,91 @@ TEST_F(ReportCardDialogs, GoldenYearAndSequenceCardsOfOneStudent)
         EXPECT_TRUE(pages[0].contains("Bello"));
         EXPECT_TRUE(pages[0].contains(N(11)));  // FRAN, sequence 1
     }
+}
+
+// The cards of a class batch are made by worker threads, each with its own connection: several
+// workers give the same merged file as one, page for page in list order, for both layout families
+// and both period kinds, and every worker's connection is gone once the run is over.
+TEST_F(ReportCardDialogs, SeveralWorkersMergeTheSameCardsInListOrderAsOne)
+{
+    // A band of the school's own scale, so that the cards read it (E5's 11 and E4's 11 in FRAN).
+    Exec("INSERT INTO appreciations(code, libelle, id_langue, inf, sup, inc_sup) "
+         "SELECT 'PASS', 'Bande passable', id, 10, 12, '0' FROM langue WHERE code = 'FR'");
+    const auto connexions = [&] {
+        return Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = '%1'").arg(YearDb)).toInt();
+    };
+    Classes();  // the program's own connection is open
+    const int avant = connexions();
+    struct Cas {
+        const char* modele;
+        int type;
+        const char* fichier;
+    };
+    const Cas cas[] = {{"Standard", CARTE_TRIMESTRE, "Bulletins_Trimestre_1_6A.pdf"},
+                       {"Standard", CARTE_SEQUENCE, "Bulletins_Sequence_1_6A.pdf"},
+                       {"Golden", CARTE_TRIMESTRE, "Bulletins_Trimestre_1_6A.pdf"},
+                       {"Golden", CARTE_SEQUENCE, "Bulletins_Sequence_1_6A.pdf"}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.modele) + " " + std::to_string(c.type));
+        SetParam("REPORT_REPORT_TEMPLATE", c.modele);
+        QStringList pages[2];
+        for (int k = 0; k < 2; ++k) {
+            DialogTest::Reset();
+            QTemporaryDir sortie;
+            auto f = Classes();
+            f->SetTypeSession(c.type);
+            f->FilsDeRendu = k == 0 ? 1 : 4;
+            DialogTest::AnswerPath(sortie.path());
+            f->Dbgrid1DblClick();
+            ASSERT_EQ(f->FichierFusionne, sortie.filePath(QLatin1String(c.fichier))) << DialogTest::Texts().join('\n').toStdString();
+            EXPECT_EQ(DialogTest::Texts().size(), 1);  // the closing word alone
+            EXPECT_FALSE(QDir(f->DossierTravail).exists());
+            ASSERT_EQ(DialogTest::Progressions().size(), 1u);
+            EXPECT_EQ(DialogTest::Progressions()[0].done, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+            // The pages without the printing time, which two runs need not share.
+            static const QRegularExpression heure(QStringLiteral("\\d\\d:\\d\\d:\\d\\d"));
+            for (const QString& page : PdfPages(f->FichierFusionne)) pages[k] << QString(page).replace(heure, QStringLiteral("hh:mm:ss"));
+        }
+        ASSERT_EQ(pages[0].size(), 5);
+        const char* ordre[] = {"Abega", "Bello", "Kotto", "Mbarga", "Zanga"};
+        for (int i = 0; i < 5; ++i) EXPECT_TRUE(pages[1].value(i).contains(QLatin1String(ordre[i]))) << i;
+        for (int i = 0; i < std::min(pages[0].size(), pages[1].size()); ++i) {
+            const QStringList un = pages[0][i].split('\n'), plusieurs = pages[1][i].split('\n');
+            EXPECT_EQ(plusieurs.size(), un.size()) << "page " << i;
+            for (int l = 0; l < std::min(un.size(), plusieurs.size()); ++l)
+                EXPECT_EQ(plusieurs[l].toStdString(), un[l].toStdString()) << "page " << i << ", line " << l;
+        }
+        if (QLatin1String(c.modele) == QLatin1String("Standard")) EXPECT_TRUE(pages[1].join("").contains("Bande passable"));
+    }
+    // The workers' connections are closed (the server may take a moment to drop them).
+    for (int essai = 0; essai < 100 && connexions() > avant; ++essai) QThread::msleep(20);
+    EXPECT_EQ(connexions(), avant);
+}
+
+TEST_F(ReportCardDialogs, CancellingARunOfSeveralWorkersLeavesNothingBehind)
+{
+    for (int apres : {1, 2, 4}) {
+        SCOPED_TRACE(apres);
+        DialogTest::Reset();
+        auto f = Classes();
+        f->SetTypeSession(CARTE_TRIMESTRE);
+        f->FilsDeRendu = 4;
+        DialogTest::AnswerPath(dir.path());
+        DialogTest::CancelProgressAfter(apres);
+        f->Dbgrid1DblClick();
+        EXPECT_TRUE(f->FichierFusionne.isEmpty());
+        EXPECT_FALSE(f->DossierTravail.isEmpty());
+        EXPECT_FALSE(QDir(f->DossierTravail).exists());
+        EXPECT_EQ(DialogTest::Texts().join("|").toStdString(), "Impression annulée : aucun fichier n'a été créé.");
+        ASSERT_EQ(DialogTest::Progressions().size(), 1u);
+        EXPECT_TRUE(DialogTest::Progressions()[0].cancelled);
+        EXPECT_TRUE(DialogTest::Progressions()[0].closed);
+        EXPECT_EQ(DialogTest::Progressions()[0].done.size(), size_t(apres));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList{});
+    }
+    // The term view of the runs is gone too.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.views WHERE table_name = '%1'")
+                         .arg(NomVueNotesTrimestrielles(Session().Login)))
+                  .toInt(),
+              0);
 }

@@ -1,0 +1,150 @@
+#include "LotParallele.h"
+
+#include "Exceptions.h"
+#include "HorlogeServeur.h"
+#include "TQDataModuleU.h"
+#include "UniteCBandeNote.h"
+#include "UnitParametres.h"
+
+#include <QCoreApplication>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <chrono>
+
+TLotParallele::TLotParallele(int Total, int Threads, TFabrique Fabrique, int PaquetMax)
+    : total_(std::max(0, Total)), fabrique_(std::move(Fabrique)), paquetMax_(std::max(1, PaquetMax)),
+      faits_(size_t(std::max(0, Total)), 0),
+      erreurs_(size_t(std::max(0, Total)))
+{
+    if (!TQDataModule) throw Exception(QStringLiteral("Aucune connexion à la base de données."));
+    // Everything the caller set up so far reaches the workers through this lock, which each takes
+    // as it starts (the pool's own hand-over is not one the race checkers can see).
+    std::unique_lock<std::mutex> verrou(mutex_);
+    // The workers connect as this thread does.
+    const TSQLConnection* annee = TQDataModule->TQSQLConnection;
+    parametres_ = annee->Params;
+    parametresCentraux_ = TQDataModule->TQTarquelinSQLConnection->Params;
+    delaiConnexion_ = annee->ConnectTimeoutSeconds;
+    delaiLecture_ = annee->ReadTimeoutSeconds;
+    delaiEcriture_ = annee->WriteTimeoutSeconds;
+    workers_ = total_ > 0 ? std::clamp(Threads, 1, total_) : 0;
+    actifs_ = workers_;
+    verrou.unlock();
+    QThreadPool* pool = QThreadPool::globalInstance();
+    // Room for every worker (a worker the pool cannot start at once would only start once another
+    // has taken every item); idle threads go after a while.
+    if (pool->maxThreadCount() < workers_) pool->setMaxThreadCount(workers_);
+    pool->setExpiryTimeout(std::max(pool->expiryTimeout(), 120000));
+    for (int t = 0; t < workers_; ++t) pool->start([this] { Travailler(); });
+}
+
+TLotParallele::~TLotParallele()
+{
+    Arreter();
+}
+
+void TLotParallele::Travailler()
+{
+    {
+        const std::lock_guard<std::mutex> verrou(mutex_);  // see the constructor
+    }
+    TEtape etape;
+    std::exception_ptr erreurDepart;
+    try {
+        // The worker's own data module and memories, for as long as it runs.
+        TTQDataModule module;
+        module.TQSQLConnection->Params = parametres_;
+        module.TQTarquelinSQLConnection->Params = parametresCentraux_;
+        for (TSQLConnection* c : {module.TQSQLConnection, module.TQTarquelinSQLConnection}) {
+            c->ConnectTimeoutSeconds = delaiConnexion_;
+            c->ReadTimeoutSeconds = delaiLecture_;
+            c->WriteTimeoutSeconds = delaiEcriture_;
+        }
+        TQDataModule = &module;
+        {
+            const TParametre::TCache parametres;
+            const TCBandeNote::TCache baremes;
+            const THorlogeServeur horloge;
+            try {
+                etape = fabrique_();
+            } catch (...) {
+                erreurDepart = std::current_exception();
+            }
+            for (;;) {
+                const auto [debut, fin] = Prendre();
+                if (debut >= fin) break;
+                std::exception_ptr erreur = erreurDepart;
+                if (!erreur) {
+                    try {
+                        etape(debut, fin);
+                    } catch (...) {
+                        erreur = std::current_exception();
+                    }
+                }
+                // A failed item ends the batch: the items after it are of no use.
+                if (erreur) arret_.store(true);
+                const std::lock_guard<std::mutex> verrou(mutex_);
+                for (int i = debut; i < fin; ++i) {
+                    faits_[size_t(i)] = 1;
+                    erreurs_[size_t(i)] = erreur;
+                }
+                fait_.notify_all();
+            }
+            etape = nullptr;  // what the step holds goes while the data module is there
+        }
+        TQDataModule = nullptr;
+    } catch (...) {
+        // No data module for this worker: the others take the items (the batch fails when none can).
+        TQDataModule = nullptr;
+    }
+    // Nothing of the batch is touched after this: once actifs_ reaches 0 the batch may go.
+    const std::lock_guard<std::mutex> verrou(mutex_);
+    --actifs_;
+    fait_.notify_all();
+}
+
+std::pair<int, int> TLotParallele::Prendre()
+{
+    const std::lock_guard<std::mutex> verrou(mutex_);
+    if (arret_.load() || suivant_ >= total_) return {0, 0};
+    const int n = std::clamp((total_ - suivant_) / std::max(1, workers_), 1, paquetMax_);
+    const int debut = suivant_;
+    suivant_ += n;
+    return {debut, suivant_};
+}
+
+bool TLotParallele::Attendre(int i, int DelaiMs)
+{
+    if (i < 0 || i >= total_) throw Exception(QStringLiteral("Élément %1 hors du lot.").arg(i));
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, DelaiMs));
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> verrou(mutex_);
+            if (faits_[size_t(i)]) {
+                if (erreurs_[size_t(i)]) std::rethrow_exception(erreurs_[size_t(i)]);
+                return true;
+            }
+            if (actifs_ == 0) throw Exception(QStringLiteral("Le traitement a été interrompu."));
+            // Short waits: a worker may be waiting for the main thread to show its message.
+            fait_.wait_for(verrou, std::chrono::milliseconds(5));
+            if (faits_[size_t(i)]) continue;
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (std::chrono::steady_clock::now() >= fin) return false;
+    }
+}
+
+void TLotParallele::Arreter()
+{
+    arret_.store(true);
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> verrou(mutex_);
+            if (actifs_ == 0) break;
+            fait_.wait_for(verrou, std::chrono::milliseconds(5));
+            if (actifs_ == 0) break;
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The steps of a batch whose items are independent (the report cards of a class), run by worker
+// threads while the calling thread, the main one, waits for them in list order and keeps its
+// windows alive. Each worker has its own data module, connected like the caller's, and its own
+// memories of the parameters, the grading scales and the server's clock, so that the routines it runs read the database
+// as they do on the main thread. A worker never touches a window: a message it shows goes through
+// the main thread (MessageDlg), which the waits below let through.
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+class TLotParallele {
+public:
+    // One worker's step: runs items Debut to Fin - 1 of the batch (consecutive items taken
+    // together, see PaquetMax) on the worker's thread.
+    using TEtape = std::function<void(int Debut, int Fin)>;
+    // Called once on each worker, its data module in place, before its first item: makes that
+    // worker's step (what it needs of its own, such as entities read once, it captures).
+    using TFabrique = std::function<TEtape()>;
+
+    // Starts Threads workers (at least 1, at most Total) on items 0..Total-1, taken in order. A
+    // worker takes up to PaquetMax consecutive items at once while many remain (a share of what
+    // remains, so that the last items are spread over the workers one by one).
+    // Must be built on the thread whose data module the workers copy the connections of. The
+    // workers run on the program's shared pool of threads, which outlive a batch: the next batch
+    // finds their fonts and glyphs already loaded.
+    TLotParallele(int Total, int Threads, TFabrique Fabrique, int PaquetMax = 1);
+    // Stops the batch (see Arreter).
+    ~TLotParallele();
+    TLotParallele(const TLotParallele&) = delete;
+    TLotParallele& operator=(const TLotParallele&) = delete;
+
+    // Waits at most DelaiMs for item i, letting the main thread's queued work through (messages
+    // of the workers); true once item i is done. Raises the error of item i, as it was raised.
+    bool Attendre(int i, int DelaiMs);
+    // No item starts any more; waits for those under way, letting queued work through.
+    void Arreter();
+
+    // The number of workers started.
+    int Workers() const { return workers_; }
+
+private:
+    void Travailler();
+    // The next items to run, [debut, fin); empty once every item is taken or the batch stops.
+    std::pair<int, int> Prendre();
+
+    int total_;
+    TFabrique fabrique_;
+    QStringList parametres_, parametresCentraux_;
+    int delaiConnexion_ = 5, delaiLecture_ = 60, delaiEcriture_ = 60;
+
+    int paquetMax_ = 1;
+    int suivant_ = 0;  // under mutex_
+    std::atomic<bool> arret_{false};
+    std::mutex mutex_;
+    std::condition_variable fait_;
+    std::vector<char> faits_;               // under mutex_
+    std::vector<std::exception_ptr> erreurs_;  // under mutex_
+    int actifs_ = 0;                         // under mutex_: workers not yet ended
+    int workers_ = 0;
+};
