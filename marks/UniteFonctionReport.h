@@ -106,6 +106,9 @@ void DropViewNotesTrimestrielles(const QString& Suffixe, const QString& Annee = 
 QString SelectNotesTrimestrielles(const QString& Annee, const QString& Trimestre, const QString& CodeClasse,
                                   const QString& CodeMatiere, const QString& MatEnseignant,
                                   const QString& Matricule = QString());
+// A condition true when SelectNotesTrimestrielles of the term index gives at least one row for the
+// student whose matricule is the SQL expression Eleve (read without building the term marks).
+QString ExistentNotesTrimestrielles(const QString& Annee, const QString& Trimestre, const QString& Eleve);
 // The term-mark method of the year (default "MOY_SEQU").
 QString MethodeNoteTrimestrielle(const QString& Annee);
 
