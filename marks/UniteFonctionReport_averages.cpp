@@ -319,10 +319,12 @@ TCalculClasse CalculClasse(const QString& annee, const QStringList& classes, int
             c.fin = QStringLiteral(" n'ont pas encore été calculées");
         } else if (type == MOYENNE_TRIMESTRIELLE) {
             const QString trimestre = QString::number(periode - 1);
+            const QString notes = MethodeNoteTrimestrielle(annee);
             lignes = QStringLiteral("(%1) V ON V.eleve = E.mat")
-                         .arg(SelectNotesTrimestrielles(annee, trimestre, classes.size() == 1 ? classes[0] : QString(), QString(), QString()));
+                         .arg(SelectNotesTrimestriellesSelon(notes, annee, trimestre, classes.size() == 1 ? classes[0] : QString(),
+                                                             QString(), QString()));
             valeur = QStringLiteral("IF(%1, -1, %2)");
-            c.manque = QStringLiteral("NOT ") + ExistentNotesTrimestrielles(annee, trimestre, QStringLiteral("E.mat"));
+            c.manque = QStringLiteral("NOT ") + ExistentNotesTrimestrielles(annee, trimestre, notes, QStringLiteral("E.mat"));
             c.debut = QStringLiteral("Toutes les notes séquentielles de l'élève ayant pour matricule ");
             c.fin = QStringLiteral(" pour le compte de ce trimestre n'ont pas encore été calculées");
         } else {
@@ -334,25 +336,21 @@ TCalculClasse CalculClasse(const QString& annee, const QStringList& classes, int
         }
         valeur = valeur.arg(QStringLiteral("X.minimum > 0 AND X.dispenses >= X.minimum"),
                             QStringLiteral("IF(X.coefficients > 0, X.points / X.coefficients, 0)"));
-        // The term rows come from a derived table, read in no set order: their sums run over the
-        // subjects in order (a running sum, kept on each student's last subject).
-        const bool enOrdre = type == MOYENNE_TRIMESTRIELLE;
-        const QString sur = enOrdre ? QStringLiteral(" OVER c") : QString();
+        // The sums run over each student's subjects in order, as the one-student computation adds
+        // them (the rows reach the server's sums in no set order otherwise: a different order can
+        // change the last bit, enough to tip a rounding or split a tie): running sums, kept on
+        // each student's last subject.
         const QString retenue = QStringLiteral("V.valide <=> '1' AND NOT (V.dispense <=> '1')");
-        QString sommes = QStringLiteral("SUM(IF(V.valide <=> '1', 0, 1))%4 AS invalides, "
-                                        "COALESCE(SUM(IF(V.valide <=> '1' AND V.dispense <=> '1', %1, NULL))%4, 0) AS dispenses, "
-                                        "COALESCE(SUM(IF(%2, %1, NULL))%4, 0) AS coefficients, "
-                                        "COALESCE(SUM(IF(%2, V.note * %1, NULL))%4, 0) AS points FROM %3 E INNER JOIN ")
-                             .arg(coefficient, retenue, t("eleve"), sur) +
-                         lignes + QStringLiteral(" WHERE ") + c.eleves;
-        if (enOrdre)
-            sommes = QStringLiteral("SELECT * FROM (SELECT E.mat, E.idclasse, COUNT(*) OVER (PARTITION BY E.mat) AS lignes, "
-                                    "ROW_NUMBER() OVER (PARTITION BY E.mat ORDER BY V.matiere) AS rang, ") +
-                     sommes +
-                     QStringLiteral(" WINDOW c AS (PARTITION BY E.mat ORDER BY V.matiere ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)) W "
-                                    "WHERE W.rang = W.lignes");
-        else
-            sommes = QStringLiteral("SELECT E.mat, E.idclasse, COUNT(*) AS lignes, ") + sommes + QStringLiteral(" GROUP BY E.mat, E.idclasse");
+        const QString sommes =
+            QStringLiteral("SELECT * FROM (SELECT E.mat, E.idclasse, COUNT(*) OVER (PARTITION BY E.mat) AS lignes, "
+                           "ROW_NUMBER() OVER (PARTITION BY E.mat ORDER BY V.matiere) AS rang, "
+                           "SUM(IF(V.valide <=> '1', 0, 1)) OVER c AS invalides, "
+                           "COALESCE(SUM(IF(V.valide <=> '1' AND V.dispense <=> '1', %1, NULL)) OVER c, 0) AS dispenses, "
+                           "COALESCE(SUM(IF(%2, %1, NULL)) OVER c, 0) AS coefficients, "
+                           "COALESCE(SUM(IF(%2, V.note * %1, NULL)) OVER c, 0) AS points FROM %3 E INNER JOIN %4 WHERE %5 "
+                           "WINDOW c AS (PARTITION BY E.mat ORDER BY V.matiere ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)) W "
+                           "WHERE W.rang = W.lignes")
+                .arg(coefficient, retenue, t("eleve"), lignes, c.eleves);
         source = QStringLiteral("SELECT S.*, COALESCE((SELECT min_coefficient FROM classe WHERE code = S.idclasse LIMIT 1), 0) AS minimum, "
                                 "%1 AS derogation FROM (%2) S")
                      .arg(QString(derogation).replace(QStringLiteral("E.mat"), QStringLiteral("S.mat")), sommes);

@@ -93,20 +93,26 @@ QString MethodeNoteTrimestrielle(const QString& Annee)
 QString SelectNotesTrimestrielles(const QString& Annee, const QString& Trimestre, const QString& CodeClasse,
                                   const QString& CodeMatiere, const QString& MatEnseignant, const QString& Matricule)
 {
+    return SelectNotesTrimestriellesSelon(MethodeNoteTrimestrielle(Annee), Annee, Trimestre, CodeClasse, CodeMatiere, MatEnseignant,
+                                          Matricule);
+}
+
+QString SelectNotesTrimestriellesSelon(const QString& methode, const QString& Annee, const QString& Trimestre, const QString& CodeClasse,
+                                       const QString& CodeMatiere, const QString& MatEnseignant, const QString& Matricule)
+{
     const QString index = Trimestre.trimmed();
     if (index != QLatin1String("0") && index != QLatin1String("1") && index != QLatin1String("2"))
         throw Exception(QStringLiteral("Trimestre non défini."));
     const int i = index.toInt();
     const QString s1 = QString::number(2 * i + 1);
     const QString s2 = QString::number(2 * i + 2);
-    const QString methode = MethodeNoteTrimestrielle(Annee);
     if (methode == METHODE_NOTE_TRIM_SEQUENCES)
         return SelectParSequences(Annee, s1, s2, i + 1, CodeClasse, CodeMatiere, MatEnseignant, Matricule);
     return SelectParEvaluations(Annee, s1, s2, i + 1, methode == METHODE_NOTE_TRIM_EVALUATIONS, CodeClasse, CodeMatiere,
                                 MatEnseignant, Matricule);
 }
 
-QString ExistentNotesTrimestrielles(const QString& Annee, const QString& Trimestre, const QString& Eleve)
+QString ExistentNotesTrimestrielles(const QString& Annee, const QString& Trimestre, const QString& Methode, const QString& Eleve)
 {
     const QString index = Trimestre.trimmed();
     if (index != QLatin1String("0") && index != QLatin1String("1") && index != QLatin1String("2"))
@@ -116,7 +122,7 @@ QString ExistentNotesTrimestrielles(const QString& Annee, const QString& Trimest
     const QString s2 = QuotedStr(QString::number(2 * i + 2));
     auto t = [&](const char* table) { return YearTable(Annee, QString::fromLatin1(table)); };
     // The joins that make the rows of SelectParSequences and SelectParEvaluations, without the marks.
-    if (MethodeNoteTrimestrielle(Annee) == METHODE_NOTE_TRIM_SEQUENCES)
+    if (Methode == METHODE_NOTE_TRIM_SEQUENCES)
         return QStringLiteral("EXISTS(SELECT 1 FROM %1 S1 INNER JOIN %1 S2 ON S1.eleve = S2.eleve AND S1.matiere = S2.matiere "
                               "INNER JOIN %2 E2 ON E2.mat = S1.eleve INNER JOIN %3 C ON C.classe = E2.idclasse AND C.matiere = S1.matiere "
                               "WHERE S1.eleve = %4 AND S1.`sequence` = %5 AND S2.`sequence` = %6)")
