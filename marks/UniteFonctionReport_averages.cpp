@@ -324,8 +324,9 @@ TCalculClasse CalculClasse(const QString& annee, const QStringList& classes, int
                 SelectNotesTrimestriellesSelon(notes, annee, trimestre, classes.size() == 1 ? classes[0] : QString(), QString(), QString());
             if (notes == METHODE_NOTE_TRIM_SEQUENCES)
                 lignes = QStringLiteral("(%1) V ON V.eleve = E.mat").arg(select);
-            else  // grouped, so stored apart: kept in subject order and read first
-                de = QStringLiteral("FROM (%1 ORDER BY eleve, matiere LIMIT 18446744073709551615) V STRAIGHT_JOIN %2 E ON E.mat = V.eleve")
+            else  // grouped, so stored apart (as made): put in subject order, then read first
+                de = QStringLiteral("FROM (SELECT * FROM (%1) T ORDER BY eleve, matiere LIMIT 18446744073709551615) V "
+                                    "STRAIGHT_JOIN %2 E ON E.mat = V.eleve")
                          .arg(select, t("eleve"));
             valeur = QStringLiteral("IF(%1, -1, %2)");
             c.manque = QStringLiteral("NOT ") + ExistentNotesTrimestrielles(annee, trimestre, notes, QStringLiteral("E.mat"));
