@@ -305,7 +305,8 @@ TCalculClasse CalculClasse(const QString& annee, const QStringList& classes, int
     if (ParNotes(type, methode)) {
         // Subject rows V (note, coefficient, dispense, valide) of each student: the valid ones count,
         // those he is dispensed from add their coefficient to his dispensed total.
-        QString lignes, de, coefficient = QStringLiteral("V.coefficient");
+        QString lignes, coefficient = QStringLiteral("V.coefficient");
+        bool courantes = false;  // running sums
         if (type == MOYENNE_SEQUENTIELLE) {
             lignes = QStringLiteral("(%1 V INNER JOIN %2 CM ON CM.matiere = V.matiere) "
                                     "ON V.eleve = E.mat AND V.`sequence` = :periode AND CM.classe = E.idclasse")
@@ -322,12 +323,8 @@ TCalculClasse CalculClasse(const QString& annee, const QStringList& classes, int
             const QString notes = MethodeNoteTrimestrielle(annee);
             const QString select =
                 SelectNotesTrimestriellesSelon(notes, annee, trimestre, classes.size() == 1 ? classes[0] : QString(), QString(), QString());
-            if (notes == METHODE_NOTE_TRIM_SEQUENCES)
-                lignes = QStringLiteral("(%1) V ON V.eleve = E.mat").arg(select);
-            else  // grouped, so stored apart (as made): put in subject order, then read first
-                de = QStringLiteral("FROM (SELECT * FROM (%1) T ORDER BY eleve, matiere LIMIT 18446744073709551615) V "
-                                    "STRAIGHT_JOIN %2 E ON E.mat = V.eleve")
-                         .arg(select, t("eleve"));
+            lignes = QStringLiteral("(%1) V ON V.eleve = E.mat").arg(select);
+            courantes = notes != METHODE_NOTE_TRIM_SEQUENCES;
             valeur = QStringLiteral("IF(%1, -1, %2)");
             c.manque = QStringLiteral("NOT ") + ExistentNotesTrimestrielles(annee, trimestre, notes, QStringLiteral("E.mat"));
             c.debut = QStringLiteral("Toutes les notes séquentielles de l'élève ayant pour matricule ");
@@ -345,15 +342,25 @@ TCalculClasse CalculClasse(const QString& annee, const QStringList& classes, int
         // them: a different order can change the last bit, enough to tip a rounding or split a
         // tie. The rows reach the sums in the order the join makes them: the student leads, his
         // sequence marks (the first ones of his annual or term marks) come by their key (student,
-        // subject), so in subject order; grouped term marks lead the join, stored in that order.
-        if (de.isEmpty()) de = QStringLiteral("FROM %1 E STRAIGHT_JOIN %2").arg(t("eleve"), lignes);
+        // subject), so in subject order. Grouped term marks are stored apart as they are made and
+        // read in no set order: there, running sums in subject order, kept on the last subject.
         const QString retenue = QStringLiteral("V.valide <=> '1' AND NOT (V.dispense <=> '1')");
-        const QString sommes =
-            QStringLiteral("SELECT E.mat, E.idclasse, COUNT(*) AS lignes, SUM(IF(V.valide <=> '1', 0, 1)) AS invalides, "
-                           "COALESCE(SUM(IF(V.valide <=> '1' AND V.dispense <=> '1', %1, NULL)), 0) AS dispenses, "
-                           "COALESCE(SUM(IF(%2, %1, NULL)), 0) AS coefficients, "
-                           "COALESCE(SUM(IF(%2, V.note * %1, NULL)), 0) AS points %3 WHERE %4 GROUP BY E.mat, E.idclasse")
-                .arg(coefficient, retenue, de, c.eleves);
+        const QString sur = courantes ? QStringLiteral(" OVER c") : QString();
+        QString sommes = QStringLiteral("SUM(IF(V.valide <=> '1', 0, 1))%5 AS invalides, "
+                                        "COALESCE(SUM(IF(V.valide <=> '1' AND V.dispense <=> '1', %1, NULL))%5, 0) AS dispenses, "
+                                        "COALESCE(SUM(IF(%2, %1, NULL))%5, 0) AS coefficients, "
+                                        "COALESCE(SUM(IF(%2, V.note * %1, NULL))%5, 0) AS points FROM %3 E %4 WHERE ")
+                             .arg(coefficient, retenue, t("eleve"),
+                                  (courantes ? QStringLiteral("INNER JOIN ") : QStringLiteral("STRAIGHT_JOIN ")) + lignes, sur) +
+                         c.eleves;
+        if (courantes)
+            sommes = QStringLiteral("SELECT * FROM (SELECT E.mat, E.idclasse, COUNT(*) OVER (PARTITION BY E.mat) AS lignes, "
+                                    "ROW_NUMBER() OVER (PARTITION BY E.mat ORDER BY V.matiere) AS rang, ") +
+                     sommes +
+                     QStringLiteral(" WINDOW c AS (PARTITION BY E.mat ORDER BY V.matiere ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)) W "
+                                    "WHERE W.rang = W.lignes");
+        else
+            sommes = QStringLiteral("SELECT E.mat, E.idclasse, COUNT(*) AS lignes, ") + sommes + QStringLiteral(" GROUP BY E.mat, E.idclasse");
         source = QStringLiteral("SELECT S.*, COALESCE((SELECT min_coefficient FROM classe WHERE code = S.idclasse LIMIT 1), 0) AS minimum, "
                                 "%1 AS derogation FROM (%2) S")
                      .arg(QString(derogation).replace(QStringLiteral("E.mat"), QStringLiteral("S.mat")), sommes);
