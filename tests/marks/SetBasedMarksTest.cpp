@@ -125,11 +125,11 @@ TEST_F(SetBasedMarks, SameRowsAsPerStudentWithOneAssignmentAndOneClass)
     ExpectSameOverBothPaths(false);
 }
 
-// Subjects given to the classes in the reverse of their code order (and so walked in that order
-// when the server reads a class's subjects by their entry): each student's subjects are still
-// added in code order, so that values on a rounding edge round alike class by class, all classes
-// at once and (but for the term marks, which the per-student computation read in no set order)
-// student by student.
+// Subjects given to the classes in the reverse of their code order: the class computations add
+// each student's subjects in code order all the same, so class by class and all classes at once
+// store the same rows, and the same as student by student (but for the term marks, which the
+// per-student computation read in no set order: there, within 1e-9), values on a rounding edge
+// included.
 TEST_F(SetBasedMarks, SameRowsWhenTheClassSubjectsWereEnteredOutOfOrder)
 {
     using namespace MarksComparison;
