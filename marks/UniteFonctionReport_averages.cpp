@@ -313,8 +313,10 @@ TCalculClasse CalculClasse(const QString& annee, const QStringList& classes, int
                          .arg(t("notes_sequentielles"), t("classe_matiere"));
             coefficient = QStringLiteral("CM.coefficient");
             valeur = QStringLiteral("CASE WHEN X.invalides = X.lignes THEN -1 WHEN %1 AND NOT X.derogation THEN -1 ELSE %2 END");
-            c.manque = QStringLiteral("NOT EXISTS(SELECT 1 FROM %1 V INNER JOIN %2 CM ON CM.matiere = V.matiere "
-                                      "WHERE V.eleve = E.mat AND V.`sequence` = :periode AND CM.classe = E.idclasse)")
+            // A subquery of one row per student rather than NOT EXISTS, which the server turns into a
+            // read of every student of the school.
+            c.manque = QStringLiteral("(SELECT 1 FROM %1 V INNER JOIN %2 CM ON CM.matiere = V.matiere "
+                                      "WHERE V.eleve = E.mat AND V.`sequence` = :periode AND CM.classe = E.idclasse LIMIT 1) IS NULL")
                            .arg(t("notes_sequentielles"), t("classe_matiere"));
             c.debut = QStringLiteral("Les notes séquentielles de l'élève ayant pour matricule ");
             c.fin = QStringLiteral(" n'ont pas encore été calculées");
@@ -332,7 +334,7 @@ TCalculClasse CalculClasse(const QString& annee, const QStringList& classes, int
         } else {
             lignes = QStringLiteral("%1 V ON V.eleve = E.mat").arg(t("notes_annuelles"));
             valeur = QStringLiteral("IF(%1 AND NOT X.derogation, -1, %2)");
-            c.manque = QStringLiteral("NOT EXISTS(SELECT 1 FROM %1 V WHERE V.eleve = E.mat)").arg(t("notes_annuelles"));
+            c.manque = QStringLiteral("(SELECT 1 FROM %1 V WHERE V.eleve = E.mat LIMIT 1) IS NULL").arg(t("notes_annuelles"));
             c.debut = QStringLiteral("Toutes les notes séquentielles de l'élève ayant pour matricule ");
             c.fin = QStringLiteral("  n'ont pas encore été calculées");
         }
