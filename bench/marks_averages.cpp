@@ -25,6 +25,9 @@ struct Measure {
     double OverNetwork() const { return seconds + statements * 0.001; }
 };
 
+// The machine is shared: each figure is the best of a few runs (statements: of one run).
+constexpr int Runs = 3;
+
 Measure Measured(const std::function<void()>& work)
 {
     const qint64 before = TSQLConnection::StatementsSent();
@@ -35,6 +38,16 @@ Measure Measured(const std::function<void()>& work)
     m.seconds = t.nsecsElapsed() / 1e9;
     m.statements = TSQLConnection::StatementsSent() - before;
     return m;
+}
+
+Measure BestOf(const std::function<void()>& work)
+{
+    Measure best = Measured(work);
+    for (int i = 1; i < Runs; ++i) {
+        const Measure m = Measured(work);
+        if (m.seconds < best.seconds) best.seconds = m.seconds;
+    }
+    return best;
 }
 
 // The floor's statements, in one transaction.
@@ -229,9 +242,9 @@ int RunSize(SchoolGenerator::Options o)
         Analyze();
         l.run(NewPath());  // creates the rows: the measures below update them, as a class is computed again
         TSQLConnection::ResetLongestStatement();
-        const Measure now = Measured([&] { l.run(NewPath()); });
+        const Measure now = BestOf([&] { l.run(NewPath()); });
         const MarksDump::Dump mine = MarksDump::Read(l.table);
-        const Measure once = Measured([&] { l.run(SchoolPath()); });
+        const Measure once = BestOf([&] { l.run(SchoolPath()); });
         if (TSQLConnection::LongestStatementMs() > longestMs) {
             longestMs = TSQLConnection::LongestStatementMs();
             longest = TSQLConnection::LongestStatement();
@@ -240,7 +253,7 @@ int RunSize(SchoolGenerator::Options o)
         const Measure old = Measured([&] { l.run(OldPath()); });
         const QString sameOld = MarksDump::Compare(l.table, mine, MarksDump::Read(l.table));
         const QStringList floorStatements = l.floor();
-        const Measure floor = Measured([&] { Floor(floorStatements); });
+        const Measure floor = BestOf([&] { Floor(floorStatements); });
         const QString sameFloor = MarksDump::Compare(l.table, mine, MarksDump::Read(l.table), false);
         l.run(NewPath());  // the program's rows for the lines after
         std::printf("%-44s %7.3f s %7.3f s %7.3f s %5.2fx %5.2fx %7.3f s %6lld %6.1f %6lld %7lld %7.3f s %7.3f s %7.3f s %7.3f s  %s / %s / %s\n",
@@ -264,6 +277,15 @@ int RunSize(SchoolGenerator::Options o)
                 totalOnce.seconds / totalFloor.seconds, totalOld.seconds, (long long)total.statements,
                 double(total.statements) / classes.size(), (long long)totalOnce.statements, (long long)totalOld.statements,
                 total.OverNetwork(), totalOnce.OverNetwork(), totalFloor.OverNetwork(), totalOld.OverNetwork());
+    // What every class-by-class figure holds besides the computation: each class's transaction.
+    const Measure transactions = BestOf([&] {
+        for (int k = 0; k < classes.size(); ++k) {
+            TQDataModule->StartTransaction();
+            TQDataModule->CommitTransaction();
+        }
+    });
+    std::printf("The class-by-class transactions alone (no computation): %.3f s, %lld statements\n", transactions.seconds,
+                (long long)transactions.statements);
     std::printf("Longest statement of the computations: %.3f s (read delay of the connections: %d s)\n  %s\n",
                 longestMs / 1000.0, TSQLConnection::DefaultReadTimeoutSeconds, qPrintable(longest.left(200)));
     delete TQDataModule;
@@ -284,7 +306,8 @@ int main(int argc, char** argv)
         std::printf("time: the program's computation of the whole school, class by class, each class in its transaction; floor: the\n"
                     "set-based statements storing the same rows for the whole school; at once: the averages of all the classes in\n"
                     "one call (sequence marks stay class by class); former: the per-student computation; stmts: statements sent for\n"
-                    "the whole school (and per class); @1ms: time + statements x 1 ms.\n");
+                    "the whole school (and per class); @1ms: time + statements x 1 ms. Times: best of %d runs (the former: one).\n",
+                    Runs);
         const QList<int> sizes = sized ? QList<int>{o.size.students} : QList<int>{500, 2000, 8000};
         for (int students : sizes) {
             SchoolGenerator::Options s = o;

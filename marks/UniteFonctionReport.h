@@ -106,6 +106,14 @@ void DropViewNotesTrimestrielles(const QString& Suffixe, const QString& Annee = 
 QString SelectNotesTrimestrielles(const QString& Annee, const QString& Trimestre, const QString& CodeClasse,
                                   const QString& CodeMatiere, const QString& MatEnseignant,
                                   const QString& Matricule = QString());
+// A condition (a one-row subquery) true when SelectNotesTrimestrielles of the term index gives at
+// least one row for the student whose matricule is the SQL expression Eleve (read without building
+// the term marks), the term-mark method being Methode (MethodeNoteTrimestrielle).
+QString ExistentNotesTrimestrielles(const QString& Annee, const QString& Trimestre, const QString& Methode, const QString& Eleve);
+// The same, by the term-mark method given (MethodeNoteTrimestrielle) rather than read.
+QString SelectNotesTrimestriellesSelon(const QString& Methode, const QString& Annee, const QString& Trimestre,
+                                       const QString& CodeClasse, const QString& CodeMatiere, const QString& MatEnseignant,
+                                       const QString& Matricule = QString());
 // The term-mark method of the year (default "MOY_SEQU").
 QString MethodeNoteTrimestrielle(const QString& Annee);
 

@@ -277,178 +277,133 @@ bool ParNotes(int type, const QString& methode)
            (type == MOYENNE_ANNUELLE && methode == METHODE_NOTE_ANN_COEF);
 }
 
-// The rows a class computation reads, in one statement for the whole class: per student (in
-// matricule order) his subject rows (note, coefficient, dispense, valide) or his period averages
-// (moyenne, classe), in the order the one-student computation reads them, with whether a
-// derogation lets him be ranked; a student with none comes once with NULLs.
-QString SelectLignesClasse(const QString& annee, const QStringList& classes, int type, const QString& methode, int periode,
-                           bool enRegle)
-{
-    auto t = [&](const char* table) { return Table(annee, table); };
-    QString colonnes, source, ordre;
-    if (ParNotes(type, methode)) {
-        colonnes = type == MOYENNE_SEQUENTIELLE ? QStringLiteral("V.eleve AS ligne, V.note, CM.coefficient, V.dispense, V.valide")
-                                                : QStringLiteral("V.eleve AS ligne, V.note, V.coefficient, V.dispense, V.valide");
-        ordre = QStringLiteral("V.matiere");
-        if (type == MOYENNE_SEQUENTIELLE)
-            source = QStringLiteral("LEFT JOIN (%1 V INNER JOIN %2 CM ON CM.matiere = V.matiere) "
-                                    "ON V.eleve = E.mat AND V.`sequence` = :periode AND CM.classe = E.idclasse")
-                         .arg(t("notes_sequentielles"), t("classe_matiere"));
-        else if (type == MOYENNE_TRIMESTRIELLE)
-            source = QStringLiteral("LEFT JOIN (%1) V ON V.eleve = E.mat")
-                         .arg(SelectNotesTrimestrielles(annee, QString::number(periode - 1), classes.size() == 1 ? classes[0] : QString(),
-                                                        QString(), QString()));
-        else
-            source = QStringLiteral("LEFT JOIN %1 V ON V.eleve = E.mat").arg(t("notes_annuelles"));
-    } else {
-        colonnes = QStringLiteral("M.eleve AS ligne, M.moyenne, M.classe");
-        if (type == MOYENNE_TRIMESTRIELLE) {
-            ordre = QStringLiteral("M.`sequence`");
-            source = QStringLiteral("LEFT JOIN %1 M ON M.eleve = E.mat AND M.`sequence` IN (:s1, :s2)").arg(t("moyenne_seq"));
-        } else if (methode == METHODE_MOYENNE_TRIM) {
-            ordre = QStringLiteral("M.trimestre");
-            source = QStringLiteral("LEFT JOIN %1 M ON M.eleve = E.mat AND M.trimestre IN ('1', '2', '3')").arg(t("moyenne_trim"));
-        } else {
-            ordre = QStringLiteral("M.`sequence`");
-            source = QStringLiteral("LEFT JOIN %1 M ON M.eleve = E.mat AND M.`sequence` IN ('1', '2', '3', '4', '5', '6')")
-                         .arg(t("moyenne_seq"));
-        }
-    }
-    QStringList marques;
-    for (int i = 0; i < classes.size(); ++i) marques << QStringLiteral(":k") + QString::number(i);
-    // The derogations and the class's minimum as the one-student computation reads them: on the
-    // school-year connection.
-    return QStringLiteral("SELECT E.mat, P.nom, P.pnom, %1, "
-                          "EXISTS(SELECT 1 FROM derogation D WHERE D.eleve = E.mat AND D.session = :session AND D.type = :type) AS derogation, "
-                          "(SELECT min_coefficient FROM classe WHERE code = E.idclasse LIMIT 1) AS min_coefficient "
-                          "FROM eleve E LEFT JOIN personne P ON P.mat = E.mat %2 "
-                          "WHERE E.idclasse IN (%3) AND E.exclu = '0'%4 ORDER BY E.mat, %5")
-        .arg(colonnes, source, marques.join(QStringLiteral(", ")), enRegle ? QStringLiteral(" AND E.en_regle = '1'") : QString(), ordre);
-}
-
-// What the rows of one student add up to, as the one-student computation adds them.
-struct TLignesEleve {
-    QString mat, nom, pnom;
-    bool derogation = false;
-    double minCoefficient = 0;                      // of his class (none: 0)
-    int lignes = 0, invalides = 0;                  // subject rows
-    double coefficients = 0, points = 0, dispenses = 0;
-    int nb = 0, classees = 0;                       // period averages
-    double total = 0;
+// The statements of a class computation (one or several classes at once): the check that lists the
+// students whose average cannot be made yet, and the write that computes the others' averages on
+// the server and stores them. Each student's average is made as CalculMoyenneEleve makes it: the
+// same sums over the same rows, added up in the same order (subjects, then periods, in key order).
+struct TCalculClasse {
+    QString eleves;          // condition on E (eleve): the students of the computation
+    QString manque;          // condition on E: his average cannot be made yet
+    QString debut, fin;      // what the message says of such a student, before and after his matricule
+    QString ecriture;        // the write
 };
 
-// Reads the rows of the next student from the current row on; leaves the dataset on the row after.
-TLignesEleve LireEleve(TDataSet& d, bool parNotes)
+TCalculClasse CalculClasse(const QString& annee, const QStringList& classes, int type, const QString& methode, int periode,
+                           bool enRegle, int minimum)
 {
-    TLignesEleve e;
-    e.mat = d.FieldByName(QStringLiteral("mat")).AsString();
-    e.nom = d.FieldByName(QStringLiteral("nom")).AsString();
-    e.pnom = d.FieldByName(QStringLiteral("pnom")).AsString();
-    e.derogation = d.FieldByName(QStringLiteral("derogation")).AsInteger() != 0;
-    const TField minimum = d.FieldByName(QStringLiteral("min_coefficient"));
-    e.minCoefficient = minimum.IsNull() ? 0 : minimum.AsFloat();
-    for (; !d.Eof() && d.FieldByName(QStringLiteral("mat")).AsString() == e.mat; d.Next()) {
-        if (d.FieldByName(QStringLiteral("ligne")).IsNull()) continue;
-        if (parNotes) {
-            ++e.lignes;
-            const double coefficient = d.FieldByName(QStringLiteral("coefficient")).AsFloat();
-            if (d.FieldByName(QStringLiteral("valide")).AsString() != QLatin1String("1")) {
-                ++e.invalides;
-            } else if (d.FieldByName(QStringLiteral("dispense")).AsString() == QLatin1String("1")) {
-                e.dispenses += coefficient;
-            } else {
-                e.coefficients += coefficient;
-                e.points += d.FieldByName(QStringLiteral("note")).AsFloat() * coefficient;
-            }
-        } else {
-            ++e.nb;
-            if (d.FieldByName(QStringLiteral("classe")).AsString() != QLatin1String("1")) continue;
-            ++e.classees;
-            e.total += d.FieldByName(QStringLiteral("moyenne")).AsFloat();
-        }
-    }
-    return e;
-}
-
-// The average of a student, as CalculMoyenneEleve makes it; NAN with the reason in message when
-// it cannot be made yet.
-double MoyenneDe(const TLignesEleve& e, int type, const QString& methode, int nbMinSessions, QString& message)
-{
-    const double minCoefficient = e.minCoefficient;
-    const QString& mat = e.mat;
+    auto t = [&](const char* table) { return Table(annee, table); };
+    QStringList marques;
+    for (int i = 0; i < classes.size(); ++i) marques << QStringLiteral(":k") + QString::number(i);
+    TCalculClasse c;
+    c.eleves = QStringLiteral("E.idclasse IN (%1) AND E.exclu = '0'").arg(marques.join(QStringLiteral(", "))) +
+               (enRegle ? QStringLiteral(" AND E.en_regle = '1'") : QString());
+    // The derogations and the class's minimum as the one-student computation reads them: on the
+    // school-year connection.
+    const QString derogation =
+        QStringLiteral("EXISTS(SELECT 1 FROM derogation D WHERE D.eleve = E.mat AND D.session = :session AND D.type = :type)");
+    QString source, valeur;
     if (ParNotes(type, methode)) {
-        const double moyenne = e.coefficients > 0 ? e.points / e.coefficients : 0;
-        const bool tropDeDispenses = minCoefficient > 0 && e.dispenses >= minCoefficient;
+        // Subject rows V (note, coefficient, dispense, valide) of each student: the valid ones count,
+        // those he is dispensed from add their coefficient to his dispensed total.
+        QString lignes, coefficient = QStringLiteral("V.coefficient");
+        bool courantes = false;  // running sums
         if (type == MOYENNE_SEQUENTIELLE) {
-            if (e.lignes == 0) {
-                message = QStringLiteral("Les notes séquentielles de l'élève ayant pour matricule ") + mat +
-                          QStringLiteral(" n'ont pas encore été calculées");
-                return NAN;
-            }
-            if (e.invalides == e.lignes) return -1;
-            return tropDeDispenses && !e.derogation ? -1 : moyenne;
+            lignes = QStringLiteral("(%1 V INNER JOIN %2 CM ON CM.matiere = V.matiere) "
+                                    "ON V.eleve = E.mat AND V.`sequence` = :periode AND CM.classe = E.idclasse")
+                         .arg(t("notes_sequentielles"), t("classe_matiere"));
+            coefficient = QStringLiteral("CM.coefficient");
+            valeur = QStringLiteral("CASE WHEN X.invalides = X.lignes THEN -1 WHEN %1 AND NOT X.derogation THEN -1 ELSE %2 END");
+            // A subquery of one row per student rather than NOT EXISTS, which the server turns into a
+            // read of every student of the school.
+            c.manque = QStringLiteral("(SELECT 1 FROM %1 V INNER JOIN %2 CM ON CM.matiere = V.matiere "
+                                      "WHERE V.eleve = E.mat AND V.`sequence` = :periode AND CM.classe = E.idclasse LIMIT 1) IS NULL")
+                           .arg(t("notes_sequentielles"), t("classe_matiere"));
+            c.debut = QStringLiteral("Les notes séquentielles de l'élève ayant pour matricule ");
+            c.fin = QStringLiteral(" n'ont pas encore été calculées");
+        } else if (type == MOYENNE_TRIMESTRIELLE) {
+            const QString trimestre = QString::number(periode - 1);
+            const QString notes = MethodeNoteTrimestrielle(annee);
+            const QString select =
+                SelectNotesTrimestriellesSelon(notes, annee, trimestre, classes.size() == 1 ? classes[0] : QString(), QString(), QString());
+            lignes = QStringLiteral("(%1) V ON V.eleve = E.mat").arg(select);
+            courantes = notes != METHODE_NOTE_TRIM_SEQUENCES;
+            valeur = QStringLiteral("IF(%1, -1, %2)");
+            c.manque = QStringLiteral("NOT ") + ExistentNotesTrimestrielles(annee, trimestre, notes, QStringLiteral("E.mat"));
+            c.debut = QStringLiteral("Toutes les notes séquentielles de l'élève ayant pour matricule ");
+            c.fin = QStringLiteral(" pour le compte de ce trimestre n'ont pas encore été calculées");
+        } else {
+            lignes = QStringLiteral("%1 V ON V.eleve = E.mat").arg(t("notes_annuelles"));
+            valeur = QStringLiteral("IF(%1 AND NOT X.derogation, -1, %2)");
+            c.manque = QStringLiteral("(SELECT 1 FROM %1 V WHERE V.eleve = E.mat LIMIT 1) IS NULL").arg(t("notes_annuelles"));
+            c.debut = QStringLiteral("Toutes les notes séquentielles de l'élève ayant pour matricule ");
+            c.fin = QStringLiteral("  n'ont pas encore été calculées");
         }
+        valeur = valeur.arg(QStringLiteral("X.minimum > 0 AND X.dispenses >= X.minimum"),
+                            QStringLiteral("IF(X.coefficients > 0, X.points / X.coefficients, 0)"));
+        // The sums run over each student's subjects in order, as the one-student computation adds
+        // them: a different order can change the last bit, enough to tip a rounding or split a
+        // tie. The rows reach the sums in the order the join makes them: the student leads, his
+        // sequence marks (the first ones of his annual or term marks) come by their key (student,
+        // subject), so in subject order. Grouped term marks are stored apart as they are made and
+        // read in no set order: there, running sums in subject order, kept on the last subject.
+        const QString retenue = QStringLiteral("V.valide <=> '1' AND NOT (V.dispense <=> '1')");
+        const QString sur = courantes ? QStringLiteral(" OVER c") : QString();
+        QString sommes = QStringLiteral("SUM(IF(V.valide <=> '1', 0, 1))%5 AS invalides, "
+                                        "COALESCE(SUM(IF(V.valide <=> '1' AND V.dispense <=> '1', %1, NULL))%5, 0) AS dispenses, "
+                                        "COALESCE(SUM(IF(%2, %1, NULL))%5, 0) AS coefficients, "
+                                        "COALESCE(SUM(IF(%2, V.note * %1, NULL))%5, 0) AS points FROM %3 E %4 WHERE ")
+                             .arg(coefficient, retenue, t("eleve"),
+                                  (courantes ? QStringLiteral("INNER JOIN ") : QStringLiteral("STRAIGHT_JOIN ")) + lignes, sur) +
+                         c.eleves;
+        if (courantes)
+            sommes = QStringLiteral("SELECT * FROM (SELECT E.mat, E.idclasse, COUNT(*) OVER (PARTITION BY E.mat) AS lignes, "
+                                    "ROW_NUMBER() OVER (PARTITION BY E.mat ORDER BY V.matiere) AS rang, ") +
+                     sommes +
+                     QStringLiteral(" WINDOW c AS (PARTITION BY E.mat ORDER BY V.matiere ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)) W "
+                                    "WHERE W.rang = W.lignes");
+        else
+            sommes = QStringLiteral("SELECT E.mat, E.idclasse, COUNT(*) AS lignes, ") + sommes + QStringLiteral(" GROUP BY E.mat, E.idclasse");
+        source = QStringLiteral("SELECT S.*, COALESCE((SELECT min_coefficient FROM classe WHERE code = S.idclasse LIMIT 1), 0) AS minimum, "
+                                "%1 AS derogation FROM (%2) S")
+                     .arg(QString(derogation).replace(QStringLiteral("E.mat"), QStringLiteral("S.mat")), sommes);
+    } else {
+        // Period averages M (moyenne, classe) of each student: the ranked ones count; he needs all
+        // the periods.
+        QString table, colonne, periodes;
+        int nb = 0;
         if (type == MOYENNE_TRIMESTRIELLE) {
-            if (e.lignes == 0) {
-                message = QStringLiteral("Toutes les notes séquentielles de l'élève ayant pour matricule ") + mat +
-                          QStringLiteral(" pour le compte de ce trimestre n'ont pas encore été calculées");
-                return NAN;
+            table = t("moyenne_seq"), colonne = QStringLiteral("`sequence`"), periodes = QStringLiteral(":s1, :s2"), nb = 2;
+            c.debut = QStringLiteral("Les moyennes séquentielles de l'élève ayant pour matricule ");
+            c.fin = QStringLiteral(" n'ont pas encore été calculées");
+            valeur = QStringLiteral("IF(X.classees = 0, -1, X.total / X.classees)");
+        } else {
+            if (methode == METHODE_MOYENNE_TRIM) {
+                table = t("moyenne_trim"), colonne = QStringLiteral("trimestre"), periodes = QStringLiteral("'1', '2', '3'"), nb = 3;
+                c.debut = QStringLiteral("Toutes les moyennes trimestrielles de l'élève ayant pour matricule ");
+                c.fin = QStringLiteral(" n'ont pas encore été calculées");
+            } else {
+                table = t("moyenne_seq"), colonne = QStringLiteral("`sequence`"), periodes = QStringLiteral("'1', '2', '3', '4', '5', '6'"), nb = 6;
+                c.debut = QStringLiteral("Les moyennes séquentielles de l'élève ayant pour matricule ");
+                c.fin = QStringLiteral("  n'ont pas encore été calculées");
             }
-            return tropDeDispenses ? -1 : moyenne;
+            valeur = QStringLiteral("IF(X.classees >= %1 OR X.derogation, IF(X.classees > 0, X.total / X.classees, 0), -1)").arg(minimum);
         }
-        if (e.lignes == 0) {
-            message = QStringLiteral("Toutes les notes séquentielles de l'élève ayant pour matricule ") + mat +
-                      QStringLiteral("  n'ont pas encore été calculées");
-            return NAN;
-        }
-        return tropDeDispenses && !e.derogation ? -1 : moyenne;
+        source = QStringLiteral("SELECT E.mat, COUNT(IF(M.classe = '1', 1, NULL)) AS classees, "
+                                "COALESCE(SUM(IF(M.classe = '1', M.moyenne, NULL)), 0) AS total, %1 AS derogation "
+                                "FROM %2 E INNER JOIN %3 M ON M.eleve = E.mat AND M.%4 IN (%5) WHERE %6 GROUP BY E.mat HAVING COUNT(*) = %7")
+                     .arg(type == MOYENNE_TRIMESTRIELLE ? QStringLiteral("0") : derogation, t("eleve"), table, colonne, periodes, c.eleves)
+                     .arg(nb);
+        c.manque = QStringLiteral("(SELECT COUNT(*) FROM %1 M WHERE M.eleve = E.mat AND M.%2 IN (%3)) <> %4").arg(table, colonne, periodes).arg(nb);
     }
-    if (type == MOYENNE_TRIMESTRIELLE) {
-        if (e.nb != 2) {
-            message = QStringLiteral("Les moyennes séquentielles de l'élève ayant pour matricule ") + mat +
-                      QStringLiteral(" n'ont pas encore été calculées");
-            return NAN;
-        }
-        return e.classees == 0 ? -1 : e.total / e.classees;
-    }
-    int minimum = nbMinSessions;
-    if (methode == METHODE_MOYENNE_TRIM) {
-        if (e.nb != 3) {
-            message = QStringLiteral("Toutes les moyennes trimestrielles de l'élève ayant pour matricule ") + mat +
-                      QStringLiteral(" n'ont pas encore été calculées");
-            return NAN;
-        }
-        minimum = (nbMinSessions + 1) / 2;
-    } else if (e.nb != 6) {
-        message = QStringLiteral("Les moyennes séquentielles de l'élève ayant pour matricule ") + mat +
-                  QStringLiteral("  n'ont pas encore été calculées");
-        return NAN;
-    }
-    if (e.classees >= minimum || e.derogation) return e.classees > 0 ? e.total / e.classees : 0;
-    return -1;
-}
-
-// Stores the averages of the students in one multi-row statement (inserted, or updated).
-void StockerClasse(const QString& annee, int type, int periode, const QList<QPair<QString, double>>& moyennes)
-{
-    if (moyennes.isEmpty()) return;
-    MarksSql::Params p;
-    QStringList groupes;
-    const bool annuelle = type != MOYENNE_SEQUENTIELLE && type != MOYENNE_TRIMESTRIELLE;
-    if (!annuelle) p.insert(QStringLiteral("periode"), QString::number(periode));
-    for (int i = 0; i < moyennes.size(); ++i) {
-        const QString n = QString::number(i);
-        p.insert(QStringLiteral("e") + n, moyennes[i].first);
-        p.insert(QStringLiteral("m") + n, moyennes[i].second);
-        p.insert(QStringLiteral("c") + n, MarksSql::Flag(moyennes[i].second >= 0));
-        groupes << (annuelle ? QStringLiteral("(:e%1, :m%1, :c%1)") : QStringLiteral("(:e%1, :periode, :m%1, :c%1)")).arg(n);
-    }
-    const QString colonnes = type == MOYENNE_SEQUENTIELLE     ? QStringLiteral("%1 (eleve, `sequence`, moyenne, classe)").arg(Table(annee, "moyenne_seq"))
-                             : type == MOYENNE_TRIMESTRIELLE ? QStringLiteral("%1 (eleve, trimestre, moyenne, classe)").arg(Table(annee, "moyenne_trim"))
-                                                             : QStringLiteral("%1 (eleve, moyenne, classe)").arg(Table(annee, "moyenne_an"));
-    Exec(QStringLiteral("INSERT INTO ") + colonnes + QStringLiteral(" VALUES ") + groupes.join(QStringLiteral(", ")) +
-             QStringLiteral(" ON DUPLICATE KEY UPDATE moyenne = VALUES(moyenne), classe = VALUES(classe)"),
-         p);
+    const QString colonnes = type == MOYENNE_SEQUENTIELLE
+        ? QStringLiteral("%1 (eleve, `sequence`, moyenne, classe) SELECT Y.mat, :periode, ").arg(t("moyenne_seq"))
+        : type == MOYENNE_TRIMESTRIELLE ? QStringLiteral("%1 (eleve, trimestre, moyenne, classe) SELECT Y.mat, :periode, ").arg(t("moyenne_trim"))
+                                        : QStringLiteral("%1 (eleve, moyenne, classe) SELECT Y.mat, ").arg(t("moyenne_an"));
+    c.ecriture = QStringLiteral("INSERT INTO ") + colonnes +
+                 QStringLiteral("Y.m, IF(Y.m >= 0, '1', '0') FROM (SELECT X.mat, %1 AS m FROM (%2) X) Y "
+                                "ON DUPLICATE KEY UPDATE moyenne = VALUES(moyenne), classe = VALUES(classe)")
+                     .arg(valeur, source);
+    return c;
 }
 
 } // namespace
@@ -471,18 +426,19 @@ bool CalculMoyenneAllStudentsInClasses(const QString& Annee, int TypeMoyenne, in
     if (CodesClasses.isEmpty()) return true;
     try {
         QString methode;
-        int nbMin = -1;
+        int minimum = 0;
         if (TypeMoyenne == MOYENNE_TRIMESTRIELLE) {
             GetMethodeCalculMoyenne(Annee, TERM_METHOD_KEY, methode);
         } else if (TypeMoyenne == MOYENNE_ANNUELLE) {
-            nbMin = NbMinSessions(Annee);
+            const int nbMin = NbMinSessions(Annee);
             GetMethodeCalculMoyenne(Annee, ANNUAL_METHOD_KEY, methode);
+            // The key counts sequences; a term holds two.
+            minimum = methode == METHODE_MOYENNE_TRIM ? (nbMin + 1) / 2 : nbMin;
             Periode = -1;
         }
         MarksSql::Params params;
         for (int i = 0; i < CodesClasses.size(); ++i) params.insert(QStringLiteral("k") + QString::number(i), CodesClasses[i]);
         if (TypeMoyenne == MOYENNE_SEQUENTIELLE) {
-            params.insert(QStringLiteral("periode"), QString::number(Periode));
             params.insert(QStringLiteral("session"), QString::number(Periode));
             params.insert(QStringLiteral("type"), DEROGATION_CLASSEMENT_SEQUENTIEL);
         } else {
@@ -493,27 +449,32 @@ bool CalculMoyenneAllStudentsInClasses(const QString& Annee, int TypeMoyenne, in
                 params.insert(QStringLiteral("s2"), MarksSql::SecondSequence(Periode));
             }
         }
+        if (TypeMoyenne != MOYENNE_ANNUELLE) params.insert(QStringLiteral("periode"), QString::number(Periode));
+        const TCalculClasse calcul = CalculClasse(Annee, CodesClasses, TypeMoyenne, methode, Periode, EnRegleUniquement, minimum);
+
+        // The students of the computation (first row: their number), then those whose average
+        // cannot be made yet, in matricule order.
         TEntityQuery q(QStringLiteral("providerdonneeCalculMoyenneAllStudentsInClasse"), true);
-        TClientDataSet& d = q.Open({SelectLignesClasse(Annee, CodesClasses, TypeMoyenne, methode, Periode, EnRegleUniquement)}, params);
-        d.First();
-        const bool parNotes = ParNotes(TypeMoyenne, methode);
-        QList<TLignesEleve> eleves;
-        while (!d.Eof()) eleves << LireEleve(d, parNotes);
+        TClientDataSet& d = q.Open({QStringLiteral("SELECT NULL AS mat, NULL AS nom, NULL AS pnom, COUNT(*) AS nombre FROM %1 E WHERE %2 "
+                                                   "UNION ALL SELECT E.mat, P.nom, P.pnom, 0 FROM %1 E LEFT JOIN personne P ON P.mat = E.mat "
+                                                   "WHERE %2 AND %3 ORDER BY mat")
+                                        .arg(Table(Annee, "eleve"), calcul.eleves, calcul.manque)},
+                                   params);
+        int total = 0;
         QStringList echecs;
-        QList<QPair<QString, double>> moyennes;
-        const int total = int(eleves.size());
-        int faits = 0;
-        if (NombreEleves) *NombreEleves = total;
-        for (const TLignesEleve& e : eleves) {
-            QString raison;
-            const double moyenne = MoyenneDe(e, TypeMoyenne, methode, nbMin, raison);
-            if (std::isnan(moyenne))
-                echecs << e.mat + QStringLiteral("-- ") + e.nom + QLatin1Char(' ') + e.pnom + raison;
-            else
-                moyennes << qMakePair(e.mat, moyenne);
-            if (Progression) Progression(++faits, total);
+        for (d.First(); !d.Eof(); d.Next()) {
+            if (d.FieldByName(QStringLiteral("mat")).IsNull()) {
+                total = d.FieldByName(QStringLiteral("nombre")).AsInteger();
+                continue;
+            }
+            const QString mat = d.FieldByName(QStringLiteral("mat")).AsString();
+            echecs << mat + QStringLiteral("-- ") + d.FieldByName(QStringLiteral("nom")).AsString() + QLatin1Char(' ') +
+                          d.FieldByName(QStringLiteral("pnom")).AsString() + calcul.debut + mat + calcul.fin;
         }
-        StockerClasse(Annee, TypeMoyenne, Periode, moyennes);
+        if (NombreEleves) *NombreEleves = total;
+        if (echecs.size() < total) Exec(calcul.ecriture, params);
+        if (Progression)
+            for (int i = 1; i <= total; ++i) Progression(i, total);
         Message = echecs.join(QStringLiteral("\r\n"));
         return Message.isEmpty();
     } catch (const std::exception& e) {

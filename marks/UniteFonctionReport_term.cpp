@@ -93,17 +93,46 @@ QString MethodeNoteTrimestrielle(const QString& Annee)
 QString SelectNotesTrimestrielles(const QString& Annee, const QString& Trimestre, const QString& CodeClasse,
                                   const QString& CodeMatiere, const QString& MatEnseignant, const QString& Matricule)
 {
+    return SelectNotesTrimestriellesSelon(MethodeNoteTrimestrielle(Annee), Annee, Trimestre, CodeClasse, CodeMatiere, MatEnseignant,
+                                          Matricule);
+}
+
+QString SelectNotesTrimestriellesSelon(const QString& methode, const QString& Annee, const QString& Trimestre, const QString& CodeClasse,
+                                       const QString& CodeMatiere, const QString& MatEnseignant, const QString& Matricule)
+{
     const QString index = Trimestre.trimmed();
     if (index != QLatin1String("0") && index != QLatin1String("1") && index != QLatin1String("2"))
         throw Exception(QStringLiteral("Trimestre non défini."));
     const int i = index.toInt();
     const QString s1 = QString::number(2 * i + 1);
     const QString s2 = QString::number(2 * i + 2);
-    const QString methode = MethodeNoteTrimestrielle(Annee);
     if (methode == METHODE_NOTE_TRIM_SEQUENCES)
         return SelectParSequences(Annee, s1, s2, i + 1, CodeClasse, CodeMatiere, MatEnseignant, Matricule);
     return SelectParEvaluations(Annee, s1, s2, i + 1, methode == METHODE_NOTE_TRIM_EVALUATIONS, CodeClasse, CodeMatiere,
                                 MatEnseignant, Matricule);
+}
+
+QString ExistentNotesTrimestrielles(const QString& Annee, const QString& Trimestre, const QString& Methode, const QString& Eleve)
+{
+    const QString index = Trimestre.trimmed();
+    if (index != QLatin1String("0") && index != QLatin1String("1") && index != QLatin1String("2"))
+        throw Exception(QStringLiteral("Trimestre non défini."));
+    const int i = index.toInt();
+    const QString s1 = QuotedStr(QString::number(2 * i + 1));
+    const QString s2 = QuotedStr(QString::number(2 * i + 2));
+    auto t = [&](const char* table) { return YearTable(Annee, QString::fromLatin1(table)); };
+    // The joins that make the rows of SelectParSequences and SelectParEvaluations, without the marks;
+    // a subquery of one row rather than EXISTS, which the server turns into a read of every student.
+    if (Methode == METHODE_NOTE_TRIM_SEQUENCES)
+        return QStringLiteral("(SELECT 1 FROM %1 S1 INNER JOIN %1 S2 ON S1.eleve = S2.eleve AND S1.matiere = S2.matiere "
+                              "INNER JOIN %2 E2 ON E2.mat = S1.eleve INNER JOIN %3 C ON C.classe = E2.idclasse AND C.matiere = S1.matiere "
+                              "WHERE S1.eleve = %4 AND S1.`sequence` = %5 AND S2.`sequence` = %6 LIMIT 1) IS NOT NULL")
+            .arg(t("notes_sequentielles"), t("eleve"), t("classe_matiere"), Eleve, s1, s2);
+    return QStringLiteral("(SELECT 1 FROM %1 E2 INNER JOIN %2 C ON C.code = E2.idclasse INNER JOIN %3 CM ON C.code = CM.classe "
+                          "INNER JOIN %4 M ON M.code = CM.matiere "
+                          "INNER JOIN %5 CF ON (CF.classe = CM.classe AND CF.matiere = CM.matiere AND (CF.`sequence` = %7 OR CF.`sequence` = %8)) "
+                          "INNER JOIN %6 PD ON PD.idconfig = CF.id WHERE E2.mat = %9 LIMIT 1) IS NOT NULL")
+        .arg(t("eleve"), t("classe"), t("classe_matiere"), t("matiere"), t("config_nb_devoir_seq"), t("proportion_devoirs"), s1, s2, Eleve);
 }
 
 QString NomVueNotesTrimestrielles(const QString& Suffixe)

@@ -125,6 +125,38 @@ TEST_F(SetBasedMarks, SameRowsAsPerStudentWithOneAssignmentAndOneClass)
     ExpectSameOverBothPaths(false);
 }
 
+// Subjects given to the classes in the reverse of their code order: the class computations add
+// each student's subjects in code order all the same, so class by class and all classes at once
+// store the same rows, and the same as student by student (but for the term marks, which the
+// per-student computation read in no set order: there, within 1e-9), values on a rounding edge
+// included.
+TEST_F(SetBasedMarks, SameRowsWhenTheClassSubjectsWereEnteredOutOfOrder)
+{
+    using namespace MarksComparison;
+    Generate({90, 3, 9, 2, 6}, 13);
+    Exec("UPDATE classe_matiere SET num = 100000 - num ORDER BY num DESC");
+    Shape();
+    SaveResults();
+    const Outcome oldRun = MarksComparison::Run(OldPath(), classes_, false);
+    RestoreResults();
+    const Outcome newRun = MarksComparison::Run(NewPath(), classes_, false);
+    RestoreResults();
+    const Outcome school = MarksComparison::Run(SchoolPath(), classes_, false);
+    DropSavedResults();
+    const QString whole = MarksComparison::Compare(newRun, school, false);
+    EXPECT_TRUE(whole.isEmpty()) << qPrintable(whole);
+    ASSERT_EQ(oldRun.steps, newRun.steps);
+    int edges = 0;
+    for (const QString& step : newRun.steps) {
+        const bool termMarks = step.startsWith("term averages Somme(Note_Trim");
+        const QString d = MarksDump::Compare(step, oldRun.dumps.value(step), newRun.dumps.value(step), !termMarks);
+        EXPECT_TRUE(d.isEmpty()) << qPrintable(d);
+        for (const MarksDump::Row& r : newRun.dumps.value(step))
+            if (std::fabs(r.value * 100 - std::floor(r.value * 100) - 0.5) < 1e-6) ++edges;
+    }
+    EXPECT_GT(edges, 0) << "no value on a rounding edge: the case shows nothing";
+}
+
 // The dump comparison itself tells a changed value, flag or rank.
 TEST_F(SetBasedMarks, DumpComparisonSeesEveryKindOfDifference)
 {
