@@ -2,9 +2,9 @@
 // The steps of a batch whose items are independent (the report cards of a class), run by worker
 // threads while the calling thread, the main one, waits for them in list order and keeps its
 // windows alive. Each worker has its own data module, connected like the caller's, and its own
-// memories of the parameters, the grading scales and the server's clock, so that the routines it runs read the database
-// as they do on the main thread. A worker never touches a window: a message it shows goes through
-// the main thread (MessageDlg), which the waits below let through.
+// memories of the parameters, the grading scales and the server's clock, so that the routines it
+// runs read the database as they do on the main thread. A worker never touches a window: a message
+// it shows goes through the main thread (MessageDlg), which the waits below let through.
 
 #include <QString>
 #include <QStringList>
