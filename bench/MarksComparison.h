@@ -15,8 +15,9 @@ namespace MarksComparison {
 struct Path {
     std::function<bool(const QString& sequence, const QString& classe, int* eleves)> sequenceMarks;
     std::function<bool(int type, int periode, const QString& classe, bool enRegle, QString& message, int* eleves)> averages;
-    // When set, the averages of all the classes at once in place of class by class.
+    // When set, all the classes at once in place of class by class.
     std::function<bool(int type, int periode, const QStringList& classes, bool enRegle, QString& message, int* eleves)> together;
+    std::function<bool(const QString& sequence, const QStringList& classes, int* eleves)> sequenceTogether;
 };
 
 inline Path OldPath()
@@ -35,10 +36,11 @@ inline Path NewPath()
             }};
 }
 
-// The program's computations, the averages of all the classes in one call.
+// The program's computations, all the classes in one call.
 inline Path SchoolPath()
 {
     Path p = NewPath();
+    p.sequenceTogether = [](const QString& s, const QStringList& c, int* n) { return CalculNotesSequentiellesClasses(s, c, {}, n); };
     p.together = [](int type, int periode, const QStringList& c, bool enRegle, QString& message, int* n) {
         return CalculMoyenneAllStudentsInClasses(Session().Annee, type, periode, c, enRegle, message, {}, n);
     };
@@ -87,12 +89,19 @@ inline Outcome Run(const Path& p, const QStringList& classes, bool enRegle)
         o.steps << step;
         o.dumps.insert(step, MarksDump::Read(table));
     };
-    for (int s = 1; s <= 6; ++s)
+    for (int s = 1; s <= 6; ++s) {
+        if (p.sequenceTogether) {
+            int n = -1;
+            const bool ok = p.sequenceTogether(QString::number(s), classes, &n);
+            o.log << QStringLiteral("all sequence %1: %2, %3 students").arg(s).arg(ok).arg(n);
+            continue;
+        }
         for (const QString& c : classes) {
             int n = -1;
             const bool ok = p.sequenceMarks(QString::number(s), c, &n);
             o.log << QStringLiteral("%1 sequence %2: %3, %4 students").arg(c).arg(s).arg(ok).arg(n);
         }
+    }
     dump(QStringLiteral("sequence marks"), QStringLiteral("notes_sequentielles"));
     for (int s = 1; s <= 6; ++s) AveragesOfSchool(p, MOYENNE_SEQUENTIELLE, s, classes, enRegle, o.log);
     dump(QStringLiteral("sequence averages"), QStringLiteral("moyenne_seq"));

@@ -1,7 +1,6 @@
 // Times the sequence marks and the sequence, term and annual averages of a whole generated school
-// at 500, 2,000 and 8,000 students (50 a class), class by class and (the averages) all classes in
-// one call, each beside its floor: the one or two set-based
-// statements that store the same rows for the whole school (kept below, and checked to store the
+// at 500, 2,000 and 8,000 students (50 a class), class by class and all classes in one call, each
+// beside its floor: the one or two set-based statements that store the same rows for the whole school (kept below, and checked to store the
 // same rows). Prints the statements sent per school and per class (the data layer's counter) and
 // the time the same run would take over a 1 ms round trip (time + statements x 1 ms), and, for
 // reference, the same figures of the former per-student computation, whose stored rows are
@@ -25,8 +24,10 @@ struct Measure {
     double OverNetwork() const { return seconds + statements * 0.001; }
 };
 
-// The machine is shared: each figure is the best of a few runs (statements: of one run).
+// The machine is shared: each figure is the best of at least Runs runs, more for a short one
+// (until the runs add up to half a second, at most MaxRuns); statements: of one run.
 constexpr int Runs = 3;
+constexpr int MaxRuns = 25;
 
 Measure Measured(const std::function<void()>& work)
 {
@@ -43,8 +44,10 @@ Measure Measured(const std::function<void()>& work)
 Measure BestOf(const std::function<void()>& work)
 {
     Measure best = Measured(work);
-    for (int i = 1; i < Runs; ++i) {
+    double spent = best.seconds;
+    for (int i = 1; i < MaxRuns && (i < Runs || spent < 0.5); ++i) {
         const Measure m = Measured(work);
+        spent += m.seconds;
         if (m.seconds < best.seconds) best.seconds = m.seconds;
     }
     return best;
@@ -164,6 +167,10 @@ int RunSize(SchoolGenerator::Options o)
         for (const QString& c : classes) f(c);
     };
     auto sequenceMarks = [&](const Path& p, const QString& s) {
+        if (p.sequenceTogether) {
+            if (!p.sequenceTogether(s, classes, nullptr)) throw Exception(QStringLiteral("Notes séquentielles de l'école"));
+            return;
+        }
         school([&](const QString& c) {
             if (!p.sequenceMarks(s, c, nullptr)) throw Exception(QStringLiteral("Notes séquentielles de ") + c);
         });
@@ -304,10 +311,10 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) sized = sized || QByteArray(argv[i]) == "--students";
     try {
         std::printf("time: the program's computation of the whole school, class by class, each class in its transaction; floor: the\n"
-                    "set-based statements storing the same rows for the whole school; at once: the averages of all the classes in\n"
-                    "one call (sequence marks stay class by class); former: the per-student computation; stmts: statements sent for\n"
-                    "the whole school (and per class); @1ms: time + statements x 1 ms. Times: best of %d runs (the former: one).\n",
-                    Runs);
+                    "set-based statements storing the same rows for the whole school; at once: all the classes in one call; former:\n"
+                    "the per-student computation; stmts: statements sent for the whole school (and per class); @1ms: time + statements\n"
+                    "x 1 ms. Times: best of %d runs or more, up to %d for a short one (the former: one).\n",
+                    Runs, MaxRuns);
         const QList<int> sizes = sized ? QList<int>{o.size.students} : QList<int>{500, 2000, 8000};
         for (int students : sizes) {
             SchoolGenerator::Options s = o;

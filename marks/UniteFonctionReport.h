@@ -76,6 +76,10 @@ void CalculNotesSequentiellesEleve(const QString& Sequence, const QString& CodeC
 // told after each subject; NombreEleves (when given) receives the number of students computed.
 bool CalculNotesSequentiellesClasse(const QString& Sequence, const QString& CodeClasse, int Mode,
                                     const TProgressionCalcul& Progression = {}, int* NombreEleves = nullptr);
+// The same for several classes at once (a level, the school), in one transaction; NombreEleves
+// receives the number of students of all the classes.
+bool CalculNotesSequentiellesClasses(const QString& Sequence, const QStringList& CodesClasses,
+                                     const TProgressionCalcul& Progression = {}, int* NombreEleves = nullptr);
 // Rows of a student who joined the class after its sequence marks were computed: one row per
 // subject in which he has marks, valide copied from the class. Runs in the caller's transaction.
 void InsertNotesSequentiellesNouvelEleve(const QString& Sequence, const QString& CodeClasse, const QString& Matricule);

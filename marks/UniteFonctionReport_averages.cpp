@@ -452,27 +452,28 @@ bool CalculMoyenneAllStudentsInClasses(const QString& Annee, int TypeMoyenne, in
         if (TypeMoyenne != MOYENNE_ANNUELLE) params.insert(QStringLiteral("periode"), QString::number(Periode));
         const TCalculClasse calcul = CalculClasse(Annee, CodesClasses, TypeMoyenne, methode, Periode, EnRegleUniquement, minimum);
 
-        // The students of the computation (first row: their number), then those whose average
-        // cannot be made yet, in matricule order.
+        // The number of students of the computation, then the write, which computes the average of
+        // every student whose average can be made; only when it made fewer than there are students,
+        // those left out, in matricule order, for the message.
         TEntityQuery q(QStringLiteral("providerdonneeCalculMoyenneAllStudentsInClasse"), true);
-        TClientDataSet& d = q.Open({QStringLiteral("SELECT NULL AS mat, NULL AS nom, NULL AS pnom, COUNT(*) AS nombre FROM %1 E WHERE %2 "
-                                                   "UNION ALL SELECT E.mat, P.nom, P.pnom, 0 FROM %1 E LEFT JOIN personne P ON P.mat = E.mat "
-                                                   "WHERE %2 AND %3 ORDER BY mat")
-                                        .arg(Table(Annee, "eleve"), calcul.eleves, calcul.manque)},
-                                   params);
-        int total = 0;
+        const int total = q.Open({QStringLiteral("SELECT COUNT(*) AS nombre FROM %1 E WHERE %2").arg(Table(Annee, "eleve"), calcul.eleves)}, params)
+                              .FieldByName(QStringLiteral("nombre"))
+                              .AsInteger();
+        const qint64 faites = total > 0 ? MarksSql::InsertSelect(calcul.ecriture, params) : 0;
         QStringList echecs;
-        for (d.First(); !d.Eof(); d.Next()) {
-            if (d.FieldByName(QStringLiteral("mat")).IsNull()) {
-                total = d.FieldByName(QStringLiteral("nombre")).AsInteger();
-                continue;
+        if (faites < total) {
+            TEntityQuery m(QStringLiteral("providerdonneeCalculMoyenneAllStudentsInClasse"), true);
+            TClientDataSet& d = m.Open({QStringLiteral("SELECT E.mat, P.nom, P.pnom FROM %1 E LEFT JOIN personne P ON P.mat = E.mat "
+                                                       "WHERE %2 AND %3 ORDER BY E.mat")
+                                            .arg(Table(Annee, "eleve"), calcul.eleves, calcul.manque)},
+                                       params);
+            for (d.First(); !d.Eof(); d.Next()) {
+                const QString mat = d.FieldByName(QStringLiteral("mat")).AsString();
+                echecs << mat + QStringLiteral("-- ") + d.FieldByName(QStringLiteral("nom")).AsString() + QLatin1Char(' ') +
+                              d.FieldByName(QStringLiteral("pnom")).AsString() + calcul.debut + mat + calcul.fin;
             }
-            const QString mat = d.FieldByName(QStringLiteral("mat")).AsString();
-            echecs << mat + QStringLiteral("-- ") + d.FieldByName(QStringLiteral("nom")).AsString() + QLatin1Char(' ') +
-                          d.FieldByName(QStringLiteral("pnom")).AsString() + calcul.debut + mat + calcul.fin;
         }
         if (NombreEleves) *NombreEleves = total;
-        if (echecs.size() < total) Exec(calcul.ecriture, params);
         if (Progression)
             for (int i = 1; i <= total; ++i) Progression(i, total);
         Message = echecs.join(QStringLiteral("\r\n"));

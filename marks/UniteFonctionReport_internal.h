@@ -15,6 +15,9 @@ using Params = QMap<QString, QVariant>;
 
 // Runs one write statement on the school-year connection and returns the rows affected.
 qint64 Exec(const QString& statement, const Params& params = {});
+// Runs one INSERT ... SELECT the same way and returns the rows its SELECT gave (inserted or
+// updated); -1 when the server does not say.
+qint64 InsertSelect(const QString& statement, const Params& params = {});
 // "1" or "0".
 inline QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 // The sequences of a term (1 to 3): 2t-1 and 2t, as text.

@@ -8,13 +8,20 @@
 #include "TQDataModuleU.h"
 
 namespace MarksSql {
-qint64 Exec(const QString& statement, const Params& params)
+namespace {
+qint64 Executer(const QString& statement, const Params& params, bool lignesLues)
 {
     TSQLQuery q(nullptr, TQDataModule->TQSQLConnection);
     q.SQL << statement;
     for (auto it = params.cbegin(); it != params.cend(); ++it) q.Bind(it.key(), it.value());
-    return q.ExecSQL();
+    const qint64 n = q.ExecSQL();
+    return lignesLues ? q.RecordsSelected() : n;
 }
+} // namespace
+
+qint64 Exec(const QString& statement, const Params& params) { return Executer(statement, params, false); }
+
+qint64 InsertSelect(const QString& statement, const Params& params) { return Executer(statement, params, true); }
 } // namespace MarksSql
 
 namespace {

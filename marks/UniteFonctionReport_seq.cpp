@@ -9,8 +9,6 @@
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
 
-#include <QSet>
-
 using MarksSql::Exec;
 using MarksSql::Flag;
 
@@ -145,81 +143,94 @@ void CalculNotesSequentiellesEleve(const QString& Sequence, const QString& CodeC
 
 namespace {
 
-// Per set-up subject of the class and student (not excluded) with marks in it, the sums of the
-// counted marks; a subject nobody has a mark in comes once with no student.
-const QString SOMMES_CLASSE = QStringLiteral(
+// Per set-up subject of the classes and student (not excluded) with marks in it: the weight of the
+// counted marks and their points.
+const QString SOMMES_CLASSES = QStringLiteral(
     "SELECT C.matiere, E.mat, "
-    "SUM(IF(N.note >= 0 AND N.proportion > 0, N.proportion, NULL)) AS somme_proportion, "
+    "SUM(IF(N.note >= 0 AND N.proportion > 0, N.proportion, NULL)) AS somme, "
     "SUM(IF(N.note >= 0 AND N.proportion > 0, N.note * N.proportion, NULL)) AS points "
     "FROM config_nb_devoir_seq C INNER JOIN proportion_devoirs P ON P.idconfig = C.id "
     "INNER JOIN note N ON N.id_proportion = P.id INNER JOIN eleve E ON E.mat = N.eleve AND E.idclasse = C.classe "
-    "WHERE C.classe = :classe AND C.`sequence` = :sequence AND E.exclu = '0' GROUP BY C.matiere, E.mat "
-    "UNION ALL SELECT DISTINCT matiere, NULL, NULL, NULL FROM config_nb_devoir_seq WHERE classe = :classe AND `sequence` = :sequence "
-    "ORDER BY matiere, mat");
+    "WHERE C.classe IN (%1) AND C.`sequence` = :sequence AND E.exclu = '0' GROUP BY C.matiere, E.mat");
 
-// The mark as it has always been stored: written with 15 significant digits.
-double Stockee(double note) { return QString::number(note, 'g', 15).toDouble(); }
+// The sequence marks of SOMMES_CLASSES, each as it has always been stored: the quotient x written
+// with 15 significant digits and read back (halves rounded away from zero, as the program's number
+// formatting does), computed on the server in double arithmetic: x times s = 10^d (d: the place of
+// its 15th digit) rounded to an integer, divided by s. Only when x * s falls on a half does its
+// exact value decide, split without loss into the product and its rounding error (Dekker).
+const QString NOTES_CLASSES = QStringLiteral(
+    "SELECT matiere, mat, dispense, IF(x <= 0e0, x, (FLOOR(p) + CASE WHEN p - FLOOR(p) > 0.5e0 THEN 1e0 "
+    "WHEN p - FLOOR(p) < 0.5e0 THEN 0e0 "
+    "WHEN (((x * 134217729e0 - (x * 134217729e0 - x)) * (s * 134217729e0 - (s * 134217729e0 - s)) - p) "
+    "+ (x * 134217729e0 - (x * 134217729e0 - x)) * (s - (s * 134217729e0 - (s * 134217729e0 - s))) "
+    "+ (x - (x * 134217729e0 - (x * 134217729e0 - x))) * (s * 134217729e0 - (s * 134217729e0 - s))) "
+    "+ (x - (x * 134217729e0 - (x * 134217729e0 - x))) * (s - (s * 134217729e0 - (s * 134217729e0 - s))) >= 0e0 THEN 1e0 "
+    "ELSE 0e0 END) / s) AS note FROM "
+    "(SELECT matiere, mat, dispense, x, s, x * s AS p FROM "
+    "(SELECT matiere, mat, dispense, x, CASE WHEN x >= 10e0 AND x < 100e0 THEN 1e13 WHEN x >= 1e0 AND x < 10e0 THEN 1e14 "
+    "WHEN x >= 0.1e0 AND x < 1e0 THEN 1e15 WHEN x > 0e0 THEN POW(10e0, 14e0 - FLOOR(LOG10(x)) "
+    "- (x * POW(10e0, 14e0 - FLOOR(LOG10(x))) >= 1e15) + (x * POW(10e0, 14e0 - FLOOR(LOG10(x))) < 1e14)) ELSE 1e0 END AS s FROM "
+    "(SELECT matiere, mat, IF(somme > 0, '0', '1') AS dispense, IF(somme > 0, points / somme, -1e0) AS x FROM (%1) S) A) B) C");
+
+// Per set-up subject of the classes: whether an attending student of the class has a counted mark.
+const QString COMPTEES_CLASSES = QStringLiteral(
+    "SELECT C.classe, C.matiere, MAX(EXISTS(SELECT 1 FROM proportion_devoirs P INNER JOIN note N ON N.id_proportion = P.id "
+    "INNER JOIN eleve X ON X.mat = N.eleve WHERE P.idconfig = C.id AND X.idclasse = C.classe AND X.exclu = '0' "
+    "AND N.note >= 0 AND N.proportion > 0)) AS compte "
+    "FROM config_nb_devoir_seq C WHERE C.classe IN (%1) AND C.`sequence` = :sequence GROUP BY C.classe, C.matiere");
 
 } // namespace
 
 bool CalculNotesSequentiellesClasse(const QString& Sequence, const QString& CodeClasse, [[maybe_unused]] int Mode,
                                     const TProgressionCalcul& Progression, int* NombreEleves)
 {
-    QSet<QString> eleves;
-    const MarksSql::Params params{{QStringLiteral("sequence"), Sequence}, {QStringLiteral("classe"), CodeClasse}};
+    return CalculNotesSequentiellesClasses(Sequence, QStringList{CodeClasse}, Progression, NombreEleves);
+}
+
+bool CalculNotesSequentiellesClasses(const QString& Sequence, const QStringList& CodesClasses, const TProgressionCalcul& Progression,
+                                     int* NombreEleves)
+{
+    if (NombreEleves) *NombreEleves = 0;
+    if (CodesClasses.isEmpty()) return true;
+    MarksSql::Params params{{QStringLiteral("sequence"), Sequence}};
+    QStringList marques;
+    for (int i = 0; i < CodesClasses.size(); ++i) {
+        params.insert(QStringLiteral("k") + QString::number(i), CodesClasses[i]);
+        marques << QStringLiteral(":k") + QString::number(i);
+    }
+    const QString classes = marques.join(QStringLiteral(", "));
+    int eleves = 0, matieres = 0;
     try {
         ExecuterEnTransaction([&] {
-            eleves.clear();
-            // The marks of the whole class, then the subjects where a student counts: one read,
-            // one write of the marks, one of the valide flags.
+            // The marks of the classes computed and stored on the server, then the valide flags of
+            // every row of the classes' students in the set-up subjects, then what the user is told.
+            Exec(QStringLiteral("INSERT INTO notes_sequentielles (matiere, eleve, `sequence`, note, dispense, valide) "
+                                "SELECT matiere, mat, :sequence, note, dispense, '1' FROM (%1) R "
+                                "ON DUPLICATE KEY UPDATE note = VALUES(note), dispense = VALUES(dispense)")
+                     .arg(NOTES_CLASSES.arg(SOMMES_CLASSES.arg(classes))),
+                 params);
+            Exec(QStringLiteral("UPDATE eleve E STRAIGHT_JOIN notes_sequentielles NS ON NS.eleve = E.mat "
+                                "INNER JOIN (%1) K ON K.classe = E.idclasse AND K.matiere = NS.matiere "
+                                "SET NS.valide = IF(K.compte, '1', '0') WHERE E.idclasse IN (%2) AND NS.`sequence` = :sequence")
+                     .arg(COMPTEES_CLASSES.arg(classes), classes),
+                 params);
             TEntityQuery q(QStringLiteral("providerdonneeCalculNotesSequentiellesClasse"), true);
-            TClientDataSet& d = q.Open({SOMMES_CLASSE}, params);
-            QStringList matieres, comptees, groupes;
-            MarksSql::Params valeurs{{QStringLiteral("sequence"), Sequence}};
-            for (d.First(); !d.Eof(); d.Next()) {
-                const QString matiere = d.FieldByName(QStringLiteral("matiere")).AsString();
-                if (matieres.isEmpty() || matieres.last() != matiere) matieres << matiere;
-                if (d.FieldByName(QStringLiteral("mat")).IsNull()) continue;
-                const QString mat = d.FieldByName(QStringLiteral("mat")).AsString();
-                eleves.insert(mat);
-                const TNoteSequence n = NoteOf(d);
-                if (n.dispense == QLatin1String("0") && (comptees.isEmpty() || comptees.last() != matiere)) comptees << matiere;
-                const QString k = QString::number(groupes.size());
-                valeurs.insert(QStringLiteral("m") + k, matiere);
-                valeurs.insert(QStringLiteral("e") + k, mat);
-                valeurs.insert(QStringLiteral("n") + k, Stockee(n.note));
-                valeurs.insert(QStringLiteral("d") + k, n.dispense);
-                groupes << QStringLiteral("(:m%1, :e%1, :sequence, :n%1, :d%1, '1')").arg(k);
-            }
-            if (!groupes.isEmpty())
-                Exec(QStringLiteral("INSERT INTO notes_sequentielles (matiere, eleve, `sequence`, note, dispense, valide) VALUES ") +
-                         groupes.join(QLatin1Char(',')) +
-                         QStringLiteral(" ON DUPLICATE KEY UPDATE note = VALUES(note), dispense = VALUES(dispense)"),
-                     valeurs);
-            if (!matieres.isEmpty()) {
-                // valide of every row of the class's students in the set-up subjects, read from the
-                // students of the class (never from every student of the school taking a subject).
-                MarksSql::Params p = params;
-                QStringList marques, toutes;
-                for (int i = 0; i < comptees.size(); ++i) {
-                    p.insert(QStringLiteral("c") + QString::number(i), comptees[i]);
-                    marques << QStringLiteral(":c") + QString::number(i);
-                }
-                for (int i = 0; i < matieres.size(); ++i) {
-                    p.insert(QStringLiteral("s") + QString::number(i), matieres[i]);
-                    toutes << QStringLiteral(":s") + QString::number(i);
-                }
-                Exec(QStringLiteral("UPDATE eleve E STRAIGHT_JOIN notes_sequentielles NS ON NS.eleve = E.mat SET NS.valide = %1 "
-                                    "WHERE E.idclasse = :classe AND NS.`sequence` = :sequence AND NS.matiere IN (%2)")
-                         .arg(marques.isEmpty() ? QStringLiteral("'0'")
-                                                : QStringLiteral("IF(NS.matiere IN (%1), '1', '0')").arg(marques.join(QStringLiteral(", "))),
-                              toutes.join(QStringLiteral(", "))),
-                     p);
-            }
-            if (Progression)
-                for (int faites = 1; faites <= matieres.size(); ++faites) Progression(faites, int(matieres.size()));
+            // A student counts when he has a mark in a set-up of his class (one lookup of his marks
+            // each, stopped at the first).
+            TClientDataSet& d = q.Open({QStringLiteral("SELECT COUNT(*) AS eleves, (SELECT COUNT(*) FROM (SELECT DISTINCT classe, matiere "
+                                                       "FROM config_nb_devoir_seq WHERE classe IN (%1) AND `sequence` = :sequence) M) AS matieres "
+                                                       "FROM eleve E WHERE E.idclasse IN (%1) AND E.exclu = '0' AND (SELECT 1 FROM note N "
+                                                       "INNER JOIN proportion_devoirs P ON P.id = N.id_proportion "
+                                                       "INNER JOIN config_nb_devoir_seq C ON C.id = P.idconfig WHERE N.eleve = E.mat "
+                                                       "AND C.classe = E.idclasse AND C.`sequence` = :sequence LIMIT 1) IS NOT NULL")
+                                            .arg(classes)},
+                                       params);
+            eleves = d.FieldByName(QStringLiteral("eleves")).AsInteger();
+            matieres = d.FieldByName(QStringLiteral("matieres")).AsInteger();
         });
-        if (NombreEleves) *NombreEleves = int(eleves.size());
+        if (Progression)
+            for (int faites = 1; faites <= matieres; ++faites) Progression(faites, matieres);
+        if (NombreEleves) *NombreEleves = eleves;
         return true;
     } catch (const std::exception& e) {
         PlayFailureSound();

@@ -100,6 +100,14 @@ QString QuoteIdentifier(const QString& name)
 
 namespace {
 
+// The client library's link under a connection of the driver; null when the driver is another.
+MYSQL* NativeHandle(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    const bool mysql = handle.isValid() && (qstrcmp(handle.typeName(), "MYSQL*") == 0 || qstrcmp(handle.typeName(), "st_mysql*") == 0);
+    return mysql ? *static_cast<MYSQL* const*>(handle.constData()) : nullptr;
+}
+
 // Skips blanks and comments from position i; returns the new position.
 qsizetype SkipBlanks(const QString& s, qsizetype i)
 {
@@ -431,8 +439,7 @@ void TSQLConnection::PrepareSession()
 {
     // One statement per call: the driver asks for several at once, the session gives it up.
     const QVariant handle = db_.driver()->handle();
-    MYSQL* mysql = handle.isValid() && (qstrcmp(handle.typeName(), "MYSQL*") == 0 || qstrcmp(handle.typeName(), "st_mysql*") == 0) ? *static_cast<MYSQL* const*>(handle.constData())
-                                                                                 : nullptr;
+    MYSQL* mysql = NativeHandle(db_);
     if (!mysql || mysql_set_server_option(mysql, MYSQL_OPTION_MULTI_STATEMENTS_OFF) != 0)
         throw EDatabaseError(QStringLiteral("Impossible de limiter la connexion à une instruction par appel (%1 %2).")
                                  .arg(QString::fromLatin1(handle.typeName()), mysql ? QString::fromUtf8(mysql_error(mysql)) : QString()));
@@ -1003,6 +1010,17 @@ qint64 TSQLQuery::ExecSQL()
     if (!SQLConnection) throw EDatabaseError(QStringLiteral("%1 : aucune connexion.").arg(objectName()));
     QSqlQuery q = Run();
     lastInsertId_ = q.lastInsertId();
+    // The server's word on the statement ("Records: 12  Duplicates: 3  Warnings: 0"), read while
+    // the statement is still open: the next exchange with the server clears it.
+    recordsSelected_ = -1;
+    if (MYSQL* mysql = NativeHandle(SQLConnection->Handle())) {
+        const QByteArray info(mysql_info(mysql));
+        if (info.startsWith("Records: ")) {
+            bool ok = false;
+            const qint64 n = info.mid(9, info.indexOf(' ', 9) - 9).toLongLong(&ok);
+            if (ok) recordsSelected_ = n;
+        }
+    }
     return q.numRowsAffected();
 }
 

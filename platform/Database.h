@@ -286,11 +286,15 @@ public:
     qint64 ExecSQL();
     void Open() override;
     QVariant LastInsertId() const { return lastInsertId_; }
+    // After ExecSQL of an INSERT ... SELECT: the rows its SELECT gave, inserted or updated (the
+    // server's "Records" count); -1 after another statement.
+    qint64 RecordsSelected() const { return recordsSelected_; }
 
 private:
     QSqlQuery Run();
     QMap<QString, TParam> params_;
     QVariant lastInsertId_;
+    qint64 recordsSelected_ = -1;
 };
 
 // Links a client dataset to the query it reads.

@@ -120,3 +120,30 @@ TEST_F(ServerModeTest, StatementsThatWouldCommitAreRefusedInsideATransaction)
     c.Rollback();
     EXPECT_EQ(Count(QStringLiteral("t_tx")), 0);  // nothing was committed behind the transaction's back
 }
+
+// An INSERT ... SELECT tells the rows its SELECT gave, inserted or updated, sent with bound values
+// or as text; another statement tells none.
+TEST_F(ServerModeTest, InsertSelectTellsTheRowsItsSelectGave)
+{
+    TSQLConnection c(nullptr, QStringLiteral("RecordsTest"));
+    Installer::ConfigureServerConnection(c, Server);
+    c.Open();
+    c.Execute(QStringLiteral("USE %1").arg(QuoteIdentifier(YearDb)));
+    c.Execute(QStringLiteral("CREATE TEMPORARY TABLE cibles (n INT PRIMARY KEY, v INT)"));
+    c.Execute(QStringLiteral("INSERT INTO cibles (n, v) VALUES (1, 0), (2, 0)"));
+    auto run = [&](const QString& statement, int bound) {
+        TSQLQuery q(nullptr, &c);
+        q.SQL << statement;
+        if (bound >= 0) q.Bind(QStringLiteral("b"), bound);
+        q.ExecSQL();
+        return q.RecordsSelected();
+    };
+    const QString upsert = QStringLiteral("INSERT INTO cibles (n, v) SELECT seq, 1 FROM seq_1_to_5 WHERE seq <= %1 "
+                                          "ON DUPLICATE KEY UPDATE v = VALUES(v)");
+    EXPECT_EQ(run(upsert.arg(QStringLiteral(":b")), 4), 4);  // two updated, two inserted
+    EXPECT_EQ(run(upsert.arg(QStringLiteral(":b")), 4), 4);  // nothing changed
+    EXPECT_EQ(run(upsert.arg(3), -1), 3);
+    EXPECT_EQ(run(upsert.arg(QStringLiteral(":b")), 0), 0);
+    EXPECT_EQ(run(QStringLiteral("UPDATE cibles SET v = 2 WHERE n = :b"), 1), -1);
+    EXPECT_EQ(run(QStringLiteral("INSERT INTO cibles (n, v) VALUES (9, :b)"), 1), -1);
+}

@@ -157,6 +157,49 @@ TEST_F(SetBasedMarks, SameRowsWhenTheClassSubjectsWereEnteredOutOfOrder)
     EXPECT_GT(edges, 0) << "no value on a rounding edge: the case shows nothing";
 }
 
+// A sequence mark is stored as it has always been: its quotient written with 15 significant digits
+// and read back, to the last bit, on quotients that fill the mantissa and on halves at the 16th
+// digit (rounded away from zero), with dispensed marks among them.
+TEST_F(SetBasedMarks, SequenceMarksAreTheirFifteenDigitWritingToTheLastBit)
+{
+    Generate({80, 2, 6, 2, 1}, 5);
+    Exec("UPDATE note SET note = IF(id % 11 = 0, -1, ROUND(RAND(17) * 20, 2)), "
+         "proportion = IF(id % 11 = 0, 0, ELT(1 + FLOOR(RAND(18) * 5), 33, 67, 1, 32767, 50))");
+    // (2 x 1 + 1 x 32767) / 32768 = 1.000030517578125 exactly: a half at the 16th digit.
+    Exec("UPDATE note SET note = IF(proportion = 1, 2, 1) WHERE proportion IN (1, 32767)");
+    ASSERT_TRUE(CalculNotesSequentiellesClasses("1", classes_));
+
+    TEntityQuery marks;
+    TClientDataSet& m = marks.Open({"SELECT C.matiere, N.eleve, N.note, N.proportion FROM note N "
+                                    "INNER JOIN proportion_devoirs P ON P.id = N.id_proportion "
+                                    "INNER JOIN config_nb_devoir_seq C ON C.id = P.idconfig WHERE C.`sequence` = '1'"});
+    QMap<QString, std::pair<double, double>> sums;  // points, weight
+    for (m.First(); !m.Eof(); m.Next()) {
+        auto& [points, weight] = sums[m.FieldByName("eleve").AsString() + '|' + m.FieldByName("matiere").AsString()];
+        const double note = m.FieldByName("note").AsFloat(), proportion = m.FieldByName("proportion").AsFloat();
+        if (note >= 0 && proportion > 0) points += note * proportion, weight += proportion;
+    }
+    TEntityQuery stored;
+    TClientDataSet& d = stored.Open({"SELECT eleve, matiere, note, dispense FROM notes_sequentielles WHERE `sequence` = '1'"});
+    int rows = 0, halves = 0, rounded = 0;
+    for (d.First(); !d.Eof(); d.Next(), ++rows) {
+        const QString key = d.FieldByName("eleve").AsString() + '|' + d.FieldByName("matiere").AsString();
+        ASSERT_TRUE(sums.contains(key)) << qPrintable(key);
+        const auto [points, weight] = sums.value(key);
+        const double x = weight > 0 ? points / weight : -1;
+        const double expected = weight > 0 ? QString::number(x, 'g', 15).toDouble() : -1;
+        const double note = d.FieldByName("note").AsFloat();
+        EXPECT_EQ(note, expected) << qPrintable(key) << ": " << QString::number(note, 'g', 17).toStdString() << " against "
+                                  << QString::number(expected, 'g', 17).toStdString();
+        EXPECT_EQ(d.FieldByName("dispense").AsString(), weight > 0 ? "0" : "1") << qPrintable(key);
+        halves += x == 1.000030517578125;
+        rounded += expected != x;
+    }
+    EXPECT_EQ(rows, sums.size());
+    EXPECT_GT(halves, 0) << "no half at the 16th digit: the case shows nothing";
+    EXPECT_GT(rounded, 0) << "no quotient changed by its writing: the case shows nothing";
+}
+
 // The dump comparison itself tells a changed value, flag or rank.
 TEST_F(SetBasedMarks, DumpComparisonSeesEveryKindOfDifference)
 {
