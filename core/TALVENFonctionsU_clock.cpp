@@ -1,6 +1,7 @@
 #include "TALVENFonctionsU.h"
 
 #include "HorlogeServeur.h"
+#include "MemoireDuFil.h"
 #include "System.h"
 #include "TQDataModuleU.h"
 
@@ -10,16 +11,11 @@ namespace {
 
 // The reading of the server's clock of this thread's THorlogeServeur scope.
 struct Horloge {
-    int portees = 0;
     bool lue = false;
     QDateTime heure;
     QElapsedTimer depuis;
 };
-Horloge& HorlogeDuFil()
-{
-    static thread_local Horloge h;
-    return h;
-}
+using Memoire = TMemoireDuFil<Horloge>;
 
 QDateTime LireHeureServeur(bool millisecondes)
 {
@@ -44,24 +40,21 @@ QDateTime LireHeureServeur(bool millisecondes)
 
 } // namespace
 
-THorlogeServeur::THorlogeServeur() { ++HorlogeDuFil().portees; }
+THorlogeServeur::THorlogeServeur() { Memoire::Ouvrir(); }
 
-THorlogeServeur::~THorlogeServeur()
-{
-    if (--HorlogeDuFil().portees == 0) HorlogeDuFil().lue = false;
-}
+THorlogeServeur::~THorlogeServeur() { Memoire::Fermer(); }
 
 QDateTime GetServerDateTime()
 {
-    Horloge& h = HorlogeDuFil();
-    if (h.portees == 0) return LireHeureServeur(false);
-    if (!h.lue) {
-        h.heure = LireHeureServeur(true);
-        h.depuis.start();
-        h.lue = true;
+    Horloge* h = Memoire::Active();
+    if (!h) return LireHeureServeur(false);
+    if (!h->lue) {
+        h->heure = LireHeureServeur(true);
+        h->depuis.start();
+        h->lue = true;
     }
     // Whole seconds, as the server's own NOW() gives them.
-    const QDateTime t = h.heure.addMSecs(h.depuis.elapsed());
+    const QDateTime t = h->heure.addMSecs(h->depuis.elapsed());
     return t.addMSecs(-t.time().msec());
 }
 

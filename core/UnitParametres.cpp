@@ -8,6 +8,8 @@
 #include <QImageWriter>
 #include <QLocale>
 
+#include "MemoireDuFil.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QThread>
@@ -21,18 +23,9 @@ const QString kIM = QStringLiteral("IM");
 // The parameters read while a TParametre::TCache of this thread lives: key year + name, no value
 // when no row. Each thread has its own (a batch's worker threads open their own scope).
 struct CacheParametres {
-    int portees = 0;
     QHash<QString, std::optional<TParametre>> lus;
 };
-CacheParametres& Cache()
-{
-    static thread_local CacheParametres c;
-    return c;
-}
-bool CacheActif()
-{
-    return Cache().portees > 0;
-}
+using Memoire = TMemoireDuFil<CacheParametres>;
 QString CleCache(const QString& annee, const QString& nom) { return annee.trimmed() + QLatin1Char('\n') + nom; }
 
 // The back-quoted year database of a school-year code; raises for an empty code.
@@ -89,12 +82,9 @@ QString TParametre::NormalizeReal(const QString& text)
     return ok ? t : text.trimmed();
 }
 
-TParametre::TCache::TCache() { ++Cache().portees; }
+TParametre::TCache::TCache() { Memoire::Ouvrir(); }
 
-TParametre::TCache::~TCache()
-{
-    if (--Cache().portees == 0) Cache().lus.clear();
-}
+TParametre::TCache::~TCache() { Memoire::Fermer(); }
 
 namespace {
 std::unique_ptr<TParametre> LireParametre(const QString& AnneeScolaire, const QString& Nom);
@@ -102,19 +92,20 @@ std::unique_ptr<TParametre> LireParametre(const QString& AnneeScolaire, const QS
 
 std::unique_ptr<TParametre> TParametre::GetByNom(const QString& AnneeScolaire, const QString& Nom)
 {
-    if (!CacheActif()) return LireParametre(AnneeScolaire, Nom);
+    CacheParametres* cache = Memoire::Active();
+    if (!cache) return LireParametre(AnneeScolaire, Nom);
     const QString cle = CleCache(AnneeScolaire, Nom);
-    auto it = Cache().lus.constFind(cle);
-    if (it == Cache().lus.constEnd()) {
+    auto it = cache->lus.constFind(cle);
+    if (it == cache->lus.constEnd()) {
         std::unique_ptr<TParametre> p = LireParametre(AnneeScolaire, Nom);
-        it = Cache().lus.insert(cle, p ? std::optional<TParametre>(*p) : std::nullopt);
+        it = cache->lus.insert(cle, p ? std::optional<TParametre>(*p) : std::nullopt);
     }
     return it->has_value() ? std::make_unique<TParametre>(**it) : nullptr;
 }
 
 void TParametre::TCache::Precharger(const QString& AnneeScolaire)
 {
-    if (!CacheActif()) return;
+    if (!Memoire::Active()) return;
     const QString db = QuotedYearDatabase(AnneeScolaire);
     TEntityQuery chain(QStringLiteral("ProviderDonneeGetParamByNom"), true);
     TClientDataSet& data = chain.Open(
@@ -129,7 +120,7 @@ void TParametre::TCache::Precharger(const QString& AnneeScolaire)
                    type == kIM ? TParametre(nom, description, type, data.FieldByName(QStringLiteral("valeur_blob")).AsBytes())
                                : TParametre(nom, data.FieldByName(QStringLiteral("valeur_text")).AsString(), description, type));
     }
-    for (auto it = lus.cbegin(); it != lus.cend(); ++it) Cache().lus.insert(it.key(), it.value());
+    for (auto it = lus.cbegin(); it != lus.cend(); ++it) Memoire::Active()->lus.insert(it.key(), it.value());
 }
 
 namespace {
@@ -180,7 +171,7 @@ void TParametre::Update(const QString& AnneeScolaire, const QString& Nom, const 
                         const QString& Description, const QString& TypeParam, const QImage& ValeurBlob)
 {
     const QString db = QuotedYearDatabase(AnneeScolaire);
-    Cache().lus.remove(CleCache(AnneeScolaire, Nom));
+    if (CacheParametres* cache = Memoire::Active()) cache->lus.remove(CleCache(AnneeScolaire, Nom));
     const bool exists = LireParametre(AnneeScolaire, Nom) != nullptr;
     const bool picture = TypeParam == kIM;
     const QString column = picture ? QStringLiteral("`valeur_blob`") : QStringLiteral("`valeur_text`");

@@ -1,5 +1,6 @@
 #include "UniteCBandeNote.h"
 
+#include "MemoireDuFil.h"
 #include "TALVENFonctionsU.h"
 
 #include <QHash>
@@ -10,14 +11,9 @@ const QString kPlusieurs = QStringLiteral("Impossible de retourner un élément 
 
 // The scales read while a TCBandeNote::TCache of this thread lives: key table + year.
 struct CacheBaremes {
-    int portees = 0;
     QHash<QString, std::shared_ptr<TClientDataSet>> lus;
 };
-CacheBaremes& Cache()
-{
-    static thread_local CacheBaremes c;
-    return c;
-}
+using Memoire = TMemoireDuFil<CacheBaremes>;
 
 // A language code as the server compares them (case and trailing spaces aside).
 bool MemeCode(QString a, const QString& b)
@@ -94,7 +90,7 @@ TCBandeNote* TCBandeNote::FindByNote(const TBareme& b, double Note, const QStrin
     if (Note < 0) throw Exception(QStringLiteral("La note doit être supérieure ou égale à zéro."));
     CheckNotBlank(CodeLangue, kLangue);
     CheckNotBlank(Annee, MSG_INDIQUER_ANNEE);
-    if (Cache().portees > 0) return FindByNoteEnMemoire(b, Note, CodeLangue, Annee);
+    if (Memoire::Active()) return FindByNoteEnMemoire(b, Note, CodeLangue, Annee);
     const QString inf = Col(b, QStringLiteral("inf")), sup = Col(b, QStringLiteral("sup"));
     return Find(b, Annee,
                 {QStringLiteral("WHERE `L`.`code` = :code_langue AND %1 <= :note").arg(inf),
@@ -102,17 +98,14 @@ TCBandeNote* TCBandeNote::FindByNote(const TBareme& b, double Note, const QStrin
                 {{QStringLiteral("code_langue"), CodeLangue}, {QStringLiteral("note"), Note}}, true);
 }
 
-TCBandeNote::TCache::TCache() { ++Cache().portees; }
+TCBandeNote::TCache::TCache() { Memoire::Ouvrir(); }
 
-TCBandeNote::TCache::~TCache()
-{
-    if (--Cache().portees == 0) Cache().lus.clear();
-}
+TCBandeNote::TCache::~TCache() { Memoire::Fermer(); }
 
 TCBandeNote* TCBandeNote::FindByNoteEnMemoire(const TBareme& b, double Note, const QString& CodeLangue, const QString& Annee)
 {
     const QString cle = b.Table + QLatin1Char('\n') + Annee.trimmed();
-    std::shared_ptr<TClientDataSet>& bareme = Cache().lus[cle];
+    std::shared_ptr<TClientDataSet>& bareme = Memoire::Active()->lus[cle];
     if (!bareme) {
         // Every band of the scale with its language, as the finders select them.
         QStringList select;
