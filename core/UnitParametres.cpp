@@ -87,8 +87,35 @@ TParametre::TCache::TCache() { Memoire::Ouvrir(); }
 TParametre::TCache::~TCache() { Memoire::Fermer(); }
 
 namespace {
-std::unique_ptr<TParametre> LireParametre(const QString& AnneeScolaire, const QString& Nom);
+// The parameters of the year (the one named, when a name is given), as they are read.
+TClientDataSet& OuvrirParametres(TEntityQuery& chain, const QString& AnneeScolaire, const std::optional<QString>& Nom = std::nullopt)
+{
+    QStringList sql{QStringLiteral("SELECT `P`.`nom`, `P`.`valeur_text`, `P`.`valeur_blob`, `P`.`description`, `P`.`type_param`"),
+                    QStringLiteral("FROM ") + QuotedYearDatabase(AnneeScolaire) + QStringLiteral(".`parametres` `P`")};
+    if (!Nom) return chain.Open(sql);
+    sql << QStringLiteral("WHERE `P`.`nom` = :nom");
+    return chain.Open(sql, {{QStringLiteral("nom"), *Nom}});
 }
+
+// The parameter of the current row.
+TParametre ParametreDeLigne(TDataSet& data)
+{
+    const QString type = data.FieldByName(QStringLiteral("type_param")).AsString();
+    const QString nom = data.FieldByName(QStringLiteral("nom")).AsString();
+    const QString description = data.FieldByName(QStringLiteral("description")).AsString();
+    return type == kIM ? TParametre(nom, description, type, data.FieldByName(QStringLiteral("valeur_blob")).AsBytes())
+                       : TParametre(nom, data.FieldByName(QStringLiteral("valeur_text")).AsString(), description, type);
+}
+
+std::unique_ptr<TParametre> LireParametre(const QString& AnneeScolaire, const QString& Nom)
+{
+    TEntityQuery chain(QStringLiteral("ProviderDonneeGetParamByNom"), true);
+    TClientDataSet& data = OuvrirParametres(chain, AnneeScolaire, Nom);
+    if (data.IsEmpty()) return nullptr;
+    data.First();
+    return std::make_unique<TParametre>(ParametreDeLigne(data));
+}
+} // namespace
 
 std::unique_ptr<TParametre> TParametre::GetByNom(const QString& AnneeScolaire, const QString& Nom)
 {
@@ -105,46 +132,15 @@ std::unique_ptr<TParametre> TParametre::GetByNom(const QString& AnneeScolaire, c
 
 void TParametre::TCache::Precharger(const QString& AnneeScolaire)
 {
-    if (!Memoire::Active()) return;
-    const QString db = QuotedYearDatabase(AnneeScolaire);
+    CacheParametres* cache = Memoire::Active();
+    if (!cache) return;
     TEntityQuery chain(QStringLiteral("ProviderDonneeGetParamByNom"), true);
-    TClientDataSet& data = chain.Open(
-        {QStringLiteral("SELECT `P`.`nom`, `P`.`valeur_text`, `P`.`valeur_blob`, `P`.`description`, `P`.`type_param`"),
-         QStringLiteral("FROM ") + db + QStringLiteral(".`parametres` `P`")});
+    TClientDataSet& data = OuvrirParametres(chain, AnneeScolaire);
     QHash<QString, std::optional<TParametre>> lus;
-    for (data.First(); !data.Eof(); data.Next()) {
-        const QString type = data.FieldByName(QStringLiteral("type_param")).AsString();
-        const QString nom = data.FieldByName(QStringLiteral("nom")).AsString();
-        const QString description = data.FieldByName(QStringLiteral("description")).AsString();
-        lus.insert(CleCache(AnneeScolaire, nom),
-                   type == kIM ? TParametre(nom, description, type, data.FieldByName(QStringLiteral("valeur_blob")).AsBytes())
-                               : TParametre(nom, data.FieldByName(QStringLiteral("valeur_text")).AsString(), description, type));
-    }
-    for (auto it = lus.cbegin(); it != lus.cend(); ++it) Memoire::Active()->lus.insert(it.key(), it.value());
+    for (data.First(); !data.Eof(); data.Next())
+        lus.insert(CleCache(AnneeScolaire, data.FieldByName(QStringLiteral("nom")).AsString()), ParametreDeLigne(data));
+    for (auto it = lus.cbegin(); it != lus.cend(); ++it) cache->lus.insert(it.key(), it.value());
 }
-
-namespace {
-std::unique_ptr<TParametre> LireParametre(const QString& AnneeScolaire, const QString& Nom)
-{
-    const QString db = QuotedYearDatabase(AnneeScolaire);
-    TEntityQuery chain(QStringLiteral("ProviderDonneeGetParamByNom"), true);
-    TClientDataSet& data = chain.Open(
-        {QStringLiteral("SELECT `P`.`nom`, `P`.`valeur_text`, `P`.`valeur_blob`, `P`.`description`, `P`.`type_param`"),
-         QStringLiteral("FROM ") + db + QStringLiteral(".`parametres` `P`"),
-         QStringLiteral("WHERE `P`.`nom` = :nom")},
-        {{QStringLiteral("nom"), Nom}});
-    if (data.IsEmpty()) return nullptr;
-    data.First();
-    const QString type = data.FieldByName(QStringLiteral("type_param")).AsString();
-    const QString nom = data.FieldByName(QStringLiteral("nom")).AsString();
-    const QString description = data.FieldByName(QStringLiteral("description")).AsString();
-    if (type == kIM)
-        return std::make_unique<TParametre>(nom, description, type,
-                                            data.FieldByName(QStringLiteral("valeur_blob")).AsBytes());
-    return std::make_unique<TParametre>(nom, data.FieldByName(QStringLiteral("valeur_text")).AsString(),
-                                        description, type);
-}
-} // namespace
 
 QString TParametre::GetParamValueText(const QString& AnneeScolaire, const QString& Nom, const QString& DefaultValue)
 {

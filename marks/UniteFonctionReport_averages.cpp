@@ -9,6 +9,8 @@
 #include "UnitParametres.h"
 
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 using MarksSql::Exec;
 
@@ -68,6 +70,35 @@ void Stocker(const QString& annee, int type, const QString& matricule, int perio
                      .arg(Table(annee, "moyenne_an")) + update, p);
 }
 
+// What the message says of a student whose average of the kind (and method, for a term or the
+// year) cannot be made yet: the text before and after his matricule.
+std::pair<QString, QString> NonCalculee(int type, const QString& methode)
+{
+    const QString notes = QStringLiteral("Toutes les notes séquentielles de l'élève ayant pour matricule ");
+    const QString moyennes = QStringLiteral("Les moyennes séquentielles de l'élève ayant pour matricule ");
+    const QString fin = QStringLiteral(" n'ont pas encore été calculées");
+    const QString finLarge = QStringLiteral("  n'ont pas encore été calculées");
+    if (type == MOYENNE_SEQUENTIELLE) return {QStringLiteral("Les notes séquentielles de l'élève ayant pour matricule "), fin};
+    if (type == MOYENNE_TRIMESTRIELLE)
+        return methode == METHODE_NOTE_TRIM_COEF ? std::pair{notes, QStringLiteral(" pour le compte de ce trimestre n'ont pas encore été calculées")}
+                                                 : std::pair{moyennes, fin};
+    if (methode == METHODE_NOTE_ANN_COEF) return {notes, finLarge};
+    if (methode == METHODE_MOYENNE_TRIM) return {QStringLiteral("Toutes les moyennes trimestrielles de l'élève ayant pour matricule "), fin};
+    return {moyennes, finLarge};
+}
+// The ranked periods a student needs for his annual average: the key counts sequences; a term
+// holds two.
+int MinimumAnnuel(const QString& methode, int nbMinSessions)
+{
+    return methode == METHODE_MOYENNE_TRIM ? (nbMinSessions + 1) / 2 : nbMinSessions;
+}
+
+QString NonCalculee(int type, const QString& methode, const QString& matricule)
+{
+    const auto [debut, fin] = NonCalculee(type, methode);
+    return debut + matricule + fin;
+}
+
 double MoyenneSequence(const QString& annee, const QString& classe, const QString& matricule, int sequence,
                        double minCoefficient, QString& message)
 {
@@ -80,8 +111,7 @@ double MoyenneSequence(const QString& annee, const QString& classe, const QStrin
                                 {QStringLiteral("eleve"), matricule},
                                 {QStringLiteral("sequence"), QString::number(sequence)}});
     if (d.IsEmpty()) {
-        message = QStringLiteral("Les notes séquentielles de l'élève ayant pour matricule ") + matricule +
-                  QStringLiteral(" n'ont pas encore été calculées");
+        message = NonCalculee(MOYENNE_SEQUENTIELLE, QString(), matricule);
         return NAN;
     }
     const TCumul c(d);
@@ -131,8 +161,7 @@ double MoyenneTrimestre(const QString& annee, const QString& classe, const QStri
         TClientDataSet& d =
             q.Open({SelectNotesTrimestrielles(annee, QString::number(trimestre - 1), classe, QString(), QString(), matricule)});
         if (d.IsEmpty()) {
-            message = QStringLiteral("Toutes les notes séquentielles de l'élève ayant pour matricule ") + matricule +
-                      QStringLiteral(" pour le compte de ce trimestre n'ont pas encore été calculées");
+            message = NonCalculee(MOYENNE_TRIMESTRIELLE, methode, matricule);
             return NAN;
         }
         const TCumul c(d);
@@ -141,8 +170,7 @@ double MoyenneTrimestre(const QString& annee, const QString& classe, const QStri
     const TPeriodes p = LirePeriodes(annee, "moyenne_seq", "sequence", classe, matricule,
                                      {MarksSql::FirstSequence(trimestre), MarksSql::SecondSequence(trimestre)});
     if (p.nb != 2) {
-        message = QStringLiteral("Les moyennes séquentielles de l'élève ayant pour matricule ") + matricule +
-                  QStringLiteral(" n'ont pas encore été calculées");
+        message = NonCalculee(MOYENNE_TRIMESTRIELLE, methode, matricule);
         return NAN;
     }
     if (p.classees == 0) return -1;
@@ -158,8 +186,7 @@ double MoyenneAnnee(const QString& annee, const QString& classe, const QString& 
                                         .arg(Table(annee, "notes_annuelles"))},
                                    {{QStringLiteral("eleve"), matricule}});
         if (d.IsEmpty()) {
-            message = QStringLiteral("Toutes les notes séquentielles de l'élève ayant pour matricule ") + matricule +
-                      QStringLiteral("  n'ont pas encore été calculées");
+            message = NonCalculee(MOYENNE_ANNUELLE, methode, matricule);
             return NAN;
         }
         const TCumul c(d);
@@ -168,23 +195,19 @@ double MoyenneAnnee(const QString& annee, const QString& classe, const QString& 
         return c.Moyenne();
     }
     TPeriodes p;
-    int minimum = nbMinSessions;
+    const int minimum = MinimumAnnuel(methode, nbMinSessions);
     if (methode == METHODE_MOYENNE_TRIM) {
         p = LirePeriodes(annee, "moyenne_trim", "trimestre", classe, matricule, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
         if (p.nb != 3) {
-            message = QStringLiteral("Toutes les moyennes trimestrielles de l'élève ayant pour matricule ") + matricule +
-                      QStringLiteral(" n'ont pas encore été calculées");
+            message = NonCalculee(MOYENNE_ANNUELLE, methode, matricule);
             return NAN;
         }
-        // The key counts sequences; a term holds two.
-        minimum = (nbMinSessions + 1) / 2;
     } else {
         p = LirePeriodes(annee, "moyenne_seq", "sequence", classe, matricule,
                          {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
                           QStringLiteral("6")});
         if (p.nb != 6) {
-            message = QStringLiteral("Les moyennes séquentielles de l'élève ayant pour matricule ") + matricule +
-                      QStringLiteral("  n'ont pas encore été calculées");
+            message = NonCalculee(MOYENNE_ANNUELLE, methode, matricule);
             return NAN;
         }
     }
@@ -288,19 +311,20 @@ struct TCalculClasse {
     QString ecriture;        // the write
 };
 
-TCalculClasse CalculClasse(const QString& annee, const QStringList& classes, int type, const QString& methode, int periode,
-                           bool enRegle, int minimum)
+// classes: the codes; inClasses: their bound markers.
+TCalculClasse CalculClasse(const QString& annee, const QStringList& classes, const QString& inClasses, int type, const QString& methode,
+                           int periode, bool enRegle, int minimum)
 {
     auto t = [&](const char* table) { return Table(annee, table); };
-    QStringList marques;
-    for (int i = 0; i < classes.size(); ++i) marques << QStringLiteral(":k") + QString::number(i);
     TCalculClasse c;
-    c.eleves = QStringLiteral("E.idclasse IN (%1) AND E.exclu = '0'").arg(marques.join(QStringLiteral(", "))) +
+    c.eleves = QStringLiteral("E.idclasse IN (%1) AND E.exclu = '0'").arg(inClasses) +
                (enRegle ? QStringLiteral(" AND E.en_regle = '1'") : QString());
     // The derogations and the class's minimum as the one-student computation reads them: on the
     // school-year connection.
-    const QString derogation =
-        QStringLiteral("EXISTS(SELECT 1 FROM derogation D WHERE D.eleve = E.mat AND D.session = :session AND D.type = :type)");
+    auto derogationDe = [](const QString& eleve) {
+        return QStringLiteral("EXISTS(SELECT 1 FROM derogation D WHERE D.eleve = %1.mat AND D.session = :session AND D.type = :type)").arg(eleve);
+    };
+    const QString derogation = derogationDe(QStringLiteral("E"));
     QString source, valeur;
     if (ParNotes(type, methode)) {
         // Subject rows V (note, coefficient, dispense, valide) of each student: the valid ones count,
@@ -318,8 +342,6 @@ TCalculClasse CalculClasse(const QString& annee, const QStringList& classes, int
             c.manque = QStringLiteral("(SELECT 1 FROM %1 V INNER JOIN %2 CM ON CM.matiere = V.matiere "
                                       "WHERE V.eleve = E.mat AND V.`sequence` = :periode AND CM.classe = E.idclasse LIMIT 1) IS NULL")
                            .arg(t("notes_sequentielles"), t("classe_matiere"));
-            c.debut = QStringLiteral("Les notes séquentielles de l'élève ayant pour matricule ");
-            c.fin = QStringLiteral(" n'ont pas encore été calculées");
         } else if (type == MOYENNE_TRIMESTRIELLE) {
             const QString trimestre = QString::number(periode - 1);
             const QString notes = MethodeNoteTrimestrielle(annee);
@@ -329,14 +351,10 @@ TCalculClasse CalculClasse(const QString& annee, const QStringList& classes, int
             courantes = notes != METHODE_NOTE_TRIM_SEQUENCES;
             valeur = QStringLiteral("IF(%1, -1, %2)");
             c.manque = QStringLiteral("NOT ") + ExistentNotesTrimestrielles(annee, trimestre, notes, QStringLiteral("E.mat"));
-            c.debut = QStringLiteral("Toutes les notes séquentielles de l'élève ayant pour matricule ");
-            c.fin = QStringLiteral(" pour le compte de ce trimestre n'ont pas encore été calculées");
         } else {
             lignes = QStringLiteral("%1 V ON V.eleve = E.mat").arg(t("notes_annuelles"));
             valeur = QStringLiteral("IF(%1 AND NOT X.derogation, -1, %2)");
             c.manque = QStringLiteral("(SELECT 1 FROM %1 V WHERE V.eleve = E.mat LIMIT 1) IS NULL").arg(t("notes_annuelles"));
-            c.debut = QStringLiteral("Toutes les notes séquentielles de l'élève ayant pour matricule ");
-            c.fin = QStringLiteral("  n'ont pas encore été calculées");
         }
         valeur = valeur.arg(QStringLiteral("X.minimum > 0 AND X.dispenses >= X.minimum"),
                             QStringLiteral("IF(X.coefficients > 0, X.points / X.coefficients, 0)"));
@@ -365,7 +383,7 @@ TCalculClasse CalculClasse(const QString& annee, const QStringList& classes, int
             sommes = QStringLiteral("SELECT E.mat, E.idclasse, COUNT(*) AS lignes, ") + sommes + QStringLiteral(" GROUP BY E.mat, E.idclasse");
         source = QStringLiteral("SELECT S.*, COALESCE((SELECT min_coefficient FROM classe WHERE code = S.idclasse LIMIT 1), 0) AS minimum, "
                                 "%1 AS derogation FROM (%2) S")
-                     .arg(QString(derogation).replace(QStringLiteral("E.mat"), QStringLiteral("S.mat")), sommes);
+                     .arg(derogationDe(QStringLiteral("S")), sommes);
     } else {
         // Period averages M (moyenne, classe) of each student: the ranked ones count; he needs all
         // the periods.
@@ -373,18 +391,12 @@ TCalculClasse CalculClasse(const QString& annee, const QStringList& classes, int
         int nb = 0;
         if (type == MOYENNE_TRIMESTRIELLE) {
             table = t("moyenne_seq"), colonne = QStringLiteral("`sequence`"), periodes = QStringLiteral(":s1, :s2"), nb = 2;
-            c.debut = QStringLiteral("Les moyennes séquentielles de l'élève ayant pour matricule ");
-            c.fin = QStringLiteral(" n'ont pas encore été calculées");
             valeur = QStringLiteral("IF(X.classees = 0, -1, X.total / X.classees)");
         } else {
             if (methode == METHODE_MOYENNE_TRIM) {
                 table = t("moyenne_trim"), colonne = QStringLiteral("trimestre"), periodes = QStringLiteral("'1', '2', '3'"), nb = 3;
-                c.debut = QStringLiteral("Toutes les moyennes trimestrielles de l'élève ayant pour matricule ");
-                c.fin = QStringLiteral(" n'ont pas encore été calculées");
             } else {
                 table = t("moyenne_seq"), colonne = QStringLiteral("`sequence`"), periodes = QStringLiteral("'1', '2', '3', '4', '5', '6'"), nb = 6;
-                c.debut = QStringLiteral("Les moyennes séquentielles de l'élève ayant pour matricule ");
-                c.fin = QStringLiteral("  n'ont pas encore été calculées");
             }
             valeur = QStringLiteral("IF(X.classees >= %1 OR X.derogation, IF(X.classees > 0, X.total / X.classees, 0), -1)").arg(minimum);
         }
@@ -395,6 +407,7 @@ TCalculClasse CalculClasse(const QString& annee, const QStringList& classes, int
                      .arg(nb);
         c.manque = QStringLiteral("(SELECT COUNT(*) FROM %1 M WHERE M.eleve = E.mat AND M.%2 IN (%3)) <> %4").arg(table, colonne, periodes).arg(nb);
     }
+    std::tie(c.debut, c.fin) = NonCalculee(type, methode);
     const QString colonnes = type == MOYENNE_SEQUENTIELLE
         ? QStringLiteral("%1 (eleve, `sequence`, moyenne, classe) SELECT Y.mat, :periode, ").arg(t("moyenne_seq"))
         : type == MOYENNE_TRIMESTRIELLE ? QStringLiteral("%1 (eleve, trimestre, moyenne, classe) SELECT Y.mat, :periode, ").arg(t("moyenne_trim"))
@@ -432,12 +445,11 @@ bool CalculMoyenneAllStudentsInClasses(const QString& Annee, int TypeMoyenne, in
         } else if (TypeMoyenne == MOYENNE_ANNUELLE) {
             const int nbMin = NbMinSessions(Annee);
             GetMethodeCalculMoyenne(Annee, ANNUAL_METHOD_KEY, methode);
-            // The key counts sequences; a term holds two.
-            minimum = methode == METHODE_MOYENNE_TRIM ? (nbMin + 1) / 2 : nbMin;
+            minimum = MinimumAnnuel(methode, nbMin);
             Periode = -1;
         }
         MarksSql::Params params;
-        for (int i = 0; i < CodesClasses.size(); ++i) params.insert(QStringLiteral("k") + QString::number(i), CodesClasses[i]);
+        const QString inClasses = MarksSql::InListe(CodesClasses, params, QStringLiteral("k"));
         if (TypeMoyenne == MOYENNE_SEQUENTIELLE) {
             params.insert(QStringLiteral("session"), QString::number(Periode));
             params.insert(QStringLiteral("type"), DEROGATION_CLASSEMENT_SEQUENTIEL);
@@ -450,7 +462,7 @@ bool CalculMoyenneAllStudentsInClasses(const QString& Annee, int TypeMoyenne, in
             }
         }
         if (TypeMoyenne != MOYENNE_ANNUELLE) params.insert(QStringLiteral("periode"), QString::number(Periode));
-        const TCalculClasse calcul = CalculClasse(Annee, CodesClasses, TypeMoyenne, methode, Periode, EnRegleUniquement, minimum);
+        const TCalculClasse calcul = CalculClasse(Annee, CodesClasses, inClasses, TypeMoyenne, methode, Periode, EnRegleUniquement, minimum);
 
         // The number of students of the computation, then the write, which computes the average of
         // every student whose average can be made; only when it made fewer than there are students,
@@ -463,9 +475,9 @@ bool CalculMoyenneAllStudentsInClasses(const QString& Annee, int TypeMoyenne, in
         QStringList echecs;
         if (faites < total) {
             TEntityQuery m(QStringLiteral("providerdonneeCalculMoyenneAllStudentsInClasse"), true);
-            TClientDataSet& d = m.Open({QStringLiteral("SELECT E.mat, P.nom, P.pnom FROM %1 E LEFT JOIN personne P ON P.mat = E.mat "
-                                                       "WHERE %2 AND %3 ORDER BY E.mat")
-                                            .arg(Table(Annee, "eleve"), calcul.eleves, calcul.manque)},
+            TClientDataSet& d = m.Open({QStringLiteral("SELECT E.mat, P.nom, P.pnom FROM %1 E LEFT JOIN %2 P ON P.mat = E.mat "
+                                                       "WHERE %3 AND %4 ORDER BY E.mat")
+                                            .arg(Table(Annee, "eleve"), Table(Annee, "personne"), calcul.eleves, calcul.manque)},
                                        params);
             for (d.First(); !d.Eof(); d.Next()) {
                 const QString mat = d.FieldByName(QStringLiteral("mat")).AsString();

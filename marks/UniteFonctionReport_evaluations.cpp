@@ -5,6 +5,7 @@
 
 #include <QtMath>
 
+using MarksSql::InListe;
 using MarksSql::Params;
 
 namespace {
@@ -22,17 +23,6 @@ QString T(const QString& Annee, const char* table)
     return YearTable(Annee, QString::fromLatin1(table));
 }
 
-// ":c0, :c1, ..." bound to the codes, for an IN condition.
-QString InListe(const QStringList& codes, Params& params, const QString& prefixe = QStringLiteral("c"))
-{
-    QStringList noms;
-    for (const QString& c : codes) {
-        const QString nom = prefixe + QString::number(noms.size());
-        noms << QLatin1Char(':') + nom;
-        params.insert(nom, c);
-    }
-    return noms.join(QStringLiteral(", "));
-}
 
 QStringList Colonne(TDataSet& d, const QString& champ)
 {

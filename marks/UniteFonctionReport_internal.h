@@ -5,6 +5,7 @@
 #include "TALVENFonctionsU.h"
 
 #include <QMap>
+#include <QStringList>
 #include <functional>
 #include <QString>
 #include <QVariant>
@@ -18,6 +19,33 @@ qint64 Exec(const QString& statement, const Params& params = {});
 // Runs one INSERT ... SELECT the same way and returns the rows its SELECT gave (inserted or
 // updated); -1 when the server does not say.
 qint64 InsertSelect(const QString& statement, const Params& params = {});
+// ":c0, :c1, ..." (prefix c by default) bound to the values in params, for an IN condition.
+inline QString InListe(const QStringList& valeurs, Params& params, const QString& prefixe = QStringLiteral("c"))
+{
+    QStringList noms;
+    for (const QString& v : valeurs) {
+        const QString nom = prefixe + QString::number(noms.size());
+        noms << QLatin1Char(':') + nom;
+        params.insert(nom, v);
+    }
+    return noms.join(QStringLiteral(", "));
+}
+// The rows of a multi-row insert, every value bound: "(:v0_0, :v0_1, ...), (:v1_0, ...)".
+struct TLignesInsert {
+    QStringList groupes;
+    Params params;
+    void Ajouter(const QVariantList& valeurs)
+    {
+        QStringList noms;
+        for (int k = 0; k < valeurs.size(); ++k) {
+            const QString nom = QStringLiteral("v%1_%2").arg(groupes.size()).arg(k);
+            noms << QLatin1Char(':') + nom;
+            params.insert(nom, valeurs[k]);
+        }
+        groupes << QLatin1Char('(') + noms.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    QString Valeurs() const { return groupes.join(QStringLiteral(", ")); }
+};
 // "1" or "0".
 inline QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 // The sequences of a term (1 to 3): 2t-1 and 2t, as text.

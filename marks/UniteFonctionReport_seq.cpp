@@ -14,11 +14,13 @@ using MarksSql::Flag;
 
 namespace {
 
+// A mark N counts when it is at least 0 and its weight above 0.
+const QString MARQUE_COMPTEE = QStringLiteral("N.note >= 0 AND N.proportion > 0");
 // Per student (or per subject) of one set-up: the weight of the counted marks and their points
-// (sum of mark x weight). A mark counts when it is at least 0 and its weight above 0.
-const QString SOMMES_NOTES = QStringLiteral(
-    "SUM(IF(N.note >= 0 AND N.proportion > 0, N.proportion, NULL)) AS somme_proportion, "
-    "SUM(IF(N.note >= 0 AND N.proportion > 0, N.note * N.proportion, NULL)) AS points");
+// (sum of mark x weight).
+const QString SOMMES_NOTES = QStringLiteral("SUM(IF(%1, N.proportion, NULL)) AS somme_proportion, "
+                                            "SUM(IF(%1, N.note * N.proportion, NULL)) AS points")
+                                 .arg(MARQUE_COMPTEE);
 const QString FROM_NOTES = QStringLiteral(
     "FROM note N INNER JOIN eleve E ON E.mat = N.eleve "
     "INNER JOIN proportion_devoirs P ON P.id = N.id_proportion "
@@ -75,33 +77,14 @@ void UpdateNoteSequence(const QString& Sequence, const QString& CodeMatiere, con
           {QStringLiteral("sequence"), Sequence}});
 }
 
-// The rows of a multi-row insert, every value bound: "(matiere, eleve, sequence, note, dispense,
-// valide)" groups and their parameters. The mark travels as the text FloatToSql writes, which the
-// server reads exactly as it reads that literal.
-struct TLignesNotes {
-    QStringList groups;
-    MarksSql::Params params;
-    void Add(const QString& matiere, const QString& eleve, const QString& sequence, const TNoteSequence& n, const QString& valide)
-    {
-        const QString k = QString::number(groups.size());
-        QStringList noms;
-        const QVariant valeurs[] = {matiere, eleve, sequence, FloatToSql(n.note), n.dispense, valide};
-        for (int i = 0; i < 6; ++i) {
-            const QString nom = QStringLiteral("v%1_%2").arg(k).arg(i);
-            noms << QLatin1Char(':') + nom;
-            params.insert(nom, valeurs[i]);
-        }
-        groups << QLatin1Char('(') + noms.join(QStringLiteral(", ")) + QLatin1Char(')');
-    }
-};
-
-// Inserts the rows, or updates mark and dispense of the rows that exist (their valide untouched).
-void UpsertNotesSequentielles(const TLignesNotes& lignes)
+// Inserts the rows (matiere, eleve, sequence, note, dispense, valide), or updates mark and dispense
+// of the rows that exist (their valide untouched). The mark travels as the text FloatToSql writes,
+// which the server reads exactly as it reads that literal.
+void UpsertNotesSequentielles(const MarksSql::TLignesInsert& lignes)
 {
-    if (lignes.groups.isEmpty()) return;
+    if (lignes.groupes.isEmpty()) return;
     Exec(QStringLiteral("INSERT INTO notes_sequentielles (matiere, eleve, `sequence`, note, dispense, valide) VALUES ") +
-             lignes.groups.join(QLatin1Char(',')) +
-             QStringLiteral(" ON DUPLICATE KEY UPDATE note = VALUES(note), dispense = VALUES(dispense)"),
+             lignes.Valeurs() + QStringLiteral(" ON DUPLICATE KEY UPDATE note = VALUES(note), dispense = VALUES(dispense)"),
          lignes.params);
 }
 
@@ -145,11 +128,8 @@ namespace {
 
 // Per set-up subject of the classes and student (not excluded) with marks in it: the weight of the
 // counted marks and their points.
-const QString SOMMES_CLASSES = QStringLiteral(
-    "SELECT C.matiere, E.mat, "
-    "SUM(IF(N.note >= 0 AND N.proportion > 0, N.proportion, NULL)) AS somme, "
-    "SUM(IF(N.note >= 0 AND N.proportion > 0, N.note * N.proportion, NULL)) AS points "
-    "FROM config_nb_devoir_seq C INNER JOIN proportion_devoirs P ON P.idconfig = C.id "
+const QString SOMMES_CLASSES = QStringLiteral("SELECT C.matiere, E.mat, ") + SOMMES_NOTES + QStringLiteral(
+    " FROM config_nb_devoir_seq C INNER JOIN proportion_devoirs P ON P.idconfig = C.id "
     "INNER JOIN note N ON N.id_proportion = P.id INNER JOIN eleve E ON E.mat = N.eleve AND E.idclasse = C.classe "
     "WHERE C.classe IN (%1) AND C.`sequence` = :sequence AND E.exclu = '0' GROUP BY C.matiere, E.mat");
 
@@ -170,13 +150,14 @@ const QString NOTES_CLASSES = QStringLiteral(
     "(SELECT matiere, mat, dispense, x, CASE WHEN x >= 10e0 AND x < 100e0 THEN 1e13 WHEN x >= 1e0 AND x < 10e0 THEN 1e14 "
     "WHEN x >= 0.1e0 AND x < 1e0 THEN 1e15 WHEN x > 0e0 THEN POW(10e0, 14e0 - FLOOR(LOG10(x)) "
     "- (x * POW(10e0, 14e0 - FLOOR(LOG10(x))) >= 1e15) + (x * POW(10e0, 14e0 - FLOOR(LOG10(x))) < 1e14)) ELSE 1e0 END AS s FROM "
-    "(SELECT matiere, mat, IF(somme > 0, '0', '1') AS dispense, IF(somme > 0, points / somme, -1e0) AS x FROM (%1) S) A) B) C");
+    "(SELECT matiere, mat, IF(somme_proportion > 0, '0', '1') AS dispense, "
+    "IF(somme_proportion > 0, points / somme_proportion, -1e0) AS x FROM (%1) S) A) B) C");
 
 // Per set-up subject of the classes: whether an attending student of the class has a counted mark.
 const QString COMPTEES_CLASSES = QStringLiteral(
     "SELECT C.classe, C.matiere, MAX(EXISTS(SELECT 1 FROM proportion_devoirs P INNER JOIN note N ON N.id_proportion = P.id "
     "INNER JOIN eleve X ON X.mat = N.eleve WHERE P.idconfig = C.id AND X.idclasse = C.classe AND X.exclu = '0' "
-    "AND N.note >= 0 AND N.proportion > 0)) AS compte "
+    "AND %2)) AS compte "
     "FROM config_nb_devoir_seq C WHERE C.classe IN (%1) AND C.`sequence` = :sequence GROUP BY C.classe, C.matiere");
 
 } // namespace
@@ -193,12 +174,7 @@ bool CalculNotesSequentiellesClasses(const QString& Sequence, const QStringList&
     if (NombreEleves) *NombreEleves = 0;
     if (CodesClasses.isEmpty()) return true;
     MarksSql::Params params{{QStringLiteral("sequence"), Sequence}};
-    QStringList marques;
-    for (int i = 0; i < CodesClasses.size(); ++i) {
-        params.insert(QStringLiteral("k") + QString::number(i), CodesClasses[i]);
-        marques << QStringLiteral(":k") + QString::number(i);
-    }
-    const QString classes = marques.join(QStringLiteral(", "));
+    const QString classes = MarksSql::InListe(CodesClasses, params, QStringLiteral("k"));
     int eleves = 0, matieres = 0;
     try {
         ExecuterEnTransaction([&] {
@@ -212,7 +188,7 @@ bool CalculNotesSequentiellesClasses(const QString& Sequence, const QStringList&
             Exec(QStringLiteral("UPDATE eleve E STRAIGHT_JOIN notes_sequentielles NS ON NS.eleve = E.mat "
                                 "INNER JOIN (%1) K ON K.classe = E.idclasse AND K.matiere = NS.matiere "
                                 "SET NS.valide = IF(K.compte, '1', '0') WHERE E.idclasse IN (%2) AND NS.`sequence` = :sequence")
-                     .arg(COMPTEES_CLASSES.arg(classes), classes),
+                     .arg(COMPTEES_CLASSES.arg(classes, MARQUE_COMPTEE), classes),
                  params);
             TEntityQuery q(QStringLiteral("providerdonneeCalculNotesSequentiellesClasse"), true);
             // A student counts when he has a mark in a set-up of his class (one lookup of his marks
@@ -243,7 +219,7 @@ void InsertNotesSequentiellesNouvelEleve(const QString& Sequence, const QString&
 {
     TEntityQuery q(QStringLiteral("providerdonneeNotesNouvelEleve"), true);
     TClientDataSet& d = OpenSommesParMatiere(q, Sequence, CodeClasse, Matricule);
-    TLignesNotes lignes;
+    MarksSql::TLignesInsert lignes;
     for (d.First(); !d.Eof(); d.Next()) {
         const QString matiere = d.FieldByName(QStringLiteral("matiere")).AsString();
         const TNoteSequence n = NoteOf(d);
@@ -260,7 +236,7 @@ void InsertNotesSequentiellesNouvelEleve(const QString& Sequence, const QString&
             valide = QStringLiteral("1");
             SetValideClasse(Sequence, CodeClasse, matiere, true);
         }
-        lignes.Add(matiere, Matricule, Sequence, n, valide);
+        lignes.Ajouter({matiere, Matricule, Sequence, FloatToSql(n.note), n.dispense, valide});
     }
     UpsertNotesSequentielles(lignes);
 }

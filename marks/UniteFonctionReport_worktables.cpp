@@ -68,23 +68,16 @@ TCandidats LireCandidats(const QStringList& sql, const Params& p, const QStringL
 // One multi-row insert of the candidates kept (the first Limite of them, when not -1), in order.
 void Inserer(const QString& table, const QStringList& colonnes, const TCandidats& c, const QSet<QString>& exclus, int Limite)
 {
-    QStringList groupes;
-    Params p;
+    MarksSql::TLignesInsert lignes;
     for (int i = 0; i < c.Liste.size(); ++i) {
         if (exclus.contains(c.Liste[i].Matricule)) continue;
-        if (Limite >= 0 && groupes.size() >= Limite) break;
-        QStringList noms;
-        for (int k = 0; k < colonnes.size(); ++k) {
-            const QString n = QStringLiteral("v%1_%2").arg(groupes.size()).arg(k);
-            noms << QLatin1Char(':') + n;
-            p.insert(n, c.Valeurs[i][k]);
-        }
-        groupes << QLatin1Char('(') + noms.join(QStringLiteral(", ")) + QLatin1Char(')');
+        if (Limite >= 0 && lignes.groupes.size() >= Limite) break;
+        lignes.Ajouter(c.Valeurs[i].mid(0, colonnes.size()));
     }
-    if (groupes.isEmpty()) return;
+    if (lignes.groupes.isEmpty()) return;
     Exec(QStringLiteral("INSERT INTO ") + QuoteIdentifier(table) + QStringLiteral(" (") + colonnes.join(QStringLiteral(", ")) +
-             QStringLiteral(") VALUES ") + groupes.join(QStringLiteral(", ")),
-         p);
+             QStringLiteral(") VALUES ") + lignes.Valeurs(),
+         lignes.params);
 }
 
 const QString SelectCandidats = QStringLiteral(

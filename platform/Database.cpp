@@ -501,11 +501,9 @@ void TSQLConnection::RefuseImplicitCommit(const QString& statement) const
 
 namespace {
 std::atomic<qint64> statementsSent{0};
-std::atomic<qint64> roundTrips{0};
 } // namespace
 
 qint64 TSQLConnection::StatementsSent() { return statementsSent.load(); }
-qint64 TSQLConnection::RoundTrips() { return roundTrips.load(); }
 
 QSqlQuery TSQLConnection::Run(const QString& statement)
 {
@@ -564,7 +562,6 @@ QSqlQuery TSQLConnection::Send(const QString& statement, const QVariantList* val
         QSqlQuery q(Handle());
         q.setForwardOnly(true);
         ++statementsSent;
-        roundTrips += values ? 2 : 1;
         QElapsedTimer chrono;
         chrono.start();
         bool ok = false;

@@ -134,10 +134,8 @@ public:
     static QString LongestStatement();
     static void ResetLongestStatement();
     // Statements sent to the servers by this process, every connection together (a prepared
-    // statement counts once), and the exchanges they took (a prepared one: prepare, then execute).
-    // Read by the benchmarks before and after a computation.
+    // statement counts once). Read by the benchmarks before and after a computation.
     static qint64 StatementsSent();
-    static qint64 RoundTrips();
 
 private:
     // One statement per call, the session's SQL mode and character set, each checked.

@@ -29,6 +29,18 @@ QString Col(const TCBandeNote::TBareme& b, const QString& column)
 {
     return QStringLiteral("`%1`.`%2`").arg(b.Alias, column);
 }
+// The bands of the scale with their language, as every finder selects them (no condition yet).
+QStringList SelectBandes(const TCBandeNote::TBareme& b, const QString& annee)
+{
+    QStringList select;
+    const QStringList columns =
+        QStringList{QStringLiteral("id")} + b.Textes + QStringList{QStringLiteral("inf"), QStringLiteral("sup"), QStringLiteral("inc_sup")};
+    for (const QString& c : columns) select << Col(b, c);
+    return {QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QLatin1Char(','),
+            QStringLiteral("`L`.`id` AS `id_langue`, `L`.`code` AS `code_langue`, `L`.`libelle` AS `libelle_langue`"),
+            QStringLiteral("FROM ") + YearTable(annee, b.Table) + QStringLiteral(" `%1` INNER JOIN ").arg(b.Alias) +
+                YearTable(annee, QStringLiteral("langue")) + QStringLiteral(" `L` ON `L`.`id` = ") + Col(b, QStringLiteral("id_langue"))};
+}
 } // namespace
 
 TCBandeNote::TCBandeNote(int Id, TCLangue* Langue, double Inf, double Sup, bool IncSup)
@@ -39,18 +51,8 @@ TCBandeNote::TCBandeNote(int Id, TCLangue* Langue, double Inf, double Sup, bool 
 TCBandeNote* TCBandeNote::Find(const TBareme& b, const QString& annee, const QStringList& condition,
                                const QMap<QString, QVariant>& params, bool cleanLeftover)
 {
-    QStringList select;
-    const QStringList columns =
-        QStringList{QStringLiteral("id")} + b.Textes + QStringList{QStringLiteral("inf"), QStringLiteral("sup"), QStringLiteral("inc_sup")};
-    for (const QString& c : columns) select << Col(b, c);
     TEntityQuery q(QStringLiteral("ProviderDonnee"), cleanLeftover);
-    TClientDataSet& d = q.Open(
-        QStringList{QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QLatin1Char(','),
-                    QStringLiteral("`L`.`id` AS `id_langue`, `L`.`code` AS `code_langue`, `L`.`libelle` AS `libelle_langue`"),
-                    QStringLiteral("FROM ") + YearTable(annee, b.Table) + QStringLiteral(" `%1` INNER JOIN ").arg(b.Alias) +
-                        YearTable(annee, QStringLiteral("langue")) + QStringLiteral(" `L` ON `L`.`id` = ") + Col(b, QStringLiteral("id_langue"))}
-            + condition,
-        params);
+    TClientDataSet& d = q.Open(SelectBandes(b, annee) + condition, params);
     if (!PickResultRow(d, TResultRule::Unique, kPlusieurs)) return nullptr;
     return Construire(b, d);
 }
@@ -108,17 +110,8 @@ TCBandeNote* TCBandeNote::FindByNoteEnMemoire(const TBareme& b, double Note, con
     std::shared_ptr<TClientDataSet>& bareme = Memoire::Active()->lus[cle];
     if (!bareme) {
         // Every band of the scale with its language, as the finders select them.
-        QStringList select;
-        const QStringList columns = QStringList{QStringLiteral("id")} + b.Textes +
-                                    QStringList{QStringLiteral("inf"), QStringLiteral("sup"), QStringLiteral("inc_sup")};
-        for (const QString& c : columns) select << Col(b, c);
         TEntityQuery q(QStringLiteral("ProviderDonnee"), true);
-        TClientDataSet& d = q.Open(
-            {QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) + QLatin1Char(','),
-             QStringLiteral("`L`.`id` AS `id_langue`, `L`.`code` AS `code_langue`, `L`.`libelle` AS `libelle_langue`"),
-             QStringLiteral("FROM ") + YearTable(Annee, b.Table) + QStringLiteral(" `%1` INNER JOIN ").arg(b.Alias) +
-                 YearTable(Annee, QStringLiteral("langue")) + QStringLiteral(" `L` ON `L`.`id` = ") + Col(b, QStringLiteral("id_langue")),
-             QStringLiteral("ORDER BY ") + Col(b, QStringLiteral("id"))});
+        TClientDataSet& d = q.Open(SelectBandes(b, Annee) + QStringList{QStringLiteral("ORDER BY ") + Col(b, QStringLiteral("id"))});
         bareme = std::make_shared<TClientDataSet>();
         bareme->SetData(d.FieldNames(), d.Rows());
     }

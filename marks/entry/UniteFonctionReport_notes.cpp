@@ -5,6 +5,7 @@
 #include "TQDataModuleU.h"
 #include "UniteCDevoir.h"
 #include "UniteFonctionReport.h"
+#include "UniteFonctionReport_internal.h"
 
 #include <QLocale>
 
@@ -12,18 +13,6 @@
 
 namespace {
 const QString MessageAnnule = QStringLiteral("Une erreur est survenue. Opération annulée.\r\n");
-
-// ":prefix0, :prefix1, ..." for the values, added to params.
-QString ListeParametres(const QString& prefixe, const QStringList& valeurs, QMap<QString, QVariant>& params)
-{
-    QStringList noms;
-    for (const QString& v : valeurs) {
-        const QString nom = prefixe + QString::number(noms.size());
-        noms << QLatin1Char(':') + nom;
-        params.insert(nom, v);
-    }
-    return noms.join(QStringLiteral(", "));
-}
 
 const QStringList SelectNotesEleves{
     QStringLiteral("SELECT N.ELEVE, N.ID AS ID_NOTE, P.ID AS ID_PROPORTION, N.PROPORTION, N.NOTE"),
@@ -38,7 +27,7 @@ void PoidsConfigures(const QStringList& Matricules, const QList<const TCDevoir*>
         if (!Devoirs[i]) continue;
         QMap<QString, QVariant> p{{QStringLiteral("PROPORTION"), Devoirs[i]->GetProportion()},
                                   {QStringLiteral("ID_PROPORTION"), Devoirs[i]->GetId()}};
-        const QString in = ListeParametres(QStringLiteral("e"), Matricules, p);
+        const QString in = MarksSql::InListe(Matricules, p, QStringLiteral("e"));
         TTQDataModule::Exec(TQDataModule->SQLQuery1,
                             QStringLiteral("UPDATE note SET PROPORTION = :PROPORTION WHERE ID_PROPORTION = :ID_PROPORTION AND ELEVE IN (") +
                                 in + QLatin1Char(')'),
@@ -52,7 +41,7 @@ void PoidsCent(const QList<int>& IdNotes)
     QMap<QString, QVariant> p;
     QStringList ids;
     for (int id : IdNotes) ids << QString::number(id);
-    const QString in = ListeParametres(QStringLiteral("id"), ids, p);
+    const QString in = MarksSql::InListe(ids, p, QStringLiteral("id"));
     TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("UPDATE note SET PROPORTION = 100.0 WHERE ID IN (") + in + QLatin1Char(')'), p);
 }
 } // namespace
@@ -115,7 +104,7 @@ QMap<QString, QVector<TElement>> LireElements(const QStringList& Matricules, con
     QMap<QString, QVector<TElement>> parEleve;
     if (Matricules.isEmpty()) return parEleve;
     QMap<QString, QVariant> p{{QStringLiteral("MATIERE"), CodeMatiere}, {QStringLiteral("SEQUENCE"), Sequence}};
-    const QString in = ListeParametres(QStringLiteral("e"), Matricules, p);
+    const QString in = MarksSql::InListe(Matricules, p, QStringLiteral("e"));
     TEntityQuery q(QStringLiteral("providerdonneeCorrigeProportions"), true);
     TClientDataSet& d = q.Open(QStringList(SelectNotesEleves)
                                    << QStringLiteral("AND N.ELEVE IN (") + in + QLatin1Char(')')
