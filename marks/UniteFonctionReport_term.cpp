@@ -9,6 +9,8 @@
 #include "TQDataModuleU.h"
 #include "UnitParametres.h"
 
+#include <tuple>
+
 using MarksSql::Exec;
 
 namespace {
@@ -81,6 +83,16 @@ QString SelectParEvaluations(const QString& annee, const QString& s1, const QStr
     return sql + QStringLiteral(" GROUP BY E.mat, CM.matiere");
 }
 
+// The term index ("0" to "2") and the numbers of its two sequences; raises for another index.
+std::tuple<int, QString, QString> SequencesDuTrimestre(const QString& Trimestre)
+{
+    const QString index = Trimestre.trimmed();
+    if (index != QLatin1String("0") && index != QLatin1String("1") && index != QLatin1String("2"))
+        throw Exception(QStringLiteral("Trimestre non défini."));
+    const int i = index.toInt();
+    return {i, QString::number(2 * i + 1), QString::number(2 * i + 2)};
+}
+
 } // namespace
 
 QString MethodeNoteTrimestrielle(const QString& Annee)
@@ -100,12 +112,7 @@ QString SelectNotesTrimestrielles(const QString& Annee, const QString& Trimestre
 QString SelectNotesTrimestriellesSelon(const QString& methode, const QString& Annee, const QString& Trimestre, const QString& CodeClasse,
                                        const QString& CodeMatiere, const QString& MatEnseignant, const QString& Matricule)
 {
-    const QString index = Trimestre.trimmed();
-    if (index != QLatin1String("0") && index != QLatin1String("1") && index != QLatin1String("2"))
-        throw Exception(QStringLiteral("Trimestre non défini."));
-    const int i = index.toInt();
-    const QString s1 = QString::number(2 * i + 1);
-    const QString s2 = QString::number(2 * i + 2);
+    const auto [i, s1, s2] = SequencesDuTrimestre(Trimestre);
     if (methode == METHODE_NOTE_TRIM_SEQUENCES)
         return SelectParSequences(Annee, s1, s2, i + 1, CodeClasse, CodeMatiere, MatEnseignant, Matricule);
     return SelectParEvaluations(Annee, s1, s2, i + 1, methode == METHODE_NOTE_TRIM_EVALUATIONS, CodeClasse, CodeMatiere,
@@ -114,12 +121,8 @@ QString SelectNotesTrimestriellesSelon(const QString& methode, const QString& An
 
 QString ExistentNotesTrimestrielles(const QString& Annee, const QString& Trimestre, const QString& Methode, const QString& Eleve)
 {
-    const QString index = Trimestre.trimmed();
-    if (index != QLatin1String("0") && index != QLatin1String("1") && index != QLatin1String("2"))
-        throw Exception(QStringLiteral("Trimestre non défini."));
-    const int i = index.toInt();
-    const QString s1 = QuotedStr(QString::number(2 * i + 1));
-    const QString s2 = QuotedStr(QString::number(2 * i + 2));
+    const auto [i, sequence1, sequence2] = SequencesDuTrimestre(Trimestre);
+    const QString s1 = QuotedStr(sequence1), s2 = QuotedStr(sequence2);
     auto t = [&](const char* table) { return YearTable(Annee, QString::fromLatin1(table)); };
     // The joins that make the rows of SelectParSequences and SelectParEvaluations, without the marks;
     // a subquery of one row rather than EXISTS, which the server turns into a read of every student.
