@@ -161,7 +161,6 @@ void TListInsc::Preparer(quint8 mode)
         TCClasse::LoadComboboxClasseByProfTitutalire(ComboBoxClasse, s.Annee, QString(), s.Login, false);
     else
         TCClasse::LoadComboboxClasse(ComboBoxClasse, s.Annee, QString(), false);
-    ComboBoxClasse->setCurrentIndex(ComboBoxClasse->count() > 0 ? 0 : -1);
     RadioGroup1Items->button(0)->setChecked(true);
     EditRecherche->setVisible(true);
     EditRecherche->clear();

@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -79,8 +78,7 @@ bool TDetailEleve::Charger(const QString& Matricule, const QImage& photoDefaut)
     Edit2->setText(s("nom"));
     Edit3->setText(s("pnom"));
     const TField dnais = d->FieldByName(QStringLiteral("dnais"));
-    Edit4->setText((dnais.IsNull() ? QString() : QLocale().toString(dnais.AsDate(), QLocale::ShortFormat)) + QStringLiteral(" A ")
-                   + s("lnais"));
+    Edit4->setText((dnais.IsNull() ? QString() : DateCourte(dnais.AsDate())) + QStringLiteral(" A ") + s("lnais"));
     Edit5->setText(s("sexe").trimmed().toUpper() == QLatin1String("M") ? QStringLiteral("Masculin") : QStringLiteral("Féminin"));
     Edit6->setText(s("nat"));
     Edit7->setText(s("pere"));
@@ -104,7 +102,7 @@ void TDetailEleve::Ouvrir(QWidget* owner, const QString& Matricule, const QImage
     TDetailEleve form(owner);
     if (!form.Charger(Matricule, photoDefaut)) {
         PlayFailureSound();
-        MessageDlg(QStringLiteral("Impossible d'effectuer cette opération\r\nsur un ensemble de données vide."), TMsgDlgType::mtError, mbOK);
+        MessageDlg(MessageEnsembleVide, TMsgDlgType::mtError, mbOK);
         return;
     }
     ShowModal(&form);

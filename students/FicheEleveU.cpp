@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "Exceptions.h"
+#include "ImageBmp.h"
 #include "LoginState.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
@@ -9,6 +10,7 @@
 #include "UnitParametres.h"
 
 #include <QCheckBox>
+#include <QDate>
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -16,35 +18,48 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+const QString MessageEnsembleVide = QStringLiteral("Impossible d'effectuer cette opération\r\nsur un ensemble de données vide.");
+
 TPhotoChoisie LirePhotoEleve(const QString& Fichier, const QString& ExtensionAffichee)
 {
     TPhotoChoisie r;
-    const QFileInfo info(Fichier);
-    if (QLatin1Char('.') + info.suffix().toUpper() != QLatin1String(".BMP")) {
-        r.Refus = QStringLiteral("Format de l'image incorrect.\r\nVeuillez entrer une image ayant l'extension ") + ExtensionAffichee;
+    const QString format = QStringLiteral("Format de l'image incorrect.\r\nVeuillez entrer une image ayant l'extension ") + ExtensionAffichee;
+    if (QLatin1Char('.') + QFileInfo(Fichier).suffix().toUpper() != QLatin1String(".BMP")) {
+        r.Refus = format;
         return r;
     }
-    if (info.size() > TailleMaximalePhotoEleve) {
-        r.Refus = QStringLiteral("La taille de l'image ne doit pas dépasser 512 Ko.");
-        return r;
-    }
-    // A file named .bmp that holds no readable picture would be stored as an empty photo.
-    if (!r.Image.load(Fichier) || r.Image.isNull()) {
-        r.Image = QImage();
-        r.Refus = QStringLiteral("Le fichier « %1 » n'est pas une image lisible.").arg(info.fileName());
-    }
+    // A file named .bmp that holds no readable BMP picture is refused like a wrong extension.
+    const TLectureBmp lecture = LireImageBmp(Fichier, r.Image);
+    if (lecture == TLectureBmp::Acceptee) return r;
+    r.Image = QImage();
+    r.Refus = lecture == TLectureBmp::FormatIncorrect ? format : MessageLectureBmp(lecture);
     return r;
 }
 
-QByteArray DonneesPhotoEleve(const QImage& Image)
+TChoixPhotoEleve ChoisirPhotoEleve(const QString& Filtre, const QString& ExtensionAffichee, QImage& Image)
 {
-    return TParametre::PictureToBlob(Image);
+    const QString fichier = SelectOpenFile(QStringLiteral("Charger la photo"), QString(), Filtre);
+    if (fichier.isEmpty()) return TChoixPhotoEleve::Annule;
+    const TPhotoChoisie p = LirePhotoEleve(fichier, ExtensionAffichee);
+    if (!p.Refus.isEmpty()) {
+        PlayFailureSound();
+        MessageDlg(p.Refus, TMsgDlgType::mtError, mbOK);
+        return TChoixPhotoEleve::Refuse;
+    }
+    Image = p.Image;
+    return TChoixPhotoEleve::Accepte;
+}
+
+QString DateCourte(const QDate& Date)
+{
+    return Date.isValid() ? QLocale().toString(Date, QLocale::ShortFormat) : QString();
 }
 
 void AfficherPhotoEleve(QLabel* Cadre, const QImage& Image)

@@ -2,13 +2,13 @@
 // What the student forms share: the photo picked from a file, the homonym question, the fields
 // typed in upper case and the sex buttons of a student record.
 
-#include <QByteArray>
 #include <QImage>
 #include <QString>
 
 #include <functional>
 
 class QCheckBox;
+class QDate;
 class TClientDataSet;
 class QDateEdit;
 class QFormLayout;
@@ -21,20 +21,26 @@ class QPushButton;
 class QRadioButton;
 class QWidget;
 
-// Largest photo file accepted: 512 Ko.
-constexpr qint64 TailleMaximalePhotoEleve = 524288;
-
-// A photo file picked by the user: accepted when its extension is ".BMP" (any letter case), its
-// size at most 512 Ko and its content a readable picture. On refusal Image stays null and Refus
-// holds the message (the wrong-extension text ends with ExtensionAffichee).
+// A photo file picked by the user: accepted when its extension is ".BMP" (any letter case) and
+// the hardened BMP reader takes it (at most 512 Ko, not oversized, not cut off). On refusal Image
+// stays null and Refus holds the message (the wrong-format text ends with ExtensionAffichee).
 struct TPhotoChoisie {
     QImage Image;
     QString Refus;
 };
 TPhotoChoisie LirePhotoEleve(const QString& Fichier, const QString& ExtensionAffichee);
 
-// The stored form of a picture (BMP data).
-QByteArray DonneesPhotoEleve(const QImage& Image);
+// What became of a photo asked for by a student form's "Charger la photo" button.
+enum class TChoixPhotoEleve { Annule, Refuse, Accepte };
+// Asks for a photo file (Filtre: the file dialog's filter) and reads it with LirePhotoEleve. On a
+// refusal the failure sound and the message have been given; Image is set only when accepted.
+TChoixPhotoEleve ChoisirPhotoEleve(const QString& Filtre, const QString& ExtensionAffichee, QImage& Image);
+
+// A date in the workstation's short format, empty for an invalid date.
+QString DateCourte(const QDate& Date);
+
+// Told when a form is opened on a student that no longer exists.
+extern const QString MessageEnsembleVide;
 
 // Shows a picture stretched over the label, or clears it for a null picture.
 void AfficherPhotoEleve(QLabel* Cadre, const QImage& Image);

@@ -49,25 +49,14 @@ bool MatriculePris(const QString& Matricule)
 bool EnregistrerNouvelEleve(TNouvelEleve& e, const QString& Login, const QString& Annee)
 {
     const QString affiche = e.Matricule.trimmed();
-    QString matricule = affiche;
-    QByteArray photo;
-    try {
-        // The matricule on show was made when the class was chosen: another workstation may have
-        // given it meanwhile, in which case the student gets a new one.
-        if (matricule.isEmpty() || MatriculePris(matricule)) matricule = TCParamMatricule::Generate(e.Classe, Annee, false);
-        if (!e.Photo.isNull()) photo = DonneesPhotoEleve(e.Photo);
-    } catch (const std::exception& ex) {
-        if (TQDataModule) TQDataModule->CloseAllDataSet();
-        PlayFailureSound();
-        MessageDlg(MessageOperationAnnulee + ExceptionMessage(ex), TMsgDlgType::mtError, mbOK);
-        return false;
-    }
+    QString matricule;
     const bool ok = EcrireEnTransaction(
         [&] {
-            // Checked again inside the transaction: a number given in the meantime fails the save
-            // here rather than on the key of the person row.
-            if (MatriculePris(matricule))
-                throw Exception(QStringLiteral("Le matricule %1 vient d'être attribué à un autre élève.").arg(matricule));
+            // The matricule on show was made when the class was chosen: another workstation may
+            // have given it meanwhile, in which case the student gets a new one.
+            matricule = affiche;
+            if (matricule.isEmpty() || MatriculePris(matricule)) matricule = TCParamMatricule::Generate(e.Classe, Annee, false);
+            const QByteArray photo = TParametre::PictureToBlob(e.Photo);
             TTQDataModule* dm = TQDataModule;
             TTQDataModule::Exec(dm->SQLQuery1,
                                 QStringLiteral("INSERT INTO personne (mat, nom, pnom, nat, tel, adr, typ)\n"
@@ -79,12 +68,9 @@ bool EnregistrerNouvelEleve(TNouvelEleve& e, const QString& Login, const QString
                                  {QStringLiteral("telephone"), e.Telephone.trimmed()},
                                  {QStringLiteral("adresse"), e.Adresse.trimmed()},
                                  {QStringLiteral("type"), QStringLiteral("élève")}});
-            if (photo.isEmpty())
-                TTQDataModule::Exec(dm->SQLQuery2, QStringLiteral("INSERT INTO photos (matricule, photo) VALUES(:matricule, NULL)"),
-                                    {{QStringLiteral("matricule"), matricule}});
-            else
-                TTQDataModule::Exec(dm->SQLQuery2, QStringLiteral("INSERT INTO photos (matricule, photo) VALUES(:matricule, :PHOTO)"),
-                                    {{QStringLiteral("matricule"), matricule}, {QStringLiteral("PHOTO"), photo}});
+            TTQDataModule::Exec(dm->SQLQuery2, QStringLiteral("INSERT INTO photos (matricule, photo) VALUES(:matricule, :PHOTO)"),
+                                {{QStringLiteral("matricule"), matricule},
+                                 {QStringLiteral("PHOTO"), photo.isEmpty() ? QVariant() : QVariant(photo)}});
             TTQDataModule::Exec(
                 dm->SQLQuery1,
                 QStringLiteral("INSERT INTO eleve (mat, sexe, pere, mere, tuteur, dnais, lnais, idClasse, enregistre_par, redoublant, "
@@ -108,12 +94,14 @@ bool EnregistrerNouvelEleve(TNouvelEleve& e, const QString& Login, const QString
             UpdateEffectifClasses({e.Classe});
             ParametrageDesFraisParEleve({matricule}, e.Classe);
             InitNotesNouvelEleve(matricule);
+            // Journalled here, under the matricule the student was given.
+            EcrireLigneJournal({Login,
+                                QStringLiteral("Ajout de l'élève : ") + matricule + QStringLiteral(" - ")
+                                    + (e.Nom.trimmed() + QLatin1Char(' ') + e.Prenom.trimmed()).trimmed()
+                                    + QStringLiteral(" en classe de ") + e.Classe,
+                                QStringLiteral("Ajout"), kDomaine});
         },
-        {Login,
-         QStringLiteral("Ajout de l'élève : ") + matricule + QStringLiteral(" - ")
-             + (e.Nom.trimmed() + QLatin1Char(' ') + e.Prenom.trimmed()).trimmed() + QStringLiteral(" en classe de ") + e.Classe,
-         QStringLiteral("Ajout"), kDomaine},
-        true);
+        {}, true);
     if (TQDataModule) TQDataModule->CloseAllDataSet();
     if (!ok) return false;
     if (matricule != affiche && !affiche.isEmpty())
@@ -267,7 +255,6 @@ void TEnregElv::ComboBoxNiveauChange()
     }
     chargement_ = true;
     TCClasse::LoadComboboxClasse(ComboBoxClasse, Session().Annee, niveau->GetCode(), false);
-    ComboBoxClasse->setCurrentIndex(ComboBoxClasse->count() > 0 ? 0 : -1);
     chargement_ = false;
     ComboBoxClasseChange();
 }
@@ -285,20 +272,14 @@ void TEnregElv::ComboBoxClasseChange()
 
 void TEnregElv::BitBtn1Click()
 {
-    const QString fichier = SelectOpenFile(
-        QStringLiteral("Charger la photo"), QString(),
+    QImage image;
+    const TChoixPhotoEleve choix = ChoisirPhotoEleve(
         QStringLiteral("Tous (*.gif *.png *.jpg *.jpeg *.bmp *.tif *.tiff *.ico *.emf *.wmf);;Bitmaps (*.bmp);;GIF (*.gif);;"
-                       "PNG (*.png);;JPEG (*.jpg *.jpeg);;TIFF (*.tif *.tiff);;Icônes (*.ico);;Métafichiers (*.emf *.wmf)"));
-    if (fichier.isEmpty()) return;
-    PhotoValide = false;
-    const TPhotoChoisie p = LirePhotoEleve(fichier, QStringLiteral(".BMP"));
-    if (!p.Refus.isEmpty()) {
-        MontrerPhotoDefaut();
-        PlayFailureSound();
-        MessageDlg(p.Refus, TMsgDlgType::mtError, mbOK);
-        return;
-    }
-    PhotoChargee = p.Image;
+                       "PNG (*.png);;JPEG (*.jpg *.jpeg);;TIFF (*.tif *.tiff);;Icônes (*.ico);;Métafichiers (*.emf *.wmf)"),
+        QStringLiteral(".BMP"), image);
+    if (choix == TChoixPhotoEleve::Annule) return;
+    if (choix == TChoixPhotoEleve::Refuse) return MontrerPhotoDefaut();
+    PhotoChargee = image;
     AfficherPhotoEleve(Image1, PhotoChargee);
     PhotoValide = true;
 }
@@ -355,16 +336,7 @@ void TEnregElv::BitBtn3Click()
         if (TQDataModule) TQDataModule->CloseAllDataSet();
         return Refuser(MessageOperationAnnulee + ExceptionMessage(ex));
     }
-    if (!EnregistrerNouvelEleve(e, Session().Login, annee)) {
-        // A matricule given meanwhile by another workstation is not offered again.
-        try {
-            if (!e.Matricule.trimmed().isEmpty() && MatriculePris(e.Matricule.trimmed()))
-                EditMatricule->setText(TCParamMatricule::Generate(e.Classe, annee, false));
-        } catch (const std::exception&) {
-            EditMatricule->clear();
-        }
-        return;
-    }
+    if (!EnregistrerNouvelEleve(e, Session().Login, annee)) return;
 
     // Ready for the next student: the class and the fields a sibling or classmate often shares stay.
     for (QLineEdit* x : {EditNom, EditMatNational, EditPrenom, EditPere, EditMere, EditTuteur, EditTelephone}) x->clear();

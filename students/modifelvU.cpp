@@ -20,18 +20,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-namespace {
-QString DateCourte(const QDate& d)
-{
-    return d.isValid() ? QLocale().toString(d, QLocale::ShortFormat) : QString();
-}
-} // namespace
 
 TModifElv::TModifElv(QWidget* owner) : QDialog(owner)
 {
@@ -162,7 +154,7 @@ bool TModifElv::Ouvrir(QWidget* owner, const QString& Matricule, const QImage& p
     form.PhotoDefaut = photoDefaut;
     if (!form.Charger(Matricule)) {
         PlayFailureSound();
-        MessageDlg(QStringLiteral("Impossible d'effectuer cette opération\r\nsur un ensemble de données vide."), TMsgDlgType::mtError, mbOK);
+        MessageDlg(MessageEnsembleVide, TMsgDlgType::mtError, mbOK);
         return false;
     }
     form.AppliquerDroits();
@@ -172,18 +164,13 @@ bool TModifElv::Ouvrir(QWidget* owner, const QString& Matricule, const QImage& p
 
 void TModifElv::BitBtnLoadPhotoClick()
 {
-    const QString fichier = SelectOpenFile(
-        QStringLiteral("Charger la photo"), QString(),
-        QStringLiteral("Tous (*.gif *.png *.jpg *.jpeg *.bmp *.tif *.tiff *.ico *.emf *.wmf);;Bitmaps (*.bmp)"));
-    if (fichier.isEmpty()) return;
-    const TPhotoChoisie p = LirePhotoEleve(fichier, QStringLiteral(".bmp"));
-    if (!p.Refus.isEmpty()) {
-        // A refused file changes nothing: the photo on show, stored or loaded, stays.
-        PlayFailureSound();
-        MessageDlg(p.Refus, TMsgDlgType::mtError, mbOK);
+    // A refused file changes nothing: the photo on show, stored or loaded, stays.
+    QImage image;
+    if (ChoisirPhotoEleve(QStringLiteral("Tous (*.gif *.png *.jpg *.jpeg *.bmp *.tif *.tiff *.ico *.emf *.wmf);;Bitmaps (*.bmp)"),
+                          QStringLiteral(".bmp"), image)
+        != TChoixPhotoEleve::Accepte)
         return;
-    }
-    PhotoAffichee = p.Image;
+    PhotoAffichee = image;
     PhotoValide = true;
     PhotoModifiee = true;
     MontrerPhoto();
@@ -253,7 +240,7 @@ void TModifElv::BitBtn3Click()
 
     const bool avecDate = DateTimePickerDteNais->isEnabled() && !dateInconnue_;
     const bool ecrirePhoto = PhotoModifiee;
-    const QByteArray photo = ecrirePhoto && PhotoValide ? DonneesPhotoEleve(PhotoAffichee) : QByteArray();
+    const QByteArray photo = ecrirePhoto && PhotoValide ? TParametre::PictureToBlob(PhotoAffichee) : QByteArray();
     const bool ok = EcrireEnTransaction(
         [&] {
             TTQDataModule* dm = TQDataModule;
@@ -284,18 +271,12 @@ void TModifElv::BitBtn3Click()
             TTQDataModule::Exec(dm->SQLQuery2, sql, p);
             // The photo row may be missing (a student imported or re-enrolled without one): it is
             // created then. A removed photo is stored as no picture.
-            if (ecrirePhoto) {
-                if (photo.isEmpty())
-                    TTQDataModule::Exec(dm->SQLQuery3,
-                                        QStringLiteral("INSERT INTO photos (matricule, photo) VALUES (:matricule, NULL) "
-                                                       "ON DUPLICATE KEY UPDATE photo = NULL"),
-                                        {{QStringLiteral("matricule"), matricule}});
-                else
-                    TTQDataModule::Exec(dm->SQLQuery3,
-                                        QStringLiteral("INSERT INTO photos (matricule, photo) VALUES (:matricule, :photo) "
-                                                       "ON DUPLICATE KEY UPDATE photo = VALUES(photo)"),
-                                        {{QStringLiteral("matricule"), matricule}, {QStringLiteral("photo"), photo}});
-            }
+            if (ecrirePhoto)
+                TTQDataModule::Exec(dm->SQLQuery3,
+                                    QStringLiteral("INSERT INTO photos (matricule, photo) VALUES (:matricule, :photo) "
+                                                   "ON DUPLICATE KEY UPDATE photo = VALUES(photo)"),
+                                    {{QStringLiteral("matricule"), matricule},
+                                     {QStringLiteral("photo"), photo.isEmpty() ? QVariant() : QVariant(photo)}});
         },
         {Session().Login, libelle, QStringLiteral("Modification"), QStringLiteral("Gestion des eleves")}, true);
     if (ok) accept();
