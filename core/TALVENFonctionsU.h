@@ -222,3 +222,8 @@ void UpdateEffectifClasses(const QStringList& CodesClasses);
 // the deletion, in one transaction: all or nothing. A matricule that is not a student's deletes
 // nothing and raises.
 void DeleteEleves(const QString& Login, const QStringList& Matricules);
+// Deletes the student chosen in the student browser (of class Classe) with the rows that depend on
+// him, recounts his class and journals "Suppression de l'élève : <matricule> - <nom> <prénom> -
+// <classe>", in one transaction. A failure is reported (failure sound, message) and returns false.
+bool SupprimerEleveConsulte(const QString& Login, const QString& Matricule, const QString& Nom, const QString& Prenom,
+                            const QString& Classe);

@@ -59,29 +59,52 @@ void UpdateEffectifClasses(const QStringList& CodesClasses)
                             {{QStringLiteral("code"), code}});
 }
 
+namespace {
+// Which deletion removes a table's rows: every deletion, only a list of students deleted at once
+// (DeleteEleves), or only a student deleted from the browser (SupprimerEleveConsulte).
+enum class TPortee { Toutes, Liste, Consultation };
+struct TLignesEleve {
+    const char* Sql;
+    TPortee Portee;
+};
+// The statements that remove a student's rows, in order; each takes his matricule as :mat.
+const TLignesEleve kLignesEleve[] = {
+    {"DELETE FROM sanction WHERE eleve = :mat", TPortee::Toutes},
+    {"DELETE FROM absenceelv WHERE eleve = :mat", TPortee::Toutes},
+    {"DELETE FROM moyenne_an WHERE eleve = :mat", TPortee::Toutes},
+    {"DELETE FROM moyenne_trim WHERE eleve = :mat", TPortee::Toutes},
+    {"DELETE FROM moyenne_seq WHERE eleve = :mat", TPortee::Toutes},
+    {"DELETE FROM moyenne_evaluation WHERE MATRICULE_ELEVE = :mat", TPortee::Consultation},
+    {"DELETE FROM notes_sequentielles WHERE eleve = :mat", TPortee::Toutes},
+    {"DELETE FROM modifications_notes WHERE id_note IN (SELECT id FROM note WHERE eleve = :mat)", TPortee::Consultation},
+    {"DELETE FROM note WHERE eleve = :mat", TPortee::Toutes},
+    {"DELETE FROM recu_frais WHERE numero_recu IN (SELECT numero FROM recu WHERE mat_eleve = :mat)", TPortee::Toutes},
+    {"DELETE FROM versement WHERE numero_recu IN (SELECT numero FROM recu WHERE mat_eleve = :mat)", TPortee::Toutes},
+    {"DELETE FROM recu WHERE mat_eleve = :mat", TPortee::Toutes},
+    {"DELETE FROM reduction_frais WHERE mat_eleve = :mat", TPortee::Toutes},
+    {"DELETE FROM tranche_eleve WHERE mat_eleve = :mat", TPortee::Toutes},
+    {"DELETE FROM decision WHERE mat = :mat", TPortee::Toutes},
+    {"DELETE FROM derogation WHERE eleve = :mat", TPortee::Toutes},
+    {"DELETE FROM eleve_examen WHERE mat_eleve = :mat", TPortee::Liste},
+    {"DELETE FROM sms WHERE mat_eleve = :mat", TPortee::Consultation},
+    {"DELETE FROM eleve WHERE mat = :mat", TPortee::Toutes},
+    {"DELETE FROM photos WHERE matricule = :mat", TPortee::Toutes},
+    {"DELETE FROM personne WHERE mat = :mat", TPortee::Toutes},
+};
+
+// Removes the student's rows from the tables of the deletion given (Liste or Consultation).
+void SupprimerLignesEleve(TSQLQuery* query, const QString& Matricule, TPortee Suppression)
+{
+    const QMap<QString, QVariant> p{{QStringLiteral("mat"), Matricule}};
+    for (const TLignesEleve& l : kLignesEleve)
+        if (l.Portee == TPortee::Toutes || l.Portee == Suppression) TTQDataModule::Exec(query, QString::fromLatin1(l.Sql), p);
+}
+
+const QString kDomaineEleves = QStringLiteral("Gestion des eleves");
+} // namespace
+
 void DeleteEleves(const QString& Login, const QStringList& Matricules)
 {
-    // The tables of a student's rows, with the column that holds his matricule, in deletion order.
-    static const char* const kStatements[] = {
-        "DELETE FROM sanction WHERE eleve = :mat",
-        "DELETE FROM absenceelv WHERE eleve = :mat",
-        "DELETE FROM moyenne_an WHERE eleve = :mat",
-        "DELETE FROM moyenne_trim WHERE eleve = :mat",
-        "DELETE FROM moyenne_seq WHERE eleve = :mat",
-        "DELETE FROM notes_sequentielles WHERE eleve = :mat",
-        "DELETE FROM note WHERE eleve = :mat",
-        "DELETE FROM decision WHERE mat = :mat",
-        "DELETE FROM derogation WHERE eleve = :mat",
-        "DELETE FROM eleve_examen WHERE mat_eleve = :mat",
-        "DELETE FROM photos WHERE matricule = :mat",
-        "DELETE FROM recu_frais WHERE numero_recu IN (SELECT numero FROM Recu WHERE mat_eleve = :mat)",
-        "DELETE FROM versement WHERE numero_recu IN (SELECT numero FROM Recu WHERE mat_eleve = :mat)",
-        "DELETE FROM recu WHERE mat_eleve = :mat",
-        "DELETE FROM reduction_frais WHERE mat_eleve = :mat",
-        "DELETE FROM tranche_eleve WHERE mat_eleve = :mat",
-        "DELETE FROM eleve WHERE mat = :mat",
-        "DELETE FROM personne WHERE mat = :mat",
-    };
     if (!TQDataModule) throw Exception(QStringLiteral("Le module de données n'est pas créé."));
     TSQLQuery query(TQDataModule, TQDataModule->TQSQLConnection);
     const QString journal = QLatin1Char('[') + Matricules.join(QStringLiteral(", ")) + QLatin1Char(']');
@@ -90,7 +113,6 @@ void DeleteEleves(const QString& Login, const QStringList& Matricules)
             [&] {
                 QStringList classes;
                 for (const QString& mat : Matricules) {
-                    const QMap<QString, QVariant> p{{QStringLiteral("mat"), mat}};
                     query.Close();
                     query.SQL = QStringList{QStringLiteral("SELECT idclasse FROM eleve WHERE mat = :mat")};
                     query.ClearParams();
@@ -100,14 +122,29 @@ void DeleteEleves(const QString& Login, const QStringList& Matricules)
                     query.First();
                     const QString classe = query.FieldByName(QStringLiteral("idclasse")).AsString();
                     if (!classes.contains(classe)) classes << classe;
-                    for (const char* sql : kStatements) TTQDataModule::Exec(&query, QString::fromLatin1(sql), p);
+                    SupprimerLignesEleve(&query, mat, TPortee::Liste);
                 }
                 UpdateEffectifClasses(classes);
             },
-            {Login, QStringLiteral("Suppression des élèves : ") + journal, QStringLiteral("Suppression"),
-             QStringLiteral("Gestion des eleves")});
+            {Login, QStringLiteral("Suppression des élèves : ") + journal, QStringLiteral("Suppression"), kDomaineEleves});
     } catch (const std::exception& e) {
         TQDataModule->CloseAllDataSet();
         throw Exception(QStringLiteral("Une erreur est survenue. Opération annulée.") + ExceptionMessage(e));
     }
+}
+
+bool SupprimerEleveConsulte(const QString& Login, const QString& Matricule, const QString& Nom, const QString& Prenom,
+                            const QString& Classe)
+{
+    const QString libelle = QStringLiteral("Suppression de l'élève : ") + Matricule + QStringLiteral(" - ") + Nom + QLatin1Char(' ')
+                            + Prenom + QStringLiteral(" - ") + Classe;
+    const bool ok = EcrireEnTransaction(
+        [&] {
+            TSQLQuery query(TQDataModule, TQDataModule->TQSQLConnection);
+            SupprimerLignesEleve(&query, Matricule, TPortee::Consultation);
+            UpdateEffectifClasses({Classe});
+        },
+        {Login, libelle, QStringLiteral("Suppression"), kDomaineEleves}, true);
+    TQDataModule->CloseAllDataSet();
+    return ok;
 }

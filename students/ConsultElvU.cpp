@@ -31,8 +31,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kVide = QStringLiteral("Impossible d'effectuer cette opération\r\nsur un ensemble de données vide.");
-
 // The condition of each entry of the state filter, on the column and the value it compares.
 struct TEtat {
     const char* Colonne;
@@ -40,30 +38,6 @@ struct TEtat {
 };
 const TEtat kEtats[] = {{nullptr, nullptr},      {"E.en_regle", "1"}, {"E.en_regle", "0"},
                         {"E.exclu", "2"},        {"E.exclu", "1"},    {"E.exclu", "0"}};
-
-// The statements of a deletion from the browser, in order; each takes the matricule as :mat.
-const char* const kSuppression[] = {
-    "DELETE FROM sanction WHERE eleve = :mat",
-    "DELETE FROM absenceelv WHERE eleve = :mat",
-    "DELETE FROM moyenne_an WHERE eleve = :mat",
-    "DELETE FROM moyenne_trim WHERE eleve = :mat",
-    "DELETE FROM moyenne_seq WHERE eleve = :mat",
-    "DELETE FROM moyenne_evaluation WHERE MATRICULE_ELEVE = :mat",
-    "DELETE FROM notes_sequentielles WHERE eleve = :mat",
-    "DELETE FROM modifications_notes WHERE id_note IN (SELECT id FROM note WHERE eleve = :mat)",
-    "DELETE FROM note WHERE eleve = :mat",
-    "DELETE FROM recu_frais WHERE numero_recu IN (SELECT numero FROM recu WHERE mat_eleve = :mat)",
-    "DELETE FROM versement WHERE numero_recu IN (SELECT numero FROM recu WHERE mat_eleve = :mat)",
-    "DELETE FROM recu WHERE  mat_eleve = :mat",
-    "DELETE FROM reduction_frais WHERE  mat_eleve = :mat",
-    "DELETE FROM tranche_eleve WHERE mat_eleve = :mat",
-    "DELETE FROM decision WHERE mat = :mat",
-    "DELETE FROM derogation WHERE eleve = :mat",
-    "DELETE FROM sms WHERE mat_eleve = :mat",
-    "DELETE FROM eleve WHERE mat = :mat",
-    "DELETE FROM photos WHERE matricule = :mat",
-    "DELETE FROM personne WHERE mat = :mat",
-};
 
 // A share written with two integer digits at least and two decimals, in the workstation's format.
 QString Pourcentage(double v)
@@ -216,7 +190,6 @@ void TConsultElv::Preparer(const TMenuContext& context)
     TCNiveau::LoadComboboxNiveau(ComboBoxNiveau, s.Annee, -1, true);
     ComboBoxNiveau->setCurrentIndex(ComboBoxNiveau->count() > 0 ? 0 : -1);
     TCClasse::LoadComboboxClasse(ComboBoxClasse, s.Annee, QString(), true);
-    ComboBoxClasse->setCurrentIndex(ComboBoxClasse->count() > 0 ? 0 : -1);
     chargement_ = false;
     RafraichirTab();
     setWindowTitle(QApplication::applicationName() + QStringLiteral(" - Gestion des élèves"));
@@ -235,7 +208,6 @@ void TConsultElv::ComboBoxNiveauChange()
     auto* niveau = ItemObjectAs<TCNiveau>(ComboBoxNiveau, ComboBoxNiveau->currentIndex());
     const QString code = ComboBoxNiveau->currentIndex() > 0 && niveau ? niveau->GetCode() : QString();
     TCClasse::LoadComboboxClasse(ComboBoxClasse, Session().Annee, code, true);
-    ComboBoxClasse->setCurrentIndex(ComboBoxClasse->count() > 0 ? 0 : -1);
     chargement_ = false;
     RafraichirTab();
 }
@@ -396,7 +368,7 @@ void TConsultElv::BitBtnDetailClick()
 {
     if (!LigneCourante()) {
         PlayFailureSound();
-        MessageDlg(kVide, TMsgDlgType::mtError, mbOK);
+        MessageDlg(MessageEnsembleVide, TMsgDlgType::mtError, mbOK);
         return;
     }
     TDetailEleve::Ouvrir(this, Champ(QStringLiteral("mat")), Contexte.Photo);
@@ -408,7 +380,7 @@ void TConsultElv::BitBtnModifierClick()
     if (!BitBtnModifier->isEnabled()) return;
     if (!LigneCourante()) {
         PlayFailureSound();
-        MessageDlg(kVide, TMsgDlgType::mtError, mbOK);
+        MessageDlg(MessageEnsembleVide, TMsgDlgType::mtError, mbOK);
         return;
     }
     TModifElv::Ouvrir(this, Champ(QStringLiteral("mat")), Contexte.Photo);
@@ -458,18 +430,8 @@ void TConsultElv::BitBtnSupprimerClick()
                    TMsgDlgType::mtConfirmation, mbYesNo)
         != mrYes)
         return;
-    const QString mat = Champ(QStringLiteral("mat"));
-    const QString classe = Champ(QStringLiteral("classe"));
-    const QString libelle = QStringLiteral("Suppression de l'élève : ") + mat + QStringLiteral(" - ") + Champ(QStringLiteral("nom"))
-                            + QLatin1Char(' ') + Champ(QStringLiteral("pnom")) + QStringLiteral(" - ") + classe;
-    const bool ok = EcrireEnTransaction(
-        [&] {
-            const QMap<QString, QVariant> p{{QStringLiteral("mat"), mat}};
-            for (const char* sql : kSuppression) TTQDataModule::Exec(TQDataModule->SQLQuery1, QString::fromLatin1(sql), p);
-            UpdateEffectifClasses({classe});
-        },
-        {Session().Login, libelle, QStringLiteral("Suppression"), QStringLiteral("Gestion des eleves")}, true);
-    TQDataModule->CloseAllDataSet();
+    const bool ok = SupprimerEleveConsulte(Session().Login, Champ(QStringLiteral("mat")), Champ(QStringLiteral("nom")),
+                                           Champ(QStringLiteral("pnom")), Champ(QStringLiteral("classe")));
     if (ok) RafraichirTab();
     EditMatricule->setFocus();
 }
