@@ -23,9 +23,22 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QListWidget>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+// The parameter names ":m0, :m1, ..." of a list of matricules, whose values are added to p.
+QString ParametresListe(const QStringList& Matricules, QMap<QString, QVariant>& p)
+{
+    QStringList noms;
+    for (const QString& m : Matricules) {
+        const QString nom = QStringLiteral("m%1").arg(noms.size());
+        noms << QLatin1Char(':') + nom;
+        p.insert(nom, m);
+    }
+    return noms.join(QStringLiteral(", "));
+}
+} // namespace
 
 TFormOrientation::TFormOrientation(QWidget* owner) : QDialog(owner)
 {
@@ -133,7 +146,6 @@ void TFormOrientation::ComboBoxNiveauChange()
         FreeComboboxObjects(ComboBoxClasse);
     } else {
         TCClasse::LoadComboboxClasse(ComboBoxClasse, Session().Annee, niveau->GetCode(), true);
-        ComboBoxClasse->setCurrentIndex(ComboBoxClasse->count() > 0 ? 0 : -1);
     }
     chargement_ = false;
     RefreshCheckListBoxEleves();
@@ -170,7 +182,7 @@ void TFormOrientation::RefreshCheckListBoxEleves()
         const QString texte = QStringLiteral("%1 - %2 - %3")
                                   .arg(s("mat"), -7)
                                   .arg(s("nom") + QLatin1Char(' ') + s("pnom"), -50)
-                                  .arg(QStringLiteral("Né(e) le ") + (dnais.isValid() ? QLocale().toString(dnais, QLocale::ShortFormat) : QString())
+                                  .arg(QStringLiteral("Né(e) le ") + DateCourte(dnais)
                                            + QStringLiteral(" à ") + s("lnais"),
                                        -40);
         AddItemObject(CheckListBoxEleves, texte, eleve, true);
@@ -190,52 +202,47 @@ void TFormOrientation::BitBtnEditeFicheClick()
     }
     if (MessageDlg(QStringLiteral("Confirmez-vous l'orientation des élèves sélectionnés?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
         return;
-    QStringList coches, decoches;  // quoted matricules, for the journal
-    QStringList nomsCoches, nomsDecoches;
-    QMap<QString, QVariant> pCoches, pDecoches;
+    QStringList coches, decoches;  // matricules of the checked and unchecked students
     for (int i = 0; i < CheckListBoxEleves->count(); ++i) {
         auto* eleve = ItemObjectAs<TCEleve>(CheckListBoxEleves, i);
         if (!eleve) continue;
-        const bool coche = CheckListBoxEleves->item(i)->checkState() == Qt::Checked;
-        QStringList& liste = coche ? coches : decoches;
-        QStringList& noms = coche ? nomsCoches : nomsDecoches;
-        QMap<QString, QVariant>& p = coche ? pCoches : pDecoches;
-        liste << QLatin1Char('\'') + QString(eleve->GetMatricule()).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-        const QString nom = QStringLiteral("m%1").arg(noms.size());
-        noms << QLatin1Char(':') + nom;
-        p.insert(nom, eleve->GetMatricule());
+        (CheckListBoxEleves->item(i)->checkState() == Qt::Checked ? coches : decoches) << eleve->GetMatricule();
     }
     const int num = serie->GetNum();
     const QString nomSerie = serie->GetNom();
     const QString login = Session().Login;
     const QString domaine = QStringLiteral("Gestion des eleves");
+    // The journal names the matricules quoted.
+    auto journal = [](const QStringList& matricules) {
+        QStringList quotes;
+        for (const QString& m : matricules) quotes << QuotedStr(m);
+        return quotes.join(QStringLiteral(", "));
+    };
     EcrireEnTransaction(
         [&] {
             TTQDataModule* dm = TQDataModule;
-            if (!nomsCoches.isEmpty()) {
-                QMap<QString, QVariant> p = pCoches;
-                p.insert(QStringLiteral("orientation_serie"), num);
+            if (!coches.isEmpty()) {
+                QMap<QString, QVariant> p{{QStringLiteral("orientation_serie"), num}};
                 TTQDataModule::Exec(dm->SQLQuery1,
                                     QStringLiteral("UPDATE eleve SET `orientation_serie` = :orientation_serie\nWHERE mat IN (")
-                                        + nomsCoches.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                                        + ParametresListe(coches, p) + QLatin1Char(')'),
                                     p);
             }
             // An unchecked student oriented to another series keeps that orientation.
-            if (!nomsDecoches.isEmpty()) {
-                QMap<QString, QVariant> p = pDecoches;
-                p.insert(QStringLiteral("orientation_serie"), num);
+            if (!decoches.isEmpty()) {
+                QMap<QString, QVariant> p{{QStringLiteral("orientation_serie"), num}};
                 TTQDataModule::Exec(dm->SQLQuery2,
                                     QStringLiteral("UPDATE eleve SET `orientation_serie` = null\nWHERE orientation_serie = "
                                                    ":orientation_serie AND mat IN (")
-                                        + nomsDecoches.join(QStringLiteral(", ")) + QStringLiteral(") "),
+                                        + ParametresListe(decoches, p) + QStringLiteral(") "),
                                     p);
             }
             EcrireLigneJournal({login,
-                                QStringLiteral("Orientation des élèves de matricule  ") + coches.join(QStringLiteral(", "))
+                                QStringLiteral("Orientation des élèves de matricule  ") + journal(coches)
                                     + QStringLiteral(" Definie à ") + nomSerie,
                                 QStringLiteral("Modification"), domaine});
         },
-        {login, QStringLiteral("Annulation de l'orientation des élèves de matricule  ") + decoches.join(QStringLiteral(", ")),
+        {login, QStringLiteral("Annulation de l'orientation des élèves de matricule  ") + journal(decoches),
          QStringLiteral("Modification"), domaine},
         false, QStringLiteral("Une erreur est survenue : \r\n"));
 }
