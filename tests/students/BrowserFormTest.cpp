@@ -50,6 +50,7 @@ protected:
     void SetUp() override
     {
         StudentFormsTest::SetUp();
+        Tables = kRows;
         // An attending girl of 5A, a suspended boy of 6B.
         Exec(QString::fromUtf8(R"SQL(
 INSERT INTO personne (mat, nom, pnom, typ) VALUES ('A1', 'Atangana', 'Eve', 'élève'), ('S1', 'Suspendu', 'Sam', 'élève');
@@ -71,38 +72,6 @@ UPDATE classe C SET effectif = (SELECT COUNT(*) FROM eleve E WHERE E.idclasse = 
         ASSERT_GE(row, 0) << mat.toStdString();
         b.SelectionnerLigne(row);
     }
-    void GiveRows(const QString& mat)
-    {
-        const QString m = QuotedStr(mat);
-        const QString r = QuotedStr(QStringLiteral("R-") + mat);
-        Exec(QStringLiteral("INSERT INTO sanction (eleve, typ, `sequence`) VALUES (%1, 'Blâme', '1');"
-                            "INSERT INTO absenceelv (eleve, `sequence`, heures) VALUES (%1, '1', 2);"
-                            "INSERT INTO moyenne_an (eleve, moyenne) VALUES (%1, 11);"
-                            "INSERT INTO moyenne_trim (eleve, trimestre, moyenne) VALUES (%1, '1', 11);"
-                            "INSERT INTO moyenne_seq (eleve, `sequence`, moyenne) VALUES (%1, '2', 11);"
-                            "INSERT INTO moyenne_evaluation (matricule_eleve, evaluation, `sequence`, moyenne) VALUES (%1, 'D1', '1', 12);"
-                            "INSERT INTO notes_sequentielles (eleve, matiere, `sequence`, note) VALUES (%1, 'FR', '2', 11);"
-                            "INSERT INTO note (eleve, note, id_proportion) VALUES (%1, 11, 9);"
-                            "INSERT INTO modifications_notes (id_note, ancienne_note, nouvelle_note) VALUES (LAST_INSERT_ID(), 10, 11);"
-                            "INSERT INTO decision (mat, decision) VALUES (%1, 'Admis');"
-                            "INSERT INTO derogation (eleve, type, session) VALUES (%1, 'Age', '7');"
-                            "INSERT INTO photos (matricule) VALUES (%1);"
-                            "INSERT INTO recu (numero, mat_eleve, etat) VALUES (%2, %1, 'V');"
-                            "INSERT INTO recu_frais (numero_recu, id_frais_niveau) VALUES (%2, 1);"
-                            "INSERT INTO tranche_eleve (id_tranche, mat_eleve, montant, etat) VALUES (1, %1, 10000, 'V');"
-                            "INSERT INTO versement (montant, id_tranche_eleve, numero_recu) VALUES (100, LAST_INSERT_ID(), %2);"
-                            "INSERT INTO reduction_frais (montant, mat_eleve) VALUES (10, %1);"
-                            "INSERT INTO sms (mat_eleve) VALUES (%1)")
-                 .arg(m, r));
-    }
-    QList<int> RowsOf(const QString& mat)
-    {
-        QList<int> out;
-        for (const auto& t : kRows)
-            out << Count(QString::fromLatin1(t[0]), QString::fromLatin1(t[1]).replace(QStringLiteral(":m"), QuotedStr(mat)));
-        return out;
-    }
-    static QList<int> All(int n) { return QList<int>(int(std::size(kRows)), n); }
 };
 
 TEST_F(StudentBrowser, GridAndStatisticsFollowEachFilter)

@@ -33,43 +33,9 @@ protected:
     void SetUp() override
     {
         StudentTest::SetUp();
+        Tables = kStudentRows;
         for (const QString& m : {QStringLiteral("E1"), QStringLiteral("E2"), kOdd, QStringLiteral("E5")}) GiveRows(m);
     }
-
-    // One row of the student in every table.
-    void GiveRows(const QString& mat)
-    {
-        const QString m = QuotedStr(mat);
-        const QString r = QuotedStr(QStringLiteral("R-") + mat);
-        Exec(QStringLiteral(
-                 "INSERT INTO sanction (eleve, typ, `sequence`) VALUES (%1, 'Blâme', '1');"
-                 "INSERT INTO absenceelv (eleve, `sequence`, heures) VALUES (%1, '1', 2);"
-                 "INSERT INTO moyenne_an (eleve, moyenne) VALUES (%1, 11);"
-                 "INSERT INTO moyenne_trim (eleve, trimestre, moyenne) VALUES (%1, '1', 11);"
-                 "INSERT INTO moyenne_seq (eleve, `sequence`, moyenne) VALUES (%1, '1', 11);"
-                 "INSERT INTO notes_sequentielles (eleve, matiere, `sequence`, note) VALUES (%1, 'MATH', '1', 11);"
-                 "INSERT INTO note (eleve, note, id_proportion) VALUES (%1, 11, 1);"
-                 "INSERT INTO decision (mat, decision) VALUES (%1, 'Admis');"
-                 "INSERT INTO derogation (eleve, type, session) VALUES (%1, 'Age', '7');"
-                 "INSERT INTO eleve_examen (mat_eleve) VALUES (%1);"
-                 "INSERT INTO photos (matricule) VALUES (%1);"
-                 "INSERT INTO recu (numero, mat_eleve, etat) VALUES (%2, %1, 'V');"
-                 "INSERT INTO recu_frais (numero_recu, id_frais_niveau) VALUES (%2, 1);"
-                 "INSERT INTO tranche_eleve (id_tranche, mat_eleve, montant, etat) VALUES (1, %1, 10000, 'V');"
-                 "INSERT INTO versement (montant, id_tranche_eleve, numero_recu) VALUES (100, LAST_INSERT_ID(), %2);"
-                 "INSERT INTO reduction_frais (montant, mat_eleve) VALUES (10, %1)")
-                 .arg(m, r));
-    }
-
-    // The number of rows of the student in each table, in table order.
-    QList<int> RowsOf(const QString& mat)
-    {
-        QList<int> out;
-        for (const auto& t : kStudentRows)
-            out << Count(QString::fromLatin1(t[0]), QString::fromLatin1(t[1]).replace(QStringLiteral(":m"), QuotedStr(mat)));
-        return out;
-    }
-    static QList<int> All(int n) { return QList<int>(int(std::size(kStudentRows)), n); }
 
     int Effectif(const char* classe)
     {

@@ -1,12 +1,14 @@
 #pragma once
 // A small school year for the student routines: two sections, three levels, four classes, students
 // (one excluded, one whose matricule holds a quote and a backslash), a staff member, and the fees
-// of the levels 6E and 5E.
+// of the levels 6E and 5E; rows of a student in every table that holds them, and their counts.
 
 #include "DbTest.h"
 #include "TQDataModuleU.h"
 
 #include <QStringList>
+
+#include <span>
 
 // A matricule holding a quote and a backslash: E'4\ .
 inline const QString kOdd = QStringLiteral("E'4\\");
@@ -69,6 +71,48 @@ INSERT INTO tranche (id, id_frais, montant, date_limite_payement) VALUES
 
     // INSERT statements run by the data module's connection so far.
     int Inserts() { return ModuleScalar(QStringLiteral("SHOW SESSION STATUS LIKE 'Com_insert'"), 1).toInt(); }
+
+    // One row of the student in every table that holds a student's rows.
+    void GiveRows(const QString& mat)
+    {
+        const QString m = QuotedStr(mat);
+        const QString r = QuotedStr(QStringLiteral("R-") + mat);
+        Exec(QStringLiteral("INSERT INTO sanction (eleve, typ, `sequence`) VALUES (%1, 'Blâme', '1');"
+                            "INSERT INTO absenceelv (eleve, `sequence`, heures) VALUES (%1, '1', 2);"
+                            "INSERT INTO moyenne_an (eleve, moyenne) VALUES (%1, 11);"
+                            "INSERT INTO moyenne_trim (eleve, trimestre, moyenne) VALUES (%1, '1', 11);"
+                            "INSERT INTO moyenne_seq (eleve, `sequence`, moyenne) VALUES (%1, '2', 11);"
+                            "INSERT INTO moyenne_evaluation (matricule_eleve, evaluation, `sequence`, moyenne) VALUES (%1, 'D1', '1', 12);"
+                            "INSERT INTO notes_sequentielles (eleve, matiere, `sequence`, note) VALUES (%1, 'FR', '2', 11);"
+                            "INSERT INTO note (eleve, note, id_proportion) VALUES (%1, 11, 9);"
+                            "INSERT INTO modifications_notes (id_note, ancienne_note, nouvelle_note) VALUES (LAST_INSERT_ID(), 10, 11);"
+                            "INSERT INTO decision (mat, decision) VALUES (%1, 'Admis');"
+                            "INSERT INTO derogation (eleve, type, session) VALUES (%1, 'Age', '7');"
+                            "INSERT INTO eleve_examen (mat_eleve) VALUES (%1);"
+                            "INSERT INTO photos (matricule) VALUES (%1);"
+                            "INSERT INTO recu (numero, mat_eleve, etat) VALUES (%2, %1, 'V');"
+                            "INSERT INTO recu_frais (numero_recu, id_frais_niveau) VALUES (%2, 1);"
+                            "INSERT INTO tranche_eleve (id_tranche, mat_eleve, montant, etat) VALUES (1, %1, 10000, 'V');"
+                            "INSERT INTO versement (montant, id_tranche_eleve, numero_recu) VALUES (100, LAST_INSERT_ID(), %2);"
+                            "INSERT INTO reduction_frais (montant, mat_eleve) VALUES (10, %1);"
+                            "INSERT INTO sms (mat_eleve) VALUES (%1)")
+                 .arg(m, r));
+    }
+
+    // The number of rows of the student in each table of Tables, in table order.
+    QList<int> RowsOf(const QString& mat)
+    {
+        QList<int> out;
+        for (const auto& t : Tables)
+            out << Count(QString::fromLatin1(t[0]), QString::fromLatin1(t[1]).replace(QStringLiteral(":m"), QuotedStr(mat)));
+        return out;
+    }
+    // n rows in each table of Tables.
+    QList<int> All(int n) const { return QList<int>(int(Tables.size()), n); }
+
+    // The tables RowsOf counts, each with the condition that finds a student's rows (:m is his
+    // matricule); set by the test.
+    std::span<const char* const[2]> Tables;
 };
 
 // The message of the exception a call raises, empty when it raises none.
