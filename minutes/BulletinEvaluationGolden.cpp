@@ -11,8 +11,6 @@
 
 #include <memory>
 
-thread_local TBulletinEvaluationGoldenForm* BulletinEvaluationGoldenForm = nullptr;
-
 namespace {
 
 const QColor GrisClair(220, 220, 220);
@@ -159,11 +157,6 @@ TBulletinEvaluationGoldenForm::TBulletinEvaluationGoldenForm(QObject* owner) : Q
     f->BeforePrint = [this](TQRBand&, bool&) { PageFooterBand1BeforePrint(); };
 }
 
-TBulletinEvaluationGoldenForm::~TBulletinEvaluationGoldenForm()
-{
-    if (BulletinEvaluationGoldenForm == this) BulletinEvaluationGoldenForm = nullptr;
-}
-
 QString TBulletinEvaluationGoldenForm::Langue() const { return LangueClasse(SelectedClass); }
 
 void TBulletinEvaluationGoldenForm::SetDataSet(TDataSet* Data)
@@ -233,7 +226,7 @@ void TBulletinEvaluationGoldenForm::QRBand1BeforePrint()
 void TBulletinEvaluationGoldenForm::SummaryBand1BeforePrint()
 {
     const QString modele = TParametre::GetParamValueText(Annee, QStringLiteral("REPORT_REPORT_TEMPLATE"), QStringLiteral("Golden"));
-    InitSummaryBand(BulletinEvaluationGoldenForm ? BulletinEvaluationGoldenForm->QuickRepGolden : QuickRepGolden, 0, -1, modele, Annee,
+    InitSummaryBand(QuickRepGolden, 0, -1, modele, Annee,
                     AlgoMoyenne, Total_point, Somme_coef, SelectedClass);
 }
 

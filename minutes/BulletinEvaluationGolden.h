@@ -4,8 +4,7 @@
 // rank in the subject, class average, lowest and highest mark, teacher, appreciation), grouped by
 // subject group, then his evaluation average and rank and the class profile. A4 portrait.
 //
-// The printing code creates one form per transcript, puts it in BulletinEvaluationGoldenForm (the
-// summary band's routine reaches the layout through it), fills it with the report-card routines,
+// The printing code creates one form per transcript, fills it with the report-card routines,
 // binds the subject lines (one row per subject), outputs the report and frees the form.
 
 #include "QuickRep.h"
@@ -20,7 +19,6 @@ class TBulletinEvaluationGoldenForm : public QObject {
     Q_OBJECT
 public:
     explicit TBulletinEvaluationGoldenForm(QObject* owner = nullptr);
-    ~TBulletinEvaluationGoldenForm() override;
 
     const TCClasse* SelectedClass = nullptr;
     QString intitulle;
@@ -42,6 +40,3 @@ public:
 private:
     QString Langue() const;
 };
-
-// The transcript being printed.
-extern thread_local TBulletinEvaluationGoldenForm* BulletinEvaluationGoldenForm;

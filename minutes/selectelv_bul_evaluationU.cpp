@@ -69,7 +69,6 @@ void ImprimerReleveEvaluation(const TReleveEvaluation& R, const TStatBulletin& S
                               const std::function<void(TBulletinEvaluationGoldenForm&)>& Sortie)
 {
     auto form = std::make_unique<TBulletinEvaluationGoldenForm>();
-    BulletinEvaluationGoldenForm = form.get();
     std::unique_ptr<TCEleve> eleve(TCEleve::findByMatricule(Matricule));
     if (eleve && !eleve->GetPhoto()) {
         const QImage defaut = PhotoEleveParDefaut();

@@ -31,8 +31,7 @@ struct TReleveEvaluation {
     QString Annee;
 };
 
-// Builds the transcript of one student in a new form (also put in BulletinEvaluationGoldenForm),
-// runs Sortie on its report, then frees the form.
+// Builds the transcript of one student in a new form, runs Sortie on its report, then frees the form.
 void ImprimerReleveEvaluation(const TReleveEvaluation& R, const TStatBulletin& Stat, const QString& Matricule,
                               const std::function<void(TBulletinEvaluationGoldenForm&)>& Sortie);
 

@@ -15,6 +15,7 @@
 #include "TQDataModuleU.h"
 #include "UniteCClasse.h"
 #include "UniteCEleve.h"
+#include "UniteFonctionReport.h"
 #include "UnitParametres.h"
 
 #include <algorithm>
@@ -35,13 +36,6 @@ template <class L> std::unique_ptr<TMiseEnPage> Envelopper(L* forme, TQuickRep* 
         forme->DisplayLecturerName = afficherEnseignant;
     };
     return carte;
-}
-
-// A Golden layout: stored in its program-wide reference, which its band handlers read.
-template <class L> std::unique_ptr<TMiseEnPage> Golden(L* forme, L*& reference)
-{
-    reference = forme;
-    return Envelopper(forme, forme->QuickRepGolden);
 }
 
 template <class L> std::unique_ptr<TMiseEnPage> Sequence(int periode)
@@ -78,23 +72,23 @@ std::unique_ptr<TMiseEnPage> CreerMiseEnPage(const QString& Template, int Type, 
         if (Type == CARTE_TRIMESTRE) return Trimestre<TFormBulletinTrimestrielA4>(Periode);
     } else if (Template == QLatin1String("Golden")) {
         if (Type == CARTE_SEQUENCE) {
-            auto carte = Golden(new TFormBulletinSequentielGolden, FormBulletinSequentielGolden);
-            FormBulletinSequentielGolden->Sequence = QString::number(Periode);
-            return carte;
+            auto* f = new TFormBulletinSequentielGolden;
+            f->Sequence = QString::number(Periode);
+            return Envelopper(f, f->QuickRepGolden);
         }
         if (Type == CARTE_TRIMESTRE) {
-            auto carte = Golden(new TFormBulletinTrimestrielGolden, FormBulletinTrimestrielGolden);
-            FormBulletinTrimestrielGolden->Trimestre = QString::number(Periode);
-            return carte;
+            auto* f = new TFormBulletinTrimestrielGolden;
+            f->Trimestre = QString::number(Periode);
+            return Envelopper(f, f->QuickRepGolden);
         }
         if (ParTrimestres) {
-            auto carte = Golden(new TFormBulletinAnnuelTroisTrimestre, FormBulletinAnnuelTroisTrimestre);
-            FormBulletinAnnuelTroisTrimestre->OrientationSerie = Serie;
-            return carte;
+            auto* f = new TFormBulletinAnnuelTroisTrimestre;
+            f->OrientationSerie = Serie;
+            return Envelopper(f, f->QuickRepGolden);
         }
-        auto carte = Golden(new TFormBulletinAnnuelGolden, FormBulletinAnnuelGolden);
-        FormBulletinAnnuelGolden->OrientationSerie = Serie;
-        return carte;
+        auto* f = new TFormBulletinAnnuelGolden;
+        f->OrientationSerie = Serie;
+        return Envelopper(f, f->QuickRepGolden);
     }
     return nullptr;
 }
@@ -111,7 +105,7 @@ std::unique_ptr<TMiseEnPage> CreerMiseEnPageEvaluations(const QString& Template,
 {
     if (Template != QLatin1String("Golden")) return nullptr;
     auto* f = new TFormBUlletinTrimestrielWithEval;
-    auto carte = Golden(f, FormBUlletinTrimestrielWithEval);
+    auto carte = Envelopper(f, f->QuickRepGolden);
     carte->Evaluations1 = Evaluations1;
     carte->Evaluations2 = Evaluations2;
     f->Trimestre = QString::number(Trimestre);
@@ -128,6 +122,27 @@ std::unique_ptr<TMiseEnPage> CreerMiseEnPageEvaluations(const QString& Template,
     return carte;
 }
 
+void SignalerEvaluationsOmises(const QString& Template, const QStringList& Evaluations1, const QStringList& Evaluations2)
+{
+    if (Template != QLatin1String("Golden")) return;
+    TFormBUlletinTrimestrielWithEval::AvertirEvaluationsOmises(int(Evaluations1.size() + Evaluations2.size()));
+}
+
+TVueTrimestre::TVueTrimestre(const QString& Annee, int Trimestre, const QString& CodeClasse) : annee_(Annee)
+{
+    CreateViewNotesTrimestrielles(Annee, QString::number(Trimestre - 1), CodeClasse, QString(), QString(), Session().Login);
+    nom_ = NomVueNotesTrimestrielles(Session().Login);
+}
+
+TVueTrimestre::~TVueTrimestre()
+{
+    try {
+        DropViewNotesTrimestrielles(Session().Login, annee_);
+    } catch (...) {
+        // A view left behind is replaced by the user's next term print.
+    }
+}
+
 QString RequeteLignesBulletin(int Type, bool ParTrimestres, const QString& VueTrimestre, bool SansExclus)
 {
     QString source, notes, periode;
@@ -138,7 +153,7 @@ QString RequeteLignesBulletin(int Type, bool ParTrimestres, const QString& VueTr
         periode = QStringLiteral(" AND N.`sequence` = :sequence");
         break;
     case CARTE_TRIMESTRE:
-        source = QStringLiteral("`%1`").arg(VueTrimestre);
+        source = QuoteIdentifier(VueTrimestre);
         notes = QStringLiteral("N.dispense1, N.dispense2, N.dispense, N.note1, N.note2, N.note");
         periode = QStringLiteral(" AND N.seq1 = :seq1 AND N.seq2 = :seq2");
         break;

@@ -50,6 +50,9 @@ std::unique_ptr<TMiseEnPage> CreerMiseEnPage(const QString& Template, int Type, 
 std::unique_ptr<TMiseEnPage> CreerMiseEnPageEvaluations(const QString& Template, int Trimestre, const QString& Matricule,
                                                          const QStringList& Evaluations1, const QStringList& Evaluations2,
                                                          bool SignalerOmises = true);
+// Tells the user once, before a class batch of such cards, that the evaluations beyond the card's
+// columns are left out (nothing when they fit or the template has no such card).
+void SignalerEvaluationsOmises(const QString& Template, const QStringList& Evaluations1, const QStringList& Evaluations2);
 
 // The subject lines of every student of a class for a period, read in one statement; the class
 // figures of each subject (rank, class average, lowest and highest mark) are computed from the same
@@ -65,6 +68,21 @@ public:
 
     QStringList Champs;
     QHash<QString, QVector<QVector<QVariant>>> ParEleve;
+};
+
+// The user's term view (on this connection) of a class and term, rebuilt for a print of term cards
+// and dropped when the guard goes, on every path (a refusal or an error included).
+class TVueTrimestre {
+public:
+    TVueTrimestre(const QString& Annee, int Trimestre, const QString& CodeClasse);
+    ~TVueTrimestre();
+    TVueTrimestre(const TVueTrimestre&) = delete;
+    TVueTrimestre& operator=(const TVueTrimestre&) = delete;
+    // The view's name, for TLignesBulletinClasse::Charger.
+    const QString& Nom() const { return nom_; }
+
+private:
+    QString annee_, nom_;
 };
 
 // The statement behind TLignesBulletinClasse (parameters :classe and, by kind, :sequence or

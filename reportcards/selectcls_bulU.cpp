@@ -39,6 +39,8 @@
 #include <QTableWidget>
 #include <QThread>
 
+#include <optional>
+
 namespace {
 
 template <class W> W* Named(W* w, const char* name)
@@ -492,19 +494,18 @@ void TSelectcls_Bul::Imprimer(bool avecEvaluations)
 
     // Once per run: statistics, term view, every subject line and photo of the class.
     ctx.Stat = CalcStatBulletin(codeClasse, type, periode, ctx.EnRegle, ctx.MoyenneAdmission);
-    QString vue;
-    if (type == CARTE_TRIMESTRE) {
-        CreateViewNotesTrimestrielles(annee, QString::number(periode - 1), codeClasse, QString(), QString(), Session().Login);
-        vue = NomVueNotesTrimestrielles(Session().Login);
-    }
+    std::optional<TVueTrimestre> vue;  // dropped at the end of the run, whatever the end
+    if (type == CARTE_TRIMESTRE) vue.emplace(annee, periode, codeClasse);
     TLignesBulletinClasse lignes;
-    lignes.Charger(type, periode, ctx.ParTrimestres, codeClasse, type == CARTE_SEQUENCE, vue);
+    lignes.Charger(type, periode, ctx.ParTrimestres, codeClasse, type == CARTE_SEQUENCE, vue ? vue->Nom() : QString());
     const QHash<QString, QImage> photos = PhotosClasse(codeClasse);
     QStringList evaluations1, evaluations2;
     if (avecEvaluations) {
         TCDevoir::LoadLisDevoirByCLasseSequence(&evaluations1, annee, codeClasse, QString::number(2 * periode - 1));
         TCDevoir::LoadLisDevoirByCLasseSequence(&evaluations2, annee, codeClasse, QString::number(2 * periode));
         ctx.AlgoMoyenne.clear();
+        // Said once for the class here, not once per card by the workers.
+        SignalerEvaluationsOmises(ctx.Template, evaluations1, evaluations2);
     }
     // One card, on whichever thread makes it: layout, student, subject lines, filling. It holds what
     // its layout reads until it is printed (the layout goes first).
@@ -517,7 +518,7 @@ void TSelectcls_Bul::Imprimer(bool avecEvaluations)
     const auto faireCarte = [&](int i, TCClasse* classeCarte) {
         const Eleve& e = eleves[i];
         Carte c;
-        c.miseEnPage = avecEvaluations ? CreerMiseEnPageEvaluations(ctx.Template, periode, e.mat, evaluations1, evaluations2)
+        c.miseEnPage = avecEvaluations ? CreerMiseEnPageEvaluations(ctx.Template, periode, e.mat, evaluations1, evaluations2, false)
                                        : CreerMiseEnPage(ctx.Template, type, periode, ctx.ParTrimestres, series[i]);
         if (!c.miseEnPage) return c;  // a template without this layout produces no card
         c.eleve.reset(TCEleve::findByMatricule(e.mat));
@@ -532,7 +533,7 @@ void TSelectcls_Bul::Imprimer(bool avecEvaluations)
 
     int n = 0;
     bool annule = false;
-    try {
+    {
         if (type == CARTE_ANNEE) {
             // The orientation series of the annual cards, each read once.
             QHash<int, QString> noms;
@@ -624,17 +625,11 @@ void TSelectcls_Bul::Imprimer(bool avecEvaluations)
             }
         }
         if (!annule) progression.Etape(total, total);
-    } catch (...) {
-        // A card that cannot be made ends the run: no merged file, and the cards already
-        // exported are of no use without the rest.
-        try {
-            if (type == CARTE_TRIMESTRE) DropViewNotesTrimestrielles(Session().Login);
-        } catch (...) {
-        }
-        throw;  // the work folder goes with the run
     }
+    // A card that cannot be made ends the run: no merged file, and the cards already exported are
+    // of no use without the rest (the work folder goes with the run).
 
-    if (type == CARTE_TRIMESTRE) DropViewNotesTrimestrielles(Session().Login);
+    vue.reset();
     if (!pdf) {
         if (annule) Avertir(QStringLiteral("Impression annulée après %1 bulletin(s).").arg(n));
         return;

@@ -468,7 +468,7 @@ void TSelect_ElvBul::PrintTermReportWithDetail()
     const QImage photo = PhotoEleve(matricule);
     eleve->SetPhoto(photo.isNull() ? nullptr : &photo);
 
-    CreateViewNotesTrimestrielles(annee, QString::number(t - 1), codeClasse, QString(), QString(), Session().Login);
+    const TVueTrimestre vue(annee, t, codeClasse);
     if (!HasMoyennesTrimestre(codeClasse, matricule, QString::number(t))) {
         Avertir(QStringLiteral("Impossible d'imprimer le bulletin de cet élève.\r\n"
                                "Assurez-vous qu'il n'est pas exclu et que toutes ses notes sont saisies."));
@@ -477,10 +477,9 @@ void TSelect_ElvBul::PrintTermReportWithDetail()
     if (carte) {
         ctx.AlgoMoyenne = ParametreBulletin(QStringLiteral("REPORT_TERM_AVERAGE_COMPUTE_METHOD"), METHODE_MOYENNE_PAR_PERIODE);
         TLignesBulletinClasse lignes;
-        lignes.Charger(CARTE_TRIMESTRE, t, false, codeClasse, false, NomVueNotesTrimestrielles(Session().Login));
+        lignes.Charger(CARTE_TRIMESTRE, t, false, codeClasse, false, vue.Nom());
         PreparerCarte(*carte, ctx, eleve.get(), classe.get(), QString(), TQDataModule->ClientDataSetDonnees1);
         lignes.Remplir(matricule, TQDataModule->ClientDataSetDonnees1);
         Sortir(*carte, CheckBoxAppercu->isChecked());
     }
-    DropViewNotesTrimestrielles(Session().Login);
 }

@@ -5,13 +5,6 @@
 #include "UniteLibellesBulletin.h"
 #include "UnitParametres.h"
 
-thread_local TFormBulletinAnnuelGolden* FormBulletinAnnuelGolden = nullptr;
-
-TFormBulletinAnnuelGolden::~TFormBulletinAnnuelGolden()
-{
-    if (FormBulletinAnnuelGolden == this) FormBulletinAnnuelGolden = nullptr;
-}
-
 namespace {
 constexpr double kEntete = 230, kDetail = 22, kGroupe = 15, kResume = 315, kPied = 20;
 } // namespace
@@ -131,8 +124,7 @@ void TFormBulletinAnnuelGoldenBase::SummaryBand1BeforePrint()
         return;
     }
     if (SummaryBandPrint) return;
-    TFormBulletinAnnuelGoldenBase* courant = LayoutImprime() ? LayoutImprime() : this;
-    RemplirResumeGolden(courant->QuickRepGolden, 2, 0, QStringLiteral("Golden"));
+    RemplirResumeGolden(QuickRepGolden, 2, 0, QStringLiteral("Golden"));
     SummaryBandPrint = true;
 }
 
@@ -144,9 +136,4 @@ TFormBulletinAnnuelGolden::TFormBulletinAnnuelGolden(QObject* owner)
                                      {432, 37}, {468, 27}, {494, 43}, {536, 30}, {565, 37}, {601, 35}, {635, 35}, {669, 87}})
 {
     AlgoMoyenne = METHODE_MOYENNE_PAR_PERIODE;
-}
-
-TFormBulletinAnnuelGoldenBase* TFormBulletinAnnuelGolden::LayoutImprime()
-{
-    return FormBulletinAnnuelGolden;
 }

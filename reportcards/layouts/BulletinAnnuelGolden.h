@@ -32,8 +32,6 @@ protected:
         double Moy[2], Coef[2], Total[2], Rang[2], MCla[2], Min[2], Max[2], App[2];
     };
     TFormBulletinAnnuelGoldenBase(QObject* owner, const QString& name, const TGeometrie& G);
-    // The layout the summary routine fills: the unit's global reference.
-    virtual TFormBulletinAnnuelGoldenBase* LayoutImprime() = 0;
 
 private:
     int nbPeriodes_;
@@ -47,12 +45,4 @@ class TFormBulletinAnnuelGolden : public TFormBulletinAnnuelGoldenBase {
     Q_OBJECT
 public:
     explicit TFormBulletinAnnuelGolden(QObject* owner = nullptr);
-    // Leaves the global reference designating no freed layout.
-    ~TFormBulletinAnnuelGolden() override;
-
-protected:
-    TFormBulletinAnnuelGoldenBase* LayoutImprime() override;
 };
-
-// The layout being printed: the print dialogs put each new layout here before filling it.
-extern thread_local TFormBulletinAnnuelGolden* FormBulletinAnnuelGolden;

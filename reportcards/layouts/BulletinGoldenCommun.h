@@ -5,7 +5,7 @@
 // handler steps of a Golden layout.
 //
 // A Golden layout prints one student's card for one period on A4 portrait paper. The print dialog
-// creates it, puts it into the layout's global reference, fills it through the filling routines
+// creates it, fills it through the filling routines
 // (InitStudentData, InitClassData), points the report at the subject lines (the data module's
 // ClientDataSetDonnees1: one row per subject, ordered by group then subject name), sets the class
 // and the period, then previews, prints or exports the report. Printing writes nothing.

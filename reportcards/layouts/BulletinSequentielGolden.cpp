@@ -8,13 +8,6 @@
 
 #include <memory>
 
-thread_local TFormBulletinSequentielGolden* FormBulletinSequentielGolden = nullptr;
-
-TFormBulletinSequentielGolden::~TFormBulletinSequentielGolden()
-{
-    if (FormBulletinSequentielGolden == this) FormBulletinSequentielGolden = nullptr;
-}
-
 namespace {
 constexpr double kEntete = 230, kDetail = 25, kGroupe = 15, kResume = 275, kPied = 20;
 } // namespace
@@ -126,8 +119,7 @@ void TFormBulletinSequentielGolden::QRBand1BeforePrint()
 
 void TFormBulletinSequentielGolden::SummaryBand1BeforePrint()
 {
-    TFormBulletinSequentielGolden* courant = FormBulletinSequentielGolden ? FormBulletinSequentielGolden : this;
-    RemplirResumeGolden(courant->QuickRepGolden, 0, NumeroPeriodeGolden(Sequence), QStringLiteral("Golden"));
+    RemplirResumeGolden(QuickRepGolden, 0, NumeroPeriodeGolden(Sequence), QStringLiteral("Golden"));
 }
 
 void TFormBulletinSequentielGolden::PageFooterBand1BeforePrint()

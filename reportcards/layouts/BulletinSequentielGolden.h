@@ -11,8 +11,6 @@ class TFormBulletinSequentielGolden : public TFormBulletinGolden {
     Q_OBJECT
 public:
     explicit TFormBulletinSequentielGolden(QObject* owner = nullptr);
-    // Leaves the global reference designating no freed layout.
-    ~TFormBulletinSequentielGolden() override;
 
     // The sequence number as text ("1".."7").
     QString Sequence;
@@ -30,6 +28,3 @@ private:
     TQRLabel *QRLabelGroupSummary, *SommeGroupCoefQRLabel, *SommeQRLabel, *MoyenneGroupeQRLabel;
     TQRLabel* QRLabelFooterNote;
 };
-
-// The layout being printed: the print dialogs put each new layout here before filling it.
-extern thread_local TFormBulletinSequentielGolden* FormBulletinSequentielGolden;

@@ -4,13 +4,6 @@
 #include "UniteLibellesBulletin.h"
 #include "UnitParametres.h"
 
-thread_local TFormBulletinTrimestrielGolden* FormBulletinTrimestrielGolden = nullptr;
-
-TFormBulletinTrimestrielGolden::~TFormBulletinTrimestrielGolden()
-{
-    if (FormBulletinTrimestrielGolden == this) FormBulletinTrimestrielGolden = nullptr;
-}
-
 namespace {
 constexpr double kEntete = 230, kDetail = 22, kGroupe = 15, kResume = 310, kPied = 15;
 } // namespace
@@ -120,8 +113,7 @@ void TFormBulletinTrimestrielGolden::QRBand1BeforePrint()
 void TFormBulletinTrimestrielGolden::SummaryBand1BeforePrint()
 {
     if (SummaryBandPrint) return;
-    TFormBulletinTrimestrielGolden* courant = FormBulletinTrimestrielGolden ? FormBulletinTrimestrielGolden : this;
-    RemplirResumeGolden(courant->QuickRepGolden, 1, NumeroPeriodeGolden(Trimestre), QStringLiteral("Standard"));
+    RemplirResumeGolden(QuickRepGolden, 1, NumeroPeriodeGolden(Trimestre), QStringLiteral("Standard"));
     SummaryBandPrint = true;
 }
 

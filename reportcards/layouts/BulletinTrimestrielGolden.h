@@ -11,8 +11,6 @@ class TFormBulletinTrimestrielGolden : public TFormBulletinGolden {
     Q_OBJECT
 public:
     explicit TFormBulletinTrimestrielGolden(QObject* owner = nullptr);
-    // Leaves the global reference designating no freed layout.
-    ~TFormBulletinTrimestrielGolden() override;
 
     // The term number as text ("1".."3").
     QString Trimestre;
@@ -38,7 +36,3 @@ private:
     TQRLabel *QRLabelGroupSummary, *CoefGroupQRLabel, *PointsGroupQRLabel, *MoyenneGroupQRLabel;
     TQRLabel* QRLabelFooterNote;
 };
-
-// The layout being printed on this thread: the print dialogs put each new layout here before
-// filling it (a batch's worker threads each have their own).
-extern thread_local TFormBulletinTrimestrielGolden* FormBulletinTrimestrielGolden;

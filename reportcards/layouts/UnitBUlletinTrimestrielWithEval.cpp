@@ -9,13 +9,6 @@
 
 #include <QSet>
 
-thread_local TFormBUlletinTrimestrielWithEval* FormBUlletinTrimestrielWithEval = nullptr;
-
-TFormBUlletinTrimestrielWithEval::~TFormBUlletinTrimestrielWithEval()
-{
-    if (FormBUlletinTrimestrielWithEval == this) FormBUlletinTrimestrielWithEval = nullptr;
-}
-
 namespace {
 constexpr double kEntete = 230, kDetail = 22, kGroupe = 15, kResume = 310, kPied = 15;
 // 233.1 x 297.1 mm: 881 x 1123 report pixels.
@@ -136,16 +129,21 @@ void TFormBUlletinTrimestrielWithEval::FormCreate()
     DisplayCompetencesOnReport = CompetencesSurBulletin();
 }
 
+void TFormBUlletinTrimestrielWithEval::AvertirEvaluationsOmises(int NbEvaluations)
+{
+    if (NbEvaluations <= NbColonnesEvaluation) return;
+    MessageDlg(QString::fromUtf8("Ce trimestre compte %1 évaluations : le bulletin n'a que quatre colonnes d'évaluation. "
+                                 "Seules les quatre premières y sont imprimées, les suivantes sont omises.")
+                   .arg(NbEvaluations),
+               TMsgDlgType::mtWarning, mbOK);
+}
+
 void TFormBUlletinTrimestrielWithEval::HideAndAdjustReport(int nb_eval)
 {
     if (colonnesAjustees_) return;
     colonnesAjustees_ = true;
     if (nb_eval > NbColonnesEvaluation) {
-        if (SignalerEvaluationsOmises)
-            MessageDlg(QString::fromUtf8("Ce trimestre compte %1 évaluations : le bulletin n'a que quatre colonnes d'évaluation. "
-                                         "Seules les quatre premières y sont imprimées, les suivantes sont omises.")
-                           .arg(nb_eval),
-                       TMsgDlgType::mtWarning, mbOK);
+        if (SignalerEvaluationsOmises) AvertirEvaluationsOmises(nb_eval);
         return;
     }
     const int visibles = std::max(nb_eval, 0);
@@ -181,10 +179,9 @@ void TFormBUlletinTrimestrielWithEval::QuickRepGoldenBeforePrint()
         ReportPrint = true;
     }
     // Column titles: the evaluation titles of the first sequence, then of the second.
-    TFormBUlletinTrimestrielWithEval* courant = FormBUlletinTrimestrielWithEval ? FormBUlletinTrimestrielWithEval : this;
     const auto evaluations = Evaluations();
     for (int i = 0; i < evaluations.size(); ++i)
-        if (auto* t = courant->QuickRepGolden->Find<TQRLabel>(QStringLiteral("TitreNote%1QRLabel").arg(i + 1)))
+        if (auto* t = QuickRepGolden->Find<TQRLabel>(QStringLiteral("TitreNote%1QRLabel").arg(i + 1)))
             if (t->LeftPx() < 3000) t->Caption = evaluations[i].first;
     // The page fits the card: two spare subject lines and five group lines at least.
     int lignes = 0;
@@ -210,10 +207,9 @@ void TFormBUlletinTrimestrielWithEval::DetailBand1BeforePrint()
                         DisplayCompetencesOnReport, Trimestre, tiret);
 
     // The student's mark in each evaluation of the subject.
-    TFormBUlletinTrimestrielWithEval* courant = FormBUlletinTrimestrielWithEval ? FormBUlletinTrimestrielWithEval : this;
     const auto evaluations = Evaluations();
     for (int c = 0; c < evaluations.size(); ++c) {
-        auto* cellule = courant->QuickRepGolden->Find<TQRLabel>(QStringLiteral("NoteSequence%1QRLabel").arg(c + 1));
+        auto* cellule = QuickRepGolden->Find<TQRLabel>(QStringLiteral("NoteSequence%1QRLabel").arg(c + 1));
         if (!cellule) continue;
         SQLQuery2->Close();
         SQLQuery2->SQLConnection = TQDataModule->TQSQLConnection;
@@ -245,8 +241,7 @@ void TFormBUlletinTrimestrielWithEval::QRBand1BeforePrint()
 void TFormBUlletinTrimestrielWithEval::SummaryBand1BeforePrint()
 {
     if (SummaryBandPrint) return;
-    TFormBUlletinTrimestrielWithEval* courant = FormBUlletinTrimestrielWithEval ? FormBUlletinTrimestrielWithEval : this;
-    RemplirResumeGolden(courant->QuickRepGolden, 1, NumeroPeriodeGolden(Trimestre), QStringLiteral("Standard"));
+    RemplirResumeGolden(QuickRepGolden, 1, NumeroPeriodeGolden(Trimestre), QStringLiteral("Standard"));
     SummaryBandPrint = true;
 }
 

@@ -16,8 +16,6 @@ class TFormBUlletinTrimestrielWithEval : public TFormBulletinGolden {
     Q_OBJECT
 public:
     explicit TFormBUlletinTrimestrielWithEval(QObject* owner = nullptr);
-    // Leaves the global reference designating no freed layout.
-    ~TFormBUlletinTrimestrielWithEval() override;
 
     QString Trimestre;
     // The term's sequences, 2t-1 and 2t.
@@ -35,6 +33,9 @@ public:
 
     // Number of evaluation columns of the layout.
     static constexpr int NbColonnesEvaluation = 4;
+    // Warns the user, when a term has more evaluations than the card has columns, that the rest
+    // are left out (shown on the main thread; a class batch calls it once before its cards).
+    static void AvertirEvaluationsOmises(int NbEvaluations);
 
     // Hides the evaluation columns beyond nb_eval and moves the following columns left by 40
     // pixels per hidden column; above four, warns that the rest are left out. Only the first call
@@ -61,6 +62,3 @@ private:
     TQRLabel *QRLabelGroupSummary, *CoefGroupQRLabel, *PointsGroupQRLabel, *MoyenneGroupQRLabel;
     TQRLabel* QRLabelFooterNote;
 };
-
-// The layout being printed: the print dialogs put each new layout here before filling it.
-extern thread_local TFormBUlletinTrimestrielWithEval* FormBUlletinTrimestrielWithEval;

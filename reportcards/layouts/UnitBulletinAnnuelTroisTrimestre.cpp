@@ -24,11 +24,6 @@ TFormBulletinAnnuelTroisTrimestre::TFormBulletinAnnuelTroisTrimestre(QObject* ow
     AlgoMoyenne = METHODE_MOYENNE_TRIM;
 }
 
-TFormBulletinAnnuelGoldenBase* TFormBulletinAnnuelTroisTrimestre::LayoutImprime()
-{
-    return FormBulletinAnnuelTroisTrimestre;
-}
-
 void CreerFormBulletinAnnuelTroisTrimestre(QObject* Owner)
 {
     if (InstanceDemarrage) return;

@@ -11,14 +11,12 @@ public:
     explicit TFormBulletinAnnuelTroisTrimestre(QObject* owner = nullptr);
     // Leaves the global reference designating no freed layout.
     ~TFormBulletinAnnuelTroisTrimestre() override;
-
-protected:
-    TFormBulletinAnnuelGoldenBase* LayoutImprime() override;
 };
 
-// The layout being printed. The program creates one instance at start-up
-// (CreerFormBulletinAnnuelTroisTrimestre) so that the reference always designates a layout; the
-// print dialogs replace it with the new layout they print and free their own afterwards.
+// The program-wide reference to this layout: the program creates one instance at start-up
+// (CreerFormBulletinAnnuelTroisTrimestre) so that the reference always designates a layout; one
+// put here and freed leaves it designating the start-up instance again. The cards the print
+// dialogs make fill and print themselves and never read it (nor do their worker threads).
 extern thread_local TFormBulletinAnnuelTroisTrimestre* FormBulletinAnnuelTroisTrimestre;
 // Creates the start-up instance (owned by Owner) when there is none yet.
 void CreerFormBulletinAnnuelTroisTrimestre(QObject* Owner);

@@ -176,7 +176,6 @@ TEST_F(GoldenCards, TermCardPrintsMarksTotalsGroupsAndServerDate)
 {
     ::Remplir(donnees, 2);
     TFormBulletinTrimestrielGolden f;
-    FormBulletinTrimestrielGolden = &f;
     f.Trimestre = "1";
     Remplir(f, 1, 1, METHODE_MOYENNE_PAR_PERIODE);
     const QDate jour = QDate::currentDate();
@@ -221,7 +220,6 @@ TEST_F(GoldenCards, TermCardCompetencesColumnAndOtherLanguages)
     SetClassLanguage("EN");
     ::Remplir(donnees, 2);
     TFormBulletinTrimestrielGolden f;
-    FormBulletinTrimestrielGolden = &f;
     f.Trimestre = "1";
     Remplir(f, 1, 1, METHODE_MOYENNE_PAR_PERIODE);
     const QString t = Pdf(f, "trim-en");
@@ -239,7 +237,6 @@ TEST_F(GoldenCards, SequenceCardPrintsGradeLettersCompetencesAndTeacher)
 {
     ::Remplir(donnees, 0);
     TFormBulletinSequentielGolden f;
-    FormBulletinSequentielGolden = &f;
     f.Sequence = "1";
     Remplir(f, 0, 1, QString());
     const QString t = Pdf(f, "seq");
@@ -276,7 +273,6 @@ TEST_F(GoldenCards, AnnualCardsPrintThreeDashesAndTheWorkstationDate)
             f.reset(l);
         } else {
             auto* l = new TFormBulletinAnnuelGolden;
-            FormBulletinAnnuelGolden = l;
             f.reset(l);
         }
         Remplir(*f, 2, -1, c.parTrimestre ? METHODE_MOYENNE_TRIM : METHODE_MOYENNE_PAR_PERIODE);
@@ -318,7 +314,6 @@ TEST_F(GoldenCards, AnnualCardsOfEarlierYearsKeepTheirOwnCaptions)
         SetClassLanguage(c.langue);
         ::Remplir(donnees, 6, lignes);
         TFormBulletinAnnuelGolden f;
-        FormBulletinAnnuelGolden = &f;
         Remplir(f, 2, -1, METHODE_MOYENNE_PAR_PERIODE);
         f.Annee = "2018/2019";
         const QString t = Pdf(f, QString::fromLatin1(c.langue));
@@ -391,7 +386,6 @@ protected:
     {
         ::Remplir(donnees, 0);
         auto f = std::make_unique<TFormBUlletinTrimestrielWithEval>();
-        FormBUlletinTrimestrielWithEval = f.get();
         f->Trimestre = "1";
         f->Sequence1 = "1";
         f->Sequence2 = "2";
@@ -499,7 +493,6 @@ TEST_F(GoldenCards, NegativeCountedMarkPrintsWithItsSignAndTheFallbackWord)
     };
     ::Remplir(donnees, 2, lignes);
     TFormBulletinTrimestrielGolden f;
-    FormBulletinTrimestrielGolden = &f;
     f.Trimestre = "1";
     Remplir(f, 1, 1, METHODE_MOYENNE_PAR_PERIODE);
     const QString t = Pdf(f, "negatif");

@@ -667,3 +667,26 @@ TEST_F(ReportCardDialogs, CancellingARunOfSeveralWorkersLeavesNothingBehind)
                   .toInt(),
               0);
 }
+
+TEST_F(ReportCardDialogs, ClassBatchOfEvaluationCardsWarnsOnceOfTheEvaluationsLeftOut)
+{
+    // Five evaluations in the term, one more than the card's columns.
+    AddSetup("6A", "MATH", "1", {{"Devoir 1", 30}, {"Devoir 2", 30}, {"Devoir 3", 40}});
+    AddSetup("6A", "MATH", "2", {{"Compo 1", 50}, {"Compo 2", 50}});
+    SetParam("REPORT_REPORT_TEMPLATE", "Golden");
+    for (int fils : {1, 4}) {
+        SCOPED_TRACE(fils);
+        DialogTest::Reset();
+        QTemporaryDir sortie;
+        auto f = Classes();
+        f->SetTypeSession(CARTE_TRIMESTRE);
+        f->CheckBoxAfficheNoteEvaluation->setChecked(true);
+        f->FilsDeRendu = fils;
+        DialogTest::AnswerPath(sortie.path());
+        f->Dbgrid1DblClick();
+        const QStringList textes = DialogTest::Texts();
+        EXPECT_EQ(textes.filter(QStringLiteral("compte 5 évaluations")).size(), 1) << textes.join('\n').toStdString();
+        ASSERT_EQ(f->FichierFusionne, sortie.filePath("Bulletins_Trimestre_1_6A.pdf")) << textes.join('\n').toStdString();
+        EXPECT_EQ(PdfPages(f->FichierFusionne).size(), 5);
+    }
+}
