@@ -1,6 +1,7 @@
 #include "SelectClasseBulletinEvaluation.h"
 
 #include "BulletinEvaluationGolden.h"
+#include "CartesBulletin.h"
 #include "Dialogs.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
@@ -166,7 +167,7 @@ void TSelectClasseBulletinEvaluationForm::PrintClassReport()
     r.Sequence = ComboBoxSequence->currentText();
     r.NumeroSequence = ComboBoxSequence->currentIndex() + 1;
     r.Evaluation = devoir->GetIntitule();
-    r.MoyenneAdmission = MoyenneAdmissionNiveau(code);
+    r.MoyenneAdmission = MoyenneAdmissionClasse(code);
     r.NoteMinimale = noteMin;
     r.MatieresReussies = CheckSectionAnglophone->isChecked();
     r.EnRegle = enRegle;

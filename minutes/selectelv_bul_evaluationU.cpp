@@ -1,6 +1,7 @@
 #include "selectelv_bul_evaluationU.h"
 
 #include "BulletinEvaluationGolden.h"
+#include "CartesBulletin.h"
 #include "Dialogs.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
@@ -28,17 +29,6 @@
 #include <QVBoxLayout>
 
 #include <memory>
-
-double MoyenneAdmissionNiveau(const QString& CodeClasse)
-{
-    TEntityQuery q(QStringLiteral("ProviderDonneeAdmissionReleve"), true);
-    TClientDataSet& d = q.Open({QStringLiteral("SELECT moyenne_min_admi FROM niveau N INNER JOIN classe C ON C.niv = N.code AND C.code = :classe")},
-                               {{QStringLiteral("classe"), CodeClasse}});
-    if (d.IsEmpty()) return 10;
-    d.First();
-    const TField f = d.FieldByName(QStringLiteral("moyenne_min_admi"));
-    return f.IsNull() ? 10 : f.AsFloat();
-}
 
 void OuvrirLignesReleve(const QString& Matricule, const QString& Sequence, const QString& Evaluation)
 {
@@ -293,7 +283,7 @@ void TSelectEleveBuletinEvaluation::PrintStudentReport()
     r.Sequence = ComboBoxSequence->currentText();
     r.NumeroSequence = ComboBoxSequence->currentIndex() + 1;
     r.Evaluation = devoir->GetIntitule();
-    r.MoyenneAdmission = MoyenneAdmissionNiveau(codeClasse);
+    r.MoyenneAdmission = MoyenneAdmissionClasse(codeClasse);
     r.NoteMinimale = noteMin;
     r.MatieresReussies = CheckSectionAnglophone->isChecked();
     r.EnRegle = CheckBoxElevesEnRegleUniquement->isChecked();

@@ -35,8 +35,6 @@ struct TReleveEvaluation {
 void ImprimerReleveEvaluation(const TReleveEvaluation& R, const TStatBulletin& Stat, const QString& Matricule,
                               const std::function<void(TBulletinEvaluationGoldenForm&)>& Sortie);
 
-// The admission mark of the class's level (10 when the level has none).
-double MoyenneAdmissionNiveau(const QString& CodeClasse);
 // The subject lines of a student's transcript (one row per subject), in the data module's first
 // read chain.
 void OuvrirLignesReleve(const QString& Matricule, const QString& Sequence, const QString& Evaluation);

@@ -12,6 +12,7 @@
 #include "Database.h"
 #include "LoginState.h"
 #include "QuickRep.h"
+#include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UniteCClasse.h"
 #include "UniteCEleve.h"
@@ -255,17 +256,22 @@ void TLignesBulletinClasse::Remplir(const QString& Matricule, TDataSet* Cible) c
     Cible->SetData(Champs, ParEleve.value(Matricule));
 }
 
-bool HasMoyennesTrimestre(const QString& CodeClasse, const QString& Matricule, const QString& Trimestre)
+QString PremierSansMoyenne(const QString& CodeClasse, bool EnRegle, int Type, int Periode)
 {
-    bool ok = false;
-    const int t = Trimestre.toInt(&ok);
-    if (!ok) return false;
-    return SansMoyennesTrimestre(CodeClasse, {Matricule}, t).isEmpty();
+    const QString moyennes = Type == CARTE_SEQUENCE ? QStringLiteral("SELECT eleve FROM moyenne_seq WHERE `sequence` = :periode")
+                                                    : QStringLiteral("SELECT eleve FROM moyenne_trim WHERE trimestre = :periode");
+    TEntityQuery q(QStringLiteral("ProviderDonneePremierSansMoyenne"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT E.mat FROM eleve E WHERE E.idclasse = :classe%1 AND E.exclu = '0' AND E.mat NOT IN(")
+                                    .arg(EnRegle ? QStringLiteral(" AND E.en_regle = '1'") : QString()),
+                                moyennes + QStringLiteral(") LIMIT 1")},
+                               {{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("periode"), QString::number(Periode)}});
+    if (d.IsEmpty()) return QString();
+    d.First();
+    return d.FieldByName(QStringLiteral("mat")).AsString();
 }
 
-QStringList SansMoyennesTrimestre(const QString& CodeClasse, const QStringList& Matricules, int Trimestre)
+QStringList SansMoyennesTrimestre(const QStringList& Matricules, int Trimestre)
 {
-    Q_UNUSED(CodeClasse);
     if (Matricules.isEmpty()) return {};
     // The students with exactly one row for each of the two sequences.
     QStringList marques;
@@ -334,11 +340,11 @@ QString ParametreBulletin(const QString& Nom, const QString& Defaut)
 
 double MoyenneAdmissionClasse(const QString& CodeClasse)
 {
-    TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees3, TQDataModule->ClientDataSetDonnees3,
-                             QStringLiteral("SELECT moyenne_min_admi FROM niveau N INNER JOIN classe C ON C.niv = N.code AND C.code = :classe"),
-                             {{QStringLiteral("classe"), CodeClasse}});
-    const TClientDataSet* d = TQDataModule->ClientDataSetDonnees3;
-    const double v = d->IsEmpty() || d->Rows()[0][0].isNull() ? 10 : d->Rows()[0][0].toDouble();
-    TQDataModule->ClientDataSetDonnees3->Close();
-    return v;
+    TEntityQuery q(QStringLiteral("ProviderDonneeAdmissionReleve"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT moyenne_min_admi FROM niveau N INNER JOIN classe C ON C.niv = N.code AND C.code = :classe")},
+                               {{QStringLiteral("classe"), CodeClasse}});
+    if (d.IsEmpty()) return 10;
+    d.First();
+    const TField f = d.FieldByName(QStringLiteral("moyenne_min_admi"));
+    return f.IsNull() ? 10 : f.AsFloat();
 }

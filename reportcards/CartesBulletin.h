@@ -89,10 +89,12 @@ private:
 // :seq1 and :seq2).
 QString RequeteLignesBulletin(int Type, bool ParTrimestres, const QString& VueTrimestre, bool SansExclus);
 
-// Every student of the class has both sequence averages of the term (one moyenne_seq row each).
-bool HasMoyennesTrimestre(const QString& CodeClasse, const QString& Matricule, const QString& Trimestre);
 // The students of a list that lack one of the two sequence averages of the term, in one statement.
-QStringList SansMoyennesTrimestre(const QString& CodeClasse, const QStringList& Matricules, int Trimestre);
+QStringList SansMoyennesTrimestre(const QStringList& Matricules, int Trimestre);
+// The first non-excluded student of the class (in good standing only when EnRegle) without his
+// average of the sequence (CARTE_SEQUENCE) or of the term (CARTE_TRIMESTRE); empty when every one
+// has it.
+QString PremierSansMoyenne(const QString& CodeClasse, bool EnRegle, int Type, int Periode);
 
 // The photos of a class's students in one statement, by matricule (students without photo absent).
 QHash<QString, QImage> PhotosClasse(const QString& CodeClasse);
@@ -122,5 +124,5 @@ void PreparerCarte(TMiseEnPage& Carte, const TContexteCarte& Contexte, const TCE
 
 // Parameter of the school year, with its default.
 QString ParametreBulletin(const QString& Nom, const QString& Defaut);
-// The admission minimum of the class's level (10 when missing).
+// The admission mark of the class's level (10 when the level has none).
 double MoyenneAdmissionClasse(const QString& CodeClasse);

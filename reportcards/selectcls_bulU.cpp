@@ -391,13 +391,7 @@ void TSelectcls_Bul::Imprimer(bool avecEvaluations)
     if (type == CARTE_SEQUENCE || type == CARTE_TRIMESTRE) {
         periode = type == CARTE_SEQUENCE ? ComboBoxSequenceTrimestre->currentIndex() + 1 : texte.toInt();
         const bool seq = type == CARTE_SEQUENCE;
-        TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, TQDataModule->ClientDataSetDonnees1,
-                                 QStringLiteral("SELECT E.mat FROM eleve E WHERE E.en_regle = '1' AND E.exclu = '0' AND "
-                                                "E.idclasse = :classe AND E.mat NOT IN(\n%1) LIMIT 1")
-                                     .arg(seq ? QStringLiteral("SELECT eleve FROM moyenne_seq WHERE `sequence` = :periode")
-                                              : QStringLiteral("SELECT eleve FROM moyenne_trim WHERE trimestre = :periode")),
-                                 {{QStringLiteral("classe"), codeClasse}, {QStringLiteral("periode"), QString::number(periode)}});
-        if (!TQDataModule->ClientDataSetDonnees1->IsEmpty()) {
+        if (!PremierSansMoyenne(codeClasse, true, type, periode).isEmpty()) {
             Avertir(seq ? QStringLiteral("Veuillez d'abord calculer les moyennes séquentielles en classe de ") + codeClasse +
                               QStringLiteral(" pour la séquence ") + texte
                         : QStringLiteral("Veuillez d'abord calculer les moyennes trimestrielles en classe de '") + codeClasse +
@@ -450,7 +444,7 @@ void TSelectcls_Bul::Imprimer(bool avecEvaluations)
     if (type == CARTE_TRIMESTRE) {
         QStringList matricules;
         for (const Eleve& e : eleves) matricules << e.mat;
-        if (!SansMoyennesTrimestre(codeClasse, matricules, periode).isEmpty()) {
+        if (!SansMoyennesTrimestre(matricules, periode).isEmpty()) {
             Avertir(QStringLiteral("Impossible d'imprimer le bulletin de cete élève.\r\n"
                                    "Assurez-vous qu'il n'est pas exclu et que toutes ses notes sont saisies."));
             return;

@@ -49,20 +49,6 @@ const QString kMessageMethodeAnnuelle = QStringLiteral(
 
 void Avertir(const QString& texte) { MessageDlg(texte, TMsgDlgType::mtWarning, mbOK); }
 
-// The first student of the class (in good standing only when asked) without an average for the
-// period in the table; empty when every one has it.
-QString PremierSansMoyenne(const QString& classe, bool enRegle, const QString& table, const QString& colonne,
-                           const QString& periode)
-{
-    const QString sql = QStringLiteral("SELECT E.mat FROM eleve E WHERE E.idclasse = :classe%1 AND E.exclu = '0' AND E.mat NOT IN(\n"
-                                       "SELECT eleve FROM %2 WHERE `%3` = :periode) LIMIT 1")
-                            .arg(enRegle ? QStringLiteral(" AND E.en_regle = '1'") : QString(), table, colonne);
-    TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, TQDataModule->ClientDataSetDonnees1, sql,
-                             {{QStringLiteral("classe"), classe}, {QStringLiteral("periode"), periode}});
-    return TQDataModule->ClientDataSetDonnees1->IsEmpty() ? QString()
-                                                          : TQDataModule->ClientDataSetDonnees1->Rows()[0][0].toString();
-}
-
 } // namespace
 
 TSelect_ElvBul::TSelect_ElvBul(QWidget* owner) : QDialog(owner)
@@ -369,8 +355,7 @@ void TSelect_ElvBul::PrintStudentReport()
                 Avertir(QStringLiteral("Cette élève n'a pas pris part à la session de rattrapage"));
                 return;
             }
-        } else if (!PremierSansMoyenne(codeClasse, ctx.EnRegle, QStringLiteral("moyenne_seq"), QStringLiteral("sequence"),
-                                       QString::number(ctx.Periode))
+        } else if (!PremierSansMoyenne(codeClasse, ctx.EnRegle, CARTE_SEQUENCE, ctx.Periode)
                         .isEmpty()) {
             Avertir(QStringLiteral("Veuillez d'abord calculer les moyennes séquentielles de tous les élèves en classe de ") +
                     codeClasse + QStringLiteral(" pour la séquence ") + texte);
@@ -381,13 +366,12 @@ void TSelect_ElvBul::PrintStudentReport()
         CreateViewNotesTrimestrielles(annee, QString::number(ctx.Periode - 1), codeClasse, QString(), QString(), Session().Login);
         vue = NomVueNotesTrimestrielles(Session().Login);
         ctx.Stat = CalcStatBulletin(codeClasse, 1, ctx.Periode, ctx.EnRegle, ctx.MoyenneAdmission);
-        if (!HasMoyennesTrimestre(codeClasse, matricule, QString::number(ctx.Periode))) {
+        if (!SansMoyennesTrimestre({matricule}, ctx.Periode).isEmpty()) {
             Avertir(QStringLiteral("Impossible d'imprimer le bulletin de cete élève.\r\n"
                                    "Assurez-vous qu'il n'est pas exclu et que toutes ses notes sont saisies."));
             return;
         }
-        if (!PremierSansMoyenne(codeClasse, ctx.EnRegle, QStringLiteral("moyenne_trim"), QStringLiteral("trimestre"),
-                                QString::number(ctx.Periode))
+        if (!PremierSansMoyenne(codeClasse, ctx.EnRegle, CARTE_TRIMESTRE, ctx.Periode)
                  .isEmpty()) {
             Avertir(QStringLiteral("Veuillez d'abord calculer les moyennes trimestrielles en classe de ") + codeClasse +
                     QStringLiteral(" pour le trimestre ") + texte);
@@ -433,7 +417,7 @@ void TSelect_ElvBul::PrintTermReportWithDetail()
     const QString codeClasse = liste->FieldByName(QStringLiteral("idclasse")).AsString();
     const QString texte = ComboBoxSequenceTrimestre->currentText();
     const int t = texte.toInt();
-    if (!PremierSansMoyenne(codeClasse, true, QStringLiteral("moyenne_trim"), QStringLiteral("trimestre"), QString::number(t))
+    if (!PremierSansMoyenne(codeClasse, true, CARTE_TRIMESTRE, t)
              .isEmpty()) {
         Avertir(QStringLiteral("Veuillez d'abord calculer les moyennes trimestrielles en classe de '") + codeClasse +
                 QStringLiteral("' pour le trimestre ") + texte);
@@ -469,7 +453,7 @@ void TSelect_ElvBul::PrintTermReportWithDetail()
     eleve->SetPhoto(photo.isNull() ? nullptr : &photo);
 
     const TVueTrimestre vue(annee, t, codeClasse);
-    if (!HasMoyennesTrimestre(codeClasse, matricule, QString::number(t))) {
+    if (!SansMoyennesTrimestre({matricule}, t).isEmpty()) {
         Avertir(QStringLiteral("Impossible d'imprimer le bulletin de cet élève.\r\n"
                                "Assurez-vous qu'il n'est pas exclu et que toutes ses notes sont saisies."));
         return;
