@@ -1,5 +1,6 @@
 #include "DonneesPV.h"
 
+#include "ChoixBulletin.h"
 #include "TALVENFonctionsU.h"
 #include "UnitParametres.h"
 #include "UniteFonctionReport.h"
@@ -415,11 +416,10 @@ const QString LIBELLE_PRODUIT_PV = QStringLiteral("TALVEN Duruzi - Gestion des n
 
 double LireMoyenneAdmission(const QString& Annee)
 {
-    const QString t = TParametre::GetParamValueText(Annee, QStringLiteral("REPORT_MOYENNE_MINIMALE_POUR_ETRE_ADMIS"), QStringLiteral("10")).trimmed();
-    bool ok = false;
-    double v = QLocale().toDouble(t, &ok);
-    if (!ok) v = QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    return ok ? v : 10;
+    double v = 10;
+    return LireNombreDecimal(TParametre::GetParamValueText(Annee, QStringLiteral("REPORT_MOYENNE_MINIMALE_POUR_ETRE_ADMIS"), QStringLiteral("10")), v)
+               ? v
+               : 10;
 }
 
 QString FormatPV(double Valeur) { return FormatNote(Valeur); }

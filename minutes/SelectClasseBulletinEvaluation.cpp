@@ -2,6 +2,7 @@
 
 #include "BulletinEvaluationGolden.h"
 #include "CartesBulletin.h"
+#include "ChoixBulletin.h"
 #include "Dialogs.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
@@ -20,7 +21,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -120,7 +120,7 @@ void TSelectClasseBulletinEvaluationForm::LoadListeDevoir()
 
 void TSelectClasseBulletinEvaluationForm::CheckSectionAnglophoneClick()
 {
-    BasculerNoteMinimale(CheckSectionAnglophone, JvValidateEditMinAvrgMark);
+    BasculerNoteMinimaleBulletin(CheckSectionAnglophone, JvValidateEditMinAvrgMark);
 }
 
 void TSelectClasseBulletinEvaluationForm::PrintClassReport()
@@ -155,13 +155,9 @@ void TSelectClasseBulletinEvaluationForm::PrintClassReport()
         return;
     }
     double noteMin = -1;
-    if (CheckSectionAnglophone->isChecked()) {
-        noteMin = JvValidateEditMinAvrgMark->value();
-        if (noteMin < 0) {
-            MessageDlg(QStringLiteral("La note minimale est incorrecte."), TMsgDlgType::mtWarning, mbOK);
-            return;
-        }
-    }
+    if (!LireNoteMinimaleBulletin(CheckSectionAnglophone, JvValidateEditMinAvrgMark, QStringLiteral("La note minimale est incorrecte."),
+                                  noteMin))
+        return;
     TReleveEvaluation r;
     r.Annee = Session().Annee;
     r.Sequence = ComboBoxSequence->currentText();

@@ -9,7 +9,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
+class QLineEdit;
 
 class TSelectClasseBulletinEvaluationForm : public QDialog {
     Q_OBJECT
@@ -24,7 +24,7 @@ public:
     QCheckBox* CheckBoxAppercu;
     QCheckBox* CheckBoxElevesEnRegleUniquement;  // "Eff=Elv en rgl"
     QCheckBox* CheckSectionAnglophone;
-    QDoubleSpinBox* JvValidateEditMinAvrgMark;
+    QLineEdit* JvValidateEditMinAvrgMark;
 
     // The merged file of the last PDF run.
     QString FichierResultat;

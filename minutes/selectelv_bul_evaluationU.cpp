@@ -2,6 +2,7 @@
 
 #include "BulletinEvaluationGolden.h"
 #include "CartesBulletin.h"
+#include "ChoixBulletin.h"
 #include "Dialogs.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
@@ -18,7 +19,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -86,27 +86,6 @@ void ChargerDevoirsClasseSequence(QComboBox* Devoirs, QComboBox* Classes, QCombo
     if (!classe || Sequences->currentIndex() < 0) return;
     TCDevoir::LoadComboboxDevoirByCLasseSequence(Devoirs, Session().Annee, classe->GetCode(), Sequences->currentText());
     Devoirs->setCurrentIndex(Devoirs->count() > 0 ? 0 : -1);
-}
-
-QCheckBox* CaseMatieresReussies(QWidget* Parent)
-{
-    return new QCheckBox(QStringLiteral("Print number of subjects passed?"), Parent);
-}
-
-QDoubleSpinBox* ChampNoteMinimale(QWidget* Parent)
-{
-    auto* champ = new QDoubleSpinBox(Parent);
-    champ->setDecimals(2);
-    champ->setRange(-1000, 1000);
-    champ->setValue(12);
-    champ->setEnabled(false);
-    return champ;
-}
-
-void BasculerNoteMinimale(QCheckBox* Demande, QDoubleSpinBox* NoteMinimale)
-{
-    NoteMinimale->setEnabled(Demande->isChecked());
-    NoteMinimale->setValue(12);
 }
 
 TSelectEleveBuletinEvaluation::TSelectEleveBuletinEvaluation(QWidget* owner) : QDialog(owner)
@@ -249,7 +228,7 @@ void TSelectEleveBuletinEvaluation::DBGrid1TitleClick(int colonne)
 
 void TSelectEleveBuletinEvaluation::CheckSectionAnglophoneClick()
 {
-    BasculerNoteMinimale(CheckSectionAnglophone, JvValidateEditMinAvrgMark);
+    BasculerNoteMinimaleBulletin(CheckSectionAnglophone, JvValidateEditMinAvrgMark);
 }
 
 void TSelectEleveBuletinEvaluation::PrintStudentReport()
@@ -264,13 +243,9 @@ void TSelectEleveBuletinEvaluation::PrintStudentReport()
         return;
     }
     double noteMin = -1;
-    if (CheckSectionAnglophone->isChecked()) {
-        noteMin = JvValidateEditMinAvrgMark->value();
-        if (noteMin < 0) {
-            MessageDlg(QStringLiteral("La note minimale est incorrecte."), TMsgDlgType::mtWarning, mbOK);
-            return;
-        }
-    }
+    if (!LireNoteMinimaleBulletin(CheckSectionAnglophone, JvValidateEditMinAvrgMark, QStringLiteral("La note minimale est incorrecte."),
+                                  noteMin))
+        return;
     auto* devoir = ItemObjectAs<TCDevoir>(ComboBoxDevoir, ComboBoxDevoir->currentIndex());
     if (!devoir) {
         MessageDlg(QStringLiteral("Aucune évaluation n'est paramétrée pour cette classe et cette séquence."), TMsgDlgType::mtWarning, mbOK);

@@ -11,7 +11,6 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
 class QLineEdit;
 class QTableWidget;
 class TBulletinEvaluationGoldenForm;
@@ -41,11 +40,6 @@ void OuvrirLignesReleve(const QString& Matricule, const QString& Sequence, const
 // Refills Devoirs with the evaluations of the class and sequence chosen (empty without both) and
 // selects the first.
 void ChargerDevoirsClasseSequence(QComboBox* Devoirs, QComboBox* Classes, QComboBox* Sequences);
-// The pass mark can be typed only when the subjects-passed line is asked; it starts again at 12.
-void BasculerNoteMinimale(QCheckBox* Demande, QDoubleSpinBox* NoteMinimale);
-// The "Print number of subjects passed?" box and its pass mark (12, greyed until the box is ticked).
-QCheckBox* CaseMatieresReussies(QWidget* Parent);
-QDoubleSpinBox* ChampNoteMinimale(QWidget* Parent);
 
 class TSelectEleveBuletinEvaluation : public QDialog {
     Q_OBJECT
@@ -61,7 +55,7 @@ public:
     QCheckBox* CheckBoxElevesEnRegleUniquement;
     QCheckBox* CheckBoxAppercu;
     QCheckBox* CheckSectionAnglophone;   // "Print number of subjects passed?"
-    QDoubleSpinBox* JvValidateEditMinAvrgMark;
+    QLineEdit* JvValidateEditMinAvrgMark;
     QTableWidget* DBGrid1;               // Matricule, Nom(s), Prénom(s)
 
     QString Trich = QStringLiteral("nom");

@@ -1,6 +1,7 @@
 #include "ChoixBulletin.h"
 
 #include "CartesBulletin.h"
+#include "Dialogs.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -40,4 +41,38 @@ void BasculerNoteMinimaleBulletin(const QCheckBox* Demande, QLineEdit* NoteMinim
 {
     NoteMinimale->setEnabled(Demande->isChecked());
     NoteMinimale->setText(QLocale().toString(12.0, 'f', 2));
+}
+
+QCheckBox* CaseMatieresReussies(QWidget* Parent)
+{
+    return new QCheckBox(QStringLiteral("Print number of subjects passed?"), Parent);
+}
+
+QLineEdit* ChampNoteMinimale(QWidget* Parent)
+{
+    auto* champ = new QLineEdit(QLocale().toString(12.0, 'f', 2), Parent);
+    champ->setEnabled(false);
+    return champ;
+}
+
+bool LireNombreDecimal(const QString& Texte, double& Valeur)
+{
+    const QString t = Texte.trimmed();
+    bool ok = false;
+    Valeur = QLocale().toDouble(t, &ok);
+    if (!ok) Valeur = QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    return ok;
+}
+
+bool LireNoteMinimaleBulletin(const QCheckBox* Demande, const QLineEdit* NoteMinimale, const QString& Refus, double& Note)
+{
+    Note = -1;
+    if (!Demande->isChecked()) return true;
+    double v = 0;
+    if (!LireNombreDecimal(NoteMinimale->text(), v) || v < 0) {
+        MessageDlg(Refus, TMsgDlgType::mtWarning, mbOK);
+        return false;
+    }
+    Note = v;
+    return true;
 }

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include <QString>
+
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
@@ -17,5 +19,13 @@ QGroupBox* BoiteTypeBulletin(QWidget* Parent, const char* Nom, QRadioButton*& Se
 // The card kind checked in the box (CARTE_SEQUENCE, CARTE_TRIMESTRE, CARTE_ANNEE), and checking one.
 int TypeBulletinCoche(const QRadioButton* Trimestriel, const QRadioButton* Annuel);
 void CocherTypeBulletin(int Type, QRadioButton* Sequentiel, QRadioButton* Trimestriel, QRadioButton* Annuel);
+// The "Print number of subjects passed?" box and its pass mark (12, greyed until the box is ticked).
+QCheckBox* CaseMatieresReussies(QWidget* Parent);
+QLineEdit* ChampNoteMinimale(QWidget* Parent);
 // The pass mark can be typed only while the subjects-passed line is asked; it starts again at 12.
 void BasculerNoteMinimaleBulletin(const QCheckBox* Demande, QLineEdit* NoteMinimale);
+// The pass mark typed, -1 when the subjects-passed line is not asked. A text that is not a number
+// (in the user's locale or with a point) or a negative mark shows Refus and gives false.
+bool LireNoteMinimaleBulletin(const QCheckBox* Demande, const QLineEdit* NoteMinimale, const QString& Refus, double& Note);
+// A decimal number typed in the user's locale, or with a point; false when the text is not one.
+bool LireNombreDecimal(const QString& Texte, double& Valeur);

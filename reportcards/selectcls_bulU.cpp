@@ -107,10 +107,9 @@ TSelectcls_Bul::TSelectcls_Bul(QWidget* owner) : QDialog(owner)
     Label2 = Named(new QLabel(QStringLiteral("Nombre de bulletins à imprimer :"), this), "Label2");
     JvValidateEditFin = Named(new QLineEdit(QStringLiteral("300"), this), "JvValidateEditFin");
     JvValidateEditFin->setEnabled(false);
-    CheckSectionAnglophone = Named(new QCheckBox(QStringLiteral("Print number of subjects passed?"), this), "CheckSectionAnglophone");
+    CheckSectionAnglophone = Named(CaseMatieresReussies(this), "CheckSectionAnglophone");
     Label3 = Named(new QLabel(QStringLiteral("Minimum mark to pass :"), this), "Label3");
-    JvValidateEditMinAvrgMark = Named(new QLineEdit(QLocale().toString(12.0, 'f', 2), this), "JvValidateEditMinAvrgMark");
-    JvValidateEditMinAvrgMark->setEnabled(false);
+    JvValidateEditMinAvrgMark = Named(ChampNoteMinimale(this), "JvValidateEditMinAvrgMark");
     RadioGroupDestination = Named(new QGroupBox(QStringLiteral("Destination"), this), "RadioGroupDestination");
     DestinationImprimante = new QRadioButton(QStringLiteral("Imprimante"), RadioGroupDestination);
     DestinationPDF = new QRadioButton(QStringLiteral("PDF"), RadioGroupDestination);
@@ -374,17 +373,9 @@ void TSelectcls_Bul::Imprimer(bool avecEvaluations)
 
     // Minimum mark.
     double noteReussite = -1;
-    if (CheckSectionAnglophone->isChecked()) {
-        bool ok = false;
-        QString t = JvValidateEditMinAvrgMark->text().trimmed();
-        double v = QLocale().toDouble(t, &ok);
-        if (!ok) v = t.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        if (!ok || v < 0) {
-            Avertir(QStringLiteral("La note minimal est incorrecte."));
-            return;
-        }
-        noteReussite = v;
-    }
+    if (!LireNoteMinimaleBulletin(CheckSectionAnglophone, JvValidateEditMinAvrgMark, QStringLiteral("La note minimal est incorrecte."),
+                                  noteReussite))
+        return;
 
     // The averages of the class, students in good standing.
     int periode = -1;

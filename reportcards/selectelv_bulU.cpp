@@ -77,10 +77,9 @@ TSelect_ElvBul::TSelect_ElvBul(QWidget* owner) : QDialog(owner)
     CheckBoxElevesEnRegleUniquement =
         Named(new QCheckBox(QStringLiteral("Élèves en règle uniquement"), this), "CheckBoxElevesEnRegleUniquement");
     CheckBoxElevesEnRegleUniquement->setChecked(true);
-    CheckSectionAnglophone = Named(new QCheckBox(QStringLiteral("Print number of subjects passed?"), this), "CheckSectionAnglophone");
+    CheckSectionAnglophone = Named(CaseMatieresReussies(this), "CheckSectionAnglophone");
     Label3 = Named(new QLabel(QStringLiteral("Minimum mark to pass :"), this), "Label3");
-    JvValidateEditMinAvrgMark = Named(new QLineEdit(QStringLiteral("12,00"), this), "JvValidateEditMinAvrgMark");
-    JvValidateEditMinAvrgMark->setEnabled(false);
+    JvValidateEditMinAvrgMark = Named(ChampNoteMinimale(this), "JvValidateEditMinAvrgMark");
     CheckBoxAfficheNoteEvaluation =
         Named(new QCheckBox(QStringLiteral("Avec note des évaluations"), this), "CheckBoxAfficheNoteEvaluation");
     CheckBoxAfficheNoteEvaluation->setVisible(false);
@@ -262,22 +261,6 @@ int TSelect_ElvBul::LigneCourante() const
     return r >= 0 && r < ClientDataSet1->RecordCount() ? r : -1;
 }
 
-bool TSelect_ElvBul::NoteMinimale(double& note, const QString& refus) const
-{
-    note = -1;
-    if (!CheckSectionAnglophone->isChecked()) return true;
-    bool ok = false;
-    QString texte = JvValidateEditMinAvrgMark->text().trimmed();
-    double v = QLocale().toDouble(texte, &ok);
-    if (!ok) v = texte.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (!ok || v < 0) {
-        Avertir(refus);
-        return false;
-    }
-    note = v;
-    return true;
-}
-
 void TSelect_ElvBul::Sortir(TMiseEnPage& carte, bool apercu)
 {
     if (apercu)
@@ -304,7 +287,9 @@ void TSelect_ElvBul::PrintStudentReport()
         return;
     }
     double noteReussite = -1;
-    if (!NoteMinimale(noteReussite, QStringLiteral("La note minimale est incorrecte."))) return;
+    if (!LireNoteMinimaleBulletin(CheckSectionAnglophone, JvValidateEditMinAvrgMark, QStringLiteral("La note minimale est incorrecte."),
+                                  noteReussite))
+        return;
 
     TClientDataSet* liste = ClientDataSet1;
     liste->SetRecNo(ligne + 1);
@@ -410,7 +395,9 @@ void TSelect_ElvBul::PrintTermReportWithDetail()
         return;
     }
     double noteReussite = -1;
-    if (!NoteMinimale(noteReussite, QStringLiteral("La note minimal est incorrecte."))) return;
+    if (!LireNoteMinimaleBulletin(CheckSectionAnglophone, JvValidateEditMinAvrgMark, QStringLiteral("La note minimal est incorrecte."),
+                                  noteReussite))
+        return;
     TClientDataSet* liste = ClientDataSet1;
     liste->SetRecNo(ligne + 1);
     const QString matricule = liste->FieldByName(QStringLiteral("mat")).AsString();

@@ -78,6 +78,5 @@ public:
 private:
     // The row of the grid that is current; -1 when none.
     int LigneCourante() const;
-    bool NoteMinimale(double& note, const QString& refus) const;
     static void Sortir(TMiseEnPage& carte, bool apercu);
 };
