@@ -322,6 +322,43 @@ QImage PhotoEleve(const QString& Matricule)
     return image;
 }
 
+QString LireContexteCarte(TContexteCarte& Ctx, const QString& CodeClasse, int Type, int Periode, bool EnRegle,
+                          bool AfficherMatieresReussies, double NoteReussite, bool DetailTrimestres)
+{
+    Ctx.Annee = Session().Annee;
+    Ctx.Type = Type;
+    Ctx.Periode = Periode;
+    Ctx.EnRegle = EnRegle;
+    Ctx.AfficherMatieresReussies = AfficherMatieresReussies;
+    Ctx.NoteReussite = NoteReussite;
+    Ctx.MoyenneAdmission = MoyenneAdmissionClasse(CodeClasse);
+    Ctx.Template = ParametreBulletin(QStringLiteral("REPORT_REPORT_TEMPLATE"), QStringLiteral("Golden"));
+    Ctx.DisplayLecturerName =
+        ParametreBulletin(QStringLiteral("REPORT_DISPLAY_LECTURER_NAME_ON_REPORT"), QStringLiteral("1")) == QLatin1String("1");
+    const QString methodeAnnuelle =
+        ParametreBulletin(QStringLiteral("REPORT_ANNUAL_AVERAGE_COMPUTE_METHOD"), METHODE_MOYENNE_PAR_PERIODE);
+    if (Type == CARTE_TRIMESTRE)
+        Ctx.AlgoMoyenne = ParametreBulletin(QStringLiteral("REPORT_TERM_AVERAGE_COMPUTE_METHOD"), METHODE_MOYENNE_PAR_PERIODE);
+    else if (Type == CARTE_ANNEE)
+        Ctx.AlgoMoyenne = methodeAnnuelle;
+    const bool detail = Type == CARTE_ANNEE && DetailTrimestres;
+    Ctx.ParTrimestres = detail && methodeAnnuelle == METHODE_MOYENNE_TRIM;
+    if (detail && methodeAnnuelle != METHODE_MOYENNE_TRIM)
+        return QStringLiteral("Pour utiliser cette option, vous devez aller dans les paramètres modifier la méthode de calcul de la "
+                              "moyenne annuel\r\nElle doit être égale à la moyenne des moyennes des trois trimestre");
+    return QString();
+}
+
+QString RefusModeleCarte(const TContexteCarte& Ctx, bool AvecEvaluations)
+{
+    const bool standard = Ctx.Template == QLatin1String("Standard") || Ctx.Template == QLatin1String("A4");
+    if (!standard) return QString();
+    if (AvecEvaluations) return QStringLiteral("Not Implemented");
+    if (Ctx.Type == CARTE_ANNEE)
+        return QStringLiteral("Le format de blletin n'est pas bon. BV sélectionner (Paramètres/Modifier les paramètres) le format Golden");
+    return QString();
+}
+
 void PreparerCarte(TMiseEnPage& Carte, const TContexteCarte& c, const TCEleve* Eleve, TCClasse* Classe, const QString& Serie,
                    TDataSet* Lignes)
 {

@@ -117,6 +117,16 @@ struct TContexteCarte {
     bool DisplayLecturerName = true;
 };
 
+// Reads what a card of the class needs of the year's settings into Ctx (year, template, average
+// method of its kind, teachers' names, the level's admission mark) and sets its kind, period and
+// the user's choices. DetailTrimestres asks the annual card by terms, which the annual average
+// method must allow: the refusal text when it does not, empty otherwise.
+QString LireContexteCarte(TContexteCarte& Ctx, const QString& CodeClasse, int Type, int Periode, bool EnRegle,
+                          bool AfficherMatieresReussies, double NoteReussite, bool DetailTrimestres);
+// The refusal text of the template for the card asked ("Standard" and "A4" have neither annual
+// cards nor cards with evaluation marks), empty when it has the card.
+QString RefusModeleCarte(const TContexteCarte& Ctx, bool AvecEvaluations);
+
 // Fills a created layout for one student: student block, class block, bindings; Lignes holds the
 // student's subject lines.
 void PreparerCarte(TMiseEnPage& Carte, const TContexteCarte& Contexte, const TCEleve* Eleve, TCClasse* Classe,

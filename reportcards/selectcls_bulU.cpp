@@ -395,41 +395,20 @@ void TSelectcls_Bul::Imprimer(bool avecEvaluations)
     }
 
     TContexteCarte ctx;
-    ctx.Annee = annee;
-    ctx.Type = type;
-    ctx.Periode = periode;
-    ctx.MoyenneAdmission = MoyenneAdmissionClasse(codeClasse);
-    ctx.Template = ParametreBulletin(QStringLiteral("REPORT_REPORT_TEMPLATE"), QStringLiteral("Golden"));
-    const QString methodeAnnuelle =
-        ParametreBulletin(QStringLiteral("REPORT_ANNUAL_AVERAGE_COMPUTE_METHOD"), METHODE_MOYENNE_PAR_PERIODE);
-    const bool detail = type == CARTE_ANNEE && CheckBoxDetailBulAnnuelTrimestre->isChecked();
-    if (detail && methodeAnnuelle != METHODE_MOYENNE_TRIM) {
-        ShowMessage(QStringLiteral("Pour utiliser cette option, vous devez aller dans les paramètres modifier la méthode de calcul "
-                                   "de la moyenne annuel\r\nElle doit être égale à la moyenne des moyennes des trois trimestre"));
+    const QString refusMethode = LireContexteCarte(ctx, codeClasse, type, periode, CheckBoxElevesEnRegleUniquement->isChecked(),
+                                                   CheckSectionAnglophone->isChecked(), noteReussite,
+                                                   CheckBoxDetailBulAnnuelTrimestre->isChecked());
+    if (!refusMethode.isEmpty()) {
+        ShowMessage(refusMethode);
         return;
     }
-    ctx.ParTrimestres = detail;
-    ctx.EnRegle = CheckBoxElevesEnRegleUniquement->isChecked();
-    ctx.AfficherMatieresReussies = CheckSectionAnglophone->isChecked();
-    ctx.NoteReussite = noteReussite;
-    ctx.DisplayLecturerName =
-        ParametreBulletin(QStringLiteral("REPORT_DISPLAY_LECTURER_NAME_ON_REPORT"), QStringLiteral("1")) == QLatin1String("1");
-    if (type == CARTE_TRIMESTRE)
-        ctx.AlgoMoyenne = ParametreBulletin(QStringLiteral("REPORT_TERM_AVERAGE_COMPUTE_METHOD"), METHODE_MOYENNE_PAR_PERIODE);
-    else if (type == CARTE_ANNEE)
-        ctx.AlgoMoyenne = methodeAnnuelle;
     std::unique_ptr<TCClasse> classe(TCClasse::FindByCode(codeClasse, annee));
     if (!classe) throw Exception(QStringLiteral("La classe %1 est introuvable.").arg(codeClasse));
 
     // Refusals that would stop the run at its first card come before anything is produced.
-    const bool standard = ctx.Template == QLatin1String("Standard") || ctx.Template == QLatin1String("A4");
-    if (avecEvaluations && standard) {
-        ShowMessage(QStringLiteral("Not Implemented"));
-        return;
-    }
-    if (type == CARTE_ANNEE && standard) {
-        ShowMessage(QStringLiteral("Le format de blletin n'est pas bon. BV sélectionner (Paramètres/Modifier les paramètres) le "
-                                   "format Golden"));
+    const QString refusModele = RefusModeleCarte(ctx, avecEvaluations);
+    if (!refusModele.isEmpty()) {
+        ShowMessage(refusModele);
         return;
     }
     if (type == CARTE_TRIMESTRE) {

@@ -41,11 +41,6 @@ template <class W> W* Named(W* w, const char* name)
 }
 
 const QString kToutesClasses = QStringLiteral("Toutes les classes");
-const QString kMessageBulletinAnnuel = QStringLiteral(
-    "Le format de blletin n'est pas bon. BV sélectionner (Paramètres/Modifier les paramètres) le format Golden");
-const QString kMessageMethodeAnnuelle = QStringLiteral(
-    "Pour utiliser cette option, vous devez aller dans les paramètres modifier la méthode de calcul de la moyenne annuel\r\n"
-    "Elle doit être égale à la moyenne des moyennes des trois trimestre");
 
 void Avertir(const QString& texte) { MessageDlg(texte, TMsgDlgType::mtWarning, mbOK); }
 
@@ -300,23 +295,17 @@ void TSelect_ElvBul::PrintStudentReport()
     const int numSerie = aSerie ? serieField.AsInteger() : 0;
 
     const QString annee = Session().Annee;
+    const QString texte = ComboBoxSequenceTrimestre->currentText();
+    const int type = TypeBulletin();
+    const int periode = type == CARTE_SEQUENCE ? ComboBoxSequenceTrimestre->currentIndex() + 1 : type == CARTE_TRIMESTRE ? texte.toInt() : -1;
     TContexteCarte ctx;
-    ctx.Annee = annee;
-    ctx.MoyenneAdmission = MoyenneAdmissionClasse(codeClasse);
-    ctx.Template = ParametreBulletin(QStringLiteral("REPORT_REPORT_TEMPLATE"), QStringLiteral("Golden"));
-    const QString methodeAnnuelle =
-        ParametreBulletin(QStringLiteral("REPORT_ANNUAL_AVERAGE_COMPUTE_METHOD"), METHODE_MOYENNE_PAR_PERIODE);
-    const bool detail = TypeBulletin() == CARTE_ANNEE && CheckBoxDetailBulAnnuelTrimestre->isChecked();
-    ctx.ParTrimestres = detail && methodeAnnuelle == METHODE_MOYENNE_TRIM;
-    if (detail && methodeAnnuelle != METHODE_MOYENNE_TRIM) {
-        ShowMessage(kMessageMethodeAnnuelle);
+    const QString refusMethode = LireContexteCarte(ctx, codeClasse, type, periode, CheckBoxElevesEnRegleUniquement->isChecked(),
+                                                   CheckSectionAnglophone->isChecked(), noteReussite,
+                                                   CheckBoxDetailBulAnnuelTrimestre->isChecked());
+    if (!refusMethode.isEmpty()) {
+        ShowMessage(refusMethode);
         return;
     }
-    ctx.AfficherMatieresReussies = CheckSectionAnglophone->isChecked();
-    ctx.NoteReussite = noteReussite;
-    ctx.EnRegle = CheckBoxElevesEnRegleUniquement->isChecked();
-    ctx.DisplayLecturerName =
-        ParametreBulletin(QStringLiteral("REPORT_DISPLAY_LECTURER_NAME_ON_REPORT"), QStringLiteral("1")) == QLatin1String("1");
 
     std::unique_ptr<TCEleve> eleve(TCEleve::findByMatricule(matricule));
     if (!eleve) throw Exception(QStringLiteral("L'élève %1 est introuvable.").arg(matricule));
@@ -325,11 +314,8 @@ void TSelect_ElvBul::PrintStudentReport()
     std::unique_ptr<TCClasse> classe(TCClasse::FindByCode(codeClasse, annee));
     if (!classe) throw Exception(QStringLiteral("La classe %1 est introuvable.").arg(codeClasse));
 
-    const QString texte = ComboBoxSequenceTrimestre->currentText();
     QString vue, serie;
-    ctx.Type = TypeBulletin();
     if (ctx.Type == CARTE_SEQUENCE) {
-        ctx.Periode = ComboBoxSequenceTrimestre->currentIndex() + 1;
         ctx.Stat = CalcStatBulletin(codeClasse, 0, ctx.Periode, ctx.EnRegle, ctx.MoyenneAdmission);
         if (ctx.Periode == 7) {
             TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, TQDataModule->ClientDataSetDonnees1,
@@ -347,7 +333,6 @@ void TSelect_ElvBul::PrintStudentReport()
             return;
         }
     } else if (ctx.Type == CARTE_TRIMESTRE) {
-        ctx.Periode = texte.toInt();
         CreateViewNotesTrimestrielles(annee, QString::number(ctx.Periode - 1), codeClasse, QString(), QString(), Session().Login);
         vue = NomVueNotesTrimestrielles(Session().Login);
         ctx.Stat = CalcStatBulletin(codeClasse, 1, ctx.Periode, ctx.EnRegle, ctx.MoyenneAdmission);
@@ -362,20 +347,18 @@ void TSelect_ElvBul::PrintStudentReport()
                     QStringLiteral(" pour le trimestre ") + texte);
             return;
         }
-        ctx.AlgoMoyenne = ParametreBulletin(QStringLiteral("REPORT_TERM_AVERAGE_COMPUTE_METHOD"), METHODE_MOYENNE_PAR_PERIODE);
     } else {
-        ctx.Periode = -1;
         ctx.Stat = CalcStatBulletin(codeClasse, 2, -1, ctx.EnRegle, ctx.MoyenneAdmission);
         if (!MoyenneAnnuelleEstCalculee(codeClasse)) {
             Avertir(QStringLiteral("Les moyennes annuelles des élèves ne sont pas encore calculées dans cette classe"));
             return;
         }
-        if (ctx.Template == QLatin1String("Standard") || ctx.Template == QLatin1String("A4")) {
-            ShowMessage(kMessageBulletinAnnuel);
+        const QString refusModele = RefusModeleCarte(ctx, false);
+        if (!refusModele.isEmpty()) {
+            ShowMessage(refusModele);
             return;
         }
         serie = aSerie ? TCSerie::FindNameByNum(numSerie, annee) : QString();
-        ctx.AlgoMoyenne = methodeAnnuelle;
     }
 
     std::unique_ptr<TMiseEnPage> carte = CreerMiseEnPage(ctx.Template, ctx.Type, ctx.Periode, ctx.ParTrimestres, serie);
@@ -412,21 +395,14 @@ void TSelect_ElvBul::PrintTermReportWithDetail()
     }
     const QString annee = Session().Annee;
     TContexteCarte ctx;
-    ctx.Annee = annee;
-    ctx.Type = CARTE_TRIMESTRE;
-    ctx.Periode = t;
-    ctx.MoyenneAdmission = MoyenneAdmissionClasse(codeClasse);
-    ctx.Template = ParametreBulletin(QStringLiteral("REPORT_REPORT_TEMPLATE"), QStringLiteral("Golden"));
-    ctx.EnRegle = CheckBoxElevesEnRegleUniquement->isChecked();
-    ctx.AfficherMatieresReussies = CheckSectionAnglophone->isChecked();
-    ctx.NoteReussite = noteReussite;
-    ctx.DisplayLecturerName =
-        ParametreBulletin(QStringLiteral("REPORT_DISPLAY_LECTURER_NAME_ON_REPORT"), QStringLiteral("1")) == QLatin1String("1");
+    LireContexteCarte(ctx, codeClasse, CARTE_TRIMESTRE, t, CheckBoxElevesEnRegleUniquement->isChecked(),
+                      CheckSectionAnglophone->isChecked(), noteReussite, false);
     std::unique_ptr<TCClasse> classe(TCClasse::FindByCode(codeClasse, annee));
     if (!classe) throw Exception(QStringLiteral("La classe %1 est introuvable.").arg(codeClasse));
     ctx.Stat = CalcStatBulletin(codeClasse, 1, t, ctx.EnRegle, ctx.MoyenneAdmission);
-    if (ctx.Template == QLatin1String("Standard") || ctx.Template == QLatin1String("A4")) {
-        ShowMessage(QStringLiteral("Not Implemented"));
+    const QString refusModele = RefusModeleCarte(ctx, true);
+    if (!refusModele.isEmpty()) {
+        ShowMessage(refusModele);
         return;
     }
     QStringList evaluations1, evaluations2;
@@ -446,7 +422,6 @@ void TSelect_ElvBul::PrintTermReportWithDetail()
         return;
     }
     if (carte) {
-        ctx.AlgoMoyenne = ParametreBulletin(QStringLiteral("REPORT_TERM_AVERAGE_COMPUTE_METHOD"), METHODE_MOYENNE_PAR_PERIODE);
         TLignesBulletinClasse lignes;
         lignes.Charger(CARTE_TRIMESTRE, t, false, codeClasse, false, vue.Nom());
         PreparerCarte(*carte, ctx, eleve.get(), classe.get(), QString(), TQDataModule->ClientDataSetDonnees1);
