@@ -1,16 +1,19 @@
 #include "LotParallele.h"
 
 #include "Exceptions.h"
-#include "HorlogeServeur.h"
 #include "TQDataModuleU.h"
-#include "UniteCBandeNote.h"
-#include "UnitParametres.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <chrono>
+
+namespace {
+// The batches' own pool: its threads outlive a batch (the next batch finds their fonts and glyphs
+// already loaded), and the program's shared pool keeps its own limits.
+Q_GLOBAL_STATIC(QThreadPool, PoolLots)
+} // namespace
 
 TLotParallele::TLotParallele(int Total, int Threads, TFabrique Fabrique, int PaquetMax)
     : total_(std::max(0, Total)), fabrique_(std::move(Fabrique)), paquetMax_(std::max(1, PaquetMax)),
@@ -31,11 +34,11 @@ TLotParallele::TLotParallele(int Total, int Threads, TFabrique Fabrique, int Paq
     workers_ = total_ > 0 ? std::clamp(Threads, 1, total_) : 0;
     actifs_ = workers_;
     verrou.unlock();
-    QThreadPool* pool = QThreadPool::globalInstance();
+    QThreadPool* pool = PoolLots();
     // Room for every worker (a worker the pool cannot start at once would only start once another
     // has taken every item); idle threads go after a while.
     if (pool->maxThreadCount() < workers_) pool->setMaxThreadCount(workers_);
-    pool->setExpiryTimeout(std::max(pool->expiryTimeout(), 120000));
+    pool->setExpiryTimeout(120000);
     for (int t = 0; t < workers_; ++t) pool->start([this] { Travailler(); });
 }
 
@@ -63,9 +66,7 @@ void TLotParallele::Travailler()
         }
         TQDataModule = &module;
         {
-            const TParametre::TCache parametres;
-            const TCBandeNote::TCache baremes;
-            const THorlogeServeur horloge;
+            const TMemoiresLot memoires;
             try {
                 etape = fabrique_();
             } catch (...) {

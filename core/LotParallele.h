@@ -6,6 +6,10 @@
 // runs read the database as they do on the main thread. A worker never touches a window: a message
 // it shows goes through the main thread (MessageDlg), which the waits below let through.
 
+#include "HorlogeServeur.h"
+#include "UniteCBandeNote.h"
+#include "UnitParametres.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +20,14 @@
 #include <mutex>
 #include <utility>
 #include <vector>
+
+// The memories a batch keeps on its thread while it lives: each setting, each grading scale and the
+// server's clock read once (a print dialog on the main thread, each worker of a TLotParallele).
+struct TMemoiresLot {
+    const TParametre::TCache Parametres;
+    const TCBandeNote::TCache Baremes;
+    const THorlogeServeur Horloge;
+};
 
 class TLotParallele {
 public:
@@ -30,7 +42,7 @@ public:
     // worker takes up to PaquetMax consecutive items at once while many remain (a share of what
     // remains, so that the last items are spread over the workers one by one).
     // Must be built on the thread whose data module the workers copy the connections of. The
-    // workers run on the program's shared pool of threads, which outlive a batch: the next batch
+    // workers run on a pool of threads of the batches' own, which outlive a batch: the next batch
     // finds their fonts and glyphs already loaded.
     TLotParallele(int Total, int Threads, TFabrique Fabrique, int PaquetMax = 1);
     // Stops the batch (see Arreter).

@@ -311,9 +311,7 @@ void TSelectcls_Bul::Imprimer(bool avecEvaluations)
     DossierTravail.clear();
     FichierFusionne.clear();
     // One read of each setting, of each grading scale and of the server's clock for the whole print.
-    const TParametre::TCache parametres;
-    const TCBandeNote::TCache baremes;
-    const THorlogeServeur horloge;
+    const TMemoiresLot memoires;
     const int ligneClasse = dbgrid1->currentRow();
     if (ligneClasse < 0 || ligneClasse >= ClientDataSet1->RecordCount()) {
         Avertir(QStringLiteral("Veuillez sélectionner une classe."));

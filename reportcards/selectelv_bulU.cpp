@@ -7,6 +7,7 @@
 #include "GridList.h"
 #include "HorlogeServeur.h"
 #include "LoginState.h"
+#include "LotParallele.h"
 #include "ObjectLists.h"
 #include "QuickRep.h"
 #include "TQDataModuleU.h"
@@ -267,9 +268,7 @@ void TSelect_ElvBul::Sortir(TMiseEnPage& carte, bool apercu)
 void TSelect_ElvBul::PrintStudentReport()
 {
     // One read of each setting, of each grading scale and of the server's clock for the whole print.
-    const TParametre::TCache parametres;
-    const TCBandeNote::TCache baremes;
-    const THorlogeServeur horloge;
+    const TMemoiresLot memoires;
     if (ComboBoxSequenceTrimestre->count() == 0 || ComboBoxSequenceTrimestre->currentIndex() < 0) {
         if (TypeBulletin() != CARTE_ANNEE) {
             Avertir(QStringLiteral("Veuillez sélectionner une séssion."));
