@@ -47,10 +47,13 @@ QString TPdfBatch::Export(const QString& fileName, TQuickRep* report)
 {
     try {
         if (!report) throw Exception(QStringLiteral("Aucun état à exporter."));
-        const QString path = folder_ + QLatin1Char('/') + SafeName(fileName) + QStringLiteral(".pdf");
-        if (files_.contains(path)) throw Exception(QStringLiteral("Le document « %1 » est déjà dans le lot.").arg(fileName));
-        report->ExportToPDF(path);
-        files_ << path;
+        const QString path = Reserve(fileName);
+        try {
+            report->ExportToPDF(path);
+        } catch (...) {
+            files_.removeLast();  // a document that failed takes no place in the print order
+            throw;
+        }
         return path;
     } catch (const std::exception& e) {
         throw Exception(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n") + ExceptionMessage(e));
@@ -65,12 +68,17 @@ QString TPdfBatch::Reserve(const QString& fileName)
     return path;
 }
 
+void TPdfBatch::Read(int count)
+{
+    if (!merger_) merger_ = std::make_unique<TPdfMerger>();
+    for (int i = merger_->Count(); i < std::min(count, int(files_.size())); ++i) merger_->Add(files_[i]);
+}
+
 void TPdfBatch::ReadAhead(int count)
 {
     if (!mergeError_.isEmpty()) return;
     try {
-        if (!merger_) merger_ = std::make_unique<TPdfMerger>();
-        for (int i = merger_->Count(); i < std::min(count, int(files_.size())); ++i) merger_->Add(files_[i]);
+        Read(count);
     } catch (const Exception& e) {
         mergeError_ = e.Message;
     }
@@ -82,8 +90,7 @@ void TPdfBatch::Merge(const QString& outputPath)
         throw Exception(QStringLiteral("Aucun fichier PDF à fusionner dans le dossier « %1 ».").arg(QDir::toNativeSeparators(folder_)));
     try {
         if (!mergeError_.isEmpty()) throw Exception(mergeError_);
-        if (!merger_) merger_ = std::make_unique<TPdfMerger>();
-        for (int i = merger_->Count(); i < files_.size(); ++i) merger_->Add(files_[i]);
+        Read(int(files_.size()));
         merger_->Write(outputPath);
         merger_.reset();
     } catch (const Exception& e) {

@@ -48,6 +48,9 @@ public:
     void Merge(const QString& outputPath);
 
 private:
+    // Reads the first `count` documents of the print order not read yet into the merge.
+    void Read(int count);
+
     QString folder_;
     QStringList files_;
     bool keep_ = false;

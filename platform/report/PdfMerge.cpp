@@ -38,6 +38,27 @@ std::unique_ptr<QPDF> OpenPdf(const QString& path)
     return pdf;
 }
 
+// A document written to memory, the pages' streams copied as they are: decoding and compressing
+// them again would cost most of the time for no gain (the report engine compresses them already).
+// Raises QPDF's own errors.
+QByteArray EnMemoire(QPDF& document)
+{
+    QPDFWriter writer(document);
+    writer.setOutputMemory();
+    writer.setStreamDataMode(qpdf_s_preserve);
+    writer.write();
+    std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+    return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), qsizetype(buffer->getSize()));
+}
+
+// Bytes into a file, whole or not at all.
+void Enregistrer(const QByteArray& bytes, const QString& output)
+{
+    QSaveFile file(output);
+    if (output.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw Exception(QStringLiteral("Impossible d'écrire le fichier « %1 ».").arg(Native(output)));
+}
+
 } // namespace
 
 int PdfPageCount(const QString& path)
@@ -82,14 +103,7 @@ void TPdfMerger::Write(const QString& output)
     if (d_->sources.empty()) throw Exception(QStringLiteral("Aucun fichier PDF à fusionner."));
     QByteArray merged;
     try {
-        QPDFWriter writer(d_->out);
-        writer.setOutputMemory();
-        // The pages' streams are copied as they are: decoding and compressing them again would
-        // cost most of the merge's time for no gain (the report engine compresses them already).
-        writer.setStreamDataMode(qpdf_s_preserve);
-        writer.write();
-        std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-        merged = QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), qsizetype(buffer->getSize()));
+        merged = EnMemoire(d_->out);
 
         QPDF check;
         check.setSuppressWarnings(true);
@@ -103,9 +117,7 @@ void TPdfMerger::Write(const QString& output)
         throw Exception(QStringLiteral("Le fichier fusionné n'a pas pu être construit."));
     }
 
-    QSaveFile file(output);
-    if (output.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(merged) != merged.size() || !file.commit())
-        throw Exception(QStringLiteral("Impossible d'écrire le fichier « %1 ».").arg(Native(output)));
+    Enregistrer(merged, output);
 }
 
 void MergePdfFiles(const QStringList& inputs, const QString& output)
@@ -141,17 +153,10 @@ void SplitPdf(const QByteArray& pdf, const QVector<int>& counts, const QStringLi
             out.emptyPDF();
             QPDFPageDocumentHelper helper(out);
             for (int k = 0; k < counts[f]; ++k) helper.addPage(pages[suivante++], false);
-            QPDFWriter writer(out);
-            writer.setOutputMemory();
-            writer.setStreamDataMode(qpdf_s_preserve);
-            writer.write();
-            std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-            bytes = QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), qsizetype(buffer->getSize()));
+            bytes = EnMemoire(out);
         } catch (const std::exception&) {
             throw Exception(QStringLiteral("Impossible d'écrire le fichier « %1 ».").arg(Native(output)));
         }
-        QSaveFile file(output);
-        if (output.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            throw Exception(QStringLiteral("Impossible d'écrire le fichier « %1 ».").arg(Native(output)));
+        Enregistrer(bytes, output);
     }
 }
