@@ -7,7 +7,6 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QThread>
 
 namespace {
 
@@ -54,16 +53,9 @@ QString Caption(TMsgDlgType type)
     }
 }
 
-} // namespace
-
-TModalResult MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons)
+// The message shown (or recorded in test mode), on the main thread.
+TModalResult AfficherMessage(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons)
 {
-    // A worker thread's message is shown (or recorded) by the main thread, the worker waiting.
-    if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread()) {
-        TModalResult r = mrNone;
-        RunOnMainThread([&] { r = MessageDlg(text, type, buttons); });
-        return r;
-    }
     TestState& s = State();
     if (s.enabled) {
         DialogTest::Message m{text, type, buttons, mrNone, true};
@@ -107,6 +99,16 @@ TModalResult MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons bu
     auto it = results.find(box.clickedButton());
     if (it != results.end()) return it->second;
     return (buttons & mbCancel) ? mrCancel : ((buttons & mbNo) ? mrNo : mrOk);
+}
+
+} // namespace
+
+TModalResult MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons)
+{
+    // A worker thread's message is shown (or recorded) by the main thread, the worker waiting.
+    TModalResult r = mrNone;
+    RunOnMainThread([&] { r = AfficherMessage(text, type, buttons); });
+    return r;
 }
 
 void ShowMessage(const QString& text)

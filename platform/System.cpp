@@ -97,17 +97,16 @@ void RunOnMainThread(const std::function<void()>& work)
 
 void PlaySoundFile(const QString& path)
 {
-    if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread()) {
-        RunOnMainThread([&path] { PlaySoundFile(path); });
-        return;
-    }
-    if (!QFile::exists(path)) return;
-    if (QMediaDevices::audioOutputs().isEmpty()) return;
-    // One effect at a time: a new sound cuts the one playing.
-    static std::unique_ptr<QSoundEffect> effect;
-    effect = std::make_unique<QSoundEffect>();
-    effect->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
-    effect->play();
+    // Played by the main thread, whichever thread asks.
+    RunOnMainThread([&path] {
+        if (!QFile::exists(path)) return;
+        if (QMediaDevices::audioOutputs().isEmpty()) return;
+        // One effect at a time: a new sound cuts the one playing.
+        static std::unique_ptr<QSoundEffect> effect;
+        effect = std::make_unique<QSoundEffect>();
+        effect->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+        effect->play();
+    });
 }
 
 bool OpenDocument(const QString& path)
