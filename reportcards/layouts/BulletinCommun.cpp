@@ -292,29 +292,16 @@ QVector<TColonneBulletin> ColonnesContigues(const QVector<std::pair<QString, dou
     return cols;
 }
 
-void TLabelsLigneSequence::Afficher(const TLigneBulletin& Ligne) const
+void TLabelsLigne::Afficher(const TLigneBulletin& Ligne) const
 {
-    Matiere->Caption = Ligne.Matiere;
-    Enseignant->Caption = Ligne.Enseignant;
-    Note->Caption = Ligne.Note;
-    Coefficient->Caption = Ligne.Coefficient;
-    Points->Caption = Ligne.Points;
-    Rang->Caption = Ligne.Rang;
-    MoyClasse->Caption = Ligne.MoyClasse;
-    MinNote->Caption = Ligne.MinNote;
-    MaxNote->Caption = Ligne.MaxNote;
-    Appreciation->Caption = Ligne.Appreciation;
-}
-
-void TLabelsLigneTrimestre::Afficher(const TLigneBulletin& Ligne) const
-{
-    Enseignant->Caption = Ligne.Enseignant;
-    Note1->Caption = Ligne.Note1;
-    Note2->Caption = Ligne.Note2;
-    Note->Caption = Ligne.Note;
-    Points->Caption = Ligne.Points;
-    Rang->Caption = Ligne.Rang;
-    Appreciation->Caption = Ligne.Appreciation;
+    const std::pair<TQRLabel*, const QString*> cellules[] = {
+        {Matiere, &Ligne.Matiere},         {Enseignant, &Ligne.Enseignant}, {Note1, &Ligne.Note1},
+        {Note2, &Ligne.Note2},             {Note, &Ligne.Note},             {Coefficient, &Ligne.Coefficient},
+        {Points, &Ligne.Points},           {Rang, &Ligne.Rang},             {MoyClasse, &Ligne.MoyClasse},
+        {MinNote, &Ligne.MinNote},         {MaxNote, &Ligne.MaxNote},       {Appreciation, &Ligne.Appreciation},
+    };
+    for (const auto& [label, texte] : cellules)
+        if (label) label->Caption = *texte;
 }
 
 TEnteteEcole EnteteEcoleTrimestre(double GaucheFr, double LargeurFr, double GaucheEn, double LargeurEn)

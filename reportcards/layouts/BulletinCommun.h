@@ -116,16 +116,12 @@ TQRLabel* AjouterBloc(TQRBand* Band, const QString& Heading, double Left, double
                       double HeadingHeight, TStyleTexte HeadingStyle = {0, true, taCenter},
                       const QString& HeadingShape = QString(), QColor Fond = QColor());
 
-// The value labels of a sequence card's subject line and of a term card's; Afficher shows the
-// texts of the current line in them.
-struct TLabelsLigneSequence {
-    TQRLabel *Matiere = nullptr, *Enseignant = nullptr, *Note = nullptr, *Coefficient = nullptr, *Points = nullptr,
-             *Rang = nullptr, *MoyClasse = nullptr, *MinNote = nullptr, *MaxNote = nullptr, *Appreciation = nullptr;
-    void Afficher(const TLigneBulletin& Ligne) const;
-};
-struct TLabelsLigneTrimestre {
-    TQRLabel *Enseignant = nullptr, *Note1 = nullptr, *Note2 = nullptr, *Note = nullptr, *Points = nullptr, *Rang = nullptr,
-             *Appreciation = nullptr;
+// The value labels of a card's subject line (a sequence card's or a term card's: a layout sets the
+// ones it has); Afficher shows the texts of the current line in those set.
+struct TLabelsLigne {
+    TQRLabel *Matiere = nullptr, *Enseignant = nullptr, *Note1 = nullptr, *Note2 = nullptr, *Note = nullptr,
+             *Coefficient = nullptr, *Points = nullptr, *Rang = nullptr, *MoyClasse = nullptr, *MinNote = nullptr,
+             *MaxNote = nullptr, *Appreciation = nullptr;
     void Afficher(const TLigneBulletin& Ligne) const;
 };
 

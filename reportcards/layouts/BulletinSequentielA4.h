@@ -21,7 +21,7 @@ public:
     void PageFooterBand1BeforePrint();
 
 private:
-    TLabelsLigneSequence Ligne;
+    TLabelsLigne Ligne;
     TQRLabel *SommeGroupCoefQRLabel, *SommeQRLabel, *MoyenneGroupeQRLabel;
     TQRLabel* QRLabelFooterNote;
 };

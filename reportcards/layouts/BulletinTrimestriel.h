@@ -25,7 +25,7 @@ public:
     void PageFooterBand1BeforePrint();
 
 private:
-    TLabelsLigneTrimestre Ligne;
+    TLabelsLigne Ligne;
     TQRLabel *QRLabelGroupSummary, *CoefGroupQRLabel, *PointsGroupQRLabel, *MoyenneGroupQRLabel;
     TQRLabel* QRLabelFooterNote;
 };

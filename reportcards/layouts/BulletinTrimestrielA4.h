@@ -30,6 +30,6 @@ public:
     void SummaryBand1BeforePrint();
 
 private:
-    TLabelsLigneTrimestre Ligne;
+    TLabelsLigne Ligne;
     TQRLabel *CoefGroupQRLabel, *PointsGroupQRLabel, *MoyenneGroupQRLabel;
 };
