@@ -8,6 +8,9 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QList>
+#include <QMap>
+#include <QStringList>
+#include <QVariant>
 #include <QListWidget>
 #include <QString>
 #include <QWidget>
@@ -22,6 +25,17 @@ bool TestConnection(const QString& Database, const QString& UserName, const QStr
                     const QString& HostName, const QString& Port);
 // "bd_" followed by the year code with every "/" replaced by "_".
 QString YearDatabaseName(const QString& annee);
+// ":c0, :c1, ..." (prefix c by default) bound to the values in params, for an IN condition.
+inline QString InListe(const QStringList& valeurs, QMap<QString, QVariant>& params, const QString& prefixe = QStringLiteral("c"))
+{
+    QStringList noms;
+    for (const QString& v : valeurs) {
+        const QString nom = prefixe + QString::number(noms.size());
+        noms << QLatin1Char(':') + nom;
+        params.insert(nom, v);
+    }
+    return noms.join(QStringLiteral(", "));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Settings file and string cipher (TALVENFonctionsU_cipher.cpp)

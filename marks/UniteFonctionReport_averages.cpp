@@ -449,7 +449,7 @@ bool CalculMoyenneAllStudentsInClasses(const QString& Annee, int TypeMoyenne, in
             Periode = -1;
         }
         MarksSql::Params params;
-        const QString inClasses = MarksSql::InListe(CodesClasses, params, QStringLiteral("k"));
+        const QString inClasses = InListe(CodesClasses, params, QStringLiteral("k"));
         if (TypeMoyenne == MOYENNE_SEQUENTIELLE) {
             params.insert(QStringLiteral("session"), QString::number(Periode));
             params.insert(QStringLiteral("type"), DEROGATION_CLASSEMENT_SEQUENTIEL);

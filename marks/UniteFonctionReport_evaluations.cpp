@@ -5,7 +5,6 @@
 
 #include <QtMath>
 
-using MarksSql::InListe;
 using MarksSql::Params;
 
 namespace {

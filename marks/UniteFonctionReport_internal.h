@@ -19,17 +19,6 @@ qint64 Exec(const QString& statement, const Params& params = {});
 // Runs one INSERT ... SELECT the same way and returns the rows its SELECT gave (inserted or
 // updated); -1 when the server does not say.
 qint64 InsertSelect(const QString& statement, const Params& params = {});
-// ":c0, :c1, ..." (prefix c by default) bound to the values in params, for an IN condition.
-inline QString InListe(const QStringList& valeurs, Params& params, const QString& prefixe = QStringLiteral("c"))
-{
-    QStringList noms;
-    for (const QString& v : valeurs) {
-        const QString nom = prefixe + QString::number(noms.size());
-        noms << QLatin1Char(':') + nom;
-        params.insert(nom, v);
-    }
-    return noms.join(QStringLiteral(", "));
-}
 // The rows of a multi-row insert, every value bound: "(:v0_0, :v0_1, ...), (:v1_0, ...)".
 struct TLignesInsert {
     QStringList groupes;

@@ -174,7 +174,7 @@ bool CalculNotesSequentiellesClasses(const QString& Sequence, const QStringList&
     if (NombreEleves) *NombreEleves = 0;
     if (CodesClasses.isEmpty()) return true;
     MarksSql::Params params{{QStringLiteral("sequence"), Sequence}};
-    const QString classes = MarksSql::InListe(CodesClasses, params, QStringLiteral("k"));
+    const QString classes = InListe(CodesClasses, params, QStringLiteral("k"));
     int eleves = 0, matieres = 0;
     try {
         ExecuterEnTransaction([&] {

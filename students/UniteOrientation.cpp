@@ -26,20 +26,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-// The parameter names ":m0, :m1, ..." of a list of matricules, whose values are added to p.
-QString ParametresListe(const QStringList& Matricules, QMap<QString, QVariant>& p)
-{
-    QStringList noms;
-    for (const QString& m : Matricules) {
-        const QString nom = QStringLiteral("m%1").arg(noms.size());
-        noms << QLatin1Char(':') + nom;
-        p.insert(nom, m);
-    }
-    return noms.join(QStringLiteral(", "));
-}
-} // namespace
-
 TFormOrientation::TFormOrientation(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("FormOrientation"));
@@ -225,7 +211,7 @@ void TFormOrientation::BitBtnEditeFicheClick()
                 QMap<QString, QVariant> p{{QStringLiteral("orientation_serie"), num}};
                 TTQDataModule::Exec(dm->SQLQuery1,
                                     QStringLiteral("UPDATE eleve SET `orientation_serie` = :orientation_serie\nWHERE mat IN (")
-                                        + ParametresListe(coches, p) + QLatin1Char(')'),
+                                        + InListe(coches, p, QStringLiteral("m")) + QLatin1Char(')'),
                                     p);
             }
             // An unchecked student oriented to another series keeps that orientation.
@@ -234,7 +220,7 @@ void TFormOrientation::BitBtnEditeFicheClick()
                 TTQDataModule::Exec(dm->SQLQuery2,
                                     QStringLiteral("UPDATE eleve SET `orientation_serie` = null\nWHERE orientation_serie = "
                                                    ":orientation_serie AND mat IN (")
-                                        + ParametresListe(decoches, p) + QStringLiteral(") "),
+                                        + InListe(decoches, p, QStringLiteral("m")) + QStringLiteral(") "),
                                     p);
             }
             EcrireLigneJournal({login,

@@ -27,7 +27,7 @@ void PoidsConfigures(const QStringList& Matricules, const QList<const TCDevoir*>
         if (!Devoirs[i]) continue;
         QMap<QString, QVariant> p{{QStringLiteral("PROPORTION"), Devoirs[i]->GetProportion()},
                                   {QStringLiteral("ID_PROPORTION"), Devoirs[i]->GetId()}};
-        const QString in = MarksSql::InListe(Matricules, p, QStringLiteral("e"));
+        const QString in = InListe(Matricules, p, QStringLiteral("e"));
         TTQDataModule::Exec(TQDataModule->SQLQuery1,
                             QStringLiteral("UPDATE note SET PROPORTION = :PROPORTION WHERE ID_PROPORTION = :ID_PROPORTION AND ELEVE IN (") +
                                 in + QLatin1Char(')'),
@@ -41,7 +41,7 @@ void PoidsCent(const QList<int>& IdNotes)
     QMap<QString, QVariant> p;
     QStringList ids;
     for (int id : IdNotes) ids << QString::number(id);
-    const QString in = MarksSql::InListe(ids, p, QStringLiteral("id"));
+    const QString in = InListe(ids, p, QStringLiteral("id"));
     TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("UPDATE note SET PROPORTION = 100.0 WHERE ID IN (") + in + QLatin1Char(')'), p);
 }
 } // namespace
@@ -104,7 +104,7 @@ QMap<QString, QVector<TElement>> LireElements(const QStringList& Matricules, con
     QMap<QString, QVector<TElement>> parEleve;
     if (Matricules.isEmpty()) return parEleve;
     QMap<QString, QVariant> p{{QStringLiteral("MATIERE"), CodeMatiere}, {QStringLiteral("SEQUENCE"), Sequence}};
-    const QString in = MarksSql::InListe(Matricules, p, QStringLiteral("e"));
+    const QString in = InListe(Matricules, p, QStringLiteral("e"));
     TEntityQuery q(QStringLiteral("providerdonneeCorrigeProportions"), true);
     TClientDataSet& d = q.Open(QStringList(SelectNotesEleves)
                                    << QStringLiteral("AND N.ELEVE IN (") + in + QLatin1Char(')')

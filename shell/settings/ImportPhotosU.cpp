@@ -19,13 +19,8 @@ namespace {
 QStringList SansPersonneDeLAnnee(const QStringList& matricules, const QStringList& fichiers)
 {
     if (matricules.isEmpty()) return {};
-    QStringList noms;
     QMap<QString, QVariant> params;
-    for (int i = 0; i < matricules.size(); ++i) {
-        noms << QStringLiteral(":m%1").arg(i);
-        params.insert(QStringLiteral("m%1").arg(i), matricules[i]);
-    }
-    const QString liste = noms.join(QStringLiteral(", "));
+    const QString liste = InListe(matricules, params, QStringLiteral("m"));
     TTQDataModule* dm = TQDataModule;
     TTQDataModule::OpenChain(dm->SQLQueryDonnees3, dm->ClientDataSetDonnees3,
                              QStringLiteral("SELECT mat FROM eleve WHERE mat IN (") + liste
