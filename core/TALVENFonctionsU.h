@@ -153,9 +153,10 @@ bool PickResultRow(TDataSet& data, TResultRule rule, const QString& SeveralMessa
 extern const QString MSG_PASSER_ANNEE;     // "Vous devez passer l'année scolaire."
 extern const QString MSG_INDIQUER_ANNEE;   // "Vous devez indiquer l'année scolaire."
 extern const QString MSG_COMPOSANT_NULL;   // "Impossible de charger un composant null."
-// The checks of a list loader: Exception(MSG_COMPOSANT_NULL) when there is no list, then
+// The checks of a list loader: Exception(NullMessage) when there is no list, then
 // Exception(YearMessage) when the school year is blank.
-void CheckLoadArgs(const QObject* List, const QString& Annee, const QString& YearMessage = MSG_PASSER_ANNEE);
+void CheckLoadArgs(const QObject* List, const QString& Annee, const QString& YearMessage = MSG_PASSER_ANNEE,
+                   const QString& NullMessage = MSG_COMPOSANT_NULL);
 
 // Adds one object per row of the dataset to the list, from the first row: Build(d) makes it and
 // Text(object) (a getter, a member or any callable) gives the line shown. Then selects the first
