@@ -236,8 +236,8 @@ void TFormSalle::BitBtnFermerBasClick()
 
 void TFormSalle::BitBtnSUpprimerClick()
 {
-    if (SupprimerApresControle<int>(ClientDataSet1, QStringLiteral("id"), QStringLiteral("Aucune ligne sélectionnée."),
-                                    TMsgDlgType::mtError, RefusSuppressionSalle, SupprimerSalle))
+    if (SupprimerLigne<int>(ClientDataSet1, {.Aucune = QStringLiteral("Aucune ligne sélectionnée.")}, RefusSuppressionSalle,
+                            SupprimerSalle))
         Rafraichirtab();
 }
 

@@ -305,8 +305,8 @@ void TFormDepartement::BitBtn9Click()
 
 void TFormDepartement::BitBtn5Click()
 {
-    if (SupprimerApresControle<int>(ClientDataSet1, QStringLiteral("num"), QStringLiteral("Aucune ligne sélectionnée."),
-                                    TMsgDlgType::mtError, RefusSuppressionDepartement, SupprimerDepartement))
+    if (SupprimerLigne<int>(ClientDataSet1, {.Champ = QStringLiteral("num"), .Aucune = QStringLiteral("Aucune ligne sélectionnée.")},
+                            RefusSuppressionDepartement, SupprimerDepartement))
         Rafraichirtab();
 }
 

@@ -277,9 +277,11 @@ void TMatiere::BitBtn7Click()
 
 void TMatiere::BitBtn5Click()
 {
-    if (SupprimerApresControle<QString>(ClientDataSet1, QStringLiteral("code"),
-                                        QStringLiteral("Impossible d'effectuer cette opération\r\nsur un ensemble de données vide."),
-                                        TMsgDlgType::mtWarning, RefusSuppressionMatiere, SupprimerMatiere))
+    if (SupprimerLigne<QString>(ClientDataSet1,
+                                {.Champ = QStringLiteral("code"),
+                                 .Aucune = QStringLiteral("Impossible d'effectuer cette opération\r\nsur un ensemble de données vide."),
+                                 .TypeRefus = TMsgDlgType::mtWarning},
+                                RefusSuppressionMatiere, SupprimerMatiere))
         Rafraichirtab();
 }
 

@@ -20,6 +20,12 @@ QVariant LireValeur(const QString& statement, const QMap<QString, QVariant>& par
     return d.Fields(0).Value();
 }
 
+bool ExisteLigne(const QString& statement, const QMap<QString, QVariant>& params)
+{
+    TEntityQuery q(QStringLiteral("ProviderStructureLecture"));
+    return !q.Open({statement}, params).IsEmpty();
+}
+
 QList<QVariantList> LireLignes(const QString& statement, const QMap<QString, QVariant>& params)
 {
     TEntityQuery q(QStringLiteral("ProviderStructureLecture"));

@@ -17,6 +17,8 @@ bool MemeCodeOuNom(const QString& a, const QString& b);
 // The first column of the first row of a read on the school-year connection (inside the open
 // transaction when there is one); a null value when there is no row.
 QVariant LireValeur(const QString& statement, const QMap<QString, QVariant>& params = {});
+// True when the read (as LireValeur) returns a row.
+bool ExisteLigne(const QString& statement, const QMap<QString, QVariant>& params = {});
 // The rows of a read, each as its column values.
 QList<QVariantList> LireLignes(const QString& statement, const QMap<QString, QVariant>& params = {});
 

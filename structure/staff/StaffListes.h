@@ -25,9 +25,6 @@ bool MemeCodeSansBlancs(const QString& a, const QString& b);
 // module's second read chain.
 int ChercherDoublon(const QString& Table, const QString& ColonneNom, const QString& Code, const QString& Nom, int IdExclu);
 
-// True when a `personnel` row names the id in the column (id_grade or id_fonction).
-bool PersonnelUtilise(const QString& Colonne, int Id);
-
 // Fills the grid with the rows of the dataset, one column per field; selects the first row.
 void RemplirGrille(QTableWidget* grille, TDataSet* data, const QStringList& champs);
 // Puts the dataset on the row shown at the grid's current row (the first when none is current);
