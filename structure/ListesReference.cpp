@@ -15,25 +15,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
-QString Normaliser(const QString& s)
-{
-    QString r;
-    r.reserve(s.size());
-    for (const QChar c : s) {
-        if (c == QLatin1Char(' ')) continue;
-        r.append(c >= QLatin1Char('a') && c <= QLatin1Char('z') ? QChar(c.unicode() - 32) : c);
-    }
-    return r;
-}
-
-} // namespace
-
-bool MemeNom(const QString& a, const QString& b)
-{
-    return Normaliser(a) == Normaliser(b);
-}
-
 void OuvrirListe(TSQLQuery* query, TClientDataSet* data, const QString& sql, const QMap<QString, QVariant>& params)
 {
     query->SQLConnection = TQDataModule->TQSQLConnection;

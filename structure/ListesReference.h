@@ -27,10 +27,6 @@ class TSQLQuery;
 class QTableWidget;
 class TDataSet;
 
-// Two codes or names are the same when, once every space is removed from both, they are equal
-// without regard to the case of the letters A to Z (accented letters keep their case).
-bool MemeNom(const QString& a, const QString& b);
-
 // Opens the read chain of a list form on the data module's connection; an error empties the list
 // and is shown (error message, no sound).
 void OuvrirListe(TSQLQuery* query, TClientDataSet* data, const QString& sql, const QMap<QString, QVariant>& params = {});

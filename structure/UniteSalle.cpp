@@ -25,15 +25,9 @@ const QString kDroit = QStringLiteral("GESTION_SALLE_DE_CLASSE");
 QString RefusSalle(const QString& Nom, int IdModifie)
 {
     if (Nom.isEmpty()) return QStringLiteral("Veuillez saisir le nom de la salle.");
-    TTQDataModule* dm = TQDataModule;
-    TClientDataSet* d = dm->ClientDataSetDonnees2;
-    TTQDataModule::OpenChain(dm->SQLQueryDonnees2, d, QStringLiteral("SELECT id, nom, capacite FROM salle"));
-    bool double_ = false;
-    for (d->First(); !d->Eof() && !double_; d->Next())
-        double_ = d->FieldByName(QStringLiteral("id")).AsInteger() != IdModifie
-                  && MemeNom(d->FieldByName(QStringLiteral("nom")).AsString(), Nom);
-    dm->CloseAllDataSet();
-    return double_ ? QStringLiteral("Il existe une salle portant ce nom.") : QString();
+    const TDoublon doublon = ChercherDoublon(QStringLiteral("SELECT id, nom FROM salle"),
+                                             [IdModifie](const QVariant& id) { return id.toInt() == IdModifie; }, Nom);
+    return doublon != TDoublon::Aucun ? QStringLiteral("Il existe une salle portant ce nom.") : QString();
 }
 
 bool AjouterSalle(const QString& Nom, int Capacite)

@@ -35,15 +35,9 @@ QVariant OuNull(const QString& s)
 QString RefusDepartement(const QString& Nom, int NumModifie)
 {
     if (Nom.isEmpty()) return QStringLiteral("Veuillez saisir le nom du département");
-    TTQDataModule* dm = TQDataModule;
-    TClientDataSet* d = dm->ClientDataSetDonnees2;
-    TTQDataModule::OpenChain(dm->SQLQueryDonnees2, d, QStringLiteral("SELECT num, nom FROM departement"));
-    bool double_ = false;
-    for (d->First(); !d->Eof() && !double_; d->Next())
-        double_ = d->FieldByName(QStringLiteral("num")).AsInteger() != NumModifie
-                  && MemeNom(d->FieldByName(QStringLiteral("nom")).AsString(), Nom);
-    dm->CloseAllDataSet();
-    return double_ ? QStringLiteral("Il existe un département portant ce nom.") : QString();
+    const TDoublon doublon = ChercherDoublon(QStringLiteral("SELECT num, nom FROM departement"),
+                                             [NumModifie](const QVariant& num) { return num.toInt() == NumModifie; }, Nom);
+    return doublon != TDoublon::Aucun ? QStringLiteral("Il existe un département portant ce nom.") : QString();
 }
 
 int AjouterDepartement(const QString& Nom, const QString& Animateur, const QString& prefixeErreur)

@@ -245,13 +245,14 @@ void TFormFonctionPersonnel::BitBtnEnregistrerClick()
     }
     const bool ajout = Bouton == 0;
     const int id = ajout || !LigneCourante(DBGrid1, ClientDataSet1) ? -1 : ClientDataSet1->FieldByName(QStringLiteral("id")).AsInteger();
-    const int doublon = ChercherDoublon(QStringLiteral("fonction"), QStringLiteral("nom"), code, nom, id);
-    if (doublon == 1) {
+    const TDoublon doublon = ChercherDoublon(QStringLiteral("SELECT id, nom, code FROM fonction"),
+                                             [id](const QVariant& cle) { return cle.toInt() == id; }, nom, code, true);
+    if (doublon == TDoublon::Code) {
         PlayFailureSound();
         MessageDlg(QStringLiteral("Il existe une fonction avec ce code."), ajout ? TMsgDlgType::mtWarning : TMsgDlgType::mtError, mbOK);
         return;
     }
-    if (doublon == 2) {
+    if (doublon == TDoublon::Nom) {
         Refuser(QStringLiteral("Il existe une fonction avec ce nom."));
         return;
     }

@@ -13,40 +13,6 @@
 #include <QPixmap>
 #include <QTableWidget>
 
-namespace {
-QString SansBlancs(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text)
-        if (c != QLatin1Char(' ')) out += c;
-    return UpperAZ(out);
-}
-} // namespace
-
-bool MemeCodeSansBlancs(const QString& a, const QString& b)
-{
-    return SansBlancs(a) == SansBlancs(b);
-}
-
-int ChercherDoublon(const QString& Table, const QString& ColonneNom, const QString& Code, const QString& Nom, int IdExclu)
-{
-    TClientDataSet* d = TQDataModule->ClientDataSetDonnees2;
-    // Table and column are names of this program, never typed by the user.
-    TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees2, d,
-                             QStringLiteral("SELECT id, code, %1 AS nom FROM %2").arg(QuoteIdentifier(ColonneNom), QuoteIdentifier(Table)));
-    int trouve = 0;
-    for (d->First(); !d->Eof() && trouve == 0; d->Next()) {
-        if (IdExclu >= 0 && d->FieldByName(QStringLiteral("id")).AsInteger() == IdExclu) continue;
-        if (MemeCodeSansBlancs(d->FieldByName(QStringLiteral("code")).AsString(), Code))
-            trouve = 1;
-        else if (MemeCodeSansBlancs(d->FieldByName(QStringLiteral("nom")).AsString(), Nom))
-            trouve = 2;
-    }
-    d->Close();
-    return trouve;
-}
-
 void RemplirGrille(QTableWidget* grille, TDataSet* data, const QStringList& champs)
 {
     grille->clearContents();

@@ -213,10 +213,11 @@ void TFormGrade::BitBtn1Click()
     }
     const bool ajout = Bouton == 0;
     const int id = ajout ? -1 : IdCourant();
-    const int doublon = ChercherDoublon(QStringLiteral("grade"), QStringLiteral("intitule"), code, intitule, id);
-    if (doublon != 0) {
+    const TDoublon doublon = ChercherDoublon(QStringLiteral("SELECT id, intitule, code FROM grade"),
+                                             [id](const QVariant& cle) { return cle.toInt() == id; }, intitule, code, true);
+    if (doublon != TDoublon::Aucun) {
         PlayFailureSound();
-        MessageDlg(doublon == 1 ? QStringLiteral("Il existe un grade ayant ce code.") : QStringLiteral("Il existe un grade ayant cet intitulé."),
+        MessageDlg(doublon == TDoublon::Code ? QStringLiteral("Il existe un grade ayant ce code.") : QStringLiteral("Il existe un grade ayant cet intitulé."),
                    ajout ? TMsgDlgType::mtWarning : TMsgDlgType::mtError, mbOK);
         return;
     }
