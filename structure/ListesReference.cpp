@@ -40,13 +40,7 @@ void DisposerSaisie(QDialog* dialogue, QFormLayout* champs, QPushButton*& enregi
 {
     enregistrer = CreerBouton(dialogue, "BitBtnEnregistrer", QStringLiteral("&Enregistrer"));
     fermer = CreerBouton(dialogue, "BitBtnFermer", QStringLiteral("&Fermer"));
-    auto* boutons = new QHBoxLayout;
-    boutons->addStretch();
-    boutons->addWidget(enregistrer);
-    boutons->addWidget(fermer);
-    auto* v = new QVBoxLayout(dialogue);
-    v->addLayout(champs);
-    v->addLayout(boutons);
+    DisposerPanneau(dialogue, champs, {enregistrer, fermer});
 }
 
 bool SaisieRefusee(const std::function<QString(bool* avecSon)>& refus)

@@ -76,18 +76,16 @@ TFormSalle::TFormSalle(QWidget* owner) : QDialog(owner)
         w->setObjectName(QString::fromLatin1(nom));
         return w;
     };
-    auto* recherche = new QGroupBox(QStringLiteral("Recherche"), this);
-    EditRecherche = make(new QLineEdit(recherche), "EditRecherche");
+    auto* recherche = CreerBoiteRecherche(this, EditRecherche, "EditRecherche");
     EditRecherche->setMaxLength(40);
     Majuscules(EditRecherche);
-    (new QHBoxLayout(recherche))->addWidget(EditRecherche);
     DBGrid1 = CreerGrilleListe(this, "DBGrid1", {QStringLiteral("Nom"), QStringLiteral("Capacité")});
     DBGrid1->setColumnWidth(0, 200);
     DBGrid1->setColumnWidth(1, 70);
-    BitBtnNouveau = make(new QPushButton(QStringLiteral("&Nouveau"), this), "BitBtnNouveau");
-    BitBtnModifier = make(new QPushButton(QStringLiteral("&Modifier"), this), "BitBtnModifier");
-    BitBtnSUpprimer = make(new QPushButton(QStringLiteral("&Supprimer"), this), "BitBtnSUpprimer");
-    BitBtnFermerHaut = make(new QPushButton(QStringLiteral("&Fermer"), this), "BitBtnFermerHaut");
+    BitBtnNouveau = CreerBouton(this, "BitBtnNouveau", QStringLiteral("&Nouveau"));
+    BitBtnModifier = CreerBouton(this, "BitBtnModifier", QStringLiteral("&Modifier"));
+    BitBtnSUpprimer = CreerBouton(this, "BitBtnSUpprimer", QStringLiteral("&Supprimer"));
+    BitBtnFermerHaut = CreerBouton(this, "BitBtnFermerHaut", QStringLiteral("&Fermer"));
 
     Panel1 = make(new QWidget(this), "Panel1");
     EditNom = make(new QLineEdit(Panel1), "EditNom");
