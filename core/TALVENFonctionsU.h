@@ -3,7 +3,6 @@
 // (TALVENFonctionsU_cipher.cpp, TALVENFonctionsU_clock.cpp, ...).
 
 #include "Database.h"
-#include "ObjectLists.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -11,8 +10,6 @@
 #include <QListWidget>
 #include <QString>
 #include <QWidget>
-
-#include <functional>
 
 // ---------------------------------------------------------------------------------------------
 // Connections (TALVENFonctionsU_connection.cpp)
@@ -157,19 +154,6 @@ extern const QString MSG_COMPOSANT_NULL;   // "Impossible de charger un composan
 // Exception(YearMessage) when the school year is blank.
 void CheckLoadArgs(const QObject* List, const QString& Annee, const QString& YearMessage = MSG_PASSER_ANNEE,
                    const QString& NullMessage = MSG_COMPOSANT_NULL);
-
-// Adds one object per row of the dataset to the list, from the first row: Build(d) makes it and
-// Text(object) (a getter, a member or any callable) gives the line shown. Then selects the first
-// item when SelectFirst and the list has one, nothing otherwise.
-template <class Build, class Text>
-void AddRowObjects(QComboBox* Combobox, TDataSet& d, Build&& build, Text&& text, bool SelectFirst)
-{
-    for (d.First(); !d.Eof(); d.Next()) {
-        auto* object = build(d);
-        AddItemObject(Combobox, std::invoke(text, object), object);
-    }
-    Combobox->setCurrentIndex(SelectFirst && Combobox->count() > 0 ? 0 : -1);
-}
 
 // Fills the list with the grades of the year (code, then title), an empty entry first when asked;
 // the first item is selected. Annee empty: the year of the school-year connection.
