@@ -2,9 +2,13 @@
 // What the list forms share: the read chain behind their grid and the sort by a click on a column
 // title (the clicked field becomes the sort column, the direction turns over at each click).
 
+#include "Dialogs.h"
+
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
+#include <functional>
 #include <initializer_list>
 
 class QButtonGroup;
@@ -16,6 +20,7 @@ class QPushButton;
 class QTableWidget;
 class QWidget;
 class TClientDataSet;
+class TDataSet;
 class TDataSetProvider;
 class TSQLConnection;
 class TSQLQuery;
@@ -61,3 +66,26 @@ void ViderSansRecherche(QLineEdit* champ);
 // `champ`. Returns the box.
 QGroupBox* CreerBoiteRecherche(QWidget* owner, QLineEdit*& champ, const char* name,
                                const QString& titre = QStringLiteral("Recherche"));
+
+// LIKE patterns matching the text letter for letter ("%", "_" and "\" included): the text anywhere
+// in the value, or at its start.
+QString MotifContient(const QString& texte);
+QString MotifDebut(const QString& texte);
+
+// Refills the grid from the dataset's rows, one column per field, and makes the first row current;
+// the grid's signals are held meanwhile. `format` (optional) gives a column's shown text from its
+// field and value (the dataset stands on that row); without it, the value's text.
+void AfficherLignes(QTableWidget* grille, TDataSet* data, const QStringList& champs,
+                   const std::function<QString(const QString& champ, const QVariant& valeur)>& format = {});
+// Makes the dataset follow the row chosen in the grid.
+void SuivreGrille(QTableWidget* grille, TDataSet* data);
+
+// The failure sound, then the message; returns false so that a check can end with it.
+bool Refuser(const QString& texte, TMsgDlgType type = TMsgDlgType::mtWarning);
+
+// Turns the field's text into upper case, the cursor kept in place: every change of it, or, with
+// `frappeSeule`, only what the user types (text set by the program is left as it is).
+void Majuscules(QLineEdit* champ, bool frappeSeule = false);
+
+// Runs a read of a handler; an error is shown (error message, no sound) and gives false.
+bool SansErreur(const std::function<void()>& lecture);

@@ -3,7 +3,6 @@
 // (TALVENFonctionsU_cipher.cpp, TALVENFonctionsU_clock.cpp, ...).
 
 #include "Database.h"
-#include "ObjectLists.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -14,8 +13,6 @@
 #include <QListWidget>
 #include <QString>
 #include <QWidget>
-
-#include <functional>
 
 // ---------------------------------------------------------------------------------------------
 // Connections (TALVENFonctionsU_connection.cpp)
@@ -167,22 +164,10 @@ bool PickResultRow(TDataSet& data, TResultRule rule, const QString& SeveralMessa
 extern const QString MSG_PASSER_ANNEE;     // "Vous devez passer l'année scolaire."
 extern const QString MSG_INDIQUER_ANNEE;   // "Vous devez indiquer l'année scolaire."
 extern const QString MSG_COMPOSANT_NULL;   // "Impossible de charger un composant null."
-// The checks of a list loader: Exception(MSG_COMPOSANT_NULL) when there is no list, then
+// The checks of a list loader: Exception(NullMessage) when there is no list, then
 // Exception(YearMessage) when the school year is blank.
-void CheckLoadArgs(const QObject* List, const QString& Annee, const QString& YearMessage = MSG_PASSER_ANNEE);
-
-// Adds one object per row of the dataset to the list, from the first row: Build(d) makes it and
-// Text(object) (a getter, a member or any callable) gives the line shown. Then selects the first
-// item when SelectFirst and the list has one, nothing otherwise.
-template <class Build, class Text>
-void AddRowObjects(QComboBox* Combobox, TDataSet& d, Build&& build, Text&& text, bool SelectFirst)
-{
-    for (d.First(); !d.Eof(); d.Next()) {
-        auto* object = build(d);
-        AddItemObject(Combobox, std::invoke(text, object), object);
-    }
-    Combobox->setCurrentIndex(SelectFirst && Combobox->count() > 0 ? 0 : -1);
-}
+void CheckLoadArgs(const QObject* List, const QString& Annee, const QString& YearMessage = MSG_PASSER_ANNEE,
+                   const QString& NullMessage = MSG_COMPOSANT_NULL);
 
 // Fills the list with the grades of the year (code, then title), an empty entry first when asked;
 // the first item is selected. Annee empty: the year of the school-year connection.

@@ -12,9 +12,9 @@ const QString MSG_PASSER_ANNEE = QStringLiteral("Vous devez passer l'année scol
 const QString MSG_INDIQUER_ANNEE = QStringLiteral("Vous devez indiquer l'année scolaire.");
 const QString MSG_COMPOSANT_NULL = QStringLiteral("Impossible de charger un composant null.");
 
-void CheckLoadArgs(const QObject* List, const QString& Annee, const QString& YearMessage)
+void CheckLoadArgs(const QObject* List, const QString& Annee, const QString& YearMessage, const QString& NullMessage)
 {
-    if (!List) throw Exception(MSG_COMPOSANT_NULL);
+    if (!List) throw Exception(NullMessage);
     CheckNotBlank(Annee, YearMessage);
 }
 

@@ -95,12 +95,7 @@ TListInsc::TListInsc(QWidget* owner) : QDialog(owner)
             }
         };
     };
-    connect(EditRecherche, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (t == t.toUpper()) return;
-        const int pos = EditRecherche->cursorPosition();
-        EditRecherche->setText(t.toUpper());
-        EditRecherche->setCursorPosition(pos);
-    });
+    Majuscules(EditRecherche, true);
     auto recharger = garde([this] {
         if (pret_) RafraichirListe();
     });
@@ -221,14 +216,7 @@ void TListInsc::RafraichirListe()
         sql << ClauseTri(QStringLiteral("P.nom"), Trisens, QStringLiteral(", P.pnom ASC, E.mat ASC"));
     SQLQuery1->SQLConnection = TQDataModule->TQSQLConnection;
     TTQDataModule::OpenChain(SQLQuery1, ClientDataSet1, sql.join(QLatin1Char('\n')), p);
-    DBGrid1->clearContents();
-    DBGrid1->setRowCount(ClientDataSet1->RecordCount());
-    int row = 0;
-    for (ClientDataSet1->First(); !ClientDataSet1->Eof(); ClientDataSet1->Next(), ++row)
-        for (int c = 0; c < GridFields.size(); ++c)
-            DBGrid1->setItem(row, c, new QTableWidgetItem(ClientDataSet1->FieldByName(GridFields[c]).AsString()));
-    ClientDataSet1->First();
-    if (row > 0) DBGrid1->setCurrentCell(0, 0);
+    AfficherLignes(DBGrid1, ClientDataSet1, GridFields);
 }
 
 void TListInsc::DBGrid1TitleClick(const QString& FieldName)

@@ -6,6 +6,11 @@
 #include <QListWidget>
 #include <QVariant>
 
+#include <functional>
+#include <type_traits>
+
+class TDataSet;
+
 // Base of every object a list item may own.
 class TObject {
 public:
@@ -30,3 +35,17 @@ template <class T> T* ItemObjectAs(const QListWidget* list, int index)
 // clears the list.
 void FreeItemObjects(QComboBox* combo);
 void FreeItemObjects(QListWidget* list);
+
+// Adds one object per row of the dataset to the list, from the first row: Build(d) makes it and
+// Text(object) (a getter, a member or any callable) gives the line shown. Then selects the first
+// item when SelectFirst and the list has one, nothing otherwise.
+// (The dataset's class is named through the template so that its header is needed by the callers only.)
+template <class Build, class Text, class DataSet = TDataSet>
+void AddRowObjects(QComboBox* Combobox, std::type_identity_t<DataSet>& d, Build&& build, Text&& text, bool SelectFirst)
+{
+    for (d.First(); !d.Eof(); d.Next()) {
+        auto* object = build(d);
+        AddItemObject(Combobox, std::invoke(text, object), object);
+    }
+    Combobox->setCurrentIndex(SelectFirst && Combobox->count() > 0 ? 0 : -1);
+}

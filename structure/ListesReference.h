@@ -1,10 +1,12 @@
 #pragma once
 // What the editors of the reference lists (subjects, departments, rooms, sections, languages,
-// appreciation bands) share: the duplicate rule of names and codes, search patterns for LIKE, the
-// filling of a list grid from its dataset and the refusal message with its sound.
+// appreciation bands) share: the duplicate rule of names and codes, the checks of an entry, the
+// deletion of a row and the layout of their buttons (the general list helpers are in GridList.h).
 
 #include "Database.h"
 #include "Dialogs.h"
+#include "GridList.h"
+#include "StructureCommun.h"
 
 #include <QMap>
 #include <QString>
@@ -25,37 +27,9 @@ class TSQLQuery;
 class QTableWidget;
 class TDataSet;
 
-// Two codes or names are the same when, once every space is removed from both, they are equal
-// without regard to the case of the letters A to Z (accented letters keep their case).
-bool MemeNom(const QString& a, const QString& b);
-
-// LIKE patterns matching the text letter for letter ("%", "_" and "\" included): the text anywhere
-// in the value, or at its start.
-QString MotifContient(const QString& texte);
-QString MotifDebut(const QString& texte);
-
-// Refills the grid from the dataset's rows, one column per field, and makes the first row current.
-// `format` (optional) gives a column's shown text from its field and value.
-void AfficherLignes(QTableWidget* grille, TDataSet* data, const QStringList& champs,
-                   const std::function<QString(const QString& champ, const QVariant& valeur)>& format = {});
-// Makes the dataset follow the row chosen in the grid.
-void SuivreGrille(QTableWidget* grille, TDataSet* data);
-
-// The failure sound, then the message; returns false so that a check can end with it.
-bool Refuser(const QString& texte, TMsgDlgType type = TMsgDlgType::mtWarning);
-
-// Turns what is typed in the field into upper case as it is typed.
-void Majuscules(QLineEdit* champ);
-
-// Runs a read of a handler; an error is shown (error message, no sound) and gives false.
-bool SansErreur(const std::function<void()>& lecture);
-
 // Opens the read chain of a list form on the data module's connection; an error empties the list
 // and is shown (error message, no sound).
 void OuvrirListe(TSQLQuery* query, TClientDataSet* data, const QString& sql, const QMap<QString, QVariant>& params = {});
-
-// True when the query (on the data module's first read chain, closed again after) returns a row.
-bool ExisteLigne(const QString& sql, const QMap<QString, QVariant>& params);
 
 // The buttons under the grid of a list form whose rows are typed in a dialog: "Nouveau",
 // "Modifier", "Supprimer" on the left, "Fermer" on the right. Returns their row.
@@ -70,32 +44,39 @@ void DisposerSaisie(QDialog* dialogue, QFormLayout* champs, QPushButton*& enregi
 // may not be saved.
 bool SaisieRefusee(const std::function<QString(bool* avecSon)>& refus);
 
-// Deletes the current row of a list after the user said yes to `question`: nothing chosen gives
-// `aucune`; the refusal of `refus` (a failed read shown) stops it; `supprimer` writes. `sonSiNon`:
-// the failure sound when the user says no. True when the row was deleted.
-bool SupprimerLigneConfirmee(TDataSet* data, const QString& aucune, const QString& question, bool sonSiNon,
-                             const std::function<QString(int id)>& refus, const std::function<bool(int id)>& supprimer);
-
 // Runs a check (of an entry or a deletion): a failed read is shown, a refusal is shown with the
 // failure sound as a message of `type`. True when the check passed.
 bool ControleAccepte(const std::function<QString()>& refus, TMsgDlgType type);
 
-// Deletes the current row, whose key is the field `champ` (an int or a QString), once `refus` let it
-// and the user agreed: no row gives `aucune`, a refusal is shown as a message of `typeRefus`.
-// True when `supprimer` deleted it.
-template <typename Cle, typename Refus, typename Supprimer>
-bool SupprimerApresControle(TDataSet* data, const QString& champ, const QString& aucune, TMsgDlgType typeRefus,
-                            Refus refus, Supprimer supprimer)
+// How the current row of a list is deleted.
+struct TSuppressionLigne {
+    QString Champ = QStringLiteral("id");          // the field holding the row's key
+    QString Aucune;                                // the refusal when the list holds no row
+    std::function<QString()> Question;             // built from the current row; none: "Confirmez-vous cette suppression?"
+    bool QuestionAvantControle = false;            // the user is asked before the check, else after it
+    bool SonSiNon = false;                         // the failure sound when the user says no
+    TMsgDlgType TypeRefus = TMsgDlgType::mtError;  // the kind of message a refusal of the check is shown as
+};
+
+// Asks the question of the deletion; true when the user said yes.
+bool SuppressionConfirmee(const TSuppressionLigne& suppression);
+
+// Deletes the current row of a list, whose key is the field Champ (an int or a QString): no row gives
+// Aucune with the failure sound; `refus` (a failed read shown, a refusal shown with the failure sound)
+// and the user's yes, in the order chosen, let `supprimer` write. True when it deleted the row.
+template <typename Cle>
+bool SupprimerLigne(TDataSet* data, const TSuppressionLigne& suppression, const std::function<QString(Cle)>& refus,
+                    const std::function<bool(Cle)>& supprimer)
 {
-    if (data->IsEmpty()) return Refuser(aucune);
+    if (data->IsEmpty()) return Refuser(suppression.Aucune);
     Cle cle;
     if constexpr (std::is_same_v<Cle, int>)
-        cle = data->FieldByName(champ).AsInteger();
+        cle = data->FieldByName(suppression.Champ).AsInteger();
     else
-        cle = data->FieldByName(champ).AsString();
-    if (!ControleAccepte([&] { return refus(cle); }, typeRefus)) return false;
-    if (MessageDlg(QStringLiteral("Confirmez-vous cette suppression?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
-        return false;
+        cle = data->FieldByName(suppression.Champ).AsString();
+    if (suppression.QuestionAvantControle && !SuppressionConfirmee(suppression)) return false;
+    if (!ControleAccepte([&] { return refus(cle); }, suppression.TypeRefus)) return false;
+    if (!suppression.QuestionAvantControle && !SuppressionConfirmee(suppression)) return false;
     return supprimer(cle);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "Exceptions.h"
+#include "InclusionBande.h"
 #include "ListesReference.h"
 #include "UnitFormAppreciation.h"
 #include "UnitParametres.h"

@@ -152,11 +152,14 @@ void TFormLangue::BitBtnModifierClick()
 
 void TFormLangue::BitBtnSupprimerClick()
 {
-    const QString libelle =
-        ClientDataSetLangue->IsEmpty() ? QString() : ClientDataSetLangue->FieldByName(QStringLiteral("libelle")).AsString();
-    if (SupprimerLigneConfirmee(ClientDataSetLangue, QStringLiteral("Vous devez sélectionner une langue."),
-                                QStringLiteral("Êtes-vous sûr de vouloir supprimer la langue \"") + libelle + QStringLiteral("\" ?"),
-                                false, RefusSuppressionLangue, SupprimerLangue))
+    auto question = [this] {
+        return QStringLiteral("Êtes-vous sûr de vouloir supprimer la langue \"")
+               + ClientDataSetLangue->FieldByName(QStringLiteral("libelle")).AsString() + QStringLiteral("\" ?");
+    };
+    if (SupprimerLigne<int>(ClientDataSetLangue,
+                            {.Aucune = QStringLiteral("Vous devez sélectionner une langue."), .Question = question,
+                             .QuestionAvantControle = true},
+                            RefusSuppressionLangue, SupprimerLangue))
         RefreshGrid();
 }
 

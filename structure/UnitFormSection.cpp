@@ -71,7 +71,6 @@ QString RefusSuppressionSection(int Id)
 {
     const bool niveaux =
         ExisteLigne(QStringLiteral("SELECT code FROM niveau WHERE id_section = :id LIMIT 1"), {{QStringLiteral("id"), Id}});
-    TQDataModule->CloseAllDataSet();
     return niveaux ? QStringLiteral("Impossible de supprimer cette section.\r\nIl existe des niveaux liés à cette section")
                    : QString();
 }
@@ -160,11 +159,14 @@ void TFormSection::BitBtnModifierClick()
 
 void TFormSection::BitBtnSupprimerClick()
 {
-    const QString libelle =
-        ClientDataSetSection->IsEmpty() ? QString() : ClientDataSetSection->FieldByName(QStringLiteral("libelle")).AsString();
-    if (SupprimerLigneConfirmee(ClientDataSetSection, QStringLiteral("Vous devez sélectionner une section."),
-                                QStringLiteral("Êtes-vous sûr de vouloir supprimer la section \"") + libelle + QStringLiteral("\" ?"),
-                                true, RefusSuppressionSection, SupprimerSection))
+    auto question = [this] {
+        return QStringLiteral("Êtes-vous sûr de vouloir supprimer la section \"")
+               + ClientDataSetSection->FieldByName(QStringLiteral("libelle")).AsString() + QStringLiteral("\" ?");
+    };
+    if (SupprimerLigne<int>(ClientDataSetSection,
+                            {.Aucune = QStringLiteral("Vous devez sélectionner une section."), .Question = question,
+                             .QuestionAvantControle = true, .SonSiNon = true},
+                            RefusSuppressionSection, SupprimerSection))
         RefreshGrid();
 }
 

@@ -25,15 +25,9 @@ const QString kDroit = QStringLiteral("GESTION_SALLE_DE_CLASSE");
 QString RefusSalle(const QString& Nom, int IdModifie)
 {
     if (Nom.isEmpty()) return QStringLiteral("Veuillez saisir le nom de la salle.");
-    TTQDataModule* dm = TQDataModule;
-    TClientDataSet* d = dm->ClientDataSetDonnees2;
-    TTQDataModule::OpenChain(dm->SQLQueryDonnees2, d, QStringLiteral("SELECT id, nom, capacite FROM salle"));
-    bool double_ = false;
-    for (d->First(); !d->Eof() && !double_; d->Next())
-        double_ = d->FieldByName(QStringLiteral("id")).AsInteger() != IdModifie
-                  && MemeNom(d->FieldByName(QStringLiteral("nom")).AsString(), Nom);
-    dm->CloseAllDataSet();
-    return double_ ? QStringLiteral("Il existe une salle portant ce nom.") : QString();
+    const TDoublon doublon = ChercherDoublon(QStringLiteral("SELECT id, nom FROM salle"),
+                                             [IdModifie](const QVariant& id) { return id.toInt() == IdModifie; }, Nom);
+    return doublon != TDoublon::Aucun ? QStringLiteral("Il existe une salle portant ce nom.") : QString();
 }
 
 bool AjouterSalle(const QString& Nom, int Capacite)
@@ -82,18 +76,16 @@ TFormSalle::TFormSalle(QWidget* owner) : QDialog(owner)
         w->setObjectName(QString::fromLatin1(nom));
         return w;
     };
-    auto* recherche = new QGroupBox(QStringLiteral("Recherche"), this);
-    EditRecherche = make(new QLineEdit(recherche), "EditRecherche");
+    auto* recherche = CreerBoiteRecherche(this, EditRecherche, "EditRecherche");
     EditRecherche->setMaxLength(40);
     Majuscules(EditRecherche);
-    (new QHBoxLayout(recherche))->addWidget(EditRecherche);
     DBGrid1 = CreerGrilleListe(this, "DBGrid1", {QStringLiteral("Nom"), QStringLiteral("Capacité")});
     DBGrid1->setColumnWidth(0, 200);
     DBGrid1->setColumnWidth(1, 70);
-    BitBtnNouveau = make(new QPushButton(QStringLiteral("&Nouveau"), this), "BitBtnNouveau");
-    BitBtnModifier = make(new QPushButton(QStringLiteral("&Modifier"), this), "BitBtnModifier");
-    BitBtnSUpprimer = make(new QPushButton(QStringLiteral("&Supprimer"), this), "BitBtnSUpprimer");
-    BitBtnFermerHaut = make(new QPushButton(QStringLiteral("&Fermer"), this), "BitBtnFermerHaut");
+    BitBtnNouveau = CreerBouton(this, "BitBtnNouveau", QStringLiteral("&Nouveau"));
+    BitBtnModifier = CreerBouton(this, "BitBtnModifier", QStringLiteral("&Modifier"));
+    BitBtnSUpprimer = CreerBouton(this, "BitBtnSUpprimer", QStringLiteral("&Supprimer"));
+    BitBtnFermerHaut = CreerBouton(this, "BitBtnFermerHaut", QStringLiteral("&Fermer"));
 
     Panel1 = make(new QWidget(this), "Panel1");
     EditNom = make(new QLineEdit(Panel1), "EditNom");
@@ -236,8 +228,8 @@ void TFormSalle::BitBtnFermerBasClick()
 
 void TFormSalle::BitBtnSUpprimerClick()
 {
-    if (SupprimerApresControle<int>(ClientDataSet1, QStringLiteral("id"), QStringLiteral("Aucune ligne sélectionnée."),
-                                    TMsgDlgType::mtError, RefusSuppressionSalle, SupprimerSalle))
+    if (SupprimerLigne<int>(ClientDataSet1, {.Aucune = QStringLiteral("Aucune ligne sélectionnée.")}, RefusSuppressionSalle,
+                            SupprimerSalle))
         Rafraichirtab();
 }
 

@@ -35,15 +35,9 @@ QVariant OuNull(const QString& s)
 QString RefusDepartement(const QString& Nom, int NumModifie)
 {
     if (Nom.isEmpty()) return QStringLiteral("Veuillez saisir le nom du département");
-    TTQDataModule* dm = TQDataModule;
-    TClientDataSet* d = dm->ClientDataSetDonnees2;
-    TTQDataModule::OpenChain(dm->SQLQueryDonnees2, d, QStringLiteral("SELECT num, nom FROM departement"));
-    bool double_ = false;
-    for (d->First(); !d->Eof() && !double_; d->Next())
-        double_ = d->FieldByName(QStringLiteral("num")).AsInteger() != NumModifie
-                  && MemeNom(d->FieldByName(QStringLiteral("nom")).AsString(), Nom);
-    dm->CloseAllDataSet();
-    return double_ ? QStringLiteral("Il existe un département portant ce nom.") : QString();
+    const TDoublon doublon = ChercherDoublon(QStringLiteral("SELECT num, nom FROM departement"),
+                                             [NumModifie](const QVariant& num) { return num.toInt() == NumModifie; }, Nom);
+    return doublon != TDoublon::Aucun ? QStringLiteral("Il existe un département portant ce nom.") : QString();
 }
 
 int AjouterDepartement(const QString& Nom, const QString& Animateur, const QString& prefixeErreur)
@@ -104,17 +98,15 @@ TFormDepartement::TFormDepartement(QWidget* owner) : QDialog(owner)
         w->setObjectName(QString::fromLatin1(nom));
         return w;
     };
-    auto* recherche = new QGroupBox(QStringLiteral("Recherche"), this);
-    Edit1 = make(new QLineEdit(recherche), "Edit1");
+    auto* recherche = CreerBoiteRecherche(this, Edit1, "Edit1");
     Edit1->setMaxLength(40);
     Majuscules(Edit1);
-    (new QHBoxLayout(recherche))->addWidget(Edit1);
     DBGrid1 = CreerGrilleListe(this, "DBGrid1", {QStringLiteral("Nom")});
     DBGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    BitBtn3 = make(new QPushButton(QStringLiteral("&Nouveau"), this), "BitBtn3");
-    BitBtn4 = make(new QPushButton(QStringLiteral("&Modifier"), this), "BitBtn4");
-    BitBtn5 = make(new QPushButton(QStringLiteral("&Supprimer"), this), "BitBtn5");
-    BitBtn6 = make(new QPushButton(QStringLiteral("&Fermer"), this), "BitBtn6");
+    BitBtn3 = CreerBouton(this, "BitBtn3", QStringLiteral("&Nouveau"));
+    BitBtn4 = CreerBouton(this, "BitBtn4", QStringLiteral("&Modifier"));
+    BitBtn5 = CreerBouton(this, "BitBtn5", QStringLiteral("&Supprimer"));
+    BitBtn6 = CreerBouton(this, "BitBtn6", QStringLiteral("&Fermer"));
 
     Panel1 = make(new QWidget(this), "Panel1");
     Edit2 = make(new QLineEdit(Panel1), "Edit2");
@@ -122,7 +114,7 @@ TFormDepartement::TFormDepartement(QWidget* owner) : QDialog(owner)
     EditAnimateurPedagogique = make(new QLineEdit(Panel1), "EditAnimateurPedagogique");
     EditAnimateurPedagogique->setReadOnly(true);
     EditAnimateurPedagogique->installEventFilter(this);
-    BitBtn9 = make(new QPushButton(QStringLiteral("..."), Panel1), "BitBtn9");
+    BitBtn9 = CreerBouton(Panel1, "BitBtn9", QStringLiteral("..."));
     BitBtn9->setFixedWidth(32);
     CreerBoutonsPanneau(Panel1, BitBtn1, BitBtn7, BitBtn2, "BitBtn1", "BitBtn7", "BitBtn2");
     auto* animateur = new QHBoxLayout;
@@ -305,8 +297,8 @@ void TFormDepartement::BitBtn9Click()
 
 void TFormDepartement::BitBtn5Click()
 {
-    if (SupprimerApresControle<int>(ClientDataSet1, QStringLiteral("num"), QStringLiteral("Aucune ligne sélectionnée."),
-                                    TMsgDlgType::mtError, RefusSuppressionDepartement, SupprimerDepartement))
+    if (SupprimerLigne<int>(ClientDataSet1, {.Champ = QStringLiteral("num"), .Aucune = QStringLiteral("Aucune ligne sélectionnée.")},
+                            RefusSuppressionDepartement, SupprimerDepartement))
         Rafraichirtab();
 }
 

@@ -30,20 +30,12 @@ QString RefusMatiere(const TSaisieMatiere& s, bool Ajout, const QString& CodeMod
 {
     if (s.Code.isEmpty()) return QStringLiteral("Veuillez saisir le code de la matière");
     if (s.Libelle.isEmpty()) return QStringLiteral("Veuillez saisir l'intitulé de la matière");
-    TTQDataModule* dm = TQDataModule;
-    TClientDataSet* d = dm->ClientDataSetDonnees2;
-    TTQDataModule::OpenChain(dm->SQLQueryDonnees2, d, QStringLiteral("SELECT code, lib FROM matiere"));
-    QString refus;
-    for (d->First(); !d->Eof() && refus.isEmpty(); d->Next()) {
-        const QString code = d->FieldByName(QStringLiteral("code")).AsString();
-        const QString lib = d->FieldByName(QStringLiteral("lib")).AsString();
-        if (Ajout && (MemeNom(code, s.Code) || MemeNom(lib, s.Libelle)))
-            refus = QStringLiteral("Il existe une matière avec ce code ou ce libellé.");
-        else if (!Ajout && !MemeNom(code, CodeModifie) && MemeNom(lib, s.Libelle))
-            refus = QStringLiteral("Il existe une matière avec ce libellé.");
-    }
-    dm->CloseAllDataSet();
-    return refus;
+    // On a change, the subject changed is left out by its code written in any way.
+    auto exclue = [&](const QVariant& code) { return !Ajout && MemeCodeOuNom(code.toString(), CodeModifie); };
+    if (ChercherDoublon(QStringLiteral("SELECT code, lib FROM matiere"), exclue, s.Libelle, s.Code, Ajout) == TDoublon::Aucun)
+        return {};
+    return Ajout ? QStringLiteral("Il existe une matière avec ce code ou ce libellé.")
+                 : QStringLiteral("Il existe une matière avec ce libellé.");
 }
 
 bool AjouterMatiere(const TSaisieMatiere& s)
@@ -277,9 +269,11 @@ void TMatiere::BitBtn7Click()
 
 void TMatiere::BitBtn5Click()
 {
-    if (SupprimerApresControle<QString>(ClientDataSet1, QStringLiteral("code"),
-                                        QStringLiteral("Impossible d'effectuer cette opération\r\nsur un ensemble de données vide."),
-                                        TMsgDlgType::mtWarning, RefusSuppressionMatiere, SupprimerMatiere))
+    if (SupprimerLigne<QString>(ClientDataSet1,
+                                {.Champ = QStringLiteral("code"),
+                                 .Aucune = QStringLiteral("Impossible d'effectuer cette opération\r\nsur un ensemble de données vide."),
+                                 .TypeRefus = TMsgDlgType::mtWarning},
+                                RefusSuppressionMatiere, SupprimerMatiere))
         Rafraichirtab();
 }
 

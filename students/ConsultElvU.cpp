@@ -67,7 +67,7 @@ TConsultElv::TConsultElv(QWidget* owner) : QDialog(owner)
     ComboBoxNiveau = named(new QComboBox(this), "ComboBoxNiveau");
     ComboBoxClasse = named(new QComboBox(this), "ComboBoxClasse");
     EditMatricule = named(new QLineEdit(this), "EditMatricule");
-    SaisieMajusculesEleve(EditMatricule);
+    Majuscules(EditMatricule, true);
     EditNomPrenom = named(new QLineEdit(this), "EditNomPrenom");
     DBGrid1 = CreerGrilleListe(this, "DBGrid1",
                                {QStringLiteral("Matricule"), QStringLiteral("Nom(s) et Prénom(s)"), QStringLiteral("Né le"),
@@ -258,20 +258,13 @@ void TConsultElv::RafraichirTab()
 
 void TConsultElv::RemplirGrille()
 {
-    chargement_ = true;
-    DBGrid1->clearContents();
-    DBGrid1->setRowCount(ClientDataSet1->RecordCount());
-    int row = 0;
-    for (ClientDataSet1->First(); !ClientDataSet1->Eof(); ClientDataSet1->Next(), ++row)
-        for (int c = 0; c < GridFields.size(); ++c) {
-            const TField f = ClientDataSet1->FieldByName(GridFields[c]);
-            QString texte = f.AsString();
-            if (GridFields[c] == QLatin1String("dnais") && !f.IsNull()) texte = f.AsDate().toString(QStringLiteral("dd/MM/yyyy"));
-            DBGrid1->setItem(row, c, new QTableWidgetItem(texte));
-        }
-    ClientDataSet1->First();
-    if (row > 0) DBGrid1->setCurrentCell(0, 0);
-    chargement_ = false;
+    // The dataset stands on the row shown: each column takes its field's text, the birth date
+    // written as a date.
+    AfficherLignes(DBGrid1, ClientDataSet1, GridFields, [this](const QString& champ, const QVariant&) {
+        const TField f = ClientDataSet1->FieldByName(champ);
+        if (champ == QLatin1String("dnais") && !f.IsNull()) return f.AsDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return f.AsString();
+    });
     ClientDataSet1AfterScroll();
 }
 

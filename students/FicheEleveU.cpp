@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "Exceptions.h"
+#include "GridList.h"
 #include "ImageBmp.h"
 #include "LoginState.h"
 #include "TALVENFonctionsU.h"
@@ -70,17 +71,6 @@ void AfficherPhotoEleve(QLabel* Cadre, const QImage& Image)
         Cadre->setPixmap(QPixmap::fromImage(Image));
 }
 
-void SaisieMajusculesEleve(QLineEdit* Edit)
-{
-    QObject::connect(Edit, &QLineEdit::textEdited, Edit, [Edit](const QString& t) {
-        const QString upper = t.toUpper();
-        if (upper == t) return;
-        const int pos = Edit->cursorPosition();
-        Edit->setText(upper);
-        Edit->setCursorPosition(pos);
-    });
-}
-
 void LierBoutonsSexe(QRadioButton* Masculin, QRadioButton* Feminin)
 {
     Masculin->setAutoExclusive(false);
@@ -120,15 +110,6 @@ QString QuestionHomonymes(const QString& Nom, const QString& Prenom, const QStri
     return texte + QStringLiteral("\r\nVoulez-vous quand même enregistrer cet élève?");
 }
 
-void ExecuterActionEleve(const std::function<void()>& Action)
-{
-    try {
-        Action();
-    } catch (const std::exception& e) {
-        MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
-    }
-}
-
 QLabel* CadrePhotoEleve(QWidget* Form, QFrame*& Panel, const QString& Texte)
 {
     Panel = new QFrame(Form);
@@ -158,7 +139,7 @@ TChampsFicheEleve CreerChampsFicheEleve(QWidget* Form, const TNomsFicheEleve& No
     c.Matricule->setEnabled(false);
     c.Matricule->setReadOnly(true);
     c.Nom = edit("EditNom", 40);
-    SaisieMajusculesEleve(c.Nom);
+    Majuscules(c.Nom, true);
     c.Prenom = edit("EditPrenom", 40);
     c.DateNaissance = named(new QDateEdit(Form), Noms.DateNaissance);
     c.DateNaissance->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

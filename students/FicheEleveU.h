@@ -1,6 +1,8 @@
 #pragma once
-// What the student forms share: the photo picked from a file, the homonym question, the fields
-// typed in upper case and the sex buttons of a student record.
+// What the student forms share: the photo picked from a file, the homonym question and the sex
+// buttons of a student record.
+
+#include "GridList.h"
 
 #include <QImage>
 #include <QString>
@@ -45,9 +47,6 @@ extern const QString MessageEnsembleVide;
 // Shows a picture stretched over the label, or clears it for a null picture.
 void AfficherPhotoEleve(QLabel* Cadre, const QImage& Image);
 
-// Text typed in a line edit is put in upper case as it is typed.
-void SaisieMajusculesEleve(QLineEdit* Edit);
-
 // Two radio buttons of which clicking one checks it and unchecks the other; both may stay
 // unchecked when the stored sex is unknown.
 void LierBoutonsSexe(QRadioButton* Masculin, QRadioButton* Feminin);
@@ -56,9 +55,6 @@ void LierBoutonsSexe(QRadioButton* Masculin, QRadioButton* Feminin);
 // blanks removed, is already a student's of the year (other than Exclu); empty when there is none.
 QString QuestionHomonymes(const QString& Nom, const QString& Prenom, const QString& Exclu = QString());
 
-// Runs an action of a student form and shows the message of any error it throws.
-void ExecuterActionEleve(const std::function<void()>& Action);
-
 // The slot of a student form's handler: nothing while the form fills its lists (*Chargement
 // true), the message of any error the handler throws.
 template <class TForm>
@@ -66,7 +62,7 @@ std::function<void()> GardeEleve(TForm* Form, void (TForm::*Handler)(), const bo
 {
     return [Form, Handler, Chargement] {
         if (Chargement && *Chargement) return;
-        ExecuterActionEleve([Form, Handler] { (Form->*Handler)(); });
+        SansErreur([Form, Handler] { (Form->*Handler)(); });
     };
 }
 

@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "FicheEleveU.h"
+#include "GridList.h"
 #include "JournalU.h"
 #include "LoginState.h"
 #include "ObjectLists.h"
@@ -140,7 +141,7 @@ TEnregElv::TEnregElv(QWidget* owner) : QDialog(owner)
     EditTelephone = champs.Telephone;
     MemoAddresse = champs.Adresse;
     EditMatNational = champs.MatNational;
-    SaisieMajusculesEleve(EditMatNational);
+    Majuscules(EditMatNational, true);
     CheckBoxRedoublant = champs.Redoublant;
     Image1 = CadrePhotoEleve(this, Panel1, QStringLiteral("( Photo )"));
     Image1->setAlignment(Qt::AlignCenter);
@@ -292,12 +293,6 @@ void TEnregElv::BitBtn2Click()
     PlaySuccessSound();
 }
 
-void TEnregElv::Refuser(const QString& texte)
-{
-    PlayFailureSound();
-    MessageDlg(texte, TMsgDlgType::mtError, mbOK);
-}
-
 TNouvelEleve TEnregElv::Saisie() const
 {
     TNouvelEleve e;
@@ -323,18 +318,28 @@ TNouvelEleve TEnregElv::Saisie() const
 void TEnregElv::BitBtn3Click()
 {
     TNouvelEleve e = Saisie();
-    if (e.Nom.trimmed().isEmpty()) return Refuser(QStringLiteral("Opération annulée. Veuillez saisir le nom de l'élève"));
-    if (e.Classe.isEmpty()) return Refuser(QStringLiteral("Opération annulée. Veuillez sélectionner la classe de l'élève"));
+    if (e.Nom.trimmed().isEmpty()) {
+        Refuser(QStringLiteral("Opération annulée. Veuillez saisir le nom de l'élève"), TMsgDlgType::mtError);
+        return;
+    }
+    if (e.Classe.isEmpty()) {
+        Refuser(QStringLiteral("Opération annulée. Veuillez sélectionner la classe de l'élève"), TMsgDlgType::mtError);
+        return;
+    }
     const QString annee = Session().Annee;
     if (!ControleTelephoneEtMatNational(e.Matricule, e.Telephone, e.MatNational)) return;
     try {
         QString raison;
-        if (!CheckAgeEleve(e.DateNaissance, raison)) return Refuser(QStringLiteral("Opération annulée, Age incorrect.\r\n") + raison);
+        if (!CheckAgeEleve(e.DateNaissance, raison)) {
+            Refuser(QStringLiteral("Opération annulée, Age incorrect.\r\n") + raison, TMsgDlgType::mtError);
+            return;
+        }
         const QString question = QuestionHomonymes(e.Nom, e.Prenom);
         if (!question.isEmpty() && MessageDlg(question, TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) return;
     } catch (const std::exception& ex) {
         if (TQDataModule) TQDataModule->CloseAllDataSet();
-        return Refuser(MessageOperationAnnulee + ExceptionMessage(ex));
+        Refuser(MessageOperationAnnulee + ExceptionMessage(ex), TMsgDlgType::mtError);
+        return;
     }
     if (!EnregistrerNouvelEleve(e, Session().Login, annee)) return;
 

@@ -90,6 +90,5 @@ protected:
 private:
     void MontrerPhotoDefaut();
     TNouvelEleve Saisie() const;
-    void Refuser(const QString& texte);
     bool chargement_ = false;
 };

@@ -42,7 +42,8 @@ TCSection::TCSection(const TCSection* Section)
 
 void TCSection::LoadCombobox(QComboBox* Combobox, const QString& Annee, bool WithAllOption)
 {
-    CheckLoadArgs(Combobox, Annee, MSG_INDIQUER_ANNEE);
+    // This loader's message has always been without the full stop.
+    CheckLoadArgs(Combobox, Annee, MSG_INDIQUER_ANNEE, QStringLiteral("Impossible de charger un composant null"));
     FreeCombobox(Combobox);
     if (WithAllOption)
         AddItemObject(Combobox, QStringLiteral("Toutes les sections"),

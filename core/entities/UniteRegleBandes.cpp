@@ -3,7 +3,6 @@
 #include "Exceptions.h"
 #include "TQDataModuleU.h"
 
-#include <QCheckBox>
 #include <QLocale>
 
 #include <cmath>
@@ -35,23 +34,6 @@ TInclusion Inclusion(double Inf, double Sup)
 {
     if (Centiemes(Sup) == 2000) return Centiemes(Inf) == 2000 ? TInclusion::Forcee : TInclusion::AuChoix;
     return TInclusion::Exclue;
-}
-
-void AppliquerInclusion(QCheckBox* Case, double Inf, double Sup)
-{
-    switch (Inclusion(Inf, Sup)) {
-    case TInclusion::Forcee:
-        Case->setEnabled(false);
-        Case->setChecked(true);
-        break;
-    case TInclusion::AuChoix:
-        Case->setEnabled(true);
-        break;
-    case TInclusion::Exclue:
-        Case->setEnabled(false);
-        Case->setChecked(false);
-        break;
-    }
 }
 
 bool IncSupEffectif(double Inf, double Sup, bool Choix)

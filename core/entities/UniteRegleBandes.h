@@ -10,16 +10,11 @@
 
 #include <QString>
 
-class QCheckBox;
-
 namespace RegleBandes {
 
 // What the editor offers for "include the upper bound" of a band [Inf, Sup].
 enum class TInclusion { Forcee, AuChoix, Exclue };
 TInclusion Inclusion(double Inf, double Sup);
-// Sets the editor's "include the upper bound" box for the band [Inf, Sup]: checked and locked when
-// forced, unchecked and locked when excluded, left to the user otherwise.
-void AppliquerInclusion(QCheckBox* Case, double Inf, double Sup);
 // The inclusion stored for the band: forced or excluded by the bounds, else the user's choice.
 bool IncSupEffectif(double Inf, double Sup, bool Choix);
 

@@ -1,6 +1,7 @@
 #include "UnitDlgCote.h"
 
 #include "Dialogs.h"
+#include "InclusionBande.h"
 #include "JournalU.h"
 #include "LoginState.h"
 #include "ObjectLists.h"

@@ -86,7 +86,7 @@ bool LireParametresNiveau(const QString& NomNiveau, TParametresDuNiveau& p)
 
 QString RefusParametresNiveau(const QString& NomNiveau, const TParametresDuNiveau& p)
 {
-    if (LireValeur(QStringLiteral("SELECT code FROM niveau WHERE nom = :nom LIMIT 1"), {{QStringLiteral("nom"), NomNiveau}}).isNull())
+    if (!ExisteLigne(QStringLiteral("SELECT code FROM niveau WHERE nom = :nom LIMIT 1"), {{QStringLiteral("nom"), NomNiveau}}))
         return RefusNiveauInconnu(NomNiveau);
     if (!p.NomExamen.isEmpty() && NumeroExamen(p.NomExamen).isNull()) return QStringLiteral("Examen incorrect");
     return {};
@@ -102,9 +102,8 @@ bool EnregistrerParametresNiveau(const QString& NomNiveau, const TParametresDuNi
                 if (examen.isNull()) throw Exception(QStringLiteral("Examen incorrect"));
             }
             // The level is locked by name first: an UPDATE that changes no value matches no row.
-            if (LireValeur(QStringLiteral("SELECT code FROM niveau WHERE nom = :nom LIMIT 1 FOR UPDATE"),
-                           {{QStringLiteral("nom"), NomNiveau}})
-                    .isNull())
+            if (!ExisteLigne(QStringLiteral("SELECT code FROM niveau WHERE nom = :nom LIMIT 1 FOR UPDATE"),
+                             {{QStringLiteral("nom"), NomNiveau}}))
                 throw Exception(RefusNiveauInconnu(NomNiveau));
             TTQDataModule::Exec(
                 TQDataModule->SQLQuery1,

@@ -135,11 +135,10 @@ bool ModifierMatiereClasse(int Num, const TSaisieMatiereClasse& s)
 
 bool MatiereClasseANotes(const QString& CodeClasse, const QString& CodeMatiere)
 {
-    return !LireValeur(QStringLiteral("SELECT N.id FROM note N INNER JOIN proportion_devoirs P ON P.id = N.id_proportion "
+    return ExisteLigne(QStringLiteral("SELECT N.id FROM note N INNER JOIN proportion_devoirs P ON P.id = N.id_proportion "
                                       "INNER JOIN config_nb_devoir_seq C ON C.id = P.idconfig "
                                       "WHERE C.classe = :classe AND C.matiere = :matiere LIMIT 1"),
-                       {{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("matiere"), CodeMatiere}})
-                .isNull();
+                       {{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("matiere"), CodeMatiere}});
 }
 
 QString RefusRetraitMatiere(const QString& CodeClasse, const QString& CodeMatiere)

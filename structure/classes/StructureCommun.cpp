@@ -20,6 +20,12 @@ QVariant LireValeur(const QString& statement, const QMap<QString, QVariant>& par
     return d.Fields(0).Value();
 }
 
+bool ExisteLigne(const QString& statement, const QMap<QString, QVariant>& params)
+{
+    TEntityQuery q(QStringLiteral("ProviderStructureLecture"));
+    return !q.Open({statement}, params).IsEmpty();
+}
+
 QList<QVariantList> LireLignes(const QString& statement, const QMap<QString, QVariant>& params)
 {
     TEntityQuery q(QStringLiteral("ProviderStructureLecture"));
@@ -53,17 +59,22 @@ int LigneChoisie(const QTableWidget* grille)
     return r >= 0 && r < grille->rowCount() ? r : -1;
 }
 
+TDoublon ChercherDoublon(const QString& statement, const std::function<bool(const QVariant&)>& Exclue, const QString& Nom,
+                         const QString& Code, bool AvecCode)
+{
+    for (const QVariantList& r : LireLignes(statement)) {
+        if (Exclue && Exclue(r.value(0))) continue;
+        const QVariant code = r.size() > 2 ? r.value(2) : r.value(0);
+        if (AvecCode && MemeCodeOuNom(code.toString(), Code)) return TDoublon::Code;
+        if (MemeCodeOuNom(r.value(1).toString(), Nom)) return TDoublon::Nom;
+    }
+    return TDoublon::Aucun;
+}
+
 QString DoublonCodeOuNom(const QString& statement, const QString& Code, const QString& Nom, bool Ajout,
                          const QString& CodeModifie, const QString& RefusAjout, const QString& RefusModification)
 {
-    for (const QVariantList& r : LireLignes(statement)) {
-        const QString code = r.value(0).toString();
-        const QString nom = r.value(1).toString();
-        if (Ajout) {
-            if (MemeCodeOuNom(nom, Nom) || MemeCodeOuNom(code, Code)) return RefusAjout;
-        } else if (code != CodeModifie && MemeCodeOuNom(nom, Nom)) {
-            return RefusModification;
-        }
-    }
-    return {};
+    auto exclue = [&](const QVariant& cle) { return !Ajout && cle.toString() == CodeModifie; };
+    if (ChercherDoublon(statement, exclue, Nom, Code, Ajout) == TDoublon::Aucun) return {};
+    return Ajout ? RefusAjout : RefusModification;
 }

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 class QTableWidget;
 class TDataSet;
 
@@ -17,12 +19,22 @@ bool MemeCodeOuNom(const QString& a, const QString& b);
 // The first column of the first row of a read on the school-year connection (inside the open
 // transaction when there is one); a null value when there is no row.
 QVariant LireValeur(const QString& statement, const QMap<QString, QVariant>& params = {});
+// True when the read (as LireValeur) returns a row.
+bool ExisteLigne(const QString& statement, const QMap<QString, QVariant>& params = {});
 // The rows of a read, each as its column values.
 QList<QVariantList> LireLignes(const QString& statement, const QMap<QString, QVariant>& params = {});
 
-// Scans the rows (code, name) the statement reads for one the entry repeats: on an addition, a row
-// of the same name or the same code gives RefusAjout; on a change of the row CodeModifie, another
-// row of the same name gives RefusModification. Empty when none.
+// What an entry repeats of a row already stored.
+enum class TDoublon { Aucun, Code, Nom };
+// Scans the rows (key, name[, code]; without a code, the key is it) the statement reads, in the order the server returns them, for
+// one the entry repeats (MemeCodeOuNom): a row whose key `Exclue` accepts (none: no row) is left out;
+// within a row the code is tested first, when AvecCode, then the name. Stops at the first found.
+TDoublon ChercherDoublon(const QString& statement, const std::function<bool(const QVariant& cle)>& Exclue,
+                         const QString& Nom, const QString& Code = {}, bool AvecCode = false);
+
+// The duplicate rule of the level and class editors, over the rows (code, name) the statement reads:
+// on an addition, a row of the same name or the same code gives RefusAjout; on a change of the row
+// CodeModifie, another row of the same name gives RefusModification. Empty when none.
 QString DoublonCodeOuNom(const QString& statement, const QString& Code, const QString& Nom, bool Ajout,
                          const QString& CodeModifie, const QString& RefusAjout, const QString& RefusModification);
 

@@ -89,7 +89,7 @@ bool ModifierClasse(const TSaisieClasse& s)
 
 QString RefusSuppressionClasse(const QString& Code)
 {
-    if (!LireValeur(QStringLiteral("SELECT mat FROM eleve WHERE idclasse = :code LIMIT 1"), {{QStringLiteral("code"), Code}}).isNull())
+    if (ExisteLigne(QStringLiteral("SELECT mat FROM eleve WHERE idclasse = :code LIMIT 1"), {{QStringLiteral("code"), Code}}))
         return QStringLiteral("Impossible d'effectuer cette opération\r\nDes élèves sont inscrits dans cette classe.");
     return {};
 }
@@ -100,7 +100,7 @@ bool SupprimerClasse(const QString& Code)
         [&] {
             const QMap<QString, QVariant> p{{QStringLiteral("code"), Code}};
             // A student enrolled meanwhile on another workstation keeps his class.
-            if (!LireValeur(QStringLiteral("SELECT mat FROM eleve WHERE idclasse = :code LIMIT 1 FOR UPDATE"), p).isNull())
+            if (ExisteLigne(QStringLiteral("SELECT mat FROM eleve WHERE idclasse = :code LIMIT 1 FOR UPDATE"), p))
                 throw Exception(QStringLiteral("Des élèves sont inscrits dans cette classe."));
             TSQLQuery* q = TQDataModule->SQLQuery1;
             TTQDataModule::Exec(q, QStringLiteral("DELETE FROM classe WHERE code = :code"), p);

@@ -79,9 +79,8 @@ bool AjouterNiveau(const TSaisieNiveau& s, int Ordre)
     return EcrireEnTransaction(
         [&] {
             // Two workstations adding to one section at once must not give one order twice.
-            if (!LireValeur(QStringLiteral("SELECT code FROM niveau WHERE id_section = :section AND ordre = :ordre FOR UPDATE"),
-                            {{QStringLiteral("section"), s.IdSection}, {QStringLiteral("ordre"), Ordre}})
-                     .isNull())
+            if (ExisteLigne(QStringLiteral("SELECT code FROM niveau WHERE id_section = :section AND ordre = :ordre FOR UPDATE"),
+                            {{QStringLiteral("section"), s.IdSection}, {QStringLiteral("ordre"), Ordre}}))
                 throw Exception(QStringLiteral("Un autre niveau de cette section vient de prendre le rang %1. Veuillez réessayer.")
                                     .arg(Ordre));
             TTQDataModule::Exec(TQDataModule->SQLQuery1,
@@ -121,8 +120,7 @@ QString RefusSuppressionNiveau(const QString& Code, bool* AvecSon)
         if (!plusHaut.isNull() && plusHaut.toInt() != niveau[0].value(0).toInt())
             return QStringLiteral("Impossible de supprimer ce niveau.\r\nVous devez d'abord supprimer les niveaux supérieurs.");
     }
-    if (!LireValeur(QStringLiteral("SELECT code FROM classe WHERE niv = :code LIMIT 1"), {{QStringLiteral("code"), Code}})
-             .isNull()) {
+    if (ExisteLigne(QStringLiteral("SELECT code FROM classe WHERE niv = :code LIMIT 1"), {{QStringLiteral("code"), Code}})) {
         if (AvecSon) *AvecSon = true;
         return QStringLiteral("Impossible d'effectuer cette opération\r\nIl y a des classes appartenant à ce niveau d'étude.");
     }
@@ -139,9 +137,8 @@ bool SupprimerNiveau(const QString& Code)
                 QStringLiteral("DELETE FROM niveau WHERE code = :code AND NOT EXISTS "
                                "(SELECT 1 FROM classe WHERE niv = :code)"),
                 {{QStringLiteral("code"), Code}});
-            if (n == 0 && !LireValeur(QStringLiteral("SELECT code FROM niveau WHERE code = :code"),
-                                      {{QStringLiteral("code"), Code}})
-                               .isNull())
+            if (n == 0 && ExisteLigne(QStringLiteral("SELECT code FROM niveau WHERE code = :code"),
+                                      {{QStringLiteral("code"), Code}}))
                 throw Exception(QStringLiteral("Des classes appartiennent à ce niveau d'étude."));
         },
         Ligne(QStringLiteral("Suppression du niveau d'étude: ") + Code, QStringLiteral("Suppression")));

@@ -93,16 +93,11 @@ TConsultationEnseignantForm::TConsultationEnseignantForm(QWidget* owner) : QDial
     DBImagePhoto->setFixedSize(160, 160);
     (new QVBoxLayout(cadrePhoto))->addWidget(DBImagePhoto);
 
-    auto bouton = [this](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        return b;
-    };
-    BitBtnNouveau = bouton("BitBtnNouveau", QStringLiteral("&Nouveau"));
+    BitBtnNouveau = CreerBouton(this, "BitBtnNouveau", QStringLiteral("&Nouveau"));
     BitBtnNouveau->setDefault(true);
-    BitBtnModifier = bouton("BitBtnModifier", QStringLiteral("&Modifier"));
-    BitBtnSupprimer = bouton("BitBtnSupprimer", QStringLiteral("&Supprimer"));
-    BitBtnFermer = bouton("BitBtnFermer", QStringLiteral("&Fermer"));
+    BitBtnModifier = CreerBouton(this, "BitBtnModifier", QStringLiteral("&Modifier"));
+    BitBtnSupprimer = CreerBouton(this, "BitBtnSupprimer", QStringLiteral("&Supprimer"));
+    BitBtnFermer = CreerBouton(this, "BitBtnFermer", QStringLiteral("&Fermer"));
 
     // The grid's popup menu: each item acts only while its button is enabled.
     PopupMenu1 = new QMenu(this);

@@ -40,16 +40,11 @@ TFormFonctionPersonnel::TFormFonctionPersonnel(QWidget* owner) : QDialog(owner)
     EditRecherche->setMaxLength(40);
     DBGrid1 = CreerGrilleListe(this, "DBGrid1", {QStringLiteral("Code"), QStringLiteral("Nom"), QStringLiteral("Description")});
     DBGrid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    auto bouton = [](QWidget* parent, const char* name, const QString& text) {
-        auto* b = new QPushButton(text, parent);
-        b->setObjectName(QLatin1String(name));
-        return b;
-    };
-    BitBtnNouveau = bouton(this, "BitBtnNouveau", QStringLiteral("&Nouveau"));
+    BitBtnNouveau = CreerBouton(this, "BitBtnNouveau", QStringLiteral("&Nouveau"));
     BitBtnNouveau->setDefault(true);
-    BitBtnModifier = bouton(this, "BitBtnModifier", QStringLiteral("&Modifier"));
-    BitBtnSupprimer = bouton(this, "BitBtnSupprimer", QStringLiteral("&Supprimer"));
-    BitBtnFermer = bouton(this, "BitBtnFermer", QStringLiteral("&Fermer"));
+    BitBtnModifier = CreerBouton(this, "BitBtnModifier", QStringLiteral("&Modifier"));
+    BitBtnSupprimer = CreerBouton(this, "BitBtnSupprimer", QStringLiteral("&Supprimer"));
+    BitBtnFermer = CreerBouton(this, "BitBtnFermer", QStringLiteral("&Fermer"));
 
     PanelEdition = new QWidget(this);
     PanelEdition->setObjectName(QStringLiteral("PanelEdition"));
@@ -62,9 +57,9 @@ TFormFonctionPersonnel::TFormFonctionPersonnel(QWidget* owner) : QDialog(owner)
     MemoDescription = new QPlainTextEdit(PanelEdition);
     MemoDescription->setObjectName(QStringLiteral("MemoDescription"));
     MemoDescription->setMaximumHeight(90);
-    BitBtnEnregistrer = bouton(PanelEdition, "BitBtnEnregistrer", QStringLiteral("&Enregistrer"));
-    BitBtnAnnuler = bouton(PanelEdition, "BitBtnAnnuler", QStringLiteral("&Annuler"));
-    BitBtnFermerFormulaire = bouton(PanelEdition, "BitBtnFermerFormulaire", QStringLiteral("&Fermer"));
+    BitBtnEnregistrer = CreerBouton(PanelEdition, "BitBtnEnregistrer", QStringLiteral("&Enregistrer"));
+    BitBtnAnnuler = CreerBouton(PanelEdition, "BitBtnAnnuler", QStringLiteral("&Annuler"));
+    BitBtnFermerFormulaire = CreerBouton(PanelEdition, "BitBtnFermerFormulaire", QStringLiteral("&Fermer"));
     auto* f = new QFormLayout;
     f->addRow(QStringLiteral("Code :"), EditCode);
     f->addRow(QStringLiteral("Nom :"), EditNom);
@@ -245,13 +240,14 @@ void TFormFonctionPersonnel::BitBtnEnregistrerClick()
     }
     const bool ajout = Bouton == 0;
     const int id = ajout || !LigneCourante(DBGrid1, ClientDataSet1) ? -1 : ClientDataSet1->FieldByName(QStringLiteral("id")).AsInteger();
-    const int doublon = ChercherDoublon(QStringLiteral("fonction"), QStringLiteral("nom"), code, nom, id);
-    if (doublon == 1) {
+    const TDoublon doublon = ChercherDoublon(QStringLiteral("SELECT id, nom, code FROM fonction"),
+                                             [id](const QVariant& cle) { return cle.toInt() == id; }, nom, code, true);
+    if (doublon == TDoublon::Code) {
         PlayFailureSound();
         MessageDlg(QStringLiteral("Il existe une fonction avec ce code."), ajout ? TMsgDlgType::mtWarning : TMsgDlgType::mtError, mbOK);
         return;
     }
-    if (doublon == 2) {
+    if (doublon == TDoublon::Nom) {
         Refuser(QStringLiteral("Il existe une fonction avec ce nom."));
         return;
     }

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "Dialogs.h"
 #include "JournalU.h"
+#include "ListesReference.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
@@ -11,51 +12,6 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QTableWidget>
-
-namespace {
-QString SansBlancs(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text)
-        if (c != QLatin1Char(' ')) out += c;
-    return UpperAZ(out);
-}
-} // namespace
-
-bool MemeCodeSansBlancs(const QString& a, const QString& b)
-{
-    return SansBlancs(a) == SansBlancs(b);
-}
-
-int ChercherDoublon(const QString& Table, const QString& ColonneNom, const QString& Code, const QString& Nom, int IdExclu)
-{
-    TClientDataSet* d = TQDataModule->ClientDataSetDonnees2;
-    // Table and column are names of this program, never typed by the user.
-    TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees2, d,
-                             QStringLiteral("SELECT id, code, %1 AS nom FROM %2").arg(QuoteIdentifier(ColonneNom), QuoteIdentifier(Table)));
-    int trouve = 0;
-    for (d->First(); !d->Eof() && trouve == 0; d->Next()) {
-        if (IdExclu >= 0 && d->FieldByName(QStringLiteral("id")).AsInteger() == IdExclu) continue;
-        if (MemeCodeSansBlancs(d->FieldByName(QStringLiteral("code")).AsString(), Code))
-            trouve = 1;
-        else if (MemeCodeSansBlancs(d->FieldByName(QStringLiteral("nom")).AsString(), Nom))
-            trouve = 2;
-    }
-    d->Close();
-    return trouve;
-}
-
-bool PersonnelUtilise(const QString& Colonne, int Id)
-{
-    TClientDataSet* d = TQDataModule->ClientDataSetDonnees1;
-    TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, d,
-                             QStringLiteral("SELECT mat FROM personnel WHERE %1 = :id LIMIT 1").arg(QuoteIdentifier(Colonne)),
-                             {{QStringLiteral("id"), Id}});
-    const bool utilise = !d->IsEmpty();
-    d->Close();
-    return utilise;
-}
 
 void RemplirGrille(QTableWidget* grille, TDataSet* data, const QStringList& champs)
 {
@@ -79,10 +35,7 @@ bool LigneCourante(QTableWidget* grille, TDataSet* data)
 
 bool LigneChoisie(QTableWidget* grille, TDataSet* data)
 {
-    if (LigneCourante(grille, data)) return true;
-    PlayFailureSound();
-    MessageDlg(QStringLiteral("Aucune ligne sélectionnée."), TMsgDlgType::mtWarning, mbOK);
-    return false;
+    return LigneCourante(grille, data) || Refuser(QStringLiteral("Aucune ligne sélectionnée."));
 }
 
 void RelireGrille(QTableWidget* grille, TSQLQuery* query, TClientDataSet* data, const QStringList& sql,
@@ -99,20 +52,19 @@ bool SupprimerReferencePersonnel(QTableWidget* grille, TDataSet* data, const QSt
                                  const QString& Suppression)
 {
     if (!LigneChoisie(grille, data)) return false;
-    const int id = data->FieldByName(QStringLiteral("id")).AsInteger();
-    if (PersonnelUtilise(Colonne, id)) {
-        PlayFailureSound();
-        MessageDlg(Refus, TMsgDlgType::mtError, mbOK);
+    auto refus = [&](int id) {
+        const bool utilise = ExisteLigne(
+            QStringLiteral("SELECT mat FROM personnel WHERE %1 = :id LIMIT 1").arg(QuoteIdentifier(Colonne)), {{QStringLiteral("id"), id}});
         TQDataModule->CloseAllDataSet();
-        return false;
-    }
-    TQDataModule->CloseAllDataSet();
-    if (MessageDlg(QStringLiteral("Confirmez-vous cette suppression?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
-        return false;
-    const bool ok = EcrireEnTransaction(
-        [&] { TTQDataModule::Exec(TQDataModule->SQLQuery1, Suppression, {{QStringLiteral("id"), id}}); });
-    TQDataModule->CloseAllDataSet();
-    return ok;
+        return utilise ? Refus : QString();
+    };
+    auto supprimer = [&](int id) {
+        const bool ok = EcrireEnTransaction(
+            [&] { TTQDataModule::Exec(TQDataModule->SQLQuery1, Suppression, {{QStringLiteral("id"), id}}); });
+        TQDataModule->CloseAllDataSet();
+        return ok;
+    };
+    return SupprimerLigne<int>(data, {.Aucune = QStringLiteral("Aucune ligne sélectionnée.")}, refus, supprimer);
 }
 
 TChoixPhoto LirePhoto(const QString& Fichier, QImage& Image, QString* Raison)

@@ -1,9 +1,10 @@
 #pragma once
-// What the staff forms share: the comparison of codes and names for duplicates, the filling of a
+// What the staff forms share: the filling of a
 // grid from a dataset, the row of the dataset under the grid's current row, and the staff photo
 // (BMP file of at most 512 Ko, stored as a bitmap blob like the students' photos).
 
 #include "ImageBmp.h"
+#include "StructureCommun.h"
 
 #include <QImage>
 #include <QString>
@@ -14,19 +15,6 @@ class QTableWidget;
 class TClientDataSet;
 class TDataSet;
 class TSQLQuery;
-
-// Two codes (or titles, or names) are the same when, every blank removed from both, they are equal
-// without regard to the case of the letters A to Z.
-bool MemeCodeSansBlancs(const QString& a, const QString& b);
-
-// The duplicate found by scanning the rows (id, code, name) of a reference table in the order the
-// server returns them, the row of IdExclu left out (-1: none): 1 a code equal to Code met first,
-// 2 a name equal to Nom, 0 none. Within one row the code is tested first. Runs on the data
-// module's second read chain.
-int ChercherDoublon(const QString& Table, const QString& ColonneNom, const QString& Code, const QString& Nom, int IdExclu);
-
-// True when a `personnel` row names the id in the column (id_grade or id_fonction).
-bool PersonnelUtilise(const QString& Colonne, int Id);
 
 // Fills the grid with the rows of the dataset, one column per field; selects the first row.
 void RemplirGrille(QTableWidget* grille, TDataSet* data, const QStringList& champs);

@@ -38,16 +38,11 @@ TFormGrade::TFormGrade(QWidget* owner) : QDialog(owner)
     EditRecherche->setMaxLength(40);
     DBGrid1 = CreerGrilleListe(this, "DBGrid1", {QStringLiteral("Code"), QStringLiteral("Intitulé"), QStringLiteral("Vol. Hor. Heb.")});
     DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    auto bouton = [this](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        return b;
-    };
-    BitBtn3 = bouton("BitBtn3", QStringLiteral("&Nouveau"));
+    BitBtn3 = CreerBouton(this, "BitBtn3", QStringLiteral("&Nouveau"));
     BitBtn3->setDefault(true);
-    BitBtn4 = bouton("BitBtn4", QStringLiteral("&Modifier"));
-    BitBtn5 = bouton("BitBtn5", QStringLiteral("&Supprimer"));
-    BitBtn6 = bouton("BitBtn6", QStringLiteral("&Fermer"));
+    BitBtn4 = CreerBouton(this, "BitBtn4", QStringLiteral("&Modifier"));
+    BitBtn5 = CreerBouton(this, "BitBtn5", QStringLiteral("&Supprimer"));
+    BitBtn6 = CreerBouton(this, "BitBtn6", QStringLiteral("&Fermer"));
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -213,10 +208,11 @@ void TFormGrade::BitBtn1Click()
     }
     const bool ajout = Bouton == 0;
     const int id = ajout ? -1 : IdCourant();
-    const int doublon = ChercherDoublon(QStringLiteral("grade"), QStringLiteral("intitule"), code, intitule, id);
-    if (doublon != 0) {
+    const TDoublon doublon = ChercherDoublon(QStringLiteral("SELECT id, intitule, code FROM grade"),
+                                             [id](const QVariant& cle) { return cle.toInt() == id; }, intitule, code, true);
+    if (doublon != TDoublon::Aucun) {
         PlayFailureSound();
-        MessageDlg(doublon == 1 ? QStringLiteral("Il existe un grade ayant ce code.") : QStringLiteral("Il existe un grade ayant cet intitulé."),
+        MessageDlg(doublon == TDoublon::Code ? QStringLiteral("Il existe un grade ayant ce code.") : QStringLiteral("Il existe un grade ayant cet intitulé."),
                    ajout ? TMsgDlgType::mtWarning : TMsgDlgType::mtError, mbOK);
         return;
     }

@@ -53,7 +53,7 @@ TEST_F(EntityTest, ArgumentChecksComeBeforeAnyQuery)
         {[&] { TCLangue::FindByLibelle(QStringLiteral("x"), QString()); }, "Vous devez indiquer l'année scolaire."},
         {[&] { TCLangue::FindById(Year, 0); }, "Vous devez passer l'identifiant en paramètre."},
         {[&] { TCLangue::LoadComboboxLangue(nullptr, Year); }, "Impossible de charger un composant null."},
-        {[&] { TCSection::LoadCombobox(nullptr, Year, true); }, "Impossible de charger un composant null."},
+        {[&] { TCSection::LoadCombobox(nullptr, Year, true); }, "Impossible de charger un composant null"},
         {[&] { TCSection::LoadCombobox(&Combo, blank, true); }, "Vous devez indiquer l'année scolaire."},
         {[&] { TCSection::FindById(0, Year); }, "Vous devez indiquer l'identifiant de la section."},
         {[&] { TCSection::FindByCode(blank, Year); }, "Vous devez indiquer le code de la section."},

@@ -33,7 +33,7 @@ TEST(StaffComparisonTest, BlanksAndTheCaseOfAToZAreIgnored)
     } cases[] = {{"PLEG", " p l e g ", true}, {"PLEG", "PLEG2", false}, {"Élève", "élève", false},
                  {"Censeur", "CENSEUR", true}, {"A\tB", "AB", false}};
     for (const auto& c : cases)
-        EXPECT_EQ(MemeCodeSansBlancs(QString::fromUtf8(c.a), QString::fromUtf8(c.b)), c.same) << c.a << " / " << c.b;
+        EXPECT_EQ(MemeCodeOuNom(QString::fromUtf8(c.a), QString::fromUtf8(c.b)), c.same) << c.a << " / " << c.b;
 }
 
 TEST_F(GradesFunctionsTest, GradeDuplicatesVolumeAndDeletion)
