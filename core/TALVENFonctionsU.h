@@ -7,11 +7,11 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QList>
+#include <QListWidget>
 #include <QMap>
+#include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <QListWidget>
-#include <QString>
 #include <QWidget>
 
 // ---------------------------------------------------------------------------------------------

@@ -53,12 +53,7 @@ void CreerConfigurationMatieres(const QString& CodeClasse, const QStringList& Ma
     if (Matieres.isEmpty()) return;
     QMap<QString, QVariant> params{{QStringLiteral("classe"), CodeClasse},
                                    {QStringLiteral("intitule"), IntituleEvaluationSequentielle}};
-    QStringList noms;
-    for (const QString& m : Matieres) {
-        noms << QStringLiteral(":m%1").arg(noms.size());
-        params.insert(noms.last().mid(1), m);
-    }
-    const QString liste = QLatin1Char('(') + noms.join(QStringLiteral(", ")) + QLatin1Char(')');
+    const QString liste = QLatin1Char('(') + InListe(Matieres, params, QStringLiteral("m")) + QLatin1Char(')');
     TSQLQuery* q = TQDataModule->SQLQuery1;
     TTQDataModule::Exec(q,
                         QStringLiteral("INSERT INTO config_nb_devoir_seq (classe, matiere, `sequence`, nb_devoirs) "
