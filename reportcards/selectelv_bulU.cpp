@@ -255,6 +255,20 @@ int TSelect_ElvBul::LigneCourante() const
     return r >= 0 && r < ClientDataSet1->RecordCount() ? r : -1;
 }
 
+bool TSelect_ElvBul::EleveEtNoteMinimale(const QString& refusNote, QString& matricule, QString& codeClasse, double& noteReussite)
+{
+    const int ligne = LigneCourante();
+    if (ligne < 0) {
+        Avertir(QStringLiteral("Veuillez sélectionner un élève."));
+        return false;
+    }
+    if (!LireNoteMinimaleBulletin(CheckSectionAnglophone, JvValidateEditMinAvrgMark, refusNote, noteReussite)) return false;
+    ClientDataSet1->SetRecNo(ligne + 1);
+    matricule = ClientDataSet1->FieldByName(QStringLiteral("mat")).AsString();
+    codeClasse = ClientDataSet1->FieldByName(QStringLiteral("idclasse")).AsString();
+    return true;
+}
+
 void TSelect_ElvBul::Sortir(TMiseEnPage& carte, bool apercu)
 {
     if (apercu)
@@ -273,20 +287,10 @@ void TSelect_ElvBul::PrintStudentReport()
             return;
         }
     }
-    const int ligne = LigneCourante();
-    if (ligne < 0) {
-        Avertir(QStringLiteral("Veuillez sélectionner un élève."));
-        return;
-    }
+    QString matricule, codeClasse;
     double noteReussite = -1;
-    if (!LireNoteMinimaleBulletin(CheckSectionAnglophone, JvValidateEditMinAvrgMark, QStringLiteral("La note minimale est incorrecte."),
-                                  noteReussite))
-        return;
-
+    if (!EleveEtNoteMinimale(QStringLiteral("La note minimale est incorrecte."), matricule, codeClasse, noteReussite)) return;
     TClientDataSet* liste = ClientDataSet1;
-    liste->SetRecNo(ligne + 1);
-    const QString matricule = liste->FieldByName(QStringLiteral("mat")).AsString();
-    const QString codeClasse = liste->FieldByName(QStringLiteral("idclasse")).AsString();
     const TField serieField = liste->FieldByName(QStringLiteral("num_serie_orientation"));
     const bool aSerie = !serieField.IsNull();
     const int numSerie = aSerie ? serieField.AsInteger() : 0;
@@ -369,19 +373,9 @@ void TSelect_ElvBul::PrintStudentReport()
 
 void TSelect_ElvBul::PrintTermReportWithDetail()
 {
-    const int ligne = LigneCourante();
-    if (ligne < 0) {
-        Avertir(QStringLiteral("Veuillez sélectionner un élève."));
-        return;
-    }
+    QString matricule, codeClasse;
     double noteReussite = -1;
-    if (!LireNoteMinimaleBulletin(CheckSectionAnglophone, JvValidateEditMinAvrgMark, QStringLiteral("La note minimal est incorrecte."),
-                                  noteReussite))
-        return;
-    TClientDataSet* liste = ClientDataSet1;
-    liste->SetRecNo(ligne + 1);
-    const QString matricule = liste->FieldByName(QStringLiteral("mat")).AsString();
-    const QString codeClasse = liste->FieldByName(QStringLiteral("idclasse")).AsString();
+    if (!EleveEtNoteMinimale(QStringLiteral("La note minimal est incorrecte."), matricule, codeClasse, noteReussite)) return;
     const QString texte = ComboBoxSequenceTrimestre->currentText();
     const int t = texte.toInt();
     if (!PremierSansMoyenne(codeClasse, true, CARTE_TRIMESTRE, t)

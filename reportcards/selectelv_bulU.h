@@ -78,5 +78,8 @@ public:
 private:
     // The row of the grid that is current; -1 when none.
     int LigneCourante() const;
+    // The chosen student (the list positioned on his row) and the pass mark (-1 when not asked);
+    // false once the refusal is shown.
+    bool EleveEtNoteMinimale(const QString& refusNote, QString& matricule, QString& codeClasse, double& noteReussite);
     static void Sortir(TMiseEnPage& carte, bool apercu);
 };
