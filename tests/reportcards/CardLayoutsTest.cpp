@@ -313,7 +313,11 @@ TEST_F(CardLayouts, EachLayoutPrintsLinesGroupsTotalsAndItsOwnComponents)
         EXPECT_EQ(Texts(again), Texts(m));
         const QString second = PdfPages(Pdf(*f, QStringLiteral("again%1.pdf").arg(int(c.kind)))).value(0);
         const QRegularExpression date("\\d\\d/\\d\\d/\\d{4}.*\\d\\d:\\d\\d(:\\d\\d)?");
-        EXPECT_EQ(QString(second).remove(date), QString(text).remove(date));
+        // pdftotext places words by their widths on the page, so a print time with other digits may
+        // move the spacing of a line: the same words in the same order is the same card.
+        const QStringList w1 = QString(text).remove(date).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+        const QStringList w2 = QString(second).remove(date).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+        EXPECT_EQ(w2.join(' ').toStdString(), w1.join(' ').toStdString());
     }
 }
 
