@@ -1,6 +1,7 @@
 #include "UniteStatistiquesBulletin.h"
 
 #include "Dialogs.h"
+#include "MemoireDuFil.h"
 #include "TALVENFonctionsU.h"
 #include "UniteFonctionReport.h"
 
@@ -89,28 +90,23 @@ TDiscipline Cumuler(const TParSequence& seqs, const QStringList& echelle, bool A
 
 // The class memory of this thread's TDisciplineClasseMemorisee.
 struct MemoireDiscipline {
-    bool active = false;
     QString classe;
     QSet<QString> eleves;
     bool lue = false;
     QMap<QString, TParSequence> records;
 };
-MemoireDiscipline& Memoire()
-{
-    static thread_local MemoireDiscipline m;
-    return m;
-}
+using Memoire = TMemoireDuFil<MemoireDiscipline>;
 
 TDiscipline Discipline(const QString& Matricule, const QStringList& sequences, bool Annuel, const QString& erreur)
 {
     try {
-        MemoireDiscipline& m = Memoire();
-        if (m.active && m.eleves.contains(Matricule)) {
-            if (!m.lue) {
-                m.records = LireDiscipline(QString(), m.classe);
-                m.lue = true;
+        MemoireDiscipline* m = Memoire::Active();
+        if (m && m->eleves.contains(Matricule)) {
+            if (!m->lue) {
+                m->records = LireDiscipline(QString(), m->classe);
+                m->lue = true;
             }
-            return Cumuler(m.records.value(Matricule), sequences, Annuel, Annuel);
+            return Cumuler(m->records.value(Matricule), sequences, Annuel, Annuel);
         }
         const auto lu = LireDiscipline(Matricule, QString());
         return Cumuler(lu.value(Matricule), sequences, Annuel, Annuel);
@@ -213,16 +209,16 @@ bool MoyennesNonCalculees(const QString& CodeClasse, const QString& Session)
 
 TDisciplineClasseMemorisee::TDisciplineClasseMemorisee(const QString& CodeClasse, const QStringList& Matricules)
 {
-    MemoireDiscipline& m = Memoire();
+    Memoire::Ouvrir();
+    MemoireDiscipline& m = *Memoire::Active();
     m = MemoireDiscipline();
-    m.active = true;
     m.classe = CodeClasse;
     m.eleves = QSet<QString>(Matricules.cbegin(), Matricules.cend());
 }
 
 TDisciplineClasseMemorisee::~TDisciplineClasseMemorisee()
 {
-    Memoire() = MemoireDiscipline();
+    Memoire::Fermer();
 }
 
 TDiscipline GetDisciplineSequence(const QString& Matricule, const QString& Sequence)

@@ -274,17 +274,13 @@ QStringList SansMoyennesTrimestre(const QStringList& Matricules, int Trimestre)
 {
     if (Matricules.isEmpty()) return {};
     // The students with exactly one row for each of the two sequences.
-    QStringList marques;
     QMap<QString, QVariant> params{{QStringLiteral("s1"), QString::number(2 * Trimestre - 1)},
                                    {QStringLiteral("s2"), QString::number(2 * Trimestre)}};
-    for (int i = 0; i < Matricules.size(); ++i) {
-        marques << QStringLiteral(":m%1").arg(i);
-        params.insert(QStringLiteral("m%1").arg(i), Matricules[i]);
-    }
+    const QString eleves = InListe(Matricules, params, QStringLiteral("m"));
     TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees3, TQDataModule->ClientDataSetDonnees3,
                              QStringLiteral("SELECT eleve FROM moyenne_seq WHERE eleve IN (%1) AND `sequence` IN (:s1, :s2)\n"
                                             "GROUP BY eleve HAVING SUM(`sequence` = :s1) = 1 AND SUM(`sequence` = :s2) = 1")
-                                 .arg(marques.join(QStringLiteral(", "))),
+                                 .arg(eleves),
                              params);
     QSet<QString> complets;
     for (const QVector<QVariant>& r : TQDataModule->ClientDataSetDonnees3->Rows()) complets.insert(r[0].toString());
