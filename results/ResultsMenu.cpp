@@ -2,6 +2,7 @@
 
 #include "Imp_Resume_AbsenseU.h"
 #include "Imp_classe_matiere.h"
+#include "ListeDerogation.h"
 #include "ListesFinAnnee.h"
 #include "MenuRegistry.h"
 #include "UnitCriteImpressionListeDesELeves.h"
@@ -59,6 +60,8 @@ void RegisterResultsForms()
                            [](const TMenuContext& context) { Timp_listematiere::Imprimer(context.Owner); });
     MenuRegistry::Register(QStringLiteral("Listedesclasses1"),
                            [](const TMenuContext& context) { Timp_listclasse::Imprimer(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("ParametresDerogationMenuItem"),
+                           [](const TMenuContext& context) { TFormListeDerogation::Ouvrir(context.Owner); });
 
     // The class picker from its menu items, and what it does on the class picked in each mode.
     for (const TEntreeSelection& e : kClasses)

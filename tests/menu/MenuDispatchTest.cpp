@@ -102,7 +102,9 @@ TEST(MenuRegistryTest, ListsTheItemsWhoseFormsAreBuilt)
         "AdministrationJournalMenuItem", "AdministrationUtilisateurCompteEnseignant",
         "AdministrationUtilisateurConsulterMenuItem", "AdministrationUtilisateurDroits",
         "Apprciationdesnotesetmoyennes1", "Consulter1", "Crer1", "Dcisionduconseildeclasse1",
-        "DisciplineAbsenceEleveEleveParticulierMenuItem", "DisciplineImprimerReleveDesAbsencesDesElevesMenuItem",
+        "DisciplineAbsenceEleveConsulterMenuItem", "DisciplineAbsenceEleveEleveParticulierMenuItem",
+        "DisciplineAbsenceEleveEnregistrerMenuItem", "DisciplineImprimerReleveDesAbsencesDesElevesMenuItem",
+        "DisciplineSanctionEnregistrerConsignesEtRetardsMenuItem",
         "DisciplineSanctionEnregistrerExclusionDefinitiveMenuItem",
         "DisciplineSanctionEnregistrerTraductionAuCDMenuItem", "EleveDemissionaireParClasse",
         "EleveDemissionaireParNiveau", "EleveExcluParClasse", "EleveExcluParNiveau", "ElevePromuParClasse",
@@ -114,19 +116,19 @@ TEST(MenuRegistryTest, ListsTheItemsWhoseFormsAreBuilt)
         "NotesCalculerMoyenneDUnEleveMenuItem", "NotesCalculerMoyennesParClasseMenuItem",
         "NotesCalculerNotesSequentiellesMenuItem", "NotesEnregistrerMenuItem",
         "NotesImprimerRelevdenotesdunlveMenuItem", "Notesdunlve1", "Orientation1", "ParGrade1",
-        "ParametresGlobauxMenuItem", "ParametresMatiereBulletinParClasseMenuItem", "ParametresParNiveauMenuItem",
-        "ParamtrerLesClassesMenuItem", "Paramtrerlescomptences1", "Paramtrerlescotes1",
+        "ParametresDerogationMenuItem", "ParametresGlobauxMenuItem", "ParametresMatiereBulletinParClasseMenuItem",
+        "ParametresParNiveauMenuItem", "ParamtrerLesClassesMenuItem", "Paramtrerlescomptences1", "Paramtrerlescotes1",
         "Paramtrerlesmatiresdurattrapage1", "ParamtresCentraliss1", "ParamtrespropresTALVENReport1", "Pardpartement1",
         "Parfonction1", "Parmatire1", "Reconduireleparamtragedesmatiresdubulletindneclasseversuneautre1",
         "Repartitiondesmatiresparclasse1", "Salle1", "ScolariteEleveChargerLesPhotosMenuItem",
         "ScolariteEleveConsulterMenuItem", "ScolariteEleveNouveauMenuItem",
         "ScolariteImprimerCertificatScolaritMenuItem", "ScolariteImprimerDemandedeTransfertMenuItem",
         "ScolariteImprimerListeDesElevesInscritsMenuItem", "Sections1", "SuiviDesModificationsMenuItem", "TListInsc",
-        "TListInsc.Appel6", "TListInsc.Appel7", "TSelectCls.Appel10", "TSelectCls.Appel11", "TSelectCls.Appel12",
-        "TSelectCls.Appel13", "TSelectCls.Appel14", "TSelectCls.Appel7", "TSelectCls.Appel9", "TSelectNiv.Appel4",
-        "TSelectNiv.Appel5", "TSelectNiv.Appel6", "TSelectNiv.Appel7", "TSelectNiv.Appel8",
-        "TraitementDecisionConseilDisciplineMenuItem", "ouslepersonnel1",
-        "ransfrerleparamtragedescomptenceduneclasseversuneautre1"};
+        "TListInsc.Appel1", "TListInsc.Appel2", "TListInsc.Appel3", "TListInsc.Appel4", "TListInsc.Appel6",
+        "TListInsc.Appel7", "TSelectCls.Appel10", "TSelectCls.Appel11", "TSelectCls.Appel12", "TSelectCls.Appel13",
+        "TSelectCls.Appel14", "TSelectCls.Appel7", "TSelectCls.Appel9", "TSelectNiv.Appel4", "TSelectNiv.Appel5",
+        "TSelectNiv.Appel6", "TSelectNiv.Appel7", "TSelectNiv.Appel8", "TraitementDecisionConseilDisciplineMenuItem",
+        "ouslepersonnel1", "ransfrerleparamtragedescomptenceduneclasseversuneautre1"};
     EXPECT_EQ(registered.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
     // Every registration names an item of the tree that has a handler of the registry, except the
     // forms that other forms open.
