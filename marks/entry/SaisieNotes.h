@@ -24,8 +24,9 @@ class QPushButton;
 class QTableWidget;
 class TCDevoir;
 
-// The first refusal of a typed mark (not a real, above 20), empty when the text is a mark;
-// Valeur receives it.
+// The first refusal of a typed mark, empty when the text is a mark (Valeur receives it): a text
+// that is not a number ("," and "." alike as the separator), a mark above 20, a negative one other
+// than -1 (the dispensation), more than two decimals.
 QString RefusNote(const QString& Texte, double& Valeur);
 
 class TFormSaisieNotes : public QDialog {
@@ -81,8 +82,4 @@ public:
 
 private:
     QString Ordre() const;
-    void Inserer(const QList<double>& valeurs);
-    void Modifier(const QList<double>& valeurs);
-    QStringList conflits_;     // "matricule - name" of the students whose marks changed meanwhile
-    QStringList conflitsMat_;
 };

@@ -517,7 +517,7 @@ void TFormBulletinGolden::FermerGroupe(TQRLabel* Coef, TQRLabel* Points, TQRLabe
         Moyenne->Caption = GetLibPrefixeMoyenne(l) + GoldenNote(moyenne) + QStringLiteral("/20");
     } else {
         Coef->Caption = GoldenCourt(Somme_coef_cur);
-        Points->Caption = Mode == pgPeriodePointsNote ? GoldenNote(Total_points_cur) : GoldenCourt(Total_points_cur);
+        Points->Caption = GoldenNote(Total_points_cur);
         Moyenne->Caption = GetLibMoyenne(l, false, moyenne);
     }
     Resume->Caption = GetLibResumeGroupe(l);
