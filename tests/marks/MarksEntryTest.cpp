@@ -169,6 +169,11 @@ TEST_F(MarksEntry, TypingInTheGridFollowsTheMarkRules)
     // Leaving a cell formats it; a text that is not a real keeps the selection there.
     EXPECT_TRUE(f->QuitterCellule(1, "7,5"));
     EXPECT_EQ(f->SG1->item(1, 2)->text(), "07,50");
+    EXPECT_TRUE(f->QuitterCellule(1, "7.25"));
+    EXPECT_EQ(f->SG1->item(1, 2)->text(), "07,25");
+    // The grids show a mark as the printouts print it: a half hundredth rounded up.
+    EXPECT_EQ(FormatNote((8.05 + 8.10) / 2), "08,08");
+    EXPECT_EQ(FormatNote(-1), "-01,00");
     EXPECT_FALSE(f->QuitterCellule(1, "-"));
     // Dispensing everybody, then cancelling it, gives 0 where the mark was negative only.
     f->SG1->item(2, 2)->setText("13");

@@ -665,8 +665,10 @@ TEST_F(ReportCardDialogs, SeveralWorkersMergeTheSameCardsInListOrderAsOne)
         for (int i = 0; i < std::min(pages[0].size(), pages[1].size()); ++i) {
             const QStringList un = pages[0][i].split('\n'), plusieurs = pages[1][i].split('\n');
             EXPECT_EQ(plusieurs.size(), un.size()) << "page " << i;
+            // Word for word: pdftotext spaces a line's columns by the widths on it, the printed
+            // time's digits among them.
             for (int l = 0; l < std::min(un.size(), plusieurs.size()); ++l)
-                EXPECT_EQ(plusieurs[l].toStdString(), un[l].toStdString()) << "page " << i << ", line " << l;
+                EXPECT_EQ(plusieurs[l].simplified().toStdString(), un[l].simplified().toStdString()) << "page " << i << ", line " << l;
         }
         if (QLatin1String(c.modele) == QLatin1String("Standard")) EXPECT_TRUE(pages[1].join("").contains("Bande passable"));
     }
