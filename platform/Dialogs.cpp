@@ -55,11 +55,12 @@ QString Caption(TMsgDlgType type)
     }
 }
 
-// A box shown while the cell editor of a grid (a table, a list) has the focus, from the editor's
-// own key or text handler as a rule, takes that focus away: the grid then commits and closes the
-// editor and deletes it inside the box's event loop, under the handler still running on it, and
-// the program dies when the handler goes on. While the box is up the editor keeps its focus as far
-// as the grid knows: the focus-out is held back from it, and it is the editor the focus returns to.
+// A box (or a modal form) shown while the cell editor of a grid (a table, a list) has the focus,
+// from the editor's own key or text handler as a rule, takes that focus away: the grid then
+// commits and closes the editor and deletes it inside the box's event loop, under the handler
+// still running on it, and the program dies when the handler goes on. While the box is up the
+// editor keeps its focus as far as the grid knows: the focus-out is held back from it, and it is
+// the editor the focus returns to.
 class TGardeEditeurGrille : public QObject {
 public:
     TGardeEditeurGrille()
@@ -171,6 +172,7 @@ int ShowModal(QDialog* form)
         }
         return it->second(form);
     }
+    TGardeEditeurGrille garde;
     return form->exec();
 }
 
