@@ -173,21 +173,24 @@ TEST_F(ConcurrentSaves, TwoOverlappingSavesLeaveEverySequenceMarkEqualToItsRecom
     ASSERT_TRUE(Ecarts().isEmpty()) << Ecarts().join('\n').toStdString();
 
     // Two workstations change the marks of different students; both queue behind the held row.
-    std::unique_ptr<TPoste> premier, second;
-    auto tenue = Tenir("N", 2, [&] {
-        return QList<int>{premier ? premier->Connexion() : 0, second ? second->Connexion() : 0};
-    });
+    // The workstations' connections, as the third connection watches them.
+    std::atomic<int> c1{0}, c2{0};
+    auto tenue = Tenir("N", 2, [&] { return QList<int>{c1.load(), c2.load()}; });
     ASSERT_TRUE(tenue_.load());
     const TSaisieNotesDevoir s1 = Modification({{"A", 15}, {"B", 14}});
     const TSaisieNotesDevoir s2 = Modification({{"C", 9}, {"N", 13}});
-    premier = std::make_unique<TPoste>([&] { ExecuterEnTransaction([&] { EnregistrerNotesDevoir(s1); }); });
-    Attendre([&] { return premier->Fini() || EnAttenteIci({premier->Connexion()}) == 1; });
-    second = std::make_unique<TPoste>([&] { ExecuterEnTransaction([&] { EnregistrerNotesDevoir(s2); }); });
+    TPoste premier([&] { ExecuterEnTransaction([&] { EnregistrerNotesDevoir(s1); }); });
+    Attendre([&] { return premier.Connexion() != 0 || premier.Fini(); });
+    c1.store(premier.Connexion());
+    Attendre([&] { return premier.Fini() || EnAttenteIci({premier.Connexion()}) == 1; });
+    TPoste second([&] { ExecuterEnTransaction([&] { EnregistrerNotesDevoir(s2); }); });
+    Attendre([&] { return second.Connexion() != 0 || second.Fini(); });
+    c2.store(second.Connexion());
 
     EXPECT_EQ(tenue->Attendre(), "");
     EXPECT_TRUE(relachee_.load()) << "the two saves did not both wait";
-    EXPECT_EQ(premier->Attendre(), "");
-    EXPECT_EQ(second->Attendre(), "");
+    EXPECT_EQ(premier.Attendre(), "");
+    EXPECT_EQ(second.Attendre(), "");
     EXPECT_EQ(Notes(math), (QStringList{"A 15 100", "B 14 100", "C 9 100", "N 13 100"}));
     EXPECT_TRUE(Ecarts().isEmpty()) << Ecarts().join('\n').toStdString();
     EXPECT_EQ(Count("modifications_notes"), 4);
@@ -210,19 +213,21 @@ TEST_F(ConcurrentSaves, TwoFirstEntriesAtOnceRefuseTheSecondInFrenchNamingTheStu
     }
 
     // The other workstation enters A and B; its save waits behind the held row, uncommitted.
-    std::unique_ptr<TPoste> autre;
-    auto tenue = Tenir("N", 2, [&] { return QList<int>{autre ? autre->Connexion() : 0, ici}; });
+    std::atomic<int> c{0};
+    auto tenue = Tenir("N", 2, [&] { return QList<int>{c.load(), ici}; });
     ASSERT_TRUE(tenue_.load());
     TSaisieNotesDevoir s{math.toInt(), 100, "1", "6B", "MATH", true, {}};
     s.Notes = {{"A", "NomA PrenomA", 9, 0, 0}, {"B", "NomB PrenomB", 7, 0, 0}};
-    autre = std::make_unique<TPoste>([&] { ExecuterEnTransaction([&] { EnregistrerNotesDevoir(s); }); });
-    Attendre([&] { return autre->Fini() || EnAttenteIci({autre->Connexion()}) == 1; });
+    TPoste autre([&] { ExecuterEnTransaction([&] { EnregistrerNotesDevoir(s); }); });
+    Attendre([&] { return autre.Connexion() != 0 || autre.Fini(); });
+    c.store(autre.Connexion());
+    Attendre([&] { return autre.Fini() || EnAttenteIci({autre.Connexion()}) == 1; });
 
     // This workstation saves meanwhile: refused once the other committed, nothing of it written.
     EXPECT_FALSE(f->BitBtnEnregistrerClick());
     EXPECT_EQ(tenue->Attendre(), "");
     EXPECT_TRUE(relachee_.load()) << "the two saves did not both wait";
-    EXPECT_EQ(autre->Attendre(), "");
+    EXPECT_EQ(autre.Attendre(), "");
     ASSERT_EQ(DialogTest::Texts().size(), 1);
     const QString message = DialogTest::Texts().first();
     EXPECT_TRUE(message.contains("Des notes ont été enregistrées sur un autre poste")) << message.toStdString();
