@@ -132,7 +132,7 @@ TEST_F(MarksPerClass, OneSequenceSheetShowsTheMarksAndCountsThem)
                     cellules << Cellule(e, 1);
                 }
             EXPECT_EQ(Texts(m, QStringLiteral("QRDBTextMat")), mats);
-            EXPECT_EQ(Texts(m, QStringLiteral("QRLabelNote")), cellules);
+            EXPECT_EQ(TextsParLigne(m, QStringLiteral("QRDBTextMat"), QStringLiteral("QRLabelNote")), cellules);
             const Compte c = Compter(1, minimum, enRegle);
             EXPECT_EQ(Text(m, QStringLiteral("QRLabelNbEvalue")), QString::number(c.evalues));
             EXPECT_EQ(Text(m, QStringLiteral("QRLabelNbMoyenne")), QString::number(c.moyennes));
@@ -172,7 +172,7 @@ TEST_F(MarksPerClass, AllSequencesSheetCountsEachSequence)
     for (int s = 1; s <= 6; ++s) {
         QStringList cellules;
         for (const Eleve& e : kEleves) cellules << Cellule(e, s);
-        EXPECT_EQ(Texts(m, QStringLiteral("QRLabelNote%1").arg(s)), cellules) << s;
+        EXPECT_EQ(TextsParLigne(m, QStringLiteral("QRDBTextMat"), QStringLiteral("QRLabelNote%1").arg(s)), cellules) << s;
         const Compte c = Compter(s, 10, false);
         EXPECT_EQ(Text(m, QStringLiteral("QRLabelNbEvalue%1").arg(s)), QString::number(c.evalues)) << s;
         EXPECT_EQ(Text(m, QStringLiteral("QRLabelNbMoyenne%1").arg(s)), QString::number(c.moyennes)) << s;
@@ -252,7 +252,7 @@ TEST_F(MarksPerClass, MakeUpSessionAndTheTeachersOwnClasses)
     Print([](TNoteChoixClasse& f) { Choisir(f, QStringLiteral("Sixième A"), QStringLiteral("7"), QStringLiteral("Mathématiques")); });
     ASSERT_EQ(Pages.size(), 1);
     EXPECT_EQ(Text(Pages.last(), QStringLiteral("QRLabelSequence")), QStringLiteral("RATTRAPAGE"));
-    EXPECT_EQ(Texts(Pages.last(), QStringLiteral("QRLabelNote")), (QStringList{Num(11), "", "", "", ""}));
+    EXPECT_EQ(TextsParLigne(Pages.last(), QStringLiteral("QRDBTextMat"), QStringLiteral("QRLabelNote")), (QStringList{Num(11), "", "", "", ""}));
     // A subject without a teacher prints a blank.
     Print([](TNoteChoixClasse& f) { Choisir(f, QStringLiteral("Sixième A"), QStringLiteral("1"), QStringLiteral("Anglais")); });
     EXPECT_EQ(Text(Pages.last(), QStringLiteral("QRLabelEnseignant")), QStringLiteral(" "));

@@ -8,7 +8,17 @@
 #include <QComboBox>
 #include <QLocale>
 
+#include <cmath>
 #include <optional>
+
+// A number as the printouts show it ("00.00", the workstation's decimal separator), written
+// here without the report engine's routine.
+inline QString Num(double v)
+{
+    QString t = QString::number(v, 'f', 2);
+    if (t.indexOf(QLatin1Char('.')) < 2) t.prepend(QLatin1Char('0'));
+    return t.replace(QLatin1Char('.'), QLocale().decimalPoint());
+}
 
 class MarksPrintsTest : public ResultsTest {
 protected:
@@ -63,14 +73,6 @@ protected:
                             "VALUES('Lycée de Nkol', 'Nkol High School', 'Travail', 'Work', '123', '699000000', 'Yaoundé')"));
     }
 
-    // A number as the printouts show it ("00.00", the workstation's decimal separator), written
-    // here without the report engine's routine.
-    static QString Num(double v)
-    {
-        QString t = QString::number(v, 'f', 2);
-        if (t.indexOf(QLatin1Char('.')) < 2) t.prepend(QLatin1Char('0'));
-        return t.replace(QLatin1Char('.'), QLocale().decimalPoint());
-    }
     static void Choose(QComboBox* list, const QString& text)
     {
         const int i = list->findText(text);
@@ -81,6 +83,30 @@ protected:
     {
         QStringList r;
         for (int i = 0; i < list->count(); ++i) r << list->itemText(i);
+        return r;
+    }
+    // For each item named `cle` (a row of a list, in page order), the text of the item named `nom`
+    // on the same line after it and before the next `cle` item (the next column of a two-column
+    // list); "" when the line has none, as the engine leaves out an empty cell's text.
+    static QStringList TextsParLigne(const TQRPageModel& m, const QString& cle, const QString& nom)
+    {
+        QStringList r;
+        for (const TQRPreparedPage& page : m.Pages) {
+            const auto cles = page.FindAll(cle);
+            const auto cellules = page.FindAll(nom);
+            for (const TQRPageItem* c : cles) {
+                const double gauche = c->Rect.left(), haut = c->Rect.top();
+                double limite = 1e9;
+                for (const TQRPageItem* a : cles)
+                    if (std::abs(a->Rect.top() - haut) < 0.05 && a->Rect.left() > gauche) limite = std::min(limite, a->Rect.left());
+                const TQRPageItem* trouve = nullptr;
+                for (const TQRPageItem* n : cellules)
+                    if (std::abs(n->Rect.top() - haut) < 0.05 && n->Rect.left() > gauche && n->Rect.left() < limite &&
+                        (!trouve || n->Rect.left() < trouve->Rect.left()))
+                        trouve = n;
+                r << (trouve ? trouve->Text : QString());
+            }
+        }
         return r;
     }
     // The text of the first item of that name in a page model, empty when none.

@@ -210,9 +210,9 @@ TEST_F(ResultsSynthesis, ClassesLevelsAndSchoolMatchTheAverages)
     EXPECT_EQ(Texts(m, QStringLiteral("QRLabelNbSousMoyenne")), sm);
     EXPECT_EQ(Texts(m, QStringLiteral("QRLabelTauxEchec")), ech);
     EXPECT_EQ(Texts(m, QStringLiteral("QRLabelMoyPremier")), premier);
-    EXPECT_EQ(Texts(m, QStringLiteral("QRLabelNomsPremier")), nomsPremier);
+    EXPECT_EQ(TextsParLigne(m, QStringLiteral("QRDBTextClasse"), QStringLiteral("QRLabelNomsPremier")), nomsPremier);
     EXPECT_EQ(Texts(m, QStringLiteral("QRLabelMoyDernier")), dernier);
-    EXPECT_EQ(Texts(m, QStringLiteral("QRLabelNomsDernier")), nomsDernier);
+    EXPECT_EQ(TextsParLigne(m, QStringLiteral("QRDBTextClasse"), QStringLiteral("QRLabelNomsDernier")), nomsDernier);
     EXPECT_EQ(Texts(m, QStringLiteral("QRLabelEffectifNiveau")), nivEffectif);
     EXPECT_EQ(Texts(m, QStringLiteral("QRLabelClassesNiveau")), nivClasses);
     EXPECT_EQ(Texts(m, QStringLiteral("QRLabelNbMoyenneNiveau")), nivMoy);
