@@ -91,6 +91,10 @@ int main(int argc, char** argv)
         TSQLQuery analyze(nullptr, TQDataModule->TQSQLConnection);
         analyze.SQL << QStringLiteral("ANALYZE TABLE notes_sequentielles, moyenne_seq, eleve, personne, note, proportion_devoirs, config_nb_devoir_seq");
         analyze.Open();
+        // The generated sections carry no language; the section lists show only sections that do.
+        TSQLQuery langues(nullptr, TQDataModule->TQSQLConnection);
+        langues.SQL << QStringLiteral("UPDATE section S SET S.id_langue = (SELECT L.id FROM langue L WHERE L.code = S.code)");
+        langues.ExecSQL();
         const double prep = t.nsecsElapsed() / 1e9;
         std::printf("School: %d students in %d classes, %d subjects (generated in %.1f s, sequence 1 computed in %.1f s).\n\n",
                     o.size.students, o.size.classes, o.size.subjects, gen, prep);
