@@ -101,8 +101,9 @@ TEST(MenuRegistryTest, ListsTheItemsWhoseFormsAreBuilt)
     const QStringList expected = {
         "AdministrationJournalMenuItem", "AdministrationUtilisateurCompteEnseignant",
         "AdministrationUtilisateurConsulterMenuItem", "AdministrationUtilisateurDroits",
-        "Apprciationdesnotesetmoyennes1", "Consulter1", "Crer1", "DisciplineAbsenceEleveEleveParticulierMenuItem",
-        "DisciplineSanctionEnregistrerExclusionDefinitiveMenuItem",
+        "Apprciationdesnotesetmoyennes1", "Consulter1", "Crer1", "DisciplineAbsenceEleveConsulterMenuItem",
+        "DisciplineAbsenceEleveEleveParticulierMenuItem", "DisciplineAbsenceEleveEnregistrerMenuItem",
+        "DisciplineSanctionEnregistrerConsignesEtRetardsMenuItem", "DisciplineSanctionEnregistrerExclusionDefinitiveMenuItem",
         "DisciplineSanctionEnregistrerTraductionAuCDMenuItem", "EtatImpressionImprimerCandidatSelectionneExamen",
         "EtatImpressionImprimerTouslescandidatsExamen", "FichierClasseMenuItem", "FichierDepartementMenuItem",
         "FichierEnseignantConsulterMenuItem", "FichierEnseignantGradeMenuItem", "FichierEnseignantNouveauMenuItem",
@@ -112,7 +113,7 @@ TEST(MenuRegistryTest, ListsTheItemsWhoseFormsAreBuilt)
         "Modifierlesparamtres1", "NotesCalculerMoyenneDUnEleveMenuItem", "NotesCalculerMoyennesParClasseMenuItem",
         "NotesCalculerNotesSequentiellesMenuItem", "NotesEnregistrerMenuItem",
         "NotesImprimerRelevdenotesdunlveMenuItem", "Notesdunlve1", "Orientation1", "ParGrade1",
-        "ParametresGlobauxMenuItem", "ParametresMatiereBulletinParClasseMenuItem",
+        "ParametresDerogationMenuItem", "ParametresGlobauxMenuItem", "ParametresMatiereBulletinParClasseMenuItem",
         "ParametresParExamensSeriesExamensMenuItem", "ParametresParExamensSeriesSeriesMenuItem", "ParametresParNiveauMenuItem",
         "ParamtrerLesClassesMenuItem", "Paramtrerlescomptences1", "Paramtrerlescotes1",
         "Paramtrerlesmatiresdurattrapage1", "ParamtresCentraliss1", "ParamtrespropresTALVENReport1",
@@ -121,7 +122,8 @@ TEST(MenuRegistryTest, ListsTheItemsWhoseFormsAreBuilt)
         "Saisirlesfichesdecandidaturauxexamens1", "Salle1",
         "ScolariteEleveChargerLesPhotosMenuItem", "ScolariteEleveConsulterMenuItem", "ScolariteEleveNouveauMenuItem",
         "ScolariteImprimerCertificatScolaritMenuItem", "ScolariteImprimerDemandedeTransfertMenuItem", "Sections1",
-        "SuiviDesModificationsMenuItem", "TListInsc", "TListInsc.Appel6", "TListInsc.Appel7", "ouslepersonnel1",
+        "SuiviDesModificationsMenuItem", "TListInsc", "TListInsc.Appel1", "TListInsc.Appel2", "TListInsc.Appel3", "TListInsc.Appel4",
+        "TListInsc.Appel6", "TListInsc.Appel7", "ouslepersonnel1",
         "ransfrerleparamtragedescomptenceduneclasseversuneautre1"};
     EXPECT_EQ(registered.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
     // Every registration names an item of the tree that has a handler of the registry, except the
