@@ -85,7 +85,6 @@ TParamCandidatExamenForm::TParamCandidatExamenForm(QWidget* owner) : QDialog(own
     connect(ComboBoxClasse, &QComboBox::currentIndexChanged, this, &TParamCandidatExamenForm::ComboBoxClasseChange);
     connect(EditMatricule, &QLineEdit::textChanged, this, &TParamCandidatExamenForm::EditMatriculeChange);
     connect(EditNom, &QLineEdit::textChanged, this, &TParamCandidatExamenForm::EditNomChange);
-    connect(CheckListBoxCandidatExamen, &QListWidget::itemDoubleClicked, this, &TParamCandidatExamenForm::BitBtnEditeFicheClick);
     connect(BitBtnEditeFiche, &QPushButton::clicked, this, &TParamCandidatExamenForm::BitBtnEditeFicheClick);
     connect(BitBtn1, &QPushButton::clicked, this, &TParamCandidatExamenForm::BitBtn1Click);
     connect(BitBtnFermer, &QPushButton::clicked, this, &TParamCandidatExamenForm::BitBtnFermerClick);
