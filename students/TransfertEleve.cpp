@@ -111,7 +111,7 @@ void TFormTransfertEleve::Ouvrir(QWidget* owner)
 {
     TFormTransfertEleve form(owner);
     form.Preparer();
-    MenuOuverture::Legende(&form, QStringLiteral("Transfert d'élèves"));
+    MenuOuverture::Legende(&form, QStringLiteral(" - Transfert d'élèves"));
     ShowModal(&form);
 }
 

@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 TFormAjouterAncienEleve::TFormAjouterAncienEleve(QWidget* owner) : QDialog(owner)
