@@ -8,6 +8,7 @@
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
+#include "ReportTypes.h"
 #include "SaisieNombre.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
@@ -310,7 +311,7 @@ void TFormAjouterAncienEleve::RefreshGrid()
     for (int r = 0; r < Lignes.size(); ++r) {
         const TAncienEleve& e = Lignes.at(r);
         const QStringList cells = {e.Matricule, e.NomComplet, e.Classe,
-                                   e.Moyenne.isNull() ? QString() : QString::number(e.Moyenne.toDouble(), 'f', 2), e.Decision};
+                                   e.Moyenne.isNull() ? QString() : FormatMask(QStringLiteral("00.00"), e.Moyenne.toDouble()), e.Decision};
         for (int col = 0; col < cells.size(); ++col) DBGrid1->setItem(r, col, new QTableWidgetItem(cells.at(col)));
     }
 }

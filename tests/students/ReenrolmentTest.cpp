@@ -2,11 +2,14 @@
 
 #include "StudentFixture.h"
 
+#include "TALVENFonctionsU.h"
+
 #include "DonneesAncienEleve.h"
 #include "LoginState.h"
 #include "ObjectLists.h"
 #include "UAjouterAncienEleve.h"
 #include "UniteCClasse.h"
+#include "UniteCSection.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -130,7 +133,7 @@ TEST_F(ReenrolmentTest, ReenrolsWithPersonPhotoFeesJournalAndOwnRepeaterFlag)
               (QStringList{"A1|NN-A1|5A|0|1|0|2090-01-02|Kribi|M|admin", "A2|NULL|5A|1|1|0|NULL|Bafia|F|admin"}));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT effectif FROM classe WHERE code = '5A'")).toInt(), 2);
     // The compulsory instalments of level 5E.
-    EXPECT_EQ(Dump(QStringLiteral("tranche_eleve"), QStringLiteral("mat_eleve, id_tranche")), (QStringList{"A1|1", "A2|1"}));
+    EXPECT_EQ(Dump(QStringLiteral("tranche_eleve"), QStringLiteral("mat_eleve, id_tranche")), (QStringList{"A1|1", "A1|5", "A2|1", "A2|5"}));
     EXPECT_EQ(Dump(QStringLiteral("journal"), QStringLiteral("libelle, operation, domaine")),
               (QStringList{"Ajout de l'élève (Ancien Elève) : A1 - Atangana Marc\r\n en classe de 5A|Ajout|Gestion des eleves",
                            "Ajout de l'élève (Ancien Elève) : A2 - Biya Rose\r\n en classe de 5A|Ajout|Gestion des eleves"}));
@@ -166,14 +169,16 @@ TEST_F(ReenrolmentTest, TheDialogEnrolsTheSelectedRowsAfterItsQuestions)
     f.Preparer({Previous});
     EXPECT_EQ(f.Anciene_BD, PreviousDb);
     ASSERT_EQ(f.DBGrid1->rowCount(), 3);
-    EXPECT_EQ(f.DBGrid1->item(0, 3)->text(), QStringLiteral("12.50"));
+    EXPECT_EQ(f.DBGrid1->item(0, 3)->text(), QStringLiteral("12,50"));
 
     f.BitBtn1Click();
     EXPECT_EQ(DialogTest::Texts(), QStringList{"Vous devez sélectionner au moins un élève."});
 
     // Target class 5A (section ESG, level 5E); rows A1 and A2.
     DialogTest::Reset();
-    f.ComboBoxNouvelleSection->setCurrentIndex(0);
+    for (int i = 0; i < f.ComboBoxNouvelleSection->count(); ++i)
+        if (ItemObjectAs<TCSection>(f.ComboBoxNouvelleSection, i)->GetCode() == QStringLiteral("ESG"))
+            f.ComboBoxNouvelleSection->setCurrentIndex(i);
     for (int i = 0; i < f.ComboBoxNouveauNiveau->count(); ++i)
         if (f.ComboBoxNouveauNiveau->itemText(i) == QStringLiteral("Cinquième")) f.ComboBoxNouveauNiveau->setCurrentIndex(i);
     ASSERT_EQ(ItemObjectAs<TCClasse>(f.ComboBoxNouvelleClasse, f.ComboBoxNouvelleClasse->currentIndex())->GetCode(), QStringLiteral("5A"));

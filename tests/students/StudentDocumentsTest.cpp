@@ -2,6 +2,8 @@
 
 #include "StudentFixture.h"
 
+#include "TALVENFonctionsU.h"
+
 #include "CertificatDeScolariteU.h"
 #include "DemandeTransfert.h"
 #include "DemandeTransfertElt.h"
@@ -151,7 +153,7 @@ TEST_F(StudentDocumentsTest, TransferRequestShowsTermAveragesOrRefuses)
     ASSERT_TRUE(seq.Completes);
     EXPECT_EQ(seq.Moyennes, (QList<double>{11, 12, 13, 14, 15, -1}));
     EXPECT_TRUE(AnneeParTrimestres(QStringLiteral("2019/2020")));
-    EXPECT_EQ(TexteMoyenneDemande(9), QStringLiteral("09.00/20"));
+    EXPECT_EQ(TexteMoyenneDemande(9), QStringLiteral("09,00/20"));
 
     TDemandeTransfertEltForm d;
     d.Preparer();
@@ -172,12 +174,12 @@ TEST_F(StudentDocumentsTest, TransferRequestShowsTermAveragesOrRefuses)
     EXPECT_EQ(Texte(m, "QRLabelQualiteDuResponsableEtEtablissement"), QStringLiteral("Le Proviseur du Lycée de Mbalmayo"));
     EXPECT_EQ(Texte(m, "QRLabelAnneeScolaire"), Year);
     EXPECT_EQ(Texte(m, "QRLabelLabelMoyenne1"), QStringLiteral("Moyenne Trimestre 1 :"));
-    EXPECT_EQ(Texte(m, "QRLabelMoyenneSequence1"), QStringLiteral("12.50/20"));
+    EXPECT_EQ(Texte(m, "QRLabelMoyenneSequence1"), QStringLiteral("12,50/20"));
     EXPECT_EQ(Texte(m, "QRLabelMoyenneSequence3"), QStringLiteral("Non Classé(e)"));
     EXPECT_EQ(Texte(m, "QRLabelLabelMoyenne4"), QString());
     EXPECT_EQ(Texte(m, "QRLabelMoyenneSequence6"), QString());
     EXPECT_FALSE(d.Demande->QRLabelMoyenneSequence[3]->Frame.DrawTop);
-    EXPECT_EQ(Texte(m, "QRLabelMoyenneAnnuelle"), QStringLiteral("10.75/20"));
+    EXPECT_EQ(Texte(m, "QRLabelMoyenneAnnuelle"), QStringLiteral("10,75/20"));
     EXPECT_EQ(Texte(m, "QRLabelDecisionConseil"), QStringLiteral("Promu(e)"));
     EXPECT_EQ(Texte(m, "QRLabelMotif"), QStringLiteral("Affectation des parents"));
     EXPECT_EQ(Texte(m, "QRLabelDelegationRegionale"), QStringLiteral("DELEGATION REGIONALE du Centre"));

@@ -25,7 +25,7 @@ void Choisir(QComboBox* liste, const char* code)
 }
 } // namespace
 
-class TransferTest : public StudentTest {
+class ClassTransferTest : public StudentTest {
 protected:
     void SetUp() override
     {
@@ -65,7 +65,7 @@ INSERT INTO notes_sequentielles (eleve, matiere, `sequence`, note) VALUES
     }
 };
 
-TEST_F(TransferTest, MarksFollowTheirTitleAndTheOthersGoWithTheirLog)
+TEST_F(ClassTransferTest, MarksFollowTheirTitleAndTheOthersGoWithTheirLog)
 {
     const TCorrespondanceDevoirs d = ApparierDevoirs(QStringLiteral("6A"), QStringLiteral("6B"));
     EXPECT_EQ(d.Correspondance, (QMap<int, int>{{1, 11}}));  // titles compare without regard to case
@@ -94,7 +94,7 @@ TEST_F(TransferTest, MarksFollowTheirTitleAndTheOthersGoWithTheirLog)
     EXPECT_EQ(journal[0][3].toString(), QStringLiteral("Gestion des eleves"));
 }
 
-TEST_F(TransferTest, EveryAssignmentMatchedDeletesNothing)
+TEST_F(ClassTransferTest, EveryAssignmentMatchedDeletesNothing)
 {
     // 6B gets "Devoir 2", "Interro" and an HIST assignment titled "DS".
     Exec(QStringLiteral("INSERT INTO classe_matiere (classe, matiere) VALUES ('6B', 'HIST');"
@@ -108,7 +108,7 @@ TEST_F(TransferTest, EveryAssignmentMatchedDeletesNothing)
     EXPECT_EQ(Count(QStringLiteral("notes_sequentielles")), 5);
 }
 
-TEST_F(TransferTest, ALevelChangeRefusesStudentsWithAValidatedReceiptAndResetsTheOthersFees)
+TEST_F(ClassTransferTest, ALevelChangeRefusesStudentsWithAValidatedReceiptAndResetsTheOthersFees)
 {
     Exec(QStringLiteral("INSERT INTO recu (numero, mat_eleve, etat) VALUES ('R1', 'E2', 'V'), ('R2', 'E1', 'A');"
                         "INSERT INTO tranche_eleve (id_tranche, mat_eleve, montant, etat) VALUES"
@@ -121,10 +121,10 @@ TEST_F(TransferTest, ALevelChangeRefusesStudentsWithAValidatedReceiptAndResetsTh
     EXPECT_EQ(ClasseDe(QStringLiteral("E1")), QStringLiteral("5A"));
     EXPECT_EQ(ClasseDe(kOdd), QStringLiteral("5A"));
     EXPECT_EQ(ClasseDe(QStringLiteral("E2")), QStringLiteral("6A"));
-    // E1's fees are those of level 5E now (its one validated compulsory instalment), his cancelled
+    // E1's fees are those of level 5E now (its compulsory instalments), his cancelled
     // receipt is gone; E2's rows are untouched.
     EXPECT_EQ(Dump(QStringLiteral("tranche_eleve"), QStringLiteral("mat_eleve, id_tranche")),
-              (QStringList{"E'4\\|1", "E1|1", "E2|2"}));
+              (QStringList{"E'4\\|1", "E'4\\|5", "E1|1", "E1|5", "E2|2"}));
     EXPECT_EQ(Dump(QStringLiteral("recu"), QStringLiteral("numero")), QStringList{"R1"});
     EXPECT_EQ(Effectif("6A"), 1);
     EXPECT_EQ(Effectif("5A"), 2);
@@ -142,7 +142,7 @@ TEST_F(TransferTest, ALevelChangeRefusesStudentsWithAValidatedReceiptAndResetsTh
     EXPECT_EQ(Count(QStringLiteral("journal")), 1);
 }
 
-TEST_F(TransferTest, AFailedTransferLeavesNothingBehindFeesIncluded)
+TEST_F(ClassTransferTest, AFailedTransferLeavesNothingBehindFeesIncluded)
 {
     // E1 already holds a mark on the destination's "Devoir 1": moving his own there collides.
     Exec(QStringLiteral("INSERT INTO note (id, eleve, note, id_proportion) VALUES (301, 'E1', 5, 21);"
@@ -159,7 +159,7 @@ TEST_F(TransferTest, AFailedTransferLeavesNothingBehindFeesIncluded)
     EXPECT_EQ(Effectif("6A"), 9);  // as seeded: not recounted
 }
 
-TEST_F(TransferTest, TheFormRefusesPicksAtRandomAndTransfers)
+TEST_F(ClassTransferTest, TheFormRefusesPicksAtRandomAndTransfers)
 {
     Session().Login = QStringLiteral("admin");
     Exec(QStringLiteral("UPDATE eleve SET en_regle = '1'"));
