@@ -90,19 +90,6 @@ void UpsertNotesSequentielles(const MarksSql::TLignesInsert& lignes)
 
 } // namespace
 
-void CalculNotesSequentiellesMatiere(const QString& Sequence, const QString& CodeClasse, const QString& CodeMatiere)
-{
-    TEntityQuery q(QStringLiteral("providerdonneeCalculNotesSequentiellesMatiere"), true);
-    TClientDataSet& d = OpenSommesParEleve(q, Sequence, CodeClasse, CodeMatiere);
-    bool compte = false;
-    for (d.First(); !d.Eof(); d.Next()) {
-        const TNoteSequence n = NoteOf(d);
-        if (n.dispense == QLatin1String("0")) compte = true;
-        UpdateNoteSequence(Sequence, CodeMatiere, d.FieldByName(QStringLiteral("mat")).AsString(), n);
-    }
-    SetValideClasse(Sequence, CodeClasse, CodeMatiere, compte);
-}
-
 void CalculNotesSequentiellesEleve(const QString& Sequence, const QString& CodeClasse, const QString& Matricule)
 {
     TEntityQuery q(QStringLiteral("providerdonneeCalculNotesSequentiellesEleve"), true);
@@ -160,7 +147,54 @@ const QString COMPTEES_CLASSES = QStringLiteral(
     "AND %2)) AS compte "
     "FROM config_nb_devoir_seq C WHERE C.classe IN (%1) AND C.`sequence` = :sequence GROUP BY C.classe, C.matiere");
 
+// Per student (not excluded) of the class with marks in the subject's set-up: the weight of the
+// counted marks and their points.
+const QString SOMMES_MATIERE = QStringLiteral("SELECT C.matiere, E.mat, ") + SOMMES_NOTES + QStringLiteral(
+    " FROM config_nb_devoir_seq C INNER JOIN proportion_devoirs P ON P.idconfig = C.id "
+    "INNER JOIN note N ON N.id_proportion = P.id INNER JOIN eleve E ON E.mat = N.eleve AND E.idclasse = C.classe "
+    "WHERE C.classe = :classe AND C.matiere = :matiere AND C.`sequence` = :sequence AND E.exclu = '0' GROUP BY C.matiere, E.mat");
+
 } // namespace
+
+void CalculNotesSequentiellesMatiere(const QString& Sequence, const QString& CodeClasse, const QString& CodeMatiere)
+{
+    const MarksSql::Params params{{QStringLiteral("classe"), CodeClasse},
+                                  {QStringLiteral("matiere"), CodeMatiere},
+                                  {QStringLiteral("sequence"), Sequence}};
+    // The subject's marks of the class, locked until the caller's commit: the sequence marks are
+    // computed from what they hold then, whatever another workstation saves meanwhile.
+    QStringList devoirs;
+    {
+        TEntityQuery q(QStringLiteral("providerdonneeCalculNotesSequentiellesMatiere"), true);
+        TClientDataSet& d = q.Open({QStringLiteral("SELECT P.id FROM proportion_devoirs P INNER JOIN config_nb_devoir_seq C "
+                                                   "ON C.id = P.idconfig WHERE C.classe = :classe AND C.matiere = :matiere "
+                                                   "AND C.`sequence` = :sequence")},
+                                   params);
+        for (d.First(); !d.Eof(); d.Next()) devoirs << d.FieldByName(QStringLiteral("id")).AsString();
+    }
+    bool compte = false;
+    if (!devoirs.isEmpty()) {
+        MarksSql::Params p = params;
+        const QString in = InListe(devoirs, p, QStringLiteral("d"));
+        {
+            TEntityQuery verrou(QStringLiteral("providerdonneeVerrouNotesMatiere"), true);
+            verrou.Open({QStringLiteral("SELECT N.id FROM note N WHERE N.id_proportion IN (") + in + QStringLiteral(") FOR UPDATE")}, p);
+        }
+        TEntityQuery q(QStringLiteral("providerdonneeCompteNotesMatiere"), true);
+        TClientDataSet& d = q.Open({QStringLiteral("SELECT EXISTS(SELECT 1 FROM note N INNER JOIN eleve E ON E.mat = N.eleve "
+                                                   "WHERE N.id_proportion IN (") +
+                                        in + QStringLiteral(") AND E.idclasse = :classe AND E.exclu = '0' AND ") + MARQUE_COMPTEE +
+                                        QStringLiteral(") AS compte")},
+                                   p);
+        compte = d.FieldByName(QStringLiteral("compte")).AsInteger() > 0;
+    }
+    // Existing rows only: a student without a row keeps none.
+    Exec(QStringLiteral("UPDATE notes_sequentielles NS INNER JOIN (%1) R ON R.mat = NS.eleve AND R.matiere = NS.matiere "
+                        "SET NS.note = R.note, NS.dispense = R.dispense WHERE NS.`sequence` = :sequence")
+             .arg(NOTES_CLASSES.arg(SOMMES_MATIERE)),
+         params);
+    SetValideClasse(Sequence, CodeClasse, CodeMatiere, compte);
+}
 
 bool CalculNotesSequentiellesClasse(const QString& Sequence, const QString& CodeClasse, [[maybe_unused]] int Mode,
                                     const TProgressionCalcul& Progression, int* NombreEleves)
