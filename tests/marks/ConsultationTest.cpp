@@ -18,6 +18,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSemaphore>
+#include <QThread>
+
+#include <thread>
 
 namespace {
 const QString kTousLesDroits[] = {QStringLiteral("NOTE_SAISIE"), QStringLiteral("NOTE_MODIFICATION"), QStringLiteral("NOTE_DISPENSE")};
@@ -331,6 +335,40 @@ TEST_F(Consultation, DispensingAWholeClassWritesAFewStatementsWhateverItsSize)
     f.DispenserToutLeMondeClick();
     EXPECT_LE(Ecritures() - avant, 7);
     EXPECT_EQ(Count("note", QStringLiteral("id_proportion = %1").arg(fran[0])), 17);
+}
+
+TEST_F(Consultation, TheSequenceMarksOfADispensationCountTheMarksAnotherWorkstationIsSaving)
+{
+    Mark("A", fran[0], 10); Mark("A", fran[1], 14);
+    Mark("B", fran[0], 12); Mark("B", fran[1], 16);
+    TConsultNotes f;
+    Ouvrir(f, "FRAN");
+    Selectionner(f, {"A"});
+    // Another workstation changes B's mark and commits a moment later.
+    QSemaphore verrouille;
+    const Installer::ServerSettings s = Server;
+    const QString base = YearDb;
+    std::thread poste([&verrouille, s, base] {
+        TSQLConnection c(nullptr, QStringLiteral("AutrePoste"));
+        c.SetParams(s.host, base, s.user, s.port, s.password);
+        try {
+            c.Open();
+            c.StartTransaction();
+            c.Execute(QStringLiteral("UPDATE note SET note = 18 WHERE eleve = 'B' AND note = 12"));
+            verrouille.release();
+            QThread::msleep(1000);
+            c.Commit();
+        } catch (const std::exception&) {
+            verrouille.release();
+        }
+    });
+    verrouille.acquire();
+    f.BitBtnDispenserClick();
+    poste.join();
+    EXPECT_TRUE(DialogTest::Messages().empty());
+    EXPECT_EQ(Notes(fran[0]), (QStringList{"A 10 0", "B 18 40"}));
+    EXPECT_EQ(Seq("A", "FRAN"), "14/0/1");
+    EXPECT_EQ(Seq("B", "FRAN"), "16.8/0/1");
 }
 
 TEST_F(Consultation, DispenserWithThreeAssignmentsAsksTheShareAndRollsBackWhenItIsNotSaved)
