@@ -203,6 +203,12 @@ TEST_F(MenuTest, OpenersSeeTheShapedMenuAndReportTheirErrors)
     Accueil->ShapeMenu();
     Trigger(QStringLiteral("FichierEnseignantConsulterMenuItem"));
     EXPECT_TRUE(nouveauVisible);
+    // The shortcut buttons are seen too.
+    EXPECT_FALSE(Accueil->MenuContext().Visible(QStringLiteral("BitBtn2")));  // no NOTE_CONSULTATION
+    Session().Droits << Droit::NOTE_CONSULTATION;
+    Accueil->ShapeMenu();
+    EXPECT_TRUE(Accueil->MenuContext().Visible(QStringLiteral("BitBtn2")));
+    EXPECT_FALSE(Accueil->MenuContext().Visible(QStringLiteral("PasDeBouton")));
 
     // An error while the form is prepared ends the handler with the general error message.
     MenuRegistry::Register(QStringLiteral("Salle1"),
