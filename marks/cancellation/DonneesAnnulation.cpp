@@ -6,6 +6,7 @@
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UniteCDevoir.h"
+#include "UniteFonctionReport.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ void AnnulerSaisieNotes(const TDevoirAnnule& D)
                               QStringLiteral("Modification"), QStringLiteral("Gestion des notes")};
     ExecuterEnTransaction(
         [&] {
+            // The subject's set-up first: a save of its marks elsewhere waits for this one.
+            VerrouillerMatiereSequence(D.Sequence, D.Classe, D.Matiere);
             const Params devoir{{QStringLiteral("id_proportion"), D.Devoir->GetId()}};
             const Params classe{{QStringLiteral("classe"), D.Classe}};
             const QString eleves = QStringLiteral("(SELECT mat FROM eleve WHERE idclasse = :classe)");
@@ -75,6 +78,7 @@ bool SupprimerDevoir(const TDevoirAnnule& D, const TAjustementRestants& Ajusteme
         if (d && d->GetId() != D.Devoir->GetId()) autres << d;
     try {
         ExecuterEnTransaction([&] {
+            VerrouillerMatiereSequence(D.Sequence, D.Classe, D.Matiere);
             const Params devoir{{QStringLiteral("id_proportion"), D.Devoir->GetId()}};
             Exec(QStringLiteral("DELETE FROM modifications_notes WHERE id_note IN (SELECT id FROM note WHERE id_proportion = :id_proportion)"),
                  devoir);

@@ -152,6 +152,8 @@ bool DispenserEleves(const TDevoirConsulte& Devoir, const QStringList& Matricule
     if (Matricules.isEmpty()) return true;
     try {
         ExecuterEnTransaction([&] {
+            // The subject's set-up first, as every save that recomputes its sequence marks.
+            VerrouillerMatiereSequence(Devoir.Sequence, Devoir.Classe, Devoir.Matiere);
             Params p{{QStringLiteral("id_proportion"), Devoir.Devoir->GetId()}};
             const QString eleves = InListe(Matricules, p, QStringLiteral("e"));
             // The mark itself stays: only its weight says that it no longer counts.
@@ -200,6 +202,7 @@ bool DispenserToutLeMonde(const TDevoirConsulte& Devoir, bool EnRegleUniquement,
     try {
         ExecuterEnTransaction(
             [&] {
+                VerrouillerMatiereSequence(Devoir.Sequence, Devoir.Classe, Devoir.Matiere);
                 const Params p{{QStringLiteral("classe"), Devoir.Classe}, {QStringLiteral("id_proportion"), Devoir.Devoir->GetId()}};
                 // The students without a mark get one, dispensed.
                 Exec(QStringLiteral("INSERT INTO note (eleve, note, id_proportion, proportion) "

@@ -208,6 +208,12 @@ bool EnregistrerNotesEleve(const TEnregistrementEleve& E, const TCorrectionEleve
     if (Conflits) Conflits->clear();
     try {
         ExecuterEnTransaction([&] {
+            // The set-ups of the subjects written first, in one order, as every save of marks.
+            QStringList matieres;
+            for (const TNoteEleveAEcrire& n : E.Notes)
+                if (!matieres.contains(n.Matiere)) matieres << n.Matiere;
+            matieres.sort();
+            for (const QString& m : matieres) VerrouillerMatiereSequence(E.Sequence, E.Classe, m);
             // Another workstation may have stored or changed one of these marks meanwhile.
             const QMap<int, double> actuelles = VerrouillerNotesEleve(E);
             QList<int> conflits;

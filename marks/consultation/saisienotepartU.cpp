@@ -6,6 +6,7 @@
 #include "GridList.h"
 #include "JournalU.h"
 #include "MenuRegistry.h"
+#include "SaisieNombre.h"
 #include "SaisieNotes.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
@@ -39,12 +40,13 @@ double Normale(double v)
 {
     return v < 0 ? -1.0 : v;
 }
-// The typed text read as a mark: 0 accepted, 1 not a real, 2 above 20.
-int Lire(const QString& texte, double& v)
+// The typed text read as a mark: 0 accepted, 1 refused (Refus says why), 2 above 20.
+int Lire(const QString& texte, double& v, QString* Refus = nullptr)
 {
     const QString refus = RefusNote(texte, v);
+    if (Refus) *Refus = refus;
     if (refus.isEmpty()) return 0;
-    return v > 20 ? 2 : 1;
+    return LireNombreSaisi(texte, v) && v > 20 ? 2 : 1;
 }
 } // namespace
 
@@ -175,7 +177,7 @@ bool TSaisieNotePart::Touche(int key, const QString& texte)
     QTableWidgetItem* i = StringGridDonnee->item(row, 1);
     QChar c = texte.at(0);
     // A point or a comma is the decimal separator, whatever the workstation's.
-    if (c == QLatin1Char('.') || c == QLatin1Char(',')) c = Separateur().at(0);
+    if (EstSeparateurDecimal(c)) c = Separateur().at(0);
     const QString base = frais_ ? QString() : i->text();
     bool accepte = false;
     if (c.isDigit()) accepte = true;
@@ -201,10 +203,10 @@ void TSaisieNotePart::TexteModifie(int row, const QString& texte)
     if (nombre.endsWith(Separateur())) nombre.chop(1);
     if (nombre.isEmpty() || nombre == QLatin1String("-")) return;
     double v = 0;
-    switch (Lire(nombre, v)) {
+    QString refus;
+    switch (Lire(nombre, v, &refus)) {
     case 1:
-        MessageDlg(QStringLiteral("Erreur: Vous devez entrer un réel. \r\nLe séparateur décimal est: ") + Separateur(),
-                   TMsgDlgType::mtError, mbOK);
+        MessageDlg(refus, TMsgDlgType::mtError, mbOK);
         break;
     case 2:
         PlayFailureSound();
@@ -232,7 +234,11 @@ bool TSaisieNotePart::QuitterCellule(int row)
         frais_ = true;
         return true;
     default:
-        MessageDlg(QStringLiteral("Erreur: Vous devez entrer un réel \r\nle séparateur décimal est: ") + Separateur(),
+        // A text that is no number keeps the selection; a number refused for another reason too.
+        double n = 0;
+        MessageDlg(LireNombreSaisi(i->text(), n)
+                       ? RefusNote(i->text(), n)
+                       : QStringLiteral("Erreur: Vous devez entrer un réel \r\nle séparateur décimal est: ") + SeparateursDecimaux(),
                    TMsgDlgType::mtError, mbOK);
         return false;
     }
@@ -244,12 +250,11 @@ bool TSaisieNotePart::BitBtnEnregistrerClick()
     QList<double> valeurs;
     for (int r = 0; r < StringGridDonnee->rowCount(); ++r) {
         double v = 0;
-        const int lu = Lire(StringGridDonnee->item(r, 1)->text(), v);
+        QString refus;
+        const int lu = Lire(StringGridDonnee->item(r, 1)->text(), v, &refus);
         if (lu != 0) {
             if (lu == 2) PlayFailureSound();
-            MessageDlg((lu == 2 ? MessageVingt
-                                : QStringLiteral("Erreur: Vous devez entrer un réel. \r\nLe séparateur décimal est: ") + Separateur()) +
-                           QStringLiteral("\r\n --> ") + StringGridDonnee->item(r, 0)->text(),
+            MessageDlg((lu == 2 ? MessageVingt : refus) + QStringLiteral("\r\n --> ") + StringGridDonnee->item(r, 0)->text(),
                        lu == 2 ? TMsgDlgType::mtWarning : TMsgDlgType::mtError, mbOK);
             StringGridDonnee->setCurrentCell(r, 1);
             return false;
