@@ -11,8 +11,8 @@
 #include "UniteFonctionReport_notes.h"
 
 #include <QMap>
-#include <QSet>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -136,67 +136,64 @@ QList<TLigneNoteEleve> LireNotesEleve(const QString& CodeClasse, const QString& 
 
 namespace {
 
-// The student's marks of the sequence in his class, by assignment (as shown: -1 when dispensed),
-// locked until the end of the save: the sequence marks are recomputed from them.
-QMap<int, double> VerrouillerNotesEleve(const TEnregistrementEleve& E)
+struct TNoteStockee {
+    int IdNote = 0;
+    double Note = 0;  // as shown: -1 when dispensed
+};
+
+// The student's marks of the sequence in his class, by assignment, locked until the end of the save:
+// the sequence marks are recomputed from them.
+QMap<int, TNoteStockee> VerrouillerNotesEleve(const TEnregistrementEleve& E)
 {
     TEntityQuery q(QStringLiteral("ProviderDonneeNotesEleveVerrou"), true);
-    TClientDataSet& d = q.Open({QStringLiteral("SELECT N.id_proportion, IF(N.proportion = 0.0, -1.0, N.note) AS note FROM note N"),
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT N.id, N.id_proportion, IF(N.proportion = 0.0, -1.0, N.note) AS note FROM note N"),
                                 QStringLiteral("INNER JOIN proportion_devoirs P ON P.id = N.id_proportion"),
                                 QStringLiteral("INNER JOIN config_nb_devoir_seq C ON C.id = P.idconfig"),
                                 QStringLiteral("WHERE N.eleve = :eleve AND C.classe = :classe AND C.`sequence` = :sequence FOR UPDATE")},
                                {{QStringLiteral("eleve"), E.Matricule}, {QStringLiteral("classe"), E.Classe},
                                 {QStringLiteral("sequence"), E.Sequence}});
-    QMap<int, double> notes;
+    QMap<int, TNoteStockee> notes;
     for (d.First(); !d.Eof(); d.Next())
-        notes.insert(d.FieldByName(QStringLiteral("id_proportion")).AsInteger(), d.FieldByName(QStringLiteral("note")).AsFloat());
+        notes.insert(d.FieldByName(QStringLiteral("id_proportion")).AsInteger(),
+                     {d.FieldByName(QStringLiteral("id")).AsInteger(), d.FieldByName(QStringLiteral("note")).AsFloat()});
     return notes;
 }
 
-// After the writes: the weights of each subject written, as the marks entry repairs them once the
-// student has a mark in every assignment of the subject.
-void CorrigerProportions(const TEnregistrementEleve& E, const TCorrectionEleve& Correction)
+// After the write of a subject: its weights, as the marks entry repairs them once the student has
+// a mark in every assignment of the subject.
+void CorrigerProportions(const TEnregistrementEleve& E, const QString& Matiere, const TCorrectionEleve& Correction)
 {
-    QStringList matieres;
-    for (const TNoteEleveAEcrire& n : E.Notes)
-        if (!matieres.contains(n.Matiere)) matieres << n.Matiere;
-    if (matieres.isEmpty()) return;
-    Params p{{QStringLiteral("classe"), E.Classe}, {QStringLiteral("sequence"), E.Sequence}, {QStringLiteral("eleve"), E.Matricule}};
-    const QString in = InListe(matieres, p, QStringLiteral("m"));
     std::vector<std::unique_ptr<TCDevoir>> objets;
-    QMap<QString, QList<const TCDevoir*>> devoirs;
-    QMap<QString, int> notes;
+    QList<const TCDevoir*> liste;
+    int notes = 0;
     {
         TEntityQuery q(QStringLiteral("ProviderDonneeNotesEleveDevoirs"), true);
         TClientDataSet& d = q.Open(
-            {QStringLiteral("SELECT C.matiere, P.id, P.intitule, P.proportion,"),
+            {QStringLiteral("SELECT P.id, P.intitule, P.proportion,"),
              QStringLiteral("(SELECT COUNT(*) FROM note N INNER JOIN proportion_devoirs X ON X.id = N.id_proportion "
                             "WHERE X.idconfig = C.id AND N.eleve = :eleve) AS notes"),
              QStringLiteral("FROM config_nb_devoir_seq C INNER JOIN proportion_devoirs P ON P.idconfig = C.id"),
-             QStringLiteral("WHERE C.classe = :classe AND C.`sequence` = :sequence AND C.matiere IN (") + in + QStringLiteral(")"),
-             QStringLiteral("ORDER BY C.matiere, P.id")},
-            p);
+             QStringLiteral("WHERE C.classe = :classe AND C.`sequence` = :sequence AND C.matiere = :matiere"),
+             QStringLiteral("ORDER BY P.id")},
+            {{QStringLiteral("classe"), E.Classe}, {QStringLiteral("sequence"), E.Sequence},
+             {QStringLiteral("matiere"), Matiere}, {QStringLiteral("eleve"), E.Matricule}});
         for (d.First(); !d.Eof(); d.Next()) {
-            const QString matiere = d.FieldByName(QStringLiteral("matiere")).AsString();
             objets.push_back(std::make_unique<TCDevoir>(d.FieldByName(QStringLiteral("id")).AsInteger(),
                                                         d.FieldByName(QStringLiteral("intitule")).AsString(),
                                                         d.FieldByName(QStringLiteral("proportion")).AsFloat()));
-            devoirs[matiere] << objets.back().get();
-            notes[matiere] = d.FieldByName(QStringLiteral("notes")).AsInteger();
+            liste << objets.back().get();
+            notes = d.FieldByName(QStringLiteral("notes")).AsInteger();
         }
     }
-    for (const QString& matiere : matieres) {
-        const QList<const TCDevoir*> liste = devoirs.value(matiere);
-        const int nombre = int(liste.size());
-        if (nombre < 2 || notes.value(matiere) != nombre) continue;
-        if (nombre == 2) {
-            CorrigeProportionsClasse({E.Matricule}, matiere, E.Sequence, 2, liste);
-        } else if (nombre == 3) {
-            if (Correction) {
-                if (!Correction(matiere, liste)) throw TAbandon();
-            } else if (!CorrigeProportionsClasse({E.Matricule}, matiere, E.Sequence, 3, liste).isEmpty()) {
-                throw TAbandon();
-            }
+    const int nombre = int(liste.size());
+    if (nombre < 2 || notes != nombre) return;
+    if (nombre == 2) {
+        CorrigeProportionsClasse({E.Matricule}, Matiere, E.Sequence, 2, liste);
+    } else if (nombre == 3) {
+        if (Correction) {
+            if (!Correction(Matiere, liste)) throw TAbandon();
+        } else if (!CorrigeProportionsClasse({E.Matricule}, Matiere, E.Sequence, 3, liste).isEmpty()) {
+            throw TAbandon();
         }
     }
 }
@@ -206,20 +203,22 @@ void CorrigerProportions(const TEnregistrementEleve& E, const TCorrectionEleve& 
 bool EnregistrerNotesEleve(const TEnregistrementEleve& E, const TCorrectionEleve& Correction, QList<int>* Conflits)
 {
     if (Conflits) Conflits->clear();
+    // Each subject is written as the marks entry saves an assignment, in the order of the subjects'
+    // codes: every save of several subjects takes their set-ups in that order.
+    QList<TNoteEleveAEcrire> notes = E.Notes;
+    std::stable_sort(notes.begin(), notes.end(),
+                     [](const TNoteEleveAEcrire& a, const TNoteEleveAEcrire& b) { return a.Matiere < b.Matiere; });
     try {
         ExecuterEnTransaction([&] {
-            // The set-ups of the subjects written first, in one order, as every save of marks.
-            QStringList matieres;
-            for (const TNoteEleveAEcrire& n : E.Notes)
-                if (!matieres.contains(n.Matiere)) matieres << n.Matiere;
-            matieres.sort();
-            for (const QString& m : matieres) VerrouillerMatiereSequence(E.Sequence, E.Classe, m);
-            // Another workstation may have stored or changed one of these marks meanwhile.
-            const QMap<int, double> actuelles = VerrouillerNotesEleve(E);
+            for (const TNoteEleveAEcrire& n : notes) VerrouillerMatiereSequence(E.Sequence, E.Classe, n.Matiere);
+            // Another workstation may have stored or changed one of these marks meanwhile: every
+            // such subject is told at once, before anything is written.
+            const QMap<int, TNoteStockee> actuelles = VerrouillerNotesEleve(E);
             QList<int> conflits;
-            for (const TNoteEleveAEcrire& n : E.Notes) {
+            for (const TNoteEleveAEcrire& n : notes) {
                 const auto it = actuelles.constFind(n.IdDevoir);
-                if (n.Inserer ? it != actuelles.constEnd() : it == actuelles.constEnd() || Centiemes(*it) != Centiemes(n.Ancienne))
+                if (n.Inserer ? it != actuelles.constEnd()
+                              : it == actuelles.constEnd() || Centiemes(it->Note) != Centiemes(n.Ancienne))
                     conflits << n.IdDevoir;
             }
             if (Conflits) *Conflits = conflits;
@@ -227,38 +226,24 @@ bool EnregistrerNotesEleve(const TEnregistrementEleve& E, const TCorrectionEleve
                 throw EEcritureAbandonnee(QStringLiteral("Des notes de cet élève ont été enregistrées sur un autre poste depuis "
                                                          "l'ouverture de la grille.\r\nAucune note n'a été enregistrée : la grille "
                                                          "montre maintenant ses notes actuelles, vérifiez puis enregistrez à nouveau."));
-            Params insertion;
-            QStringList tuples;
-            for (const TNoteEleveAEcrire& n : E.Notes) {
-                const bool dispense = n.Valeur < 0;
-                const double note = dispense ? -1.0 : n.Valeur;
-                const double poids = dispense ? 0.0 : n.PoidsDevoir;
-                if (n.Inserer) {
-                    const int i = int(tuples.size());
-                    tuples << QStringLiteral("(:eleve, :n%1, :d%1, :p%1)").arg(i);
-                    insertion.insert(QStringLiteral("n%1").arg(i), note);
-                    insertion.insert(QStringLiteral("d%1").arg(i), n.IdDevoir);
-                    insertion.insert(QStringLiteral("p%1").arg(i), poids);
-                    continue;
-                }
-                TTQDataModule::Exec(TQDataModule->SQLQuery1,
-                                    QStringLiteral("UPDATE note SET note = :note, proportion = :proportion "
-                                                   "WHERE eleve = :eleve AND id_proportion = :id_proportion"),
-                                    {{QStringLiteral("note"), note},
-                                     {QStringLiteral("proportion"), poids},
-                                     {QStringLiteral("eleve"), E.Matricule},
-                                     {QStringLiteral("id_proportion"), n.IdDevoir}});
-                if (n.Journaliser) EnregistrerModificationNote(n.IdNote, Session().Login, n.Ancienne, note);
+            for (const TNoteEleveAEcrire& n : notes) {
+                TSaisieNotesDevoir s;
+                s.IdDevoir = n.IdDevoir;
+                s.Poids = n.PoidsDevoir;
+                s.Sequence = E.Sequence;
+                s.Classe = E.Classe;
+                s.Matiere = n.Matiere;
+                s.Insertion = n.Inserer;
+                TNoteGrille g;
+                g.Matricule = E.Matricule;
+                g.Valeur = n.Valeur;
+                g.Ancienne = n.Ancienne;
+                // A mark this window inserted itself is known by its assignment.
+                g.IdNote = n.Inserer ? 0 : actuelles.value(n.IdDevoir).IdNote;
+                g.Journaliser = n.Journaliser;
+                s.Notes << g;
+                EnregistrerNotesDevoir(s, [&] { CorrigerProportions(E, n.Matiere, Correction); });
             }
-            if (!tuples.isEmpty()) {
-                insertion.insert(QStringLiteral("eleve"), E.Matricule);
-                TTQDataModule::Exec(TQDataModule->SQLQuery1,
-                                    QStringLiteral("INSERT INTO note (eleve, note, id_proportion, proportion) VALUES ") +
-                                        tuples.join(QLatin1Char(',')),
-                                    insertion);
-            }
-            CorrigerProportions(E, Correction);
-            CalculNotesSequentiellesEleve(E.Sequence, E.Classe, E.Matricule);
         });
     } catch (const TAbandon&) {
         return false;

@@ -5,9 +5,10 @@
 //
 // The save writes, in one transaction, only the marks the user typed: a changed stored mark is
 // updated (with a row of the mark-change log when it was stored before the grid opened), a typed
-// mark of a subject without one is inserted; a subject left untouched is not written. The weights
-// of the subjects written are then repaired as after a marks entry, and the student's sequence
-// marks recomputed. No journal row.
+// mark of a subject without one is inserted; a subject left untouched is not written. Each subject
+// written goes through the marks entry's save of an assignment (EnregistrerNotesDevoir): its
+// weights are repaired as after a marks entry, and its sequence marks recomputed for the class.
+// No journal row.
 
 #include <QList>
 #include <QString>
@@ -49,7 +50,6 @@ struct TNoteEleveAEcrire {
     bool Inserer = false;       // no mark stored: insert; otherwise update the stored one
     double Valeur = 0;          // below 0: dispensed (-1, weight 0)
     double Ancienne = 0;        // the mark as the grid shows it stored (-1 when dispensed)
-    int IdNote = 0;
     bool Journaliser = false;   // a row of the mark-change log
     double PoidsDevoir = 0;
 };

@@ -271,7 +271,6 @@ bool TSaisieNotePart::BitBtnEnregistrerClick()
         n.Matiere = l.Matiere;
         n.Valeur = valeurs[r];
         n.Ancienne = ancienne.GetNote();
-        n.IdNote = ancienne.GetIdNote();
         n.PoidsDevoir = l.Poids;
         if (l.Etat == 0) {
             // A subject without a mark is stored only when the user typed its mark.

@@ -9,6 +9,7 @@
 #include "EleveSequenceU.h"
 #include "MarksMenu.h"
 #include "MenuRegistry.h"
+#include "SaisieNombre.h"
 #include "saisienotepartU.h"
 
 #include <QAbstractButton>
@@ -179,7 +180,8 @@ TEST_F(OneStudentMarks, TheSaveWritesOnlyTheSubjectsTheUserTypedAndLogsOnlyMarks
     EXPECT_TRUE(g->BitBtnEnregistrerClick());
     EXPECT_EQ(Notes(fran[0]), QStringList{"A -1 0"});
     EXPECT_EQ(Cellule(*g, FRAN), "-01,00");
-    EXPECT_EQ(Seq("A", "FRAN"), "-1/1/1");
+    // Nobody in the class counts in FRAN any more: the subject is no longer valid for the class.
+    EXPECT_EQ(Seq("A", "FRAN"), "-1/1/0");
     EXPECT_EQ(Count("modifications_notes"), 1);
     // The other students, and the journal, are untouched.
     EXPECT_EQ(Count("note", "eleve <> 'A'"), 0);
@@ -287,7 +289,7 @@ TEST_F(OneStudentMarks, KeysOfTheMarkColumnFollowTheRules)
     Taper(*g, MATH, "-");
     QTest::keyClick(g->StringGridDonnee, Qt::Key_Up);
     EXPECT_EQ(g->StringGridDonnee->currentRow(), MATH);
-    EXPECT_EQ(DialogTest::Texts(), QStringList{"Erreur: Vous devez entrer un réel \r\nle séparateur décimal est: ,"});
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Erreur: Vous devez entrer un réel \r\nle séparateur décimal est: " + SeparateursDecimaux()});
     // The subject column takes no key.
     g->StringGridDonnee->setCurrentCell(ANG, 0);
     QTest::keyClicks(g->StringGridDonnee, "9");
