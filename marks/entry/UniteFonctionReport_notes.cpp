@@ -329,7 +329,7 @@ void Modifier(const TSaisieNotesDevoir& S)
                             {{QStringLiteral("NOTE"), v},
                              {QStringLiteral("PROPORTION"), v < 0 ? 0.0 : S.Poids},
                              {QStringLiteral("ID"), n->IdNote}});
-        EnregistrerModificationNote(n->IdNote, Session().Login, Normale(n->Ancienne), v);
+        if (n->Journaliser) EnregistrerModificationNote(n->IdNote, Session().Login, Normale(n->Ancienne), v);
     }
 }
 

@@ -103,6 +103,8 @@ struct TNoteGrille {
     double Valeur = 0;    // the mark typed; below 0 the student is dispensed (stored -1, weight 0)
     int IdNote = 0;       // stored marks: the mark's row
     double Ancienne = 0;  // stored marks: the mark as the grid loaded it
+    bool Journaliser = true;  // stored marks: a change writes its change-log row (not for a mark
+                              // the same window inserted itself)
 };
 
 struct TSaisieNotesDevoir {
@@ -126,7 +128,8 @@ public:
 // marks from the marks the other committed. New marks: a student who got a mark for the assignment
 // elsewhere since the grid loaded (a clash of two first entries included); stored marks: a changed
 // mark that was changed or deleted elsewhere meanwhile. Either raises TConflitNotes naming the
-// students, before anything is written. Each stored mark changed writes its change-log row.
+// students, before anything is written. Each stored mark changed writes its change-log row
+// (unless its Journaliser is false).
 // Correction (when given) runs between the writes and the recomputation: the weight correction,
 // which may ask the user and raises to stop the save.
 void EnregistrerNotesDevoir(const TSaisieNotesDevoir& S, const std::function<void()>& Correction = {});

@@ -115,10 +115,12 @@ TEST(MenuRegistryTest, ListsTheItemsWhoseFormsAreBuilt)
         "FichierNiveauMenuItem", "FormParametrerLesClasses", "Langues1", "Listedesclasses1", "Listedesmatires1",
         "Listedesnouveauxlves1", "MenuFichierPersonnelFonction",
         "MenuItemParamtreGenerationMatricules", "Modifier1", "Modifierlesparamtres1",
+        "NotesAnnulerDevoirMenuItem", "NotesAnnulerUneSaisieMenuItem",
         "NotesCalculerMoyenneDUnEleveMenuItem", "NotesCalculerMoyennesParClasseMenuItem",
-        "NotesCalculerNotesSequentiellesMenuItem", "NotesEnregistrerMenuItem",
+        "NotesCalculerNotesSequentiellesMenuItem", "NotesConsulterMenuItem", "NotesEnregistrerMenuItem",
         "NotesImprimerBilanPedagogiqueMenuItem", "NotesImprimerNotesParClasseMenuItem",
-        "NotesImprimerRelevdenotesdunlveMenuItem", "NotesImprimerResultatsDesElevesMenuItem", "Notesdunlve1", "Orientation1", "ParGrade1",
+        "NotesImprimerRelevdenotesdunlveMenuItem", "NotesImprimerResultatsDesElevesMenuItem",
+        "NotesModifierLesNotesDUneEleveMenuItem", "Notesdunlve1", "Orientation1", "ParGrade1",
         "ParametresDerogationMenuItem", "ParametresGlobauxMenuItem", "ParametresMatiereBulletinParClasseMenuItem",
         "ParametresParExamensSeriesExamensMenuItem",
         "ParametresParExamensSeriesSeriesMenuItem", "ParametresParNiveauMenuItem", "ParamtrerLesClassesMenuItem", "Paramtrerlescomptences1", "Paramtrerlescotes1",
@@ -219,6 +221,12 @@ TEST_F(MenuTest, OpenersSeeTheShapedMenuAndReportTheirErrors)
     Accueil->ShapeMenu();
     Trigger(QStringLiteral("FichierEnseignantConsulterMenuItem"));
     EXPECT_TRUE(nouveauVisible);
+    // The shortcut buttons are seen too.
+    EXPECT_FALSE(Accueil->MenuContext().Visible(QStringLiteral("BitBtn2")));  // no NOTE_CONSULTATION
+    Session().Droits << Droit::NOTE_CONSULTATION;
+    Accueil->ShapeMenu();
+    EXPECT_TRUE(Accueil->MenuContext().Visible(QStringLiteral("BitBtn2")));
+    EXPECT_FALSE(Accueil->MenuContext().Visible(QStringLiteral("PasDeBouton")));
 
     // An error while the form is prepared ends the handler with the general error message.
     MenuRegistry::Register(QStringLiteral("Salle1"),
