@@ -1,7 +1,6 @@
 #include "EtatsDiscipline.h"
 
 #include "LoginState.h"
-#include "ReportRender.h"
 #include "ReportTypes.h"
 #include "TALVENFonctionsU.h"
 
@@ -80,14 +79,7 @@ void ConstruireEtatParClasse(TEtatParClasse& etat, QObject* owner, const QString
         for (TQRLabel* l : etat.Cellules) l->Caption.clear();
         if (etat.RemplirLigne) etat.RemplirLigne(etat.QuickRep1->DataSet);
         // The line is as high as its longest text, wrapped in its cell.
-        double hauteur = kLigne;
-        for (TQRLabel* l : etat.Cellules)
-            if (!l->Caption.isEmpty()) hauteur = std::max(hauteur, QRMeasureText(l->Font, l->Caption, l->Width, true).height() + 1);
-        band.Height = hauteur;
-        for (TQRComponent* c : band.Components()) {
-            if (qobject_cast<TQRShape*>(c)) c->Height = hauteur;
-            else c->Height = hauteur - 1;
-        }
+        AjusterHauteurLigne(&band, kLigne);
     };
 
     TQRBand* pied = rep->AddBand(rbGroupFooter, QStringLiteral("QRBandPiedClasse"), 8);
