@@ -219,13 +219,19 @@ void TConsultSanc::BitBtn4Click()
     if (MessageDlg(QStringLiteral("Confirmez-vous l'annulation de ce(tte) ") + type + QLatin1Char('?'), TMsgDlgType::mtConfirmation,
                    mbYesNo) != mrYes)
         return;
+    bool annulee = false;
     try {
-        AnnulerSanction(ClientDataSet1->FieldByName(QStringLiteral("num")).AsInteger());
+        annulee = AnnulerSanction(ClientDataSet1->FieldByName(QStringLiteral("num")).AsInteger());
     } catch (const std::exception& e) {
         TQDataModule->CloseAllDataSet();
         MessageDlg(MessageOperationAnnulee + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
         return;
     }
-    PlaySuccessSound();
+    if (annulee) {
+        PlaySuccessSound();
+    } else {
+        // Another workstation cancelled it in the meantime: the list shows what is left.
+        MessageDlg(QStringLiteral("Cette sanction a déjà été annulée sur un autre poste."), TMsgDlgType::mtWarning, mbOK);
+    }
     SansErreur([this] { RafraichirListe(); });
 }

@@ -271,10 +271,18 @@ TEST_F(SanctionsConsultation, AFailedCancellationLeavesTheExclusionWhole)
     EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
     EXPECT_EQ(Lignes(f), QStringList{"E3:"}) << "the list is not reloaded";
 
-    // A row another workstation already cancelled: nothing is written.
+    // A row another workstation already cancelled: nothing is written, the user is told and the
+    // list shows what is left.
     Exec("DROP TRIGGER refus_classe");
     const int num = Scalar("SELECT num FROM sanction WHERE typ = 'Exclusion définitive'").toInt();
     Exec("DELETE FROM sanction WHERE num = " + QString::number(num));
+    DialogTest::Reset();
+    DialogTest::Answer(mrYes);
+    f.BitBtn4->click();
+    EXPECT_EQ(DialogTest::Texts(), (QStringList{"Confirmez-vous l'annulation de ce(tte) Exclusion définitive?",
+                                                "Cette sanction a déjà été annulée sur un autre poste."}));
+    EXPECT_EQ(Lignes(f), QStringList{});
+    EXPECT_EQ(Scalar("SELECT exclu FROM eleve WHERE mat = 'E3'").toString(), "1");
     EXPECT_FALSE(AnnulerSanction(num));
     EXPECT_EQ(Scalar("SELECT exclu FROM eleve WHERE mat = 'E3'").toString(), "1");
 }
