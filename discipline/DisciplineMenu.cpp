@@ -1,13 +1,18 @@
 #include "DisciplineMenu.h"
 
+#include "BilanDisciplinaireU.h"
 #include "EnregCDU.h"
 #include "EnregDerogation.h"
+#include "ImprimCDU.h"
 #include "MenuRegistry.h"
+#include "USelectExclusion.h"
 #include "absenceelvpart.h"
 #include "consultabscelvU.h"
+#include "consultsancU.h"
 #include "enregabselU.h"
 #include "listinscU.h"
 #include "selectdclsU.h"
+#include "selectperiodeclsU.h"
 
 void RegisterDisciplineForms()
 {
@@ -35,4 +40,18 @@ void RegisterDisciplineForms()
     // Late arrivals and detentions.
     MenuRegistry::Register(QStringLiteral("DisciplineSanctionEnregistrerConsignesEtRetardsMenuItem"),
                            [](const TMenuContext& context) { TSelectdcls::Ouvrir(context.Owner, 2); });
+    // Sanctions consultation and cancellation.
+    MenuRegistry::Register(QStringLiteral("DisciplineSanctionConsulterMenuItem"),
+                           [](const TMenuContext& context) { TConsultSanc::Ouvrir(context.Owner); });
+    // Printouts.
+    MenuRegistry::Register(QStringLiteral("DisciplineImprimerBilanDisciplinaireMenuItem"),
+                           [](const TMenuContext& context) { TBilanDisciplinaire::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("DisciplineImprimerReleveConduiteDisciplinaireMenuItem"),
+                           [](const TMenuContext& context) { TSelectPeriodeCls::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("DisciplineImprimerElevesTradiuitsAuCDMenuItem"),
+                           [](const TMenuContext& context) { TImprimCD::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("DisciplineImprimerExclusionsTemporairesMenuItem"),
+                           [](const TMenuContext& context) { TSelectExclusion::Ouvrir(context.Owner, 0); });
+    MenuRegistry::Register(QStringLiteral("DisciplineImprimerExclusionsDefinitivesMenuItem"),
+                           [](const TMenuContext& context) { TSelectExclusion::Ouvrir(context.Owner, 1); });
 }
