@@ -1,6 +1,7 @@
 #include "BulletinEvaluationGolden.h"
 
 #include "Database.h"
+#include "BulletinGoldenCommun.h"
 #include "EnteteBilingue.h"
 #include "TALVENFonctionsU.h"
 #include "UniteCAppreciation.h"
@@ -22,6 +23,7 @@ TQRLabel* Cellule(TQRBand* band, const QString& name, double x, double y, double
     l->Alignment = a;
     l->Font.Size = size;
     l->Font.Bold = bold;
+    l->FitText = true;  // a long name is printed smaller, never past its box
     return l;
 }
 
@@ -213,8 +215,8 @@ void TBulletinEvaluationGoldenForm::DetailBand1BeforePrint()
 void TBulletinEvaluationGoldenForm::QRBand1BeforePrint()
 {
     auto L = [this](const char* n) { return QuickRepGolden->Find<TQRLabel>(QLatin1String(n)); };
-    L("SommeGroupCoefQRLabel")->Caption = QString::number(Somme_coef_cur, 'g', 15);
-    L("SommeQRLabel")->Caption = QString::number(Total_points_cur, 'g', 15);
+    L("SommeGroupCoefQRLabel")->Caption = GoldenCourt(Somme_coef_cur);
+    L("SommeQRLabel")->Caption = GoldenCourt(Total_points_cur);
     L("MoyenneGroupeQRLabel")->Caption =
         GetLibMoyenne(Langue(), false, Somme_coef_cur != 0 ? Total_points_cur / Somme_coef_cur : 0);
     L("QRLabelGroupSummary")->Caption = GetLibResumeGroupe(Langue());

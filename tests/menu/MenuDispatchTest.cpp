@@ -10,6 +10,8 @@
 #include "JournalU.h"
 #include "MarksMenu.h"
 #include "MenuPrincipal.h"
+#include "MinutesMenu.h"
+#include "ReportCardsMenu.h"
 #include "ReportPreview.h"
 #include "ResultsMenu.h"
 #include "SettingsForms.h"
@@ -20,6 +22,7 @@
 #include "TQDataModuleU.h"
 #include "Upassword.h"
 #include "imp_listenseignt.h"
+#include "listinscU.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,6 +39,7 @@ const QStringList kFrame = {"FichierDeconnexionMenuItem", "FichierQuitterMenuIte
 // The items the menu checks before their form exists.
 const QStringList kPrepared = {"Individuel1", "Parclase1", "ScolariteEleveAjouterUnAncienEleveMenuItem"};
 
+// Every subsystem's registrations, as the program makes them at start-up.
 void RegisterAll()
 {
     MenuRegistry::Clear();
@@ -45,7 +49,31 @@ void RegisterAll()
     RegisterResultsForms();
     RegisterStructureForms();
     RegisterStudentsForms();
+    RegisterReportCardsForms();
+    RegisterMinutesForms();
     RegisterDisciplineForms();
+}
+
+// The items that open the student picker on a call mode whose form is not built: the picker says
+// that the feature is not available yet.
+QStringList PickerItemsWithoutTheirForm()
+{
+    QStringList items;
+    for (int mode = 1; mode <= 9; ++mode) {
+        const QString item = TListInsc::ElementMenu(mode);
+        if (!item.isEmpty() && MenuRegistry::IsRegistered(item) && !MenuRegistry::IsRegistered(TListInsc::CleAction(mode))) items << item;
+    }
+    items.sort();
+    return items;
+}
+
+// The menu items (in the tree) whose opener is registered, sorted.
+QStringList RegisteredMenuItems()
+{
+    QStringList items;
+    for (const QString& item : MenuRegistry::RegisteredItems())
+        if (MainMenuNode(item)) items << item;
+    return items;
 }
 
 QString PdfText(const QString& path)
@@ -262,6 +290,46 @@ protected:
     QTemporaryDir dir;
 };
 
+TEST_F(MenuDbTest, EveryRegisteredItemOpensItsFormOrSaysItsPickerModeIsNotBuilt)
+{
+    SeedClasses();
+    Exec(QStringLiteral("INSERT INTO configuration(nom_fr, format_bulletin) VALUES('Lycée de Test', 'Standard')"));
+    Session().Droits = DroitsCodes();
+    Accueil->ShapeMenu();
+    const QString indisponible = QStringLiteral("n'est pas encore disponible");
+    QStringList formes, indisponibles, rien;
+    for (const QString& item : RegisteredMenuItems()) {
+        DialogTest::Reset();
+        Trigger(item);
+        bool dit = false;
+        for (const QString& t : DialogTest::Texts()) dit = dit || t.contains(indisponible);
+        int apercus = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<TQRPreview*>(w)) {
+                ++apercus;
+                delete p;
+            }
+        if (dit) {
+            indisponibles << item;
+            EXPECT_TRUE(DialogTest::FormsShown().isEmpty()) << item.toStdString();
+        } else if (!DialogTest::FormsShown().isEmpty() || apercus > 0 || !DialogTest::Texts().isEmpty()) {
+            formes << item;
+        } else {
+            rien << item;
+        }
+        // A picker item whose mode is built opens the picker itself.
+        for (int mode = 1; mode <= 9; ++mode)
+            if (TListInsc::ElementMenu(mode) == item && MenuRegistry::IsRegistered(TListInsc::CleAction(mode)))
+                EXPECT_EQ(DialogTest::FormsShown(), QStringList{"TListInsc"}) << item.toStdString();
+    }
+    DialogTest::Reset();
+    // The items that say so are exactly those of the picker's modes not built; every other one
+    // shows its form, its printout or its own refusal.
+    EXPECT_EQ(indisponibles.join(' ').toStdString(), PickerItemsWithoutTheirForm().join(' ').toStdString());
+    EXPECT_EQ(formes.size() + indisponibles.size(), RegisteredMenuItems().size());
+    EXPECT_TRUE(rien.isEmpty()) << rien.join(' ').toStdString();
+}
+
 TEST_F(MenuDbTest, ClassAndSubjectListsPrintTheSeededRows)
 {
     SeedClasses();
@@ -361,6 +429,7 @@ TEST_F(MenuDbTest, ReportCardItemsRefuseAnUnknownFormat)
 {
     Recorder r;
     MenuRegistry::Register(QStringLiteral("Individuel1"), r.For(QStringLiteral("Individuel1")));
+    MenuRegistry::Register(QStringLiteral("Parclase1"), r.For(QStringLiteral("Parclase1")));
     struct Case {
         const char* format;  // nullptr: NULL
         int modele;          // -1: refused
@@ -375,16 +444,16 @@ TEST_F(MenuDbTest, ReportCardItemsRefuseAnUnknownFormat)
         r.opened.clear();
         r.contexts.clear();
         Trigger(QStringLiteral("Individuel1"));
-        Trigger(QStringLiteral("Parclase1"));  // its form is not built yet
+        Trigger(QStringLiteral("Parclase1"));
         if (c.modele < 0) {
             EXPECT_EQ(DialogTest::Texts(), (QStringList{"Format de bulletin incorrect.", "Format de bulletin incorrect."}));
             EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtWarning);
             EXPECT_TRUE(r.opened.isEmpty());
         } else {
-            ASSERT_EQ(r.opened, QStringList{"Individuel1"});
+            ASSERT_EQ(r.opened, (QStringList{"Individuel1", "Parclase1"}));
             EXPECT_EQ(r.contexts[0].Params.value(QStringLiteral("MODELE_BULLETIN")), QVariant(c.modele));
-            EXPECT_EQ(DialogTest::Texts(),
-                      QStringList{kNonDisponible.arg(QStringLiteral("États & impressions > Bulletin > Par classe"))});
+            EXPECT_EQ(r.contexts[1].Params.value(QStringLiteral("MODELE_BULLETIN")), QVariant(c.modele));
+            EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('|').toStdString();
         }
     }
     // A year without its configuration row refuses too.
