@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -118,6 +119,26 @@ QString Separateur()
     return QLocale().decimalPoint();
 }
 
+// While a refusal's box is up, the editor keeps its focus as far as the grid knows: the grid
+// would otherwise commit, close and delete it inside the box's event loop, under the handler
+// still running on it.
+class TGardeEditeur : public QObject {
+public:
+    explicit TGardeEditeur(QWidget* editeur) : editeur_(editeur) { editeur->installEventFilter(this); }
+    ~TGardeEditeur() override
+    {
+        if (editeur_) editeur_->removeEventFilter(this);
+    }
+    TGardeEditeur(const TGardeEditeur&) = delete;
+    TGardeEditeur& operator=(const TGardeEditeur&) = delete;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override { return o == editeur_ && e->type() == QEvent::FocusOut; }
+
+private:
+    QPointer<QWidget> editeur_;
+};
+
 // The editor of a weight cell: the form's rules on each key and each change.
 class TDelegatePoidsCreation : public QStyledItemDelegate {
 public:
@@ -128,6 +149,7 @@ public:
         e->installEventFilter(const_cast<TDelegatePoidsCreation*>(this));
         const int row = index.row();
         connect(e, &QLineEdit::textEdited, form_, [f = form_, e, row](const QString& t) {
+            const TGardeEditeur garde(e);
             if (!f->PoidsEdite(row, t)) e->setText(f->StringGridEvaluations->item(row, 1)->text());
         });
         return e;
@@ -139,6 +161,7 @@ public:
             auto* k = static_cast<QKeyEvent*>(ev);
             switch (k->key()) {
             case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Return: case Qt::Key_Enter: {
+                const TGardeEditeur garde(e);
                 const int row = form_->StringGridEvaluations->currentRow();
                 if (!form_->QuitterPoids(row, e->text(), true)) return true;
                 if (auto* i = form_->StringGridEvaluations->item(row, 1)) e->setText(i->text());

@@ -506,12 +506,20 @@ void TWorkbookReader::ReadXlsx(const QString& path)
         p.Finish();
     }
 
-    // The worksheets, in the workbook's order.
+    // The worksheets, in the workbook's order. A sheet whose relationship is missing is given its
+    // part once every other sheet's part is known.
     bool date1904 = false;
     struct Entry {
         QString name, member;
+        QString sheetId;  // a sheet without its relationship: member to be found
+        int place = 0;
     };
     QVector<Entry> entries;
+    const auto memePartie = [&](const QString& name, const QString& member) {
+        for (const Entry& e : entries)
+            if (e.member.compare(member, Qt::CaseInsensitive) == 0)
+                Fail(path, Where(name) + QStringLiteral("renvoie à la même partie que la feuille « %1 »").arg(e.name));
+    };
     {
         XmlPart p(zip, book);
         int sheetCount = 0;
@@ -525,31 +533,35 @@ void TWorkbookReader::ReadXlsx(const QString& path)
                 if (++sheetCount > MaxSheets) Fail(path, QStringLiteral("plus de %1 feuilles").arg(MaxSheets));
                 const QString name = DecodeEscapes(Attr(x, QLatin1String("name")));
                 const QString id = Attr(x, QLatin1String("id"), true);
-                Relationship rel = bookRels.value(id);
                 if (id.isEmpty() || !bookRels.contains(id)) {
-                    // No relationship names the sheet's part: the part where spreadsheet programs
-                    // write it, by the sheet's position, else by its number, when it is there.
-                    for (const QString& n : {QString::number(sheetCount), Attr(x, QLatin1String("sheetId"))}) {
-                        const QString candidate = QStringLiteral("xl/worksheets/sheet%1.xml").arg(n);
-                        if (n.isEmpty() || !zip.Has(candidate)) continue;
-                        bool prise = false;
-                        for (const Entry& e : entries) prise = prise || e.member.compare(candidate, Qt::CaseInsensitive) == 0;
-                        for (const Relationship& r : bookRels) prise = prise || r.target.compare(candidate, Qt::CaseInsensitive) == 0;
-                        if (prise) continue;
-                        rel = {QStringLiteral("/worksheet"), candidate};
-                        break;
-                    }
-                    if (rel.target.isEmpty())
-                        Fail(path, Where(name) + QStringLiteral("partie introuvable (liste des relations du classeur endommagée ou absente)"));
+                    entries.append({name, QString(), Attr(x, QLatin1String("sheetId")).left(10), sheetCount});
+                    continue;
                 }
+                const Relationship rel = bookRels.value(id);
                 if (!rel.type.endsWith(QLatin1String("/worksheet"))) continue;  // chart, macro or dialog sheet
-                for (const Entry& e : entries)
-                    if (e.member.compare(rel.target, Qt::CaseInsensitive) == 0)
-                        Fail(path, Where(name) + QStringLiteral("renvoie à la même partie que la feuille « %1 »").arg(e.name));
-                entries.append({name, rel.target});
+                memePartie(name, rel.target);
+                entries.append({name, rel.target, QString(), sheetCount});
             }
         }
         p.Finish();
+    }
+    for (int k = 0; k < entries.size(); ++k) {
+        if (!entries[k].member.isEmpty()) continue;
+        // No relationship names the sheet's part: the part where spreadsheet programs write it, by
+        // the sheet's place, else by its number, when it is there and no other sheet's.
+        QString trouve;
+        for (const QString& n : {QString::number(entries[k].place), entries[k].sheetId}) {
+            const QString candidate = QStringLiteral("xl/worksheets/sheet%1.xml").arg(n);
+            if (n.isEmpty() || !zip.Has(candidate)) continue;
+            bool prise = false;
+            for (const Entry& e : entries) prise = prise || e.member.compare(candidate, Qt::CaseInsensitive) == 0;
+            if (prise) continue;
+            trouve = candidate;
+            break;
+        }
+        if (trouve.isEmpty())
+            Fail(path, Where(entries[k].name) + QStringLiteral("partie introuvable (liste des relations du classeur endommagée ou absente)"));
+        entries[k].member = trouve;
     }
 
     for (const Entry& e : entries) {
@@ -738,9 +750,9 @@ void TWorkbookReader::ReadXls(const QString& path, TWorkbookSession& session)
     QJsonObject refus;
     while (!fini) {
         while (!fini && p.canReadLine()) {
-            const QByteArray line = p.readLine(MaxXlsLineBytes + 2);
+            const QByteArray line = p.readLine();
             total += line.size();
-            if (!line.endsWith('\n') || total > MaxXlsOutputBytes) refuse(heavy);
+            if (line.size() > MaxXlsLineBytes || !line.endsWith('\n') || total > MaxXlsOutputBytes) refuse(heavy);
             QJsonParseError error;
             const QJsonDocument doc = QJsonDocument::fromJson(line, &error);
             if (error.error != QJsonParseError::NoError) refuse(heavy);

@@ -121,33 +121,41 @@ protected:
 TEST(MenuRegistryTest, ListsTheItemsWhoseFormsAreBuilt)
 {
     RegisterAll();
-    // The items that open their form today; every other item with a handler says that its
-    // feature is not available yet.
     const QStringList registered = MenuRegistry::RegisteredItems();
-    // The student picker opens from the items of each of its call modes; a mode whose form is not
-    // built says so from the picker.
+    // The menu items whose form is built, every subsystem's. The student picker counts only for
+    // the call modes whose form is built; the items of the other modes open nothing but the
+    // picker's word that the feature is not available yet.
+    const QStringList picker = PickerItemsWithoutTheirForm();
+    QStringList built = RegisteredMenuItems();
+    for (const QString& item : picker) built.removeAll(item);
     const QStringList expected = {
         "AdministrationJournalMenuItem", "AdministrationUtilisateurCompteEnseignant",
         "AdministrationUtilisateurConsulterMenuItem", "AdministrationUtilisateurDroits",
-        "Apprciationdesnotesetmoyennes1", "Consulter1", "Crer1", "DisciplineAbsenceEleveEleveParticulierMenuItem",
-        "DisciplineSanctionEnregistrerExclusionDefinitiveMenuItem",
-        "DisciplineSanctionEnregistrerTraductionAuCDMenuItem", "FichierClasseMenuItem", "FichierDepartementMenuItem",
+        "Apprciationdesnotesetmoyennes1", "Consulter1", "Crer1", "EtaEtImpressionPVTrimestrielMenuItem",
+        "EtatEtImpressionBulletinsvaluationsIndividuel", "EtatEtImpressionBulletinsvaluationsParclasse",
+        "FichierClasseMenuItem", "FichierDepartementMenuItem",
         "FichierEnseignantConsulterMenuItem", "FichierEnseignantGradeMenuItem", "FichierEnseignantNouveauMenuItem",
-        "FichierMatiereMenuItem", "FichierModifierMotDePasse", "FichierNiveauMenuItem", "FormParametrerLesClasses",
+        "FichierMatiereMenuItem", "FichierModifierMotDePasse", "FichierNiveauMenuItem", "Individuel1",
         "Langues1", "Listedesclasses1", "Listedesmatires1", "MenuFichierPersonnelFonction", "Modifier1",
         "Modifierlesparamtres1", "NotesCalculerMoyenneDUnEleveMenuItem", "NotesCalculerMoyennesParClasseMenuItem",
-        "NotesCalculerNotesSequentiellesMenuItem", "NotesEnregistrerMenuItem",
-        "NotesImprimerRelevdenotesdunlveMenuItem", "Notesdunlve1", "Orientation1", "ParGrade1",
-        "ParametresGlobauxMenuItem", "ParametresMatiereBulletinParClasseMenuItem", "ParametresParNiveauMenuItem",
+        "NotesCalculerNotesSequentiellesMenuItem", "NotesEnregistrerMenuItem", "Notesdunlve1", "Orientation1", "PVEvaluations1",
+        "ParGrade1", "ParametresGlobauxMenuItem", "ParametresMatiereBulletinParClasseMenuItem", "ParametresParNiveauMenuItem",
         "ParamtrerLesClassesMenuItem", "Paramtrerlescomptences1", "Paramtrerlescotes1",
-        "Paramtrerlesmatiresdurattrapage1", "ParamtresCentraliss1", "ParamtrespropresTALVENReport1",
+        "Paramtrerlesmatiresdurattrapage1", "ParamtresCentraliss1", "ParamtrespropresTALVENReport1", "Parclase1",
         "Pardpartement1", "Parfonction1", "Parmatire1",
         "Reconduireleparamtragedesmatiresdubulletindneclasseversuneautre1", "Salle1",
         "ScolariteEleveChargerLesPhotosMenuItem", "ScolariteEleveConsulterMenuItem", "ScolariteEleveNouveauMenuItem",
-        "ScolariteImprimerCertificatScolaritMenuItem", "ScolariteImprimerDemandedeTransfertMenuItem", "Sections1",
-        "SuiviDesModificationsMenuItem", "TListInsc", "TListInsc.Appel6", "TListInsc.Appel7", "ouslepersonnel1",
+        "Sections1", "SuiviDesModificationsMenuItem", "ouslepersonnel1",
         "ransfrerleparamtragedescomptenceduneclasseversuneautre1"};
-    EXPECT_EQ(registered.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+    EXPECT_EQ(built.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+    EXPECT_EQ(picker, (QStringList{"DisciplineAbsenceEleveEleveParticulierMenuItem", "DisciplineSanctionEnregistrerExclusionDefinitiveMenuItem",
+                                   "DisciplineSanctionEnregistrerTraductionAuCDMenuItem", "NotesImprimerRelevdenotesdunlveMenuItem",
+                                   "ScolariteImprimerCertificatScolaritMenuItem", "ScolariteImprimerDemandedeTransfertMenuItem"}));
+    // The registrations that are no menu item: forms that other forms open, the picker and the
+    // actions of its built modes.
+    QStringList autres = registered;
+    for (const QString& item : RegisteredMenuItems()) autres.removeAll(item);
+    EXPECT_EQ(autres, (QStringList{"FormParametrerLesClasses", "TListInsc", "TListInsc.Appel6", "TListInsc.Appel7"}));
     // Every registration names an item of the tree that has a handler of the registry, except the
     // forms that other forms open.
     for (const QString& item : registered) {

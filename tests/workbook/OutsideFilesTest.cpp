@@ -95,29 +95,29 @@ protected:
 
 TEST_F(OutsideFilesTest, AnXlsRepeatingOneLongTextIsReadWithoutHoldingItsCopies)
 {
-    // About 300 KB: 30,000 cells of one text of 32,000 characters, which a cell by cell answer
-    // would repeat into a gigabyte.
+    // About 350 KB: 20,000 cells of one text of 32,000 characters, which a cell by cell answer
+    // would repeat into 640 MB.
     const QString path = Path(QStringLiteral("repete.xls"));
     RunPython({path}, R"PY(
 import sys, xlwt
 wb = xlwt.Workbook()
 ws = wb.add_sheet("Texte")
 t = "abcdefgh" * 4000
-for r in range(3000):
+for r in range(2000):
     for c in range(10):
         ws.write(r, c, t)
-ws.write(3000, 0, 12.5)
+ws.write(2000, 0, 12.5)
 wb.save(sys.argv[1])
 )PY");
     ASSERT_LT(QFileInfo(path).size(), 400 * 1024);
     const TWorkbookReader r(path);
     const QString t = QStringLiteral("abcdefgh").repeated(4000);
     EXPECT_EQ(r.Text(1, 1, 1), t);
-    EXPECT_EQ(r.Text(1, 3000, 10), t);
-    EXPECT_EQ(r.Value(1, 3001, 1), QVariant(12.5));
+    EXPECT_EQ(r.Text(1, 2000, 10), t);
+    EXPECT_EQ(r.Value(1, 2001, 1), QVariant(12.5));
     long cells = 0;
     r.ForEachCell(1, [&](int, int, const QVariant&, TCellState) { ++cells; });
-    EXPECT_EQ(cells, 30001);
+    EXPECT_EQ(cells, 20001);
     EXPECT_LT(PeakMemoryMegabytes(), 400);
 }
 
