@@ -1,5 +1,6 @@
 #include "ResultsMenu.h"
 
+#include "ListeDerogation.h"
 #include "MenuRegistry.h"
 #include "imp_listclasseU.h"
 #include "imp_listenseignt.h"
@@ -13,4 +14,6 @@ void RegisterResultsForms()
                            [](const TMenuContext& context) { Timp_listematiere::Imprimer(context.Owner); });
     MenuRegistry::Register(QStringLiteral("Listedesclasses1"),
                            [](const TMenuContext& context) { Timp_listclasse::Imprimer(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("ParametresDerogationMenuItem"),
+                           [](const TMenuContext& context) { TFormListeDerogation::Ouvrir(context.Owner); });
 }

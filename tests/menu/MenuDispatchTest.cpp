@@ -131,7 +131,10 @@ TEST(MenuRegistryTest, ListsTheItemsWhoseFormsAreBuilt)
     const QStringList expected = {
         "AdministrationJournalMenuItem", "AdministrationUtilisateurCompteEnseignant",
         "AdministrationUtilisateurConsulterMenuItem", "AdministrationUtilisateurDroits",
-        "Apprciationdesnotesetmoyennes1", "Consulter1", "Crer1", "EtaEtImpressionPVTrimestrielMenuItem",
+        "Apprciationdesnotesetmoyennes1", "Consulter1", "Crer1", "DisciplineAbsenceEleveConsulterMenuItem",
+        "DisciplineAbsenceEleveEleveParticulierMenuItem", "DisciplineAbsenceEleveEnregistrerMenuItem",
+        "DisciplineSanctionEnregistrerConsignesEtRetardsMenuItem", "DisciplineSanctionEnregistrerExclusionDefinitiveMenuItem",
+        "DisciplineSanctionEnregistrerTraductionAuCDMenuItem", "EtaEtImpressionPVTrimestrielMenuItem",
         "EtatEtImpressionBulletinsvaluationsIndividuel", "EtatEtImpressionBulletinsvaluationsParclasse",
         "FichierClasseMenuItem", "FichierDepartementMenuItem",
         "FichierEnseignantConsulterMenuItem", "FichierEnseignantGradeMenuItem", "FichierEnseignantNouveauMenuItem",
@@ -139,7 +142,7 @@ TEST(MenuRegistryTest, ListsTheItemsWhoseFormsAreBuilt)
         "Langues1", "Listedesclasses1", "Listedesmatires1", "MenuFichierPersonnelFonction", "Modifier1",
         "Modifierlesparamtres1", "NotesCalculerMoyenneDUnEleveMenuItem", "NotesCalculerMoyennesParClasseMenuItem",
         "NotesCalculerNotesSequentiellesMenuItem", "NotesEnregistrerMenuItem", "Notesdunlve1", "Orientation1", "PVEvaluations1",
-        "ParGrade1", "ParametresGlobauxMenuItem", "ParametresMatiereBulletinParClasseMenuItem", "ParametresParNiveauMenuItem",
+        "ParGrade1", "ParametresDerogationMenuItem", "ParametresGlobauxMenuItem", "ParametresMatiereBulletinParClasseMenuItem", "ParametresParNiveauMenuItem",
         "ParamtrerLesClassesMenuItem", "Paramtrerlescomptences1", "Paramtrerlescotes1",
         "Paramtrerlesmatiresdurattrapage1", "ParamtresCentraliss1", "ParamtrespropresTALVENReport1", "Parclase1",
         "Pardpartement1", "Parfonction1", "Parmatire1",
@@ -148,14 +151,16 @@ TEST(MenuRegistryTest, ListsTheItemsWhoseFormsAreBuilt)
         "Sections1", "SuiviDesModificationsMenuItem", "ouslepersonnel1",
         "ransfrerleparamtragedescomptenceduneclasseversuneautre1"};
     EXPECT_EQ(built.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
-    EXPECT_EQ(picker, (QStringList{"DisciplineAbsenceEleveEleveParticulierMenuItem", "DisciplineSanctionEnregistrerExclusionDefinitiveMenuItem",
-                                   "DisciplineSanctionEnregistrerTraductionAuCDMenuItem", "NotesImprimerRelevdenotesdunlveMenuItem",
-                                   "ScolariteImprimerCertificatScolaritMenuItem", "ScolariteImprimerDemandedeTransfertMenuItem"}));
+    EXPECT_EQ(picker.join(QLatin1Char(' ')).toStdString(),
+              "NotesImprimerRelevdenotesdunlveMenuItem ScolariteImprimerCertificatScolaritMenuItem "
+              "ScolariteImprimerDemandedeTransfertMenuItem");
     // The registrations that are no menu item: forms that other forms open, the picker and the
     // actions of its built modes.
     QStringList autres = registered;
     for (const QString& item : RegisteredMenuItems()) autres.removeAll(item);
-    EXPECT_EQ(autres, (QStringList{"FormParametrerLesClasses", "TListInsc", "TListInsc.Appel6", "TListInsc.Appel7"}));
+    EXPECT_EQ(autres.join(QLatin1Char(' ')).toStdString(),
+              "FormParametrerLesClasses TListInsc TListInsc.Appel1 TListInsc.Appel2 TListInsc.Appel3 TListInsc.Appel4 "
+              "TListInsc.Appel6 TListInsc.Appel7");
     // Every registration names an item of the tree that has a handler of the registry, except the
     // forms that other forms open.
     for (const QString& item : registered) {
