@@ -131,24 +131,29 @@ TEST(MenuRegistryTest, ListsTheItemsWhoseFormsAreBuilt)
     const QStringList expected = {
         "AdministrationJournalMenuItem", "AdministrationUtilisateurCompteEnseignant",
         "AdministrationUtilisateurConsulterMenuItem", "AdministrationUtilisateurDroits",
-        "Apprciationdesnotesetmoyennes1", "Consulter1", "Crer1", "DisciplineAbsenceEleveConsulterMenuItem",
-        "DisciplineAbsenceEleveEleveParticulierMenuItem", "DisciplineAbsenceEleveEnregistrerMenuItem",
-        "DisciplineSanctionEnregistrerConsignesEtRetardsMenuItem", "DisciplineSanctionEnregistrerExclusionDefinitiveMenuItem",
-        "DisciplineSanctionEnregistrerTraductionAuCDMenuItem", "EtaEtImpressionPVTrimestrielMenuItem",
-        "EtatEtImpressionBulletinsvaluationsIndividuel", "EtatEtImpressionBulletinsvaluationsParclasse",
-        "FichierClasseMenuItem", "FichierDepartementMenuItem",
+        "Apprciationdesnotesetmoyennes1", "Consulter1", "Crer1", "Dcisionduconseildeclasse1",
+        "DisciplineAbsenceEleveConsulterMenuItem", "DisciplineAbsenceEleveEleveParticulierMenuItem",
+        "DisciplineAbsenceEleveEnregistrerMenuItem", "DisciplineImprimerReleveDesAbsencesDesElevesMenuItem",
+        "DisciplineSanctionEnregistrerConsignesEtRetardsMenuItem",
+        "DisciplineSanctionEnregistrerExclusionDefinitiveMenuItem",
+        "DisciplineSanctionEnregistrerTraductionAuCDMenuItem", "EleveDemissionaireParClasse",
+        "EleveDemissionaireParNiveau", "EleveExcluParClasse", "EleveExcluParNiveau", "ElevePromuParClasse",
+        "ElevePromuParNiveau", "EleveRedoublantParClasse", "EleveRedoublantParNiveau",
+        "EtaEtImpressionPVTrimestrielMenuItem", "EtatEtImpressionBulletinsvaluationsIndividuel",
+        "EtatEtImpressionBulletinsvaluationsParclasse", "FichierClasseMenuItem", "FichierDepartementMenuItem",
         "FichierEnseignantConsulterMenuItem", "FichierEnseignantGradeMenuItem", "FichierEnseignantNouveauMenuItem",
-        "FichierMatiereMenuItem", "FichierModifierMotDePasse", "FichierNiveauMenuItem", "Individuel1",
-        "Langues1", "Listedesclasses1", "Listedesmatires1", "MenuFichierPersonnelFonction", "Modifier1",
+        "FichierMatiereMenuItem", "FichierModifierMotDePasse", "FichierNiveauMenuItem", "Individuel1", "Langues1",
+        "Listedesclasses1", "Listedesmatires1", "Listedesnouveauxlves1", "MenuFichierPersonnelFonction", "Modifier1",
         "Modifierlesparamtres1", "NotesCalculerMoyenneDUnEleveMenuItem", "NotesCalculerMoyennesParClasseMenuItem",
-        "NotesCalculerNotesSequentiellesMenuItem", "NotesEnregistrerMenuItem", "Notesdunlve1", "Orientation1", "PVEvaluations1",
-        "ParGrade1", "ParametresDerogationMenuItem", "ParametresGlobauxMenuItem", "ParametresMatiereBulletinParClasseMenuItem", "ParametresParNiveauMenuItem",
-        "ParamtrerLesClassesMenuItem", "Paramtrerlescomptences1", "Paramtrerlescotes1",
-        "Paramtrerlesmatiresdurattrapage1", "ParamtresCentraliss1", "ParamtrespropresTALVENReport1", "Parclase1",
-        "Pardpartement1", "Parfonction1", "Parmatire1",
-        "Reconduireleparamtragedesmatiresdubulletindneclasseversuneautre1", "Salle1",
-        "ScolariteEleveChargerLesPhotosMenuItem", "ScolariteEleveConsulterMenuItem", "ScolariteEleveNouveauMenuItem",
-        "Sections1", "SuiviDesModificationsMenuItem", "ouslepersonnel1",
+        "NotesCalculerNotesSequentiellesMenuItem", "NotesEnregistrerMenuItem", "Notesdunlve1", "Orientation1",
+        "PVEvaluations1", "ParGrade1", "ParametresDerogationMenuItem", "ParametresGlobauxMenuItem",
+        "ParametresMatiereBulletinParClasseMenuItem", "ParametresParNiveauMenuItem", "ParamtrerLesClassesMenuItem",
+        "Paramtrerlescomptences1", "Paramtrerlescotes1", "Paramtrerlesmatiresdurattrapage1", "ParamtresCentraliss1",
+        "ParamtrespropresTALVENReport1", "Parclase1", "Pardpartement1", "Parfonction1", "Parmatire1",
+        "Reconduireleparamtragedesmatiresdubulletindneclasseversuneautre1", "Repartitiondesmatiresparclasse1",
+        "Salle1", "ScolariteEleveChargerLesPhotosMenuItem", "ScolariteEleveConsulterMenuItem",
+        "ScolariteEleveNouveauMenuItem", "ScolariteImprimerListeDesElevesInscritsMenuItem", "Sections1",
+        "SuiviDesModificationsMenuItem", "TraitementDecisionConseilDisciplineMenuItem", "ouslepersonnel1",
         "ransfrerleparamtragedescomptenceduneclasseversuneautre1"};
     EXPECT_EQ(built.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
     EXPECT_EQ(picker.join(QLatin1Char(' ')).toStdString(),
@@ -160,11 +165,15 @@ TEST(MenuRegistryTest, ListsTheItemsWhoseFormsAreBuilt)
     for (const QString& item : RegisteredMenuItems()) autres.removeAll(item);
     EXPECT_EQ(autres.join(QLatin1Char(' ')).toStdString(),
               "FormParametrerLesClasses TListInsc TListInsc.Appel1 TListInsc.Appel2 TListInsc.Appel3 TListInsc.Appel4 "
-              "TListInsc.Appel6 TListInsc.Appel7");
+              "TListInsc.Appel6 TListInsc.Appel7 TSelectCls.Appel10 TSelectCls.Appel11 TSelectCls.Appel12 TSelectCls.Appel13 "
+              "TSelectCls.Appel14 TSelectCls.Appel7 TSelectCls.Appel9 TSelectNiv.Appel4 TSelectNiv.Appel5 TSelectNiv.Appel6 "
+              "TSelectNiv.Appel7 TSelectNiv.Appel8");
     // Every registration names an item of the tree that has a handler of the registry, except the
     // forms that other forms open.
     for (const QString& item : registered) {
-        if (item == FormParametrerLesClassesItem || item.startsWith(QLatin1String("TListInsc"))) continue;
+        if (item == FormParametrerLesClassesItem || item.startsWith(QLatin1String("TListInsc")) ||
+            item.startsWith(QLatin1String("TSelectCls")) || item.startsWith(QLatin1String("TSelectNiv")))
+            continue;
         const TMenuNode* n = MainMenuNode(item);
         ASSERT_TRUE(n) << item.toStdString();
         EXPECT_TRUE(n->HasHandler) << item.toStdString();
