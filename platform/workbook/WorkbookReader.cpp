@@ -762,11 +762,8 @@ void TWorkbookReader::ReadXls(const QString& path, TWorkbookSession& session)
                 const int row = cell.at(0).toInt(), col = cell.at(1).toInt();
                 const QString kind = cell.at(2).toString();
                 const QJsonValue v = cell.at(3);
-                if (row < 1 || row > MaxRow || col < 1 || col > MaxColumn) {
-                    Arreter(p);
-                    session.process_.reset();
-                    Fail(path, Where(sheet->name) + QStringLiteral("cellule hors des limites d'une feuille (ligne %1, colonne %2)").arg(row).arg(col));
-                }
+                if (row < 1 || row > MaxRow || col < 1 || col > MaxColumn)
+                    refuse(Where(sheet->name) + QStringLiteral("cellule hors des limites d'une feuille (ligne %1, colonne %2)").arg(row).arg(col));
                 QVariant valeur;
                 TCellState state = TCellState::Value;
                 if (kind == QLatin1String("s")) {
@@ -780,17 +777,11 @@ void TWorkbookReader::ReadXls(const QString& path, TWorkbookSession& session)
                     state = TCellState::Error;
                 } else {
                     const double d = v.toDouble(std::nan(""));
-                    if (!SpreadsheetNumber(d)) {
-                        Arreter(p);
-                        session.process_.reset();
-                        Fail(path, Where(sheet->name, row, col) + QStringLiteral("nombre illisible"));
-                    }
+                    if (!SpreadsheetNumber(d)) refuse(Where(sheet->name, row, col) + QStringLiteral("nombre illisible"));
                     valeur = kind == QLatin1String("d") ? FromSerial(d, date1904) : QVariant(d);
                 }
-                if (cellCount_ >= MaxCells) {
-                    Arreter(p);
-                    session.process_.reset();
-                }
+                if (cellCount_ >= MaxCells)
+                    refuse(QStringLiteral("le classeur compte plus de %1 cellules remplies").arg(QLocale(QLocale::French).toString(MaxCells)));
                 CountCell(path);
                 sheet->Set(row, col, valeur, state);
                 continue;
