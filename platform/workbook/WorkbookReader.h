@@ -29,8 +29,8 @@ public:
     // separate process (xls_cells.py, on python3-xlrd) run with a time and a memory limit, so a
     // damaged file can only be refused, never end the program.
     explicit TWorkbookReader(const QString& path);
-    // The same, an .xls file read by the reading process of the session (see TWorkbookSession):
-    // an import of many files starts that process once.
+    // The same, an .xls file read by the reading process of the session, which an import of many
+    // files starts once (see TWorkbookSession below). Same cells, same refusals.
     TWorkbookReader(const QString& path, TWorkbookSession& session);
 
     // Ceilings past which a workbook is refused.
@@ -101,19 +101,31 @@ private:
     QVector<Sheet> sheets_;
 };
 
-// One .xls reading process for the files of one import (a school's class lists, the marks of every
-// class): started by the first .xls file read through the session and kept for the next ones, so
-// that the interpreter and the reader start once; ended with the session. A file the process
-// cannot read (damaged, too heavy, too slow) ends that process and is refused alone: the next file
-// starts another. .xlsx files are read in the program's own process, as without a session.
+// TWorkbookSession: one .xls reading process for all the files of one import.
 //
-//   TWorkbookSession session;                   // once per import
+// Starting the .xls reading process (the interpreter and the reader's import) costs about a second,
+// far more than reading a class list; an import of many .xls files (a school's class lists, the
+// marks of every class) therefore reads them all through one session:
+//
+//   TWorkbookSession session;                        // once per import, before the first file
 //   for (const QString& file : files) {
-//       const TWorkbookReader book(file, session);  // raises as TWorkbookReader(path) does
-//       ...
-//   }
+//       try {
+//           const TWorkbookReader book(file, session);  // reads the whole file, then owes nothing
+//           ...                                          //   to the session: keep or drop it freely
+//       } catch (const Exception& e) {
+//           // e.Message names the file and says why it is refused, as TWorkbookReader(path) does;
+//           // the session stays usable: go on with the next file (or stop the import).
+//       }
+//   }                                                // the session's end ends the process
 //
-// A session belongs to one thread.
+// - The process is started by the first .xls file read through the session and answers the next
+//   ones in turn; .xlsx files are read in the program's own process and never start one.
+// - Each file is held to the limits of TWorkbookReader::XlsHelper (time for the file, memory for the
+//   process) and to the ceilings of TWorkbookReader, exactly as without a session.
+// - A file the process cannot read (damaged, too heavy, too slow, under a password) ends that
+//   process and is refused alone; the next .xls file starts a new one (ProcessesStarted counts them).
+// - A session is used by one thread, one file at a time; it cannot be copied. Files read with
+//   TWorkbookReader(path) alone each start and end a process of their own.
 class TWorkbookSession {
 public:
     TWorkbookSession();
