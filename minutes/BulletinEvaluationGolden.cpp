@@ -215,8 +215,10 @@ void TBulletinEvaluationGoldenForm::DetailBand1BeforePrint()
 void TBulletinEvaluationGoldenForm::QRBand1BeforePrint()
 {
     auto L = [this](const char* n) { return QuickRepGolden->Find<TQRLabel>(QLatin1String(n)); };
+    // As on the cards: the coefficient its shortest text, the points "00.00", both with the
+    // workstation's separator.
     L("SommeGroupCoefQRLabel")->Caption = GoldenCourt(Somme_coef_cur);
-    L("SommeQRLabel")->Caption = GoldenCourt(Total_points_cur);
+    L("SommeQRLabel")->Caption = FormatNote(Total_points_cur);
     L("MoyenneGroupeQRLabel")->Caption =
         GetLibMoyenne(Langue(), false, Somme_coef_cur != 0 ? Total_points_cur / Somme_coef_cur : 0);
     L("QRLabelGroupSummary")->Caption = GetLibResumeGroupe(Langue());

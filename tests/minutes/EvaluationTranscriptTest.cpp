@@ -133,9 +133,9 @@ TEST_F(EvaluationTranscriptTest, GroupSumsUseTheWorkstationDecimalSeparatorAsThe
     Exec("UPDATE classe_matiere SET coefficient = 2.5 WHERE classe = 'EV' AND matiere = 'MATH'");
     ImprimerEleve(QStringLiteral("EV"), QStringLiteral("V1"), QStringLiteral("Devoir 1"));
     ASSERT_EQ(Previews, 1) << DialogTest::Texts().join(" | ").toStdString();
-    // 15 x 2.5 and 10.5 x 3, with the separator of the workstation (a comma here).
+    // 15 x 2.5 and 10.5 x 3, totals as "00.00", with the separator of the workstation (a comma here).
     ASSERT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
-    EXPECT_EQ(Texts("SommeQRLabel"), (QStringList{"37,5", "31,5"}));
+    EXPECT_EQ(Texts("SommeQRLabel"), (QStringList{"37,50", "31,50"}));
     EXPECT_EQ(Texts("SommeGroupCoefQRLabel"), (QStringList{"2,5", "3"}));
 }
 
