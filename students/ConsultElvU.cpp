@@ -192,6 +192,12 @@ void TConsultElv::Preparer(const TMenuContext& context)
     setWindowTitle(QApplication::applicationName() + QStringLiteral(" - Gestion des élèves"));
 }
 
+void TConsultElv::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    EditMatricule->setFocus();
+}
+
 void TConsultElv::Ouvrir(const TMenuContext& context)
 {
     TConsultElv form(context.Owner);

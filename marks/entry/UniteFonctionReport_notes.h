@@ -77,6 +77,12 @@ QMap<QString, QVector<TElement>> CorrigeProportionsClasse(const QStringList& Mat
                                                           const QString& Sequence, int NbDevoirs,
                                                           const QList<const TCDevoir*>& Devoirs);
 
+// The correction of every student who has a dispensed mark (weight 0) in one of the set-ups (ids of
+// config_nb_devoir_seq), in a few statements whatever their number, each set-up with its own count
+// of assignments: what a central change of those set-ups left to repair. The students whose
+// weights must be shared by hand keep theirs.
+void CorrigeProportionsConfigurations(const QStringList& IdConfigs);
+
 // The workstation as the logs write it: the computer name + "-" + its IPv4 address (the name alone
 // when it has none).
 QString PosteDeTravail();

@@ -11,6 +11,7 @@
 #include "modifelvU.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -140,6 +141,20 @@ TEST_F(StudentBrowser, GridAndStatisticsFollowEachFilter)
     b.BitBtnSupprimer->click();
     EXPECT_EQ(DialogTest::Texts(), (QStringList{"Impossible d'effectuer cette opération\r\nsur un ensemble de données vide.",
                                                 "Impossible d'effectuer cette opération :\r\nAucun élève sélectionné."}));
+}
+
+TEST_F(StudentBrowser, OpensWithTheFocusOnTheMatriculeField)
+{
+    TConsultElv b;
+    b.Preparer(TMenuContext{});
+    b.show();
+    QApplication::processEvents();
+    EXPECT_EQ(b.focusWidget(), b.EditMatricule);
+    b.EditNomPrenom->setFocus();
+    b.hide();
+    b.show();
+    QApplication::processEvents();
+    EXPECT_EQ(b.focusWidget(), b.EditMatricule) << "opened again";
 }
 
 TEST_F(StudentBrowser, ATitleClickSortsAndTurnsTheSharedDirection)
