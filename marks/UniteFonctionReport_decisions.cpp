@@ -236,7 +236,7 @@ void CalculDecisionEleve(const QString& CodeClasse, const QString& Langue, const
         Decider(c, dossiers.value(Matricule), Langue, Serie, Moyenne, Exclusion, Motif, Decision);
     } catch (const std::exception& e) {
         Decision = QStringLiteral("Erreur");
-        throw Exception(QStringLiteral("Une erreur est survenue. Opération annulée") + ExceptionMessage(e));
+        Relancer(e, QStringLiteral("Une erreur est survenue. Opération annulée"));
     }
 }
 
@@ -267,7 +267,7 @@ bool EstExcluDefinitivement(const QString& Matricule)
                        {{QStringLiteral("mat"), Matricule}, {QStringLiteral("typ"), TypeExclusionDefinitive}})
                     .IsEmpty();
     } catch (const std::exception& e) {
-        throw Exception(QStringLiteral("Une erreur est survenue. Opération annulée") + ExceptionMessage(e));
+        Relancer(e, QStringLiteral("Une erreur est survenue. Opération annulée"));
     }
 }
 
