@@ -201,7 +201,7 @@ void TListInsc::RafraichirListe()
     const QString texte = EditRecherche->text();
     if (!texte.isEmpty()) {
         sql << (ItemIndex() == 1 ? QStringLiteral("AND E.mat LIKE :recherche") : QStringLiteral("AND UPPER(P.nom) LIKE :recherche"));
-        p.insert(QStringLiteral("recherche"), texte + QLatin1Char('%'));
+        p.insert(QStringLiteral("recherche"), MotifDebut(texte));
     }
     if (auto* c = ItemObjectAs<TCClasse>(ComboBoxClasse, ComboBoxClasse->currentIndex())) {
         sql << QStringLiteral("AND E.idclasse = :classe");

@@ -109,6 +109,10 @@ TEST_F(StudentBrowser, GridAndStatisticsFollowEachFilter)
         {5, "", "", "ne", "", {"E2", "E'4\\"}, tous, tousEnRegle},
         {5, "", "", "", "e", {"E1", "E2", "E'4\\", "E5"}, tous, tousEnRegle},
         {5, "", "", "", "x' OR 1=1 -- ", {}, tous, tousEnRegle},
+        // A typed "%" or "_" is the character itself, no wildcard.
+        {5, "", "", "%", "", {}, tous, tousEnRegle},
+        {5, "", "", "", "_", {}, tous, tousEnRegle},
+        {5, "", "", "o_n", "", {}, tous, tousEnRegle},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4 %5").arg(c.etat).arg(c.niveau, c.classe, c.nom, c.mat).toStdString());
