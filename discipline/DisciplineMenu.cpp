@@ -15,4 +15,5 @@ void RegisterDisciplineForms()
     MenuRegistry::Register(TListInsc::Cle, [](const TMenuContext& context) {
         TListInsc::Ouvrir(context.Owner, quint8(context.Params.value(QStringLiteral("Appel")).toInt()));
     });
+    TListInsc::RattacherAuMenu();
 }

@@ -49,8 +49,22 @@ QString TListInsc::ElementMenu(int mode)
     }
 }
 
+QString TListInsc::ElementDroit(int mode)
+{
+    return mode == 3 ? QStringLiteral("ParametresDerogationMenuItem") : ElementMenu(mode);
+}
+
+void TListInsc::RattacherAuMenu()
+{
+    for (int mode = 1; mode <= 9; ++mode) MenuRegistry::Rattacher(CleAction(mode), ElementDroit(mode));
+    MenuRegistry::Rattacher(Cle, [](const TMenuContext& context) {
+        return ElementDroit(context.Params.value(QStringLiteral("Appel")).toInt());
+    });
+}
+
 TListInsc::TListInsc(QWidget* owner) : QDialog(owner)
 {
+    RattacherAuMenu();
     setObjectName(QStringLiteral("ListInsc"));
     RadioGroup1Items = CreerCriteres(this, RadioGroup1, QStringLiteral("Critère de recherche"),
                                      {QStringLiteral("Nom(s)"), QStringLiteral("Matricule")});

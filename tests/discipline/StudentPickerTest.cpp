@@ -33,6 +33,7 @@ protected:
         Exec(QStringLiteral("INSERT INTO personne (mat, nom, pnom) VALUES ('B7', 'ABENA', 'Aimé');"
                             "INSERT INTO eleve (mat, idclasse, en_regle, exclu, dnais, lnais) VALUES ('B7', '6A', '1', '0', '2094-01-02', 'Kribi')"));
         MenuRegistry::Clear();
+        DonnerTousLesDroits();
     }
     void TearDown() override
     {

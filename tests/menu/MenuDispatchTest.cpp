@@ -77,6 +77,7 @@ protected:
     {
         QtTest::SetUp();
         MenuRegistry::Clear();
+        DonnerTousLesDroits();
         Accueil = new TAccueil();
     }
     void TearDown() override
@@ -223,7 +224,7 @@ protected:
         RegisterAll();
         Accueil = new TAccueil();
         Journal = new TJournal(Accueil);
-        Session().CanEditArchive = true;
+        DonnerTousLesDroits();
     }
     void TearDown() override
     {

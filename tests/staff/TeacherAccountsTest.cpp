@@ -113,6 +113,7 @@ TEST_F(TeacherAccountsTest, TheNewAccountLogsInAndMustChooseAPassword)
         f->BitBtnCreerCompteClick();
         return int(mrCancel);
     });
+    Session().Droits << QStringLiteral("USR_CREATION");
     ASSERT_TRUE(MenuRegistry::Open(QStringLiteral("AdministrationUtilisateurCompteEnseignant"), TMenuContext{}));
     ASSERT_EQ(Count(QStringLiteral("utilisateur"), QStringLiteral("login = '%1'").arg(M("A02"))), 1);
 
