@@ -229,6 +229,24 @@ void CalculDecisionEleve(const QString& CodeClasse, const QString& Langue, const
 bool EstPromu(const QString& CodeClasse, const QString& Langue, const QString& Matricule, double Moyenne);
 bool DoitRedoubler(const QString& CodeClasse, const QString& Langue, const QString& Matricule, double Moyenne);
 bool EstExcluDefinitivement(const QString& Matricule);
+
+// A student whose decision is wanted: his class and annual average.
+struct TCandidatDecision {
+    QString Matricule, Classe;
+    double Moyenne = -1;
+};
+// A decision as CalculDecisionEleve gives it.
+struct TDecisionAnnuelle {
+    QString Decision, Motif;
+    bool Exclusion = false;
+};
+// The decisions of many students at once, by matricule: each as CalculDecisionEleve gives it with
+// his class's language and the suffix "###", the data read class by class in a few statements
+// whatever the number of students. A class code that matches no class raises as CalculDecisionEleve.
+QMap<QString, TDecisionAnnuelle> CalculDecisionsEleves(const QList<TCandidatDecision>& Candidats);
+// EstPromu and DoitRedoubler on a decision already computed.
+bool DecisionPromu(const TDecisionAnnuelle& Decision, double Moyenne);
+bool DecisionRedouble(const TDecisionAnnuelle& Decision);
 // Stores the decisions of every class of the level (table decision), one transaction per class,
 // a few statements per class; a class without annual averages is left untouched and named in the
 // warning shown after the confirmation.

@@ -64,13 +64,24 @@ protected:
 
 } // namespace
 
-TEST_F(MenuRights, AUserWithoutRightsOpensNoRegisteredFormButTheThreeEveryoneSees)
+TEST_F(MenuRights, AUserWithoutRightsOpensOnlyWhatTheMenuShowsEveryone)
 {
-    // What the menu shows a user holding no right: Personnel > Consulter, Salle, the password.
-    const QStringList pourTous{"FichierEnseignantConsulterMenuItem", "FichierModifierMotDePasse", "Salle1"};
+    // What the menu shows a user holding no right: in Fichier, Personnel > Consulter, Salle, the
+    // password, logout and quit; in Scolarité, the duplicates search and the lists of Imprimer but
+    // the certificate and the transfer request; in Notes, the state of the entries; in Discipline,
+    // the consultations; Outils and Aide.
+    const QStringList pourTous{"FichierEnseignantConsulterMenuItem", "Salle1", "FichierModifierMotDePasse",
+                               "FichierDeconnexionMenuItem", "FichierQuitterMenuItem",
+                               "ScolariteEleveRechercherLesDoublonsMenuItem", "ScolariteImprimerListeDesElevesInscritsMenuItem",
+                               "Listedesnouveauxlves1", "Dtaillparclasse1", "Rsumtouteslesclasses1",
+                               "DisciplineAbsenceEleveConsulterMenuItem", "DisciplineSanctionConsulterMenuItem", "Calculatrice1",
+                               "Configurationdelimpression1", "OutilsConvertisseurdimagesMenuItem", "MenuItemGenDataForPhoto",
+                               "Aide2", "Apropos2"};
+    for (const TMenuNode& n : MainMenuTree())
+        if (n.HasHandler && n.DesignVisible)
+            EXPECT_EQ(MenuRegistry::Permis(n.Name), pourTous.contains(n.Name)) << n.Name.toStdString();
     const QStringList cles = MenuRegistry::RegisteredItems();
     ASSERT_GE(cles.size(), 60);
-    int refusees = 0;
     for (const QString& cle : cles) {
         SCOPED_TRACE(cle.toStdString());
         const TMenuContext contexte = Contexte(cle);
@@ -84,9 +95,7 @@ TEST_F(MenuRights, AUserWithoutRightsOpensNoRegisteredFormButTheThreeEveryoneSee
         ASSERT_EQ(DialogTest::Messages().size(), 1u) << DialogTest::Texts().join('\n').toStdString();
         EXPECT_EQ(DialogTest::Messages()[0].text, Refus(cle));
         EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtWarning);
-        ++refusees;
     }
-    EXPECT_EQ(refusees, cles.size() - pourTous.size());
     // The forms other forms open are refused under the item they belong to.
     EXPECT_EQ(Refus(TListInsc::CleAction(6)),
               QStringLiteral("Vos droits ne vous permettent pas d'ouvrir « Notes > Calculer > Moyenne d'un élève »."));
