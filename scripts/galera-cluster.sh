@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A throwaway replicated cluster (Galera) of MariaDB servers on the loopback, for running the tests
-# against one of its nodes (README, "Several servers"). Not run by CI.
+# against one of its nodes (README, "Several servers"); scripts/cluster-test.sh runs the tests that
+# need two nodes on one.
 #   galera-cluster.sh start DIR [NODES]   starts NODES servers (3 by default), each with its data
 #                                         folder DIR/nodeN and its own free ports (DIR/nodeN/port is
 #                                         the client port); the first one founds the cluster, the
@@ -8,6 +9,7 @@
 #                                         was stopped (an incremental transfer, not a full one)
 #   galera-cluster.sh stop DIR            stops every node started in DIR, by its pid, last first,
 #                                         and removes DIR
+# With DURUZI_CLUSTER_SMALL=1, each node keeps smaller buffers and files (for a short test run).
 # The nodes have the program's account, user "duruzi", password "duruzi", on 127.0.0.1. Then:
 #   DURUZI_TEST_HOST=127.0.0.1 DURUZI_TEST_PORT=$(cat DIR/node1/port) ctest ...
 set -euo pipefail
@@ -51,6 +53,8 @@ start)
     addresses+=("127.0.0.1:$(cat "$d/gport")")
   done
   cluster=$(IFS=,; echo "${addresses[*]}")
+  pool=256M; logs=64M; gcache=128M
+  [ "${DURUZI_CLUSTER_SMALL:-0}" = 1 ] && { pool=64M; logs=16M; gcache=16M; }
 
   # Starts node N (founding the cluster with "new"), then waits until it is synced.
   start_node() {
@@ -59,11 +63,11 @@ start)
           --bind-address=127.0.0.1 --pid-file="$d/mariadbd.pid" --log-error="$d/error.log" --lower-case-table-names=1
           --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci --skip-name-resolve
           --log-bin-trust-function-creators=1 --max-allowed-packet=64M --max-connections=500
-          --innodb-flush-log-at-trx-commit=0 --innodb-buffer-pool-size=256M --innodb-log-file-size=64M
+          --innodb-flush-log-at-trx-commit=0 --innodb-buffer-pool-size=$pool --innodb-log-file-size=$logs
           --default-storage-engine=InnoDB --binlog-format=ROW --innodb-autoinc-lock-mode=2
           --wsrep-on=ON --wsrep-provider="$provider" --wsrep-cluster-name="duruzi_$(basename "$dir")"
           --wsrep-node-name="node$n" --wsrep-node-address="127.0.0.1:$(cat "$d/gport")"
-          --wsrep-provider-options="base_port=$(cat "$d/gport");ist.recv_addr=127.0.0.1:$(cat "$d/istport");gcache.size=128M"
+          --wsrep-provider-options="base_port=$(cat "$d/gport");ist.recv_addr=127.0.0.1:$(cat "$d/istport");gcache.size=$gcache"
           --wsrep-sst-method=rsync --wsrep-sst-receive-address="127.0.0.1:$(cat "$d/sstport")"
           --wsrep-slave-threads=4 "${user_opt[@]}")
     if [ "$mode" = new ]; then
