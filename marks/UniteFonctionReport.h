@@ -65,7 +65,14 @@ int GetEffectifMoyennesClasse(const QString& CodeClasse, const QString& Session,
 // dispensed (mark -1, dispense "1"). valide is "1" on every row of the class for the subject and
 // sequence when at least one attending student has a counted mark, "0" otherwise.
 
-// Recomputes one subject of a class (existing rows only) and the class's valide flag.
+// Locks, until the caller's transaction ends, the set-up of the class's subject in the sequence
+// (its row of config_nb_devoir_seq). A save of marks that recomputes the subject's sequence marks
+// takes it before it reads or writes a mark: two such saves then run one after the other, and the
+// second reads the marks the first committed.
+void VerrouillerMatiereSequence(const QString& Sequence, const QString& CodeClasse, const QString& CodeMatiere);
+// Recomputes one subject of a class (existing rows only) and the class's valide flag, from the
+// marks as they are under the locks of the caller's transaction: the set-up (see above) and every
+// mark of the subject are locked before they are read. A few statements, whatever the class size.
 void CalculNotesSequentiellesMatiere(const QString& Sequence, const QString& CodeClasse, const QString& CodeMatiere);
 // Recomputes one student in every subject (existing rows only); raises valide to "1" for the class
 // in a subject where he now counts.
