@@ -352,7 +352,7 @@ QMap<QString, TDecisionAnnuelle> CalculDecisionsEleves(const QList<TCandidatDeci
                         d.Motif, d.Decision);
             }
         } catch (const std::exception& e) {
-            throw Exception(QStringLiteral("Une erreur est survenue. Opération annulée") + ExceptionMessage(e));
+            Relancer(e, QStringLiteral("Une erreur est survenue. Opération annulée"));
         }
     }
     return decisions;
