@@ -114,7 +114,8 @@ TModalResult AfficherMessage(const QString& text, TMsgDlgType type, TMsgDlgButto
     TGardeEditeurGrille garde;
     QMessageBox box;
     box.setWindowTitle(Caption(type));
-    box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    // Line breaks written the Windows way, or as a lone carriage return, break the line.
+    box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     switch (type) {
     case TMsgDlgType::mtWarning: box.setIcon(QMessageBox::Warning); break;
     case TMsgDlgType::mtError: box.setIcon(QMessageBox::Critical); break;
