@@ -26,6 +26,7 @@ void RegisterDisciplineForms()
     MenuRegistry::Register(TListInsc::Cle, [](const TMenuContext& context) {
         TListInsc::Ouvrir(context.Owner, quint8(context.Params.value(QStringLiteral("Appel")).toInt()));
     });
+    TListInsc::RattacherAuMenu();
     // What the picker opens for the student picked.
     MenuRegistry::Register(TListInsc::CleAction(1), [](const TMenuContext& context) { TEnregCD::OuvrirPourEleve(context, false); });
     MenuRegistry::Register(TListInsc::CleAction(2), [](const TMenuContext& context) { TEnregCD::OuvrirPourEleve(context, true); });

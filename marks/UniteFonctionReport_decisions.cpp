@@ -244,7 +244,7 @@ void CalculDecisionEleve(const QString& CodeClasse, const QString& Langue, const
         throw;
     } catch (const std::exception& e) {
         Decision = QStringLiteral("Erreur");
-        throw Exception(QStringLiteral("Une erreur est survenue. Opération annulée") + ExceptionMessage(e));
+        Relancer(e, QStringLiteral("Une erreur est survenue. Opération annulée"));
     }
 }
 
@@ -283,7 +283,7 @@ bool EstExcluDefinitivement(const QString& Matricule)
                        {{QStringLiteral("mat"), Matricule}, {QStringLiteral("typ"), TypeExclusionDefinitive}})
                     .IsEmpty();
     } catch (const std::exception& e) {
-        throw Exception(QStringLiteral("Une erreur est survenue. Opération annulée") + ExceptionMessage(e));
+        Relancer(e, QStringLiteral("Une erreur est survenue. Opération annulée"));
     }
 }
 
@@ -360,7 +360,7 @@ QMap<QString, TDecisionAnnuelle> CalculDecisionsEleves(const QList<TCandidatDeci
                         d.Motif, d.Decision);
             }
         } catch (const std::exception& e) {
-            throw Exception(QStringLiteral("Une erreur est survenue. Opération annulée") + ExceptionMessage(e));
+            Relancer(e, QStringLiteral("Une erreur est survenue. Opération annulée"));
         }
     }
     return decisions;

@@ -111,7 +111,7 @@ TDiscipline Discipline(const QString& Matricule, const QStringList& sequences, b
         const auto lu = LireDiscipline(Matricule, QString());
         return Cumuler(lu.value(Matricule), sequences, Annuel, Annuel);
     } catch (const std::exception& e) {
-        throw Exception(erreur + ExceptionMessage(e));
+        Relancer(e, erreur);
     }
 }
 

@@ -170,7 +170,7 @@ void TSelect_ElvBul::Rafraichirtab()
     const QString texte = EditRecherche->text();
     if (!texte.isEmpty()) {
         sql << (CritereNom->isChecked() ? QStringLiteral("AND UPPER(P.nom) LIKE :texte") : QStringLiteral("AND E.mat LIKE :texte"));
-        params.insert(QStringLiteral("texte"), texte.toUpper() + QLatin1Char('%'));
+        params.insert(QStringLiteral("texte"), MotifDebut(texte.toUpper()));
     }
     // The sort column is one of the grid's fields, never a typed text.
     if (Trich == QLatin1String("mat"))

@@ -69,10 +69,13 @@ void RegisterResultsForms()
                            [](const TMenuContext& context) { TFormListeDerogation::Ouvrir(context.Owner); });
 
     // The class picker from its menu items, and what it does on the class picked in each mode.
-    for (const TEntreeSelection& e : kClasses)
+    // A mode's action opens under the right of the menu item of its mode.
+    for (const TEntreeSelection& e : kClasses) {
         MenuRegistry::Register(QLatin1String(e.Item), [e](const TMenuContext& context) {
             TSelectCls::Ouvrir(context.Owner, e.Mode, e.Export);
         });
+        MenuRegistry::Rattacher(TSelectCls::CleAction(e.Mode), QLatin1String(e.Item));
+    }
     ActionClasse(7, [](QWidget* owner, const TChoixClasse& c) { TImp_Resume_Absense::Imprimer(owner, c.Code, c.Apercu); });
     ActionClasse(9, [](QWidget* owner, const TChoixClasse& c) { TFormImprimeMatiereParClasse::Imprimer(owner, c.Code); });
     ActionClasse(10, ListesFinAnnee::ClassePromus);
@@ -82,8 +85,10 @@ void RegisterResultsForms()
     ActionClasse(14, ListesFinAnnee::ClasseDecisionsConseil);
 
     // The level picker likewise.
-    for (const TEntreeSelection& e : kNiveaux)
+    for (const TEntreeSelection& e : kNiveaux) {
         MenuRegistry::Register(QLatin1String(e.Item), [e](const TMenuContext& context) { TSelectNiv::Ouvrir(context.Owner, e.Mode); });
+        MenuRegistry::Rattacher(TSelectNiv::CleAction(e.Mode), QLatin1String(e.Item));
+    }
     ActionNiveau(4, ListesFinAnnee::NiveauPromus);
     ActionNiveau(5, ListesFinAnnee::NiveauRedoublants);
     ActionNiveau(6, ListesFinAnnee::NiveauExclus);

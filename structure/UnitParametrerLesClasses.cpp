@@ -104,6 +104,8 @@ void TFormParametrerLesClasses::BitBtn1Click()
 
 void RegisterParametrerLesClasses()
 {
+    // Opened from the class list of "Paramétrer les classes", under its right.
+    MenuRegistry::Rattacher(FormParametrerLesClassesItem, QStringLiteral("ParamtrerLesClassesMenuItem"));
     MenuRegistry::Register(FormParametrerLesClassesItem, [](const TMenuContext& context) {
         TFormParametrerLesClasses form(context.Owner);
         form.MatriculeEnseignant = context.Params.value(QStringLiteral("MatriculeEnseignant")).toString();

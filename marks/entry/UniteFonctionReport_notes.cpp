@@ -92,7 +92,7 @@ int GetNombreDevoirsSaisis(const QString& Matricule, const QString& CodeMatiere,
         return d.FieldByName(QStringLiteral("NB_DEVOIR_SAISI")).AsInteger();
     } catch (const std::exception& e) {
         TQDataModule->CloseAllDataSet();
-        throw Exception(MessageAnnule + ExceptionMessage(e));
+        Relancer(e, MessageAnnule);
     }
 }
 
@@ -217,7 +217,7 @@ bool CorrigeProportionsEleve(const QString& Matricule, const QString& CodeMatier
         return d.genre == TDecisionProportions::Manuelle;
     } catch (const std::exception& e) {
         TQDataModule->CloseAllDataSet();
-        throw Exception(MessageAnnule + ExceptionMessage(e));
+        Relancer(e, MessageAnnule);
     }
 }
 
@@ -246,7 +246,7 @@ void EnregistrerModificationNote(int IdNote, const QString& Login, double Ancien
                              {QStringLiteral("DATE_OPERATION"), GetServerDateTime()},
                              {QStringLiteral("POSTE_DE_TRAVAIL"), PosteDeTravail()}});
     } catch (const std::exception& e) {
-        throw Exception(QStringLiteral("Impossible d'effectuer cette opération, une erreur est survenue:\r\n") + ExceptionMessage(e));
+        Relancer(e, QStringLiteral("Impossible d'effectuer cette opération, une erreur est survenue:\r\n"));
     }
 }
 

@@ -15,7 +15,8 @@ class TCUtilisateur;
 
 // Inserts the accounts in one statement with one journal row ("Ajout des enseignant [logins]
 // comme utilisateur"), in one transaction; on an error nothing remains, the message is shown and
-// false returned. Nothing is done for an empty list.
+// false returned. Nothing is done for an empty list. A matricule holding a character a password
+// cannot hold (RefusCaracteresMotDePasse) creates no account at all, with a warning naming it.
 bool CreerComptesEnseignants(const QList<const TCUtilisateur*>& Comptes);
 
 class TFormCreerCompteEnseignant : public QDialog {

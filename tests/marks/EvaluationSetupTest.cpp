@@ -502,6 +502,7 @@ TEST_F(EvaluationSetup, MenuOpensTheSetupForms)
             vus << QString::fromLatin1(d->metaObject()->className());
             return int(mrClose);
         });
+    DonnerTousLesDroits();
     for (const char* item : {"Consulter1", "Crer1", "Modifier1", "Parmatire1", "Paramtrerlesmatiresdurattrapage1"})
         EXPECT_TRUE(MenuRegistry::Open(QString::fromLatin1(item), TMenuContext())) << item;
     EXPECT_EQ(vus.size(), 5);

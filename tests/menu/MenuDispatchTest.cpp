@@ -105,6 +105,7 @@ protected:
     {
         QtTest::SetUp();
         MenuRegistry::Clear();
+        DonnerTousLesDroits();
         Accueil = new TAccueil();
     }
     void TearDown() override
@@ -285,7 +286,7 @@ protected:
         RegisterAll();
         Accueil = new TAccueil();
         Journal = new TJournal(Accueil);
-        Session().CanEditArchive = true;
+        DonnerTousLesDroits();
     }
     void TearDown() override
     {

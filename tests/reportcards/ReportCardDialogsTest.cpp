@@ -581,6 +581,7 @@ TEST_F(ReportCardDialogs, MenuOpensBothDialogs)
         vus << "classe";
         return int(mrClose);
     });
+    DonnerTousLesDroits();
     EXPECT_TRUE(MenuRegistry::Open("Individuel1", TMenuContext()));
     EXPECT_TRUE(MenuRegistry::Open("Parclase1", TMenuContext()));
     EXPECT_EQ(vus, (QStringList{"eleve", "classe"}));

@@ -21,6 +21,7 @@ protected:
         DbTest::SetUp();
         MenuRegistry::Clear();
         RegisterStructureForms();
+        DonnerTousLesDroits();  // the menu items that open the forms; a test of rights sets its own
         Exec(QStringLiteral(
             "INSERT INTO section(id, code, libelle, id_langue) VALUES (1, 'FR', 'Francophone', 1);"
             "INSERT INTO examens(num, nom) VALUES (1, 'BEPC'), (2, 'BAC');"
