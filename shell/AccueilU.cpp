@@ -477,6 +477,7 @@ TMenuContext TAccueil::MenuContext() const
         return a && a->isVisible();
     };
     context.Photo = Photo->Picture();
+    context.Logo = ImageLogo->Picture();
     return context;
 }
 
