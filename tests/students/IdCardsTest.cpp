@@ -103,7 +103,7 @@ TEST_F(IdCards, PickerFiltersMovesAndNeverListsAChosenStudentTwice)
     f.EditMatricule->setText("c1");
     EXPECT_EQ(Items(f.CheckListBoxAvailable), (QStringList{"C10", "C11"}));
     f.EditMatricule->clear();
-    f.EditNom->setText("Pre0");
+    f.EditNom->setText("PreC0");
     EXPECT_EQ(f.CheckListBoxAvailable->count(), 9);
     f.EditNom->setText("%");  // a wildcard typed is a plain character
     EXPECT_EQ(f.CheckListBoxAvailable->count(), 0);
@@ -176,7 +176,7 @@ TEST_F(IdCards, ElevenStudentsGiveTwoPagesFilledColumnFirstAndANullPhotoGetsTheD
             noms << it->Text;
             coins << it->Rect.topLeft() - QPointF(43.1, 19.1);
         }
-    EXPECT_EQ(noms, (QStringList{"Nom01", "Nom02", "Nom03", "Nom04", "Nom05", "Nom06", "Nom07", "Nom08", "Nom09", "Nom10", "Nom11"}));
+    EXPECT_EQ(noms, (QStringList{"NomC01", "NomC02", "NomC03", "NomC04", "NomC05", "NomC06", "NomC07", "NomC08", "NomC09", "NomC10", "NomC11"}));
     ASSERT_EQ(coins.size(), 11);
     for (int i = 0; i < 10; ++i) {
         EXPECT_NEAR(coins[i].x(), i < 5 ? 10.0 : 115.0, 0.2) << i;
@@ -209,7 +209,7 @@ TEST_F(IdCards, ElevenStudentsGiveTwoPagesFilledColumnFirstAndANullPhotoGetsTheD
     const QString text = PdfText(pdf);
     EXPECT_EQ(text.count(QLatin1Char('\f')), 2);
     EXPECT_EQ(text.count("CARTE D'IDENTITE SCOLAIRE/STUDENT ID CARD"), 11);
-    EXPECT_TRUE(text.contains("Nom11"));
+    EXPECT_TRUE(text.contains("NomC11"));
 }
 
 TEST_F(IdCards, ParentsLineJoinsWhatIsKnown)
