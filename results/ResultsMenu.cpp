@@ -1,14 +1,19 @@
 #include "ResultsMenu.h"
 
+#include "BPedagogiqueU.h"
 #include "Imp_Resume_AbsenseU.h"
 #include "Imp_classe_matiere.h"
 #include "ListeDerogation.h"
 #include "ListesFinAnnee.h"
 #include "MenuRegistry.h"
+#include "ResultatEleveU.h"
+#include "UnitBordoreauDiscipline.h"
 #include "UnitCriteImpressionListeDesELeves.h"
+#include "UnitParamEtatSaisieNote.h"
 #include "imp_listclasseU.h"
 #include "imp_listenseignt.h"
 #include "imp_listmatiere.h"
+#include "noteChoixClasseU.h"
 #include "selectclsU.h"
 #include "selectnivU.h"
 
@@ -92,4 +97,18 @@ void RegisterResultsForms()
     MenuRegistry::Register(QStringLiteral("Listedesnouveauxlves1"), [](const TMenuContext& context) {
         TFormCriteImpressionListeDesELeves::Ouvrir(context.Owner, QStringLiteral("LISTE DES NOUVEAUX ELEVES"), 3);
     });
+
+    // The marks and results printouts, the marks-entry status and the class conduct sheet.
+    MenuRegistry::Register(QStringLiteral("NotesImprimerNotesParClasseMenuItem"),
+                           [](const TMenuContext& context) { TNoteChoixClasse::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("NotesImprimerResultatsDesElevesMenuItem"),
+                           [](const TMenuContext& context) { TResultatEleve::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("NotesImprimerBilanPedagogiqueMenuItem"),
+                           [](const TMenuContext& context) { TBilanPedagogique::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("Dtaillparclasse1"),
+                           [](const TMenuContext& context) { TFormParamEtatSaisieNote::Ouvrir(context.Owner, false); });
+    MenuRegistry::Register(QStringLiteral("Rsumtouteslesclasses1"),
+                           [](const TMenuContext& context) { TFormParamEtatSaisieNote::Ouvrir(context.Owner, true); });
+    MenuRegistry::Register(QStringLiteral("DisciplineImprimerBorderauConduiteDisciplinaireMenuItem"),
+                           [](const TMenuContext& context) { TFormBordoreauDiscipline::Ouvrir(context.Owner); });
 }
