@@ -30,6 +30,7 @@ struct TMenuContext {
     // when the menu item of that action is shown). Unset: every item counts as visible.
     std::function<bool(const QString& item)> ItemVisible;
     QImage Photo;  // the main window's placeholder photo of a new student or staff member
+    QImage Logo;   // the school logo shown by the main window (none before a logo is set)
     // Values the menu read before the form exists (such as "MODELE_BULLETIN", the report-card
     // model of the report-card items, or "ANNEES", the former school years of the re-enrolment).
     QVariantMap Params;

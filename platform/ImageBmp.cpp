@@ -1,8 +1,11 @@
 #include "ImageBmp.h"
 
+#include "Exceptions.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QSaveFile>
 #include <QtEndian>
 
 #include <cstdlib>
@@ -126,4 +129,16 @@ QString MessageLectureBmp(TLectureBmp lecture)
     case TLectureBmp::Incomplete: return QStringLiteral("Le fichier de l'image est incomplet ou endommagé.");
     }
     return QString();
+}
+
+void ConvertirJpegEnBmp(const QString& source, const QString& destination)
+{
+    QImageReader reader(source, "jpeg");
+    reader.setAutoTransform(false);
+    const QImage image = reader.read();
+    if (image.isNull())
+        throw Exception(QStringLiteral("Impossible de lire l'image JPEG « %1 » : %2").arg(source, reader.errorString()));
+    QSaveFile out(destination);
+    if (!out.open(QIODevice::WriteOnly) || !image.save(&out, "BMP") || !out.commit())
+        throw Exception(QStringLiteral("Impossible d'écrire l'image « %1 » : %2").arg(destination, out.errorString()));
 }

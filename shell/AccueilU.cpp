@@ -479,6 +479,7 @@ TMenuContext TAccueil::MenuContext() const
         return b && !b->isHidden();
     };
     context.Photo = Photo->Picture();
+    context.Logo = ImageLogo->Picture();
     return context;
 }
 

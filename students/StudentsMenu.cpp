@@ -2,8 +2,11 @@
 
 #include "CertificatDeScolariteU.h"
 #include "ConsultElvU.h"
+#include "ConvertisseurImagesU.h"
 #include "DemandeTransfertElt.h"
+#include "FormGenerateDataForTALVENPhoto.h"
 #include "MenuRegistry.h"
+#include "SelectEleve.h"
 #include "TransfertEleve.h"
 #include "UAjouterAncienEleve.h"
 #include "UniteOrientation.h"
@@ -29,4 +32,10 @@ void RegisterStudentsForms()
                            [](const TMenuContext& context) { TFormTransfertEleve::Ouvrir(context.Owner); });
     MenuRegistry::Register(ActionSelecteur(5), TCertificatDeScolariteF::OuvrirPourEleve);
     MenuRegistry::Register(ActionSelecteur(9), TDemandeTransfertEltForm::OuvrirPourEleve);
+    MenuRegistry::Register(QStringLiteral("OutilsConvertisseurdimagesMenuItem"),
+                           [](const TMenuContext& context) { TConvertisseurImageForm::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("MenuItemGenDataForPhoto"),
+                           [](const TMenuContext& context) { TFormGenerateDataForTALVENPhotoFrame::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("Gnrerlescartesdidentitsscolaires"),
+                           [](const TMenuContext& context) { TSelectEleveForm::Ouvrir(context); });
 }
