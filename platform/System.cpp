@@ -109,15 +109,21 @@ void PlaySoundFile(const QString& path)
     });
 }
 
-bool OpenDocument(const QString& path)
-{
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
-}
-
 namespace {
 bool terminateTestMode = false;
 int terminateRequests = 0;
+QStringList documentsOpened;
 } // namespace
+
+bool OpenDocument(const QString& path)
+{
+    const QString absolu = QFileInfo(path).absoluteFilePath();
+    if (terminateTestMode) {
+        documentsOpened << absolu;
+        return true;
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(absolu));
+}
 
 void ApplicationTerminate()
 {
@@ -129,7 +135,12 @@ void ApplicationTerminate()
 namespace ApplicationTest {
 void Enable(bool on) { terminateTestMode = on; }
 int TerminateRequests() { return terminateRequests; }
-void Reset() { terminateRequests = 0; }
+QStringList DocumentsOpened() { return documentsOpened; }
+void Reset()
+{
+    terminateRequests = 0;
+    documentsOpened.clear();
+}
 } // namespace ApplicationTest
 
 bool InstallQtFrenchTranslations(QCoreApplication& app)

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -31,7 +32,8 @@ void WritePrivateFile(const QString& path, const QByteArray& content);
 void RunOnMainThread(const std::function<void()>& work);
 // Plays a sound file asynchronously when it exists and an audio output is there; silent otherwise.
 void PlaySoundFile(const QString& path);
-// Opens a document or a program with the desktop's default handler; false when it could not.
+// Opens a document or a program with the desktop's default handler; false when it could not. In
+// test mode (ApplicationTest) nothing is opened: the path is recorded and the call succeeds.
 bool OpenDocument(const QString& path);
 
 // Loads Qt's own French texts (standard dialogs, command-line help) into the application: false
@@ -51,6 +53,8 @@ void ApplicationTerminate();
 namespace ApplicationTest {
 void Enable(bool on);
 int TerminateRequests();
+// The documents OpenDocument was asked to open since the last Reset (absolute paths).
+QStringList DocumentsOpened();
 void Reset();
 } // namespace ApplicationTest
 

@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
@@ -561,7 +562,8 @@ void TAccueil::closeEvent(QCloseEvent* event)
 
 void TAccueil::Aide2Click()
 {
-    const QString manual = QStringLiteral("Duruzi manual.pdf");
+    // The manual the build makes and installs beside the program.
+    const QString manual = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Duruzi manual.pdf"));
     if (!QFile::exists(manual)) {
         MessageDlg(QStringLiteral("Le fichier d'aide  \"Duruzi manual.pdf\" est introuvable."), TMsgDlgType::mtWarning, mbOK);
         return;

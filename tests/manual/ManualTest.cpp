@@ -1,0 +1,56 @@
+// The user manual: the build makes the Markdown of doc/ into the PDF file beside the program, with
+// every heading; Aide > Sommaire opens it.
+
+#include "AccueilU.h"
+#include "DbTest.h"
+#include "System.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace {
+QString Simplifie(QString t)
+{
+    return t.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+}
+} // namespace
+
+TEST(UserManual, TheBuiltPdfShowsEveryHeadingOfTheMarkdown)
+{
+    QFile md(QStringLiteral(DURUZI_MANUAL_MD));
+    ASSERT_TRUE(md.open(QIODevice::ReadOnly));
+    QStringList titres;
+    for (const QString& ligne : QString::fromUtf8(md.readAll()).split(QLatin1Char('\n')))
+        if (ligne.startsWith(QLatin1Char('#'))) titres << ligne.section(QLatin1Char(' '), 1).trimmed();
+    ASSERT_GE(titres.size(), 15);  // the title, the road's steps, one section per menu
+    for (const char* menu : {"Menu Fichier", "Menu Scolarité", "Menu Notes", "Menu Discipline", "Menu Paramètres",
+                             "Menu États & impressions", "Menu Fin d'année", "Menu Administration", "Menu Outils", "Menu Aide"})
+        EXPECT_TRUE(titres.contains(QString::fromUtf8(menu))) << menu;
+
+    ASSERT_TRUE(QFile::exists(QStringLiteral(DURUZI_MANUAL_PDF)));
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral(DURUZI_MANUAL_PDF), QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString texte = Simplifie(QString::fromUtf8(p.readAllStandardOutput()));
+    for (const QString& t : titres) EXPECT_TRUE(texte.contains(Simplifie(t))) << t.toStdString();
+    // The body too, not the headings alone.
+    EXPECT_TRUE(texte.contains(QStringLiteral("Administration > Utilisateur > Droits")));
+}
+
+class UserManualMenu : public QtTest {};
+
+TEST_F(UserManualMenu, HelpContentsOpensTheManualBesideTheProgram)
+{
+    const QString manuel = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Duruzi manual.pdf"));
+    ASSERT_TRUE(QFile::exists(manuel)) << manuel.toStdString();
+    Accueil = new TAccueil();
+    Accueil->MenuItem(QStringLiteral("Aide2"))->trigger();
+    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(ApplicationTest::DocumentsOpened(), QStringList{manuel});
+    delete Accueil;
+    Accueil = nullptr;
+}
