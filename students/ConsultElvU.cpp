@@ -192,7 +192,7 @@ void TConsultElv::Preparer(const TMenuContext& context)
     TCClasse::LoadComboboxClasse(ComboBoxClasse, s.Annee, QString(), true);
     chargement_ = false;
     RafraichirTab();
-    setWindowTitle(QApplication::applicationName() + QStringLiteral(" - Gestion des élèves"));
+    setWindowTitle(QStringLiteral("Gestion des élèves"));
 }
 
 void TConsultElv::Ouvrir(const TMenuContext& context)

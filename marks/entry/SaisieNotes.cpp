@@ -1,5 +1,6 @@
 #include "SaisieNotes.h"
 
+#include "CheminsMenu.h"
 #include "CorrigeProportionU.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
@@ -58,13 +59,32 @@ public:
         });
         return e;
     }
+    // The cell's mark comes selected, so that what is typed replaces it.
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        const bool premiere = !editor->property("duruzi_chargee").toBool();
+        QStyledItemDelegate::setEditorData(editor, index);
+        if (!premiere) return;
+        editor->setProperty("duruzi_chargee", true);
+        if (auto* e = qobject_cast<QLineEdit*>(editor)) e->selectAll();
+    }
     bool eventFilter(QObject* o, QEvent* ev) override
     {
         auto* e = qobject_cast<QLineEdit*>(o);
         if (e && ev->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(ev);
             switch (k->key()) {
-            case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Return: case Qt::Key_Enter: {
+            case Qt::Key_Return: case Qt::Key_Enter: {
+                // Enter goes down to the next student's mark, as the arrow does.
+                const int row = form_->SG1->currentRow();
+                if (!form_->QuitterCellule(row, e->text())) return true;
+                if (auto* i = form_->SG1->item(row, 2)) e->setText(i->text());
+                emit const_cast<TDelegateNote*>(this)->commitData(e);
+                emit const_cast<TDelegateNote*>(this)->closeEditor(e, QAbstractItemDelegate::NoHint);
+                if (row + 1 < form_->SG1->rowCount()) form_->SG1->setCurrentCell(row + 1, 2);
+                return true;
+            }
+            case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Left: case Qt::Key_Right: {
                 const int row = form_->SG1->currentRow();
                 if (!form_->QuitterCellule(row, e->text())) return true;
                 if (auto* i = form_->SG1->item(row, 2)) e->setText(i->text());
@@ -92,6 +112,12 @@ private:
 };
 } // namespace
 
+QString MessageNotesEnregistrees(int Nombre)
+{
+    if (Nombre == 0) return QStringLiteral("Aucune note n'a changé : rien n'a été enregistré.");
+    return Nombre == 1 ? QStringLiteral("1 note enregistrée.") : QStringLiteral("%1 notes enregistrées.").arg(Nombre);
+}
+
 QString RefusNote(const QString& Texte, double& Valeur)
 {
     bool ok = false;
@@ -110,6 +136,10 @@ TFormSaisieNotes::TFormSaisieNotes(QWidget* owner) : QDialog(owner)
     LabelMatiere = new QLabel(this);
     LabelDevoir = new QLabel(this);
     LabelDevoir->setAlignment(Qt::AlignCenter);
+    LabelDejaSaisies = new QLabel(this);
+    LabelDejaSaisies->setObjectName(QStringLiteral("LabelDejaSaisies"));
+    LabelDejaSaisies->setWordWrap(true);
+    LabelDejaSaisies->hide();
     SG1 = new QTableWidget(0, 3, this);
     SG1->setObjectName(QStringLiteral("SG1"));
     SG1->verticalHeader()->hide();
@@ -137,6 +167,7 @@ TFormSaisieNotes::TFormSaisieNotes(QWidget* owner) : QDialog(owner)
     g->addWidget(LabelMatiere, 2, 1);
     l->addLayout(g);
     l->addWidget(LabelDevoir);
+    l->addWidget(LabelDejaSaisies);
     l->addWidget(SG1);
     auto* b = new QHBoxLayout;
     b->addStretch();
@@ -164,6 +195,20 @@ void TFormSaisieNotes::Preparer()
     SG1->setColumnWidth(1, 320);
     SG1->setColumnWidth(2, 65);
     MenuOuverture::Legende(this, QStringLiteral(" - Enregistrement des notes."));
+}
+
+void TFormSaisieNotes::AnnoncerNotesDejaSaisies(int Nombre)
+{
+    LabelDejaSaisies->setVisible(Nombre > 0);
+    if (Nombre <= 0) {
+        LabelDejaSaisies->clear();
+        return;
+    }
+    LabelDejaSaisies->setText(
+        (Nombre == 1 ? QStringLiteral("1 élève a déjà une note pour ce devoir : elle ne figure pas ici.")
+                     : QStringLiteral("%1 élèves ont déjà une note pour ce devoir : elles ne figurent pas ici.").arg(Nombre))
+        + (Nombre == 1 ? QStringLiteral(" Pour la modifier, ouvrez ") : QStringLiteral(" Pour les modifier, ouvrez "))
+        + CheminMenuConsultationNotes + QLatin1Char('.'));
 }
 
 QString TFormSaisieNotes::Ordre() const
@@ -319,10 +364,10 @@ void TFormSaisieNotes::AnnulerDispenseToutLeMondeClick()
     }
 }
 
-void TFormSaisieNotes::Inserer(const QList<double>& valeurs)
+int TFormSaisieNotes::Inserer(const QList<double>& valeurs)
 {
     const QList<QPair<QString, QString>> eleves = Eleves();
-    if (eleves.isEmpty()) return;
+    if (eleves.isEmpty()) return 0;
     // A student who got a mark on another workstation since the grid was loaded.
     QMap<QString, QVariant> p{{QStringLiteral("ID_PROPORTION"), D->GetId()}};
     QStringList in;
@@ -358,9 +403,10 @@ void TFormSaisieNotes::Inserer(const QList<double>& valeurs)
     }
     TTQDataModule::Exec(TQDataModule->SQLQuery1,
                         QStringLiteral("INSERT INTO note (ELEVE, NOTE, ID_PROPORTION, PROPORTION) VALUES ") + tuples.join(QLatin1Char(',')), p);
+    return int(eleves.size());
 }
 
-void TFormSaisieNotes::Modifier(const QList<double>& valeurs)
+int TFormSaisieNotes::Modifier(const QList<double>& valeurs)
 {
     const QList<QPair<QString, QString>> eleves = Eleves();
     struct Changement {
@@ -373,7 +419,7 @@ void TFormSaisieNotes::Modifier(const QList<double>& valeurs)
         const TCNote a = AnciennesNotes.value(eleves[i].first);
         if (Centiemes(Normale(valeurs[i])) != Centiemes(Normale(a.GetNote()))) changements.append({i, a, Normale(valeurs[i])});
     }
-    if (changements.isEmpty()) return;
+    if (changements.isEmpty()) return 0;
 
     // The marks as they are now, locked until the end of the save.
     QMap<QString, QVariant> p;
@@ -412,6 +458,7 @@ void TFormSaisieNotes::Modifier(const QList<double>& valeurs)
                              {QStringLiteral("ID"), c.ancienne.GetIdNote()}});
         EnregistrerModificationNote(c.ancienne.GetIdNote(), Session().Login, Normale(c.ancienne.GetNote()), c.nouvelle);
     }
+    return int(changements.size());
 }
 
 void TFormSaisieNotes::CorrigeProportion()
@@ -459,11 +506,11 @@ bool TFormSaisieNotes::BitBtnEnregistrerClick()
                  QStringLiteral("Ajout"), QStringLiteral("Gestion des notes")};
     conflits_.clear();
     conflitsMat_.clear();
+    int enregistrees = 0;
     const bool ok = EcrireEnTransaction(
         [&] {
             CorrectionProportionEffectuee = true;
-            if (entree) Inserer(valeurs);
-            else Modifier(valeurs);
+            enregistrees = entree ? Inserer(valeurs) : Modifier(valeurs);
             CorrigeProportion();
             if (!CorrectionProportionEffectuee)
                 throw Exception(QStringLiteral("Les proportions n'ont pas été corrigées : aucune note n'a été enregistrée."));
@@ -473,6 +520,7 @@ bool TFormSaisieNotes::BitBtnEnregistrerClick()
     if (ok) {
         Appel = 2;
         InitStringGrid();
+        MessageDlg(MessageNotesEnregistrees(enregistrees), TMsgDlgType::mtInformation, mbOK);
         return true;
     }
     if (!conflits_.isEmpty()) {

@@ -27,6 +27,8 @@ class TCDevoir;
 // The first refusal of a typed mark (not a real, above 20), empty when the text is a mark;
 // Valeur receives it.
 QString RefusNote(const QString& Texte, double& Valeur);
+// What a save of the grid says once committed: the number of marks it wrote.
+QString MessageNotesEnregistrees(int Nombre);
 
 class TFormSaisieNotes : public QDialog {
     Q_OBJECT
@@ -51,6 +53,7 @@ public:
     QLabel* LabelExamen;
     QLabel* LabelMatiere;
     QLabel* LabelDevoir;
+    QLabel* LabelDejaSaisies;  // where the marks already stored for the assignment are changed
     QTableWidget* SG1;  // 0 matricule, 1 name, 2 mark
     QPushButton* BitBtnEnregistrer;
     QPushButton* BitBtnFermer;
@@ -59,6 +62,9 @@ public:
 
     // Sets the labels and the grid's look from the fields above.
     void Preparer();
+    // Says, above the grid, that Nombre students already hold a mark for the assignment and where
+    // it is changed (nothing when none).
+    void AnnoncerNotesDejaSaisies(int Nombre);
     // Reloads the grid and AnciennesNotes from the statement of the mode; returns the rows loaded.
     int InitStringGrid();
 
@@ -67,7 +73,8 @@ public:
     bool ToucheAcceptee(const QString& texteCellule, QChar c) const;
     // False when the text was refused and the cell reset.
     bool CelluleEditee(int row, const QString& texte);
-    // Enter or an arrow key in a mark cell: false keeps the selection on the cell.
+    // Enter or an arrow key in a mark cell: false keeps the selection on the cell. Enter then goes
+    // down to the next student's mark; the editor of a cell opens with its mark selected.
     bool QuitterCellule(int row, const QString& texte);
 
     void DispenserToutLeMondeClick();
@@ -81,8 +88,9 @@ public:
 
 private:
     QString Ordre() const;
-    void Inserer(const QList<double>& valeurs);
-    void Modifier(const QList<double>& valeurs);
+    // The number of marks written.
+    int Inserer(const QList<double>& valeurs);
+    int Modifier(const QList<double>& valeurs);
     QStringList conflits_;     // "matricule - name" of the students whose marks changed meanwhile
     QStringList conflitsMat_;
 };

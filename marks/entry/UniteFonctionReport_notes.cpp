@@ -96,6 +96,19 @@ int GetNombreDevoirsSaisis(const QString& Matricule, const QString& CodeMatiere,
     }
 }
 
+int NombreNotesDuDevoir(int IdProportion)
+{
+    try {
+        TEntityQuery q(QStringLiteral("providerdonneeNombreNotesDuDevoir"), true);
+        TClientDataSet& d = q.Open({QStringLiteral("SELECT COUNT(*) AS NB FROM note WHERE ID_PROPORTION = :ID_PROPORTION")},
+                                   {{QStringLiteral("ID_PROPORTION"), IdProportion}});
+        return d.FieldByName(QStringLiteral("NB")).AsInteger();
+    } catch (const std::exception& e) {
+        TQDataModule->CloseAllDataSet();
+        throw Exception(MessageAnnule + ExceptionMessage(e));
+    }
+}
+
 namespace {
 // The marks of the students in the subject and sequence, by matricule, in a stable order.
 QMap<QString, QVector<TElement>> LireElements(const QStringList& Matricules, const QString& CodeMatiere,

@@ -59,6 +59,9 @@ TDecisionProportions DecisionProportions(const QVector<TElement>& Elements, int 
 
 // The number of marks of the student in the subject and sequence.
 int GetNombreDevoirsSaisis(const QString& Matricule, const QString& CodeMatiere, const QString& Sequence);
+// The number of marks stored for an assignment (proportion_devoirs id).
+int NombreNotesDuDevoir(int IdProportion);
+
 
 // Loads the student's marks of the subject and sequence into Elements (grown to NbDevoirs blank
 // elements at least), repairs the weights that need no choice, and answers true when the user must

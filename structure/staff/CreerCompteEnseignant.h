@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QCheckBox;
 class QLabel;
@@ -17,6 +18,9 @@ class TCUtilisateur;
 // comme utilisateur"), in one transaction; on an error nothing remains, the message is shown and
 // false returned. Nothing is done for an empty list.
 bool CreerComptesEnseignants(const QList<const TCUtilisateur*>& Comptes);
+// What the form says once the accounts are created: for each teacher (Noms, in the order of the
+// accounts) the login and the first password to hand him.
+QString MessageComptesCrees(const QList<const TCUtilisateur*>& Comptes, const QStringList& Noms);
 
 class TFormCreerCompteEnseignant : public QDialog {
     Q_OBJECT

@@ -379,7 +379,7 @@ TEST_F(ReferenceListFixture, StructureMenuOpensTheReferenceLists)
         {"Sections1", "TFormSection", " - Gestion des Sections"},
         {"Langues1", "TFormLangue", " - Gestion des Langues"},
         {"Apprciationdesnotesetmoyennes1", "TFormParamAppreciation", " - Paramètres des appréciations."},
-        {"ParametresGlobauxMenuItem", "TParametresEtablissementF", " - Modification des paramètres globaux."},
+        {"ParametresGlobauxMenuItem", "TParametresEtablissementF", " - Paramètres globaux de l'établissement"},
     };
     QStringList legendes;
     bool matiereEcriture = false, salleEcriture = true;
@@ -393,7 +393,7 @@ TEST_F(ReferenceListFixture, StructureMenuOpensTheReferenceLists)
     QStringList attendues;
     for (const auto& c : cas) {
         ASSERT_TRUE(MenuRegistry::Open(QLatin1String(c.item), TMenuContext{})) << c.item;
-        attendues << QCoreApplication::applicationName() + QString::fromUtf8(c.legende);
+        attendues << MenuOuverture::TitreFiche(QString::fromUtf8(c.legende));
     }
     EXPECT_EQ(legendes, attendues);
     EXPECT_TRUE(matiereEcriture);

@@ -18,7 +18,14 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <ostream>
 #include <QVariant>
+
+// Texts in the failures of the tests, readable.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 class QtTest : public ::testing::Test {
 protected:
@@ -73,6 +80,8 @@ private:
     QString saved_;
 };
 
+// The source tree of this clone (test data, scripts).
+QString SourceDir();
 // The settings of the throwaway test server.
 Installer::ServerSettings TestServerSettings();
 // A number no other test of this run has taken (a counter shared by the test processes).
