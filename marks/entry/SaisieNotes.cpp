@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -54,8 +56,8 @@ public:
         auto* e = new QLineEdit(parent);
         e->installEventFilter(const_cast<TDelegateNote*>(this));
         const int row = index.row();
-        connect(e, &QLineEdit::textEdited, form_, [f = form_, e, row](const QString& t) {
-            if (!f->CelluleEditee(row, t)) e->setText(f->SG1->item(row, 2)->text());
+        connect(e, &QLineEdit::textEdited, form_, [f = form_, e = QPointer<QLineEdit>(e), row](const QString& t) {
+            if (!f->CelluleEditee(row, t) && e) e->setText(f->SG1->item(row, 2)->text());
         });
         return e;
     }
@@ -71,6 +73,9 @@ public:
     bool eventFilter(QObject* o, QEvent* ev) override
     {
         auto* e = qobject_cast<QLineEdit*>(o);
+        // A refusal's box takes the keyboard while the cell is being edited: the editor stays open
+        // under it (closing it there would free it while its key handler still runs).
+        if (e && ev->type() == QEvent::FocusOut && qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) return false;
         if (e && ev->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(ev);
             switch (k->key()) {

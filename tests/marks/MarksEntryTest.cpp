@@ -12,7 +12,10 @@
 #include "UniteCDevoir.h"
 #include "UniteFonctionReport_notes.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTest>
 
 #include <QCheckBox>
@@ -527,4 +530,57 @@ TEST_F(MarksEntry, ReopeningAnAssignmentWithMarksSaysWhereTheyAreChanged)
     Exec(QStringLiteral("DELETE FROM note; UPDATE eleve SET exclu = '1'"));
     EXPECT_EQ(picker.CreerSaisie(), nullptr);
     EXPECT_EQ(DialogTest::Texts(), QStringList{"Aucune note à saisir."});
+}
+
+// The refusals of the grid, tried once with the real box (not the test mode's record): it opens
+// over the grid, closes, and the grid goes on: a mark above 20 is reset as it is typed, a lone "-"
+// keeps the cell on Enter.
+TEST_F(MarksEntry, RefusalsShowTheRealBoxOverTheGridAndTheGridGoesOn)
+{
+    TFormSelectSCM picker;
+    Choisir(picker, "6B", "MATH");
+    std::unique_ptr<TFormSaisieNotes> f(picker.CreerSaisie());
+    ASSERT_TRUE(f);
+    f->show();
+    const auto editeur = [&]() -> QLineEdit* {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QList<QLineEdit*> l = f->SG1->viewport()->findChildren<QLineEdit*>();
+        if (l.isEmpty()) {
+            f->SG1->editItem(f->SG1->currentItem());
+            l = f->SG1->viewport()->findChildren<QLineEdit*>();
+        }
+        return l.size() == 1 ? l.first() : nullptr;
+    };
+    QStringList vues;
+    QList<QWidget*> proprietaires;
+    QTimer fermeture;
+    fermeture.setInterval(20);
+    QObject::connect(&fermeture, &QTimer::timeout, [&] {
+        if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            vues << b->text();
+            proprietaires << b->parentWidget();
+            b->buttons().first()->click();
+        }
+    });
+    fermeture.start();
+    DialogTest::Enable(false);
+    f->SG1->setCurrentCell(0, 2);
+    QLineEdit* e = editeur();
+    ASSERT_TRUE(e);
+    QTest::keyClicks(e, "25");
+    QTest::keyClick(e, Qt::Key_Return);
+    const int apresVingt = f->SG1->currentRow();
+    e = editeur();
+    ASSERT_TRUE(e);
+    QTest::keyClicks(e, "-");
+    QTest::keyClick(e, Qt::Key_Return);
+    DialogTest::Enable(true);
+    fermeture.stop();
+    EXPECT_EQ(vues, (QStringList{"La note doit être inférieure ou égale à 20.",
+                                 "Erreur: Vous devez entrer un réel \nle séparateur décimal est: ,"}));
+    EXPECT_EQ(proprietaires, (QList<QWidget*>{f.get(), f.get()}));
+    EXPECT_EQ(f->SG1->item(0, 2)->text(), "00,00");
+    EXPECT_EQ(apresVingt, 1);
+    EXPECT_EQ(f->SG1->currentRow(), 1);  // the lone "-" keeps the cell
+    f->hide();
 }
