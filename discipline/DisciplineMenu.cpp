@@ -1,7 +1,13 @@
 #include "DisciplineMenu.h"
 
+#include "EnregCDU.h"
+#include "EnregDerogation.h"
 #include "MenuRegistry.h"
+#include "absenceelvpart.h"
+#include "consultabscelvU.h"
+#include "enregabselU.h"
 #include "listinscU.h"
+#include "selectdclsU.h"
 
 void RegisterDisciplineForms()
 {
@@ -15,4 +21,18 @@ void RegisterDisciplineForms()
     MenuRegistry::Register(TListInsc::Cle, [](const TMenuContext& context) {
         TListInsc::Ouvrir(context.Owner, quint8(context.Params.value(QStringLiteral("Appel")).toInt()));
     });
+    // What the picker opens for the student picked.
+    MenuRegistry::Register(TListInsc::CleAction(1), [](const TMenuContext& context) { TEnregCD::OuvrirPourEleve(context, false); });
+    MenuRegistry::Register(TListInsc::CleAction(2), [](const TMenuContext& context) { TEnregCD::OuvrirPourEleve(context, true); });
+    MenuRegistry::Register(TListInsc::CleAction(3), TFormEnregDerogation::OuvrirPourEleve);
+    MenuRegistry::Register(TListInsc::CleAction(4), TAbscElvPart::OuvrirPourEleve);
+
+    // Absences.
+    MenuRegistry::Register(QStringLiteral("DisciplineAbsenceEleveEnregistrerMenuItem"),
+                           [](const TMenuContext& context) { TAbscEleve::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("DisciplineAbsenceEleveConsulterMenuItem"),
+                           [](const TMenuContext& context) { TConsultAbsElv::Ouvrir(context.Owner); });
+    // Late arrivals and detentions.
+    MenuRegistry::Register(QStringLiteral("DisciplineSanctionEnregistrerConsignesEtRetardsMenuItem"),
+                           [](const TMenuContext& context) { TSelectdcls::Ouvrir(context.Owner, 2); });
 }

@@ -65,7 +65,14 @@ int GetEffectifMoyennesClasse(const QString& CodeClasse, const QString& Session,
 // dispensed (mark -1, dispense "1"). valide is "1" on every row of the class for the subject and
 // sequence when at least one attending student has a counted mark, "0" otherwise.
 
-// Recomputes one subject of a class (existing rows only) and the class's valide flag.
+// Locks, until the caller's transaction ends, the set-up of the class's subject in the sequence
+// (its row of config_nb_devoir_seq). A save of marks that recomputes the subject's sequence marks
+// takes it before it reads or writes a mark: two such saves then run one after the other, and the
+// second reads the marks the first committed.
+void VerrouillerMatiereSequence(const QString& Sequence, const QString& CodeClasse, const QString& CodeMatiere);
+// Recomputes one subject of a class (existing rows only) and the class's valide flag, from the
+// marks as they are under the locks of the caller's transaction: the set-up (see above) and every
+// mark of the subject are locked before they are read. A few statements, whatever the class size.
 void CalculNotesSequentiellesMatiere(const QString& Sequence, const QString& CodeClasse, const QString& CodeMatiere);
 // Recomputes one student in every subject (existing rows only); raises valide to "1" for the class
 // in a subject where he now counts.
@@ -226,6 +233,24 @@ void CalculDecisionEleve(const QString& CodeClasse, const QString& Langue, const
 bool EstPromu(const QString& CodeClasse, const QString& Langue, const QString& Matricule, double Moyenne);
 bool DoitRedoubler(const QString& CodeClasse, const QString& Langue, const QString& Matricule, double Moyenne);
 bool EstExcluDefinitivement(const QString& Matricule);
+
+// A student whose decision is wanted: his class and annual average.
+struct TCandidatDecision {
+    QString Matricule, Classe;
+    double Moyenne = -1;
+};
+// A decision as CalculDecisionEleve gives it.
+struct TDecisionAnnuelle {
+    QString Decision, Motif;
+    bool Exclusion = false;
+};
+// The decisions of many students at once, by matricule: each as CalculDecisionEleve gives it with
+// his class's language and the suffix "###", the data read class by class in a few statements
+// whatever the number of students. A class code that matches no class raises as CalculDecisionEleve.
+QMap<QString, TDecisionAnnuelle> CalculDecisionsEleves(const QList<TCandidatDecision>& Candidats);
+// EstPromu and DoitRedoubler on a decision already computed.
+bool DecisionPromu(const TDecisionAnnuelle& Decision, double Moyenne);
+bool DecisionRedouble(const TDecisionAnnuelle& Decision);
 // Stores the decisions of every class of the level (table decision), one transaction per class,
 // a few statements per class; a class without annual averages is left untouched and named in the
 // warning shown after the confirmation.

@@ -240,23 +240,31 @@ void CalculDecisionEleve(const QString& CodeClasse, const QString& Langue, const
     }
 }
 
+bool DecisionPromu(const TDecisionAnnuelle& D, double Moyenne)
+{
+    return (D.Decision.contains(QStringLiteral("Promu"), Qt::CaseInsensitive) ||
+            D.Decision.contains(QStringLiteral("Promoted"), Qt::CaseInsensitive)) &&
+           Moyenne >= 0 && !D.Exclusion;
+}
+
+bool DecisionRedouble(const TDecisionAnnuelle& D)
+{
+    return D.Decision.contains(QStringLiteral("Redouble"), Qt::CaseInsensitive) ||
+           D.Decision.contains(QStringLiteral("repeat"), Qt::CaseInsensitive);
+}
+
 bool EstPromu(const QString& CodeClasse, const QString& Langue, const QString& Matricule, double Moyenne)
 {
-    bool exclusion = false;
-    QString motif, decision;
-    CalculDecisionEleve(CodeClasse, Langue, Matricule, QStringLiteral("###"), Moyenne, exclusion, motif, decision);
-    return (decision.contains(QStringLiteral("Promu"), Qt::CaseInsensitive) ||
-            decision.contains(QStringLiteral("Promoted"), Qt::CaseInsensitive)) &&
-           Moyenne >= 0 && !exclusion;
+    TDecisionAnnuelle d;
+    CalculDecisionEleve(CodeClasse, Langue, Matricule, QStringLiteral("###"), Moyenne, d.Exclusion, d.Motif, d.Decision);
+    return DecisionPromu(d, Moyenne);
 }
 
 bool DoitRedoubler(const QString& CodeClasse, const QString& Langue, const QString& Matricule, double Moyenne)
 {
-    bool exclusion = false;
-    QString motif, decision;
-    CalculDecisionEleve(CodeClasse, Langue, Matricule, QStringLiteral("###"), Moyenne, exclusion, motif, decision);
-    return decision.contains(QStringLiteral("Redouble"), Qt::CaseInsensitive) ||
-           decision.contains(QStringLiteral("repeat"), Qt::CaseInsensitive);
+    TDecisionAnnuelle d;
+    CalculDecisionEleve(CodeClasse, Langue, Matricule, QStringLiteral("###"), Moyenne, d.Exclusion, d.Motif, d.Decision);
+    return DecisionRedouble(d);
 }
 
 bool EstExcluDefinitivement(const QString& Matricule)
@@ -329,21 +337,32 @@ void CalculDecisionsNiveau(const QString& CodeNiveau, const QString& Annee)
                    TMsgDlgType::mtWarning, mbOK);
 }
 
-QSet<QString> ElevesExclusParDecision(const QList<TCandidatDecision>& Candidats)
+QMap<QString, TDecisionAnnuelle> CalculDecisionsEleves(const QList<TCandidatDecision>& Candidats)
 {
     QMap<QString, QList<const TCandidatDecision*>> parClasse;
     for (const TCandidatDecision& c : Candidats) parClasse[c.Classe] << &c;
-    QSet<QString> exclus;
+    QMap<QString, TDecisionAnnuelle> decisions;
     for (auto it = parClasse.cbegin(); it != parClasse.cend(); ++it) {
         const TContexteClasse contexte = LireContexte(it.key(), false);
-        const auto dossiers = LireDossiers(QString(), it.key());
-        for (const TCandidatDecision* c : it.value()) {
-            bool exclusion = false;
-            QString motif, decision;
-            Decider(contexte, dossiers.value(c->Matricule), QStringLiteral("FR"), QStringLiteral("###"), c->Moyenne, exclusion, motif,
-                    decision);
-            if (exclusion) exclus.insert(c->Matricule);
+        try {
+            const auto dossiers = LireDossiers(QString(), it.key());
+            for (const TCandidatDecision* c : it.value()) {
+                TDecisionAnnuelle& d = decisions[c->Matricule];
+                Decider(contexte, dossiers.value(c->Matricule), contexte.Langue, QStringLiteral("###"), c->Moyenne, d.Exclusion,
+                        d.Motif, d.Decision);
+            }
+        } catch (const std::exception& e) {
+            throw Exception(QStringLiteral("Une erreur est survenue. Opération annulée") + ExceptionMessage(e));
         }
     }
+    return decisions;
+}
+
+QSet<QString> ElevesExclusParDecision(const QList<TCandidatDecision>& Candidats)
+{
+    QSet<QString> exclus;
+    const auto decisions = CalculDecisionsEleves(Candidats);
+    for (auto it = decisions.cbegin(); it != decisions.cend(); ++it)
+        if (it->Exclusion) exclus.insert(it.key());
     return exclus;
 }

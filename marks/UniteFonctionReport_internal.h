@@ -51,14 +51,11 @@ inline double FirstFloatOrZero(TDataSet& d, const QString& field)
 
 } // namespace MarksSql
 
+#include "UniteFonctionReport.h"
+
 #include <QList>
 #include <QSet>
 
-// A student whose decision a work table needs: his class and annual average.
-struct TCandidatDecision {
-    QString Matricule, Classe;
-    double Moyenne = -1;
-};
 // The candidates whose decision (French, no next level named) excludes them, read class by class.
 QSet<QString> ElevesExclusParDecision(const QList<TCandidatDecision>& Candidats);
 

@@ -27,14 +27,6 @@ const QString FROM_NOTES = QStringLiteral(
     "INNER JOIN config_nb_devoir_seq C ON C.id = P.idconfig "
     "WHERE C.classe = E.idclasse AND C.classe = :classe AND C.`sequence` = :sequence");
 
-// The sums of the class's marks in the sequence per student (not excluded) for one subject.
-TClientDataSet& OpenSommesParEleve(TEntityQuery& q, const QString& Sequence, const QString& CodeClasse, const QString& CodeMatiere)
-{
-    return q.Open({QStringLiteral("SELECT E.mat, ") + SOMMES_NOTES, FROM_NOTES,
-                   QStringLiteral("AND C.matiere = :matiere AND E.exclu = '0' GROUP BY E.mat")},
-                  {{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("sequence"), Sequence}, {QStringLiteral("matiere"), CodeMatiere}});
-}
-
 // The sums of one student's marks in the sequence per subject.
 TClientDataSet& OpenSommesParMatiere(TEntityQuery& q, const QString& Sequence, const QString& CodeClasse, const QString& Matricule)
 {
@@ -88,44 +80,6 @@ void UpsertNotesSequentielles(const MarksSql::TLignesInsert& lignes)
          lignes.params);
 }
 
-} // namespace
-
-void CalculNotesSequentiellesMatiere(const QString& Sequence, const QString& CodeClasse, const QString& CodeMatiere)
-{
-    TEntityQuery q(QStringLiteral("providerdonneeCalculNotesSequentiellesMatiere"), true);
-    TClientDataSet& d = OpenSommesParEleve(q, Sequence, CodeClasse, CodeMatiere);
-    bool compte = false;
-    for (d.First(); !d.Eof(); d.Next()) {
-        const TNoteSequence n = NoteOf(d);
-        if (n.dispense == QLatin1String("0")) compte = true;
-        UpdateNoteSequence(Sequence, CodeMatiere, d.FieldByName(QStringLiteral("mat")).AsString(), n);
-    }
-    SetValideClasse(Sequence, CodeClasse, CodeMatiere, compte);
-}
-
-void CalculNotesSequentiellesEleve(const QString& Sequence, const QString& CodeClasse, const QString& Matricule)
-{
-    TEntityQuery q(QStringLiteral("providerdonneeCalculNotesSequentiellesEleve"), true);
-    TClientDataSet& d = OpenSommesParMatiere(q, Sequence, CodeClasse, Matricule);
-    for (d.First(); !d.Eof(); d.Next()) {
-        const QString matiere = d.FieldByName(QStringLiteral("matiere")).AsString();
-        const TNoteSequence n = NoteOf(d);
-        if (n.dispense == QLatin1String("0")) {
-            TEntityQuery v(QStringLiteral("providerdonneeValideEleve"), true);
-            TClientDataSet& r = v.Open({QStringLiteral("SELECT valide FROM notes_sequentielles NS WHERE NS.matiere = :matiere "
-                                                       "AND NS.`sequence` = :sequence AND NS.eleve = :eleve")},
-                                       {{QStringLiteral("matiere"), matiere},
-                                        {QStringLiteral("sequence"), Sequence},
-                                        {QStringLiteral("eleve"), Matricule}});
-            if (!r.IsEmpty() && r.FieldByName(QStringLiteral("valide")).AsString() == QLatin1String("0"))
-                SetValideClasse(Sequence, CodeClasse, matiere, true);
-        }
-        UpdateNoteSequence(Sequence, matiere, Matricule, n);
-    }
-}
-
-namespace {
-
 // Per set-up subject of the classes and student (not excluded) with marks in it: the weight of the
 // counted marks and their points.
 const QString SOMMES_CLASSES = QStringLiteral("SELECT C.matiere, E.mat, ") + SOMMES_NOTES + QStringLiteral(
@@ -160,7 +114,70 @@ const QString COMPTEES_CLASSES = QStringLiteral(
     "AND %2)) AS compte "
     "FROM config_nb_devoir_seq C WHERE C.classe IN (%1) AND C.`sequence` = :sequence GROUP BY C.classe, C.matiere");
 
+// The sequence marks (matiere, mat, dispense, note) of per-student sums read as SOMMES_CLASSES reads them.
+QString NotesDeSommes(const QString& sommes)
+{
+    return NOTES_CLASSES.arg(sommes);
+}
+
 } // namespace
+
+void VerrouillerMatiereSequence(const QString& Sequence, const QString& CodeClasse, const QString& CodeMatiere)
+{
+    TEntityQuery q(QStringLiteral("providerdonneeVerrouMatiereSequence"), true);
+    q.Open({QStringLiteral("SELECT id FROM config_nb_devoir_seq WHERE classe = :classe AND matiere = :matiere AND `sequence` = :sequence "
+                           "FOR UPDATE")},
+           {{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("matiere"), CodeMatiere}, {QStringLiteral("sequence"), Sequence}});
+}
+
+void CalculNotesSequentiellesMatiere(const QString& Sequence, const QString& CodeClasse, const QString& CodeMatiere)
+{
+    VerrouillerMatiereSequence(Sequence, CodeClasse, CodeMatiere);
+    const MarksSql::Params params{{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("sequence"), Sequence},
+                                  {QStringLiteral("matiere"), CodeMatiere}};
+    // Every mark of the subject in the class's set-up, locked: a save that has not committed its
+    // marks yet is waited for, and none changes them before this save ends.
+    {
+        TEntityQuery q(QStringLiteral("providerdonneeVerrouNotesMatiere"), true);
+        q.Open({QStringLiteral("SELECT N.id FROM config_nb_devoir_seq C INNER JOIN proportion_devoirs P ON P.idconfig = C.id "
+                               "INNER JOIN note N ON N.id_proportion = P.id "
+                               "WHERE C.classe = :classe AND C.`sequence` = :sequence AND C.matiere = :matiere LOCK IN SHARE MODE")},
+               params);
+    }
+    // The students' rows from those marks, then the class's valide flag.
+    const QString sommes = QStringLiteral("SELECT C.matiere, E.mat, ") + SOMMES_NOTES + QLatin1Char(' ') + FROM_NOTES +
+                           QStringLiteral(" AND C.matiere = :matiere AND E.exclu = '0' GROUP BY C.matiere, E.mat");
+    Exec(QStringLiteral("UPDATE notes_sequentielles NS INNER JOIN (%1) R ON R.mat = NS.eleve AND R.matiere = NS.matiere "
+                        "SET NS.note = R.note, NS.dispense = R.dispense WHERE NS.`sequence` = :sequence")
+             .arg(NotesDeSommes(sommes)),
+         params);
+    TEntityQuery q(QStringLiteral("providerdonneeCalculNotesSequentiellesMatiere"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT EXISTS(SELECT 1 ") + FROM_NOTES + QStringLiteral(" AND C.matiere = :matiere AND E.exclu = '0' AND ") +
+                                MARQUE_COMPTEE + QStringLiteral(") AS compte")},
+                               params);
+    SetValideClasse(Sequence, CodeClasse, CodeMatiere, !d.IsEmpty() && d.FieldByName(QStringLiteral("compte")).AsInteger() != 0);
+}
+
+void CalculNotesSequentiellesEleve(const QString& Sequence, const QString& CodeClasse, const QString& Matricule)
+{
+    TEntityQuery q(QStringLiteral("providerdonneeCalculNotesSequentiellesEleve"), true);
+    TClientDataSet& d = OpenSommesParMatiere(q, Sequence, CodeClasse, Matricule);
+    for (d.First(); !d.Eof(); d.Next()) {
+        const QString matiere = d.FieldByName(QStringLiteral("matiere")).AsString();
+        const TNoteSequence n = NoteOf(d);
+        if (n.dispense == QLatin1String("0")) {
+            TEntityQuery v(QStringLiteral("providerdonneeValideEleve"), true);
+            TClientDataSet& r = v.Open({QStringLiteral("SELECT valide FROM notes_sequentielles NS WHERE NS.matiere = :matiere "
+                                                       "AND NS.`sequence` = :sequence AND NS.eleve = :eleve")},
+                                       {{QStringLiteral("matiere"), matiere},
+                                        {QStringLiteral("sequence"), Sequence},
+                                        {QStringLiteral("eleve"), Matricule}});
+            if (!r.IsEmpty() && r.FieldByName(QStringLiteral("valide")).AsString() == QLatin1String("0"))
+                SetValideClasse(Sequence, CodeClasse, matiere, true);
+        }
+        UpdateNoteSequence(Sequence, matiere, Matricule, n);
+    }
+}
 
 bool CalculNotesSequentiellesClasse(const QString& Sequence, const QString& CodeClasse, [[maybe_unused]] int Mode,
                                     const TProgressionCalcul& Progression, int* NombreEleves)

@@ -214,7 +214,7 @@ void TBulletinEvaluationGoldenForm::QRBand1BeforePrint()
 {
     auto L = [this](const char* n) { return QuickRepGolden->Find<TQRLabel>(QLatin1String(n)); };
     L("SommeGroupCoefQRLabel")->Caption = QString::number(Somme_coef_cur, 'g', 15);
-    L("SommeQRLabel")->Caption = QString::number(Total_points_cur, 'g', 15);
+    L("SommeQRLabel")->Caption = FormatNote(Total_points_cur);
     L("MoyenneGroupeQRLabel")->Caption =
         GetLibMoyenne(Langue(), false, Somme_coef_cur != 0 ? Total_points_cur / Somme_coef_cur : 0);
     L("QRLabelGroupSummary")->Caption = GetLibResumeGroupe(Langue());

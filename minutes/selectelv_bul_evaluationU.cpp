@@ -65,7 +65,7 @@ void ImprimerReleveEvaluation(const TReleveEvaluation& R, const TStatBulletin& S
         eleve->SetPhoto(&defaut);
     }
     form->Annee = R.Annee;
-    InitStudentData(form->QuickRepGolden, eleve.get(), -1, R.NumeroSequence, Stat.Effectif, R.Annee, QStringLiteral("Golden"),
+    InitStudentData(form->QuickRepGolden, eleve.get(), -1, R.NumeroSequence, Stat.EffectifRang, R.Annee, QStringLiteral("Golden"),
                     R.Evaluation, QString(), R.MatieresReussies, R.MoyenneAdmission, R.NoteMinimale);
     InitClassData(form->QuickRepGolden, R.Classe, -1, -1, Stat.NbMoyennes, Stat.Effectif, R.EnRegle, R.MoyenneAdmission,
                   Stat.MoyenneClasse, Stat.MoyenneMax, Stat.MoyenneMin, Stat.EcartType, QStringLiteral("Golden"), R.Annee, QString(), false);

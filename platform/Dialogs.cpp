@@ -2,6 +2,7 @@
 
 #include "System.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,6 +13,7 @@
 #include <QTextEdit>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -104,6 +106,43 @@ void PreparerBoite(QMessageBox& box, const QString& text, TMsgDlgType type, TMsg
     Attacher(&box, box.parentWidget());
 }
 
+// A box (or a modal form) shown while the cell editor of a grid (a table, a list) has the focus,
+// from the editor's own key or text handler as a rule, takes that focus away: the grid then
+// commits and closes the editor and deletes it inside the box's event loop, under the handler
+// still running on it, and the program dies when the handler goes on. While the box is up the
+// editor keeps its focus as far as the grid knows: the focus-out is held back from it, and it is
+// the editor the focus returns to.
+class TGardeEditeurGrille : public QObject {
+public:
+    TGardeEditeurGrille()
+    {
+        QWidget* focus = QApplication::focusWidget();
+        for (QWidget* w = focus; w && !w->isWindow(); w = w->parentWidget()) {
+            auto* vue = w->parentWidget() ? qobject_cast<QAbstractItemView*>(w->parentWidget()->parentWidget()) : nullptr;
+            if (vue && w->parentWidget() == vue->viewport()) {
+                editeur_ = focus;
+                focus->installEventFilter(this);
+                return;
+            }
+        }
+    }
+    ~TGardeEditeurGrille() override
+    {
+        if (editeur_) editeur_->removeEventFilter(this);
+    }
+    TGardeEditeurGrille(const TGardeEditeurGrille&) = delete;
+    TGardeEditeurGrille& operator=(const TGardeEditeurGrille&) = delete;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        return o == editeur_ && e->type() == QEvent::FocusOut;
+    }
+
+private:
+    QPointer<QWidget> editeur_;
+};
+
 // The message shown (or recorded in test mode), on the main thread.
 TModalResult AfficherMessage(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons)
 {
@@ -131,6 +170,7 @@ TModalResult AfficherMessage(const QString& text, TMsgDlgType type, TMsgDlgButto
         s.messages.push_back(m);
         return m.answer;
     }
+    TGardeEditeurGrille garde;
     QMessageBox box(FenetreProprietaire());
     std::map<QAbstractButton*, TModalResult> results;
     PreparerBoite(box, text, type, buttons, results);
@@ -197,6 +237,7 @@ int ShowModal(QDialog* form)
         }
         return it->second(form);
     }
+    TGardeEditeurGrille garde;
     return form->exec();
 }
 

@@ -358,7 +358,7 @@ QString RefusModeleCarte(const TContexteCarte& Ctx, bool AvecEvaluations)
 void PreparerCarte(TMiseEnPage& Carte, const TContexteCarte& c, const TCEleve* Eleve, TCClasse* Classe, const QString& Serie,
                    TDataSet* Lignes)
 {
-    InitStudentData(Carte.Rapport, Eleve, c.Type, c.Periode, c.Stat.Effectif, c.Annee, c.Template, c.AlgoMoyenne, Serie,
+    InitStudentData(Carte.Rapport, Eleve, c.Type, c.Periode, c.Stat.EffectifRang, c.Annee, c.Template, c.AlgoMoyenne, Serie,
                     c.AfficherMatieresReussies, c.MoyenneAdmission, c.NoteReussite, Classe);
     InitClassData(Carte.Rapport, Classe, c.Type, c.Periode, c.Stat.NbMoyennes, c.Stat.Effectif, c.EnRegle, c.MoyenneAdmission,
                   c.Stat.MoyenneClasse, c.Stat.MoyenneMax, c.Stat.MoyenneMin, c.Stat.EcartType, c.Template, c.Annee, c.AlgoMoyenne,

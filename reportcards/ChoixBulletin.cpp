@@ -2,6 +2,7 @@
 
 #include "CartesBulletin.h"
 #include "Dialogs.h"
+#include "SaisieNombre.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -57,11 +58,7 @@ QLineEdit* ChampNoteMinimale(QWidget* Parent)
 
 bool LireNombreDecimal(const QString& Texte, double& Valeur)
 {
-    const QString t = Texte.trimmed();
-    bool ok = false;
-    Valeur = QLocale().toDouble(t, &ok);
-    if (!ok) Valeur = QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    return ok;
+    return LireNombreSaisi(Texte, Valeur);
 }
 
 bool LireNoteMinimaleBulletin(const QCheckBox* Demande, const QLineEdit* NoteMinimale, const QString& Refus, double& Note)

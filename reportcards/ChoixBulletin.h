@@ -25,7 +25,7 @@ QLineEdit* ChampNoteMinimale(QWidget* Parent);
 // The pass mark can be typed only while the subjects-passed line is asked; it starts again at 12.
 void BasculerNoteMinimaleBulletin(const QCheckBox* Demande, QLineEdit* NoteMinimale);
 // The pass mark typed, -1 when the subjects-passed line is not asked. A text that is not a number
-// (in the user's locale or with a point) or a negative mark shows Refus and gives false.
+// (with "," or "." as the separator) or a negative mark shows Refus and gives false.
 bool LireNoteMinimaleBulletin(const QCheckBox* Demande, const QLineEdit* NoteMinimale, const QString& Refus, double& Note);
-// A decimal number typed in the user's locale, or with a point; false when the text is not one.
+// A decimal number typed with "," or "." as the separator (LireNombreSaisi); false when the text is not one.
 bool LireNombreDecimal(const QString& Texte, double& Valeur);

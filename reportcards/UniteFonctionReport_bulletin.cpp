@@ -1,6 +1,7 @@
 #include "UniteFonctionReport_bulletin.h"
 
 #include "QuickRep.h"
+#include "ReportTypes.h"
 #include "TALVENFonctionsU.h"
 #include "UniteLibellesBulletin.h"
 #include "UniteStatistiquesBulletin.h"
@@ -33,7 +34,7 @@ void RappelMoyenneBulletinTrimestriel(const QString& Annee, const QString& Matri
         QString texte;
         if (m.Classee) {
             const TStatSession s = GetStatSession(Annee, CodeClasse, type_, p);
-            texte = prefixe + QString::number(p) + QStringLiteral(": ") + QLocale().toString(m.Moyenne, 'f', 2).rightJustified(5, QLatin1Char('0')) +
+            texte = prefixe + QString::number(p) + QStringLiteral(": ") + FormatMask(QStringLiteral("00.00"), m.Moyenne) +
                     QStringLiteral("/20 -- ") + GetLibRang(Langue, m.Rang, m.NbExAequo, s.Effectif);
         } else {
             texte = prefixe + QString::number(p) + (p == 1 && !trimestrielle ? QStringLiteral(" : *NC") : QStringLiteral(": *NC"));

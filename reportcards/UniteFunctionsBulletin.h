@@ -43,12 +43,14 @@ QImage PhotoEleveParDefaut();
 
 struct TStatBulletin {
     double MoyenneMax = 0, MoyenneMin = 0, MoyenneClasse = 0, EcartType = 0;
-    int NbMoyennes = 0;  // averages at or above the admission mark
-    int Effectif = 0;    // students with an average for the period
+    int NbMoyennes = 0;    // averages at or above the admission mark
+    int Effectif = 0;      // students with an average for the period
+    int EffectifRang = 0;  // every student with an average, in good standing or not: beside a rank
 };
 // The figures of a class for a period (Type 0 sequence, 1 term, 2 year) over the averages of at
 // least 0 of its students, or of those in good standing only when EnRegle (every figure alike);
-// all 0 when there is none.
+// all 0 when there is none. EffectifRang is never filtered: a rank counts every student of the
+// class with a higher average, so the head count printed beside it counts them all too.
 TStatBulletin CalcStatBulletin(const QString& CodeClasse, int Type, int Periode, bool EnRegle, double MoyenneAdmission);
 TStatBulletin CalcStatBulletinEvaluation(const QString& CodeClasse, const QString& Evaluation, const QString& Sequence,
                                          bool EnRegle, double MoyenneAdmission);
@@ -66,6 +68,7 @@ void AdjustAnnualDisciplineLayout(TQuickRep* Form, const QString& Template, cons
 // annual decision and the work appreciation of one student. Serie: the orientation series on annual
 // cards; NoteReussite: the pass mark of a subject (-1: not asked).
 // Classe: the student's class when the caller holds it already (read afresh otherwise).
+// Effectif: the head count printed beside the rank (TStatBulletin::EffectifRang).
 void InitStudentData(TQuickRep* Form, const TCEleve* Eleve, int Type, int Periode, int Effectif, const QString& Annee,
                      const QString& Template, const QString& AlgoMoyenne, const QString& Serie, bool AfficherMatieresReussies,
                      double MoyenneAdmission, double NoteReussite, const TCClasse* Classe = nullptr);

@@ -14,19 +14,24 @@
 
 namespace {
 
-// One statement: every figure over the same rows (the good-standing filter applies to all).
+// One statement. The head count printed beside a rank counts the students the rank counts: every
+// student of the class with an average. The class figures (head count, passes, lowest, highest,
+// mean, deviation) count the same rows, those of students in good standing when EnRegle.
 TStatBulletin Statistiques(const QString& source, QMap<QString, QVariant> params, bool EnRegle, double MoyenneAdmission)
 {
     params.insert(QStringLiteral("admission"), MoyenneAdmission);
+    const QString compte = EnRegle ? QStringLiteral("E.en_regle = '1'") : QStringLiteral("TRUE");
+    const QString m = QStringLiteral("IF(%1, M.moyenne, NULL)").arg(compte);
     TEntityQuery q(QStringLiteral("providerdonneecalc_stat_bulletin"), true);
     TClientDataSet& d =
-        q.Open({QStringLiteral("SELECT COUNT(*) AS effectif, SUM(IF(M.moyenne >= :admission, 1, 0)) AS nb_moy, MIN(M.moyenne) AS mmin,"),
-                QStringLiteral("MAX(M.moyenne) AS mmax, AVG(M.moyenne) AS moyenne, STDDEV_POP(M.moyenne) AS ecar_type"), source,
-                EnRegle ? QStringLiteral("AND E.en_regle = '1'") : QString()},
+        q.Open({QStringLiteral("SELECT COUNT(*) AS effectif_rang, COUNT(%1) AS effectif,").arg(m),
+                QStringLiteral("SUM(IF(%1 >= :admission, 1, 0)) AS nb_moy, MIN(%1) AS mmin,").arg(m),
+                QStringLiteral("MAX(%1) AS mmax, AVG(%1) AS moyenne, STDDEV_POP(%1) AS ecar_type").arg(m), source},
                params);
     TStatBulletin s;
     if (d.IsEmpty()) return s;
     d.First();
+    s.EffectifRang = d.FieldByName(QStringLiteral("effectif_rang")).AsInteger();
     s.Effectif = d.FieldByName(QStringLiteral("effectif")).AsInteger();
     if (s.Effectif == 0) return s;
     s.NbMoyennes = d.FieldByName(QStringLiteral("nb_moy")).AsInteger();

@@ -1,8 +1,7 @@
 #include "UniteLibellesBulletin.h"
 
+#include "ReportTypes.h"
 #include "UnitParametres.h"
-
-#include <QLocale>
 
 namespace {
 
@@ -428,7 +427,7 @@ QString GetLibTitreRang(const QString& Langue, bool Annuel)
 QString GetLibMoyenne(const QString& Langue, bool Annuel, double Moyenne)
 {
     const QString valeur = Moyenne < 0 ? GetLibNonClasseCourt(Langue)
-                                       : QLocale().toString(Moyenne, 'f', 2).rightJustified(5, QLatin1Char('0')) + QStringLiteral("/20");
+                                       : FormatMask(QStringLiteral("00.00"), Moyenne) + QStringLiteral("/20");
     const bool fr = Langue == QStringLiteral("FR");
     if (fr) return (Annuel ? QStringLiteral("Moyenne annuelle: ") : QStringLiteral("Moyenne: ")) + valeur;
     return (Annuel ? QStringLiteral("Annual average: ") : QStringLiteral("Average: ")) + valeur;

@@ -1,6 +1,7 @@
 #include "EnteteListe.h"
 
 #include "Dialogs.h"
+#include "ReportRender.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 
@@ -73,9 +74,9 @@ TEnteteListe AjouterEnteteListe(TQRBand* band, double largeur, const QString& ti
     return e;
 }
 
-void TEnteteListe::Remplir(const QString& AnneeScolaire) const
+void TEnteteListe::Remplir(const QString& AnneeScolaire, bool LogoSuitParametre) const
 {
-    InitDocumentsHeader(false, LogoQRImage, QRLabelNomEtablissementFrancais, QRLabelNomEtablissementAnglais,
+    InitDocumentsHeader(LogoSuitParametre, LogoQRImage, QRLabelNomEtablissementFrancais, QRLabelNomEtablissementAnglais,
                         QRLabelDeviseFrancais, QRLabelDeviseAnglais, QRLabelBoitePostaleTelephoneVilleFrancais,
                         QRLabelBoitePostaleTelephoneVilleAnglais, QRLabelAnneeScolaireFrancais, QRLabelAnneeScolaireAnglais,
                         AnneeScolaire);
@@ -120,6 +121,32 @@ void AjouterCadresLigne(TQRBand* band, const QVector<double>& bords, double haut
         cadre->Shape = qrsRectangle;
         cadre->BrushClear = true;
     }
+}
+
+QVector<TQRLabel*> AjouterCellulesLigne(TQRBand* band, const QVector<double>& bords, double hauteur,
+                                        const QStringList& noms, const QVector<TAlignment>& alignements)
+{
+    AjouterCadresLigne(band, bords, hauteur);
+    QVector<TQRLabel*> cellules;
+    for (int i = 0; i < noms.size() && i + 1 < bords.size(); ++i) {
+        TQRLabel* l = band->AddLabel(noms[i], GaucheTexte(bords, i), 0.5, LargeurTexte(bords, i), hauteur - 1);
+        l->Alignment = alignements.value(i, taLeftJustify);
+        cellules << l;
+    }
+    return cellules;
+}
+
+void AjusterHauteurLigne(TQRBand* band, double hauteurMin)
+{
+    double h = hauteurMin;
+    for (TQRComponent* c : band->Components())
+        if (auto* l = qobject_cast<TQRLabel*>(c); l && l->WordWrap && !l->Caption.isEmpty())
+            h = std::max(h, QRMeasureText(l->Font, l->Caption, l->Width, true).height() + 1);
+    for (TQRComponent* c : band->Components()) {
+        if (qobject_cast<TQRShape*>(c)) c->Height = h;
+        else if (qobject_cast<TQRLabel*>(c)) c->Height = h - 1;
+    }
+    band->Height = h;
 }
 
 double GaucheTexte(const QVector<double>& bords, int colonne)

@@ -27,8 +27,9 @@ struct TEnteteListe {
     TQRLabel* QRLabelTitre = nullptr;  // centred, bold, underlined
     double Bas = 0;                    // top of what follows the title, mm inside the band
 
-    // The school lines and the logo (always shown) for the school year.
-    void Remplir(const QString& AnneeScolaire) const;
+    // The school lines and the logo for the school year: the logo always shown, or, with
+    // LogoSuitParametre, hidden when REPORT_DISPLAY_LOGO_ON_REPORT is "0".
+    void Remplir(const QString& AnneeScolaire, bool LogoSuitParametre = false) const;
 };
 
 // A list report on A4 paper, named QuickRep1: equal margins (mm), Arial of the given size.
@@ -59,6 +60,14 @@ void AjouterCadresLigne(TQRBand* band, const QVector<double>& bords, double haut
 // The left edge and width of the text of a column, inside its frame.
 double GaucheTexte(const QVector<double>& bords, int colonne);
 double LargeurTexte(const QVector<double>& bords, int colonne);
+
+// Adds the frames of a line (as AjouterCadresLigne) and in them one text per column, named as
+// given, aligned as given (left when no alignment is given for the column); returns the texts.
+QVector<TQRLabel*> AjouterCellulesLigne(TQRBand* band, const QVector<double>& bords, double hauteur,
+                                        const QStringList& noms, const QVector<TAlignment>& alignements = {});
+// Makes a line of framed cells as high as its tallest wrapped text (never lower than hauteurMin):
+// the band, every frame and every text follow.
+void AjusterHauteurLigne(TQRBand* band, double hauteurMin);
 
 // "Confirmez-vous l'opération?" (Yes, No); true for Yes.
 bool ConfirmerImpressionListe();

@@ -9,6 +9,7 @@
 #include "JournalU.h"
 #include "LoginState.h"
 #include "ObjectLists.h"
+#include "ReportTypes.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
@@ -25,7 +26,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -42,10 +42,7 @@ const TEtat kEtats[] = {{nullptr, nullptr},      {"E.en_regle", "1"}, {"E.en_reg
 // A share written with two integer digits at least and two decimals, in the workstation's format.
 QString Pourcentage(double v)
 {
-    const QLocale l;
-    QString s = l.toString(v, 'f', 2);
-    if (v < 10) s.prepend(l.zeroDigit());
-    return s;
+    return FormatMask(QStringLiteral("00.00"), v);
 }
 } // namespace
 

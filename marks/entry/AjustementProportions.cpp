@@ -3,12 +3,12 @@
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "MenuRegistry.h"
+#include "SaisieNombre.h"
 #include "TQDataModuleU.h"
 #include "UniteCDevoir.h"
 #include "UniteFonctionReport.h"
 #include "UniteFonctionReport_notes.h"
 
-#include <QDoubleValidator>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,9 +49,7 @@ TFormAjustementProportions::TFormAjustementProportions(QWidget* owner) : QDialog
     JvValidateEditDevoir2 = new QLineEdit(this);
     JvValidateEditDevoir2->setObjectName(QStringLiteral("JvValidateEditDevoir2"));
     for (QLineEdit* e : {JvValidateEditDevoir1, JvValidateEditDevoir2}) {
-        auto* v = new QDoubleValidator(0, 100, 2, e);
-        v->setNotation(QDoubleValidator::StandardNotation);
-        e->setValidator(v);
+        e->setValidator(new TValidateurNombre(0, 100, 2, e));
         e->setAlignment(Qt::AlignRight);
         connect(e, &QLineEdit::textChanged, this, &TFormAjustementProportions::ProportionChange);
     }
@@ -87,9 +85,8 @@ void TFormAjustementProportions::Preparer(const TCDevoir* D1, const TCDevoir* D2
 
 bool TFormAjustementProportions::Poids(double& W1, double& W2) const
 {
-    bool ok1 = false, ok2 = false;
-    W1 = QLocale().toDouble(JvValidateEditDevoir1->text().trimmed(), &ok1);
-    W2 = QLocale().toDouble(JvValidateEditDevoir2->text().trimmed(), &ok2);
+    const bool ok1 = LireNombreSaisi(JvValidateEditDevoir1->text(), W1);
+    const bool ok2 = LireNombreSaisi(JvValidateEditDevoir2->text(), W2);
     return ok1 && ok2;
 }
 

@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "MenuRegistry.h"
+#include "SaisieNombre.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
 #include "UniteCDevoir.h"
@@ -14,7 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -28,8 +29,10 @@ QString Cle(int row, int col)
 
 QString MessageReel()
 {
-    return QStringLiteral("Erreur: Vous devez entrer un réel. \n\rLe séparateur décimal est: ") + QLocale().decimalPoint();
+    return QStringLiteral("Erreur: Vous devez entrer un réel. \n\rLe séparateur décimal est: ") + SeparateursDecimaux();
 }
+
+const QString MessageDecimales = QStringLiteral("Une proportion s'écrit avec deux décimales au plus.");
 
 const QString MessageCent = QStringLiteral("La proportion doit être inférieure ou égale à 100%");
 
@@ -42,8 +45,8 @@ public:
         auto* e = new QLineEdit(parent);
         e->installEventFilter(const_cast<TDelegatePoids*>(this));
         const int row = index.row(), col = index.column();
-        connect(e, &QLineEdit::textEdited, form_, [f = form_, e, row, col](const QString& t) {
-            if (!f->CelluleEditee(row, col, t)) e->setText(f->StringGridDonnee->item(row, col)->text());
+        connect(e, &QLineEdit::textEdited, form_, [f = form_, e = QPointer<QLineEdit>(e), row, col](const QString& t) {
+            if (!f->CelluleEditee(row, col, t) && e) e->setText(f->StringGridDonnee->item(row, col)->text());
         });
         return e;
     }
@@ -176,9 +179,8 @@ void TCorrigeProportionForm::CelluleSelectionnee(int row, int col)
 {
     if (EstCelluleModifiable(Nlig, Ncol)) {
         if (QTableWidgetItem* i = StringGridDonnee->item(Nlig, Ncol)) {
-            bool ok = false;
-            const double v = QLocale().toDouble(i->text().trimmed(), &ok);
-            if (i->text().trimmed().isEmpty() || !ok)
+            double v = 0;
+            if (!LireNombreSaisi(i->text(), v) || !AuPlusDeuxDecimales(v))
                 i->setText(FormatNote(ListeDevoirs.value(Cle(Nlig + 1, Ncol)).GetProportion()));
             else
                 i->setText(FormatNote(v));
@@ -190,21 +192,26 @@ void TCorrigeProportionForm::CelluleSelectionnee(int row, int col)
 
 bool TCorrigeProportionForm::ToucheAcceptee(const QString& texteCellule, QChar c) const
 {
-    const QString sep = QLocale().decimalPoint();
     if (c.isDigit()) return true;
-    if (QString(c) == sep) return !texteCellule.contains(sep);
+    if (EstSeparateurDecimal(c)) return !texteCellule.contains(QLatin1Char(',')) && !texteCellule.contains(QLatin1Char('.'));
     return false;
 }
 
 bool TCorrigeProportionForm::CelluleEditee(int row, int col, const QString& texte)
 {
-    if (!EstCelluleModifiable(row, col) || texte.isEmpty()) return true;
+    if (!EstCelluleModifiable(row, col) || texte.trimmed().isEmpty() ||
+        (texte.trimmed().size() == 1 && EstSeparateurDecimal(texte.trimmed().at(0))))
+        return true;
     QTableWidgetItem* i = StringGridDonnee->item(row, col);
     const double poids = ListeDevoirs.value(Cle(row + 1, col)).GetProportion();
-    bool ok = false;
-    const double v = QLocale().toDouble(texte.trimmed(), &ok);
-    if (!ok) {
+    double v = 0;
+    if (!LireNombreSaisi(texte, v)) {
         ShowMessage(MessageReel());
+        if (i) i->setText(FormatNote(poids));
+        return false;
+    }
+    if (!AuPlusDeuxDecimales(v)) {
+        ShowMessage(MessageDecimales);
         if (i) i->setText(FormatNote(poids));
         return false;
     }
@@ -225,9 +232,8 @@ QString TCorrigeProportionForm::ElevesIncorrects() const
         qint64 total = 0;
         for (int c = 2; c <= 4; ++c) {
             if (!EstCelluleModifiable(r, c)) continue;
-            bool ok = false;
-            const double v = QLocale().toDouble(StringGridDonnee->item(r, c)->text().trimmed(), &ok);
-            if (!ok || v < 0) throw Exception(MessageReel());
+            double v = 0;
+            if (!LireNombreSaisi(StringGridDonnee->item(r, c)->text(), v) || v < 0) throw Exception(MessageReel());
             total += Centiemes(v);
         }
         if (total != 10000 && total != 0)
@@ -250,7 +256,8 @@ void TCorrigeProportionForm::ButtonEnregistrerClick()
         for (int r = 0; r < StringGridDonnee->rowCount(); ++r)
             for (int c = 2; c <= 4; ++c) {
                 if (!EstCelluleModifiable(r, c)) continue;
-                const double v = QLocale().toDouble(StringGridDonnee->item(r, c)->text().trimmed());
+                double v = 0;
+                LireNombreSaisi(StringGridDonnee->item(r, c)->text(), v);
                 TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("UPDATE note SET PROPORTION = :PROPORTION WHERE ID = :ID"),
                                     {{QStringLiteral("PROPORTION"), v},
                                      {QStringLiteral("ID"), ListeDevoirs.value(Cle(r + 1, c)).GetIdNote()}});

@@ -7,6 +7,7 @@
 #include "JournalU.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
+#include "SaisieNombre.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -31,20 +31,27 @@
 #include <QVBoxLayout>
 
 namespace {
-QString Separateur()
-{
-    return QLocale().decimalPoint();
-}
 QString Zero()
 {
-    return QStringLiteral("00") + Separateur() + QStringLiteral("00");
+    return QStringLiteral("00") + QLocale().decimalPoint() + QStringLiteral("00");
 }
 const QString MessageVingt = QStringLiteral("La note doit être inférieure ou égale à 20.");
+const QString MessageNegative =
+    QStringLiteral("Une note ne peut pas être négative : tapez -1 pour dispenser l'élève.");
+const QString MessageDecimales = QStringLiteral("Une note s'écrit avec deux décimales au plus.");
 
-// A dispensed mark is -1 whatever was typed below 0.
+// A dispensed mark is -1.
 double Normale(double v)
 {
     return v < 0 ? -1.0 : v;
+}
+
+// A text on its way to a mark, judged once more is typed: nothing, a minus sign, a separator.
+bool EnCours(const QString& texte)
+{
+    QString t = texte.trimmed();
+    if (t.startsWith(QLatin1Char('-'))) t.remove(0, 1);
+    return t.isEmpty() || (t.size() == 1 && EstSeparateurDecimal(t[0]));
 }
 
 // The editor of a mark cell.
@@ -73,16 +80,15 @@ public:
     bool eventFilter(QObject* o, QEvent* ev) override
     {
         auto* e = qobject_cast<QLineEdit*>(o);
-        // A refusal's box takes the keyboard while the cell is being edited: the editor stays open
-        // under it (closing it there would free it while its key handler still runs).
-        if (e && ev->type() == QEvent::FocusOut && qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) return false;
         if (e && ev->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(ev);
             switch (k->key()) {
             case Qt::Key_Return: case Qt::Key_Enter: {
                 // Enter goes down to the next student's mark, as the arrow does.
                 const int row = form_->SG1->currentRow();
+                const QPointer<QLineEdit> editeur(e);
                 if (!form_->QuitterCellule(row, e->text())) return true;
+                if (!editeur) return true;
                 if (auto* i = form_->SG1->item(row, 2)) e->setText(i->text());
                 emit const_cast<TDelegateNote*>(this)->commitData(e);
                 emit const_cast<TDelegateNote*>(this)->closeEditor(e, QAbstractItemDelegate::NoHint);
@@ -91,7 +97,9 @@ public:
             }
             case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Left: case Qt::Key_Right: {
                 const int row = form_->SG1->currentRow();
+                const QPointer<QLineEdit> editeur(e);
                 if (!form_->QuitterCellule(row, e->text())) return true;
+                if (!editeur) return true;
                 if (auto* i = form_->SG1->item(row, 2)) e->setText(i->text());
                 break;
             }
@@ -100,7 +108,7 @@ public:
                     // Typing replaces the selected text: a separator is judged on what would remain,
                     // the minus sign on the text shown.
                     QString texte = e->text();
-                    if (e->hasSelectedText() && k->text() == QLocale().decimalPoint())
+                    if (e->hasSelectedText() && EstSeparateurDecimal(k->text().at(0)))
                         texte.remove(e->selectionStart(), e->selectedText().size());
                     if (!form_->ToucheAcceptee(texte, k->text().at(0))) {
                         QApplication::beep();
@@ -125,11 +133,11 @@ QString MessageNotesEnregistrees(int Nombre)
 
 QString RefusNote(const QString& Texte, double& Valeur)
 {
-    bool ok = false;
-    Valeur = QLocale().toDouble(Texte.trimmed(), &ok);
-    if (!ok || !std::isfinite(Valeur))
-        return QStringLiteral("Erreur: Vous devez entrer un réel. \r\nLe séparateur décimal est: ") + Separateur();
+    if (!LireNombreSaisi(Texte, Valeur))
+        return QStringLiteral("Erreur: Vous devez entrer un réel. \r\nLe séparateur décimal est: ") + SeparateursDecimaux();
     if (Valeur > 20.0) return MessageVingt;
+    if (Valeur < 0 && Centiemes(Valeur) != -100) return MessageNegative;
+    if (!AuPlusDeuxDecimales(Valeur)) return MessageDecimales;
     return QString();
 }
 
@@ -308,18 +316,19 @@ void TFormSaisieNotes::CelluleSelectionnee(int row, int col)
 bool TFormSaisieNotes::ToucheAcceptee(const QString& texteCellule, QChar c) const
 {
     if (c.isDigit()) return true;
-    if (QString(c) == Separateur()) return !texteCellule.contains(Separateur());
+    if (EstSeparateurDecimal(c)) return !texteCellule.contains(QLatin1Char(',')) && !texteCellule.contains(QLatin1Char('.'));
     if (c == QLatin1Char('-')) return !texteCellule.isEmpty() && !texteCellule.contains(QLatin1Char('-'));
     return false;
 }
 
 bool TFormSaisieNotes::CelluleEditee(int row, const QString& texte)
 {
-    if (texte.isEmpty() || texte == QLatin1String("-")) return true;
     QTableWidgetItem* i = SG1->item(row, 2);
     if (!i) return true;
     double v = 0;
-    const QString refus = RefusNote(texte, v);
+    // The cell holds what the editor shows, a text on its way to a mark too: a save started from
+    // the keyboard, the editor still open, judges what the user sees.
+    const QString refus = EnCours(texte) ? QString() : RefusNote(texte, v);
     if (refus.isEmpty()) {
         if (i->text() != texte) i->setText(texte);
         return true;
@@ -346,7 +355,8 @@ bool TFormSaisieNotes::QuitterCellule(int row, const QString& texte)
         i->setText(Zero());
         return true;
     }
-    MessageDlg(QStringLiteral("Erreur: Vous devez entrer un réel \r\nle séparateur décimal est: ") + Separateur(), TMsgDlgType::mtError, mbOK);
+    if (refus == MessageNegative || refus == MessageDecimales) MessageDlg(refus, TMsgDlgType::mtError, mbOK);
+    else MessageDlg(QStringLiteral("Erreur: Vous devez entrer un réel \r\nle séparateur décimal est: ") + SeparateursDecimaux(), TMsgDlgType::mtError, mbOK);
     return false;
 }
 
@@ -363,107 +373,9 @@ void TFormSaisieNotes::AnnulerDispenseToutLeMondeClick()
                    mbYesNo) == mrNo)
         return;
     for (int r = 0; r < SG1->rowCount(); ++r) {
-        bool ok = false;
-        const double v = QLocale().toDouble(SG1->item(r, 2)->text().trimmed(), &ok);
-        if (ok && v < 0) SG1->item(r, 2)->setText(QStringLiteral("0"));
+        double v = 0;
+        if (LireNombreSaisi(SG1->item(r, 2)->text(), v) && v < 0) SG1->item(r, 2)->setText(QStringLiteral("0"));
     }
-}
-
-int TFormSaisieNotes::Inserer(const QList<double>& valeurs)
-{
-    const QList<QPair<QString, QString>> eleves = Eleves();
-    if (eleves.isEmpty()) return 0;
-    // A student who got a mark on another workstation since the grid was loaded.
-    QMap<QString, QVariant> p{{QStringLiteral("ID_PROPORTION"), D->GetId()}};
-    QStringList in;
-    for (int i = 0; i < eleves.size(); ++i) {
-        in << QStringLiteral(":e%1").arg(i);
-        p.insert(QStringLiteral("e%1").arg(i), eleves[i].first);
-    }
-    {
-        TEntityQuery q(QStringLiteral("ProviderDonneeSaisieNotesDejaSaisies"), true);
-        TClientDataSet& d = q.Open({QStringLiteral("SELECT ELEVE FROM note WHERE ID_PROPORTION = :ID_PROPORTION AND ELEVE IN (") +
-                                    in.join(QStringLiteral(", ")) + QStringLiteral(") FOR UPDATE")},
-                                   p);
-        QStringList deja;
-        for (d.First(); !d.Eof(); d.Next()) deja << d.FieldByName(QStringLiteral("ELEVE")).AsString();
-        for (const auto& e : eleves)
-            if (deja.contains(e.first)) {
-                conflits_ << e.first + QStringLiteral(" - ") + e.second;
-                conflitsMat_ << e.first;
-            }
-    }
-    if (!conflits_.isEmpty())
-        throw Exception(QStringLiteral("Des notes ont été enregistrées sur un autre poste, depuis l'ouverture de la grille, pour "
-                                       "les élèves suivants :\r\n --> ") +
-                        conflits_.join(QStringLiteral("\r\n --> ")) +
-                        QStringLiteral("\r\nAucune note n'a été enregistrée. La grille a été rechargée sans eux, vos autres saisies "
-                                       "sont conservées : enregistrez à nouveau."));
-    QStringList tuples;
-    for (int i = 0; i < eleves.size(); ++i) {
-        const double v = valeurs[i];
-        tuples << QStringLiteral("(:e%1, :n%1, :ID_PROPORTION, :p%1)").arg(i);
-        p.insert(QStringLiteral("n%1").arg(i), Normale(v));
-        p.insert(QStringLiteral("p%1").arg(i), v < 0 ? 0.0 : D->GetProportion());
-    }
-    TTQDataModule::Exec(TQDataModule->SQLQuery1,
-                        QStringLiteral("INSERT INTO note (ELEVE, NOTE, ID_PROPORTION, PROPORTION) VALUES ") + tuples.join(QLatin1Char(',')), p);
-    return int(eleves.size());
-}
-
-int TFormSaisieNotes::Modifier(const QList<double>& valeurs)
-{
-    const QList<QPair<QString, QString>> eleves = Eleves();
-    struct Changement {
-        int ligne;
-        TCNote ancienne;
-        double nouvelle;
-    };
-    QList<Changement> changements;
-    for (int i = 0; i < eleves.size(); ++i) {
-        const TCNote a = AnciennesNotes.value(eleves[i].first);
-        if (Centiemes(Normale(valeurs[i])) != Centiemes(Normale(a.GetNote()))) changements.append({i, a, Normale(valeurs[i])});
-    }
-    if (changements.isEmpty()) return 0;
-
-    // The marks as they are now, locked until the end of the save.
-    QMap<QString, QVariant> p;
-    QStringList in;
-    for (const Changement& c : changements) {
-        in << QStringLiteral(":id%1").arg(in.size());
-        p.insert(in.last().mid(1), c.ancienne.GetIdNote());
-    }
-    QMap<int, double> actuelles;
-    {
-        TEntityQuery q(QStringLiteral("ProviderDonneeSaisieNotesActuelles"), true);
-        TClientDataSet& d = q.Open({QStringLiteral("SELECT ID, IF(PROPORTION = 0.0, -1.0, NOTE) AS NOTE FROM note WHERE ID IN (") +
-                                    in.join(QStringLiteral(", ")) + QStringLiteral(") FOR UPDATE")},
-                                   p);
-        for (d.First(); !d.Eof(); d.Next())
-            actuelles.insert(d.FieldByName(QStringLiteral("ID")).AsInteger(), d.FieldByName(QStringLiteral("NOTE")).AsFloat());
-    }
-    for (const Changement& c : changements) {
-        const auto it = actuelles.constFind(c.ancienne.GetIdNote());
-        if (it == actuelles.constEnd() || Centiemes(Normale(*it)) != Centiemes(Normale(c.ancienne.GetNote())))
-        {
-            conflits_ << eleves[c.ligne].first + QStringLiteral(" - ") + eleves[c.ligne].second;
-            conflitsMat_ << eleves[c.ligne].first;
-        }
-    }
-    if (!conflits_.isEmpty())
-        throw Exception(QStringLiteral("Les notes des élèves suivants ont été modifiées sur un autre poste depuis leur chargement "
-                                       "dans la grille :\r\n --> ") +
-                        conflits_.join(QStringLiteral("\r\n --> ")) +
-                        QStringLiteral("\r\nAucune note n'a été enregistrée. La grille a été rechargée : elle montre leurs notes "
-                                       "actuelles, vos autres saisies sont conservées. Vérifiez puis enregistrez à nouveau."));
-    for (const Changement& c : changements) {
-        TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("UPDATE note SET NOTE = :NOTE, PROPORTION = :PROPORTION WHERE ID = :ID"),
-                            {{QStringLiteral("NOTE"), c.nouvelle},
-                             {QStringLiteral("PROPORTION"), c.nouvelle < 0 ? 0.0 : D->GetProportion()},
-                             {QStringLiteral("ID"), c.ancienne.GetIdNote()}});
-        EnregistrerModificationNote(c.ancienne.GetIdNote(), Session().Login, Normale(c.ancienne.GetNote()), c.nouvelle);
-    }
-    return int(changements.size());
 }
 
 void TFormSaisieNotes::CorrigeProportion()
@@ -503,23 +415,34 @@ bool TFormSaisieNotes::BitBtnEnregistrerClick()
         valeurs << v;
     }
     const bool entree = Appel == 1;
+    TSaisieNotesDevoir saisie{D->GetId(), D->GetProportion(), Sequence, Classe, Matiere, entree, {}};
+    for (int r = 0; r < SG1->rowCount(); ++r) {
+        const QString mat = SG1->item(r, 0)->text();
+        const TCNote a = AnciennesNotes.value(mat);
+        saisie.Notes.append({mat, SG1->item(r, 1)->text(), valeurs[r], a.GetIdNote(), a.GetNote()});
+    }
     TLigneJournal ligne;
     if (entree)
         ligne = {Session().Login,
                  QStringLiteral("Ajout des notes de : ") + LibelleMatiere + QStringLiteral("--") + Classe + QStringLiteral("--") +
                      QStringLiteral("Séquence ") + Sequence,
                  QStringLiteral("Ajout"), QStringLiteral("Gestion des notes")};
-    conflits_.clear();
-    conflitsMat_.clear();
+    QStringList enConflit;
     int enregistrees = 0;
     const bool ok = EcrireEnTransaction(
         [&] {
-            CorrectionProportionEffectuee = true;
-            enregistrees = entree ? Inserer(valeurs) : Modifier(valeurs);
-            CorrigeProportion();
-            if (!CorrectionProportionEffectuee)
-                throw Exception(QStringLiteral("Les proportions n'ont pas été corrigées : aucune note n'a été enregistrée."));
-            CalculNotesSequentiellesMatiere(Sequence, Classe, Matiere);
+            enConflit.clear();
+            try {
+                enregistrees = EnregistrerNotesDevoir(saisie, [this] {
+                    CorrectionProportionEffectuee = true;
+                    CorrigeProportion();
+                    if (!CorrectionProportionEffectuee)
+                        throw Exception(QStringLiteral("Les proportions n'ont pas été corrigées : aucune note n'a été enregistrée."));
+                });
+            } catch (const TConflitNotes& c) {
+                enConflit = c.Matricules;
+                throw;
+            }
         },
         ligne, true);
     if (ok) {
@@ -528,7 +451,7 @@ bool TFormSaisieNotes::BitBtnEnregistrerClick()
         MessageDlg(MessageNotesEnregistrees(enregistrees), TMsgDlgType::mtInformation, mbOK);
         return true;
     }
-    if (!conflits_.isEmpty()) {
+    if (!enConflit.isEmpty()) {
         // The grid reloads; what was typed for the other students is kept.
         QMap<QString, QString> saisies;
         for (int r = 0; r < SG1->rowCount(); ++r) {
@@ -537,13 +460,12 @@ bool TFormSaisieNotes::BitBtnEnregistrerClick()
             if (a == AnciennesNotes.constEnd() || Centiemes(Normale(valeurs[r])) != Centiemes(Normale(a->GetNote())))
                 saisies.insert(mat, SG1->item(r, 2)->text());
         }
-        const QStringList enConflit = conflitsMat_;
         if (entree)
             for (const QString& m : enConflit) AnciennesNotes.remove(m);
         InitStringGrid();
         for (int r = 0; r < SG1->rowCount(); ++r) {
             const QString mat = SG1->item(r, 0)->text();
-            if (!enConflit.contains(mat) && saisies.contains(mat)) SG1->item(r, 2)->setText(saisies.value(mat));
+            if (!enConflit.contains(mat, Qt::CaseInsensitive) && saisies.contains(mat)) SG1->item(r, 2)->setText(saisies.value(mat));
         }
     }
     return false;

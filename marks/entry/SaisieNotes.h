@@ -8,7 +8,12 @@
 // Every change of a mark that existed is written to the mark-change log. A save changes a mark
 // only where it still holds the value the grid loaded (another workstation may have saved
 // meanwhile): otherwise nothing is saved, the message names the students and the grid reloads,
-// keeping what was typed for the others.
+// keeping what was typed for the others. The writes are EnregistrerNotesDevoir's: two saves of
+// one class, subject and sequence run one after the other.
+//
+// A mark is typed with "," or "." alike; -1 dispenses the student; a text that is not a mark, a
+// mark above 20, another negative one or one of more than two decimals is refused with a message,
+// never changed without a word.
 
 #include "UniteNote.h"
 
@@ -24,8 +29,9 @@ class QPushButton;
 class QTableWidget;
 class TCDevoir;
 
-// The first refusal of a typed mark (not a real, above 20), empty when the text is a mark;
-// Valeur receives it.
+// The first refusal of a typed mark, empty when the text is a mark (Valeur receives it): a text
+// that is not a number ("," and "." alike as the separator), a mark above 20, a negative one other
+// than -1 (the dispensation), more than two decimals.
 QString RefusNote(const QString& Texte, double& Valeur);
 // What a save of the grid says once committed: the number of marks it wrote.
 QString MessageNotesEnregistrees(int Nombre);
@@ -88,9 +94,4 @@ public:
 
 private:
     QString Ordre() const;
-    // The number of marks written.
-    int Inserer(const QList<double>& valeurs);
-    int Modifier(const QList<double>& valeurs);
-    QStringList conflits_;     // "matricule - name" of the students whose marks changed meanwhile
-    QStringList conflitsMat_;
 };

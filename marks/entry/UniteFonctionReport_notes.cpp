@@ -1,13 +1,13 @@
 #include "UniteFonctionReport_notes.h"
 
 #include "Exceptions.h"
+#include "LoginState.h"
+#include "ReportTypes.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UniteCDevoir.h"
 #include "UniteFonctionReport.h"
 #include "UniteFonctionReport_internal.h"
-
-#include <QLocale>
 
 #include <cmath>
 
@@ -225,9 +225,136 @@ void LoadComboboxSequenceByClasseAndMatiere(QComboBox* Combobox, const QString& 
 
 QString FormatNote(double Valeur)
 {
-    const QLocale locale;
-    const QString corps = locale.toString(std::fabs(Valeur), 'f', 2);
-    const int decimales = int(corps.indexOf(locale.decimalPoint()));
-    const QString zeros = decimales >= 0 && decimales < 2 ? QString(2 - decimales, QLatin1Char('0')) : QString();
-    return (Valeur < 0 ? QStringLiteral("-") : QString()) + zeros + corps;
+    return FormatMask(QStringLiteral("00.00"), Valeur);
+}
+
+namespace {
+
+// A dispensed mark is -1.
+double Normale(double v)
+{
+    return v < 0 ? -1.0 : v;
+}
+
+QString LigneEleve(const TNoteGrille& n)
+{
+    return n.Matricule + QStringLiteral(" - ") + n.Nom;
+}
+
+// The students of the grid who have a mark for the assignment now, locked until the end of the save.
+QStringList DejaNotes(const TSaisieNotesDevoir& S)
+{
+    QMap<QString, QVariant> p{{QStringLiteral("ID_PROPORTION"), S.IdDevoir}};
+    QStringList matricules;
+    for (const TNoteGrille& n : S.Notes) matricules << n.Matricule;
+    const QString in = InListe(matricules, p, QStringLiteral("e"));
+    TEntityQuery q(QStringLiteral("ProviderDonneeSaisieNotesDejaSaisies"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT ELEVE FROM note WHERE ID_PROPORTION = :ID_PROPORTION AND ELEVE IN (") + in +
+                                QStringLiteral(") FOR UPDATE")},
+                               p);
+    QStringList deja;
+    for (d.First(); !d.Eof(); d.Next()) deja << d.FieldByName(QStringLiteral("ELEVE")).AsString();
+    return deja;
+}
+
+[[noreturn]] void ConflitInsertion(const TSaisieNotesDevoir& S, const QStringList& deja)
+{
+    QStringList lignes, matricules;
+    for (const TNoteGrille& n : S.Notes)
+        if (deja.contains(n.Matricule, Qt::CaseInsensitive)) {
+            lignes << LigneEleve(n);
+            matricules << n.Matricule;
+        }
+    throw TConflitNotes(QStringLiteral("Des notes ont été enregistrées sur un autre poste, depuis l'ouverture de la grille, pour "
+                                       "les élèves suivants :\r\n --> ") +
+                            lignes.join(QStringLiteral("\r\n --> ")) +
+                            QStringLiteral("\r\nAucune note n'a été enregistrée. La grille a été rechargée sans eux, vos autres "
+                                           "saisies sont conservées : enregistrez à nouveau."),
+                        matricules);
+}
+
+int Inserer(const TSaisieNotesDevoir& S)
+{
+    if (S.Notes.isEmpty()) return 0;
+    if (const QStringList deja = DejaNotes(S); !deja.isEmpty()) ConflitInsertion(S, deja);
+    QMap<QString, QVariant> p{{QStringLiteral("ID_PROPORTION"), S.IdDevoir}};
+    QStringList tuples;
+    for (int i = 0; i < S.Notes.size(); ++i) {
+        const double v = S.Notes[i].Valeur;
+        tuples << QStringLiteral("(:e%1, :n%1, :ID_PROPORTION, :p%1)").arg(i);
+        p.insert(QStringLiteral("e%1").arg(i), S.Notes[i].Matricule);
+        p.insert(QStringLiteral("n%1").arg(i), Normale(v));
+        p.insert(QStringLiteral("p%1").arg(i), v < 0 ? 0.0 : S.Poids);
+    }
+    try {
+        TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                            QStringLiteral("INSERT INTO note (ELEVE, NOTE, ID_PROPORTION, PROPORTION) VALUES ") + tuples.join(QLatin1Char(',')),
+                            p);
+    } catch (const EDatabaseError& e) {
+        // A mark inserted meanwhile by a save that did not wait for this one (the unique key of a
+        // student's mark for an assignment): the same refusal as a mark found before the insert.
+        if (e.Code != 1062) throw;
+        const QStringList deja = DejaNotes(S);
+        if (deja.isEmpty()) throw;
+        ConflitInsertion(S, deja);
+    }
+    return int(S.Notes.size());
+}
+
+int Modifier(const TSaisieNotesDevoir& S)
+{
+    QList<const TNoteGrille*> changes;
+    for (const TNoteGrille& n : S.Notes)
+        if (Centiemes(Normale(n.Valeur)) != Centiemes(Normale(n.Ancienne))) changes << &n;
+    if (changes.isEmpty()) return 0;
+
+    // The marks as they are now, locked until the end of the save.
+    QMap<QString, QVariant> p;
+    QStringList ids;
+    for (const TNoteGrille* n : changes) ids << QString::number(n->IdNote);
+    const QString in = InListe(ids, p, QStringLiteral("id"));
+    QMap<int, double> actuelles;
+    {
+        TEntityQuery q(QStringLiteral("ProviderDonneeSaisieNotesActuelles"), true);
+        TClientDataSet& d = q.Open({QStringLiteral("SELECT ID, IF(PROPORTION = 0.0, -1.0, NOTE) AS NOTE FROM note WHERE ID IN (") + in +
+                                    QStringLiteral(") FOR UPDATE")},
+                                   p);
+        for (d.First(); !d.Eof(); d.Next())
+            actuelles.insert(d.FieldByName(QStringLiteral("ID")).AsInteger(), d.FieldByName(QStringLiteral("NOTE")).AsFloat());
+    }
+    QStringList lignes, matricules;
+    for (const TNoteGrille* n : changes) {
+        const auto it = actuelles.constFind(n->IdNote);
+        if (it == actuelles.constEnd() || Centiemes(Normale(*it)) != Centiemes(Normale(n->Ancienne))) {
+            lignes << LigneEleve(*n);
+            matricules << n->Matricule;
+        }
+    }
+    if (!lignes.isEmpty())
+        throw TConflitNotes(QStringLiteral("Les notes des élèves suivants ont été modifiées sur un autre poste depuis leur chargement "
+                                           "dans la grille :\r\n --> ") +
+                                lignes.join(QStringLiteral("\r\n --> ")) +
+                                QStringLiteral("\r\nAucune note n'a été enregistrée. La grille a été rechargée : elle montre leurs "
+                                               "notes actuelles, vos autres saisies sont conservées. Vérifiez puis enregistrez à nouveau."),
+                            matricules);
+    for (const TNoteGrille* n : changes) {
+        const double v = Normale(n->Valeur);
+        TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("UPDATE note SET NOTE = :NOTE, PROPORTION = :PROPORTION WHERE ID = :ID"),
+                            {{QStringLiteral("NOTE"), v},
+                             {QStringLiteral("PROPORTION"), v < 0 ? 0.0 : S.Poids},
+                             {QStringLiteral("ID"), n->IdNote}});
+        EnregistrerModificationNote(n->IdNote, Session().Login, Normale(n->Ancienne), v);
+    }
+    return int(changes.size());
+}
+
+} // namespace
+
+int EnregistrerNotesDevoir(const TSaisieNotesDevoir& S, const std::function<void()>& Correction)
+{
+    VerrouillerMatiereSequence(S.Sequence, S.Classe, S.Matiere);
+    const int ecrites = S.Insertion ? Inserer(S) : Modifier(S);
+    if (Correction) Correction();
+    CalculNotesSequentiellesMatiere(S.Sequence, S.Classe, S.Matiere);
+    return ecrites;
 }

@@ -8,12 +8,16 @@
 // dispensed from every assignment. Weights are compared in hundredths. Every routine here runs on
 // the data module's connection inside the caller's transaction and writes no journal row.
 
+#include "Exceptions.h"
+
 #include <QComboBox>
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include <functional>
 
 class TCDevoir;
 
@@ -88,5 +92,45 @@ void EnregistrerModificationNote(int IdNote, const QString& Login, double Ancien
 void LoadComboboxSequenceByClasseAndMatiere(QComboBox* Combobox, const QString& Annee, const QString& CodeClasse,
                                             const QString& CodeMatiere);
 
-// A mark as the grids show it: "00.00" with the workstation's decimal separator (-1 as -01.00).
+// A mark as the grids show it: "00.00" with the workstation's decimal separator (-1 as -01.00),
+// rounded as the printouts round (FormatMask).
 QString FormatNote(double Valeur);
+
+// ---------------------------------------------------------------------------------------------
+// The save of a marks-entry grid (the marks of one assignment).
+
+// One student's line of the grid.
+struct TNoteGrille {
+    QString Matricule;
+    QString Nom;
+    double Valeur = 0;    // the mark typed; below 0 the student is dispensed (stored -1, weight 0)
+    int IdNote = 0;       // stored marks: the mark's row
+    double Ancienne = 0;  // stored marks: the mark as the grid loaded it
+};
+
+struct TSaisieNotesDevoir {
+    int IdDevoir = 0;
+    double Poids = 0;  // the assignment's weight, stored with every mark that counts
+    QString Sequence, Classe, Matiere;
+    bool Insertion = true;  // new marks (inserted) or stored marks (the changed ones updated)
+    QList<TNoteGrille> Notes;
+};
+
+// Another workstation saved marks of the grid's students since the grid loaded them.
+class TConflitNotes : public Exception {
+public:
+    TConflitNotes(const QString& Message, const QStringList& Matricules) : Exception(Message), Matricules(Matricules) {}
+    QStringList Matricules;
+};
+
+// Saves the marks of a grid inside the caller's transaction, then the subject's sequence marks.
+// The subject's marks of the class in the sequence are locked first (VerrouillerMatiereSequence),
+// so that two workstations saving them run one after the other and each computes the sequence
+// marks from the marks the other committed. New marks: a student who got a mark for the assignment
+// elsewhere since the grid loaded (a clash of two first entries included); stored marks: a changed
+// mark that was changed or deleted elsewhere meanwhile. Either raises TConflitNotes naming the
+// students, before anything is written. Each stored mark changed writes its change-log row.
+// Correction (when given) runs between the writes and the recomputation: the weight correction,
+// which may ask the user and raises to stop the save. Returns the number of marks written (inserted,
+// or stored marks changed).
+int EnregistrerNotesDevoir(const TSaisieNotesDevoir& S, const std::function<void()>& Correction = {});

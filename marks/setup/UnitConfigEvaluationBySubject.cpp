@@ -5,6 +5,7 @@
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
+#include "SaisieNombre.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UniteCClasse.h"
@@ -312,8 +313,8 @@ void TFormConfigEvaluationBySubject::DBGridDevoirsRowChanged()
 double TFormConfigEvaluationBySubject::ProportionSaisie(bool& valide) const
 {
     const QString texte = JvValidateEditProportion->text().trimmed();
-    double v = QLocale().toDouble(texte, &valide);
-    if (!valide) v = texte.toDouble(&valide);
+    double v = 0;
+    valide = LireNombreSaisi(texte, v);
     valide = valide && std::isfinite(v) && v >= 0 && Centiemes(v) <= 10000;
     return valide ? v : 0;
 }

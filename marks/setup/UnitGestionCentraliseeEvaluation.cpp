@@ -5,6 +5,7 @@
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
+#include "SaisieNombre.h"
 #include "TALVENFonctionsU.h"
 #include "TalvenUtils.h"
 #include "UniteCClasse.h"
@@ -109,10 +110,8 @@ QStringList TPerimetreEvaluation::Classes() const
 namespace {
 double LirePoids(const QString& texte, bool* ok)
 {
-    const QString t = texte.trimmed();
-    double v = QLocale().toDouble(t, ok);
-    if (!*ok) v = t.toDouble(ok);
-    if (*ok && !std::isfinite(v)) *ok = false;
+    double v = 0;
+    *ok = LireNombreSaisi(texte, v);
     return *ok ? v : 0;
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "JournalU.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
+#include "SaisieNombre.h"
 #include "TALVENFonctionsU.h"
 #include "UnitGestionCentraliseeEvaluation.h"
 #include "UniteFonctionReport.h"
@@ -117,9 +118,8 @@ void TFormModificationCentraliseEvaluation::BitBtnEnregistrerClick()
         return;
     }
     const QString texte = JvValidateEditProportion->text().trimmed();
-    bool ok = false;
-    double proportion = QLocale().toDouble(texte, &ok);
-    if (!ok) proportion = texte.toDouble(&ok);
+    double proportion = 0;
+    const bool ok = LireNombreSaisi(texte, proportion);
     if (!ok || !std::isfinite(proportion) || proportion < 0 || Centiemes(proportion) > 10000) {
         ShowMessage(QStringLiteral("Proportion non valide"));
         return;

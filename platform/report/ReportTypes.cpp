@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 QString MapFontFamily(const QString& family)
@@ -29,6 +30,72 @@ QString MapFontFamily(const QString& family)
     return name;
 }
 
+namespace {
+
+// Adds one unit to the last digit of a string of decimal digits; true when it carried out of the
+// first one ("99" gives "00").
+bool Incrementer(QString& chiffres)
+{
+    for (qsizetype i = chiffres.size() - 1; i >= 0; --i) {
+        if (chiffres[i] != u'9') {
+            chiffres[i] = QChar(chiffres[i].unicode() + 1);
+            return false;
+        }
+        chiffres[i] = u'0';
+    }
+    return true;
+}
+
+} // namespace
+
+QString DecimalDigits(double value, int decimals)
+{
+    const double a = std::fabs(value);
+    // The shortest writing that reads back as the value, in scientific form: d.ddde±x.
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific);
+    const QString texte = QString::fromLatin1(buf, int(r.ptr - buf));
+    const qsizetype e = texte.indexOf(u'e');
+    QString chiffres = texte.left(e).remove(u'.');
+    int entiers = texte.mid(e + 1).toInt() + 1;  // digits before the decimal point
+    // At most 15 significant digits: a value computed from marks of two decimals that lies a
+    // rounding error away from a half hundredth is read as that half.
+    if (chiffres.size() > 15) {
+        const bool haut = chiffres[15] >= u'5';
+        chiffres.truncate(15);
+        if (haut && Incrementer(chiffres)) {
+            chiffres.prepend(u'1');
+            ++entiers;
+        }
+    }
+    // To `decimals` places, a half rounded away from zero.
+    const int garder = entiers + decimals;
+    if (garder < chiffres.size()) {
+        const bool haut = garder >= 0 && chiffres[garder] >= u'5';
+        chiffres.truncate(std::max(garder, 0));
+        if (garder < 0) {
+            chiffres.clear();
+            entiers = -decimals;
+        }
+        if (haut) {
+            if (chiffres.isEmpty() || Incrementer(chiffres)) {
+                chiffres.prepend(u'1');
+                ++entiers;
+            }
+        }
+    }
+    // Laid out as <integer digits>.<decimals>.
+    if (entiers <= 0) {
+        chiffres.prepend(QString(-entiers, u'0'));
+        entiers = 0;
+    }
+    if (chiffres.size() < entiers + decimals) chiffres.append(QString(entiers + decimals - chiffres.size(), u'0'));
+    QString ent = chiffres.left(entiers);
+    while (ent.size() > 1 && ent.startsWith(u'0')) ent.remove(0, 1);
+    if (ent.isEmpty()) ent = QStringLiteral("0");
+    return decimals > 0 ? ent + u'.' + chiffres.mid(entiers, decimals) : ent;
+}
+
 QString FormatMask(const QString& mask, double value)
 {
     if (!std::isfinite(value)) return QString();
@@ -49,7 +116,7 @@ QString FormatMask(const QString& mask, double value)
     const int fracMin = int(fracMask.count(u'0'));
     const int fracMax = fracMin + int(fracMask.count(u'#'));
 
-    QString digits = QString::number(std::fabs(value), 'f', fracMax);
+    QString digits = DecimalDigits(value, fracMax);
     QString intDigits = digits.section(u'.', 0, 0);
     QString fracDigits = digits.section(u'.', 1, 1);
     while (fracDigits.size() > fracMin && fracDigits.endsWith(u'0')) fracDigits.chop(1);

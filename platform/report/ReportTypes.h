@@ -55,8 +55,12 @@ enum TQRShapeType { qrsRectangle, qrsHorLine, qrsVertLine };
 // A value formatted through a display mask such as "00.00" (at least two integer digits, exactly
 // two decimals), "0.0", "#,##0.00" or "00": '0' is a digit always written, '#' a digit written
 // when significant, ',' in the integer part asks for thousands groups; other characters before or
-// after the digits are copied. The decimal separator is the workstation's.
+// after the digits are copied. The decimal separator is the workstation's. A value is rounded as a
+// person rounds the number written: its shortest decimal writing (at most 15 significant digits),
+// a half rounded away from zero (8.075 prints 08.08, 8.065 08.07, -0.125 -00.13).
 QString FormatMask(const QString& mask, double value);
+// The digits of |value| rounded so to `decimals` places, a point before the decimals ("8.08").
+QString DecimalDigits(double value, int decimals);
 
 // ---------------------------------------------------------------------------------------------
 // Page model: what a run of a report produced, page by page, ready to render or to inspect.

@@ -253,7 +253,7 @@ TLigneBulletin TFormBulletinBase::LigneCourante(const QString& Tiret, bool Trime
 void TFormBulletinBase::FermerGroupe(TQRLabel* Coef, TQRLabel* Points, TQRLabel* Moyenne, bool A4)
 {
     Coef->Caption = TexteCourt(Somme_coef_cur);
-    Points->Caption = TexteCourt(Total_points_cur);
+    Points->Caption = TexteNote(Total_points_cur);
     const double moyenne = Somme_coef_cur != 0 ? Total_points_cur / Somme_coef_cur : 0;
     Moyenne->Caption = A4 ? QStringLiteral("Moyenne : ") + TexteNote(moyenne) + QStringLiteral("/20")
                           : GetLibMoyenne(LangueCarte(), false, moyenne);

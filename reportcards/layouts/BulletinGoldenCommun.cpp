@@ -511,13 +511,12 @@ void TFormBulletinGolden::FermerGroupe(TQRLabel* Coef, TQRLabel* Points, TQRLabe
 {
     const QString l = LangueCarte();
     const double moyenne = Somme_coef_cur != 0 ? Total_points_cur / Somme_coef_cur : 0;
+    Points->Caption = GoldenNote(Total_points_cur);
     if (Mode == pgAnnuel) {
         Coef->Caption = GoldenNote1(Somme_coef_cur);
-        Points->Caption = GoldenNote(Total_points_cur);
         Moyenne->Caption = GetLibPrefixeMoyenne(l) + GoldenNote(moyenne) + QStringLiteral("/20");
     } else {
         Coef->Caption = GoldenCourt(Somme_coef_cur);
-        Points->Caption = Mode == pgPeriodePointsNote ? GoldenNote(Total_points_cur) : GoldenCourt(Total_points_cur);
         Moyenne->Caption = GetLibMoyenne(l, false, moyenne);
     }
     Resume->Caption = GetLibResumeGroupe(l);

@@ -128,11 +128,11 @@ protected:
     void RemettreAZero();
     // Adds the current line to the open group when its flag is "0".
     void Compter();
-    // Group footer: shows the open group and adds it to the card. Sequence and term cards write
-    // the coefficient and points as shortest texts (PointsNote: points "00.00") and the average
-    // through GetLibMoyenne; annual cards the coefficient "00.0", points "00.00" and the prefix
-    // followed by "00.00/20".
-    enum TPiedGroupe { pgPeriode, pgPeriodePointsNote, pgAnnuel };
+    // Group footer: shows the open group and adds it to the card. The points print "00.00", as
+    // every total; sequence and term cards write the coefficient as its shortest text and the
+    // average through GetLibMoyenne; annual cards the coefficient "00.0" and the prefix followed
+    // by "00.00/20".
+    enum TPiedGroupe { pgPeriode, pgAnnuel };
     void FermerGroupe(TQRLabel* Coef, TQRLabel* Points, TQRLabel* Moyenne, TQRLabel* Resume, TPiedGroupe Mode);
     // "Imprimé le ..." of the database server's date and time in the card's language.
     void PiedDePage(TQRLabel* Note);

@@ -235,7 +235,7 @@ void TFormBUlletinTrimestrielWithEval::DetailBand1BeforePrint()
 
 void TFormBUlletinTrimestrielWithEval::QRBand1BeforePrint()
 {
-    FermerGroupe(CoefGroupQRLabel, PointsGroupQRLabel, MoyenneGroupQRLabel, QRLabelGroupSummary, pgPeriodePointsNote);
+    FermerGroupe(CoefGroupQRLabel, PointsGroupQRLabel, MoyenneGroupQRLabel, QRLabelGroupSummary, pgPeriode);
 }
 
 void TFormBUlletinTrimestrielWithEval::SummaryBand1BeforePrint()

@@ -5,6 +5,7 @@
 #include "JournalU.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
+#include "SaisieNombre.h"
 #include "StructureCommun.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
@@ -46,7 +47,7 @@ QSpinBox* Entier(QWidget* parent, const char* name)
 
 QDoubleSpinBox* Reel(QWidget* parent, const char* name, double max)
 {
-    auto* s = new QDoubleSpinBox(parent);
+    auto* s = new TChampReel(parent);
     s->setObjectName(QLatin1String(name));
     s->setDecimals(2);
     s->setRange(0, max);

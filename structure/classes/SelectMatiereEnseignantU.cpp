@@ -5,6 +5,7 @@
 #include "GridList.h"
 #include "LoginState.h"
 #include "ParametresParClasseU.h"
+#include "SaisieNombre.h"
 #include "StructureCommun.h"
 #include "TQDataModuleU.h"
 #include "UniteCDepartement.h"
@@ -55,7 +56,7 @@ TFormSelectMatiereEnseignant::TFormSelectMatiereEnseignant(QWidget* owner) : QDi
 
     JvValidateEditGroupe = new QSpinBox(this);
     JvValidateEditGroupe->setRange(0, 99);
-    JvValidateEditCoefficient = new QDoubleSpinBox(this);
+    JvValidateEditCoefficient = new TChampReel(this);
     JvValidateEditCoefficient->setDecimals(2);
     JvValidateEditCoefficient->setRange(0, 999);
     BitBtn1 = new QPushButton(QStringLiteral("&Enregistrer"), this);

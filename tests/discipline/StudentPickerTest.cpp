@@ -157,8 +157,7 @@ TEST_F(StudentPicker, ThePickedStudentGoesToTheFormOfTheMode)
 
     // A mode whose form is not in this version says so and shows nothing.
     const QStringList shown = DialogTest::FormsShown();
-    for (const char* item : {"DisciplineSanctionEnregistrerTraductionAuCDMenuItem", "ScolariteImprimerCertificatScolaritMenuItem",
-                             "ScolariteImprimerDemandedeTransfertMenuItem"}) {
+    for (const char* item : {"ScolariteImprimerCertificatScolaritMenuItem", "ScolariteImprimerDemandedeTransfertMenuItem"}) {
         DialogTest::Reset();
         ASSERT_TRUE(MenuRegistry::Open(QLatin1String(item), context)) << item;
         EXPECT_EQ(DialogTest::Texts(), QStringList{"Cette fonctionnalité n'est pas encore disponible dans cette version."});

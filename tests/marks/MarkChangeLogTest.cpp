@@ -49,7 +49,7 @@ TEST_F(MarkChangeLog, TheViewerShowsEveryChangeOfTheStudentsMarkLatestFirst)
     EXPECT_EQ(Count("modifications_notes"), 0);
     Changer("14");
     Changer("12");
-    Changer("-2");
+    Changer("-1");
     EXPECT_EQ(Count("modifications_notes"), 3);
 
     TFormJournalNotes v;

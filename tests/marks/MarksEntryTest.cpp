@@ -53,7 +53,7 @@ TEST_F(MarksEntry, FirstSaveInsertsThenEachSaveUpdatesOnlyChangedMarksWithALogRo
         auto* f = qobject_cast<TFormSaisieNotes*>(d);
         eleves = Colonne(f, 0);
         initiales = Colonne(f, 2);
-        Saisir(f, {{"A", "12,5"}, {"B", "-3"}, {"C", "8"}, {"N", "11"}});
+        Saisir(f, {{"A", "12.5"}, {"B", "-1"}, {"C", "8"}, {"N", "11"}});
         premier = f->BitBtnEnregistrerClick();
         appel = f->Appel;
         apresPremier = Colonne(f, 2);
@@ -104,15 +104,22 @@ TEST_F(MarksEntry, FirstSaveInsertsThenEachSaveUpdatesOnlyChangedMarksWithALogRo
 
 TEST_F(MarksEntry, MarksAboveTwentyOrNotNumbersAreRefusedAndNothingIsWritten)
 {
-    const QString reel = QStringLiteral("Erreur: Vous devez entrer un réel. \r\nLe séparateur décimal est: ") + QLocale().decimalPoint();
+    const QString reel = QStringLiteral("Erreur: Vous devez entrer un réel. \r\nLe séparateur décimal est: ") + QLocale().decimalPoint() +
+                         QStringLiteral(" ou .");
     const QString vingt = QStringLiteral("La note doit être inférieure ou égale à 20.");
+    const QString negative = QStringLiteral("Une note ne peut pas être négative : tapez -1 pour dispenser l'élève.");
+    const QString decimales = QStringLiteral("Une note s'écrit avec deux décimales au plus.");
+    // A point and a comma alike; -1 dispenses; nothing typed is changed without a word.
     const struct {
         QString texte;
         QString refus;
         double valeur;
-    } cas[] = {{"20", "", 20}, {"0", "", 0}, {"12,25", "", 12.25}, {"-7", "", -7}, {"20,01", vingt, 0},
-               {"21", vingt, 0},  {"1e3", vingt, 0}, {"abc", reel, 0},     {"", reel, 0},    {"-", reel, 0}, {"1-2", reel, 0},
-               {"12.5", reel, 0}};
+    } cas[] = {{"20", "", 20},         {"0", "", 0},          {"12,25", "", 12.25},      {"12.25", "", 12.25},  {"12.5", "", 12.5},
+               {",5", "", 0.5},        {"7.", "", 7},         {" 8,50 ", "", 8.5},       {"-1", "", -1},        {"-01,00", "", -1},
+               {"-01.00", "", -1},     {"-7", negative, 0},   {"-3", negative, 0},       {"-1,5", negative, 0}, {"20,01", vingt, 0},
+               {"21", vingt, 0},       {"12,345", decimales, 0}, {"12.005", decimales, 0}, {"1e3", reel, 0},     {"abc", reel, 0},
+               {"", reel, 0},          {"-", reel, 0},        {",", reel, 0},            {"1-2", reel, 0},      {"1,2.5", reel, 0},
+               {"1 234", reel, 0}};
     for (const auto& c : cas) {
         double v = 0;
         EXPECT_EQ(RefusNote(c.texte, v), c.refus) << c.texte.toStdString();
@@ -151,6 +158,11 @@ TEST_F(MarksEntry, TypingInTheGridFollowsTheMarkRules)
     EXPECT_FALSE(f->ToucheAcceptee("", '-'));
     EXPECT_FALSE(f->ToucheAcceptee("-1", '-'));
     EXPECT_FALSE(f->ToucheAcceptee("12,5", QLocale().decimalPoint().at(0)));
+    // A point and a comma alike, one of them once.
+    EXPECT_TRUE(f->ToucheAcceptee("12", '.'));
+    EXPECT_TRUE(f->ToucheAcceptee("12", ','));
+    EXPECT_FALSE(f->ToucheAcceptee("12.5", ','));
+    EXPECT_FALSE(f->ToucheAcceptee("12,5", '.'));
     EXPECT_FALSE(f->ToucheAcceptee("12", 'a'));
     EXPECT_TRUE(f->ToucheAcceptee("1", '7'));
     // Above 20 while typing: the message and the cell reset.
@@ -160,6 +172,11 @@ TEST_F(MarksEntry, TypingInTheGridFollowsTheMarkRules)
     // Leaving a cell formats it; a text that is not a real keeps the selection there.
     EXPECT_TRUE(f->QuitterCellule(1, "7,5"));
     EXPECT_EQ(f->SG1->item(1, 2)->text(), "07,50");
+    EXPECT_TRUE(f->QuitterCellule(1, "7.25"));
+    EXPECT_EQ(f->SG1->item(1, 2)->text(), "07,25");
+    // The grids show a mark as the printouts print it: a half hundredth rounded up.
+    EXPECT_EQ(FormatNote((8.05 + 8.10) / 2), "08,08");
+    EXPECT_EQ(FormatNote(-1), "-01,00");
     EXPECT_FALSE(f->QuitterCellule(1, "-"));
     // Dispensing everybody, then cancelling it, gives 0 where the mark was negative only.
     f->SG1->item(2, 2)->setText("13");

@@ -97,34 +97,46 @@ TEST(MenuRegistryTest, ListsTheItemsWhoseFormsAreBuilt)
     // The items that open their form today; every other item with a handler says that its
     // feature is not available yet.
     const QStringList registered = MenuRegistry::RegisteredItems();
-    // The student picker opens from the items of each of its call modes; a mode whose form is not
-    // built says so from the picker.
+    // The student, class and level pickers open from the items of each of their call modes; a mode
+    // whose form is not built says so from the picker.
     const QStringList expected = {
         "AdministrationJournalMenuItem", "AdministrationUtilisateurCompteEnseignant",
         "AdministrationUtilisateurConsulterMenuItem", "AdministrationUtilisateurDroits",
-        "Apprciationdesnotesetmoyennes1", "Consulter1", "Crer1", "DisciplineAbsenceEleveEleveParticulierMenuItem",
+        "Apprciationdesnotesetmoyennes1", "Consulter1", "Crer1", "Dcisionduconseildeclasse1",
+        "DisciplineAbsenceEleveConsulterMenuItem", "DisciplineAbsenceEleveEleveParticulierMenuItem",
+        "DisciplineAbsenceEleveEnregistrerMenuItem", "DisciplineImprimerReleveDesAbsencesDesElevesMenuItem",
+        "DisciplineSanctionEnregistrerConsignesEtRetardsMenuItem",
         "DisciplineSanctionEnregistrerExclusionDefinitiveMenuItem",
-        "DisciplineSanctionEnregistrerTraductionAuCDMenuItem", "FichierClasseMenuItem", "FichierDepartementMenuItem",
-        "FichierEnseignantConsulterMenuItem", "FichierEnseignantGradeMenuItem", "FichierEnseignantNouveauMenuItem",
-        "FichierMatiereMenuItem", "FichierModifierMotDePasse", "FichierNiveauMenuItem", "FormParametrerLesClasses",
-        "Langues1", "Listedesclasses1", "Listedesmatires1", "MenuFichierPersonnelFonction", "Modifier1",
-        "Modifierlesparamtres1", "NotesCalculerMoyenneDUnEleveMenuItem", "NotesCalculerMoyennesParClasseMenuItem",
+        "DisciplineSanctionEnregistrerTraductionAuCDMenuItem", "EleveDemissionaireParClasse",
+        "EleveDemissionaireParNiveau", "EleveExcluParClasse", "EleveExcluParNiveau", "ElevePromuParClasse",
+        "ElevePromuParNiveau", "EleveRedoublantParClasse", "EleveRedoublantParNiveau", "FichierClasseMenuItem",
+        "FichierDepartementMenuItem", "FichierEnseignantConsulterMenuItem", "FichierEnseignantGradeMenuItem",
+        "FichierEnseignantNouveauMenuItem", "FichierMatiereMenuItem", "FichierModifierMotDePasse",
+        "FichierNiveauMenuItem", "FormParametrerLesClasses", "Langues1", "Listedesclasses1", "Listedesmatires1",
+        "Listedesnouveauxlves1", "MenuFichierPersonnelFonction", "Modifier1", "Modifierlesparamtres1",
+        "NotesCalculerMoyenneDUnEleveMenuItem", "NotesCalculerMoyennesParClasseMenuItem",
         "NotesCalculerNotesSequentiellesMenuItem", "NotesEnregistrerMenuItem",
         "NotesImprimerRelevdenotesdunlveMenuItem", "Notesdunlve1", "Orientation1", "ParGrade1",
-        "ParametresGlobauxMenuItem", "ParametresMatiereBulletinParClasseMenuItem", "ParametresParNiveauMenuItem",
-        "ParamtrerLesClassesMenuItem", "Paramtrerlescomptences1", "Paramtrerlescotes1",
-        "Paramtrerlesmatiresdurattrapage1", "ParamtresCentraliss1", "ParamtrespropresTALVENReport1",
-        "Pardpartement1", "Parfonction1", "Parmatire1",
-        "Reconduireleparamtragedesmatiresdubulletindneclasseversuneautre1", "Salle1",
-        "ScolariteEleveChargerLesPhotosMenuItem", "ScolariteEleveConsulterMenuItem", "ScolariteEleveNouveauMenuItem",
-        "ScolariteImprimerCertificatScolaritMenuItem", "ScolariteImprimerDemandedeTransfertMenuItem", "Sections1",
-        "SuiviDesModificationsMenuItem", "TListInsc", "TListInsc.Appel6", "TListInsc.Appel7", "ouslepersonnel1",
-        "ransfrerleparamtragedescomptenceduneclasseversuneautre1"};
+        "ParametresDerogationMenuItem", "ParametresGlobauxMenuItem", "ParametresMatiereBulletinParClasseMenuItem",
+        "ParametresParNiveauMenuItem", "ParamtrerLesClassesMenuItem", "Paramtrerlescomptences1", "Paramtrerlescotes1",
+        "Paramtrerlesmatiresdurattrapage1", "ParamtresCentraliss1", "ParamtrespropresTALVENReport1", "Pardpartement1",
+        "Parfonction1", "Parmatire1", "Reconduireleparamtragedesmatiresdubulletindneclasseversuneautre1",
+        "Repartitiondesmatiresparclasse1", "Salle1", "ScolariteEleveChargerLesPhotosMenuItem",
+        "ScolariteEleveConsulterMenuItem", "ScolariteEleveNouveauMenuItem",
+        "ScolariteImprimerCertificatScolaritMenuItem", "ScolariteImprimerDemandedeTransfertMenuItem",
+        "ScolariteImprimerListeDesElevesInscritsMenuItem", "Sections1", "SuiviDesModificationsMenuItem", "TListInsc",
+        "TListInsc.Appel1", "TListInsc.Appel2", "TListInsc.Appel3", "TListInsc.Appel4", "TListInsc.Appel6",
+        "TListInsc.Appel7", "TSelectCls.Appel10", "TSelectCls.Appel11", "TSelectCls.Appel12", "TSelectCls.Appel13",
+        "TSelectCls.Appel14", "TSelectCls.Appel7", "TSelectCls.Appel9", "TSelectNiv.Appel4", "TSelectNiv.Appel5",
+        "TSelectNiv.Appel6", "TSelectNiv.Appel7", "TSelectNiv.Appel8", "TraitementDecisionConseilDisciplineMenuItem",
+        "ouslepersonnel1", "ransfrerleparamtragedescomptenceduneclasseversuneautre1"};
     EXPECT_EQ(registered.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
     // Every registration names an item of the tree that has a handler of the registry, except the
     // forms that other forms open.
     for (const QString& item : registered) {
-        if (item == FormParametrerLesClassesItem || item.startsWith(QLatin1String("TListInsc"))) continue;
+        if (item == FormParametrerLesClassesItem || item.startsWith(QLatin1String("TListInsc")) ||
+            item.startsWith(QLatin1String("TSelectCls")) || item.startsWith(QLatin1String("TSelectNiv")))
+            continue;
         const TMenuNode* n = MainMenuNode(item);
         ASSERT_TRUE(n) << item.toStdString();
         EXPECT_TRUE(n->HasHandler) << item.toStdString();

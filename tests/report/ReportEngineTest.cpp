@@ -822,6 +822,40 @@ TEST_F(ReportEngine, DisplayMasks)
     }
 }
 
+TEST_F(ReportEngine, DisplayMasksRoundHalvesAsAPersonDoes)
+{
+    // Half hundredths reached by means and sums of marks of two decimals: the binary value lies a
+    // hair under or over the half, the printed figure is the decimal value rounded half away from
+    // zero, as a hand check gives it.
+    const struct { const char* what; double value; const char* want; } cases[] = {
+        {"(8.05 + 8.10) / 2", (8.05 + 8.10) / 2, "08{d}08"},      // 8.0749999999999992894572642...
+        {"(10.05 + 10.10) / 2", (10.05 + 10.10) / 2, "10{d}08"},
+        {"(1.01 + 1.00) / 2", (1.01 + 1.00) / 2, "01{d}01"},
+        {"(8.00 + 9.19) / 2", (8.00 + 9.19) / 2, "08{d}60"},      // 8.594999999999999
+        {"(0.9 x 20 + 0.6 x 30 + 8.79 x 50) / 100", (0.9 * 20 + 0.6 * 30 + 8.79 * 50) / 100, "04{d}76"},
+        {"(8.05 + 8.10) / 2 x 3", (8.05 + 8.10) / 2 * 3, "24{d}23"},  // 24.224999999999998
+        {"points 8.075 x 3 + 10.125 x 2", (8.05 + 8.10) / 2 * 3 + (10.0 + 10.25) / 2 * 2, "44{d}48"},
+        {"(12.25 + 12.50) / 2", (12.25 + 12.50) / 2, "12{d}38"},
+        {"-0.125", -0.125, "-00{d}13"},
+        {"99.995", 99.995, "100{d}00"},
+        {"0.005", 0.005, "00{d}01"},
+        {"0.0049", 0.0049, "00{d}00"},
+        {"12.344999", 12.344999, "12{d}34"},
+        {"20", 20.0, "20{d}00"},
+    };
+    for (const auto& c : cases) {
+        const QString want = QString::fromLatin1(c.want).replace(QStringLiteral("{d}"), QLocale().decimalPoint());
+        EXPECT_EQ(FormatMask(QStringLiteral("00.00"), c.value), want) << c.what;
+    }
+    // Other masks round the same way.
+    EXPECT_EQ(FormatMask(QStringLiteral("00.0"), (8.1 + 8.2) / 2), QStringLiteral("08") + QLocale().decimalPoint() + QStringLiteral("2"));
+    EXPECT_EQ(FormatMask(QStringLiteral("00"), 2.5), QStringLiteral("03"));
+    EXPECT_EQ(FormatMask(QStringLiteral("0.##"), 1.005), QStringLiteral("1") + QLocale().decimalPoint() + QStringLiteral("01"));
+    EXPECT_EQ(DecimalDigits((8.05 + 8.10) / 2, 2), QStringLiteral("8.08"));
+    EXPECT_EQ(DecimalDigits(0.0, 2), QStringLiteral("0.00"));
+    EXPECT_EQ(DecimalDigits(1234.5, 0), QStringLiteral("1235"));
+}
+
 TEST_F(ReportEngine, Expressions)
 {
     TQRExprContext ctx;

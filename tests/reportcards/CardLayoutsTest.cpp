@@ -30,11 +30,6 @@ QString N(double v)
     return QLocale().toString(v, 'f', 2).rightJustified(5, '0');
 }
 
-QString G(double v)
-{
-    return QLocale().toString(v, 'g', 15);
-}
-
 // One subject line of the fixture dataset.
 struct Ligne {
     const char* lib;
@@ -257,14 +252,15 @@ TEST_F(CardLayouts, EachLayoutPrintsLinesGroupsTotalsAndItsOwnComponents)
         EXPECT_TRUE(LineOf(text, "Physique").contains(N(20))) << LineOf(text, "Physique").toStdString();
         const QString moyenne = c.a4 ? "Moyenne : " : "Moyenne: ";
         const QString g1 = LineOf(text, moyenne + N(11.5) + "/20");
-        EXPECT_TRUE(g1.contains(QRegularExpression(QStringLiteral("\\s5\\s+%1\\s").arg(QRegularExpression::escape(G(57.5))))))
+        // The group's points print as every total does: "00.00".
+        EXPECT_TRUE(g1.contains(QRegularExpression(QStringLiteral("\\s5\\s+%1\\s").arg(QRegularExpression::escape(N(57.5))))))
             << g1.toStdString();
         EXPECT_TRUE(g1.contains(c.a4 ? "Résumé Groupe" : "Résumé groupe") || g1.contains("Résumé  Groupe")) << g1.toStdString();
         const QString g2 = LineOf(text, moyenne + N(17) + "/20");
-        EXPECT_TRUE(g2.contains(QRegularExpression("\\s4\\s+68\\s"))) << g2.toStdString();
+        EXPECT_TRUE(g2.contains(QRegularExpression(QStringLiteral("\\s4\\s+%1\\s").arg(QRegularExpression::escape(N(68)))))) << g2.toStdString();
         // A group whose lines are all exempted.
         const QString g3 = LineOf(text, moyenne + "00" + QLocale().decimalPoint() + "00/20");
-        EXPECT_TRUE(g3.contains(QRegularExpression("\\s0\\s+0\\s"))) << g3.toStdString();
+        EXPECT_TRUE(g3.contains(QRegularExpression(QStringLiteral("\\s0\\s+%1\\s").arg(QRegularExpression::escape(N(0)))))) << g3.toStdString();
         // Three group lines; the Standard card's own average reads "Moyenne: " too.
         EXPECT_EQ(text.count(moyenne), c.a4 ? 3 : 4);
 

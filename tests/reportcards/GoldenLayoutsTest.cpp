@@ -501,5 +501,6 @@ TEST_F(GoldenCards, NegativeCountedMarkPrintsWithItsSignAndTheFallbackWord)
     EXPECT_TRUE(math.contains("-" + N(1)) && math.contains("-" + N(3))) << math.toStdString();
     EXPECT_TRUE(math.contains(QString::fromUtf8("Non classé")));
     const QString g1 = GroupLine(t, QString::fromUtf8("Résumé groupe"), 1);
-    EXPECT_TRUE(g1.contains(" 3 ") && g1.contains("-3") && g1.contains("Moyenne: *NC")) << g1.toStdString();
+    // The group's points print as every total does: "00.00".
+    EXPECT_TRUE(g1.contains(" 3 ") && g1.contains("-" + N(3)) && g1.contains("Moyenne: *NC")) << g1.toStdString();
 }

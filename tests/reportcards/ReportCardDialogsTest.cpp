@@ -261,6 +261,41 @@ TEST_F(ReportCardDialogs, SequenceAndTermCardsOfOneStudentCarryTheFixtureLines)
     }
 }
 
+TEST_F(ReportCardDialogs, TheRankAndTheHeadCountBesideItCountTheSameStudents)
+{
+    // Sequence 1 averages: Abega (E2) and Kotto (E3) 11.5, Mbarga (E1) 11, Zanga (E5) 9, Bello
+    // (E4) 5. Abega and Kotto are not in good standing; the dialogs print for students in good
+    // standing (their default): Bello ranks fifth of the five students with an average.
+    Exec("UPDATE eleve SET en_regle = '0' WHERE mat IN ('E2', 'E3')");
+    for (const int type : {CARTE_SEQUENCE, CARTE_TRIMESTRE}) {
+        SCOPED_TRACE(type);
+        DialogTest::Reset();
+        auto f = Eleves();
+        ASSERT_TRUE(f->CheckBoxElevesEnRegleUniquement->isChecked());
+        if (type == CARTE_TRIMESTRE) f->SetTypeBulletin(CARTE_TRIMESTRE);
+        ASSERT_TRUE(Selectionner(*f, "E4"));
+        const QString path = dir.filePath(QStringLiteral("rang%1.pdf").arg(type));
+        PrintInto(path);
+        f->DBGrid1DblClick();
+        EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+        const QStringList pages = PdfPages(path);
+        ASSERT_EQ(pages.size(), 1);
+        EXPECT_TRUE(pages[0].contains(QStringLiteral("Rang: 5è/5"))) << pages[0].toStdString();
+        // The class figures keep the students in good standing: 3 of them.
+        EXPECT_TRUE(pages[0].contains(QStringLiteral("Effectif : 3"))) << pages[0].toStdString();
+    }
+    // The class batch, every card of it.
+    DialogTest::Reset();
+    auto c = Classes();
+    ASSERT_TRUE(c->CheckBoxElevesEnRegleUniquement->isChecked());
+    DialogTest::AnswerPath(dir.path());
+    c->Dbgrid1DblClick();
+    const QStringList pages = PdfPages(dir.filePath("Bulletins_Sequence_1_6A.pdf"));
+    ASSERT_EQ(pages.size(), 3);
+    const char* rangs[] = {"Rang: 5è/5", "Rang: 3è/5", "Rang: 4è/5"};  // Bello, Mbarga, Zanga
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(pages[i].contains(QString::fromUtf8(rangs[i]))) << pages[i].toStdString();
+}
+
 TEST_F(ReportCardDialogs, EachRefusalOfTheStudentDialogShowsItsTextAndPrintsNothing)
 {
     struct Cas {
@@ -654,8 +689,10 @@ TEST_F(ReportCardDialogs, SeveralWorkersMergeTheSameCardsInListOrderAsOne)
         for (int i = 0; i < std::min(pages[0].size(), pages[1].size()); ++i) {
             const QStringList un = pages[0][i].split('\n'), plusieurs = pages[1][i].split('\n');
             EXPECT_EQ(plusieurs.size(), un.size()) << "page " << i;
+            // Word for word: pdftotext spaces a line's columns by the widths on it, the printed
+            // time's digits among them.
             for (int l = 0; l < std::min(un.size(), plusieurs.size()); ++l)
-                EXPECT_EQ(plusieurs[l].toStdString(), un[l].toStdString()) << "page " << i << ", line " << l;
+                EXPECT_EQ(plusieurs[l].simplified().toStdString(), un[l].simplified().toStdString()) << "page " << i << ", line " << l;
         }
         if (QLatin1String(c.modele) == QLatin1String("Standard")) EXPECT_TRUE(pages[1].join("").contains("Bande passable"));
     }

@@ -1,0 +1,196 @@
+#include "DonneesAbsences.h"
+
+#include "GridList.h"
+#include "JournalU.h"
+#include "LoginState.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+
+#include <QHash>
+
+namespace {
+
+QString ClauseEnRegle(TFiltreEnRegle f)
+{
+    switch (f) {
+    case TFiltreEnRegle::EnRegle: return QStringLiteral(" AND E.en_regle = '1'");
+    case TFiltreEnRegle::Insolvables: return QStringLiteral(" AND E.en_regle = '0'");
+    case TFiltreEnRegle::Tous: break;
+    }
+    return QString();
+}
+
+QString NomComplet(TDataSet& d)
+{
+    return d.FieldByName(QStringLiteral("nom")).AsString() + QLatin1Char(' ') + d.FieldByName(QStringLiteral("pnom")).AsString();
+}
+
+struct TAbsenceStockee {
+    int Num = 0, Heures = 0, Justifie = 0;
+};
+
+} // namespace
+
+QVector<TLigneHeures> ElevesSansAbsence(const QString& CodeClasse, const QString& Sequence, bool EnRegleSeulement)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeElevesSansAbsence"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT E.mat, P.nom, P.pnom FROM eleve E INNER JOIN personne P ON P.mat = E.mat"),
+                                QStringLiteral("WHERE E.idclasse = :classe") +
+                                    (EnRegleSeulement ? QStringLiteral(" AND E.en_regle = '1'") : QString()),
+                                QStringLiteral("AND NOT EXISTS (SELECT 1 FROM absenceelv A WHERE A.eleve = E.mat AND A.`sequence` = :sequence)"),
+                                QStringLiteral("ORDER BY P.nom ASC, P.pnom ASC, E.mat ASC")},
+                               {{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("sequence"), Sequence}});
+    QVector<TLigneHeures> r;
+    for (d.First(); !d.Eof(); d.Next()) r.push_back({d.FieldByName(QStringLiteral("mat")).AsString(), NomComplet(d)});
+    return r;
+}
+
+QVector<TLigneHeures> AbsencesClasse(const QString& CodeClasse, const QString& Sequence, TFiltreEnRegle Filtre)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeAbsencesClasse"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT E.mat, P.nom, P.pnom, A.heures, A.justifie"),
+                                QStringLiteral("FROM eleve E INNER JOIN personne P ON P.mat = E.mat"),
+                                QStringLiteral("LEFT JOIN absenceelv A ON A.eleve = E.mat AND A.`sequence` = :sequence"),
+                                QStringLiteral("WHERE E.idclasse = :classe") + ClauseEnRegle(Filtre),
+                                QStringLiteral("ORDER BY P.nom ASC, P.pnom ASC, E.mat ASC")},
+                               {{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("sequence"), Sequence}});
+    QVector<TLigneHeures> r;
+    for (d.First(); !d.Eof(); d.Next()) {
+        TLigneHeures l{d.FieldByName(QStringLiteral("mat")).AsString(), NomComplet(d)};
+        if (!d.FieldByName(QStringLiteral("heures")).IsNull()) {
+            l.Heures1 = QString::number(d.FieldByName(QStringLiteral("heures")).AsInteger());
+            l.Heures2 = QString::number(d.FieldByName(QStringLiteral("justifie")).AsInteger());
+        }
+        r.push_back(l);
+    }
+    return r;
+}
+
+int LigneJustifieesExcessives(const QVector<TLigneHeures>& Lignes)
+{
+    for (int i = 0; i < Lignes.size(); ++i)
+        if (EntierCellule(Lignes[i].Heures1) < EntierCellule(Lignes[i].Heures2)) return i;
+    return -1;
+}
+
+void EnregistrerAbsencesClasse(const QString& CodeClasse, const QString& Sequence, const QVector<TLigneHeures>& Lignes,
+                               bool Ajout)
+{
+    const TLigneJournal journal{
+        Session().Login,
+        Ajout ? QStringLiteral("Ajout absence élève de la classe de ") + CodeClasse + QStringLiteral(" Pour la séquence ") + Sequence
+              : QStringLiteral("Modification absence des élèves de la classe de ") + CodeClasse + QStringLiteral(" Pour la séquence ") +
+                    Sequence,
+        Ajout ? QStringLiteral("Ajout") : QStringLiteral("Modification"), DomaineDiscipline};
+    ExecuterEnTransaction(
+        [&] {
+            QStringList mats;
+            for (const TLigneHeures& l : Lignes) mats << l.Matricule;
+            if (mats.isEmpty()) return;
+            // The stored rows are read under the lock of the students, so that what is compared is
+            // what another workstation may have just saved.
+            VerrouillerEleves(mats);
+            QMap<QString, QVariant> p{{QStringLiteral("sequence"), Sequence}};
+            const QString in = InListe(mats, p, QStringLiteral("m"));
+            QHash<QString, TAbsenceStockee> stockees;
+            {
+                TEntityQuery q(QStringLiteral("ProviderDonneeAbsencesStockees"), true);
+                TClientDataSet& d = q.Open({QStringLiteral("SELECT num, eleve, heures, justifie FROM absenceelv"),
+                                            QStringLiteral("WHERE `sequence` = :sequence AND eleve IN (") + in + QLatin1Char(')')},
+                                           p);
+                for (d.First(); !d.Eof(); d.Next())
+                    stockees.insert(d.FieldByName(QStringLiteral("eleve")).AsString(),
+                                    {d.FieldByName(QStringLiteral("num")).AsInteger(), d.FieldByName(QStringLiteral("heures")).AsInteger(),
+                                     d.FieldByName(QStringLiteral("justifie")).AsInteger()});
+            }
+            QStringList valeurs, supprimes;
+            QMap<QString, QVariant> pi{{QStringLiteral("sequence"), Sequence}}, ps;
+            for (const TLigneHeures& l : Lignes) {
+                const int heures = EntierCellule(l.Heures1), justifie = EntierCellule(l.Heures2);
+                const auto it = stockees.constFind(l.Matricule);
+                if (heures != 0) {
+                    if (it == stockees.constEnd()) {
+                        const QString n = QString::number(valeurs.size());
+                        valeurs << QStringLiteral("(:h%1, :j%1, :e%1, :sequence)").arg(n);
+                        pi.insert(QStringLiteral("h") + n, heures);
+                        pi.insert(QStringLiteral("j") + n, justifie);
+                        pi.insert(QStringLiteral("e") + n, l.Matricule);
+                    } else if (it->Heures != heures || it->Justifie != justifie) {
+                        TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                                            QStringLiteral("UPDATE absenceelv SET heures = :heures, justifie = :justifie WHERE num = :num"),
+                                            {{QStringLiteral("heures"), heures}, {QStringLiteral("justifie"), justifie},
+                                             {QStringLiteral("num"), it->Num}});
+                    }
+                } else if (it != stockees.constEnd()) {
+                    supprimes << QString::number(it->Num);
+                }
+            }
+            if (!supprimes.isEmpty())
+                TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                                    QStringLiteral("DELETE FROM absenceelv WHERE num IN (") + InListe(supprimes, ps, QStringLiteral("n")) +
+                                        QLatin1Char(')'),
+                                    ps);
+            if (!valeurs.isEmpty())
+                TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                                    QStringLiteral("INSERT INTO absenceelv (heures, justifie, eleve, `sequence`) VALUES ") +
+                                        valeurs.join(QStringLiteral(", ")),
+                                    pi);
+        },
+        journal);
+    TQDataModule->CloseAllDataSet();
+}
+
+TResultatAbsence EnregistrerAbsenceEleve(const QString& Matricule, const QString& Sequence, int Heures, int Justifiees)
+{
+    if (Justifiees > Heures) return TResultatAbsence::JustifieesExcessives;
+    TResultatAbsence resultat = TResultatAbsence::Enregistree;
+    try {
+        ExecuterEnTransaction(
+            [&] {
+                resultat = TResultatAbsence::Enregistree;
+                VerrouillerEleves({Matricule});
+                TEntityQuery q(QStringLiteral("ProviderDonneeAbsenceEleve"), true);
+                const TClientDataSet& d = q.Open({QStringLiteral("SELECT num FROM absenceelv WHERE eleve = :eleve AND `sequence` = :sequence")},
+                                                 {{QStringLiteral("eleve"), Matricule}, {QStringLiteral("sequence"), Sequence}});
+                if (!d.IsEmpty()) resultat = TResultatAbsence::DejaEnregistree;
+                else if (Heures == 0) resultat = TResultatAbsence::Aucune;
+                if (resultat != TResultatAbsence::Enregistree) throw EEcritureAbandonnee(QString());
+                TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                                    QStringLiteral("INSERT INTO absenceelv (heures, justifie, eleve, `sequence`) "
+                                                   "VALUES (:heures, :justifie, :eleve, :sequence)"),
+                                    {{QStringLiteral("heures"), Heures}, {QStringLiteral("justifie"), Justifiees},
+                                     {QStringLiteral("eleve"), Matricule}, {QStringLiteral("sequence"), Sequence}});
+            },
+            {Session().Login, QStringLiteral("Ajout absence de l'élève : ") + Matricule + QStringLiteral(" pour la séquence  ") + Sequence,
+             QStringLiteral("Ajout"), DomaineDiscipline});
+    } catch (const EEcritureAbandonnee&) {
+        TQDataModule->CloseAllDataSet();
+        return resultat;
+    }
+    TQDataModule->CloseAllDataSet();
+    return resultat;
+}
+
+void OuvrirAbsences(TSQLQuery* Query, TClientDataSet* Data, const TFiltreAbsences& Filtre)
+{
+    QStringList sql{QStringLiteral("SELECT A.num, A.heures, A.justifie, E.mat, P.nom, P.pnom"),
+                    QStringLiteral("FROM absenceelv A INNER JOIN eleve E ON A.eleve = E.mat INNER JOIN personne P ON E.mat = P.mat"),
+                    QStringLiteral("WHERE E.idclasse = :classe AND A.`sequence` = :sequence") + ClauseEnRegle(Filtre.EnRegle)};
+    QMap<QString, QVariant> p{{QStringLiteral("classe"), Filtre.CodeClasse}, {QStringLiteral("sequence"), Filtre.Sequence}};
+    if (!Filtre.Recherche.isEmpty()) {
+        sql << (Filtre.ParMatricule ? QStringLiteral("AND E.mat LIKE :recherche") : QStringLiteral("AND UPPER(P.nom) LIKE :recherche"));
+        p.insert(QStringLiteral("recherche"), MotifContient(Filtre.Recherche));
+    }
+    const QString t = Filtre.Trich;
+    auto tri = [&](const QString& colonne, const QString& suite) {
+        return ClauseTri(colonne, Filtre.Trisens, suite);
+    };
+    if (t == QLatin1String("mat")) sql << tri(QStringLiteral("E.mat"), QString());
+    else if (t == QLatin1String("pnom")) sql << tri(QStringLiteral("P.pnom"), QStringLiteral(", P.nom ASC, E.mat ASC"));
+    else if (t == QLatin1String("heures")) sql << tri(QStringLiteral("A.heures"), QStringLiteral(", P.nom ASC, P.pnom ASC, E.mat ASC"));
+    else if (t == QLatin1String("justifie")) sql << tri(QStringLiteral("A.justifie"), QStringLiteral(", P.nom ASC, P.pnom ASC, E.mat ASC"));
+    else if (t == QLatin1String("nom")) sql << tri(QStringLiteral("P.nom"), QStringLiteral(", P.pnom ASC, E.mat ASC"));
+    else sql << QStringLiteral("ORDER BY P.nom ASC, P.pnom ASC, E.mat ASC");  // before any title click
+    Query->SQLConnection = TQDataModule->TQSQLConnection;
+    TTQDataModule::OpenChain(Query, Data, sql.join(QLatin1Char('\n')), p);
+}

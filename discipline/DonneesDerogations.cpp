@@ -1,0 +1,72 @@
+#include "DonneesDerogations.h"
+
+#include "JournalU.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+#include "UniteFonctionReport.h"
+
+const QStringList TypesDerogationSaisie{
+    DEROGATION_CLASSEMENT_SEQUENTIEL,  QStringLiteral("Classement annuel"), QStringLiteral("Discipline"), QStringLiteral("Âge"),
+    QStringLiteral("Travail"),         QStringLiteral("Redoublement"),      DerogationMoyenneMinimale,
+};
+
+QString SessionDerogation(const QString& Type, const QString& Sequence)
+{
+    return Type == DEROGATION_CLASSEMENT_SEQUENTIEL ? Sequence : QStringLiteral("7");
+}
+
+QString ValeurDerogation(const TSaisieDerogation& s)
+{
+    return s.Type == DerogationMoyenneMinimale ? QString::number(s.MoyenneMinimale, 'g', 10) : QStringLiteral("0");
+}
+
+bool DerogationExiste(const QString& Matricule, const QString& Type, const QString& Session)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeDerogationExiste"), true);
+    return !q.Open({QStringLiteral("SELECT num FROM derogation WHERE eleve = :eleve AND type = :type AND session = :session")},
+                   {{QStringLiteral("eleve"), Matricule}, {QStringLiteral("type"), Type}, {QStringLiteral("session"), Session}})
+                .IsEmpty();
+}
+
+void EnregistrerDerogation(const TSaisieDerogation& s)
+{
+    const QString session = SessionDerogation(s.Type, s.Sequence);
+    // The server's clock is read before the transaction opens.
+    const QDateTime date = GetServerDateTime();
+    ExecuterEnTransaction([&] {
+        TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                            QStringLiteral("INSERT INTO derogation (eleve, type, session, motif, `date`, valeur) "
+                                           "VALUES (:eleve, :type, :session, :motif, :date, :valeur)"),
+                            {{QStringLiteral("eleve"), s.Matricule},
+                             {QStringLiteral("type"), s.Type},
+                             {QStringLiteral("session"), session},
+                             {QStringLiteral("motif"), s.Motif},
+                             {QStringLiteral("date"), date},
+                             {QStringLiteral("valeur"), ValeurDerogation(s)}});
+        if (s.Type == DEROGATION_CLASSEMENT_SEQUENTIEL)
+            RecalculMoyenneSequentielleDerogation(s.Sequence, s.CodeClasse, s.Matricule);
+        else if (s.Type == DEROGATION_CLASSEMENT_ANNUEL)
+            RecalculMoyenneAnnuelleDerogation(s.Matricule);
+    });
+    TQDataModule->CloseAllDataSet();
+}
+
+double MoyenneMinNiveauClasse(const QString& CodeClasse)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeMoyenneMinNiveau"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT N.moyenne_min FROM niveau N INNER JOIN classe C ON C.niv = N.code WHERE C.code = :classe")},
+                               {{QStringLiteral("classe"), CodeClasse}});
+    if (d.IsEmpty()) return 10;
+    d.First();
+    const TField f = d.FieldByName(QStringLiteral("moyenne_min"));
+    return f.IsNull() ? 10 : f.AsFloat();
+}
+
+int NombreMoyennesSequence(const QString& Matricule, const QString& Sequence)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeHasMoyenneSequence"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT COUNT(*) AS n FROM moyenne_seq WHERE eleve = :eleve AND `sequence` = :sequence")},
+                               {{QStringLiteral("eleve"), Matricule}, {QStringLiteral("sequence"), Sequence}});
+    d.First();
+    return d.FieldByName(QStringLiteral("n")).AsInteger();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// What the discipline data units share: the journal domain of their writes, the line of an hours
+// grid (absences, late arrivals and detentions), the reading of a cell as a whole number, the lock
+// that makes two workstations saving the same students wait for each other, and the text of a
+// reason as it is stored.
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// The journal domain of every write of discipline.
+inline const QString DomaineDiscipline = QStringLiteral("Gestion de la discipline des eleves");
+
+// One student's line of an hours grid: the two quantity cells as the user left them (absences:
+// total and justified hours; sanctions: late-arrival and detention hours).
+struct TLigneHeures {
+    QString Matricule;
+    QString Nom;  // name, a space, first name
+    QString Heures1 = QStringLiteral("0");
+    QString Heures2 = QStringLiteral("0");
+};
+
+// Students in good standing or not, as a list may keep them.
+enum class TFiltreEnRegle { Tous, EnRegle, Insolvables };
+
+// The whole number a cell holds (spaces around ignored); raises EConvertError for anything else,
+// an empty cell included.
+int EntierCellule(const QString& texte);
+
+// Locks the rows of the students in table eleve until the end of the caller's transaction, so that
+// a save that reads then writes their rows runs after any other save of the same students.
+void VerrouillerEleves(const QStringList& Matricules);
+
+// A reason as a memo stores it: each of its lines followed by a line break ("" for an empty memo).
+QString TexteMotif(const QString& texteMemo);

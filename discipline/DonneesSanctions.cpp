@@ -1,0 +1,218 @@
+#include "DonneesSanctions.h"
+
+#include "JournalU.h"
+#include "LoginState.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+
+#include <QHash>
+
+namespace {
+
+QString NomComplet(TDataSet& d)
+{
+    return d.FieldByName(QStringLiteral("nom")).AsString() + QLatin1Char(' ') + d.FieldByName(QStringLiteral("pnom")).AsString();
+}
+
+struct TSanctionStockee {
+    int Num = 0, NbJours = 0;
+};
+
+// Whether the student has a row of the type (for the sequence when one is given).
+bool SanctionExiste(const QString& Matricule, const QString& Type, const QString& Sequence)
+{
+    QMap<QString, QVariant> p{{QStringLiteral("eleve"), Matricule}, {QStringLiteral("typ"), Type}};
+    QString sql = QStringLiteral("SELECT num FROM sanction WHERE eleve = :eleve AND typ = :typ");
+    if (!Sequence.isEmpty()) {
+        sql += QStringLiteral(" AND `sequence` = :sequence");
+        p.insert(QStringLiteral("sequence"), Sequence);
+    }
+    TEntityQuery q(QStringLiteral("ProviderDonneeSanctionExiste"), true);
+    return !q.Open({sql}, p).IsEmpty();
+}
+
+// Runs the save of one sanction: the student locked, the refusal tested under that lock, the
+// statements, the journal row.
+TResultatSanction EnregistrerSanction(const TSaisieSanction& s, const QString& Type, const QString& SequenceRefus,
+                                      const std::function<void()>& ecriture, const TLigneJournal& journal)
+{
+    TResultatSanction resultat = TResultatSanction::Enregistree;
+    try {
+        ExecuterEnTransaction(
+            [&] {
+                resultat = TResultatSanction::Enregistree;
+                VerrouillerEleves({s.Matricule});
+                if (SanctionExiste(s.Matricule, Type, SequenceRefus)) {
+                    resultat = TResultatSanction::DejaEnregistree;
+                    throw EEcritureAbandonnee(QString());
+                }
+                ecriture();
+            },
+            journal);
+    } catch (const EEcritureAbandonnee&) {
+    }
+    TQDataModule->CloseAllDataSet();
+    return resultat;
+}
+
+} // namespace
+
+QVector<TLigneHeures> ElevesSansRetardNiConsigne(const QString& CodeClasse, const QString& Sequence)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeElevesSansSanction"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT E.mat, P.nom, P.pnom FROM eleve E INNER JOIN personne P ON P.mat = E.mat"),
+                                QStringLiteral("WHERE E.idclasse = :classe"),
+                                QStringLiteral("AND NOT EXISTS (SELECT 1 FROM sanction S WHERE S.eleve = E.mat AND S.`sequence` = :sequence"),
+                                QStringLiteral("  AND S.typ IN (:retard, :consigne))"),
+                                QStringLiteral("ORDER BY P.nom ASC, P.pnom ASC, E.mat ASC")},
+                               {{QStringLiteral("classe"), CodeClasse},
+                                {QStringLiteral("sequence"), Sequence},
+                                {QStringLiteral("retard"), SanctionRetard},
+                                {QStringLiteral("consigne"), SanctionConsigne}});
+    QVector<TLigneHeures> r;
+    for (d.First(); !d.Eof(); d.Next()) r.push_back({d.FieldByName(QStringLiteral("mat")).AsString(), NomComplet(d)});
+    return r;
+}
+
+QVector<TLigneHeures> RetardsConsignesClasse(const QString& CodeClasse, const QString& Sequence)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeRetardsConsignes"), true);
+    TClientDataSet& d = q.Open(
+        {QStringLiteral("SELECT E.mat, P.nom, P.pnom,"),
+         QStringLiteral("(SELECT MAX(S.nbjours) FROM sanction S WHERE S.eleve = E.mat AND S.`sequence` = :sequence AND S.typ = :retard) AS retard,"),
+         QStringLiteral("(SELECT MAX(S.nbjours) FROM sanction S WHERE S.eleve = E.mat AND S.`sequence` = :sequence AND S.typ = :consigne) AS consigne"),
+         QStringLiteral("FROM eleve E INNER JOIN personne P ON P.mat = E.mat WHERE E.idclasse = :classe"),
+         QStringLiteral("ORDER BY P.nom ASC, P.pnom ASC, E.mat ASC")},
+        {{QStringLiteral("classe"), CodeClasse},
+         {QStringLiteral("sequence"), Sequence},
+         {QStringLiteral("retard"), SanctionRetard},
+         {QStringLiteral("consigne"), SanctionConsigne}});
+    QVector<TLigneHeures> r;
+    for (d.First(); !d.Eof(); d.Next()) {
+        TLigneHeures l{d.FieldByName(QStringLiteral("mat")).AsString(), NomComplet(d)};
+        if (!d.FieldByName(QStringLiteral("retard")).IsNull()) l.Heures1 = QString::number(d.FieldByName(QStringLiteral("retard")).AsInteger());
+        if (!d.FieldByName(QStringLiteral("consigne")).IsNull())
+            l.Heures2 = QString::number(d.FieldByName(QStringLiteral("consigne")).AsInteger());
+        r.push_back(l);
+    }
+    return r;
+}
+
+void EnregistrerRetardsConsignes(const QString& CodeClasse, const QString& Sequence, const QVector<TLigneHeures>& Lignes,
+                                 bool Ajout)
+{
+    const TLigneJournal journal{
+        Session().Login,
+        Ajout ? QStringLiteral("Ajout consigne et retard de la classe de ") + CodeClasse + QStringLiteral(" Pour la séquence ") + Sequence
+              : QStringLiteral("Modification consigne et retard des élèves de la classe de ") + CodeClasse +
+                    QStringLiteral(" Pour la séquence ") + Sequence,
+        Ajout ? QStringLiteral("Ajout") : QStringLiteral("Modification"), DomaineDiscipline};
+    ExecuterEnTransaction(
+        [&] {
+            QStringList mats;
+            for (const TLigneHeures& l : Lignes) mats << l.Matricule;
+            if (mats.isEmpty()) return;
+            // Every cell is read before the first write, so that a cell that is no number writes nothing.
+            QVector<QPair<int, int>> valeurs;
+            for (const TLigneHeures& l : Lignes) valeurs.push_back({EntierCellule(l.Heures1), EntierCellule(l.Heures2)});
+            VerrouillerEleves(mats);
+            QMap<QString, QVariant> p{{QStringLiteral("sequence"), Sequence},
+                                      {QStringLiteral("retard"), SanctionRetard},
+                                      {QStringLiteral("consigne"), SanctionConsigne}};
+            const QString in = InListe(mats, p, QStringLiteral("m"));
+            QHash<QString, TSanctionStockee> stockees;  // by type + "|" + matricule
+            {
+                TEntityQuery q(QStringLiteral("ProviderDonneeSanctionsStockees"), true);
+                TClientDataSet& d = q.Open({QStringLiteral("SELECT num, typ, eleve, nbjours FROM sanction"),
+                                            QStringLiteral("WHERE `sequence` = :sequence AND typ IN (:retard, :consigne) AND eleve IN (") + in +
+                                                QStringLiteral(") ORDER BY num")},
+                                           p);
+                for (d.First(); !d.Eof(); d.Next()) {
+                    const QString cle = d.FieldByName(QStringLiteral("typ")).AsString() + QLatin1Char('|') +
+                                        d.FieldByName(QStringLiteral("eleve")).AsString();
+                    if (!stockees.contains(cle))
+                        stockees.insert(cle, {d.FieldByName(QStringLiteral("num")).AsInteger(), d.FieldByName(QStringLiteral("nbjours")).AsInteger()});
+                }
+            }
+            QStringList inserts, supprimes;
+            QMap<QString, QVariant> pi{{QStringLiteral("sequence"), Sequence}}, ps;
+            for (int i = 0; i < Lignes.size(); ++i) {
+                for (int t = 0; t < 2; ++t) {
+                    const QString& type = t == 0 ? SanctionRetard : SanctionConsigne;
+                    const int quantite = t == 0 ? valeurs[i].first : valeurs[i].second;
+                    const auto it = stockees.constFind(type + QLatin1Char('|') + Lignes[i].Matricule);
+                    if (quantite != 0) {
+                        if (it == stockees.constEnd()) {
+                            const QString n = QString::number(inserts.size());
+                            inserts << QStringLiteral("(:t%1, :e%1, :sequence, :q%1)").arg(n);
+                            pi.insert(QStringLiteral("t") + n, type);
+                            pi.insert(QStringLiteral("e") + n, Lignes[i].Matricule);
+                            pi.insert(QStringLiteral("q") + n, quantite);
+                        } else if (it->NbJours != quantite) {
+                            TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("UPDATE sanction SET nbjours = :q WHERE num = :num"),
+                                                {{QStringLiteral("q"), quantite}, {QStringLiteral("num"), it->Num}});
+                        }
+                    } else if (it != stockees.constEnd()) {
+                        supprimes << QString::number(it->Num);
+                    }
+                }
+            }
+            if (!supprimes.isEmpty())
+                TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                                    QStringLiteral("DELETE FROM sanction WHERE num IN (") + InListe(supprimes, ps, QStringLiteral("n")) +
+                                        QLatin1Char(')'),
+                                    ps);
+            if (!inserts.isEmpty())
+                TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                                    QStringLiteral("INSERT INTO sanction (typ, eleve, `sequence`, nbjours) VALUES ") + inserts.join(QStringLiteral(", ")),
+                                    pi);
+        },
+        journal);
+    TQDataModule->CloseAllDataSet();
+}
+
+TResultatSanction EnregistrerTraductionConseil(const TSaisieSanction& s)
+{
+    return EnregistrerSanction(
+        s, SanctionConseil, s.Sequence,
+        [&] {
+            TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                                QStringLiteral("INSERT INTO sanction (typ, eleve, `sequence`, nbjours, motif) "
+                                               "VALUES (:typ, :eleve, :sequence, :nbjours, :motif)"),
+                                {{QStringLiteral("typ"), SanctionConseil},
+                                 {QStringLiteral("eleve"), s.Matricule},
+                                 {QStringLiteral("sequence"), s.Sequence},
+                                 {QStringLiteral("nbjours"), s.Jours},
+                                 {QStringLiteral("motif"), s.Motif}});
+        },
+        {Session().Login,
+         QStringLiteral("Traduction au conseil de discipline de l'élève ") + s.LibelleEleve + QStringLiteral(" Inscrit en classe de ") +
+             s.CodeClasse + QStringLiteral(" Pour la séquence ") + s.Sequence,
+         QStringLiteral("Ajout"), DomaineDiscipline});
+}
+
+TResultatSanction EnregistrerExclusionDefinitive(const TSaisieSanction& s)
+{
+    return EnregistrerSanction(
+        s, SanctionExclusion, QString(),
+        [&] {
+            TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                                QStringLiteral("INSERT INTO sanction (typ, eleve, `sequence`, motif) VALUES (:typ, :eleve, :sequence, :motif)"),
+                                {{QStringLiteral("typ"), SanctionExclusion},
+                                 {QStringLiteral("eleve"), s.Matricule},
+                                 {QStringLiteral("sequence"), s.Sequence},
+                                 {QStringLiteral("motif"), s.Motif}});
+            TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("UPDATE eleve SET exclu = '1' WHERE mat = :eleve"),
+                                {{QStringLiteral("eleve"), s.Matricule}});
+            // The head count of a class is its students who are not excluded.
+            TEntityQuery q(QStringLiteral("ProviderDonneeClasseExclu"), true);
+            TClientDataSet& d = q.Open({QStringLiteral("SELECT idclasse FROM eleve WHERE mat = :eleve")}, {{QStringLiteral("eleve"), s.Matricule}});
+            if (!d.IsEmpty()) {
+                d.First();
+                UpdateEffectifClasses({d.FieldByName(QStringLiteral("idclasse")).AsString()});
+            }
+        },
+        {Session().Login,
+         QStringLiteral("Exclusion définitive de l'élève ") + s.LibelleEleve + QStringLiteral(" Inscrit en classe de ") + s.CodeClasse,
+         QStringLiteral("Ajout"), DomaineDiscipline});
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The sanctions of the students: table sanction, one row per sanction of a student in a sequence.
+// Late arrivals ("Retard") and detentions ("Consigne") hold hours, at most one row of each per
+// student and sequence, never 0; a referral to the discipline council holds the days of exclusion
+// it decided (0 allowed) and its reason; a definitive exclusion holds its reason and marks the
+// student excluded. Every save runs in one transaction with its journal row.
+
+#include "DonneesDiscipline.h"
+
+#include <QString>
+#include <QVector>
+
+inline const QString SanctionRetard = QStringLiteral("Retard");
+inline const QString SanctionConsigne = QStringLiteral("Consigne");
+inline const QString SanctionConseil = QStringLiteral("Conseil de discipline");
+inline const QString SanctionExclusion = QStringLiteral("Exclusion définitive");
+
+// The students of the class with neither a late arrival nor a detention for the sequence (excluded
+// students and students not in good standing included), by name, first name and matricule, each
+// with "0" "0".
+QVector<TLigneHeures> ElevesSansRetardNiConsigne(const QString& CodeClasse, const QString& Sequence);
+
+// Every student of the class, by name, first name and matricule, with his late-arrival hours
+// (Heures1) and detention hours (Heures2) of the sequence, "0" where he has none.
+QVector<TLigneHeures> RetardsConsignesClasse(const QString& CodeClasse, const QString& Sequence);
+
+// Saves a late-arrival and detention grid for the sequence in one transaction: for each line, and
+// in it for "Retard" then "Consigne", the student's row of that type is inserted, updated, deleted
+// (a cell whose value is 0) or left as it is; then one journal row, "Ajout" (new entries) or
+// "Modification" (corrections). Raises on any error (a cell that is not a whole number among them),
+// after the rollback.
+void EnregistrerRetardsConsignes(const QString& CodeClasse, const QString& Sequence, const QVector<TLigneHeures>& Lignes,
+                                 bool Ajout);
+
+// A referral to the discipline council or a definitive exclusion, as entered.
+struct TSaisieSanction {
+    QString Matricule;
+    QString Sequence;
+    int Jours = 0;         // days of exclusion decided by the council (referral only)
+    QString Motif;         // as stored (TexteMotif)
+    QString LibelleEleve;  // matricule -- name first name, for the journal
+    QString CodeClasse;    // the class shown, for the journal
+};
+
+// What a referral or an exclusion save did.
+enum class TResultatSanction { Enregistree, DejaEnregistree };
+
+// Records the referral of the student to the council for the sequence, unless he already has one
+// for that sequence. Raises on a database error, after the rollback.
+TResultatSanction EnregistrerTraductionConseil(const TSaisieSanction& s);
+
+// Records the definitive exclusion of the student, unless he already has one in any sequence: the
+// row, the student marked excluded and the head count of his class counted again, in one
+// transaction. Raises on a database error, after the rollback.
+TResultatSanction EnregistrerExclusionDefinitive(const TSaisieSanction& s);

@@ -1,0 +1,53 @@
+#pragma once
+// The hours grid of the absence and late-arrival/detention entry: one row per student (matricule,
+// name and first name, then two quantity columns), rows 23 pixels high. Only the quantity cells
+// are edited, with the digits 0 to 9, Backspace and Enter (any other character beeps); a quantity
+// cell left empty reads "0" as soon as the user selects another cell or presses an arrow key or
+// Enter in it. Odd rows are white, even rows tinted, the selected quantity cell shows blue text on
+// pink.
+
+#include "DonneesDiscipline.h"
+
+#include <QColor>
+#include <QObject>
+#include <QStringList>
+#include <QVector>
+
+class QTableWidget;
+
+class TGrilleHeures : public QObject {
+    Q_OBJECT
+public:
+    // Sets up the grid: four column titles and widths, the title row's colour.
+    TGrilleHeures(QTableWidget* grille, const QStringList& titres, const QList<int>& largeurs, const QColor& couleurTitres);
+
+    QTableWidget* Grille() const { return grille_; }
+
+    // Row and column of the quantity cell last selected (-1: none).
+    int Nlig = -1;
+    int Ncol = -1;
+
+    // Empties the grid (the titles stay).
+    void Vider();
+    // One row per line, then the first quantity cell of the first row selected.
+    void Remplir(const QVector<TLigneHeures>& lignes);
+    // The lines as the grid holds them.
+    QVector<TLigneHeures> Lignes() const;
+    int NombreLignes() const;
+
+    static bool EstColonneHeures(int col) { return col == 2 || col == 3; }
+    // Selects a cell (as a click on it).
+    void SelectionnerCellule(int row, int col);
+    // Sets a quantity cell's text as the user's typing would.
+    void SaisirCellule(int row, int col, const QString& texte);
+    // True when the character may be typed into a quantity cell.
+    static bool ToucheAcceptee(QChar c);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CelluleQuittee(int row, int col);
+    void CelluleSelectionnee(int row, int col);
+    QTableWidget* grille_;
+    bool chargement_ = false;
+};

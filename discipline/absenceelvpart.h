@@ -1,0 +1,33 @@
+#pragma once
+// The absences of one student for one sequence, opened by the student picker for the student
+// picked: total hours and justified hours, saved once per student and sequence.
+
+#include "MenuRegistry.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QPushButton;
+class QSpinBox;
+
+class TAbscElvPart : public QDialog {
+    Q_OBJECT
+public:
+    explicit TAbscElvPart(QWidget* owner = nullptr);
+    ~TAbscElvPart() override;
+
+    QString Matricule;  // the student, set by the picker
+
+    QComboBox* ComboBox1;         // "Séquence :", 1 to 6
+    QSpinBox* JvValidateEdit1;    // "Nombre d'heure :"
+    QSpinBox* JvValidateEdit2;    // "NBH. Justifié :"
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+
+    // Prepares it for a student as the picker opens it.
+    void Preparer(const QString& Matricule);
+    // The picker's action: the student of the context, modally.
+    static void OuvrirPourEleve(const TMenuContext& context);
+
+    void BitBtn1Click();
+};

@@ -1,0 +1,185 @@
+#include "enregabselU.h"
+
+#include "DonneesAbsences.h"
+#include "Exceptions.h"
+#include "GrilleHeures.h"
+#include "GridList.h"
+#include "JournalU.h"
+#include "MenuRegistry.h"
+#include "ObjectLists.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+#include "TalvenUtils.h"
+#include "UniteCClasse.h"
+#include "UniteCNiveau.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+TAbscEleve::TAbscEleve(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("AbscEleve"));
+    auto liste = [this](const char* nom) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QLatin1String(nom));
+        return c;
+    };
+    ComboBoxNiveau = liste("ComboBoxNiveau");
+    ComboBoxClasse = liste("ComboBoxClasse");
+    ComboBoxSequence = liste("ComboBoxSequence");
+    CheckBoxEleveEnRegle = new QCheckBox(QStringLiteral("Elèves en règle uniquement"), this);
+    CheckBoxEleveEnRegle->setObjectName(QStringLiteral("CheckBoxEleveEnRegle"));
+    CheckBoxEleveEnRegle->setChecked(true);
+    SG1 = new QTableWidget(this);
+    SG1->setObjectName(QStringLiteral("SG1"));
+    Grille = new TGrilleHeures(SG1,
+                               {QStringLiteral("Matricule"), QStringLiteral("Noms et Prénoms"), QStringLiteral("NB.Heure"),
+                                QStringLiteral("NBH.Just")},
+                               {80, 300, 100, 100}, QColor(0xD7, 0xEB, 0xFF));
+    BitBtn1 = CreerBouton(this, "BitBtn1", QStringLiteral("&Enregistrer"));
+    BitBtnFermer = CreerBouton(this, "BitBtnFermer", QStringLiteral("&Fermer"));
+
+    auto* haut = new QHBoxLayout;
+    haut->addWidget(new QLabel(QStringLiteral("Niveau : "), this));
+    haut->addWidget(ComboBoxNiveau, 1);
+    haut->addWidget(new QLabel(QStringLiteral("Classe :"), this));
+    haut->addWidget(ComboBoxClasse, 1);
+    haut->addWidget(new QLabel(QStringLiteral("Séquence : "), this));
+    haut->addWidget(ComboBoxSequence);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(haut);
+    v->addWidget(CheckBoxEleveEnRegle);
+    v->addWidget(SG1, 1);
+    v->addLayout(RangeeBoutons({BitBtn1}, BitBtnFermer));
+    resize(640, 560);
+    setStyleSheet(QStringLiteral("TAbscEleve { background: #D7EBFF; }"));
+
+    auto garde = [this](auto f) {
+        return [this, f] {
+            if (pret_) SansErreur(f);
+        };
+    };
+    connect(ComboBoxNiveau, &QComboBox::currentIndexChanged, this, garde([this] { ComboBoxNiveauChange(); }));
+    connect(ComboBoxClasse, &QComboBox::currentIndexChanged, this, garde([this] { ChargerGrille(); }));
+    connect(ComboBoxSequence, &QComboBox::currentIndexChanged, this, garde([this] { ChargerGrille(); }));
+    connect(CheckBoxEleveEnRegle, &QCheckBox::toggled, this, garde([this] { ChargerGrille(); }));
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtnFermer, &QPushButton::clicked, this, &QDialog::close);
+}
+
+TAbscEleve::~TAbscEleve()
+{
+    pret_ = false;
+    if (TQDataModule) TQDataModule->CloseAllDataSet();
+    FreeItemObjects(ComboBoxClasse);
+    FreeItemObjects(ComboBoxNiveau);
+}
+
+void TAbscEleve::PreparerNouvellesAbsences(int app)
+{
+    pret_ = false;
+    Save = true;
+    App = app;
+    MenuOuverture::Niveaux(ComboBoxNiveau);
+    if (auto* n = ItemObjectAs<TCNiveau>(ComboBoxNiveau, ComboBoxNiveau->currentIndex()))
+        MenuOuverture::ClassesDuNiveau(ComboBoxClasse, n->GetCode());
+    else
+        TCClasse::FreeComboboxClasse(ComboBoxClasse);
+    FillComboboxSequences(ComboBoxSequence);
+    ChargerGrille();
+    MenuOuverture::Legende(this, QStringLiteral(" - Enregistrer de nouvelles absences des élèves"));
+    pret_ = true;
+}
+
+void TAbscEleve::PreparerCorrections(const QString& NomNiveau, const QString& LibelleClasse, const QString& Sequence,
+                                     const QVector<TLigneHeures>& Lignes)
+{
+    pret_ = false;
+    Save = false;
+    App = 2;
+    MenuOuverture::Niveaux(ComboBoxNiveau, false, -1);
+    ComboBoxNiveau->setCurrentIndex(ComboBoxNiveau->findText(NomNiveau));
+    if (auto* n = ItemObjectAs<TCNiveau>(ComboBoxNiveau, ComboBoxNiveau->currentIndex()))
+        MenuOuverture::ClassesDuNiveau(ComboBoxClasse, n->GetCode(), -1);
+    ComboBoxClasse->setCurrentIndex(ComboBoxClasse->findText(LibelleClasse));
+    FillComboboxSequences(ComboBoxSequence);
+    ComboBoxSequence->setCurrentIndex(ComboBoxSequence->findText(Sequence));
+    for (QWidget* w : {static_cast<QWidget*>(ComboBoxNiveau), static_cast<QWidget*>(ComboBoxClasse),
+                       static_cast<QWidget*>(ComboBoxSequence), static_cast<QWidget*>(CheckBoxEleveEnRegle)})
+        w->setEnabled(false);
+    Grille->Remplir(Lignes);
+    MenuOuverture::Legende(this, QStringLiteral(" - Modification des absences des élèves"));
+    pret_ = true;
+}
+
+void TAbscEleve::Ouvrir(QWidget* owner)
+{
+    TAbscEleve form(owner);
+    form.PreparerNouvellesAbsences(1);
+    ShowModal(&form);
+}
+
+QString TAbscEleve::CodeClasse() const
+{
+    auto* c = ItemObjectAs<TCClasse>(ComboBoxClasse, ComboBoxClasse->currentIndex());
+    return c ? c->GetCode() : QString();
+}
+
+QString TAbscEleve::Sequence() const
+{
+    return ComboBoxSequence->currentText();
+}
+
+void TAbscEleve::ComboBoxNiveauChange()
+{
+    const bool pret = pret_;
+    pret_ = false;
+    if (auto* n = ItemObjectAs<TCNiveau>(ComboBoxNiveau, ComboBoxNiveau->currentIndex()))
+        MenuOuverture::ClassesDuNiveau(ComboBoxClasse, n->GetCode());
+    else
+        TCClasse::FreeComboboxClasse(ComboBoxClasse);
+    pret_ = pret;
+    ChargerGrille();
+}
+
+void TAbscEleve::ChargerGrille()
+{
+    if (!Save) return;
+    Grille->Vider();
+    const QString classe = CodeClasse();
+    if (classe.isEmpty() || Sequence().isEmpty()) return;
+    Grille->Remplir(ElevesSansAbsence(classe, Sequence(), CheckBoxEleveEnRegle->isChecked()));
+}
+
+void TAbscEleve::BitBtn1Click()
+{
+    if (Grille->NombreLignes() == 0) return;
+    const QVector<TLigneHeures> lignes = Grille->Lignes();
+    int ligne = -1;
+    try {
+        ligne = LigneJustifieesExcessives(lignes);
+    } catch (const std::exception& e) {
+        MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    if (ligne >= 0) {
+        Grille->SelectionnerCellule(ligne, 3);
+        MessageDlg(QStringLiteral("Le nombre d'heures d'absence justifiées doit être <= au nombre d'heures d'absence total."),
+                   TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    try {
+        EnregistrerAbsencesClasse(CodeClasse(), Sequence(), lignes, App == 1);
+    } catch (const std::exception& e) {
+        TQDataModule->CloseAllDataSet();
+        MessageDlg(MessageOperationAnnulee + ExceptionMessage(e), TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
+    PlaySuccessSound();
+}
