@@ -106,29 +106,21 @@ void PreparerBoite(QMessageBox& box, const QString& text, TMsgDlgType type, TMsg
     Attacher(&box, box.parentWidget());
 }
 
-// A box (or a modal form) shown while the cell editor of a grid (a table, a list) has the focus,
-// from the editor's own key or text handler as a rule, takes that focus away: the grid then
-// commits and closes the editor and deletes it inside the box's event loop, under the handler
-// still running on it, and the program dies when the handler goes on. While the box is up the
-// editor keeps its focus as far as the grid knows: the focus-out is held back from it, and it is
-// the editor the focus returns to.
+// A box (or a modal form) shown while a cell editor of a grid (a table, a list) is open, from the
+// editor's own key or text handler as a rule, takes the focus from it: the grid then commits and
+// closes the editor and deletes it inside the box's event loop, under the handler still running
+// on it, and the program dies when the handler goes on. The editor may also take the focus only
+// as the box comes up (its window was not yet active). While the box is up, no cell editor of the
+// window under it hears of a focus-out, and the focus returns to the editor when the box closes.
 class TGardeEditeurGrille : public QObject {
 public:
-    TGardeEditeurGrille()
+    explicit TGardeEditeurGrille(QWidget* dessous) : dessous_(dessous ? dessous->window() : nullptr)
     {
-        QWidget* focus = QApplication::focusWidget();
-        for (QWidget* w = focus; w && !w->isWindow(); w = w->parentWidget()) {
-            auto* vue = w->parentWidget() ? qobject_cast<QAbstractItemView*>(w->parentWidget()->parentWidget()) : nullptr;
-            if (vue && w->parentWidget() == vue->viewport()) {
-                editeur_ = focus;
-                focus->installEventFilter(this);
-                return;
-            }
-        }
+        if (dessous_) QCoreApplication::instance()->installEventFilter(this);
     }
     ~TGardeEditeurGrille() override
     {
-        if (editeur_) editeur_->removeEventFilter(this);
+        if (dessous_) QCoreApplication::instance()->removeEventFilter(this);
     }
     TGardeEditeurGrille(const TGardeEditeurGrille&) = delete;
     TGardeEditeurGrille& operator=(const TGardeEditeurGrille&) = delete;
@@ -136,11 +128,24 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        return o == editeur_ && e->type() == QEvent::FocusOut;
+        if (e->type() != QEvent::FocusOut || !o->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(o);
+        return w->window() == dessous_ && EditeurDeCellule(w);
     }
 
 private:
-    QPointer<QWidget> editeur_;
+    // A widget inside the editor of a grid's cell: an ancestor sits on the viewport of an item view.
+    static bool EditeurDeCellule(QWidget* w)
+    {
+        for (; w && !w->isWindow(); w = w->parentWidget()) {
+            QWidget* parent = w->parentWidget();
+            auto* vue = parent ? qobject_cast<QAbstractItemView*>(parent->parentWidget()) : nullptr;
+            if (vue && parent == vue->viewport()) return true;
+        }
+        return false;
+    }
+
+    QPointer<QWidget> dessous_;
 };
 
 // The message shown (or recorded in test mode), on the main thread.
@@ -170,8 +175,8 @@ TModalResult AfficherMessage(const QString& text, TMsgDlgType type, TMsgDlgButto
         s.messages.push_back(m);
         return m.answer;
     }
-    TGardeEditeurGrille garde;
     QMessageBox box(FenetreProprietaire());
+    TGardeEditeurGrille garde(box.parentWidget());
     std::map<QAbstractButton*, TModalResult> results;
     PreparerBoite(box, text, type, buttons, results);
     // Raised and given the keyboard once shown, over its owner.
@@ -237,7 +242,8 @@ int ShowModal(QDialog* form)
         }
         return it->second(form);
     }
-    TGardeEditeurGrille garde;
+    QWidget* dessous = FenetreProprietaire();
+    TGardeEditeurGrille garde(dessous && dessous->window() != form->window() ? dessous : nullptr);
     return form->exec();
 }
 

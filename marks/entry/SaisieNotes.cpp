@@ -24,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -81,9 +80,6 @@ public:
     bool eventFilter(QObject* o, QEvent* ev) override
     {
         auto* e = qobject_cast<QLineEdit*>(o);
-        // A refusal's box takes the keyboard while the cell is being edited: the editor stays open
-        // under it (closing it there would free it while its key handler still runs).
-        if (e && ev->type() == QEvent::FocusOut && qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) return false;
         if (e && ev->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(ev);
             switch (k->key()) {

@@ -11,6 +11,7 @@
 #include "MenuRegistry.h"
 #include "UniteCDevoir.h"
 #include "UniteFonctionReport_notes.h"
+#include "SaisieNombre.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -594,7 +595,7 @@ TEST_F(MarksEntry, RefusalsShowTheRealBoxOverTheGridAndTheGridGoesOn)
     DialogTest::Enable(true);
     fermeture.stop();
     EXPECT_EQ(vues, (QStringList{"La note doit être inférieure ou égale à 20.",
-                                 "Erreur: Vous devez entrer un réel \nle séparateur décimal est: ,"}));
+                                 "Erreur: Vous devez entrer un réel \nle séparateur décimal est: " + SeparateursDecimaux()}));
     EXPECT_EQ(proprietaires, (QList<QWidget*>{f.get(), f.get()}));
     EXPECT_EQ(f->SG1->item(0, 2)->text(), "00,00");
     EXPECT_EQ(apresVingt, 1);
