@@ -25,6 +25,7 @@ int main(int argc, char** argv)
 {
     TApplication app(argc, argv);
     BrancherGardeErreurs();
+    BrancherControleDesDroits();
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     // Qt's own dialogs (folder chooser, print set-up) speak French like the rest of the program.
     InstallQtFrenchTranslations(app);

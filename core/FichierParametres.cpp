@@ -46,6 +46,10 @@ TParametresConnexion LireFichierParametres(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) Endommage(path, QStringLiteral("il ne peut pas être ouvert"));
     if (f.size() == 0) Endommage(path, QStringLiteral("il est vide"));
+    // A few hundred bytes are written: a larger file is no settings file, and is not read.
+    if (f.size() > TailleMaximaleFichierParametres)
+        Endommage(path, QStringLiteral("il est bien trop volumineux (plus de %1 Ko) pour un fichier de paramètres")
+                            .arg(TailleMaximaleFichierParametres / 1024));
     f.close();
 
     QSettings ini(path, QSettings::IniFormat);

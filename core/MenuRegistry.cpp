@@ -1,7 +1,9 @@
 #include "MenuRegistry.h"
 
+#include "Dialogs.h"
 #include "LoginState.h"
 #include "ObjectLists.h"
+#include "TalvenUtils.h"
 #include "UniteCClasse.h"
 #include "UniteCMatiere.h"
 #include "UniteCNiveau.h"
@@ -21,7 +23,24 @@ std::map<QString, TMenuOpener>& Openers()
     return openers;
 }
 
+std::map<QString, MenuRegistry::TElementDeMenu>& Rattachements()
+{
+    static std::map<QString, MenuRegistry::TElementDeMenu> rattachements;
+    return rattachements;
+}
+
+MenuRegistry::TControle& Controle()
+{
+    static MenuRegistry::TControle controle;
+    return controle;
+}
+
 } // namespace
+
+bool TMenuContext::Visible(const QString& item) const
+{
+    return (!ItemVisible || ItemVisible(item)) && MenuRegistry::Permis(item, *this);
+}
 
 namespace MenuRegistry {
 
@@ -47,6 +66,11 @@ bool Open(const QString& item, const TMenuContext& context)
     if (it == Openers().end()) return false;
     // A copy: the opener may register again while it runs.
     const TMenuOpener opener = it->second;
+    if (const QString refus = Refus(item, context); !refus.isEmpty()) {
+        PlayFailureSound();
+        MessageDlg(refus, TMsgDlgType::mtWarning, mbOK);
+        return true;
+    }
     opener(context);
     return true;
 }
@@ -61,6 +85,40 @@ QStringList RegisteredItems()
 void Clear()
 {
     Openers().clear();
+    Rattachements().clear();
+}
+
+void SetControle(TControle controle)
+{
+    Controle() = std::move(controle);
+}
+
+QString Refus(const QString& item, const TMenuContext& context)
+{
+    if (!Controle()) return QStringLiteral("Le contrôle des droits n'est pas en place : ouverture refusée.");
+    return Controle()(item, context);
+}
+
+bool Permis(const QString& item, const TMenuContext& context)
+{
+    return Refus(item, context).isEmpty();
+}
+
+void Rattacher(const QString& cle, TElementDeMenu element)
+{
+    if (element) Rattachements()[cle] = std::move(element);
+    else Rattachements().erase(cle);
+}
+
+void Rattacher(const QString& cle, const QString& element)
+{
+    Rattacher(cle, [element](const TMenuContext&) { return element; });
+}
+
+QString ElementDeMenu(const QString& cle, const TMenuContext& context)
+{
+    const auto it = Rattachements().find(cle);
+    return it == Rattachements().end() ? cle : it->second(context);
 }
 
 } // namespace MenuRegistry

@@ -7,6 +7,11 @@
 // modally. The main window runs the opener of a clicked item; an item without one tells the user
 // that the feature is not available yet. MenuOuverture holds the steps the openers share (caption,
 // rights of the action buttons, list filling).
+//
+// Every opening goes through one check of the user's rights, whoever asks for it (a menu item, a
+// shortcut button, another form): an opener runs only when the login may open the menu item it
+// belongs to (the one it is registered under, or the item a key of another form is attached to by
+// Rattacher); otherwise the user is told in French and nothing opens.
 
 #include <QImage>
 #include <QString>
@@ -25,11 +30,13 @@ struct TMenuContext {
     // when the menu item of that action is shown). Unset: every item counts as visible.
     std::function<bool(const QString& item)> ItemVisible;
     QImage Photo;  // the main window's placeholder photo of a new student or staff member
+    QImage Logo;   // the school logo shown by the main window (none before a logo is set)
     // Values the menu read before the form exists (such as "MODELE_BULLETIN", the report-card
     // model of the report-card items, or "ANNEES", the former school years of the re-enrolment).
     QVariantMap Params;
 
-    bool Visible(const QString& item) const { return !ItemVisible || ItemVisible(item); }
+    // Whether the item is shown (ItemVisible) and the login may open it (MenuRegistry::Permis).
+    bool Visible(const QString& item) const;
 };
 
 using TMenuOpener = std::function<void(const TMenuContext&)>;
@@ -45,8 +52,26 @@ bool IsRegistered(const QString& item);
 bool Open(const QString& item, const TMenuContext& context);
 // The items that have an opener, sorted by name.
 QStringList RegisteredItems();
-// Forgets every opener (tests).
+// Forgets every opener and every attachment (tests).
 void Clear();
+
+// The check of the rights, set once at start-up by the shell from the shaping of the menu: the
+// refusal of a menu item for the login (Session()), empty when it may be opened. Until it is set,
+// every opening is refused.
+using TControle = std::function<QString(const QString& item, const TMenuContext& context)>;
+void SetControle(TControle controle);
+// The refusal of an item or an attached key ("" when the login may open it).
+QString Refus(const QString& item, const TMenuContext& context = {});
+bool Permis(const QString& item, const TMenuContext& context = {});
+
+// Attaches a key that is no menu item (a form other forms open) to the menu item whose right opens
+// it; the item may depend on the context (such as the student picker's call mode). A key neither in
+// the menu nor attached opens for nobody.
+using TElementDeMenu = std::function<QString(const TMenuContext& context)>;
+void Rattacher(const QString& cle, TElementDeMenu element);
+void Rattacher(const QString& cle, const QString& element);
+// The menu item whose right opens a key: the attached item, else the key itself.
+QString ElementDeMenu(const QString& cle, const TMenuContext& context = {});
 
 } // namespace MenuRegistry
 

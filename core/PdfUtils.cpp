@@ -56,7 +56,7 @@ QString TPdfBatch::Export(const QString& fileName, TQuickRep* report)
         }
         return path;
     } catch (const std::exception& e) {
-        throw Exception(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n") + ExceptionMessage(e));
+        Relancer(e, QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"));
     }
 }
 

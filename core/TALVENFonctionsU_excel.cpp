@@ -32,7 +32,7 @@ void SaveExport(const TWorkbook& book, const QString& path)
     try {
         book.SaveAs(path, false);
     } catch (const std::exception& e) {
-        throw Exception(QStringLiteral("Une erreur est survenue :\r\n") + ExceptionMessage(e));
+        Relancer(e, QStringLiteral("Une erreur est survenue :\r\n"));
     }
 }
 

@@ -43,9 +43,9 @@ bool CheckAgeEleve(const QDate& DateNaissance, QString& Message)
             return false;
         }
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         if (TQDataModule) TQDataModule->CloseAllDataSet();
-        throw Exception(QStringLiteral("Une erreur est survenue. Opération annulée."));
+        RelancerSous(e, QStringLiteral("Une erreur est survenue. Opération annulée."));
     }
 }
 
@@ -129,7 +129,7 @@ void DeleteEleves(const QString& Login, const QStringList& Matricules)
             {Login, QStringLiteral("Suppression des élèves : ") + journal, QStringLiteral("Suppression"), kDomaineEleves});
     } catch (const std::exception& e) {
         TQDataModule->CloseAllDataSet();
-        throw Exception(QStringLiteral("Une erreur est survenue. Opération annulée.") + ExceptionMessage(e));
+        Relancer(e, QStringLiteral("Une erreur est survenue. Opération annulée."));
     }
 }
 

@@ -1,13 +1,18 @@
 #include "DisciplineMenu.h"
 
+#include "BilanDisciplinaireU.h"
 #include "EnregCDU.h"
 #include "EnregDerogation.h"
+#include "ImprimCDU.h"
 #include "MenuRegistry.h"
+#include "USelectExclusion.h"
 #include "absenceelvpart.h"
 #include "consultabscelvU.h"
+#include "consultsancU.h"
 #include "enregabselU.h"
 #include "listinscU.h"
 #include "selectdclsU.h"
+#include "selectperiodeclsU.h"
 
 void RegisterDisciplineForms()
 {
@@ -21,6 +26,7 @@ void RegisterDisciplineForms()
     MenuRegistry::Register(TListInsc::Cle, [](const TMenuContext& context) {
         TListInsc::Ouvrir(context.Owner, quint8(context.Params.value(QStringLiteral("Appel")).toInt()));
     });
+    TListInsc::RattacherAuMenu();
     // What the picker opens for the student picked.
     MenuRegistry::Register(TListInsc::CleAction(1), [](const TMenuContext& context) { TEnregCD::OuvrirPourEleve(context, false); });
     MenuRegistry::Register(TListInsc::CleAction(2), [](const TMenuContext& context) { TEnregCD::OuvrirPourEleve(context, true); });
@@ -35,4 +41,18 @@ void RegisterDisciplineForms()
     // Late arrivals and detentions.
     MenuRegistry::Register(QStringLiteral("DisciplineSanctionEnregistrerConsignesEtRetardsMenuItem"),
                            [](const TMenuContext& context) { TSelectdcls::Ouvrir(context.Owner, 2); });
+    // Sanctions consultation and cancellation.
+    MenuRegistry::Register(QStringLiteral("DisciplineSanctionConsulterMenuItem"),
+                           [](const TMenuContext& context) { TConsultSanc::Ouvrir(context.Owner); });
+    // Printouts.
+    MenuRegistry::Register(QStringLiteral("DisciplineImprimerBilanDisciplinaireMenuItem"),
+                           [](const TMenuContext& context) { TBilanDisciplinaire::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("DisciplineImprimerReleveConduiteDisciplinaireMenuItem"),
+                           [](const TMenuContext& context) { TSelectPeriodeCls::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("DisciplineImprimerElevesTradiuitsAuCDMenuItem"),
+                           [](const TMenuContext& context) { TImprimCD::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("DisciplineImprimerExclusionsTemporairesMenuItem"),
+                           [](const TMenuContext& context) { TSelectExclusion::Ouvrir(context.Owner, 0); });
+    MenuRegistry::Register(QStringLiteral("DisciplineImprimerExclusionsDefinitivesMenuItem"),
+                           [](const TMenuContext& context) { TSelectExclusion::Ouvrir(context.Owner, 1); });
 }

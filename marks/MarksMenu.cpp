@@ -1,8 +1,11 @@
 #include "MarksMenu.h"
 
+#include "AnnulationDevoir.h"
+#include "AnnulationSaisie.h"
 #include "CalCulNoteSeqU.h"
 #include "CalculMoyenneU.h"
 #include "ConfigNbDevoirSeqU.h"
+#include "EleveSequenceU.h"
 #include "JournalNotes.h"
 #include "MenuRegistry.h"
 #include "SelectSCM.h"
@@ -13,6 +16,7 @@
 #include "UnitFormCote.h"
 #include "UnitParametreCompetences.h"
 #include "UnitTransfertCompetences.h"
+#include "consultnotesU.h"
 
 namespace {
 // The forms of one student picked in the student picker (its call modes 6 and 7).
@@ -54,6 +58,14 @@ void RegisterMarksForms()
                            [](const TMenuContext& context) { TFormSelectSCM::Ouvrir(context.Owner); });
     MenuRegistry::Register(QStringLiteral("SuiviDesModificationsMenuItem"),
                            [](const TMenuContext& context) { TFormJournalNotes::Ouvrir(context.Owner); });
+    // Consultation, one student's marks, cancellations.
+    MenuRegistry::Register(QStringLiteral("NotesConsulterMenuItem"), TConsultNotes::Ouvrir);
+    MenuRegistry::Register(QStringLiteral("NotesModifierLesNotesDUneEleveMenuItem"),
+                           [](const TMenuContext& context) { TEleveSequence::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("NotesAnnulerUneSaisieMenuItem"),
+                           [](const TMenuContext& context) { TFormAnnulationSaisie::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("NotesAnnulerDevoirMenuItem"),
+                           [](const TMenuContext& context) { TFormAnnulationDevoir::Ouvrir(context.Owner); });
     MenuRegistry::Register(QStringLiteral("TListInsc.Appel6"), OuvrirPourEleve<TCalculMoyenne>);
     MenuRegistry::Register(QStringLiteral("TListInsc.Appel7"), OuvrirPourEleve<TCalCulNoteSeq>);
 }

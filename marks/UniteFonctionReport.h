@@ -103,8 +103,11 @@ bool ToutesLesNotesSontSaisies(const QString& Sequence, const QString& CodeClass
 // follow REPORT_TERM_MARK_COMPUTE_METHOD ("MOY_SEQU" default, "MOY_EVAL", or any other value for
 // the weighted mean of the assignment marks).
 
-// The name of the term view of a user on this connection: "notes_trimestrielles_" + the login
-// made safe for a name + "_" + the connection id. Readers select from this name.
+// The name of the term view of a user on the data module's connection: "notes_trimestrielles_",
+// the start of the login made safe for a name, 8 digits of a digest of the whole login (two
+// logins the making safe would merge keep two views), and the connection's own random name
+// (TSQLConnection::Jeton), which no other connection of the cluster holds and a link opened again
+// keeps. Readers select from this name.
 QString NomVueNotesTrimestrielles(const QString& Suffixe);
 // (Re)creates the term view of the term index ("0", "1", "2") in the year's database, filtered by
 // the class, subject and teacher that are not empty. Refused while a transaction is open.

@@ -491,7 +491,7 @@ bool CalculMoyenneAllStudentsInClasses(const QString& Annee, int TypeMoyenne, in
         Message = echecs.join(QStringLiteral("\r\n"));
         return Message.isEmpty();
     } catch (const std::exception& e) {
-        throw Exception(ExceptionMessage(e));
+        Relancer(e);
     }
 }
 
@@ -533,6 +533,6 @@ void UpdateMoyenneStudentsInClass(const QString& Annee, const QString& CodeClass
             }
         }
     } catch (const std::exception& e) {
-        throw Exception(ExceptionMessage(e));
+        Relancer(e);
     }
 }

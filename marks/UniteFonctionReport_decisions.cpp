@@ -24,6 +24,12 @@ namespace {
 
 const QString TypeExclusionDefinitive = QStringLiteral("Exclusion définitive");
 
+// A class code that matches no class: told to the caller as it is, not as a failed reading.
+class EClasseInconnue : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // What the class's level asks; an empty threshold is no limit.
 struct TContexteClasse {
     QString Langue;  // code of the class's language
@@ -72,7 +78,7 @@ TContexteClasse LireContexte(const QString& CodeClasse, bool AvecNiveauSuivant)
          QStringLiteral("FROM classe C LEFT JOIN niveau N ON N.code = C.niv LEFT JOIN langue L ON L.id = C.id_langue"),
          QStringLiteral("LEFT JOIN examens X ON X.num = N.examen WHERE C.code = :classe")},
         {{QStringLiteral("classe"), CodeClasse}});
-    if (d.IsEmpty()) throw Exception(QStringLiteral("Aucune classe avec ce code n'existe : \r\n") + CodeClasse);
+    if (d.IsEmpty()) throw EClasseInconnue(QStringLiteral("Aucune classe avec ce code n'existe : \r\n") + CodeClasse);
     d.First();
     TContexteClasse c;
     c.Langue = d.FieldByName(QStringLiteral("langue")).AsString();
@@ -230,13 +236,15 @@ void CalculDecisionEleve(const QString& CodeClasse, const QString& Langue, const
     Exclusion = false;
     Motif.clear();
     Decision.clear();
-    const TContexteClasse c = LireContexte(CodeClasse, Serie != QStringLiteral("###"));
     try {
+        const TContexteClasse c = LireContexte(CodeClasse, Serie != QStringLiteral("###"));
         const auto dossiers = LireDossiers(Matricule, QString());
         Decider(c, dossiers.value(Matricule), Langue, Serie, Moyenne, Exclusion, Motif, Decision);
+    } catch (const EClasseInconnue&) {
+        throw;
     } catch (const std::exception& e) {
         Decision = QStringLiteral("Erreur");
-        throw Exception(QStringLiteral("Une erreur est survenue. Opération annulée") + ExceptionMessage(e));
+        Relancer(e, QStringLiteral("Une erreur est survenue. Opération annulée"));
     }
 }
 
@@ -275,7 +283,7 @@ bool EstExcluDefinitivement(const QString& Matricule)
                        {{QStringLiteral("mat"), Matricule}, {QStringLiteral("typ"), TypeExclusionDefinitive}})
                     .IsEmpty();
     } catch (const std::exception& e) {
-        throw Exception(QStringLiteral("Une erreur est survenue. Opération annulée") + ExceptionMessage(e));
+        Relancer(e, QStringLiteral("Une erreur est survenue. Opération annulée"));
     }
 }
 
@@ -352,7 +360,7 @@ QMap<QString, TDecisionAnnuelle> CalculDecisionsEleves(const QList<TCandidatDeci
                         d.Motif, d.Decision);
             }
         } catch (const std::exception& e) {
-            throw Exception(QStringLiteral("Une erreur est survenue. Opération annulée") + ExceptionMessage(e));
+            Relancer(e, QStringLiteral("Une erreur est survenue. Opération annulée"));
         }
     }
     return decisions;

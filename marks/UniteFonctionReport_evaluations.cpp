@@ -2,6 +2,7 @@
 
 #include "UniteFonctionReport.h"
 #include "UniteFonctionReport_internal.h"
+#include "UniteFonctionReport_notes.h"
 
 #include <QtMath>
 
@@ -28,6 +29,15 @@ QStringList Colonne(TDataSet& d, const QString& champ)
     QStringList valeurs;
     for (d.First(); !d.Eof(); d.Next()) valeurs << d.FieldByName(champ).AsString();
     return valeurs;
+}
+
+// "(SELECT ...) D": the students (eleve) who have a dispensed mark (weight 0) in a set-up (idconfig)
+// of the list, whose parameters the caller binds.
+QString EleveDispenses(const QString& Annee, const QString& inConfigs)
+{
+    return QStringLiteral("(SELECT DISTINCT ND.eleve, PN.idconfig FROM ") + T(Annee, "note") + QStringLiteral(" ND INNER JOIN ") +
+           T(Annee, "proportion_devoirs") + QStringLiteral(" PN ON PN.id = ND.id_proportion WHERE PN.idconfig IN (") + inConfigs +
+           QStringLiteral(") AND ROUND(ND.proportion * 100) = 0) D");
 }
 
 } // namespace
@@ -188,7 +198,7 @@ void ModifierEvaluationParClasses(const QString& Annee, const QString& Sequence,
     // them already bears the new title.
     TEntityQuery q(QStringLiteral("ProviderDonneeModifierEvaluationParClasses"), true);
     TClientDataSet& d = q.Open(
-        {QStringLiteral("SELECT CF.classe, CF.matiere, PD.id,"),
+        {QStringLiteral("SELECT CF.classe, CF.matiere, PD.id, CF.id AS idconfig,"),
          QStringLiteral("  COALESCE((SELECT SUM(O.proportion) FROM ") + T(Annee, "proportion_devoirs") +
              QStringLiteral(" O WHERE O.idconfig = CF.id AND O.id <> PD.id), 0) AS autres,"),
          QStringLiteral("  (SELECT COUNT(*) FROM ") + T(Annee, "proportion_devoirs") +
@@ -198,13 +208,14 @@ void ModifierEvaluationParClasses(const QString& Annee, const QString& Sequence,
          QStringLiteral("WHERE PD.intitule = :ancien AND CF.`sequence` = :sequence AND CF.classe IN (") + in + QLatin1Char(')'),
          QStringLiteral("ORDER BY CF.classe, CF.matiere")},
         p);
-    QStringList ids, sommes, doublons;
+    QStringList ids, configs, sommes, doublons;
     for (d.First(); !d.Eof(); d.Next()) {
         const QString ou = d.FieldByName(QStringLiteral("classe")).AsString() + QStringLiteral(" (") +
                            d.FieldByName(QStringLiteral("matiere")).AsString() + QLatin1Char(')');
         if (Centiemes(d.FieldByName(QStringLiteral("autres")).AsFloat()) + Centiemes(Proportion) != 10000) sommes << ou;
         if (d.FieldByName(QStringLiteral("doublons")).AsInteger() > 0) doublons << ou;
         ids << d.FieldByName(QStringLiteral("id")).AsString();
+        configs << d.FieldByName(QStringLiteral("idconfig")).AsString();
     }
     if (ids.isEmpty())
         throw Exception(QStringLiteral("Aucune évaluation « %1 » de la séquence %2 dans ces classes.").arg(AncienIntitule, Sequence));
@@ -217,12 +228,20 @@ void ModifierEvaluationParClasses(const QString& Annee, const QString& Sequence,
 
     Params pm{{QStringLiteral("proportion"), Proportion}, {QStringLiteral("nouveau"), NouvelIntitule.trimmed()}};
     const QString inIds = InListe(ids, pm, QStringLiteral("d"));
-    MarksSql::Exec(QStringLiteral("UPDATE ") + T(Annee, "note") +
-                       QStringLiteral(" SET proportion = :proportion WHERE note >= 0 AND id_proportion IN (") + inIds + QLatin1Char(')'),
+    configs.removeDuplicates();
+    const QString inConfigs = InListe(configs, pm, QStringLiteral("f"));
+    // The counted marks take the new weight, but those of a student dispensed from an assignment of
+    // the set-up: his weights were corrected for him, and the correction is run again below.
+    MarksSql::Exec(QStringLiteral("UPDATE ") + T(Annee, "note") + QStringLiteral(" N INNER JOIN ") + T(Annee, "proportion_devoirs") +
+                       QStringLiteral(" PD ON PD.id = N.id_proportion LEFT JOIN ") + EleveDispenses(Annee, inConfigs) +
+                       QStringLiteral(" ON D.eleve = N.eleve AND D.idconfig = PD.idconfig"
+                                      " SET N.proportion = :proportion WHERE N.note >= 0 AND D.eleve IS NULL AND PD.id IN (") +
+                       inIds + QLatin1Char(')'),
                    pm);
     MarksSql::Exec(QStringLiteral("UPDATE ") + T(Annee, "proportion_devoirs") +
                        QStringLiteral(" SET intitule = :nouveau, proportion = :proportion WHERE id IN (") + inIds + QLatin1Char(')'),
                    pm);
+    CorrigeProportionsConfigurations(configs);
 }
 
 void SupprimerEvaluationParClasses(const QString& Annee, const QString& Sequence, const QString& Intitule,
@@ -260,11 +279,14 @@ void SupprimerEvaluationParClasses(const QString& Annee, const QString& Sequence
     const QString reste = QStringLiteral("(SELECT idconfig, SUM(proportion) AS somme, COUNT(*) AS nb FROM ") +
                           T(Annee, "proportion_devoirs") + QStringLiteral(" WHERE idconfig IN (") + inConfigs +
                           QStringLiteral(") GROUP BY idconfig) R");
+    // The students dispensed from an assignment of the set-up keep their corrected weights until the
+    // correction runs again below.
     MarksSql::Exec(QStringLiteral("UPDATE ") + T(Annee, "note") + QStringLiteral(" N INNER JOIN ") +
                        T(Annee, "proportion_devoirs") + QStringLiteral(" PD ON N.id_proportion = PD.id INNER JOIN ") + reste +
-                       QStringLiteral(" ON R.idconfig = PD.idconfig"
+                       QStringLiteral(" ON R.idconfig = PD.idconfig LEFT JOIN ") + EleveDispenses(Annee, inConfigs) +
+                       QStringLiteral(" ON D.eleve = N.eleve AND D.idconfig = PD.idconfig"
                                       " SET N.proportion = IF(R.somme > 0, N.proportion * 100 / R.somme, 100 / R.nb)"
-                                      " WHERE N.note >= 0 AND N.proportion > 0"),
+                                      " WHERE N.note >= 0 AND N.proportion > 0 AND D.eleve IS NULL"),
                    pc);
     MarksSql::Exec(QStringLiteral("UPDATE ") + T(Annee, "proportion_devoirs") + QStringLiteral(" PD INNER JOIN ") + reste +
                        QStringLiteral(" ON R.idconfig = PD.idconfig"
@@ -277,6 +299,7 @@ void SupprimerEvaluationParClasses(const QString& Annee, const QString& Sequence
     MarksSql::Exec(QStringLiteral("DELETE FROM ") + T(Annee, "config_nb_devoir_seq") +
                        QStringLiteral(" WHERE nb_devoirs = 0 AND id IN (") + inConfigs + QLatin1Char(')'),
                    pc);
+    CorrigeProportionsConfigurations(configs);
 }
 
 double GetProportionEvaluation(const QString& Annee, const QString& Intitule)

@@ -70,7 +70,7 @@ double CalculVersementMin(const QString& CodeClasse)
                    {{QStringLiteral("classe"), CodeClasse}}),
             QStringLiteral("versement_min"));
     } catch (const std::exception& e) {
-        throw Exception(QStringLiteral("Impossible d'effectuer cette opération, une erreur est survenue:\r\n") + ExceptionMessage(e));
+        Relancer(e, QStringLiteral("Impossible d'effectuer cette opération, une erreur est survenue:\r\n"));
     }
 }
 

@@ -9,6 +9,8 @@
 #include "TQDataModuleU.h"
 #include "UnitParametres.h"
 
+#include <QCryptographicHash>
+
 #include <tuple>
 
 using MarksSql::Exec;
@@ -140,12 +142,10 @@ QString ExistentNotesTrimestrielles(const QString& Annee, const QString& Trimest
 
 QString NomVueNotesTrimestrielles(const QString& Suffixe)
 {
-    TEntityQuery q(QStringLiteral("providerdonneeConnectionId"), true);
-    TClientDataSet& d = q.Open({QStringLiteral("SELECT CONNECTION_ID() AS id")});
-    d.First();
-    const QString id = QLatin1Char('_') + d.FieldByName(QStringLiteral("id")).AsString();
-    const QString login = SanitizeIdentifierPart(Suffixe).left(64 - PREFIXE_VUE.size() - id.size());
-    return PREFIXE_VUE + login + id;
+    const QString empreinte =
+        QString::fromLatin1(QCryptographicHash::hash(Suffixe.toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+    const QString fin = QLatin1Char('_') + empreinte + QLatin1Char('_') + TQDataModule->TQSQLConnection->Jeton();
+    return PREFIXE_VUE + SanitizeIdentifierPart(Suffixe).left(64 - PREFIXE_VUE.size() - fin.size()) + fin;
 }
 
 namespace {
@@ -166,7 +166,7 @@ void CreateViewNotesTrimestrielles(const QString& Annee, const QString& Trimestr
         Exec(QStringLiteral("DROP VIEW IF EXISTS ") + vue);
         Exec(QStringLiteral("CREATE VIEW ") + vue + QStringLiteral(" AS ") + select);
     } catch (const std::exception& e) {
-        throw Exception(QStringLiteral("Une erreur est survenue :\r\n") + ExceptionMessage(e));
+        Relancer(e, QStringLiteral("Une erreur est survenue :\r\n"));
     }
 }
 
@@ -175,7 +175,7 @@ void DropViewNotesTrimestrielles(const QString& Suffixe, const QString& Annee)
     try {
         Exec(QStringLiteral("DROP VIEW IF EXISTS ") + NomQualifieVue(Annee, Suffixe));
     } catch (const std::exception& e) {
-        throw Exception(QStringLiteral("Une erreur est survenue :\r\n") + ExceptionMessage(e));
+        Relancer(e, QStringLiteral("Une erreur est survenue :\r\n"));
     }
 }
 
@@ -212,7 +212,7 @@ void CreateTableNotesTrimEnseignant(int Trimestre, const QString& MatEnseignant)
                  {{QStringLiteral("sequence1"), s1}, {QStringLiteral("sequence2"), s2}, {QStringLiteral("enseignant"), MatEnseignant}});
         });
     } catch (const std::exception& e) {
-        throw Exception(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n") + ExceptionMessage(e));
+        Relancer(e, QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"));
     }
 }
 

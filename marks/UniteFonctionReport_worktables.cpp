@@ -30,7 +30,7 @@ bool Construire(const std::function<void()>& travail)
         ExecuterEnTransaction(travail);
         return true;
     } catch (const std::exception& e) {
-        throw Exception(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n") + ExceptionMessage(e));
+        Relancer(e, QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"));
     }
 }
 

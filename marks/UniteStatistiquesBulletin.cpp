@@ -111,7 +111,7 @@ TDiscipline Discipline(const QString& Matricule, const QStringList& sequences, b
         const auto lu = LireDiscipline(Matricule, QString());
         return Cumuler(lu.value(Matricule), sequences, Annuel, Annuel);
     } catch (const std::exception& e) {
-        throw Exception(erreur + ExceptionMessage(e));
+        Relancer(e, erreur);
     }
 }
 
@@ -160,9 +160,11 @@ TMoyenneRang MoyenneRang(const QString& Annee, int TypeSession, int Periode_, co
              (colonne.isEmpty() ? QString() : QStringLiteral(" AND M.") + colonne + QStringLiteral(" = :periode"))},
         {{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("mat"), Matricule}, {QStringLiteral("periode"), QString::number(Periode_)}});
     if (d.IsEmpty()) {
+        // The box names the session; the error raised is the long text for GetMoyenneRang, the
+        // short one for GetMoyenneRangClassee.
         const QString texte = MessageNonCalculees(CodeClasse) + QStringLiteral(" pour la session ") + mot + QLatin1Char(' ') +
                               QString::number(Periode_);
-        NonCalculees(CodeClasse, texte, texte);
+        NonCalculees(CodeClasse, texte, SeulementClassee ? MessageNonCalculees(CodeClasse) : texte);
     }
     d.First();
     TMoyenneRang r;

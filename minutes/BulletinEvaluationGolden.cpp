@@ -1,6 +1,7 @@
 #include "BulletinEvaluationGolden.h"
 
 #include "Database.h"
+#include "BulletinGoldenCommun.h"
 #include "EnteteBilingue.h"
 #include "TALVENFonctionsU.h"
 #include "UniteCAppreciation.h"
@@ -22,6 +23,7 @@ TQRLabel* Cellule(TQRBand* band, const QString& name, double x, double y, double
     l->Alignment = a;
     l->Font.Size = size;
     l->Font.Bold = bold;
+    l->FitText = true;  // a long name is printed smaller, never past its box
     return l;
 }
 
@@ -213,7 +215,9 @@ void TBulletinEvaluationGoldenForm::DetailBand1BeforePrint()
 void TBulletinEvaluationGoldenForm::QRBand1BeforePrint()
 {
     auto L = [this](const char* n) { return QuickRepGolden->Find<TQRLabel>(QLatin1String(n)); };
-    L("SommeGroupCoefQRLabel")->Caption = QString::number(Somme_coef_cur, 'g', 15);
+    // As on the cards: the coefficient its shortest text, the points "00.00", both with the
+    // workstation's separator.
+    L("SommeGroupCoefQRLabel")->Caption = GoldenCourt(Somme_coef_cur);
     L("SommeQRLabel")->Caption = FormatNote(Total_points_cur);
     L("MoyenneGroupeQRLabel")->Caption =
         GetLibMoyenne(Langue(), false, Somme_coef_cur != 0 ? Total_points_cur / Somme_coef_cur : 0);

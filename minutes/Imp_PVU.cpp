@@ -17,6 +17,8 @@ const QString Police = QStringLiteral("Courier New");
 const QColor Gris(128, 128, 128);
 constexpr double kHauteurTitre = 200, kHauteurLigne = 16, kHauteurResume = 245, kHauteurPied = 16;
 constexpr double kLargeurMatiere = 39;
+// The room kept between a heading's text and the lines of its cell, in millimetres.
+constexpr double kMargeCellule = 0.4;
 const double kXMatieres[PV_NB_COLONNES] = {270, 307, 344, 381, 418, 455, 492, 529, 566, 603,
                                            642, 681, 718, 757, 796, 835, 874, 911, 950, 989};
 
@@ -27,6 +29,8 @@ TQRLabel* Label(TQRBand* band, const QString& name, double x, double y, double w
     l->Font.Name = Police;
     l->Font.Size = size;
     l->Font.Bold = bold;
+    // A text longer than its cell (a long name, a subject's code) is printed smaller, never past it.
+    l->FitText = true;
     return l;
 }
 
@@ -81,8 +85,8 @@ TImp_PV::TImp_PV(QObject* owner, bool Evaluation) : QObject(owner), evaluation_(
     titre->Font.Underline = true;
     titre->Alignment = taCenter;
     Label(title_, QStringLiteral("ProfPrincipalQRLabel"), 7, 143, 700, 16, QString(), 10, true);
-    Label(title_, QStringLiteral("QRLabel56"), 190, 165, 80, 17, QStringLiteral("Coefficient"), 10);
-    Label(title_, QStringLiteral("QRLabel55"), 190, 183, 80, 17, QStringLiteral("Matière :"), 10, true);
+    Label(title_, QStringLiteral("QRLabel56"), 190, 165, 80, 17, QStringLiteral("Coefficient"), 10)->TextMargin = kMargeCellule;
+    Label(title_, QStringLiteral("QRLabel55"), 190, 183, 80, 17, QStringLiteral("Matière :"), 10, true)->TextMargin = kMargeCellule;
 
     // Detail band: one student row.
     detail_ = rep->AddBand(rbDetail, QStringLiteral("DetailBand1"), PxToMm(kHauteurLigne));
@@ -94,7 +98,8 @@ TImp_PV::TImp_PV(QObject* owner, bool Evaluation) : QObject(owner), evaluation_(
     numero_->Font.Name = Police;
     numero_->Alignment = taRightJustify;
     matricule_ = Label(detail_, QStringLiteral("MatriculeQRLabel"), 30, 2, 44, 13);
-    nom_ = Label(detail_, QStringLiteral("NomQRLabel"), 76, 2, 194, 13);
+    // The name's box takes the row's height, so that a long name may go on two lines.
+    nom_ = Label(detail_, QStringLiteral("NomQRLabel"), 76, 1, 192, 15);
 
     // Summary band: statistics rows, class summary, discipline totals, legend.
     summary_ = rep->AddBand(rbSummary, QStringLiteral("SummaryBand1"), PxToMm(kHauteurResume));
@@ -111,8 +116,10 @@ TImp_PV::TImp_PV(QObject* owner, bool Evaluation) : QObject(owner), evaluation_(
         TQRLabel* c = Label(title_, QStringLiteral("QRLabelCoef") + n, x, 165, kLargeurMatiere, 17, QString(), 10);
         c->Alignment = taCenter;
         c->Frame.DrawTop = c->Frame.DrawLeft = true;
+        c->TextMargin = kMargeCellule;
         TQRLabel* m = Label(title_, QStringLiteral("QRLabelMatiere") + n, x, 183, kLargeurMatiere, 17, QString(), 10, true);
         m->Frame.DrawTop = m->Frame.DrawLeft = true;
+        m->TextMargin = kMargeCellule;
         TQRLabel* note = Label(detail_, QStringLiteral("QRLabelNote") + n, x, 0, kLargeurMatiere, kHauteurLigne);
         note->Frame.DrawLeft = true;
         note->Alignment = taCenter;
@@ -176,6 +183,7 @@ TImp_PV::TImp_PV(QObject* owner, bool Evaluation) : QObject(owner), evaluation_(
     Label(footer_, QStringLiteral("QRLabel1"), 873, 2, 63, 12, QStringLiteral("Imprimé le "));
     TQRSysData* date = footer_->AddSysData(QStringLiteral("QRSysData2"), PxToMm(936), PxToMm(2), PxToMm(120), PxToMm(12), qrsDateTime);
     date->Font.Name = Police;
+    date->FitText = true;
     TQRSysData* page = footer_->AddSysData(QStringLiteral("QRSysData3"), PxToMm(1023), PxToMm(2), PxToMm(90), PxToMm(12), qrsPageNumber);
     page->Font.Name = Police;
     page->Alignment = taRightJustify;

@@ -4,6 +4,7 @@
 #include "CartesBulletin.h"
 #include "ChoixBulletin.h"
 #include "Dialogs.h"
+#include "GridList.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
@@ -198,7 +199,7 @@ void TSelectEleveBuletinEvaluation::Rafraichirtab()
     const QString recherche = EditRecherche->text().trimmed().toUpper();
     if (!recherche.isEmpty()) {
         sql << (RadioGroup2->checkedId() == 1 ? QStringLiteral("AND E.mat LIKE :recherche") : QStringLiteral("AND UPPER(P.nom) LIKE :recherche"));
-        p.insert(QStringLiteral("recherche"), recherche + QLatin1Char('%'));
+        p.insert(QStringLiteral("recherche"), MotifDebut(recherche));
     }
     // Sort column and direction come from the grid's own titles only.
     const QString colonne = tris.contains(Trich) ? Trich : QStringLiteral("nom");

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QMutex>
+#include <QRandomGenerator>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -372,6 +373,7 @@ TSQLConnection::TSQLConnection(QObject* owner, const QString& name) : QObject(ow
     setObjectName(name);
     ConnectionName = name;
     qtName_ = QStringLiteral("duruzi_%1").arg(connectionCounter.fetchAndAddRelaxed(1));
+    jeton_ = QStringLiteral("%1").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
 }
 
 TSQLConnection::~TSQLConnection()

@@ -108,6 +108,12 @@ public:
     // is committed on its own.
     bool RolledBackByServer() const { return rolledBackByServer_; }
 
+    // A name this connection alone holds, for the work objects it names after itself on the
+    // server: 16 hexadecimal digits drawn at random once for the life of the object (a link opened
+    // again keeps it), so that no two connections of the servers of a cluster ever share one,
+    // unlike the session numbers that each node hands out from 1.
+    const QString& Jeton() const { return jeton_; }
+
     bool InTransaction() const { return inTransaction_; }
     void StartTransaction();  // read committed
     void Commit();
@@ -149,6 +155,7 @@ private:
     // Sends a statement (prepared with the values when given), with the handling of a lost link.
     QSqlQuery Send(const QString& statement, const QVariantList* values);
     QString qtName_;
+    QString jeton_;
     QSqlDatabase db_;
     bool inTransaction_ = false;
     bool linkLost_ = false;

@@ -91,7 +91,8 @@ void PreparerBoite(QMessageBox& box, const QString& text, TMsgDlgType type, TMsg
                    std::map<QAbstractButton*, TModalResult>& results)
 {
     box.setWindowTitle(Caption(type));
-    box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    // Line breaks written the Windows way, or as a lone carriage return, break the line.
+    box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     switch (type) {
     case TMsgDlgType::mtWarning: box.setIcon(QMessageBox::Warning); break;
     case TMsgDlgType::mtError: box.setIcon(QMessageBox::Critical); break;

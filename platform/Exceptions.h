@@ -42,3 +42,18 @@ inline QString ExceptionMessage(const std::exception& e)
     if (auto* ex = dynamic_cast<const Exception*>(&e)) return ex->Message;
     return QString::fromUtf8(e.what());
 }
+
+// Raises again, under the message given, an error caught on its way up. An error of the database
+// stays one and keeps the server's code, so that a caller further up still knows a deadlock or a
+// lost link for what it is (the write routine tries a deadlocked write once more).
+[[noreturn]] inline void RelancerSous(const std::exception& e, const QString& message)
+{
+    if (auto* db = dynamic_cast<const EDatabaseError*>(&e)) throw EDatabaseError(message, db->Code);
+    throw Exception(message);
+}
+
+// RelancerSous with the error's own text after the prefix.
+[[noreturn]] inline void Relancer(const std::exception& e, const QString& prefixe = QString())
+{
+    RelancerSous(e, prefixe + ExceptionMessage(e));
+}

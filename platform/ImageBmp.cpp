@@ -1,9 +1,14 @@
 #include "ImageBmp.h"
 
+#include "Exceptions.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QSaveFile>
 #include <QtEndian>
+
+#include <cstdlib>
 
 namespace {
 
@@ -20,36 +25,70 @@ quint16 U16(const QByteArray& d, int at)
     return qFromLittleEndian<quint16>(d.constData() + at);
 }
 
-// Whether the file holds all the pixel data its header announces.
-bool Complete(const QByteArray& d)
+// What the header of a BMP file says of its pixels.
+struct TEnteteBmp {
+    quint64 offset = 0;
+    quint64 width = 0, height = 0;  // a top-down picture has a negative height in its header
+    quint64 bits = 0, compression = 0, imageSize = 0;
+};
+
+bool LireEntete(const QByteArray& d, TEnteteBmp& e)
 {
     if (d.size() < 26) return false;
-    const quint64 offset = U32(d, 10);
+    e.offset = U32(d, 10);
     const quint32 header = U32(d, 14);
-    quint64 width = 0, height = 0, bits = 0, compression = 0, imageSize = 0;
     if (header == 12) {  // OS/2 core header
-        if (d.size() < 26) return false;
-        width = U16(d, 18);
-        height = U16(d, 20);
-        bits = U16(d, 24);
+        e.width = U16(d, 18);
+        e.height = U16(d, 20);
+        e.bits = U16(d, 24);
     } else if (header >= 40) {
         if (d.size() < 38) return false;
-        width = quint64(std::abs(qint64(I32(d, 18))));
-        height = quint64(std::abs(qint64(I32(d, 22))));
-        bits = U16(d, 28);
-        compression = U32(d, 30);
-        imageSize = U32(d, 34);
+        e.width = quint64(std::llabs(qint64(I32(d, 18))));
+        e.height = quint64(std::llabs(qint64(I32(d, 22))));
+        e.bits = U16(d, 28);
+        e.compression = U32(d, 30);
+        e.imageSize = U32(d, 34);
     } else {
         return false;
     }
-    quint64 needed = 0;
-    if (compression == 0 || compression == 3 || compression == 6) {  // uncompressed, bit fields
-        needed = (width * bits + 31) / 32 * 4 * height;
-    } else {
-        needed = imageSize;  // compressed data: the header gives its size
-        if (needed == 0) return false;
+    return true;
+}
+
+// Whether run-length-encoded pixels (RLE8, or RLE4 when quatre) reach their end-of-picture mark
+// within the data: a stream cut short would leave the rest of the picture blank.
+bool RleComplete(const QByteArray& d, quint64 debut, quint64 fin, bool quatre)
+{
+    quint64 i = debut;
+    while (i + 1 < fin) {
+        const quint8 n = quint8(d[qsizetype(i)]), v = quint8(d[qsizetype(i + 1)]);
+        i += 2;
+        if (n > 0) continue;  // a run of n pixels of one value
+        if (v == 0) continue;        // end of line
+        if (v == 1) return true;     // end of the picture
+        if (v == 2) {                // move right and down
+            if (i + 2 > fin) return false;
+            i += 2;
+            continue;
+        }
+        // v pixels given one by one, padded to a whole number of 16-bit words.
+        const quint64 octets = quatre ? (quint64(v) + 1) / 2 : quint64(v);
+        i += (octets + 1) / 2 * 2;
     }
-    return offset + needed <= quint64(d.size());
+    return false;
+}
+
+// Whether the file holds all the pixel data its header announces.
+bool Complete(const QByteArray& d, const TEnteteBmp& e)
+{
+    const quint64 taille = quint64(d.size());
+    if (e.compression == 0 || e.compression == 3 || e.compression == 6) {  // uncompressed, bit fields
+        const quint64 needed = (e.width * e.bits + 31) / 32 * 4 * e.height;
+        return e.offset + needed <= taille;
+    }
+    // Compressed data: the header gives its size, which the file must hold.
+    if (e.imageSize == 0 || e.offset + e.imageSize > taille) return false;
+    if (e.compression == 1 || e.compression == 2) return RleComplete(d, e.offset, e.offset + e.imageSize, e.compression == 2);
+    return true;
 }
 
 } // namespace
@@ -63,13 +102,16 @@ TLectureBmp LireImageBmp(const QString& chemin, QImage& image)
     if (data.size() > TailleMaximaleFichierImage) return TLectureBmp::TropLourde;
     if (!data.startsWith("BM")) return TLectureBmp::FormatIncorrect;
 
+    // The dimensions from the header alone, before any pixel is decoded (a top-down picture
+    // gives its height as a negative number).
+    TEnteteBmp entete;
+    if (!LireEntete(data, entete) || entete.width == 0 || entete.height == 0) return TLectureBmp::FormatIncorrect;
+    if (entete.width > quint64(DimensionMaximaleImage) || entete.height > quint64(DimensionMaximaleImage)) return TLectureBmp::TropGrande;
+    if (!Complete(data, entete)) return TLectureBmp::Incomplete;
+
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "BMP");
-    const QSize size = reader.size();  // from the header alone
-    if (!size.isValid()) return TLectureBmp::FormatIncorrect;
-    if (size.width() > DimensionMaximaleImage || size.height() > DimensionMaximaleImage) return TLectureBmp::TropGrande;
-    if (!Complete(data)) return TLectureBmp::Incomplete;
     QImage lue;
     if (!reader.read(&lue) || lue.isNull()) return TLectureBmp::FormatIncorrect;
     image = lue;
@@ -87,4 +129,16 @@ QString MessageLectureBmp(TLectureBmp lecture)
     case TLectureBmp::Incomplete: return QStringLiteral("Le fichier de l'image est incomplet ou endommagé.");
     }
     return QString();
+}
+
+void ConvertirJpegEnBmp(const QString& source, const QString& destination)
+{
+    QImageReader reader(source, "jpeg");
+    reader.setAutoTransform(false);
+    const QImage image = reader.read();
+    if (image.isNull())
+        throw Exception(QStringLiteral("Impossible de lire l'image JPEG « %1 » : %2").arg(source, reader.errorString()));
+    QSaveFile out(destination);
+    if (!out.open(QIODevice::WriteOnly) || !image.save(&out, "BMP") || !out.commit())
+        throw Exception(QStringLiteral("Impossible d'écrire l'image « %1 » : %2").arg(destination, out.errorString()));
 }

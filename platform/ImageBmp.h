@@ -22,3 +22,9 @@ TLectureBmp LireImageBmp(const QString& chemin, QImage& image);
 
 // The French message of a refusal ("" for Acceptee).
 QString MessageLectureBmp(TLectureBmp lecture);
+
+// Decodes the JPEG file `source` at full size and writes it as a BMP file `destination` of the
+// same pixel size, replacing a file of that name. Raises Exception (French message naming the
+// file) when the source cannot be read or decoded, or the BMP cannot be written; a failed write
+// leaves no partial file behind.
+void ConvertirJpegEnBmp(const QString& source, const QString& destination);

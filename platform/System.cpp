@@ -208,3 +208,15 @@ void WritePrivateFile(const QString& path, const QByteArray& content)
         ::close(dir);
     }
 }
+
+QList<TEntreeDossier> ChercherDansDossier(const QString& dossier, const QString& motif)
+{
+    QDir dir(dossier);
+    dir.setNameFilters({motif});
+    dir.setFilter(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    dir.setSorting(QDir::Name | QDir::IgnoreCase);
+    QList<TEntreeDossier> out;
+    // Name filters of QDir ignore the letter case.
+    for (const QFileInfo& fi : dir.entryInfoList()) out.append({fi.fileName(), fi.isDir()});
+    return out;
+}

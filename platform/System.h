@@ -53,3 +53,13 @@ void Enable(bool on);
 int TerminateRequests();
 void Reset();
 } // namespace ApplicationTest
+
+// One entry of a folder found by ChercherDansDossier.
+struct TEntreeDossier {
+    QString Nom;           // the name inside the folder
+    bool Dossier = false;  // a sub-folder rather than a file
+};
+// The entries of `dossier` whose name matches the wildcard `motif` ("*.jpg"), the letter case
+// ignored as the school's workstations do; hidden and read-only entries included, "." and ".."
+// left out, in name order.
+QList<TEntreeDossier> ChercherDansDossier(const QString& dossier, const QString& motif);

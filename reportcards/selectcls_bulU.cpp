@@ -211,7 +211,7 @@ void TSelectcls_Bul::Rafraichirtab()
         params.insert(QStringLiteral("niveau"), ComboBox3->currentData().toString());
     } else if (!Edit1->text().isEmpty()) {
         sql << (CritereCode->isChecked() ? QStringLiteral("WHERE UPPER(C.code) LIKE :texte") : QStringLiteral("WHERE UPPER(C.lib) LIKE :texte"));
-        params.insert(QStringLiteral("texte"), QLatin1Char('%') + Edit1->text().toUpper() + QLatin1Char('%'));
+        params.insert(QStringLiteral("texte"), MotifContient(Edit1->text().toUpper()));
     }
     if (Trich == QLatin1String("code"))
         sql << ClauseTri(QStringLiteral("C.code"), Trisens, QString());
@@ -537,7 +537,7 @@ void TSelectcls_Bul::Imprimer(bool avecEvaluations)
                         try {
                             pages << c.miseEnPage->Rapport->Prepare();
                         } catch (const std::exception& ex) {
-                            throw Exception(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n") + ExceptionMessage(ex));
+                            Relancer(ex, QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"));
                         }
                         fichiers << chemins[i];
                         faites << i;
@@ -545,7 +545,7 @@ void TSelectcls_Bul::Imprimer(bool avecEvaluations)
                     try {
                         QRWritePdfs(pages, fichiers);
                     } catch (const std::exception& ex) {
-                        throw Exception(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n") + ExceptionMessage(ex));
+                        Relancer(ex, QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"));
                     }
                     for (int i : faites) produite[size_t(i)] = 1;
                 };

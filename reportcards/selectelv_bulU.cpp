@@ -170,7 +170,7 @@ void TSelect_ElvBul::Rafraichirtab()
     const QString texte = EditRecherche->text();
     if (!texte.isEmpty()) {
         sql << (CritereNom->isChecked() ? QStringLiteral("AND UPPER(P.nom) LIKE :texte") : QStringLiteral("AND E.mat LIKE :texte"));
-        params.insert(QStringLiteral("texte"), texte.toUpper() + QLatin1Char('%'));
+        params.insert(QStringLiteral("texte"), MotifDebut(texte.toUpper()));
     }
     // The sort column is one of the grid's fields, never a typed text.
     if (Trich == QLatin1String("mat"))
@@ -238,12 +238,12 @@ void TSelect_ElvBul::DBGrid1TitleClick(int column)
 void TSelect_ElvBul::DBGrid1DblClick()
 {
     try {
-        if (CheckBoxAfficheNoteEvaluation->isChecked()) {
-            // The evaluation-marks card exists for the term kind only.
-            if (TypeBulletin() == CARTE_TRIMESTRE) PrintTermReportWithDetail();
-        } else {
+        // The box keeps its tick while another kind hides it: the evaluation-marks card is the term
+        // card's variant, every other kind prints its own card.
+        if (CheckBoxAfficheNoteEvaluation->isChecked() && TypeBulletin() == CARTE_TRIMESTRE)
+            PrintTermReportWithDetail();
+        else
             PrintStudentReport();
-        }
     } catch (const Exception& e) {
         MessageDlg(e.Message, TMsgDlgType::mtError, mbOK);
     }

@@ -1,14 +1,19 @@
 #include "ResultsMenu.h"
 
+#include "BPedagogiqueU.h"
 #include "Imp_Resume_AbsenseU.h"
 #include "Imp_classe_matiere.h"
 #include "ListeDerogation.h"
 #include "ListesFinAnnee.h"
 #include "MenuRegistry.h"
+#include "ResultatEleveU.h"
+#include "UnitBordoreauDiscipline.h"
 #include "UnitCriteImpressionListeDesELeves.h"
+#include "UnitParamEtatSaisieNote.h"
 #include "imp_listclasseU.h"
 #include "imp_listenseignt.h"
 #include "imp_listmatiere.h"
+#include "noteChoixClasseU.h"
 #include "selectclsU.h"
 #include "selectnivU.h"
 
@@ -64,10 +69,13 @@ void RegisterResultsForms()
                            [](const TMenuContext& context) { TFormListeDerogation::Ouvrir(context.Owner); });
 
     // The class picker from its menu items, and what it does on the class picked in each mode.
-    for (const TEntreeSelection& e : kClasses)
+    // A mode's action opens under the right of the menu item of its mode.
+    for (const TEntreeSelection& e : kClasses) {
         MenuRegistry::Register(QLatin1String(e.Item), [e](const TMenuContext& context) {
             TSelectCls::Ouvrir(context.Owner, e.Mode, e.Export);
         });
+        MenuRegistry::Rattacher(TSelectCls::CleAction(e.Mode), QLatin1String(e.Item));
+    }
     ActionClasse(7, [](QWidget* owner, const TChoixClasse& c) { TImp_Resume_Absense::Imprimer(owner, c.Code, c.Apercu); });
     ActionClasse(9, [](QWidget* owner, const TChoixClasse& c) { TFormImprimeMatiereParClasse::Imprimer(owner, c.Code); });
     ActionClasse(10, ListesFinAnnee::ClassePromus);
@@ -77,8 +85,10 @@ void RegisterResultsForms()
     ActionClasse(14, ListesFinAnnee::ClasseDecisionsConseil);
 
     // The level picker likewise.
-    for (const TEntreeSelection& e : kNiveaux)
+    for (const TEntreeSelection& e : kNiveaux) {
         MenuRegistry::Register(QLatin1String(e.Item), [e](const TMenuContext& context) { TSelectNiv::Ouvrir(context.Owner, e.Mode); });
+        MenuRegistry::Rattacher(TSelectNiv::CleAction(e.Mode), QLatin1String(e.Item));
+    }
     ActionNiveau(4, ListesFinAnnee::NiveauPromus);
     ActionNiveau(5, ListesFinAnnee::NiveauRedoublants);
     ActionNiveau(6, ListesFinAnnee::NiveauExclus);
@@ -92,4 +102,18 @@ void RegisterResultsForms()
     MenuRegistry::Register(QStringLiteral("Listedesnouveauxlves1"), [](const TMenuContext& context) {
         TFormCriteImpressionListeDesELeves::Ouvrir(context.Owner, QStringLiteral("LISTE DES NOUVEAUX ELEVES"), 3);
     });
+
+    // The marks and results printouts, the marks-entry status and the class conduct sheet.
+    MenuRegistry::Register(QStringLiteral("NotesImprimerNotesParClasseMenuItem"),
+                           [](const TMenuContext& context) { TNoteChoixClasse::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("NotesImprimerResultatsDesElevesMenuItem"),
+                           [](const TMenuContext& context) { TResultatEleve::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("NotesImprimerBilanPedagogiqueMenuItem"),
+                           [](const TMenuContext& context) { TBilanPedagogique::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("Dtaillparclasse1"),
+                           [](const TMenuContext& context) { TFormParamEtatSaisieNote::Ouvrir(context.Owner, false); });
+    MenuRegistry::Register(QStringLiteral("Rsumtouteslesclasses1"),
+                           [](const TMenuContext& context) { TFormParamEtatSaisieNote::Ouvrir(context.Owner, true); });
+    MenuRegistry::Register(QStringLiteral("DisciplineImprimerBorderauConduiteDisciplinaireMenuItem"),
+                           [](const TMenuContext& context) { TFormBordoreauDiscipline::Ouvrir(context.Owner); });
 }

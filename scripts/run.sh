@@ -15,7 +15,8 @@ port=$(cat "$var/mariadb/port")
 if [ ! -f "$var/etc/config_talven.ini" ]; then
   # First run: the central database with no school year yet, and a bare database for the year the
   # first-run configuration proposes (the server's year and the next one).
-  "$build/app/duruzi-install" --host 127.0.0.1 --port "$port" --user duruzi --password duruzi \
+  # The password goes through the standard input, never on a command line others can list.
+  printf '%s\n' duruzi | "$build/app/duruzi-install" --host 127.0.0.1 --port "$port" --user duruzi \
     --central talven --year auto --settings-dir "$var/etc"
 fi
 

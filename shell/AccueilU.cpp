@@ -496,10 +496,13 @@ TMenuContext TAccueil::MenuContext() const
     TMenuContext context;
     context.Owner = const_cast<TAccueil*>(this);
     context.ItemVisible = [this](const QString& item) {
-        const QAction* a = MenuItem(item);
-        return a && a->isVisible();
+        if (const QAction* a = MenuItem(item)) return a->isVisible();
+        // A shortcut button of the left band.
+        const auto* b = centralWidget()->findChild<QPushButton*>(item);
+        return b && !b->isHidden();
     };
     context.Photo = Photo->Picture();
+    context.Logo = ImageLogo->Picture();
     return context;
 }
 

@@ -11,6 +11,7 @@
 #include "UnitParametres.h"
 #include "Upassword.h"
 #include "modifpassuserU.h"
+#include "UniteCUtilisateur.h"
 
 #include <QFormLayout>
 #include <QFrame>
@@ -280,6 +281,10 @@ void TAssistantConfig::BitBtn4Click()
         }
         if (MotDePasseSMEdit->text().length() < LongueurMinimaleMotDePasse) {
             MessageDlg(MessageMotDePasseTropCourt, TMsgDlgType::mtError, mbOK);
+            return;
+        }
+        if (const QString r = RefusCaracteresMotDePasse(MotDePasseSMEdit->text()); !r.isEmpty()) {
+            MessageDlg(r, TMsgDlgType::mtError, mbOK);
             return;
         }
         if (MotDePasseSMEdit->text() != ConfirmMotDePasseEdit->text()) {

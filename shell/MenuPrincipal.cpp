@@ -500,6 +500,24 @@ bool PreparerOuvertureMenu(const QString& item, TMenuContext& context)
     return true;
 }
 
+QString RefusOuvertureMenu(const TLoginState& state, const QString& cle, const TMenuContext& context)
+{
+    const QString item = MenuRegistry::ElementDeMenu(cle, context);
+    if (!MainMenuNode(item))
+        return QStringLiteral("Cette fenêtre (%1) ne dépend d'aucune entrée du menu : elle ne peut pas être ouverte.").arg(cle);
+    const QHash<QString, bool> visible = ShapeMainMenu(state);
+    for (const TMenuNode* n = MainMenuNode(item); n; n = MainMenuNode(n->Parent))
+        if (n->DesignVisible && !visible.value(n->Name))
+            return QStringLiteral("Vos droits ne vous permettent pas d'ouvrir « %1 ».").arg(MenuItemPath(item));
+    return QString();
+}
+
+void BrancherControleDesDroits()
+{
+    MenuRegistry::SetControle(
+        [](const QString& cle, const TMenuContext& context) { return RefusOuvertureMenu(Session(), cle, context); });
+}
+
 void RegisterShellForms()
 {
     MenuRegistry::Register(QStringLiteral("FichierModifierMotDePasse"),

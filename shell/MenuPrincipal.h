@@ -59,5 +59,13 @@ QString RefusFormatBulletin();
 // former school years ("ANNEES", latest first). False after a refusal (its message shown).
 bool PreparerOuvertureMenu(const QString& item, TMenuContext& context);
 
+// The refusal of an opening for a login: the menu item of the key (MenuRegistry::ElementDeMenu)
+// and every menu above it must be shown by the shaping of that login's menu (an item hidden by
+// design, such as "Moyenne d'un élève", follows its menu). Empty when the login may open it.
+QString RefusOuvertureMenu(const TLoginState& state, const QString& cle, const TMenuContext& context = {});
+// Makes RefusOuvertureMenu on the login state (Session()) the check of every opening of the menu
+// registry. Called once at start-up.
+void BrancherControleDesDroits();
+
 // Registers the openers of the forms of the shell and of the journal browser.
 void RegisterShellForms();

@@ -1,5 +1,6 @@
 #include "StructureMenu.h"
 
+#include "ExamsMenu.h"
 #include "MenuRegistry.h"
 #include "ParametresEtablissementU.h"
 #include "ParametresNiveauU.h"
@@ -9,6 +10,7 @@
 #include "UnitFormAppreciation.h"
 #include "UnitFormLangue.h"
 #include "UnitFormSection.h"
+#include "UnitGenerationMatricule.h"
 #include "UnitManageClasse.h"
 #include "UnitManageNiveau.h"
 #include "UnitParametrerLesClasses.h"
@@ -37,4 +39,6 @@ void RegisterStructureForms()
     RegisterLangue();
     RegisterAppreciation();
     RegisterParametresEtablissement();
+    RegisterExamForms();
+    RegisterGenerationMatricule();
 }

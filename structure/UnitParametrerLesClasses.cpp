@@ -156,6 +156,8 @@ void TFormParametrerLesClasses::Charger(const QString& Code, const QVariantMap& 
 
 void RegisterParametrerLesClasses()
 {
+    // Opened from the class list of "Paramétrer les classes", under its right.
+    MenuRegistry::Rattacher(FormParametrerLesClassesItem, QStringLiteral("ParamtrerLesClassesMenuItem"));
     MenuRegistry::Register(FormParametrerLesClassesItem, [](const TMenuContext& context) {
         TFormParametrerLesClasses form(context.Owner);
         form.Charger(context.Params.value(QStringLiteral("CodeClasse")).toString(), context.Params);

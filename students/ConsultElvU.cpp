@@ -192,6 +192,12 @@ void TConsultElv::Preparer(const TMenuContext& context)
     setWindowTitle(QStringLiteral("Gestion des élèves"));
 }
 
+void TConsultElv::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    EditMatricule->setFocus();
+}
+
 void TConsultElv::Ouvrir(const TMenuContext& context)
 {
     TConsultElv form(context.Owner);
@@ -237,12 +243,12 @@ void TConsultElv::RafraichirTab()
     const QString nom = EditNomPrenom->text().trimmed();
     if (!nom.isEmpty()) {
         sql << QStringLiteral("AND UPPER(TRIM(CONCAT(P.nom, ' ', IF(P.pnom IS NULL, '', P.pnom)))) LIKE :nomp");
-        p.insert(QStringLiteral("nomp"), QLatin1Char('%') + nom.toUpper() + QLatin1Char('%'));
+        p.insert(QStringLiteral("nomp"), MotifContient(nom.toUpper()));
     }
     const QString mat = EditMatricule->text().trimmed();
     if (!mat.isEmpty()) {
         sql << QStringLiteral("AND UPPER(P.mat) LIKE :mat");
-        p.insert(QStringLiteral("mat"), QLatin1Char('%') + mat.toUpper() + QLatin1Char('%'));
+        p.insert(QStringLiteral("mat"), MotifContient(mat.toUpper()));
     }
     const QString colonne = GridFields.contains(Trich) ? Trich : QStringLiteral("nom");
     sql << ClauseTri(colonne, Trisens,

@@ -74,6 +74,10 @@ public:
     void BitBtnSupprimerClick();
     void BitBtnReactiverSuspendreClick();
 
+protected:
+    // As it opens, the matricule search field has the focus.
+    void showEvent(QShowEvent* event) override;
+
 private:
     bool LigneCourante() const;
     QString Champ(const QString& field) const;

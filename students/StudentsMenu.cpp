@@ -1,9 +1,24 @@
 #include "StudentsMenu.h"
 
+#include "CertificatDeScolariteU.h"
 #include "ConsultElvU.h"
+#include "ConvertisseurImagesU.h"
+#include "DemandeTransfertElt.h"
+#include "FormGenerateDataForTALVENPhoto.h"
 #include "MenuRegistry.h"
+#include "SelectEleve.h"
+#include "TransfertEleve.h"
+#include "UAjouterAncienEleve.h"
 #include "UniteOrientation.h"
 #include "enregelvU.h"
+
+namespace {
+// The student picker's actions (its call modes 5 and 9), under the picker's keys.
+QString ActionSelecteur(int mode)
+{
+    return QStringLiteral("TListInsc.Appel%1").arg(mode);
+}
+} // namespace
 
 void RegisterStudentsForms()
 {
@@ -12,4 +27,15 @@ void RegisterStudentsForms()
     MenuRegistry::Register(QStringLiteral("ScolariteEleveConsulterMenuItem"),
                            [](const TMenuContext& context) { TConsultElv::Ouvrir(context); });
     MenuRegistry::Register(QStringLiteral("Orientation1"), [](const TMenuContext& context) { TFormOrientation::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("ScolariteEleveAjouterUnAncienEleveMenuItem"), TFormAjouterAncienEleve::Ouvrir);
+    MenuRegistry::Register(QStringLiteral("ScolariteEleveTransfererListeEleves"),
+                           [](const TMenuContext& context) { TFormTransfertEleve::Ouvrir(context.Owner); });
+    MenuRegistry::Register(ActionSelecteur(5), TCertificatDeScolariteF::OuvrirPourEleve);
+    MenuRegistry::Register(ActionSelecteur(9), TDemandeTransfertEltForm::OuvrirPourEleve);
+    MenuRegistry::Register(QStringLiteral("OutilsConvertisseurdimagesMenuItem"),
+                           [](const TMenuContext& context) { TConvertisseurImageForm::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("MenuItemGenDataForPhoto"),
+                           [](const TMenuContext& context) { TFormGenerateDataForTALVENPhotoFrame::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("Gnrerlescartesdidentitsscolaires"),
+                           [](const TMenuContext& context) { TSelectEleveForm::Ouvrir(context); });
 }

@@ -2,6 +2,7 @@
 
 #include "System.h"
 #include "TALVENFonctionsU.h"
+#include "UniteCUtilisateur.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -9,6 +10,12 @@
 #include <QSettings>
 #include <QSqlQuery>
 #include <QTextStream>
+
+#include <cstdio>
+
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace Installer {
 
@@ -277,8 +284,62 @@ void MarquerInstallationTerminee(TSQLConnection& server, const QString& name)
     server.Execute(QStringLiteral("ALTER DATABASE %1 COMMENT %2").arg(QuoteIdentifier(name), QuotedStr(MarqueInstallation)));
 }
 
+QString LireFichierMotDePasse(const QString& chemin)
+{
+    const QByteArray nom = QFile::encodeName(chemin);
+    struct stat etat {};
+    if (::stat(nom.constData(), &etat) != 0 || !S_ISREG(etat.st_mode))
+        throw Exception(QStringLiteral("Le fichier de mot de passe « %1 » est introuvable.").arg(chemin));
+    if (etat.st_uid != ::geteuid() || (etat.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        throw Exception(QStringLiteral("Le fichier de mot de passe « %1 » peut être lu ou modifié par d'autres utilisateurs "
+                                       "que vous : rendez-le privé (chmod 600 « %1 ») ou donnez le mot de passe sur "
+                                       "l'entrée standard.")
+                            .arg(chemin));
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Le fichier de mot de passe « %1 » ne peut pas être lu.").arg(chemin));
+    QByteArray ligne = fichier.readLine();
+    while (ligne.endsWith('\n') || ligne.endsWith('\r')) ligne.chop(1);
+    return QString::fromUtf8(ligne);
+}
+
+bool EntreeEstUnTerminal()
+{
+    return ::isatty(STDIN_FILENO) == 1;
+}
+
+QString LireMotDePasseEntree(const QString& invite)
+{
+    const bool terminal = EntreeEstUnTerminal();
+    termios avant {};
+    if (terminal) {
+        std::fputs(invite.toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+        if (::tcgetattr(STDIN_FILENO, &avant) == 0) {
+            termios sansEcho = avant;
+            sansEcho.c_lflag &= ~tcflag_t(ECHO);
+            ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &sansEcho);
+        }
+    }
+    QByteArray ligne;
+    for (int c = std::getchar(); c != EOF && c != '\n'; c = std::getchar()) ligne.append(char(c));
+    if (ligne.endsWith('\r')) ligne.chop(1);
+    if (terminal) {
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &avant);
+        std::fputs("\n", stderr);
+    }
+    return QString::fromUtf8(ligne);
+}
+
 int Install(const InstallOptions& o, QTextStream& out, QTextStream& err)
 {
+    // Every refusal comes before the first change.
+    if (!o.admin.isEmpty()) {
+        if (const QString refus = RefusCaracteresMotDePasse(o.adminPassword); !refus.isEmpty()) {
+            err << "Erreur : " << refus << "\n";
+            return 1;
+        }
+    }
     try {
         TSQLConnection connection;
         ConfigureServerConnection(connection, o.server);

@@ -79,6 +79,21 @@ void MarquerInstallationTerminee(TSQLConnection& server, const QString& name);
 // the step done. Unset in the program; a test raises in it to cut the install at that point.
 extern std::function<void(const QString& etape)> ApresEtape;
 
+// ---------------------------------------------------------------------------------------------
+// Passwords of the command line. A password given as an option can be read by any user of the
+// machine while the installer runs (the list of processes shows it): it is read instead from a
+// file only its owner may read, from the standard input, or typed at the terminal.
+
+// The first line of a file holding a password (its end of line removed). Raises, in French, unless
+// the file is a regular file of the user running the installer that no one else may read or write
+// (mode 0600 or stricter).
+QString LireFichierMotDePasse(const QString& chemin);
+// One line of the standard input (its end of line removed; empty at the end of the input). At a
+// terminal, the invite is written to the error output and what is typed is not shown.
+QString LireMotDePasseEntree(const QString& invite);
+// Whether the standard input is a terminal.
+bool EntreeEstUnTerminal();
+
 // Runs the install. Returns the exit code (0 done, 1 failed or refused); progress goes to out,
 // errors and refusals to err, in French.
 int Install(const InstallOptions& options, QTextStream& out, QTextStream& err);

@@ -242,7 +242,7 @@ int TCClasse::GetEffectifByClasse(const QString& Code, bool EnRegle, const QStri
         d.First();
         return d.FieldByName(QStringLiteral("effectif")).AsInteger();
     } catch (const std::exception& e) {
-        throw Exception(QStringLiteral("Une erreur est survenue : \r\n") + ExceptionMessage(e));
+        Relancer(e, QStringLiteral("Une erreur est survenue : \r\n"));
     }
 }
 

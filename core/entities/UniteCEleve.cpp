@@ -188,7 +188,7 @@ bool ADejaEffectuerUnVersement(const QString& Matricule)
                        {{QStringLiteral("MAT_ELEVE"), Matricule}})
                     .IsEmpty();
     } catch (const std::exception& e) {
-        throw Exception(QStringLiteral("Une erreur est survenue :\r\n") + ExceptionMessage(e));
+        Relancer(e, QStringLiteral("Une erreur est survenue :\r\n"));
     }
 }
 
@@ -231,7 +231,7 @@ void ParametrageDesFraisParEleve(const QStringList& Matricules, const QString& C
                                 p);
         }
     } catch (const std::exception& e) {
-        throw Exception(QStringLiteral("Une erreur est survenue :\r\n") + ExceptionMessage(e));
+        Relancer(e, QStringLiteral("Une erreur est survenue :\r\n"));
     }
 }
 
@@ -307,7 +307,7 @@ void InitNotesNouvelEleve(const QString& Matricule)
             TTQDataModule::Exec(insert.get(), QStringLiteral("INSERT INTO Moyenne_An(eleve, moyenne, classe) VALUES (") + qm +
                                                   QStringLiteral(", -1, '0')"));
     } catch (const std::exception& e) {
-        throw Exception(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n") + ExceptionMessage(e));
+        Relancer(e, QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"));
     }
 }
 
@@ -340,6 +340,6 @@ void PrepareFraisTransfertEleves(const QList<TCEleve*>& Eleves, const TCClasse* 
         }
         ParametrageDesFraisParEleve(aRefaire, ClasseArrivee->GetCode());
     } catch (const std::exception& e) {
-        throw Exception(QStringLiteral("Une erreur est survenue :\r\n") + ExceptionMessage(e));
+        Relancer(e, QStringLiteral("Une erreur est survenue :\r\n"));
     }
 }

@@ -36,3 +36,12 @@ private:
     QString Nom;
     QString IsEnseignant;
 };
+
+// A password is stored as the server's SHA-1 of its characters written in the server's latin1 (the
+// other modules of the suite read the same accounts), where a character latin1 cannot write
+// becomes "?": such passwords would all be one. Whether latin1 writes the character (the Western
+// European letters, digits and signs).
+bool CaractereMotDePasseAdmis(char32_t c);
+// The refusal of a new or changed password holding a character latin1 cannot write, naming those
+// characters and the ones allowed; empty when every character is accepted.
+QString RefusCaracteresMotDePasse(const QString& MotDePasse);

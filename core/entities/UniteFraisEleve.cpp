@@ -7,7 +7,7 @@
 namespace {
 [[noreturn]] void Rethrow(const std::exception& e)
 {
-    throw Exception(QStringLiteral("Opération annulée. Une erreur est survenue :\r\n") + ExceptionMessage(e));
+    Relancer(e, QStringLiteral("Opération annulée. Une erreur est survenue :\r\n"));
 }
 } // namespace
 

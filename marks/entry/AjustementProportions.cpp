@@ -4,6 +4,7 @@
 #include "Exceptions.h"
 #include "MenuRegistry.h"
 #include "SaisieNombre.h"
+#include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UniteCDevoir.h"
 #include "UniteFonctionReport.h"
@@ -81,6 +82,15 @@ void TFormAjustementProportions::Preparer(const TCDevoir* D1, const TCDevoir* D2
     const QLocale l;
     JvValidateEditDevoir1->setText(D1 ? l.toString(D1->GetProportion(), 'f', 2) : QString());
     JvValidateEditDevoir2->setText(D2 ? l.toString(D2->GetProportion(), 'f', 2) : QString());
+}
+
+bool TFormAjustementProportions::Ajuster(QWidget* owner, const TCDevoir* D1, const TCDevoir* D2, quint8 Appel)
+{
+    TFormAjustementProportions dialogue(owner);
+    dialogue.Preparer(D1, D2, Appel);
+    CenterForm(&dialogue);
+    ShowModal(&dialogue);
+    return dialogue.Executed;
 }
 
 bool TFormAjustementProportions::Poids(double& W1, double& W2) const

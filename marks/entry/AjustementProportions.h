@@ -41,6 +41,10 @@ public:
     void ButtonEnregistrerClick();
     void done(int r) override;
 
+    // Shows the dialog for the two assignments inside the opener's transaction; true when the new
+    // weights were saved.
+    static bool Ajuster(QWidget* owner, const TCDevoir* D1, const TCDevoir* D2, quint8 Appel);
+
 private:
     bool Poids(double& W1, double& W2) const;
 };

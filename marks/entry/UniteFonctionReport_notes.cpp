@@ -92,7 +92,7 @@ int GetNombreDevoirsSaisis(const QString& Matricule, const QString& CodeMatiere,
         return d.FieldByName(QStringLiteral("NB_DEVOIR_SAISI")).AsInteger();
     } catch (const std::exception& e) {
         TQDataModule->CloseAllDataSet();
-        throw Exception(MessageAnnule + ExceptionMessage(e));
+        Relancer(e, MessageAnnule);
     }
 }
 
@@ -161,6 +161,62 @@ QMap<QString, QVector<TElement>> CorrigeProportionsClasse(const QStringList& Mat
     return manuels;
 }
 
+void CorrigeProportionsConfigurations(const QStringList& IdConfigs)
+{
+    if (IdConfigs.isEmpty()) return;
+    try {
+        QMap<QString, QVariant> p;
+        const QString in = InListe(IdConfigs, p, QStringLiteral("f"));
+        // The marks of the students dispensed from an assignment of the set-up, with the set-up's
+        // count of assignments.
+        TEntityQuery q(QStringLiteral("providerdonneeCorrigeProportionsConfigurations"), true);
+        TClientDataSet& d = q.Open(
+            {QStringLiteral("SELECT CN.ID AS IDCONFIG, N.ELEVE, N.ID AS ID_NOTE, P.ID AS ID_PROPORTION, N.PROPORTION, N.NOTE,"),
+             QStringLiteral("  (SELECT COUNT(*) FROM proportion_devoirs PC WHERE PC.IDCONFIG = CN.ID) AS NB"),
+             QStringLiteral("FROM config_nb_devoir_seq CN INNER JOIN proportion_devoirs P ON CN.ID = P.IDCONFIG"),
+             QStringLiteral("INNER JOIN note N ON P.ID = N.ID_PROPORTION"),
+             QStringLiteral("WHERE CN.ID IN (") + in + QStringLiteral(") AND EXISTS (SELECT 1 FROM note ND INNER JOIN proportion_devoirs PD"),
+             QStringLiteral("  ON PD.ID = ND.ID_PROPORTION WHERE PD.IDCONFIG = CN.ID AND ND.ELEVE = N.ELEVE AND ROUND(ND.PROPORTION * 100) = 0)"),
+             QStringLiteral("ORDER BY CN.ID, N.ELEVE, P.ID, N.ID")},
+            p);
+        struct Eleve {
+            QVector<TElement> elements;
+            int nb = 0;
+        };
+        QMap<QPair<QString, QString>, Eleve> parEleve;
+        for (d.First(); !d.Eof(); d.Next()) {
+            const double poids = d.FieldByName(QStringLiteral("PROPORTION")).AsFloat();
+            const bool compte = Centiemes(poids) != 0;
+            Eleve& e = parEleve[{d.FieldByName(QStringLiteral("IDCONFIG")).AsString(), d.FieldByName(QStringLiteral("ELEVE")).AsString()}];
+            e.nb = d.FieldByName(QStringLiteral("NB")).AsInteger();
+            e.elements.append(TElement(d.FieldByName(QStringLiteral("ID_PROPORTION")).AsInteger(),
+                                       d.FieldByName(QStringLiteral("ID_NOTE")).AsInteger(), d.FieldByName(QStringLiteral("NOTE")).AsFloat(),
+                                       compte ? poids : 0, compte));
+        }
+        QList<int> cent;
+        QStringList configurees;
+        for (const Eleve& e : parEleve) {
+            const TDecisionProportions decision = DecisionProportions(e.elements, e.nb);
+            if (decision.genre == TDecisionProportions::Cent) cent << decision.IdNote;
+            if (decision.genre == TDecisionProportions::Configurees)
+                for (const TElement& el : e.elements) configurees << QString::number(el.GetIdNote());
+        }
+        PoidsCent(cent);
+        if (!configurees.isEmpty()) {
+            QMap<QString, QVariant> pc;
+            const QString ids = InListe(configurees, pc, QStringLiteral("id"));
+            TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                                QStringLiteral("UPDATE note N INNER JOIN proportion_devoirs P ON P.ID = N.ID_PROPORTION "
+                                               "SET N.PROPORTION = P.PROPORTION WHERE N.ID IN (") +
+                                    ids + QLatin1Char(')'),
+                                pc);
+        }
+    } catch (const std::exception&) {
+        TQDataModule->CloseAllDataSet();
+        throw;
+    }
+}
+
 bool CorrigeProportionsEleve(const QString& Matricule, const QString& CodeMatiere, const QString& Sequence,
                              QVector<TElement>& Elements, int NbDevoirs, const QList<const TCDevoir*>& Devoirs)
 {
@@ -174,7 +230,7 @@ bool CorrigeProportionsEleve(const QString& Matricule, const QString& CodeMatier
         return d.genre == TDecisionProportions::Manuelle;
     } catch (const std::exception& e) {
         TQDataModule->CloseAllDataSet();
-        throw Exception(MessageAnnule + ExceptionMessage(e));
+        Relancer(e, MessageAnnule);
     }
 }
 
@@ -203,7 +259,7 @@ void EnregistrerModificationNote(int IdNote, const QString& Login, double Ancien
                              {QStringLiteral("DATE_OPERATION"), GetServerDateTime()},
                              {QStringLiteral("POSTE_DE_TRAVAIL"), PosteDeTravail()}});
     } catch (const std::exception& e) {
-        throw Exception(QStringLiteral("Impossible d'effectuer cette opération, une erreur est survenue:\r\n") + ExceptionMessage(e));
+        Relancer(e, QStringLiteral("Impossible d'effectuer cette opération, une erreur est survenue:\r\n"));
     }
 }
 
@@ -343,7 +399,7 @@ int Modifier(const TSaisieNotesDevoir& S)
                             {{QStringLiteral("NOTE"), v},
                              {QStringLiteral("PROPORTION"), v < 0 ? 0.0 : S.Poids},
                              {QStringLiteral("ID"), n->IdNote}});
-        EnregistrerModificationNote(n->IdNote, Session().Login, Normale(n->Ancienne), v);
+        if (n->Journaliser) EnregistrerModificationNote(n->IdNote, Session().Login, Normale(n->Ancienne), v);
     }
     return int(changes.size());
 }

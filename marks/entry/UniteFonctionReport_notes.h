@@ -80,6 +80,12 @@ QMap<QString, QVector<TElement>> CorrigeProportionsClasse(const QStringList& Mat
                                                           const QString& Sequence, int NbDevoirs,
                                                           const QList<const TCDevoir*>& Devoirs);
 
+// The correction of every student who has a dispensed mark (weight 0) in one of the set-ups (ids of
+// config_nb_devoir_seq), in a few statements whatever their number, each set-up with its own count
+// of assignments: what a central change of those set-ups left to repair. The students whose
+// weights must be shared by hand keep theirs.
+void CorrigeProportionsConfigurations(const QStringList& IdConfigs);
+
 // The workstation as the logs write it: the computer name + "-" + its IPv4 address (the name alone
 // when it has none).
 QString PosteDeTravail();
@@ -106,6 +112,8 @@ struct TNoteGrille {
     double Valeur = 0;    // the mark typed; below 0 the student is dispensed (stored -1, weight 0)
     int IdNote = 0;       // stored marks: the mark's row
     double Ancienne = 0;  // stored marks: the mark as the grid loaded it
+    bool Journaliser = true;  // stored marks: a change writes its change-log row (not for a mark
+                              // the same window inserted itself)
 };
 
 struct TSaisieNotesDevoir {
@@ -129,7 +137,8 @@ public:
 // marks from the marks the other committed. New marks: a student who got a mark for the assignment
 // elsewhere since the grid loaded (a clash of two first entries included); stored marks: a changed
 // mark that was changed or deleted elsewhere meanwhile. Either raises TConflitNotes naming the
-// students, before anything is written. Each stored mark changed writes its change-log row.
+// students, before anything is written. Each stored mark changed writes its change-log row
+// (unless its Journaliser is false).
 // Correction (when given) runs between the writes and the recomputation: the weight correction,
 // which may ask the user and raises to stop the save. Returns the number of marks written (inserted,
 // or stored marks changed).

@@ -89,6 +89,7 @@ bool TQRCustomLabel::MakeItem(TQRPageItem& item) const
     item.Font = Font;
     item.Alignment = Alignment;
     item.WordWrap = WordWrap;
+    item.TextMargin = TextMargin;
     item.Background = Color;
     item.Frame = Frame;
     if (AutoSize && !WordWrap && !item.Text.isEmpty()) {
@@ -96,6 +97,14 @@ bool TQRCustomLabel::MakeItem(TQRPageItem& item) const
         if (Alignment == taRightJustify) item.Rect.setLeft(item.Rect.right() - w);
         else if (Alignment == taCenter) item.Rect.adjust((Width - w) / 2, 0, -(Width - w) / 2, 0);
         else item.Rect.setWidth(w);
+    }
+    if (FitText && !item.Text.isEmpty()) {
+        const QSizeF boite(std::max(item.Rect.width() - 2 * TextMargin, 0.1), item.Rect.height());
+        const TQRFittedText fitted = QRFitText(Font, item.Text, boite, WordWrap, MinFontSize);
+        item.Font.Size = fitted.Size;
+        item.WordWrap = fitted.WordWrap;
+        item.Text = fitted.Text;
+        return true;
     }
     if (AutoStretch && WordWrap && !item.Text.isEmpty()) {
         const double h = QRMeasureText(Font, item.Text, Width, true).height();

@@ -116,6 +116,14 @@ public:
     bool WordWrap = false;
     bool AutoSize = false;     // the width follows the text (one line)
     bool AutoStretch = false;  // with WordWrap, the height grows to hold every line
+    // The text stays inside the box: a text too long for it is printed in a smaller size (down to
+    // MinFontSize), on one line or wrapped over the box's height, and cut with "…" only when even
+    // that size cannot hold it (see QRFitText). A text that fits keeps the label's font.
+    bool FitText = false;
+    double MinFontSize = 4;
+    // Millimetres kept free of text at the left and right of the box (its frame and background
+    // still cover the whole box).
+    double TextMargin = 0;
     QColor Color;              // background; invalid: transparent
 
     // The text printed for the current row.

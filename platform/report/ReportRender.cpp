@@ -140,6 +140,55 @@ QSizeF QRMeasureText(const TQRFont& font, const QString& text, double widthMm, b
     return px / perMm;
 }
 
+namespace {
+
+// A small allowance for rounding: a text measured this much wider or taller than its box still
+// fits it.
+constexpr double FitToleranceMm = 0.05;
+
+bool Fits(const TQRFont& font, const QString& text, const QSizeF& box, bool wrap)
+{
+    const QSizeF s = QRMeasureText(font, text, box.width(), wrap);
+    if (s.width() > box.width() + FitToleranceMm) return false;
+    // One line keeps its own height (the layouts give a line's box about its font's height).
+    return !wrap || s.height() <= box.height() + FitToleranceMm;
+}
+
+} // namespace
+
+TQRFittedText QRFitText(const TQRFont& font, const QString& text, const QSizeF& boxMm, bool wordWrap, double minSize)
+{
+    TQRFittedText r{font.Size, wordWrap, text};
+    if (text.isEmpty() || Fits(font, text, boxMm, wordWrap)) return r;
+    // The box, slightly narrowed so that a printer's rounding of the glyphs keeps the text in.
+    const QSizeF box(boxMm.width() * 0.99, boxMm.height());
+    const double floor = std::min(font.Size, std::max(minSize, 1.0));
+    TQRFont f = font;
+    // Quarter points from the font's size down: the first size at which the text holds on one line
+    // or, when the box is tall enough, on several.
+    for (double size = font.Size; size >= floor - 1e-9; size -= 0.25) {
+        f.Size = size;
+        if (!wordWrap && Fits(f, text, box, false)) return {size, false, text};
+        const bool deuxLignes = QRMeasureText(f, QStringLiteral("X"), 0, false).height() * 2 <= box.height() + FitToleranceMm;
+        if ((wordWrap || deuxLignes) && Fits(f, text, box, true)) return {size, true, text};
+    }
+    // Too long even at the smallest size: one line, cut where the box ends.
+    f.Size = floor;
+    const QFontMetricsF fm(QRQtFont(f), &MeasureDevice());
+    const double perMm = MeasureDpi / 25.4;
+    return {floor, false, fm.elidedText(text, Qt::ElideRight, box.width() * perMm)};
+}
+
+bool QRTextFitsItem(const TQRPageItem& item)
+{
+    if (item.Kind != TQRPageItem::ikText || item.Text.isEmpty()) return true;
+    const double largeur = item.Rect.width() - 2 * item.TextMargin;
+    const QSizeF s = QRMeasureText(item.Font, item.Text, largeur, item.WordWrap);
+    if (s.width() > largeur + FitToleranceMm) return false;
+    // One line keeps its own height, as the fitting does.
+    return !item.WordWrap || s.height() <= item.Rect.height() + FitToleranceMm;
+}
+
 void QRRenderPage(QPainter& painter, const TQRPreparedPage& page, double dotsPerMm)
 {
     FontCache fonts(painter, dotsPerMm);
@@ -153,7 +202,8 @@ void QRRenderPage(QPainter& painter, const TQRPreparedPage& page, double dotsPer
                 painter.setFont(fonts.Get(item.Font));
                 painter.setPen(item.Font.Color);
                 const int flags = HAlign(item.Alignment) | Qt::AlignTop | (item.WordWrap ? Qt::TextWordWrap : 0);
-                painter.drawText(r, flags, item.Text);
+                const double marge = item.TextMargin * dotsPerMm;
+                painter.drawText(r.adjusted(marge, 0, -marge, 0), flags, item.Text);
             }
             break;
         case TQRPageItem::ikImage: DrawImage(painter, r, item, dotsPerMm); break;

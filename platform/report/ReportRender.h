@@ -18,6 +18,20 @@ QFont QRQtFont(const TQRFont& font);
 // at most widthMm.
 QSizeF QRMeasureText(const TQRFont& font, const QString& text, double widthMm, bool wordWrap);
 
+// How a text is laid so that it stays inside a box of boxMm: the largest font size from font.Size
+// down to minSize at which it fits, on one line or wrapped over the box's height (wrapped anyway
+// when wordWrap is asked); at minSize a text still too long is cut with "…" where the box ends.
+// A text that fits as it is keeps its size and layout.
+struct TQRFittedText {
+    double Size = 0;
+    bool WordWrap = false;
+    QString Text;
+};
+TQRFittedText QRFitText(const TQRFont& font, const QString& text, const QSizeF& boxMm, bool wordWrap, double minSize);
+// Whether the text of a page item, in its font and layout, stays inside its rectangle less its
+// text margins: its width, and the height of a wrapped text.
+bool QRTextFitsItem(const TQRPageItem& item);
+
 // Draws a page; device coordinates are dotsPerMm device units per millimetre from the paper's
 // top-left corner.
 void QRRenderPage(QPainter& painter, const TQRPreparedPage& page, double dotsPerMm);

@@ -76,6 +76,7 @@ struct TQRPageItem {
     TQRFont Font;
     TAlignment Alignment = taLeftJustify;
     bool WordWrap = false;
+    double TextMargin = 0;  // millimetres kept free of text at the left and right of the rectangle
     QColor Background;  // invalid: transparent
     TQRFrame Frame;
 

@@ -18,7 +18,10 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include <sys/prctl.h>
 #include <sys/resource.h>
+
+#include <csignal>
 #include <zip.h>
 
 #include <algorithm>
@@ -140,7 +143,8 @@ QString DecodeEscapes(const QString& s)
     return CleanText(out);
 }
 
-// The reason of a libzip error, in French.
+// The reason of a libzip error, in French. The file was found and opened before libzip reads it:
+// whatever libzip says, the fault is in the archive's content.
 QString ZipReason(int code)
 {
     switch (code) {
@@ -148,10 +152,12 @@ QString ZipReason(int code)
     case ZIP_ER_INCONS: return QStringLiteral("archive incohérente (fichier endommagé ou tronqué)");
     case ZIP_ER_CRC: return QStringLiteral("contrôle d'intégrité (CRC) incorrect : le fichier est endommagé");
     case ZIP_ER_NOENT:
-    case ZIP_ER_OPEN: return QStringLiteral("fichier introuvable ou impossible à ouvrir");
-    case ZIP_ER_READ:
+    case ZIP_ER_OPEN: return QStringLiteral("archive endommagée : son répertoire renvoie à des données absentes");
     case ZIP_ER_SEEK:
-    case ZIP_ER_EOF: return QStringLiteral("lecture impossible (fichier tronqué ?)");
+    case ZIP_ER_INVAL:
+    case ZIP_ER_EOF:
+        return QStringLiteral("archive endommagée : une taille ou une position qu'elle déclare dépasse le fichier");
+    case ZIP_ER_READ: return QStringLiteral("lecture impossible (fichier tronqué ?)");
     case ZIP_ER_MEMORY: return QStringLiteral("mémoire insuffisante");
     case ZIP_ER_COMPNOTSUPP: return QStringLiteral("méthode de compression non prise en charge");
     case ZIP_ER_ENCRNOTSUPP:
@@ -425,21 +431,40 @@ void TWorkbookReader::Sheet::Set(int row, int col, const QVariant& v, TCellState
 
 TWorkbookReader::TWorkbookReader(const QString& path)
 {
+    TWorkbookSession session;
+    Open(path, session);
+}
+
+TWorkbookReader::TWorkbookReader(const QString& path, TWorkbookSession& session)
+{
+    Open(path, session);
+}
+
+void TWorkbookReader::Open(const QString& path, TWorkbookSession& session)
+{
     QFile f(path);
     if (!f.exists()) Fail(path, QStringLiteral("fichier introuvable"));
     if (!f.open(QIODevice::ReadOnly)) Fail(path, QStringLiteral("fichier impossible à ouvrir (droits d'accès ?)"));
     const QByteArray head = f.read(8);
     f.close();
     if (head.startsWith("PK\x03\x04")) ReadXlsx(path);
-    else if (head == QByteArray::fromHex("d0cf11e0a1b11ae1")) ReadXls(path);
+    else if (head == QByteArray::fromHex("d0cf11e0a1b11ae1")) ReadXls(path, session);
     else Fail(path, QStringLiteral("ce n'est pas un classeur Excel"));
 }
 
 void TWorkbookReader::ReadXlsx(const QString& path)
 {
     Zip zip(path);
-    const QString book = TargetOfType(ReadRelationships(zip, QString()), QLatin1String("/officeDocument"),
-                                      QStringLiteral("xl/workbook.xml"));
+    // The package's own relationships only name the workbook part: when they cannot be read, the
+    // part is looked for where every spreadsheet program writes it.
+    QMap<QString, Relationship> rootRels;
+    try {
+        rootRels = ReadRelationships(zip, QString());
+    } catch (const Exception&) {
+        rootRels.clear();
+    }
+    QString book = TargetOfType(rootRels, QLatin1String("/officeDocument"), QStringLiteral("xl/workbook.xml"));
+    if (!zip.Has(book)) book = QStringLiteral("xl/workbook.xml");
     const auto bookRels = ReadRelationships(zip, book);
 
     // Shared strings.
@@ -481,12 +506,20 @@ void TWorkbookReader::ReadXlsx(const QString& path)
         p.Finish();
     }
 
-    // The worksheets, in the workbook's order.
+    // The worksheets, in the workbook's order. A sheet whose relationship is missing is given its
+    // part once every other sheet's part is known.
     bool date1904 = false;
     struct Entry {
         QString name, member;
+        QString sheetId;  // a sheet without its relationship: member to be found
+        int place = 0;
     };
     QVector<Entry> entries;
+    const auto memePartie = [&](const QString& name, const QString& member) {
+        for (const Entry& e : entries)
+            if (e.member.compare(member, Qt::CaseInsensitive) == 0)
+                Fail(path, Where(name) + QStringLiteral("renvoie à la même partie que la feuille « %1 »").arg(e.name));
+    };
     {
         XmlPart p(zip, book);
         int sheetCount = 0;
@@ -500,17 +533,35 @@ void TWorkbookReader::ReadXlsx(const QString& path)
                 if (++sheetCount > MaxSheets) Fail(path, QStringLiteral("plus de %1 feuilles").arg(MaxSheets));
                 const QString name = DecodeEscapes(Attr(x, QLatin1String("name")));
                 const QString id = Attr(x, QLatin1String("id"), true);
-                if (!bookRels.contains(id))
-                    Fail(path, Where(name) + QStringLiteral("partie introuvable (liste des relations du classeur endommagée ou absente)"));
+                if (id.isEmpty() || !bookRels.contains(id)) {
+                    entries.append({name, QString(), Attr(x, QLatin1String("sheetId")).left(10), sheetCount});
+                    continue;
+                }
                 const Relationship rel = bookRels.value(id);
                 if (!rel.type.endsWith(QLatin1String("/worksheet"))) continue;  // chart, macro or dialog sheet
-                for (const Entry& e : entries)
-                    if (e.member.compare(rel.target, Qt::CaseInsensitive) == 0)
-                        Fail(path, Where(name) + QStringLiteral("renvoie à la même partie que la feuille « %1 »").arg(e.name));
-                entries.append({name, rel.target});
+                memePartie(name, rel.target);
+                entries.append({name, rel.target, QString(), sheetCount});
             }
         }
         p.Finish();
+    }
+    for (int k = 0; k < entries.size(); ++k) {
+        if (!entries[k].member.isEmpty()) continue;
+        // No relationship names the sheet's part: the part where spreadsheet programs write it, by
+        // the sheet's place, else by its number, when it is there and no other sheet's.
+        QString trouve;
+        for (const QString& n : {QString::number(entries[k].place), entries[k].sheetId}) {
+            const QString candidate = QStringLiteral("xl/worksheets/sheet%1.xml").arg(n);
+            if (n.isEmpty() || !zip.Has(candidate)) continue;
+            bool prise = false;
+            for (const Entry& e : entries) prise = prise || e.member.compare(candidate, Qt::CaseInsensitive) == 0;
+            if (prise) continue;
+            trouve = candidate;
+            break;
+        }
+        if (trouve.isEmpty())
+            Fail(path, Where(entries[k].name) + QStringLiteral("partie introuvable (liste des relations du classeur endommagée ou absente)"));
+        entries[k].member = trouve;
     }
 
     for (const Entry& e : entries) {
@@ -605,104 +656,195 @@ void TWorkbookReader::ReadXlsx(const QString& path)
     }
 }
 
-void TWorkbookReader::ReadXls(const QString& path)
+// ---------------------------------------------------------------------------------------------
+// The .xls reading process of a session.
+
+struct TWorkbookSession::Process {
+    QProcess process;
+    bool Running() const { return process.state() == QProcess::Running; }
+};
+
+TWorkbookSession::TWorkbookSession() = default;
+
+TWorkbookSession::~TWorkbookSession()
 {
-    const XlsHelper helper = Helper();
-    QString program = helper.Program;
-    QStringList args = helper.Arguments;
-    if (program.isEmpty()) {
-        const QString script = XlsScript();
-        if (script.isEmpty()) Fail(path, QStringLiteral("le lecteur de classeurs .xls (xls_cells.py) est introuvable ; réinstallez le programme"));
-        program = QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
-        args = QStringList{QStringLiteral("-I"), script};
-    }
-    args << path << QString::number(MaxSheets) << QString::number(MaxCells);
-
-    QProcess p;
-    const rlim_t memory = rlim_t(helper.MemoryBytes);
-    const rlim_t seconds = rlim_t(helper.Seconds);
-    p.setChildProcessModifier([memory, seconds] {
-        // Runs in the child between fork and exec: only setrlimit, which is safe there.
-        rlimit as{memory, memory};
-        setrlimit(RLIMIT_AS, &as);
-        rlimit cpu{seconds, seconds + 1};
-        setrlimit(RLIMIT_CPU, &cpu);
-        rlimit core{0, 0};
-        setrlimit(RLIMIT_CORE, &core);
-    });
-    p.setStandardErrorFile(QProcess::nullDevice());
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.start(program, args, QIODevice::ReadOnly);
-    if (!p.waitForStarted(30000))
-        Fail(path, QStringLiteral("impossible de lancer le lecteur de classeurs .xls (python3 et python3-xlrd doivent être installés)"));
-
-    const QString heavy = QStringLiteral("le fichier .xls est endommagé ou trop lourd : sa lecture a été interrompue");
-    const qint64 maxOutput = 64 * MaxCells + (16ll << 20);
-    QByteArray out;
-    QElapsedTimer clock;
-    clock.start();
-    while (p.state() != QProcess::NotRunning) {
-        p.waitForReadyRead(200);
-        out += p.readAllStandardOutput();
-        if (out.size() > maxOutput || clock.elapsed() > qint64(helper.Seconds) * 1000) {
-            p.kill();
-            p.waitForFinished(5000);
-            if (out.size() > maxOutput) Fail(path, heavy);
-            Fail(path, QStringLiteral("le fichier .xls est endommagé ou trop lourd : sa lecture a dépassé la limite de %1 s").arg(helper.Seconds));
+    if (process_ && process_->Running()) {
+        process_->process.closeWriteChannel();  // end of its input: it ends
+        if (!process_->process.waitForFinished(2000)) {
+            process_->process.kill();
+            process_->process.waitForFinished(2000);
         }
     }
-    out += p.readAllStandardOutput();
-    if (p.exitStatus() != QProcess::NormalExit || (p.exitCode() != 0 && p.exitCode() != 2)) Fail(path, heavy);
+}
 
-    QJsonParseError error;
-    const QJsonObject doc = QJsonDocument::fromJson(out, &error).object();
-    if (error.error != QJsonParseError::NoError) Fail(path, heavy);
-    if (p.exitCode() == 2) {
-        const QString code = doc.value(QLatin1String("error")).toString();
-        if (code == QLatin1String("encrypted"))
+namespace {
+
+// Ends a reading process that can no longer be trusted with another file.
+void Arreter(QProcess& p)
+{
+    if (p.state() == QProcess::NotRunning) return;
+    p.kill();
+    p.waitForFinished(5000);
+}
+
+} // namespace
+
+void TWorkbookReader::ReadXls(const QString& path, TWorkbookSession& session)
+{
+    const XlsHelper helper = Helper();
+    const QString heavy = QStringLiteral("le fichier .xls est endommagé ou trop lourd : sa lecture a été interrompue");
+    if (!session.process_ || !session.process_->Running()) {
+        QString program = helper.Program;
+        QStringList args = helper.Arguments;
+        if (program.isEmpty()) {
+            const QString script = XlsScript();
+            if (script.isEmpty()) Fail(path, QStringLiteral("le lecteur de classeurs .xls (xls_cells.py) est introuvable ; réinstallez le programme"));
+            program = QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
+            args = QStringList{QStringLiteral("-I"), script};
+        }
+        args << QStringLiteral("--session") << QString::number(MaxSheets) << QString::number(MaxCells) << QString::number(helper.Seconds);
+        session.process_ = std::make_unique<TWorkbookSession::Process>();
+        QProcess& p = session.process_->process;
+        const rlim_t memory = rlim_t(helper.MemoryBytes);
+        const rlim_t seconds = rlim_t(helper.Seconds);
+        p.setChildProcessModifier([memory, seconds] {
+            // Runs in the child between fork and exec: only calls that are safe there. The reader
+            // gives each file its own processor time (it raises its own limit, file by file); the
+            // program's clock holds every file to its time whatever the reader does.
+            rlimit as{memory, memory};
+            setrlimit(RLIMIT_AS, &as);
+            rlimit cpu{seconds + 1, RLIM_INFINITY};
+            setrlimit(RLIMIT_CPU, &cpu);
+            rlimit core{0, 0};
+            setrlimit(RLIMIT_CORE, &core);
+            prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives the program
+        });
+        p.setStandardErrorFile(QProcess::nullDevice());
+        p.start(program, args, QIODevice::ReadWrite);
+        if (!p.waitForStarted(30000)) {
+            session.process_.reset();
+            Fail(path, QStringLiteral("impossible de lancer le lecteur de classeurs .xls (python3 et python3-xlrd doivent être installés)"));
+        }
+        ++session.started_;
+    }
+    QProcess& p = session.process_->process;
+    const QByteArray demande = QJsonDocument(QJsonArray{QFileInfo(path).absoluteFilePath()}).toJson(QJsonDocument::Compact);
+    // The path as a JSON string: the array's brackets taken off.
+    p.write(demande.mid(1, demande.size() - 2) + '\n');
+    p.waitForBytesWritten(5000);
+
+    // The records are read as they come, one line at a time; nothing larger than a record is held,
+    // and the texts once each.
+    bool date1904 = false;
+    QStringList texts;
+    qint64 textChars = 0, total = 0;
+    Sheet* sheet = nullptr;
+    QElapsedTimer clock;
+    clock.start();
+    const auto refuse = [&](const QString& reason) {
+        Arreter(p);
+        session.process_.reset();
+        Fail(path, reason);
+    };
+    bool fini = false;
+    QJsonObject refus;
+    while (!fini) {
+        while (!fini && p.canReadLine()) {
+            const QByteArray line = p.readLine();
+            total += line.size();
+            if (line.size() > MaxXlsLineBytes || !line.endsWith('\n') || total > MaxXlsOutputBytes) refuse(heavy);
+            QJsonParseError error;
+            const QJsonDocument doc = QJsonDocument::fromJson(line, &error);
+            if (error.error != QJsonParseError::NoError) refuse(heavy);
+            if (doc.isArray()) {
+                const QJsonArray cell = doc.array();
+                if (!sheet || cell.size() != 4) refuse(heavy);
+                const int row = cell.at(0).toInt(), col = cell.at(1).toInt();
+                const QString kind = cell.at(2).toString();
+                const QJsonValue v = cell.at(3);
+                if (row < 1 || row > MaxRow || col < 1 || col > MaxColumn)
+                    refuse(Where(sheet->name) + QStringLiteral("cellule hors des limites d'une feuille (ligne %1, colonne %2)").arg(row).arg(col));
+                QVariant valeur;
+                TCellState state = TCellState::Value;
+                if (kind == QLatin1String("s")) {
+                    const qint64 n = v.toInteger(-1);
+                    if (n < 0 || n >= texts.size()) refuse(heavy);
+                    valeur = texts[n];
+                } else if (kind == QLatin1String("b")) {
+                    valeur = v.toBool();
+                } else if (kind == QLatin1String("e")) {
+                    valeur = CleanText(v.toString());
+                    state = TCellState::Error;
+                } else {
+                    const double d = v.toDouble(std::nan(""));
+                    if (!SpreadsheetNumber(d)) refuse(Where(sheet->name, row, col) + QStringLiteral("nombre illisible"));
+                    valeur = kind == QLatin1String("d") ? FromSerial(d, date1904) : QVariant(d);
+                }
+                if (cellCount_ >= MaxCells)
+                    refuse(QStringLiteral("le classeur compte plus de %1 cellules remplies").arg(QLocale(QLocale::French).toString(MaxCells)));
+                CountCell(path);
+                sheet->Set(row, col, valeur, state);
+                continue;
+            }
+            const QJsonObject o = doc.object();
+            if (o.contains(QLatin1String("t"))) {
+                const QJsonArray t = o.value(QLatin1String("t")).toArray();
+                if (t.at(0).toInteger(-1) != texts.size() || texts.size() >= MaxSharedStrings) refuse(heavy);
+                const QString texte = CleanText(t.at(1).toString());
+                textChars += texte.size();
+                if (textChars > MaxXlsTextChars) refuse(heavy);
+                texts << texte;
+            } else if (o.contains(QLatin1String("sheet"))) {
+                if (sheets_.size() >= MaxSheets) refuse(QStringLiteral("plus de %1 feuilles").arg(MaxSheets));
+                sheets_.append(Sheet());
+                sheet = &sheets_.last();
+                sheet->name = CleanText(o.value(QLatin1String("sheet")).toString());
+            } else if (o.contains(QLatin1String("book"))) {
+                date1904 = o.value(QLatin1String("book")).toObject().value(QLatin1String("date1904")).toBool();
+            } else if (o.contains(QLatin1String("end"))) {
+                fini = true;
+            } else if (o.contains(QLatin1String("error"))) {
+                refus = o;
+                fini = true;
+            } else {
+                refuse(heavy);
+            }
+        }
+        if (fini) break;
+        if (p.bytesAvailable() > MaxXlsLineBytes) refuse(heavy);  // a line longer than any record
+        if (clock.elapsed() > qint64(helper.Seconds) * 1000) {
+            refuse(QStringLiteral("le fichier .xls est endommagé ou trop lourd : sa lecture a dépassé la limite de %1 s").arg(helper.Seconds));
+        }
+        if (p.state() == QProcess::NotRunning) {
+            if (!p.canReadLine()) refuse(heavy);  // ended before its answer was whole
+            continue;
+        }
+        p.waitForReadyRead(200);
+    }
+
+    if (!refus.isEmpty()) {
+        // The process answered its refusal; it is not trusted with another file.
+        Arreter(p);
+        session.process_.reset();
+        sheets_.clear();
+        const QString code = refus.value(QLatin1String("error")).toString();
+        if (code == QLatin1String("encrypted")) {
+            if (refus.value(QLatin1String("package")).toBool())
+                Fail(path, QStringLiteral("classeur protégé par un mot de passe : ouvrez-le dans Excel, enregistrez-le sans mot de passe "
+                                          "puis recommencez"));
             Fail(path, QStringLiteral("classeur chiffré par un mot de passe : enregistrez-le sans mot de passe puis recommencez"));
+        }
         if (code == QLatin1String("sheets"))
-            Fail(path, QStringLiteral("le classeur compte %1 feuilles, plus que les %2 admises").arg(doc.value(QLatin1String("count")).toInteger()).arg(MaxSheets));
+            Fail(path, QStringLiteral("le classeur compte %1 feuilles, plus que les %2 admises").arg(refus.value(QLatin1String("count")).toInteger()).arg(MaxSheets));
         if (code == QLatin1String("cells"))
             Fail(path, QStringLiteral("le classeur compte plus de %1 cellules remplies").arg(QLocale(QLocale::French).toString(MaxCells)));
         if (code == QLatin1String("number"))
             Fail(path, QStringLiteral("feuille « %1 », cellule %2 : nombre illisible")
-                           .arg(doc.value(QLatin1String("sheet")).toString(), doc.value(QLatin1String("cell")).toString()));
+                           .arg(CleanText(refus.value(QLatin1String("sheet")).toString()), refus.value(QLatin1String("cell")).toString().left(20)));
         if (code == QLatin1String("reader"))
             Fail(path, QStringLiteral("le lecteur de classeurs .xls n'est pas installé (paquet python3-xlrd)"));
-        if (doc.value(QLatin1String("detail")).toString() == QLatin1String("memory")) Fail(path, heavy);
+        if (refus.value(QLatin1String("detail")).toString() == QLatin1String("memory")) Fail(path, heavy);
         Fail(path, QStringLiteral("le fichier .xls est endommagé ou n'est pas un classeur lisible"));
-    }
-
-    const bool date1904 = doc.value(QLatin1String("date1904")).toBool();
-    const QJsonArray sheets = doc.value(QLatin1String("sheets")).toArray();
-    if (sheets.size() > MaxSheets) Fail(path, QStringLiteral("plus de %1 feuilles").arg(MaxSheets));
-    for (const QJsonValue& s : sheets) {
-        Sheet sheet;
-        sheet.name = CleanText(s[QLatin1String("name")].toString());
-        for (const QJsonValue& cv : s[QLatin1String("cells")].toArray()) {
-            const QJsonArray cell = cv.toArray();
-            const int row = cell.at(0).toInt(), col = cell.at(1).toInt();
-            const QString kind = cell.at(2).toString();
-            const QJsonValue v = cell.at(3);
-            if (row < 1 || row > MaxRow || col < 1 || col > MaxColumn)
-                Fail(path, Where(sheet.name) + QStringLiteral("cellule hors des limites d'une feuille (ligne %1, colonne %2)").arg(row).arg(col));
-            QVariant value;
-            TCellState state = TCellState::Value;
-            if (kind == QLatin1String("s")) value = CleanText(v.toString());
-            else if (kind == QLatin1String("b")) value = v.toBool();
-            else if (kind == QLatin1String("e")) {
-                value = v.toString();
-                state = TCellState::Error;
-            } else {
-                const double d = v.toDouble(std::nan(""));
-                if (!SpreadsheetNumber(d)) Fail(path, Where(sheet.name, row, col) + QStringLiteral("nombre illisible"));
-                value = kind == QLatin1String("d") ? FromSerial(d, date1904) : QVariant(d);
-            }
-            CountCell(path);
-            sheet.Set(row, col, value, state);
-        }
-        sheets_.append(std::move(sheet));
     }
 }
 

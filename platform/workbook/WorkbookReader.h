@@ -13,6 +13,9 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
+
+class TWorkbookSession;
 
 // What a cell holds beyond its value: an error value ("#DIV/0!", its text is the value) or a
 // formula whose result was never computed (no value), so that an import can report them.
@@ -26,6 +29,9 @@ public:
     // separate process (xls_cells.py, on python3-xlrd) run with a time and a memory limit, so a
     // damaged file can only be refused, never end the program.
     explicit TWorkbookReader(const QString& path);
+    // The same, an .xls file read by the reading process of the session, which an import of many
+    // files starts once (see TWorkbookSession below). Same cells, same refusals.
+    TWorkbookReader(const QString& path, TWorkbookSession& session);
 
     // Ceilings past which a workbook is refused.
     static constexpr int MaxSheets = 256;
@@ -34,10 +40,16 @@ public:
     static constexpr qint64 MaxMemberBytes = 64ll << 20;      // one inflated archive member
     static constexpr qint64 MaxTotalBytes = 256ll << 20;      // all members read
     static constexpr int MaxXmlDepth = 64;
+    // What the .xls reading process may answer for one file: one record (a line) and all of them,
+    // and the characters of the distinct texts held (a text repeated in many cells is held once).
+    static constexpr qint64 MaxXlsLineBytes = 1ll << 20;
+    static constexpr qint64 MaxXlsOutputBytes = 64 * MaxCells + (16ll << 20);
+    static constexpr qint64 MaxXlsTextChars = 64ll << 20;
     static constexpr int MaxRow = 1048576, MaxColumn = 16384;
 
-    // The .xls reading process: its limits, and (for tests) the program and arguments run in its
-    // place (the file, the sheet ceiling and the cell ceiling are appended). Empty = the default.
+    // The .xls reading process: its limits (time for each file, memory for the process), and (for
+    // tests) the program and arguments run in its place ("--session", the sheet ceiling, the cell
+    // ceiling and the seconds are appended; it reads the paths on its input). Empty = the default.
     struct XlsHelper {
         int Seconds = 60;
         qint64 MemoryBytes = 1ll << 30;
@@ -80,10 +92,53 @@ private:
         void Set(int row, int col, const QVariant& v, TCellState state = TCellState::Value);
     };
     const Sheet& SheetAt(int sheet) const;
+    void Open(const QString& path, TWorkbookSession& session);
     void ReadXlsx(const QString& path);
-    void ReadXls(const QString& path);
+    void ReadXls(const QString& path, TWorkbookSession& session);
     void CountCell(const QString& path);
 
     qint64 cellCount_ = 0;
     QVector<Sheet> sheets_;
+};
+
+// TWorkbookSession: one .xls reading process for all the files of one import.
+//
+// Starting the .xls reading process (the interpreter and the reader's import) costs about a second,
+// far more than reading a class list; an import of many .xls files (a school's class lists, the
+// marks of every class) therefore reads them all through one session:
+//
+//   TWorkbookSession session;                        // once per import, before the first file
+//   for (const QString& file : files) {
+//       try {
+//           const TWorkbookReader book(file, session);  // reads the whole file, then owes nothing
+//           ...                                          //   to the session: keep or drop it freely
+//       } catch (const Exception& e) {
+//           // e.Message names the file and says why it is refused, as TWorkbookReader(path) does;
+//           // the session stays usable: go on with the next file (or stop the import).
+//       }
+//   }                                                // the session's end ends the process
+//
+// - The process is started by the first .xls file read through the session and answers the next
+//   ones in turn; .xlsx files are read in the program's own process and never start one.
+// - Each file is held to the limits of TWorkbookReader::XlsHelper (time for the file, memory for the
+//   process) and to the ceilings of TWorkbookReader, exactly as without a session.
+// - A file the process cannot read (damaged, too heavy, too slow, under a password) ends that
+//   process and is refused alone; the next .xls file starts a new one (ProcessesStarted counts them).
+// - A session is used by one thread, one file at a time; it cannot be copied. Files read with
+//   TWorkbookReader(path) alone each start and end a process of their own.
+class TWorkbookSession {
+public:
+    TWorkbookSession();
+    ~TWorkbookSession();
+    TWorkbookSession(const TWorkbookSession&) = delete;
+    TWorkbookSession& operator=(const TWorkbookSession&) = delete;
+
+    // Reading processes started so far (one while every file reads).
+    int ProcessesStarted() const { return started_; }
+
+private:
+    friend class TWorkbookReader;
+    struct Process;
+    std::unique_ptr<Process> process_;
+    int started_ = 0;
 };

@@ -46,6 +46,8 @@ TQRCustomLabel* Styler(TQRCustomLabel* l, const TStyleTexte& s)
     l->Font.Underline = s.Underline;
     l->Alignment = s.Align;
     l->Height = Hauteur(l->Font.Size);
+    // A text longer than its box (a long name, an English caption) is printed smaller, never past it.
+    l->FitText = true;
     return l;
 }
 

@@ -24,6 +24,8 @@ void Appliquer(TQRCustomLabel* l, const TGoldenStyle& s)
     l->Font.Size = s.Size;
     l->Font.Bold = s.Bold;
     l->Alignment = s.Align;
+    // A text longer than its box (a long name, an English caption) is printed smaller, never past it.
+    l->FitText = true;
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "System.h"
 #include "Upassword.h"
 #include "modifpassuserU.h"
+#include "UniteCUtilisateur.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -54,6 +55,7 @@ void TFormInitMotDePasse::BitBtn1Click()
 {
     const QString nouveau = EditNewPass1->text();
     if (nouveau.length() < LongueurMinimaleMotDePasse) return Avertir(MessageMotDePasseTropCourt);
+    if (const QString r = RefusCaracteresMotDePasse(nouveau); !r.isEmpty()) return Avertir(r);
     if (nouveau != EditNewPass2->text()) return Avertir(MessageConfirmationIncorrecte);
     if (nouveau == Login) return Avertir(QStringLiteral("Veuillez saisir un mot de passe différent de votre matricule."));
     if (!EnregistrerMotDePasse(Login, nouveau, QStringLiteral("Initialisation du mot de passe par l'utilisateur: ") + Login))

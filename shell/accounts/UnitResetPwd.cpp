@@ -2,6 +2,7 @@
 
 #include "LoginState.h"
 #include "modifpassuserU.h"
+#include "UniteCUtilisateur.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,6 +31,7 @@ void TFormResetPwd::BitBtn1Click()
 {
     const QString nouveau = EditNewPwd->text();
     if (nouveau.length() < LongueurMinimaleMotDePasse) return Avertir(MessageMotDePasseTropCourt);
+    if (const QString r = RefusCaracteresMotDePasse(nouveau); !r.isEmpty()) return Avertir(r);
     if (nouveau != EditConfirmNewPwd->text()) return Avertir(MessageConfirmationIncorrecte);
     if (Session().IsEnseignant && nouveau == Login)
         return Avertir(QStringLiteral("Vous devez saisir un mot de passe différent de votre matricule."));

@@ -4,6 +4,7 @@
 #include "TQDataModuleU.h"
 #include "modifpassuserU.h"
 #include "JournalU.h"
+#include "UniteCUtilisateur.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -99,6 +100,7 @@ void TEnregUser::BitBtn1Click()
     if (nom.trimmed().isEmpty()) return Avertir(QStringLiteral("Veuillez saisir le nom de l'utilisateur"));
     if (!Edit) {
         if (EditPassword1->text().length() < LongueurMinimaleMotDePasse) return Avertir(MessageMotDePasseTropCourt);
+        if (const QString r = RefusCaracteresMotDePasse(EditPassword1->text()); !r.isEmpty()) return Avertir(r);
         if (EditPassword1->text() != EditPassword2->text()) return Avertir(MessageConfirmationIncorrecte);
     }
     const QMap<QString, QVariant> cle{{QStringLiteral("login"), login}};

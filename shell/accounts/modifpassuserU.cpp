@@ -4,6 +4,7 @@
 #include "LoginState.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
+#include "UniteCUtilisateur.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -103,6 +104,7 @@ void TModifPassUser::BitBtn1Click()
     const TLoginState& s = Session();
     const QString nouveau = Edit2->text();
     if (nouveau.length() < LongueurMinimaleMotDePasse) return Avertir(MessageMotDePasseTropCourt);
+    if (const QString r = RefusCaracteresMotDePasse(nouveau); !r.isEmpty()) return Avertir(r);
     try {
         TTQDataModule* dm = TQDataModule;
         TTQDataModule::OpenChain(dm->SQLQueryDonnees1, dm->ClientDataSetDonnees1,

@@ -148,7 +148,7 @@ void TFormListeDesClasses::RefreshGrid()
     if (!texte.isEmpty()) {
         sql << (ItemIndex() == 1 ? QStringLiteral("AND UPPER(C.code) LIKE :recherche")
                                  : QStringLiteral("AND UPPER(lib) LIKE :recherche"));
-        SQLQuery1->Bind(QStringLiteral("recherche"), QLatin1Char('%') + texte + QLatin1Char('%'));
+        SQLQuery1->Bind(QStringLiteral("recherche"), MotifContient(texte));
     }
     // The sort column is one of the grid's fields, or the level's name as the list opens.
     const QString colonne = GridFields.contains(Trich) ? Trich : QStringLiteral("N.nom");

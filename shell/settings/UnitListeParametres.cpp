@@ -111,7 +111,7 @@ void TFormListeParametres::rafraichgrid()
     const QString filtre = Edit1->text().trimmed();
     if (!filtre.isEmpty()) {
         sql << QStringLiteral(" AND P.description LIKE :description");
-        SQLQuery1->Bind(QStringLiteral("description"), QLatin1Char('%') + filtre + QLatin1Char('%'));
+        SQLQuery1->Bind(QStringLiteral("description"), MotifContient(filtre));
     }
     // Only the grid's own fields may name the sort column.
     if (trie_ && kChamps.contains(Trich))

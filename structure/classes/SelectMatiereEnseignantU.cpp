@@ -132,7 +132,7 @@ void TFormSelectMatiereEnseignant::RafraichirTab()
         } else {
             sql << (ComboBoxRecherche->currentIndex() == 1 ? QStringLiteral("AND P.mat LIKE :texte")
                                                            : QStringLiteral("AND P.nom LIKE :texte"));
-            SQLQuery1->Bind(QStringLiteral("texte"), QLatin1Char('%') + texte + QLatin1Char('%'));
+            SQLQuery1->Bind(QStringLiteral("texte"), MotifContient(texte));
         }
     }
     if (NumDepartement > 0) {

@@ -292,7 +292,7 @@ void TFormManageClasse::Rafraichirtab()
         if (ItemIndex() == 0) sql << QStringLiteral("WHERE UPPER(C.code) LIKE UPPER(:texte)");
         else if (texte.size() >= 140) sql << QStringLiteral("WHERE UPPER(C.lib) = UPPER(:texte)");
         else sql << QStringLiteral("WHERE UPPER(C.lib) LIKE UPPER(:texte)");
-        SQLQuery1->Bind(QStringLiteral("texte"), texte.size() >= 140 && ItemIndex() == 1 ? texte : texte + QLatin1Char('%'));
+        SQLQuery1->Bind(QStringLiteral("texte"), texte.size() >= 140 && ItemIndex() == 1 ? texte : MotifDebut(texte));
     }
     if (Trich.isEmpty() || !GridFields.contains(Trich))
         sql << QStringLiteral("ORDER BY N.ordre ASC, C.code ASC, C.lib ASC");

@@ -279,8 +279,8 @@ void TFormManageNiveau::Rafraichirtab()
     SQLQuery1->Close();
     SQLQuery1->ClearParams();
     SQLQuery1->SQL = sql;
-    SQLQuery1->Bind(QStringLiteral("code"), EditRechercheCode->text().trimmed() + QLatin1Char('%'));
-    SQLQuery1->Bind(QStringLiteral("nom"), EditRechercheLibelle->text().trimmed() + QLatin1Char('%'));
+    SQLQuery1->Bind(QStringLiteral("code"), MotifDebut(EditRechercheCode->text().trimmed()));
+    SQLQuery1->Bind(QStringLiteral("nom"), MotifDebut(EditRechercheLibelle->text().trimmed()));
     ClientDataSet1->Close();
     ClientDataSet1->Open();
     AfficherLignesGrille(DBGrid1, ClientDataSet1, GridFields);

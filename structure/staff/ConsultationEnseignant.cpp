@@ -213,7 +213,7 @@ void TConsultationEnseignantForm::Rafraichirtab()
     if (!texte.isEmpty()) {
         sql << (ItemIndex() == 1 ? QStringLiteral("WHERE UPPER(P.mat) LIKE :recherche")
                                  : QStringLiteral("WHERE UPPER(CONCAT(P.nom, IFNULL(CONCAT(' ', P.pnom), ''))) LIKE :recherche"));
-        SQLQuery1->Bind(QStringLiteral("recherche"), texte.toUpper() + QLatin1Char('%'));
+        SQLQuery1->Bind(QStringLiteral("recherche"), MotifDebut(texte.toUpper()));
     }
     const QString sens = Trisens.compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0 ? QStringLiteral("DESC") : QStringLiteral("ASC");
     if (Trich == QLatin1String("nom") || !GridFields.contains(Trich))

@@ -19,6 +19,24 @@
 bool CreerComptesEnseignants(const QList<const TCUtilisateur*>& Comptes)
 {
     if (Comptes.isEmpty()) return true;
+    // The initial password is the matricule: one the stored hash cannot tell apart is refused.
+    QStringList refuses;
+    QString refus;
+    for (const TCUtilisateur* u : Comptes) {
+        const QString r = RefusCaracteresMotDePasse(u->GetMotDePasse());
+        if (r.isEmpty()) continue;
+        if (refus.isEmpty()) refus = r;
+        refuses << u->GetLogin();
+    }
+    if (!refuses.isEmpty()) {
+        PlayFailureSound();
+        MessageDlg(QStringLiteral("Aucun compte n'a été créé : le mot de passe initial d'un enseignant est son matricule, "
+                                  "et celui de %1 ne peut pas servir de mot de passe.\r\n")
+                           .arg(refuses.join(QStringLiteral(", ")))
+                       + refus,
+                   TMsgDlgType::mtWarning, mbOK);
+        return false;
+    }
     QStringList lignes, logins;
     QMap<QString, QVariant> params;
     for (const TCUtilisateur* u : Comptes) {

@@ -16,7 +16,8 @@ class TCUtilisateur;
 
 // Inserts the accounts in one statement with one journal row ("Ajout des enseignant [logins]
 // comme utilisateur"), in one transaction; on an error nothing remains, the message is shown and
-// false returned. Nothing is done for an empty list.
+// false returned. Nothing is done for an empty list. A matricule holding a character a password
+// cannot hold (RefusCaracteresMotDePasse) creates no account at all, with a warning naming it.
 bool CreerComptesEnseignants(const QList<const TCUtilisateur*>& Comptes);
 // What the form says once the accounts are created: for each teacher (Noms, in the order of the
 // accounts) the login and the first password to hand him.

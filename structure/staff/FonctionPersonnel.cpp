@@ -147,7 +147,7 @@ void TFormFonctionPersonnel::Rafraichirtab()
     SQLQuery1->ClearParams();
     if (!EditRecherche->text().isEmpty()) {
         sql << (ItemIndex() == 0 ? QStringLiteral("WHERE UPPER(code) LIKE :recherche") : QStringLiteral("WHERE UPPER(nom) LIKE :recherche"));
-        SQLQuery1->Bind(QStringLiteral("recherche"), EditRecherche->text() + QLatin1Char('%'));
+        SQLQuery1->Bind(QStringLiteral("recherche"), MotifDebut(EditRecherche->text()));
     }
     // The sort column is one of the grid's fields (checked), never text from elsewhere.
     const QString colonne = GridFields.contains(Trich) ? Trich : QStringLiteral("code");

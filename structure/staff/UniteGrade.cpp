@@ -131,7 +131,7 @@ void TFormGrade::Rafraichirtab()
     SQLQuery1->ClearParams();
     if (!EditRecherche->text().isEmpty()) {
         sql << QStringLiteral("WHERE UPPER(intitule) LIKE :recherche");
-        SQLQuery1->Bind(QStringLiteral("recherche"), QLatin1Char('%') + EditRecherche->text() + QLatin1Char('%'));
+        SQLQuery1->Bind(QStringLiteral("recherche"), MotifContient(EditRecherche->text()));
     }
     sql << ClauseTri(QStringLiteral("intitule"), Trisens, QStringLiteral(", id ASC"), QStringLiteral("asc"), QStringLiteral("desc"));
     RelireGrille(DBGrid1, SQLQuery1, ClientDataSet1, sql, GridFields);

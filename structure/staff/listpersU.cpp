@@ -149,7 +149,7 @@ void TListeEnseignantsForm::RafraichirTab()
         else
             sql << (texte.size() >= kLongueurNom ? QStringLiteral("AND P.nom = :recherche") : QStringLiteral("AND P.nom LIKE :recherche"));
         const bool egal = ItemIndex() == 1 ? texte.size() > 4 : texte.size() >= kLongueurNom;
-        SQLQuery1->Bind(QStringLiteral("recherche"), egal ? texte : texte + QLatin1Char('%'));
+        SQLQuery1->Bind(QStringLiteral("recherche"), egal ? texte : MotifDebut(texte));
     }
     if (ComboBoxDepartement->currentIndex() > 0) {
         sql << QStringLiteral("AND D.nom = :departement");

@@ -5,6 +5,7 @@
 #include "InitMotDePasse.h"
 #include "System.h"
 #include "UnitResetPwd.h"
+#include "UniteCUtilisateur.h"
 #include "Upassword.h"
 #include "enreguserU.h"
 #include "modifpassuserU.h"
@@ -225,4 +226,75 @@ TEST_F(PasswordDialogs, ARefusedUpdateLeavesThePasswordAndTheJournalUntouched)
     EXPECT_EQ(StoredHash("o'b\\ x"), Sha1("ancien1"));
     EXPECT_TRUE(JournalRows().isEmpty());
     EXPECT_FALSE(TransactionOpen());
+}
+
+// The stored hash is taken over the password written in the server's latin1, where any other
+// character becomes "?": six emoji, "пароль" and "??????" would be one password. Every dialog
+// setting a password refuses those characters and names them.
+TEST_F(PasswordDialogs, EveryDialogSettingAPasswordRefusesCharactersTheHashCannotTellApart)
+{
+    const std::pair<const char*, std::function<void(const QString&)>> dialogs[] = {
+        {"nouveau compte",
+         [](const QString& p) {
+             TEnregUser e;
+             e.PreparerNouveau();
+             e.EditLogin->setText("nouveau");
+             e.EditNom->setText("Nouveau");
+             e.EditPassword1->setText(p);
+             e.EditPassword2->setText(p);
+             e.BitBtn1Click();
+         }},
+        {"modification", [this](const QString& p) { Change("secret", p, p); }},
+        {"réinitialisation", [this](const QString& p) { Reset("o'b\\ x", p, p); }},
+        {"premier mot de passe", [this](const QString& p) { Init("T0001", p, p); }},
+    };
+    const struct {
+        QString motDePasse, refuses;
+    } refused[] = {
+        {QStringLiteral("пароль"), QStringLiteral("« п », « а », « р », « о », « л », « ь »")},
+        {QString::fromUtf8("\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600"), QString::fromUtf8("« \U0001F600 »")},
+        {QStringLiteral("secret→1"), QStringLiteral("« → »")},
+    };
+    for (const auto& [name, run] : dialogs) {
+        SCOPED_TRACE(name);
+        const int rows = JournalRows().size();
+        for (const auto& c : refused) {
+            DialogTest::Reset();
+            run(c.motDePasse);
+            ASSERT_EQ(DialogTest::Texts().size(), 1);
+            const QString texte = DialogTest::Texts()[0];
+            EXPECT_TRUE(texte.contains(c.refuses)) << texte.toStdString();
+            EXPECT_TRUE(texte.contains(QStringLiteral("lettres de l'alphabet latin, accentuées ou non"))) << texte.toStdString();
+            EXPECT_EQ(JournalRows().size(), rows);
+        }
+        // The Western European letters and signs, those of the server's latin1 beyond Latin-1 too.
+        DialogTest::Reset();
+        run(QStringLiteral("Œuvre€ très sûre"));
+        EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+        EXPECT_EQ(JournalRows().size(), rows + 1);
+    }
+    const QString attendu = Scalar("SELECT SHA1(CONVERT('Œuvre€ très sûre' USING latin1))").toString();
+    for (const char* login : {"nouveau", "admin", "o'b\\ x", "T0001"}) EXPECT_EQ(StoredHash(login), attendu) << login;
+    EXPECT_NE(attendu, Scalar("SELECT SHA1('?uvre? tr?s s?re')").toString());
+}
+
+// The characters accepted are exactly those the server's latin1 writes.
+TEST_F(PasswordDialogs, TheAcceptedCharactersAreThoseTheServerWritesInLatin1)
+{
+    QString tous;
+    QList<char32_t> points;
+    for (char32_t c = 1; c < 0x3000; ++c) points << c;
+    for (char32_t c : {0xFFFDu, 0xFB01u, 0x1F600u, 0x10348u}) points << c;
+    for (char32_t c : points) tous += QString::fromUcs4(&c, 1);
+    const QByteArray octets =
+        QByteArray::fromHex(Scalar(QStringLiteral("SELECT HEX(CONVERT(%1 USING latin1))").arg(QuotedStr(tous))).toByteArray());
+    ASSERT_EQ(octets.size(), points.size());
+    int admis = 0;
+    for (int i = 0; i < points.size(); ++i) {
+        const bool ecrit = octets[i] != '?' || points[i] == U'?';
+        EXPECT_EQ(CaractereMotDePasseAdmis(points[i]), ecrit) << std::hex << uint(points[i]);
+        admis += ecrit;
+    }
+    EXPECT_EQ(admis, 255);
+    EXPECT_TRUE(RefusCaracteresMotDePasse(QStringLiteral("Ça va, l'été ? 100 % «sûr» ÿ€")).isEmpty());
 }

@@ -63,7 +63,11 @@ TEST(SettingsFileTest, DamagedOrIncompleteFilesAreToldApartFromGoodOnes)
         {"port not a number", Fichier(CIPHER_KEY, QStringLiteral("localhost"), QStringLiteral("33o6")), "le port (clé « port ») est incorrect"},
         {"port out of range", Fichier(CIPHER_KEY, QStringLiteral("localhost"), QStringLiteral("70000")), "le port « 70000 » n'est pas un numéro de port"},
         {"control character", Fichier(CIPHER_KEY, QStringLiteral("local\x01host")), "la valeur de « server » est illisible"},
+        {"one byte over 64 Ko", bon + ';' + QByteArray(64 * 1024 - bon.size(), 'x'), "il est bien trop volumineux (plus de 64 Ko)"},
     };
+    // A settings file of 64 Ko exactly (comment lines after the values) is read.
+    ecrire(bon + ';' + QByteArray(64 * 1024 - bon.size() - 1, 'x'));
+    EXPECT_EQ(LireFichierParametres(path).Utilisateur, QStringLiteral("talven"));
     for (const Case& c : cases) {
         ecrire(c.contenu);
         try {
@@ -75,5 +79,14 @@ TEST(SettingsFileTest, DamagedOrIncompleteFilesAreToldApartFromGoodOnes)
             EXPECT_TRUE(e.Message.contains(QString::fromUtf8(c.raison))) << c.what << ": " << e.Message.toStdString();
             EXPECT_TRUE(e.Message.endsWith(QStringLiteral("(duruzi-install).")));
         }
+    }
+    // A file of 100 Mo is refused without being read.
+    ecrire(bon);
+    ASSERT_TRUE(QFile(path).resize(100ll << 20));
+    try {
+        LireFichierParametres(path);
+        ADD_FAILURE() << "a file of 100 Mo accepted";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message.contains(QStringLiteral("il est bien trop volumineux (plus de 64 Ko)"))) << e.Message.toStdString();
     }
 }

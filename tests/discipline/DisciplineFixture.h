@@ -14,6 +14,7 @@ protected:
         StudentTest::SetUp();
         MenuRegistry::Clear();
         RegisterDisciplineForms();
+        DonnerTousLesDroits();  // the menu items that open the forms; a test of rights sets its own
     }
     void TearDown() override
     {

@@ -26,6 +26,7 @@ protected:
         Exec(QStringLiteral("INSERT INTO personne (mat, nom, pnom) VALUES ('B7', 'ABENA', 'Aimé');"
                             "INSERT INTO eleve (mat, idclasse, en_regle, exclu, dnais, lnais) VALUES ('B7', '6A', '1', '0', '2094-01-02', 'Kribi')"));
         MenuRegistry::Clear();
+        DonnerTousLesDroits();
     }
     void TearDown() override
     {
@@ -79,6 +80,33 @@ TEST_F(StudentPicker, ListsSearchesAndSortsTheStudentsOfAClass)
     Classe(p, "Cinquième A");
     p.DBGrid1DblClick();
     EXPECT_EQ(DialogTest::Texts(), QStringList{"Aucun élève sélectionné."});
+}
+
+TEST_F(StudentPicker, ATypedWildcardMatchesItself)
+{
+    Exec(QStringLiteral("INSERT INTO personne (mat, nom, pnom) VALUES ('W_1', 'TCHA_M%', 'Yves'), ('WX2', 'TCHAMBA', 'Rose');"
+                        "INSERT INTO eleve (mat, idclasse, en_regle, exclu) VALUES ('W_1', '6A', '1', '0'), ('WX2', '6A', '1', '0')"));
+    TListInsc p;
+    p.Preparer(6);
+    Classe(p, "Sixième A");
+    const struct {
+        int critere;
+        const char* texte;
+        QStringList mats;
+    } cases[] = {
+        {0, "%", {}},
+        {0, "_", {}},
+        {0, "TCHA", {"W_1", "WX2"}},
+        {0, "TCHA_", {"W_1"}},
+        {0, "TCHA_M%", {"W_1"}},
+        {1, "W_", {"W_1"}},
+        {1, "%", {}},
+    };
+    for (const auto& c : cases) {
+        p.SetItemIndex(c.critere);
+        p.EditRecherche->setText(QString::fromUtf8(c.texte));
+        EXPECT_EQ(Mats(p), c.mats) << c.texte;
+    }
 }
 
 TEST_F(StudentPicker, PrintingModesMayKeepOnlyStudentsInGoodStanding)

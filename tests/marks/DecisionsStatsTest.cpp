@@ -201,6 +201,19 @@ TEST_F(DecisionsStats, RanksShareTiesAndClassStatisticsMatchByHand)
     DialogTest::Answer(mrOk);
     EXPECT_THROW(GetMoyenneRang(Year, 0, 2, "A", "6A"), Exception);
     EXPECT_EQ(DialogTest::Texts(), QStringList{"Les moyennes dans la classe 6A ne sont pas calculées pour la session Sequence 2"});
+    // The same box for the ranked average; its error is the short text.
+    for (const int type : {0, 1}) {
+        DialogTest::Reset();
+        DialogTest::Answer(mrOk);
+        try {
+            GetMoyenneRangClassee(Year, type, 2, "A", "6A");
+            ADD_FAILURE() << "missing average accepted";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message, "Les moyennes dans la classe 6A ne sont pas calculées");
+        }
+        EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Les moyennes dans la classe 6A ne sont pas calculées pour la session %1 2")
+                                                       .arg(type == 0 ? "Sequence" : "Trimestre")});
+    }
 }
 
 TEST_F(DecisionsStats, DecisionTableInFrenchAndEnglish)
@@ -311,6 +324,19 @@ TEST_F(DecisionsStats, DecisionTableInFrenchAndEnglish)
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message, "Aucune classe avec ce code n'existe : \r\nZZ");
     }
+    // A failed reading of the class's context: the decision reads "Erreur" and the error carries the
+    // prefix of a cancelled operation.
+    Exec("RENAME TABLE examens TO examens_hors_service");
+    decision = QStringLiteral("ancienne");
+    try {
+        CalculDecisionEleve("6A", "FR", "A", "###", 12, exclusion, motif, decision);
+        ADD_FAILURE() << "read error not raised";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message.startsWith("Une erreur est survenue. Opération annulée")) << e.Message.toStdString();
+        EXPECT_TRUE(e.Message.contains("examens")) << e.Message.toStdString();
+    }
+    EXPECT_EQ(decision, "Erreur");
+    Exec("RENAME TABLE examens_hors_service TO examens");
     Exec("INSERT INTO sanction(eleve, typ) VALUES('B', 'Exclusion définitive')");
     EXPECT_TRUE(EstExcluDefinitivement("B"));
     EXPECT_FALSE(EstExcluDefinitivement("A"));

@@ -12,8 +12,12 @@
 #include "UnitModificationCentraliseEvaluation.h"
 #include "UniteParametrerMatiereRattrapage.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 #include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
@@ -231,6 +235,113 @@ TEST_F(EvaluationSetup, CentralCreationSparesSubjectsWithMarks)
     ExpectCountsConsistent();
 }
 
+TEST_F(EvaluationSetup, CreationGridFiltersAndRewritesTheWeights)
+{
+    TFormGestionCentraliseeEvaluation form;
+    form.Preparer();
+    form.ComboBoxNbEval->setCurrentIndex(1);
+    form.show();
+    QTableWidget* g = form.StringGridEvaluations;
+    // The editor of a weight cell, opened when the cell became current or by a double click.
+    const auto editer = [&](int row) -> QLineEdit* {
+        g->setCurrentCell(row, 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QList<QLineEdit*> editeurs = g->viewport()->findChildren<QLineEdit*>();
+        if (editeurs.isEmpty()) {
+            g->editItem(g->item(row, 1));
+            editeurs = g->viewport()->findChildren<QLineEdit*>();
+        }
+        EXPECT_EQ(editeurs.size(), 1);
+        return editeurs.isEmpty() ? nullptr : editeurs.first();
+    };
+    const QString sep = QLocale().decimalPoint();
+
+    // A minus sign, letters and a second separator are dropped; Enter or an arrow writes "00.00".
+    QLineEdit* e = editer(0);
+    ASSERT_TRUE(e);
+    e->clear();
+    QTest::keyClicks(e, "-5abc" + sep + "5" + sep + "x");
+    EXPECT_EQ(e->text(), "5" + sep + "5");
+    QTest::keyClick(e, Qt::Key_Down);
+    EXPECT_EQ(g->item(0, 1)->text(), "05" + sep + "50");
+    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('|').toStdString();
+
+    // 120 typed: refused as it is typed, the cell set to 0.
+    e = editer(1);
+    ASSERT_TRUE(e);
+    e->clear();
+    QTest::keyClicks(e, "120");
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Le pourcentage d'une évaluation doit être inférieure ou égale à 100"});
+    EXPECT_EQ(g->item(1, 1)->text(), "00" + sep + "00");
+    EXPECT_EQ(e->text(), "00" + sep + "00");
+
+    // Leaving a cell rewrites it; an emptied one becomes 0; one that holds no number is told and
+    // chosen again.
+    DialogTest::Reset();
+    e->selectAll();
+    QTest::keyClicks(e, "7" + sep + "5");
+    g->setCurrentCell(1, 0);
+    EXPECT_EQ(g->item(1, 1)->text(), "07" + sep + "50");
+    e = editer(0);
+    ASSERT_TRUE(e);
+    e->clear();
+    g->setCurrentCell(0, 0);
+    EXPECT_EQ(g->item(0, 1)->text(), "00" + sep + "00");
+    e = editer(0);
+    ASSERT_TRUE(e);
+    e->setText("abc");  // set without an edit the rules would see
+    g->setCurrentCell(1, 0);
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Erreur: Vous devez entrer un réel \r\nle séparateur décimal est: " + sep});
+    EXPECT_EQ(g->currentRow(), 0);
+    EXPECT_EQ(g->currentColumn(), 1);
+
+    // The rules, called as the editor calls them.
+    DialogTest::Reset();
+    EXPECT_FALSE(form.QuitterPoids(0, "-5", true));
+    EXPECT_TRUE(form.QuitterPoids(0, "150", true));
+    EXPECT_EQ(g->item(0, 1)->text(), "00" + sep + "00");
+    EXPECT_TRUE(form.QuitterPoids(0, "99" + sep + "999", false));
+    EXPECT_EQ(g->item(0, 1)->text(), "100" + sep + "00");
+    EXPECT_FALSE(form.PoidsEdite(1, "abc"));
+    EXPECT_EQ(g->item(1, 1)->text(), "00" + sep + "00");
+    EXPECT_EQ(DialogTest::Texts(), (QStringList{"Erreur: Vous devez entrer un réel \r\nle séparateur décimal est: " + sep,
+                                                "La note doit être inférieure ou égale à 100",
+                                                "Erreur: Vous devez entrer un réel. \r\nLe séparateur décimal est: " + sep}));
+    form.hide();
+}
+
+TEST_F(EvaluationSetup, CreationGridRefusalShowsTheRealBoxAndTheFormGoesOn)
+{
+    TFormGestionCentraliseeEvaluation form;
+    form.Preparer();
+    form.show();
+    QTableWidget* g = form.StringGridEvaluations;
+    g->setCurrentCell(0, 1);
+    g->editItem(g->item(0, 1));
+    QList<QLineEdit*> editeurs = g->viewport()->findChildren<QLineEdit*>();
+    ASSERT_EQ(editeurs.size(), 1);
+    QLineEdit* e = editeurs.first();
+    e->clear();
+    // The boxes shown are closed as soon as they are up.
+    int fermees = 0;
+    QTimer fermeur;
+    QObject::connect(&fermeur, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                box->done(QMessageBox::Ok);
+                ++fermees;
+            }
+    });
+    fermeur.start(20);
+    DialogTest::Enable(false);
+    QTest::keyClicks(e, "200");
+    DialogTest::Enable(true);
+    fermeur.stop();
+    EXPECT_EQ(fermees, 1);
+    EXPECT_EQ(g->item(0, 1)->text(), "00" + QLocale().decimalPoint() + "00");
+    form.hide();
+}
+
 TEST_F(EvaluationSetup, CentralRenameAndReweightKeepEverySetupAt100)
 {
     const QString a1 = AddSetup("6A", "MATH", "1", {{"EVA1", 100}}).first();
@@ -301,6 +412,53 @@ TEST_F(EvaluationSetup, CentralRemovalRescalesWhatIsLeft)
     EXPECT_FALSE(IsMarksType("FRAN", "6B", "1", annee));
 }
 
+TEST_F(EvaluationSetup, CentralChangesKeepTheWeightsCorrectedForEachStudent)
+{
+    AddStudent("C", "6B");
+    AddStudent("D", "6B");
+    AddStudent("E", "6B");
+    // 6A MATH: A dispensed from EVA1, his EVA2 corrected to 100; B has both marks.
+    const QStringList a = AddSetup("6A", "MATH", "1", {{"EVA1", 50}, {"EVA2", 50}});
+    Mark("A", a[0], -1);
+    Mark("A", a[1], 14, 100);
+    Mark("B", a[0], 10);
+    Mark("B", a[1], 12);
+    // 6B MATH: EVA3 has no mark; C dispensed from EVA1, his EVA2 at its set-up weight; D has both.
+    const QStringList b = AddSetup("6B", "MATH", "1", {{"EVA1", 40}, {"EVA2", 40}, {"EVA3", 20}});
+    Mark("C", b[0], -1);
+    Mark("C", b[1], 13);
+    Mark("D", b[0], 10);
+    Mark("D", b[1], 12);
+    // 6B FRAN: EVA4 has no mark; E dispensed from EVA1, his two other marks shared 60/40 by hand.
+    const QStringList f = AddSetup("6B", "FRAN", "1", {{"EVA1", 30}, {"EVA2", 30}, {"EVA3", 30}, {"EVA4", 10}});
+    Mark("E", f[0], -1);
+    Mark("E", f[1], 11, 60);
+    Mark("E", f[2], 15, 40);
+    const QString annee = Year;
+    const auto poids = [&](const QString& devoir) {
+        QStringList out;
+        for (const auto& r : Rows("SELECT eleve, ROUND(proportion, 2) FROM note WHERE id_proportion = " + devoir + " ORDER BY eleve"))
+            out << r[0].toString() + "=" + QString::number(r[1].toDouble());
+        return out;
+    };
+
+    // A central rename: B's marks take the set-up's weights, A's corrected weight stays.
+    ASSERT_TRUE(EcrireEnTransaction([&] { ModifierEvaluationParClasses(annee, "1", "EVA2", "Devoir 2", {"6A"}, 50); }));
+    EXPECT_EQ(poids(a[1]), (QStringList{"A=100", "B=50"}));
+    EXPECT_EQ(poids(a[0]), (QStringList{"A=0", "B=50"}));
+
+    // A central removal: D's marks scaled with the set-up, C's correction run on the two evaluations
+    // left (100 for the one he sat), E's shared weights kept (they still add up to 100).
+    ASSERT_TRUE(EcrireEnTransaction([&] { SupprimerEvaluationParClasses(annee, "1", "EVA3", {"6B"}); }));
+    EXPECT_EQ(poids(b[0]), (QStringList{"C=0", "D=50"}));
+    EXPECT_EQ(poids(b[1]), (QStringList{"C=100", "D=50"}));
+    ASSERT_TRUE(EcrireEnTransaction([&] { SupprimerEvaluationParClasses(annee, "1", "EVA4", {"6B"}); }));
+    EXPECT_EQ(poids(f[1]), QStringList{"E=60"});
+    EXPECT_EQ(poids(f[2]), QStringList{"E=40"});
+    EXPECT_EQ(Sums("1"), (QStringList{"6A/MATH=10000", "6B/FRAN=10000", "6B/MATH=10000"}));
+    ExpectCountsConsistent();
+}
+
 TEST_F(EvaluationSetup, MakeUpSubjectsAreAddedAndRemoved)
 {
     Exec("INSERT INTO personne(mat, nom, pnom) VALUES('PMATH', 'Ngono', 'Paul'), ('PFRAN', 'Ewane', 'Marie')");
@@ -344,6 +502,7 @@ TEST_F(EvaluationSetup, MenuOpensTheSetupForms)
             vus << QString::fromLatin1(d->metaObject()->className());
             return int(mrClose);
         });
+    DonnerTousLesDroits();
     for (const char* item : {"Consulter1", "Crer1", "Modifier1", "Parmatire1", "Paramtrerlesmatiresdurattrapage1"})
         EXPECT_TRUE(MenuRegistry::Open(QString::fromLatin1(item), TMenuContext())) << item;
     EXPECT_EQ(vus.size(), 5);

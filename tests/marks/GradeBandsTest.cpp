@@ -330,6 +330,7 @@ TEST_F(GradeBands, MenuItemsOpenTheFormsOfScalesAndCompetences)
             legendes << d->windowTitle();
             return int(mrClose);
         });
+    DonnerTousLesDroits();
     for (const char* item : {"Paramtrerlescotes1", "Paramtrerlescomptences1", "ransfrerleparamtragedescomptenceduneclasseversuneautre1"})
         EXPECT_TRUE(MenuRegistry::Open(QString::fromLatin1(item), TMenuContext{})) << item;
     EXPECT_EQ(DialogTest::FormsShown(),

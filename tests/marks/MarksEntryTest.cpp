@@ -419,6 +419,7 @@ TEST_F(MarksEntry, TheMenuOpensThePickerAndTheLog)
             vus << QString::fromLatin1(d->metaObject()->className()) + ":" + d->windowTitle();
             return int(mrClose);
         });
+    DonnerTousLesDroits();
     for (const char* item : {"NotesEnregistrerMenuItem", "SuiviDesModificationsMenuItem"})
         EXPECT_TRUE(MenuRegistry::Open(QString::fromLatin1(item), TMenuContext())) << item;
     EXPECT_EQ(vus, (QStringList{"TFormSelectSCM:Sélectionner une séquence, une classe et une matière",

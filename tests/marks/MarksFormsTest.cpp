@@ -249,6 +249,7 @@ TEST_F(MarksForms, MenuOpensBothForms)
         ++shown;
         return int(mrClose);
     });
+    DonnerTousLesDroits();
     EXPECT_TRUE(MenuRegistry::Open("NotesCalculerNotesSequentiellesMenuItem", TMenuContext()));
     EXPECT_TRUE(MenuRegistry::Open("NotesCalculerMoyennesParClasseMenuItem", TMenuContext()));
     EXPECT_EQ(shown, 2);

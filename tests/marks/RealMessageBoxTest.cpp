@@ -196,10 +196,18 @@ TEST_F(RealMessageBoxes, TheCentralEvaluationGridRefusesATypedWeightWhenSaved)
     QPointer<QLineEdit> e = Editeur(form.StringGridEvaluations, 0, 1);
     ASSERT_TRUE(e);
     e->selectAll();
+    // Letters are refused key by key (a beep, no box): the cell keeps its weight.
+    ASSERT_EQ(form.StringGridEvaluations->rowCount(), 1);
     QTest::keyClicks(e, "abc");
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(fermeur.Textes.isEmpty()) << fermeur.Textes.join('|').toStdString();
+    EXPECT_EQ(form.StringGridEvaluations->item(0, 1)->text(), "100,00");
+    // A weight the cell takes but the save refuses: one evaluation at 30 does not make 100.
+    e->selectAll();
+    QTest::keyClicks(e, "30");
     // The click takes the focus from the editor, which gives its text to the cell.
     QTest::mouseClick(form.BitBtnEnregistrer, Qt::LeftButton);
-    ASSERT_EQ(fermeur.Textes.size(), 1) << fermeur.Textes.join('|').toStdString();
+    ASSERT_EQ(fermeur.Textes, QStringList{"La somme des proportions doit être égale à 100"});
     EXPECT_EQ(Count("proportion_devoirs"), 6);
     form.hide();
 }

@@ -168,6 +168,43 @@ TEST_F(TermMarks, ViewNameCarriesTheSanitisedLoginAndTheConnection)
     EXPECT_FALSE(ViewExists(mine));
 }
 
+// On a cluster each node hands out session numbers from 1, and the making safe of a login maps "aé"
+// and "a00e9" to one text: the name holds neither alone. It stays the same when the link is opened
+// again, so that the view is still dropped.
+TEST_F(TermMarks, ViewNameIsTheConnectionsOwnAndOutlivesALinkOpenedAgain)
+{
+    const QString accent = NomVueNotesTrimestrielles(QStringLiteral("aé"));
+    const QString chiffres = NomVueNotesTrimestrielles(QStringLiteral("a00e9"));
+    EXPECT_NE(accent, chiffres);
+    EXPECT_LE(accent.size(), 64);
+    CreateViewNotesTrimestrielles(Year, "0", "6A", "", "", QStringLiteral("aé"));
+    CreateViewNotesTrimestrielles(Year, "0", "6A", "MATH", "", QStringLiteral("a00e9"));
+    EXPECT_EQ(Count(accent), 16);
+    EXPECT_EQ(Count(chiffres), 4);
+
+    // The server drops the link; the next unit of work opens another, with another session number.
+    QSqlQuery q = TQDataModule->TQSQLConnection->Run(QStringLiteral("SELECT CONNECTION_ID()"));
+    ASSERT_TRUE(q.next());
+    const qint64 avant = q.value(0).toLongLong();
+    Exec(QStringLiteral("KILL CONNECTION %1").arg(avant));
+    QSqlQuery r = TQDataModule->TQSQLConnection->Run(QStringLiteral("SELECT CONNECTION_ID()"));
+    ASSERT_TRUE(r.next());
+    EXPECT_NE(r.value(0).toLongLong(), avant);
+    EXPECT_EQ(NomVueNotesTrimestrielles(QStringLiteral("aé")), accent);
+    DropViewNotesTrimestrielles(QStringLiteral("aé"));
+    DropViewNotesTrimestrielles(QStringLiteral("a00e9"));
+    EXPECT_FALSE(ViewExists(accent));
+    EXPECT_FALSE(ViewExists(chiffres));
+
+    // Another connection never takes the same name.
+    auto* first = TQDataModule;
+    auto second = std::make_unique<TTQDataModule>();
+    second->ConfigureConnections();
+    TQDataModule = second.get();
+    EXPECT_NE(NomVueNotesTrimestrielles(QStringLiteral("aé")), accent);
+    TQDataModule = first;
+}
+
 TEST_F(TermMarks, ViewIsNeverBuiltInsideAnOpenTransaction)
 {
     TQDataModule->StartTransaction();

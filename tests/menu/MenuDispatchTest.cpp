@@ -11,6 +11,8 @@
 #include "JournalU.h"
 #include "MarksMenu.h"
 #include "MenuPrincipal.h"
+#include "MinutesMenu.h"
+#include "ReportCardsMenu.h"
 #include "ReportPreview.h"
 #include "ResultsMenu.h"
 #include "SettingsForms.h"
@@ -21,6 +23,7 @@
 #include "TQDataModuleU.h"
 #include "Upassword.h"
 #include "imp_listenseignt.h"
+#include "listinscU.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,6 +40,7 @@ const QStringList kFrame = {"FichierDeconnexionMenuItem", "FichierQuitterMenuIte
 // The items the menu checks before their form exists.
 const QStringList kPrepared = {"Individuel1", "Parclase1", "ScolariteEleveAjouterUnAncienEleveMenuItem"};
 
+// Every subsystem's registrations, as the program makes them at start-up.
 void RegisterAll()
 {
     MenuRegistry::Clear();
@@ -46,7 +50,31 @@ void RegisterAll()
     RegisterResultsForms();
     RegisterStructureForms();
     RegisterStudentsForms();
+    RegisterReportCardsForms();
+    RegisterMinutesForms();
     RegisterDisciplineForms();
+}
+
+// The items that open the student picker on a call mode whose form is not built: the picker says
+// that the feature is not available yet.
+QStringList PickerItemsWithoutTheirForm()
+{
+    QStringList items;
+    for (int mode = 1; mode <= 9; ++mode) {
+        const QString item = TListInsc::ElementMenu(mode);
+        if (!item.isEmpty() && MenuRegistry::IsRegistered(item) && !MenuRegistry::IsRegistered(TListInsc::CleAction(mode))) items << item;
+    }
+    items.sort();
+    return items;
+}
+
+// The menu items (in the tree) whose opener is registered, sorted.
+QStringList RegisteredMenuItems()
+{
+    QStringList items;
+    for (const QString& item : MenuRegistry::RegisteredItems())
+        if (MainMenuNode(item)) items << item;
+    return items;
 }
 
 QString PdfText(const QString& path)
@@ -78,6 +106,7 @@ protected:
     {
         QtTest::SetUp();
         MenuRegistry::Clear();
+        DonnerTousLesDroits();
         Accueil = new TAccueil();
     }
     void TearDown() override
@@ -94,43 +123,59 @@ protected:
 TEST(MenuRegistryTest, ListsTheItemsWhoseFormsAreBuilt)
 {
     RegisterAll();
-    // The items that open their form today; every other item with a handler says that its
-    // feature is not available yet.
     const QStringList registered = MenuRegistry::RegisteredItems();
-    // The student, class and level pickers open from the items of each of their call modes; a mode
-    // whose form is not built says so from the picker.
+    // The menu items whose form is built, every subsystem's. The student picker counts only for
+    // the call modes whose form is built; the items of the other modes open nothing but the
+    // picker's word that the feature is not available yet.
+    const QStringList picker = PickerItemsWithoutTheirForm();
+    QStringList built = RegisteredMenuItems();
+    for (const QString& item : picker) built.removeAll(item);
     const QStringList expected = {
         "AdministrationJournalMenuItem", "AdministrationUtilisateurCompteEnseignant",
         "AdministrationUtilisateurConsulterMenuItem", "AdministrationUtilisateurDroits",
         "Apprciationdesnotesetmoyennes1", "Consulter1", "Crer1", "Dcisionduconseildeclasse1",
         "DisciplineAbsenceEleveConsulterMenuItem", "DisciplineAbsenceEleveEleveParticulierMenuItem",
-        "DisciplineAbsenceEleveEnregistrerMenuItem", "DisciplineImprimerReleveDesAbsencesDesElevesMenuItem",
+        "DisciplineAbsenceEleveEnregistrerMenuItem", "DisciplineImprimerBilanDisciplinaireMenuItem",
+        "DisciplineImprimerBorderauConduiteDisciplinaireMenuItem", "DisciplineImprimerElevesTradiuitsAuCDMenuItem",
+        "DisciplineImprimerExclusionsDefinitivesMenuItem", "DisciplineImprimerExclusionsTemporairesMenuItem",
+        "DisciplineImprimerReleveConduiteDisciplinaireMenuItem",
+        "DisciplineImprimerReleveDesAbsencesDesElevesMenuItem", "DisciplineSanctionConsulterMenuItem",
         "DisciplineSanctionEnregistrerConsignesEtRetardsMenuItem",
         "DisciplineSanctionEnregistrerExclusionDefinitiveMenuItem",
-        "DisciplineSanctionEnregistrerTraductionAuCDMenuItem", "EleveDemissionaireParClasse",
+        "DisciplineSanctionEnregistrerTraductionAuCDMenuItem", "Dtaillparclasse1", "EleveDemissionaireParClasse",
         "EleveDemissionaireParNiveau", "EleveExcluParClasse", "EleveExcluParNiveau", "ElevePromuParClasse",
-        "ElevePromuParNiveau", "EleveRedoublantParClasse", "EleveRedoublantParNiveau", "FichierClasseMenuItem",
-        "FichierDepartementMenuItem", "FichierEnseignantConsulterMenuItem", "FichierEnseignantGradeMenuItem",
-        "FichierEnseignantNouveauMenuItem", "FichierMatiereMenuItem", "FichierModifierMotDePasse",
-        "FichierNiveauMenuItem", "FormParametrerLesClasses", "Langues1", "Listedesclasses1", "Listedesmatires1",
-        "Listedesnouveauxlves1", "MenuFichierPersonnelFonction", "Modifier1", "Modifierlesparamtres1",
-        "NotesCalculerMoyenneDUnEleveMenuItem", "NotesCalculerMoyennesParClasseMenuItem",
-        "NotesCalculerNotesSequentiellesMenuItem", "NotesEnregistrerMenuItem",
-        "NotesImprimerRelevdenotesdunlveMenuItem", "Notesdunlve1", "Orientation1", "ParGrade1",
-        "ParametresDerogationMenuItem", "ParametresGlobauxMenuItem", "ParametresMatiereBulletinParClasseMenuItem",
-        "ParametresParNiveauMenuItem", "ParamtrerLesClassesMenuItem", "Paramtrerlescomptences1", "Paramtrerlescotes1",
-        "Paramtrerlesmatiresdurattrapage1", "ParamtresCentraliss1", "ParamtrespropresTALVENReport1", "Pardpartement1",
-        "Parfonction1", "Parmatire1", "Reconduireleparamtragedesmatiresdubulletindneclasseversuneautre1",
-        "Repartitiondesmatiresparclasse1", "Salle1", "ScolariteEleveChargerLesPhotosMenuItem",
-        "ScolariteEleveConsulterMenuItem", "ScolariteEleveNouveauMenuItem",
-        "ScolariteImprimerCertificatScolaritMenuItem", "ScolariteImprimerDemandedeTransfertMenuItem",
-        "ScolariteImprimerListeDesElevesInscritsMenuItem", "Sections1", "SuiviDesModificationsMenuItem", "TListInsc",
-        "TListInsc.Appel1", "TListInsc.Appel2", "TListInsc.Appel3", "TListInsc.Appel4", "TListInsc.Appel6",
-        "TListInsc.Appel7", "TSelectCls.Appel10", "TSelectCls.Appel11", "TSelectCls.Appel12", "TSelectCls.Appel13",
-        "TSelectCls.Appel14", "TSelectCls.Appel7", "TSelectCls.Appel9", "TSelectNiv.Appel4", "TSelectNiv.Appel5",
-        "TSelectNiv.Appel6", "TSelectNiv.Appel7", "TSelectNiv.Appel8", "TraitementDecisionConseilDisciplineMenuItem",
-        "ouslepersonnel1", "ransfrerleparamtragedescomptenceduneclasseversuneautre1"};
-    EXPECT_EQ(registered.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+        "ElevePromuParNiveau", "EleveRedoublantParClasse", "EleveRedoublantParNiveau",
+        "EtaEtImpressionPVTrimestrielMenuItem", "EtatEtImpressionBulletinsvaluationsIndividuel",
+        "EtatEtImpressionBulletinsvaluationsParclasse", "EtatImpressionImprimerCandidatSelectionneExamen",
+        "EtatImpressionImprimerTouslescandidatsExamen", "FichierClasseMenuItem", "FichierDepartementMenuItem",
+        "FichierEnseignantConsulterMenuItem", "FichierEnseignantGradeMenuItem", "FichierEnseignantNouveauMenuItem",
+        "FichierMatiereMenuItem", "FichierModifierMotDePasse", "FichierNiveauMenuItem", "Individuel1", "Langues1",
+        "Listedesclasses1", "Listedesmatires1", "Listedesnouveauxlves1", "MenuFichierPersonnelFonction", "MenuItemParamtreGenerationMatricules", "Modifier1",
+        "Modifierlesparamtres1", "NotesCalculerMoyenneDUnEleveMenuItem", "NotesCalculerMoyennesParClasseMenuItem",
+        "NotesCalculerNotesSequentiellesMenuItem", "NotesEnregistrerMenuItem", "Notesdunlve1", "Orientation1",
+        "PVEvaluations1", "ParGrade1", "ParametresDerogationMenuItem", "ParametresGlobauxMenuItem",
+        "ParametresMatiereBulletinParClasseMenuItem", "ParametresParExamensSeriesExamensMenuItem",
+        "ParametresParExamensSeriesSeriesMenuItem", "ParametresParNiveauMenuItem", "ParamtrerLesClassesMenuItem",
+        "Paramtrerlescomptences1", "Paramtrerlescotes1", "Paramtrerlesmatiresdurattrapage1", "ParamtresCentraliss1",
+        "ParamtrespropresTALVENReport1", "Parclase1", "Pardpartement1", "Parfonction1", "Parmatire1",
+        "Reconduireleparamtragedesmatiresdubulletindneclasseversuneautre1", "Repartitiondesmatiresparclasse1",
+        "Saisirlesfichesdecandidaturauxexamens1", "Salle1", "ScolariteEleveChargerLesPhotosMenuItem", "ScolariteEleveConsulterMenuItem",
+        "ScolariteEleveNouveauMenuItem", "ScolariteImprimerListeDesElevesInscritsMenuItem", "Sections1",
+        "SuiviDesModificationsMenuItem", "TraitementDecisionConseilDisciplineMenuItem", "ouslepersonnel1",
+        "ransfrerleparamtragedescomptenceduneclasseversuneautre1"};
+    EXPECT_EQ(built.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+    EXPECT_EQ(picker.join(QLatin1Char(' ')).toStdString(),
+              "NotesImprimerRelevdenotesdunlveMenuItem ScolariteImprimerCertificatScolaritMenuItem "
+              "ScolariteImprimerDemandedeTransfertMenuItem");
+    // The registrations that are no menu item: forms that other forms open, the picker and the
+    // actions of its built modes.
+    QStringList autres = registered;
+    for (const QString& item : RegisteredMenuItems()) autres.removeAll(item);
+    EXPECT_EQ(autres.join(QLatin1Char(' ')).toStdString(),
+              "FormParametrerLesClasses TListInsc TListInsc.Appel1 TListInsc.Appel2 TListInsc.Appel3 TListInsc.Appel4 "
+              "TListInsc.Appel6 TListInsc.Appel7 TSelectCls.Appel10 TSelectCls.Appel11 TSelectCls.Appel12 TSelectCls.Appel13 "
+              "TSelectCls.Appel14 TSelectCls.Appel7 TSelectCls.Appel9 TSelectNiv.Appel4 TSelectNiv.Appel5 TSelectNiv.Appel6 "
+              "TSelectNiv.Appel7 TSelectNiv.Appel8");
     // Every registration names an item of the tree that has a handler of the registry, except the
     // forms that other forms open.
     for (const QString& item : registered) {
@@ -215,6 +260,12 @@ TEST_F(MenuTest, OpenersSeeTheShapedMenuAndReportTheirErrors)
     Accueil->ShapeMenu();
     Trigger(QStringLiteral("FichierEnseignantConsulterMenuItem"));
     EXPECT_TRUE(nouveauVisible);
+    // The shortcut buttons are seen too.
+    EXPECT_FALSE(Accueil->MenuContext().Visible(QStringLiteral("BitBtn2")));  // no NOTE_CONSULTATION
+    Session().Droits << Droit::NOTE_CONSULTATION;
+    Accueil->ShapeMenu();
+    EXPECT_TRUE(Accueil->MenuContext().Visible(QStringLiteral("BitBtn2")));
+    EXPECT_FALSE(Accueil->MenuContext().Visible(QStringLiteral("PasDeBouton")));
 
     // An error while the form is prepared ends the handler with the general error message.
     MenuRegistry::Register(QStringLiteral("Salle1"),
@@ -236,7 +287,7 @@ protected:
         RegisterAll();
         Accueil = new TAccueil();
         Journal = new TJournal(Accueil);
-        Session().CanEditArchive = true;
+        DonnerTousLesDroits();
     }
     void TearDown() override
     {
@@ -274,6 +325,46 @@ protected:
     }
     QTemporaryDir dir;
 };
+
+TEST_F(MenuDbTest, EveryRegisteredItemOpensItsFormOrSaysItsPickerModeIsNotBuilt)
+{
+    SeedClasses();
+    Exec(QStringLiteral("INSERT INTO configuration(nom_fr, format_bulletin) VALUES('Lycée de Test', 'Standard')"));
+    Session().Droits = DroitsCodes();
+    Accueil->ShapeMenu();
+    const QString indisponible = QStringLiteral("n'est pas encore disponible");
+    QStringList formes, indisponibles, rien;
+    for (const QString& item : RegisteredMenuItems()) {
+        DialogTest::Reset();
+        Trigger(item);
+        bool dit = false;
+        for (const QString& t : DialogTest::Texts()) dit = dit || t.contains(indisponible);
+        int apercus = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<TQRPreview*>(w)) {
+                ++apercus;
+                delete p;
+            }
+        if (dit) {
+            indisponibles << item;
+            EXPECT_TRUE(DialogTest::FormsShown().isEmpty()) << item.toStdString();
+        } else if (!DialogTest::FormsShown().isEmpty() || apercus > 0 || !DialogTest::Texts().isEmpty()) {
+            formes << item;
+        } else {
+            rien << item;
+        }
+        // A picker item whose mode is built opens the picker itself.
+        for (int mode = 1; mode <= 9; ++mode)
+            if (TListInsc::ElementMenu(mode) == item && MenuRegistry::IsRegistered(TListInsc::CleAction(mode)))
+                EXPECT_EQ(DialogTest::FormsShown(), QStringList{"TListInsc"}) << item.toStdString();
+    }
+    DialogTest::Reset();
+    // The items that say so are exactly those of the picker's modes not built; every other one
+    // shows its form, its printout or its own refusal.
+    EXPECT_EQ(indisponibles.join(' ').toStdString(), PickerItemsWithoutTheirForm().join(' ').toStdString());
+    EXPECT_EQ(formes.size() + indisponibles.size(), RegisteredMenuItems().size());
+    EXPECT_TRUE(rien.isEmpty()) << rien.join(' ').toStdString();
+}
 
 TEST_F(MenuDbTest, ClassAndSubjectListsPrintTheSeededRows)
 {
@@ -374,6 +465,7 @@ TEST_F(MenuDbTest, ReportCardItemsRefuseAnUnknownFormat)
 {
     Recorder r;
     MenuRegistry::Register(QStringLiteral("Individuel1"), r.For(QStringLiteral("Individuel1")));
+    MenuRegistry::Register(QStringLiteral("Parclase1"), r.For(QStringLiteral("Parclase1")));
     struct Case {
         const char* format;  // nullptr: NULL
         int modele;          // -1: refused
@@ -388,16 +480,16 @@ TEST_F(MenuDbTest, ReportCardItemsRefuseAnUnknownFormat)
         r.opened.clear();
         r.contexts.clear();
         Trigger(QStringLiteral("Individuel1"));
-        Trigger(QStringLiteral("Parclase1"));  // its form is not built yet
+        Trigger(QStringLiteral("Parclase1"));
         if (c.modele < 0) {
             EXPECT_EQ(DialogTest::Texts(), (QStringList{RefusFormatBulletin(), RefusFormatBulletin()}));
             EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtWarning);
             EXPECT_TRUE(r.opened.isEmpty());
         } else {
-            ASSERT_EQ(r.opened, QStringList{"Individuel1"});
+            ASSERT_EQ(r.opened, (QStringList{"Individuel1", "Parclase1"}));
             EXPECT_EQ(r.contexts[0].Params.value(QStringLiteral("MODELE_BULLETIN")), QVariant(c.modele));
-            EXPECT_EQ(DialogTest::Texts(),
-                      QStringList{kNonDisponible.arg(QStringLiteral("États & impressions > Bulletin > Par classe"))});
+            EXPECT_EQ(r.contexts[1].Params.value(QStringLiteral("MODELE_BULLETIN")), QVariant(c.modele));
+            EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('|').toStdString();
         }
     }
     // A year without its configuration row refuses too.

@@ -5,6 +5,8 @@
 #include "ImprimePV.h"
 #include "Imp_PVU.h"
 #include "MenuRegistry.h"
+#include "PdfMots.h"
+#include "ReportRender.h"
 #include "UniteFonctionReport.h"
 #include "UniteLibellesBulletin.h"
 
@@ -158,6 +160,64 @@ TEST_F(ClassCouncilMinutesTest, SequenceMinutesFiguresMatchTheMarks)
     const QString pdf = PdfText(Dir.filePath(QStringLiteral("pv.pdf")));
     EXPECT_TRUE(pdf.contains(QStringLiteral("3ex"))) << pdf.toStdString();
     EXPECT_TRUE(pdf.contains(QStringLiteral("Procès verbal Séquentiel N°:1")));
+}
+
+TEST_F(ClassCouncilMinutesTest, LongNamesAndSubjectHeadingsStayInsideTheirCells)
+{
+    // A name of 68 characters, subject codes wider than their column, in a French and an English
+    // class.
+    const QString nom = QString::fromUtf8("MBARGA ATANGANA ESSOMBA NDJOMO TCHOUPOSS");  // + " P" from the fixture
+    const QString long68 = nom + QString::fromUtf8(" Marie-Claire Éléonore Aïcha");
+    ASSERT_EQ(long68.size(), 68);
+    for (const char* langue : {"FR", "EN"}) {
+        SCOPED_TRACE(langue);
+        const QString classe = QStringLiteral("PV%1").arg(QLatin1String(langue));
+        AddClass(classe, QLatin1String(langue));
+        for (const char* m : {"HISTGEO", "PHYSCHIMIE", "MATH"}) AddSubject(classe, QLatin1String(m), 2);
+        const QString mat = QStringLiteral("L%1").arg(QLatin1String(langue));
+        AddStudent(mat, nom, classe);
+        Exec(QStringLiteral("UPDATE personne SET pnom = '%1' WHERE mat = '%2'").arg(QString::fromUtf8("Marie-Claire Éléonore Aïcha"), mat));
+        AddStudent(mat + QStringLiteral("2"), QStringLiteral("BREF"), classe);
+        for (const QString& e : {mat, mat + QStringLiteral("2")}) {
+            for (const char* m : {"HISTGEO", "PHYSCHIMIE", "MATH"}) SeqMark(e, QLatin1String(m), "1", 12.5);
+            SeqAverage(e, "1", 12.5);
+        }
+        Previews = 0;
+        const QString pdf = Dir.filePath(QStringLiteral("long-%1.pdf").arg(QLatin1String(langue)));
+        CapturePreview(pdf);
+        DialogTest::OnForm(QStringLiteral("TFormImprimePV"), [=](QDialog* d) {
+            auto* f = static_cast<TFormImprimePV*>(d);
+            f->RadioGroup1->button(0)->click();
+            f->ComboBoxClasse->setCurrentIndex(IndexClasse(f->ComboBoxClasse, classe));
+            f->ComboBoxSequence->setCurrentIndex(0);
+            f->BitBtn1Click();
+            return int(mrCancel);
+        });
+        ASSERT_TRUE(MenuRegistry::Open(QStringLiteral("EtaEtImpressionPVTrimestrielMenuItem"), TMenuContext{}));
+        ASSERT_EQ(Previews, 1) << DialogTest::Texts().join('|').toStdString();
+        EXPECT_TRUE(Texts("NomQRLabel").contains(long68)) << Texts("NomQRLabel").join('|').toStdString();
+        // Every text of the page inside its box; the headings' texts apart from their cells' lines.
+        for (const TQRPageItem& i : Pages.Pages[0].Items) {
+            if (i.Kind != TQRPageItem::ikText || i.Text.isEmpty()) continue;
+            EXPECT_TRUE(QRTextFitsItem(i)) << i.Name.toStdString() << " « " << i.Text.toStdString() << " » "
+                                            << QRMeasureText(i.Font, i.Text, i.Rect.width(), i.WordWrap).width() << " mm in "
+                                            << i.Rect.width() << " x " << i.Rect.height();
+        }
+        for (const char* h : {"QRLabelMatiere1", "QRLabelMatiere2", "QRLabelMatiere3", "QRLabel56"})
+            EXPECT_GT(Pages.Pages[0].Find(QLatin1String(h))->TextMargin, 0) << h;
+        // The PDF prints every word of the name and of the headings inside their boxes.
+        const auto mots = MotsPdf(pdf);
+        ASSERT_FALSE(mots.isEmpty());
+        for (const TQRPageItem* i : Pages.Pages[0].FindAll(QStringLiteral("NomQRLabel")))
+            EXPECT_TRUE(MotsHorsDeLaBoite(*i, mots[0]).isEmpty())
+                << i->Text.toStdString() << ": " << MotsHorsDeLaBoite(*i, mots[0]).join(' ').toStdString() << " size " << i->Font.Size
+                << (i->WordWrap ? " wrapped" : "");
+        for (const char* h : {"QRLabelMatiere1", "QRLabelMatiere2", "QRLabelMatiere3", "QRLabel56"}) {
+            const TQRPageItem* i = Pages.Pages[0].Find(QLatin1String(h));
+            EXPECT_TRUE(MotsHorsDeLaBoite(*i, mots[0]).isEmpty()) << h << " " << i->Text.toStdString();
+        }
+        DialogTest::Reset();
+    }
 }
 
 TEST_F(ClassCouncilMinutesTest, GoodStandingAndOrderFilterRowsButNotRanks)

@@ -125,6 +125,20 @@ TEST_F(EvaluationTranscriptTest, OneStudentTranscriptInTheClassLanguage)
     EXPECT_EQ(Text("QRLabelTitre"), QStringLiteral("TRANSCRIPT Test A"));
 }
 
+TEST_F(EvaluationTranscriptTest, GroupSumsUseTheWorkstationDecimalSeparatorAsTheCardsDo)
+{
+    Seed();
+    Exec("UPDATE note N INNER JOIN proportion_devoirs PD ON PD.id = N.id_proportion SET N.note = 10.5 "
+         "WHERE N.eleve = 'V1' AND PD.intitule = 'Devoir 1' AND N.note = 10");
+    Exec("UPDATE classe_matiere SET coefficient = 2.5 WHERE classe = 'EV' AND matiere = 'MATH'");
+    ImprimerEleve(QStringLiteral("EV"), QStringLiteral("V1"), QStringLiteral("Devoir 1"));
+    ASSERT_EQ(Previews, 1) << DialogTest::Texts().join(" | ").toStdString();
+    // 15 x 2.5 and 10.5 x 3, totals as "00.00", with the separator of the workstation (a comma here).
+    ASSERT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
+    EXPECT_EQ(Texts("SommeQRLabel"), (QStringList{"37,50", "31,50"}));
+    EXPECT_EQ(Texts("SommeGroupCoefQRLabel"), (QStringList{"2,5", "3"}));
+}
+
 TEST_F(EvaluationTranscriptTest, ClassRunGivesOneMergedPdfInListOrder)
 {
     Seed();

@@ -31,6 +31,7 @@ protected:
         Session().Login = QStringLiteral("admin");
         Session().SaisirUniquementLesNotesDesElevesEnRegle = false;
         RegisterMinutesForms();
+        DonnerTousLesDroits();  // the menu items of the printouts
         Exec(QStringLiteral("INSERT IGNORE INTO niveau(code, nom, ordre, moyenne_min_admi) VALUES('N1', 'Niveau 1', 1, 10)"));
         Exec(QStringLiteral("INSERT INTO personne(mat, nom, pnom, tel) VALUES('PROF1', 'TITULAIRE', 'Jean', '699000000')"));
         Exec(QStringLiteral("INSERT INTO personnel(mat, civilite) VALUES('PROF1', 'Monsieur')"));

@@ -1,6 +1,7 @@
 // The band report engine: page model, PDF output, run-time changes, lookups, data sources.
 
 #include "DbTest.h"
+#include "PdfMots.h"
 #include "QuickRep.h"
 #include "ReportExpr.h"
 #include "ReportRender.h"
@@ -657,6 +658,57 @@ TEST_F(ReportEngine, AutoStretchGrowsTheBand)
     rep.ExportToPDF(path);
     const QStringList misses = TextsOutsideFrames(model, ReadPdfWords(path));
     EXPECT_TRUE(misses.isEmpty()) << misses.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ReportEngine, FittedTextsShrinkOrWrapWithinTheirBoxes)
+{
+    const QString nom = QStringLiteral("Name & surname : MBARGA ATANGANA ESSOMBA NDJOMO TCHOUPOSS Marie-Claire Éléonore Aïcha");
+    const struct {
+        const char* cas;
+        QString texte;
+        double largeur, hauteur, marge;
+        bool memeTaille, enLignes, coupe;
+    } cas[] = {
+        {"fits as it is", QStringLiteral("Reg. Number : 24"), 40, 4, 0, true, false, false},
+        {"one line, smaller", nom, 98.4, 4.05, 0, false, false, false},
+        {"two lines in a tall box", nom, 60, 8, 0, false, true, false},
+        {"only its margins make it too long", QStringLiteral("Coefficient"), 17, 4.5, 0.4, false, false, false},
+        {"too long for the smallest size", nom.repeated(4), 20, 3, 0, false, false, true},
+    };
+    TQuickRep rep;
+    TQRBand* band = rep.AddBand(rbTitle, QStringLiteral("TitleBand1"), 30);
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        while (!band->Components().isEmpty()) delete band->Components().last();
+        TQRLabel* l = band->AddLabel(QStringLiteral("Libelle"), 10, 5, c.largeur, c.hauteur, c.texte);
+        l->Font.Size = 9;
+        l->Font.Bold = true;
+        l->FitText = true;
+        l->TextMargin = c.marge;
+        TQRLabel* libre = band->AddLabel(QStringLiteral("Libre"), 10, 15, c.largeur, c.hauteur, c.texte);
+        libre->Font = l->Font;
+        const TQRPageModel m = rep.Prepare();
+        const TQRPageItem* i = m.Pages[0].Find(QStringLiteral("Libelle"));
+        ASSERT_TRUE(i);
+        EXPECT_TRUE(QRTextFitsItem(*i)) << i->Font.Size;
+        EXPECT_EQ(i->Font.Size == 9, c.memeTaille) << i->Font.Size;
+        EXPECT_GE(i->Font.Size, 4);
+        EXPECT_EQ(i->WordWrap, c.enLignes);
+        EXPECT_EQ(i->TextMargin, c.marge);
+        EXPECT_EQ(i->Text == c.texte, !c.coupe) << i->Text.toStdString();
+        if (c.coupe) EXPECT_TRUE(i->Text.endsWith(QChar(0x2026))) << i->Text.toStdString();
+        EXPECT_EQ(i->Rect.size(), QSizeF(c.largeur, c.hauteur)) << "the box itself is kept";
+        // Without FitText (and without margins) the same text runs out of its box, save where it
+        // fits as it is or where only the margins made it too long.
+        EXPECT_EQ(QRTextFitsItem(*m.Pages[0].Find(QStringLiteral("Libre"))), c.memeTaille || c.marge > 0);
+
+        // In the PDF every word is printed inside the box.
+        const QString path = Path(QStringLiteral("fit.pdf"));
+        rep.ExportToPDF(path);
+        const auto mots = MotsPdf(path);
+        ASSERT_EQ(mots.size(), 1);
+        EXPECT_TRUE(MotsHorsDeLaBoite(*i, mots[0]).isEmpty()) << MotsHorsDeLaBoite(*i, mots[0]).join(' ').toStdString();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -261,6 +261,41 @@ TEST_F(ReportCardDialogs, SequenceAndTermCardsOfOneStudentCarryTheFixtureLines)
     }
 }
 
+TEST_F(ReportCardDialogs, ATickedEvaluationBoxHiddenByAnotherKindPrintsTheCardOfThatKind)
+{
+    // Ticked under "Trimestriel", then hidden by another kind: it keeps its tick, and the double-click
+    // prints the card of the kind chosen.
+    for (const int type : {CARTE_SEQUENCE, CARTE_ANNEE}) {
+        SCOPED_TRACE(type);
+        DialogTest::Reset();
+        if (type == CARTE_ANNEE) {
+            // Six sequences (3 and 5 repeat sequence 1, 4 and 6 sequence 2) and the annual averages.
+            SetParam("REPORT_REPORT_TEMPLATE", "Golden");
+            Exec("INSERT INTO notes_sequentielles(eleve, matiere, `sequence`, note, dispense, valide) "
+                 "SELECT eleve, matiere, CAST(`sequence` + 2 AS CHAR), note, dispense, valide FROM notes_sequentielles");
+            Exec("INSERT INTO notes_sequentielles(eleve, matiere, `sequence`, note, dispense, valide) "
+                 "SELECT eleve, matiere, CAST(`sequence` + 2 AS CHAR), note, dispense, valide FROM notes_sequentielles "
+                 "WHERE `sequence` IN ('3', '4')");
+            Exec("INSERT INTO moyenne_an(eleve, moyenne, classe) SELECT mat, 11, '1' FROM eleve WHERE exclu = '0'");
+        }
+        auto f = Eleves();
+        f->SetTypeBulletin(CARTE_TRIMESTRE);
+        f->CheckBoxAfficheNoteEvaluation->setChecked(true);
+        f->SetTypeBulletin(type);
+        EXPECT_TRUE(f->CheckBoxAfficheNoteEvaluation->isHidden());
+        EXPECT_TRUE(f->CheckBoxAfficheNoteEvaluation->isChecked());
+        ASSERT_TRUE(Selectionner(*f, "E3"));
+        const QString path = dir.filePath(QStringLiteral("cache%1.pdf").arg(type));
+        PrintInto(path);
+        f->DBGrid1DblClick();
+        EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+        const QStringList pages = PdfPages(path);
+        ASSERT_EQ(pages.size(), 1);
+        EXPECT_TRUE(pages[0].contains("Kotto"));
+        EXPECT_TRUE(pages[0].contains(type == CARTE_SEQUENCE ? "BULLETIN SÉQUENTIEL" : "BULLETIN ANNUEL", Qt::CaseInsensitive)) << pages[0].toStdString();
+    }
+}
+
 TEST_F(ReportCardDialogs, TheRankAndTheHeadCountBesideItCountTheSameStudents)
 {
     // Sequence 1 averages: Abega (E2) and Kotto (E3) 11.5, Mbarga (E1) 11, Zanga (E5) 9, Bello
@@ -569,6 +604,7 @@ TEST_F(ReportCardDialogs, MenuOpensBothDialogs)
         vus << "classe";
         return int(mrClose);
     });
+    DonnerTousLesDroits();
     EXPECT_TRUE(MenuRegistry::Open("Individuel1", TMenuContext()));
     EXPECT_TRUE(MenuRegistry::Open("Parclase1", TMenuContext()));
     EXPECT_EQ(vus, (QStringList{"eleve", "classe"}));

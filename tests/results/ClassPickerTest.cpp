@@ -98,6 +98,8 @@ TEST_F(ClassPicker, EnterRunsTheModeOnTheRowAndAnEmptyGridDoesNothing)
                      QLatin1Char('|') + (choix.Apercu ? "A" : "-") + (choix.ExportExcel ? "X" : "-");
         EXPECT_TRUE(qobject_cast<TSelectCls*>(c.Owner));
     });
+    // A mode's action opens under the right of a menu item: this one under that of mode 7.
+    MenuRegistry::Rattacher(TSelectCls::CleAction(42), MenuRegistry::ElementDeMenu(TSelectCls::CleAction(7)));
     TSelectCls p;
     p.InitData(42, false);
     p.dbgrid1->setCurrentCell(2, 0);

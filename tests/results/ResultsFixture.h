@@ -37,6 +37,7 @@ protected:
         DbTest::SetUp();
         MenuRegistry::Clear();
         RegisterResultsForms();
+        DonnerTousLesDroits();  // the menu items that open the pickers and lists
         Exec(QStringLiteral("INSERT INTO section(id, code, libelle, id_langue) VALUES(1, 'FR', 'Francophone', 1), "
                             "(2, 'EN', 'Anglophone', 2)"));
     }

@@ -104,18 +104,23 @@ TEST_F(YearSchema, LangueHoldsFrenchAndEnglish)
 // ids the rest of the program names (FR 1, EN 2) while later rows follow the server's step.
 TEST_F(YearSchema, LanguageIdsHoldWhenTheServerStepsAutoIncrement)
 {
+    // A node of a cluster applies its own step and offset (from the size of the cluster and its place
+    // in it) whatever a session asks for: the one the server applies is read back.
     Exec(QStringLiteral("SET SESSION auto_increment_increment = 3; SET SESSION auto_increment_offset = 2"));
+    const int pas = Scalar(QStringLiteral("SELECT @@SESSION.auto_increment_increment")).toInt();
+    const int decalage = Scalar(QStringLiteral("SELECT @@SESSION.auto_increment_offset")).toInt();
     const QString other = YearDatabaseName(AddYear(1));
     const auto rows = Rows(QStringLiteral("SELECT id, code FROM %1.langue ORDER BY id").arg(other));
     Exec(QStringLiteral("INSERT INTO %1.langue(code, libelle) VALUES('DE', 'Deutsch')").arg(other));
     const int next = Scalar(QStringLiteral("SELECT id FROM %1.langue WHERE code = 'DE'").arg(other)).toInt();
     Exec(QStringLiteral("SET SESSION auto_increment_increment = DEFAULT; SET SESSION auto_increment_offset = DEFAULT"));
+    ASSERT_GT(pas, 1) << "the server applies no step: the test shows nothing";
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].value(0).toInt(), 1);
     EXPECT_EQ(rows[0].value(1).toString(), QStringLiteral("FR"));
     EXPECT_EQ(rows[1].value(0).toInt(), 2);
     EXPECT_EQ(rows[1].value(1).toString(), QStringLiteral("EN"));
-    EXPECT_EQ(next % 3, 2) << next;  // the step applied to the rows after the seed
+    EXPECT_EQ(next % pas, decalage % pas) << next;  // the step applied to the rows after the seed
 }
 
 // Statements of the program spell tables and columns in several letter cases, and some name the

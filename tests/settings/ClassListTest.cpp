@@ -22,6 +22,8 @@ protected:
         MenuRegistry::Clear();
         RegisterShellSettingsForms();
         RegisterStructureForms();
+        // The class list and the class settings it opens belong to "Paramétrer les classes".
+        Session().Droits = {QStringLiteral("PARAM_CLASSE")};
         Exec(QStringLiteral(
             "INSERT INTO section(id, code, libelle, id_langue) VALUES (1, 'A-FR', 'Francophone', 1), (2, 'Z-VIDE', 'Sans niveau', 1);"
             "INSERT INTO niveau(code, nom, ordre, id_section) VALUES ('6E', 'Sixième', 1, 1), ('5E', 'Cinquième', 2, 1);"

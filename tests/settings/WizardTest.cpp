@@ -259,6 +259,11 @@ TEST_F(WizardTest, PageChecksKeepThePage)
         {"admi", "", "", 3, "Le mot de passe doit contenir au moins six (06) caractères."},
         {"admi", "12345", "12345", 3, "Le mot de passe doit contenir au moins six (06) caractères."},
         {"admi", "secret", "secreT", 3, "La confirmation du mot de passe est incorrecte."},
+        // A character the stored hash would take for "?".
+        {"admi", "secret✓", "secret✓", 3,
+         "Le mot de passe contient un caractère non accepté : « ✓ ».\r\nUn mot de passe ne peut contenir que des lettres de "
+         "l'alphabet latin, accentuées ou non (é, è, ê, à, ç, ñ, ß, œ…), des chiffres, des espaces et les signes courants du "
+         "clavier (. , ; : ! ? ' - _ @ # $ % & * + = / € …)."},
         {"admi", "secret", "secret", 4, nullptr},  // four characters and six pass
     };
     for (const Case& c : cases) {

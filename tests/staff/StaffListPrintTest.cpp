@@ -30,6 +30,7 @@ protected:
             f->BitBtn1Click();
             return int(mrCancel);
         });
+        Session().Droits << QStringLiteral("NOTE_IMPRESSION");  // the menu "États & impressions"
         EXPECT_TRUE(MenuRegistry::Open(item, TMenuContext{}));
         return apercu ? PdfText(path) : QString();
     }

@@ -5,6 +5,7 @@
 #include "CreerCompteEnseignant.h"
 #include "Installer.h"
 #include "StaffFixture.h"
+#include "UniteCUtilisateur.h"
 #include "Upassword.h"
 
 #include <QCheckBox>
@@ -122,6 +123,7 @@ TEST_F(TeacherAccountsTest, TheNewAccountLogsInAndMustChooseAPassword)
         f->BitBtnCreerCompteClick();
         return int(mrCancel);
     });
+    Session().Droits << QStringLiteral("USR_CREATION");
     ASSERT_TRUE(MenuRegistry::Open(QStringLiteral("AdministrationUtilisateurCompteEnseignant"), TMenuContext{}));
     ASSERT_EQ(Count(QStringLiteral("utilisateur"), QStringLiteral("login = '%1'").arg(M("A02"))), 1);
 
@@ -143,4 +145,26 @@ TEST_F(TeacherAccountsTest, TheNewAccountLogsInAndMustChooseAPassword)
     delete Accueil;
     Accueil = nullptr;
     Password = nullptr;
+}
+
+// A teacher's initial password is his matricule: one holding a character the stored hash cannot
+// tell apart from "?" creates no account, for him or for the others of the batch.
+TEST_F(TeacherAccountsTest, AMatriculeThatCannotBeAPasswordCreatesNoAccount)
+{
+    const TCUtilisateur bon(QStringLiteral("T90001"), QStringLiteral("T90001"), QStringLiteral("1"), QStringLiteral("Bon"), QStringLiteral("1"));
+    const TCUtilisateur mauvais(QStringLiteral("ŁT9002"), QStringLiteral("ŁT9002"), QStringLiteral("1"), QStringLiteral("Łukasz"),
+                                QStringLiteral("1"));
+    EXPECT_FALSE(CreerComptesEnseignants({&bon, &mauvais}));
+    ASSERT_EQ(DialogTest::Texts().size(), 1);
+    EXPECT_TRUE(DialogTest::Texts()[0].startsWith(QStringLiteral(
+        "Aucun compte n'a été créé : le mot de passe initial d'un enseignant est son matricule, et celui de ŁT9002 ne peut pas "
+        "servir de mot de passe.\r\nLe mot de passe contient un caractère non accepté : « Ł ».")))
+        << DialogTest::Texts()[0].toStdString();
+    EXPECT_EQ(Count(QStringLiteral("utilisateur")), 2);
+    EXPECT_EQ(Count(QStringLiteral("journal")), 0);
+
+    DialogTest::Reset();
+    EXPECT_TRUE(CreerComptesEnseignants({&bon}));
+    EXPECT_TRUE(DialogTest::Texts().isEmpty());
+    EXPECT_EQ(Count(QStringLiteral("utilisateur"), QStringLiteral("login = 'T90001' AND pass = SHA1('T90001')")), 1);
 }

@@ -71,6 +71,7 @@ TEST_F(ClassSubjectsTest, AddingASubjectCreatesSixSetupsAndDispensedMarksWhereAv
         EXPECT_TRUE(f.BitBtnRetirer->isEnabled());
         return int(mrCancel);
     });
+    Session().Droits << QStringLiteral("PARAM_CLASSE");
     ASSERT_TRUE(MenuRegistry::Open(QStringLiteral("ParametresMatiereBulletinParClasseMenuItem"), TMenuContext{}));
     EXPECT_EQ(offertsAvant, QStringList({"ANG -- Anglais", "HIST -- Histoire", "MATH -- Mathématiques"}));
     EXPECT_EQ(offertsApres, QStringList({"ANG -- Anglais", "HIST -- Histoire"}));
@@ -262,6 +263,7 @@ TEST_F(ClassSettingsCopyTest, CopyAddsOnlyTheMissingSubjectsAndTheyCanReceiveMar
         f.BitBtn1Click();  // a second copy adds nothing
         return int(mrCancel);
     });
+    Session().Droits << QStringLiteral("PARAM_CLASSE");
     ASSERT_TRUE(MenuRegistry::Open(QStringLiteral("Reconduireleparamtragedesmatiresdubulletindneclasseversuneautre1"), TMenuContext{}));
     ASSERT_TRUE(opened);
     EXPECT_EQ(Rows(QStringLiteral("SELECT matiere, enseignant, coefficient FROM classe_matiere WHERE classe = '6B' ORDER BY matiere")),

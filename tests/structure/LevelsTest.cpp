@@ -252,6 +252,7 @@ TEST_F(LevelParametersTest, StartingFromAnotherLevelSavesItsValuesOntoTheChosenL
         EXPECT_EQ(w.Etape, 2);  // stays for another save
         return int(mrCancel);
     });
+    Session().Droits << QStringLiteral("PARAM_NIVEAU");
     ASSERT_TRUE(MenuRegistry::Open(QStringLiteral("ParametresParNiveauMenuItem"), TMenuContext{}));
     ASSERT_TRUE(opened);
     EXPECT_EQ(Rows(QString::fromLatin1(kColonnes).arg(QStringLiteral("6E"))),

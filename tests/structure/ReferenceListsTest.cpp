@@ -371,7 +371,10 @@ TEST_F(ReferenceListFixture, StructureMenuOpensTheReferenceLists)
 {
     MenuRegistry::Clear();
     RegisterStructureForms();
-    Session().Droits = QStringList{QStringLiteral("GESTION_MATIERES_LECONS")};
+    // The rights of the menu items (departments are the staff's; the parameters need one parameter
+    // right), not that of the rooms.
+    Session().Droits = QStringList{QStringLiteral("GESTION_MATIERES_LECONS"), QStringLiteral("GESTION_PERSONNEL"),
+                                   QStringLiteral("PARAM_GLOBAUX")};
     const struct {
         const char* item;
         const char* classe;

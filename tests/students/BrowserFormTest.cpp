@@ -11,6 +11,7 @@
 #include "modifelvU.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -109,6 +110,10 @@ TEST_F(StudentBrowser, GridAndStatisticsFollowEachFilter)
         {5, "", "", "ne", "", {"E2", "E'4\\"}, tous, tousEnRegle},
         {5, "", "", "", "e", {"E1", "E2", "E'4\\", "E5"}, tous, tousEnRegle},
         {5, "", "", "", "x' OR 1=1 -- ", {}, tous, tousEnRegle},
+        // A typed "%" or "_" is the character itself, no wildcard.
+        {5, "", "", "%", "", {}, tous, tousEnRegle},
+        {5, "", "", "", "_", {}, tous, tousEnRegle},
+        {5, "", "", "o_n", "", {}, tous, tousEnRegle},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4 %5").arg(c.etat).arg(c.niveau, c.classe, c.nom, c.mat).toStdString());
@@ -142,6 +147,20 @@ TEST_F(StudentBrowser, GridAndStatisticsFollowEachFilter)
                                                 "Impossible d'effectuer cette opération :\r\nAucun élève sélectionné."}));
 }
 
+TEST_F(StudentBrowser, OpensWithTheFocusOnTheMatriculeField)
+{
+    TConsultElv b;
+    b.Preparer(TMenuContext{});
+    b.show();
+    QApplication::processEvents();
+    EXPECT_EQ(b.focusWidget(), b.EditMatricule);
+    b.EditNomPrenom->setFocus();
+    b.hide();
+    b.show();
+    QApplication::processEvents();
+    EXPECT_EQ(b.focusWidget(), b.EditMatricule) << "opened again";
+}
+
 TEST_F(StudentBrowser, ATitleClickSortsAndTurnsTheSharedDirection)
 {
     TConsultElv b;
@@ -158,20 +177,24 @@ TEST_F(StudentBrowser, ATitleClickSortsAndTurnsTheSharedDirection)
 
 TEST_F(StudentBrowser, CommandsFollowTheRightsAndTheMenu)
 {
+    // "Nouveau" needs the item shown in the menu and the right to register students in a year that
+    // may be written, whatever the window says.
     const struct {
         QStringList droits;
-        bool archive, nouveau, modifier, supprimer;
+        bool archive, menu, nouveau, modifier, supprimer;
     } cases[] = {
-        {{"ELEVE_MODIFICATION_PHOTO"}, true, false, true, false},
-        {{"ELEVE_SUPPRESSION", "ELEVE_MODIFICATION"}, true, true, true, true},
-        {{"ELEVE_SUPPRESSION", "ELEVE_MODIFICATION"}, false, true, false, false},
-        {{}, true, false, false, false},
+        {{"ELEVE_MODIFICATION_PHOTO"}, true, false, false, true, false},
+        {{"ELEVE_SUPPRESSION", "ELEVE_MODIFICATION", "ELEVE_AJOUT"}, true, true, true, true, true},
+        {{"ELEVE_SUPPRESSION", "ELEVE_MODIFICATION", "ELEVE_AJOUT"}, true, false, false, true, true},
+        {{"ELEVE_SUPPRESSION", "ELEVE_MODIFICATION", "ELEVE_AJOUT"}, false, true, false, false, false},
+        {{"ELEVE_SUPPRESSION", "ELEVE_MODIFICATION"}, true, true, false, true, true},
+        {{}, true, false, false, false, false},
     };
     for (const auto& c : cases) {
         Session().Droits = c.droits;
         Session().CanEditArchive = c.archive;
         TMenuContext context;
-        context.ItemVisible = [&c](const QString& item) { return item == "ScolariteEleveNouveauMenuItem" && c.nouveau; };
+        context.ItemVisible = [&c](const QString& item) { return item == "ScolariteEleveNouveauMenuItem" && c.menu; };
         TConsultElv b;
         b.Preparer(context);
         EXPECT_EQ(b.BitBtnNouveau->isEnabled(), c.nouveau);

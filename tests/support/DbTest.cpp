@@ -1,5 +1,6 @@
 #include "DbTest.h"
 
+#include "DroitsCatalogue.h"
 #include "LoginState.h"
 #include "System.h"
 #include "TALVENFonctionsU.h"
@@ -235,4 +236,10 @@ GlobalSqlMode::~GlobalSqlMode()
     } catch (const Exception& e) {
         ADD_FAILURE() << "sql_mode global non rétabli : " << e.Message.toStdString();
     }
+}
+
+void DonnerTousLesDroits()
+{
+    Session().Droits = DroitsCodes();
+    Session().CanEditArchive = true;
 }

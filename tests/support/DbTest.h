@@ -82,6 +82,11 @@ private:
 
 // The source tree of this clone (test data, scripts).
 QString SourceDir();
+
+// Gives the login every right code, in a school year that may be written: for a test of a form
+// opened through the menu registry, not of the rights that open it.
+void DonnerTousLesDroits();
+
 // The settings of the throwaway test server.
 Installer::ServerSettings TestServerSettings();
 // A number no other test of this run has taken (a counter shared by the test processes).

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Dialogs.h"
 #include "JournalU.h"
+#include "MenuPrincipal.h"
 #include "System.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     TApplication app(argc, argv);  // the program's own guard of event dispatch
     BrancherGardeErreurs();
+    BrancherControleDesDroits();
     DialogTest::Enable(true);
     ApplicationTest::Enable(true);
     ::testing::InitGoogleTest(&argc, argv);

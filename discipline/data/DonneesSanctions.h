@@ -8,12 +8,21 @@
 #include "DonneesDiscipline.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
+
+class TClientDataSet;
+class TSQLQuery;
 
 inline const QString SanctionRetard = QStringLiteral("Retard");
 inline const QString SanctionConsigne = QStringLiteral("Consigne");
 inline const QString SanctionConseil = QStringLiteral("Conseil de discipline");
 inline const QString SanctionExclusion = QStringLiteral("Exclusion définitive");
+// Kinds read by the conduct record that no form of this program writes.
+inline const QString SanctionRetenue = QStringLiteral("Retenue");
+inline const QString SanctionAvertissement = QStringLiteral("Avertissement");
+inline const QString SanctionBlameConduite = QStringLiteral("Blâme conduite");
+inline const QString SanctionExclusionTemporaire = QStringLiteral("Exclusion temporaire");
 
 // The students of the class with neither a late arrival nor a detention for the sequence (excluded
 // students and students not in good standing included), by name, first name and matricule, each
@@ -53,3 +62,25 @@ TResultatSanction EnregistrerTraductionConseil(const TSaisieSanction& s);
 // row, the student marked excluded and the head count of his class counted again, in one
 // transaction. Raises on a database error, after the rollback.
 TResultatSanction EnregistrerExclusionDefinitive(const TSaisieSanction& s);
+
+// The types the sanctions consultation offers, in its (alphabetical) order.
+extern const QStringList TypesSanctionConsultation;
+
+// What the sanctions consultation lists.
+struct TFiltreSanctions {
+    QString CodeClasse;
+    QString Sequence;            // not read for the definitive exclusions, listed whatever their sequence
+    QString Type;
+    bool ParMatricule = false;   // the search text is looked for in the matricule, else in the name
+    QString Recherche;           // found anywhere in the name or matricule; empty: every row
+    QString Trich;               // sort column: nom, pnom, mat or nbjours
+    QString Trisens;             // "desc" (exactly) or ascending
+};
+// The sanctions of the type recorded for the students of the class (num, typ, mat, nom, pnom,
+// nbjours, idclasse), read into the list's own chain.
+void OuvrirSanctions(TSQLQuery* Query, TClientDataSet* Data, const TFiltreSanctions& Filtre);
+
+// Cancels a sanction, in one transaction with no journal row: its row is deleted; for a definitive
+// exclusion the student attends again and the head count of his class is counted again. False when
+// the row is no longer there (nothing is written). Raises on a database error, after the rollback.
+bool AnnulerSanction(int Num);

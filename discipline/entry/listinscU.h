@@ -58,6 +58,12 @@ public:
     static const QString Cle;
     // The menu item that opens the picker in a call mode (empty for mode 3).
     static QString ElementMenu(int mode);
+    // The menu item whose right the picker and the action of a call mode need: ElementMenu, and the
+    // derogations of the parameters for mode 3.
+    static QString ElementDroit(int mode);
+    // Attaches the picker's key and the keys of the actions of its modes to those menu items, so
+    // that the menu registry opens them under their right (done by each new picker too).
+    static void RattacherAuMenu();
 
     // Prepares the picker as its openers do (sort, mode, classes, criterion, search field, caption).
     void Preparer(quint8 mode);

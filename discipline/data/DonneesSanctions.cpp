@@ -1,5 +1,6 @@
 #include "DonneesSanctions.h"
 
+#include "GridList.h"
 #include "JournalU.h"
 #include "LoginState.h"
 #include "TALVENFonctionsU.h"
@@ -215,4 +216,77 @@ TResultatSanction EnregistrerExclusionDefinitive(const TSaisieSanction& s)
         {Session().Login,
          QStringLiteral("Exclusion définitive de l'élève ") + s.LibelleEleve + QStringLiteral(" Inscrit en classe de ") + s.CodeClasse,
          QStringLiteral("Ajout"), DomaineDiscipline});
+}
+
+const QStringList TypesSanctionConsultation{SanctionConseil, SanctionConsigne, SanctionExclusion, SanctionRetard};
+
+void OuvrirSanctions(TSQLQuery* Query, TClientDataSet* Data, const TFiltreSanctions& Filtre)
+{
+    QStringList sql{QStringLiteral("SELECT S.num, S.typ, P.mat, P.nom, P.pnom, S.nbjours, E.idclasse"),
+                    QStringLiteral("FROM sanction S INNER JOIN eleve E ON S.eleve = E.mat INNER JOIN personne P ON E.mat = P.mat"),
+                    QStringLiteral("WHERE E.idclasse = :classe AND S.typ = :typ")};
+    QMap<QString, QVariant> p{{QStringLiteral("classe"), Filtre.CodeClasse}, {QStringLiteral("typ"), Filtre.Type}};
+    // A definitive exclusion is listed whatever the sequence it was recorded in.
+    if (Filtre.Type != SanctionExclusion) {
+        sql << QStringLiteral("AND S.`sequence` = :sequence");
+        p.insert(QStringLiteral("sequence"), Filtre.Sequence);
+    }
+    if (!Filtre.Recherche.isEmpty()) {
+        sql << (Filtre.ParMatricule ? QStringLiteral("AND E.mat LIKE :recherche") : QStringLiteral("AND UPPER(P.nom) LIKE :recherche"));
+        p.insert(QStringLiteral("recherche"), MotifContient(Filtre.Recherche));
+    }
+    const QString asc = QStringLiteral("asc"), desc = QStringLiteral("desc");
+    const QString suite = QStringLiteral(", P.nom ASC, P.pnom ASC, P.mat ASC");
+    if (Filtre.Trich == QLatin1String("pnom")) sql << ClauseTri(QStringLiteral("P.pnom"), Filtre.Trisens, QStringLiteral(", P.mat ASC"), asc, desc);
+    else if (Filtre.Trich == QLatin1String("mat")) sql << ClauseTri(QStringLiteral("P.mat"), Filtre.Trisens, suite, asc, desc);
+    else if (Filtre.Trich == QLatin1String("nbjours")) sql << ClauseTri(QStringLiteral("S.nbjours"), Filtre.Trisens, suite, asc, desc);
+    else sql << ClauseTri(QStringLiteral("P.nom"), Filtre.Trisens, QStringLiteral(", P.pnom ASC, P.mat ASC"), asc, desc);
+    Query->SQLConnection = TQDataModule->TQSQLConnection;
+    TTQDataModule::OpenChain(Query, Data, sql.join(QLatin1Char('\n')), p);
+}
+
+bool AnnulerSanction(int Num)
+{
+    bool annulee = true;
+    try {
+        ExecuterEnTransaction([&] {
+            annulee = true;
+            auto lire = [Num](bool verrou) {
+                TEntityQuery q(QStringLiteral("ProviderDonneeSanctionAnnulee"), true);
+                TClientDataSet& d = q.Open({QStringLiteral("SELECT S.typ, S.eleve, E.idclasse FROM sanction S"),
+                                            QStringLiteral("LEFT JOIN eleve E ON E.mat = S.eleve WHERE S.num = :num") +
+                                                (verrou ? QStringLiteral(" FOR UPDATE") : QString())},
+                                           {{QStringLiteral("num"), Num}});
+                QStringList r;
+                if (!d.IsEmpty()) {
+                    d.First();
+                    r << d.FieldByName(QStringLiteral("typ")).AsString() << d.FieldByName(QStringLiteral("eleve")).AsString()
+                      << d.FieldByName(QStringLiteral("idclasse")).AsString();
+                }
+                return r;
+            };
+            // The student is locked first, as every save of his sanctions does, then his row is
+            // read again under that lock.
+            QStringList ligne = lire(false);
+            if (!ligne.isEmpty()) {
+                VerrouillerEleves({ligne[1]});
+                ligne = lire(true);
+            }
+            if (ligne.isEmpty()) {
+                annulee = false;
+                throw EEcritureAbandonnee(QString());
+            }
+            TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM sanction WHERE num = :num"),
+                                {{QStringLiteral("num"), Num}});
+            if (ligne[0] == SanctionExclusion) {
+                // A suspended student stays suspended.
+                TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("UPDATE eleve SET exclu = '0' WHERE mat = :eleve AND exclu = '1'"),
+                                    {{QStringLiteral("eleve"), ligne[1]}});
+                if (!ligne[2].isEmpty()) UpdateEffectifClasses({ligne[2]});
+            }
+        });
+    } catch (const EEcritureAbandonnee&) {
+    }
+    TQDataModule->CloseAllDataSet();
+    return annulee;
 }

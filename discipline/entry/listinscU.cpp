@@ -49,8 +49,22 @@ QString TListInsc::ElementMenu(int mode)
     }
 }
 
+QString TListInsc::ElementDroit(int mode)
+{
+    return mode == 3 ? QStringLiteral("ParametresDerogationMenuItem") : ElementMenu(mode);
+}
+
+void TListInsc::RattacherAuMenu()
+{
+    for (int mode = 1; mode <= 9; ++mode) MenuRegistry::Rattacher(CleAction(mode), ElementDroit(mode));
+    MenuRegistry::Rattacher(Cle, [](const TMenuContext& context) {
+        return ElementDroit(context.Params.value(QStringLiteral("Appel")).toInt());
+    });
+}
+
 TListInsc::TListInsc(QWidget* owner) : QDialog(owner)
 {
+    RattacherAuMenu();
     setObjectName(QStringLiteral("ListInsc"));
     RadioGroup1Items = CreerCriteres(this, RadioGroup1, QStringLiteral("Critère de recherche"),
                                      {QStringLiteral("Nom(s)"), QStringLiteral("Matricule")});
@@ -201,7 +215,7 @@ void TListInsc::RafraichirListe()
     const QString texte = EditRecherche->text();
     if (!texte.isEmpty()) {
         sql << (ItemIndex() == 1 ? QStringLiteral("AND E.mat LIKE :recherche") : QStringLiteral("AND UPPER(P.nom) LIKE :recherche"));
-        p.insert(QStringLiteral("recherche"), texte + QLatin1Char('%'));
+        p.insert(QStringLiteral("recherche"), MotifDebut(texte));
     }
     if (auto* c = ItemObjectAs<TCClasse>(ComboBoxClasse, ComboBoxClasse->currentIndex())) {
         sql << QStringLiteral("AND E.idclasse = :classe");

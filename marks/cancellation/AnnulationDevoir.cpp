@@ -1,0 +1,62 @@
+#include "AnnulationDevoir.h"
+
+#include "AjustementProportions.h"
+#include "Dialogs.h"
+#include "Exceptions.h"
+#include "GridList.h"
+#include "LoginState.h"
+#include "MenuRegistry.h"
+#include "TALVENFonctionsU.h"
+#include "TalvenUtils.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QPushButton>
+
+TFormAnnulationDevoir::TFormAnnulationDevoir(QWidget* owner) : TFormChoixDevoirAnnulation(owner)
+{
+    setObjectName(QStringLiteral("FormAnnulationDevoir"));
+    Grille->addWidget(Button1, 4, 1, Qt::AlignRight);
+    connect(Button1, &QPushButton::clicked, this, &TFormAnnulationDevoir::Button1Click);
+}
+
+void TFormAnnulationDevoir::Preparer()
+{
+    RemplirListes(false, 0, 0);
+    MenuOuverture::Legende(this, QStringLiteral(" - Annulation d'un devoir."));
+}
+
+void TFormAnnulationDevoir::Ouvrir(QWidget* owner)
+{
+    TFormAnnulationDevoir form(owner);
+    form.Preparer();
+    CenterForm(&form);
+    ShowModal(&form);
+}
+
+void TFormAnnulationDevoir::Button1Click()
+{
+    const TDevoirAnnule d = Choix();
+    const auto refus = [](const QString& texte) { MessageDlg(texte, TMsgDlgType::mtWarning, mbOK); };
+    if (!d.Devoir) return refus(QStringLiteral("Vous devez sélectionner un devoir."));
+    if (d.Devoirs.size() < 2) return refus(QStringLiteral("Vous ne pouvez annuler un devoir que s'il y en a au moins 2."));
+    bool fait = false;
+    try {
+        if (NotesSequentiellesCalculees(d.Classe, d.Matiere, d.Sequence))
+            return refus(QStringLiteral("Vous ne pouvez pas annuler ce devoir car les notes séquentielles ont déjà été calculées "
+                                        "pour cette séquence."));
+        if (MessageDlg(QStringLiteral("Cette opération annulera les notes saisies pour ce devoir et \r\nvous n'aurez plus la "
+                                      "possibilité de les saisir à nouveau.\r\nVoulez-vous continuer ?"),
+                       TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
+            return;
+        fait = SupprimerDevoir(d, [this](const TCDevoir* d1, const TCDevoir* d2) {
+            return TFormAjustementProportions::Ajuster(this, d1, d2, 0);
+        });
+    } catch (const std::exception& e) {
+        MessageDlg(QStringLiteral("Opération annulée, une erreur est survenue : \r\n") + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    if (!fait) return;
+    PlaySuccessSound();
+    SansErreur([this] { LoadComboBoxDevoir(); });
+}

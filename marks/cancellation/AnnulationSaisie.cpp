@@ -1,0 +1,63 @@
+#include "AnnulationSaisie.h"
+
+#include "Dialogs.h"
+#include "Exceptions.h"
+#include "GridList.h"
+#include "LoginState.h"
+#include "MenuRegistry.h"
+#include "TALVENFonctionsU.h"
+#include "TalvenUtils.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+TFormAnnulationSaisie::TFormAnnulationSaisie(QWidget* owner) : TFormChoixDevoirAnnulation(owner)
+{
+    setObjectName(QStringLiteral("FormAnnulationSaisie"));
+    BitBtnFermer = CreerBouton(this, "BitBtnFermer", QStringLiteral("&Fermer"));
+    Grille->addLayout(RangeeBoutons({Button1}, BitBtnFermer), 4, 0, 1, 2);
+    connect(Button1, &QPushButton::clicked, this, &TFormAnnulationSaisie::Button1Click);
+    connect(BitBtnFermer, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFormAnnulationSaisie::Preparer()
+{
+    RemplirListes(Session().IsEnseignant, -1, -1);
+    MenuOuverture::Legende(this, QStringLiteral(" - Annulation d'une saisie de notes."));
+}
+
+void TFormAnnulationSaisie::Ouvrir(QWidget* owner)
+{
+    TFormAnnulationSaisie form(owner);
+    form.Preparer();
+    CenterForm(&form);
+    ShowModal(&form);
+}
+
+void TFormAnnulationSaisie::Button1Click()
+{
+    const TDevoirAnnule d = Choix();
+    const auto refus = [](const QString& texte) { MessageDlg(texte, TMsgDlgType::mtError, mbOK); };
+    if (d.Classe.isEmpty()) return refus(QStringLiteral("Vous devez sélectionner une classe."));
+    if (d.Sequence.isEmpty()) return refus(QStringLiteral("Vous devez sélectionner une séquence."));
+    if (d.Matiere.isEmpty()) return refus(QStringLiteral("Vous devez sélectionner une matière."));
+    if (!d.Devoir) return refus(QStringLiteral("Vous devez sélectionner un devoir."));
+    try {
+        if (NotesSequentiellesCalculees(d.Classe, d.Matiere, d.Sequence) &&
+            MessageDlg(QStringLiteral("Les notes séquentielles ont déjà été calculées.\r\nVoulez-vous quand même annuler cette saisie ?"),
+                       TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
+            return;
+        if (MessageDlg(QStringLiteral("Les notes saisies pour ce devoir vont être annulées et devront être saisies à nouveau.\r\n"
+                                      "Voulez-vous continuer ?"),
+                       TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
+            return;
+        AnnulerSaisieNotes(d);
+    } catch (const std::exception& e) {
+        MessageDlg(QStringLiteral("Opération annulée, une erreur est survenue : \r\n") + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    PlaySuccessSound();
+    SansErreur([this] { LoadComboBoxDevoir(); });
+}

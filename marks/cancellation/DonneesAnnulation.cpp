@@ -1,0 +1,102 @@
+#include "DonneesAnnulation.h"
+
+#include "Exceptions.h"
+#include "JournalU.h"
+#include "LoginState.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+#include "UniteCDevoir.h"
+#include "UniteFonctionReport.h"
+
+namespace {
+
+using Params = QMap<QString, QVariant>;
+
+void Exec(const QString& sql, const Params& p)
+{
+    TTQDataModule::Exec(TQDataModule->SQLQuery1, sql, p);
+}
+
+void VerifierDevoir(const TDevoirAnnule& D)
+{
+    if (!D.Devoir) throw Exception(QStringLiteral("Vous devez sélectionner un devoir."));
+}
+
+struct TAbandon : EEcritureAbandonnee {
+    TAbandon() : EEcritureAbandonnee(QStringLiteral("Ajustement des proportions abandonné.")) {}
+};
+
+} // namespace
+
+bool NotesSequentiellesCalculees(const QString& CodeClasse, const QString& CodeMatiere, const QString& Sequence)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeNotesSequentiellesCalculees"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT eleve FROM notes_sequentielles NS WHERE NS.`sequence` = :sequence "
+                                               "AND NS.matiere = :matiere AND NS.eleve IN (SELECT mat FROM eleve E WHERE E.idclasse = :classe) "
+                                               "LIMIT 1")},
+                               {{QStringLiteral("sequence"), Sequence}, {QStringLiteral("matiere"), CodeMatiere},
+                                {QStringLiteral("classe"), CodeClasse}});
+    return !d.IsEmpty();
+}
+
+void AnnulerSaisieNotes(const TDevoirAnnule& D)
+{
+    VerifierDevoir(D);
+    const TLigneJournal ligne{Session().Login,
+                              QStringLiteral("Annulation d'une saisie de notes : \r\nClasse : ") + D.Classe + QStringLiteral("\r\n") +
+                                  QStringLiteral("Matière : ") + D.Matiere + QStringLiteral(" - ") + D.LibelleMatiere +
+                                  QStringLiteral("\r\n") + QStringLiteral("Séquence : ") + D.Sequence + QStringLiteral("\r\n") +
+                                  QStringLiteral("Devoir : ") + D.Devoir->GetIntitule(),
+                              QStringLiteral("Modification"), QStringLiteral("Gestion des notes")};
+    ExecuterEnTransaction(
+        [&] {
+            // The subject's set-up first: a save of its marks elsewhere waits for this one.
+            VerrouillerMatiereSequence(D.Sequence, D.Classe, D.Matiere);
+            const Params devoir{{QStringLiteral("id_proportion"), D.Devoir->GetId()}};
+            const Params classe{{QStringLiteral("classe"), D.Classe}};
+            const QString eleves = QStringLiteral("(SELECT mat FROM eleve WHERE idclasse = :classe)");
+            Exec(QStringLiteral("DELETE FROM modifications_notes WHERE id_note IN "
+                                "(SELECT N.id FROM note N WHERE id_proportion = :id_proportion)"),
+                 devoir);
+            // Everything computed from the class's marks: decisions and the averages of every period.
+            Exec(QStringLiteral("DELETE FROM decision WHERE mat IN ") + eleves, classe);
+            for (const char* table : {"moyenne_an", "moyenne_trim", "moyenne_seq"})
+                Exec(QStringLiteral("DELETE FROM %1 WHERE eleve IN ").arg(QLatin1String(table)) + eleves, classe);
+            Exec(QStringLiteral("DELETE FROM notes_sequentielles WHERE matiere = :matiere AND `sequence` = :sequence AND eleve IN ") +
+                     eleves,
+                 {{QStringLiteral("classe"), D.Classe}, {QStringLiteral("matiere"), D.Matiere}, {QStringLiteral("sequence"), D.Sequence}});
+            Exec(QStringLiteral("DELETE FROM note WHERE id_proportion = :id_proportion"), devoir);
+        },
+        ligne);
+}
+
+bool SupprimerDevoir(const TDevoirAnnule& D, const TAjustementRestants& Ajustement)
+{
+    VerifierDevoir(D);
+    QList<const TCDevoir*> autres;
+    for (const TCDevoir* d : D.Devoirs)
+        if (d && d->GetId() != D.Devoir->GetId()) autres << d;
+    try {
+        ExecuterEnTransaction([&] {
+            VerrouillerMatiereSequence(D.Sequence, D.Classe, D.Matiere);
+            const Params devoir{{QStringLiteral("id_proportion"), D.Devoir->GetId()}};
+            Exec(QStringLiteral("DELETE FROM modifications_notes WHERE id_note IN (SELECT id FROM note WHERE id_proportion = :id_proportion)"),
+                 devoir);
+            Exec(QStringLiteral("DELETE FROM note WHERE id_proportion = :id_proportion"), devoir);
+            Exec(QStringLiteral("DELETE FROM proportion_devoirs WHERE id = :id_proportion"), devoir);
+            Exec(QStringLiteral("UPDATE config_nb_devoir_seq SET nb_devoirs = nb_devoirs - 1 "
+                                "WHERE classe = :classe AND `sequence` = :sequence AND matiere = :matiere"),
+                 {{QStringLiteral("classe"), D.Classe}, {QStringLiteral("sequence"), D.Sequence}, {QStringLiteral("matiere"), D.Matiere}});
+            if (D.Devoirs.size() == 2 && autres.size() == 1) {
+                const Params autre{{QStringLiteral("id_proportion"), autres[0]->GetId()}};
+                Exec(QStringLiteral("UPDATE proportion_devoirs SET proportion = 100.0 WHERE id = :id_proportion"), autre);
+                Exec(QStringLiteral("UPDATE note SET proportion = 100.0 WHERE id_proportion = :id_proportion AND proportion > 0.0"), autre);
+            } else if (D.Devoirs.size() == 3 && autres.size() == 2) {
+                if (!Ajustement || !Ajustement(autres[0], autres[1])) throw TAbandon();
+            }
+        });
+    } catch (const TAbandon&) {
+        return false;
+    }
+    return true;
+}

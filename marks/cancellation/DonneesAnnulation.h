@@ -1,0 +1,36 @@
+#pragma once
+// What the two cancellations write. Cancelling a marks entry removes the marks of one assignment
+// with everything computed from the class's marks (the subject's sequence marks, every average and
+// decision of the class) and the change log of those marks, in one transaction with its journal
+// row: the assignment stays and its marks can be entered again. Deleting an assignment removes it
+// with its marks and their log, and brings the weights of what remains of its set-up back to a
+// total of 100; it writes no journal row. A failure rolls every statement back.
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class TCDevoir;
+
+struct TDevoirAnnule {
+    QString Classe;
+    QString Matiere;
+    QString LibelleMatiere;
+    QString Sequence;
+    const TCDevoir* Devoir = nullptr;  // the assignment
+    QList<const TCDevoir*> Devoirs;    // every assignment of the subject in the sequence, in list order
+};
+
+// True when a student of the class has a sequence mark of the subject in the sequence.
+bool NotesSequentiellesCalculees(const QString& CodeClasse, const QString& CodeMatiere, const QString& Sequence);
+
+// Cancels the marks entered for the assignment.
+void AnnulerSaisieNotes(const TDevoirAnnule& D);
+
+// The re-weighting of the two assignments left (the adjustment dialog): false when not saved.
+using TAjustementRestants = std::function<bool(const TCDevoir* Devoir1, const TCDevoir* Devoir2)>;
+// Deletes the assignment. With two listed the other gets weight 100 (its counted marks too); with
+// three, the two others are re-weighted by Ajustement. False, with nothing deleted, when the
+// adjustment was not saved.
+bool SupprimerDevoir(const TDevoirAnnule& D, const TAjustementRestants& Ajustement);

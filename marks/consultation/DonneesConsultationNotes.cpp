@@ -1,0 +1,236 @@
+#include "DonneesConsultationNotes.h"
+
+#include "Exceptions.h"
+#include "GridList.h"
+#include "JournalU.h"
+#include "LoginState.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+#include "UniteCDevoir.h"
+#include "UniteFonctionReport.h"
+#include "UniteFonctionReport_notes.h"
+
+namespace {
+
+using Params = QMap<QString, QVariant>;
+
+qint64 Exec(const QString& sql, const Params& p)
+{
+    return TTQDataModule::Exec(TQDataModule->SQLQuery1, sql, p);
+}
+
+Params ParamsDevoir(const TDevoirConsulte& D)
+{
+    return {{QStringLiteral("classe"), D.Classe},
+            {QStringLiteral("matiere"), D.Matiere},
+            {QStringLiteral("sequence"), D.Sequence},
+            {QStringLiteral("id_proportion"), D.Devoir ? D.Devoir->GetId() : 0}};
+}
+
+void VerifierDevoir(const TDevoirConsulte& D)
+{
+    if (!D.Devoir) throw Exception(QStringLiteral("Aucun devoir sélectionné."));
+}
+
+// A dispensation abandoned by the user: the transaction is rolled back without a message.
+struct TAbandon : EEcritureAbandonnee {
+    TAbandon() : EEcritureAbandonnee(QStringLiteral("Dispense abandonnée.")) {}
+};
+
+} // namespace
+
+QStringList SequencesConfigurees(const QString& CodeClasse)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeConsultationSequences"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT DISTINCT CN.`sequence` FROM config_nb_devoir_seq CN"),
+                                QStringLiteral("INNER JOIN proportion_devoirs PD ON PD.idconfig = CN.id"),
+                                QStringLiteral("WHERE CN.classe = :code_classe ORDER BY CN.`sequence` ASC")},
+                               {{QStringLiteral("code_classe"), CodeClasse}});
+    QStringList sequences;
+    for (d.First(); !d.Eof(); d.Next()) sequences << d.FieldByName(QStringLiteral("sequence")).AsString();
+    return sequences;
+}
+
+QList<TLigneConsultation> LireNotesDevoir(const TDevoirConsulte& Devoir, const TFiltreConsultation& Filtre)
+{
+    VerifierDevoir(Devoir);
+    Params p = ParamsDevoir(Devoir);
+    QString recherche;
+    if (!Filtre.Recherche.isEmpty()) {
+        recherche = Filtre.ParMatricule ? QStringLiteral("AND E.mat LIKE :motif") : QStringLiteral("AND UPPER(E.nom) LIKE :motif");
+        p.insert(QStringLiteral("motif"), MotifContient(Filtre.Recherche));
+    }
+    QString dispense;
+    if (Filtre.Dispense == 1) dispense = QStringLiteral("AND N.proportion = 0.0");
+    else if (Filtre.Dispense == 2) dispense = QStringLiteral("AND N.proportion != 0.0");
+
+    QString ordre;
+    if (Filtre.Trich == QLatin1String("noms"))
+        ordre = ClauseTri(QStringLiteral("noms"), Filtre.Trisens.toUpper(), QStringLiteral(", mat ASC, note ASC"));
+    else if (Filtre.Trich == QLatin1String("mat"))
+        ordre = ClauseTri(QStringLiteral("mat"), Filtre.Trisens.toUpper(), QStringLiteral(", noms ASC, note ASC"));
+    else
+        ordre = ClauseTri(QStringLiteral("note"), Filtre.Trisens.toUpper(), QStringLiteral(", noms ASC, mat ASC"));
+
+    const QStringList sql{
+        QStringLiteral("(SELECT E.mat, N.proportion, CONCAT(E.nom, ' ', IF(E.pnom IS NULL, '', E.pnom)) AS noms, N.id_proportion, "
+                       "N.note, C.matiere, IF(N.proportion = 0, '1', '0') AS dispense"),
+        QStringLiteral("FROM note N INNER JOIN proportion_devoirs P ON N.id_proportion = P.id"),
+        QStringLiteral("INNER JOIN config_nb_devoir_seq C ON P.idconfig = C.id INNER JOIN eleve L ON N.eleve = L.mat"),
+        QStringLiteral("INNER JOIN personne E ON L.mat = E.mat"),
+        QStringLiteral("WHERE C.classe = L.idclasse AND C.classe = :classe AND C.matiere = :matiere AND C.`sequence` = :sequence"),
+        recherche,
+        dispense,
+        QStringLiteral("AND P.id = :id_proportion)"),
+        QStringLiteral("UNION"),
+        QStringLiteral("(SELECT E.mat, P.proportion, CONCAT(E.nom, ' ', IF(E.pnom IS NULL, '', E.pnom)) AS noms, P.id, "
+                       "(-1) AS note, C.matiere, ('0') AS dispense"),
+        QStringLiteral("FROM proportion_devoirs P INNER JOIN config_nb_devoir_seq C ON P.idconfig = C.id"),
+        QStringLiteral("INNER JOIN eleve L ON C.classe = L.idclasse INNER JOIN personne E ON L.mat = E.mat"),
+        QStringLiteral("WHERE C.classe = :classe AND C.matiere = :matiere AND C.`sequence` = :sequence"),
+        recherche,
+        QStringLiteral("AND P.id = :id_proportion"),
+        QStringLiteral("AND L.mat NOT IN (SELECT eleve FROM note WHERE id_proportion = :id_proportion))"),
+        ordre};
+    TEntityQuery q(QStringLiteral("ProviderDonneeConsultationNotes"), true);
+    TClientDataSet& d = q.Open(sql, p);
+    QList<TLigneConsultation> lignes;
+    for (d.First(); !d.Eof(); d.Next())
+        lignes.append({d.FieldByName(QStringLiteral("mat")).AsString(), d.FieldByName(QStringLiteral("noms")).AsString(),
+                       d.FieldByName(QStringLiteral("note")).AsFloat(), d.FieldByName(QStringLiteral("proportion")).AsFloat(),
+                       d.FieldByName(QStringLiteral("dispense")).AsString() == QLatin1String("1")});
+    return lignes;
+}
+
+QList<TLigneExplication> LireExplication(const TDevoirConsulte& Devoir, const QString& Matricule)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeConsultationExplication"), true);
+    TClientDataSet& d = q.Open(
+        {QStringLiteral("(SELECT P.id, P.intitule, N.note, N.proportion, 1 AS saisie"),
+         QStringLiteral("FROM note N INNER JOIN proportion_devoirs P ON P.id = N.id_proportion"),
+         QStringLiteral("INNER JOIN config_nb_devoir_seq C ON C.id = P.idconfig"),
+         QStringLiteral("AND C.classe = :classe AND C.`sequence` = :sequence AND C.matiere = :matiere AND N.eleve = :eleve)"),
+         QStringLiteral("UNION"),
+         QStringLiteral("(SELECT P.id, P.intitule, (-1) AS note, P.proportion, 0 AS saisie"),
+         QStringLiteral("FROM config_nb_devoir_seq C INNER JOIN proportion_devoirs P ON P.idconfig = C.id"),
+         QStringLiteral("AND C.classe = :classe AND C.`sequence` = :sequence AND C.matiere = :matiere"),
+         QStringLiteral("AND P.id NOT IN (SELECT id_proportion FROM note WHERE eleve = :eleve))"),
+         QStringLiteral("ORDER BY id")},
+        {{QStringLiteral("classe"), Devoir.Classe},
+         {QStringLiteral("sequence"), Devoir.Sequence},
+         {QStringLiteral("matiere"), Devoir.Matiere},
+         {QStringLiteral("eleve"), Matricule}});
+    QList<TLigneExplication> lignes;
+    for (d.First(); !d.Eof(); d.Next())
+        lignes.append({d.FieldByName(QStringLiteral("intitule")).AsString(), d.FieldByName(QStringLiteral("note")).AsFloat(),
+                       d.FieldByName(QStringLiteral("proportion")).AsFloat(), d.FieldByName(QStringLiteral("saisie")).AsInteger() == 1});
+    return lignes;
+}
+
+QStringList TexteExplication(const QList<TLigneExplication>& Lignes)
+{
+    QStringList texte;
+    bool complet = true;
+    double points = 0, poids = 0;
+    for (const TLigneExplication& l : Lignes) {
+        texte << l.Intitule + QLatin1Char('(') + FormatNote(l.Proportion) + QStringLiteral("%) : ") +
+                     (l.Note < 0 ? QStringLiteral("--") : FormatNote(l.Note)) + QStringLiteral("/20");
+        if (!l.Saisie) complet = false;
+        if (l.Note >= 0 && l.Proportion > 0) {
+            points += l.Note * l.Proportion;
+            poids += l.Proportion;
+        }
+    }
+    texte << QStringLiteral("Note séquentielle : ") +
+                 (complet && poids > 0 ? FormatNote(points / poids) : QStringLiteral("--")) + QStringLiteral("/20");
+    return texte;
+}
+
+bool DispenserEleves(const TDevoirConsulte& Devoir, const QStringList& Matricules, const TCorrectionManuelle& Correction)
+{
+    VerifierDevoir(Devoir);
+    if (Matricules.isEmpty()) return true;
+    try {
+        ExecuterEnTransaction([&] {
+            // The subject's set-up first, as every save that recomputes its sequence marks.
+            VerrouillerMatiereSequence(Devoir.Sequence, Devoir.Classe, Devoir.Matiere);
+            Params p{{QStringLiteral("id_proportion"), Devoir.Devoir->GetId()}};
+            const QString eleves = InListe(Matricules, p, QStringLiteral("e"));
+            // The mark itself stays: only its weight says that it no longer counts.
+            Exec(QStringLiteral("UPDATE note SET proportion = 0.0 WHERE id_proportion = :id_proportion AND eleve IN (") + eleves +
+                     QLatin1Char(')'),
+                 p);
+            const int nombre = int(Devoir.Devoirs.size());
+            if (nombre == 2) {
+                CorrigeProportionsClasse(Matricules, Devoir.Matiere, Devoir.Sequence, 2, Devoir.Devoirs);
+            } else if (nombre == 3) {
+                // The students who have a mark in each of the three assignments.
+                Params c{{QStringLiteral("matiere"), Devoir.Matiere}, {QStringLiteral("sequence"), Devoir.Sequence},
+                         {QStringLiteral("classe"), Devoir.Classe}};
+                const QString in = InListe(Matricules, c, QStringLiteral("e"));
+                TEntityQuery q(QStringLiteral("ProviderDonneeConsultationTroisNotes"), true);
+                TClientDataSet& d = q.Open(
+                    {QStringLiteral("SELECT N.eleve, COUNT(*) AS nombre FROM config_nb_devoir_seq CN"),
+                     QStringLiteral("INNER JOIN proportion_devoirs P ON CN.id = P.idconfig INNER JOIN note N ON P.id = N.id_proportion"),
+                     QStringLiteral("WHERE CN.classe = :classe AND CN.matiere = :matiere AND CN.`sequence` = :sequence AND N.eleve IN (") +
+                         in + QStringLiteral(")"),
+                     QStringLiteral("GROUP BY N.eleve HAVING COUNT(*) = 3 ORDER BY N.eleve")},
+                    c);
+                QStringList trois;
+                for (d.First(); !d.Eof(); d.Next()) trois << d.FieldByName(QStringLiteral("eleve")).AsString();
+                QStringList ordre;  // in the order the user chose them
+                for (const QString& m : Matricules)
+                    if (trois.contains(m)) ordre << m;
+                if (!ordre.isEmpty() && Correction && !Correction(ordre)) throw TAbandon();
+            }
+            CalculNotesSequentiellesMatiere(Devoir.Sequence, Devoir.Classe, Devoir.Matiere);
+        });
+    } catch (const TAbandon&) {
+        return false;
+    }
+    return true;
+}
+
+bool DispenserToutLeMonde(const TDevoirConsulte& Devoir, bool EnRegleUniquement, const TAjustementDevoirs& Ajustement)
+{
+    VerifierDevoir(Devoir);
+    const TLigneJournal ligne{Session().Login,
+                              QStringLiteral("Dispense pour tout les éléves de la classe de ") + Devoir.Classe +
+                                  QStringLiteral(" à la séquence ") + Devoir.Sequence + QStringLiteral(" pour la matière ") +
+                                  Devoir.LibelleMatiere,
+                              QStringLiteral("Modification"), QStringLiteral("Gestion des notes")};
+    try {
+        ExecuterEnTransaction(
+            [&] {
+                VerrouillerMatiereSequence(Devoir.Sequence, Devoir.Classe, Devoir.Matiere);
+                const Params p{{QStringLiteral("classe"), Devoir.Classe}, {QStringLiteral("id_proportion"), Devoir.Devoir->GetId()}};
+                // The students without a mark get one, dispensed.
+                Exec(QStringLiteral("INSERT INTO note (eleve, note, id_proportion, proportion) "
+                                    "SELECT mat, -1, :id_proportion, 0.0 FROM eleve WHERE idclasse = :classe AND mat NOT IN "
+                                    "(SELECT eleve FROM note WHERE id_proportion = :id_proportion)") +
+                         (EnRegleUniquement ? QStringLiteral(" AND en_regle = '1'") : QString()),
+                     p);
+                Exec(QStringLiteral("UPDATE note SET proportion = 0.0, note = -1 WHERE id_proportion = :id_proportion"),
+                     {{QStringLiteral("id_proportion"), Devoir.Devoir->GetId()}});
+                QList<const TCDevoir*> autres;
+                for (const TCDevoir* d : Devoir.Devoirs)
+                    if (d && d->GetId() != Devoir.Devoir->GetId()) autres << d;
+                if (Devoir.Devoirs.size() == 2 && autres.size() == 1) {
+                    Exec(QStringLiteral("UPDATE note SET proportion = 100.0 WHERE id_proportion = :id_proportion AND proportion > 0.0"),
+                         {{QStringLiteral("id_proportion"), autres[0]->GetId()}});
+                } else if (Devoir.Devoirs.size() == 3 && autres.size() == 2) {
+                    if (!Ajustement || !Ajustement(autres[0], autres[1])) throw TAbandon();
+                }
+                CalculNotesSequentiellesMatiere(Devoir.Sequence, Devoir.Classe, Devoir.Matiere);
+            },
+            ligne);
+    } catch (const TAbandon&) {
+        return false;
+    }
+    return true;
+}
+
+void MettreAJourMoyennesClasse(const QString& CodeClasse, const QString& Sequence)
+{
+    ExecuterEnTransaction([&] { UpdateMoyenneStudentsInClass(Session().Annee, CodeClasse, QString(), Sequence, false); });
+}

@@ -1,0 +1,88 @@
+#pragma once
+// What the marks consultation reads and writes: the sequences set up for a class, the marks of one
+// assignment beside the students who have none yet, the explanation of a student's sequence mark,
+// the dispensation of chosen students or of the whole class from an assignment, and the refresh of
+// the averages after marks were modified.
+//
+// Each write runs in a transaction of its own (ExecuterEnTransaction) and raises its error after
+// the rollback; the caller reports it. A dispensation recomputes the subject's sequence marks of
+// the class in its transaction; only the dispensation of the whole class writes a journal row.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class TCDevoir;
+
+// The assignment the consultation shows.
+struct TDevoirConsulte {
+    QString Classe;
+    QString Matiere;
+    QString LibelleMatiere;
+    QString Sequence;
+    const TCDevoir* Devoir = nullptr;  // the selected assignment
+    QList<const TCDevoir*> Devoirs;    // every assignment of the subject in the sequence, in list order
+};
+
+// The search and sort of the grid.
+struct TFiltreConsultation {
+    bool ParMatricule = false;  // search by matricule, else by name
+    QString Recherche;
+    int Dispense = 0;           // 0 every student, 1 dispensed marks only, 2 marks that are not dispensed
+    QString Trich;              // "noms", "mat", anything else: the mark
+    QString Trisens;            // "ASC"/"asc" or "DESC"/"desc"
+};
+
+// One student of the grid: a stored mark, or none (Note -1, not dispensed).
+struct TLigneConsultation {
+    QString Matricule;
+    QString Noms;
+    double Note = -1;
+    double Proportion = 0;  // the mark's weight, or the assignment's when there is no mark
+    bool Dispense = false;  // a stored mark of weight 0
+};
+
+// One assignment of the subject as it counts for one student.
+struct TLigneExplication {
+    QString Intitule;
+    double Note = -1;
+    double Proportion = 0;
+    bool Saisie = false;  // the student has a mark row for it
+};
+
+// The sequences of the class that have at least one assignment, in order.
+QStringList SequencesConfigurees(const QString& CodeClasse);
+
+// The students of the class with their mark of the assignment (those who have one first, by the
+// filter), then those without a mark; excluded students and students not in good standing are
+// listed like the others. Letters typed in the search match themselves ("%" and "_" included).
+QList<TLigneConsultation> LireNotesDevoir(const TDevoirConsulte& Devoir, const TFiltreConsultation& Filtre);
+
+// Every assignment of the subject in the sequence with the student's mark.
+QList<TLigneExplication> LireExplication(const TDevoirConsulte& Devoir, const QString& Matricule);
+// The memo's lines: one per assignment, then the sequence mark they give (the counted marks
+// weighted by their weights), "--" while an assignment has no mark or when none counts.
+QStringList TexteExplication(const QList<TLigneExplication>& Lignes);
+
+// The manual share of the weights for students with three marks (the weight-correction form):
+// false when the user closed it without saving.
+using TCorrectionManuelle = std::function<bool(const QStringList& Matricules)>;
+// The re-weighting of the two other assignments (the adjustment dialog): false when not saved.
+using TAjustementDevoirs = std::function<bool(const TCDevoir* Devoir1, const TCDevoir* Devoir2)>;
+
+// Dispenses the students from the assignment: their mark keeps its value and takes weight 0 (a
+// student without a mark is not changed), their weights are repaired, then the subject's sequence
+// marks. False, with everything rolled back, when the manual correction was not saved.
+bool DispenserEleves(const TDevoirConsulte& Devoir, const QStringList& Matricules, const TCorrectionManuelle& Correction);
+
+// Dispenses every student of the class (in good standing only, when asked) from the assignment:
+// students without a mark get one of -1, every mark becomes -1 with weight 0, the other assignments
+// are re-weighted, a journal row is written and the subject's sequence marks recomputed. False,
+// with everything rolled back, when the adjustment of three assignments was not saved.
+bool DispenserToutLeMonde(const TDevoirConsulte& Devoir, bool EnRegleUniquement, const TAjustementDevoirs& Ajustement);
+
+// After a modification of marks of the sequence: the averages the class already has for the
+// sequence, its term and the year, recomputed for the whole class.
+void MettreAJourMoyennesClasse(const QString& CodeClasse, const QString& Sequence);

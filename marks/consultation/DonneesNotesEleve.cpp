@@ -1,0 +1,259 @@
+#include "DonneesNotesEleve.h"
+
+#include "Exceptions.h"
+#include "GridList.h"
+#include "JournalU.h"
+#include "LoginState.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+#include "UniteCDevoir.h"
+#include "UniteFonctionReport.h"
+#include "UniteFonctionReport_notes.h"
+
+#include <QMap>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Params = QMap<QString, QVariant>;
+
+struct TAbandon : EEcritureAbandonnee {
+    TAbandon() : EEcritureAbandonnee(QStringLiteral("Correction des proportions abandonnée.")) {}
+};
+
+// The statement of the subjects of the class bearing the title, with the student's mark (Saisie)
+// or without (the rest).
+QStringList SelectNotesEleve(bool saisie)
+{
+    QStringList l{saisie ? QStringLiteral("(SELECT M.code, M.lib, P.id, P.intitule, N.note, N.proportion, (1) AS edit, N.id AS IdNote, "
+                                          "P.proportion AS prop")
+                         : QStringLiteral("(SELECT M.code, M.lib, P.id, P.intitule, (0.0) AS note, (0.0) AS proportion, (0) AS edit, "
+                                          "(0) AS IdNote, P.proportion AS prop"),
+                  QStringLiteral("FROM classe_matiere C INNER JOIN matiere M ON M.code = C.matiere AND C.classe = :classe"),
+                  QStringLiteral("INNER JOIN config_nb_devoir_seq D ON D.matiere = M.code AND D.classe = C.classe AND D.`sequence` = :sequence")};
+    if (saisie)
+        l << QStringLiteral("INNER JOIN proportion_devoirs P ON P.idconfig = D.id AND P.intitule = :titre")
+          << QStringLiteral("INNER JOIN note N ON N.id_proportion = P.id AND N.eleve = :eleve)");
+    else
+        l << QStringLiteral("INNER JOIN proportion_devoirs P ON P.idconfig = D.id AND P.intitule = :titre")
+          << QStringLiteral("AND P.id NOT IN (SELECT id_proportion FROM note N WHERE N.eleve = :eleve))");
+    return l;
+}
+
+} // namespace
+
+QList<TEleveListe> LireElevesClasse(const TFiltreEleves& F)
+{
+    QStringList sql{QStringLiteral("SELECT E.mat, nom, pnom, E.idclasse AS classe"),
+                    QStringLiteral("FROM eleve E INNER JOIN classe C ON C.code = E.idclasse INNER JOIN personne P ON (P.mat = E.mat AND E.exclu = '0')"),
+                    F.EnRegleUniquement ? QStringLiteral("WHERE E.en_regle = '1'") : QStringLiteral("WHERE TRUE")};
+    Params p{{QStringLiteral("classe"), F.Classe}};
+    const QString texte = F.Recherche;
+    if (!texte.isEmpty()) {
+        if (F.ParMatricule) {
+            if (texte.size() > 5) {
+                sql << QStringLiteral("AND E.mat = :texte");
+                p.insert(QStringLiteral("texte"), texte);
+            } else {
+                sql << QStringLiteral("AND E.mat LIKE :texte");
+                p.insert(QStringLiteral("texte"), MotifDebut(texte));
+            }
+        } else if (texte.size() >= 40) {
+            sql << QStringLiteral("AND UPPER(nom) = :texte");
+            p.insert(QStringLiteral("texte"), texte);
+        } else {
+            sql << QStringLiteral("AND UPPER(nom) LIKE :texte");
+            p.insert(QStringLiteral("texte"), MotifDebut(texte));
+        }
+    }
+    sql << QStringLiteral("AND E.exclu = '0' AND E.idclasse = :classe");
+    const QString asc = QStringLiteral("asc"), desc = QStringLiteral("desc");
+    if (F.Trich == QLatin1String("mat"))
+        sql << ClauseTri(QStringLiteral("E.mat"), F.Trisens, QStringLiteral(", nom ASC, pnom ASC"), asc, desc);
+    else if (F.Trich == QLatin1String("nom") || F.Trich == QLatin1String("pnom"))
+        sql << ClauseTri(F.Trich, F.Trisens, QStringLiteral(", pnom ASC, E.mat ASC"), asc, desc);
+    TEntityQuery q(QStringLiteral("ProviderDonneeEleveSequence"), true);
+    TClientDataSet& d = q.Open(sql, p);
+    QList<TEleveListe> eleves;
+    for (d.First(); !d.Eof(); d.Next())
+        eleves.append({d.FieldByName(QStringLiteral("mat")).AsString(), d.FieldByName(QStringLiteral("nom")).AsString(),
+                       d.FieldByName(QStringLiteral("pnom")).AsString(), d.FieldByName(QStringLiteral("classe")).AsString()});
+    return eleves;
+}
+
+QStringList TitresEvaluation(const QString& CodeClasse, const QString& Sequence)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeTitresEvaluation"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT DISTINCT PD.intitule"),
+                                QStringLiteral("FROM proportion_devoirs PD INNER JOIN config_nb_devoir_seq CF ON PD.idconfig = CF.id"),
+                                QStringLiteral("AND CF.classe = :classe AND CF.`sequence` = :sequence"),
+                                QStringLiteral("ORDER BY intitule")},
+                               {{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("sequence"), Sequence}});
+    QStringList titres;
+    for (d.First(); !d.Eof(); d.Next()) titres << d.FieldByName(QStringLiteral("intitule")).AsString();
+    return titres;
+}
+
+bool EvaluationExiste(const QString& CodeClasse, const QString& Sequence, const QString& Titre)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeEvaluationExiste"), true);
+    TClientDataSet& d = q.Open(
+        {QStringLiteral("SELECT M.code FROM classe_matiere C, matiere M, config_nb_devoir_seq D, proportion_devoirs PD"),
+         QStringLiteral("WHERE C.matiere = M.code AND C.classe = D.classe AND D.matiere = M.code"),
+         QStringLiteral("AND C.classe = :classe AND D.`sequence` = :sequence AND PD.idconfig = D.id AND PD.intitule = :titre LIMIT 1")},
+        {{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("sequence"), Sequence}, {QStringLiteral("titre"), Titre}});
+    return !d.IsEmpty();
+}
+
+QList<TLigneNoteEleve> LireNotesEleve(const QString& CodeClasse, const QString& Sequence, const QString& Titre,
+                                      const QString& Matricule)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeNotesEleve"), true);
+    TClientDataSet& d = q.Open(QStringList(SelectNotesEleve(true)) << QStringLiteral("UNION") << SelectNotesEleve(false)
+                                                                    << QStringLiteral("ORDER BY lib ASC, code ASC"),
+                               {{QStringLiteral("classe"), CodeClasse},
+                                {QStringLiteral("sequence"), Sequence},
+                                {QStringLiteral("titre"), Titre},
+                                {QStringLiteral("eleve"), Matricule}});
+    QList<TLigneNoteEleve> lignes;
+    for (d.First(); !d.Eof(); d.Next()) {
+        TLigneNoteEleve l;
+        l.Matiere = d.FieldByName(QStringLiteral("code")).AsString();
+        l.Libelle = d.FieldByName(QStringLiteral("lib")).AsString();
+        l.IdDevoir = d.FieldByName(QStringLiteral("id")).AsInteger();
+        l.Note = d.FieldByName(QStringLiteral("note")).AsFloat();
+        l.Proportion = d.FieldByName(QStringLiteral("proportion")).AsFloat();
+        l.Saisie = d.FieldByName(QStringLiteral("edit")).AsInteger() == 1;
+        l.IdNote = d.FieldByName(QStringLiteral("IdNote")).AsInteger();
+        l.PoidsDevoir = d.FieldByName(QStringLiteral("prop")).AsFloat();
+        lignes.append(l);
+    }
+    return lignes;
+}
+
+namespace {
+
+struct TNoteStockee {
+    int IdNote = 0;
+    double Note = 0;  // as shown: -1 when dispensed
+};
+
+// The student's marks of the sequence in his class, by assignment, locked until the end of the save:
+// the sequence marks are recomputed from them.
+QMap<int, TNoteStockee> VerrouillerNotesEleve(const TEnregistrementEleve& E)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeNotesEleveVerrou"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT N.id, N.id_proportion, IF(N.proportion = 0.0, -1.0, N.note) AS note FROM note N"),
+                                QStringLiteral("INNER JOIN proportion_devoirs P ON P.id = N.id_proportion"),
+                                QStringLiteral("INNER JOIN config_nb_devoir_seq C ON C.id = P.idconfig"),
+                                QStringLiteral("WHERE N.eleve = :eleve AND C.classe = :classe AND C.`sequence` = :sequence FOR UPDATE")},
+                               {{QStringLiteral("eleve"), E.Matricule}, {QStringLiteral("classe"), E.Classe},
+                                {QStringLiteral("sequence"), E.Sequence}});
+    QMap<int, TNoteStockee> notes;
+    for (d.First(); !d.Eof(); d.Next())
+        notes.insert(d.FieldByName(QStringLiteral("id_proportion")).AsInteger(),
+                     {d.FieldByName(QStringLiteral("id")).AsInteger(), d.FieldByName(QStringLiteral("note")).AsFloat()});
+    return notes;
+}
+
+// After the write of a subject: its weights, as the marks entry repairs them once the student has
+// a mark in every assignment of the subject.
+void CorrigerProportions(const TEnregistrementEleve& E, const QString& Matiere, const TCorrectionEleve& Correction)
+{
+    std::vector<std::unique_ptr<TCDevoir>> objets;
+    QList<const TCDevoir*> liste;
+    int notes = 0;
+    {
+        TEntityQuery q(QStringLiteral("ProviderDonneeNotesEleveDevoirs"), true);
+        TClientDataSet& d = q.Open(
+            {QStringLiteral("SELECT P.id, P.intitule, P.proportion,"),
+             QStringLiteral("(SELECT COUNT(*) FROM note N INNER JOIN proportion_devoirs X ON X.id = N.id_proportion "
+                            "WHERE X.idconfig = C.id AND N.eleve = :eleve) AS notes"),
+             QStringLiteral("FROM config_nb_devoir_seq C INNER JOIN proportion_devoirs P ON P.idconfig = C.id"),
+             QStringLiteral("WHERE C.classe = :classe AND C.`sequence` = :sequence AND C.matiere = :matiere"),
+             QStringLiteral("ORDER BY P.id")},
+            {{QStringLiteral("classe"), E.Classe}, {QStringLiteral("sequence"), E.Sequence},
+             {QStringLiteral("matiere"), Matiere}, {QStringLiteral("eleve"), E.Matricule}});
+        for (d.First(); !d.Eof(); d.Next()) {
+            objets.push_back(std::make_unique<TCDevoir>(d.FieldByName(QStringLiteral("id")).AsInteger(),
+                                                        d.FieldByName(QStringLiteral("intitule")).AsString(),
+                                                        d.FieldByName(QStringLiteral("proportion")).AsFloat()));
+            liste << objets.back().get();
+            notes = d.FieldByName(QStringLiteral("notes")).AsInteger();
+        }
+    }
+    const int nombre = int(liste.size());
+    if (nombre < 2 || notes != nombre) return;
+    if (nombre == 2) {
+        CorrigeProportionsClasse({E.Matricule}, Matiere, E.Sequence, 2, liste);
+    } else if (nombre == 3) {
+        if (Correction) {
+            if (!Correction(Matiere, liste)) throw TAbandon();
+        } else if (!CorrigeProportionsClasse({E.Matricule}, Matiere, E.Sequence, 3, liste).isEmpty()) {
+            throw TAbandon();
+        }
+    }
+}
+
+} // namespace
+
+bool EnregistrerNotesEleve(const TEnregistrementEleve& E, const TCorrectionEleve& Correction, QList<int>* Conflits)
+{
+    if (Conflits) Conflits->clear();
+    // Each subject is written as the marks entry saves an assignment, in the order of the subjects'
+    // codes: every save of several subjects takes their set-ups in that order.
+    QList<TNoteEleveAEcrire> notes = E.Notes;
+    std::stable_sort(notes.begin(), notes.end(),
+                     [](const TNoteEleveAEcrire& a, const TNoteEleveAEcrire& b) { return a.Matiere < b.Matiere; });
+    try {
+        ExecuterEnTransaction([&] {
+            for (const TNoteEleveAEcrire& n : notes) VerrouillerMatiereSequence(E.Sequence, E.Classe, n.Matiere);
+            // Another workstation may have stored or changed one of these marks meanwhile: every
+            // such subject is told at once, before anything is written.
+            const QMap<int, TNoteStockee> actuelles = VerrouillerNotesEleve(E);
+            QList<int> conflits;
+            for (const TNoteEleveAEcrire& n : notes) {
+                const auto it = actuelles.constFind(n.IdDevoir);
+                if (n.Inserer ? it != actuelles.constEnd()
+                              : it == actuelles.constEnd() || Centiemes(it->Note) != Centiemes(n.Ancienne))
+                    conflits << n.IdDevoir;
+            }
+            if (Conflits) *Conflits = conflits;
+            if (!conflits.isEmpty())
+                throw EEcritureAbandonnee(QStringLiteral("Des notes de cet élève ont été enregistrées sur un autre poste depuis "
+                                                         "l'ouverture de la grille.\r\nAucune note n'a été enregistrée : la grille "
+                                                         "montre maintenant ses notes actuelles, vérifiez puis enregistrez à nouveau."));
+            for (const TNoteEleveAEcrire& n : notes) {
+                TSaisieNotesDevoir s;
+                s.IdDevoir = n.IdDevoir;
+                s.Poids = n.PoidsDevoir;
+                s.Sequence = E.Sequence;
+                s.Classe = E.Classe;
+                s.Matiere = n.Matiere;
+                s.Insertion = n.Inserer;
+                TNoteGrille g;
+                g.Matricule = E.Matricule;
+                g.Valeur = n.Valeur;
+                g.Ancienne = n.Ancienne;
+                // A mark this window inserted itself is known by its assignment.
+                g.IdNote = n.Inserer ? 0 : actuelles.value(n.IdDevoir).IdNote;
+                g.Journaliser = n.Journaliser;
+                s.Notes << g;
+                EnregistrerNotesDevoir(s, [&] { CorrigerProportions(E, n.Matiere, Correction); });
+            }
+        });
+    } catch (const TAbandon&) {
+        return false;
+    }
+    return true;
+}
+
+void MettreAJourMoyennesEleve(const QString& CodeClasse, const QString& Matricule, const QString& Sequence,
+                              bool EnRegleUniquement)
+{
+    ExecuterEnTransaction(
+        [&] { UpdateMoyenneStudentsInClass(Session().Annee, CodeClasse, Matricule, Sequence, EnRegleUniquement); });
+}

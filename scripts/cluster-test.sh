@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The tests that need a replicated cluster, on a throwaway one of three nodes (galera-cluster.sh):
+# two workstations on two nodes computing one class at once, and the tests that a node's own
+# settings touch (its auto-increment step and offset, the per-connection term view, a deadlock
+# inside a computation). CTest runs it; it exits 77 (skipped) when the cluster software (the Galera
+# library, rsync) is not installed.
+#   cluster-test.sh TEST_MARKS TEST_SCHEMA     the two test programs
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+marks=$1; schema=$2
+
+provider=""
+for p in /usr/lib/galera/libgalera_smm.so /usr/lib/galera-4/libgalera_smm.so /usr/lib64/galera-4/libgalera_smm.so; do
+  [ -f "$p" ] && { provider=$p; break; }
+done
+if [ -z "$provider" ] || ! command -v rsync >/dev/null 2>&1; then
+  echo "Galera ou rsync absent : les tests sur une grappe de serveurs sont sautés."
+  exit 77
+fi
+
+base=/dev/shm
+[ -d "$base" ] && [ -w "$base" ] || base=${TMPDIR:-/tmp}
+dir=$(mktemp -d "$base/duruzi-cluster-XXXXXX")
+# Every node stopped, by its pid, and the folder removed, whatever the end.
+trap 'bash "$root/scripts/galera-cluster.sh" stop "$dir"' EXIT
+trap 'exit 1' INT TERM
+DURUZI_CLUSTER_SMALL=1 bash "$root/scripts/galera-cluster.sh" start "$dir" 3
+
+export DURUZI_TEST_HOST=127.0.0.1 DURUZI_TEST_PORT DURUZI_TEST_SECOND_PORT DURUZI_TESTDB_DIR=$dir
+DURUZI_TEST_PORT=$(cat "$dir/node1/port")
+DURUZI_TEST_SECOND_PORT=$(cat "$dir/node2/port")
+export DURUZI_TEST_USER=duruzi DURUZI_TEST_PASSWORD=duruzi QT_QPA_PLATFORM=offscreen
+status=0
+"$marks" --gtest_filter='ClusterComputation.*:ComputationConflict.*:TermMarks.*' || status=1
+"$schema" --gtest_filter='YearSchema.*' || status=1
+exit $status

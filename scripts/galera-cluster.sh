@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# A throwaway replicated cluster (Galera) of MariaDB servers on the loopback, for running the tests
+# against one of its nodes (README, "Several servers"); scripts/cluster-test.sh runs the tests that
+# need two nodes on one.
+#   galera-cluster.sh start DIR [NODES]   starts NODES servers (3 by default), each with its data
+#                                         folder DIR/nodeN and its own free ports (DIR/nodeN/port is
+#                                         the client port); the first one founds the cluster, the
+#                                         others join it from a copy of its data folder taken while it
+#                                         was stopped (an incremental transfer, not a full one)
+#   galera-cluster.sh stop DIR            stops every node started in DIR, by its pid, last first,
+#                                         and removes DIR
+# With DURUZI_CLUSTER_SMALL=1, each node keeps smaller buffers and files (for a short test run).
+# The nodes have the program's account, user "duruzi", password "duruzi", on 127.0.0.1. Then:
+#   DURUZI_TEST_HOST=127.0.0.1 DURUZI_TEST_PORT=$(cat DIR/node1/port) ctest ...
+set -euo pipefail
+
+cmd=${1:-}; dir=${2:-}
+[ -n "$cmd" ] && [ -n "$dir" ] || { echo "usage: $0 start|stop DIR [NODES]" >&2; exit 2; }
+nodes=${3:-3}
+
+find_bin() {
+  for p in "$@"; do
+    if command -v "$p" >/dev/null 2>&1; then command -v "$p"; return 0; fi
+    for d in /usr/sbin /usr/bin /usr/local/sbin /usr/local/bin; do
+      [ -x "$d/$p" ] && { echo "$d/$p"; return 0; }
+    done
+  done
+  return 1
+}
+
+free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+
+case "$cmd" in
+start)
+  provider=""
+  for p in /usr/lib/galera/libgalera_smm.so /usr/lib/galera-4/libgalera_smm.so /usr/lib64/galera-4/libgalera_smm.so; do
+    [ -f "$p" ] && { provider=$p; break; }
+  done
+  [ -n "$provider" ] || { echo "Bibliothèque Galera introuvable (paquet galera-4)." >&2; exit 1; }
+  mariadbd=$(find_bin mariadbd mysqld)
+  installdb=$(find_bin mariadb-install-db mysql_install_db)
+  client=$(find_bin mariadb mysql)
+  user_opt=()
+  [ "$(id -u)" -eq 0 ] && user_opt=(--user=root)
+  mkdir -p "$dir"
+  dir=$(cd "$dir" && pwd)
+  # Every node's ports first: the cluster address names the group ports of all of them.
+  addresses=()
+  for n in $(seq 1 "$nodes"); do
+    d="$dir/node$n"
+    mkdir -p "$d/tmp"
+    for f in port gport istport sstport; do [ -f "$d/$f" ] || free_port >"$d/$f"; done
+    addresses+=("127.0.0.1:$(cat "$d/gport")")
+  done
+  cluster=$(IFS=,; echo "${addresses[*]}")
+  pool=256M; logs=64M; gcache=128M
+  [ "${DURUZI_CLUSTER_SMALL:-0}" = 1 ] && { pool=64M; logs=16M; gcache=16M; }
+
+  # Starts node N (founding the cluster with "new"), then waits until it is synced.
+  start_node() {
+    local n=$1 mode=$2 d="$dir/node$1" state=""
+    local opts=(--no-defaults --datadir="$d/data" --tmpdir="$d/tmp" --socket="$d/mysqld.sock" --port="$(cat "$d/port")"
+          --bind-address=127.0.0.1 --pid-file="$d/mariadbd.pid" --log-error="$d/error.log" --lower-case-table-names=1
+          --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci --skip-name-resolve
+          --log-bin-trust-function-creators=1 --max-allowed-packet=64M --max-connections=500
+          --innodb-flush-log-at-trx-commit=0 --innodb-buffer-pool-size=$pool --innodb-log-file-size=$logs
+          --default-storage-engine=InnoDB --binlog-format=ROW --innodb-autoinc-lock-mode=2
+          --wsrep-on=ON --wsrep-provider="$provider" --wsrep-cluster-name="duruzi_$(basename "$dir")"
+          --wsrep-node-name="node$n" --wsrep-node-address="127.0.0.1:$(cat "$d/gport")"
+          --wsrep-provider-options="base_port=$(cat "$d/gport");ist.recv_addr=127.0.0.1:$(cat "$d/istport");gcache.size=$gcache"
+          --wsrep-sst-method=rsync --wsrep-sst-receive-address="127.0.0.1:$(cat "$d/sstport")"
+          --wsrep-slave-threads=4 "${user_opt[@]}")
+    if [ "$mode" = new ]; then
+      opts+=(--wsrep-cluster-address=gcomm:// --wsrep-new-cluster)
+    else
+      opts+=(--wsrep-cluster-address="gcomm://$cluster")
+    fi
+    PATH="/usr/sbin:/usr/bin:$PATH" setsid "$mariadbd" "${opts[@]}" >"$d/server.out" 2>&1 </dev/null &
+    echo $! >"$d/pid"
+    for _ in $(seq 1 1200); do
+      state=$("$client" --no-defaults --socket="$d/mysqld.sock" -uroot -N -e "SHOW STATUS LIKE 'wsrep_local_state_comment'" 2>/dev/null | awk '{print $2}') || true
+      [ "$state" = "Synced" ] && return 0
+      if ! kill -0 "$(cat "$d/pid")" 2>/dev/null; then
+        echo "Le nœud $n n'a pas démarré, voir $d/error.log" >&2; tail -30 "$d/error.log" >&2 || true; exit 1
+      fi
+      sleep 0.1
+    done
+    echo "Le nœud $n ne s'est pas synchronisé, voir $d/error.log" >&2; exit 1
+  }
+  stop_node() {
+    local pid
+    pid=$(cat "$dir/node$1/pid")
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 1 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null || true
+    rm -f "$dir/node$1/pid"
+  }
+
+  d1="$dir/node1"
+  if [ ! -d "$d1/data/mysql" ]; then
+    "$installdb" --no-defaults --datadir="$d1/data" --auth-root-authentication-method=normal \
+      --lower-case-table-names=1 --skip-test-db --tmpdir="$d1/tmp" "${user_opt[@]}" >"$d1/install.log" 2>&1 \
+      || { echo "mariadb-install-db a échoué, voir $d1/install.log" >&2; exit 1; }
+    # The founder alone, the program's account, then a clean stop that records the cluster's state.
+    start_node 1 new
+    "$client" --no-defaults --socket="$d1/mysqld.sock" -uroot -e "
+      CREATE USER IF NOT EXISTS 'duruzi'@'127.0.0.1' IDENTIFIED BY 'duruzi';
+      CREATE USER IF NOT EXISTS 'duruzi'@'localhost' IDENTIFIED BY 'duruzi';
+      GRANT ALL PRIVILEGES ON *.* TO 'duruzi'@'127.0.0.1' WITH GRANT OPTION;
+      GRANT ALL PRIVILEGES ON *.* TO 'duruzi'@'localhost' WITH GRANT OPTION;"
+    stop_node 1
+    for n in $(seq 2 "$nodes"); do
+      rm -rf "$dir/node$n/data"
+      cp -a "$d1/data" "$dir/node$n/data"
+      rm -f "$dir/node$n/data/gvwstate.dat"
+      # The joiner's rsync daemon, which marks the end of the (incremental) transfer, runs as
+      # "nobody" when the servers run as root.
+      [ "$(id -u)" -eq 0 ] && chown -R nobody "$dir/node$n/data"
+    done
+  fi
+  for n in $(seq 1 "$nodes"); do
+    if [ -f "$dir/node$n/pid" ] && kill -0 "$(cat "$dir/node$n/pid")" 2>/dev/null; then continue; fi
+    if [ "$n" -eq 1 ]; then start_node 1 new; else start_node "$n" join; fi
+  done
+  size=$("$client" --no-defaults --socket="$dir/node1/mysqld.sock" -uroot -N -e "SHOW STATUS LIKE 'wsrep_cluster_size'" | awk '{print $2}')
+  echo "Grappe de $size nœuds ; ports clients :$(for n in $(seq 1 "$nodes"); do printf ' %s' "$(cat "$dir/node$n/port")"; done)"
+  ;;
+stop)
+  [ -d "$dir" ] || exit 0
+  for d in $(ls -d "$dir"/node* 2>/dev/null | sort -r); do
+    if [ -f "$d/pid" ]; then
+      pid=$(cat "$d/pid")
+      if kill -0 "$pid" 2>/dev/null; then
+        kill "$pid" 2>/dev/null || true
+        for _ in $(seq 1 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -9 "$pid" 2>/dev/null || true
+      fi
+    fi
+  done
+  rm -rf "$dir"
+  ;;
+*) echo "usage: $0 start|stop DIR [NODES]" >&2; exit 2 ;;
+esac

@@ -1,0 +1,352 @@
+#include "DonneesExamens.h"
+
+#include "Dialogs.h"
+#include "Exceptions.h"
+#include "GridList.h"
+#include "StructureCommun.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+
+#include <QSet>
+
+namespace {
+const QString kErreurExamens = QStringLiteral("Une erreur est survenue. Opération annulée.\r");
+const QString kErreurCandidature = QStringLiteral("Une erreur est survenue : \r\n");
+
+QVector<TLigneExamen> LireNoms(const QString& statement)
+{
+    QVector<TLigneExamen> out;
+    for (const QVariantList& r : LireLignes(statement)) out.append({r.value(0).toInt(), r.value(1).toString()});
+    return out;
+}
+
+// The rule over the rows (num, nom) of a table: the first row of the same name, other than Id when
+// Edit, gives the refusal of its kind.
+QString Doublon(const QString& statement, const QString& Nom, bool Edit, int Id, const QString& refusAjout,
+                const QString& refusModification)
+{
+    auto exclue = [&](const QVariant& cle) { return Edit && cle.toInt() == Id; };
+    if (ChercherDoublon(statement, exclue, Nom) == TDoublon::Aucun) return {};
+    return Edit ? refusModification : refusAjout;
+}
+
+void Executer(const QString& statement, const QMap<QString, QVariant>& params = {})
+{
+    TTQDataModule::Exec(TQDataModule->SQLQuery1, statement, params);
+}
+
+// The numbers of the named series, in list order and each once; a name that matches no series
+// fails the write.
+QList<int> NumerosSeries(const QStringList& Series)
+{
+    QList<int> nums;
+    for (const QString& nom : Series) {
+        const QVariant num = LireValeur(QStringLiteral("SELECT num FROM series WHERE nom = :nom ORDER BY num LIMIT 1"),
+                                        {{QStringLiteral("nom"), nom}});
+        if (num.isNull()) throw Exception(QStringLiteral("La série « %1 » n'existe plus.").arg(nom));
+        if (!nums.contains(num.toInt())) nums << num.toInt();
+    }
+    return nums;
+}
+
+// The series of the exam, in one statement.
+void InsererSeries(int NumExamen, const QList<int>& nums)
+{
+    if (nums.isEmpty()) return;
+    QStringList valeurs;
+    QMap<QString, QVariant> params{{QStringLiteral("examen"), NumExamen}};
+    for (int i = 0; i < nums.size(); ++i) {
+        valeurs << QStringLiteral("(:examen, :s%1)").arg(i);
+        params.insert(QStringLiteral("s%1").arg(i), nums[i]);
+    }
+    Executer(QStringLiteral("INSERT INTO examens_series(num_examen, num_serie) VALUES ") + valeurs.join(QStringLiteral(", ")),
+             params);
+}
+
+// The series (num, nom) in which candidates sit the exam.
+QList<QVariantList> SeriesCandidats(int NumExamen)
+{
+    return LireLignes(QStringLiteral("SELECT DISTINCT EE.num_serie, S.nom FROM eleve_examen EE "
+                                     "LEFT JOIN series S ON S.num = EE.num_serie "
+                                     "WHERE EE.num_examen = :id ORDER BY S.nom"),
+                      {{QStringLiteral("id"), NumExamen}});
+}
+
+QString RefusRetrait(const QString& serie)
+{
+    return QStringLiteral("Impossible de retirer la série %1 de cet examen.\rIl existe des candidats inscrits à cet examen "
+                          "dans cette série")
+        .arg(serie);
+}
+
+void Abandonner(const QString& refus)
+{
+    if (!refus.isEmpty()) throw EEcritureAbandonnee(refus);
+}
+
+// The columns of a candidacy row and the student's, by name.
+TCEleveExamen* Candidature(TDataSet& d, const TCExamen& Examen, const TCSerie& Serie)
+{
+    auto s = [&d](const char* champ) { return d.FieldByName(QString::fromLatin1(champ)).AsString(); };
+    const TField& naissance = d.FieldByName(QStringLiteral("dnais"));
+    auto* eleve = new TCEleve(s("mat_nationnal"), s("mat"), s("nom"), s("pnom"), s("redoublant"), s("en_regle"), s("sexe"),
+                              s("lnais"), naissance.IsNull() ? QDate() : naissance.AsDate());
+    const TField& id = d.FieldByName(QStringLiteral("id"));
+    return new TCEleveExamen(id.IsNull() ? 0 : id.AsInteger(), eleve, new TCExamen(&Examen), new TCSerie(&Serie), s("eps"),
+                             s("epreuve_facultative1"), s("epreuve_facultative2"));
+}
+
+std::vector<std::unique_ptr<TCEleveExamen>> Candidatures(const QStringList& sql, const QMap<QString, QVariant>& params,
+                                                         const TCExamen& Examen, const TCSerie& Serie)
+{
+    std::vector<std::unique_ptr<TCEleveExamen>> out;
+    TEntityQuery q(QStringLiteral("ProviderCandidats"));
+    TClientDataSet& d = q.Open(sql, params);
+    for (d.First(); !d.Eof(); d.Next()) out.emplace_back(Candidature(d, Examen, Serie));
+    return out;
+}
+
+const QString kColonnesEleve = QStringLiteral("P.mat, P.nom, P.pnom, E.dnais, E.lnais, E.en_regle, E.sexe, E.redoublant, "
+                                              "E.mat_nationnal");
+} // namespace
+
+// ----- Exams and series -----
+
+QVector<TLigneExamen> LireExamens()
+{
+    return LireNoms(QStringLiteral("SELECT num, nom FROM examens ORDER BY nom ASC, num ASC"));
+}
+
+QVector<TLigneExamen> LireSeries()
+{
+    return LireNoms(QStringLiteral("SELECT num, nom FROM series ORDER BY nom ASC, num ASC"));
+}
+
+QStringList LireNomsSeriesExamen(int NumExamen)
+{
+    QStringList out;
+    for (const QVariantList& r : LireLignes(QStringLiteral("SELECT S.nom FROM examens_series ES "
+                                                           "INNER JOIN series S ON ES.num_serie = S.num "
+                                                           "WHERE ES.num_examen = :examen"),
+                                            {{QStringLiteral("examen"), NumExamen}}))
+        out << r.value(0).toString();
+    return out;
+}
+
+QString RefusNomExamen(const QString& Nom, bool Edit, int Id)
+{
+    return Doublon(QStringLiteral("SELECT num, nom FROM examens"), Nom, Edit, Id, QStringLiteral("Il existe un examen avec ce nom."),
+                   QStringLiteral("Il existe un autre examen avec ce nom."));
+}
+
+QString RefusNomSerie(const QString& Nom, bool Edit, int Id)
+{
+    return Doublon(QStringLiteral("SELECT num, nom FROM series"), Nom, Edit, Id, QStringLiteral("Il existe une série avec ce nom."),
+                   QStringLiteral("Il existe une autre série avec ce nom."));
+}
+
+void AjouterExamen(const QString& Nom, const QStringList& Series)
+{
+    Executer(QStringLiteral("INSERT INTO examens(nom) VALUES(:nom)"), {{QStringLiteral("nom"), Nom}});
+    const int num = LireValeur(QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
+    InsererSeries(num, NumerosSeries(Series));
+}
+
+void ModifierExamen(int Id, const QString& Nom, const QStringList& Series)
+{
+    if (!ExisteLigne(QStringLiteral("SELECT num FROM examens WHERE num = :id FOR UPDATE"), {{QStringLiteral("id"), Id}}))
+        throw Exception(QStringLiteral("Cet examen n'existe plus."));
+    const QList<int> nums = NumerosSeries(Series);
+    // A series taken away from the exam keeps no candidate.
+    for (const QVariantList& r : SeriesCandidats(Id))
+        if (!nums.contains(r.value(0).toInt())) Abandonner(RefusRetrait(r.value(1).toString()));
+    Executer(QStringLiteral("UPDATE examens SET nom = :nom WHERE num = :id"), {{QStringLiteral("nom"), Nom}, {QStringLiteral("id"), Id}});
+    Executer(QStringLiteral("DELETE FROM examens_series WHERE num_examen = :id"), {{QStringLiteral("id"), Id}});
+    InsererSeries(Id, nums);
+}
+
+QString RefusSeriesRetirees(int Id, const QStringList& Series)
+{
+    for (const QVariantList& r : SeriesCandidats(Id))
+        if (!Series.contains(r.value(1).toString())) return RefusRetrait(r.value(1).toString());
+    return {};
+}
+
+QString RefusSuppressionExamen(int Num)
+{
+    const QMap<QString, QVariant> p{{QStringLiteral("num"), Num}};
+    if (ExisteLigne(QStringLiteral("SELECT code FROM niveau WHERE examen = :num LIMIT 1"), p))
+        return QStringLiteral("Impossible de supprimer cet examen.\rIl existe des niveaux liés à cet examen");
+    if (ExisteLigne(QStringLiteral("SELECT id FROM eleve_examen WHERE num_examen = :num LIMIT 1"), p))
+        return QStringLiteral("Impossible de supprimer cet examen.\rIl existe des candidats inscrits à cet examen");
+    return {};
+}
+
+void SupprimerExamen(int Num)
+{
+    Abandonner(RefusSuppressionExamen(Num));
+    const QMap<QString, QVariant> p{{QStringLiteral("num"), Num}};
+    Executer(QStringLiteral("DELETE FROM examens_series WHERE num_examen = :num"), p);
+    Executer(QStringLiteral("DELETE FROM examens WHERE num = :num"), p);
+}
+
+void AjouterSerie(const QString& Nom)
+{
+    Executer(QStringLiteral("INSERT INTO series(nom) VALUES(:nom)"), {{QStringLiteral("nom"), Nom}});
+}
+
+void ModifierSerie(int Id, const QString& Nom)
+{
+    Executer(QStringLiteral("UPDATE series SET nom = :nom WHERE num = :id"), {{QStringLiteral("nom"), Nom}, {QStringLiteral("id"), Id}});
+}
+
+QString RefusSuppressionSerie(int Num)
+{
+    const QMap<QString, QVariant> p{{QStringLiteral("num"), Num}};
+    if (ExisteLigne(QStringLiteral("SELECT num_examen FROM examens_series WHERE num_serie = :num LIMIT 1"), p))
+        return QStringLiteral("Impossible de supprimer cette série.\rIl existe des examens liés à cette série");
+    if (ExisteLigne(QStringLiteral("SELECT id FROM eleve_examen WHERE num_serie = :num LIMIT 1"), p))
+        return QStringLiteral("Impossible de supprimer cette série.\rIl existe des candidats inscrits dans cette série");
+    return {};
+}
+
+void SupprimerSerie(int Num)
+{
+    Abandonner(RefusSuppressionSerie(Num));
+    Executer(QStringLiteral("DELETE FROM series WHERE num = :num"), {{QStringLiteral("num"), Num}});
+}
+
+bool EcrireExamensSeries(const std::function<void()>& ecriture)
+{
+    try {
+        ExecuterEnTransaction(ecriture);
+        return true;
+    } catch (const EEcritureAbandonnee& e) {
+        TQDataModule->CloseAllDataSet();
+        ShowMessage(e.Message);
+    } catch (const std::exception& e) {
+        TQDataModule->CloseAllDataSet();
+        ShowMessage(kErreurExamens + ExceptionMessage(e));
+    }
+    return false;
+}
+
+// ----- Candidacies -----
+
+std::vector<std::unique_ptr<TCEleveExamen>> LireCandidaturesNiveau(const TFiltreCandidatures& Filtre, const TCExamen& Examen,
+                                                                    const TCSerie& Serie)
+{
+    QMap<QString, QVariant> params{{QStringLiteral("examen"), Filtre.NumExamen},
+                                   {QStringLiteral("serie"), Filtre.NumSerie},
+                                   {QStringLiteral("niveau"), Filtre.CodeNiveau}};
+    QString filtres;
+    if (!Filtre.CodeClasse.isEmpty()) {
+        filtres += QStringLiteral(" AND E.idclasse = :classe");
+        params.insert(QStringLiteral("classe"), Filtre.CodeClasse);
+    }
+    if (Filtre.EnRegleUniquement) filtres += QStringLiteral(" AND E.en_regle = '1'");
+    if (const QString mat = Filtre.Matricule.trimmed(); !mat.isEmpty()) {
+        filtres += QStringLiteral(" AND P.mat LIKE :matricule");
+        params.insert(QStringLiteral("matricule"), MotifDebut(mat));
+    }
+    if (const QString nom = Filtre.Nom.trimmed(); !nom.isEmpty()) {
+        filtres += QStringLiteral(" AND UPPER(CONCAT(TRIM(P.nom), ' ', IFNULL(P.pnom, ''))) LIKE :nom");
+        params.insert(QStringLiteral("nom"), MotifContient(nom));
+    }
+    const QStringList sql{
+        QStringLiteral("SELECT ") + kColonnesEleve +
+            QStringLiteral(", EE.id, EE.eps, EE.epreuve_facultative1, EE.epreuve_facultative2"),
+        QStringLiteral("FROM personne P INNER JOIN eleve E ON E.mat = P.mat AND E.exclu = '0'"),
+        QStringLiteral("INNER JOIN eleve_examen EE ON EE.mat_eleve = E.mat AND EE.num_examen = :examen AND EE.num_serie = :serie"),
+        QStringLiteral("INNER JOIN classe C ON C.code = E.idclasse AND C.niv = :niveau"),
+        QStringLiteral("WHERE 1 = 1") + filtres,
+        QStringLiteral("UNION ALL"),
+        QStringLiteral("SELECT ") + kColonnesEleve + QStringLiteral(", NULL, '', '', ''"),
+        QStringLiteral("FROM personne P INNER JOIN eleve E ON E.mat = P.mat AND E.exclu = '0'"),
+        QStringLiteral("INNER JOIN classe C ON C.code = E.idclasse AND C.niv = :niveau"),
+        QStringLiteral("WHERE NOT EXISTS (SELECT 1 FROM eleve_examen X WHERE X.mat_eleve = E.mat)") + filtres,
+        QStringLiteral("ORDER BY nom ASC, pnom ASC, mat ASC")};
+    return Candidatures(sql, params, Examen, Serie);
+}
+
+bool EnregistrerCandidature(const TCEleveExamen& Candidature, const TLigneJournal& Ligne)
+{
+    const TCEleveExamen& c = Candidature;
+    return EcrireEnTransaction(
+        [&] {
+            QMap<QString, QVariant> p{{QStringLiteral("mat"), c.GetEleve()->GetMatricule()},
+                                      {QStringLiteral("examen"), c.GetExamen()->GetId()},
+                                      {QStringLiteral("serie"), c.GetSerie()->GetNum()},
+                                      {QStringLiteral("eps"), c.GetEPS()},
+                                      {QStringLiteral("ef1"), c.GetEpreuveFacultative1()},
+                                      {QStringLiteral("ef2"), c.GetEpreuveFacultative2()}};
+            if (c.GetId() == 0) {
+                Executer(QStringLiteral("INSERT INTO eleve_examen(mat_eleve, num_examen, num_serie, eps, epreuve_facultative1, "
+                                        "epreuve_facultative2) VALUES(:mat, :examen, :serie, :eps, :ef1, :ef2)"),
+                         p);
+                return;
+            }
+            p.insert(QStringLiteral("id"), c.GetId());
+            if (!ExisteLigne(QStringLiteral("SELECT id FROM eleve_examen WHERE id = :id FOR UPDATE"), {{QStringLiteral("id"), c.GetId()}}))
+                throw Exception(QStringLiteral("Cette fiche de candidature n'existe plus."));
+            Executer(QStringLiteral("UPDATE eleve_examen SET mat_eleve = :mat, num_examen = :examen, num_serie = :serie, eps = :eps, "
+                                    "epreuve_facultative1 = :ef1, epreuve_facultative2 = :ef2 WHERE id = :id"),
+                     p);
+        },
+        Ligne, false, kErreurCandidature);
+}
+
+bool RetirerCandidature(int Id, const TLigneJournal& Ligne)
+{
+    try {
+        ExecuterEnTransaction(
+            [&] {
+                if (TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM eleve_examen WHERE id = :id"),
+                                        {{QStringLiteral("id"), Id}}) == 0)
+                    throw Exception(QStringLiteral("Cette fiche de candidature n'existe plus."));
+            },
+            Ligne);
+        return true;
+    } catch (const std::exception& e) {
+        MessageDlg(kErreurCandidature + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        return false;
+    }
+}
+
+// ----- Candidate lists -----
+
+std::vector<std::unique_ptr<TCEleveExamen>> LireCandidatsExamen(const TCExamen& Examen, const TCSerie& Serie,
+                                                                 bool EnRegleUniquement, bool ParNomComplet)
+{
+    const QStringList sql{
+        QStringLiteral("SELECT ") + kColonnesEleve +
+            QStringLiteral(", EE.id, EE.eps, EE.epreuve_facultative1, EE.epreuve_facultative2"),
+        QStringLiteral("FROM personne P INNER JOIN eleve E ON E.mat = P.mat"),
+        QStringLiteral("INNER JOIN eleve_examen EE ON EE.mat_eleve = E.mat AND EE.num_examen = :examen AND EE.num_serie = :serie"),
+        QStringLiteral("WHERE E.exclu = '0'") + (EnRegleUniquement ? QStringLiteral(" AND E.en_regle = '1'") : QString()),
+        ParNomComplet ? QStringLiteral("ORDER BY CONCAT(TRIM(P.nom), ' ', IFNULL(P.pnom, '')) ASC, P.mat ASC")
+                      : QStringLiteral("ORDER BY P.nom ASC, P.pnom ASC, P.mat ASC")};
+    return Candidatures(sql, {{QStringLiteral("examen"), Examen.GetId()}, {QStringLiteral("serie"), Serie.GetNum()}}, Examen,
+                        Serie);
+}
+
+TConfigurationExamen LireConfigurationExamen()
+{
+    TConfigurationExamen c;
+    const QList<QVariantList> rows = LireLignes(QStringLiteral(
+        "SELECT nom_fr, code_etablissement, code_centre, region, departement FROM configuration ORDER BY id LIMIT 1"));
+    if (rows.isEmpty()) return c;
+    const QVariantList& r = rows.first();
+    c.Existe = true;
+    c.NomFr = r.value(0).toString();
+    c.CodeEtablissement = r.value(1).toString();
+    c.CodeCentre = r.value(2).toString();
+    c.Region = r.value(3).toString();
+    c.Departement = r.value(4).toString();
+    return c;
+}
+
+QString AnneeSession(const QString& Annee)
+{
+    return Annee.mid(5, 4);
+}

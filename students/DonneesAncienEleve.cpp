@@ -1,0 +1,192 @@
+#include "DonneesAncienEleve.h"
+
+#include "Database.h"
+#include "Exceptions.h"
+#include "JournalU.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+#include "UniteCEleve.h"
+
+#include <QRegularExpression>
+
+namespace {
+const QString kDomaine = QStringLiteral("Gestion des eleves");
+
+// A year database's name as it is written in a statement; anything but a plain name raises.
+QString NomBase(const QString& base)
+{
+    static const QRegularExpression simple(QStringLiteral("^[A-Za-z0-9_]+$"));
+    if (!simple.match(base).hasMatch()) throw Exception(QStringLiteral("Nom de base de données invalide : ") + base);
+    return QLatin1Char('`') + base + QLatin1Char('`');
+}
+
+QString Texte(const TField& f)
+{
+    return f.IsNull() ? QString() : f.AsString();
+}
+} // namespace
+
+QList<TAncienEleve> LireAnciensEleves(TSQLConnection* Ancienne, const TFiltreAnciensEleves& f)
+{
+    static const QStringList colonnes = {QStringLiteral("mat"), QStringLiteral("nom"), QStringLiteral("pnom"),
+                                         QStringLiteral("nomp"), QStringLiteral("classe"), QStringLiteral("moyenne"),
+                                         QStringLiteral("decision")};
+    static const QStringList operateurs = {QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
+                                           QStringLiteral(">=")};
+    const QString tri = f.Trich.toLower();
+    const QString sens = f.Trisens.toLower() == QLatin1String("desc") ? QStringLiteral("desc") : QStringLiteral("asc");
+    if (!colonnes.contains(tri)) throw Exception(QStringLiteral("Colonne de tri inconnue : ") + f.Trich);
+    if (!operateurs.contains(f.Operateur)) throw Exception(QStringLiteral("Opérateur inconnu : ") + f.Operateur);
+
+    TSQLQuery q(nullptr, Ancienne);
+    q.SQL << QStringLiteral("SELECT E.mat, TRIM(CONCAT(P.nom, ' ', IF(P.pnom IS NULL, '', P.pnom))) AS nomp, P.nom, P.pnom, dnais, lnais, sexe, ")
+          << QStringLiteral("idclasse AS classe, C.niv as niveau, N.ordre, pere, mere, tuteur, E.mat_nationnal, D.moyenne, D.decision")
+          << QStringLiteral("FROM eleve E INNER JOIN personne P ON P.mat = E.mat")
+          << QStringLiteral("INNER JOIN classe C ON C.code = E.idClasse")
+          << QStringLiteral("INNER JOIN niveau N ON N.code = C.niv")
+          << QStringLiteral("INNER JOIN section S ON S.id = N.id_section")
+          << QStringLiteral("LEFT JOIN decision D ON D.mat = E.mat")
+          << QStringLiteral("WHERE E.mat NOT IN (SELECT EE.mat FROM ") + NomBase(f.BaseActuelle) + QStringLiteral(".eleve EE)");
+    if (f.IdSection != 0) {
+        q.SQL << QStringLiteral("AND S.id = :idSection");
+        q.Bind(QStringLiteral("idSection"), f.IdSection);
+    }
+    if (!f.CodeNiveau.isEmpty()) {
+        q.SQL << QStringLiteral("AND N.code = :CodeNiveau");
+        q.Bind(QStringLiteral("CodeNiveau"), f.CodeNiveau);
+    }
+    if (!f.CodeClasse.isEmpty()) {
+        q.SQL << QStringLiteral("AND C.code = :CodeClasse");
+        q.Bind(QStringLiteral("CodeClasse"), f.CodeClasse);
+    }
+    const QString recherche = f.Recherche.trimmed();
+    if (!recherche.isEmpty()) {
+        if (f.RechercheMatricule) {
+            q.SQL << QStringLiteral("AND UPPER(E.mat) LIKE UPPER(:recherche)");
+            q.Bind(QStringLiteral("recherche"), recherche + QLatin1Char('%'));
+        } else {
+            q.SQL << QStringLiteral("AND UPPER(TRIM(CONCAT(P.nom, ' ', IF(P.pnom IS NULL, '', P.pnom)))) LIKE UPPER(:recherche)");
+            q.Bind(QStringLiteral("recherche"), QLatin1Char('%') + recherche + QLatin1Char('%'));
+        }
+    }
+    if (f.Decision != TFiltreDecision::Aucune) {
+        q.SQL << QStringLiteral("AND D.moyenne ") + f.Operateur + QStringLiteral(" :Moyenne");
+        q.Bind(QStringLiteral("Moyenne"), f.Moyenne);
+        switch (f.Decision) {
+        case TFiltreDecision::Promu:
+            q.SQL << QStringLiteral("AND D.decision LIKE '%Promu%' AND D.decision NOT LIKE '%Exclu%' ");
+            break;
+        case TFiltreDecision::Redouble:
+            q.SQL << QStringLiteral("AND D.decision LIKE '%Redouble%' AND D.decision NOT LIKE '%échec%' ");
+            break;
+        case TFiltreDecision::RedoubleSiEchec:
+            q.SQL << QStringLiteral("AND D.decision LIKE '%Redouble%' AND D.decision LIKE '%échec%' ");
+            break;
+        case TFiltreDecision::Exclu:
+            q.SQL << QStringLiteral("AND D.decision LIKE '%Exclu%' AND D.decision NOT LIKE '%échec%' ");
+            break;
+        case TFiltreDecision::ExcluSiEchec:
+            q.SQL << QStringLiteral("AND D.decision LIKE '%Exclu%' AND D.decision LIKE '%échec%' ");
+            break;
+        case TFiltreDecision::Aucune: break;
+        }
+    }
+    q.SQL << QStringLiteral("ORDER BY ") + tri + QLatin1Char(' ') + sens + QStringLiteral(", E.mat ASC ");
+    q.Open();
+    QList<TAncienEleve> out;
+    for (q.First(); !q.Eof(); q.Next()) {
+        TAncienEleve e;
+        e.Matricule = q.FieldByName(QStringLiteral("mat")).AsString();
+        e.NomComplet = Texte(q.FieldByName(QStringLiteral("nomp")));
+        e.Nom = Texte(q.FieldByName(QStringLiteral("nom")));
+        e.Prenom = Texte(q.FieldByName(QStringLiteral("pnom")));
+        e.DateNaissance = q.FieldByName(QStringLiteral("dnais")).IsNull() ? QDate() : q.FieldByName(QStringLiteral("dnais")).AsDate();
+        e.LieuNaissance = Texte(q.FieldByName(QStringLiteral("lnais")));
+        e.Sexe = Texte(q.FieldByName(QStringLiteral("sexe")));
+        e.Classe = Texte(q.FieldByName(QStringLiteral("classe")));
+        e.Niveau = Texte(q.FieldByName(QStringLiteral("niveau")));
+        e.Ordre = q.FieldByName(QStringLiteral("ordre")).AsInteger();
+        e.Pere = Texte(q.FieldByName(QStringLiteral("pere")));
+        e.Mere = Texte(q.FieldByName(QStringLiteral("mere")));
+        e.Tuteur = Texte(q.FieldByName(QStringLiteral("tuteur")));
+        e.MatNational = Texte(q.FieldByName(QStringLiteral("mat_nationnal")));
+        e.Moyenne = q.FieldByName(QStringLiteral("moyenne")).Value();
+        e.Decision = Texte(q.FieldByName(QStringLiteral("decision")));
+        out << e;
+    }
+    return out;
+}
+
+QStringList HomonymesInscrits(const QString& Nom, const QString& Prenom)
+{
+    TSQLQuery q(nullptr, TQDataModule->TQSQLConnection);
+    q.SQL << QStringLiteral("SELECT P.mat, P.nom, P.pnom, E.idclasse FROM personne P, eleve E WHERE "
+                            "REPLACE(CONCAT(P.nom, IF(P.pnom IS NULL, '', P.pnom)), ' ', '') = :param AND P.mat = E.mat "
+                            "ORDER BY P.mat");
+    q.Bind(QStringLiteral("param"), QString(Nom + Prenom).remove(QLatin1Char(' ')));
+    q.Open();
+    QStringList out;
+    for (q.First(); !q.Eof(); q.Next())
+        out << q.FieldByName(QStringLiteral("mat")).AsString() + QStringLiteral(" - ") + Texte(q.FieldByName(QStringLiteral("nom")))
+                   + QLatin1Char(' ') + Texte(q.FieldByName(QStringLiteral("pnom"))) + QStringLiteral(" classe de ")
+                   + Texte(q.FieldByName(QStringLiteral("idclasse")));
+    return out;
+}
+
+void EnregistrerAnciensEleves(const TReinscription& R)
+{
+    const QString ancienne = NomBase(R.BaseAncienne);
+    ExecuterEnTransaction([&] {
+        TTQDataModule* dm = TQDataModule;
+        QStringList nouveaux;
+        for (const TAncienEleve& e : R.Eleves) {
+            const QMap<QString, QVariant> m{{QStringLiteral("mat"), e.Matricule}};
+            // Another workstation may have enrolled him since the list was read.
+            TSQLQuery deja(nullptr, dm->TQSQLConnection);
+            deja.SQL << QStringLiteral("SELECT mat FROM eleve WHERE mat = :mat FOR UPDATE");
+            deja.Bind(QStringLiteral("mat"), e.Matricule);
+            deja.Open();
+            if (!deja.IsEmpty())
+                throw Exception(QStringLiteral("L'élève ") + e.Matricule + QStringLiteral(" - ") + e.NomComplet
+                                + QStringLiteral(" est déjà inscrit cette année."));
+            TTQDataModule::Exec(dm->SQLQuery1,
+                                QStringLiteral("INSERT INTO personne (mat, nom, pnom, nat, tel, adr, typ)\n"
+                                               "SELECT mat, nom, pnom, nat, tel, adr, typ FROM ")
+                                    + ancienne + QStringLiteral(".personne WHERE mat = :mat"),
+                                m);
+            TTQDataModule::Exec(dm->SQLQuery1,
+                                QStringLiteral("INSERT INTO photos (matricule, photo)\nSELECT matricule, photo FROM ") + ancienne
+                                    + QStringLiteral(".photos WHERE matricule = :mat"),
+                                m);
+            TTQDataModule::Exec(
+                dm->SQLQuery1,
+                QStringLiteral("INSERT INTO eleve (mat, sexe, pere, mere, tuteur, dnais, lnais, idClasse, enregistre_par, redoublant, "
+                               "en_regle, montant_verse, mat_nationnal)\n"
+                               "VALUES(:matricule, :sexe, :pere, :mere, :tuteur, :dnais, :lnais, :classe, :enregistre_par, "
+                               ":redoublant, :en_regle, :montant_verse, :mat_nationnal)"),
+                {{QStringLiteral("matricule"), e.Matricule},
+                 {QStringLiteral("sexe"), e.Sexe},
+                 {QStringLiteral("pere"), e.Pere},
+                 {QStringLiteral("mere"), e.Mere},
+                 {QStringLiteral("tuteur"), e.Tuteur},
+                 {QStringLiteral("dnais"), e.DateNaissance.isValid() ? QVariant(e.DateNaissance.toString(QStringLiteral("yyyy/MM/dd"))) : QVariant()},
+                 {QStringLiteral("lnais"), e.LieuNaissance},
+                 {QStringLiteral("classe"), R.Classe},
+                 {QStringLiteral("enregistre_par"), R.Login},
+                 // A repeater is a student whose own former level has the order of the new one.
+                 {QStringLiteral("redoublant"), e.Ordre == R.OrdreNiveau ? QStringLiteral("1") : QStringLiteral("0")},
+                 {QStringLiteral("en_regle"), R.EnRegle ? QStringLiteral("1") : QStringLiteral("0")},
+                 {QStringLiteral("montant_verse"), 0},
+                 {QStringLiteral("mat_nationnal"), e.MatNational.isEmpty() ? QVariant() : QVariant(e.MatNational)}});
+            nouveaux << e.Matricule;
+            EcrireLigneJournal({R.Login,
+                                QStringLiteral("Ajout de l'élève (Ancien Elève) : ") + e.Matricule + QStringLiteral(" - ") + e.Nom
+                                    + QLatin1Char(' ') + e.Prenom + QStringLiteral("\r\n") + QStringLiteral(" en classe de ") + R.Classe,
+                                QStringLiteral("Ajout"), kDomaine});
+        }
+        if (nouveaux.isEmpty()) return;
+        // The head count is the number of the class's attending students.
+        UpdateEffectifClasses({R.Classe});
+        ParametrageDesFraisParEleve(nouveaux, R.Classe);
+    });
+}

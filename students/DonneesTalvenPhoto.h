@@ -1,0 +1,22 @@
+#pragma once
+// What the photo application of the suite needs to know of the school year: its classes and its
+// students, as JSON arrays of text values (read only; nothing is written to the database).
+
+#include <QByteArray>
+#include <QString>
+
+// The two arrays, each on one line: "[{...}, {...}]".
+struct TDonneesTalvenPhoto {
+    QString Classes;
+    QString Eleves;
+};
+
+// Reads both arrays from the year database of the login.
+TDonneesTalvenPhoto LireDonneesTalvenPhoto();
+
+// The pushed document: {"classes":[...], "students":[...]} encoded as UTF-8 without byte-order mark.
+QByteArray DocumentTalvenPhoto(const TDonneesTalvenPhoto& donnees);
+
+// Writes "classes.json" and "students.json" into the folder (each array one object a line, UTF-8),
+// replacing files of those names. Raises Exception when a query or a file fails.
+void EnregistrerDonneesTalvenPhoto(const QString& dossier);

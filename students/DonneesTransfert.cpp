@@ -1,0 +1,210 @@
+#include "DonneesTransfert.h"
+
+#include "Database.h"
+#include "Exceptions.h"
+#include "JournalU.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+#include "UniteCClasse.h"
+#include "UniteCEleve.h"
+
+#include <memory>
+
+namespace {
+const QString kDomaine = QStringLiteral("Gestion des eleves");
+
+// Runs a read on the school-year connection (inside the transaction when one is open).
+std::unique_ptr<TSQLQuery> Lire(const QString& sql, const QMap<QString, QVariant>& params)
+{
+    auto q = std::make_unique<TSQLQuery>(nullptr, TQDataModule->TQSQLConnection);
+    q->SQL << sql;
+    for (auto it = params.cbegin(); it != params.cend(); ++it) q->Bind(it.key(), it.value());
+    q->Open();
+    return q;
+}
+
+QStringList Matricules(const QList<TEleveTransfert>& eleves)
+{
+    QStringList out;
+    for (const TEleveTransfert& e : eleves) out << e.Matricule;
+    return out;
+}
+
+QString ListeIds(const QList<int>& ids, QMap<QString, QVariant>& params)
+{
+    QStringList noms;
+    for (int id : ids) {
+        const QString nom = QStringLiteral("d") + QString::number(noms.size());
+        noms << QLatin1Char(':') + nom;
+        params.insert(nom, id);
+    }
+    return noms.join(QStringLiteral(", "));
+}
+} // namespace
+
+QList<TEleveTransfert> LireElevesATransferer(const QString& CodeClasse, bool EnRegleUniquement, const QString& Filtre)
+{
+    QMap<QString, QVariant> p{{QStringLiteral("classe"), CodeClasse}};
+    QString sql = QStringLiteral("SELECT P.mat, P.nom, P.pnom\n"
+                                 "FROM personne P INNER JOIN eleve E ON E.mat = P.mat\n"
+                                 "WHERE E.idclasse = :classe AND E.exclu = '0'\n");
+    if (EnRegleUniquement) sql += QStringLiteral("AND E.en_regle = '1'\n");
+    if (!Filtre.trimmed().isEmpty()) {
+        sql += QStringLiteral("AND UPPER(TRIM(CONCAT(P.nom, ' ', IF(P.pnom IS NULL, '', P.pnom)))) LIKE UPPER(:filtre)\n");
+        p.insert(QStringLiteral("filtre"), QLatin1Char('%') + Filtre.trimmed() + QLatin1Char('%'));
+    }
+    sql += QStringLiteral("ORDER BY P.nom ASC, P.pnom ASC, P.mat ASC");
+    auto q = Lire(sql, p);
+    QList<TEleveTransfert> out;
+    for (q->First(); !q->Eof(); q->Next())
+        out << TEleveTransfert{q->FieldByName(QStringLiteral("mat")).AsString(), q->FieldByName(QStringLiteral("nom")).AsString(),
+                               q->FieldByName(QStringLiteral("pnom")).AsString()};
+    return out;
+}
+
+QStringList LireMatieresClasse(const QString& CodeClasse)
+{
+    auto q = Lire(QStringLiteral("SELECT matiere FROM classe_matiere WHERE classe = :classe ORDER BY num"),
+                  {{QStringLiteral("classe"), CodeClasse}});
+    QStringList out;
+    for (q->First(); !q->Eof(); q->Next()) out << q->FieldByName(QStringLiteral("matiere")).AsString();
+    return out;
+}
+
+TCorrespondanceDevoirs ApparierDevoirs(const QString& ClasseDepart, const QString& ClasseArrivee)
+{
+    // One read for the whole class: each assignment of sequences 1 to 6 of a subject of the source
+    // class, with the first destination assignment of the same subject, sequence and title when
+    // the destination class has that subject.
+    auto q = Lire(QStringLiteral(
+                      "SELECT PD.id,\n"
+                      " (SELECT MIN(PD2.id) FROM proportion_devoirs PD2\n"
+                      "  INNER JOIN config_nb_devoir_seq CN2 ON CN2.id = PD2.idconfig\n"
+                      "  WHERE CN2.classe = :arrivee AND CN2.matiere = CN.matiere AND CN2.`sequence` = CN.`sequence`\n"
+                      "  AND PD2.intitule = PD.intitule\n"
+                      "  AND CN.matiere IN (SELECT CM2.matiere FROM classe_matiere CM2 WHERE CM2.classe = :arrivee)) AS destination\n"
+                      "FROM proportion_devoirs PD\n"
+                      "INNER JOIN config_nb_devoir_seq CN ON CN.id = PD.idconfig\n"
+                      "WHERE CN.classe = :depart AND CN.`sequence` IN ('1', '2', '3', '4', '5', '6')\n"
+                      "AND CN.matiere IN (SELECT CM.matiere FROM classe_matiere CM WHERE CM.classe = :depart)\n"
+                      "ORDER BY PD.id"),
+                  {{QStringLiteral("depart"), ClasseDepart}, {QStringLiteral("arrivee"), ClasseArrivee}});
+    TCorrespondanceDevoirs out;
+    for (q->First(); !q->Eof(); q->Next()) {
+        const int id = q->FieldByName(QStringLiteral("id")).AsInteger();
+        const TField& d = q->FieldByName(QStringLiteral("destination"));
+        if (d.IsNull())
+            out.NonApparies << id;
+        else
+            out.Correspondance.insert(id, d.AsInteger());
+    }
+    return out;
+}
+
+QString ListeMatriculesTexte(const QList<TEleveTransfert>& Eleves)
+{
+    QStringList quoted;
+    for (const TEleveTransfert& e : Eleves) quoted << QLatin1Char('\'') + QString(e.Matricule).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    return QLatin1Char('(') + quoted.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QString ResumeTransfert(int NombreSelectionnes, const TResultatTransfert& r)
+{
+    QString s = QStringLiteral("Nombre d'élèves à transférer : ") + QString::number(NombreSelectionnes) + QStringLiteral("\r\n")
+                + QStringLiteral("Nombre d'élèves transférés : ") + QString::number(NombreSelectionnes - r.Refuses.size())
+                + QStringLiteral("\r\n") + QStringLiteral("Nombre d'élèves non transférés : ") + QString::number(r.Refuses.size())
+                + QStringLiteral("\r\n");
+    for (const TEleveTransfert& e : r.Refuses)
+        s += QStringLiteral("  +++ ") + e.Matricule + QStringLiteral(" --- ") + e.Nom + QLatin1Char(' ') + e.Prenom + QStringLiteral("\r\n");
+    if (!r.Refuses.isEmpty())
+        s += QStringLiteral("  ---> Veuillez annuler tous les versements effectués par ces élèves avant de les transférer");
+    return s;
+}
+
+TResultatTransfert TransfererEleves(const QList<TEleveTransfert>& Eleves, const QString& ClasseDepart,
+                                    const QString& ClasseArrivee, const QString& Login)
+{
+    TResultatTransfert resultat;
+    std::unique_ptr<TCClasse> depart(TCClasse::FindByCode(ClasseDepart));
+    std::unique_ptr<TCClasse> arrivee(TCClasse::FindByCode(ClasseArrivee));
+    if (!depart || !arrivee) throw Exception(QStringLiteral("La classe de départ ou la classe de destination n'existe plus."));
+    try {
+        ExecuterEnTransaction([&] {
+            resultat = {};
+            // The fee step sorts the students and resets the fees of those who change level,
+            // inside this transaction: a transfer that fails leaves the fees as they were.
+            QList<TCEleve*> objets, refuses, acceptes;
+            for (const TEleveTransfert& e : Eleves)
+                objets << new TCEleve(QString(), e.Matricule, e.Nom, e.Prenom, QString(), QString(), QString());
+            struct Liberer {
+                QList<TCEleve*>& l;
+                ~Liberer() { qDeleteAll(l); }
+            } liberer{objets};
+            PrepareFraisTransfertEleves(objets, depart.get(), arrivee.get(), refuses, acceptes);
+            for (TCEleve* e : acceptes) resultat.Acceptes << Eleves.at(objets.indexOf(e));
+            for (TCEleve* e : refuses) resultat.Refuses << Eleves.at(objets.indexOf(e));
+            if (resultat.Acceptes.isEmpty()) throw EEcritureAbandonnee(QString());
+
+            // The assignments are matched from what is stored under this transaction.
+            const TCorrespondanceDevoirs devoirs = ApparierDevoirs(ClasseDepart, ClasseArrivee);
+            QMap<QString, QVariant> p;
+            const QString eleves = InListe(Matricules(resultat.Acceptes), p, QStringLiteral("m"));
+            TTQDataModule* dm = TQDataModule;
+
+            QMap<QString, QVariant> pc = p;
+            pc.insert(QStringLiteral("classe"), ClasseArrivee);
+            TTQDataModule::Exec(dm->SQLQuery1, QStringLiteral("UPDATE eleve SET idclasse = :classe WHERE mat IN (") + eleves + QLatin1Char(')'), pc);
+
+            if (!devoirs.Correspondance.isEmpty()) {
+                // Every matched mark in one statement.
+                QMap<QString, QVariant> pm = p;
+                QString cas;
+                QList<int> anciens;
+                int i = 0;
+                for (auto it = devoirs.Correspondance.cbegin(); it != devoirs.Correspondance.cend(); ++it, ++i) {
+                    cas += QStringLiteral(" WHEN :o%1 THEN :n%1").arg(i);
+                    pm.insert(QStringLiteral("o%1").arg(i), it.key());
+                    pm.insert(QStringLiteral("n%1").arg(i), it.value());
+                    anciens << it.key();
+                }
+                TTQDataModule::Exec(dm->SQLQuery1,
+                                    QStringLiteral("UPDATE note SET id_proportion = CASE id_proportion") + cas
+                                        + QStringLiteral(" END\nWHERE id_proportion IN (") + ListeIds(anciens, pm)
+                                        + QStringLiteral(") AND eleve IN (") + eleves + QLatin1Char(')'),
+                                    pm);
+            }
+            if (!devoirs.NonApparies.isEmpty()) {
+                QMap<QString, QVariant> ps = p;
+                ps.insert(QStringLiteral("classe"), ClasseArrivee);
+                TTQDataModule::Exec(dm->SQLQuery1,
+                                    QStringLiteral("DELETE FROM notes_sequentielles WHERE eleve IN (") + eleves
+                                        + QStringLiteral(")\nAND matiere NOT IN (\n"
+                                                         "SELECT matiere FROM config_nb_devoir_seq cd\n"
+                                                         "INNER JOIN proportion_devoirs pd ON pd.idconfig = cd.id\n"
+                                                         "WHERE cd.classe = :classe)"),
+                                    ps);
+                QMap<QString, QVariant> pd = p;
+                const QString ids = ListeIds(devoirs.NonApparies, pd);
+                TTQDataModule::Exec(dm->SQLQuery1,
+                                    QStringLiteral("DELETE FROM modifications_notes WHERE id_note IN\n"
+                                                   "(SELECT id FROM note WHERE id_proportion IN (")
+                                        + ids + QStringLiteral(") AND eleve IN (") + eleves + QStringLiteral("))"),
+                                    pd);
+                TTQDataModule::Exec(dm->SQLQuery1,
+                                    QStringLiteral("DELETE FROM note WHERE id_proportion IN (") + ids
+                                        + QStringLiteral(") AND eleve IN (") + eleves + QLatin1Char(')'),
+                                    pd);
+            }
+            // Both head counts follow the move.
+            UpdateEffectifClasses({ClasseDepart, ClasseArrivee});
+            EcrireLigneJournal({Login,
+                                QStringLiteral("Transfert des élèves ") + ListeMatriculesTexte(resultat.Acceptes)
+                                    + QStringLiteral(" de la classe de ") + ClasseDepart + QStringLiteral(" vers la classe de ")
+                                    + ClasseArrivee,
+                                QStringLiteral("Modification"), kDomaine});
+        });
+    } catch (const EEcritureAbandonnee&) {
+        resultat.Acceptes.clear();
+    }
+    return resultat;
+}

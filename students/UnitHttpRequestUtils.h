@@ -1,0 +1,27 @@
+#pragma once
+// The client of the suite's photo service: JSON posts with Basic authentication.
+
+#include <QByteArray>
+#include <QString>
+
+struct TTalvenClientResponse {
+    bool Success = false;   // the status code is from 200 to 299
+    QString ResponseData;   // the reply body, read as UTF-8
+    int StatusCode = 0;     // the HTTP status code of the reply
+};
+
+class TTalvenClient {
+public:
+    TTalvenClient(const QString& UserName, const QString& Password);
+
+    // Posts the body to the address with the client's headers. A reply of any status is returned;
+    // a server that cannot be reached or an exchange that fails raises Exception.
+    TTalvenClientResponse Post(const QString& urlpath, const QByteArray& params) const;
+
+    // "Basic " and the Base64 of the UTF-8 bytes of "user:password", on one line.
+    QByteArray Authorization() const;
+
+private:
+    QString FUserName;
+    QString FPassword;
+};

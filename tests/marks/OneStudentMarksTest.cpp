@@ -1,0 +1,414 @@
+// The marks of one student driven offscreen: the picker, the grid of an evaluation title, the keys
+// of the mark column (one refusal with the real message box), and the save: only what the user
+// typed is written, with the change log, the weight correction and the sequence marks, in one
+// transaction; then the student's averages.
+
+#include "MarksEntryFixture.h"
+
+#include "CorrigeProportionU.h"
+#include "EleveSequenceU.h"
+#include "MarksMenu.h"
+#include "MenuRegistry.h"
+#include "SaisieNombre.h"
+#include "saisienotepartU.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+class OneStudentMarks : public MarksEntryTest {
+protected:
+    void SetUp() override
+    {
+        MarksEntryTest::SetUp();
+        Session().AnneeActive = true;
+        Session().CanEditArchive = true;
+    }
+
+    static int IndexClasse(QComboBox* liste, const QString& classe)
+    {
+        for (int k = 0; k < liste->count(); ++k)
+            if (auto* c = ItemObjectAs<TCClasse>(liste, k); c && c->GetCode() == classe) return k;
+        return -1;
+    }
+    // The picker as the menu opens it, on 6B.
+    void Ouvrir(TEleveSequence& p)
+    {
+        p.Preparer();
+        p.ComboBoxClasse->setCurrentIndex(IndexClasse(p.ComboBoxClasse, "6B"));
+    }
+    static QStringList Matricules(const TEleveSequence& p)
+    {
+        QStringList l;
+        for (const auto& e : p.Eleves()) l << e.Matricule;
+        return l;
+    }
+    static int Ligne(const TEleveSequence& p, const QString& mat) { return int(Matricules(p).indexOf(mat)); }
+    // The grid of a student for "Devoir 1" of sequence 1.
+    std::unique_ptr<TSaisieNotePart> Grille(TEleveSequence& p, const QString& mat)
+    {
+        return std::unique_ptr<TSaisieNotePart>(p.CreerSaisie(Ligne(p, mat)));
+    }
+    // "subject|mark" of every row.
+    static QStringList Lignes(const TSaisieNotePart& g)
+    {
+        QStringList l;
+        for (int r = 0; r < g.StringGridDonnee->rowCount(); ++r)
+            l << g.StringGridDonnee->item(r, 0)->text() + '|' + g.StringGridDonnee->item(r, 1)->text();
+        return l;
+    }
+    // Selects the mark cell of a row afresh (through its subject cell) and types into it.
+    static void Taper(TSaisieNotePart& g, int row, const QString& texte)
+    {
+        g.StringGridDonnee->setCurrentCell(row, 0);
+        g.StringGridDonnee->setCurrentCell(row, 1);
+        QTest::keyClicks(g.StringGridDonnee, texte);
+    }
+    static QString Cellule(const TSaisieNotePart& g, int row) { return g.StringGridDonnee->item(row, 1)->text(); }
+    QString Seq(const QString& eleve, const QString& matiere)
+    {
+        return Scalar(QStringLiteral("SELECT CONCAT(note, '/', dispense, '/', valide) FROM notes_sequentielles WHERE eleve = '%1' "
+                                     "AND matiere = '%2' AND `sequence` = '1'")
+                          .arg(eleve, matiere))
+            .toString();
+    }
+    // Rows of the grid: 0 ANG, 1 FRAN, 2 MATH (by subject label).
+    static constexpr int ANG = 0, FRAN = 1, MATH = 2;
+};
+
+TEST_F(OneStudentMarks, PickerListsTheAttendingStudentsAndTheEvaluationTitlesOfTheClass)
+{
+    AddStudent("E10000", "6B");
+    AddStudent("E100001", "6B");
+    TEleveSequence p;
+    Ouvrir(p);
+    EXPECT_EQ(p.ComboBoxSequence->count(), 8);  // 1 to 7, and 7 once more
+    EXPECT_FALSE(p.CheckBoxEnRegle->isChecked());
+    EXPECT_EQ(Matricules(p), (QStringList{"A", "B", "C", "E10000", "E100001", "N"}));  // X is excluded
+    EXPECT_EQ(p.ComboBoxEvaluation->count(), 3);
+    EXPECT_EQ(p.ComboBoxEvaluation->itemText(0), "Devoir 1");
+    EXPECT_EQ(p.windowTitle(), "Liste des élèves inscrits");
+
+    p.CheckBoxEnRegle->click();
+    EXPECT_FALSE(Matricules(p).contains("N"));
+    p.CheckBoxEnRegle->click();
+
+    const struct {
+        int critere;
+        QString texte;
+        QStringList mats;
+    } cas[] = {{0, "NOMB", {"B"}},
+               {0, "NOM_", {}},  // "_" matches itself
+               {1, "E10000", {"E10000"}},  // six characters: the whole matricule
+               {1, "E1000", {"E10000", "E100001"}},
+               {1, "A", {"A"}}};
+    for (const auto& c : cas) {
+        p.RadioGroup1Items->button(c.critere)->click();
+        EXPECT_EQ(p.Edit1->maxLength(), c.critere == 1 ? 6 : 40);
+        EXPECT_TRUE(p.Edit1->text().isEmpty());
+        p.Edit1->setText(c.texte);
+        EXPECT_EQ(Matricules(p), c.mats) << c.texte.toStdString();
+    }
+    p.RadioGroup1Items->button(0)->click();
+    p.DBGrid1TitleClick(0);  // "asc" turns to "desc"
+    EXPECT_EQ(Matricules(p).first(), "N");
+    p.DBGrid1TitleClick(2);
+    EXPECT_EQ(Matricules(p).first(), "A");
+
+    p.ComboBoxSequence->setCurrentIndex(1);  // no assignment in sequence 2
+    EXPECT_EQ(p.ComboBoxEvaluation->count(), 0);
+    p.DBGrid1->setCurrentCell(0, 0);
+    std::unique_ptr<TSaisieNotePart> g(p.CreerSaisie());
+    EXPECT_FALSE(g);
+    p.Edit1->setText("PERSONNE");
+    g.reset(p.CreerSaisie());
+    EXPECT_FALSE(g);
+    EXPECT_EQ(DialogTest::Texts(), (QStringList{"Aucune note saisie en 6B pour la séquence 2", "Aucun élève sélectionné."}));
+}
+
+TEST_F(OneStudentMarks, TheSaveWritesOnlyTheSubjectsTheUserTypedAndLogsOnlyMarksStoredBefore)
+{
+    Mark("A", math, 12);
+    Mark("A", ang[0], 9, 0);  // dispensed from the consultation: the mark is kept, its weight is 0
+    Mark("A", ang[1], 11);
+    Mark("A", ang[2], 13);
+    TEleveSequence p;
+    Ouvrir(p);
+    auto g = Grille(p, "A");
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->LabelEleve->text(), "Notes de l'élève A -- NomA PrenomA, Devoir 1, Séquence 1");
+    EXPECT_EQ(Lignes(*g), (QStringList{"Libellé ANG|-01,00", "Libellé FRAN|-01,00", "Libellé MATH|12,00"}));
+    EXPECT_EQ(g->ListProportion[FRAN].Etat, 0);
+    EXPECT_EQ(g->ListProportion[MATH].Etat, 1);
+
+    // Saving untouched: nothing is written, no subject is dispensed.
+    const int notes = Count("note");
+    EXPECT_TRUE(g->BitBtnEnregistrerClick());
+    EXPECT_EQ(Count("note"), notes);
+    EXPECT_EQ(Notes(ang[0]), QStringList{"A 9 0"});
+    EXPECT_EQ(Count("modifications_notes"), 0);
+
+    Taper(*g, MATH, "15");
+    EXPECT_TRUE(g->BitBtnEnregistrerClick());
+    EXPECT_EQ(Notes(math), QStringList{"A 15 100"});
+    EXPECT_EQ(Notes(fran[0]), QStringList{});
+    EXPECT_EQ(Notes(ang[0]), QStringList{"A 9 0"});
+    EXPECT_EQ(Seq("A", "MATH"), "15/0/1");
+    const auto log = Rows("SELECT ancienne_note, nouvelle_note, login_initiateur FROM modifications_notes");
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log[0][0].toDouble(), 12);
+    EXPECT_EQ(log[0][1].toDouble(), 15);
+    EXPECT_EQ(log[0][2].toString(), "admin");
+    EXPECT_EQ(Cellule(*g, MATH), "15,00");
+
+    // A point types the separator; a subject without a mark is inserted at its assignment's weight.
+    Taper(*g, FRAN, "11.5");
+    EXPECT_EQ(Cellule(*g, FRAN), "11,5");
+    EXPECT_TRUE(g->BitBtnEnregistrerClick());
+    EXPECT_EQ(Notes(fran[0]), QStringList{"A 11.5 40"});
+    EXPECT_EQ(g->ListProportion[FRAN].Etat, 2);
+    EXPECT_EQ(Seq("A", "FRAN"), "11.5/0/1");
+    // Saved again: the row inserted is updated, without a log row.
+    Taper(*g, FRAN, "-1");
+    EXPECT_TRUE(g->BitBtnEnregistrerClick());
+    EXPECT_EQ(Notes(fran[0]), QStringList{"A -1 0"});
+    EXPECT_EQ(Cellule(*g, FRAN), "-01,00");
+    // Nobody in the class counts in FRAN any more: the subject is no longer valid for the class.
+    EXPECT_EQ(Seq("A", "FRAN"), "-1/1/0");
+    EXPECT_EQ(Count("modifications_notes"), 1);
+    // The other students, and the journal, are untouched.
+    EXPECT_EQ(Count("note", "eleve <> 'A'"), 0);
+    EXPECT_EQ(Count("journal"), 0);
+    EXPECT_TRUE(DialogTest::Messages().empty());
+}
+
+TEST_F(OneStudentMarks, TheWeightsOfTheSubjectsWrittenAreRepairedAndAThreeAssignmentShareIsAsked)
+{
+    Mark("A", fran[1], 14);
+    Mark("A", ang[1], 12);
+    Mark("A", ang[2], 16);
+    TEleveSequence p;
+    Ouvrir(p);
+    auto g = Grille(p, "A");
+    ASSERT_TRUE(g);
+    // Dispensed from the first of two assignments: the other mark weighs 100. A cell showing
+    // -01,00 holds a "-" already: a mark is typed first, then the dispensation.
+    Taper(*g, FRAN, "-1");
+    EXPECT_EQ(Cellule(*g, FRAN), "1");
+    Taper(*g, FRAN, "-1");
+    EXPECT_TRUE(g->BitBtnEnregistrerClick());
+    EXPECT_EQ(Notes(fran[0]), QStringList{"A -1 0"});
+    EXPECT_EQ(Notes(fran[1]), QStringList{"A 14 100"});
+    EXPECT_EQ(Seq("A", "FRAN"), "14/0/1");
+
+    // Dispensed from the first of three: the user shares the weights; closed unsaved, nothing stays.
+    QStringList lignes;
+    DialogTest::OnForm("TCorrigeProportionForm", [&](QDialog* d) {
+        auto* c = qobject_cast<TCorrigeProportionForm*>(d);
+        for (int k = 0; k < 5; ++k) lignes << c->StringGridDonnee->item(0, k)->text();
+        return int(mrClose);
+    });
+    Taper(*g, ANG, "0");
+    Taper(*g, ANG, "-1");
+    Taper(*g, MATH, "10");
+    EXPECT_FALSE(g->BitBtnEnregistrerClick());
+    EXPECT_EQ(lignes, (QStringList{"A", "A -- NomA PrenomA", "Disp", "30,00", "50,00"}));
+    EXPECT_TRUE(Notes(ang[0]).isEmpty());
+    EXPECT_TRUE(Notes(math).isEmpty());
+    EXPECT_EQ(g->ListProportion[ANG].Etat, 0);
+
+    DialogTest::Reset();
+    DialogTest::OnForm("TCorrigeProportionForm", [&](QDialog* d) {
+        auto* c = qobject_cast<TCorrigeProportionForm*>(d);
+        c->StringGridDonnee->item(0, 3)->setText("25");
+        c->StringGridDonnee->item(0, 4)->setText("75");
+        c->ButtonEnregistrerClick();
+        return int(mrClose);
+    });
+    EXPECT_TRUE(g->BitBtnEnregistrerClick());
+    EXPECT_EQ(Notes(ang[0]), QStringList{"A -1 0"});
+    EXPECT_EQ(Notes(ang[1]), QStringList{"A 12 25"});
+    EXPECT_EQ(Notes(ang[2]), QStringList{"A 16 75"});
+    EXPECT_EQ(Notes(math), QStringList{"A 10 100"});
+    EXPECT_EQ(Seq("A", "ANG"), "15/0/1");
+    EXPECT_EQ(g->ListProportion[ANG].Etat, 2);
+}
+
+TEST_F(OneStudentMarks, KeysOfTheMarkColumnFollowTheRules)
+{
+    TEleveSequence p;
+    Ouvrir(p);
+    auto g = Grille(p, "B");
+    ASSERT_TRUE(g);
+    const QString avant = Cellule(*g, MATH);
+    // No mark cell selected yet: every key is refused.
+    QTest::keyClicks(g->StringGridDonnee, "5");
+    EXPECT_EQ(Cellule(*g, MATH), avant);
+
+    const struct {
+        QString touches;
+        QString cellule;  // after the keys
+        QString message;  // the message shown, if any
+    } cas[] = {{"12,5", "12,5", ""},
+               {"12,5,", "12,5", ""},    // one separator
+               {"7a", "7", ""},          // letters are refused
+               {"-1-", "-1", ""},        // "-" replaces the mark shown, once
+               {"-5", "5", ""},          // the cell shows -01,00: it holds a "-" already
+               {"25", "00,00", "La note doit être inférieure ou égale à 20"},
+               {"20,5", "00,00", "La note doit être inférieure ou égale à 20"},
+               {"20", "20", ""}};
+    for (const auto& c : cas) {
+        DialogTest::Reset();
+        Taper(*g, MATH, c.touches);
+        EXPECT_EQ(Cellule(*g, MATH), c.cellule) << c.touches.toStdString();
+        EXPECT_EQ(DialogTest::Texts().join(""), c.message) << c.touches.toStdString();
+        if (!c.message.isEmpty()) EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtWarning);
+    }
+    // Emptied by Backspace, the cell refuses "-"; leaving it shows 00,00.
+    g->StringGridDonnee->setCurrentCell(MATH, 0);
+    g->StringGridDonnee->setCurrentCell(MATH, 1);
+    QTest::keyClick(g->StringGridDonnee, Qt::Key_Backspace);
+    EXPECT_EQ(Cellule(*g, MATH), "");
+    QTest::keyClicks(g->StringGridDonnee, "-");
+    EXPECT_EQ(Cellule(*g, MATH), "");
+    g->StringGridDonnee->setCurrentCell(FRAN, 1);
+    EXPECT_EQ(Cellule(*g, MATH), "00,00");
+    // Leaving with an arrow reformats; a lone "-" is no real and keeps the selection.
+    DialogTest::Reset();
+    Taper(*g, FRAN, "7");
+    QTest::keyClick(g->StringGridDonnee, Qt::Key_Down);
+    EXPECT_EQ(Cellule(*g, FRAN), "07,00");
+    EXPECT_EQ(g->StringGridDonnee->currentRow(), MATH);
+    Taper(*g, MATH, "-");
+    QTest::keyClick(g->StringGridDonnee, Qt::Key_Up);
+    EXPECT_EQ(g->StringGridDonnee->currentRow(), MATH);
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Erreur: Vous devez entrer un réel \r\nle séparateur décimal est: " + SeparateursDecimaux()});
+    // The subject column takes no key.
+    g->StringGridDonnee->setCurrentCell(ANG, 0);
+    QTest::keyClicks(g->StringGridDonnee, "9");
+    EXPECT_EQ(Cellule(*g, ANG), "-01,00");
+    // The save refuses a text that is no mark, naming the subject.
+    DialogTest::Reset();
+    EXPECT_FALSE(g->BitBtnEnregistrerClick());
+    ASSERT_EQ(DialogTest::Texts().size(), 1);
+    EXPECT_TRUE(DialogTest::Texts()[0].endsWith(" --> Libellé MATH")) << DialogTest::Texts()[0].toStdString();
+    EXPECT_EQ(Count("note"), 0);
+}
+
+TEST_F(OneStudentMarks, ARefusalShownInTheRealMessageBoxClosesCleanly)
+{
+    TEleveSequence p;
+    Ouvrir(p);
+    auto g = Grille(p, "A");
+    ASSERT_TRUE(g);
+    g->show();
+    int fermees = 0;
+    QTimer fermeur;
+    QObject::connect(&fermeur, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ++fermees;
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    fermeur.start(20);
+    DialogTest::Enable(false);
+    Taper(*g, MATH, "25");
+    Taper(*g, FRAN, "0");
+    Taper(*g, FRAN, "-");
+    QTest::keyClick(g->StringGridDonnee, Qt::Key_Down);
+    DialogTest::Enable(true);
+    fermeur.stop();
+    EXPECT_EQ(fermees, 2);
+    EXPECT_EQ(Cellule(*g, MATH), "00,00");
+    EXPECT_EQ(g->StringGridDonnee->currentRow(), FRAN);
+}
+
+TEST_F(OneStudentMarks, AFailedOrOverlappingSaveLeavesEverythingAsBefore)
+{
+    Mark("A", math, 12);
+    TEleveSequence p;
+    Ouvrir(p);
+    auto g = Grille(p, "A");
+    ASSERT_TRUE(g);
+    Taper(*g, MATH, "15");
+    Taper(*g, FRAN, "11");
+    Exec("CREATE TRIGGER refus_notes_seq BEFORE UPDATE ON notes_sequentielles FOR EACH ROW "
+         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'notes verrouillées'");
+    EXPECT_FALSE(g->BitBtnEnregistrerClick());
+    Exec("DROP TRIGGER refus_notes_seq");
+    ASSERT_EQ(DialogTest::Messages().size(), 1u);
+    EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtWarning);
+    EXPECT_TRUE(DialogTest::Texts()[0].startsWith("Une erreur est survenue. Opération annulée.\r\n"));
+    EXPECT_TRUE(DialogTest::Texts()[0].contains("notes verrouillées"));
+    EXPECT_EQ(Notes(math), QStringList{"A 12 100"});
+    EXPECT_TRUE(Notes(fran[0]).isEmpty());
+    EXPECT_EQ(Count("modifications_notes"), 0);
+    EXPECT_EQ(g->ListProportion[FRAN].Etat, 0);
+    EXPECT_EQ(Cellule(*g, MATH), "15,00");
+
+    // Another workstation stores A's FRAN mark meanwhile: nothing is written, the grid shows it and
+    // keeps what was typed for MATH.
+    Mark("A", fran[0], 9);
+    DialogTest::Reset();
+    EXPECT_FALSE(g->BitBtnEnregistrerClick());
+    ASSERT_EQ(DialogTest::Texts().size(), 1u);
+    EXPECT_TRUE(DialogTest::Texts()[0].contains("autre poste")) << DialogTest::Texts()[0].toStdString();
+    EXPECT_EQ(Notes(math), QStringList{"A 12 100"});
+    EXPECT_EQ(Notes(fran[0]), QStringList{"A 9 40"});
+    EXPECT_EQ(Cellule(*g, FRAN), "09,00");
+    EXPECT_EQ(Cellule(*g, MATH), "15,00");
+    EXPECT_EQ(g->ListProportion[FRAN].Etat, 1);
+    DialogTest::Reset();
+    EXPECT_TRUE(g->BitBtnEnregistrerClick());
+    EXPECT_EQ(Notes(math), QStringList{"A 15 100"});
+    EXPECT_EQ(Notes(fran[0]), QStringList{"A 9 40"});
+}
+
+TEST_F(OneStudentMarks, ClosingTheGridRefreshesTheStudentsAveragesAlone)
+{
+    Mark("A", math, 12);
+    Mark("B", math, 10);
+    CalculNotesSequentiellesMatiere("1", "6B", "MATH");
+    QString message;
+    TQDataModule->StartTransaction();
+    ASSERT_TRUE(CalculMoyenneAllStudentsInClasse(Year, 0, 1, "6B", false, message)) << message.toStdString();
+    TQDataModule->CommitTransaction();
+    Exec("UPDATE note SET note = 4 WHERE eleve = 'B'");
+    Exec("UPDATE notes_sequentielles SET note = 4 WHERE eleve = 'B' AND matiere = 'MATH'");
+
+    RegisterMarksForms();
+    DialogTest::OnForm("TEleveSequence", [&](QDialog* d) {
+        auto* p = qobject_cast<TEleveSequence*>(d);
+        p->ComboBoxClasse->setCurrentIndex(IndexClasse(p->ComboBoxClasse, "6B"));
+        p->DBGrid1DblClick(Ligne(*p, "A"));
+        // The averages fail: the marks stay, the failure is told.
+        Exec("CREATE TRIGGER refus_moyenne BEFORE UPDATE ON moyenne_seq FOR EACH ROW "
+             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'moyennes verrouillées'");
+        p->DBGrid1DblClick(Ligne(*p, "A"));
+        Exec("DROP TRIGGER refus_moyenne");
+        return int(mrClose);
+    });
+    int saisies = 0;
+    DialogTest::OnForm("TSaisieNotePart", [&](QDialog* d) {
+        auto* g = qobject_cast<TSaisieNotePart*>(d);
+        Taper(*g, MATH, saisies++ == 0 ? "18" : "16");
+        EXPECT_TRUE(g->BitBtnEnregistrerClick());
+        return int(mrClose);
+    });
+    TMenuContext context;
+    ASSERT_TRUE(MenuRegistry::Open(QStringLiteral("NotesModifierLesNotesDUneEleveMenuItem"), context));
+    EXPECT_EQ(saisies, 2);
+    EXPECT_EQ(Notes(math), (QStringList{"A 16 100", "B 4 100"}));
+    EXPECT_EQ(Scalar("SELECT moyenne FROM moyenne_seq WHERE eleve = 'A'").toDouble(), 18);
+    EXPECT_EQ(Scalar("SELECT moyenne FROM moyenne_seq WHERE eleve = 'B'").toDouble(), 10);  // not recomputed
+    const QStringList textes = DialogTest::Texts();
+    ASSERT_EQ(textes.size(), 1);
+    EXPECT_TRUE(textes[0].startsWith("Impossible de mettre à jour la moyenne des élèves\r\nUne erreur est survenue : ")) << textes[0].toStdString();
+}

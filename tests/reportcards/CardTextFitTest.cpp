@@ -1,0 +1,181 @@
+// Every text of a report card stays inside its box, in French and in English, with a name of 68
+// characters: the student block shows the registration number, the name and the other lines whole,
+// beside one another and clear of the photo, on the page model and in the PDF (pdftotext).
+
+#include "../marks/MarksFixture.h"
+
+#include "BulletinSequentiel.h"
+#include "BulletinSequentielA4.h"
+#include "BulletinSequentielGolden.h"
+#include "BulletinTrimestriel.h"
+#include "BulletinTrimestrielA4.h"
+#include "BulletinTrimestrielGolden.h"
+#include "PdfMots.h"
+#include "QuickRep.h"
+#include "ReportRender.h"
+#include "UniteCClasse.h"
+#include "UniteCEleve.h"
+#include "UniteFunctionsBulletin.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+// 40 + 1 + 27 characters.
+const QString kNom = QString::fromUtf8("MBARGA ATANGANA ESSOMBA NDJOMO TCHOUPOSS");
+const QString kPrenom = QString::fromUtf8("Marie-Claire Éléonore Aïcha");
+const QString kMatricule = QStringLiteral("24LBYA001234");
+
+QString PdfText(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The words of the text, one space between them (pdftotext breaks a wrapped line).
+QString Words(const QString& text)
+{
+    return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+}
+
+enum Kind { Seq, Trim, SeqA4, TrimA4, SeqGolden, TrimGolden };
+
+const char* KindName(Kind k)
+{
+    static const char* const noms[] = {"Standard sequence", "Standard term", "A4 sequence", "A4 term", "Golden sequence", "Golden term"};
+    return noms[k];
+}
+
+// The student block's labels (a layout has some of them).
+const QStringList kBloc = {"QRLabelMatricule", "QRLabelNomPrenom", "NomPrenomQRLabel", "QRLabelDateNaissance",
+                           "RedoublantQRLabel", "QRLabelMatriculeNational", "QRLabelTuteur"};
+
+} // namespace
+
+class CardTextFit : public MarksTest {
+protected:
+    QTemporaryDir dir;
+    std::unique_ptr<TCClasse> classe;
+    std::unique_ptr<TCEleve> eleve;
+    TClientDataSet donnees;
+
+    void SetUp() override
+    {
+        MarksTest::SetUp();
+        Session().Annee = Year;
+        Exec("INSERT INTO section(id, code, libelle) VALUES(1, 'FR', 'Francophone')");
+        Exec("INSERT INTO niveau(code, nom, ordre, id_section, moyenne_min_admi) VALUES('N6', 'Sixième', 1, 1, 10)");
+        AddClass("6A", "3");
+        AddStudent(kMatricule, "6A");
+        AddStudent("B", "6A");
+        Exec(QStringLiteral("INSERT INTO moyenne_seq(eleve, `sequence`, moyenne, classe) VALUES "
+                            "('%1', '1', 13.5, '1'), ('B', '1', 15, '1'), ('%1', '2', 12, '1'), ('B', '2', 11, '1')")
+                 .arg(kMatricule));
+        Exec(QStringLiteral("INSERT INTO moyenne_trim(eleve, trimestre, moyenne, classe) VALUES ('%1', '1', 12.75, '1'), ('B', '1', 13, '1')")
+                 .arg(kMatricule));
+        eleve = std::make_unique<TCEleve>("ID-2012-000123", kMatricule, kNom, kPrenom, "1", "1", "F",
+                                          QString::fromUtf8("Nkongsamba"), QDate(2012, 3, 1));
+        eleve->SetClasse("6A");
+        eleve->SetTelephone(QStringLiteral("699 00 11 22 / 677 33 44 55"));
+        donnees.SetData({"codeMatiere", "lib", "groupe", "coef", "note", "dispense", "note1", "note2", "dispense1", "dispense2", "rang",
+                         "moyClasse", "minNote", "maxNote", "enseignant", "civilite", "code_langue"},
+                        {{"MATH", QString::fromUtf8("Mathématiques"), 1, 3.0, 12.5, "0", 11.0, 14.0, "0", "0", 1, 11.0, 4.0, 17.5,
+                          QStringLiteral("Ngono Paul"), QStringLiteral("Monsieur"), QStringLiteral("FR")}});
+    }
+
+    void Langue(const char* code)
+    {
+        Exec(QStringLiteral("UPDATE classe SET id_langue = (SELECT id FROM langue WHERE code = '%1') WHERE code = '6A'").arg(code));
+        classe.reset(TCClasse::FindByCode("6A", Year));
+        ASSERT_TRUE(classe);
+    }
+
+    // The layout, filled as the print dialogs fill it.
+    std::unique_ptr<QObject> Layout(Kind kind, TQuickRep*& rep)
+    {
+        const bool term = kind == Trim || kind == TrimA4 || kind == TrimGolden;
+        const QString modele = kind == SeqA4 || kind == TrimA4 ? "A4" : kind == SeqGolden || kind == TrimGolden ? "Golden" : "Standard";
+        SetParam("REPORT_REPORT_TEMPLATE", modele);
+        std::unique_ptr<QObject> f;
+        switch (kind) {
+        case Seq: { auto* l = new TFormBulletinSequentiel; l->Sequence = "1"; rep = l->QuickRep1; l->SelectedClass = classe.get(); l->SetDataSet(&donnees); f.reset(l); break; }
+        case SeqA4: { auto* l = new TFormBulletinSequentielA4; l->Sequence = "1"; rep = l->QuickRep1; l->SelectedClass = classe.get(); l->SetDataSet(&donnees); f.reset(l); break; }
+        case Trim: { auto* l = new TFormBulletinTrimestriel; l->Trimestre = "1"; rep = l->QuickRep1; l->SelectedClass = classe.get(); l->SetDataSet(&donnees); f.reset(l); break; }
+        case TrimA4: { auto* l = new TFormBulletinTrimestrielA4; l->Trimestre = "1"; rep = l->QuickRep1; l->SelectedClass = classe.get(); l->SetDataSet(&donnees); f.reset(l); break; }
+        case SeqGolden: { auto* l = new TFormBulletinSequentielGolden; l->Sequence = "1"; rep = l->QuickRepGolden; l->SelectedClass = classe.get(); l->SetDataSet(&donnees); f.reset(l); break; }
+        case TrimGolden: { auto* l = new TFormBulletinTrimestrielGolden; l->Trimestre = "1"; rep = l->QuickRepGolden; l->SelectedClass = classe.get(); l->SetDataSet(&donnees); f.reset(l); break; }
+        }
+        const int type = term ? 1 : 0;
+        const QString algo = term ? METHODE_MOYENNE_PAR_PERIODE : QString();
+        const TStatBulletin s = CalcStatBulletin("6A", type, 1, false, 10);
+        InitStudentData(rep, eleve.get(), type, 1, s.Effectif, Year, modele, algo, "###", false, 10, -1);
+        InitClassData(rep, classe.get(), type, 1, s.NbMoyennes, s.Effectif, false, 10, s.MoyenneClasse, s.MoyenneMax, s.MoyenneMin,
+                      s.EcartType, modele, Year, algo, false);
+        return f;
+    }
+};
+
+TEST_F(CardTextFit, StudentBlockShowsEveryLineWholeInsideItsBoxInBothLanguages)
+{
+    const QString nomComplet = kNom + QLatin1Char(' ') + kPrenom;
+    ASSERT_EQ(nomComplet.size(), 68);
+    for (const char* langue : {"FR", "EN"}) {
+        Langue(langue);
+        const bool en = QLatin1String(langue) == QLatin1String("EN");
+        for (Kind k : {Seq, Trim, SeqA4, TrimA4, SeqGolden, TrimGolden}) {
+            SCOPED_TRACE(std::string(KindName(k)) + " " + langue);
+            DialogTest::Reset();
+            TQuickRep* rep = nullptr;
+            auto f = Layout(k, rep);
+            ASSERT_TRUE(rep);
+            const TQRPageModel m = rep->Prepare();
+            ASSERT_GE(m.PageCount(), 1);
+            const TQRPreparedPage& page = m.Pages[0];
+            const TQRPageItem* photo = page.Find(QStringLiteral("PhotoQRImage"));
+            ASSERT_TRUE(photo);
+
+            // Every text of the page in its box, on the paper.
+            for (const TQRPageItem& i : page.Items) {
+                if (i.Kind != TQRPageItem::ikText || i.Text.isEmpty()) continue;
+                EXPECT_TRUE(QRTextFitsItem(i)) << i.Name.toStdString() << " « " << i.Text.toStdString() << " » "
+                                                << QRMeasureText(i.Font, i.Text, i.Rect.width(), i.WordWrap).width() << " mm in "
+                                                << i.Rect.width() << " x " << i.Rect.height();
+                EXPECT_LE(i.Rect.right(), m.PaperSize.width() + 1e-6) << i.Name.toStdString();
+            }
+            // The student block: its boxes apart from one another and from the photo.
+            QVector<const TQRPageItem*> bloc;
+            for (const QString& n : kBloc)
+                if (const TQRPageItem* i = page.Find(n); i && !i->Text.isEmpty()) bloc << i;
+            ASSERT_GE(bloc.size(), 3);
+            for (int a = 0; a < bloc.size(); ++a) {
+                EXPECT_FALSE(bloc[a]->Rect.intersects(photo->Rect)) << bloc[a]->Name.toStdString() << " under the photo";
+                for (int b = a + 1; b < bloc.size(); ++b)
+                    EXPECT_FALSE(bloc[a]->Rect.intersects(bloc[b]->Rect)) << bloc[a]->Name.toStdString() << " over " << bloc[b]->Name.toStdString();
+            }
+            // Whole: the name and the registration number in their texts, every word of the block
+            // printed inside its box in the PDF.
+            const TQRPageItem* nom = page.Find(QStringLiteral("QRLabelNomPrenom"));
+            ASSERT_TRUE(nom);
+            EXPECT_TRUE(nom->Text.endsWith(nomComplet)) << nom->Text.toStdString();
+            EXPECT_EQ(page.Find(QStringLiteral("QRLabelMatricule"))->Text,
+                      (en ? QStringLiteral("Reg. Number : ") : QStringLiteral("Matricule : ")) + kMatricule);
+            const QString path = dir.filePath(QStringLiteral("%1-%2.pdf").arg(int(k)).arg(QLatin1String(langue)));
+            rep->ExportToPDF(path);
+            const auto mots = MotsPdf(path);
+            ASSERT_FALSE(mots.isEmpty());
+            for (const TQRPageItem* i : bloc)
+                EXPECT_TRUE(MotsHorsDeLaBoite(*i, mots[0]).isEmpty())
+                    << i->Name.toStdString() << ": " << MotsHorsDeLaBoite(*i, mots[0]).join(' ').toStdString();
+            const QString texte = Words(PdfText(path));
+            for (const QString& w : nomComplet.split(' ')) EXPECT_TRUE(texte.contains(w)) << w.toStdString();
+            EXPECT_TRUE(texte.contains(en ? QStringLiteral("Repeater : Yes") : QStringLiteral("Redoublant : Oui"))) << texte.toStdString();
+            EXPECT_TRUE(texte.contains(QStringLiteral("Nkongsamba"))) << texte.toStdString();
+        }
+    }
+}

@@ -1,0 +1,221 @@
+// The results list of a class: the averages of a sequence, a term or the year in the order asked,
+// "NC" for a student without an average, the range of averages, the good-standing filter, the
+// pass rate against figures computed here from the seeded averages, the titles and the refusals.
+
+#include "MarksPrintsFixture.h"
+
+#include "DonneesResultats.h"
+#include "ResultatEleveU.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+struct Moyenne {
+    const char* mat;
+    const char* nom;
+    bool enRegle;
+    double seq1;
+    bool classe1;  // ranked in sequence 1
+};
+const Moyenne kMoyennes[] = {
+    {"E1", "ABENA", true, 12.5, true}, {"E2", "BELLO", true, 10, true},  {"E3", "CHOUA", true, -1, false},
+    {"E4", "DIKA", true, 8, true},     {"E5", "EKANE", false, 15, true}, {"E6", "FOTSO", true, 9.99, true},
+};
+
+class ResultsLists : public MarksPrintsTest {
+protected:
+    void SetUp() override
+    {
+        MarksPrintsTest::SetUp();
+        SchoolRow();
+        AddLevel(QStringLiteral("N6"), QStringLiteral("Sixième"), 1);
+        AddClass(QStringLiteral("6A"), QStringLiteral("N6"), QStringLiteral("FR"), QStringLiteral("Sixième A"));
+        AddClass(QStringLiteral("6B"), QStringLiteral("N6"), QStringLiteral("FR"), QStringLiteral("Sixième B"));
+        for (const Moyenne& m : kMoyennes) {
+            AddStudent(QLatin1String(m.mat), QLatin1String(m.nom), QStringLiteral("X"), QStringLiteral("6A"));
+            if (!m.enRegle) NotEnRegle(QLatin1String(m.mat));
+            SeqAverage(QLatin1String(m.mat), 1, m.seq1, m.classe1);
+        }
+        // Other periods of the same students: they must not enter sequence 1.
+        SeqAverage(QStringLiteral("E1"), 2, 4, true);
+        SeqAverage(QStringLiteral("E1"), 7, 11, true);
+        TermAverage(QStringLiteral("E1"), 1, 13, true);
+        TermAverage(QStringLiteral("E2"), 1, 9, true);
+        TermAverage(QStringLiteral("E3"), 2, 14, true);
+        YearAverage(QStringLiteral("E4"), 10.5, true);
+        // A class where nobody is ranked.
+        AddStudent("G1", "GWET", "Y", "6B");
+        AddStudent("G2", "HAMAN", "Y", "6B");
+        SeqAverage(QStringLiteral("G1"), 1, -1, false);
+        SeqAverage(QStringLiteral("G2"), 1, 6, false);
+    }
+
+    // The rate of sequence 1 from the table: ranked at or above 10 among the ranked.
+    static QString Taux(bool enRegle)
+    {
+        int admis = 0, classes = 0;
+        for (const Moyenne& m : kMoyennes) {
+            if ((enRegle && !m.enRegle) || !m.classe1) continue;
+            ++classes;
+            if (m.seq1 >= 10) ++admis;
+        }
+        return QStringLiteral("Pourcentage de Réussite : ") + Num(classes ? admis * 100.0 / classes : 0) + QStringLiteral("%");
+    }
+    // The matricules of sequence 1 in an order (0 names, 1 increasing, 2 decreasing averages).
+    static QStringList Ordre(int ordre, bool enRegle)
+    {
+        std::vector<Moyenne> v;
+        for (const Moyenne& m : kMoyennes)
+            if (!enRegle || m.enRegle) v.push_back(m);
+        std::stable_sort(v.begin(), v.end(), [ordre](const Moyenne& a, const Moyenne& b) {
+            if (ordre == 0) return QString::fromLatin1(a.nom) < QString::fromLatin1(b.nom);
+            return ordre == 1 ? a.seq1 < b.seq1 : a.seq1 > b.seq1;
+        });
+        QStringList r;
+        for (const Moyenne& m : v) r << QLatin1String(m.mat);
+        return r;
+    }
+
+    void Print(const std::function<void(TResultatEleve&)>& choix)
+    {
+        DialogTest::OnForm(QStringLiteral("TResultatEleve"), [&](QDialog* d) {
+            auto* f = static_cast<TResultatEleve*>(d);
+            choix(*f);
+            f->BitBtn1->click();
+            return int(mrClose);
+        });
+        Open(QStringLiteral("NotesImprimerResultatsDesElevesMenuItem"));
+    }
+    static void Kind(TResultatEleve& f, int kind)
+    {
+        f.RadioGroup2Items->button(kind)->click();
+    }
+};
+
+} // namespace
+
+TEST_F(ResultsLists, AveragesInTheOrderAskedWithThePassRate)
+{
+    CapturePreviews();
+    for (const bool enRegle : {false, true})
+        for (int ordre = 0; ordre < 3; ++ordre) {
+            Print([&](TResultatEleve& f) {
+                Choose(f.ComboBoxClasse, QStringLiteral("Sixième A"));
+                f.RadioGroup1Items->button(ordre)->click();
+                f.CheckBoxEleveEnregleUniquement->setChecked(enRegle);
+            });
+            const TQRPageModel& m = Pages.last();
+            const QStringList mats = Ordre(ordre, enRegle);
+            EXPECT_EQ(Texts(m, QStringLiteral("QRDBTextMat")), mats) << ordre;
+            QStringList moyennes;
+            for (const QString& mat : mats)
+                for (const Moyenne& x : kMoyennes)
+                    if (mat == QLatin1String(x.mat)) moyennes << (x.seq1 < 0 ? QStringLiteral("NC") : Num(x.seq1));
+            EXPECT_EQ(Texts(m, QStringLiteral("QRLabelMoyenne")), moyennes);
+            EXPECT_EQ(Text(m, QStringLiteral("QRLabelReussite")), Taux(enRegle));
+        }
+    // 3 of 5 ranked students at or above 10; 2 of 4 in good standing.
+    EXPECT_EQ(Taux(false), QStringLiteral("Pourcentage de Réussite : ") + Num(60) + QStringLiteral("%"));
+    EXPECT_EQ(Taux(true), QStringLiteral("Pourcentage de Réussite : ") + Num(50) + QStringLiteral("%"));
+    // Increasing order puts the student without an average first.
+    EXPECT_EQ(Ordre(1, false).first(), QStringLiteral("E3"));
+    const TQRPageModel& m = Pages.first();
+    EXPECT_EQ(Text(m, QStringLiteral("TitreQRLabel")), QStringLiteral("Moyennes des élèves pour la séquence 1 classe de 6A"));
+    EXPECT_EQ(Text(m, QStringLiteral("QRLabelNomEtablissementAnglais")), QStringLiteral("Nkol High School"));
+    EXPECT_EQ(Text(m, QStringLiteral("QRLabelBoitePostaleTelephoneVilleFrancais")), QStringLiteral("B.P. 123 Tél. 699000000 Yaoundé"));
+    // The column heads print for both columns.
+    EXPECT_EQ(Texts(m, QStringLiteral("QRLabelColonne4")), QStringList{"Moy"});
+    EXPECT_EQ(Texts(m, QStringLiteral("QRLabelColonne8")), QStringList{"Moy"});
+    const QString pdf = LastPdf();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("NC"))) << pdf.toStdString();
+}
+
+TEST_F(ResultsLists, TheRangeKeepsRankedStudentsWithinItsBoundsOnly)
+{
+    CapturePreviews();
+    const auto liste = [&](double min, double max) {
+        Print([&](TResultatEleve& f) {
+            Choose(f.ComboBoxClasse, QStringLiteral("Sixième A"));
+            f.CriterImpressionCheckBox->click();
+            EXPECT_TRUE(f.MoyeneMinJvValidateEdit->isEnabled());
+            f.MoyeneMinJvValidateEdit->setValue(min);
+            f.MoyenneMaxJvValidateEdit->setValue(max);
+        });
+        return Texts(Pages.last(), QStringLiteral("QRDBTextMat"));
+    };
+    EXPECT_EQ(liste(10, 10), QStringList{"E2"});
+    // The student without an average never shows, whatever the bounds.
+    EXPECT_EQ(liste(0, 20), (QStringList{"E1", "E2", "E4", "E5", "E6"}));
+    EXPECT_EQ(liste(9.99, 12.5), (QStringList{"E1", "E2", "E6"}));
+    // The rate does not follow the range.
+    EXPECT_EQ(Text(Pages.last(), QStringLiteral("QRLabelReussite")), Taux(false));
+    // A bound above 20 reads as 20.
+    TResultatEleve f;
+    f.Preparer();
+    EXPECT_FALSE(f.MoyeneMinJvValidateEdit->isEnabled());
+    f.MoyenneMaxJvValidateEdit->setValue(35);
+    EXPECT_EQ(f.MoyenneMaxJvValidateEdit->value(), 20);
+}
+
+TEST_F(ResultsLists, TermYearAndMakeUpSession)
+{
+    TParamsResultats p;
+    p.CodeClasse = QStringLiteral("6A");
+    p.Periode = QStringLiteral("7");
+    EXPECT_EQ(TitreResultats(p), QStringLiteral("Moyennes des élèves pour la session de rattrapage 7 classe de 6A"));
+    p.Type = RESULTATS_TRIMESTRIELS;
+    p.Periode = QStringLiteral("1");
+    EXPECT_EQ(TitreResultats(p), QStringLiteral("Moyennes des élèves pour le trimestre 1 classe de 6A"));
+    p.Type = RESULTATS_ANNUELS;
+    EXPECT_EQ(TitreResultats(p), QStringLiteral("Moyennes annuelles des élèves classe de 6A"));
+
+    CapturePreviews();
+    Print([](TResultatEleve& f) {
+        Choose(f.ComboBoxClasse, QStringLiteral("Sixième A"));
+        Kind(f, RESULTATS_TRIMESTRIELS);
+        EXPECT_EQ(f.Label2->text(), QStringLiteral("Trimestre :"));
+        EXPECT_EQ(Items(f.ComboBox2), (QStringList{"1", "2", "3"}));
+        EXPECT_FALSE(f.ComboBox2->isEditable());
+    });
+    EXPECT_EQ(Texts(Pages.last(), QStringLiteral("QRDBTextMat")), (QStringList{"E1", "E2"}));
+    EXPECT_EQ(Text(Pages.last(), QStringLiteral("QRLabelReussite")), QStringLiteral("Pourcentage de Réussite : ") + Num(50) + QStringLiteral("%"));
+    Print([](TResultatEleve& f) {
+        Choose(f.ComboBoxClasse, QStringLiteral("Sixième A"));
+        Kind(f, RESULTATS_ANNUELS);
+        EXPECT_FALSE(f.ComboBox2->isVisibleTo(&f));
+    });
+    EXPECT_EQ(Texts(Pages.last(), QStringLiteral("QRDBTextMat")), QStringList{"E4"});
+    EXPECT_EQ(Text(Pages.last(), QStringLiteral("TitreQRLabel")), QStringLiteral("Moyennes annuelles des élèves classe de 6A"));
+    Print([](TResultatEleve& f) {
+        Choose(f.ComboBoxClasse, QStringLiteral("Sixième A"));
+        Kind(f, RESULTATS_ANNUELS);
+        Kind(f, RESULTATS_SEQUENTIELS);
+        Choose(f.ComboBox2, QStringLiteral("7"));
+    });
+    EXPECT_EQ(Texts(Pages.last(), QStringLiteral("QRDBTextMat")), QStringList{"E1"});
+    EXPECT_EQ(Text(Pages.last(), QStringLiteral("TitreQRLabel")),
+              QStringLiteral("Moyennes des élèves pour la session de rattrapage 7 classe de 6A"));
+}
+
+TEST_F(ResultsLists, AClassWithNobodyRankedPrintsAZeroRateAndNC)
+{
+    CapturePreviews();
+    Print([](TResultatEleve& f) { Choose(f.ComboBoxClasse, QStringLiteral("Sixième B")); });
+    const TQRPageModel& m = Pages.last();
+    EXPECT_EQ(Text(m, QStringLiteral("QRLabelReussite")), QStringLiteral("Pourcentage de Réussite : ") + Num(0) + QStringLiteral("%"));
+    EXPECT_EQ(Texts(m, QStringLiteral("QRLabelMoyenne")), (QStringList{"NC", Num(6)}));
+    // Without a class: the warning, no list.
+    Exec(QStringLiteral("DELETE FROM eleve"));
+    Exec(QStringLiteral("DELETE FROM classe"));
+    const int avant = int(Pages.size());
+    Print([](TResultatEleve&) {});
+    EXPECT_EQ(DialogTest::Texts().last(), QStringLiteral("Aucune classe sélectionnée."));
+    EXPECT_EQ(Pages.size(), avant);
+}

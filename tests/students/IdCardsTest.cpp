@@ -1,0 +1,225 @@
+// The student ID cards: the picker driven offscreen and the cards read on the page model and in
+// the PDF saved from the preview.
+
+#include "StudentFixture.h"
+
+#include "CarteScolaireStandardU.h"
+#include "QuickRep.h"
+#include "ReportPreview.h"
+#include "SelectEleve.h"
+#include "UniteCEleve.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+QString BmpHex(QColor colour)
+{
+    QImage image(12, 16, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    image.save(&b, "BMP");
+    return QStringLiteral("X'%1'").arg(QString::fromLatin1(bytes.toHex()));
+}
+
+} // namespace
+
+class IdCards : public StudentTest {
+protected:
+    void SetUp() override
+    {
+        StudentTest::SetUp();
+        // Eleven students of 5A with a photo row (C05's photo is null), one more without a photo row.
+        QStringList personnes, eleves, photos;
+        for (int i = 1; i <= 11; ++i) {
+            const QString mat = QStringLiteral("C%1").arg(i, 2, 10, QLatin1Char('0'));
+            personnes << QStringLiteral("('%1', 'Nom%1', 'Pre%1', 'CM', '6%1', NULL, 'élève')").arg(mat);
+            eleves << QStringLiteral("('%1', 'M', '5A', 'admin', '0', '1', '0', 'Pere%1', NULL, '2090-01-%2', 'Kribi')")
+                          .arg(mat)
+                          .arg(i, 2, 10, QLatin1Char('0'));
+            photos << QStringLiteral("('%1', %2)").arg(mat, i == 5 ? QStringLiteral("NULL") : BmpHex(QColor(10 * i, 0, 0)));
+        }
+        Exec(QStringLiteral("INSERT INTO personne (mat, nom, pnom, nat, tel, adr, typ) VALUES %1;"
+                            "INSERT INTO personne (mat, nom, pnom, nat, typ) VALUES ('C99', 'Nom99', 'Sans photo', 'CM', 'élève');"
+                            "INSERT INTO eleve (mat, sexe, idclasse, enregistre_par, redoublant, en_regle, exclu, pere, mere, dnais, lnais) "
+                            "VALUES %2, ('C99', 'F', '5A', 'admin', '0', '1', '0', NULL, NULL, NULL, NULL);"
+                            "INSERT INTO photos (matricule, photo) VALUES %3, ('E1', %4), ('E2', NULL), ('E5', %4);"
+                            "UPDATE eleve SET en_regle = '0' WHERE mat = 'C11';"
+                            "INSERT INTO configuration (nom_fr) VALUES ('Lycée de Kribi')")
+                 .arg(personnes.join(", "), eleves.join(", "), photos.join(", "), BmpHex(Qt::green)));
+    }
+    static QStringList Items(const QListWidget* l)
+    {
+        QStringList out;
+        for (int i = 0; i < l->count(); ++i) out << l->item(i)->text().section(QLatin1Char(' '), 0, 0);
+        return out;
+    }
+    static void Check(QListWidget* l, const QString& mat)
+    {
+        for (int i = 0; i < l->count(); ++i)
+            if (l->item(i)->text().startsWith(mat + ' ')) l->item(i)->setCheckState(Qt::Checked);
+    }
+    static QString PdfText(const QString& path)
+    {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        p.waitForFinished(60000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+};
+
+TEST_F(IdCards, PickerFiltersMovesAndNeverListsAChosenStudentTwice)
+{
+    TSelectEleveForm f;
+    f.Preparer();
+    // A level, every class: attending students in good standing with a photo row.
+    f.ComboBoxNiveau->setCurrentIndex(f.ComboBoxNiveau->findText("Sixième"));
+    EXPECT_EQ(f.ComboBoxClasse->currentIndex(), 0);
+    EXPECT_EQ(Items(f.CheckListBoxAvailable), (QStringList{"E1", "E5"}));
+    EXPECT_EQ(f.CheckListBoxAvailable->item(0)->text(), QStringLiteral("%1 - %2").arg("E1", -7).arg("Abena Luc", -60));
+    EXPECT_EQ(f.LabelTotal->text(), "Total : 2");
+    f.CheckBoxElevesEnRegleUniquement->click();
+    EXPECT_EQ(Items(f.CheckListBoxAvailable), (QStringList{"E1", "E2", "E5"}));
+    // The photo box counts at the next refresh.
+    f.CheckBoxEleveAvecPhotos->setChecked(true);
+    EXPECT_EQ(f.CheckListBoxAvailable->count(), 3);
+    f.ComboBoxClasse->setCurrentIndex(f.ComboBoxClasse->findText("Sixième A"));
+    EXPECT_EQ(Items(f.CheckListBoxAvailable), QStringList{"E1"});
+    f.CheckBoxEleveAvecPhotos->setChecked(false);
+
+    f.ComboBoxNiveau->setCurrentIndex(f.ComboBoxNiveau->findText("Cinquième"));
+    EXPECT_EQ(f.ComboBoxClasse->currentIndex(), 0);
+    EXPECT_EQ(f.CheckListBoxAvailable->count(), 11);  // C99 has no photo row
+    f.EditMatricule->setText("c1");
+    EXPECT_EQ(Items(f.CheckListBoxAvailable), (QStringList{"C10", "C11"}));
+    f.EditMatricule->clear();
+    f.EditNom->setText("PreC0");
+    EXPECT_EQ(f.CheckListBoxAvailable->count(), 9);
+    f.EditNom->setText("%");  // a wildcard typed is a plain character
+    EXPECT_EQ(f.CheckListBoxAvailable->count(), 0);
+    f.EditNom->clear();
+
+    Check(f.CheckListBoxAvailable, "C03");
+    Check(f.CheckListBoxAvailable, "C01");
+    EXPECT_EQ(f.LabelSelection->text(), "Sélection : 2");
+    EXPECT_EQ(f.CheckBoxSelectAllAvailable->checkState(), Qt::PartiallyChecked);
+    f.ButtonDown->click();
+    EXPECT_EQ(Items(f.CheckListBoxSelected), (QStringList{"C01", "C03"}));
+    EXPECT_EQ(f.CheckListBoxAvailable->count(), 9);
+    // A refresh never lists them again.
+    f.CheckBoxElevesEnRegleUniquement->click();
+    EXPECT_FALSE(Items(f.CheckListBoxAvailable).contains("C01"));
+    f.CheckBoxSelectAllAvailable->click();
+    EXPECT_EQ(f.LabelSelection->text(), "Sélection : 8");
+    f.CheckBoxSelectAllAvailable->click();
+    EXPECT_EQ(f.LabelSelection->text(), "Sélection : 0");
+    Check(f.CheckListBoxSelected, "C01");
+    f.ButtonUp->click();
+    EXPECT_EQ(Items(f.CheckListBoxSelected), QStringList{"C03"});
+    EXPECT_EQ(Items(f.CheckListBoxAvailable).last(), "C01");
+    EXPECT_TRUE(DialogTest::Texts().isEmpty());
+}
+
+TEST_F(IdCards, ElevenStudentsGiveTwoPagesFilledColumnFirstAndANullPhotoGetsTheDefault)
+{
+    Exec("UPDATE parametres SET valeur_text = 'L''' WHERE nom = 'TALVEN_CHIEF_QUALITY_PREFIX';"
+         "UPDATE parametres SET valeur_text = 'M.' WHERE nom = 'TALVEN_CHIEF_CIVILITY';"
+         "UPDATE parametres SET valeur_text = 'Eba Paul' WHERE nom = 'TALVEN_CHIEF_NAME';"
+         "UPDATE parametres SET valeur_text = 'Principal' WHERE nom = 'TALVEN_CHIEF_QUALITY'");
+    TSelectEleveForm f;
+    f.PhotoParDefaut = QImage(8, 8, QImage::Format_RGB32);
+    f.PhotoParDefaut.fill(Qt::blue);
+    f.LogoAccueil = QImage(5, 5, QImage::Format_RGB32);
+    f.LogoAccueil.fill(Qt::yellow);
+    f.Preparer();
+    f.ButtonTransferer->click();
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Vous devez sélectionner au moins un élève."});
+    DialogTest::Reset();
+
+    f.CheckBoxElevesEnRegleUniquement->click();
+    f.ComboBoxNiveau->setCurrentIndex(f.ComboBoxNiveau->findText("Cinquième"));
+    f.EditMatricule->setText("C0");
+    f.CheckBoxSelectAllAvailable->click();
+    f.ButtonDown->click();
+    f.EditMatricule->setText("C1");
+    f.CheckBoxSelectAllAvailable->click();
+    f.ButtonDown->click();
+    ASSERT_EQ(f.CheckListBoxSelected->count(), 11);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("cartes.pdf");
+    TQRPageModel m;
+    DialogTest::OnForm(QStringLiteral("TQRPreview"), [&](QDialog* d) {
+        auto* p = static_cast<TQRPreview*>(d);
+        m = p->Pages();
+        p->SaveAsPdf(pdf);
+        return int(mrOk);
+    });
+    f.ButtonTransferer->click();
+    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('|').toStdString();
+    ASSERT_EQ(m.PageCount(), 2);
+    // Five cards down the left column, then five down the right one, then one on the next page.
+    QStringList noms;
+    QList<QPointF> coins;
+    for (const TQRPreparedPage& p : m.Pages)
+        for (const TQRPageItem* it : p.FindAll("QRLabelNom")) {
+            noms << it->Text;
+            coins << it->Rect.topLeft() - QPointF(43.1, 19.1);
+        }
+    EXPECT_EQ(noms, (QStringList{"NomC01", "NomC02", "NomC03", "NomC04", "NomC05", "NomC06", "NomC07", "NomC08", "NomC09", "NomC10", "NomC11"}));
+    ASSERT_EQ(coins.size(), 11);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_NEAR(coins[i].x(), i < 5 ? 10.0 : 115.0, 0.2) << i;
+        EXPECT_NEAR(coins[i].y(), 10.0 + 55.0 * (i % 5), 0.2) << i;
+    }
+    EXPECT_NEAR(coins[10].x(), 10.0, 0.2);
+    EXPECT_NEAR(coins[10].y(), 10.0, 0.2);
+
+    // Each card its own photo; C05's null photo prints the default picture.
+    QList<QRgb> couleurs;
+    for (const TQRPreparedPage& p : m.Pages)
+        for (const TQRPageItem* it : p.FindAll("PhotoQRImage")) couleurs << it->Image.pixel(0, 0);
+    ASSERT_EQ(couleurs.size(), 11);
+    for (int i = 0; i < 11; ++i)
+        EXPECT_EQ(couleurs[i], i == 4 ? QColor(Qt::blue).rgb() : QColor(10 * (i + 1), 0, 0).rgb()) << i;
+
+    const TQRPreparedPage& p1 = m.Pages[0];
+    EXPECT_EQ(p1.Find("QRLabelSchoolName")->Text, "Lycée de Kribi/");
+    EXPECT_EQ(p1.Find("QRLabelSIC")->Text, "CARTE D'IDENTITE SCOLAIRE/STUDENT ID CARD");
+    EXPECT_EQ(p1.Find("QRLabelSchoolYear")->Text, Year);
+    EXPECT_EQ(p1.Find("QRLabelTitre2EN")->Text, "Peace-Work-Fatherland");
+    EXPECT_EQ(p1.Find("QRLabelLeResponsable")->Text, "L'Principal");
+    EXPECT_EQ(p1.Find("QRLabelNomResponsable")->Text, "M. Eba Paul");
+    EXPECT_EQ(p1.Find("QRLabelDnais")->Text, "01/01/2090");
+    EXPECT_EQ(p1.Find("QRLabelSexe")->Text, "Masculin");
+    EXPECT_EQ(p1.Find("QRLabelParentAndContact")->Text, "PereC01/6C01");
+    EXPECT_EQ(p1.Find("QRImageLogo")->Image.pixel(0, 0), QColor(Qt::yellow).rgb());  // the main window's logo
+    EXPECT_EQ(p1.Find("SignatureQRImage"), nullptr);
+
+    const QString text = PdfText(pdf);
+    EXPECT_EQ(text.count(QLatin1Char('\f')), 2);
+    EXPECT_EQ(text.count("CARTE D'IDENTITE SCOLAIRE/STUDENT ID CARD"), 11);
+    EXPECT_TRUE(text.contains("NomC11"));
+}
+
+TEST_F(IdCards, ParentsLineJoinsWhatIsKnown)
+{
+    const struct { const char *pere, *mere, *tel, *attendu; } cases[] = {
+        {"Paul", "Marie", "699", "Paul/Marie/699"}, {"", "Marie", "", "Marie"},
+        {"", "", "699", "699"}, {"", "", "", ""}, {"Paul", "", "699", "Paul/699"}};
+    for (const auto& c : cases) {
+        const TCPersonne p("M1", "N", "P", "CM", c.tel, "");
+        const TCEleve e(&p, "", c.pere, c.mere, "", "6A", "Masculin", QDate(), TField());
+        EXPECT_EQ(TCarteScolaireStandard::ParentsEtContact(e), QString::fromUtf8(c.attendu)) << c.attendu;
+    }
+}

@@ -1,0 +1,225 @@
+// The export of classes and students for the photo application: the files saved in a folder and
+// the document pushed to a loopback HTTP server started by the test.
+
+#include "StudentFixture.h"
+
+#include "DonneesTalvenPhoto.h"
+#include "FormGenerateDataForTALVENPhoto.h"
+#include "UnitHttpRequestUtils.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+namespace {
+
+// A one-request-at-a-time HTTP server on the loopback interface: records each request and answers
+// with the status and body given.
+class ServeurBoucle : public QObject {
+public:
+    struct Requete {
+        QByteArray Ligne;  // "POST /path HTTP/1.1"
+        QMap<QByteArray, QByteArray> Entetes;  // names in lower case
+        QByteArray Corps;
+    };
+    ServeurBoucle(int status, QByteArray corps) : status_(status), corps_(std::move(corps))
+    {
+        EXPECT_TRUE(server_.listen(QHostAddress::LocalHost));
+        connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = server_.nextPendingConnection()) {
+                connect(s, &QTcpSocket::readyRead, this, [this, s] { Lire(s); });
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+    }
+    QString Adresse(const QString& chemin) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(chemin);
+    }
+    QList<Requete> Recues;
+
+private:
+    void Lire(QTcpSocket* s)
+    {
+        QByteArray& tampon = tampons_[s];
+        tampon += s->readAll();
+        const qsizetype fin = tampon.indexOf("\r\n\r\n");
+        if (fin < 0) return;
+        Requete r;
+        const QList<QByteArray> lignes = tampon.left(fin).split('\n');
+        r.Ligne = lignes.value(0).trimmed();
+        for (qsizetype i = 1; i < lignes.size(); ++i) {
+            const qsizetype p = lignes[i].indexOf(':');
+            if (p > 0) r.Entetes.insert(lignes[i].left(p).trimmed().toLower(), lignes[i].mid(p + 1).trimmed());
+        }
+        const qsizetype longueur = r.Entetes.value("content-length").toLongLong();
+        if (tampon.size() - fin - 4 < longueur) return;
+        r.Corps = tampon.mid(fin + 4, longueur);
+        Recues << r;
+        tampons_.remove(s);
+        s->write("HTTP/1.1 " + QByteArray::number(status_) + " Etat\r\nContent-Type: text/plain; charset=utf-8\r\n"
+                 "Content-Length: " + QByteArray::number(corps_.size()) + "\r\nConnection: close\r\n\r\n" + corps_);
+        s->disconnectFromHost();
+    }
+    QTcpServer server_;
+    int status_;
+    QByteArray corps_;
+    QMap<QTcpSocket*, QByteArray> tampons_;
+};
+
+} // namespace
+
+class PhotoExport : public StudentTest {
+protected:
+    void SetUp() override
+    {
+        StudentTest::SetUp();
+        // A class without a level and its student, and a student without a person row, are left out;
+        // a name with a quote and a backslash and an accented place of birth travel intact.
+        Exec(QString::fromUtf8(R"SQL(
+INSERT INTO classe (code, lib, niv, id_langue, effectif) VALUES ('X1', 'Sans niveau', 'ZZ', 1, 0);
+INSERT INTO personne (mat, nom, pnom, nat, typ) VALUES ('E6', 'Hors', 'Niveau', 'CM', 'élève');
+INSERT INTO eleve (mat, sexe, idclasse, enregistre_par, redoublant, en_regle, exclu)
+  VALUES ('E6', 'M', 'X1', 'admin', '0', '1', '0'), ('E7', 'M', '6A', 'admin', '0', '1', '0');
+UPDATE personne SET nom = 'Ab"é\na' WHERE mat = 'E1';
+UPDATE eleve SET lnais = 'Ébolowa' WHERE mat = 'E1';
+UPDATE eleve SET exclu = '2' WHERE mat = 'E5';
+)SQL"));
+    }
+    static QByteArray Contenu(const QString& path)
+    {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        return f.readAll();
+    }
+    const QByteArray ClassesAttendues = QByteArray(
+        "[{\"code\":\"6A\", \"nom\":\"Sixième A\"}, {\"code\":\"6B\", \"nom\":\"Sixième B\"}, "
+        "{\"code\":\"F1A\", \"nom\":\"Form 1 A\"}, {\"code\":\"5A\", \"nom\":\"Cinquième A\"}]");
+    // Level order, class code, surname, first names; excluded and suspended students included.
+    const QByteArray ElevesAttendus = QByteArray(
+        "[{\"matricule\":\"E1\", \"nom\":\"Ab\\\"é\\\\na\", \"prenom\":\"Luc\", \"date_naissance\":\"04/03/2095\", "
+        "\"lieu_naissance\":\"Ébolowa\", \"sexe\":\"M\", \"classe\":\"6A\", \"en_regle\":\"1\"}, "
+        "{\"matricule\":\"E2\", \"nom\":\"Bella\", \"prenom\":\"Ines\", \"date_naissance\":\"\", \"lieu_naissance\":\"\", "
+        "\"sexe\":\"F\", \"classe\":\"6A\", \"en_regle\":\"0\"}, "
+        "{\"matricule\":\"E3\", \"nom\":\"Cheng\", \"prenom\":\"Li\", \"date_naissance\":\"\", \"lieu_naissance\":\"\", "
+        "\"sexe\":\"M\", \"classe\":\"6A\", \"en_regle\":\"1\"}, "
+        "{\"matricule\":\"E'4\\\\\", \"nom\":\"O'Neil\", \"prenom\":\"Ann\", \"date_naissance\":\"\", \"lieu_naissance\":\"\", "
+        "\"sexe\":\"F\", \"classe\":\"6A\", \"en_regle\":\"1\"}, "
+        "{\"matricule\":\"E5\", \"nom\":\"Ze\", \"prenom\":\"Paul\", \"date_naissance\":\"\", \"lieu_naissance\":\"\", "
+        "\"sexe\":\"M\", \"classe\":\"6B\", \"en_regle\":\"1\"}]");
+};
+
+TEST_F(PhotoExport, SavedFilesHoldBothArraysInUtf8OneObjectALineAndAreReplaced)
+{
+    QTemporaryDir dir;
+    TFormGenerateDataForTALVENPhotoFrame f;
+    f.SetChoix(0);
+    EXPECT_EQ(f.BitBtn1->text(), "Enregistrer");
+    EXPECT_FALSE(f.EditURL->isEnabled() || f.EditLogin->isEnabled() || f.EditPassword->isEnabled());
+    QFile old(dir.filePath("classes.json"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(5000, 'x'));
+    old.close();
+    DialogTest::AnswerPath(QString());  // cancelled: nothing written, nothing said
+    f.BitBtn1->click();
+    EXPECT_EQ(Contenu(dir.filePath("classes.json")).size(), 5000);
+    DialogTest::AnswerPath(dir.path());
+    f.BitBtn1->click();
+    EXPECT_TRUE(DialogTest::Texts().isEmpty());
+    auto lignes = [](QByteArray a) { return a.mid(1, a.size() - 2).replace("}, {", "}, \r\n{").prepend("[\r\n").append("\r\n]\r\n"); };
+    EXPECT_EQ(Contenu(dir.filePath("classes.json")), lignes(ClassesAttendues));
+    EXPECT_EQ(Contenu(dir.filePath("students.json")), lignes(ElevesAttendus));
+    for (const char* name : {"classes.json", "students.json"}) {
+        QJsonParseError e;
+        QJsonDocument::fromJson(Contenu(dir.filePath(name)), &e);
+        EXPECT_EQ(e.error, QJsonParseError::NoError) << name;
+    }
+
+    // No class at all: empty arrays.
+    Exec("DELETE FROM eleve; DELETE FROM classe");
+    DialogTest::AnswerPath(dir.path());
+    f.BitBtn1->click();
+    EXPECT_EQ(Contenu(dir.filePath("classes.json")), "[\r\n\r\n]\r\n");
+    EXPECT_EQ(Contenu(dir.filePath("students.json")), "[\r\n\r\n]\r\n");
+}
+
+TEST_F(PhotoExport, PushSendsOnePostWithBasicAuthAndTheDocumentAndReportsTheReply)
+{
+    ServeurBoucle serveur(201, "ok");
+    TFormGenerateDataForTALVENPhotoFrame f;
+    EXPECT_EQ(f.BitBtn1->text(), "Envoyer");
+    EXPECT_TRUE(f.EditURL->text().startsWith("https://") && f.EditURL->text().endsWith("/api/vexdrop/pushschooldata"));
+    f.EditURL->setText("  " + serveur.Adresse("/api/vexdrop/pushschooldata") + "\t");
+    f.EditLogin->setText(QStringLiteral(" lycée "));
+    f.EditPassword->setText(QStringLiteral(" mot:passe "));
+    f.BitBtn1->click();
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"La liste des élèves et des classes a été transmise au serveur avec succès."});
+    ASSERT_EQ(serveur.Recues.size(), 1);
+    const auto& r = serveur.Recues[0];
+    EXPECT_EQ(r.Ligne, "POST /api/vexdrop/pushschooldata HTTP/1.1");
+    EXPECT_EQ(r.Entetes.value("content-type"), "application/json; charset=utf-8");
+    EXPECT_EQ(r.Entetes.value("accept"), "application/json; charset=utf-8");
+    // The login is trimmed, the password kept as typed.
+    EXPECT_EQ(r.Entetes.value("authorization"), "Basic " + QStringLiteral("lycée: mot:passe ").toUtf8().toBase64());
+    EXPECT_EQ(r.Corps, "{\"classes\":" + ClassesAttendues + ", \"students\":" + ElevesAttendus + "}");
+    EXPECT_FALSE(r.Corps.startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(QJsonDocument::fromJson(r.Corps).object().value("students").toArray().size(), 5);
+}
+
+TEST_F(PhotoExport, RefusalsFailedRepliesAndUnreachableServersSayTheirWord)
+{
+    // Blank login or address: nothing is sent.
+    ServeurBoucle refus(401, QStringLiteral("Accès refusé").toUtf8());
+    TFormGenerateDataForTALVENPhotoFrame f;
+    f.EditURL->setText(refus.Adresse("/p"));
+    f.EditLogin->setText("  ");
+    f.BitBtn1->click();
+    f.EditLogin->setText("ecole");
+    f.EditURL->setText(" \t");
+    f.BitBtn1->click();
+    EXPECT_EQ(refus.Recues.size(), 0);
+    const QString vide = "Veuillez saisir le nom de l'utilisateur et l'adresse du service";
+    EXPECT_EQ(DialogTest::Texts(), (QStringList{vide, vide}));
+
+    // 401: the body, then the status; an empty password still sends "login:".
+    DialogTest::Reset();
+    f.EditURL->setText(refus.Adresse("/p"));
+    f.BitBtn1->click();
+    ASSERT_EQ(refus.Recues.size(), 1);
+    EXPECT_EQ(refus.Recues[0].Entetes.value("authorization"), "Basic " + QByteArray("ecole:").toBase64());
+    EXPECT_EQ(DialogTest::Texts(), (QStringList{"Erreur de communication avec le serveur, les détails ci-dessous : \nAccès refusé",
+                                               "HTTP Status = 401"}));
+
+    // 300 is no success either, even with an empty body.
+    ServeurBoucle autre(300, "");
+    DialogTest::Reset();
+    f.EditURL->setText(autre.Adresse("/p"));
+    f.BitBtn1->click();
+    EXPECT_EQ(DialogTest::Texts(), (QStringList{"Erreur de communication avec le serveur, les détails ci-dessous : \n",
+                                               "HTTP Status = 300"}));
+
+    // A refused connection (a port nobody listens on any more) and a malformed address: the error word.
+    quint16 port = 0;
+    {
+        QTcpServer libre;
+        ASSERT_TRUE(libre.listen(QHostAddress::LocalHost));
+        port = libre.serverPort();
+    }
+    for (const QString& adresse : {QStringLiteral("http://127.0.0.1:%1/p").arg(port), QStringLiteral("pas une adresse")}) {
+        DialogTest::Reset();
+        f.EditURL->setText(adresse);
+        f.BitBtn1->click();
+        ASSERT_EQ(DialogTest::Messages().size(), 1u) << adresse.toStdString();
+        EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtError);
+        EXPECT_TRUE(DialogTest::Texts()[0].startsWith("Une erreur est survenue.\nVeuillez vérifier votre connexion internet "
+                                                      "ou vos paramètres de connexion"));
+        EXPECT_GT(DialogTest::Texts()[0].size(), 100);
+    }
+}

@@ -1,0 +1,209 @@
+// Re-enrolment of former students from an earlier school year's database.
+
+#include "StudentFixture.h"
+
+#include "TALVENFonctionsU.h"
+
+#include "DonneesAncienEleve.h"
+#include "LoginState.h"
+#include "ObjectLists.h"
+#include "UAjouterAncienEleve.h"
+#include "UniteCClasse.h"
+#include "UniteCSection.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QTableWidget>
+
+class ReenrolmentTest : public StudentTest {
+protected:
+    void SetUp() override
+    {
+        StudentTest::SetUp();
+        Session().Login = QStringLiteral("admin");
+        Previous = AddYear(-1);
+        PreviousDb = YearDatabaseName(Previous);
+        // The earlier year: A1 promoted from 6E (order 1) with a photo and a national number, A2
+        // repeating 5E (order 2), A3 in 5E without a decision, E1 (enrolled again this year already).
+        Exec(QString::fromUtf8(R"SQL(
+INSERT INTO %1.section (id, code, libelle, id_langue) VALUES (1, 'ESG', 'Général', 1);
+INSERT INTO %1.niveau (code, nom, ordre, id_section) VALUES ('6E', 'Sixième', 1, 1), ('5E', 'Cinquième', 2, 1);
+INSERT INTO %1.classe (code, lib, niv, id_langue) VALUES ('6X', 'Sixième X', '6E', 1), ('5X', 'Cinquième X', '5E', 1);
+INSERT INTO %1.personne (mat, nom, pnom, nat, tel, adr, typ) VALUES
+  ('A1', 'Atangana', 'Marc', 'CM', '677', 'Mvog-Ada', 'élève'), ('A2', 'Biya', 'Rose', 'CM', NULL, NULL, 'élève'),
+  ('A3', 'Eto', 'Sam', 'CM', NULL, NULL, 'élève'), ('E1', 'Abena', 'Luc', 'CM', NULL, NULL, 'élève');
+INSERT INTO %1.eleve (mat, mat_nationnal, pere, mere, tuteur, dnais, lnais, sexe, idclasse, redoublant, en_regle) VALUES
+  ('A1', 'NN-A1', 'Paul', 'Anne', NULL, '2090-01-02', 'Kribi', 'M', '6X', '0', '1'),
+  ('A2', NULL, NULL, 'Jeanne', NULL, NULL, 'Bafia', 'F', '5X', '0', '1'),
+  ('A3', NULL, NULL, NULL, NULL, NULL, NULL, 'M', '5X', '0', '1'),
+  ('E1', NULL, NULL, NULL, NULL, NULL, NULL, 'M', '6X', '0', '1');
+INSERT INTO %1.photos (matricule, photo) VALUES ('A1', 'JPEG-A1');
+INSERT INTO %1.decision (mat, decision, moyenne) VALUES ('A1', 'Promu(e)', 12.5), ('A2', 'Redouble', 8.25),
+  ('E1', 'Promu(e)', 14);
+)SQL").arg(QuoteIdentifier(PreviousDb)));
+    }
+
+    QList<TAncienEleve> Lire(const TFiltreAnciensEleves& f)
+    {
+        TSQLConnection c;
+        c.SetParams(Server.host, PreviousDb, Server.user, Server.port, Server.password);
+        c.Open();
+        return LireAnciensEleves(&c, f);
+    }
+    TFiltreAnciensEleves Filtre() const
+    {
+        TFiltreAnciensEleves f;
+        f.BaseActuelle = YearDb;
+        return f;
+    }
+    static QStringList Mats(const QList<TAncienEleve>& l)
+    {
+        QStringList out;
+        for (const TAncienEleve& e : l) out << e.Matricule;
+        return out;
+    }
+
+    QString Previous, PreviousDb;
+};
+
+TEST_F(ReenrolmentTest, TheListLeavesOutEnrolledStudentsAndFilters)
+{
+    TFiltreAnciensEleves f = Filtre();
+    const QList<TAncienEleve> tous = Lire(f);
+    EXPECT_EQ(Mats(tous), (QStringList{"A1", "A2", "A3"}));  // E1 is enrolled this year
+    EXPECT_EQ(tous[0].NomComplet, QStringLiteral("Atangana Marc"));
+    EXPECT_EQ(tous[0].Ordre, 1);
+    EXPECT_EQ(tous[0].MatNational, QStringLiteral("NN-A1"));
+    EXPECT_TRUE(tous[2].Moyenne.isNull());
+
+    const struct {
+        TFiltreDecision decision;
+        const char* operateur;
+        double moyenne;
+        QStringList attendus;
+    } cas[] = {
+        {TFiltreDecision::Promu, ">=", 9, {"A1"}},
+        {TFiltreDecision::Promu, "<", 9, {}},
+        {TFiltreDecision::Redouble, "<=", 8.25, {"A2"}},
+        {TFiltreDecision::Redouble, ">", 8.25, {}},
+        {TFiltreDecision::Exclu, ">=", 0, {}},
+    };
+    for (const auto& c : cas) {
+        f.Decision = c.decision;
+        f.Operateur = QLatin1String(c.operateur);
+        f.Moyenne = c.moyenne;
+        EXPECT_EQ(Mats(Lire(f)), c.attendus) << c.operateur << c.moyenne;
+    }
+    f = Filtre();
+    f.CodeNiveau = QStringLiteral("5E");
+    EXPECT_EQ(Mats(Lire(f)), (QStringList{"A2", "A3"}));
+    f = Filtre();
+    f.Recherche = QStringLiteral("ANGANA M");  // anywhere in "nom prénom"
+    EXPECT_EQ(Mats(Lire(f)), QStringList{"A1"});
+    f.RechercheMatricule = true;
+    f.Recherche = QStringLiteral("a");  // the start of the matricule
+    EXPECT_EQ(Mats(Lire(f)), (QStringList{"A1", "A2", "A3"}));
+    f.Recherche = QStringLiteral("1");
+    EXPECT_TRUE(Lire(f).isEmpty());
+    f = Filtre();
+    f.Trich = QStringLiteral("nom; DROP TABLE eleve");
+    EXPECT_FALSE(Raised([&] { Lire(f); }).isEmpty());
+}
+
+TEST_F(ReenrolmentTest, ReenrolsWithPersonPhotoFeesJournalAndOwnRepeaterFlag)
+{
+    const QList<TAncienEleve> tous = Lire(Filtre());
+    TReinscription r;
+    r.BaseAncienne = PreviousDb;
+    r.Eleves = {tous[0], tous[1]};  // A1 (from order 1) and A2 (from order 2)
+    r.Classe = QStringLiteral("5A");
+    r.OrdreNiveau = 2;
+    r.EnRegle = true;
+    r.Login = QStringLiteral("admin");
+    EnregistrerAnciensEleves(r);
+
+    EXPECT_EQ(Dump(QStringLiteral("personne"), QStringLiteral("mat, nom, pnom, nat, tel, adr, typ"), QStringLiteral("mat LIKE 'A%'")),
+              (QStringList{"A1|Atangana|Marc|CM|677|Mvog-Ada|élève", "A2|Biya|Rose|CM|NULL|NULL|élève"}));
+    EXPECT_EQ(Dump(QStringLiteral("photos"), QStringLiteral("matricule, photo")), QStringList{"A1|JPEG-A1"});
+    EXPECT_EQ(Dump(QStringLiteral("eleve"),
+                   QStringLiteral("mat, mat_nationnal, idclasse, redoublant, en_regle, montant_verse, dnais, lnais, sexe, enregistre_par"),
+                   QStringLiteral("mat LIKE 'A%'")),
+              (QStringList{"A1|NN-A1|5A|0|1|0|2090-01-02|Kribi|M|admin", "A2|NULL|5A|1|1|0|NULL|Bafia|F|admin"}));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT effectif FROM classe WHERE code = '5A'")).toInt(), 2);
+    // The compulsory instalments of level 5E.
+    EXPECT_EQ(Dump(QStringLiteral("tranche_eleve"), QStringLiteral("mat_eleve, id_tranche")), (QStringList{"A1|1", "A1|5", "A2|1", "A2|5"}));
+    EXPECT_EQ(Dump(QStringLiteral("journal"), QStringLiteral("libelle, operation, domaine")),
+              (QStringList{"Ajout de l'élève (Ancien Elève) : A1 - Atangana Marc\r\n en classe de 5A|Ajout|Gestion des eleves",
+                           "Ajout de l'élève (Ancien Elève) : A2 - Biya Rose\r\n en classe de 5A|Ajout|Gestion des eleves"}));
+    // They leave the list.
+    EXPECT_EQ(Mats(Lire(Filtre())), QStringList{"A3"});
+}
+
+TEST_F(ReenrolmentTest, AStudentAlreadyEnrolledRefusesTheWholeSave)
+{
+    TFiltreAnciensEleves f = Filtre();
+    const QList<TAncienEleve> tous = Lire(f);
+    // Another workstation enrolled A2 since the list was read.
+    Exec(QStringLiteral("INSERT INTO personne (mat, nom) VALUES ('A2', 'Biya'); INSERT INTO eleve (mat, idclasse) VALUES ('A2', '6B')"));
+    TReinscription r;
+    r.BaseAncienne = PreviousDb;
+    r.Eleves = {tous[2], tous[1]};  // A3 first: written, then rolled back
+    r.Classe = QStringLiteral("5A");
+    r.OrdreNiveau = 2;
+    r.Login = QStringLiteral("admin");
+    EXPECT_EQ(Raised([&] { EnregistrerAnciensEleves(r); }), QStringLiteral("L'élève A2 - Biya Rose est déjà inscrit cette année."));
+    EXPECT_EQ(Count(QStringLiteral("personne"), QStringLiteral("mat = 'A3'")), 0);
+    EXPECT_EQ(Count(QStringLiteral("eleve"), QStringLiteral("mat = 'A3'")), 0);
+    EXPECT_EQ(Count(QStringLiteral("tranche_eleve")), 0);
+    EXPECT_EQ(Count(QStringLiteral("journal")), 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT effectif FROM classe WHERE code = '5A'")).toInt(), 0);
+}
+
+TEST_F(ReenrolmentTest, TheDialogEnrolsTheSelectedRowsAfterItsQuestions)
+{
+    // A student of this year bears A1's name.
+    Exec(QStringLiteral("UPDATE personne SET nom = 'Atan gana', pnom = 'Marc' WHERE mat = 'E5'"));
+    TFormAjouterAncienEleve f;
+    f.Preparer({Previous});
+    EXPECT_EQ(f.Anciene_BD, PreviousDb);
+    ASSERT_EQ(f.DBGrid1->rowCount(), 3);
+    EXPECT_EQ(f.DBGrid1->item(0, 3)->text(), QStringLiteral("12,50"));
+
+    f.BitBtn1Click();
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Vous devez sélectionner au moins un élève."});
+
+    // Target class 5A (section ESG, level 5E); rows A1 and A2.
+    DialogTest::Reset();
+    for (int i = 0; i < f.ComboBoxNouvelleSection->count(); ++i)
+        if (ItemObjectAs<TCSection>(f.ComboBoxNouvelleSection, i)->GetCode() == QStringLiteral("ESG"))
+            f.ComboBoxNouvelleSection->setCurrentIndex(i);
+    for (int i = 0; i < f.ComboBoxNouveauNiveau->count(); ++i)
+        if (f.ComboBoxNouveauNiveau->itemText(i) == QStringLiteral("Cinquième")) f.ComboBoxNouveauNiveau->setCurrentIndex(i);
+    ASSERT_EQ(ItemObjectAs<TCClasse>(f.ComboBoxNouvelleClasse, f.ComboBoxNouvelleClasse->currentIndex())->GetCode(), QStringLiteral("5A"));
+    f.CheckBoxEnregle->setChecked(true);
+    f.DBGrid1->selectRow(0);
+    f.DBGrid1->selectionModel()->select(f.DBGrid1->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    // The name question for A1: answered yes.
+    DialogTest::Answer(mrYes);
+    f.BitBtn1Click();
+    ASSERT_EQ(DialogTest::Texts().size(), 1);
+    EXPECT_EQ(DialogTest::Texts()[0], QStringLiteral("Il existe un ou plusieurs élèves ayant le même nom :\r\n"
+                                                     "E5 - Atan gana Marc classe de 6B\r\n\r\n"
+                                                     "Voulez-vous quand même enregistrer cet élève?"));
+    EXPECT_EQ(Dump(QStringLiteral("eleve"), QStringLiteral("mat, redoublant, en_regle"), QStringLiteral("mat LIKE 'A%'")),
+              (QStringList{"A1|0|1", "A2|1|1"}));
+    ASSERT_EQ(f.DBGrid1->rowCount(), 1);
+    EXPECT_EQ(f.DBGrid1->item(0, 0)->text(), QStringLiteral("A3"));
+
+    // A3 came from order 2: a lower level is questioned, declined, nothing written, nothing written.
+    DialogTest::Reset();
+    f.ComboBoxNouveauNiveau->setCurrentIndex(f.ComboBoxNouveauNiveau->findText(QStringLiteral("Sixième")));
+    f.DBGrid1->selectRow(0);
+    DialogTest::Answer(mrNo);
+    f.BitBtn1Click();
+    ASSERT_EQ(DialogTest::Texts().size(), 1);
+    EXPECT_TRUE(DialogTest::Texts()[0].startsWith(QStringLiteral("Vous avez sélectionné une classe qui est d'un niveau inférieur")));
+    EXPECT_EQ(Count(QStringLiteral("eleve"), QStringLiteral("mat = 'A3'")), 0);
+}

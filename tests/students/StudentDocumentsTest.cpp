@@ -1,0 +1,218 @@
+// The school certificate (or attestation) and the transfer request of one student.
+
+#include "StudentFixture.h"
+
+#include "TALVENFonctionsU.h"
+
+#include "CertificatDeScolariteU.h"
+#include "DemandeTransfert.h"
+#include "DemandeTransfertElt.h"
+#include "DonneesDocumentsEleve.h"
+#include "LoginState.h"
+#include "MenuRegistry.h"
+#include "QuickRep.h"
+#include "StudentsMenu.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+
+namespace {
+QString Texte(const TQRPageModel& m, const char* nom)
+{
+    const TQRPageItem* i = m.Pages.isEmpty() ? nullptr : m.Pages.first().Find(QLatin1String(nom));
+    return i ? i->Text : QString();
+}
+} // namespace
+
+class StudentDocumentsTest : public StudentTest {
+protected:
+    void SetUp() override
+    {
+        StudentTest::SetUp();
+        Exec(QStringLiteral("INSERT INTO configuration (nom_fr, nom_en, boite_postale, telephone, ville, prefixe_region, region, "
+                            "prefixe_departement, departement, localisation, prefixe_qualite_responsable, qualite_responsable, "
+                            "age_min, age_max) VALUES ('Lycée Bilingue', 'Bilingual High School', '12', '222', 'Yaoundé', 'du', "
+                            "'Centre', 'du', 'Mfoundi', 'Yaoundé', 'Le', 'Proviseur', 5, 30);"
+                            "UPDATE eleve SET dnais = DATE_SUB(CURDATE(), INTERVAL 14 YEAR) WHERE mat = 'E1'"));
+        Parametres(YearDb, QStringLiteral("Chef"));
+    }
+    // The header parameters of a year database, the head's name given.
+    void Parametres(const QString& base, const QString& chef)
+    {
+        const QString b = QuoteIdentifier(base);
+        Exec(QStringLiteral("UPDATE %1.parametres SET valeur_text = CASE nom "
+                            "WHEN 'TALVEN_SCHOOL_REGION_PREFIX' THEN 'du' WHEN 'TALVEN_SCHOOL_REGION_FR' THEN 'Centre' "
+                            "WHEN 'TALVEN_SCHOOL_DIVISION_PREFIX' THEN 'du' WHEN 'TALVEN_SCHOOL_POBOX' THEN '12' "
+                            "WHEN 'TALVEN_SCHOOL_PHONE_NUMBER' THEN '222' WHEN 'TALVEN_SCHOOL_CITY' THEN 'Yaoundé' "
+                            "WHEN 'TALVEN_SCHOOL_LOCATION' THEN 'Nkolbisson' WHEN 'TALVEN_CHIEF_CIVILITY' THEN 'M.' "
+                            "WHEN 'TALVEN_CHIEF_NAME' THEN '%2' ELSE valeur_text END")
+                 .arg(b, chef));
+    }
+};
+
+TEST_F(StudentDocumentsTest, CertificateChecksAreCollectedIntoOneMessage)
+{
+    EXPECT_EQ(RefusCertificat(LireEleveCertificat(QStringLiteral("E1"))), QString());
+    // E2: no birthplace, no mother.
+    EXPECT_EQ(RefusCertificat(LireEleveCertificat(QStringLiteral("E2"))),
+              QStringLiteral("\r\n- Veuillez saisir le lieu de naissance de cet élève\r\n- Veuillez saisir les noms des parents de cet élève"));
+    // An age out of the configured range comes first.
+    Exec(QStringLiteral("UPDATE eleve SET dnais = DATE_SUB(CURDATE(), INTERVAL 3 YEAR), mere = NULL WHERE mat = 'E1'"));
+    EXPECT_EQ(RefusCertificat(LireEleveCertificat(QStringLiteral("E1"))),
+              QStringLiteral("- Age invalide - Élève trop jeune\r\n- Veuillez saisir les noms des parents de cet élève"));
+
+    TCertificatDeScolariteF f;
+    EXPECT_FALSE(f.PrintCertificatDeScolarite(QStringLiteral("E2")));
+    EXPECT_EQ(DialogTest::Messages().size(), 1u);
+    EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtError);
+
+    const struct {
+        const char *prefixe, *attendu;
+    } cas[] = {{"L'", "L'Proviseur"}, {"Le", "Le Proviseur"}, {"", " Proviseur"}};
+    for (const auto& c : cas) EXPECT_EQ(QualiteSignataire(QLatin1String(c.prefixe), QStringLiteral("Proviseur")), QLatin1String(c.attendu));
+}
+
+TEST_F(StudentDocumentsTest, CertificateOfTheActiveYear)
+{
+    TCertificatDeScolariteF f;
+    ASSERT_TRUE(f.PrintCertificatDeScolarite(QStringLiteral("E1")));
+    const TQRPageModel m = f.QuickRepCertificatDeScolarite->Prepare();
+    ASSERT_EQ(m.Pages.size(), 1);
+    EXPECT_EQ(Texte(m, "TitreQRLabel"), QStringLiteral("CERTIFICAT DE SCOLARITE"));
+    EXPECT_EQ(Texte(m, "QRLabel10"), QStringLiteral("Est élève, inscrit(e) dans mon établissement en classe de "));
+    EXPECT_EQ(Texte(m, "QRLabelNomEleve"), QStringLiteral("Abena Luc"));
+    EXPECT_EQ(Texte(m, "QRLabelCivilite"), QStringLiteral("M "));
+    EXPECT_EQ(Texte(m, "QRLabelClasseEleve"), QStringLiteral("6A"));
+    EXPECT_EQ(Texte(m, "QRLabelMatriculeEleve"), QStringLiteral("E1"));
+    EXPECT_EQ(Texte(m, "QRLabelAnneeScolaireFrancais"), Year);
+    EXPECT_EQ(Texte(m, "QRLabelNomDeLaMere"), QStringLiteral("Marie"));
+    EXPECT_EQ(Texte(m, "QRLabelDelegationRegionale"), QStringLiteral("Délégation Régionale du Centre"));
+    EXPECT_EQ(Texte(m, "QRLabelDelegationDepartementale"), QStringLiteral("Délégation Départementale du Mfoundi"));
+    EXPECT_EQ(Texte(m, "QRLabelNomEtablissementFrancais"), QStringLiteral("Lycée Bilingue"));
+    EXPECT_EQ(Texte(m, "QRLabelBoitePostaleTelephoneVilleFrancais"), QStringLiteral("B.P. 12 Tél. 222 Yaoundé"));
+    EXPECT_EQ(Texte(m, "QRLabelNomResponsable"), QStringLiteral("M. Chef"));
+    EXPECT_EQ(Texte(m, "QRLabelQualiteDuResponsableEtEtablissement"), QStringLiteral("Proviseur du Lycée Bilingue"));
+    EXPECT_EQ(Texte(m, "QRLabelQualiteResponsable"), QStringLiteral("Le Proviseur"));
+    EXPECT_EQ(Texte(m, "QRLabelFaitVIlle"),
+              QStringLiteral("Fait à Nkolbisson, le ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+
+    // End to end: the PDF carries the student and the title.
+    const QString pdf = QDir::temp().filePath(QStringLiteral("certificat.pdf"));
+    f.QuickRepCertificatDeScolarite->ExportToPDF(pdf);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString texte = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(texte.contains(QStringLiteral("CERTIFICAT DE SCOLARITE"))) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral("Abena Luc"))) << texte.toStdString();
+}
+
+TEST_F(StudentDocumentsTest, AttestationOfAnEarlierYearTakesTheActiveYearsHeader)
+{
+    // The login's year is no longer the active one: the next year, with its own school name and
+    // head, is (in the central database of the settings, whatever its name).
+    const QString suivante = AddYear(1);
+    Exec(QStringLiteral("UPDATE %1.annee_scolaire SET active = IF(code = '%2', '1', '0')").arg(QuoteIdentifier(CentralDb), suivante));
+    Exec(QStringLiteral("INSERT INTO %1.configuration (nom_fr, departement) VALUES ('Lycée Nouveau', 'Lekié')")
+             .arg(QuoteIdentifier(YearDatabaseName(suivante))));
+    Parametres(YearDatabaseName(suivante), QStringLiteral("Nouveau Chef"));
+    Session().AnneeActive = false;
+    EXPECT_EQ(AnneeEnteteCertificat(), suivante);
+
+    TCertificatDeScolariteF f;
+    ASSERT_TRUE(f.PrintCertificatDeScolarite(QStringLiteral("E1")));
+    const TQRPageModel m = f.QuickRepCertificatDeScolarite->Prepare();
+    EXPECT_EQ(Texte(m, "TitreQRLabel"), QStringLiteral("ATTESTATION DE SCOLARITE"));
+    EXPECT_EQ(Texte(m, "QRLabel10"), QStringLiteral("A été élève, inscrit(e) dans mon établissement en classe de "));
+    EXPECT_EQ(Texte(m, "QRLabelAnneeScolaireFrancais"), Year);
+    EXPECT_EQ(Texte(m, "QRLabelNomEtablissementFrancais"), QStringLiteral("Lycée Nouveau"));
+    EXPECT_EQ(Texte(m, "QRLabelDelegationDepartementale"), QStringLiteral("Délégation Départementale du Lekié"));
+    EXPECT_EQ(Texte(m, "QRLabelNomResponsable"), QStringLiteral("M. Nouveau Chef"));
+
+    // No single active year: refused.
+    Exec(QStringLiteral("UPDATE %1.annee_scolaire SET active = '0'").arg(QuoteIdentifier(CentralDb)));
+    DialogTest::Reset();
+    EXPECT_FALSE(f.PrintCertificatDeScolarite(QStringLiteral("E1")));
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Aucune année active n'a été trouvée."});
+}
+
+TEST_F(StudentDocumentsTest, TransferRequestShowsTermAveragesOrRefuses)
+{
+    Exec(QStringLiteral("INSERT INTO moyenne_trim (eleve, trimestre, moyenne) VALUES ('E1', '1', 12.5), ('E1', '2', 9), ('E1', '3', -1),"
+                        " ('E2', '1', 10);"
+                        "INSERT INTO moyenne_seq (eleve, `sequence`, moyenne) VALUES ('E1', '1', 11), ('E1', '2', 12), ('E1', '3', 13),"
+                        " ('E1', '4', 14), ('E1', '5', 15), ('E1', '6', -1);"
+                        "INSERT INTO moyenne_an (eleve, moyenne) VALUES ('E1', 10.75);"
+                        "INSERT INTO decision (mat, decision) VALUES ('E1', 'Promu(e)')"));
+    // Before 2019/2020 the six sequences.
+    const TMoyennesDemande seq = LireMoyennesDemande(QStringLiteral("E1"), QStringLiteral("2018/2019"));
+    EXPECT_FALSE(seq.Trimestres);
+    ASSERT_TRUE(seq.Completes);
+    EXPECT_EQ(seq.Moyennes, (QList<double>{11, 12, 13, 14, 15, -1}));
+    EXPECT_TRUE(AnneeParTrimestres(QStringLiteral("2019/2020")));
+    EXPECT_EQ(TexteMoyenneDemande(9), QStringLiteral("09,00/20"));
+
+    TDemandeTransfertEltForm d;
+    d.Preparer();
+    d.NomEleve = QStringLiteral("Abena");
+    d.PrenomEleve = QStringLiteral("Luc");
+    d.Matricule = QStringLiteral("E1");
+    d.ClasseEleve = QStringLiteral("6A");
+    d.dateNaissance = QStringLiteral("04/03/2012");
+    d.LieuNaissance = QStringLiteral("Douala");
+    d.ComboBoxNiveau->setCurrentIndex(d.ComboBoxNiveau->findText(QStringLiteral("Cinquième")));
+    d.EditQualiteResponsableEtablisementSOllicite->setText(QStringLiteral("Le Proviseur du Lycée de Mbalmayo"));
+    d.MemoMotif->setPlainText(QStringLiteral("Affectation des parents"));
+    ASSERT_TRUE(d.RemplirDemande());
+    const TQRPageModel m = d.Demande->QuickRepDemandeDeTransfert->Prepare();
+    ASSERT_EQ(m.Pages.size(), 1);
+    EXPECT_EQ(Texte(m, "QRLabelObjet"), QStringLiteral("Demande de transfert en classe de Cinquième"));
+    EXPECT_EQ(Texte(m, "QRLabelNomEleve"), QStringLiteral("Abena Luc - E1"));
+    EXPECT_EQ(Texte(m, "QRLabelQualiteDuResponsableEtEtablissement"), QStringLiteral("Le Proviseur du Lycée de Mbalmayo"));
+    EXPECT_EQ(Texte(m, "QRLabelAnneeScolaire"), Year);
+    EXPECT_EQ(Texte(m, "QRLabelLabelMoyenne1"), QStringLiteral("Moyenne Trimestre 1 :"));
+    EXPECT_EQ(Texte(m, "QRLabelMoyenneSequence1"), QStringLiteral("12,50/20"));
+    EXPECT_EQ(Texte(m, "QRLabelMoyenneSequence3"), QStringLiteral("Non Classé(e)"));
+    EXPECT_EQ(Texte(m, "QRLabelLabelMoyenne4"), QString());
+    EXPECT_EQ(Texte(m, "QRLabelMoyenneSequence6"), QString());
+    EXPECT_FALSE(d.Demande->QRLabelMoyenneSequence[3]->Frame.DrawTop);
+    EXPECT_EQ(Texte(m, "QRLabelMoyenneAnnuelle"), QStringLiteral("10,75/20"));
+    EXPECT_EQ(Texte(m, "QRLabelDecisionConseil"), QStringLiteral("Promu(e)"));
+    EXPECT_EQ(Texte(m, "QRLabelMotif"), QStringLiteral("Affectation des parents"));
+    EXPECT_EQ(Texte(m, "QRLabelDelegationRegionale"), QStringLiteral("DELEGATION REGIONALE du Centre"));
+    EXPECT_EQ(Texte(m, "QRLabelDelegationDepartementaleAnglais"), QStringLiteral("DIVISIONAL DELEGATION Mfoundi"));
+    EXPECT_EQ(Texte(m, "QRLabelBoitePostaleTelephoneVilleAnglais"), QStringLiteral("PO Box 12 Phone 222 Yaoundé"));
+    EXPECT_EQ(Texte(m, "QRLabelNomResponsable"), QStringLiteral("Le Proviseur du Lycée Bilingue"));
+    EXPECT_TRUE(Texte(m, "QRLabelLocalite").startsWith(QStringLiteral("Fait à Yaoundé, Le ")));
+
+    // E2 misses two terms: refused, nothing to preview.
+    d.Matricule = QStringLiteral("E2");
+    EXPECT_FALSE(d.RemplirDemande());
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Toutes les moyennes trimestrielles ne sont pas calculées"});
+}
+
+TEST_F(StudentDocumentsTest, ThePickerOpensBothDocuments)
+{
+    MenuRegistry::Clear();
+    RegisterStudentsForms();
+    TMenuContext context;
+    context.Params.insert(QStringLiteral("Matricule"), QStringLiteral("E1"));
+    context.Params.insert(QStringLiteral("Nom"), QStringLiteral("Abena"));
+    context.Params.insert(QStringLiteral("Prenom"), QStringLiteral("Luc"));
+    context.Params.insert(QStringLiteral("CodeClasse"), QStringLiteral("6A"));
+    QString classe;
+    DialogTest::OnForm(QStringLiteral("DemandeTransfertEltForm"), [&](QDialog* form) {
+        classe = static_cast<TDemandeTransfertEltForm*>(form)->ClasseEleve;
+        return int(mrCancel);
+    });
+    DialogTest::OnForm(QStringLiteral("TQRPreview"), [&](QDialog*) { return int(mrOk); });
+    ASSERT_TRUE(MenuRegistry::Open(QStringLiteral("TListInsc.Appel9"), context));
+    EXPECT_EQ(classe, QStringLiteral("6A"));
+    ASSERT_TRUE(MenuRegistry::Open(QStringLiteral("TListInsc.Appel5"), context));
+    EXPECT_EQ(DialogTest::FormsShown(), (QStringList{"TDemandeTransfertEltForm", "TQRPreview"}));
+    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+    MenuRegistry::Clear();
+}
