@@ -502,7 +502,10 @@ bool PreparerOuvertureMenu(const QString& item, TMenuContext& context)
 
 QString RefusOuvertureMenu(const TLoginState& state, const QString& cle, const TMenuContext& context)
 {
-    const QString item = MenuRegistry::ElementDeMenu(cle, context);
+    QString item = MenuRegistry::ElementDeMenu(cle, context);
+    // A shortcut button of the main window opens what its menu item opens, under that item's rights.
+    for (const TShortcutButton& b : ShortcutButtons())
+        if (b.Name == item) item = b.Item;
     if (!MainMenuNode(item))
         return QStringLiteral("Cette fenêtre (%1) ne dépend d'aucune entrée du menu : elle ne peut pas être ouverte.").arg(cle);
     const QHash<QString, bool> visible = ShapeMainMenu(state);

@@ -298,6 +298,7 @@ TEST_F(Cancellation, DeletingOneOfThreeReweightsTheOthersOrDeletesNothingAndAFai
 
 TEST_F(Cancellation, TheNotesMenuOpensBothDialogs)
 {
+    DonnerTousLesDroits();  // the menu item that opens the form
     RegisterMarksForms();
     for (const char* f : {"TFormAnnulationSaisie", "TFormAnnulationDevoir"})
         DialogTest::OnForm(QLatin1String(f), [](QDialog*) { return int(mrClose); });

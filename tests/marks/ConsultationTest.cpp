@@ -601,6 +601,7 @@ TEST_F(Consultation, NouvellesNotesOpensTheEntryPickerWithNothingChosenThenReloa
     EXPECT_EQ(f.DBGrid1->item(Ligne(f, "A"), 2)->text(), "13,00");
 
     // The menu item and the marks shortcut button open the consultation.
+    DonnerTousLesDroits();  // the menu item that opens the form
     RegisterMarksForms();
     DialogTest::Reset();
     DialogTest::OnForm("TConsultNotes", [](QDialog* d) {

@@ -383,6 +383,7 @@ TEST_F(OneStudentMarks, ClosingTheGridRefreshesTheStudentsAveragesAlone)
     Exec("UPDATE note SET note = 4 WHERE eleve = 'B'");
     Exec("UPDATE notes_sequentielles SET note = 4 WHERE eleve = 'B' AND matiere = 'MATH'");
 
+    DonnerTousLesDroits();  // the menu item that opens the form
     RegisterMarksForms();
     DialogTest::OnForm("TEleveSequence", [&](QDialog* d) {
         auto* p = qobject_cast<TEleveSequence*>(d);

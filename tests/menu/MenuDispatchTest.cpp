@@ -149,31 +149,37 @@ TEST(MenuRegistryTest, ListsTheItemsWhoseFormsAreBuilt)
         "EtatEtImpressionBulletinsvaluationsParclasse", "EtatImpressionImprimerCandidatSelectionneExamen",
         "EtatImpressionImprimerTouslescandidatsExamen", "FichierClasseMenuItem", "FichierDepartementMenuItem",
         "FichierEnseignantConsulterMenuItem", "FichierEnseignantGradeMenuItem", "FichierEnseignantNouveauMenuItem",
-        "FichierMatiereMenuItem", "FichierModifierMotDePasse", "FichierNiveauMenuItem", "Individuel1", "Langues1",
-        "Listedesclasses1", "Listedesmatires1", "Listedesnouveauxlves1", "MenuFichierPersonnelFonction", "MenuItemParamtreGenerationMatricules", "Modifier1",
-        "Modifierlesparamtres1", "NotesCalculerMoyenneDUnEleveMenuItem", "NotesCalculerMoyennesParClasseMenuItem",
-        "NotesCalculerNotesSequentiellesMenuItem", "NotesEnregistrerMenuItem", "Notesdunlve1", "Orientation1",
-        "PVEvaluations1", "ParGrade1", "ParametresDerogationMenuItem", "ParametresGlobauxMenuItem",
-        "ParametresMatiereBulletinParClasseMenuItem", "ParametresParExamensSeriesExamensMenuItem",
-        "ParametresParExamensSeriesSeriesMenuItem", "ParametresParNiveauMenuItem", "ParamtrerLesClassesMenuItem",
-        "Paramtrerlescomptences1", "Paramtrerlescotes1", "Paramtrerlesmatiresdurattrapage1", "ParamtresCentraliss1",
-        "ParamtrespropresTALVENReport1", "Parclase1", "Pardpartement1", "Parfonction1", "Parmatire1",
+        "FichierMatiereMenuItem", "FichierModifierMotDePasse", "FichierNiveauMenuItem",
+        "Gnrerlescartesdidentitsscolaires", "Individuel1", "Langues1", "Listedesclasses1", "Listedesmatires1",
+        "Listedesnouveauxlves1", "MenuFichierPersonnelFonction", "MenuItemGenDataForPhoto",
+        "MenuItemParamtreGenerationMatricules", "Modifier1", "Modifierlesparamtres1", "NotesAnnulerDevoirMenuItem",
+        "NotesAnnulerUneSaisieMenuItem", "NotesCalculerMoyenneDUnEleveMenuItem",
+        "NotesCalculerMoyennesParClasseMenuItem", "NotesCalculerNotesSequentiellesMenuItem", "NotesConsulterMenuItem",
+        "NotesEnregistrerMenuItem", "NotesImprimerBilanPedagogiqueMenuItem", "NotesImprimerNotesParClasseMenuItem",
+        "NotesImprimerResultatsDesElevesMenuItem", "NotesModifierLesNotesDUneEleveMenuItem", "Notesdunlve1",
+        "Orientation1", "OutilsConvertisseurdimagesMenuItem", "PVEvaluations1", "ParGrade1",
+        "ParametresDerogationMenuItem", "ParametresGlobauxMenuItem", "ParametresMatiereBulletinParClasseMenuItem",
+        "ParametresParExamensSeriesExamensMenuItem", "ParametresParExamensSeriesSeriesMenuItem",
+        "ParametresParNiveauMenuItem", "ParamtrerLesClassesMenuItem", "Paramtrerlescomptences1", "Paramtrerlescotes1",
+        "Paramtrerlesmatiresdurattrapage1", "ParamtresCentraliss1", "ParamtrespropresTALVENReport1", "Parclase1",
+        "Pardpartement1", "Parfonction1", "Parmatire1",
         "Reconduireleparamtragedesmatiresdubulletindneclasseversuneautre1", "Repartitiondesmatiresparclasse1",
-        "Saisirlesfichesdecandidaturauxexamens1", "Salle1", "ScolariteEleveChargerLesPhotosMenuItem", "ScolariteEleveConsulterMenuItem",
-        "ScolariteEleveNouveauMenuItem", "ScolariteImprimerListeDesElevesInscritsMenuItem", "Sections1",
-        "SuiviDesModificationsMenuItem", "TraitementDecisionConseilDisciplineMenuItem", "ouslepersonnel1",
+        "Rsumtouteslesclasses1", "Saisirlesfichesdecandidaturauxexamens1", "Salle1",
+        "ScolariteEleveAjouterUnAncienEleveMenuItem", "ScolariteEleveChargerLesPhotosMenuItem",
+        "ScolariteEleveConsulterMenuItem", "ScolariteEleveNouveauMenuItem", "ScolariteEleveTransfererListeEleves",
+        "ScolariteImprimerCertificatScolaritMenuItem", "ScolariteImprimerDemandedeTransfertMenuItem",
+        "ScolariteImprimerListeDesElevesInscritsMenuItem", "Sections1", "SuiviDesModificationsMenuItem",
+        "TraitementDecisionConseilDisciplineMenuItem", "ouslepersonnel1",
         "ransfrerleparamtragedescomptenceduneclasseversuneautre1"};
     EXPECT_EQ(built.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
-    EXPECT_EQ(picker.join(QLatin1Char(' ')).toStdString(),
-              "NotesImprimerRelevdenotesdunlveMenuItem ScolariteImprimerCertificatScolaritMenuItem "
-              "ScolariteImprimerDemandedeTransfertMenuItem");
+    EXPECT_EQ(picker.join(QLatin1Char(' ')).toStdString(), "NotesImprimerRelevdenotesdunlveMenuItem");
     // The registrations that are no menu item: forms that other forms open, the picker and the
     // actions of its built modes.
     QStringList autres = registered;
     for (const QString& item : RegisteredMenuItems()) autres.removeAll(item);
     EXPECT_EQ(autres.join(QLatin1Char(' ')).toStdString(),
               "FormParametrerLesClasses TListInsc TListInsc.Appel1 TListInsc.Appel2 TListInsc.Appel3 TListInsc.Appel4 "
-              "TListInsc.Appel6 TListInsc.Appel7 TSelectCls.Appel10 TSelectCls.Appel11 TSelectCls.Appel12 TSelectCls.Appel13 "
+              "TListInsc.Appel5 TListInsc.Appel6 TListInsc.Appel7 TListInsc.Appel9 TSelectCls.Appel10 TSelectCls.Appel11 TSelectCls.Appel12 TSelectCls.Appel13 "
               "TSelectCls.Appel14 TSelectCls.Appel7 TSelectCls.Appel9 TSelectNiv.Appel4 TSelectNiv.Appel5 TSelectNiv.Appel6 "
               "TSelectNiv.Appel7 TSelectNiv.Appel8");
     // Every registration names an item of the tree that has a handler of the registry, except the

@@ -197,7 +197,11 @@ TEST_F(StudentDocumentsTest, TransferRequestShowsTermAveragesOrRefuses)
 TEST_F(StudentDocumentsTest, ThePickerOpensBothDocuments)
 {
     MenuRegistry::Clear();
+    DonnerTousLesDroits();
     RegisterStudentsForms();
+    // The picker's actions open under the rights of their menu items, as the discipline menu attaches them.
+    MenuRegistry::Rattacher(QStringLiteral("TListInsc.Appel5"), QStringLiteral("ScolariteImprimerCertificatScolaritMenuItem"));
+    MenuRegistry::Rattacher(QStringLiteral("TListInsc.Appel9"), QStringLiteral("ScolariteImprimerDemandedeTransfertMenuItem"));
     TMenuContext context;
     context.Params.insert(QStringLiteral("Matricule"), QStringLiteral("E1"));
     context.Params.insert(QStringLiteral("Nom"), QStringLiteral("Abena"));
