@@ -270,7 +270,11 @@ TEST_F(PasswordDialogs, EveryDialogSettingAPasswordRefusesCharactersTheHashCanno
         // The Western European letters and signs, those of the server's latin1 beyond Latin-1 too.
         DialogTest::Reset();
         run(QStringLiteral("Œuvre€ très sûre"));
-        EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+        // The first password closes the program: it says so; the others say nothing.
+        if (std::string(name) == "premier mot de passe")
+            EXPECT_EQ(DialogTest::Texts(), QStringList{TFormInitMotDePasse::MessageMotDePasseInitialise});
+        else
+            EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
         EXPECT_EQ(JournalRows().size(), rows + 1);
     }
     const QString attendu = Scalar("SELECT SHA1(CONVERT('Œuvre€ très sûre' USING latin1))").toString();

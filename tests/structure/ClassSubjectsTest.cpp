@@ -114,6 +114,7 @@ TEST_F(ClassSubjectsTest, WithoutTeachersOrSubjectsTheFormSaysWhereTheyAreMade)
         textes << Shown([&] { f.BitBtnAjouterClick(); });
         return int(mrCancel);
     });
+    DonnerTousLesDroits();  // the menu item's right
     ASSERT_TRUE(MenuRegistry::Open(QStringLiteral("ParametresMatiereBulletinParClasseMenuItem"), TMenuContext{}));
     EXPECT_EQ(textes, (QStringList{"Aucun enseignant n'est enregistré : une matière de la classe a son enseignant.\r\n"
                                    "Enregistrez d'abord les enseignants dans Fichier > Personnel > Nouveau.",
