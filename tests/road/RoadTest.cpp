@@ -365,6 +365,8 @@ protected:
     {
         Ouvrir(QStringLiteral("ParamtrespropresTALVENReport1"), QStringLiteral("TFormParamReport"), [&](QDialog* d) {
             auto* f = static_cast<TFormParamReport*>(d);
+            // A new year prints the Standard cards; the school keeps them.
+            EXPECT_EQ(f->ComboBoxFormatBulletin->currentText(), QStringLiteral("Standard"));
             Choisir(f->ComboBoxFormatBulletin, QStringLiteral("Standard"));
             if (f->JvValidateEditMinSequence->text().trimmed().isEmpty()) f->JvValidateEditMinSequence->setText(QStringLiteral("4"));
             f->ButtonEnregistrerClick();
@@ -461,7 +463,14 @@ protected:
                    DialogTest::Answer(mrYes);
                    f->BitBtnCreerCompteClick();
                });
-        EXPECT_EQ(Nouveaux(), QStringList{QStringLiteral("Confirmez-vous ce transfert?")});
+        // The logins and first passwords to hand to the teachers.
+        const QStringList comptes = Nouveaux();
+        ASSERT_EQ(comptes.size(), 2) << comptes.join(QLatin1Char('|')).toStdString();
+        for (int e : {0, 1})
+            EXPECT_TRUE(comptes[1].contains(QStringLiteral("%1 %2 : identifiant %3, premier mot de passe %3")
+                                                .arg(QString::fromUtf8(kEnseignants[e].nom), QString::fromUtf8(kEnseignants[e].prenom),
+                                                     matricules_.value(e))))
+                << comptes[1].toStdString();
         EXPECT_EQ(Count(QStringLiteral("utilisateur"), QStringLiteral("is_enseignant = '1'")), 2);
         // Each teacher may type marks.
         for (const Enseignant& e : kEnseignants)
@@ -612,7 +621,6 @@ protected:
                         p->DBGrid3->setCurrentCell(ligne, 0);
                         ASSERT_EQ(p->ComboBoxDevoir->count(), 2) << kMatieres[m].code << " " << sequence;
                         p->ComboBoxDevoir->setCurrentIndex(devoir);
-                        if (p->CheckBoxEleveEnRegle->isChecked()) p->CheckBoxEleveEnRegle->click();
                         DialogTest::OnForm(QStringLiteral("TFormSaisieNotes"), [&](QDialog* dd) {
                             auto* s = qobject_cast<TFormSaisieNotes*>(dd);
                             EXPECT_EQ(s->SG1->rowCount(), classe.size());
@@ -644,7 +652,6 @@ protected:
         Ouvrir(QStringLiteral("NotesCalculerNotesSequentiellesMenuItem"), QStringLiteral("TCalCulNoteSeq"), [&](QDialog* d) {
             auto* f = static_cast<TCalCulNoteSeq*>(d);
             ChoisirClasse(f->ComboBoxClasse, QStringLiteral("6A"));
-            if (f->CheckBoxElevesEnRegle->isChecked()) f->CheckBoxElevesEnRegle->click();
             for (int s : {0, 1}) {
                 f->ComboBoxSequence->setCurrentIndex(s);
                 f->BitBtn1Click();
@@ -655,7 +662,6 @@ protected:
         Ouvrir(QStringLiteral("NotesCalculerMoyennesParClasseMenuItem"), QStringLiteral("TCalculMoyenne"), [&](QDialog* d) {
             auto* f = static_cast<TCalculMoyenne*>(d);
             ChoisirClasse(f->ComboBoxClasse, QStringLiteral("6A"));
-            if (f->CheckBoxElevesEnRegle->isChecked()) f->CheckBoxElevesEnRegle->click();
             f->SetItemIndex(MOYENNE_SEQUENTIELLE);
             for (int s : {0, 1}) {
                 f->ComboBoxSequence->setCurrentIndex(s);
@@ -715,7 +721,6 @@ protected:
             f->SessionTrimestriel->click();
             f->ComboBoxSequenceTrimestre->setCurrentIndex(0);
             f->DestinationPDF->click();
-            if (f->CheckBoxElevesEnRegleUniquement->isChecked()) f->CheckBoxElevesEnRegleUniquement->click();
             const int ligne = LigneDe(f->dbgrid1, 0, QStringLiteral("6A"));
             ASSERT_GE(ligne, 0);
             f->dbgrid1->setCurrentCell(ligne, 0);
@@ -738,7 +743,6 @@ protected:
             f->RadioGroup1->button(1)->click();
             ChoisirClasse(f->ComboBoxClasse, QStringLiteral("6A"));
             f->ComboBoxSequence->setCurrentIndex(0);
-            if (f->CheckBoxEleveEnRegle->isChecked()) f->CheckBoxEleveEnRegle->click();
             f->BitBtn1Click();
         });
         return pdf;
@@ -798,7 +802,15 @@ TEST_F(RoadTest, FirstTermFromTheInstallToTheReportCards)
         ASSERT_NO_FATAL_FAILURE(Deconnecter());
         ASSERT_NO_FATAL_FAILURE(PremiereConnexionEnseignant(e));
         ASSERT_NO_FATAL_FAILURE(SaisirNotes(e));
-        EXPECT_EQ(Nouveaux(), QStringList());
+        // Each save says how many marks it stored: the six of the class, then the one corrected.
+        QStringList enregistrees;
+        for (const Matiere& m : kMatieres)
+            if (m.enseignant == e)
+                for (int k = 0; k < 4; ++k) {
+                    enregistrees << QStringLiteral("6 notes enregistrées.");
+                    if (&m == &kMatieres[0] && k == 1) enregistrees << QStringLiteral("1 note enregistrée.");
+                }
+        EXPECT_EQ(Nouveaux(), enregistrees);
     }
 
     // 6. The administrator computes the sequence marks and averages, then the term averages.
