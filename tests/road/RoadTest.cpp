@@ -71,8 +71,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <cmath>
-#include <map>
 #include <tuple>
 
 namespace {
@@ -117,7 +115,6 @@ const Eleve kDouzieme = {"NDZANA", "Pierre", "6A", false, false};
 
 const QString kAdmin = QStringLiteral("proviseur");
 const QString kAdminPass = QStringLiteral("Akwa-2026");
-const QStringList kPoids = {QStringLiteral("40"), QStringLiteral("60")};  // the two assignments of a sequence
 
 // The mark typed for a student (by index in his class), a subject, a sequence (1, 2) and an
 // assignment (0, 1); -1 is a dispensation.
