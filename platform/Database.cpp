@@ -663,7 +663,7 @@ QVariant ValueOf(const TColumn& c)
         std::memcpy(&m, data, sizeof m);
         const QDate date(int(m.year), int(m.month), int(m.day));
         if (t == QMetaType::QDate) return date;
-        return QDateTime(date, QTime(int(m.hour), int(m.minute), int(m.second), int(m.second_part / 1000)), Qt::UTC);
+        return QDateTime(date, QTime(int(m.hour), int(m.minute), int(m.second), int(m.second_part / 1000)));
     }
     if (t == QMetaType::QByteArray) return QByteArray(data, qsizetype(c.length));
     const QString text = QString::fromUtf8(data, qsizetype(c.length));

@@ -10,4 +10,4 @@
 qint64 RoundTrips();
 
 // The round trips of opening a link to a named database (one fewer for a link without one).
-constexpr int RoundTripsOfOpening = 10;
+constexpr int RoundTripsOfOpening = 9;

@@ -233,7 +233,7 @@ TEST_F(RoundTripTest, BoundStatementsReadWhatThePreparedQueryOfTheDriverReads)
     const QString select = QStringLiteral(
         "SELECT T.*, d / 7 AS quotient, d * 3 + 1e200 AS grand, SUM(i) OVER () AS somme, AVG(dc) OVER () AS moyenne, "
         "COUNT(*) OVER () AS nombre, CONCAT(c, vc) AS texte, IF(n = 1, 0.1e0 + 0.2e0, NULL) AS vingt, CAST(n AS CHAR) AS car, "
-        "n > ? AS vrai, ? AS lie_texte, ? AS lie_reel, ? AS lie_entier FROM types T ORDER BY n");
+        "n > 1 AS vrai FROM types T WHERE n > ? AND ? <> 'x' AND ? > 0 AND ? < 0 ORDER BY n");
     const QVariantList valeurs{0, QStringLiteral("lié"), 2.5, qlonglong(-7)};
 
     // The driver's prepared query, as the data layer used to send a statement with values.
@@ -275,6 +275,7 @@ TEST_F(RoundTripTest, BoundStatementsReadWhatThePreparedQueryOfTheDriverReads)
                 EXPECT_EQ(std::memcmp(&x, &y, sizeof x), 0) << x << " / " << y;
             } else {
                 EXPECT_EQ(b, a) << a.toString().left(40).toStdString() << " / " << b.toString().left(40).toStdString();
+                if (a.typeId() == QMetaType::QDateTime) EXPECT_EQ(b.toDateTime().timeSpec(), a.toDateTime().timeSpec());
             }
         }
     }
