@@ -1,13 +1,15 @@
 // Times the sequence marks and the sequence, term and annual averages of a whole generated school
 // at 500, 2,000 and 8,000 students (50 a class), class by class and all classes in one call, each
 // beside its floor: the one or two set-based statements that store the same rows for the whole school (kept below, and checked to store the
-// same rows). Prints the statements sent per school and per class (the data layer's counter) and
-// the time the same run would take over a 1 ms round trip (time + statements x 1 ms), and, for
+// same rows). Prints the round trips to the server per school and per class (the data layer's
+// counter: one per statement, bound values included) and the time the same run would take over a
+// 1 ms round trip (time + round trips x 1 ms), the ratio of all classes at once to class by class, and, for
 // reference, the same figures of the former per-student computation, whose stored rows are
 // compared with the program's.
 
 #include "MarksComparison.h"
 #include "SchoolGenerator.h"
+#include "RoundTrips.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,24 +22,24 @@ using namespace MarksComparison;
 
 struct Measure {
     double seconds = 0;
-    qint64 statements = 0;
-    double OverNetwork() const { return seconds + statements * 0.001; }
+    qint64 trips = 0;
+    double OverNetwork() const { return seconds + trips * 0.001; }
 };
 
 // The machine is shared: each figure is the best of at least Runs runs, more for a short one
-// (until the runs add up to half a second, at most MaxRuns); statements: of one run.
+// (until the runs add up to half a second, at most MaxRuns); round trips: of one run.
 constexpr int Runs = 3;
 constexpr int MaxRuns = 25;
 
 Measure Measured(const std::function<void()>& work)
 {
-    const qint64 before = TSQLConnection::StatementsSent();
+    const qint64 before = RoundTrips();
     QElapsedTimer t;
     t.start();
     work();
     Measure m;
     m.seconds = t.nsecsElapsed() / 1e9;
-    m.statements = TSQLConnection::StatementsSent() - before;
+    m.trips = RoundTrips() - before;
     return m;
 }
 
@@ -236,9 +238,9 @@ int RunSize(SchoolGenerator::Options o)
          [] { return QStringList{Upsert("moyenne_an", "", "", SubjectRowsAverage("notes_annuelles V", false, Derogation(DEROGATION_CLASSEMENT_ANNUEL, "7")))}; }},
     };
 
-    std::printf("%-44s %9s %9s %9s %6s %6s %9s %6s %6s %6s %7s %9s %9s %9s %9s  %s\n", "computation", "by class", "at once", "floor",
-                "ratio", "ratio", "former", "stmts", "/class", "once", "former", "@1ms", "once@1ms", "floor@1ms", "former@1ms",
-                "same rows (former / at once / floor)");
+    std::printf("%-44s %9s %9s %9s %6s %6s %6s %9s %6s %6s %6s %7s %9s %9s %9s %9s  %s\n", "computation", "by class", "at once",
+                "floor", "/floor", "/floor", "once/", "former", "trips", "/class", "once", "former", "@1ms", "once@1ms", "floor@1ms",
+                "former@1ms", "same rows (former / at once / floor)");
     Measure total, totalOnce, totalFloor, totalOld;
     // The longest single statement of the program's computations (the floors and the generation are
     // not the program's): the read delay of the connections must stay far above it.
@@ -263,26 +265,26 @@ int RunSize(SchoolGenerator::Options o)
         const Measure floor = BestOf([&] { Floor(floorStatements); });
         const QString sameFloor = MarksDump::Compare(l.table, mine, MarksDump::Read(l.table), false);
         l.run(NewPath());  // the program's rows for the lines after
-        std::printf("%-44s %7.3f s %7.3f s %7.3f s %5.2fx %5.2fx %7.3f s %6lld %6.1f %6lld %7lld %7.3f s %7.3f s %7.3f s %7.3f s  %s / %s / %s\n",
+        std::printf("%-44s %7.3f s %7.3f s %7.3f s %5.2fx %5.2fx %5.2fx %7.3f s %6lld %6.1f %6lld %7lld %7.3f s %7.3f s %7.3f s %7.3f s  %s / %s / %s\n",
                     qPrintable(l.what), now.seconds, once.seconds, floor.seconds, now.seconds / floor.seconds, once.seconds / floor.seconds,
-                    old.seconds, (long long)now.statements, double(now.statements) / classes.size(), (long long)once.statements,
-                    (long long)old.statements, now.OverNetwork(), once.OverNetwork(), floor.OverNetwork(), old.OverNetwork(),
+                    once.seconds / now.seconds, old.seconds, (long long)now.trips, double(now.trips) / classes.size(),
+                    (long long)once.trips, (long long)old.trips, now.OverNetwork(), once.OverNetwork(), floor.OverNetwork(), old.OverNetwork(),
                     sameOld.isEmpty() ? "same" : qPrintable(sameOld), sameOnce.isEmpty() ? "same" : qPrintable(sameOnce),
                     sameFloor.isEmpty() ? "same" : qPrintable(sameFloor));
         std::fflush(stdout);
         totalOnce.seconds += once.seconds;
-        totalOnce.statements += once.statements;
+        totalOnce.trips += once.trips;
         total.seconds += now.seconds;
-        total.statements += now.statements;
+        total.trips += now.trips;
         totalFloor.seconds += floor.seconds;
-        totalFloor.statements += floor.statements;
+        totalFloor.trips += floor.trips;
         totalOld.seconds += old.seconds;
-        totalOld.statements += old.statements;
+        totalOld.trips += old.trips;
     }
-    std::printf("%-44s %7.3f s %7.3f s %7.3f s %5.2fx %5.2fx %7.3f s %6lld %6.1f %6lld %7lld %7.3f s %7.3f s %7.3f s %7.3f s\n",
+    std::printf("%-44s %7.3f s %7.3f s %7.3f s %5.2fx %5.2fx %5.2fx %7.3f s %6lld %6.1f %6lld %7lld %7.3f s %7.3f s %7.3f s %7.3f s\n",
                 "all eight lines", total.seconds, totalOnce.seconds, totalFloor.seconds, total.seconds / totalFloor.seconds,
-                totalOnce.seconds / totalFloor.seconds, totalOld.seconds, (long long)total.statements,
-                double(total.statements) / classes.size(), (long long)totalOnce.statements, (long long)totalOld.statements,
+                totalOnce.seconds / totalFloor.seconds, totalOnce.seconds / total.seconds, totalOld.seconds, (long long)total.trips,
+                double(total.trips) / classes.size(), (long long)totalOnce.trips, (long long)totalOld.trips,
                 total.OverNetwork(), totalOnce.OverNetwork(), totalFloor.OverNetwork(), totalOld.OverNetwork());
     // What every class-by-class figure holds besides the computation: each class's transaction.
     const Measure transactions = BestOf([&] {
@@ -291,8 +293,8 @@ int RunSize(SchoolGenerator::Options o)
             TQDataModule->CommitTransaction();
         }
     });
-    std::printf("The class-by-class transactions alone (no computation): %.3f s, %lld statements\n", transactions.seconds,
-                (long long)transactions.statements);
+    std::printf("The class-by-class transactions alone (no computation): %.3f s, %lld round trips\n", transactions.seconds,
+                (long long)transactions.trips);
     std::printf("Longest statement of the computations: %.3f s (read delay of the connections: %d s)\n  %s\n",
                 longestMs / 1000.0, TSQLConnection::DefaultReadTimeoutSeconds, qPrintable(longest.left(200)));
     delete TQDataModule;
@@ -312,8 +314,8 @@ int main(int argc, char** argv)
     try {
         std::printf("time: the program's computation of the whole school, class by class, each class in its transaction; floor: the\n"
                     "set-based statements storing the same rows for the whole school; at once: all the classes in one call; former:\n"
-                    "the per-student computation; stmts: statements sent for the whole school (and per class); @1ms: time + statements\n"
-                    "x 1 ms. Times: best of %d runs or more, up to %d for a short one (the former: one).\n",
+                    "the per-student computation; once/: at once over by class; trips: round trips to the server for the whole school\n"
+                    "(and per class), one per statement; @1ms: time + round trips x 1 ms. Times: best of %d runs or more, up to %d for a short one (the former: one).\n",
                     Runs, MaxRuns);
         const QList<int> sizes = sized ? QList<int>{o.size.students} : QList<int>{500, 2000, 8000};
         for (int students : sizes) {

@@ -2,8 +2,10 @@
 // merged into one PDF file, then of every class of the school (one merged PDF per class), driven
 // through the class dialog as the secretary runs it. Beside them, from the same run, the floor:
 // the bare report engine rendering the same number of card pages (same layout, 12 subject lines
-// held in memory, no database) on one core. The batch's worker threads (one per core) make and
-// write the cards, each with its own connection, while the dialog follows them in list order.
+// held in memory, no statement) on as many worker threads as the batch, which write consecutive
+// cards together as the batch's do; and the ratio of each time to its floor. The batch's worker
+// threads (one per core) make and write the cards, each with its own connection, while the dialog
+// follows them in list order.
 //
 //   bench_report_cards_batch [--students N] [--classes N] [--subjects N] [--port P]
 //
@@ -15,12 +17,15 @@
 #include "BulletinTrimestriel.h"
 #include "Dialogs.h"
 #include "HorlogeServeur.h"
+#include "LotParallele.h"
 #include "PdfUtils.h"
 #include "QuickRep.h"
+#include "ReportRender.h"
 #include "UniteCBandeNote.h"
 #include "UniteFonctionReport.h"
 #include "UnitParametres.h"
 #include "selectcls_bulU.h"
+#include "RoundTrips.h"
 
 #include <QApplication>
 #include <QDir>
@@ -83,28 +88,36 @@ int ClassBatch(TSelectcls_Bul& form, const QString& classe, const QString& folde
     return DialogTest::Progressions().empty() ? 0 : DialogTest::Progressions()[0].total;
 }
 
-// The floor: the same layout fed from memory, rendered to `pages` PDF files on this thread (the
-// settings, the grading scale and the server's clock read once, as the batch reads them).
-void Floor(int pages, int subjects, const QString& folder)
+// The floor: the same layout fed from memory, rendered to `pages` PDF files by `workers` threads
+// of the batches' own, consecutive cards written together as the batch's workers write them (the
+// settings, the grading scale and the server's clock read once per worker, as the batch reads them).
+void Floor(int pages, int subjects, const QString& folder, int workers)
 {
-    const TParametre::TCache parametres;
-    const TCBandeNote::TCache baremes;
-    const THorlogeServeur horloge;
-    TClientDataSet data;
-    QVector<QVector<QVariant>> rows;
-    for (int m = 0; m < subjects; ++m)
-        rows.append({QStringLiteral("Matière %1").arg(m + 1), m % 3 + 1, double(m % 5 + 1), 12.5, QStringLiteral("0"), 11.0, 14.0,
-                     QStringLiteral("0"), QStringLiteral("0"), 3, 11.0, 4.0, 17.5, QStringLiteral("Ngono Paul"),
-                     QStringLiteral("Monsieur"), QStringLiteral("FR")});
-    data.SetData({"lib", "groupe", "coef", "note", "dispense", "note1", "note2", "dispense1", "dispense2", "rang", "moyClasse",
-                  "minNote", "maxNote", "enseignant", "civilite", "code_langue"},
-                 rows);
-    for (int i = 0; i < pages; ++i) {
-        TFormBulletinTrimestriel f;
-        f.Trimestre = QStringLiteral("1");
-        f.SetDataSet(&data);
-        f.QuickRep1->ExportToPDF(QStringLiteral("%1/%2.pdf").arg(folder).arg(i, 6, 10, QLatin1Char('0')));
-    }
+    TLotParallele lot(pages, workers, [&]() -> TLotParallele::TEtape {
+        auto data = std::make_shared<TClientDataSet>();
+        QVector<QVector<QVariant>> rows;
+        for (int m = 0; m < subjects; ++m)
+            rows.append({QStringLiteral("Matière %1").arg(m + 1), m % 3 + 1, double(m % 5 + 1), 12.5, QStringLiteral("0"), 11.0, 14.0,
+                         QStringLiteral("0"), QStringLiteral("0"), 3, 11.0, 4.0, 17.5, QStringLiteral("Ngono Paul"),
+                         QStringLiteral("Monsieur"), QStringLiteral("FR")});
+        data->SetData({"lib", "groupe", "coef", "note", "dispense", "note1", "note2", "dispense1", "dispense2", "rang", "moyClasse",
+                       "minNote", "maxNote", "enseignant", "civilite", "code_langue"},
+                      rows);
+        return [data, folder](int debut, int fin) {
+            QVector<TQRPageModel> models;
+            QStringList files;
+            for (int i = debut; i < fin; ++i) {
+                TFormBulletinTrimestriel f;
+                f.Trimestre = QStringLiteral("1");
+                f.SetDataSet(data.get());
+                models << f.QuickRep1->Prepare();
+                files << QStringLiteral("%1/%2.pdf").arg(folder).arg(i, 6, 10, QLatin1Char('0'));
+            }
+            QRWritePdfs(models, files);
+        };
+    }, 8);
+    for (int i = 0; i < pages; ++i)
+        while (!lot.Attendre(i, 50)) {}
 }
 
 } // namespace
@@ -146,25 +159,32 @@ int main(int argc, char** argv)
         form.DestinationPDF->setChecked(true);
 
         int pagesClass = 0, pagesSchool = 0;
+        const qint64 tripsBefore = RoundTrips();
         const double cls = Seconds([&] { pagesClass = ClassBatch(form, ClassCode(0), out.path()); });
+        const qint64 tripsClass = RoundTrips() - tripsBefore;
         const QString garder = qEnvironmentVariable("DURUZI_BENCH_KEEP");
         if (!garder.isEmpty()) {
             QFile::remove(garder + QStringLiteral("/classe0.pdf"));
             QFile::copy(form.FichierFusionne, garder + QStringLiteral("/classe0.pdf"));
         }
+        const qint64 tripsSchoolBefore = RoundTrips();
         const double school = Seconds([&] {
             for (int k = 0; k < o.size.classes; ++k) pagesSchool += ClassBatch(form, ClassCode(k), out.path());
         });
+        const qint64 tripsSchool = RoundTrips() - tripsSchoolBefore;
         const int files = int(QDir(out.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).size());
 
         QTemporaryDir floorDir;
-        const double floorClass = Seconds([&] { Floor(pagesClass, o.size.subjects, floorDir.path()); });
-        const double floorSchool = Seconds([&] { Floor(pagesSchool, o.size.subjects, floorDir.path()); });
+        const int workers = std::max(1, QThread::idealThreadCount());
+        const double floorClass = Seconds([&] { Floor(pagesClass, o.size.subjects, floorDir.path(), workers); });
+        const double floorSchool = Seconds([&] { Floor(pagesSchool, o.size.subjects, floorDir.path(), workers); });
 
-        std::printf("%-44s %8s %12s %14s\n", "term cards, Standard layout", "cards", "time", "floor (1 core)");
-        std::printf("%-44s %8d %10.3f s %12.3f s\n", "one class, one merged PDF", pagesClass, cls, floorClass);
-        std::printf("%-44s %8d %10.3f s %12.3f s   (%d merged files)\n", "whole school, one merged PDF per class", pagesSchool,
-                    school, floorSchool, files);
+        std::printf("%-44s %8s %12s %18s %7s %12s\n", "term cards, Standard layout", "cards", "time",
+                    qPrintable(QStringLiteral("floor (%1 workers)").arg(workers)), "ratio", "round trips");
+        std::printf("%-44s %8d %10.3f s %16.3f s %6.2fx %12lld\n", "one class, one merged PDF", pagesClass, cls, floorClass,
+                    cls / floorClass, (long long)tripsClass);
+        std::printf("%-44s %8d %10.3f s %16.3f s %6.2fx %12lld   (%d merged files)\n", "whole school, one merged PDF per class",
+                    pagesSchool, school, floorSchool, school / floorSchool, (long long)tripsSchool, files);
         DialogTest::Enable(false);
         delete TQDataModule;
         TQDataModule = nullptr;

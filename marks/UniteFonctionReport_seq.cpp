@@ -14,6 +14,12 @@ using MarksSql::Flag;
 
 namespace {
 
+// The classes computed together by the one-call sequence marks: the server groups the marks of a
+// group's students by subject in a work table that stays in memory at this size (12 subjects of
+// 50 students a class); the marks of a whole large school at once would outgrow it and go to disk,
+// at several times the cost.
+constexpr int ClassesParGroupeDeCalcul = 20;
+
 // A mark N counts when it is at least 0 and its weight above 0.
 const QString MARQUE_COMPTEE = QStringLiteral("N.note >= 0 AND N.proportion > 0");
 // Per student (or per subject) of one set-up: the weight of the counted marks and their points
@@ -190,36 +196,40 @@ bool CalculNotesSequentiellesClasses(const QString& Sequence, const QStringList&
 {
     if (NombreEleves) *NombreEleves = 0;
     if (CodesClasses.isEmpty()) return true;
-    MarksSql::Params params{{QStringLiteral("sequence"), Sequence}};
-    const QString classes = InListe(CodesClasses, params, QStringLiteral("k"));
     int eleves = 0, matieres = 0;
     try {
         ExecuterEnTransaction([&] {
-            // The marks of the classes computed and stored on the server, then the valide flags of
-            // every row of the classes' students in the set-up subjects, then what the user is told.
-            Exec(QStringLiteral("INSERT INTO notes_sequentielles (matiere, eleve, `sequence`, note, dispense, valide) "
-                                "SELECT matiere, mat, :sequence, note, dispense, '1' FROM (%1) R "
-                                "ON DUPLICATE KEY UPDATE note = VALUES(note), dispense = VALUES(dispense)")
-                     .arg(NOTES_CLASSES.arg(SOMMES_CLASSES.arg(classes))),
-                 params);
-            Exec(QStringLiteral("UPDATE eleve E STRAIGHT_JOIN notes_sequentielles NS ON NS.eleve = E.mat "
-                                "INNER JOIN (%1) K ON K.classe = E.idclasse AND K.matiere = NS.matiere "
-                                "SET NS.valide = IF(K.compte, '1', '0') WHERE E.idclasse IN (%2) AND NS.`sequence` = :sequence")
-                     .arg(COMPTEES_CLASSES.arg(classes, MARQUE_COMPTEE), classes),
-                 params);
-            TEntityQuery q(QStringLiteral("providerdonneeCalculNotesSequentiellesClasse"), true);
-            // A student counts when he has a mark in a set-up of his class (one lookup of his marks
-            // each, stopped at the first).
-            TClientDataSet& d = q.Open({QStringLiteral("SELECT COUNT(*) AS eleves, (SELECT COUNT(*) FROM (SELECT DISTINCT classe, matiere "
-                                                       "FROM config_nb_devoir_seq WHERE classe IN (%1) AND `sequence` = :sequence) M) AS matieres "
-                                                       "FROM eleve E WHERE E.idclasse IN (%1) AND E.exclu = '0' AND (SELECT 1 FROM note N "
-                                                       "INNER JOIN proportion_devoirs P ON P.id = N.id_proportion "
-                                                       "INNER JOIN config_nb_devoir_seq C ON C.id = P.idconfig WHERE N.eleve = E.mat "
-                                                       "AND C.classe = E.idclasse AND C.`sequence` = :sequence LIMIT 1) IS NOT NULL")
-                                            .arg(classes)},
-                                       params);
-            eleves = d.FieldByName(QStringLiteral("eleves")).AsInteger();
-            matieres = d.FieldByName(QStringLiteral("matieres")).AsInteger();
+            // The classes by groups (see ClassesParGroupeDeCalcul), in the one transaction.
+            for (qsizetype debut = 0; debut < CodesClasses.size(); debut += ClassesParGroupeDeCalcul) {
+                MarksSql::Params params{{QStringLiteral("sequence"), Sequence}};
+                const QString classes = InListe(CodesClasses.mid(debut, ClassesParGroupeDeCalcul), params, QStringLiteral("k"));
+                // The marks of the classes computed and stored on the server, then the valide flags
+                // of every row of the classes' students in the set-up subjects, then what the user
+                // is told.
+                Exec(QStringLiteral("INSERT INTO notes_sequentielles (matiere, eleve, `sequence`, note, dispense, valide) "
+                                    "SELECT matiere, mat, :sequence, note, dispense, '1' FROM (%1) R "
+                                    "ON DUPLICATE KEY UPDATE note = VALUES(note), dispense = VALUES(dispense)")
+                         .arg(NOTES_CLASSES.arg(SOMMES_CLASSES.arg(classes))),
+                     params);
+                Exec(QStringLiteral("UPDATE eleve E STRAIGHT_JOIN notes_sequentielles NS ON NS.eleve = E.mat "
+                                    "INNER JOIN (%1) K ON K.classe = E.idclasse AND K.matiere = NS.matiere "
+                                    "SET NS.valide = IF(K.compte, '1', '0') WHERE E.idclasse IN (%2) AND NS.`sequence` = :sequence")
+                         .arg(COMPTEES_CLASSES.arg(classes, MARQUE_COMPTEE), classes),
+                     params);
+                TEntityQuery q(QStringLiteral("providerdonneeCalculNotesSequentiellesClasse"), true);
+                // A student counts when he has a mark in a set-up of his class (one lookup of his
+                // marks each, stopped at the first).
+                TClientDataSet& d = q.Open({QStringLiteral("SELECT COUNT(*) AS eleves, (SELECT COUNT(*) FROM (SELECT DISTINCT classe, matiere "
+                                                           "FROM config_nb_devoir_seq WHERE classe IN (%1) AND `sequence` = :sequence) M) AS matieres "
+                                                           "FROM eleve E WHERE E.idclasse IN (%1) AND E.exclu = '0' AND (SELECT 1 FROM note N "
+                                                           "INNER JOIN proportion_devoirs P ON P.id = N.id_proportion "
+                                                           "INNER JOIN config_nb_devoir_seq C ON C.id = P.idconfig WHERE N.eleve = E.mat "
+                                                           "AND C.classe = E.idclasse AND C.`sequence` = :sequence LIMIT 1) IS NOT NULL")
+                                                .arg(classes)},
+                                           params);
+                eleves += d.FieldByName(QStringLiteral("eleves")).AsInteger();
+                matieres += d.FieldByName(QStringLiteral("matieres")).AsInteger();
+            }
         });
         if (Progression)
             for (int faites = 1; faites <= matieres; ++faites) Progression(faites, matieres);

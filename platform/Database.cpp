@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "RoundTrips.h"
 
 #include <atomic>
 
@@ -17,6 +18,9 @@
 #include <mysql.h>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
 #include <cmath>
 
 // ---------------------------------------------------------------------------------------------
@@ -331,6 +335,26 @@ QString MessageDelaiDepasse(int seconds)
 }
 
 namespace {
+// Round trips to the servers, every connection together (RoundTrips.h).
+std::atomic<qint64> roundTrips{0};
+
+// The outcome of a statement sent with bound values: its rows (read whole), the rows it changed,
+// the id it inserted and the server's word on it ("Records: 12  Duplicates: 3  Warnings: 0").
+struct TResultatDirect {
+    bool lu = false;  // filled by the statement
+    QStringList champs;
+    QVector<QVector<QVariant>> lignes;
+    qint64 lignesTouchees = 0;
+    QVariant dernierId;
+    QByteArray info;
+};
+// Where a query of this thread wants the outcome of its statement with values: such a statement
+// then goes in one exchange with the server (ExecuteDirect below), and the QSqlQuery returned is
+// empty.
+thread_local TResultatDirect* resultatDirect = nullptr;
+
+// The longest statement so far (see LongestStatement).
+void Timed(qint64 ms, const QString& statement);
 // The longest statement so far, over every connection of every thread.
 QMutex longestMutex;
 qint64 longestMs = 0;
@@ -435,6 +459,7 @@ void TSQLConnection::Open()
         db_.close();
         throw;
     }
+    roundTrips += RoundTripsOfOpening - (Param(QStringLiteral("Database")).isEmpty() ? 1 : 0);
 }
 
 void TSQLConnection::PrepareSession()
@@ -501,11 +526,10 @@ void TSQLConnection::RefuseImplicitCommit(const QString& statement) const
         throw EDatabaseError(QStringLiteral("Instruction refusée : une transaction est ouverte et serait validée."));
 }
 
-namespace {
-std::atomic<qint64> statementsSent{0};
-} // namespace
+qint64 RoundTrips() { return roundTrips.load(); }
 
-qint64 TSQLConnection::StatementsSent() { return statementsSent.load(); }
+// Every statement is one round trip now: the two figures are one.
+qint64 TSQLConnection::StatementsSent() { return roundTrips.load(); }
 
 QSqlQuery TSQLConnection::Run(const QString& statement)
 {
@@ -547,6 +571,293 @@ QVariant BindableValue(const QVariant& value)
     }
     }
 }
+
+// The type a value of a column is read as: the driver's choice for a prepared query, so that a
+// value reads the same whichever way its statement went.
+QMetaType TypeOfColumn(const MYSQL_FIELD& f)
+{
+    const bool nonSigne = f.flags & UNSIGNED_FLAG;
+    switch (f.type) {
+    case MYSQL_TYPE_TINY: return QMetaType(nonSigne ? QMetaType::UChar : QMetaType::Char);
+    case MYSQL_TYPE_SHORT: return QMetaType(nonSigne ? QMetaType::UShort : QMetaType::Short);
+    case MYSQL_TYPE_LONG:
+    case MYSQL_TYPE_INT24: return QMetaType(nonSigne ? QMetaType::UInt : QMetaType::Int);
+    case MYSQL_TYPE_YEAR: return QMetaType(QMetaType::Int);
+    case MYSQL_TYPE_BIT:
+    case MYSQL_TYPE_LONGLONG: return QMetaType(nonSigne ? QMetaType::ULongLong : QMetaType::LongLong);
+    case MYSQL_TYPE_FLOAT:
+    case MYSQL_TYPE_DOUBLE:
+    case MYSQL_TYPE_DECIMAL:
+    case MYSQL_TYPE_NEWDECIMAL: return QMetaType(QMetaType::Double);
+    case MYSQL_TYPE_DATE: return QMetaType(QMetaType::QDate);
+    case MYSQL_TYPE_TIME: return QMetaType(QMetaType::QString);
+    case MYSQL_TYPE_DATETIME:
+    case MYSQL_TYPE_TIMESTAMP: return QMetaType(QMetaType::QDateTime);
+    case MYSQL_TYPE_STRING:
+    case MYSQL_TYPE_VAR_STRING:
+    case MYSQL_TYPE_BLOB:
+    case MYSQL_TYPE_TINY_BLOB:
+    case MYSQL_TYPE_MEDIUM_BLOB:
+    case MYSQL_TYPE_LONG_BLOB:
+    case MYSQL_TYPE_GEOMETRY:
+    case MYSQL_TYPE_JSON: return QMetaType((f.flags & BINARY_FLAG) ? QMetaType::QByteArray : QMetaType::QString);
+    default: return QMetaType(QMetaType::QString);
+    }
+}
+
+bool IsLongColumn(enum_field_types t)
+{
+    return t == MYSQL_TYPE_TINY_BLOB || t == MYSQL_TYPE_BLOB || t == MYSQL_TYPE_MEDIUM_BLOB || t == MYSQL_TYPE_LONG_BLOB
+           || t == MYSQL_TYPE_JSON;
+}
+
+bool IsDateColumn(enum_field_types t)
+{
+    return t == MYSQL_TYPE_DATE || t == MYSQL_TYPE_DATETIME || t == MYSQL_TYPE_TIMESTAMP;
+}
+
+bool IsIntegerType(int t)
+{
+    return t == QMetaType::Char || t == QMetaType::UChar || t == QMetaType::Short || t == QMetaType::UShort || t == QMetaType::Int
+           || t == QMetaType::UInt || t == QMetaType::LongLong || t == QMetaType::ULongLong;
+}
+
+// A statement of the client library, closed when it goes out of scope (the server is told
+// without waiting for an answer).
+struct TStatementHandle {
+    MYSQL_STMT* stmt = nullptr;
+    ~TStatementHandle()
+    {
+        if (stmt) mysql_stmt_close(stmt);
+    }
+};
+
+// The column buffers of a result, bound to the statement.
+struct TColumn {
+    QMetaType type;
+    enum_field_types mysqlType = MYSQL_TYPE_NULL;
+    QByteArray buffer;
+    unsigned long length = 0;
+    my_bool isNull = 0;
+    my_bool truncated = 0;
+};
+
+QVariant ValueOf(const TColumn& c)
+{
+    if (c.isNull) return QVariant(c.type);
+    const int t = c.type.id();
+    const char* data = c.buffer.constData();
+    if (c.mysqlType == MYSQL_TYPE_BIT) {
+        quint64 v = 0;
+        for (unsigned long i = 0; i < c.length && i < 8; ++i) v = (v << 8) | quint8(data[i]);
+        return QVariant::fromValue(v);
+    }
+    if (IsIntegerType(t)) {
+        const QVariant v(c.type, data);
+        if (t == QMetaType::UChar) return v.toUInt();
+        if (t == QMetaType::Char) return v.toInt();
+        return v;
+    }
+    if (IsDateColumn(c.mysqlType)) {
+        MYSQL_TIME m;
+        std::memcpy(&m, data, sizeof m);
+        const QDate date(int(m.year), int(m.month), int(m.day));
+        if (t == QMetaType::QDate) return date;
+        return QDateTime(date, QTime(int(m.hour), int(m.minute), int(m.second), int(m.second_part / 1000)));
+    }
+    if (t == QMetaType::QByteArray) return QByteArray(data, qsizetype(c.length));
+    const QString text = QString::fromUtf8(data, qsizetype(c.length));
+    if (t == QMetaType::Double) {
+        bool ok = false;
+        const double d = text.toDouble(&ok);
+        return ok ? QVariant(d) : QVariant();
+    }
+    return text;
+}
+
+EDatabaseError ErrorOfStatement(MYSQL_STMT* stmt)
+{
+    return ErrorOf(QSqlError(QString(), QString::fromUtf8(mysql_stmt_error(stmt)), QSqlError::StatementError,
+                             QString::number(mysql_stmt_errno(stmt))));
+}
+
+// Prepares and executes the statement with its values in one exchange with the server, and reads
+// its whole result. False, with the error, on failure.
+bool ExecuteDirect(MYSQL* mysql, const QString& statement, const QVariantList& values, TResultatDirect& out,
+                   EDatabaseError& error)
+{
+    TStatementHandle h{mysql_stmt_init(mysql)};
+    if (!h.stmt) {
+        error = EDatabaseError(QString::fromUtf8(mysql_error(mysql)), int(mysql_errno(mysql)));
+        return false;
+    }
+    // The values, bound before the statement goes (the server learns their types with them).
+    const int n = int(values.size());
+    const size_t taille = values.size();
+    std::vector<MYSQL_BIND> binds(taille);
+    std::vector<my_bool> nulls(taille, 0);
+    std::vector<qint64> integers(taille, 0);
+    std::vector<double> reals(taille, 0);
+    std::vector<QByteArray> bytes(taille);
+    for (int i = 0; i < n; ++i) {
+        const QVariant v = BindableValue(values[i]);
+        MYSQL_BIND& b = binds[size_t(i)];
+        std::memset(&b, 0, sizeof b);
+        b.is_null = &nulls[size_t(i)];
+        if (!v.isValid() || v.isNull()) {
+            nulls[size_t(i)] = 1;
+            b.buffer_type = MYSQL_TYPE_NULL;
+            continue;
+        }
+        switch (v.typeId()) {
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            integers[size_t(i)] = v.typeId() == QMetaType::LongLong ? v.toLongLong() : qint64(v.toULongLong());
+            b.buffer_type = MYSQL_TYPE_LONGLONG;
+            b.buffer = &integers[size_t(i)];
+            b.buffer_length = sizeof(qint64);
+            b.is_unsigned = v.typeId() == QMetaType::ULongLong;
+            break;
+        case QMetaType::Double:
+            reals[size_t(i)] = v.toDouble();
+            b.buffer_type = MYSQL_TYPE_DOUBLE;
+            b.buffer = &reals[size_t(i)];
+            b.buffer_length = sizeof(double);
+            break;
+        case QMetaType::QByteArray:
+            bytes[size_t(i)] = v.toByteArray();
+            b.buffer_type = MYSQL_TYPE_BLOB;
+            b.buffer = bytes[size_t(i)].data();
+            b.buffer_length = (unsigned long)bytes[size_t(i)].size();
+            break;
+        default:
+            bytes[size_t(i)] = v.toString().toUtf8();
+            b.buffer_type = MYSQL_TYPE_STRING;
+            b.buffer = bytes[size_t(i)].data();
+            b.buffer_length = (unsigned long)bytes[size_t(i)].size();
+            break;
+        }
+    }
+    unsigned int count = unsigned(n);
+    if (mysql_stmt_attr_set(h.stmt, STMT_ATTR_PREBIND_PARAMS, &count) || (n > 0 && mysql_stmt_bind_param(h.stmt, binds.data()))) {
+        error = ErrorOfStatement(h.stmt);
+        return false;
+    }
+    const QByteArray sql = statement.toUtf8();
+    if (mariadb_stmt_execute_direct(h.stmt, sql.constData(), size_t(sql.size())) != 0) {
+        error = ErrorOfStatement(h.stmt);
+        return false;
+    }
+    out = TResultatDirect();
+    out.lu = true;
+    out.lignesTouchees = qint64(mysql_stmt_affected_rows(h.stmt));
+    if (const char* info = mysql_info(mysql)) out.info = QByteArray(info);
+    if (const quint64 id = mysql_stmt_insert_id(h.stmt)) out.dernierId = QVariant(id);
+    const unsigned int nbColumns = mysql_stmt_field_count(h.stmt);
+    if (nbColumns == 0) return true;
+
+    // The rows: read whole, long columns sized on their longest value.
+    MYSQL_RES* meta = mysql_stmt_result_metadata(h.stmt);
+    if (!meta) {
+        error = ErrorOfStatement(h.stmt);
+        return false;
+    }
+    const std::unique_ptr<MYSQL_RES, decltype(&mysql_free_result)> metaGuard(meta, &mysql_free_result);
+    const MYSQL_FIELD* fields = mysql_fetch_fields(meta);
+    std::vector<TColumn> columns(nbColumns);
+    std::vector<MYSQL_BIND> results(nbColumns);
+    bool longColumns = false;
+    for (unsigned int i = 0; i < nbColumns; ++i) {
+        const MYSQL_FIELD& f = fields[i];
+        TColumn& c = columns[i];
+        MYSQL_BIND& b = results[i];
+        std::memset(&b, 0, sizeof b);
+        out.champs << QString::fromUtf8(f.name);
+        c.type = TypeOfColumn(f);
+        c.mysqlType = f.type;
+        b.buffer_type = f.type;
+        unsigned long size = f.length + 1;
+        if (IsLongColumn(f.type)) {
+            size = 0;
+            longColumns = true;
+        } else if (IsDateColumn(f.type)) {
+            size = sizeof(MYSQL_TIME);
+        } else if (IsIntegerType(c.type.id())) {
+            size = 8;
+        } else {
+            b.buffer_type = MYSQL_TYPE_STRING;  // numbers and texts as the library writes them
+        }
+        c.buffer = QByteArray(qsizetype(size) + 1, '\0');
+        b.buffer = c.buffer.data();
+        b.buffer_length = size;
+        b.length = &c.length;
+        b.is_null = &c.isNull;
+        b.error = &c.truncated;
+        b.is_unsigned = (f.flags & UNSIGNED_FLAG) ? 1 : 0;
+    }
+    if (longColumns) {
+        my_bool update = 1;
+        mysql_stmt_attr_set(h.stmt, STMT_ATTR_UPDATE_MAX_LENGTH, &update);
+    }
+    if (mysql_stmt_store_result(h.stmt) != 0) {
+        error = ErrorOfStatement(h.stmt);
+        return false;
+    }
+    if (longColumns) {
+        for (unsigned int i = 0; i < nbColumns; ++i) {
+            if (!IsLongColumn(fields[i].type)) continue;
+            columns[i].buffer = QByteArray(qsizetype(fields[i].max_length) + 1, '\0');
+            results[i].buffer = columns[i].buffer.data();
+            results[i].buffer_length = fields[i].max_length;
+        }
+    }
+    if (mysql_stmt_bind_result(h.stmt, results.data()) != 0) {
+        error = ErrorOfStatement(h.stmt);
+        return false;
+    }
+    out.lignes.reserve(qsizetype(mysql_stmt_num_rows(h.stmt)));
+    for (;;) {
+        const int r = mysql_stmt_fetch(h.stmt);
+        if (r == MYSQL_NO_DATA) break;
+        if (r == 1) {
+            error = ErrorOfStatement(h.stmt);
+            return false;
+        }
+        QVector<QVariant> row(static_cast<qsizetype>(nbColumns));
+        for (unsigned int i = 0; i < nbColumns; ++i) {
+            TColumn& c = columns[i];
+            if (c.truncated && !c.isNull) {
+                // A value longer than its column said: read it whole.
+                TColumn whole = c;
+                whole.buffer = QByteArray(qsizetype(c.length) + 1, '\0');
+                MYSQL_BIND b = results[i];
+                b.buffer = whole.buffer.data();
+                b.buffer_length = c.length;
+                b.length = &whole.length;
+                b.is_null = &whole.isNull;
+                b.error = &whole.truncated;
+                if (mysql_stmt_fetch_column(h.stmt, &b, i, 0) != 0) {
+                    error = ErrorOfStatement(h.stmt);
+                    return false;
+                }
+                row[i] = ValueOf(whole);
+                continue;
+            }
+            row[i] = ValueOf(c);
+        }
+        out.lignes.append(std::move(row));
+    }
+    return true;
+}
+
+void Timed(qint64 ms, const QString& statement)
+{
+    const QMutexLocker verrou(&longestMutex);
+    if (ms > longestMs) {
+        longestMs = ms;
+        longestText = statement.left(300);
+    }
+}
 } // namespace
 
 QSqlQuery TSQLConnection::Run(const QString& statement, const QVariantList& values)
@@ -560,40 +871,47 @@ QSqlQuery TSQLConnection::Send(const QString& statement, const QVariantList* val
 {
     if (linkLost_) throw EDatabaseError(MessageLiaisonPerdue, 2013);
     if (rolledBackByServer_) throw EDatabaseError(MessageTransactionAnnuleeParLeServeur, 1213);
+    TResultatDirect* direct = values ? resultatDirect : nullptr;
     for (int essai = 1;; ++essai) {
         QSqlQuery q(Handle());
         q.setForwardOnly(true);
-        ++statementsSent;
+        ++roundTrips;
         QElapsedTimer chrono;
         chrono.start();
         bool ok = false;
-        if (values) {
+        EDatabaseError error(QString(), 0);
+        if (direct) {
+            // One exchange: the client library sends the statement and its values together.
+            MYSQL* mysql = NativeHandle(db_);
+            if (!mysql) throw EDatabaseError(QStringLiteral("Connexion au serveur sans accès au client natif."));
+            ok = ExecuteDirect(mysql, statement, *values, *direct, error);
+        } else if (values) {
+            // The driver's prepared query (three exchanges: prepare, reset, execute), for a caller
+            // that wants the driver's query itself.
+            roundTrips += 2;
             ok = q.prepare(statement);
             if (ok) {
                 for (const QVariant& v : *values) q.addBindValue(BindableValue(v));
                 ok = q.exec();
             }
+            if (!ok) {
+                error = ErrorOf(q.lastError());
+                // The driver reads the server's message of a prepared statement as Latin-1; it is UTF-8.
+                const QByteArray bytes = error.Message.toLatin1();
+                if (QString::fromLatin1(bytes) == error.Message) {
+                    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+                    const QString text = utf8.decode(bytes);
+                    if (!utf8.hasError()) error = EDatabaseError(text, error.Code);
+                }
+            }
         } else {
             ok = q.exec(statement);
+            if (!ok) error = ErrorOf(q.lastError());
         }
         const qint64 ms = chrono.elapsed();
         if (ok) {
-            const QMutexLocker verrou(&longestMutex);
-            if (ms > longestMs) {
-                longestMs = ms;
-                longestText = statement.left(300);
-            }
+            Timed(ms, statement);
             return q;
-        }
-        EDatabaseError error = ErrorOf(q.lastError());
-        if (values) {
-            // The driver reads the server's message of a prepared statement as Latin-1; it is UTF-8.
-            const QByteArray bytes = error.Message.toLatin1();
-            if (QString::fromLatin1(bytes) == error.Message) {
-                QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-                const QString text = utf8.decode(bytes);
-                if (!utf8.hasError()) error = EDatabaseError(text, error.Code);
-            }
         }
         if (inTransaction_ && IsWriteConflict(error.Code)) rolledBackByServer_ = true;
         if (!IsLostLink(error.Code)) throw error;
@@ -1004,40 +1322,60 @@ QSqlQuery TSQLQuery::Run()
     return SQLConnection->Run(text, ordered);
 }
 
+namespace {
+// Runs the statement of a query: with values, in one exchange, its outcome read whole; without,
+// as plain text, its outcome read from the driver's query (the server's word read before any
+// other exchange clears it).
+TResultatDirect Executer(const std::function<QSqlQuery()>& run, TSQLConnection& connection)
+{
+    TResultatDirect r;
+    TResultatDirect* avant = resultatDirect;
+    resultatDirect = &r;
+    QSqlQuery q;
+    try {
+        q = run();
+    } catch (...) {
+        resultatDirect = avant;
+        throw;
+    }
+    resultatDirect = avant;
+    if (r.lu) return r;
+    r.lignesTouchees = q.numRowsAffected();
+    r.dernierId = q.lastInsertId();
+    if (MYSQL* mysql = NativeHandle(connection.Handle()))
+        if (const char* info = mysql_info(mysql)) r.info = QByteArray(info);
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i) r.champs << rec.fieldName(i);
+    while (q.next()) {
+        QVector<QVariant> row(rec.count());
+        for (int i = 0; i < rec.count(); ++i) row[i] = q.value(i);
+        r.lignes.append(std::move(row));
+    }
+    return r;
+}
+} // namespace
+
 qint64 TSQLQuery::ExecSQL()
 {
     if (!SQLConnection) throw EDatabaseError(QStringLiteral("%1 : aucune connexion.").arg(objectName()));
-    QSqlQuery q = Run();
-    lastInsertId_ = q.lastInsertId();
-    // The server's word on the statement ("Records: 12  Duplicates: 3  Warnings: 0"), read while
-    // the statement is still open: the next exchange with the server clears it.
+    const TResultatDirect r = Executer([this] { return Run(); }, *SQLConnection);
+    lastInsertId_ = r.dernierId;
+    // The server's word on the statement ("Records: 12  Duplicates: 3  Warnings: 0").
     recordsSelected_ = -1;
-    if (MYSQL* mysql = NativeHandle(SQLConnection->Handle())) {
-        const QByteArray info(mysql_info(mysql));
-        if (info.startsWith("Records: ")) {
-            bool ok = false;
-            const qint64 n = info.mid(9, info.indexOf(' ', 9) - 9).toLongLong(&ok);
-            if (ok) recordsSelected_ = n;
-        }
+    if (r.info.startsWith("Records: ")) {
+        bool ok = false;
+        const qint64 n = r.info.mid(9, r.info.indexOf(' ', 9) - 9).toLongLong(&ok);
+        if (ok) recordsSelected_ = n;
     }
-    return q.numRowsAffected();
+    return r.lignesTouchees;
 }
 
 void TSQLQuery::Open()
 {
     if (!SQLConnection) throw EDatabaseError(QStringLiteral("%1 : aucune connexion.").arg(objectName()));
     TDataSet::Close();
-    QSqlQuery q = Run();
-    const QSqlRecord rec = q.record();
-    QStringList names;
-    for (int i = 0; i < rec.count(); ++i) names << rec.fieldName(i);
-    QVector<QVector<QVariant>> rows;
-    while (q.next()) {
-        QVector<QVariant> row(rec.count());
-        for (int i = 0; i < rec.count(); ++i) row[i] = q.value(i);
-        rows.append(std::move(row));
-    }
-    SetData(names, rows);
+    const TResultatDirect r = Executer([this] { return Run(); }, *SQLConnection);
+    SetData(r.champs, r.lignes);
 }
 
 void TClientDataSet::Open()

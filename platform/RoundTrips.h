@@ -1,0 +1,13 @@
+#pragma once
+// Round trips to the database servers by this process, every connection together: one per
+// statement, a statement with bound values included (the client library prepares and executes it
+// in one exchange with the server), and those of opening a link (its handshake and the session's
+// settings). The benchmarks and the tests of the set-based computations read it before and after
+// a computation.
+
+#include <QtGlobal>
+
+qint64 RoundTrips();
+
+// The round trips of opening a link to a named database (one fewer for a link without one).
+constexpr int RoundTripsOfOpening = 9;
