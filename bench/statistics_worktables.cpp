@@ -78,8 +78,12 @@ void Prepare(int sequences)
                         "COALESCE(AVG(IF(classe = '1', moyenne, NULL)), -1), MAX(classe) FROM moyenne_seq GROUP BY eleve, CEIL(`sequence` / 2)"));
     Exec(QStringLiteral("INSERT INTO moyenne_an (eleve, moyenne, classe) SELECT eleve, "
                         "COALESCE(AVG(IF(classe = '1', moyenne, NULL)), -1), MAX(classe) FROM moyenne_trim GROUP BY eleve"));
-    // A pupil in four is not in good standing.
+    // A pupil in five is not in good standing.
     Exec(QStringLiteral("UPDATE eleve SET en_regle = '0' WHERE RIGHT(mat, 1) IN ('3', '7')"));
+    // The server's statistics of the tables, as a school's database in use has them (tables loaded a
+    // moment ago still carry the estimates of their empty state, which no plan should be judged on).
+    Exec(QStringLiteral("ANALYZE TABLE eleve, personne, classe, classe_matiere, matiere, niveau, notes_sequentielles, "
+                        "moyenne_seq, moyenne_trim, moyenne_an"));
 }
 
 // Floors of the statistics per subject: counts, marks and the names of the best and lowest, per
