@@ -49,6 +49,13 @@ inline double FirstFloatOrZero(TDataSet& d, const QString& field)
     return f.IsNull() ? 0 : f.AsFloat();
 }
 
+// The value x of each row of the statement `source` (columns `colonnes` and x) as the marks have
+// always been stored: written with 15 significant digits and read back, halves away from zero (as
+// the program's number formatting does), computed on the server in double arithmetic. A statement
+// with the columns `colonnes` and the value under the name `nom`. A two-decimal column then takes
+// it rounded half away from zero, as a mark written from the program would be.
+QString ValeurStockee(const QString& colonnes, const QString& source, const QString& nom);
+
 } // namespace MarksSql
 
 #include "UniteFonctionReport.h"

@@ -93,25 +93,13 @@ const QString SOMMES_CLASSES = QStringLiteral("SELECT C.matiere, E.mat, ") + SOM
     "INNER JOIN note N ON N.id_proportion = P.id INNER JOIN eleve E ON E.mat = N.eleve AND E.idclasse = C.classe "
     "WHERE C.classe IN (%1) AND C.`sequence` = :sequence AND E.exclu = '0' GROUP BY C.matiere, E.mat");
 
-// The sequence marks of SOMMES_CLASSES, each as it has always been stored: the quotient x written
-// with 15 significant digits and read back (halves rounded away from zero, as the program's number
-// formatting does), computed on the server in double arithmetic: x times s = 10^d (d: the place of
-// its 15th digit) rounded to an integer, divided by s. Only when x * s falls on a half does its
-// exact value decide, split without loss into the product and its rounding error (Dekker).
-const QString NOTES_CLASSES = QStringLiteral(
-    "SELECT matiere, mat, dispense, IF(x <= 0e0, x, (FLOOR(p) + CASE WHEN p - FLOOR(p) > 0.5e0 THEN 1e0 "
-    "WHEN p - FLOOR(p) < 0.5e0 THEN 0e0 "
-    "WHEN (((x * 134217729e0 - (x * 134217729e0 - x)) * (s * 134217729e0 - (s * 134217729e0 - s)) - p) "
-    "+ (x * 134217729e0 - (x * 134217729e0 - x)) * (s - (s * 134217729e0 - (s * 134217729e0 - s))) "
-    "+ (x - (x * 134217729e0 - (x * 134217729e0 - x))) * (s * 134217729e0 - (s * 134217729e0 - s))) "
-    "+ (x - (x * 134217729e0 - (x * 134217729e0 - x))) * (s - (s * 134217729e0 - (s * 134217729e0 - s))) >= 0e0 THEN 1e0 "
-    "ELSE 0e0 END) / s) AS note FROM "
-    "(SELECT matiere, mat, dispense, x, s, x * s AS p FROM "
-    "(SELECT matiere, mat, dispense, x, CASE WHEN x >= 10e0 AND x < 100e0 THEN 1e13 WHEN x >= 1e0 AND x < 10e0 THEN 1e14 "
-    "WHEN x >= 0.1e0 AND x < 1e0 THEN 1e15 WHEN x > 0e0 THEN POW(10e0, 14e0 - FLOOR(LOG10(x)) "
-    "- (x * POW(10e0, 14e0 - FLOOR(LOG10(x))) >= 1e15) + (x * POW(10e0, 14e0 - FLOOR(LOG10(x))) < 1e14)) ELSE 1e0 END AS s FROM "
-    "(SELECT matiere, mat, IF(somme_proportion > 0, '0', '1') AS dispense, "
-    "IF(somme_proportion > 0, points / somme_proportion, -1e0) AS x FROM (%1) S) A) B) C");
+// The sequence marks (matiere, mat, dispense, note) of SOMMES_CLASSES, the quotient rounded as
+// MarksSql::ValeurStockee rounds it.
+const QString NOTES_CLASSES = MarksSql::ValeurStockee(
+    QStringLiteral("matiere, mat, dispense"),
+    QStringLiteral("SELECT matiere, mat, IF(somme_proportion > 0, '0', '1') AS dispense, "
+                   "IF(somme_proportion > 0, points / somme_proportion, -1e0) AS x FROM (%1) S"),
+    QStringLiteral("note"));
 
 // Per set-up subject of the classes: whether an attending student of the class has a counted mark.
 const QString COMPTEES_CLASSES = QStringLiteral(
@@ -127,6 +115,27 @@ QString NotesDeSommes(const QString& sommes)
 }
 
 } // namespace
+
+QString MarksSql::ValeurStockee(const QString& colonnes, const QString& source, const QString& nom)
+{
+    // x * s, s = 10^d with d the place of x's 15th significant digit, rounded to an integer (a half
+    // decided on the exact product, split without loss into the product and its rounding error,
+    // Dekker), divided by s. A value <= 0 is kept as it is.
+    return QStringLiteral(
+               "SELECT %1, IF(x <= 0e0, x, (FLOOR(p) + CASE WHEN p - FLOOR(p) > 0.5e0 THEN 1e0 "
+               "WHEN p - FLOOR(p) < 0.5e0 THEN 0e0 "
+               "WHEN (((x * 134217729e0 - (x * 134217729e0 - x)) * (s * 134217729e0 - (s * 134217729e0 - s)) - p) "
+               "+ (x * 134217729e0 - (x * 134217729e0 - x)) * (s - (s * 134217729e0 - (s * 134217729e0 - s))) "
+               "+ (x - (x * 134217729e0 - (x * 134217729e0 - x))) * (s * 134217729e0 - (s * 134217729e0 - s))) "
+               "+ (x - (x * 134217729e0 - (x * 134217729e0 - x))) * (s - (s * 134217729e0 - (s * 134217729e0 - s))) >= 0e0 THEN 1e0 "
+               "ELSE 0e0 END) / s) AS %3 FROM "
+               "(SELECT %1, x, s, x * s AS p FROM "
+               "(SELECT %1, x, CASE WHEN x >= 10e0 AND x < 100e0 THEN 1e13 WHEN x >= 1e0 AND x < 10e0 THEN 1e14 "
+               "WHEN x >= 0.1e0 AND x < 1e0 THEN 1e15 WHEN x > 0e0 THEN POW(10e0, 14e0 - FLOOR(LOG10(x)) "
+               "- (x * POW(10e0, 14e0 - FLOOR(LOG10(x))) >= 1e15) + (x * POW(10e0, 14e0 - FLOOR(LOG10(x))) < 1e14)) ELSE 1e0 END AS s FROM "
+               "(%2) A) B) C")
+        .arg(colonnes, source, nom);
+}
 
 void VerrouillerMatiereSequence(const QString& Sequence, const QString& CodeClasse, const QString& CodeMatiere)
 {

@@ -197,18 +197,23 @@ void CreateTableNotesTrimEnseignant(int Trimestre, const QString& MatEnseignant)
             Exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + table);
             Exec(QStringLiteral("CREATE TEMPORARY TABLE ") + table +
                  QStringLiteral(" (note DECIMAL(4, 2), dispense VARCHAR(2), valide varchar(2), matiere VARCHAR(40), eleve VARCHAR(30))"));
+            // The term mark rounded as the sequence marks are stored, then to two decimals by the
+            // column, halves away from zero (12.25 and 12.00 give 12.13).
+            const QString termes = QStringLiteral(
+                "SELECT IF(S1.dispense = '0' AND S2.dispense = '0', (S1.note + S2.note) / 2e0, "
+                "IF(S1.dispense = '1', S2.note, S1.note)) AS x, "
+                "IF(S1.dispense = '1' AND S2.dispense = '1', '1', '0') AS dispense, "
+                "IF(S1.valide = '0' AND S2.valide = '0', '0', '1') AS valide, S1.matiere, S1.eleve "
+                "FROM notes_sequentielles S1 INNER JOIN notes_sequentielles S2 "
+                "ON (S1.`sequence` = :sequence1 AND S2.`sequence` = :sequence2 AND S1.eleve = S2.eleve) "
+                "INNER JOIN eleve E ON E.mat = S1.eleve "
+                "INNER JOIN classe_matiere C ON (C.enseignant = :enseignant AND S1.matiere = C.matiere "
+                "AND S2.matiere = C.matiere AND C.classe = E.idClasse) "
+                "INNER JOIN matiere M ON M.code = S1.matiere");
             Exec(QStringLiteral("INSERT INTO ") + table +
-                     QStringLiteral("(note, dispense, valide, matiere, eleve) SELECT "
-                                    "ROUND(IF(S1.dispense = '0' AND S2.dispense = '0', (S1.note + S2.note) / 2.0, "
-                                    "IF(S1.dispense = '1', S2.note, S1.note)), 2), "
-                                    "IF(S1.dispense = '1' AND S2.dispense = '1', '1', '0'), "
-                                    "IF(S1.valide = '0' AND S2.valide = '0', '0', '1'), S1.matiere, S1.eleve "
-                                    "FROM notes_sequentielles S1 INNER JOIN notes_sequentielles S2 "
-                                    "ON (S1.`sequence` = :sequence1 AND S2.`sequence` = :sequence2 AND S1.eleve = S2.eleve) "
-                                    "INNER JOIN eleve E ON E.mat = S1.eleve "
-                                    "INNER JOIN classe_matiere C ON (C.enseignant = :enseignant AND S1.matiere = C.matiere "
-                                    "AND S2.matiere = C.matiere AND C.classe = E.idClasse) "
-                                    "INNER JOIN matiere M ON M.code = S1.matiere"),
+                     QStringLiteral("(note, dispense, valide, matiere, eleve) SELECT note, dispense, valide, matiere, eleve FROM (") +
+                     MarksSql::ValeurStockee(QStringLiteral("dispense, valide, matiere, eleve"), termes, QStringLiteral("note")) +
+                     QStringLiteral(") R"),
                  {{QStringLiteral("sequence1"), s1}, {QStringLiteral("sequence2"), s2}, {QStringLiteral("enseignant"), MatEnseignant}});
         });
     } catch (const std::exception& e) {

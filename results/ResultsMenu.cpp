@@ -7,9 +7,11 @@
 #include "ListesFinAnnee.h"
 #include "MenuRegistry.h"
 #include "ResultatEleveU.h"
+#include "StatistiquesU.h"
 #include "UnitBordoreauDiscipline.h"
 #include "UnitCriteImpressionListeDesELeves.h"
 #include "UnitParamEtatSaisieNote.h"
+#include "UnitSelectSession.h"
 #include "imp_listclasseU.h"
 #include "imp_listenseignt.h"
 #include "imp_listmatiere.h"
@@ -116,4 +118,10 @@ void RegisterResultsForms()
                            [](const TMenuContext& context) { TFormParamEtatSaisieNote::Ouvrir(context.Owner, true); });
     MenuRegistry::Register(QStringLiteral("DisciplineImprimerBorderauConduiteDisciplinaireMenuItem"),
                            [](const TMenuContext& context) { TFormBordoreauDiscipline::Ouvrir(context.Owner); });
+
+    // The statistics per subject (and per teacher) and the general statistics.
+    MenuRegistry::Register(QStringLiteral("NotesImprimerStatistiquesParMatiereMenuItem"),
+                           [](const TMenuContext& context) { TStatistiques::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("MenuItemStatistiques"),
+                           [](const TMenuContext& context) { TFormSelectSession::Ouvrir(context.Owner); });
 }
