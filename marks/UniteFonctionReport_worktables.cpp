@@ -9,6 +9,8 @@
 #include "LoginState.h"
 #include "TQDataModuleU.h"
 
+#include <algorithm>
+
 using MarksSql::Params;
 
 namespace {
@@ -65,14 +67,26 @@ TCandidats LireCandidats(const QStringList& sql, const Params& p, const QStringL
     return c;
 }
 
-// One multi-row insert of the candidates kept (the first Limite of them, when not -1), in order.
-void Inserer(const QString& table, const QStringList& colonnes, const TCandidats& c, const QSet<QString>& exclus, int Limite)
+// Walks the candidates of the statement in its order and inserts, in one multi-row insert, the
+// first Limite of them (all when -1) whose decision excludes no one. With a limit the candidates
+// are read a block at a time (the decisions of a block computed together), so that a short list
+// of the school reads only the first students, not the whole school.
+void InsererRetenus(const QString& table, const QStringList& colonnes, const QStringList& sql, const Params& p,
+                    const QStringList& champs, int Limite)
 {
     MarksSql::TLignesInsert lignes;
-    for (int i = 0; i < c.Liste.size(); ++i) {
-        if (exclus.contains(c.Liste[i].Matricule)) continue;
-        if (Limite >= 0 && lignes.groupes.size() >= Limite) break;
-        lignes.Ajouter(c.Valeurs[i].mid(0, colonnes.size()));
+    const int bloc = Limite < 0 ? -1 : std::max(2 * Limite, 100);
+    for (int debut = 0; Limite < 0 || lignes.groupes.size() < Limite; debut += bloc) {
+        QStringList s = sql;
+        if (bloc > 0) s << QStringLiteral("LIMIT %1 OFFSET %2").arg(bloc).arg(debut);
+        const TCandidats c = LireCandidats(s, p, champs);
+        const QSet<QString> exclus = ElevesExclusParDecision(c.Liste);
+        for (int i = 0; i < c.Liste.size(); ++i) {
+            if (exclus.contains(c.Liste[i].Matricule)) continue;
+            if (Limite >= 0 && lignes.groupes.size() >= Limite) break;
+            lignes.Ajouter(c.Valeurs[i].mid(0, colonnes.size()));
+        }
+        if (bloc < 0 || c.Liste.size() < bloc) break;
     }
     if (lignes.groupes.isEmpty()) return;
     Exec(QStringLiteral("INSERT INTO ") + QuoteIdentifier(table) + QStringLiteral(" (") + colonnes.join(QStringLiteral(", ")) +
@@ -80,10 +94,12 @@ void Inserer(const QString& table, const QStringList& colonnes, const TCandidats
          lignes.params);
 }
 
+// Students still attending (neither excluded nor suspended) with a ranked annual average.
 const QString SelectCandidats = QStringLiteral(
     "SELECT P.mat, P.nom, P.pnom, M.moyenne, C.code AS classe, E.sexe, E.dnais, E.lnais, N.code AS niveau "
     "FROM eleve E INNER JOIN personne P ON E.mat = P.mat INNER JOIN moyenne_an M ON M.eleve = P.mat "
     "INNER JOIN classe C ON C.code = E.idclasse INNER JOIN niveau N ON N.code = C.niv");
+const QString Candidat = QStringLiteral("WHERE E.exclu = '0' AND M.classe = '1'");
 
 } // namespace
 
@@ -115,13 +131,12 @@ bool CreateTableBourseGenerale(double MoyenneMin)
         const QStringList colonnes{QStringLiteral("mat"), QStringLiteral("nom"), QStringLiteral("pnom"), QStringLiteral("moyenne"),
                                    QStringLiteral("classe"), QStringLiteral("sexe"), QStringLiteral("dnais"), QStringLiteral("lnais"),
                                    QStringLiteral("niveau")};
-        const TCandidats c = LireCandidats({SelectCandidats, QStringLiteral("WHERE M.classe = '1' AND M.moyenne >= :min"),
-                                            QStringLiteral("ORDER BY M.moyenne DESC, P.mat")},
-                                           {{QStringLiteral("min"), MoyenneMin}}, colonnes);
-        Inserer(table, {QStringLiteral("MAT"), QStringLiteral("NOM"), QStringLiteral("PNOM"), QStringLiteral("MOYENNE"),
+        InsererRetenus(table,
+                       {QStringLiteral("MAT"), QStringLiteral("NOM"), QStringLiteral("PNOM"), QStringLiteral("MOYENNE"),
                         QStringLiteral("CLASSE"), QStringLiteral("SEXE"), QStringLiteral("DNAIS"), QStringLiteral("LNAIS"),
                         QStringLiteral("NIVEAU")},
-                c, ElevesExclusParDecision(c.Liste), -1);
+                       {SelectCandidats, Candidat + QStringLiteral(" AND M.moyenne >= :min"), QStringLiteral("ORDER BY M.moyenne DESC, P.mat")},
+                       {{QStringLiteral("min"), MoyenneMin}}, colonnes, -1);
     });
 }
 
@@ -138,17 +153,17 @@ bool CreateTableBourseParMatiere(const QString& CodeMatiere, int NombreEleves)
         const QString table = NomTableBourseParMatiere();
         Creer(table, "MAT VARCHAR(30), NOM VARCHAR(60), PNOM VARCHAR(60), NOTE DECIMAL(4,2), CLASSE VARCHAR(15), SEXE VARCHAR(2), "
                      "DNAIS DATE, LNAIS VARCHAR(60)");
-        const TCandidats c =
-            LireCandidats({SelectCandidats.section(QStringLiteral(" FROM "), 0, 0) + QStringLiteral(", T.note FROM ") +
-                               SelectCandidats.section(QStringLiteral(" FROM "), 1),
-                           QStringLiteral("INNER JOIN ") + QuoteIdentifier(notes) + QStringLiteral(" T ON T.eleve = P.mat"),
-                           QStringLiteral("WHERE M.classe = '1' AND T.dispense = '0' AND T.valide = '1'"),
-                           QStringLiteral("ORDER BY T.note DESC, P.mat")},
-                          {}, {QStringLiteral("mat"), QStringLiteral("nom"), QStringLiteral("pnom"), QStringLiteral("note"),
-                               QStringLiteral("classe"), QStringLiteral("sexe"), QStringLiteral("dnais"), QStringLiteral("lnais")});
-        Inserer(table, {QStringLiteral("MAT"), QStringLiteral("NOM"), QStringLiteral("PNOM"), QStringLiteral("NOTE"),
+        InsererRetenus(table,
+                       {QStringLiteral("MAT"), QStringLiteral("NOM"), QStringLiteral("PNOM"), QStringLiteral("NOTE"),
                         QStringLiteral("CLASSE"), QStringLiteral("SEXE"), QStringLiteral("DNAIS"), QStringLiteral("LNAIS")},
-                c, ElevesExclusParDecision(c.Liste), NombreEleves);
+                       {SelectCandidats.section(QStringLiteral(" FROM "), 0, 0) + QStringLiteral(", T.note FROM ") +
+                            SelectCandidats.section(QStringLiteral(" FROM "), 1),
+                        QStringLiteral("INNER JOIN ") + QuoteIdentifier(notes) + QStringLiteral(" T ON T.eleve = P.mat"),
+                        Candidat + QStringLiteral(" AND T.dispense = '0' AND T.valide = '1'"), QStringLiteral("ORDER BY T.note DESC, P.mat")},
+                       {},
+                       {QStringLiteral("mat"), QStringLiteral("nom"), QStringLiteral("pnom"), QStringLiteral("note"),
+                        QStringLiteral("classe"), QStringLiteral("sexe"), QStringLiteral("dnais"), QStringLiteral("lnais")},
+                       NombreEleves);
     });
 }
 
@@ -157,13 +172,12 @@ bool CreateTableLesPremiers(int NombreEleves)
     return Construire([&] {
         const QString table = NomTableLesPremiers();
         Creer(table, "MAT VARCHAR(30), NOM VARCHAR(60), PNOM VARCHAR(60), MOYENNE DECIMAL(4,2), CLASSE VARCHAR(15), SEXE VARCHAR(2), DNAIS DATE");
-        const TCandidats c = LireCandidats({SelectCandidats, QStringLiteral("WHERE M.classe = '1'"),
-                                            QStringLiteral("ORDER BY M.moyenne DESC, P.mat")},
-                                           {}, {QStringLiteral("mat"), QStringLiteral("nom"), QStringLiteral("pnom"),
-                                                QStringLiteral("moyenne"), QStringLiteral("classe"), QStringLiteral("sexe"),
-                                                QStringLiteral("dnais")});
-        Inserer(table, {QStringLiteral("MAT"), QStringLiteral("NOM"), QStringLiteral("PNOM"), QStringLiteral("MOYENNE"),
+        InsererRetenus(table,
+                       {QStringLiteral("MAT"), QStringLiteral("NOM"), QStringLiteral("PNOM"), QStringLiteral("MOYENNE"),
                         QStringLiteral("CLASSE"), QStringLiteral("SEXE"), QStringLiteral("DNAIS")},
-                c, ElevesExclusParDecision(c.Liste), NombreEleves);
+                       {SelectCandidats, Candidat, QStringLiteral("ORDER BY M.moyenne DESC, P.mat")}, {},
+                       {QStringLiteral("mat"), QStringLiteral("nom"), QStringLiteral("pnom"), QStringLiteral("moyenne"),
+                        QStringLiteral("classe"), QStringLiteral("sexe"), QStringLiteral("dnais")},
+                       NombreEleves);
     });
 }
