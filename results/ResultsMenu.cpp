@@ -6,8 +6,11 @@
 #include "ListeDerogation.h"
 #include "ListesFinAnnee.h"
 #include "MenuRegistry.h"
+#include "NombreEleveBoursierU.h"
+#include "PropositionDeBourseU.h"
 #include "ResultatEleveU.h"
 #include "UnitBordoreauDiscipline.h"
+#include "UnitCritereImpressionTableauHonneur.h"
 #include "UnitCriteImpressionListeDesELeves.h"
 #include "UnitParamEtatSaisieNote.h"
 #include "imp_listclasseU.h"
@@ -116,4 +119,12 @@ void RegisterResultsForms()
                            [](const TMenuContext& context) { TFormParamEtatSaisieNote::Ouvrir(context.Owner, true); });
     MenuRegistry::Register(QStringLiteral("DisciplineImprimerBorderauConduiteDisciplinaireMenuItem"),
                            [](const TMenuContext& context) { TFormBordoreauDiscipline::Ouvrir(context.Owner); });
+
+    // Scholarships, the school's best students and the honour roll.
+    MenuRegistry::Register(QStringLiteral("PropositionsDeBourseMenuItem"),
+                           [](const TMenuContext& context) { TFormPropositionDeBourse::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("Lespremiersdeltablissement1"),
+                           [](const TMenuContext& context) { TFormNombreEleveBoursier::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("MenuItemTableauHonneu"),
+                           [](const TMenuContext& context) { TFormCritereImpressionTableauHonneur::Ouvrir(context.Owner); });
 }
