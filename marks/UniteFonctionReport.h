@@ -248,8 +248,8 @@ struct TDecisionAnnuelle {
     bool Exclusion = false;
 };
 // The decisions of many students at once, by matricule: each as CalculDecisionEleve gives it with
-// his class's language and the suffix "###", the data read class by class in a few statements
-// whatever the number of students. A class code that matches no class raises as CalculDecisionEleve.
+// his class's language and the suffix "###", the data read in a few statements whatever the number
+// of students and of their classes. A class code that matches no class raises as CalculDecisionEleve.
 QMap<QString, TDecisionAnnuelle> CalculDecisionsEleves(const QList<TCandidatDecision>& Candidats);
 // EstPromu and DoitRedoubler on a decision already computed.
 bool DecisionPromu(const TDecisionAnnuelle& Decision, double Moyenne);
@@ -274,6 +274,7 @@ QString NomTableLesPremiers();         // "Les_Premiers" + login
 void DropTableDeTravail(const QString& Nom);
 
 void CreateTableNotesAnnuellesTout(const QString& CodeMatiere);
+// Each holds students still attending (eleve.exclu "0") only.
 // The ranked annual averages at or above MoyenneMin whose decision excludes no one.
 bool CreateTableBourseGenerale(double MoyenneMin);
 // The NombreEleves best annual marks of the subject, decisions excluding no one.

@@ -65,8 +65,14 @@ std::optional<int> Entier(TClientDataSet& d, const char* champ)
     return f.AsInteger();
 }
 
-TContexteClasse LireContexte(const QString& CodeClasse, bool AvecNiveauSuivant)
+// The contexts of the classes given, by class code, in one statement; a code that matches no class
+// raises EClasseInconnue.
+QMap<QString, TContexteClasse> LireContextes(const QStringList& Classes, bool AvecNiveauSuivant)
 {
+    QMap<QString, TContexteClasse> r;
+    if (Classes.isEmpty()) return r;
+    Params p;
+    const QString liste = InListe(Classes, p);
     TEntityQuery q(QStringLiteral("ProviderDonneeContexteDecision"), true);
     TClientDataSet& d = q.Open(
         {QStringLiteral("SELECT C.code, L.code AS langue, N.code AS niveau, N.age_max, N.moyenne_min, N.moyenne_min_admi,"),
@@ -76,41 +82,50 @@ TContexteClasse LireContexte(const QString& CodeClasse, bool AvecNiveauSuivant)
                         "ORDER BY NS.code LIMIT 1) AS niveau_suivant,"),
          QStringLiteral("YEAR(NOW()) AS annee_serveur"),
          QStringLiteral("FROM classe C LEFT JOIN niveau N ON N.code = C.niv LEFT JOIN langue L ON L.id = C.id_langue"),
-         QStringLiteral("LEFT JOIN examens X ON X.num = N.examen WHERE C.code = :classe")},
-        {{QStringLiteral("classe"), CodeClasse}});
-    if (d.IsEmpty()) throw EClasseInconnue(QStringLiteral("Aucune classe avec ce code n'existe : \r\n") + CodeClasse);
-    d.First();
-    TContexteClasse c;
-    c.Langue = d.FieldByName(QStringLiteral("langue")).AsString();
-    if (AvecNiveauSuivant) c.NiveauSuivant = d.FieldByName(QStringLiteral("niveau_suivant")).AsString();
-    c.MoyenneMin = Reel(d, "moyenne_min");
-    c.MoyenneMinAdmi = Reel(d, "moyenne_min_admi");
-    c.AgeMax = Entier(d, "age_max");
-    c.AbsenceMax = Entier(d, "absence_max");
-    c.ConsigneMax = Entier(d, "consigne_max");
-    c.ExclusionTempMax = Entier(d, "exclusion_temp_max");
-    c.AvertissementMax = Entier(d, "avertissement_max");
-    c.BlameMax = Entier(d, "blame_max");
-    c.RetardMax = Entier(d, "retard_max");
-    c.RetenueMax = Entier(d, "retenue_max");
-    const TField examen = d.FieldByName(QStringLiteral("examen"));
-    const bool aExamen = !examen.IsNull() && examen.AsInteger() != 0;
-    c.Examen = d.FieldByName(QStringLiteral("nom_examen")).AsString();
-    c.ExamenRequis = aExamen && d.FieldByName(QStringLiteral("ex_req_pro")).AsString() == QStringLiteral("1");
-    c.AnneeServeur = d.FieldByName(QStringLiteral("annee_serveur")).AsInteger();
-    c.TriplementAutorise =
+         QStringLiteral("LEFT JOIN examens X ON X.num = N.examen WHERE C.code IN (") + liste + QLatin1Char(')')},
+        p);
+    const bool triplement =
         TParametre::GetParamValueText(Session().Annee, QStringLiteral("REPORT_AUTORISER_TRIPLEMENT"), QStringLiteral("1")).trimmed() ==
         QStringLiteral("1");
-    return c;
+    for (d.First(); !d.Eof(); d.Next()) {
+        TContexteClasse c;
+        c.Langue = d.FieldByName(QStringLiteral("langue")).AsString();
+        if (AvecNiveauSuivant) c.NiveauSuivant = d.FieldByName(QStringLiteral("niveau_suivant")).AsString();
+        c.MoyenneMin = Reel(d, "moyenne_min");
+        c.MoyenneMinAdmi = Reel(d, "moyenne_min_admi");
+        c.AgeMax = Entier(d, "age_max");
+        c.AbsenceMax = Entier(d, "absence_max");
+        c.ConsigneMax = Entier(d, "consigne_max");
+        c.ExclusionTempMax = Entier(d, "exclusion_temp_max");
+        c.AvertissementMax = Entier(d, "avertissement_max");
+        c.BlameMax = Entier(d, "blame_max");
+        c.RetardMax = Entier(d, "retard_max");
+        c.RetenueMax = Entier(d, "retenue_max");
+        const TField examen = d.FieldByName(QStringLiteral("examen"));
+        const bool aExamen = !examen.IsNull() && examen.AsInteger() != 0;
+        c.Examen = d.FieldByName(QStringLiteral("nom_examen")).AsString();
+        c.ExamenRequis = aExamen && d.FieldByName(QStringLiteral("ex_req_pro")).AsString() == QStringLiteral("1");
+        c.AnneeServeur = d.FieldByName(QStringLiteral("annee_serveur")).AsInteger();
+        c.TriplementAutorise = triplement;
+        r.insert(d.FieldByName(QStringLiteral("code")).AsString(), c);
+    }
+    for (const QString& classe : Classes)
+        if (!r.contains(classe)) throw EClasseInconnue(QStringLiteral("Aucune classe avec ce code n'existe : \r\n") + classe);
+    return r;
 }
 
-// The students' records: one matricule, or every student of the class.
-QMap<QString, TDossier> LireDossiers(const QString& Matricule, const QString& CodeClasse)
+TContexteClasse LireContexte(const QString& CodeClasse, bool AvecNiveauSuivant)
 {
-    const QString filtre = Matricule.isEmpty() ? QStringLiteral("E.idclasse = :cle") : QStringLiteral("E.mat = :cle");
-    const Params p{{QStringLiteral("cle"), Matricule.isEmpty() ? CodeClasse : Matricule},
-                   {QStringLiteral("exclusion"), TypeExclusionDefinitive},
-                   {QStringLiteral("admission"), TypesDerogation.value(0)}};
+    return LireContextes({CodeClasse}, AvecNiveauSuivant).value(CodeClasse);
+}
+
+// The records of the students the condition on E selects (its parameters in p); Discipline gives
+// the conduct records of those students.
+QMap<QString, TDossier> LireDossiersOu(const QString& filtre, Params p,
+                                       const std::function<QMap<QString, TDiscipline>()>& Discipline)
+{
+    p.insert(QStringLiteral("exclusion"), TypeExclusionDefinitive);
+    p.insert(QStringLiteral("admission"), TypesDerogation.value(0));
     QMap<QString, TDossier> dossiers;
     {
         TEntityQuery q(QStringLiteral("ProviderDonneeDossiersDecision"), true);
@@ -137,13 +152,31 @@ QMap<QString, TDossier> LireDossiers(const QString& Matricule, const QString& Co
                                p);
     for (d.First(); !d.Eof(); d.Next())
         dossiers[d.FieldByName(QStringLiteral("eleve")).AsString()].Derogations7.insert(d.FieldByName(QStringLiteral("type")).AsString());
-    if (Matricule.isEmpty()) {
-        const auto discipline = GetDisciplineAnnuelleClasse(CodeClasse);
+    if (!dossiers.isEmpty()) {
+        const auto discipline = Discipline();
         for (auto it = dossiers.begin(); it != dossiers.end(); ++it) it->Discipline = discipline.value(it.key());
-    } else if (dossiers.contains(Matricule)) {
-        dossiers[Matricule].Discipline = GetDisciplineAnnuelle(Matricule);
     }
     return dossiers;
+}
+
+// The students' records: one matricule, or every student of the class.
+QMap<QString, TDossier> LireDossiers(const QString& Matricule, const QString& CodeClasse)
+{
+    if (Matricule.isEmpty())
+        return LireDossiersOu(QStringLiteral("E.idclasse = :cle"), {{QStringLiteral("cle"), CodeClasse}},
+                              [&] { return GetDisciplineAnnuelleClasse(CodeClasse); });
+    return LireDossiersOu(QStringLiteral("E.mat = :cle"), {{QStringLiteral("cle"), Matricule}},
+                          [&] { return QMap<QString, TDiscipline>{{Matricule, GetDisciplineAnnuelle(Matricule)}}; });
+}
+
+// The records of the students given.
+QMap<QString, TDossier> LireDossiersEleves(const QStringList& Matricules)
+{
+    if (Matricules.isEmpty()) return {};
+    Params p;
+    const QString liste = InListe(Matricules, p, QStringLiteral("m"));
+    return LireDossiersOu(QStringLiteral("E.mat IN (") + liste + QLatin1Char(')'), p,
+                          [&] { return GetDisciplineAnnuelleEleves(Matricules); });
 }
 
 bool Depasse(int total, const std::optional<int>& seuil)
@@ -347,21 +380,27 @@ void CalculDecisionsNiveau(const QString& CodeNiveau, const QString& Annee)
 
 QMap<QString, TDecisionAnnuelle> CalculDecisionsEleves(const QList<TCandidatDecision>& Candidats)
 {
-    QMap<QString, QList<const TCandidatDecision*>> parClasse;
-    for (const TCandidatDecision& c : Candidats) parClasse[c.Classe] << &c;
-    QMap<QString, TDecisionAnnuelle> decisions;
-    for (auto it = parClasse.cbegin(); it != parClasse.cend(); ++it) {
-        const TContexteClasse contexte = LireContexte(it.key(), false);
-        try {
-            const auto dossiers = LireDossiers(QString(), it.key());
-            for (const TCandidatDecision* c : it.value()) {
-                TDecisionAnnuelle& d = decisions[c->Matricule];
-                Decider(contexte, dossiers.value(c->Matricule), contexte.Langue, QStringLiteral("###"), c->Moyenne, d.Exclusion,
-                        d.Motif, d.Decision);
-            }
-        } catch (const std::exception& e) {
-            Relancer(e, QStringLiteral("Une erreur est survenue. Opération annulée"));
+    QStringList classes, matricules;
+    QSet<QString> vues;
+    for (const TCandidatDecision& c : Candidats) {
+        if (!vues.contains(c.Classe)) {
+            vues.insert(c.Classe);
+            classes << c.Classe;
         }
+        matricules << c.Matricule;
+    }
+    const QMap<QString, TContexteClasse> contextes = LireContextes(classes, false);
+    QMap<QString, TDecisionAnnuelle> decisions;
+    try {
+        const auto dossiers = LireDossiersEleves(matricules);
+        for (const TCandidatDecision& c : Candidats) {
+            const TContexteClasse& contexte = contextes[c.Classe];
+            TDecisionAnnuelle& d = decisions[c.Matricule];
+            Decider(contexte, dossiers.value(c.Matricule), contexte.Langue, QStringLiteral("###"), c.Moyenne, d.Exclusion, d.Motif,
+                    d.Decision);
+        }
+    } catch (const std::exception& e) {
+        Relancer(e, QStringLiteral("Une erreur est survenue. Opération annulée"));
     }
     return decisions;
 }

@@ -63,6 +63,11 @@ QString ValeurStockee(const QString& colonnes, const QString& source, const QStr
 #include <QList>
 #include <QSet>
 
-// The candidates whose decision (French, no next level named) excludes them, read class by class.
+// The candidates whose decision (no next level named) excludes them; the data of all of them is read
+// in a few statements, whatever the number of their classes.
 QSet<QString> ElevesExclusParDecision(const QList<TCandidatDecision>& Candidats);
+
+struct TDiscipline;
+// The year's conduct record of each student given (GetDisciplineAnnuelle of each), in two statements.
+QMap<QString, TDiscipline> GetDisciplineAnnuelleEleves(const QStringList& Matricules);
 

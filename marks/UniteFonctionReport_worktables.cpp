@@ -9,6 +9,8 @@
 #include "LoginState.h"
 #include "TQDataModuleU.h"
 
+#include <algorithm>
+
 using MarksSql::Params;
 
 namespace {
@@ -41,49 +43,64 @@ void Creer(const QString& nom, const char* colonnes)
          QLatin1Char(')'));
 }
 
-// The candidates of a statement (mat, classe, moyenne and the columns copied), in its order.
-struct TCandidats {
-    QList<TCandidatDecision> Liste;
-    QList<QVariantList> Valeurs;  // the columns to insert, per candidate
-};
-
-TCandidats LireCandidats(const QStringList& sql, const Params& p, const QStringList& colonnes)
-{
-    TCandidats c;
-    TEntityQuery q(QStringLiteral("ProviderDonneeCandidats"), true);
-    TClientDataSet& d = q.Open(sql, p);
-    for (d.First(); !d.Eof(); d.Next()) {
-        c.Liste.append({d.FieldByName(QStringLiteral("mat")).AsString(), d.FieldByName(QStringLiteral("classe")).AsString(),
-                        d.FieldByName(QStringLiteral("moyenne")).AsFloat()});
-        QVariantList v;
-        for (const QString& col : colonnes) {
-            const TField f = d.FieldByName(col);
-            v << (f.IsNull() ? QVariant() : f.Value());
-        }
-        c.Valeurs << v;
-    }
-    return c;
-}
-
-// One multi-row insert of the candidates kept (the first Limite of them, when not -1), in order.
-void Inserer(const QString& table, const QStringList& colonnes, const TCandidats& c, const QSet<QString>& exclus, int Limite)
-{
-    MarksSql::TLignesInsert lignes;
-    for (int i = 0; i < c.Liste.size(); ++i) {
-        if (exclus.contains(c.Liste[i].Matricule)) continue;
-        if (Limite >= 0 && lignes.groupes.size() >= Limite) break;
-        lignes.Ajouter(c.Valeurs[i].mid(0, colonnes.size()));
-    }
-    if (lignes.groupes.isEmpty()) return;
-    Exec(QStringLiteral("INSERT INTO ") + QuoteIdentifier(table) + QStringLiteral(" (") + colonnes.join(QStringLiteral(", ")) +
-             QStringLiteral(") VALUES ") + lignes.Valeurs(),
-         lignes.params);
-}
-
-const QString SelectCandidats = QStringLiteral(
-    "SELECT P.mat, P.nom, P.pnom, M.moyenne, C.code AS classe, E.sexe, E.dnais, E.lnais, N.code AS niveau "
+// The students a work table may hold: still attending (neither excluded nor suspended), with a
+// ranked annual average, each with his class and level.
+const QString Candidats = QStringLiteral(
     "FROM eleve E INNER JOIN personne P ON E.mat = P.mat INNER JOIN moyenne_an M ON M.eleve = P.mat "
     "INNER JOIN classe C ON C.code = E.idclasse INNER JOIN niveau N ON N.code = C.niv");
+const QString Candidat = QStringLiteral("E.exclu = '0' AND M.classe = '1'");
+
+// What a work table takes: its columns and the expressions that fill them, the candidates (joins
+// after Candidats, condition after Candidat, their parameters) and their order.
+struct TSelection {
+    QStringList Colonnes, Expressions;
+    QString Jointures, Condition, Ordre;
+    Params P;
+};
+
+// The candidates in their order (matricule, class, annual average), from the Debut-th, at most
+// Nombre of them (all when -1).
+QList<TCandidatDecision> LireCandidats(const TSelection& s, int Debut, int Nombre)
+{
+    QStringList sql{QStringLiteral("SELECT P.mat, C.code AS classe, M.moyenne"), Candidats, s.Jointures,
+                    QStringLiteral("WHERE ") + Candidat + s.Condition, QStringLiteral("ORDER BY ") + s.Ordre};
+    if (Nombre >= 0) sql << QStringLiteral("LIMIT %1 OFFSET %2").arg(Nombre).arg(Debut);
+    TEntityQuery q(QStringLiteral("ProviderDonneeCandidats"), true);
+    TClientDataSet& d = q.Open(sql, s.P);
+    QList<TCandidatDecision> r;
+    for (d.First(); !d.Eof(); d.Next())
+        r.append({d.FieldByName(QStringLiteral("mat")).AsString(), d.FieldByName(QStringLiteral("classe")).AsString(),
+                  d.FieldByName(QStringLiteral("moyenne")).AsFloat()});
+    return r;
+}
+
+// Fills the table with the first Limite candidates (all when -1) whose decision excludes no one.
+// The candidates are walked in their order (a block at a time with a limit, so that a short list
+// of the school reads only its first students), their decisions computed together; then one
+// INSERT ... SELECT writes the rows: every candidate but those excluded, or the ones retained.
+void InsererRetenus(const QString& table, const TSelection& s, int Limite)
+{
+    QStringList retenus, exclus;
+    const int bloc = Limite < 0 ? -1 : std::max(2 * Limite, 100);
+    for (int debut = 0; Limite < 0 || retenus.size() < Limite; debut += bloc) {
+        const QList<TCandidatDecision> c = LireCandidats(s, debut, bloc);
+        const QSet<QString> exclusBloc = ElevesExclusParDecision(c);
+        for (const TCandidatDecision& e : c) {
+            if (exclusBloc.contains(e.Matricule)) exclus << e.Matricule;
+            else if (Limite < 0 || retenus.size() < Limite) retenus << e.Matricule;
+        }
+        if (bloc < 0 || c.size() < bloc) break;
+    }
+    if (retenus.isEmpty()) return;
+    Params p = s.P;
+    QString choix;
+    if (Limite >= 0) choix = QStringLiteral(" AND P.mat IN (") + InListe(retenus, p, QStringLiteral("r")) + QLatin1Char(')');
+    else if (!exclus.isEmpty()) choix = QStringLiteral(" AND P.mat NOT IN (") + InListe(exclus, p, QStringLiteral("x")) + QLatin1Char(')');
+    Exec(QStringLiteral("INSERT INTO ") + QuoteIdentifier(table) + QStringLiteral(" (") + s.Colonnes.join(QStringLiteral(", ")) +
+             QStringLiteral(") SELECT ") + s.Expressions.join(QStringLiteral(", ")) + QLatin1Char(' ') + Candidats + QLatin1Char(' ') +
+             s.Jointures + QStringLiteral(" WHERE ") + Candidat + s.Condition + choix,
+         p);
+}
 
 } // namespace
 
@@ -112,16 +129,13 @@ bool CreateTableBourseGenerale(double MoyenneMin)
         const QString table = NomTableBourseGenerale();
         Creer(table, "MAT VARCHAR(30), NOM VARCHAR(60), PNOM VARCHAR(60), MOYENNE DECIMAL(4,2), CLASSE VARCHAR(15), SEXE VARCHAR(2), "
                      "DNAIS DATE, LNAIS VARCHAR(60), NIVEAU VARCHAR(40)");
-        const QStringList colonnes{QStringLiteral("mat"), QStringLiteral("nom"), QStringLiteral("pnom"), QStringLiteral("moyenne"),
-                                   QStringLiteral("classe"), QStringLiteral("sexe"), QStringLiteral("dnais"), QStringLiteral("lnais"),
-                                   QStringLiteral("niveau")};
-        const TCandidats c = LireCandidats({SelectCandidats, QStringLiteral("WHERE M.classe = '1' AND M.moyenne >= :min"),
-                                            QStringLiteral("ORDER BY M.moyenne DESC, P.mat")},
-                                           {{QStringLiteral("min"), MoyenneMin}}, colonnes);
-        Inserer(table, {QStringLiteral("MAT"), QStringLiteral("NOM"), QStringLiteral("PNOM"), QStringLiteral("MOYENNE"),
-                        QStringLiteral("CLASSE"), QStringLiteral("SEXE"), QStringLiteral("DNAIS"), QStringLiteral("LNAIS"),
-                        QStringLiteral("NIVEAU")},
-                c, ElevesExclusParDecision(c.Liste), -1);
+        TSelection s;
+        s.Colonnes = QStringList{"MAT", "NOM", "PNOM", "MOYENNE", "CLASSE", "SEXE", "DNAIS", "LNAIS", "NIVEAU"};
+        s.Expressions = QStringList{"P.mat", "P.nom", "P.pnom", "M.moyenne", "C.code", "E.sexe", "E.dnais", "E.lnais", "N.code"};
+        s.Condition = QStringLiteral(" AND M.moyenne >= :min");
+        s.Ordre = QStringLiteral("M.moyenne DESC, P.mat");
+        s.P = {{QStringLiteral("min"), MoyenneMin}};
+        InsererRetenus(table, s, -1);
     });
 }
 
@@ -138,17 +152,13 @@ bool CreateTableBourseParMatiere(const QString& CodeMatiere, int NombreEleves)
         const QString table = NomTableBourseParMatiere();
         Creer(table, "MAT VARCHAR(30), NOM VARCHAR(60), PNOM VARCHAR(60), NOTE DECIMAL(4,2), CLASSE VARCHAR(15), SEXE VARCHAR(2), "
                      "DNAIS DATE, LNAIS VARCHAR(60)");
-        const TCandidats c =
-            LireCandidats({SelectCandidats.section(QStringLiteral(" FROM "), 0, 0) + QStringLiteral(", T.note FROM ") +
-                               SelectCandidats.section(QStringLiteral(" FROM "), 1),
-                           QStringLiteral("INNER JOIN ") + QuoteIdentifier(notes) + QStringLiteral(" T ON T.eleve = P.mat"),
-                           QStringLiteral("WHERE M.classe = '1' AND T.dispense = '0' AND T.valide = '1'"),
-                           QStringLiteral("ORDER BY T.note DESC, P.mat")},
-                          {}, {QStringLiteral("mat"), QStringLiteral("nom"), QStringLiteral("pnom"), QStringLiteral("note"),
-                               QStringLiteral("classe"), QStringLiteral("sexe"), QStringLiteral("dnais"), QStringLiteral("lnais")});
-        Inserer(table, {QStringLiteral("MAT"), QStringLiteral("NOM"), QStringLiteral("PNOM"), QStringLiteral("NOTE"),
-                        QStringLiteral("CLASSE"), QStringLiteral("SEXE"), QStringLiteral("DNAIS"), QStringLiteral("LNAIS")},
-                c, ElevesExclusParDecision(c.Liste), NombreEleves);
+        TSelection s;
+        s.Colonnes = QStringList{"MAT", "NOM", "PNOM", "NOTE", "CLASSE", "SEXE", "DNAIS", "LNAIS"};
+        s.Expressions = QStringList{"P.mat", "P.nom", "P.pnom", "T.note", "C.code", "E.sexe", "E.dnais", "E.lnais"};
+        s.Jointures = QStringLiteral("INNER JOIN ") + QuoteIdentifier(notes) + QStringLiteral(" T ON T.eleve = P.mat");
+        s.Condition = QStringLiteral(" AND T.dispense = '0' AND T.valide = '1'");
+        s.Ordre = QStringLiteral("T.note DESC, P.mat");
+        InsererRetenus(table, s, NombreEleves);
     });
 }
 
@@ -157,13 +167,10 @@ bool CreateTableLesPremiers(int NombreEleves)
     return Construire([&] {
         const QString table = NomTableLesPremiers();
         Creer(table, "MAT VARCHAR(30), NOM VARCHAR(60), PNOM VARCHAR(60), MOYENNE DECIMAL(4,2), CLASSE VARCHAR(15), SEXE VARCHAR(2), DNAIS DATE");
-        const TCandidats c = LireCandidats({SelectCandidats, QStringLiteral("WHERE M.classe = '1'"),
-                                            QStringLiteral("ORDER BY M.moyenne DESC, P.mat")},
-                                           {}, {QStringLiteral("mat"), QStringLiteral("nom"), QStringLiteral("pnom"),
-                                                QStringLiteral("moyenne"), QStringLiteral("classe"), QStringLiteral("sexe"),
-                                                QStringLiteral("dnais")});
-        Inserer(table, {QStringLiteral("MAT"), QStringLiteral("NOM"), QStringLiteral("PNOM"), QStringLiteral("MOYENNE"),
-                        QStringLiteral("CLASSE"), QStringLiteral("SEXE"), QStringLiteral("DNAIS")},
-                c, ElevesExclusParDecision(c.Liste), NombreEleves);
+        TSelection s;
+        s.Colonnes = QStringList{"MAT", "NOM", "PNOM", "MOYENNE", "CLASSE", "SEXE", "DNAIS"};
+        s.Expressions = QStringList{"P.mat", "P.nom", "P.pnom", "M.moyenne", "C.code", "E.sexe", "E.dnais"};
+        s.Ordre = QStringLiteral("M.moyenne DESC, P.mat");
+        InsererRetenus(table, s, NombreEleves);
     });
 }

@@ -4,6 +4,7 @@
 #include "MemoireDuFil.h"
 #include "TALVENFonctionsU.h"
 #include "UniteFonctionReport.h"
+#include "UniteFonctionReport_internal.h"
 
 #include <QMap>
 #include <QSet>
@@ -25,12 +26,9 @@ using TParSequence = QMap<QString, TSequenceDiscipline>;  // sequence -> its rec
 
 // The absences and sanctions of the students (one matricule, or the students of a class), by
 // student and sequence, in two statements.
-QMap<QString, TParSequence> LireDiscipline(const QString& Matricule, const QString& CodeClasse)
+// The records of the students a condition on the column eleve selects (its parameters in p).
+QMap<QString, TParSequence> LireDisciplineOu(const QString& filtre, const QMap<QString, QVariant>& p)
 {
-    const QString filtre = Matricule.isEmpty()
-                               ? QStringLiteral("eleve IN (SELECT mat FROM eleve WHERE idclasse = :cle)")
-                               : QStringLiteral("eleve = :cle");
-    const QMap<QString, QVariant> p{{QStringLiteral("cle"), Matricule.isEmpty() ? CodeClasse : Matricule}};
     QMap<QString, TParSequence> lu;
     {
         TEntityQuery q(QStringLiteral("providerDonnee"), true);
@@ -66,6 +64,13 @@ QMap<QString, TParSequence> LireDiscipline(const QString& Matricule, const QStri
         }
     }
     return lu;
+}
+
+QMap<QString, TParSequence> LireDiscipline(const QString& Matricule, const QString& CodeClasse)
+{
+    return LireDisciplineOu(Matricule.isEmpty() ? QStringLiteral("eleve IN (SELECT mat FROM eleve WHERE idclasse = :cle)")
+                                                : QStringLiteral("eleve = :cle"),
+                            {{QStringLiteral("cle"), Matricule.isEmpty() ? CodeClasse : Matricule}});
 }
 
 // The record of the sequences given (scale and totals), and the totals of the others in AutresTotaux.
@@ -242,6 +247,16 @@ QMap<QString, TDiscipline> GetDisciplineAnnuelleClasse(const QString& CodeClasse
 {
     QMap<QString, TDiscipline> r;
     const auto lu = LireDiscipline(QString(), CodeClasse);
+    for (auto it = lu.cbegin(); it != lu.cend(); ++it) r.insert(it.key(), Cumuler(it.value(), SequencesAnnee, true, true));
+    return r;
+}
+
+QMap<QString, TDiscipline> GetDisciplineAnnuelleEleves(const QStringList& Matricules)
+{
+    QMap<QString, TDiscipline> r;
+    if (Matricules.isEmpty()) return r;
+    QMap<QString, QVariant> p;
+    const auto lu = LireDisciplineOu(QStringLiteral("eleve IN (") + InListe(Matricules, p) + QLatin1Char(')'), p);
     for (auto it = lu.cbegin(); it != lu.cend(); ++it) r.insert(it.key(), Cumuler(it.value(), SequencesAnnee, true, true));
     return r;
 }

@@ -6,9 +6,12 @@
 #include "ListeDerogation.h"
 #include "ListesFinAnnee.h"
 #include "MenuRegistry.h"
+#include "NombreEleveBoursierU.h"
+#include "PropositionDeBourseU.h"
 #include "ResultatEleveU.h"
 #include "StatistiquesU.h"
 #include "UnitBordoreauDiscipline.h"
+#include "UnitCritereImpressionTableauHonneur.h"
 #include "UnitCriteImpressionListeDesELeves.h"
 #include "UnitParamEtatSaisieNote.h"
 #include "UnitSelectSession.h"
@@ -124,4 +127,12 @@ void RegisterResultsForms()
                            [](const TMenuContext& context) { TStatistiques::Ouvrir(context.Owner); });
     MenuRegistry::Register(QStringLiteral("MenuItemStatistiques"),
                            [](const TMenuContext& context) { TFormSelectSession::Ouvrir(context.Owner); });
+
+    // Scholarships, the school's best students and the honour roll.
+    MenuRegistry::Register(QStringLiteral("PropositionsDeBourseMenuItem"),
+                           [](const TMenuContext& context) { TFormPropositionDeBourse::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("Lespremiersdeltablissement1"),
+                           [](const TMenuContext& context) { TFormNombreEleveBoursier::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("MenuItemTableauHonneu"),
+                           [](const TMenuContext& context) { TFormCritereImpressionTableauHonneur::Ouvrir(context.Owner); });
 }

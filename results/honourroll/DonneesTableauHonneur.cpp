@@ -1,0 +1,137 @@
+#include "DonneesTableauHonneur.h"
+
+#include "Exceptions.h"
+#include "LoginState.h"
+#include "ReportTypes.h"
+#include "SaisieNombre.h"
+#include "TALVENFonctionsU.h"
+#include "UniteCClasse.h"
+#include "UniteFunctionsBulletin.h"
+#include "UniteLibellesBulletin.h"
+#include "UniteStatistiquesBulletin.h"
+#include "UnitParametres.h"
+
+#include <QMap>
+
+#include <map>
+
+#include <memory>
+
+QVector<TCandidatTableauHonneur> LireCandidatsTableauHonneur(const TCritereTableauHonneur& Critere)
+{
+    QMap<QString, QVariant> p{{QStringLiteral("niveau"), Critere.CodeNiveau}, {QStringLiteral("moyenne"), Critere.MoyenneMin}};
+    QString moyennes;
+    switch (Critere.TypeSession) {
+    case thSequence:
+        moyennes = QStringLiteral("INNER JOIN moyenne_seq M ON M.eleve = E.mat AND M.`sequence` = :periode");
+        p.insert(QStringLiteral("periode"), QString::number(Critere.Periode));
+        break;
+    case thTrimestre:
+        moyennes = QStringLiteral("INNER JOIN moyenne_trim M ON M.eleve = E.mat AND M.trimestre = :periode");
+        p.insert(QStringLiteral("periode"), QString::number(Critere.Periode));
+        break;
+    default: moyennes = QStringLiteral("INNER JOIN moyenne_an M ON M.eleve = E.mat"); break;
+    }
+    QStringList sql{QStringLiteral("SELECT P.mat, P.nom, P.pnom, E.idclasse AS classe FROM personne P"),
+                    QStringLiteral("INNER JOIN eleve E ON E.mat = P.mat INNER JOIN classe C ON C.code = E.idclasse"), moyennes,
+                    QStringLiteral("WHERE C.niv = :niveau AND E.exclu = '0' AND M.moyenne >= :moyenne")};
+    if (Critere.EnRegle) sql << QStringLiteral("AND E.en_regle = '1'");
+    sql << QStringLiteral("ORDER BY C.code ASC, P.nom ASC, P.pnom ASC, P.mat ASC");
+    TEntityQuery q(QStringLiteral("ProviderDonneeCandidatsTableauHonneur"), true);
+    TClientDataSet& d = q.Open(sql, p);
+    QVector<TCandidatTableauHonneur> r;
+    r.reserve(d.RecordCount());
+    for (d.First(); !d.Eof(); d.Next())
+        r.append({d.FieldByName(QStringLiteral("mat")).AsString(), d.FieldByName(QStringLiteral("nom")).AsString(),
+                  d.FieldByName(QStringLiteral("pnom")).AsString(), d.FieldByName(QStringLiteral("classe")).AsString()});
+    return r;
+}
+
+QString LigneCandidatTableauHonneur(const TCandidatTableauHonneur& c)
+{
+    return c.Matricule.leftJustified(7) + QStringLiteral(" - ") + (c.Nom + QLatin1Char(' ') + c.Prenom).leftJustified(60);
+}
+
+double MoyenneFelicitations(const QString& Annee)
+{
+    const QString texte =
+        TParametre::GetParamValueText(Annee, QStringLiteral("REPORT_MOYENNE_MIN_MENTION_FELICITATION_TH"), QStringLiteral("14"));
+    double v = 0;
+    if (!LireNombreSaisi(texte, v))
+        throw Exception(QStringLiteral("La valeur du paramètre REPORT_MOYENNE_MIN_MENTION_FELICITATION_TH n'est pas un nombre : ") +
+                        texte);
+    return v;
+}
+
+QString MentionTableauHonneur(const QString& Langue, double Moyenne, double Felicitations)
+{
+    const bool felicitations = Moyenne >= Felicitations;
+    if (Langue == QStringLiteral("EN")) return felicitations ? QStringLiteral("Highly commendable") : QStringLiteral("Commendable");
+    return felicitations ? QStringLiteral("Félicitations") : QStringLiteral("Encouragements");
+}
+
+QString SessionTableauHonneur(const QString& Langue, int TypeSession, int Periode, const QString& Annee)
+{
+    const bool en = Langue == QStringLiteral("EN");
+    switch (TypeSession) {
+    case thSequence: return QStringLiteral("Sequence ") + QString::number(Periode);
+    case thTrimestre: return (en ? QStringLiteral("Term ") : QStringLiteral("Trimestre ")) + QString::number(Periode);
+    default: return (en ? QStringLiteral("School year ") : QStringLiteral("Année scolaire ")) + Annee;
+    }
+}
+
+QVector<TCertificatTableauHonneur> LireCertificatsTableauHonneur(const TCritereTableauHonneur& Critere,
+                                                                 const QVector<TCandidatTableauHonneur>& Eleves,
+                                                                 const QDate& DateConseil, QStringList* SansClasse)
+{
+    const QString annee = Session().Annee;
+    const double felicitations = MoyenneFelicitations(annee);
+    const QString ville = TParametre::GetParamValueText(annee, QStringLiteral("TALVEN_SCHOOL_LOCATION"), QStringLiteral("Ville/City"));
+    const int periode = Critere.TypeSession == thAnnuel ? -1 : Critere.Periode;
+    // The class of each student and its head count, read once per class.
+    struct TClasseLue {
+        std::unique_ptr<TCClasse> Classe;
+        int Effectif = 0;
+    };
+    std::map<QString, TClasseLue> classes;
+    QVector<TCertificatTableauHonneur> r;
+    for (const TCandidatTableauHonneur& e : Eleves) {
+        auto it = classes.find(e.Classe);
+        if (it == classes.end()) {
+            TClasseLue c;
+            c.Classe.reset(TCClasse::FindByCode(e.Classe, annee));
+            if (c.Classe) c.Effectif = TCClasse::GetEffectifByClasse(e.Classe, false, annee);
+            it = classes.emplace(e.Classe, std::move(c)).first;
+        }
+        const TCClasse* classe = it->second.Classe.get();
+        if (!classe) {
+            if (SansClasse) *SansClasse << e.Matricule;
+            continue;
+        }
+        TCertificatTableauHonneur c;
+        c.Matricule = e.Matricule;
+        c.CodeLangue = LangueClasse(classe);
+        c.AnneeScolaire = annee;
+        c.NonCodeClasse = classe->GetLibelle();
+        c.NomEleve = e.Nom + QLatin1Char(' ') + e.Prenom;
+        const TMoyenneRang m = GetMoyenneRang(annee, Critere.TypeSession, periode, e.Matricule, e.Classe);
+        c.Moyenne = FormatMask(QStringLiteral("00.00"), m.Moyenne) + QStringLiteral("/20");
+        c.Rang = GetLibRang(c.CodeLangue, m.Rang, m.NbExAequo, it->second.Effectif);
+        c.VilleEtablissement = ville;
+        c.DateConseilCLasse = DateConseil.toString(QStringLiteral("dd/MM/yyyy"));
+        c.TypeSession = Critere.TypeSession;
+        c.SessionExamen = SessionTableauHonneur(c.CodeLangue, Critere.TypeSession, Critere.Periode, annee);
+        c.MentionSpeciale = MentionTableauHonneur(c.CodeLangue, m.Moyenne, felicitations);
+        r.append(c);
+    }
+    return r;
+}
+
+QString NomLotTableauHonneur(const TCritereTableauHonneur& Critere)
+{
+    switch (Critere.TypeSession) {
+    case thSequence: return QStringLiteral("TH_SEQUENCE_") + QString::number(Critere.Periode) + QLatin1Char('_') + Critere.CodeNiveau;
+    case thTrimestre: return QStringLiteral("TH_TRIMESTRE_") + QString::number(Critere.Periode) + QLatin1Char('_') + Critere.CodeNiveau;
+    default: return QStringLiteral("TH_ANNUELS_") + Critere.CodeNiveau;
+    }
+}
