@@ -399,3 +399,13 @@ void EnregistrerNotesDevoir(const TSaisieNotesDevoir& S, const std::function<voi
     if (Correction) Correction();
     CalculNotesSequentiellesMatiere(S.Sequence, S.Classe, S.Matiere);
 }
+
+void EnregistrerNotesDevoir(const TSaisieNotesDevoir& Nouvelles, const TSaisieNotesDevoir& Modifiees,
+                            const std::function<void()>& Correction)
+{
+    VerrouillerMatiereSequence(Nouvelles.Sequence, Nouvelles.Classe, Nouvelles.Matiere);
+    Inserer(Nouvelles);
+    Modifier(Modifiees);
+    if (Correction) Correction();
+    CalculNotesSequentiellesMatiere(Nouvelles.Sequence, Nouvelles.Classe, Nouvelles.Matiere);
+}

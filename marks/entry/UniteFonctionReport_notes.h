@@ -139,3 +139,7 @@ public:
 // Correction (when given) runs between the writes and the recomputation: the weight correction,
 // which may ask the user and raises to stop the save.
 void EnregistrerNotesDevoir(const TSaisieNotesDevoir& S, const std::function<void()>& Correction = {});
+// The same for new marks and stored marks of one assignment at once (an import from a workbook):
+// one lock, the inserts (Nouvelles), the updates (Modifiees), the correction, one recomputation.
+void EnregistrerNotesDevoir(const TSaisieNotesDevoir& Nouvelles, const TSaisieNotesDevoir& Modifiees,
+                            const std::function<void()>& Correction);
