@@ -7,13 +7,18 @@
 #include "ConfigNbDevoirSeqU.h"
 #include "EleveSequenceU.h"
 #include "JournalNotes.h"
+#include "LoginState.h"
 #include "MenuRegistry.h"
+#include "ParamBordereauNoteU.h"
 #include "SelectSCM.h"
 #include "UnitConfigEvaluationBySubject.h"
 #include "UnitGestionCentraliseeEvaluation.h"
 #include "UnitModificationCentraliseEvaluation.h"
 #include "UniteParametrerMatiereRattrapage.h"
+#include "TransfererNoteU.h"
+#include "UEtatReleveDeNotes.h"
 #include "UnitFormCote.h"
+#include "UnitImportationDesNotes.h"
 #include "UnitParametreCompetences.h"
 #include "UnitTransfertCompetences.h"
 #include "consultnotesU.h"
@@ -26,6 +31,16 @@ template <class Form> void OuvrirPourEleve(const TMenuContext& context)
     form.PrepareEleve(context.Params.value(QStringLiteral("CodeClasse")).toString(),
                       context.Params.value(QStringLiteral("Matricule")).toString());
     ShowModal(&form);
+}
+
+// The marks statement of the student picked in the student picker (its call mode 8).
+void OuvrirReleveDeNotes(const TMenuContext& context)
+{
+    auto p = [&](const char* cle) { return context.Params.value(QLatin1String(cle)); };
+    TFormEtatReleveDeNotes form(context.Owner);
+    form.Preparer(p("Matricule").toString(), p("Nom").toString(), p("Prenom").toString(), p("CodeClasse").toString(),
+                  p("DateNaissance").toDate(), p("LieuNaissance").toString(), Session().Annee);
+    form.QuickRep1->PreviewModal();
 }
 } // namespace
 
@@ -56,6 +71,10 @@ void RegisterMarksForms()
     // Marks entry and the mark-change log.
     MenuRegistry::Register(QStringLiteral("NotesEnregistrerMenuItem"),
                            [](const TMenuContext& context) { TFormSelectSCM::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("NotesImporterMenuItem"),
+                           [](const TMenuContext& context) { TFormImportationDesNotes::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("NotesReconduireLesNotesMenuItem"),
+                           [](const TMenuContext& context) { TTransfererNote::Ouvrir(context.Owner); });
     MenuRegistry::Register(QStringLiteral("SuiviDesModificationsMenuItem"),
                            [](const TMenuContext& context) { TFormJournalNotes::Ouvrir(context.Owner); });
     // Consultation, one student's marks, cancellations.
@@ -68,4 +87,8 @@ void RegisterMarksForms()
                            [](const TMenuContext& context) { TFormAnnulationDevoir::Ouvrir(context.Owner); });
     MenuRegistry::Register(QStringLiteral("TListInsc.Appel6"), OuvrirPourEleve<TCalculMoyenne>);
     MenuRegistry::Register(QStringLiteral("TListInsc.Appel7"), OuvrirPourEleve<TCalCulNoteSeq>);
+    // Mark sheets and the marks statement.
+    MenuRegistry::Register(QStringLiteral("NotesImprimerBordereauDeNotesMenuItem"),
+                           [](const TMenuContext& context) { TParamBordereauNoteForm::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("TListInsc.Appel8"), OuvrirReleveDeNotes);
 }

@@ -414,3 +414,13 @@ int EnregistrerNotesDevoir(const TSaisieNotesDevoir& S, const std::function<void
     CalculNotesSequentiellesMatiere(S.Sequence, S.Classe, S.Matiere);
     return ecrites;
 }
+
+void EnregistrerNotesDevoir(const TSaisieNotesDevoir& Nouvelles, const TSaisieNotesDevoir& Modifiees,
+                            const std::function<void()>& Correction)
+{
+    VerrouillerMatiereSequence(Nouvelles.Sequence, Nouvelles.Classe, Nouvelles.Matiere);
+    Inserer(Nouvelles);
+    Modifier(Modifiees);
+    if (Correction) Correction();
+    CalculNotesSequentiellesMatiere(Nouvelles.Sequence, Nouvelles.Classe, Nouvelles.Matiere);
+}

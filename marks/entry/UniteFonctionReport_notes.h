@@ -143,3 +143,7 @@ public:
 // which may ask the user and raises to stop the save. Returns the number of marks written (inserted,
 // or stored marks changed).
 int EnregistrerNotesDevoir(const TSaisieNotesDevoir& S, const std::function<void()>& Correction = {});
+// The same for new marks and stored marks of one assignment at once (an import from a workbook):
+// one lock, the inserts (Nouvelles), the updates (Modifiees), the correction, one recomputation.
+void EnregistrerNotesDevoir(const TSaisieNotesDevoir& Nouvelles, const TSaisieNotesDevoir& Modifiees,
+                            const std::function<void()>& Correction);

@@ -156,9 +156,11 @@ TEST(MenuRegistryTest, ListsTheItemsWhoseFormsAreBuilt)
         "Modifierlesparamtres1", "NotesAnnulerDevoirMenuItem",
         "NotesAnnulerUneSaisieMenuItem", "NotesCalculerMoyenneDUnEleveMenuItem",
         "NotesCalculerMoyennesParClasseMenuItem", "NotesCalculerNotesSequentiellesMenuItem", "NotesConsulterMenuItem",
-        "NotesEnregistrerMenuItem", "NotesImprimerBilanPedagogiqueMenuItem", "NotesImprimerNotesParClasseMenuItem",
-        "NotesImprimerResultatsDesElevesMenuItem", "NotesImprimerStatistiquesParMatiereMenuItem",
-        "NotesModifierLesNotesDUneEleveMenuItem", "Notesdunlve1",
+        "NotesEnregistrerMenuItem", "NotesImporterMenuItem", "NotesImprimerBilanPedagogiqueMenuItem",
+        "NotesImprimerBordereauDeNotesMenuItem", "NotesImprimerNotesParClasseMenuItem",
+        "NotesImprimerRelevdenotesdunlveMenuItem", "NotesImprimerResultatsDesElevesMenuItem",
+        "NotesImprimerStatistiquesParMatiereMenuItem", "NotesModifierLesNotesDUneEleveMenuItem",
+        "NotesReconduireLesNotesMenuItem", "Notesdunlve1",
         "Orientation1", "OutilsConvertisseurdimagesMenuItem", "PVEvaluations1", "ParGrade1",
         "ParametresDerogationMenuItem", "ParametresGlobauxMenuItem", "ParametresMatiereBulletinParClasseMenuItem",
         "ParametresParExamensSeriesExamensMenuItem", "ParametresParExamensSeriesSeriesMenuItem",
@@ -174,14 +176,14 @@ TEST(MenuRegistryTest, ListsTheItemsWhoseFormsAreBuilt)
         "TraitementDecisionConseilDisciplineMenuItem", "ouslepersonnel1",
         "ransfrerleparamtragedescomptenceduneclasseversuneautre1"};
     EXPECT_EQ(built.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
-    EXPECT_EQ(picker.join(QLatin1Char(' ')).toStdString(), "NotesImprimerRelevdenotesdunlveMenuItem");
+    EXPECT_EQ(picker.join(QLatin1Char(' ')).toStdString(), "");
     // The registrations that are no menu item: forms that other forms open, the picker and the
     // actions of its built modes.
     QStringList autres = registered;
     for (const QString& item : RegisteredMenuItems()) autres.removeAll(item);
     EXPECT_EQ(autres.join(QLatin1Char(' ')).toStdString(),
               "FormParametrerLesClasses TListInsc TListInsc.Appel1 TListInsc.Appel2 TListInsc.Appel3 TListInsc.Appel4 "
-              "TListInsc.Appel5 TListInsc.Appel6 TListInsc.Appel7 TListInsc.Appel9 TSelectCls.Appel10 TSelectCls.Appel11 TSelectCls.Appel12 TSelectCls.Appel13 "
+              "TListInsc.Appel5 TListInsc.Appel6 TListInsc.Appel7 TListInsc.Appel8 TListInsc.Appel9 TSelectCls.Appel10 TSelectCls.Appel11 TSelectCls.Appel12 TSelectCls.Appel13 "
               "TSelectCls.Appel14 TSelectCls.Appel7 TSelectCls.Appel9 TSelectNiv.Appel4 TSelectNiv.Appel5 TSelectNiv.Appel6 "
               "TSelectNiv.Appel7 TSelectNiv.Appel8");
     // Every registration names an item of the tree that has a handler of the registry, except the

@@ -1,0 +1,107 @@
+#pragma once
+// The marks import from a workbook: the marks of one assignment of one class, typed by a teacher in
+// a spreadsheet (column A the matricule, B the name, C the first name, D the mark; no header row,
+// the first empty matricule ends the list), checked row by row and stored in one transaction as
+// the marks entry stores typed marks: new marks inserted, stored ones updated (each change in the
+// mark-change log), the weights of dispensed students corrected, the subject's sequence marks
+// recomputed under the save's locks, one journal row for the inserted marks.
+//
+// The whole file is checked before anything is written: a refused file writes nothing.
+
+#include "Exceptions.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class TCDevoir;
+class TWorkbookSession;
+
+// What to do with a row whose mark cell is empty.
+enum class TNotesAbsentes { Zero, Dispenser, Ignorer };
+
+struct TParamsImportNotes {
+    QString Classe;
+    QString Matiere;
+    QString LibelleMatiere;
+    QString Sequence;
+    const TCDevoir* Devoir = nullptr;  // the assignment whose marks are imported
+    QList<const TCDevoir*> Devoirs;    // every assignment of the subject in the sequence, in list order
+    bool EnRegleUniquement = false;    // only the students in good standing
+    TNotesAbsentes Absentes = TNotesAbsentes::Zero;
+    bool MettreAJour = false;          // replace the stored marks that differ
+    QString Fichier;
+};
+
+// A file refused by the checks (layout, marks, duplicates): the message to show; nothing written.
+class ERefusImportNotes : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// One row kept from the file.
+struct TNoteImportee {
+    QString Matricule;
+    QString Nom;   // B + " " + C
+    double Valeur = 0;  // -1: dispensed
+};
+
+// The rows of a file once checked, in file order.
+struct TLectureNotes {
+    QList<TNoteImportee> Notes;
+    int LignesExclues = 0;  // rows of definitively excluded students, skipped
+};
+
+// The text shown before the error lines of a refused file (the layout the import expects).
+extern const QString MessageFormatNotes;
+
+// Reads and checks the file (one worksheet; row by row from row 1). Raises ERefusImportNotes with
+// the message to show: several worksheets, an empty file, or the error lines (row, matricule, name
+// and mark) of the bad marks and duplicate matricules. A file that cannot be read as a workbook
+// raises Exception. Reads the definitive exclusions of the file's matricules in one statement.
+TLectureNotes LireFichierNotes(const QString& Fichier, TNotesAbsentes Absentes, TWorkbookSession& Classeurs);
+
+// What an import did.
+struct TBilanImportNotes {
+    int ElevesClasse = 0;  // students of the class taken into account
+    int LignesLues = 0;    // marks kept from the file
+    int Ajoutees = 0;
+    int Modifiees = 0;
+    int Dispenses = 0;
+    int Ignorees = 0;
+    QStringList Inserees;  // matricules of the inserted marks
+    QString Resume() const;  // the summary shown at the end
+};
+
+// The weight correction of three assignments: the students (matricule, name) imported; shows the
+// form of the students whose weights need a choice and answers whether they were saved (true also
+// when there was nobody to ask about).
+using TCorrectionTroisDevoirs = std::function<bool(const QList<QPair<QString, QString>>& Eleves)>;
+
+// Reads, checks and stores the file, in one transaction with its journal row. Raises
+// ERefusImportNotes for a refused file, EEcritureAbandonnee when the weight correction was not
+// saved, Exception for any other error; in every case nothing is stored. Stored marks are replaced
+// only when P.MettreAJour, the user is not a teacher and holds the right to modify marks.
+TBilanImportNotes ImporterNotes(const TParamsImportNotes& P, TWorkbookSession& Classeurs,
+                                const TCorrectionTroisDevoirs& Correction = {});
+
+// The marks inserted from which an import of many files refreshes the statistics when it ends.
+constexpr int SeuilStatistiquesNotes = 2000;
+
+// Imports many files (the sheets of a level or of the school) one after the other through one
+// workbook session, each in its own transaction as ImporterNotes; Progression (when given) is told
+// after each file. The first refused or failed file stops the import and raises (the files before
+// it stay stored). When the marks inserted reach Seuil, the server's statistics of the marks tables
+// are refreshed at the end (ActualiserStatistiquesNotes).
+QList<TBilanImportNotes> ImporterNotesFichiers(const QList<TParamsImportNotes>& Fichiers,
+                                               const TCorrectionTroisDevoirs& Correction = {},
+                                               const std::function<void(int Faits)>& Progression = {},
+                                               int Seuil = SeuilStatistiquesNotes);
+
+// Refreshes the server's statistics of the marks tables (outside any transaction): after a restart
+// the server may count a table loaded in bulk as empty and run the next computation as if it were,
+// many times slower.
+void ActualiserStatistiquesNotes();

@@ -1,0 +1,133 @@
+#include "DonneesReconductionNotes.h"
+
+#include "JournalU.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+#include "UniteCDevoir.h"
+#include "UniteFonctionReport.h"
+#include "UniteFonctionReport_notes.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Params = QMap<QString, QVariant>;
+
+Params Designation(const QString& Classe, const TDevoirDesigne& D)
+{
+    return {{QStringLiteral("classe"), Classe},
+            {QStringLiteral("sequence"), D.Sequence},
+            {QStringLiteral("matiere"), D.Matiere},
+            {QStringLiteral("intitule"), D.Intitule}};
+}
+
+const QString DevoirDesigne = QStringLiteral(
+    "FROM proportion_devoirs P INNER JOIN config_nb_devoir_seq C ON P.idconfig = C.id "
+    "WHERE C.classe = :classe AND C.`sequence` = :sequence AND C.matiere = :matiere AND P.intitule = :intitule");
+
+struct TCible {
+    int Id = 0;
+    int IdConfig = 0;
+    double Poids = 0;
+    int Notes = 0;
+};
+
+// The target assignment (Id 0 when the class has none of that title), its marks counted.
+TCible LireCible(const QString& Classe, const TDevoirDesigne& D, bool Verrouiller)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeReconductionCible"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT P.id, P.idconfig, P.proportion,"),
+                                QStringLiteral("  (SELECT COUNT(*) FROM note N WHERE N.id_proportion = P.id) AS nb"),
+                                DevoirDesigne + (Verrouiller ? QStringLiteral(" FOR UPDATE") : QString())},
+                               Designation(Classe, D));
+    TCible c;
+    d.First();
+    if (d.Eof()) return c;
+    c.Id = d.FieldByName(QStringLiteral("id")).AsInteger();
+    c.IdConfig = d.FieldByName(QStringLiteral("idconfig")).AsInteger();
+    c.Poids = d.FieldByName(QStringLiteral("proportion")).AsFloat();
+    c.Notes = d.FieldByName(QStringLiteral("nb")).AsInteger();
+    return c;
+}
+
+QString DejaSaisie(const TDevoirDesigne& Cible)
+{
+    return QStringLiteral("La note de ") + Cible.LibelleMatiere + QStringLiteral(" pour la séquence ") + Cible.Sequence +
+           QStringLiteral(" est déjà saisie");
+}
+
+} // namespace
+
+QStringList IntitulesDevoirs(const QString& Classe, const QString& Sequence, const QString& Matiere)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeReconductionIntitules"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT intitule FROM config_nb_devoir_seq C, proportion_devoirs P"),
+                                QStringLiteral("WHERE P.idconfig = C.id AND C.classe = :classe AND C.`sequence` = :sequence"),
+                                QStringLiteral("AND C.matiere = :matiere ORDER BY intitule ASC")},
+                               {{QStringLiteral("classe"), Classe}, {QStringLiteral("sequence"), Sequence}, {QStringLiteral("matiere"), Matiere}});
+    QStringList l;
+    for (d.First(); !d.Eof(); d.Next()) l << d.FieldByName(QStringLiteral("intitule")).AsString();
+    return l;
+}
+
+QString ReconduireNotes(const QString& Classe, const TDevoirDesigne& Source, const TDevoirDesigne& Cible)
+{
+    int source = 0;
+    {
+        TEntityQuery q(QStringLiteral("ProviderDonneeReconductionSource"), true);
+        TClientDataSet& d = q.Open({QStringLiteral("SELECT P.id, (SELECT COUNT(*) FROM note N WHERE N.id_proportion = P.id) AS nb"),
+                                    DevoirDesigne},
+                                   Designation(Classe, Source));
+        d.First();
+        if (!d.Eof() && d.FieldByName(QStringLiteral("nb")).AsInteger() > 0) source = d.FieldByName(QStringLiteral("id")).AsInteger();
+    }
+    if (!source)
+        return QStringLiteral("La note de ") + Source.LibelleMatiere + QStringLiteral(" pour la séquence ") + Source.Sequence +
+               QStringLiteral(" n'est pas encore saisie");
+    const TCible vue = LireCible(Classe, Cible, false);
+    if (vue.Notes > 0) return DejaSaisie(Cible);
+    if (!vue.Id) return QStringLiteral("Aucune évaluation de destination sélectionnée.");
+
+    QString refus;
+    ExecuterEnTransaction([&] {
+        refus.clear();
+        // The target subject's set-up first: a marks entry of it elsewhere waits for this copy.
+        VerrouillerMatiereSequence(Cible.Sequence, Classe, Cible.Matiere);
+        const TCible c = LireCible(Classe, Cible, true);
+        if (c.Notes > 0 || !c.Id) {
+            refus = c.Id ? DejaSaisie(Cible) : QStringLiteral("Aucune évaluation de destination sélectionnée.");
+            return;
+        }
+        TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                            QStringLiteral("INSERT INTO note (eleve, note, id_proportion, proportion) "
+                                           "SELECT N.eleve, IF(N.note < 0 OR N.proportion = 0, -1, N.note), :cible, "
+                                           "IF(N.note < 0 OR N.proportion = 0, 0, :poids) FROM note N WHERE N.id_proportion = :source "
+                                           "ORDER BY N.id"),
+                            {{QStringLiteral("cible"), c.Id}, {QStringLiteral("poids"), c.Poids}, {QStringLiteral("source"), source}});
+
+        // The weights of the students now dispensed from one of the target's assignments.
+        std::vector<std::unique_ptr<TCDevoir>> devoirs;
+        QStringList eleves;
+        {
+            TEntityQuery q(QStringLiteral("ProviderDonneeReconductionDevoirs"), true);
+            TClientDataSet& d = q.Open({QStringLiteral("SELECT id, intitule, proportion FROM proportion_devoirs WHERE idconfig = :config "
+                                                       "ORDER BY id")},
+                                       {{QStringLiteral("config"), c.IdConfig}});
+            for (d.First(); !d.Eof(); d.Next())
+                devoirs.push_back(std::make_unique<TCDevoir>(d.FieldByName(QStringLiteral("id")).AsInteger(),
+                                                             d.FieldByName(QStringLiteral("intitule")).AsString(),
+                                                             d.FieldByName(QStringLiteral("proportion")).AsFloat()));
+            TEntityQuery e(QStringLiteral("ProviderDonneeReconductionEleves"), true);
+            TClientDataSet& l = e.Open({QStringLiteral("SELECT eleve FROM note WHERE id_proportion = :cible")}, {{QStringLiteral("cible"), c.Id}});
+            for (l.First(); !l.Eof(); l.Next()) eleves << l.FieldByName(QStringLiteral("eleve")).AsString();
+        }
+        const int nb = int(devoirs.size());
+        if (nb == 2 || nb == 3) {
+            QList<const TCDevoir*> liste;
+            for (const auto& d : devoirs) liste << d.get();
+            CorrigeProportionsClasse(eleves, Cible.Matiere, Cible.Sequence, nb, liste);
+        }
+    });
+    return refus;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The carry-over of marks: every mark of one assignment of a class copied into another assignment
+// of the same class (another subject or sequence) that has no mark yet. A counted mark takes the
+// weight of the target assignment; a dispensed mark (below 0) or a mark that did not count
+// (weight 0, such as a late student's placeholder) stays dispensed (-1, weight 0), and the weights
+// of the dispensed students are then corrected as after a marks entry. One transaction; no journal
+// row, no change-log row; the sequence marks are recomputed on demand.
+
+#include <QString>
+#include <QStringList>
+
+// An assignment as the form designates it: subject (code and the label shown), sequence, title.
+struct TDevoirDesigne {
+    QString Matiere;
+    QString LibelleMatiere;
+    QString Sequence;
+    QString Intitule;
+};
+
+// The titles of the assignments of the class's subject in the sequence, by title.
+QStringList IntitulesDevoirs(const QString& Classe, const QString& Sequence, const QString& Matiere);
+
+// Copies the marks; returns the warning that refused the carry-over (nothing written), empty when
+// the marks were copied. Raises on a failed write (rolled back).
+QString ReconduireNotes(const QString& Classe, const TDevoirDesigne& Source, const TDevoirDesigne& Cible);

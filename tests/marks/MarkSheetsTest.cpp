@@ -1,0 +1,223 @@
+// The mark sheets (printed layouts and the class list a marks import reads back), the marks
+// statement of one student opened from the student picker, and the carry-over of marks; the
+// printouts are read back from their PDF with pdftotext.
+
+#include "MarksEntryFixture.h"
+
+#include "../workbook/SpreadsheetReader.h"
+
+#include "Dialogs.h"
+#include "DonneesImportationNotes.h"
+#include "DonneesReconductionNotes.h"
+#include "MarksMenu.h"
+#include "listinscU.h"
+#include "MenuRegistry.h"
+#include "ParamBordereauNoteU.h"
+#include "QuickRep.h"
+#include "ReportPreview.h"
+#include "UniteCDevoir.h"
+#include "WorkbookReader.h"
+
+#include <QButtonGroup>
+#include <QDate>
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+QString PdfTexte(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+class MarkSheetsTest : public MarksEntryTest {
+protected:
+    void SetUp() override
+    {
+        MarksEntryTest::SetUp();
+        Session().CanEditArchive = true;
+        Session().Droits = {QStringLiteral("NOTE_MODIFICATION")};
+        Exec("UPDATE personne SET nom = 'BELLA' WHERE mat = 'A'");
+        Exec("UPDATE personne SET nom = 'ABENA' WHERE mat = 'B'");
+        Exec("UPDATE personne SET nom = 'ZANGA' WHERE mat = 'C'");
+        Exec("UPDATE personne SET nom = 'MBARGA' WHERE mat = 'N'");
+        Exec("UPDATE eleve SET sexe = 'F' WHERE mat = 'N'");
+    }
+
+    // Runs the dialog on class 6B with the layout and sort given; the text of the sheet previewed.
+    QString Bordereau(int format, int critere1 = 0, int sens1 = 0, int critere2 = 0, int sens2 = 0, bool enRegle = false)
+    {
+        TParamBordereauNoteForm f;
+        f.Preparer();
+        f.ComboBoxClasse->setCurrentIndex(f.ComboBoxClasse->findText(QStringLiteral("Classe 6B"), Qt::MatchContains));
+        f.FormatBordereau->button(format)->setChecked(true);
+        f.ComboBoxCritere1->setCurrentIndex(critere1);
+        f.ComboBoxSens1->setCurrentIndex(sens1);
+        f.ComboBoxCritere2->setCurrentIndex(critere2);
+        f.ComboBoxSens2->setCurrentIndex(sens2);
+        f.CheckBoxFiltre->setChecked(enRegle);
+        const QString path = QDir(dir_.path()).filePath(QStringLiteral("bordereau.pdf"));
+        QFile::remove(path);
+        DialogTest::OnForm(QStringLiteral("TQRPreview"), [&](QDialog* d) {
+            static_cast<TQRPreview*>(d)->SaveAsPdf(path);
+            return int(mrOk);
+        });
+        f.BitBtn1Click();
+        return PdfTexte(path);
+    }
+
+    // The matricules of the sheet's lines, in print order ("N° mat" at the start of a line).
+    static QStringList Lignes(const QString& texte)
+    {
+        QStringList l;
+        static const QRegularExpression ligne(QStringLiteral("^\\s*\\d+\\s+([ABCNX])\\s"), QRegularExpression::MultilineOption);
+        for (auto it = ligne.globalMatch(texte); it.hasNext();) l << it.next().captured(1);
+        return l;
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(MarkSheetsTest, PrintedSheetsListTheClassInTheChosenOrderWithTheirColumns)
+{
+    // Default layout: by name, the excluded student left out, one "Note" column.
+    QString t = Bordereau(0);
+    EXPECT_EQ(Lignes(t), (QStringList{"B", "A", "N", "C"}));
+    EXPECT_TRUE(t.contains(QStringLiteral("Bordereau de notes SEQUENCE 1"))) << t.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Matricule\\s+Nom\\(s\\) et Prénom\\(s\\)\\s+Sexe\\s+Note")).match(t).hasMatch());
+    // Girls first, each group by name descending.
+    EXPECT_EQ(Lignes(Bordereau(0, 1, 0, 1, 1)), (QStringList{"C", "N", "A", "B"}));
+    // In good standing only.
+    EXPECT_EQ(Lignes(Bordereau(0, 0, 0, 0, 0, true)), (QStringList{"B", "A", "C"}));
+    // Landscape: the subjects of the class head the columns.
+    t = Bordereau(1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Matière :\\s+ANG\\s+FRAN\\s+MATH")).match(t).hasMatch()) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("classe de Classe 6B")));
+    EXPECT_EQ(Lignes(t), (QStringList{"B", "A", "N", "C"}));
+    // The year: six sequence columns (the short word of the parameters, "SEQ"); the evaluation sheet: A, CC, DH, Moy.
+    t = Bordereau(2);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("SEQ1\\s+SEQ2\\s+SEQ3\\s+SEQ4\\s+SEQ5\\s+SEQ6")).match(t).hasMatch())
+        << t.toStdString();
+    t = Bordereau(3);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Né\\(e\\) le\\s+A\\s+CC\\s+DH\\s+Moy")).match(t).hasMatch()) << t.toStdString();
+    EXPECT_EQ(Lignes(t), (QStringList{"B", "A", "N", "C"}));
+}
+
+TEST_F(MarkSheetsTest, AClassWithoutStudentsIsRefused)
+{
+    Exec("UPDATE eleve SET exclu = '1' WHERE idclasse = '6B'");
+    DialogTest::Reset();
+    Bordereau(0);
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Il n'y a aucun élève inscrit dans cette classe."});
+}
+
+TEST_F(MarkSheetsTest, TheExcelListFilledInAndImportedBackStoresItsMarks)
+{
+    TParamBordereauNoteForm f;
+    f.Preparer();
+    f.ComboBoxClasse->setCurrentIndex(f.ComboBoxClasse->findText(QStringLiteral("Classe 6B"), Qt::MatchContains));
+    f.CheckBoxBordereauExcel->setChecked(true);
+    EXPECT_FALSE(f.ComboBoxSequence->isEnabled());
+    EXPECT_FALSE(f.ComboBoxCritere1->isEnabled());
+    f.ComboBoxCritere1->setCurrentIndex(1);  // ignored by the list
+    DialogTest::AnswerPath(dir_.path());
+    f.BitBtn1Click();
+    const QString path = QDir(dir_.path()).filePath(QStringLiteral("LISTE_ELEVES_6B.xlsx"));
+    ASSERT_TRUE(QFile::exists(path));
+    // The teacher types the marks in column D.
+    const QByteArray lu = RunPython({path}, "import sys, openpyxl\n"
+                                            "wb = openpyxl.load_workbook(sys.argv[1])\n"
+                                            "ws = wb.active\n"
+                                            "marks = {'A': 12.5, 'B': 8, 'C': -1, 'N': 17}\n"
+                                            "for row in ws.iter_rows(min_row=1, max_col=3):\n"
+                                            "    if row[0].value is None: break\n"
+                                            "    print('%s|%s|%s' % tuple(c.value for c in row))\n"
+                                            "    ws.cell(row=row[0].row, column=4, value=marks[row[0].value])\n"
+                                            "wb.save(sys.argv[1])\n");
+    EXPECT_EQ(QString::fromUtf8(lu).trimmed().split(QLatin1Char('\n')),
+              (QStringList{"B|ABENA|PrenomB", "A|BELLA|PrenomA", "N|MBARGA|PrenomN", "C|ZANGA|PrenomC"}));
+    TCDevoir devoir(math.toInt(), QStringLiteral("Devoir 1"), 100);
+    TParamsImportNotes p;
+    p.Classe = QStringLiteral("6B");
+    p.Matiere = QStringLiteral("MATH");
+    p.LibelleMatiere = QStringLiteral("Mathématiques");
+    p.Sequence = QStringLiteral("1");
+    p.Devoir = &devoir;
+    p.Devoirs = {&devoir};
+    p.Fichier = path;
+    TWorkbookSession session;
+    const TBilanImportNotes b = ImporterNotes(p, session);
+    EXPECT_EQ(b.Ajoutees, 4);
+    EXPECT_EQ(Notes(math), (QStringList{"A 12.5 100", "B 8 100", "C -1 0", "N 17 100"}));
+    EXPECT_EQ(Scalar("SELECT libelle FROM journal").toString(),
+              QStringLiteral("[Excel] Ajout des notes de : Mathématiques--6B--1 : [B,A,N,C]"));
+}
+
+TEST_F(MarkSheetsTest, TheStatementShowsTheStudentsMarksPerSequence)
+{
+    Exec("UPDATE notes_sequentielles SET note = 12.5, dispense = '0' WHERE eleve = 'A' AND matiere = 'MATH'");
+    Exec("UPDATE notes_sequentielles SET note = 0, dispense = '1' WHERE eleve = 'A' AND matiere = 'FRAN'");
+    Exec("UPDATE notes_sequentielles SET note = 9.75, dispense = '0' WHERE eleve = 'A' AND matiere = 'ANG'");
+    Exec("INSERT INTO moyenne_seq(eleve, `sequence`, moyenne, classe) VALUES('A', '1', 11.6, '1')");
+    Exec("INSERT INTO notes_sequentielles VALUES('A', 'MATH', '2', 14, '0', '1')");
+    Exec("INSERT INTO moyenne_seq(eleve, `sequence`, moyenne, classe) VALUES('A', '2', -1, '1')");
+    Exec("INSERT INTO notes_sequentielles VALUES('A', 'MATH', '3', 15, '0', '1')");  // no average: not shown
+    const QString path = QDir(dir_.path()).filePath(QStringLiteral("releve.pdf"));
+    DialogTest::OnForm(QStringLiteral("TQRPreview"), [&](QDialog* d) {
+        static_cast<TQRPreview*>(d)->SaveAsPdf(path);
+        return int(mrOk);
+    });
+    TMenuContext context;
+    context.Params = {{"Matricule", "A"}, {"Nom", "BELLA"}, {"Prenom", "PrenomA"}, {"CodeClasse", "6B"},
+                      {"DateNaissance", QDate(2010, 3, 4)}, {"LieuNaissance", "Ebolowa"}};
+    DonnerTousLesDroits();
+    RegisterMarksForms();
+    TListInsc::RattacherAuMenu();  // the picker's modes open under their menu items' rights
+    ASSERT_TRUE(MenuRegistry::Open(QStringLiteral("TListInsc.Appel8"), context));
+    const QString t = PdfTexte(path);
+    EXPECT_TRUE(t.contains(QStringLiteral("Nom(s) et Prénom(s) : BELLA PrenomA"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Matricule : A - Classe de : 6B")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Né(e) le : 04/03/2010 A Ebolowa")));
+    auto ligne = [&](const QString& motif) { return QRegularExpression(motif).match(t).hasMatch(); };
+    EXPECT_TRUE(ligne(QStringLiteral("Libellé ANG\\s+2\\s+09.75"))) << t.toStdString();
+    EXPECT_TRUE(ligne(QStringLiteral("Libellé FRAN\\s+3\\s+--")));
+    EXPECT_TRUE(ligne(QStringLiteral("Libellé MATH\\s+4\\s+12.50")));
+    EXPECT_TRUE(ligne(QStringLiteral("Moyenne Séquence 1:\\s+11.60/20")));
+    EXPECT_TRUE(ligne(QStringLiteral("Libellé MATH\\s+4\\s+14.00")));
+    EXPECT_TRUE(ligne(QStringLiteral("Moyenne Séquence 2:\\s+Non Classé\\(e\\)")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Séquence 1")));
+    EXPECT_FALSE(t.contains(QStringLiteral("Séquence 3")));
+}
+
+TEST_F(MarkSheetsTest, CarryingOverCopiesCountedMarksWithTheTargetWeight)
+{
+    // Source: MATH "Devoir 1" of sequence 1; A counted, B dispensed, C a placeholder (weight 0).
+    Mark("A", math, 12);
+    Mark("B", math, -1);
+    Mark("C", math, 0, 0);
+    const QString cible = AddSetup("6B", "MATH", "2", {{"Composition", 100}}).first();
+    const TDevoirDesigne source{"MATH", "Mathématiques", "1", "Devoir 1"};
+    const TDevoirDesigne vers{"MATH", "Mathématiques", "2", "Composition"};
+    EXPECT_EQ(ReconduireNotes("6B", source, vers), QString());
+    EXPECT_EQ(Notes(cible), (QStringList{"A 12 100", "B -1 0", "C -1 0"}));
+    // Refusals, nothing written: the same target again, the source as target, a source without marks.
+    EXPECT_EQ(ReconduireNotes("6B", source, vers), QStringLiteral("La note de Mathématiques pour la séquence 2 est déjà saisie"));
+    EXPECT_EQ(ReconduireNotes("6B", source, source), QStringLiteral("La note de Mathématiques pour la séquence 1 est déjà saisie"));
+    const TDevoirDesigne vide{"ANG", "Anglais", "1", "Devoir 1"};
+    EXPECT_EQ(ReconduireNotes("6B", vide, vers), QStringLiteral("La note de Anglais pour la séquence 1 n'est pas encore saisie"));
+    EXPECT_EQ(Count("note"), 6);
+    // A target of two assignments: B, now dispensed from it, gets weight 100 on his other mark.
+    Mark("A", fran[0], 10);
+    Mark("B", fran[0], 8);
+    EXPECT_EQ(ReconduireNotes("6B", source, {"FRAN", "Français", "1", "Devoir 2"}), QString());
+    EXPECT_EQ(Notes(fran[1]), (QStringList{"A 12 60", "B -1 0", "C -1 0"}));
+    EXPECT_EQ(Notes(fran[0]), (QStringList{"A 10 40", "B 8 100"}));
+    EXPECT_EQ(Count("journal"), 0);
+}

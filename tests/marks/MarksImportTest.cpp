@@ -1,0 +1,333 @@
+// The marks import from a workbook: files written by openpyxl (as a teacher's spreadsheet would
+// be) imported into class 6B of the marks-entry fixture, the marks, the log and journal rows
+// checked, and the refused files checked to write nothing.
+
+#include "MarksEntryFixture.h"
+
+#include "../workbook/SpreadsheetReader.h"
+
+#include "Dialogs.h"
+#include "DonneesImportationNotes.h"
+#include "JournalU.h"
+#include "UniteCDevoir.h"
+#include "UnitImportationDesNotes.h"
+#include "WorkbookReader.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+// Writes a workbook with openpyxl: one sheet per list of rows; a row is a list of cells (numbers
+// stay numbers, texts texts, null an empty cell).
+void EcrireClasseur(const QString& path, const QJsonArray& feuilles)
+{
+    RunPython({path, QString::fromUtf8(QJsonDocument(feuilles).toJson(QJsonDocument::Compact))},
+              "import sys, json, openpyxl\n"
+              "wb = openpyxl.Workbook()\n"
+              "wb.remove(wb.active)\n"
+              "for i, rows in enumerate(json.loads(sys.argv[2])):\n"
+              "    ws = wb.create_sheet('Feuil%d' % (i + 1))\n"
+              "    for r, row in enumerate(rows, 1):\n"
+              "        for c, v in enumerate(row, 1):\n"
+              "            if v is not None: ws.cell(row=r, column=c, value=v)\n"
+              "wb.save(sys.argv[1])\n");
+}
+
+QJsonArray Ligne(const QString& mat, const QJsonValue& note)
+{
+    return QJsonArray{mat, QStringLiteral("Nom") + mat, QStringLiteral("Prenom") + mat, note};
+}
+
+} // namespace
+
+class MarksImportTest : public MarksEntryTest {
+protected:
+    void SetUp() override
+    {
+        MarksEntryTest::SetUp();
+        Session().CanEditArchive = true;
+        Session().Droits = {QStringLiteral("NOTE_MODIFICATION")};
+        Session().IsEnseignant = false;
+        AddStudent("Z", "6C");
+    }
+    void TearDown() override
+    {
+        qDeleteAll(devoirs_);
+        MarksEntryTest::TearDown();
+    }
+
+    QString Fichier(const QJsonArray& lignes, const QString& nom = QStringLiteral("notes.xlsx"))
+    {
+        const QString path = QDir(dir_.path()).filePath(nom);
+        EcrireClasseur(path, QJsonArray{lignes});
+        return path;
+    }
+
+    // The parameters of an import into an assignment of 6B (ids of the fixture).
+    TParamsImportNotes Params(const QString& matiere, const QStringList& ids, int index, const QString& fichier)
+    {
+        TParamsImportNotes p;
+        p.Classe = QStringLiteral("6B");
+        p.Matiere = matiere;
+        p.LibelleMatiere = QStringLiteral("Libellé ") + matiere;
+        p.Sequence = QStringLiteral("1");
+        for (const QString& id : ids) {
+            const auto r = Rows(QStringLiteral("SELECT intitule, proportion FROM proportion_devoirs WHERE id = %1").arg(id)).first();
+            devoirs_ << new TCDevoir(id.toInt(), r[0].toString(), r[1].toDouble());
+            p.Devoirs << devoirs_.last();
+        }
+        p.Devoir = p.Devoirs[index];
+        p.Fichier = fichier;
+        return p;
+    }
+
+    TBilanImportNotes Importer(const TParamsImportNotes& p, const TCorrectionTroisDevoirs& c = {})
+    {
+        TWorkbookSession session;
+        return ImporterNotes(p, session, c);
+    }
+
+    // The refusal's message; fails when the import was not refused.
+    QString Refus(const TParamsImportNotes& p)
+    {
+        try {
+            Importer(p);
+        } catch (const ERefusImportNotes& e) {
+            return e.Message;
+        }
+        ADD_FAILURE() << "import accepted";
+        return {};
+    }
+
+    QTemporaryDir dir_;
+    QList<TCDevoir*> devoirs_;
+};
+
+TEST_F(MarksImportTest, StoresTheMarksWithTheirJournalRowAndRecomputesTheSequenceMarks)
+{
+    // A, B, C of the class; N not in good standing (imported: the box is unchecked); X excluded
+    // from the class and Z of another class are ignored; Q definitively excluded is skipped.
+    Exec("INSERT INTO personne(mat, nom) VALUES('Q', 'NomQ')");
+    Exec("INSERT INTO eleve(mat, idclasse, exclu, en_regle, sexe) VALUES('Q', '6B', '0', '1', 'M')");
+    Exec("INSERT INTO sanction(eleve, `sequence`, typ) VALUES('Q', '1', 'Exclusion définitive')");
+    const QString f = Fichier({Ligne("A", 12.5), Ligne("B", "14"), Ligne("Q", 99), Ligne("C", -1), Ligne("N", 0), Ligne("X", 9),
+                               Ligne("Z", 10), QJsonArray{QJsonValue(), "fin"}, Ligne("S", 3)});
+    const TBilanImportNotes b = Importer(Params("MATH", {math}, 0, f));
+
+    EXPECT_EQ(b.ElevesClasse, 5);  // A B C N Q
+    EXPECT_EQ(b.LignesLues, 6);
+    EXPECT_EQ(b.Ajoutees, 4);
+    EXPECT_EQ(b.Dispenses, 1);
+    EXPECT_EQ(b.Modifiees, 0);
+    EXPECT_EQ(b.Ignorees, 2);
+    EXPECT_EQ(Notes(math), (QStringList{"A 12.5 100", "B 14 100", "C -1 0", "N 0 100"}));
+    EXPECT_EQ(Rows("SELECT libelle, operation, domaine FROM journal").size(), 1);
+    const auto j = Rows("SELECT libelle, operation, domaine FROM journal").first();
+    EXPECT_EQ(j[0].toString(), QStringLiteral("[Excel] Ajout des notes de : Libellé MATH--6B--1 : [A,B,C,N]"));
+    EXPECT_EQ(j[1].toString(), QStringLiteral("Ajout"));
+    EXPECT_EQ(j[2].toString(), QStringLiteral("Gestion des notes"));
+    EXPECT_EQ(Scalar("SELECT note FROM notes_sequentielles WHERE eleve = 'A' AND matiere = 'MATH'").toDouble(), 12.5);
+    EXPECT_EQ(Scalar("SELECT dispense FROM notes_sequentielles WHERE eleve = 'C' AND matiere = 'MATH'").toString(), "1");
+    EXPECT_EQ(b.Resume(), QStringLiteral("Opération réalisée avec succès.\r\nNombre d'élèves de la classe : 5\r\nNombre de ligne(s) lue(s) "
+                                         "dans le fichier : 6\r\nNombre de note(s) ajoutée(s) : 4\r\nNombre de note(s) modifiée(s) : "
+                                         "0\r\nNombre d'élève(s) dispensé(s) : 1\r\nNombre de note(s) ignorée(s) : 2"));
+}
+
+TEST_F(MarksImportTest, EmptyMarksFollowTheChoice)
+{
+    const QString f = Fichier({Ligne("A", QJsonValue()), Ligne("B", 11)});
+    struct Cas {
+        TNotesAbsentes choix;
+        QStringList notes;
+        int lues, dispenses;
+    } cas[] = {{TNotesAbsentes::Zero, {"A 0 100", "B 11 100"}, 2, 0},
+               {TNotesAbsentes::Dispenser, {"A -1 0", "B 11 100"}, 2, 1},
+               {TNotesAbsentes::Ignorer, {"B 11 100"}, 1, 0}};
+    for (const Cas& c : cas) {
+        Exec("DELETE FROM note");
+        TParamsImportNotes p = Params("MATH", {math}, 0, f);
+        p.Absentes = c.choix;
+        const TBilanImportNotes b = Importer(p);
+        EXPECT_EQ(Notes(math), c.notes);
+        EXPECT_EQ(b.LignesLues, c.lues);
+        EXPECT_EQ(b.Dispenses, c.dispenses);
+    }
+}
+
+TEST_F(MarksImportTest, RefusedFilesWriteNothing)
+{
+    Mark("A", math, 8);
+    const int journal = Count("journal");
+    const QString debut = MessageFormatNotes;
+    // Two sheets.
+    {
+        const QString path = QDir(dir_.path()).filePath("deux.xlsx");
+        EcrireClasseur(path, QJsonArray{QJsonArray{Ligne("B", 10)}, QJsonArray{Ligne("C", 10)}});
+        EXPECT_EQ(Refus(Params("MATH", {math}, 0, path)), QStringLiteral("Le classeur ") + path + " doit avoir une seule feuille.");
+    }
+    const struct {
+        QJsonArray lignes;
+        QString message;
+    } cas[] = {
+        {QJsonArray{QJsonArray{QJsonValue(), "x", "y", 12}, Ligne("B", 10)}, "Votre fichier est vide, aucune note à importer"},
+        {QJsonArray{Ligne("B", 10), Ligne("C", 11), Ligne("N", 25), Ligne("Z", -2)},
+         debut + "\r\n Ligne 3, Elève de matricule N, nom NomN PrenomN et de note 25 : La note doit être comprise entre 0 et 20, ou -1 "
+                 "pour les élèves dispensés"
+                 "\r\n Ligne 4, Elève de matricule Z, nom NomZ PrenomZ et de note -2 : La note doit être comprise entre 0 et 20, ou -1 "
+                 "pour les élèves dispensés"},
+        {QJsonArray{Ligne("B", 10), Ligne("C", 11), Ligne("b", 12)},
+         debut + "\r\n Ligne 3, Elève de matricule b, nom Nomb Prenomb et de note 12 : Ce matricule figure déjà à la ligne 1 du "
+                 "fichier (ligne en double)"},
+        // The layout of another file: a header row.
+        {QJsonArray{QJsonArray{"Matricule", "Nom", "Prénom", "Note"}, Ligne("B", 10)},
+         debut + "\r\n Ligne 1, Elève de matricule Matricule, nom Nom Prénom et de note Note : Cette note n'est pas un nombre. "
+                 "Vérifiez que vous avez utilisé le séparateur décimal défini dans votre système"},
+    };
+    for (const auto& c : cas) {
+        EXPECT_EQ(Refus(Params("MATH", {math}, 0, Fichier(c.lignes))), c.message);
+        EXPECT_EQ(Notes(math), QStringList{"A 8 100"});
+        EXPECT_EQ(Count("journal"), journal);
+        EXPECT_EQ(Count("modifications_notes"), 0);
+    }
+}
+
+TEST_F(MarksImportTest, TextMarksReadWithTheWorkstationsDecimalSeparator)
+{
+    const QLocale avant;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    const QString f = Fichier({Ligne("A", "12,5"), Ligne("B", 13.25), Ligne("C", "12.5")});
+    const QString refus = Refus(Params("MATH", {math}, 0, f));
+    QLocale::setDefault(avant);
+    EXPECT_EQ(refus, MessageFormatNotes + "\r\n Ligne 3, Elève de matricule C, nom NomC PrenomC et de note 12.5 : Cette note n'est pas "
+                                          "un nombre. Vérifiez que vous avez utilisé le séparateur décimal défini dans votre système");
+    EXPECT_EQ(Count("note"), 0);
+}
+
+TEST_F(MarksImportTest, StoredMarksAreReplacedOnlyWhenAskedByAllowedUsers)
+{
+    Mark("A", math, 8);
+    Mark("B", math, -1);
+    Mark("C", math, 15);
+    const QString f = Fichier({Ligne("A", 9), Ligne("B", -1), Ligne("C", 15), Ligne("N", -1)});
+    // "Non": the stored marks are ignored (B's dispensation counted nowhere); N is added.
+    TBilanImportNotes b = Importer(Params("MATH", {math}, 0, f));
+    EXPECT_EQ(b.Ajoutees, 1);
+    EXPECT_EQ(b.Ignorees, 2);
+    EXPECT_EQ(b.Modifiees, 0);
+    // "Oui" by a teacher: still ignored.
+    Exec("DELETE FROM note WHERE eleve = 'N'");
+    TParamsImportNotes p = Params("MATH", {math}, 0, f);
+    p.MettreAJour = true;
+    Session().IsEnseignant = true;
+    b = Importer(p);
+    EXPECT_EQ(b.Modifiees, 0);
+    EXPECT_EQ(b.Ignorees, 2);
+    // "Oui" by a user with the right: A changes (logged), C is the same (ignored).
+    Exec("DELETE FROM note WHERE eleve = 'N'");
+    Session().IsEnseignant = false;
+    b = Importer(p);
+    EXPECT_EQ(b.Modifiees, 1);
+    EXPECT_EQ(b.Ignorees, 1);
+    EXPECT_EQ(b.Ajoutees, 1);
+    EXPECT_EQ(b.Dispenses, 1);
+    EXPECT_EQ(Notes(math), (QStringList{"A 9 100", "B -1 0", "C 15 100", "N -1 0"}));
+    const auto log = Rows("SELECT ancienne_note, nouvelle_note, login_initiateur FROM modifications_notes");
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log[0][0].toDouble(), 8);
+    EXPECT_EQ(log[0][1].toDouble(), 9);
+    EXPECT_EQ(log[0][2].toString(), "admin");
+    // Without the right: ignored.
+    Session().Droits.clear();
+    Exec("UPDATE note SET note = 5 WHERE eleve = 'A'");
+    b = Importer(p);
+    EXPECT_EQ(b.Modifiees, 0);
+    EXPECT_EQ(Scalar("SELECT note FROM note WHERE eleve = 'A'").toDouble(), 5);
+}
+
+TEST_F(MarksImportTest, WeightsOfDispensedStudentsAreCorrected)
+{
+    // Two assignments: A dispensed from the first gets weight 100 on the imported one.
+    Mark("A", fran[0], -1);
+    Mark("B", fran[0], 10);
+    Importer(Params("FRAN", fran, 1, Fichier({Ligne("A", 12), Ligne("B", 14)})));
+    EXPECT_EQ(Notes(fran[1]), (QStringList{"A 12 100", "B 14 60"}));
+
+    // Three assignments: a student whose weights need a choice goes to the correction, which may
+    // refuse: then nothing is stored.
+    Mark("A", ang[0], -1);
+    Mark("A", ang[1], 10);
+    QList<QPair<QString, QString>> demandes;
+    auto refuse = [&](const QList<QPair<QString, QString>>& e) {
+        demandes = e;
+        return false;
+    };
+    const TParamsImportNotes p = Params("ANG", ang, 2, Fichier({Ligne("A", 12), Ligne("B", 14)}, "ang.xlsx"));
+    EXPECT_THROW(Importer(p, refuse), EEcritureAbandonnee);
+    EXPECT_EQ(demandes, (QList<QPair<QString, QString>>{{"A", "NomA PrenomA"}}));
+    EXPECT_EQ(Notes(ang[2]), QStringList());
+    Importer(p, [](const QList<QPair<QString, QString>>&) { return true; });
+    EXPECT_EQ(Notes(ang[2]), (QStringList{"A 12 50", "B 14 50"}));
+}
+
+TEST_F(MarksImportTest, ManyFilesImportOneAfterTheOtherAndStopAtTheFirstRefusal)
+{
+    const QString a = Fichier({Ligne("A", 10), Ligne("B", 11)}, "math.xlsx");
+    const QString b = Fichier({Ligne("A", 12), Ligne("B", 12)}, "fran.xlsx");
+    const QString c = Fichier({Ligne("A", 30), Ligne("B", 5)}, "ang.xlsx");
+    QList<int> faits;
+    const QList<TBilanImportNotes> bilans =
+        ImporterNotesFichiers({Params("MATH", {math}, 0, a), Params("FRAN", fran, 0, b)}, {}, [&](int n) { faits << n; }, 1);
+    ASSERT_EQ(bilans.size(), 2);
+    EXPECT_EQ(bilans[1].Ajoutees, 2);
+    EXPECT_EQ(faits, (QList<int>{1, 2}));
+    EXPECT_EQ(Notes(fran[0]), (QStringList{"A 12 40", "B 12 40"}));
+    Exec("DELETE FROM note");
+    EXPECT_THROW(ImporterNotesFichiers({Params("MATH", {math}, 0, a), Params("ANG", ang, 0, c), Params("FRAN", fran, 0, b)}),
+                 ERefusImportNotes);
+    EXPECT_EQ(Notes(math), (QStringList{"A 10 100", "B 11 100"}));
+    EXPECT_EQ(Count("note"), 2);
+}
+
+TEST_F(MarksImportTest, TheFormChecksItsChoicesThenImportsAndSaysWhatItDid)
+{
+    {
+        TFormImportationDesNotes f;
+        EXPECT_FALSE(f.Preparer());
+        EXPECT_EQ(DialogTest::Texts(), QStringList{"Aucune section enregistrée."});
+    }
+    DialogTest::Reset();
+    Exec("INSERT INTO section(id, code, libelle, id_langue) VALUES(1, 'FR', 'Francophone', 1)");
+    Exec("UPDATE niveau SET id_section = 1");
+    TFormImportationDesNotes f;
+    ASSERT_TRUE(f.Preparer());
+    f.ComboBoxClasse->setCurrentIndex(f.ComboBoxClasse->findText(QStringLiteral("Classe 6B"), Qt::MatchContains));
+    f.ComboBoxSequence->setCurrentIndex(f.ComboBoxSequence->findText(QStringLiteral("1")));
+    f.ComboBoxMatiere->setCurrentIndex(f.ComboBoxMatiere->findText(QStringLiteral("Libellé FRAN")));
+    EXPECT_EQ(f.ComboBoxDevoir->count(), 2);
+    f.ComboBoxDevoir->setCurrentIndex(1);
+    f.BitBtnImporter->click();  // no file
+    // "Considérer la note de 0" asks first; "No" stops.
+    f.EditFichier->setText(Fichier({Ligne("A", 11), Ligne("B", QJsonValue())}));
+    DialogTest::Answer(mrNo);
+    f.BitBtnImporter->click();
+    EXPECT_EQ(Count("note"), 0);
+    f.RadioGroupAbsentes->button(1)->setChecked(true);  // "Dispenser": no question
+    f.BitBtnImporter->click();
+    EXPECT_EQ(DialogTest::Texts(),
+              (QStringList{"Aucun fichier sélectionné.",
+                           "Les notes absentes seront considérées comme 0\r\nConfirmez-vous cette opération ?",
+                           "Opération réalisée avec succès.\r\nNombre d'élèves de la classe : 4\r\nNombre de ligne(s) lue(s) dans le "
+                           "fichier : 2\r\nNombre de note(s) ajoutée(s) : 2\r\nNombre de note(s) modifiée(s) : 0\r\nNombre d'élève(s) "
+                           "dispensé(s) : 1\r\nNombre de note(s) ignorée(s) : 0"}));
+    EXPECT_EQ(Notes(fran[1]), (QStringList{"A 11 60", "B -1 0"}));
+}
