@@ -109,8 +109,17 @@ void PlaySoundFile(const QString& path)
     });
 }
 
+namespace {
+bool documentTestMode = false;
+QStringList documentsOpened;
+} // namespace
+
 bool OpenDocument(const QString& path)
 {
+    if (documentTestMode) {
+        documentsOpened << path;
+        return true;
+    }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 
@@ -131,6 +140,12 @@ void Enable(bool on) { terminateTestMode = on; }
 int TerminateRequests() { return terminateRequests; }
 void Reset() { terminateRequests = 0; }
 } // namespace ApplicationTest
+
+namespace DocumentTest {
+void Enable(bool on) { documentTestMode = on; }
+QStringList Opened() { return documentsOpened; }
+void Reset() { documentsOpened.clear(); }
+} // namespace DocumentTest
 
 bool InstallQtFrenchTranslations(QCoreApplication& app)
 {

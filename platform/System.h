@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -31,7 +32,8 @@ void WritePrivateFile(const QString& path, const QByteArray& content);
 void RunOnMainThread(const std::function<void()>& work);
 // Plays a sound file asynchronously when it exists and an audio output is there; silent otherwise.
 void PlaySoundFile(const QString& path);
-// Opens a document or a program with the desktop's default handler; false when it could not.
+// Opens a document or a program with the desktop's default handler; false when it could not. In
+// the test mode of DocumentTest, only records the path and returns true.
 bool OpenDocument(const QString& path);
 
 // Loads Qt's own French texts (standard dialogs, command-line help) into the application: false
@@ -53,6 +55,13 @@ void Enable(bool on);
 int TerminateRequests();
 void Reset();
 } // namespace ApplicationTest
+
+// Test mode of OpenDocument: nothing is opened, the paths asked for are recorded.
+namespace DocumentTest {
+void Enable(bool on);
+QStringList Opened();
+void Reset();
+} // namespace DocumentTest
 
 // One entry of a folder found by ChercherDansDossier.
 struct TEntreeDossier {
