@@ -148,8 +148,9 @@ TEST(MenuRegistryTest, ListsTheItemsWhoseFormsAreBuilt)
         "EtatEtImpressionBulletinsvaluationsParclasse", "EtatImpressionImprimerCandidatSelectionneExamen",
         "EtatImpressionImprimerTouslescandidatsExamen", "FichierClasseMenuItem", "FichierDepartementMenuItem",
         "FichierEnseignantConsulterMenuItem", "FichierEnseignantGradeMenuItem", "FichierEnseignantNouveauMenuItem",
+        "FichierImporterListeElevesMenuItem",
         "FichierMatiereMenuItem", "FichierModifierMotDePasse", "FichierNiveauMenuItem",
-        "Gnrerlescartesdidentitsscolaires", "Individuel1", "Langues1", "Listedesclasses1", "Listedesmatires1",
+        "Gnrerlescartesdidentitsscolaires", "Individuel1", "Langues1", "ListeFormate1", "Listedesauvegarde1", "Listedesclasses1", "Listedesmatires1",
         "Listedesnouveauxlves1", "MenuFichierPersonnelFonction", "MenuItemGenDataForPhoto",
         "MenuItemParamtreGenerationMatricules", "Modifier1", "Modifierlesparamtres1", "NotesAnnulerDevoirMenuItem",
         "NotesAnnulerUneSaisieMenuItem", "NotesCalculerMoyenneDUnEleveMenuItem",
@@ -165,9 +166,10 @@ TEST(MenuRegistryTest, ListsTheItemsWhoseFormsAreBuilt)
         "Reconduireleparamtragedesmatiresdubulletindneclasseversuneautre1", "Repartitiondesmatiresparclasse1",
         "Rsumtouteslesclasses1", "Saisirlesfichesdecandidaturauxexamens1", "Salle1",
         "ScolariteEleveAjouterUnAncienEleveMenuItem", "ScolariteEleveChargerLesPhotosMenuItem",
-        "ScolariteEleveConsulterMenuItem", "ScolariteEleveNouveauMenuItem", "ScolariteEleveTransfererListeEleves",
+        "ScolariteEleveConsulterMenuItem", "ScolariteEleveNouveauMenuItem", "ScolariteEleveRechercherLesDoublonsMenuItem",
+        "ScolariteEleveTransfererListeEleves",
         "ScolariteImprimerCertificatScolaritMenuItem", "ScolariteImprimerDemandedeTransfertMenuItem",
-        "ScolariteImprimerListeDesElevesInscritsMenuItem", "Sections1", "SuiviDesModificationsMenuItem",
+        "ScolariteImprimerListeDesElevesInscritsMenuItem", "Sections1", "SuiviDesModificationsMenuItem", "Suppressiongroupedeslves1",
         "TraitementDecisionConseilDisciplineMenuItem", "ouslepersonnel1",
         "ransfrerleparamtragedescomptenceduneclasseversuneautre1"};
     EXPECT_EQ(built.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
