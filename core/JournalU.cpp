@@ -402,7 +402,7 @@ void TJournal::Ouvrir(const QString& Annee)
     LoadDomaineAndOperation();
     filling_ = false;
     RafraichirTab();
-    setWindowTitle(QApplication::applicationName() + QStringLiteral(" - Journal des opérations sur la base de données."));
+    setWindowTitle(QStringLiteral("Journal des opérations sur la base de données"));
     ShowModal(this);
 }
 

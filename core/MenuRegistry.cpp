@@ -135,9 +135,18 @@ void Selectionner(QComboBox* liste, int index)
 }
 } // namespace
 
+QString TitreFiche(const QString& texte)
+{
+    qsizetype debut = 0;
+    while (debut < texte.size() && (texte.at(debut).isSpace() || texte.at(debut) == QLatin1Char('-'))) ++debut;
+    QString titre = texte.mid(debut).trimmed();
+    if (titre.endsWith(QLatin1Char('.')) && !titre.endsWith(QStringLiteral(".."))) titre.chop(1);
+    return titre;
+}
+
 void Legende(QWidget* form, const QString& texte)
 {
-    form->setWindowTitle(QCoreApplication::applicationName() + texte);
+    form->setWindowTitle(TitreFiche(texte));
 }
 
 bool ActionPermise(const QString& code)

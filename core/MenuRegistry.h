@@ -80,7 +80,10 @@ QString ElementDeMenu(const QString& cle, const TMenuContext& context = {});
 // first one unless said, -1 for none). The sequences "1" to "6" come from FillComboboxSequences.
 namespace MenuOuverture {
 
-// Sets the form's caption to the application title followed by the text of the entry.
+// The title of a form: its own name, the text of the entry without the dashes that led it and
+// without a final full stop. The desktop shows the program's and school's name after it.
+QString TitreFiche(const QString& texte);
+// Sets the form's caption to its own name (TitreFiche).
 void Legende(QWidget* form, const QString& texte);
 // An action button marked "CEA" (no code) or "CEA + code": enabled when the year may be written
 // and, with a code, the user holds it.

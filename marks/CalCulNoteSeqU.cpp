@@ -47,7 +47,7 @@ void TCalCulNoteSeq::PrepareClasse()
 {
     Appel = 0;
     PrepareListes(ComboBoxClasse, ComboBoxSequence, CheckBoxElevesEnRegle);
-    setWindowTitle(QApplication::applicationName() + QStringLiteral(" - Calcul des notes séquentielles des élèves."));
+    setWindowTitle(QStringLiteral("Calcul des notes séquentielles des élèves"));
 }
 
 void TCalCulNoteSeq::PrepareEleve(const QString& CodeClasse, const QString& MatriculeEleve)
@@ -57,7 +57,7 @@ void TCalCulNoteSeq::PrepareEleve(const QString& CodeClasse, const QString& Matr
     Matricule = MatriculeEleve;
     Label1->hide();
     ComboBoxClasse->hide();
-    setWindowTitle(QApplication::applicationName() + QStringLiteral(" - Calcul des notes séquentielles d'un élève."));
+    setWindowTitle(QStringLiteral("Calcul des notes séquentielles d'un élève"));
 }
 
 void TCalCulNoteSeq::Ouvrir(QWidget* owner)

@@ -74,7 +74,7 @@ void TCalculMoyenne::PrepareClasse()
     Appel = 0;
     RadioGroup1Items->button(0)->setChecked(true);
     PrepareListes(ComboBoxClasse, ComboBoxSequence, CheckBoxElevesEnRegle);
-    setWindowTitle(QApplication::applicationName() + QStringLiteral(" - Calcul de la moyenne des élèves."));
+    setWindowTitle(QStringLiteral("Calcul de la moyenne des élèves"));
 }
 
 void TCalculMoyenne::PrepareEleve(const QString& Classe, const QString& Matricule)
@@ -89,7 +89,7 @@ void TCalculMoyenne::PrepareEleve(const QString& Classe, const QString& Matricul
     for (int i = 1; i <= 6; ++i) ComboBoxSequence->addItem(QString::number(i));
     ComboBoxSequence->setCurrentIndex(0);
     RadioGroup1Items->button(0)->setChecked(true);
-    setWindowTitle(QApplication::applicationName() + QStringLiteral(" - Calcul de la moyenne d'un élève."));
+    setWindowTitle(QStringLiteral("Calcul de la moyenne d'un élève"));
 }
 
 void TCalculMoyenne::Ouvrir(QWidget* owner)

@@ -3,12 +3,20 @@
 #include "System.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -55,29 +63,65 @@ QString Caption(TMsgDlgType type)
     }
 }
 
-// A box (or a modal form) shown while the cell editor of a grid (a table, a list) has the focus,
-// from the editor's own key or text handler as a rule, takes that focus away: the grid then
-// commits and closes the editor and deletes it inside the box's event loop, under the handler
-// still running on it, and the program dies when the handler goes on. While the box is up the
-// editor keeps its focus as far as the grid knows: the focus-out is held back from it, and it is
-// the editor the focus returns to.
+struct TBoutonBoite {
+    TMsgDlgBtn bit;
+    TModalResult result;
+    const char* caption;
+    QMessageBox::ButtonRole role;
+};
+const TBoutonBoite kBoutons[] = {
+    {mbYes, mrYes, "&Oui", QMessageBox::YesRole},      {mbNo, mrNo, "&Non", QMessageBox::NoRole},
+    {mbOK, mrOk, "OK", QMessageBox::AcceptRole},       {mbCancel, mrCancel, "Annuler", QMessageBox::RejectRole},
+    {mbAbort, mrAbort, "&Abandonner", QMessageBox::RejectRole},
+    {mbRetry, mrRetry, "&Réessayer", QMessageBox::AcceptRole},
+    {mbIgnore, mrIgnore, "&Ignorer", QMessageBox::AcceptRole},
+};
+
+// Gives a box, a picker or a progress window the owner window that asked for it: it opens over
+// that window, and stays on top as it does.
+void Attacher(QWidget* fenetre, QWidget* proprietaire)
+{
+    if (!proprietaire) return;
+    if (proprietaire->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) fenetre->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    fenetre->setWindowModality(Qt::ApplicationModal);
+}
+
+// The box of a message, owned by the window that asked for it; results receives its buttons.
+void PreparerBoite(QMessageBox& box, const QString& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                   std::map<QAbstractButton*, TModalResult>& results)
+{
+    box.setWindowTitle(Caption(type));
+    // Line breaks written the Windows way, or as a lone carriage return, break the line.
+    box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    switch (type) {
+    case TMsgDlgType::mtWarning: box.setIcon(QMessageBox::Warning); break;
+    case TMsgDlgType::mtError: box.setIcon(QMessageBox::Critical); break;
+    case TMsgDlgType::mtInformation: box.setIcon(QMessageBox::Information); break;
+    case TMsgDlgType::mtConfirmation: box.setIcon(QMessageBox::Question); break;
+    default: break;
+    }
+    for (const TBoutonBoite& b : kBoutons) {
+        if (buttons & b.bit) results[box.addButton(QString::fromUtf8(b.caption), b.role)] = b.result;
+    }
+    if (results.empty()) results[box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole)] = mrOk;
+    Attacher(&box, box.parentWidget());
+}
+
+// A box (or a modal form) shown while a cell editor of a grid (a table, a list) is open, from the
+// editor's own key or text handler as a rule, takes the focus from it: the grid then commits and
+// closes the editor and deletes it inside the box's event loop, under the handler still running
+// on it, and the program dies when the handler goes on. The editor may also take the focus only
+// as the box comes up (its window was not yet active). While the box is up, no cell editor of the
+// window under it hears of a focus-out, and the focus returns to the editor when the box closes.
 class TGardeEditeurGrille : public QObject {
 public:
-    TGardeEditeurGrille()
+    explicit TGardeEditeurGrille(QWidget* dessous) : dessous_(dessous ? dessous->window() : nullptr)
     {
-        QWidget* focus = QApplication::focusWidget();
-        for (QWidget* w = focus; w && !w->isWindow(); w = w->parentWidget()) {
-            auto* vue = w->parentWidget() ? qobject_cast<QAbstractItemView*>(w->parentWidget()->parentWidget()) : nullptr;
-            if (vue && w->parentWidget() == vue->viewport()) {
-                editeur_ = focus;
-                focus->installEventFilter(this);
-                return;
-            }
-        }
+        if (dessous_) QCoreApplication::instance()->installEventFilter(this);
     }
     ~TGardeEditeurGrille() override
     {
-        if (editeur_) editeur_->removeEventFilter(this);
+        if (dessous_) QCoreApplication::instance()->removeEventFilter(this);
     }
     TGardeEditeurGrille(const TGardeEditeurGrille&) = delete;
     TGardeEditeurGrille& operator=(const TGardeEditeurGrille&) = delete;
@@ -85,11 +129,24 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        return o == editeur_ && e->type() == QEvent::FocusOut;
+        if (e->type() != QEvent::FocusOut || !o->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(o);
+        return w->window() == dessous_ && EditeurDeCellule(w);
     }
 
 private:
-    QPointer<QWidget> editeur_;
+    // A widget inside the editor of a grid's cell: an ancestor sits on the viewport of an item view.
+    static bool EditeurDeCellule(QWidget* w)
+    {
+        for (; w && !w->isWindow(); w = w->parentWidget()) {
+            QWidget* parent = w->parentWidget();
+            auto* vue = parent ? qobject_cast<QAbstractItemView*>(parent->parentWidget()) : nullptr;
+            if (vue && parent == vue->viewport()) return true;
+        }
+        return false;
+    }
+
+    QPointer<QWidget> dessous_;
 };
 
 // The message shown (or recorded in test mode), on the main thread.
@@ -98,6 +155,15 @@ TModalResult AfficherMessage(const QString& text, TMsgDlgType type, TMsgDlgButto
     TestState& s = State();
     if (s.enabled) {
         DialogTest::Message m{text, type, buttons, mrNone, true};
+        if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            // The box is built as it would show, and what decides its place is recorded.
+            QMessageBox box(FenetreProprietaire());
+            std::map<QAbstractButton*, TModalResult> results;
+            PreparerBoite(box, text, type, buttons, results);
+            m.owner = box.parentWidget();
+            m.onTop = box.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            m.modality = box.windowModality();
+        }
         if (!s.answers.empty() && ButtonsAllow(buttons, s.answers.front())) {
             m.answer = s.answers.front();
             s.answers.pop_front();
@@ -110,32 +176,15 @@ TModalResult AfficherMessage(const QString& text, TMsgDlgType type, TMsgDlgButto
         s.messages.push_back(m);
         return m.answer;
     }
-
-    TGardeEditeurGrille garde;
-    QMessageBox box;
-    box.setWindowTitle(Caption(type));
-    // Line breaks written the Windows way, or as a lone carriage return, break the line.
-    box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n')));
-    switch (type) {
-    case TMsgDlgType::mtWarning: box.setIcon(QMessageBox::Warning); break;
-    case TMsgDlgType::mtError: box.setIcon(QMessageBox::Critical); break;
-    case TMsgDlgType::mtInformation: box.setIcon(QMessageBox::Information); break;
-    case TMsgDlgType::mtConfirmation: box.setIcon(QMessageBox::Question); break;
-    default: break;
-    }
-    struct B { TMsgDlgBtn bit; TModalResult result; const char* caption; QMessageBox::ButtonRole role; };
-    const B all[] = {
-        {mbYes, mrYes, "&Oui", QMessageBox::YesRole},      {mbNo, mrNo, "&Non", QMessageBox::NoRole},
-        {mbOK, mrOk, "OK", QMessageBox::AcceptRole},       {mbCancel, mrCancel, "Annuler", QMessageBox::RejectRole},
-        {mbAbort, mrAbort, "&Abandonner", QMessageBox::RejectRole},
-        {mbRetry, mrRetry, "&Réessayer", QMessageBox::AcceptRole},
-        {mbIgnore, mrIgnore, "&Ignorer", QMessageBox::AcceptRole},
-    };
+    QMessageBox box(FenetreProprietaire());
+    TGardeEditeurGrille garde(box.parentWidget());
     std::map<QAbstractButton*, TModalResult> results;
-    for (const B& b : all) {
-        if (buttons & b.bit) results[box.addButton(QString::fromUtf8(b.caption), b.role)] = b.result;
-    }
-    if (results.empty()) results[box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole)] = mrOk;
+    PreparerBoite(box, text, type, buttons, results);
+    // Raised and given the keyboard once shown, over its owner.
+    QTimer::singleShot(0, &box, [&box] {
+        box.raise();
+        box.activateWindow();
+    });
     box.exec();
     auto it = results.find(box.clickedButton());
     if (it != results.end()) return it->second;
@@ -143,6 +192,27 @@ TModalResult AfficherMessage(const QString& text, TMsgDlgType type, TMsgDlgButto
 }
 
 } // namespace
+
+QWidget* FenetreProprietaire()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+    if (QWidget* w = QApplication::activeModalWidget()) return w;
+    if (QWidget* w = QApplication::activeWindow()) return w;
+    // No window has the keyboard (a frameless window the desktop did not activate): the visible
+    // one on top, a window that stays on top before the others, a form before the main window.
+    QWidget* choisie = nullptr;
+    int rang = -1;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || w->isMinimized() || w->windowType() == Qt::ToolTip || w->windowType() == Qt::Popup) continue;
+        const int r = (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) ? 2 : 0) + (w->isModal() ? 1 : 0)
+                      + (qobject_cast<QDialog*>(w) ? 1 : 0);
+        if (r >= rang) {
+            choisie = w;
+            rang = r;
+        }
+    }
+    return choisie;
+}
 
 TModalResult MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons)
 {
@@ -173,8 +243,75 @@ int ShowModal(QDialog* form)
         }
         return it->second(form);
     }
-    TGardeEditeurGrille garde;
+    QWidget* dessous = FenetreProprietaire();
+    TGardeEditeurGrille garde(dessous && dessous->window() != form->window() ? dessous : nullptr);
     return form->exec();
+}
+
+const QString TGardeSaisie::Question =
+    QStringLiteral("Des données saisies n'ont pas été enregistrées.\r\nVoulez-vous fermer cette fenêtre sans les enregistrer ?");
+
+TGardeSaisie::TGardeSaisie(QDialog* form, const QList<QWidget*>& champs) : QObject(form), form_(form)
+{
+    for (QWidget* c : champs) champs_ << c;
+    enregistrees_ = Valeurs();
+    form->installEventFilter(this);
+}
+
+void TGardeSaisie::Enregistre()
+{
+    enregistrees_ = Valeurs();
+}
+
+bool TGardeSaisie::Modifiee() const
+{
+    return Valeurs() != enregistrees_;
+}
+
+QStringList TGardeSaisie::Valeurs() const
+{
+    QStringList v;
+    QList<QWidget*> champs;
+    for (const QPointer<QWidget>& c : champs_)
+        if (c) champs << c;
+    if (champs_.isEmpty()) champs = form_->findChildren<QWidget*>();
+    for (QWidget* w : champs) {
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            // The line edit of an editable list or of a number field is read through its owner.
+            if (qobject_cast<QComboBox*>(e->parentWidget()) || qobject_cast<QAbstractSpinBox*>(e->parentWidget())) continue;
+            if (!e->isReadOnly()) v << e->text();
+        } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+            if (!p->isReadOnly()) v << p->toPlainText();
+        } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
+            if (!t->isReadOnly()) v << t->toPlainText();
+        } else if (auto* n = qobject_cast<QAbstractSpinBox*>(w)) {
+            if (!n->isReadOnly()) v << n->text();
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            if (c->isEditable()) v << c->currentText();
+        }
+    }
+    return v;
+}
+
+bool TGardeSaisie::FermetureAccordee() const
+{
+    return !Modifiee() || MessageDlg(Question, TMsgDlgType::mtConfirmation, mbYesNo) == mrYes;
+}
+
+bool TGardeSaisie::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == form_) {
+        if (event->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(event);
+            if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier && !FermetureAccordee()) return true;
+        } else if (event->type() == QEvent::Close && form_->isVisible()) {
+            if (!FermetureAccordee()) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 namespace {
@@ -196,19 +333,19 @@ QString NextPath(const QString& caption)
 QString SelectDirectory(const QString& caption, const QString& startFolder)
 {
     if (State().enabled) return NextPath(caption);
-    return QFileDialog::getExistingDirectory(nullptr, caption, startFolder);
+    return QFileDialog::getExistingDirectory(FenetreProprietaire(), caption, startFolder);
 }
 
 QString SelectOpenFile(const QString& caption, const QString& startFolder, const QString& filter)
 {
     if (State().enabled) return NextPath(caption);
-    return QFileDialog::getOpenFileName(nullptr, caption, startFolder, filter);
+    return QFileDialog::getOpenFileName(FenetreProprietaire(), caption, startFolder, filter);
 }
 
 QString SelectSaveFile(const QString& caption, const QString& startFolder, const QString& filter)
 {
     if (State().enabled) return NextPath(caption);
-    return QFileDialog::getSaveFileName(nullptr, caption, startFolder, filter);
+    return QFileDialog::getSaveFileName(FenetreProprietaire(), caption, startFolder, filter);
 }
 TProgression::TProgression(const QString& titre, int total, bool annulable) : annulable_(annulable)
 {
@@ -226,9 +363,10 @@ TProgression::TProgression(const QString& titre, int total, bool annulable) : an
         return;
     }
     dialog_ = std::make_unique<QProgressDialog>(titre, annulable ? QStringLiteral("Annuler") : QString(), 0, qMax(total, 1),
-                                                QApplication::activeWindow());
+                                                FenetreProprietaire());
     dialog_->setWindowTitle(QApplication::applicationDisplayName());
     dialog_->setWindowModality(Qt::ApplicationModal);
+    Attacher(dialog_.get(), dialog_->parentWidget());
     dialog_->setMinimumDuration(0);
     dialog_->setAutoClose(false);
     dialog_->setAutoReset(false);

@@ -5,6 +5,7 @@
 // fixture fails the test on it).
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -51,9 +52,39 @@ TModalResult MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons bu
 // A plain information message with an OK button.
 void ShowMessage(const QString& text);
 
+// The window that owns a message, a picker or a progress window shown now, so that it stacks on
+// top of the window that asked for it: the running modal form, else the active window, else the
+// top-most visible window of the program (one that stays on top first). None when no window shows.
+QWidget* FenetreProprietaire();
+
 // Runs a form modally and returns its modal result. In test mode the handler registered for the
 // form's class name (or object name) drives the form instead and returns the result.
 int ShowModal(QDialog* form);
+
+// Asks before a form that holds typed, unsaved data closes by Escape or by its title bar. The entry
+// fields (line and text edits, number and date fields, editable lists) are compared with what
+// they held when the guard was set or last marked saved; a form that stays open after a save, or
+// that fills its fields for a change, marks them saved. The guard belongs to the form.
+class TGardeSaisie : public QObject {
+public:
+    // Champs: the fields watched; none means every entry field of the form.
+    explicit TGardeSaisie(QDialog* form, const QList<QWidget*>& champs = {});
+    // The fields as they are now count as saved.
+    void Enregistre();
+    bool Modifiee() const;
+    // The question asked before closing.
+    static const QString Question;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QStringList Valeurs() const;
+    bool FermetureAccordee() const;
+    QDialog* form_;
+    QList<QPointer<QWidget>> champs_;
+    QStringList enregistrees_;
+};
 
 // A folder chosen by the user, empty when cancelled (tests answer with a scripted folder).
 QString SelectDirectory(const QString& caption, const QString& startFolder);
@@ -90,6 +121,10 @@ struct Message {
     TMsgDlgButtons buttons;
     TModalResult answer;
     bool expected;  // false when no scripted answer fitted a message that needed one
+    // The box as it was built: its owner window, whether it stays on top, and its modality.
+    QPointer<QWidget> owner = nullptr;
+    bool onTop = false;
+    Qt::WindowModality modality = Qt::NonModal;
 };
 
 // Turns the test mode on (every call recorded, nothing shown) or off; Reset clears the records,

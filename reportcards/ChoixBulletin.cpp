@@ -46,7 +46,7 @@ void BasculerNoteMinimaleBulletin(const QCheckBox* Demande, QLineEdit* NoteMinim
 
 QCheckBox* CaseMatieresReussies(QWidget* Parent)
 {
-    return new QCheckBox(QStringLiteral("Print number of subjects passed?"), Parent);
+    return new QCheckBox(QStringLiteral("Imprimer le nombre de matières réussies ?"), Parent);
 }
 
 QLineEdit* ChampNoteMinimale(QWidget* Parent)

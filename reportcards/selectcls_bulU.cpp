@@ -106,7 +106,7 @@ TSelectcls_Bul::TSelectcls_Bul(QWidget* owner) : QDialog(owner)
     JvValidateEditFin = Named(new QLineEdit(QStringLiteral("300"), this), "JvValidateEditFin");
     JvValidateEditFin->setEnabled(false);
     CheckSectionAnglophone = Named(CaseMatieresReussies(this), "CheckSectionAnglophone");
-    Label3 = Named(new QLabel(QStringLiteral("Minimum mark to pass :"), this), "Label3");
+    Label3 = Named(new QLabel(QStringLiteral("Note minimale de réussite :"), this), "Label3");
     JvValidateEditMinAvrgMark = Named(ChampNoteMinimale(this), "JvValidateEditMinAvrgMark");
     RadioGroupDestination = Named(new QGroupBox(QStringLiteral("Destination"), this), "RadioGroupDestination");
     DestinationImprimante = new QRadioButton(QStringLiteral("Imprimante"), RadioGroupDestination);
@@ -186,7 +186,7 @@ void TSelectcls_Bul::Preparer()
     Edit1->show();
     Edit1->clear();
     Rafraichirtab();
-    setWindowTitle(QApplication::applicationName() + QStringLiteral(" - Sélectionner une classe"));
+    setWindowTitle(QStringLiteral("Sélectionner une classe"));
 }
 
 void TSelectcls_Bul::Ouvrir(QWidget* owner)

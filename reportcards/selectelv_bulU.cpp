@@ -72,7 +72,7 @@ TSelect_ElvBul::TSelect_ElvBul(QWidget* owner) : QDialog(owner)
         Named(new QCheckBox(QStringLiteral("Élèves en règle uniquement"), this), "CheckBoxElevesEnRegleUniquement");
     CheckBoxElevesEnRegleUniquement->setChecked(true);
     CheckSectionAnglophone = Named(CaseMatieresReussies(this), "CheckSectionAnglophone");
-    Label3 = Named(new QLabel(QStringLiteral("Minimum mark to pass :"), this), "Label3");
+    Label3 = Named(new QLabel(QStringLiteral("Note minimale de réussite :"), this), "Label3");
     JvValidateEditMinAvrgMark = Named(ChampNoteMinimale(this), "JvValidateEditMinAvrgMark");
     CheckBoxAfficheNoteEvaluation =
         Named(new QCheckBox(QStringLiteral("Avec note des évaluations"), this), "CheckBoxAfficheNoteEvaluation");
@@ -139,7 +139,7 @@ void TSelect_ElvBul::Preparer()
     min_versement = 0;
     EditRecherche->clear();
     Rafraichirtab();
-    setWindowTitle(QApplication::applicationName() + QStringLiteral(" - Sélectionner un élève"));
+    setWindowTitle(QStringLiteral("Sélectionner un élève"));
 }
 
 void TSelect_ElvBul::Ouvrir(QWidget* owner)

@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QLinearGradient>
 #include <QMenu>
@@ -46,6 +47,8 @@ constexpr int kDesignClientWidth = 990;
 constexpr int kDesignClientHeight = 735;
 constexpr int kLabel2Top = 518;
 constexpr int kBandWidth = 130;
+constexpr int kLabel1Pixels = 64;  // the names' size as designed
+constexpr int kLabel2Pixels = 48;  // the mottos' size as designed
 
 QFont FormFont(const char* family, int pixels, bool bold)
 {
@@ -197,9 +200,9 @@ TAccueil::TAccueil(QWidget* parent) : QMainWindow(parent)
     };
 
     // Created in the order of the form description: the band covers the scrolling labels.
-    Label2 = label("Label2", 48, Qt::blue);
+    Label2 = label("Label2", kLabel2Pixels, Qt::blue);
     Label2->move(kBandWidth, kLabel2Top);
-    Label1 = label("Label1", 64, QColor(0, 0, 128));
+    Label1 = label("Label1", kLabel1Pixels, QColor(0, 0, 128));
     Label1->move(kBandWidth, 15);
     Image1 = image("Image1", 105, 105, false);
     Image1->Stretch = true;
@@ -308,6 +311,25 @@ void TAccueil::FormResize()
     LabelNomLogiciel->setGeometry(B, LabelNomLogiciel->y(), W - B, LabelNomLogiciel->sizeHint().height());
     // Label2 keeps its distance from the bottom edge.
     Label2->move(Label2->x(), client->height() - (kDesignClientHeight - kLabel2Top));
+    AjusterBanniere();
+}
+
+// The names and the mottos each fit in the width right of the band (a laptop's 1366 pixels
+// included): a line too long for it is written smaller, down to a readable size.
+void TAccueil::AjusterBanniere()
+{
+    const int largeur = std::max(0, width() - kBandWidth - 20);
+    const auto ajuster = [largeur](QLabel* l, int pixels) {
+        QFont f = l->font();
+        f.setPixelSize(pixels);
+        const int minimum = 18;
+        while (f.pixelSize() > minimum && QFontMetrics(f).horizontalAdvance(l->text()) > largeur)
+            f.setPixelSize(f.pixelSize() - 2);
+        l->setFont(f);
+        l->resize(l->sizeHint());
+    };
+    ajuster(Label1, kLabel1Pixels);
+    ajuster(Label2, kLabel2Pixels);
 }
 
 // Banner scrolling: the names run to the left and re-enter from the right edge; the mottos run
@@ -358,15 +380,16 @@ void TAccueil::PaintStatusBar(TStatusBar* StatusBar, int Panel, const QRect& Rec
     canvas->setPen(Qt::black);
     canvas->setFont(StatusBar->font());
     const QRect textRect(Rect.left() + 39, Rect.top(), std::max(0, Rect.right() - Rect.left() - 39), Rect.height());
-    canvas->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, StatusBar->Panels[Panel].Text);
+    // A text longer than its panel ends with "…" rather than being cut in the middle of a word.
+    const QString texte = canvas->fontMetrics().elidedText(StatusBar->Panels[Panel].Text, Qt::ElideRight, textRect.width());
+    canvas->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, texte);
 }
 
 void TAccueil::SetBanner(const QString& Names, const QString& Mottos)
 {
     Label1->setText(Names);
-    Label1->resize(Label1->sizeHint());
     Label2->setText(Mottos);
-    Label2->resize(Label2->sizeHint());
+    AjusterBanniere();
     StatusBar1->SetPanelText(0, Names);
 }
 

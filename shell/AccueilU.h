@@ -149,6 +149,8 @@ public:
     void PaintStatusBar(TStatusBar* StatusBar, int Panel, const QRect& Rect);
     // Sets the banner lines (and status panel 0) and the user panel from the login state.
     void SetBanner(const QString& Names, const QString& Mottos);
+    // Writes the names and the mottos small enough for each line to fit in the window.
+    void AjusterBanniere();
     void RefreshUserPanel();
 
     // Today's date as "Jeudi le, 10 Décembre 2026".

@@ -15,6 +15,7 @@
 
 #include <QFormLayout>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -206,6 +207,15 @@ void TAssistantConfig::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
+void TAssistantConfig::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        BitBtn5Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void TAssistantConfig::FormCreate()
 {
     OK = false;
@@ -357,14 +367,16 @@ void TAssistantConfig::Terminer()
         if (CONFIGURATION_IS_EMPTY) {
             dm->StartTransaction();
             TTQDataModule::Exec(dm->SQLQuery1,
-                                QStringLiteral("INSERT INTO CONFIGURATION(nom_fr, devise_fr, localisation, telephone, fax, adresse)\n"
-                                               "VALUES(:nom, :devise, :localisation, :telephone, :fax, :adresse)"),
+                                // The town and the post-office box go where the settings form and
+                                // every document header read them.
+                                QStringLiteral("INSERT INTO CONFIGURATION(nom_fr, devise_fr, ville, telephone, fax, boite_postale)\n"
+                                               "VALUES(:nom, :devise, :ville, :telephone, :fax, :boite_postale)"),
                                 {{QStringLiteral("nom"), NomEtablissementEdit->text().trimmed()},
                                  {QStringLiteral("devise"), DeviseEdit->text()},
-                                 {QStringLiteral("localisation"), LocalisationEdit->text()},
+                                 {QStringLiteral("ville"), LocalisationEdit->text()},
                                  {QStringLiteral("telephone"), TelephoneEdit->text()},
                                  {QStringLiteral("fax"), FaxEdit->text()},
-                                 {QStringLiteral("adresse"), AdresseEdit->text()}});
+                                 {QStringLiteral("boite_postale"), AdresseEdit->text()}});
             EcrireParametresEtablissement(annee, {{"TALVEN_SCHOOL_DEVISE_FR", DeviseEdit->text()},
                                                   {"TALVEN_SCHOOL_POBOX", AdresseEdit->text()},
                                                   {"TALVEN_SCHOOL_PHONE_NUMBER", TelephoneEdit->text()},

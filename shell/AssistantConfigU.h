@@ -57,6 +57,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Escape asks as "&Quitter" does, rather than closing the wizard (and the program) at once.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool VerifierAnnee();

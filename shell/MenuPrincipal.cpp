@@ -486,12 +486,16 @@ bool LireAnciennesAnnees(TMenuContext& context)
 
 } // namespace
 
+QString RefusFormatBulletin()
+{
+    return QStringLiteral("Format de bulletin incorrect.\r\nChoisissez le format des bulletins (Standard, A4 ou Golden) dans ")
+           + MenuItemPath(QStringLiteral("ParamtrespropresTALVENReport1")) + QStringLiteral(" > Format Bulletin.");
+}
+
 bool PreparerOuvertureMenu(const QString& item, TMenuContext& context)
 {
-    if (item == QLatin1String("Individuel1"))
-        return LireModeleBulletin(context, QStringLiteral("Format de bulletin incorrect."));
-    if (item == QLatin1String("Parclase1"))
-        return LireModeleBulletin(context, QStringLiteral("Format de bulletin incorrect."));
+    if (item == QLatin1String("Individuel1") || item == QLatin1String("Parclase1"))
+        return LireModeleBulletin(context, RefusFormatBulletin());
     if (item == QLatin1String("ScolariteEleveAjouterUnAncienEleveMenuItem")) return LireAnciennesAnnees(context);
     return true;
 }

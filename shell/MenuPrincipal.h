@@ -50,6 +50,10 @@ int ModeleBulletin(const QVariant& format);
 // ("Notes > Calculer > Notes séquentielles").
 QString MenuItemPath(const QString& item);
 
+// The refusal of the report-card items when the year's report-card format is none of the three:
+// it names the setting and the menu path that sets it.
+QString RefusFormatBulletin();
+
 // The refusals the menu makes before any form exists, and the values it reads for the form: the
 // report-card items read the report-card model ("MODELE_BULLETIN"), the re-enrolment item the
 // former school years ("ANNEES", latest first). False after a refusal (its message shown).

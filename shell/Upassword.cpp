@@ -411,7 +411,7 @@ void TPassword::BitBtn1Click()
         PeutFermer = true;
         hide();
         if (s.IsEnseignant && s.Login == s.Pass && InitialiserMotDePasse)
-            InitialiserMotDePasse(this, s.Login, title + QStringLiteral(" -- Initialisation du mot de passe."));
+            InitialiserMotDePasse(this, s.Login, QStringLiteral("Initialisation du mot de passe"));
         if (Accueil) {
             Accueil->RefreshUserPanel();
             Accueil->show();

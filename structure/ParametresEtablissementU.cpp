@@ -321,7 +321,9 @@ void TParametresEtablissementF::Charger()
     JvValidateEditAgeMax->setValue(ligne && !d->FieldByName(QStringLiteral("age_max")).IsNull()
                                        ? d->FieldByName(QStringLiteral("age_max")).AsInteger() : 30);
     d->Close();
-    MenuOuverture::Legende(this, QStringLiteral(" - Modification des paramètres globaux."));
+    MenuOuverture::Legende(this, QStringLiteral(" - Paramètres globaux de l'établissement"));
+    if (!Garde) Garde = new TGardeSaisie(this);
+    Garde->Enregistre();
 }
 
 TIdentiteEtablissement TParametresEtablissementF::Saisie() const
@@ -408,7 +410,9 @@ void TParametresEtablissementF::ButtonEnregistrerClick()
         MessageDlg(r, TMsgDlgType::mtError, mbOK);
         return;
     }
-    if (EnregistrerIdentite(s)) accept();
+    if (!EnregistrerIdentite(s)) return;
+    MessageDlg(QStringLiteral("Les paramètres de l'établissement sont enregistrés."), TMsgDlgType::mtInformation, mbOK);
+    accept();
 }
 
 void RegisterParametresEtablissement()

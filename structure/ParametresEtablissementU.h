@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QString>
 
+class TGardeSaisie;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -47,6 +48,7 @@ bool EnregistrerIdentite(const TIdentiteEtablissement& s);
 class TParametresEtablissementF : public QDialog {
     Q_OBJECT
 public:
+    TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
     explicit TParametresEtablissementF(QWidget* owner = nullptr);
     ~TParametresEtablissementF() override;
 

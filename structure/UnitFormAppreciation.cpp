@@ -1,5 +1,6 @@
 #include "UnitFormAppreciation.h"
 
+#include "ControleSaisie.h"
 #include "Database.h"
 #include "GridList.h"
 #include "JournalU.h"
@@ -34,6 +35,10 @@ QString RefusAppreciation(const TSaisieAppreciation& s, bool Edit)
     }
     if (s.Code.isEmpty()) return QStringLiteral("Vous devez saisir le code (abréviation).");
     if (s.Libelle.isEmpty()) return QStringLiteral("Vous devez saisir le libellé.");
+    if (const QString r = RefusSaisie({{QStringLiteral("Le code de l'appréciation"), s.Code, kTable, QStringLiteral("code"), true},
+                                       {QStringLiteral("Le libellé de l'appréciation"), s.Libelle, kTable, QStringLiteral("libelle")}});
+        !r.isEmpty())
+        return r;
     if (!Edit) return RegleBandes::RefusNouvelleBande(kTable, s.IdLangue, s.Inf, s.Sup);
     return QString();
 }

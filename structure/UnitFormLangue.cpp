@@ -1,5 +1,6 @@
 #include "UnitFormLangue.h"
 
+#include "ControleSaisie.h"
 #include "Database.h"
 #include "DlgLangue.h"
 #include "GridList.h"
@@ -24,6 +25,9 @@ QString RefusLangue(const TSaisieLangue& s, bool Edit, bool* avecSon)
     if (s.Code.isEmpty()) return QStringLiteral("Vous devez indiquer le code de la langue.");
     if (s.Libelle.isEmpty()) return QStringLiteral("Vous devez indiquer le libellé de la langue.");
     if (avecSon) *avecSon = true;
+    QList<TChampSaisi> champs{{QStringLiteral("Le libellé de la langue"), s.Libelle, QStringLiteral("langue"), QStringLiteral("libelle")}};
+    if (!Edit) champs.prepend({QStringLiteral("Le code de la langue"), s.Code, QStringLiteral("langue"), QStringLiteral("code"), true});
+    if (const QString r = RefusSaisie(champs); !r.isEmpty()) return r;
     const QString annee = Session().Annee;
     if (!Edit) {
         if (std::unique_ptr<TCLangue>(TCLangue::FindByCode(s.Code, annee)))

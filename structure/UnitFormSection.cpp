@@ -1,5 +1,6 @@
 #include "UnitFormSection.h"
 
+#include "ControleSaisie.h"
 #include "Database.h"
 #include "DlgSection.h"
 #include "GridList.h"
@@ -28,6 +29,9 @@ QString RefusSection(const TSaisieSection& s, bool Edit, bool* avecSon)
     if (s.Libelle.isEmpty()) return QStringLiteral("Vous devez indiquer le libellé de la section.");
     if (s.IdLangue == 0 || s.LibelleLangue.isEmpty()) return QStringLiteral("Vous devez choisir la langue de la section.");
     if (avecSon) *avecSon = true;
+    QList<TChampSaisi> champs{{QStringLiteral("Le libellé de la section"), s.Libelle, QStringLiteral("section"), QStringLiteral("libelle")}};
+    if (!Edit) champs.prepend({QStringLiteral("Le code de la section"), s.Code, QStringLiteral("section"), QStringLiteral("code"), true});
+    if (const QString r = RefusSaisie(champs); !r.isEmpty()) return r;
     const QString annee = Session().Annee;
     if (!Edit) {
         if (std::unique_ptr<TCSection>(TCSection::FindByCode(s.Code, annee)))

@@ -77,6 +77,58 @@ void TFormParametrerLesClasses::BitBtn9Click()
     EditProfPrincipal->setText(texte);
 }
 
+TParametresClasse LireParametresClasse(const QString& CodeClasse)
+{
+    TParametresClasse p;
+    TEntityQuery q(QStringLiteral("providerdonneeParametresClasse"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT C.min_coefficient, C.prof_titulaire, P.nom, P.pnom"),
+                                QStringLiteral("FROM classe C LEFT JOIN personne P ON P.mat = C.prof_titulaire"),
+                                QStringLiteral("WHERE C.code = :code")},
+                               {{QStringLiteral("code"), CodeClasse}});
+    if (d.IsEmpty()) return p;
+    d.First();
+    p.Trouvee = true;
+    if (!d.FieldByName(QStringLiteral("min_coefficient")).IsNull())
+        p.MinCoefficient = d.FieldByName(QStringLiteral("min_coefficient")).AsFloat();
+    p.Matricule = d.FieldByName(QStringLiteral("prof_titulaire")).AsString();
+    if (!p.Matricule.isEmpty()) {
+        // As the teacher picker writes it: "matricule -- nom pnom".
+        const QString noms = (d.FieldByName(QStringLiteral("nom")).AsString() + QLatin1Char(' ')
+                              + d.FieldByName(QStringLiteral("pnom")).AsString())
+                                 .trimmed();
+        p.TexteEnseignant = noms.isEmpty() ? p.Matricule : p.Matricule + QStringLiteral(" -- ") + noms;
+    }
+    return p;
+}
+
+bool EnregistrerParametresClasse(const QString& CodeClasse, double MinCoefficient, const QString& Matricule,
+                                 const QString& TexteEnseignant)
+{
+    const QString libelle = QStringLiteral("Modification des paramètres de la classe ") + CodeClasse + QStringLiteral("\r\n")
+                            + QStringLiteral("Prof Titulaire : ") + TexteEnseignant + QStringLiteral("\r\n")
+                            + QStringLiteral("Nombre minimal de coefficient pour etre non classe : ")
+                            + QLocale().toString(MinCoefficient, 'g', 15);
+    return EcrireEnTransaction(
+        [&] {
+            TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                                QStringLiteral("UPDATE classe SET min_coefficient = :min_coefficient, "
+                                               "prof_titulaire = :prof_titulaire WHERE code = :codeclasse"),
+                                {{QStringLiteral("min_coefficient"), MinCoefficient},
+                                 {QStringLiteral("prof_titulaire"), Matricule.isEmpty() ? QVariant() : QVariant(Matricule)},
+                                 {QStringLiteral("codeclasse"), CodeClasse}});
+        },
+        {Session().Login, libelle, QStringLiteral("Modification"), QStringLiteral("Gestion des elements de base")});
+}
+
+QString MessageParametresClasseEnregistres(const QString& CodeClasse, double MinCoefficient, const QString& TexteEnseignant)
+{
+    return QStringLiteral("Les paramètres de la classe %1 sont enregistrés :\r\n").arg(CodeClasse)
+           + QStringLiteral("- professeur principal : ")
+           + (TexteEnseignant.isEmpty() ? QStringLiteral("aucun") : TexteEnseignant) + QStringLiteral("\r\n")
+           + QStringLiteral("- nombre minimal de coefficients : ") + QLocale().toString(MinCoefficient, 'g', 15)
+           + QLatin1Char('.');
+}
+
 void TFormParametrerLesClasses::BitBtn1Click()
 {
     double coefficient = 0;
@@ -85,21 +137,21 @@ void TFormParametrerLesClasses::BitBtn1Click()
                    TMsgDlgType::mtError, mbOK);
         return;
     }
-    const QString libelle = QStringLiteral("Modification des paramètres de la classe ") + CodeClasse + QStringLiteral("\r\n")
-                            + QStringLiteral("Prof Titulaire : ") + EditProfPrincipal->text() + QStringLiteral("\r\n")
-                            + QStringLiteral("Nombre minimal de coefficient pour etre non classe : ")
-                            + JvValidateEditMinCoefficient->text();
-    EcrireEnTransaction(
-        [&] {
-            TTQDataModule::Exec(TQDataModule->SQLQuery1,
-                                QStringLiteral("UPDATE classe SET min_coefficient = :min_coefficient, "
-                                               "prof_titulaire = :prof_titulaire WHERE code = :codeclasse"),
-                                {{QStringLiteral("min_coefficient"), coefficient},
-                                 {QStringLiteral("prof_titulaire"),
-                                  MatriculeEnseignant.isEmpty() ? QVariant() : QVariant(MatriculeEnseignant)},
-                                 {QStringLiteral("codeclasse"), CodeClasse}});
-        },
-        {Session().Login, libelle, QStringLiteral("Modification"), QStringLiteral("Gestion des elements de base")});
+    if (!EnregistrerParametresClasse(CodeClasse, coefficient, MatriculeEnseignant, EditProfPrincipal->text())) return;
+    MessageDlg(MessageParametresClasseEnregistres(CodeClasse, coefficient, EditProfPrincipal->text()),
+               TMsgDlgType::mtInformation, mbOK);
+    accept();
+}
+
+void TFormParametrerLesClasses::Charger(const QString& Code, const QVariantMap& Defauts)
+{
+    CodeClasse = Code;
+    // What is stored shows, the head teacher's name included.
+    const TParametresClasse p = LireParametresClasse(Code);
+    MatriculeEnseignant = p.Trouvee ? p.Matricule : Defauts.value(QStringLiteral("MatriculeEnseignant")).toString();
+    EditProfPrincipal->setText(p.Trouvee ? p.TexteEnseignant : QString());
+    JvValidateEditMinCoefficient->setText(
+        QLocale().toString(p.Trouvee ? p.MinCoefficient : Defauts.value(QStringLiteral("MinCoefficient"), 5.0).toDouble(), 'g', 15));
 }
 
 void RegisterParametrerLesClasses()
@@ -108,12 +160,9 @@ void RegisterParametrerLesClasses()
     MenuRegistry::Rattacher(FormParametrerLesClassesItem, QStringLiteral("ParamtrerLesClassesMenuItem"));
     MenuRegistry::Register(FormParametrerLesClassesItem, [](const TMenuContext& context) {
         TFormParametrerLesClasses form(context.Owner);
-        form.MatriculeEnseignant = context.Params.value(QStringLiteral("MatriculeEnseignant")).toString();
-        form.CodeClasse = context.Params.value(QStringLiteral("CodeClasse")).toString();
-        form.JvValidateEditMinCoefficient->setText(
-            QLocale().toString(context.Params.value(QStringLiteral("MinCoefficient"), 5.0).toDouble(), 'g', 15));
+        form.Charger(context.Params.value(QStringLiteral("CodeClasse")).toString(), context.Params);
         CenterForm(&form);
-        form.setWindowTitle(QApplication::applicationDisplayName() + QStringLiteral(" - Modifier les paramètres de la classe"));
+        form.setWindowTitle(QStringLiteral("Modifier les paramètres de la classe"));
         ShowModal(&form);
     });
 }

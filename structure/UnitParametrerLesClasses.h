@@ -4,11 +4,26 @@
 
 #include <QDialog>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 
 class QLineEdit;
 class QPushButton;
+
+// The stored settings of a class; Trouvee false when the class does not exist.
+struct TParametresClasse {
+    bool Trouvee = false;
+    double MinCoefficient = 5;   // the default when none is stored
+    QString Matricule;           // head teacher, empty for none
+    QString TexteEnseignant;     // "matricule -- nom pnom", empty for none
+};
+TParametresClasse LireParametresClasse(const QString& CodeClasse);
+// Stores the settings with one journal row, in one transaction; false (message shown) on failure.
+bool EnregistrerParametresClasse(const QString& CodeClasse, double MinCoefficient, const QString& Matricule,
+                                 const QString& TexteEnseignant);
+// What a save says: the class and the two settings stored.
+QString MessageParametresClasseEnregistres(const QString& CodeClasse, double MinCoefficient, const QString& TexteEnseignant);
 
 class TFormParametrerLesClasses : public QDialog {
     Q_OBJECT
@@ -27,7 +42,11 @@ public:
     // The coefficient typed ("," or "." as separator); false when it is not a number.
     bool Coefficient(double& value) const;
 
+    // Fills the form with the stored settings of the class (Defauts: the values the class list
+    // read, used when the class is not found).
+    void Charger(const QString& Code, const QVariantMap& Defauts = {});
     void BitBtn9Click();
+    // Saves, says what was saved and closes.
     void BitBtn1Click();
     void BitBtn2Click() { hide(); reject(); }
 

@@ -1,5 +1,6 @@
 #include "UniteSalle.h"
 
+#include "ControleSaisie.h"
 #include "Database.h"
 #include "GridList.h"
 #include "JournalU.h"
@@ -25,6 +26,9 @@ const QString kDroit = QStringLiteral("GESTION_SALLE_DE_CLASSE");
 QString RefusSalle(const QString& Nom, int IdModifie)
 {
     if (Nom.isEmpty()) return QStringLiteral("Veuillez saisir le nom de la salle.");
+    if (const QString r = RefusSaisie({{QStringLiteral("Le nom de la salle"), Nom.trimmed(), QStringLiteral("salle"), QStringLiteral("nom")}});
+        !r.isEmpty())
+        return r;
     const TDoublon doublon = ChercherDoublon(QStringLiteral("SELECT id, nom FROM salle"),
                                              [IdModifie](const QVariant& id) { return id.toInt() == IdModifie; }, Nom);
     return doublon != TDoublon::Aucun ? QStringLiteral("Il existe une salle portant ce nom.") : QString();
@@ -89,7 +93,6 @@ TFormSalle::TFormSalle(QWidget* owner) : QDialog(owner)
 
     Panel1 = make(new QWidget(this), "Panel1");
     EditNom = make(new QLineEdit(Panel1), "EditNom");
-    EditNom->setMaxLength(40);
     JvValidateEditCapacite = make(new QSpinBox(Panel1), "JvValidateEditCapacite");
     JvValidateEditCapacite->setRange(0, 99999);
     JvValidateEditCapacite->setValue(CapaciteParDefaut);

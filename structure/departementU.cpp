@@ -1,5 +1,6 @@
 #include "departementU.h"
 
+#include "ControleSaisie.h"
 #include "Database.h"
 #include "GridList.h"
 #include "JournalU.h"
@@ -35,6 +36,9 @@ QVariant OuNull(const QString& s)
 QString RefusDepartement(const QString& Nom, int NumModifie)
 {
     if (Nom.isEmpty()) return QStringLiteral("Veuillez saisir le nom du département");
+    if (const QString r = RefusSaisie({{QStringLiteral("Le nom du département"), Nom, QStringLiteral("departement"), QStringLiteral("nom")}});
+        !r.isEmpty())
+        return r;
     const TDoublon doublon = ChercherDoublon(QStringLiteral("SELECT num, nom FROM departement"),
                                              [NumModifie](const QVariant& num) { return num.toInt() == NumModifie; }, Nom);
     return doublon != TDoublon::Aucun ? QStringLiteral("Il existe un département portant ce nom.") : QString();
@@ -110,7 +114,6 @@ TFormDepartement::TFormDepartement(QWidget* owner) : QDialog(owner)
 
     Panel1 = make(new QWidget(this), "Panel1");
     Edit2 = make(new QLineEdit(Panel1), "Edit2");
-    Edit2->setMaxLength(40);
     EditAnimateurPedagogique = make(new QLineEdit(Panel1), "EditAnimateurPedagogique");
     EditAnimateurPedagogique->setReadOnly(true);
     EditAnimateurPedagogique->installEventFilter(this);

@@ -17,7 +17,6 @@ TEnregDept::TEnregDept(QWidget* owner) : QDialog(owner)
     setObjectName(QStringLiteral("EnregDept"));
     EditNom = new QLineEdit(this);
     EditNom->setObjectName(QStringLiteral("EditNom"));
-    EditNom->setMaxLength(40);
     BitBtn1 = new QPushButton(QStringLiteral("&Valider"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setDefault(true);

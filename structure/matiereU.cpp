@@ -1,5 +1,6 @@
 #include "matiereU.h"
 
+#include "ControleSaisie.h"
 #include "Database.h"
 #include "GridList.h"
 #include "JournalU.h"
@@ -30,6 +31,9 @@ QString RefusMatiere(const TSaisieMatiere& s, bool Ajout, const QString& CodeMod
 {
     if (s.Code.isEmpty()) return QStringLiteral("Veuillez saisir le code de la matière");
     if (s.Libelle.isEmpty()) return QStringLiteral("Veuillez saisir l'intitulé de la matière");
+    QList<TChampSaisi> champs{{QStringLiteral("L'intitulé de la matière"), s.Libelle, QStringLiteral("matiere"), QStringLiteral("lib")}};
+    if (Ajout) champs.prepend({QStringLiteral("Le code de la matière"), s.Code, QStringLiteral("matiere"), QStringLiteral("code"), true});
+    if (const QString r = RefusSaisie(champs); !r.isEmpty()) return r;
     // On a change, the subject changed is left out by its code written in any way.
     auto exclue = [&](const QVariant& code) { return !Ajout && MemeCodeOuNom(code.toString(), CodeModifie); };
     if (ChercherDoublon(QStringLiteral("SELECT code, lib FROM matiere"), exclue, s.Libelle, s.Code, Ajout) == TDoublon::Aucun)
@@ -99,10 +103,8 @@ TMatiere::TMatiere(QWidget* owner) : QDialog(owner)
 
     Panel1 = make(new QWidget(this), "Panel1");
     Edit2 = make(new QLineEdit(Panel1), "Edit2");
-    Edit2->setMaxLength(40);
     Majuscules(Edit2);
     Edit3 = make(new QLineEdit(Panel1), "Edit3");
-    Edit3->setMaxLength(40);
     CreerBoutonsPanneau(Panel1, BitBtn1, BitBtn2, BitBtn7, "BitBtn1", "BitBtn2", "BitBtn7");
     auto* champs = new QFormLayout;
     champs->addRow(QStringLiteral("Code :"), Edit2);

@@ -189,7 +189,7 @@ void TConsultElv::Preparer(const TMenuContext& context)
     TCClasse::LoadComboboxClasse(ComboBoxClasse, s.Annee, QString(), true);
     chargement_ = false;
     RafraichirTab();
-    setWindowTitle(QApplication::applicationName() + QStringLiteral(" - Gestion des élèves"));
+    setWindowTitle(QStringLiteral("Gestion des élèves"));
 }
 
 void TConsultElv::showEvent(QShowEvent* event)

@@ -91,7 +91,7 @@ bool TDetailEleve::Charger(const QString& Matricule, const QImage& photoDefaut)
     PhotoAffichee = photo.IsNull() ? QImage() : TParametre::BlobToPicture(photo.AsBytes());
     if (PhotoAffichee.isNull()) PhotoAffichee = photoDefaut;
     AfficherPhotoEleve(Image1, PhotoAffichee);
-    setWindowTitle(QApplication::applicationName() + QStringLiteral(" -- Détails concernant l'élève ") + s("nom") + QLatin1Char(' ')
+    setWindowTitle(QStringLiteral("Détails concernant l'élève ") + s("nom") + QLatin1Char(' ')
                    + s("pnom") + QLatin1Char(' ') + s("mat"));
     d->Close();
     return true;

@@ -187,6 +187,16 @@ void EnregistrerAnciensEleves(const TReinscription& R)
         if (nouveaux.isEmpty()) return;
         // The head count is the number of the class's attending students.
         UpdateEffectifClasses({R.Classe});
+        // The instalments of the level set their standing; a level that asks nothing leaves them
+        // in good standing.
         ParametrageDesFraisParEleve(nouveaux, R.Classe);
+        // The secretary's word that they are in good standing holds over the instalments just given.
+        if (R.EnRegle) {
+            QMap<QString, QVariant> p;
+            TTQDataModule::Exec(dm->SQLQuery1,
+                                QStringLiteral("UPDATE eleve SET en_regle = '1' WHERE mat IN (")
+                                    + InListe(nouveaux, p, QStringLiteral("m")) + QLatin1Char(')'),
+                                p);
+        }
     });
 }

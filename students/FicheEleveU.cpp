@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QDate>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -157,6 +158,48 @@ TChampsFicheEleve CreerChampsFicheEleve(QWidget* Form, const TNomsFicheEleve& No
     c.MatNational = edit(Noms.MatNational, Noms.LongueurMatNational);
     c.Redoublant = named(new QCheckBox(QStringLiteral("Redoublant"), Form), "CheckBoxRedoublant");
     return c;
+}
+
+namespace {
+const QDate kDateVide(1900, 1, 1);
+
+// Opens the calendar of an empty date field on the years of a pupil, not on the lowest date.
+class TPageCalendrier : public QObject {
+public:
+    TPageCalendrier(QDateEdit* champ, QCalendarWidget* calendrier) : QObject(champ), champ_(champ)
+    {
+        calendrier->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && champ_->date() == champ_->minimumDate())
+            if (auto* c = qobject_cast<QCalendarWidget*>(o)) {
+                const QDate d = QDate::currentDate().addYears(-12);
+                c->setCurrentPage(d.year(), d.month());
+            }
+        return false;
+    }
+
+private:
+    QDateEdit* champ_;
+};
+} // namespace
+
+void DateFacultative(QDateEdit* Champ)
+{
+    Champ->setMinimumDate(kDateVide);
+    Champ->setSpecialValueText(QStringLiteral(" "));
+    if (Champ->calendarPopup() && Champ->calendarWidget()) new TPageCalendrier(Champ, Champ->calendarWidget());
+}
+
+void ViderDate(QDateEdit* Champ)
+{
+    Champ->setDate(Champ->minimumDate());
+}
+
+QDate DateSaisie(const QDateEdit* Champ)
+{
+    return !Champ->specialValueText().isEmpty() && Champ->date() == Champ->minimumDate() ? QDate() : Champ->date();
 }
 
 void AjouterLignesFicheEleve(QFormLayout* f, const TChampsFicheEleve& c)

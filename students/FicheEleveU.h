@@ -5,6 +5,7 @@
 #include "GridList.h"
 
 #include <QImage>
+#include <QDate>
 #include <QString>
 
 #include <functional>
@@ -100,6 +101,14 @@ struct TNomsFicheEleve {
 // Creates the record's fields on the form in the order above: the matricule shown only, the family
 // name typed in upper case, the birth date picked on a calendar, linked sex buttons.
 TChampsFicheEleve CreerChampsFicheEleve(QWidget* Form, const TNomsFicheEleve& Noms);
+
+// A date field that may stay empty (a birth date nobody gave): its lowest date stands for none and
+// shows as a blank; its calendar then opens on a school child's years.
+void DateFacultative(QDateEdit* Champ);
+// Empties a date field made by DateFacultative.
+void ViderDate(QDateEdit* Champ);
+// The date of the field; a null date when it is empty.
+QDate DateSaisie(const QDateEdit* Champ);
 // Adds the record's rows, from the matricule to the repeater box, to the form layout.
 void AjouterLignesFicheEleve(QFormLayout* Lignes, const TChampsFicheEleve& Champs);
 // The upper part of a record form: its rows, and beside them the photo frame over its load and

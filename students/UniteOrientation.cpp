@@ -98,7 +98,7 @@ bool TFormOrientation::Preparer()
     ComboBoxSection->setCurrentIndex(ComboBoxSection->count() > 0 ? 0 : -1);
     chargement_ = false;
     ComboBoxSectionChange();
-    setWindowTitle(QApplication::applicationName() + QStringLiteral(" Orientation des élèves"));
+    setWindowTitle(QStringLiteral("Orientation des élèves"));
     return true;
 }
 

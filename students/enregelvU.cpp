@@ -1,5 +1,6 @@
 #include "enregelvU.h"
 
+#include "CheminsMenu.h"
 #include "Database.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
@@ -83,7 +84,8 @@ bool EnregistrerNouvelEleve(TNouvelEleve& e, const QString& Login, const QString
                  {QStringLiteral("pere"), e.Pere.trimmed()},
                  {QStringLiteral("mere"), e.Mere.trimmed()},
                  {QStringLiteral("tuteur"), e.Tuteur.trimmed()},
-                 {QStringLiteral("dnais"), e.DateNaissance.toString(QStringLiteral("yyyy/MM/dd"))},
+                 {QStringLiteral("dnais"), e.DateNaissance.isValid() ? QVariant(e.DateNaissance.toString(QStringLiteral("yyyy/MM/dd")))
+                                                                     : QVariant()},
                  {QStringLiteral("lnais"), e.LieuNaissance.trimmed()},
                  {QStringLiteral("classe"), e.Classe},
                  {QStringLiteral("enregistre_par"), Login},
@@ -130,6 +132,7 @@ TEnregElv::TEnregElv(QWidget* owner) : QDialog(owner)
     EditNom = champs.Nom;
     EditPrenom = champs.Prenom;
     DateTimePicker1 = champs.DateNaissance;
+    DateFacultative(DateTimePicker1);
     EditLieuNaissance = champs.LieuNaissance;
     RadioButtonMasculin = champs.Masculin;
     RadioButtonFeminin = champs.Feminin;
@@ -198,7 +201,8 @@ void TEnregElv::Preparer(quint8 appel, const QImage& photoDefaut)
     PhotoDefaut = photoDefaut;
     for (QLineEdit* e : {EditMatricule, EditNom, EditPrenom, EditPere, EditMere, EditTuteur, EditTelephone}) e->clear();
     MemoAddresse->clear();
-    DateTimePicker1->setDate(QDate::currentDate());
+    // The birth date starts empty: nobody gave it yet.
+    ViderDate(DateTimePicker1);
     RadioButtonMasculin->setChecked(true);
     RadioButtonFeminin->setChecked(false);
     MontrerPhotoDefaut();
@@ -212,15 +216,17 @@ void TEnregElv::Preparer(quint8 appel, const QImage& photoDefaut)
         ComboBoxClasseChange();
         EditNationalite->clear();
         EditLieuNaissance->clear();
-        setWindowTitle(QApplication::applicationName() + QStringLiteral(" - Enregistrer un nouvel élève"));
+        setWindowTitle(QStringLiteral("Enregistrer un nouvel élève"));
     } else {
         chargement_ = true;
         TCSection::LoadCombobox(ComboBoxSection, annee, false);
         ComboBoxSection->setCurrentIndex(ComboBoxSection->count() > 0 ? 0 : -1);
         chargement_ = false;
         ComboBoxSectionChange();
-        setWindowTitle(QApplication::applicationName() + QStringLiteral(" - Enregistrement des Elèves."));
+        setWindowTitle(QStringLiteral("Enregistrement des Elèves"));
     }
+    if (!Garde) Garde = new TGardeSaisie(this);
+    Garde->Enregistre();
 }
 
 void TEnregElv::Ouvrir(QWidget* owner, const QImage& photoDefaut)
@@ -309,7 +315,7 @@ TNouvelEleve TEnregElv::Saisie() const
     e.LieuNaissance = EditLieuNaissance->text();
     if (auto* c = ItemObjectAs<TCClasse>(ComboBoxClasse, ComboBoxClasse->currentIndex())) e.Classe = c->GetCode();
     e.MatNational = EditMatNational->text();
-    e.DateNaissance = DateTimePicker1->date();
+    e.DateNaissance = DateSaisie(DateTimePicker1);
     e.Redoublant = CheckBoxRedoublant->isChecked();
     if (PhotoValide) e.Photo = PhotoChargee;
     return e;
@@ -323,14 +329,19 @@ void TEnregElv::BitBtn3Click()
         return;
     }
     if (e.Classe.isEmpty()) {
-        Refuser(QStringLiteral("Opération annulée. Veuillez sélectionner la classe de l'élève"), TMsgDlgType::mtError);
+        Refuser(ComboBoxClasse->count() == 0 && ComboBoxNiveau->count() == 0 && ComboBoxSection->count() == 0
+                    ? QStringLiteral("Opération annulée. Aucune classe n'est enregistrée : créez les classes dans ") + CheminMenuClasses
+                          + QLatin1Char('.')
+                    : QStringLiteral("Opération annulée. Veuillez sélectionner la classe de l'élève"),
+                TMsgDlgType::mtError);
         return;
     }
     const QString annee = Session().Annee;
     if (!ControleTelephoneEtMatNational(e.Matricule, e.Telephone, e.MatNational)) return;
     try {
         QString raison;
-        if (!CheckAgeEleve(e.DateNaissance, raison)) {
+        // An empty birth date is stored empty and checks no age.
+        if (e.DateNaissance.isValid() && !CheckAgeEleve(e.DateNaissance, raison)) {
             Refuser(QStringLiteral("Opération annulée, Age incorrect.\r\n") + raison, TMsgDlgType::mtError);
             return;
         }
@@ -345,6 +356,7 @@ void TEnregElv::BitBtn3Click()
 
     // Ready for the next student: the class and the fields a sibling or classmate often shares stay.
     for (QLineEdit* x : {EditNom, EditMatNational, EditPrenom, EditPere, EditMere, EditTuteur, EditTelephone}) x->clear();
+    ViderDate(DateTimePicker1);
     RadioButtonMasculin->setChecked(true);
     RadioButtonFeminin->setChecked(false);
     MontrerPhotoDefaut();
@@ -355,6 +367,7 @@ void TEnregElv::BitBtn3Click()
         EditMatricule->clear();
         MessageDlg(ExceptionMessage(ex), TMsgDlgType::mtError, mbOK);
     }
+    if (Garde) Garde->Enregistre();
     EditNom->setFocus();
 }
 

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QString>
 
+class TGardeSaisie;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -36,6 +37,7 @@ bool EnregistrerNouvelEleve(TNouvelEleve& Eleve, const QString& Login, const QSt
 class TEnregElv : public QDialog {
     Q_OBJECT
 public:
+    TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
     explicit TEnregElv(QWidget* owner = nullptr);
     ~TEnregElv() override;
 

@@ -158,7 +158,7 @@ bool TModifElv::Ouvrir(QWidget* owner, const QString& Matricule, const QImage& p
         return false;
     }
     form.AppliquerDroits();
-    form.setWindowTitle(QApplication::applicationName() + QStringLiteral(" - Modification d'un Elève"));
+    form.setWindowTitle(QStringLiteral("Modification d'un Elève"));
     return ShowModal(&form) == QDialog::Accepted;
 }
 

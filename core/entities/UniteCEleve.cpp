@@ -210,7 +210,9 @@ void ParametrageDesFraisParEleve(const QStringList& Matricules, const QString& C
                                                   groups.join(QStringLiteral(", ")));
             groups.clear();
         };
+        double du = 0;
         for (d.First(); !d.Eof(); d.Next()) {
+            du += d.FieldByName(QStringLiteral("montant")).AsFloat();
             const QString rest = QLatin1Char(',') + SqlLiteral(d.FieldByName(QStringLiteral("id")).Value()) + QStringLiteral(", ") +
                                  SqlLiteral(d.FieldByName(QStringLiteral("montant")).Value()) + QStringLiteral(", ") +
                                  SqlLiteral(d.FieldByName(QStringLiteral("etat")).Value()) + QLatin1Char(')');
@@ -220,6 +222,14 @@ void ParametrageDesFraisParEleve(const QStringList& Matricules, const QString& C
             }
         }
         flush();
+        // A level that asks no fee leaves nothing to pay: its students are in good standing from
+        // the start, and those given instalments to pay are not.
+        for (qsizetype debut = 0; debut < Matricules.size(); debut += 200) {
+            QMap<QString, QVariant> p{{QStringLiteral("en_regle"), du > 0 ? QStringLiteral("0") : QStringLiteral("1")}};
+            const QString in = InListe(Matricules.mid(debut, 200), p, QStringLiteral("m"));
+            TTQDataModule::Exec(insert.get(), QStringLiteral("UPDATE eleve SET en_regle = :en_regle WHERE mat IN (") + in + QLatin1Char(')'),
+                                p);
+        }
     } catch (const std::exception& e) {
         Relancer(e, QStringLiteral("Une erreur est survenue :\r\n"));
     }

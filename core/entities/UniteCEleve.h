@@ -103,7 +103,8 @@ private:
 // The routines below run on the school-year connection inside whatever transaction the caller has
 // open; none of them starts, commits or rolls back one.
 
-// Gives each student the instalments of the compulsory fees of the class's level (tranche_eleve).
+// Gives each student the instalments of the compulsory fees of the class's level (tranche_eleve),
+// and his standing: in good standing (en_regle "1") when the level asks nothing, "0" otherwise.
 void ParametrageDesFraisParEleve(const QStringList& Matricules, const QString& CodeClasse);
 // Gives a new student the empty marks, sequence-marks and average rows his classmates already have.
 void InitNotesNouvelEleve(const QString& Matricule);

@@ -176,7 +176,7 @@ void TListInsc::Preparer(quint8 mode)
     const bool enRegle = mode == 5 || mode == 8;
     CheckBoxEleveEnRegle->setVisible(enRegle);
     CheckBoxEleveEnRegle->setEnabled(enRegle);
-    setWindowTitle(QApplication::applicationName() + QStringLiteral(" - Liste de élèves inscrits"));
+    setWindowTitle(QStringLiteral("Liste de élèves inscrits"));
     pret_ = true;
     RafraichirListe();
 }

@@ -1,5 +1,6 @@
 #include "SaisieNotes.h"
 
+#include "CheminsMenu.h"
 #include "CorrigeProportionU.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
@@ -67,13 +68,34 @@ public:
         });
         return e;
     }
+    // The cell's mark comes selected, so that what is typed replaces it.
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        const bool premiere = !editor->property("duruzi_chargee").toBool();
+        QStyledItemDelegate::setEditorData(editor, index);
+        if (!premiere) return;
+        editor->setProperty("duruzi_chargee", true);
+        if (auto* e = qobject_cast<QLineEdit*>(editor)) e->selectAll();
+    }
     bool eventFilter(QObject* o, QEvent* ev) override
     {
         auto* e = qobject_cast<QLineEdit*>(o);
         if (e && ev->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(ev);
             switch (k->key()) {
-            case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Return: case Qt::Key_Enter: {
+            case Qt::Key_Return: case Qt::Key_Enter: {
+                // Enter goes down to the next student's mark, as the arrow does.
+                const int row = form_->SG1->currentRow();
+                const QPointer<QLineEdit> editeur(e);
+                if (!form_->QuitterCellule(row, e->text())) return true;
+                if (!editeur) return true;
+                if (auto* i = form_->SG1->item(row, 2)) e->setText(i->text());
+                emit const_cast<TDelegateNote*>(this)->commitData(e);
+                emit const_cast<TDelegateNote*>(this)->closeEditor(e, QAbstractItemDelegate::NoHint);
+                if (row + 1 < form_->SG1->rowCount()) form_->SG1->setCurrentCell(row + 1, 2);
+                return true;
+            }
+            case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Left: case Qt::Key_Right: {
                 const int row = form_->SG1->currentRow();
                 const QPointer<QLineEdit> editeur(e);
                 if (!form_->QuitterCellule(row, e->text())) return true;
@@ -103,6 +125,12 @@ private:
 };
 } // namespace
 
+QString MessageNotesEnregistrees(int Nombre)
+{
+    if (Nombre == 0) return QStringLiteral("Aucune note n'a changé : rien n'a été enregistré.");
+    return Nombre == 1 ? QStringLiteral("1 note enregistrée.") : QStringLiteral("%1 notes enregistrées.").arg(Nombre);
+}
+
 QString RefusNote(const QString& Texte, double& Valeur)
 {
     if (!LireNombreSaisi(Texte, Valeur))
@@ -121,6 +149,10 @@ TFormSaisieNotes::TFormSaisieNotes(QWidget* owner) : QDialog(owner)
     LabelMatiere = new QLabel(this);
     LabelDevoir = new QLabel(this);
     LabelDevoir->setAlignment(Qt::AlignCenter);
+    LabelDejaSaisies = new QLabel(this);
+    LabelDejaSaisies->setObjectName(QStringLiteral("LabelDejaSaisies"));
+    LabelDejaSaisies->setWordWrap(true);
+    LabelDejaSaisies->hide();
     SG1 = new QTableWidget(0, 3, this);
     SG1->setObjectName(QStringLiteral("SG1"));
     SG1->verticalHeader()->hide();
@@ -148,6 +180,7 @@ TFormSaisieNotes::TFormSaisieNotes(QWidget* owner) : QDialog(owner)
     g->addWidget(LabelMatiere, 2, 1);
     l->addLayout(g);
     l->addWidget(LabelDevoir);
+    l->addWidget(LabelDejaSaisies);
     l->addWidget(SG1);
     auto* b = new QHBoxLayout;
     b->addStretch();
@@ -175,6 +208,20 @@ void TFormSaisieNotes::Preparer()
     SG1->setColumnWidth(1, 320);
     SG1->setColumnWidth(2, 65);
     MenuOuverture::Legende(this, QStringLiteral(" - Enregistrement des notes."));
+}
+
+void TFormSaisieNotes::AnnoncerNotesDejaSaisies(int Nombre)
+{
+    LabelDejaSaisies->setVisible(Nombre > 0);
+    if (Nombre <= 0) {
+        LabelDejaSaisies->clear();
+        return;
+    }
+    LabelDejaSaisies->setText(
+        (Nombre == 1 ? QStringLiteral("1 élève a déjà une note pour ce devoir : elle ne figure pas ici.")
+                     : QStringLiteral("%1 élèves ont déjà une note pour ce devoir : elles ne figurent pas ici.").arg(Nombre))
+        + (Nombre == 1 ? QStringLiteral(" Pour la modifier, ouvrez ") : QStringLiteral(" Pour les modifier, ouvrez "))
+        + CheminMenuConsultationNotes + QLatin1Char('.'));
 }
 
 QString TFormSaisieNotes::Ordre() const
@@ -381,11 +428,12 @@ bool TFormSaisieNotes::BitBtnEnregistrerClick()
                      QStringLiteral("Séquence ") + Sequence,
                  QStringLiteral("Ajout"), QStringLiteral("Gestion des notes")};
     QStringList enConflit;
+    int enregistrees = 0;
     const bool ok = EcrireEnTransaction(
         [&] {
             enConflit.clear();
             try {
-                EnregistrerNotesDevoir(saisie, [this] {
+                enregistrees = EnregistrerNotesDevoir(saisie, [this] {
                     CorrectionProportionEffectuee = true;
                     CorrigeProportion();
                     if (!CorrectionProportionEffectuee)
@@ -400,6 +448,7 @@ bool TFormSaisieNotes::BitBtnEnregistrerClick()
     if (ok) {
         Appel = 2;
         InitStringGrid();
+        MessageDlg(MessageNotesEnregistrees(enregistrees), TMsgDlgType::mtInformation, mbOK);
         return true;
     }
     if (!enConflit.isEmpty()) {

@@ -33,6 +33,8 @@ class TCDevoir;
 // that is not a number ("," and "." alike as the separator), a mark above 20, a negative one other
 // than -1 (the dispensation), more than two decimals.
 QString RefusNote(const QString& Texte, double& Valeur);
+// What a save of the grid says once committed: the number of marks it wrote.
+QString MessageNotesEnregistrees(int Nombre);
 
 class TFormSaisieNotes : public QDialog {
     Q_OBJECT
@@ -57,6 +59,7 @@ public:
     QLabel* LabelExamen;
     QLabel* LabelMatiere;
     QLabel* LabelDevoir;
+    QLabel* LabelDejaSaisies;  // where the marks already stored for the assignment are changed
     QTableWidget* SG1;  // 0 matricule, 1 name, 2 mark
     QPushButton* BitBtnEnregistrer;
     QPushButton* BitBtnFermer;
@@ -65,6 +68,9 @@ public:
 
     // Sets the labels and the grid's look from the fields above.
     void Preparer();
+    // Says, above the grid, that Nombre students already hold a mark for the assignment and where
+    // it is changed (nothing when none).
+    void AnnoncerNotesDejaSaisies(int Nombre);
     // Reloads the grid and AnciennesNotes from the statement of the mode; returns the rows loaded.
     int InitStringGrid();
 
@@ -73,7 +79,8 @@ public:
     bool ToucheAcceptee(const QString& texteCellule, QChar c) const;
     // False when the text was refused and the cell reset.
     bool CelluleEditee(int row, const QString& texte);
-    // Enter or an arrow key in a mark cell: false keeps the selection on the cell.
+    // Enter or an arrow key in a mark cell: false keeps the selection on the cell. Enter then goes
+    // down to the next student's mark; the editor of a cell opens with its mark selected.
     bool QuitterCellule(int row, const QString& texte);
 
     void DispenserToutLeMondeClick();

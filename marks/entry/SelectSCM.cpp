@@ -1,5 +1,6 @@
 #include "SelectSCM.h"
 
+#include "CheminsMenu.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "LoginState.h"
@@ -12,6 +13,7 @@
 #include "UniteCClasse.h"
 #include "UniteCDevoir.h"
 #include "UniteFonctionReport.h"
+#include "UniteFonctionReport_notes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -210,11 +212,20 @@ TFormSaisieNotes* TFormSelectSCM::CreerSaisie()
     f->Edit = false;
     f->Preparer();
     try {
+        // Marks already stored are changed in the consultation, not here: the user is told where.
+        const int dejaSaisies = NombreNotesDuDevoir(devoir->GetId());
         if (f->InitStringGrid() == 0) {
             delete f;
-            MessageDlg(QStringLiteral("Aucune note à saisir."), TMsgDlgType::mtWarning, mbOK);
+            if (dejaSaisies > 0)
+                MessageDlg(QStringLiteral("Les notes de ce devoir sont déjà enregistrées pour tous les élèves.\r\n"
+                                          "Pour les modifier, ouvrez ")
+                               + CheminMenuConsultationNotes + QLatin1Char('.'),
+                           TMsgDlgType::mtInformation, mbOK);
+            else
+                MessageDlg(QStringLiteral("Aucune note à saisir."), TMsgDlgType::mtWarning, mbOK);
             return nullptr;
         }
+        f->AnnoncerNotesDejaSaisies(dejaSaisies);
     } catch (const std::exception& e) {
         delete f;
         MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);

@@ -96,6 +96,19 @@ int GetNombreDevoirsSaisis(const QString& Matricule, const QString& CodeMatiere,
     }
 }
 
+int NombreNotesDuDevoir(int IdProportion)
+{
+    try {
+        TEntityQuery q(QStringLiteral("providerdonneeNombreNotesDuDevoir"), true);
+        TClientDataSet& d = q.Open({QStringLiteral("SELECT COUNT(*) AS NB FROM note WHERE ID_PROPORTION = :ID_PROPORTION")},
+                                   {{QStringLiteral("ID_PROPORTION"), IdProportion}});
+        return d.FieldByName(QStringLiteral("NB")).AsInteger();
+    } catch (const std::exception& e) {
+        TQDataModule->CloseAllDataSet();
+        throw Exception(MessageAnnule + ExceptionMessage(e));
+    }
+}
+
 namespace {
 // The marks of the students in the subject and sequence, by matricule, in a stable order.
 QMap<QString, QVector<TElement>> LireElements(const QStringList& Matricules, const QString& CodeMatiere,
@@ -316,9 +329,9 @@ QStringList DejaNotes(const TSaisieNotesDevoir& S)
                         matricules);
 }
 
-void Inserer(const TSaisieNotesDevoir& S)
+int Inserer(const TSaisieNotesDevoir& S)
 {
-    if (S.Notes.isEmpty()) return;
+    if (S.Notes.isEmpty()) return 0;
     if (const QStringList deja = DejaNotes(S); !deja.isEmpty()) ConflitInsertion(S, deja);
     QMap<QString, QVariant> p{{QStringLiteral("ID_PROPORTION"), S.IdDevoir}};
     QStringList tuples;
@@ -341,14 +354,15 @@ void Inserer(const TSaisieNotesDevoir& S)
         if (deja.isEmpty()) throw;
         ConflitInsertion(S, deja);
     }
+    return int(S.Notes.size());
 }
 
-void Modifier(const TSaisieNotesDevoir& S)
+int Modifier(const TSaisieNotesDevoir& S)
 {
     QList<const TNoteGrille*> changes;
     for (const TNoteGrille& n : S.Notes)
         if (Centiemes(Normale(n.Valeur)) != Centiemes(Normale(n.Ancienne))) changes << &n;
-    if (changes.isEmpty()) return;
+    if (changes.isEmpty()) return 0;
 
     // The marks as they are now, locked until the end of the save.
     QMap<QString, QVariant> p;
@@ -387,15 +401,16 @@ void Modifier(const TSaisieNotesDevoir& S)
                              {QStringLiteral("ID"), n->IdNote}});
         if (n->Journaliser) EnregistrerModificationNote(n->IdNote, Session().Login, Normale(n->Ancienne), v);
     }
+    return int(changes.size());
 }
 
 } // namespace
 
-void EnregistrerNotesDevoir(const TSaisieNotesDevoir& S, const std::function<void()>& Correction)
+int EnregistrerNotesDevoir(const TSaisieNotesDevoir& S, const std::function<void()>& Correction)
 {
     VerrouillerMatiereSequence(S.Sequence, S.Classe, S.Matiere);
-    if (S.Insertion) Inserer(S);
-    else Modifier(S);
+    const int ecrites = S.Insertion ? Inserer(S) : Modifier(S);
     if (Correction) Correction();
     CalculNotesSequentiellesMatiere(S.Sequence, S.Classe, S.Matiere);
+    return ecrites;
 }

@@ -63,6 +63,9 @@ TDecisionProportions DecisionProportions(const QVector<TElement>& Elements, int 
 
 // The number of marks of the student in the subject and sequence.
 int GetNombreDevoirsSaisis(const QString& Matricule, const QString& CodeMatiere, const QString& Sequence);
+// The number of marks stored for an assignment (proportion_devoirs id).
+int NombreNotesDuDevoir(int IdProportion);
+
 
 // Loads the student's marks of the subject and sequence into Elements (grown to NbDevoirs blank
 // elements at least), repairs the weights that need no choice, and answers true when the user must
@@ -137,5 +140,6 @@ public:
 // students, before anything is written. Each stored mark changed writes its change-log row
 // (unless its Journaliser is false).
 // Correction (when given) runs between the writes and the recomputation: the weight correction,
-// which may ask the user and raises to stop the save.
-void EnregistrerNotesDevoir(const TSaisieNotesDevoir& S, const std::function<void()>& Correction = {});
+// which may ask the user and raises to stop the save. Returns the number of marks written (inserted,
+// or stored marks changed).
+int EnregistrerNotesDevoir(const TSaisieNotesDevoir& S, const std::function<void()>& Correction = {});

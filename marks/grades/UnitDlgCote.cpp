@@ -1,5 +1,6 @@
 #include "UnitDlgCote.h"
 
+#include "ControleSaisie.h"
 #include "Dialogs.h"
 #include "InclusionBande.h"
 #include "JournalU.h"
@@ -82,7 +83,6 @@ TFormDlgCote::TFormDlgCote(QWidget* owner) : QDialog(owner)
     ComboBoxLangue->setObjectName(QStringLiteral("ComboBoxLangue"));
     EditCote = new QLineEdit(this);
     EditCote->setObjectName(QStringLiteral("EditCote"));
-    EditCote->setMaxLength(10);
     JvValidateEditInf = new QLineEdit(this);
     JvValidateEditInf->setObjectName(QStringLiteral("JvValidateEditInf"));
     JvValidateEditInf->setReadOnly(true);
@@ -207,6 +207,8 @@ void TFormDlgCote::BitBtnEnregistrerClick()
     if (const QString r = RegleBandes::RefusBornes(inf, sup); !r.isEmpty()) return avertir(r);
     const QString cote = EditCote->text().trimmed();
     if (cote.isEmpty()) return avertir(QStringLiteral("Vous devez saisir la cote (abréviation)."));
+    if (const QString r = RefusSaisie({{QStringLiteral("La cote"), cote, kTable, QStringLiteral("cote"), true}}); !r.isEmpty())
+        return avertir(r);
 
     if (Edit) {
         const int id = Id;

@@ -81,7 +81,7 @@ TFormParamCote::~TFormParamCote()
 
 void TFormParamCote::Preparer()
 {
-    MenuOuverture::Legende(this, QStringLiteral(" - Paramètres des appréciations."));
+    MenuOuverture::Legende(this, QStringLiteral(" - Paramètres des cotes"));
     {
         const QSignalBlocker b(ComboBoxLangue);
         const QSignalBlocker e(EditCote);

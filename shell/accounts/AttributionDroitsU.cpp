@@ -217,7 +217,7 @@ bool TAttributionDroitsForm::Preparer()
         if (QWidget* w = OngletDe(PageContro, tab)) w->setEnabled(s.CanEditArchive);
     for (const QString& name : kBoxesEcriture)
         if (QCheckBox* b = Box(name)) b->setEnabled(s.CanEditArchive);
-    setWindowTitle(QApplication::applicationName() + QStringLiteral(" - Gestion des droits des utilisateurs"));
+    setWindowTitle(QStringLiteral("Gestion des droits des utilisateurs"));
     return true;
 }
 

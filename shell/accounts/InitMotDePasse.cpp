@@ -28,6 +28,10 @@ TFormInitMotDePasse::TFormInitMotDePasse(QWidget* owner) : QDialog(owner)
     connect(BitBtn2, &QPushButton::clicked, this, &TFormInitMotDePasse::BitBtn2Click);
 }
 
+const QString TFormInitMotDePasse::MessageMotDePasseInitialise = QStringLiteral(
+    "Votre mot de passe est enregistré.\r\nLe programme va se fermer : relancez-le et connectez-vous avec votre nouveau "
+    "mot de passe, qui s'applique dès le prochain démarrage.");
+
 void TFormInitMotDePasse::Ouvrir(QWidget* owner, const QString& Login, const QString& Caption)
 {
     TFormInitMotDePasse form(owner);
@@ -54,8 +58,11 @@ void TFormInitMotDePasse::BitBtn1Click()
     if (const QString r = RefusCaracteresMotDePasse(nouveau); !r.isEmpty()) return Avertir(r);
     if (nouveau != EditNewPass2->text()) return Avertir(MessageConfirmationIncorrecte);
     if (nouveau == Login) return Avertir(QStringLiteral("Veuillez saisir un mot de passe différent de votre matricule."));
-    if (EnregistrerMotDePasse(Login, nouveau, QStringLiteral("Initialisation du mot de passe par l'utilisateur: ") + Login))
-        close();
+    if (!EnregistrerMotDePasse(Login, nouveau, QStringLiteral("Initialisation du mot de passe par l'utilisateur: ") + Login))
+        return;
+    // The program closes right after: say so, and when the new password applies.
+    MessageDlg(MessageMotDePasseInitialise, TMsgDlgType::mtInformation, mbOK);
+    close();
 }
 
 void TFormInitMotDePasse::closeEvent(QCloseEvent* event)

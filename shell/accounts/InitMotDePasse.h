@@ -17,6 +17,8 @@ public:
     explicit TFormInitMotDePasse(QWidget* owner = nullptr);
 
     QString Login;  // the account to initialise
+    // What the form says once the password is saved, before the program closes.
+    static const QString MessageMotDePasseInitialise;
 
     QLabel* LabelTitre;
     QLabel* Label1;

@@ -118,7 +118,7 @@ void TListeUtilisateurs::Ouvrir(QWidget* owner)
 void TListeUtilisateurs::Preparer()
 {
     ButtonNouveau->setEnabled(EcrituresPermises());
-    setWindowTitle(QApplication::applicationName() + QStringLiteral(" - Gestion des utilisateurs"));
+    setWindowTitle(QStringLiteral("Gestion des utilisateurs"));
     Rafraichir();
 }
 

@@ -66,7 +66,7 @@ void TEnregUser::PreparerNouveau()
     for (QLineEdit* e : {EditLogin, EditNom, EditPassword1, EditPassword2}) e->clear();
     Edit = false;
     TQDataModule->SQLQuery1->Close();
-    setWindowTitle(QApplication::applicationName() + QStringLiteral(" - Enregistrement d'un nouvel utilisateur"));
+    setWindowTitle(QStringLiteral("Enregistrement d'un nouvel utilisateur"));
 }
 
 void TEnregUser::PreparerModification(const QString& Login, const QString& Nom)
@@ -88,7 +88,7 @@ void TEnregUser::PreparerModification(const QString& Login, const QString& Nom)
     CheckBox1->setChecked(false);
     Edit = true;
     TQDataModule->SQLQuery1->Close();
-    setWindowTitle(QApplication::applicationName() + QStringLiteral(" - Modification d'un utilisateur"));
+    setWindowTitle(QStringLiteral("Modification d'un utilisateur"));
 }
 
 void TEnregUser::BitBtn1Click()

@@ -95,7 +95,7 @@ void TModifPassUser::Ouvrir(QWidget* owner)
     form.Edit1->clear();
     form.Edit2->clear();
     form.Edit3->clear();
-    form.setWindowTitle(QApplication::applicationName() + QStringLiteral(" - Modifier le mot de passe"));
+    form.setWindowTitle(QStringLiteral("Modifier le mot de passe"));
     ShowModal(&form);
 }
 

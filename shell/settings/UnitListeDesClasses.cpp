@@ -90,7 +90,7 @@ void TFormListeDesClasses::Ouvrir(QWidget* owner)
     form.Trisens = QStringLiteral("ASC");
     form.Preparer();
     CenterForm(&form);
-    form.setWindowTitle(QApplication::applicationDisplayName() + QStringLiteral(" - Liste des classes"));
+    form.setWindowTitle(QStringLiteral("Liste des classes"));
     ShowModal(&form);
 }
 

@@ -83,7 +83,7 @@ void TFormListeParametres::Ouvrir(QWidget* owner)
     form.Trich = QStringLiteral("nom");
     form.Trisens = QStringLiteral("ASC");
     form.rafraichgrid();
-    form.setWindowTitle(QApplication::applicationDisplayName() + QStringLiteral(" - ") + QStringLiteral("Gestion des paramètres"));
+    form.setWindowTitle(QStringLiteral("Gestion des paramètres"));
     ShowModal(&form);
 }
 
@@ -191,8 +191,7 @@ void TFormListeParametres::BitBtn1Click()
         return;
     }
     editeur->SetParametre(std::move(parametre));
-    editeur->setWindowTitle(QApplication::applicationDisplayName()
-                            + QStringLiteral(" -- Modification de la valeur d'un paramètre"));
+    editeur->setWindowTitle(QStringLiteral("Modification de la valeur d'un paramètre"));
     ShowModal(editeur.get());
     editeur.reset();
     rafraichgrid();

@@ -140,8 +140,7 @@ void TFormParamReport::Ouvrir(QWidget* owner)
 {
     TFormParamReport form(owner);
     form.Charger();
-    form.setWindowTitle(QApplication::applicationDisplayName() + QStringLiteral(" - ")
-                        + QStringLiteral("Modification des paramètres liés à TALVEN Duruzi."));
+    form.setWindowTitle(QStringLiteral("Paramètres propres à TALVEN Duruzi"));
     ShowModal(&form);
 }
 

@@ -78,7 +78,7 @@ CREATE TABLE configuration (
   logo MEDIUMBLOB NULL,
   signature_responsable MEDIUMBLOB NULL,
   min_sequence INT NULL,
-  format_bulletin VARCHAR(10) NULL,
+  format_bulletin VARCHAR(10) NULL DEFAULT 'Standard',  -- "A4", "Standard" or "Golden"
   logo_bul CHAR(1) NOT NULL DEFAULT '0',
   profil_bul CHAR(1) NOT NULL DEFAULT '0',
   saisir_notes_eleve_enregle CHAR(1) NOT NULL DEFAULT '0',

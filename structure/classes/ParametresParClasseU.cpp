@@ -1,5 +1,6 @@
 #include "ParametresParClasseU.h"
 
+#include "CheminsMenu.h"
 #include "Database.h"
 #include "Dialogs.h"
 #include "GridList.h"
@@ -364,6 +365,24 @@ void TParametresParClasse::BitBtnAjouterClick()
     dialogue.ComboBoxRecherche->setCurrentIndex(0);
     dialogue.EditRecherche->clear();
     dialogue.RafraichirTab();
+    // The lists the dialog offers must have something: else say where it is made.
+    if (dialogue.ComboBoxMatiere->count() == 0 || dialogue.DBGrid1->rowCount() == 0) {
+        const bool aucuneMatiere = !ExisteLigne(QStringLiteral("SELECT code FROM matiere LIMIT 1"));
+        QString message;
+        if (dialogue.ComboBoxMatiere->count() == 0)
+            message = aucuneMatiere ? QStringLiteral("Aucune matière n'est enregistrée : créez les matières dans ") + CheminMenuMatieres
+                                          + QLatin1Char('.')
+                                    : QStringLiteral("Toutes les matières enregistrées sont déjà enseignées dans cette classe.\r\n"
+                                                     "Une autre matière se crée dans ")
+                                          + CheminMenuMatieres + QLatin1Char('.');
+        else
+            message = QStringLiteral("Aucun enseignant n'est enregistré : une matière de la classe a son enseignant.\r\n"
+                                     "Enregistrez d'abord les enseignants dans ")
+                      + CheminMenuNouveauPersonnel + QLatin1Char('.');
+        PlayFailureSound();
+        MessageDlg(message, TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
     dialogue.JvValidateEditGroupe->setValue(1);
     dialogue.JvValidateEditCoefficient->setValue(1);
     TCLangue::LoadComboboxLangue(dialogue.ComboBoxLangue, Session().Annee);

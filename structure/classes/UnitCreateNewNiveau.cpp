@@ -20,9 +20,7 @@ TFormCreateNewNiveau::TFormCreateNewNiveau(TFormManageClasse* editeur) : QDialog
 {
     setObjectName(QStringLiteral("FormCreateNewNiveau"));
     EditCode = new QLineEdit(this);
-    EditCode->setMaxLength(10);
     EditNom = new QLineEdit(this);
-    EditNom->setMaxLength(40);
     EditNiveauPrecedent = new QLineEdit(this);
     EditNiveauPrecedent->setReadOnly(true);
     EditNiveauPrecedent->setEnabled(false);

@@ -1,5 +1,7 @@
 #include "UnitManageClasse.h"
 
+#include "CheminsMenu.h"
+#include "ControleSaisie.h"
 #include "Database.h"
 #include "Dialogs.h"
 #include "GridList.h"
@@ -12,6 +14,7 @@
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
 #include "UnitCreateNewNiveau.h"
+#include "UnitManageNiveau.h"
 #include "UniteCClasse.h"
 #include "UniteCLangue.h"
 #include "UniteCNiveau.h"
@@ -58,6 +61,10 @@ QString RefusClasse(const TSaisieClasse& s, bool Ajout, const QString& CodeModif
         return QStringLiteral("Veuillez indiquer la langue.");
     }
     if (s.CodeNiveau.isEmpty()) return QStringLiteral("Veuillez sélectionner le niveau de la classe.");
+    QList<TChampSaisi> champs{{QStringLiteral("Le libellé de la classe"), Ajout ? s.Libelle.trimmed() : s.Libelle,
+                               QStringLiteral("classe"), QStringLiteral("lib")}};
+    if (Ajout) champs.prepend({QStringLiteral("Le code de la classe"), s.Code.trimmed(), QStringLiteral("classe"), QStringLiteral("code"), true});
+    if (const QString r = RefusSaisie(champs); !r.isEmpty()) return r;
     return DoublonCodeOuNom(QStringLiteral("SELECT code, lib FROM classe"), s.Code, s.Libelle, Ajout, CodeModifie,
                             QStringLiteral("Il existe une classe portant ce Nom ou ce Code."),
                             QStringLiteral("Il existe une classe portant ce nom."));
@@ -140,7 +147,6 @@ TFormManageClasse::TFormManageClasse(QWidget* owner) : QDialog(owner)
 
     Panel1 = new QWidget(this);
     EditCode = new QLineEdit(Panel1);
-    EditCode->setMaxLength(15);
     connect(EditCode, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (t == t.toUpper()) return;
         const int pos = EditCode->cursorPosition();
@@ -148,7 +154,6 @@ TFormManageClasse::TFormManageClasse(QWidget* owner) : QDialog(owner)
         EditCode->setCursorPosition(pos);
     });
     EditLibelle = new QLineEdit(Panel1);
-    EditLibelle->setMaxLength(40);
     ComboBoxNiveau = new QComboBox(Panel1);
     BitBtn7 = new QPushButton(QStringLiteral("+"), Panel1);
     BitBtn7->setToolTip(QStringLiteral("Enregistrer un niveau d'étude"));
@@ -230,6 +235,8 @@ void TFormManageClasse::Preparer()
     ComboBoxNiveauRecherche->setCurrentIndex(ComboBoxNiveauRecherche->count() > 0 ? 0 : -1);
     droitEcriture_ = Session().CanWrite(QStringLiteral("GESTION_CLASSES"));
     for (QPushButton* b : {BitBtn3, BitBtn4, BitBtn5}) b->setEnabled(droitEcriture_);
+    if (!Garde) Garde = new TGardeSaisie(this, {EditCode, EditLibelle});
+    Garde->Enregistre();
 }
 
 void TFormManageClasse::Ouvrir(QWidget* owner)
@@ -378,6 +385,13 @@ TSaisieClasse TFormManageClasse::Saisie() const
 
 void TFormManageClasse::BitBtn3Click()
 {
+    // A class belongs to a level: without one, say where levels are made (the panel's "+" makes one too).
+    if (ComboBoxNiveau->count() == 0) {
+        MessageDlg(QStringLiteral("Aucun niveau n'est enregistré : une classe appartient à un niveau.\r\nCréez d'abord les "
+                                  "niveaux dans ")
+                       + CheminMenuNiveaux + QStringLiteral(", ou avec le bouton « + » de la fiche de la classe."),
+                   TMsgDlgType::mtInformation, mbOK);
+    }
     ComboBoxLangue->setCurrentIndex(-1);
     EditCode->clear();
     EditCode->setReadOnly(false);
@@ -418,6 +432,7 @@ void TFormManageClasse::BitBtn4Click()
     AfficherPanneau(true);
     EditLibelle->setFocus();
     Bouton = 1;
+    if (Garde) Garde->Enregistre();
     CenterForm(this);
 }
 
@@ -437,6 +452,7 @@ void TFormManageClasse::BitBtn1Click()
         EditCode->clear();
         EditCode->setFocus();
         EditLibelle->clear();
+        if (Garde) Garde->Enregistre();
         return;
     }
     if (ModifierClasse(s)) BitBtn8Click();
@@ -470,6 +486,7 @@ void TFormManageClasse::BitBtn8Click()
 {
     EditCode->clear();
     EditLibelle->clear();
+    if (Garde) Garde->Enregistre();
     AfficherPanneau(false);
     ActiverListe(true);
     Rafraichirtab();
@@ -480,6 +497,11 @@ void TFormManageClasse::BitBtn7Click()
 {
     TFormCreateNewNiveau dialogue(this);
     dialogue.Preparer();
+    if (dialogue.ComboBoxSection->count() == 0) {
+        PlayFailureSound();
+        MessageDlg(MessageAucuneSection(), TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
     MenuOuverture::Legende(&dialogue, QStringLiteral(" - Enregistrer un niveau d'étude"));
     ComboBoxNiveau->setCurrentIndex(ComboBoxNiveau->count() - 1);
     ComboBoxNiveauChange();

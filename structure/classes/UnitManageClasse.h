@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QString>
 
+class TGardeSaisie;
 class QButtonGroup;
 class QComboBox;
 class QGroupBox;
@@ -43,6 +44,7 @@ bool SupprimerClasse(const QString& Code);
 class TFormManageClasse : public QDialog {
     Q_OBJECT
 public:
+    TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
     explicit TFormManageClasse(QWidget* owner = nullptr);
     ~TFormManageClasse() override;
 

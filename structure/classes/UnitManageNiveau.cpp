@@ -1,5 +1,7 @@
 #include "UnitManageNiveau.h"
 
+#include "CheminsMenu.h"
+#include "ControleSaisie.h"
 #include "Database.h"
 #include "Dialogs.h"
 #include "GridList.h"
@@ -57,6 +59,13 @@ bool DernierNiveauDeSection(int IdSection, QString& Nom, int& Ordre)
     return true;
 }
 
+QString MessageAucuneSection()
+{
+    return QStringLiteral("Aucune section n'est enregistrée : un niveau appartient à une section.\r\n"
+                          "Créez d'abord les sections dans ")
+           + CheminMenuSections + QLatin1Char('.');
+}
+
 int OrdreSuivantDansSection(int IdSection)
 {
     QString nom;
@@ -68,7 +77,13 @@ QString RefusNiveau(const TSaisieNiveau& s, bool Ajout, const QString& CodeModif
 {
     if (s.Code.isEmpty()) return QStringLiteral("Veuillez saisir le code du niveau");
     if (s.Nom.isEmpty()) return QStringLiteral("Veuillez saisir le libellé du niveau");
-    if (s.IdSection <= 0) return QStringLiteral("Veuillez sélectionner une section");
+    if (s.IdSection <= 0) {
+        if (!ExisteLigne(QStringLiteral("SELECT id FROM section LIMIT 1"))) return MessageAucuneSection();
+        return QStringLiteral("Veuillez sélectionner une section");
+    }
+    QList<TChampSaisi> champs{{QStringLiteral("Le libellé du niveau"), s.Nom, QStringLiteral("niveau"), QStringLiteral("nom")}};
+    if (Ajout) champs.prepend({QStringLiteral("Le code du niveau"), s.Code, QStringLiteral("niveau"), QStringLiteral("code"), true});
+    if (const QString r = RefusSaisie(champs); !r.isEmpty()) return r;
     return DoublonCodeOuNom(QStringLiteral("SELECT code, nom FROM niveau"), s.Code, s.Nom, Ajout, CodeModifie,
                             QStringLiteral("Il existe un niveau portant ce Nom ou ce Code."),
                             QStringLiteral("Il existe un niveau portant ce nom."));
@@ -171,9 +186,7 @@ TFormManageNiveau::TFormManageNiveau(QWidget* owner) : QDialog(owner)
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     EditCode = new QLineEdit(Panel1);
-    EditCode->setMaxLength(10);
     EditNom = new QLineEdit(Panel1);
-    EditNom->setMaxLength(40);
     ComboBoxSection = new QComboBox(Panel1);
     EditNiveauPrecedent = new QLineEdit(Panel1);
     EditNiveauPrecedent->setReadOnly(true);
@@ -238,6 +251,8 @@ void TFormManageNiveau::Preparer()
     for (QPushButton* b : {BitBtnNouveau, BitBtnModifier, BitBtnSupprimer}) b->setEnabled(droitEcriture_);
     TCSection::LoadCombobox(ComboBoxSection, Session().Annee, false);
     ComboBoxSection->setCurrentIndex(-1);
+    if (!Garde) Garde = new TGardeSaisie(this, {EditCode, EditNom});
+    Garde->Enregistre();
 }
 
 void TFormManageNiveau::Ouvrir(QWidget* owner)
@@ -347,6 +362,12 @@ void TFormManageNiveau::ChargerNiveauPrecedent()
 
 void TFormManageNiveau::BitBtnNouveauClick()
 {
+    // A level belongs to a section: without one, say where sections are made.
+    if (ComboBoxSection->count() == 0) {
+        PlayFailureSound();
+        MessageDlg(MessageAucuneSection(), TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
     chargement_ = true;
     EditRechercheCode->clear();
     EditRechercheLibelle->clear();
@@ -386,6 +407,7 @@ void TFormManageNiveau::BitBtnModifierClick()
     EditNom->setFocus();
     Bouton = 1;
     ChargerNiveauPrecedent();
+    if (Garde) Garde->Enregistre();
     CenterForm(this);
 }
 
@@ -411,6 +433,7 @@ void TFormManageNiveau::BitBtnValiderClick()
         EditCode->clear();
         EditNom->clear();
         EditCode->setFocus();
+        if (Garde) Garde->Enregistre();
         CenterForm(this);
         return;
     }
@@ -420,6 +443,8 @@ void TFormManageNiveau::BitBtnValiderClick()
     EditRechercheLibelle->clear();
     chargement_ = false;
     EditCode->clear();
+    EditNom->clear();
+    if (Garde) Garde->Enregistre();
     AfficherPanneau(false);
     ActiverListe(true);
     Rafraichirtab();
@@ -437,6 +462,7 @@ void TFormManageNiveau::BitBtnFermerBasClick()
     EditCode->clear();
     EditNom->clear();
     EditNiveauPrecedent->clear();
+    if (Garde) Garde->Enregistre();
     AfficherPanneau(false);
     ActiverListe(true);
     CenterForm(this);

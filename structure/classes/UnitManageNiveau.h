@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QString>
 
+class TGardeSaisie;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -31,6 +32,8 @@ int OrdreSuivantDansSection(int IdSection);
 // neither the code nor the name of any level of the school; modifying the level CodeModifie: its
 // new name must not be that of another level.
 QString RefusNiveau(const TSaisieNiveau& s, bool Ajout, const QString& CodeModifie = QString());
+// What the level forms say when no section is recorded yet: where sections are made.
+QString MessageAucuneSection();
 // Inserts the level with that order and its journal row in one transaction; false (message shown)
 // on an error, a level of the section already holding that order included.
 bool AjouterNiveau(const TSaisieNiveau& s, int Ordre);
@@ -45,6 +48,7 @@ bool SupprimerNiveau(const QString& Code);
 class TFormManageNiveau : public QDialog {
     Q_OBJECT
 public:
+    TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
     explicit TFormManageNiveau(QWidget* owner = nullptr);
     ~TFormManageNiveau() override;
 

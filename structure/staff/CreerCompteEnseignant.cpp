@@ -184,12 +184,36 @@ void TFormCreerCompteEnseignant::BitBtnCreerCompteClick()
         MessageDlg(QStringLiteral("Vous devez sélectionner au moins un enseignant."), TMsgDlgType::mtWarning, mbOK);
         return;
     }
-    if (MessageDlg(QStringLiteral("Confirmez-vous ce transfert?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) return;
+    const int n = NombreCoches();
+    if (MessageDlg(n == 1 ? QStringLiteral("Confirmez-vous la création du compte de cet enseignant ?")
+                          : QStringLiteral("Confirmez-vous la création des comptes de ces %1 enseignants ?").arg(n),
+                   TMsgDlgType::mtConfirmation, mbYesNo)
+        != mrYes)
+        return;
     QList<const TCUtilisateur*> comptes;
+    QStringList libelles;
     for (int i = 0; i < CheckListBoxEnseignants->count(); ++i)
         if (CheckListBoxEnseignants->item(i)->checkState() == Qt::Checked)
-            if (auto* u = ItemObjectAs<TCUtilisateur>(CheckListBoxEnseignants, i)) comptes << u;
-    if (CreerComptesEnseignants(comptes)) RefreshCheckListBoxEnseignant();
+            if (auto* u = ItemObjectAs<TCUtilisateur>(CheckListBoxEnseignants, i)) {
+                comptes << u;
+                libelles << CheckListBoxEnseignants->item(i)->text();
+            }
+    if (!CreerComptesEnseignants(comptes)) return;
+    // What to hand to each teacher, read before the list (and its accounts) is reloaded.
+    const QString message = MessageComptesCrees(comptes, libelles);
+    RefreshCheckListBoxEnseignant();
+    MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
+}
+
+QString MessageComptesCrees(const QList<const TCUtilisateur*>& Comptes, const QStringList& Noms)
+{
+    QStringList lignes{Comptes.size() == 1 ? QStringLiteral("Compte créé, à remettre à l'enseignant :")
+                                           : QStringLiteral("%1 comptes créés, à remettre à chaque enseignant :").arg(Comptes.size())};
+    for (int i = 0; i < Comptes.size(); ++i)
+        lignes << QStringLiteral("- %1 : identifiant %2, premier mot de passe %3")
+                      .arg(Noms.value(i).trimmed(), Comptes[i]->GetLogin(), Comptes[i]->GetMotDePasse());
+    lignes << QStringLiteral("À sa première connexion, l'enseignant choisit son propre mot de passe.");
+    return lignes.join(QStringLiteral("\r\n"));
 }
 
 void RegisterCreerCompteEnseignant()

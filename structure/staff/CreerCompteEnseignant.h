@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QCheckBox;
 class QLabel;
@@ -18,6 +19,9 @@ class TCUtilisateur;
 // false returned. Nothing is done for an empty list. A matricule holding a character a password
 // cannot hold (RefusCaracteresMotDePasse) creates no account at all, with a warning naming it.
 bool CreerComptesEnseignants(const QList<const TCUtilisateur*>& Comptes);
+// What the form says once the accounts are created: for each teacher (Noms, in the order of the
+// accounts) the login and the first password to hand him.
+QString MessageComptesCrees(const QList<const TCUtilisateur*>& Comptes, const QStringList& Noms);
 
 class TFormCreerCompteEnseignant : public QDialog {
     Q_OBJECT

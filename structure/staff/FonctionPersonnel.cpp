@@ -1,5 +1,6 @@
 #include "FonctionPersonnel.h"
 
+#include "ControleSaisie.h"
 #include "Database.h"
 #include "Dialogs.h"
 #include "GridList.h"
@@ -50,10 +51,8 @@ TFormFonctionPersonnel::TFormFonctionPersonnel(QWidget* owner) : QDialog(owner)
     PanelEdition->setObjectName(QStringLiteral("PanelEdition"));
     EditCode = new QLineEdit(PanelEdition);
     EditCode->setObjectName(QStringLiteral("EditCode"));
-    EditCode->setMaxLength(10);
     EditNom = new QLineEdit(PanelEdition);
     EditNom->setObjectName(QStringLiteral("EditNom"));
-    EditNom->setMaxLength(120);
     MemoDescription = new QPlainTextEdit(PanelEdition);
     MemoDescription->setObjectName(QStringLiteral("MemoDescription"));
     MemoDescription->setMaximumHeight(90);
@@ -239,6 +238,16 @@ void TFormFonctionPersonnel::BitBtnEnregistrerClick()
         return;
     }
     const bool ajout = Bouton == 0;
+    if (const QString r = RefusSaisie({{QStringLiteral("Le code de la fonction"), ajout ? code.trimmed() : code,
+                                        QStringLiteral("fonction"), QStringLiteral("code"), true},
+                                       {QStringLiteral("Le nom de la fonction"), ajout ? nom.trimmed() : nom, QStringLiteral("fonction"),
+                                        QStringLiteral("nom")},
+                                       {QStringLiteral("La description de la fonction"), description, QStringLiteral("fonction"),
+                                        QStringLiteral("description")}});
+        !r.isEmpty()) {
+        Refuser(r);
+        return;
+    }
     const int id = ajout || !LigneCourante(DBGrid1, ClientDataSet1) ? -1 : ClientDataSet1->FieldByName(QStringLiteral("id")).AsInteger();
     const TDoublon doublon = ChercherDoublon(QStringLiteral("SELECT id, nom, code FROM fonction"),
                                              [id](const QVariant& cle) { return cle.toInt() == id; }, nom, code, true);

@@ -1,5 +1,6 @@
 #include "UniteGrade.h"
 
+#include "ControleSaisie.h"
 #include "Database.h"
 #include "Dialogs.h"
 #include "GridList.h"
@@ -48,10 +49,8 @@ TFormGrade::TFormGrade(QWidget* owner) : QDialog(owner)
     Panel1->setObjectName(QStringLiteral("Panel1"));
     EditCode = new QLineEdit(Panel1);
     EditCode->setObjectName(QStringLiteral("EditCode"));
-    EditCode->setMaxLength(40);
     EditIntitule = new QLineEdit(Panel1);
     EditIntitule->setObjectName(QStringLiteral("EditIntitule"));
-    EditIntitule->setMaxLength(100);
     JvValidateEditVolumeHoraireHeb = new QLineEdit(Panel1);
     JvValidateEditVolumeHoraireHeb->setObjectName(QStringLiteral("JvValidateEditVolumeHoraireHeb"));
     JvValidateEditVolumeHoraireHeb->setValidator(
@@ -207,6 +206,14 @@ void TFormGrade::BitBtn1Click()
         return;
     }
     const bool ajout = Bouton == 0;
+    if (const QString r = RefusSaisie({{QStringLiteral("Le code du grade"), ajout ? code.trimmed() : code, QStringLiteral("grade"),
+                                        QStringLiteral("code"), true},
+                                       {QStringLiteral("L'intitulé du grade"), ajout ? intitule.trimmed() : intitule,
+                                        QStringLiteral("grade"), QStringLiteral("intitule")}});
+        !r.isEmpty()) {
+        Refuser(r);
+        return;
+    }
     const int id = ajout ? -1 : IdCourant();
     const TDoublon doublon = ChercherDoublon(QStringLiteral("SELECT id, intitule, code FROM grade"),
                                              [id](const QVariant& cle) { return cle.toInt() == id; }, intitule, code, true);

@@ -1,5 +1,6 @@
 #include "enregpersU.h"
 
+#include "CheminsMenu.h"
 #include "Database.h"
 #include "Dialogs.h"
 #include "JournalU.h"
@@ -335,6 +336,8 @@ void TEnregPers::PreparerAjout(bool DepuisListe)
         ComboBoxStatut->setCurrentIndex(0);    // empty status
     }
     TQDataModule->CloseAllDataSet();
+    if (!Garde) Garde = new TGardeSaisie(this);
+    Garde->Enregistre();
 }
 
 void TEnregPers::PreparerModification(TDataSet* ligne)
@@ -392,6 +395,8 @@ void TEnregPers::PreparerModification(TDataSet* ligne)
         Choisir(ComboBoxGrade, s("intitule_grade"));
     TQDataModule->CloseAllDataSet();
     PageControlPersonnel->setCurrentIndex(0);
+    if (!Garde) Garde = new TGardeSaisie(this);
+    Garde->Enregistre();
 }
 
 TSaisiePersonnel TEnregPers::Saisie() const
@@ -433,7 +438,12 @@ void TEnregPers::BitBtnEnregistrerClick()
     }
     if (!ItemObjectAs<TCDepartement>(ComboBoxDepartement, ComboBoxDepartement->currentIndex())) {
         PlayFailureSound();
-        MessageDlg(QStringLiteral("Vous devez choisir un département."), TMsgDlgType::mtError, mbOK);
+        MessageDlg(ComboBoxDepartement->count() == 0
+                       ? QStringLiteral("Aucun département n'est enregistré : chaque membre du personnel appartient à un "
+                                        "département.\r\nCréez-en un avec le bouton « + » à côté de la liste, ou dans ")
+                             + CheminMenuDepartements + QLatin1Char('.')
+                       : QStringLiteral("Vous devez choisir un département."),
+                   TMsgDlgType::mtError, mbOK);
         return;
     }
     const QString matPro = EditMatriculeProfessionnel->text().trimmed();
@@ -470,6 +480,7 @@ void TEnregPers::BitBtnEnregistrerClick()
     ComboBoxDepartement->setCurrentIndex(ComboBoxDepartement->count() > 0 ? 0 : -1);
     Choisir(ComboBoxSituationMatrimoniale, QStringLiteral("Célibataire"));
     TQDataModule->CloseAllDataSet();
+    if (Garde) Garde->Enregistre();
 }
 
 void TEnregPers::BitBtn1Click()

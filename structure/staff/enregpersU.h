@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class TGardeSaisie;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -42,6 +43,7 @@ bool EnregistrerPersonnel(const TSaisiePersonnel& s, bool Modification);
 class TEnregPers : public QDialog {
     Q_OBJECT
 public:
+    TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
     explicit TEnregPers(QWidget* owner = nullptr);
     ~TEnregPers() override;
 

@@ -146,7 +146,9 @@ TEST_F(PasswordDialogs, FirstPasswordStoresJournalsAndEndsTheProgram)
 
     DialogTest::Reset();
     Init("T0001", "t0001x", "t0001x");
-    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+    // The program closes right after the save: the teacher is told so and when the password applies.
+    EXPECT_EQ(DialogTest::Texts(), QStringList{TFormInitMotDePasse::MessageMotDePasseInitialise});
+    EXPECT_TRUE(TFormInitMotDePasse::MessageMotDePasseInitialise.contains(QStringLiteral("prochain démarrage")));
     EXPECT_EQ(StoredHash("T0001"), Sha1("t0001x"));
     EXPECT_EQ(JournalRows(),
               QStringList{Row("T0001", "Modification", "Initialisation du mot de passe par l'utilisateur: T0001")});
@@ -200,7 +202,11 @@ TEST_F(PasswordDialogs, EveryDialogSettingAPasswordHasTheSameMinimumLength)
         EXPECT_EQ(JournalRows().size(), rows);
         DialogTest::Reset();
         run(six);
-        EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+        // The first password closes the program: it says so; the others say nothing.
+        if (std::string(name) == "premier mot de passe")
+            EXPECT_EQ(DialogTest::Texts(), QStringList{TFormInitMotDePasse::MessageMotDePasseInitialise});
+        else
+            EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
         EXPECT_EQ(JournalRows().size(), rows + 1);
     }
     EXPECT_EQ(StoredHash("nouveau"), Sha1(six));
@@ -264,7 +270,11 @@ TEST_F(PasswordDialogs, EveryDialogSettingAPasswordRefusesCharactersTheHashCanno
         // The Western European letters and signs, those of the server's latin1 beyond Latin-1 too.
         DialogTest::Reset();
         run(QStringLiteral("Œuvre€ très sûre"));
-        EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+        // The first password closes the program: it says so; the others say nothing.
+        if (std::string(name) == "premier mot de passe")
+            EXPECT_EQ(DialogTest::Texts(), QStringList{TFormInitMotDePasse::MessageMotDePasseInitialise});
+        else
+            EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
         EXPECT_EQ(JournalRows().size(), rows + 1);
     }
     const QString attendu = Scalar("SELECT SHA1(CONVERT('Œuvre€ très sûre' USING latin1))").toString();

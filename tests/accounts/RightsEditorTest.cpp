@@ -286,7 +286,7 @@ TEST_F(RightsEditor, OpeningNeedsAnActiveUserAndAWritableYearForMostTabs)
     Exec("UPDATE utilisateur SET etat = '1' WHERE login = 'admin'");
     TAttributionDroitsForm::Ouvrir(nullptr);
     EXPECT_EQ(DialogTest::FormsShown(), QStringList{"TAttributionDroitsForm"});
-    EXPECT_TRUE(caption.endsWith(" - Gestion des droits des utilisateurs")) << caption.toStdString();
+    EXPECT_EQ(caption, "Gestion des droits des utilisateurs");
 
     Exec("UPDATE utilisateur SET etat = '1'");
     Session().CanEditArchive = false;

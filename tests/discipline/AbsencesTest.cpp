@@ -115,7 +115,7 @@ TEST_F(Absences, NewAbsencesFromTheMenuListOnlyStudentsWithoutAbsences)
         listes << Mats(*f->Grille).join(' ');
         EXPECT_EQ(f->App, 1);
         EXPECT_TRUE(f->Save);
-        EXPECT_TRUE(f->windowTitle().endsWith(" - Enregistrer de nouvelles absences des élèves"));
+        EXPECT_TRUE(f->windowTitle().endsWith("Enregistrer de nouvelles absences des élèves"));
         return int(mrCancel);
     });
     ASSERT_TRUE(MenuRegistry::Open("DisciplineAbsenceEleveEnregistrerMenuItem", TMenuContext{}));
@@ -215,7 +215,7 @@ TEST_F(Absences, OneStudentFromThePicker)
         auto* f = static_cast<TAbscElvPart*>(d);
         vu = f;
         EXPECT_EQ(f->ComboBox1->currentText(), "1");
-        EXPECT_TRUE(f->windowTitle().endsWith(" -- Enregistrer des heures d'absence"));
+        EXPECT_TRUE(f->windowTitle().endsWith("Enregistrer des heures d'absence"));
         // More justified hours than hours; then 0 hours: nothing saved, nothing said.
         f->JvValidateEdit1->setValue(2);
         f->JvValidateEdit2->setValue(3);

@@ -93,7 +93,7 @@ TEST_F(Derogations, ANewSequenceRankingFromTheListRecomputesTheAverageAndShowsIn
         EXPECT_TRUE(f->ComboBox1->isEnabled());
         EXPECT_TRUE(f->MoyenneMinAdmiJvValidateEdit->isHidden());
         EXPECT_DOUBLE_EQ(f->MaximumMoyenne, 8.5);
-        EXPECT_TRUE(f->windowTitle().endsWith(" - Enregistrement d'une dérogation"));
+        EXPECT_TRUE(f->windowTitle().endsWith("Enregistrement d'une dérogation"));
         f->ComboBox1->setCurrentIndex(1);
         f->Memo1->setPlainText("Maladie");
         DialogTest::Answer(mrYes);
@@ -111,7 +111,7 @@ TEST_F(Derogations, ANewSequenceRankingFromTheListRecomputesTheAverageAndShowsIn
     });
     DialogTest::OnForm("TFormListeDerogation", [&](QDialog* d) {
         liste = static_cast<TFormListeDerogation*>(d);
-        EXPECT_TRUE(liste->windowTitle().endsWith(" - Liste des dérogations"));
+        EXPECT_TRUE(liste->windowTitle().endsWith("Liste des dérogations"));
         liste->ComboBoxTypeDerogation->setCurrentIndex(1);
         liste->BitBtn1->click();
         // Back on the first type; the new one is listed under its own.

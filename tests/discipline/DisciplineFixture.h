@@ -7,13 +7,6 @@
 #include "DisciplineMenu.h"
 #include "MenuRegistry.h"
 
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 class DisciplineTest : public StudentTest {
 protected:
     void SetUp() override

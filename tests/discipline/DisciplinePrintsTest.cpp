@@ -222,7 +222,7 @@ TEST_F(DisciplinePrints, TheSummaryPrintsEveryClassWithItsLevelAndSchoolTotals)
         SCOPED_TRACE(c.titre.toStdString() + (c.enRegle ? " en règle" : ""));
         const QString pdf = Imprimer("DisciplineImprimerBilanDisciplinaireMenuItem", "TBilanDisciplinaire", [&](QDialog* d) {
             auto* f = static_cast<TBilanDisciplinaire*>(d);
-            EXPECT_TRUE(f->windowTitle().endsWith(" - Bilan disciplinaire"));
+            EXPECT_EQ(f->windowTitle(), "Bilan disciplinaire");
             f->SetItemIndex(c.type);
             if (c.type < 2) f->ComboBox2->setCurrentIndex(f->ComboBox2->findText(QString::number(c.numero)));
             EXPECT_EQ(f->ComboBox2->isHidden(), c.type == 2);
@@ -283,7 +283,7 @@ TEST_F(DisciplinePrints, TheConductRecordCountsEachKindWithTheDetentionsUnderCsg
                {"E5", "Retard", 1, 2}});
     const QString pdf = Imprimer("DisciplineImprimerReleveConduiteDisciplinaireMenuItem", "TSelectPeriodeCls", [](QDialog* d) {
         auto* f = static_cast<TSelectPeriodeCls*>(d);
-        EXPECT_TRUE(f->windowTitle().endsWith(" - Choisir la classe et la séquence."));
+        EXPECT_EQ(f->windowTitle(), "Choisir la classe et la séquence");
         EXPECT_EQ(f->Appel, 1);
         f->ComboBoxClasse->setCurrentIndex(f->ComboBoxClasse->findText("Sixième A"));
         f->ComboBoxSequence->setCurrentIndex(0);
@@ -398,7 +398,7 @@ TEST_F(DisciplinePrints, TheCouncilAndTemporaryExclusionListsFollowTheHours)
     // The council list of sequence 5, printed: by class, then name, with each class's count.
     const QString conseil = Imprimer("DisciplineImprimerElevesTradiuitsAuCDMenuItem", "TImprimCD", [](QDialog* d) {
         auto* f = static_cast<TImprimCD*>(d);
-        EXPECT_TRUE(f->windowTitle().endsWith(" - Impression de la liste des élèves traduits au CD"));
+        EXPECT_EQ(f->windowTitle(), "Impression de la liste des élèves traduits au CD");
         f->ComboBoxSession->setCurrentIndex(f->ComboBoxSession->findText("5"));
         f->BitBtn1->click();
     });

@@ -58,7 +58,7 @@ TEST_F(SanctionsConsultation, OpensFromTheMenuWithNothingChosenAndTheButtonsOfTh
     QStringList vu;
     DialogTest::OnForm("TConsultSanc", [&](QDialog* d) {
         auto* f = static_cast<TConsultSanc*>(d);
-        vu << f->windowTitle().section(" - ", 1) << f->Trich << f->Trisens << QString::number(f->ComboBoxClasse->currentIndex())
+        vu << f->windowTitle() << f->Trich << f->Trisens << QString::number(f->ComboBoxClasse->currentIndex())
            << f->ComboBoxSequence->currentText() << QString::number(f->ComboBoxTypeSaction->currentIndex())
            << QString::number(f->RadioGroup1Items->checkedId()) << QString::number(f->DBGrid1->rowCount())
            << QString::number(f->BitBtnModifier->isEnabled()) << QString::number(f->BitBtn2->isEnabled())
@@ -175,7 +175,7 @@ TEST_F(SanctionsConsultation, ModifyOpensTheGridOfTheWholeClassAndReloadsAfterIt
     f.BitBtnModifier->click();
     // Every student of the class, both kinds, whichever type the list shows.
     EXPECT_EQ(lignes, (QStringList{"E1:0/4", "E2:1/7", "E3:0/0", kOdd + ":0/2"}));
-    EXPECT_TRUE(titre.endsWith(" - Modifier la Conduite disciplinaire séquentielle")) << titre.toStdString();
+    EXPECT_EQ(titre, "Modifier la Conduite disciplinaire séquentielle");
     EXPECT_EQ(Lignes(f), (QStringList{"E2:1", "E1:3"})) << "the list shows what the grid saved";
 
     // A class without late arrival or detention in the sequence gives a line of zeros per student.
@@ -187,7 +187,7 @@ TEST_F(SanctionsConsultation, ModifyOpensTheGridOfTheWholeClassAndReloadsAfterIt
     DialogTest::OnForm("TSelectdcls", [&](QDialog* d) {
         auto* s = static_cast<TSelectdcls*>(d);
         EXPECT_EQ(s->Appels, 1);
-        EXPECT_TRUE(s->windowTitle().endsWith(" -- Enregistrer de nouvelles sanctions"));
+        EXPECT_EQ(s->windowTitle(), "Enregistrer de nouvelles sanctions");
         return int(mrClose);
     });
     f.BitBtn2->click();

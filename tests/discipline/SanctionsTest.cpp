@@ -80,10 +80,10 @@ TEST_F(Sanctions, NewEntriesListTheStudentsWithoutLateArrivalOrDetention)
         return int(mrCancel);
     });
     ASSERT_TRUE(MenuRegistry::Open("DisciplineSanctionEnregistrerConsignesEtRetardsMenuItem", TMenuContext{}));
-    EXPECT_TRUE(legende.endsWith(" - Enregistrer de nouvelles sanctions"));
+    EXPECT_TRUE(legende.endsWith("Enregistrer de nouvelles sanctions"));
     // A council referral does not count; excluded students are listed.
     EXPECT_EQ(lignes, (QStringList{"E3:0/0", kOdd + ":0/0"}));
-    EXPECT_TRUE(titre.endsWith(" -- Enregistrer Conduite disciplinaire séquentielle"));
+    EXPECT_TRUE(titre.endsWith("Enregistrer Conduite disciplinaire séquentielle"));
     EXPECT_TRUE(ferme) << "closing the grid closes the choice too";
 
     // Every student of the class has one: nothing to enter, no grid.
@@ -159,7 +159,7 @@ TEST_F(Sanctions, ACouncilReferralOncePerSequence)
     DialogTest::OnForm("TEnregCD", [&](QDialog* d) {
         auto* f = static_cast<TEnregCD*>(d);
         vu << f->Edit1->text() << f->Edit2->text() << f->Edit3->text() << f->Edit4->text() << f->Label5->text()
-           << QString::number(f->JvValidateEdit1->isHidden()) << f->windowTitle().section(" -- ", 1);
+           << QString::number(f->JvValidateEdit1->isHidden()) << f->windowTitle();
         f->Memo1->setPlainText("Bagarre\nRécidive");
         f->ComboBox1->setCurrentIndex(1);
         f->BitBtn1->click();
@@ -205,7 +205,7 @@ TEST_F(Sanctions, ADefinitiveExclusionMarksTheStudentRecountsTheClassAndLeavesTh
         EXPECT_TRUE(f->JvValidateEdit1->isHidden());
         EXPECT_TRUE(f->Label7->isHidden());
         EXPECT_EQ(f->Label5->text(), "Exclusion définitive");
-        EXPECT_TRUE(f->windowTitle().endsWith(" - Enregistrement d'une sanction"));
+        EXPECT_TRUE(f->windowTitle().endsWith("Enregistrement d'une sanction"));
         f->Memo1->setPlainText("Vol");
         f->ComboBox1->setCurrentIndex(2);
         f->BitBtn1->click();

@@ -18,13 +18,6 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 class StudentPicker : public StudentTest {
 protected:
     void SetUp() override

@@ -62,6 +62,7 @@ INSERT INTO proportion_devoirs (id, intitule, proportion, idconfig) VALUES
   (1, 'Devoir 1', 50, 1), (2, 'Devoir 2', 50, 1), (3, 'Devoir 1', 50, 2), (4, 'Interro', 100, 3), (5, 'O''Brien \ 1', 100, 4);
 INSERT INTO competences (id_classe_matiere, typesession, session, lib_competence) VALUES
   (1, '0', '2', 'Calculer'), (1, '1', '2', 'Raisonner'), (5, '0', '2''', 'Chanter');
+DELETE FROM appreciations;
 INSERT INTO appreciations (code, libelle, id_langue, inf, sup, inc_sup) VALUES
   ('INS', 'Insuffisant', 1, 0, 10, '0'), ('BIEN', 'Bien', 1, 10, 20, '1'),
   ('WEAK', 'Weak', 2, 0, 12, '0'), ('GOOD', 'Good', 2, 12, 20, '0');

@@ -75,7 +75,7 @@ protected:
     void Server(const QString& action, const QStringList& extra = {QStringLiteral("--fast")})
     {
         QProcess p;
-        p.start(QStringLiteral("bash"), QStringList{QStringLiteral(DURUZI_SOURCE_DIR "/scripts/mariadb-server.sh"), action,
+        p.start(QStringLiteral("bash"), QStringList{SourceDir() + QStringLiteral("/scripts/mariadb-server.sh"), action,
                                                     folder_->path()} + extra);
         ASSERT_TRUE(p.waitForFinished(120000));
         ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();

@@ -94,7 +94,7 @@ TEST_F(Cancellation, CancellingAnEntryRemovesItsMarksAndEverythingComputedFromTh
     EXPECT_EQ(f.ComboBoxClasse->currentIndex(), -1);
     EXPECT_EQ(f.ComboBoxSequence->currentIndex(), -1);
     EXPECT_EQ(f.ComboBoxSequence->count(), 6);
-    EXPECT_TRUE(f.windowTitle().endsWith(" - Annulation d'une saisie de notes."));
+    EXPECT_EQ(f.windowTitle(), "Annulation d'une saisie de notes");
     Choisir(f, "6B", "1", "MATH");
     ASSERT_EQ(f.ComboBoxDevoir->count(), 1);
 
@@ -203,7 +203,7 @@ TEST_F(Cancellation, DeletingOneOfTwoAssignmentsGivesTheOtherTheWholeWeight)
     EXPECT_EQ(f.ComboBoxClasse->currentIndex(), 0);
     EXPECT_EQ(f.ComboBoxSequence->currentText(), "1");
     EXPECT_EQ(f.ComboBoxMatiere->currentIndex(), -1);
-    EXPECT_TRUE(f.windowTitle().endsWith(" - Annulation d'un devoir."));
+    EXPECT_EQ(f.windowTitle(), "Annulation d'un devoir");
     Choisir(f, "6B", "1", "FRAN");
     DialogTest::Answer(mrNo);
     f.Button1Click();

@@ -537,7 +537,7 @@ TEST_F(Consultation, ModifierLogsEachChangeThenRefreshesTheClassAveragesInATrans
         return int(mrClose);
     });
     f.BitBtnModifierClick();
-    EXPECT_TRUE(caption.endsWith(" - Modification des notes")) << caption.toStdString();
+    EXPECT_EQ(caption, "Modification des notes");
     EXPECT_EQ(Notes(math), (QStringList{"A 14 100", "B 9 100", "C 11 100"}));
     const auto log = Rows("SELECT ancienne_note, nouvelle_note FROM modifications_notes");
     ASSERT_EQ(log.size(), 1);
@@ -563,10 +563,12 @@ TEST_F(Consultation, ModifierLogsEachChangeThenRefreshesTheClassAveragesInATrans
     f.BitBtnModifierClick();
     EXPECT_EQ(Notes(math), (QStringList{"A 14 100", "B 16 100", "C 11 100"}));
     EXPECT_EQ(Scalar("SELECT moyenne FROM moyenne_seq WHERE eleve = 'B'").toDouble(), 9);
+    // The grid says what it saved, then the averages' failure is told.
     const QStringList textes = DialogTest::Texts();
-    ASSERT_EQ(textes.size(), 1);
-    EXPECT_TRUE(textes[0].startsWith("Impossible de mettre à jour la moyenne des élèves\r\nUne erreur est survenue : ")) << textes[0].toStdString();
-    EXPECT_TRUE(textes[0].contains("moyennes verrouillées"));
+    ASSERT_EQ(textes.size(), 2) << textes.join('\n').toStdString();
+    EXPECT_EQ(textes[0], "1 note enregistrée.");
+    EXPECT_TRUE(textes[1].startsWith("Impossible de mettre à jour la moyenne des élèves\r\nUne erreur est survenue : ")) << textes[1].toStdString();
+    EXPECT_TRUE(textes[1].contains("moyennes verrouillées"));
 
     // An assignment without a mark, an empty list of assignments.
     DialogTest::Reset();

@@ -336,6 +336,6 @@ TEST_F(GradeBands, MenuItemsOpenTheFormsOfScalesAndCompetences)
     EXPECT_EQ(DialogTest::FormsShown(),
               (QStringList{"TFormParamCote", "TFormParametreCompetences", "TFormTransfertCompetences"}));
     ASSERT_EQ(legendes.size(), 3);
-    EXPECT_TRUE(legendes[1].endsWith(" - Configurer les compétences"));
+    EXPECT_EQ(legendes[1], "Configurer les compétences");
     MenuRegistry::Clear();
 }

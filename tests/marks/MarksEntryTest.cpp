@@ -11,8 +11,12 @@
 #include "MenuRegistry.h"
 #include "UniteCDevoir.h"
 #include "UniteFonctionReport_notes.h"
+#include "SaisieNombre.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTest>
 
 #include <QCheckBox>
@@ -207,11 +211,12 @@ TEST_F(MarksEntry, PickerListsAndOrdersAsChosen)
     EXPECT_EQ(Colonne(f.get(), 0), (QStringList{"C", "B", "A"}));
     EXPECT_EQ(f->LabelDevoir->text(), "Devoir 1");
 
-    // Every student already marked: nothing to enter.
+    // Every student already marked: nothing to enter, and the message says where marks change.
     for (const char* e : {"A", "B", "C", "N"}) Mark(QString::fromLatin1(e), math, 10);
     DialogTest::Reset();
     EXPECT_EQ(picker.CreerSaisie(), nullptr);
-    EXPECT_EQ(DialogTest::Texts(), QStringList{"Aucune note à saisir."});
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Les notes de ce devoir sont déjà enregistrées pour tous les élèves.\r\n"
+                                               "Pour les modifier, ouvrez Notes > Consulter."});
 
     // The subject title click turns the order over.
     picker.DBGrid3TitleClick();
@@ -411,7 +416,7 @@ TEST_F(MarksEntry, TheMenuOpensThePickerAndTheLog)
     QStringList vus;
     for (const char* classe : {"TFormSelectSCM", "TFormJournalNotes"})
         DialogTest::OnForm(QString::fromLatin1(classe), [&vus](QDialog* d) {
-            vus << QString::fromLatin1(d->metaObject()->className()) + ":" + d->windowTitle().section(" - ", 1);
+            vus << QString::fromLatin1(d->metaObject()->className()) + ":" + d->windowTitle();
             return int(mrClose);
         });
     DonnerTousLesDroits();
@@ -460,5 +465,141 @@ TEST_F(MarksEntry, KeysTypedInAMarkCellAreFiltered)
     QTest::keyClicks(e, "-");
     EXPECT_EQ(f->SG1->item(1, 2)->text(), "00,00");
     EXPECT_EQ(DialogTest::Texts().size(), 1);
+    f->hide();
+}
+
+// Enter goes down to the next student's mark as the arrow does; the mark of a cell comes selected,
+// so that what is typed replaces it.
+TEST_F(MarksEntry, EnterGoesDownAndTypingReplacesTheMark)
+{
+    TFormSelectSCM picker;
+    Choisir(picker, "6B", "MATH");
+    std::unique_ptr<TFormSaisieNotes> f(picker.CreerSaisie());
+    ASSERT_TRUE(f);
+    f->show();
+    // The editor of the current cell, opened when the cell became current (or opened here).
+    const auto editeur = [&]() -> QLineEdit* {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QList<QLineEdit*> l = f->SG1->viewport()->findChildren<QLineEdit*>();
+        if (l.isEmpty()) {
+            f->SG1->editItem(f->SG1->currentItem());
+            l = f->SG1->viewport()->findChildren<QLineEdit*>();
+        }
+        return l.size() == 1 ? l.first() : nullptr;
+    };
+    f->SG1->setCurrentCell(0, 2);
+    for (const auto& [texte, attendue] : {std::pair{"12", "12,00"}, std::pair{"9,5", "09,50"}, std::pair{"-1", "-01,00"}}) {
+        const int ligne = f->SG1->currentRow();
+        SCOPED_TRACE(ligne);
+        QLineEdit* e = editeur();
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->selectedText(), "00,00");
+        QTest::keyClicks(e, texte);
+        EXPECT_EQ(e->text(), texte);
+        QTest::keyClick(e, Qt::Key_Return);
+        EXPECT_EQ(f->SG1->item(ligne, 2)->text(), attendue);
+        EXPECT_EQ(f->SG1->currentRow(), ligne + 1);
+        EXPECT_EQ(f->SG1->currentColumn(), 2);
+    }
+    // Enter on the last student stays on him.
+    f->SG1->setCurrentCell(f->SG1->rowCount() - 1, 2);
+    QLineEdit* e = editeur();
+    ASSERT_TRUE(e);
+    QTest::keyClicks(e, "15");
+    QTest::keyClick(e, Qt::Key_Enter);
+    EXPECT_EQ(f->SG1->currentRow(), f->SG1->rowCount() - 1);
+    EXPECT_EQ(Colonne(f.get(), 2), (QStringList{"12,00", "09,50", "-01,00", "15,00"}));
+    EXPECT_TRUE(DialogTest::Texts().isEmpty());
+
+    // The save says how many marks it wrote; a save that changes nothing says so.
+    ASSERT_TRUE(f->BitBtnEnregistrerClick());
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"4 notes enregistrées."});
+    EXPECT_EQ(Notes(math), (QStringList{"A 12 100", "B 9.5 100", "C -1 0", "N 15 100"}));
+    Saisir(f.get(), {{"B", "10"}});
+    ASSERT_TRUE(f->BitBtnEnregistrerClick());
+    ASSERT_TRUE(f->BitBtnEnregistrerClick());
+    EXPECT_EQ(DialogTest::Texts(), (QStringList{"4 notes enregistrées.", "1 note enregistrée.",
+                                                "Aucune note n'a changé : rien n'a été enregistré."}));
+    f->hide();
+}
+
+// Opening again an assignment whose marks are stored says where they are changed: all of them
+// from the picker's message, some of them above the grid of the others.
+TEST_F(MarksEntry, ReopeningAnAssignmentWithMarksSaysWhereTheyAreChanged)
+{
+    Exec(QStringLiteral("INSERT INTO note (eleve, note, id_proportion, proportion) VALUES ('A', 12, %1, 100), ('B', 8, %1, 100)")
+             .arg(math));
+    TFormSelectSCM picker;
+    Choisir(picker, "6B", "MATH");
+    std::unique_ptr<TFormSaisieNotes> f(picker.CreerSaisie());
+    ASSERT_TRUE(f);
+    EXPECT_EQ(Colonne(f.get(), 0), (QStringList{"C", "N"}));
+    EXPECT_FALSE(f->LabelDejaSaisies->isHidden());
+    EXPECT_EQ(f->LabelDejaSaisies->text(), "2 élèves ont déjà une note pour ce devoir : elles ne figurent pas ici. "
+                                           "Pour les modifier, ouvrez Notes > Consulter.");
+    f.reset();
+
+    Exec(QStringLiteral("INSERT INTO note (eleve, note, id_proportion, proportion) VALUES ('C', 12, %1, 100), ('N', 8, %1, 100)")
+             .arg(math));
+    EXPECT_EQ(picker.CreerSaisie(), nullptr);
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Les notes de ce devoir sont déjà enregistrées pour tous les élèves.\r\n"
+                                               "Pour les modifier, ouvrez Notes > Consulter."});
+    // An assignment without a mark on a class without students says only that there is nothing to enter.
+    DialogTest::Reset();
+    Exec(QStringLiteral("DELETE FROM note; UPDATE eleve SET exclu = '1'"));
+    EXPECT_EQ(picker.CreerSaisie(), nullptr);
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Aucune note à saisir."});
+}
+
+// The refusals of the grid, tried once with the real box (not the test mode's record): it opens
+// over the grid, closes, and the grid goes on: a mark above 20 is reset as it is typed, a lone "-"
+// keeps the cell on Enter.
+TEST_F(MarksEntry, RefusalsShowTheRealBoxOverTheGridAndTheGridGoesOn)
+{
+    TFormSelectSCM picker;
+    Choisir(picker, "6B", "MATH");
+    std::unique_ptr<TFormSaisieNotes> f(picker.CreerSaisie());
+    ASSERT_TRUE(f);
+    f->show();
+    const auto editeur = [&]() -> QLineEdit* {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QList<QLineEdit*> l = f->SG1->viewport()->findChildren<QLineEdit*>();
+        if (l.isEmpty()) {
+            f->SG1->editItem(f->SG1->currentItem());
+            l = f->SG1->viewport()->findChildren<QLineEdit*>();
+        }
+        return l.size() == 1 ? l.first() : nullptr;
+    };
+    QStringList vues;
+    QList<QWidget*> proprietaires;
+    QTimer fermeture;
+    fermeture.setInterval(20);
+    QObject::connect(&fermeture, &QTimer::timeout, [&] {
+        if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            vues << b->text();
+            proprietaires << b->parentWidget();
+            b->buttons().first()->click();
+        }
+    });
+    fermeture.start();
+    DialogTest::Enable(false);
+    f->SG1->setCurrentCell(0, 2);
+    QLineEdit* e = editeur();
+    ASSERT_TRUE(e);
+    QTest::keyClicks(e, "25");
+    QTest::keyClick(e, Qt::Key_Return);
+    const int apresVingt = f->SG1->currentRow();
+    e = editeur();
+    ASSERT_TRUE(e);
+    QTest::keyClicks(e, "-");
+    QTest::keyClick(e, Qt::Key_Return);
+    DialogTest::Enable(true);
+    fermeture.stop();
+    EXPECT_EQ(vues, (QStringList{"La note doit être inférieure ou égale à 20.",
+                                 "Erreur: Vous devez entrer un réel \nle séparateur décimal est: " + SeparateursDecimaux()}));
+    EXPECT_EQ(proprietaires, (QList<QWidget*>{f.get(), f.get()}));
+    EXPECT_EQ(f->SG1->item(0, 2)->text(), "00,00");
+    EXPECT_EQ(apresVingt, 1);
+    EXPECT_EQ(f->SG1->currentRow(), 1);  // the lone "-" keeps the cell
     f->hide();
 }

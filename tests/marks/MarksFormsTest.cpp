@@ -245,7 +245,7 @@ TEST_F(MarksForms, MenuOpensBothForms)
     DialogTest::OnForm("TCalculMoyenne", [&](QDialog* d) {
         auto* f = static_cast<TCalculMoyenne*>(d);
         EXPECT_EQ(f->ItemIndex(), 0);
-        EXPECT_TRUE(f->windowTitle().endsWith(" - Calcul de la moyenne des élèves."));
+        EXPECT_EQ(f->windowTitle(), "Calcul de la moyenne des élèves");
         ++shown;
         return int(mrClose);
     });

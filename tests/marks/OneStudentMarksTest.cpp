@@ -94,7 +94,7 @@ TEST_F(OneStudentMarks, PickerListsTheAttendingStudentsAndTheEvaluationTitlesOfT
     EXPECT_EQ(Matricules(p), (QStringList{"A", "B", "C", "E10000", "E100001", "N"}));  // X is excluded
     EXPECT_EQ(p.ComboBoxEvaluation->count(), 3);
     EXPECT_EQ(p.ComboBoxEvaluation->itemText(0), "Devoir 1");
-    EXPECT_TRUE(p.windowTitle().endsWith(" - Liste des élèves inscrits"));
+    EXPECT_EQ(p.windowTitle(), "Liste des élèves inscrits");
 
     p.CheckBoxEnRegle->click();
     EXPECT_FALSE(Matricules(p).contains("N"));

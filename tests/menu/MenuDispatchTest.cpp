@@ -3,6 +3,7 @@
 // exists, the forms wired today and the three lists printed straight from the menu.
 
 #include "AccueilU.h"
+#include "CheminsMenu.h"
 #include "DbTest.h"
 #include "DisciplineMenu.h"
 #include "DroitsCatalogue.h"
@@ -489,7 +490,7 @@ TEST_F(MenuDbTest, ReportCardItemsRefuseAnUnknownFormat)
         Trigger(QStringLiteral("Individuel1"));
         Trigger(QStringLiteral("Parclase1"));
         if (c.modele < 0) {
-            EXPECT_EQ(DialogTest::Texts(), (QStringList{"Format de bulletin incorrect.", "Format de bulletin incorrect."}));
+            EXPECT_EQ(DialogTest::Texts(), (QStringList{RefusFormatBulletin(), RefusFormatBulletin()}));
             EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtWarning);
             EXPECT_TRUE(r.opened.isEmpty());
         } else {
@@ -503,7 +504,72 @@ TEST_F(MenuDbTest, ReportCardItemsRefuseAnUnknownFormat)
     Exec(QStringLiteral("DELETE FROM configuration"));
     DialogTest::Reset();
     Trigger(QStringLiteral("Individuel1"));
-    EXPECT_EQ(DialogTest::Texts(), QStringList{"Format de bulletin incorrect."});
+    EXPECT_EQ(DialogTest::Texts(), QStringList{RefusFormatBulletin()});
+    // The refusal says where the format is chosen.
+    EXPECT_EQ(RefusFormatBulletin(),
+              QStringLiteral("Format de bulletin incorrect.\r\nChoisissez le format des bulletins (Standard, A4 ou Golden) dans "
+                             "Paramètres > Paramètres propres à TALVEN Duruzi > Format Bulletin."));
+}
+
+// A new year's configuration row starts with the Standard report card, so a new school prints its
+// cards without a detour through the settings.
+TEST_F(MenuDbTest, ANewSchoolPrintsItsCardsInTheStandardFormat)
+{
+    Recorder r;
+    MenuRegistry::Register(QStringLiteral("Individuel1"), r.For(QStringLiteral("Individuel1")));
+    Exec(QStringLiteral("INSERT INTO configuration(nom_fr) VALUES('Lycée neuf')"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT format_bulletin FROM configuration")).toString(), QStringLiteral("Standard"));
+    Trigger(QStringLiteral("Individuel1"));
+    ASSERT_EQ(r.opened, QStringList{"Individuel1"});
+    EXPECT_EQ(r.contexts[0].Params.value(QStringLiteral("MODELE_BULLETIN")), QVariant(1));
+    EXPECT_TRUE(DialogTest::Texts().isEmpty());
+}
+
+// Each form of a new school's road shows its own name in its title bar, not the program's and
+// school's names that the desktop puts after it.
+TEST_F(MenuDbTest, EachFormOfTheRoadShowsItsOwnNameInItsTitle)
+{
+    QApplication::setApplicationName(QStringLiteral("TALVEN Duruzi 2019 - Lycée de Test"));
+    Exec(QStringLiteral("INSERT INTO configuration(nom_fr) VALUES('Lycée de Test')"));
+    const struct {
+        const char* item;
+        const char* classe;
+        const char* titre;
+    } cas[] = {
+        {"Sections1", "TFormSection", "Gestion des Sections"},
+        {"FichierNiveauMenuItem", "TFormManageNiveau", "Gestion des niveaux"},
+        {"FichierClasseMenuItem", "TFormManageClasse", "Gestion des classes"},
+        {"FichierMatiereMenuItem", "TMatiere", "Gestion des matières"},
+        {"ScolariteEleveNouveauMenuItem", "TEnregElv", "Enregistrer un nouvel élève"},
+        {"NotesEnregistrerMenuItem", "TFormSelectSCM", "Sélectionner une séquence, une classe et une matière"},
+        {"ParametresGlobauxMenuItem", "TParametresEtablissementF", "Paramètres globaux de l'établissement"},
+        {"ParamtrespropresTALVENReport1", "TFormParamReport", "Paramètres propres à TALVEN Duruzi"},
+        {"Apprciationdesnotesetmoyennes1", "TFormParamAppreciation", "Paramètres des appréciations"},
+        {"Paramtrerlescotes1", "TFormParamCote", "Paramètres des cotes"},
+    };
+    QStringList titres, attendus;
+    for (const auto& c : cas) {
+        DialogTest::OnForm(QLatin1String(c.classe), [&titres](QDialog* d) {
+            titres << d->windowTitle();
+            return int(mrCancel);
+        });
+        attendus << QString::fromUtf8(c.titre);
+        ASSERT_TRUE(MenuRegistry::Open(QLatin1String(c.item), TMenuContext{})) << c.item;
+    }
+    EXPECT_EQ(titres, attendus);
+    for (const QString& t : titres) EXPECT_FALSE(t.contains(QStringLiteral("TALVEN Duruzi 2019"))) << t.toStdString();
+}
+
+// The menu paths the forms name (an empty list, data changed elsewhere) are those of the menu.
+TEST(MenuPaths, ThePathsTheFormsNameAreThoseOfTheMenu)
+{
+    EXPECT_EQ(MenuItemPath(QStringLiteral("Sections1")), CheminMenuSections);
+    EXPECT_EQ(MenuItemPath(QStringLiteral("FichierNiveauMenuItem")), CheminMenuNiveaux);
+    EXPECT_EQ(MenuItemPath(QStringLiteral("FichierClasseMenuItem")), CheminMenuClasses);
+    EXPECT_EQ(MenuItemPath(QStringLiteral("FichierMatiereMenuItem")), CheminMenuMatieres);
+    EXPECT_EQ(MenuItemPath(QStringLiteral("FichierDepartementMenuItem")), CheminMenuDepartements);
+    EXPECT_EQ(MenuItemPath(QStringLiteral("FichierEnseignantNouveauMenuItem")), CheminMenuNouveauPersonnel);
+    EXPECT_EQ(MenuItemPath(QStringLiteral("NotesConsulterMenuItem")), CheminMenuConsultationNotes);
 }
 
 TEST_F(MenuDbTest, ReenrolmentNeedsAFormerSchoolYear)
@@ -550,7 +616,7 @@ TEST_F(MenuDbTest, WiredItemsOpenTheirForms)
     });
     DialogTest::OnForm(QStringLiteral("TCalculMoyenne"), [](QDialog*) { return int(mrClose); });
     DialogTest::OnForm(QStringLiteral("TModifPassUser"), [](QDialog* d) {
-        EXPECT_TRUE(d->windowTitle().endsWith(QStringLiteral(" - Modifier le mot de passe")));
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Modifier le mot de passe"));
         return int(mrClose);
     });
     DialogTest::OnForm(QStringLiteral("TListeUtilisateurs"), [](QDialog*) { return int(mrClose); });
@@ -563,7 +629,7 @@ TEST_F(MenuDbTest, WiredItemsOpenTheirForms)
     EXPECT_EQ(DialogTest::FormsShown(), (QStringList{"TJournal", "TCalCulNoteSeq", "TCalculMoyenne", "TModifPassUser",
                                                      "TListeUtilisateurs", "TJournal"}));
     EXPECT_EQ(journalUsers.value(0), QStringLiteral("Tout"));
-    EXPECT_TRUE(journalTitle.endsWith(QStringLiteral(" - Journal des opérations sur la base de données.")));
+    EXPECT_EQ(journalTitle, QStringLiteral("Journal des opérations sur la base de données"));
     EXPECT_EQ(sequences, (QStringList{"1", "2", "3", "4", "5", "6", "7", "7"}));
     EXPECT_EQ(classes.size(), 2);
 

@@ -144,5 +144,5 @@ TEST(MenuOuvertureRights, ActionButtonsAndCaption)
     QDialog form;
     QApplication::setApplicationName(QStringLiteral("TALVEN Duruzi 2019 - Lycée de Test"));
     MenuOuverture::Legende(&form, QStringLiteral(" - Gestion des matières"));
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("TALVEN Duruzi 2019 - Lycée de Test - Gestion des matières"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Gestion des matières"));
 }

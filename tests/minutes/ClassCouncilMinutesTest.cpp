@@ -347,6 +347,7 @@ TEST_F(ClassCouncilMinutesTest, CaptionsInTheSchoolLanguageAppreciationsInTheCla
     AddStudent("E2", "BRAVO", "PVE");
     SeqAverage("E1", "1", 14.5);
     SeqAverage("E2", "1", 9);
+    Exec("DELETE FROM appreciations");
     Exec("INSERT INTO appreciations(code, libelle, id_langue, inf, sup, inc_sup) VALUES('VG', 'Very good', (SELECT id FROM langue WHERE code = 'EN'), 14, 16, '0')");
     Imprimer(0, QStringLiteral("PVE"), 0);
     ASSERT_EQ(Previews, 1);

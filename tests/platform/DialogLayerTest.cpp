@@ -3,6 +3,7 @@
 #include "DbTest.h"
 #include "Dialogs.h"
 
+#include <QApplication>
 #include <QLineEdit>
 
 class DialogLayerTest : public QtTest {};
@@ -45,4 +46,53 @@ TEST_F(DialogLayerTest, RegisteredHandlerDrivesAModalForm)
     EXPECT_EQ(DialogTest::FormsShown(), QStringList({QStringLiteral("QDialog")}));
     DialogTest::AnswerPath(QStringLiteral("/tmp/x"));
     EXPECT_EQ(SelectDirectory(QStringLiteral("Dossier"), QString()), QStringLiteral("/tmp/x"));
+}
+
+// A message belongs to the window that asked for it: it opens over that window and, when the
+// window stays on top (the login form, the first-run wizard), stays on top too.
+TEST_F(DialogLayerTest, AMessageIsOwnedByTheWindowThatAskedAndStacksOverIt)
+{
+    QWidget principale;
+    principale.setObjectName(QStringLiteral("Principale"));
+    principale.show();
+    QDialog connexion;  // frameless and on top, as the login form
+    connexion.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    connexion.show();
+    QApplication::processEvents();
+
+    MessageDlg(QStringLiteral("Mot de passe incorrect."), TMsgDlgType::mtError);
+    ASSERT_EQ(DialogTest::Messages().size(), 1u);
+    const DialogTest::Message m = DialogTest::Messages().back();
+    EXPECT_EQ(m.owner.data(), &connexion);
+    EXPECT_TRUE(m.onTop);
+    EXPECT_EQ(m.modality, Qt::ApplicationModal);
+
+    // The window on top gone, the main window owns the quit confirmation, which needs no top layer.
+    connexion.hide();
+    QApplication::processEvents();
+    DialogTest::Answer(mrNo);
+    MessageDlg(QStringLiteral("Êtes-vous sûr de vouloir fermer TALVEN Duruzi ?"), TMsgDlgType::mtConfirmation, mbYesNo);
+    const DialogTest::Message q = DialogTest::Messages().back();
+    EXPECT_EQ(q.owner.data(), &principale);
+    EXPECT_FALSE(q.onTop);
+    EXPECT_EQ(q.modality, Qt::ApplicationModal);
+    EXPECT_EQ(FenetreProprietaire(), &principale);
+}
+
+// The running modal form owns the messages it shows, whatever else is on screen.
+TEST_F(DialogLayerTest, TheRunningModalFormOwnsItsMessages)
+{
+    QWidget principale;
+    principale.show();
+    QDialog assistant(&principale);
+    assistant.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    assistant.setWindowModality(Qt::ApplicationModal);
+    assistant.show();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeModalWidget(), &assistant);
+    MessageDlg(QStringLiteral("PARAMÈTRES ENREGISTRÉS AVEC SUCCÈS"), TMsgDlgType::mtInformation);
+    const DialogTest::Message m = DialogTest::Messages().back();
+    EXPECT_EQ(m.owner.data(), &assistant);
+    EXPECT_TRUE(m.onTop);
+    assistant.hide();
 }

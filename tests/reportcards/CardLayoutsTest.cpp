@@ -156,7 +156,8 @@ protected:
              "('A', '2', 12, '1'), ('B', '2', 11, '1'), ('C', '2', 8, '1'), ('D', '2', 10, '1')");
         Exec("INSERT INTO moyenne_trim(eleve, trimestre, moyenne, classe) VALUES "
              "('A', '1', 12.75, '1'), ('B', '1', 13, '1'), ('C', '1', 8.5, '1'), ('D', '1', 11, '1')");
-        // One band of the school year's scale for French lines only.
+        // One band of the school year's scale for French lines only (the defaults of a new year removed).
+        Exec("DELETE FROM appreciations");
         Exec("INSERT INTO appreciations(code, libelle, id_langue, inf, sup, inc_sup) "
              "SELECT 'TB', 'Très bien', id, 16, 20, '1' FROM langue WHERE code = 'FR'");
         classe.reset(TCClasse::FindByCode("6A", Year));

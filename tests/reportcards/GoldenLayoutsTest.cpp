@@ -131,6 +131,7 @@ protected:
         Exec("INSERT INTO moyenne_trim(eleve, trimestre, moyenne, classe) VALUES ('A', '1', 12.75, '1'), ('B', '1', 13, '1'), ('C', '1', 8.5, '1')");
         Exec("INSERT INTO moyenne_an(eleve, moyenne, classe) VALUES ('A', 12.5, '1'), ('B', 13, '1'), ('C', 8, '1')");
         // The school year's scales hold French bands only: English lines take the fixed words.
+        Exec("DELETE FROM appreciations");
         Exec("INSERT INTO appreciations(code, libelle, id_langue, inf, sup, inc_sup) "
              "SELECT 'TB', 'Très bien', id, 16, 20, '1' FROM langue WHERE code = 'FR'");
         Exec("INSERT INTO cotes(cote, id_langue, inf, sup, inc_sup) SELECT 'A+', id, 16, 20, '1' FROM langue WHERE code = 'FR'");

@@ -12,10 +12,12 @@
 #include "selectcls_bulU.h"
 #include "selectelv_bulU.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPrintDialog>
@@ -561,13 +563,33 @@ TEST_F(ReportCardDialogs, EachRefusalOfTheClassBatchShowsItsTextAndProducesNothi
     }
 }
 
+namespace {
+// The captions of a dialog's labels and boxes.
+QStringList Legendes(QDialog* d)
+{
+    QStringList l;
+    for (auto* w : d->findChildren<QLabel*>()) l << w->text();
+    for (auto* w : d->findChildren<QAbstractButton*>()) l << w->text();
+    return l;
+}
+} // namespace
+
 TEST_F(ReportCardDialogs, MenuOpensBothDialogs)
 {
     RegisterReportCardsForms();
     QStringList vus;
+    // Both dialogs speak French, as the rest of the program.
+    const auto francais = [](QDialog* d) {
+        const QStringList l = Legendes(d);
+        EXPECT_TRUE(l.contains(QStringLiteral("Note minimale de réussite :")));
+        EXPECT_TRUE(l.contains(QStringLiteral("Imprimer le nombre de matières réussies ?")));
+        EXPECT_TRUE(l.filter(QStringLiteral("Minimum mark")).isEmpty());
+        EXPECT_TRUE(l.filter(QStringLiteral("Print number")).isEmpty());
+    };
     DialogTest::OnForm("TSelect_ElvBul", [&](QDialog* d) {
         auto* f = static_cast<TSelect_ElvBul*>(d);
-        EXPECT_TRUE(f->windowTitle().endsWith(" - Sélectionner un élève"));
+        EXPECT_EQ(f->windowTitle(), "Sélectionner un élève");
+        francais(f);
         EXPECT_EQ(f->DBGrid1->rowCount(), 5);
         EXPECT_EQ(f->ComboBoxSequenceTrimestre->count(), 7);
         vus << "eleve";
@@ -575,7 +597,8 @@ TEST_F(ReportCardDialogs, MenuOpensBothDialogs)
     });
     DialogTest::OnForm("TSelectcls_Bul", [&](QDialog* d) {
         auto* f = static_cast<TSelectcls_Bul*>(d);
-        EXPECT_TRUE(f->windowTitle().endsWith(" - Sélectionner une classe"));
+        EXPECT_EQ(f->windowTitle(), "Sélectionner une classe");
+        francais(f);
         EXPECT_EQ(f->dbgrid1->rowCount(), 1);
         if (f->dbgrid1->rowCount() == 1) EXPECT_EQ(f->dbgrid1->item(0, 3)->text(), "5");
         vus << "classe";
@@ -658,6 +681,7 @@ TEST_F(ReportCardDialogs, GoldenYearAndSequenceCardsOfOneStudent)
 TEST_F(ReportCardDialogs, SeveralWorkersMergeTheSameCardsInListOrderAsOne)
 {
     // A band of the school's own scale, so that the cards read it (E5's 11 and E4's 11 in FRAN).
+    Exec("DELETE FROM appreciations");
     Exec("INSERT INTO appreciations(code, libelle, id_langue, inf, sup, inc_sup) "
          "SELECT 'PASS', 'Bande passable', id, 10, 12, '0' FROM langue WHERE code = 'FR'");
     const auto connexions = [&] {

@@ -47,7 +47,7 @@ TEST_F(ClassPicker, SearchAndSortFollowTheCriterionAndTheTitleClicks)
     EXPECT_TRUE(p.ComboBoxNiveau->isHidden());
     EXPECT_FALSE(p.Edit1->isHidden());
     EXPECT_EQ(p.ItemIndex(), 1);
-    EXPECT_TRUE(p.windowTitle().endsWith(QStringLiteral(" - Sélectionner une classe")));
+    EXPECT_TRUE(p.windowTitle().endsWith(QStringLiteral("Sélectionner une classe")));
     QStringList niveaux;
     for (int i = 0; i < p.ComboBoxNiveau->count(); ++i) niveaux << p.ComboBoxNiveau->itemText(i);
     EXPECT_EQ(niveaux, (QStringList{"Sixième", "Cinquième", "Sans classe"}));

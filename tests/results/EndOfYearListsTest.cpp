@@ -324,7 +324,7 @@ TEST_F(EndOfYear, ExamLevelsSplitTheExcludedStudentsThroughTheCriteriaDialog)
         return int(mrClose);
     });
     PickLevel(QStringLiteral("EleveExcluParNiveau"), QStringLiteral("TL"), true);
-    EXPECT_TRUE(legende.endsWith(QStringLiteral(" -- Critère d'impression des élèves exclu")));
+    EXPECT_TRUE(legende.endsWith(QStringLiteral("Critère d'impression des élèves exclu")));
     ASSERT_EQ(Pages.size(), 2);
     EXPECT_EQ(Texts(Pages[0], "QRLabelMatricule"), (QStringList{"TCON", "TCO2"}));
     EXPECT_EQ(Texts(Pages[0], "QRLabel24"), QStringList{"Liste des élèves exclus : Niveau Terminale"});
@@ -344,7 +344,7 @@ TEST_F(EndOfYear, ExamLevelsSplitTheExcludedStudentsThroughTheCriteriaDialog)
         return int(mrClose);
     });
     PickClass(QStringLiteral("EleveExcluParClasse"), QStringLiteral("TA"), true);
-    EXPECT_TRUE(legende.endsWith(QStringLiteral(" - Critère d'impression des élèves exclu")));
+    EXPECT_TRUE(legende.endsWith(QStringLiteral("Critère d'impression des élèves exclu")));
     EXPECT_TRUE(DialogTest::PathCaptions().isEmpty()) << "no workbook asked for";
     ASSERT_EQ(Pages.size(), 3);
     EXPECT_EQ(Texts(Pages[2], "QRLabelMatricule"), QStringList{"TTRA"});

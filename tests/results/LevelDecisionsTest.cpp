@@ -95,7 +95,7 @@ TEST_F(LevelDecisions, ThePickerReplacesEachClassAndNamesTheClassesWithoutAverag
             niveaux << p->dbgrid1->item(r, 0)->text() + QLatin1Char('|') + p->dbgrid1->item(r, 2)->text();
         EXPECT_TRUE(p->CheckBox1->isHidden());
         EXPECT_TRUE(p->CheckBoxExportVersExcel->isHidden());
-        EXPECT_TRUE(p->windowTitle().endsWith(QStringLiteral(" - Sélectionner un niveau")));
+        EXPECT_TRUE(p->windowTitle().endsWith(QStringLiteral("Sélectionner un niveau")));
         p->Dbgrid1DblClick(RowOf(p->ClientDataSet1.get(), QStringLiteral("N6")));
         return int(mrClose);
     });

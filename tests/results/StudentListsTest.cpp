@@ -188,7 +188,7 @@ TEST_F(StudentLists, EachLayoutRendersToPdf)
     const QString lieu = QStringLiteral("Douala le ") + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
     DialogTest::OnForm(QStringLiteral("TFormCriteImpressionListeDesELeves"), [&](QDialog* d) {
         auto* f = static_cast<TFormCriteImpressionListeDesELeves*>(d);
-        EXPECT_TRUE(f->windowTitle().endsWith(QStringLiteral(" - Sélectionner une classe")));
+        EXPECT_TRUE(f->windowTitle().endsWith(QStringLiteral("Sélectionner une classe")));
         // Two columns, the whole school: the modal preview.
         f->BitBtn1->click();
         // Two columns, one class: a preview that leaves the dialog free.

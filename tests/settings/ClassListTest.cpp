@@ -91,12 +91,12 @@ TEST_F(ClassListTest, ClassSettingsOpenWithTheClassValuesAndSaveWithAJournalRow)
     list.Preparer();
     ASSERT_EQ(Codes(list), QStringList({"6A", "6B", "6C"}));
 
-    struct Ouverture { QString matricule, code, coefficient; };
+    struct Ouverture { QString matricule, code, coefficient, enseignant; };
     QList<Ouverture> ouvertures;
     DialogTest::OnForm(QStringLiteral("TFormParametrerLesClasses"), [&](QDialog* d) {
         auto* f = static_cast<TFormParametrerLesClasses*>(d);
-        ouvertures << Ouverture{f->MatriculeEnseignant, f->CodeClasse, f->JvValidateEditMinCoefficient->text()};
-        EXPECT_TRUE(f->EditProfPrincipal->text().isEmpty());
+        ouvertures << Ouverture{f->MatriculeEnseignant, f->CodeClasse, f->JvValidateEditMinCoefficient->text(),
+                                f->EditProfPrincipal->text()};
         // Messages shown by a click (the handler stays registered, so no Reset here).
         auto clic = [f](const QString& coefficient) {
             const qsizetype avant = DialogTest::Texts().size();
@@ -107,8 +107,10 @@ TEST_F(ClassListTest, ClassSettingsOpenWithTheClassValuesAndSaveWithAJournalRow)
         for (const char* refus : {"0", "-1", "abc"})
             EXPECT_EQ(clic(QString::fromLatin1(refus)),
                       QStringList{QStringLiteral("Le nombre minimal de coefficients pour être classé doit être supérieur à 0.")});
-        EXPECT_EQ(clic(QStringLiteral("2,5")), QStringList());
-        EXPECT_EQ(f->result(), 0);
+        // The save says what it stored and closes the form.
+        EXPECT_EQ(clic(QStringLiteral("2,5")),
+                  QStringList{MessageParametresClasseEnregistres(f->CodeClasse, 2.5, f->EditProfPrincipal->text())});
+        EXPECT_EQ(f->result(), int(QDialog::Accepted));
         return int(mrCancel);
     });
     list.dbgrid1DblClick(0);  // 6A: head teacher P01, coefficient 3.5
@@ -117,6 +119,8 @@ TEST_F(ClassListTest, ClassSettingsOpenWithTheClassValuesAndSaveWithAJournalRow)
     EXPECT_EQ(ouvertures[0].matricule, QStringLiteral("P01"));
     EXPECT_EQ(ouvertures[0].code, QStringLiteral("6A"));
     EXPECT_EQ(ouvertures[0].coefficient, QLocale().toString(3.5));
+    EXPECT_EQ(ouvertures[0].enseignant, QStringLiteral("P01"));  // no name recorded for P01
+    EXPECT_TRUE(ouvertures[1].enseignant.isEmpty());
     EXPECT_TRUE(ouvertures[1].matricule.isEmpty());
     EXPECT_EQ(ouvertures[1].coefficient, QStringLiteral("5"));
 
@@ -126,7 +130,7 @@ TEST_F(ClassListTest, ClassSettingsOpenWithTheClassValuesAndSaveWithAJournalRow)
     const auto journal = Rows(QStringLiteral("SELECT libelle, operation, domaine, utilisateur FROM journal ORDER BY numero"));
     ASSERT_EQ(journal.size(), 2);
     EXPECT_EQ(journal[0].value(0).toString(),
-              QStringLiteral("Modification des paramètres de la classe 6A\r\nProf Titulaire : \r\n"
+              QStringLiteral("Modification des paramètres de la classe 6A\r\nProf Titulaire : P01\r\n"
                              "Nombre minimal de coefficient pour etre non classe : 2,5"));
     EXPECT_EQ(journal[0].value(1).toString(), QStringLiteral("Modification"));
     EXPECT_EQ(journal[0].value(2).toString(), QStringLiteral("Gestion des elements de base"));

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 class WizardTest : public DbTest {
 protected:
@@ -100,7 +101,10 @@ TEST_F(WizardTest, FreshInstallationLeadsFromTheWizardToTheLogin)
         auto* droits = w->Panel6->findChild<QLabel*>(QStringLiteral("LabelDroitsAdministrateur"));
         EXPECT_TRUE(droits && droits->text().contains(QStringLiteral("Administration > Utilisateur > Droits"))
                     && droits->text().contains(QStringLiteral("connexion suivante")));
+        w->show();  // as the start-up shows it: the success message opens over it, on top
         w->BitBtn4Click();
+        EXPECT_EQ(DialogTest::Messages().back().owner.data(), w);
+        EXPECT_TRUE(DialogTest::Messages().back().onTop);
         return w->OK ? int(mrOk) : int(mrCancel);
     });
     Password->Timer1Timer();
@@ -152,6 +156,20 @@ TEST_F(WizardTest, FreshInstallationLeadsFromTheWizardToTheLogin)
         EXPECT_EQ(bp->Caption, QStringLiteral("B.P. 4032 Tél. (+237) 699 00 11 22 Douala"));
     }
     EXPECT_EQ(TParametre::GetParamValueText(Year, QStringLiteral("TALVEN_SCHOOL_LOCATION"), QString()), QStringLiteral("Douala"));
+    // The post-office box and the town land where the settings form and the headers that read the
+    // configuration row (the minutes, the lists) find them; the card format is the Standard one.
+    EXPECT_EQ(Rows(QStringLiteral("SELECT boite_postale, ville, IFNULL(adresse, '-'), IFNULL(localisation, '-'), format_bulletin "
+                                  "FROM configuration"))
+                  .value(0),
+              QVariantList({QStringLiteral("4032"), QStringLiteral("Douala"), QStringLiteral("-"), QStringLiteral("-"),
+                            QStringLiteral("Standard")}));
+    {
+        TQuickRep rep(nullptr, QStringLiteral("QuickRep1"));
+        TQRBand* band = rep.AddBand(rbTitle, QStringLiteral("TitleBand1"), 40);
+        auto* bp = band->AddLabel(QStringLiteral("QRLabelBoitePostaleTelephoneVilleFrancais"), 0, 0, 50, 4, QString());
+        InitReportHeader(&rep, Year);
+        EXPECT_EQ(bp->Caption, QStringLiteral("B.P. 4032 Tél. (+237) 699 00 11 22 Douala"));
+    }
 
     delete Accueil;
     Accueil = nullptr;
@@ -190,6 +208,19 @@ TEST_F(WizardTest, ClosingOrQuittingTheWizardEndsTheProgram)
     EXPECT_EQ(Count(QStringLiteral("configuration")), 0);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM %1.annee_scolaire").arg(CentralDb)).toInt(), 0);
     qunsetenv("TALVEN_SYSTEM_DIR");
+}
+
+// Escape in the wizard asks as "&Quitter" does, instead of closing it (and the program) at once.
+TEST_F(WizardTest, EscapeAsksBeforeLeavingTheWizard)
+{
+    TAssistantConfig w;
+    w.show();
+    DialogTest::Answer(mrNo);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(ApplicationTest::TerminateRequests(), 0);
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Voulez-vous quitter le logiciel et le paramétrer plus tard ?"});
+    w.hide();
 }
 
 TEST_F(WizardTest, PageChecksKeepThePage)

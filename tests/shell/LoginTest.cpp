@@ -166,7 +166,12 @@ TEST_F(LoginTest, FifthFailureEndsTheProgram)
             EXPECT_EQ(ApplicationTest::TerminateRequests(), attempt == 5 ? 1 : 0) << attempt;
         }
         EXPECT_EQ(DialogTest::Texts(), (QStringList{c.message, c.message, c.message + kRemaining, c.message}));
-        for (const auto& m : DialogTest::Messages()) EXPECT_EQ(m.type, TMsgDlgType::mtError);
+        for (const auto& m : DialogTest::Messages()) {
+            EXPECT_EQ(m.type, TMsgDlgType::mtError);
+            // Over the frameless login form that stays on top, never hidden under it.
+            EXPECT_EQ(m.owner.data(), Password);
+            EXPECT_TRUE(m.onTop);
+        }
         EXPECT_EQ(Journal(), expectedJournal);
         EXPECT_FALSE(Accueil->isVisible());
     }
@@ -415,7 +420,7 @@ TEST_F(LoginTest, TeacherWithPasswordEqualToLoginMustChooseOne)
         ASSERT_TRUE(LoggedIn());
         EXPECT_EQ(Session().IsEnseignant, c.teacher);
         if (c.forced)
-            EXPECT_EQ(calls, (QStringList{c.login, QStringLiteral("TALVEN Duruzi 2019 - Lycée de Test -- Initialisation du mot de passe.")}));
+            EXPECT_EQ(calls, (QStringList{c.login, QStringLiteral("Initialisation du mot de passe")}));
         else
             EXPECT_TRUE(calls.isEmpty());
     }
@@ -466,6 +471,7 @@ TEST_F(LoginTest, QuitAsksThenJournalsTheStop)
     DialogTest::Answer(mrNo);
     Accueil->FichierQuitterMenuItemClick();
     EXPECT_EQ(DialogTest::Texts(), QStringList{question});
+    EXPECT_EQ(DialogTest::Messages().back().owner.data(), Accueil);  // over the main window that asks
     EXPECT_EQ(ApplicationTest::TerminateRequests(), 0);
     EXPECT_FALSE(Journal().contains(stop));
 

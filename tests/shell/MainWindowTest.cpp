@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -166,6 +167,34 @@ TEST_F(MainWindowTest, BannerScrollsAndWraps)
     Accueil->Timer1Timer();
     EXPECT_EQ(names->x(), 990);
     EXPECT_EQ(mottos->x(), 130 - mottos->width());
+}
+
+// On a common school laptop (1366 x 768) the school's names and mottos each fit in the width
+// right of the band: a long line is written smaller, a short one keeps its designed size.
+TEST_F(MainWindowTest, BannerLinesFitALaptopScreen)
+{
+    Accueil->setGeometry(0, 0, 1366, 768);
+    const int place = Accueil->width() - 130;
+    Accueil->SetBanner(QStringLiteral("Lycée Bilingue d'Application de Nkolbisson -- Government Bilingual Practising High School "
+                                      "Nkolbisson"),
+                       QStringLiteral("Travail - Discipline - Persévérance - Succès -- Work - Discipline - Perseverance - Success"));
+    for (QLabel* l : {Accueil->Label1, Accueil->Label2}) {
+        SCOPED_TRACE(l->objectName().toStdString());
+        EXPECT_LE(l->width(), place);
+        EXPECT_GE(l->font().pixelSize(), 18);
+    }
+    EXPECT_LT(Accueil->Label1->font().pixelSize(), 64);
+    EXPECT_LT(Accueil->Label2->font().pixelSize(), 48);
+    // A short line keeps its size; so does a line made smaller once the window grows again.
+    Accueil->SetBanner(QStringLiteral("Lycée -- School"), QStringLiteral("Travail -- Work"));
+    EXPECT_EQ(Accueil->Label1->font().pixelSize(), 64);
+    EXPECT_EQ(Accueil->Label2->font().pixelSize(), 48);
+    // The window made narrower fits the lines again.
+    Accueil->SetBanner(QStringLiteral("Lycée Bilingue d'Application de Nkolbisson -- Government Bilingual Practising High School"),
+                       QStringLiteral("Travail -- Work"));
+    Accueil->setGeometry(0, 0, 1024, 768);
+    Accueil->FormResize();
+    EXPECT_LE(Accueil->Label1->width(), 1024 - 130);
 }
 
 TEST_F(MainWindowTest, DateAndTimePanelsTick)

@@ -1,6 +1,7 @@
 // Grades and staff functions: duplicates, the weekly volume, searches, sorting, deletion.
 
 #include "FonctionPersonnel.h"
+#include "ControleSaisie.h"
 #include "StaffFixture.h"
 #include "StaffListes.h"
 #include "UniteGrade.h"
@@ -52,7 +53,9 @@ TEST_F(GradesFunctionsTest, GradeDuplicatesVolumeAndDeletion)
     } refus[] = {
         {QStringLiteral(" "), QStringLiteral("X"), QStringLiteral("Veuillez saisir le code du grade.")},
         {QStringLiteral("X"), QStringLiteral(""), QStringLiteral("Veuillez saisir l'intitulé du grade.")},
-        {QStringLiteral("p l eg"), QStringLiteral("Autre"), QStringLiteral("Il existe un grade ayant ce code.")},
+        {QStringLiteral("pleg"), QStringLiteral("Autre"), QStringLiteral("Il existe un grade ayant ce code.")},
+        // A code holds no blank (the check shared by the structure forms).
+        {QStringLiteral("p l eg"), QStringLiteral("Autre"), RefusCode(QStringLiteral("Le code du grade"), QStringLiteral("p l eg"))},
         {QStringLiteral("NOUV"), QStringLiteral("professeur DE lycée"), QStringLiteral("Il existe un grade ayant cet intitulé.")},
         // Code and title taken by two rows: the first row the server returns (PLEG, id 1) decides.
         {QStringLiteral("PCEG"), QStringLiteral("Professeur de lycée"), QStringLiteral("Il existe un grade ayant cet intitulé.")},
@@ -130,7 +133,8 @@ TEST_F(GradesFunctionsTest, FunctionDuplicatesSearchSortAndDeletion)
     } refus[] = {
         {QString(), QStringLiteral("X"), QStringLiteral("Veuillez saisir le code de la fonction")},
         {QStringLiteral("X"), QStringLiteral("  "), QStringLiteral("Veuillez saisir le nom de la fonction.")},
-        {QStringLiteral("e n s"), QStringLiteral("Autre"), QStringLiteral("Il existe une fonction avec ce code.")},
+        {QStringLiteral("ens"), QStringLiteral("Autre"), QStringLiteral("Il existe une fonction avec ce code.")},
+        {QStringLiteral("e n s"), QStringLiteral("Autre"), RefusCode(QStringLiteral("Le code de la fonction"), QStringLiteral("e n s"))},
         {QStringLiteral("PROV"), QStringLiteral("cen seur"), QStringLiteral("Il existe une fonction avec ce nom.")},
     };
     for (const auto& r : refus) {

@@ -144,6 +144,21 @@ TEST_F(StaffRecordsTest, TheSaveChecksComeInOrderAndWriteNothing)
     }
 }
 
+// A school without departments is told where a department is made before a staff member can be saved.
+TEST_F(StaffRecordsTest, WithoutAnyDepartmentTheFormSaysWhereOneIsMade)
+{
+    Exec(QStringLiteral("UPDATE personnel SET dept = NULL; DELETE FROM departement"));
+    TEnregPers f;
+    f.PreparerAjout(false);
+    ASSERT_EQ(f.ComboBoxDepartement->count(), 0);
+    f.EditNom->setText(QStringLiteral("EKO"));
+    f.BitBtnEnregistrerClick();
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Aucun département n'est enregistré : chaque membre du personnel appartient à un "
+                                               "département.\r\nCréez-en un avec le bouton « + » à côté de la liste, ou dans "
+                                               "Fichier > Département."});
+    EXPECT_EQ(Count(QStringLiteral("personne")), 4);
+}
+
 TEST_F(StaffRecordsTest, ARefusedPhotoFilePutsTheDefaultPictureBack)
 {
     QImage defaut(4, 4, QImage::Format_RGB32);

@@ -66,7 +66,17 @@ TEST_F(TeacherAccountsTest, CheckedStaffGetOneAccountEachAndOneJournalRow)
 
     DialogTest::Answer(mrYes);
     f.BitBtnCreerCompteClick();
-    EXPECT_EQ(DialogTest::Texts(), (QStringList{"Confirmez-vous ce transfert?", "Confirmez-vous ce transfert?"}));
+    // The confirmation names what is created; the end says what to hand to each teacher.
+    const QString question = QStringLiteral("Confirmez-vous la création des comptes de ces 3 enseignants ?");
+    EXPECT_EQ(DialogTest::Texts(),
+              (QStringList{question, question,
+                           QStringLiteral("3 comptes créés, à remettre à chaque enseignant :\r\n"
+                                          "- Monsieur MBARGA Jean Paul : identifiant %1, premier mot de passe %1\r\n"
+                                          "- Madame N'DIAYE Awa : identifiant %2, premier mot de passe %2\r\n"
+                                          "- Monsieur ZOA : identifiant %3, premier mot de passe %3\r\n"
+                                          "À sa première connexion, l'enseignant choisit son propre mot de passe.")
+                               .arg(M("A01"), M("A02"), M("B01"))}));
+    EXPECT_EQ(DialogTest::Messages().back().type, TMsgDlgType::mtInformation);
     EXPECT_EQ(Rows(QStringLiteral("SELECT login, pass = SHA1(login), etat, nom, is_enseignant FROM utilisateur "
                                   "WHERE login IN ('%1', '%2', '%3') ORDER BY login")
                        .arg(M("A01"), M("A02"), M("B01"))),

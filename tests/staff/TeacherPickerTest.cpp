@@ -46,7 +46,7 @@ TEST_F(TeacherPickerTest, PickingAHeadTeacherStoresHimWithOneJournalRow)
     f.CodeClasse = QStringLiteral("6A");
     f.JvValidateEditMinCoefficient->setText(QStringLiteral("3"));
     f.BitBtn9Click();
-    EXPECT_TRUE(legende.endsWith(QStringLiteral(" - Sélectionner un enseignant")));
+    EXPECT_EQ(legende, QStringLiteral("Sélectionner un enseignant"));
     EXPECT_EQ(f.MatriculeEnseignant, M("A02"));
     EXPECT_EQ(f.EditProfPrincipal->text(), M("A02") + QStringLiteral(" -- N'DIAYE Awa"));
     f.BitBtn1Click();
@@ -56,6 +56,17 @@ TEST_F(TeacherPickerTest, PickingAHeadTeacherStoresHimWithOneJournalRow)
     EXPECT_EQ(journal[0][0].toString(), QStringLiteral("Modification des paramètres de la classe 6A\r\nProf Titulaire : ") + M("A02") +
                                             QStringLiteral(" -- N'DIAYE Awa\r\nNombre minimal de coefficient pour etre non classe : 3"));
     EXPECT_EQ(journal[0][1].toString(), QStringLiteral("Modification"));
+    // The save said what it stored; the form opened again shows the head teacher stored.
+    EXPECT_EQ(DialogTest::Texts(),
+              QStringList{QStringLiteral("Les paramètres de la classe 6A sont enregistrés :\r\n- professeur principal : ") + M("A02")
+                          + QStringLiteral(" -- N'DIAYE Awa\r\n- nombre minimal de coefficients : 3.")});
+    {
+        TFormParametrerLesClasses g;
+        g.Charger(QStringLiteral("6A"));
+        EXPECT_EQ(g.MatriculeEnseignant, M("A02"));
+        EXPECT_EQ(g.EditProfPrincipal->text(), M("A02") + QStringLiteral(" -- N'DIAYE Awa"));
+        EXPECT_EQ(g.JvValidateEditMinCoefficient->text(), QStringLiteral("3"));
+    }
 
     // Closing the list without a pick leaves the settings as they were.
     DialogTest::OnForm(QStringLiteral("TListeEnseignantsForm"), [](QDialog* d) {

@@ -6,6 +6,7 @@
 #include "UnitDlgAppreciation.h"
 #include "UnitFormAppreciation.h"
 #include "UniteCAppreciation.h"
+#include "UniteLibellesBulletin.h"
 #include "UniteRegleBandes.h"
 
 #include <QCheckBox>
@@ -24,6 +25,12 @@ QString Dernier()
 
 class AppreciationBandsTest : public DbTest {
 protected:
+    // The school builds its own scale: the bands a new year starts with are removed first.
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        Exec(QStringLiteral("DELETE FROM appreciations"));
+    }
     void TearDown() override
     {
         Exec(QStringLiteral("DROP TRIGGER IF EXISTS refus_appreciation"));
@@ -210,4 +217,39 @@ TEST_F(AppreciationBandsTest, TheBandRuleServesBothScales)
     EXPECT_FALSE(RefusSuppression(QStringLiteral("cotes"), d).isEmpty());
     EXPECT_EQ(RefusSuppression(QStringLiteral("cotes"), a), QString());
     EXPECT_THROW(BorneInferieure(QStringLiteral("cotes; DROP TABLE cotes"), fr), std::exception);
+}
+
+// A new school year holds the bands the report cards print, in French and in English, so that
+// its appreciation form lists them for the school to see and change, under its own title.
+TEST_F(DbTest, ANewYearListsTheBandsTheCardsPrint)
+{
+    TFormParamAppreciation liste;
+    liste.Preparer();
+    EXPECT_EQ(liste.windowTitle(), QStringLiteral("Paramètres des appréciations"));
+    ASSERT_EQ(liste.DBGridAppreciation->rowCount(), 20);
+    QStringList libelles;
+    for (int r = 0; r < liste.DBGridAppreciation->rowCount(); ++r) libelles << liste.DBGridAppreciation->item(r, 1)->text();
+    for (const char* mot : {"Passable", "Assez bien", "Bien", "Parfait", "Average", "Excellent"})
+        EXPECT_TRUE(libelles.contains(QString::fromUtf8(mot))) << mot;
+    // Every mark from 0 to 20 finds one band of each language, the word the fixed scale gives.
+    for (int centiemes = 0; centiemes <= 2000; centiemes += 25) {
+        const double note = centiemes / 100.0;
+        for (const char* langue : {"FR", "EN"}) {
+            std::unique_ptr<TCAppreciation> a(TCAppreciation::GetAppreciation(note, QLatin1String(langue), Year));
+            ASSERT_TRUE(a) << note << langue;
+            EXPECT_EQ(a->GetLibelle(), GetLibAppreciation(QLatin1String(langue), note)) << note << langue;
+        }
+    }
+    std::unique_ptr<TCAppreciation> ab(TCAppreciation::GetAppreciation(12.5, QStringLiteral("FR"), Year));
+    std::unique_ptr<TCAppreciation> parfait(TCAppreciation::GetAppreciation(20, QStringLiteral("FR"), Year));
+    std::unique_ptr<TCAppreciation> good(TCAppreciation::GetAppreciation(15, QStringLiteral("EN"), Year));
+    EXPECT_EQ(ab->GetLibelle(), QStringLiteral("Assez bien"));
+    EXPECT_EQ(parfait->GetLibelle(), QStringLiteral("Parfait"));
+    EXPECT_EQ(good->GetLibelle(), QStringLiteral("Good"));
+    // The scale is complete for each language: the editor's rule offers no further band.
+    for (const char* langue : {"FR", "EN"})
+        EXPECT_FALSE(RegleBandes::RefusNouvelleBande(
+                         QStringLiteral("appreciations"),
+                         Scalar(QStringLiteral("SELECT id FROM langue WHERE code = '%1'").arg(QLatin1String(langue))).toInt(), 20, 20)
+                         .isEmpty());
 }

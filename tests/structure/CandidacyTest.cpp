@@ -247,7 +247,7 @@ TEST_F(CandidacyTest, TheMenuOpensTheDialogOnlyWithAnExamAndItsSeries)
     });
     MenuRegistry::Open(QStringLiteral("Saisirlesfichesdecandidaturauxexamens1"), TMenuContext{});
     ASSERT_EQ(legendes.size(), 1);
-    EXPECT_TRUE(legendes[0].endsWith(QStringLiteral(" Candidats aux examens")));
+    EXPECT_EQ(legendes[0], QStringLiteral("Candidats aux examens"));
     // The first exam without series, then no exam at all: a message, no dialog.
     Exec(QStringLiteral("DELETE FROM examens_series WHERE num_examen = 1"));
     EXPECT_EQ(Shown([] { MenuRegistry::Open(QStringLiteral("Saisirlesfichesdecandidaturauxexamens1"), TMenuContext{}); }),

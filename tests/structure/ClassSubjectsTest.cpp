@@ -99,6 +99,31 @@ TEST_F(ClassSubjectsTest, AddingASubjectCreatesSixSetupsAndDispensedMarksWhereAv
     EXPECT_EQ(Count(QStringLiteral("journal")), 0);
 }
 
+// A list left empty because what fills it is not recorded yet says which menu makes it, and the
+// dialog with nothing to offer does not open.
+TEST_F(ClassSubjectsTest, WithoutTeachersOrSubjectsTheFormSaysWhereTheyAreMade)
+{
+    QStringList textes;
+    DialogTest::OnForm(QStringLiteral("TParametresParClasse"), [&](QDialog* d) {
+        auto& f = *static_cast<TParametresParClasse*>(d);
+        Exec(QStringLiteral("DELETE FROM personnel"));
+        textes << Shown([&] { f.BitBtnAjouterClick(); });
+        Exec(QStringLiteral("DELETE FROM matiere WHERE code != 'FRAN'"));
+        textes << Shown([&] { f.BitBtnAjouterClick(); });
+        Exec(QStringLiteral("DELETE FROM matiere"));
+        textes << Shown([&] { f.BitBtnAjouterClick(); });
+        return int(mrCancel);
+    });
+    DonnerTousLesDroits();  // the menu item's right
+    ASSERT_TRUE(MenuRegistry::Open(QStringLiteral("ParametresMatiereBulletinParClasseMenuItem"), TMenuContext{}));
+    EXPECT_EQ(textes, (QStringList{"Aucun enseignant n'est enregistré : une matière de la classe a son enseignant.\r\n"
+                                   "Enregistrez d'abord les enseignants dans Fichier > Personnel > Nouveau.",
+                                   "Toutes les matières enregistrées sont déjà enseignées dans cette classe.\r\n"
+                                   "Une autre matière se crée dans Fichier > Matière.",
+                                   "Aucune matière n'est enregistrée : créez les matières dans Fichier > Matière."}));
+    EXPECT_EQ(DialogTest::FormsShown(), QStringList{"TParametresParClasse"});
+}
+
 TEST_F(ClassSubjectsTest, EntriesAreRefusedInOrder)
 {
     const TSaisieMatiereClasse ok{QStringLiteral("6A"), QStringLiteral("MATH"), QStringLiteral("26A01"), 2, 1.5, 1};

@@ -3,6 +3,7 @@
 
 #include "StructureClassesFixture.h"
 
+#include "ControleSaisie.h"
 #include "UnitCreateNewNiveau.h"
 #include "UnitManageClasse.h"
 
@@ -52,7 +53,7 @@ TEST_F(ClassEditorTest, AClassIsAddedTrimmedAndDuplicatesAreRefused)
         f.EditCode->setText(QStringLiteral("6B"));
         f.EditLibelle->setText(QStringLiteral("sixièmea"));
         EXPECT_EQ(Shown([&] { f.BitBtn1Click(); }), QStringList{"Il existe une classe portant ce Nom ou ce Code."});
-        f.EditCode->setText(QStringLiteral("6 a"));
+        f.EditCode->setText(QStringLiteral("6a"));
         f.EditLibelle->setText(QStringLiteral("Sixième B"));
         EXPECT_EQ(Shown([&] { f.BitBtn1Click(); }), QStringList{"Il existe une classe portant ce Nom ou ce Code."});
         Choisir(f.ComboBoxSerie, QStringLiteral("Technique"));
@@ -67,6 +68,65 @@ TEST_F(ClassEditorTest, AClassIsAddedTrimmedAndDuplicatesAreRefused)
     EXPECT_EQ(Rows(QStringLiteral("SELECT code, lib, niv, id_langue, IFNULL(serie, 0) FROM classe ORDER BY code")),
               QList<QVariantList>({{"6A", "Sixième A", "6E", 1, 0}, {"6B", "Sixième B", "6E", 1, 2}}));
     EXPECT_EQ(JournalTexts(), QStringList({"Ajout de la classe  6A ", "Ajout de la classe 6B"}));
+}
+
+// A code with a blank or a character a file name or a list cannot hold is refused, and so is a
+// label longer than its column: the message names the field and its limit, nothing is saved.
+TEST_F(ClassEditorTest, ACodeWithABlankOrALabelTooLongIsRefusedWithItsLimit)
+{
+    DialogTest::OnForm(QStringLiteral("TFormManageClasse"), [&](QDialog* d) {
+        auto& f = *static_cast<TFormManageClasse*>(d);
+        f.BitBtn3Click();
+        Choisir(f.ComboBoxLangue, QStringLiteral("Français"));
+        Choisir(f.ComboBoxNiveau, QStringLiteral("Sixième"));
+        f.ComboBoxNiveauChange();
+        f.EditLibelle->setText(QStringLiteral("Sixième B"));
+        for (const char* code : {"6 B", "6/B", "6B;6C", "6B,", "6\\B", "6B\"*"}) {
+            f.EditCode->setText(QString::fromUtf8(code));
+            EXPECT_EQ(Shown([&] { f.BitBtn1Click(); }),
+                      QStringList{QStringLiteral("Le code de la classe « %1 » n'est pas accepté : un code ne peut contenir ni "
+                                                 "espace ni aucun des caractères \\ / : * ? \" < > | , ; ' ` %.")
+                                      .arg(QString::fromUtf8(code))})
+                << code;
+        }
+        // The field accepts the whole text typed or pasted: the save names the limit, it cuts nothing.
+        f.EditCode->setText(QStringLiteral("6B"));
+        f.EditLibelle->setText(QString(300, QLatin1Char('x')));
+        EXPECT_EQ(f.EditLibelle->text().size(), 300);
+        EXPECT_EQ(Shown([&] { f.BitBtn1Click(); }),
+                  QStringList{"Le libellé de la classe ne peut dépasser 40 caractères ; 300 ont été saisis. Raccourcissez le "
+                              "texte : rien n'a été enregistré."});
+        f.EditCode->setText(QString(16, QLatin1Char('C')));
+        f.EditLibelle->setText(QString(40, QLatin1Char('x')));
+        EXPECT_EQ(Shown([&] { f.BitBtn1Click(); }),
+                  QStringList{"Le code de la classe ne peut dépasser 15 caractères ; 16 ont été saisis. Raccourcissez le "
+                              "texte : rien n'a été enregistré."});
+        f.EditCode->setText(QStringLiteral("6B-1_é."));
+        EXPECT_EQ(Shown([&] { f.BitBtn1Click(); }), QStringList());
+        return int(mrCancel);
+    });
+    ASSERT_TRUE(MenuRegistry::Open(QStringLiteral("FichierClasseMenuItem"), TMenuContext{}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT code, CHAR_LENGTH(lib) FROM classe")), QList<QVariantList>({{"6B-1_é.", 40}}));
+}
+
+// The same check, shared by the other forms of the structure, reads each limit from its column.
+TEST_F(ClassEditorTest, TheSharedCheckOfTypedFieldsReadsTheLimitsOfTheColumns)
+{
+    EXPECT_EQ(LongueurColonne(QStringLiteral("classe"), QStringLiteral("code")), 15);
+    EXPECT_EQ(LongueurColonne(QStringLiteral("Niveau"), QStringLiteral("NOM")), 40);
+    EXPECT_EQ(LongueurColonne(QStringLiteral("classe"), QStringLiteral("min_coefficient")), 0);  // not a text
+    EXPECT_EQ(LongueurColonne(QStringLiteral("classe"), QStringLiteral("absente")), 0);
+    EXPECT_EQ(RefusCode(QStringLiteral("Le code"), QStringLiteral("ÉCO-1")), QString());
+    EXPECT_FALSE(RefusCode(QStringLiteral("Le code"), QStringLiteral("A\tB")).isEmpty());
+    EXPECT_EQ(RefusLongueur(QStringLiteral("Le nom"), QStringLiteral("abc"), 3), QString());
+    EXPECT_EQ(RefusLongueur(QStringLiteral("Le nom"), QStringLiteral("abcd"), 0), QString());
+    // Codes first, then lengths, each field in its order.
+    EXPECT_TRUE(RefusSaisie({{QStringLiteral("Le nom du niveau"), QString(41, QLatin1Char('n')), QStringLiteral("niveau"), QStringLiteral("nom")},
+                             {QStringLiteral("Le code du niveau"), QStringLiteral("5 E"), QStringLiteral("niveau"), QStringLiteral("code"), true}})
+                    .startsWith(QStringLiteral("Le code du niveau « 5 E »")));
+    EXPECT_TRUE(RefusSaisie({{QStringLiteral("Le nom du niveau"), QString(41, QLatin1Char('n')), QStringLiteral("niveau"), QStringLiteral("nom")},
+                             {QStringLiteral("Le code du niveau"), QStringLiteral("5E"), QStringLiteral("niveau"), QStringLiteral("code"), true}})
+                    .startsWith(QStringLiteral("Le nom du niveau ne peut dépasser 40 caractères ; 41")));
 }
 
 TEST_F(ClassEditorTest, AModifiedClassKeepsItsLabelOrTakesAFreeOne)

@@ -3,7 +3,9 @@
 
 #include "StructureClassesFixture.h"
 
+#include "ControleSaisie.h"
 #include "ParametresNiveauU.h"
+#include "UnitManageClasse.h"
 #include "UnitManageNiveau.h"
 
 #include <QCheckBox>
@@ -57,6 +59,39 @@ TEST_F(LevelEditorTest, ThreeLevelsAddedToAnEmptySectionAreNumberedOneTwoThree)
               QList<QVariantList>({{"Ajout", "Gestion des elements de base", "admin"}}));
 }
 
+// Without a section, a new level is not offered: the form says where sections are made. The
+// class editor does the same for levels, and its quick level dialog for sections.
+TEST_F(LevelEditorTest, WithoutASectionTheFormsSayWhereSectionsAndLevelsAreMade)
+{
+    Exec(QStringLiteral("DELETE FROM niveau; DELETE FROM section"));
+    QStringList textes;
+    DialogTest::OnForm(QStringLiteral("TFormManageNiveau"), [&](QDialog* d) {
+        auto& f = *static_cast<TFormManageNiveau*>(d);
+        textes << Shown([&] { f.BitBtnNouveauClick(); });
+        EXPECT_FALSE(f.PanneauVisible());
+        // The check of the save says the same.
+        EXPECT_EQ(RefusNiveau({QStringLiteral("6E"), QStringLiteral("Sixième"), 0}, true), MessageAucuneSection());
+        return int(mrCancel);
+    });
+    DialogTest::OnForm(QStringLiteral("TFormManageClasse"), [&](QDialog* d) {
+        auto& f = *static_cast<TFormManageClasse*>(d);
+        textes << Shown([&] { f.BitBtn3Click(); });
+        EXPECT_TRUE(f.PanneauVisible());  // the "+" of the panel makes a level...
+        textes << Shown([&] { f.BitBtn7Click(); });  // ...once a section exists
+        return int(mrCancel);
+    });
+    ASSERT_TRUE(MenuRegistry::Open(QStringLiteral("FichierNiveauMenuItem"), TMenuContext{}));
+    ASSERT_TRUE(MenuRegistry::Open(QStringLiteral("FichierClasseMenuItem"), TMenuContext{}));
+    const QString sections = QStringLiteral("Aucune section n'est enregistrée : un niveau appartient à une section.\r\n"
+                                            "Créez d'abord les sections dans Paramètres > Paramétrer les différentes sections.");
+    EXPECT_EQ(MessageAucuneSection(), sections);
+    EXPECT_EQ(textes, (QStringList{sections,
+                                   "Aucun niveau n'est enregistré : une classe appartient à un niveau.\r\nCréez d'abord les "
+                                   "niveaux dans Fichier > Niveau, ou avec le bouton « + » de la fiche de la classe.",
+                                   sections}));
+    EXPECT_EQ(DialogTest::FormsShown(), (QStringList{"TFormManageNiveau", "TFormManageClasse"}));
+}
+
 TEST_F(LevelEditorTest, EntriesAreRefusedInOrderAndDuplicatesIgnoreSpacesAndCase)
 {
     const struct {
@@ -68,9 +103,11 @@ TEST_F(LevelEditorTest, EntriesAreRefusedInOrderAndDuplicatesIgnoreSpacesAndCase
         {{"F1", "", 2}, true, "Veuillez saisir le libellé du niveau"},
         {{"F1", "Form One", 0}, true, "Veuillez sélectionner une section"},
         {{"F1", "six ième", 2}, true, "Il existe un niveau portant ce Nom ou ce Code."},  // name of another section's level
-        {{" 6 e", "Form One", 2}, true, "Il existe un niveau portant ce Nom ou ce Code."},
+        {{"6e", "Form One", 2}, true, "Il existe un niveau portant ce Nom ou ce Code."},
+        // A code holds no blank (the check shared by the structure forms).
+        {{" 6 e", "Form One", 2}, true, RefusCode(QStringLiteral("Le code du niveau"), QStringLiteral(" 6 e"))},
         {{"F1", "Form One", 2}, true, ""},
-        {{"  ", "  ", 2}, true, ""},  // blanks are not empty
+        {{"  ", "  ", 2}, true, RefusCode(QStringLiteral("Le code du niveau"), QStringLiteral("  "))},
         {{"6E", "cinq uième", 1}, false, "Il existe un niveau portant ce nom."},
         {{"6E", "CINQUIÈME", 1}, false, ""},  // only the letters A to Z are compared without case
         {{"6E", "SIXIèME", 1}, false, ""},    // its own name

@@ -1,5 +1,6 @@
 // Subjects, departments and rooms: the list-with-panel editors driven offscreen.
 
+#include "ControleSaisie.h"
 #include "DbTest.h"
 #include "JournalU.h"
 #include "LoginState.h"
@@ -79,7 +80,8 @@ TEST_F(SubjectListTest, AddsChangesAndDeletesWithTheDuplicateRuleAndJournal)
         const char* lib;
         bool refus;
     } cas[] = {
-        {"MA TH", "Autre", true},            // spaces ignored in codes
+        {"math", "Autre", true},             // case ignored in codes
+        {"MA TH", "Autre", true},            // a code holds no blank
         {"PHY", "mathé matiques", true},     // spaces and case of A-Z ignored in labels
         {"PHY", "Physique", false},
         {"CHI", "  ", false},                // blanks only are not empty
@@ -92,6 +94,8 @@ TEST_F(SubjectListTest, AddsChangesAndDeletesWithTheDuplicateRuleAndJournal)
         form.BitBtn1Click();
         if (!*c.code)
             EXPECT_EQ(Dernier(), QStringLiteral("Veuillez saisir le code de la matière"));
+        else if (QString::fromUtf8(c.code).contains(QLatin1Char(' ')))
+            EXPECT_EQ(Dernier(), RefusCode(QStringLiteral("Le code de la matière"), QString::fromUtf8(c.code)));
         else if (c.refus)
             EXPECT_EQ(Dernier(), QStringLiteral("Il existe une matière avec ce code ou ce libellé.")) << c.code;
         else
@@ -382,7 +386,7 @@ TEST_F(ReferenceListFixture, StructureMenuOpensTheReferenceLists)
         {"Sections1", "TFormSection", " - Gestion des Sections"},
         {"Langues1", "TFormLangue", " - Gestion des Langues"},
         {"Apprciationdesnotesetmoyennes1", "TFormParamAppreciation", " - Paramètres des appréciations."},
-        {"ParametresGlobauxMenuItem", "TParametresEtablissementF", " - Modification des paramètres globaux."},
+        {"ParametresGlobauxMenuItem", "TParametresEtablissementF", " - Paramètres globaux de l'établissement"},
     };
     QStringList legendes;
     bool matiereEcriture = false, salleEcriture = true;
@@ -396,7 +400,7 @@ TEST_F(ReferenceListFixture, StructureMenuOpensTheReferenceLists)
     QStringList attendues;
     for (const auto& c : cas) {
         ASSERT_TRUE(MenuRegistry::Open(QLatin1String(c.item), TMenuContext{})) << c.item;
-        attendues << QCoreApplication::applicationName() + QString::fromUtf8(c.legende);
+        attendues << MenuOuverture::TitreFiche(QString::fromUtf8(c.legende));
     }
     EXPECT_EQ(legendes, attendues);
     EXPECT_TRUE(matiereEcriture);

@@ -75,7 +75,7 @@ TEST_F(SchoolIdentityTest, SavesIntoAnEmptyConfigurationTableWithThePictures)
     EXPECT_EQ(form.Logo().pixelColor(0, 0), QColor(Qt::red));
 
     form.ButtonEnregistrerClick();
-    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('|').toStdString();
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Les paramètres de l'établissement sont enregistrés.")});
     EXPECT_EQ(form.result(), int(QDialog::Accepted));
     EXPECT_EQ(Count(QStringLiteral("configuration")), 1);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', nom_en, devise_fr, ville, prefixe_region, region, qualite_responsable, "

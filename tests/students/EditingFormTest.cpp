@@ -209,7 +209,7 @@ TEST_F(StudentEditing, TheDetailShowsTheStoredStudent)
     EXPECT_EQ(d.Edit11->text(), "6A");
     EXPECT_EQ(d.Memo1->toPlainText(), "Yaoundé");
     EXPECT_EQ(d.PhotoAffichee, Defaut);
-    EXPECT_TRUE(d.windowTitle().endsWith(" -- Détails concernant l'élève Abena Luc E1"));
+    EXPECT_EQ(d.windowTitle(), "Détails concernant l'élève Abena Luc E1");
     TDetailEleve e;
     ASSERT_TRUE(e.Charger("E2", Defaut));
     EXPECT_EQ(e.Edit5->text(), "Féminin");

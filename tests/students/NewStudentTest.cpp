@@ -42,6 +42,26 @@ TEST_F(StudentTest, NewStudentsGetTheInstalmentsOfTheirLevel)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT SUM(montant) FROM tranche_eleve")).toInt(), 3 * 67 * 68 / 2);
 }
 
+// A level that asks no fee (a new school whose fees are not set up) leaves nothing to pay: its
+// students are in good standing, so the "students in good standing only" printouts list them. A
+// level whose instalments are due puts them out of standing until they pay.
+TEST_F(StudentTest, StudentsOfALevelWithoutFeesAreInGoodStanding)
+{
+    const auto standing = [this] { return Dump(QStringLiteral("eleve"), QStringLiteral("mat, en_regle")); };
+    ParametrageDesFraisParEleve({QStringLiteral("E2"), kOdd}, QStringLiteral("F1A"));  // F1: no compulsory fee
+    EXPECT_EQ(standing(), QStringList({QStringLiteral("E'4\\|1"), QStringLiteral("E1|1"), QStringLiteral("E2|1"),
+                                       QStringLiteral("E3|1"), QStringLiteral("E5|1")}));
+    ParametrageDesFraisParEleve({QStringLiteral("E2"), QStringLiteral("E5")}, QStringLiteral("6A"));  // 6E: 60 000 due
+    EXPECT_EQ(standing(), QStringList({QStringLiteral("E'4\\|1"), QStringLiteral("E1|1"), QStringLiteral("E2|0"),
+                                       QStringLiteral("E3|1"), QStringLiteral("E5|0")}));
+    // A level whose only instalments are of nothing asks nothing either.
+    Exec(QStringLiteral("INSERT INTO frais (id, libelle, montant, priorite) VALUES (9, 'Gratuit', 0, 9);"
+                        "INSERT INTO frais_niveau (id_frais, code_niveau, etat, optionnel) VALUES (9, 'F1', 'V', '0');"
+                        "INSERT INTO tranche (id_frais, montant) VALUES (9, 0)"));
+    ParametrageDesFraisParEleve({QStringLiteral("E5")}, QStringLiteral("F1A"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT en_regle FROM eleve WHERE mat = 'E5'")).toString(), QStringLiteral("1"));
+}
+
 TEST_F(StudentTest, NewStudentGetsTheMarksRowsOfHisClassmates)
 {
     Exec(QString::fromUtf8(R"SQL(
@@ -190,4 +210,20 @@ TEST_F(TransferTest, OtherLevelReplacesTheFeesInsideTheTransfersTransaction)
     EXPECT_EQ(Dump(QStringLiteral("reduction_frais"), QStringLiteral("mat_eleve")), QStringList({QStringLiteral("E1")}));
     EXPECT_TRUE(ADejaEffectuerUnVersement(QStringLiteral("E1")));
     EXPECT_FALSE(ADejaEffectuerUnVersement(QStringLiteral("E2")));
+    // The accepted students owe the new level's instalments; the refused one keeps his standing.
+    EXPECT_EQ(Dump(QStringLiteral("eleve"), QStringLiteral("mat, en_regle"), QStringLiteral("mat IN ('E1', 'E2', 'E''4\\')")),
+              QStringList({QStringLiteral("E'4\\|0"), QStringLiteral("E1|1"), QStringLiteral("E2|0")}));
+}
+
+// A student moved to a level that asks no fee is in good standing there.
+TEST_F(TransferTest, ALevelWithoutFeesPutsTheMovedStudentsInGoodStanding)
+{
+    Exec(QStringLiteral("UPDATE eleve SET en_regle = '0'"));
+    std::unique_ptr<TCClasse> from(Classe("6A", "6E")), to(Classe("F1A", "F1"));
+    TQDataModule->StartTransaction();
+    PrepareFraisTransfertEleves(Eleves, from.get(), to.get(), Refuses, Acceptes);
+    TQDataModule->CommitTransaction();
+    EXPECT_EQ(Acceptes, QList<TCEleve*>({Eleves[1], Eleves[2]}));
+    EXPECT_EQ(Dump(QStringLiteral("eleve"), QStringLiteral("mat, en_regle"), QStringLiteral("mat IN ('E1', 'E2', 'E''4\\')")),
+              QStringList({QStringLiteral("E'4\\|1"), QStringLiteral("E1|0"), QStringLiteral("E2|1")}));
 }

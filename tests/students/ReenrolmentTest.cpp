@@ -141,6 +141,41 @@ TEST_F(ReenrolmentTest, ReenrolsWithPersonPhotoFeesJournalAndOwnRepeaterFlag)
     EXPECT_EQ(Mats(Lire(Filtre())), QStringList{"A3"});
 }
 
+// The standing of a re-enrolled student: the secretary's "in good standing" holds; otherwise the
+// level's instalments put him out of standing, and a level that asks nothing (fees not set up)
+// leaves him in good standing.
+TEST_F(ReenrolmentTest, TheStandingIsTheSecretarysWordOrWhatTheLevelAsks)
+{
+    const QList<TAncienEleve> tous = Lire(Filtre());
+    ASSERT_EQ(Mats(tous), (QStringList{"A1", "A2", "A3"}));
+    const struct {
+        int eleve;
+        const char* classe;
+        int ordre;
+        bool enRegle;
+        const char* attendu;
+    } cas[] = {
+        {0, "5A", 2, false, "0"},  // 5E: instalments due
+        {1, "F1A", 1, false, "1"},  // F1: no compulsory fee
+        {2, "5A", 2, true, "1"},
+    };
+    for (const auto& c : cas) {
+        TReinscription r;
+        r.BaseAncienne = PreviousDb;
+        r.Eleves = {tous[c.eleve]};
+        r.Classe = QLatin1String(c.classe);
+        r.OrdreNiveau = c.ordre;
+        r.EnRegle = c.enRegle;
+        r.Login = QStringLiteral("admin");
+        EnregistrerAnciensEleves(r);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT en_regle FROM eleve WHERE mat = '%1'").arg(tous[c.eleve].Matricule)).toString(),
+                  QLatin1String(c.attendu))
+            << c.classe << c.enRegle;
+    }
+    EXPECT_EQ(Dump(QStringLiteral("tranche_eleve"), QStringLiteral("mat_eleve, id_tranche")),
+              (QStringList{"A1|1", "A1|5", "A3|1", "A3|5"}));
+}
+
 TEST_F(ReenrolmentTest, AStudentAlreadyEnrolledRefusesTheWholeSave)
 {
     TFiltreAnciensEleves f = Filtre();

@@ -2,6 +2,7 @@
 
 #include "StudentFormsFixture.h"
 
+#include "FicheEleveU.h"
 #include "JournalU.h"
 #include "enregelvU.h"
 
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace {
 void ChoisirSixiemeA(TEnregElv& f)
@@ -289,4 +291,81 @@ TEST_F(StudentRegistration, AMatriculeTakenMeanwhileIsReplacedAndTheUserTold)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT idclasse FROM eleve WHERE mat = '%1'").arg(saved)).toString(), "5A");
     EXPECT_TRUE(JournalRows().value(0).contains(QStringLiteral("Ajout de l'élève : ") + saved));
     EXPECT_EQ(Count("photos", QStringLiteral("matricule = '%1'").arg(saved)), 1);
+}
+
+// The birth date starts empty, not today: left so, it is stored empty and checks no age. A class
+// of a level whose fees are not set up takes the student in good standing.
+TEST_F(StudentRegistration, TheBirthDateStartsEmptyAndALevelWithoutFeesLeavesTheStudentInGoodStanding)
+{
+    Exec(QStringLiteral("INSERT INTO configuration (age_min, age_max) VALUES (10, 25)"));
+    TEnregElv f;
+    f.Preparer(0, Defaut);
+    ASSERT_EQ(f.ComboBoxClasse->currentText(), QStringLiteral("Form 1 A"));  // level F1: no compulsory fee
+    EXPECT_TRUE(f.DateTimePicker1->text().trimmed().isEmpty());
+    EXPECT_FALSE(DateSaisie(f.DateTimePicker1).isValid());
+    const QString mat = f.EditMatricule->text();
+    f.EditNom->setText(QStringLiteral("MBALLA"));
+    f.BitBtn3->click();
+    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+    EXPECT_EQ(Dump("eleve", "IFNULL(dnais, '-'), en_regle", QStringLiteral("mat = '%1'").arg(mat)), QStringList{"-|1"});
+    // A date given is stored, and the next student starts empty again.
+    f.DateTimePicker1->setDate(QDate(2095, 5, 17));
+    EXPECT_EQ(DateSaisie(f.DateTimePicker1), QDate(2095, 5, 17));
+    const QString mat2 = f.EditMatricule->text();
+    f.EditNom->setText(QStringLiteral("ESSOMBA"));
+    Exec(QStringLiteral("UPDATE configuration SET age_min = NULL, age_max = NULL"));
+    f.BitBtn3->click();
+    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+    EXPECT_EQ(Dump("eleve", "dnais", QStringLiteral("mat = '%1'").arg(mat2)), QStringList{"2095-05-17"});
+    EXPECT_FALSE(DateSaisie(f.DateTimePicker1).isValid());
+}
+
+// A school without classes is told where classes are made.
+TEST_F(StudentRegistration, WithoutAnyClassTheFormSaysWhereClassesAreMade)
+{
+    Exec(QStringLiteral("DELETE FROM classe"));
+    TEnregElv f;
+    f.Preparer(1, Defaut);
+    EXPECT_EQ(f.ComboBoxClasse->count(), 0);
+    f.EditNom->setText(QStringLiteral("MBALLA"));
+    f.BitBtn3->click();
+    EXPECT_EQ(DialogTest::Texts(),
+              QStringList{"Opération annulée. Aucune classe n'est enregistrée : créez les classes dans Fichier > Classe."});
+}
+
+// Escape, or the title bar, on a form holding typed and unsaved data asks before closing it;
+// nothing typed, or what was typed saved, closes at once.
+TEST_F(StudentRegistration, EscapeAsksBeforeTypedDataIsClosedAway)
+{
+    TEnregElv f;
+    f.Preparer(1, Defaut);
+    f.show();
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(DialogTest::Texts().isEmpty());
+
+    f.show();
+    f.EditNom->setText(QStringLiteral("MBALLA"));
+    DialogTest::Answer(mrNo);
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(DialogTest::Texts(), QStringList{TGardeSaisie::Question});
+    DialogTest::Answer(mrNo);
+    f.close();
+    EXPECT_TRUE(f.isVisible());
+    DialogTest::Answer(mrYes);
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(DialogTest::Texts().size(), 3);
+    EXPECT_TRUE(DialogTest::Unexpected().empty());
+
+    // Once saved, the form closes without a question.
+    f.show();
+    f.ComboBoxClasse->setCurrentIndex(f.ComboBoxClasse->findText(QStringLiteral("Sixième A")));
+    f.EditNom->setText(QStringLiteral("MBALLA"));
+    f.BitBtn3->click();
+    DialogTest::Reset();
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
 }

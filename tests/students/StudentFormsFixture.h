@@ -11,14 +11,6 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include <ostream>
-
-// Readable texts in the failure messages of these tests.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 class StudentFormsTest : public StudentTest {
 protected:
     void SetUp() override

@@ -23,6 +23,11 @@ QString TestDbDir()
 }
 } // namespace
 
+QString SourceDir()
+{
+    return QStringLiteral(DURUZI_SOURCE_DIR);
+}
+
 Installer::ServerSettings TestServerSettings()
 {
     Installer::ServerSettings s;

@@ -18,7 +18,14 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <ostream>
 #include <QVariant>
+
+// Texts in the failures of the tests, readable.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 class QtTest : public ::testing::Test {
 protected:
@@ -72,6 +79,9 @@ private:
     TSQLConnection& connection_;
     QString saved_;
 };
+
+// The source tree of this clone (test data, scripts).
+QString SourceDir();
 
 // Gives the login every right code, in a school year that may be written: for a test of a form
 // opened through the menu registry, not of the rights that open it.

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString Data = QStringLiteral(DURUZI_SOURCE_DIR "/tests/workbook/data/");
+const QString Data = SourceDir() + QStringLiteral("/tests/workbook/data/");
 
 // The message of the refusal of the file; "" (and a failure) when it was read.
 QString Refusal(const QString& path)

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString Data = QStringLiteral(DURUZI_SOURCE_DIR "/tests/workbook/data/");
+const QString Data = SourceDir() + QStringLiteral("/tests/workbook/data/");
 
 const char* const Ns = R"(xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")";
 const char* const RelWorksheet = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";

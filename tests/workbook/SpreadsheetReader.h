@@ -2,6 +2,8 @@
 // Workbooks seen and made by other programs: the system's Python with openpyxl (.xlsx) and xlwt
 // (.xls), run through QProcess.
 
+#include "DbTest.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -31,7 +33,7 @@ inline QByteArray RunPython(const QStringList& args, const QByteArray& script = 
 // when empty.
 inline QJsonObject DumpWorkbook(const QString& path, const QStringList& probes = {})
 {
-    const QByteArray out = RunPython(QStringList{QStringLiteral(DURUZI_SOURCE_DIR "/tests/workbook/workbook_dump.py"), path} + probes);
+    const QByteArray out = RunPython(QStringList{SourceDir() + QStringLiteral("/tests/workbook/workbook_dump.py"), path} + probes);
     QJsonParseError err;
     const QJsonDocument doc = QJsonDocument::fromJson(out, &err);
     EXPECT_EQ(err.error, QJsonParseError::NoError) << err.errorString().toStdString();
