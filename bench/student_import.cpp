@@ -7,7 +7,7 @@
 //   bench_student_import [--port P] [--students N] ... (SchoolGenerator's options; default: a
 //   school of 500 students, the import of 2,000 more)
 
-#include "DonneesListeEleves.h"
+#include "DonneesClasseurEleves.h"
 #include "SchoolGenerator.h"
 #include "TQDataModuleU.h"
 #include "Workbook.h"

@@ -1,7 +1,7 @@
 #include "BackupToExcel.h"
 
 #include "Dialogs.h"
-#include "DonneesListeEleves.h"
+#include "DonneesClasseurEleves.h"
 #include "Exceptions.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"

@@ -4,7 +4,7 @@
 // list workbook with matricules, so that the import reads it back. The classes are found by code,
 // label or level; the rows selected in the grid are exported (the first class when none is).
 
-#include "DonneesListeEleves.h"
+#include "DonneesClasseurEleves.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "ImportEleveFromExcelU.h"
 
-#include "DonneesListeEleves.h"
+#include "DonneesClasseurEleves.h"
 #include "Dialogs.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The import of a class's students from a student list workbook (see DonneesListeEleves), with or
+// The import of a class's students from a student list workbook (see DonneesClasseurEleves), with or
 // without their matricules: the file, the layout, the class and whether duplicate names are to be
 // asked about are chosen, then "Importer" checks every row (a refusal names the class, the row and
 // the column, and writes nothing) and writes the whole list in one transaction.

@@ -6,7 +6,7 @@
 
 #include "../workbook/SpreadsheetReader.h"
 #include "BackupToExcel.h"
-#include "DonneesListeEleves.h"
+#include "DonneesClasseurEleves.h"
 #include "ExportEleveU.h"
 #include "ImportEleveFromExcelU.h"
 #include "LoginState.h"

@@ -1,4 +1,4 @@
-#include "DonneesListeEleves.h"
+#include "DonneesClasseurEleves.h"
 
 #include "Database.h"
 #include "JournalU.h"
