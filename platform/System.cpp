@@ -111,6 +111,7 @@ void PlaySoundFile(const QString& path)
 
 namespace {
 bool terminateTestMode = false;
+bool documentTestMode = false;
 int terminateRequests = 0;
 QStringList documentsOpened;
 } // namespace
@@ -118,7 +119,7 @@ QStringList documentsOpened;
 bool OpenDocument(const QString& path)
 {
     const QString absolu = QFileInfo(path).absoluteFilePath();
-    if (terminateTestMode) {
+    if (terminateTestMode || documentTestMode) {
         documentsOpened << absolu;
         return true;
     }
@@ -142,6 +143,12 @@ void Reset()
     documentsOpened.clear();
 }
 } // namespace ApplicationTest
+
+namespace DocumentTest {
+void Enable(bool on) { documentTestMode = on; }
+QStringList Opened() { return documentsOpened; }
+void Reset() { documentsOpened.clear(); }
+} // namespace DocumentTest
 
 bool InstallQtFrenchTranslations(QCoreApplication& app)
 {

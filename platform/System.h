@@ -33,7 +33,8 @@ void RunOnMainThread(const std::function<void()>& work);
 // Plays a sound file asynchronously when it exists and an audio output is there; silent otherwise.
 void PlaySoundFile(const QString& path);
 // Opens a document or a program with the desktop's default handler; false when it could not. In
-// test mode (ApplicationTest) nothing is opened: the path is recorded and the call succeeds.
+// test mode (ApplicationTest or DocumentTest) nothing is opened: the path is recorded (absolute)
+// and the call succeeds.
 bool OpenDocument(const QString& path);
 
 // Loads Qt's own French texts (standard dialogs, command-line help) into the application: false
@@ -57,6 +58,13 @@ int TerminateRequests();
 QStringList DocumentsOpened();
 void Reset();
 } // namespace ApplicationTest
+
+// Test mode of OpenDocument: nothing is opened, the paths asked for are recorded.
+namespace DocumentTest {
+void Enable(bool on);
+QStringList Opened();
+void Reset();
+} // namespace DocumentTest
 
 // One entry of a folder found by ChercherDansDossier.
 struct TEntreeDossier {

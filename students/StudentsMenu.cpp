@@ -1,12 +1,17 @@
 #include "StudentsMenu.h"
 
+#include "BackupToExcel.h"
 #include "CertificatDeScolariteU.h"
 #include "ConsultElvU.h"
 #include "ConvertisseurImagesU.h"
 #include "DemandeTransfertElt.h"
+#include "ExportEleveU.h"
 #include "FormGenerateDataForTALVENPhoto.h"
+#include "ImportEleveFromExcelU.h"
 #include "MenuRegistry.h"
+#include "RechercheDesDoublonsU.h"
 #include "SelectEleve.h"
+#include "SupprimerListeElevesU.h"
 #include "TransfertEleve.h"
 #include "UAjouterAncienEleve.h"
 #include "UniteOrientation.h"
@@ -38,4 +43,13 @@ void RegisterStudentsForms()
                            [](const TMenuContext& context) { TFormGenerateDataForTALVENPhotoFrame::Ouvrir(context.Owner); });
     MenuRegistry::Register(QStringLiteral("Gnrerlescartesdidentitsscolaires"),
                            [](const TMenuContext& context) { TSelectEleveForm::Ouvrir(context); });
+    MenuRegistry::Register(QStringLiteral("FichierImporterListeElevesMenuItem"),
+                           [](const TMenuContext& context) { TImportEleveFromExcel::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("Listedesauvegarde1"),
+                           [](const TMenuContext& context) { TExportEleve::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("ListeFormate1"),
+                           [](const TMenuContext& context) { TBackupToExcelForm::Ouvrir(context.Owner); });
+    MenuRegistry::Register(QStringLiteral("ScolariteEleveRechercherLesDoublonsMenuItem"), TRechercheDesDoublons::Ouvrir);
+    MenuRegistry::Register(QStringLiteral("Suppressiongroupedeslves1"),
+                           [](const TMenuContext& context) { TFormSupprimerListeEleves::Ouvrir(context.Owner); });
 }

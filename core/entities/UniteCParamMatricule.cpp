@@ -256,22 +256,118 @@ QString TCParamMatricule::Generate(const TCParamMatricule* Param, bool Sample)
     throw Exception(noFree);
 }
 
-QString TCParamMatricule::Generate(const QString& CodeClasse, const QString& Annee, bool Sample)
+std::unique_ptr<TCParamMatricule> TCParamMatricule::FormatOfClass(const QString& CodeClasse, const QString& Annee)
 {
-    auto by = [Sample](TCParamMatricule* found) {
-        std::unique_ptr<TCParamMatricule> p(found);
-        return Generate(p.get(), Sample);
-    };
-    if (TCParamMatricule* p = FindByLevelCodeEntite(QStringLiteral("3"), CodeClasse)) return by(p);
+    if (TCParamMatricule* p = FindByLevelCodeEntite(QStringLiteral("3"), CodeClasse)) return std::unique_ptr<TCParamMatricule>(p);
     const QString codeNiveau = TCClasse::FindCodeNiveau(CodeClasse, Annee);
     if (codeNiveau.isEmpty()) throw Exception(QStringLiteral("Impossible de trouver la classe « %1 » et son niveau.").arg(CodeClasse));
-    if (TCParamMatricule* p = FindByLevelCodeEntite(QStringLiteral("2"), codeNiveau)) return by(p);
+    if (TCParamMatricule* p = FindByLevelCodeEntite(QStringLiteral("2"), codeNiveau)) return std::unique_ptr<TCParamMatricule>(p);
     std::unique_ptr<TCNiveau> niveau(TCNiveau::FindByCode(codeNiveau, Annee));
     if (!niveau || !niveau->GetSection())
         throw Exception(QStringLiteral("Impossible de trouver le niveau « %1 » et sa section.").arg(codeNiveau));
-    if (TCParamMatricule* p = FindByLevelCodeEntite(QStringLiteral("1"), niveau->GetSection()->GetCode())) return by(p);
-    if (TCParamMatricule* p = FindByLevelCodeEntite(QStringLiteral("0"), kSchool)) return by(p);
-    const TCParamMatricule builtIn(CopyFromTo(Annee, 8, 9), 2, 2, QStringLiteral("2"), kGenerated, 1, 1, QStringLiteral("1"),
-                                   kGenerated, 3, 3, QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("0"), kSchool);
-    return Generate(&builtIn, Sample);
+    if (TCParamMatricule* p = FindByLevelCodeEntite(QStringLiteral("1"), niveau->GetSection()->GetCode()))
+        return std::unique_ptr<TCParamMatricule>(p);
+    if (TCParamMatricule* p = FindByLevelCodeEntite(QStringLiteral("0"), kSchool)) return std::unique_ptr<TCParamMatricule>(p);
+    return std::make_unique<TCParamMatricule>(CopyFromTo(Annee, 8, 9), 2, 2, QStringLiteral("2"), kGenerated, 1, 1,
+                                              QStringLiteral("1"), kGenerated, 3, 3, QStringLiteral("2"), QStringLiteral("0"),
+                                              QStringLiteral("0"), kSchool);
+}
+
+QString TCParamMatricule::Generate(const QString& CodeClasse, const QString& Annee, bool Sample)
+{
+    const std::unique_ptr<TCParamMatricule> p = FormatOfClass(CodeClasse, Annee);
+    return Generate(p.get(), Sample);
+}
+
+QStringList TCParamMatricule::GenerateSeveral(const QString& CodeClasse, const QString& Annee, int Count)
+{
+    if (Count <= 0) return {};
+    const std::unique_ptr<TCParamMatricule> p = FormatOfClass(CodeClasse, Annee);
+    return GenerateSeveral(p.get(), Count);
+}
+
+QStringList TCParamMatricule::GenerateSeveral(const TCParamMatricule* Param, int Count)
+{
+    if (!Param) throw Exception(QStringLiteral("Vous devez indiquer le format de matricule."));
+    if (Count <= 0) return {};
+    const TCParamMatricule& p = *Param;
+    const TComponent prefixe{p.Prefixe, p.PrefixeMin, p.PrefixeMax, p.PrefixeChar};
+    const TComponent infixe{p.Infixe, p.InfixeMin, p.InfixeMax, p.InfixeChar};
+    const TComponent suffixe{p.Suffixe, p.SuffixeMin, p.SuffixeMax, p.SuffixeChar};
+    const bool serial = p.IsSerial() && suffixe.Generated();
+    QString pattern;
+    int minTotal = 0, maxTotal = 0;
+    for (const TComponent* c : {&prefixe, &infixe, &suffixe}) {
+        if (c->Absent()) continue;
+        if (c->Generated()) {
+            pattern += c->PatternClass() + QString::number(c->Min) + QLatin1Char(',') + QString::number(c->Max) + QLatin1Char('}');
+            minTotal += c->Min;
+            maxTotal += c->Max;
+        } else {
+            pattern += EscapePattern(c->Value);
+            minTotal += c->Value.size();
+            maxTotal += c->Value.size();
+        }
+    }
+    const QString noFree =
+        QStringLiteral("Impossible de générer un matricule libre : le format %1 n'en produit plus.").arg(ScopeText(p));
+
+    TEntityQuery lecture(QStringLiteral("ProviderDonnee"));
+    // The candidates already held in personne (upper case), in one statement.
+    auto held = [&](const QStringList& candidates) {
+        QMap<QString, QVariant> params;
+        const QString in = InListe(candidates, params, QStringLiteral("m"));
+        TClientDataSet& d = lecture.Open({QStringLiteral("SELECT mat FROM personne WHERE mat IN (") + in + QLatin1Char(')')}, params);
+        QSet<QString> out;
+        for (d.First(); !d.Eof(); d.Next()) out.insert(d.FieldByName(QStringLiteral("mat")).AsString().toUpper());
+        return out;
+    };
+
+    QStringList out;
+    QSet<QString> tried;  // upper case
+    const double space = serial ? 0 : prefixe.Choices() * infixe.Choices() * suffixe.Choices();
+    // Serial formats: the head (prefix and infix) is drawn once and the numbers follow the highest
+    // one of the scope.
+    QString head;
+    qint64 next = 1;
+    const int width = std::max(p.SuffixeMax, 0);
+    if (serial) {
+        head = prefixe.Draw() + infixe.Draw();
+        TEntityQuery serie(QStringLiteral("ProviderDonneeSerie"));
+        TClientDataSet& d = serie.Open(SerialStatement(p), {{QStringLiteral("pattern"), pattern},
+                                                          {QStringLiteral("prefixe_infixe"), EscapeLike(head) + QLatin1Char('%')},
+                                                          {QStringLiteral("code_entite"), p.CodeEntite}});
+        if (!d.IsEmpty()) {
+            d.First();
+            const qint64 last = WholeNumber(CopyFromTo(d.FieldByName(QStringLiteral("mat")).AsString(), head.size() + 1, INT_MAX));
+            if (last >= 0) next = last + 1;
+        }
+    }
+    int drawn = 0;
+    const int maxDrawn = kMaxAttempts + 2 * Count;
+    while (out.size() < Count) {
+        QStringList batch;
+        while (batch.size() < Count - out.size()) {
+            if (++drawn > maxDrawn) throw Exception(noFree);
+            QString candidate;
+            if (serial) {
+                candidate = head + PadLeft(QString::number(next++), QLatin1Char('0'), width);
+                if (candidate.size() > maxTotal) throw Exception(noFree);
+            } else {
+                candidate = prefixe.Draw() + infixe.Draw() + suffixe.Draw();
+            }
+            if (candidate.size() < minTotal || candidate.size() > maxTotal) continue;
+            if (tried.contains(candidate.toUpper())) {
+                if (!serial && tried.size() >= space) throw Exception(noFree);
+                continue;
+            }
+            tried.insert(candidate.toUpper());
+            batch << candidate;
+        }
+        const QSet<QString> taken = held(batch);
+        for (const QString& c : batch)
+            if (!taken.contains(c.toUpper())) out << c;
+        if (!serial && out.size() < Count && tried.size() >= space) throw Exception(noFree);
+    }
+    return out;
 }

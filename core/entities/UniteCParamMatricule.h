@@ -10,6 +10,9 @@
 #include "ObjectLists.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <memory>
 
 class TCParamMatricule : public TObject {
 public:
@@ -71,6 +74,14 @@ public:
     // of its section, of the school, else by the built-in format (two digits of the year, a
     // letter, a three-digit serial number).
     static QString Generate(const QString& CodeClasse, const QString& Annee, bool Sample);
+    // Count distinct matricules for new students of the class (the format chosen as Generate does),
+    // all free in table personne, with a few statements whatever the count: for a list of students
+    // written together, before any of them is written. Raises when the format cannot make them.
+    static QStringList GenerateSeveral(const QString& CodeClasse, const QString& Annee, int Count);
+    static QStringList GenerateSeveral(const TCParamMatricule* Param, int Count);
+    // The format of a class: the class's own, else its level's, its section's, the school's, else
+    // the built-in one. Never null; raises when the class or its level cannot be found.
+    static std::unique_ptr<TCParamMatricule> FormatOfClass(const QString& CodeClasse, const QString& Annee);
 
     // Serial mode: a generated suffix of digits numbered in series.
     bool IsSerial() const { return SuffixeChar == QLatin1String("2") && SuffixeSerie == QLatin1String("0"); }

@@ -82,6 +82,8 @@ void QtTest::SetUp()
     DialogTest::Reset();
     ApplicationTest::Enable(true);
     ApplicationTest::Reset();
+    DocumentTest::Enable(true);
+    DocumentTest::Reset();
     ResetSession();
     tmpAvant_ = qgetenv("TMPDIR");
     tmp_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/duruzi-test-XXXXXX"));

@@ -20,6 +20,7 @@ int main(int argc, char** argv)
     BrancherControleDesDroits();
     DialogTest::Enable(true);
     ApplicationTest::Enable(true);
+    DocumentTest::Enable(true);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,209 @@
+#include "RechercheDesDoublonsU.h"
+
+#include "Dialogs.h"
+#include "GridList.h"
+#include "ImprimeListeDoublonsU.h"
+#include "LoginState.h"
+#include "MenuRegistry.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+#include "TalvenUtils.h"
+#include "modifelvU.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <set>
+
+void PreparerGrilleDoublons(QTableWidget* grille)
+{
+    const QStringList titres{QStringLiteral("Matricule"), QStringLiteral("Noms et prénoms"), QStringLiteral("Né le"), QStringLiteral("A"),
+                             QStringLiteral("Sexe"),      QStringLiteral("Classe"),          QStringLiteral("En règle"),
+                             QStringLiteral("Montant versé")};
+    const int largeurs[] = {100, 250, 100, 120, 40, 60, 80, 150};
+    grille->setColumnCount(int(titres.size()));
+    grille->setHorizontalHeaderLabels(titres);
+    for (int i = 0; i < titres.size(); ++i) grille->setColumnWidth(i, largeurs[i]);
+    grille->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grille->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    grille->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grille->verticalHeader()->hide();
+    grille->setRowCount(1);
+}
+
+void RemplirGrilleDoublons(QTableWidget* grille, const QList<TLigneDoublon>& lignes)
+{
+    grille->clearContents();
+    grille->setRowCount(std::max<int>(1, int(lignes.size())));
+    for (int r = 0; r < lignes.size(); ++r) {
+        const QStringList textes = TextesDoublon(lignes[r]);
+        for (int c = 0; c < textes.size(); ++c) {
+            auto* item = new QTableWidgetItem(textes[c]);
+            if (c == 7) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grille->setItem(r, c, item);
+        }
+    }
+    grille->clearSelection();
+    grille->setCurrentCell(0, 0, QItemSelectionModel::NoUpdate);
+}
+
+QStringList MatriculesSelectionnes(const QTableWidget* grille)
+{
+    std::set<int> lignes;
+    for (const QModelIndex& i : grille->selectionModel()->selectedRows()) lignes.insert(i.row());
+    if (lignes.empty()) lignes.insert(std::max(grille->currentRow(), 0));
+    QStringList out;
+    for (int r : lignes) {
+        const QTableWidgetItem* item = grille->item(r, 0);
+        const QString mat = item ? item->text().trimmed() : QString();
+        if (!mat.isEmpty()) out << mat;
+    }
+    return out;
+}
+
+bool SupprimerElevesChoisis(const QStringList& matricules)
+{
+    if (MessageDlg(QStringLiteral("Cette opération supprimera les données de manière irréversible,\rVoulez-vous continuer?"),
+                   TMsgDlgType::mtConfirmation, mbYes | mbNo)
+        != mrYes)
+        return false;
+    try {
+        if (matricules.isEmpty()) throw Exception(QStringLiteral("Aucun élève n'est sélectionné."));
+        DeleteEleves(Session().Login, matricules);
+        PlaySuccessSound();
+    } catch (const std::exception& e) {
+        MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+    }
+    return true;
+}
+
+TRechercheDesDoublons::TRechercheDesDoublons(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("RechercheDesDoublons"));
+    setWindowTitle(QStringLiteral("Recherche des doublons"));
+    ComboBoxRecherche = new QComboBox(this);
+    ComboBoxRecherche->setObjectName(QStringLiteral("ComboBoxRecherche"));
+    ComboBoxRecherche->addItems({QStringLiteral("Matricule"), QStringLiteral("Noms et prénoms")});
+    ComboBoxRecherche->setCurrentIndex(1);
+    EditRecherche = new QLineEdit(this);
+    EditRecherche->setObjectName(QStringLiteral("EditRecherche"));
+    Majuscules(EditRecherche);
+    StringGridDoublons = new QTableWidget(this);
+    StringGridDoublons->setObjectName(QStringLiteral("StringGridDoublons"));
+    PreparerGrilleDoublons(StringGridDoublons);
+    ModifierMenuItem = new QAction(QStringLiteral("&Modifier"), this);
+    ModifierMenuItem->setObjectName(QStringLiteral("ModifierMenuItem"));
+    SupprimerMenuItem = new QAction(QStringLiteral("&Supprimer"), this);
+    SupprimerMenuItem->setObjectName(QStringLiteral("SupprimerMenuItem"));
+    StringGridDoublons->setContextMenuPolicy(Qt::ActionsContextMenu);
+    StringGridDoublons->addAction(ModifierMenuItem);
+    StringGridDoublons->addAction(SupprimerMenuItem);
+    ButtonImprimer = new QPushButton(QStringLiteral("Imprimer"), this);
+    ButtonImprimer->setObjectName(QStringLiteral("ButtonImprimer"));
+    BoutonFermer = new QPushButton(QStringLiteral("Fermer"), this);
+    BoutonFermer->setObjectName(QStringLiteral("BoutonFermer"));
+
+    auto* recherche = new QHBoxLayout;
+    recherche->addWidget(ComboBoxRecherche);
+    recherche->addWidget(EditRecherche, 1);
+    auto* boutons = new QHBoxLayout;
+    boutons->addStretch();
+    boutons->addWidget(ButtonImprimer);
+    boutons->addWidget(BoutonFermer);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(recherche);
+    v->addWidget(StringGridDoublons, 1);
+    v->addLayout(boutons);
+    resize(960, 520);
+
+    auto garde = [this](void (TRechercheDesDoublons::*handler)()) {
+        return [this, handler] { SansErreur([this, handler] { (this->*handler)(); }); };
+    };
+    connect(EditRecherche, &QLineEdit::textChanged, this, garde(&TRechercheDesDoublons::RefreshGrid));
+    connect(ComboBoxRecherche, &QComboBox::currentIndexChanged, this, garde(&TRechercheDesDoublons::RefreshGrid));
+    connect(StringGridDoublons, &QTableWidget::cellClicked, this, [this](int row, int) { LigneSelectionnee = row + 1; });
+    connect(ModifierMenuItem, &QAction::triggered, this, garde(&TRechercheDesDoublons::ModifierMenuItemClick));
+    connect(SupprimerMenuItem, &QAction::triggered, this, garde(&TRechercheDesDoublons::SupprimerMenuItemClick));
+    connect(ButtonImprimer, &QPushButton::clicked, this, garde(&TRechercheDesDoublons::ButtonImprimerClick));
+    connect(BoutonFermer, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TRechercheDesDoublons::Preparer()
+{
+    RefreshGrid();
+    const QStringList& droits = Session().Droits;
+    ModifierMenuItem->setEnabled(droits.contains(QStringLiteral("ELEVE_MODIFICATION")));
+    SupprimerMenuItem->setEnabled(droits.contains(QStringLiteral("ELEVE_SUPPRESSION")));
+}
+
+void TRechercheDesDoublons::Ouvrir(const TMenuContext& context)
+{
+    TRechercheDesDoublons form(context.Owner);
+    form.PhotoDefaut = context.Photo;
+    form.Preparer();
+    ShowModal(&form);
+    if (TQDataModule) TQDataModule->CloseAllDataSet();
+}
+
+void TRechercheDesDoublons::RefreshGrid()
+{
+    const TChampRecherche champ = ComboBoxRecherche->currentIndex() == 0 ? TChampRecherche::Matricule : TChampRecherche::NomPrenom;
+    RemplirGrilleDoublons(StringGridDoublons, LireDoublons(champ, EditRecherche->text()));
+}
+
+QList<QStringList> TRechercheDesDoublons::LignesGrille() const
+{
+    QList<QStringList> out;
+    for (int r = 0; r < StringGridDoublons->rowCount(); ++r) {
+        QStringList l;
+        for (int c = 0; c < StringGridDoublons->columnCount(); ++c) {
+            const QTableWidgetItem* item = StringGridDoublons->item(r, c);
+            l << (item ? item->text() : QString());
+        }
+        out << l;
+    }
+    return out;
+}
+
+void TRechercheDesDoublons::ModifierMenuItemClick()
+{
+    const QTableWidgetItem* item = LigneSelectionnee > 0 ? StringGridDoublons->item(LigneSelectionnee - 1, 0) : nullptr;
+    if (LigneSelectionnee == 0 || !item || item->text().trimmed().isEmpty()) {
+        PlayFailureSound();
+        MessageDlg(QStringLiteral("Impossible d'effectuer cette opération : \r\nsur un ensemble de données vide."), TMsgDlgType::mtWarning,
+                   mbOK);
+        return;
+    }
+    TModifElv::Ouvrir(this, item->text().trimmed(), PhotoDefaut);
+    RefreshGrid();
+}
+
+void TRechercheDesDoublons::SupprimerMenuItemClick()
+{
+    // The row the user last chose, else the grid's current one.
+    const int ligne = LigneSelectionnee > 0 ? LigneSelectionnee - 1 : std::max(StringGridDoublons->currentRow(), 0);
+    const QTableWidgetItem* item = StringGridDoublons->item(ligne, 0);
+    if (!item || item->text().trimmed().isEmpty()) {
+        MessageDlg(QStringLiteral("Veuillez sélectionner une ligne non vide"), TMsgDlgType::mtWarning, mbOK);
+        EditRecherche->setFocus();
+        return;
+    }
+    if (!SupprimerElevesChoisis(MatriculesSelectionnes(StringGridDoublons))) {
+        EditRecherche->setFocus();
+        return;
+    }
+    LigneSelectionnee = 0;
+    RefreshGrid();
+}
+
+void TRechercheDesDoublons::ButtonImprimerClick()
+{
+    TFormImprimeListeDoublons rapport(this, LignesGrille());
+    rapport.QuickRep1->PreviewModal();
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The duplicate search: every student whose family name and first names, spaces removed, are those
+// of another student, with what each has paid, so that one can be edited, the surplus records
+// deleted (one transaction and one journal row for the selected rows) or the list printed.
+
+#include "DonneesDoublons.h"
+
+#include <QDialog>
+#include <QImage>
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+struct TMenuContext;
+
+// The grid both cleanup forms share: eight columns (matricule, name, born on, at, sex, class, in
+// good standing, amount paid), whole rows selected, several consecutive rows at once.
+void PreparerGrilleDoublons(QTableWidget* grille);
+// The rows of the list; one empty row when there is none.
+void RemplirGrilleDoublons(QTableWidget* grille, const QList<TLigneDoublon>& lignes);
+// The matricules (first cells, trimmed) of the selected rows, top to bottom; the current row when
+// nothing is selected. Empty cells are left out.
+QStringList MatriculesSelectionnes(const QTableWidget* grille);
+// Asks for the confirmation, deletes the students (one transaction, one journal row), plays the
+// success sound or shows the error; false when the user declined.
+bool SupprimerElevesChoisis(const QStringList& matricules);
+
+class TRechercheDesDoublons : public QDialog {
+    Q_OBJECT
+public:
+    explicit TRechercheDesDoublons(QWidget* owner = nullptr);
+
+    QComboBox* ComboBoxRecherche;  // "Matricule", "Noms et prénoms"
+    QLineEdit* EditRecherche;      // typed in upper case
+    QTableWidget* StringGridDoublons;
+    QAction* ModifierMenuItem;
+    QAction* SupprimerMenuItem;
+    QPushButton* ButtonImprimer;
+    QPushButton* BoutonFermer;
+
+    // The grid row (from 1, the title row being 0) of the last cell the user selected; 0 before.
+    int LigneSelectionnee = 0;
+    // The placeholder photo the editing form shows for a student without one.
+    QImage PhotoDefaut;
+
+    // Fills the grid and enables the actions from the user's rights.
+    void Preparer();
+    static void Ouvrir(const TMenuContext& context);
+
+    void RefreshGrid();
+    void ModifierMenuItemClick();
+    void SupprimerMenuItemClick();
+    void ButtonImprimerClick();
+    // The grid's rows as the printout reads them.
+    QList<QStringList> LignesGrille() const;
+};

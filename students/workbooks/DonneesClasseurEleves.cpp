@@ -1,0 +1,489 @@
+#include "DonneesClasseurEleves.h"
+
+#include "Database.h"
+#include "JournalU.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+#include "UniteCEleve.h"
+#include "UniteCParamMatricule.h"
+#include "Workbook.h"
+#include "WorkbookReader.h"
+
+#include <QDir>
+#include <QImage>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// Rows written by one statement of the import: far below the server's limit of parameters
+// (65,535) with the eleven of a student, so that a class is written in a few statements.
+constexpr int kLignesParInstruction = 2000;
+
+std::unique_ptr<TSQLQuery> Lire(const QString& sql, const QMap<QString, QVariant>& params = {})
+{
+    auto q = std::make_unique<TSQLQuery>(nullptr, TQDataModule->TQSQLConnection);
+    q->SQL << sql;
+    for (auto it = params.cbegin(); it != params.cend(); ++it) q->Bind(it.key(), it.value());
+    q->Open();
+    return q;
+}
+
+QString Texte(TSQLQuery& q, const char* champ)
+{
+    const TField f = q.FieldByName(QString::fromLatin1(champ));
+    return f.IsNull() ? QString() : f.AsString();
+}
+
+QString SansBlancs(const QString& s)
+{
+    QString out;
+    out.reserve(s.size());
+    for (QChar c : s)
+        if (!c.isSpace()) out += c;
+    return out;
+}
+
+// The name as the duplicate search compares it: the server removes the spaces and compares
+// without regard to case or accents; the same here for the rows of the workbook.
+QString CleNom(const QString& nom, const QString& prenom)
+{
+    return QString(nom + prenom).remove(QLatin1Char(' '));
+}
+QString CleComparee(const QString& cle)
+{
+    const QString d = cle.normalized(QString::NormalizationForm_D);
+    QString out;
+    out.reserve(d.size());
+    for (QChar c : d)
+        if (c.category() != QChar::Mark_NonSpacing) out += c;
+    return out.toCaseFolded();
+}
+
+// A LIKE pattern that finds the text at the start of the value, its own %, _ and \ standing for
+// themselves.
+QString DebutLike(const QString& texte)
+{
+    QString out;
+    for (QChar c : texte) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\')) out += QLatin1Char('\\');
+        out += c;
+    }
+    return out + QLatin1Char('%');
+}
+
+// A day/month/year date, as the workstation converts a typed date; invalid when the text is none.
+QDate ConvertirDate(const QString& texte)
+{
+    const QStringList parts = texte.split(QLatin1Char('/'));
+    if (parts.size() != 3) return {};
+    bool ok1 = false, ok2 = false, ok3 = false;
+    const int j = parts[0].toInt(&ok1), m = parts[1].toInt(&ok2);
+    int a = parts[2].toInt(&ok3);
+    if (!ok1 || !ok2 || !ok3) return {};
+    if (parts[2].size() <= 2) a += 2000;
+    return QDate(a, m, j);
+}
+
+} // namespace
+
+TLimitesAge TLimitesAge::Lire()
+{
+    TLimitesAge l;
+    l.AnneeServeur = GetServerDateTime().date().year();
+    auto q = ::Lire(QStringLiteral("SELECT age_min, age_max FROM configuration"));
+    if (!q->IsEmpty()) {
+        q->First();
+        const TField min = q->FieldByName(QStringLiteral("age_min"));
+        const TField max = q->FieldByName(QStringLiteral("age_max"));
+        if (!min.IsNull()) l.Min = min.AsInteger();
+        if (!max.IsNull()) l.Max = max.AsInteger();
+    }
+    return l;
+}
+
+QString TLimitesAge::Refus(const QDate& naissance) const
+{
+    const int age = AnneeServeur - naissance.year();
+    if (Min && age < *Min) return QStringLiteral("Élève trop jeune");
+    if (Max && age > *Max) return QStringLiteral("Élève trop vieux");
+    return QString();
+}
+
+QList<TLigneListeEleves> LireClasseurEleves(const QString& fichier, TDispositionListe disposition)
+{
+    const bool avec = disposition == TDispositionListe::AvecMatricule;
+    TWorkbookSession session;
+    const TWorkbookReader classeur(fichier, session);
+    if (classeur.WorksheetCount() > 1) {
+        if (avec) throw ERefusListe(QStringLiteral("Le classeur ") + fichier + QStringLiteral(" doit avoir une seule feuille."), false);
+        throw ERefusListe(QStringLiteral("Le classeur ") + fichier + QStringLiteral(" doit avoir une seule feuille qui porte le nom de la classe."),
+                          true);
+    }
+    QList<TLigneListeEleves> lignes;
+    if (classeur.WorksheetCount() == 0) return lignes;
+    const int decalage = avec ? 1 : 0;  // the column of the family name is B with the matricule
+    for (int r = 1; r <= classeur.RowCount(1); ++r) {
+        auto cellule = [&](int champ) { return classeur.Text(1, r, champ + decalage).trimmed(); };
+        const QString a = classeur.Text(1, r, 1).trimmed();
+        if (a.isEmpty()) break;
+        TLigneListeEleves l;
+        l.Ligne = r;
+        if (avec) l.Matricule = a;
+        l.Nom = cellule(1);
+        l.Prenom = cellule(2);
+        l.Sexe = SansBlancs(cellule(3));
+        l.DateNaissance = SansBlancs(cellule(4));
+        l.LieuNaissance = cellule(5);
+        l.Redoublant = cellule(6);
+        l.Telephone = cellule(7);
+        l.Adresse = cellule(8);
+        l.Pere = cellule(9);
+        l.Mere = cellule(10);
+        l.Tuteur = cellule(11);
+        l.Nationalite = cellule(12);
+        lignes << l;
+    }
+    return lignes;
+}
+
+void VerifierListeEleves(QList<TLigneListeEleves>& lignes, TDispositionListe disposition, const QString& codeClasse,
+                         const TLimitesAge& limites)
+{
+    const bool avec = disposition == TDispositionListe::AvecMatricule;
+    const QString retour = QStringLiteral("\r\n");
+    for (TLigneListeEleves& l : lignes) {
+        const QString prefixe = QStringLiteral("Classe de ") + codeClasse + QStringLiteral(", Ligne ") + QString::number(l.Ligne);
+        const QString a = avec ? l.Matricule : l.Nom;
+        auto avertir = [](const QString& message) { throw ERefusListe(message, false); };
+
+        if (avec && l.Nom.isEmpty())
+            avertir(prefixe + QStringLiteral(", colonne B, nom de l'élève de matricule ") + a + QStringLiteral(" manquant"));
+
+        // An empty date of birth stays empty: nothing to check.
+        l.Naissance = QDate();
+        if (!l.DateNaissance.isEmpty()) {
+            const QString d = QStringLiteral(",colonne ") + (avec ? QStringLiteral("E") : QStringLiteral("D"))
+                              + QStringLiteral(", date de naissance de l'élève ") + (avec ? QStringLiteral("de matricule ") : QString())
+                              + a + QStringLiteral(" incorrecte.");
+            int jour = 0, mois = 0, annee = 0;
+            const bool forme = DecodeDateString(l.DateNaissance, jour, mois, annee);
+            const QDate convertie = ConvertirDate(l.DateNaissance);
+            auto conversion = [&] {
+                if (!convertie.isValid())
+                    throw ERefusListe(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n") + prefixe + d + retour
+                                          + QStringLiteral("« ") + l.DateNaissance + QStringLiteral(" » n'est pas une date correcte."),
+                                      true);
+            };
+            if (avec) conversion();
+            if (!forme) avertir(prefixe + d);
+            if (!avec) conversion();
+            const QString refus = limites.Refus(convertie);
+            if (!refus.isEmpty()) avertir(prefixe + d + retour + refus);
+            l.Naissance = convertie;
+        }
+
+        const QString sexe = l.Sexe.toUpper();
+        if (!sexe.isEmpty() && sexe != QLatin1String("M") && sexe != QLatin1String("F")) {
+            if (avec)
+                avertir(prefixe + QStringLiteral(", colonne D, sexe de l'élève de matricule ") + a + QStringLiteral(" incorrect") + retour
+                        + QStringLiteral("M pour masculin et F pour féminin"));
+            avertir(prefixe + QStringLiteral(",colonne C, sexe de l'élève ") + a + QStringLiteral(" incorrect") + retour
+                    + QStringLiteral("M pour masculin et F pour féminin"));
+        }
+
+        const QString redoublant = l.Redoublant.toUpper();
+        if (!redoublant.isEmpty() && redoublant != QLatin1String("O") && redoublant != QLatin1String("N")) {
+            if (avec)
+                avertir(prefixe + QStringLiteral(", colonne G, valeur incorrecte (Elève en redoublant ou pas)") + retour
+                        + QStringLiteral("O pour OUI et (N ou rien) pour NON"));
+            avertir(prefixe + QStringLiteral(", colonne F, valeur incorrecte (Elève redoublant ou pas)") + retour
+                    + QStringLiteral("O pour OUI et (N ou rien) pour NON"));
+        }
+    }
+}
+
+QSet<int> LignesDejaInscrites(const QList<TLigneListeEleves>& lignes)
+{
+    QSet<int> out;
+    if (lignes.isEmpty()) return out;
+    QStringList cles;
+    for (const TLigneListeEleves& l : lignes) cles << CleNom(l.Nom, l.Prenom);
+    QStringList distinctes = cles;
+    distinctes.removeDuplicates();
+    QMap<QString, QVariant> p;
+    const QString in = InListe(distinctes, p, QStringLiteral("k"));
+    auto q = Lire(QStringLiteral("SELECT DISTINCT REPLACE(CONCAT(P.nom, IF(P.pnom IS NULL, '', P.pnom)), ' ', '') AS cle\n"
+                                 "FROM personne P, eleve E WHERE P.mat = E.mat\n"
+                                 "AND REPLACE(CONCAT(P.nom, IF(P.pnom IS NULL, '', P.pnom)), ' ', '') IN (")
+                      + in + QLatin1Char(')'),
+                  p);
+    QSet<QString> trouvees;
+    for (q->First(); !q->Eof(); q->Next()) trouvees.insert(CleComparee(q->FieldByName(QStringLiteral("cle")).AsString()));
+    for (int i = 0; i < cles.size(); ++i)
+        if (trouvees.contains(CleComparee(cles[i]))) out.insert(i);
+    return out;
+}
+
+QList<TLigneListeEleves> ChoisirLignes(const QList<TLigneListeEleves>& lignes, const std::function<bool(const QString&)>& ajouter,
+                                       int& ignores)
+{
+    ignores = 0;
+    const QSet<int> inscrites = LignesDejaInscrites(lignes);
+    QSet<QString> gardees;
+    QList<TLigneListeEleves> out;
+    for (int i = 0; i < lignes.size(); ++i) {
+        const TLigneListeEleves& l = lignes[i];
+        const QString cle = CleComparee(CleNom(l.Nom, l.Prenom));
+        if ((inscrites.contains(i) || gardees.contains(cle)) && !ajouter(l.NomComplet())) {
+            ++ignores;
+            continue;
+        }
+        gardees.insert(cle);
+        out << l;
+    }
+    return out;
+}
+
+QStringList ImporterEleves(const QList<TLigneListeEleves>& lignes, TDispositionListe disposition, const QString& codeClasse,
+                           const QString& annee, const QString& login)
+{
+    const bool avec = disposition == TDispositionListe::AvecMatricule;
+    QStringList ecrits;
+    ExecuterEnTransaction([&] {
+        ecrits.clear();
+        QStringList matricules;
+        if (avec)
+            for (const TLigneListeEleves& l : lignes) matricules << l.Matricule;
+        else
+            matricules = TCParamMatricule::GenerateSeveral(codeClasse, annee, int(lignes.size()));
+
+        TSQLQuery query(nullptr, TQDataModule->TQSQLConnection);
+        const QString nationalite = avec ? QStringLiteral("CAMEROUNAISE") : QStringLiteral("Camerounaise");
+        for (int debut = 0; debut < lignes.size(); debut += kLignesParInstruction) {
+            const int fin = std::min(int(lignes.size()), debut + kLignesParInstruction);
+            QMap<QString, QVariant> pp, pf, pe;
+            QStringList vp, vf, ve;
+            for (int i = debut; i < fin; ++i) {
+                const TLigneListeEleves& l = lignes[i];
+                const QString n = QString::number(i - debut);
+                auto nom = [&n](const char* champ) { return QString::fromLatin1(champ) + n; };
+                auto lier = [&](QMap<QString, QVariant>& p, const char* champ, const QVariant& v) {
+                    p.insert(nom(champ), v);
+                    return QLatin1Char(':') + nom(champ);
+                };
+                vp << QLatin1Char('(')
+                          + QStringList{lier(pp, "mat", matricules[i]), lier(pp, "nom", l.Nom), lier(pp, "pnom", l.Prenom),
+                                        lier(pp, "nat", l.Nationalite.isEmpty() ? nationalite : l.Nationalite),
+                                        lier(pp, "tel", l.Telephone), lier(pp, "adr", l.Adresse),
+                                        lier(pp, "typ", QStringLiteral("élève"))}
+                                .join(QStringLiteral(", "))
+                          + QLatin1Char(')');
+                vf << QLatin1Char('(') + lier(pf, "matricule", matricules[i]) + QStringLiteral(", NULL)");
+                ve << QLatin1Char('(')
+                          + QStringList{lier(pe, "mat", matricules[i]),
+                                        // The sex is kept upper case, as every other path writes it.
+                                        lier(pe, "sexe", l.Sexe.toUpper()), lier(pe, "pere", l.Pere), lier(pe, "mere", l.Mere),
+                                        lier(pe, "tuteur", l.Tuteur),
+                                        lier(pe, "dnais", l.Naissance.isValid() ? QVariant(l.Naissance)
+                                                                                 : QVariant(QMetaType::fromType<QDate>())),
+                                        lier(pe, "lnais", l.LieuNaissance), lier(pe, "idclasse", codeClasse),
+                                        lier(pe, "enregistre_par", login),
+                                        lier(pe, "redoublant",
+                                             l.Redoublant.compare(QLatin1String("o"), Qt::CaseInsensitive) == 0 ? QStringLiteral("1")
+                                                                                                                : QStringLiteral("0")),
+                                        QStringLiteral("'0'"), QStringLiteral("0")}
+                                .join(QStringLiteral(", "))
+                          + QLatin1Char(')');
+            }
+            TTQDataModule::Exec(&query,
+                                QStringLiteral("INSERT INTO personne (mat, nom, pnom, nat, tel, adr, typ) VALUES ")
+                                    + vp.join(QStringLiteral(", ")),
+                                pp);
+            TTQDataModule::Exec(&query, QStringLiteral("INSERT INTO photos (matricule, photo) VALUES ") + vf.join(QStringLiteral(", ")),
+                                pf);
+            TTQDataModule::Exec(&query,
+                                QStringLiteral("INSERT INTO eleve (mat, sexe, pere, mere, tuteur, dnais, lnais, idclasse, enregistre_par, "
+                                               "redoublant, en_regle, montant_verse) VALUES ")
+                                    + ve.join(QStringLiteral(", ")),
+                                pe);
+        }
+        UpdateEffectifClasses({codeClasse});
+        ParametrageDesFraisParEleve(matricules, codeClasse);
+        ecrits = matricules;
+    });
+    return ecrits;
+}
+
+// ---- Backup lists
+
+QList<TClasseTrouvee> ChercherClasses(TCritereClasse critere, const QString& texte)
+{
+    QString sql = QStringLiteral("SELECT C.code, lib, niv\nFROM classe C, niveau N WHERE C.niv = N.code\n");
+    QMap<QString, QVariant> p;
+    if (critere == TCritereClasse::Niveau) {
+        sql += QStringLiteral("AND niv = :texte\n");
+        p.insert(QStringLiteral("texte"), texte);
+    } else if (!texte.isEmpty()) {
+        sql += critere == TCritereClasse::Code ? QStringLiteral("AND UPPER(C.code) LIKE :texte\n") : QStringLiteral("AND UPPER(lib) LIKE :texte\n");
+        p.insert(QStringLiteral("texte"), DebutLike(texte));
+    }
+    sql += QStringLiteral("ORDER BY lib ASC");
+    auto q = Lire(sql, p);
+    QList<TClasseTrouvee> out;
+    for (q->First(); !q->Eof(); q->Next()) out << TClasseTrouvee{Texte(*q, "code"), Texte(*q, "lib")};
+    return out;
+}
+
+QStringList LireCodesNiveaux()
+{
+    auto q = Lire(QStringLiteral("SELECT code FROM niveau ORDER BY code ASC"));
+    QStringList out;
+    for (q->First(); !q->Eof(); q->Next()) out << Texte(*q, "code");
+    return out;
+}
+
+QList<QStringList> LireListeSauvegarde(const QString& codeClasse)
+{
+    auto q = Lire(QStringLiteral("SELECT E.mat, P.nom, P.pnom, E.sexe, E.dnais, E.lnais,\n"
+                                 "E.redoublant, P.tel, P.adr, E.pere, E.mere, E.tuteur, P.nat\n"
+                                 "FROM eleve E INNER JOIN personne P ON P.mat = E.mat\n"
+                                 "WHERE E.idclasse = :classe ORDER BY P.nom ASC, P.pnom ASC"),
+                  {{QStringLiteral("classe"), codeClasse}});
+    QList<QStringList> out;
+    for (q->First(); !q->Eof(); q->Next()) {
+        const TField dnais = q->FieldByName(QStringLiteral("dnais"));
+        out << QStringList{Texte(*q, "mat"),
+                           Texte(*q, "nom"),
+                           Texte(*q, "pnom"),
+                           Texte(*q, "sexe"),
+                           dnais.IsNull() ? QString() : dnais.AsDate().toString(QStringLiteral("dd/MM/yyyy")),
+                           Texte(*q, "lnais"),
+                           Texte(*q, "redoublant") == QLatin1String("1") ? QStringLiteral("O") : QStringLiteral("N"),
+                           Texte(*q, "tel"),
+                           Texte(*q, "adr"),
+                           Texte(*q, "pere"),
+                           Texte(*q, "mere"),
+                           Texte(*q, "tuteur"),
+                           Texte(*q, "nat")};
+    }
+    return out;
+}
+
+QString ExporterListeSauvegarde(const QString& dossier, const QString& codeClasse)
+{
+    const QList<QStringList> eleves = LireListeSauvegarde(codeClasse);
+    TWorkbook classeur;
+    TWorksheet& feuille = classeur.AddWorksheet(codeClasse);
+    feuille.Format(TCellRange(1, 1, 8000, 20), {.NumberFormat = QStringLiteral("@")});
+    for (int i = 0; i < eleves.size(); ++i)
+        for (int c = 0; c < eleves[i].size(); ++c) feuille.SetValue(i + 1, c + 1, eleves[i][c]);
+    // The file is named after the worksheet; characters a file name may not hold become "_".
+    QString nom = feuille.Name();
+    for (QChar& ch : nom)
+        if (QStringLiteral("<>\"|").contains(ch) || ch.unicode() < 0x20) ch = QLatin1Char('_');
+    const QString chemin = QDir::toNativeSeparators(QDir(dossier).filePath(nom + QStringLiteral(".xlsx")));
+    classeur.SaveAs(chemin, true);
+    return chemin;
+}
+
+// ---- Formatted class list
+
+std::optional<TIdentiteListe> LireIdentiteListe()
+{
+    auto q = Lire(QStringLiteral("SELECT logo, nom_fr, nom_en, devise_fr, devise_en, boite_postale, prefixe_qualite_responsable,\n"
+                                 "qualite_responsable, telephone, ville FROM configuration"));
+    if (q->IsEmpty()) return std::nullopt;
+    q->First();
+    TIdentiteListe i;
+    i.NomFr = Texte(*q, "nom_fr");
+    i.NomEn = Texte(*q, "nom_en");
+    i.DeviseFr = Texte(*q, "devise_fr");
+    i.DeviseEn = Texte(*q, "devise_en");
+    i.BoitePostale = Texte(*q, "boite_postale");
+    i.Telephone = Texte(*q, "telephone");
+    i.Ville = Texte(*q, "ville");
+    const TField logo = q->FieldByName(QStringLiteral("logo"));
+    if (!logo.IsNull()) i.Logo = logo.Value().toByteArray();
+    return i;
+}
+
+QList<TEleveListe> LireElevesClasse(const QString& codeClasse)
+{
+    auto q = Lire(QStringLiteral("SELECT E.mat, nom, pnom\nFROM  eleve E INNER JOIN personne P ON P.mat = E.mat\n"
+                                 "WHERE E.IdClasse = :classe\nORDER BY nom ASC, pnom ASC"),
+                  {{QStringLiteral("classe"), codeClasse}});
+    QList<TEleveListe> out;
+    for (q->First(); !q->Eof(); q->Next()) out << TEleveListe{Texte(*q, "mat"), Texte(*q, "nom"), Texte(*q, "pnom")};
+    return out;
+}
+
+void RemplirListeFormatee(TWorksheet& feuille, const std::optional<TIdentiteListe>& identite, const QString& annee,
+                          const QString& codeClasse, const QString& libelleClasse, const QList<TEleveListe>& eleves)
+{
+    if (identite) {
+        const TIdentiteListe& i = *identite;
+        for (int r = 1; r <= 4; ++r) {
+            feuille.Merge(TCellRange(r, 1, r, 3));
+            feuille.Merge(TCellRange(r, 4, r, 6));
+        }
+        feuille.SetValue(1, 1, i.NomFr);
+        feuille.SetValue(1, 4, i.NomEn);
+        feuille.SetValue(2, 1, i.DeviseFr);
+        feuille.SetValue(2, 4, i.DeviseEn);
+        feuille.SetValue(3, 1, QStringLiteral("B.P. ") + i.BoitePostale + QStringLiteral(" Tél. ") + i.Telephone + QLatin1Char(' ') + i.Ville);
+        feuille.SetValue(3, 4, QStringLiteral("PO Box ") + i.BoitePostale + QStringLiteral(" Phone ") + i.Telephone + QLatin1Char(' ') + i.Ville);
+        feuille.SetValue(4, 1, QStringLiteral("Année scolaire: ") + annee);
+        feuille.SetValue(4, 4, QStringLiteral("Academic year: ") + annee);
+        const QImage logo = QImage::fromData(i.Logo);
+        if (!logo.isNull()) feuille.InsertPicture(logo, 180, 8, 64, 64);
+    }
+    TPageMargins marges;
+    marges.Bottom = 0.5;
+    marges.Top = 0.5;
+    marges.Left = marges.Right = marges.Header = marges.Footer = 0;
+    feuille.SetMargins(marges);
+
+    feuille.Format(TCellRange(1, 1, 8000, 20),
+                   {.NumberFormat = QStringLiteral("@"), .FontName = QStringLiteral("Arial"), .FontSize = 10, .Bold = false});
+    feuille.SetRowHeight(1, 8000, 12.5);
+    const QStringList titres{QStringLiteral("N°"), QStringLiteral("Mat"), QStringLiteral("Noms et Prénoms")};
+    for (int c = 0; c < 3; ++c) feuille.SetValue(8, c + 1, titres[c]);
+    feuille.Format(TCellRange(8, 1, 8, 11), {.FontName = QStringLiteral("Arial"), .FontSize = 10, .Bold = true});
+    feuille.SetColumnWidth(3, 36);
+    feuille.SetColumnWidth(2, 7);
+    feuille.SetColumnWidth(1, 4);
+    feuille.SetColumnWidth(6, 36);
+    feuille.SetColumnWidth(5, 7);
+    feuille.SetColumnWidth(4, 4);
+    feuille.SetValue(6, 3, QStringLiteral("Classe : ") + codeClasse + QStringLiteral(" - ") + libelleClasse);
+    feuille.Format(TCellRange(6, 3), {.Bold = true, .Underline = true});
+
+    // Bands of 58 rows from row 9: the left block (A to C), then the right one (D to F) beside it.
+    const TCellStyle cadre{.Borders = true};
+    int r = 9, c = 1, n = 1;
+    for (const TEleveListe& e : eleves) {
+        feuille.SetValue(r, c, QString::number(n));
+        feuille.SetValue(r, c + 1, e.Matricule);
+        feuille.SetValue(r, c + 2, e.Nom + QLatin1Char(' ') + e.Prenom);
+        if ((r - 8) % 58 == 0) {
+            if (c == 1) {
+                feuille.Format(TCellRange(8, 1, r, 3), cadre);
+                c = 4;
+                if (r == 66)
+                    for (int k = 0; k < 3; ++k) feuille.SetValue(8, k + 4, titres[k]);
+                r -= 58;
+            } else {
+                feuille.Format(TCellRange(8, 4, r, 6), cadre);
+                c = 1;
+            }
+        }
+        ++r;
+        ++n;
+    }
+    if (c == 1)
+        feuille.Format(TCellRange(8, 1, r - 1, 3), cadre);
+    else
+        feuille.Format(TCellRange(8, 4, r - 1, 6), cadre);
+}

@@ -1,0 +1,472 @@
+// Student list workbooks: the import of a class (both layouts, every refusal of the check, the
+// duplicates asked about, all or nothing, hostile files), the backup lists read back by the import
+// in another school year, and the formatted class list as a spreadsheet reader sees it.
+
+#include "StudentFormsFixture.h"
+
+#include "../workbook/SpreadsheetReader.h"
+#include "BackupToExcel.h"
+#include "DonneesClasseurEleves.h"
+#include "ExportEleveU.h"
+#include "ImportEleveFromExcelU.h"
+#include "LoginState.h"
+#include "ObjectLists.h"
+#include "System.h"
+#include "TALVENFonctionsU.h"
+#include "UniteCClasse.h"
+#include "Workbook.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QDir>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTableWidget>
+
+namespace {
+
+using Cellules = QList<QStringList>;
+
+void Choisir(QComboBox* liste, const QString& code)
+{
+    for (int i = 0; i < liste->count(); ++i)
+        if (ItemObjectAs<TCClasse>(liste, i)->GetCode() == code) return liste->setCurrentIndex(i);
+    FAIL() << code.toStdString();
+}
+
+} // namespace
+
+class StudentWorkbooksTest : public StudentFormsTest {
+protected:
+    // An .xlsx workbook of the rows (every cell a text) on one worksheet, or more when asked.
+    QString Classeur(const QString& nom, const Cellules& rows, int feuilles = 1)
+    {
+        TWorkbook book;
+        TWorksheet& s = book.AddWorksheet(QStringLiteral("Liste"));
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < rows[r].size(); ++c) s.SetValue(r + 1, c + 1, rows[r][c]);
+        for (int i = 2; i <= feuilles; ++i) book.AddWorksheet(QStringLiteral("Autre%1").arg(i));
+        const QString path = Dir.filePath(nom);
+        book.SaveAs(path);
+        return path;
+    }
+
+    // Runs the import form on the file: layout, class, duplicates asked about or not.
+    void Importer(const QString& fichier, bool avecMatricule, const QString& classe, bool chercherDoublons = false)
+    {
+        TImportEleveFromExcel f;
+        f.Preparer();
+        f.EditNomDuFichierAImporter->setText(fichier);
+        f.ComboBoxMatriculePresent->setCurrentIndex(avecMatricule ? 0 : 1);
+        f.ComboBoxIgnoreBouble->setCurrentIndex(chercherDoublons ? 1 : 0);
+        Choisir(f.ComboBoxClasse, classe);
+        f.BitBtn1Click();
+    }
+
+    // What an import may have written anywhere.
+    QStringList Ecrit()
+    {
+        return Dump(QStringLiteral("personne"), QStringLiteral("mat, nom")) + Dump(QStringLiteral("eleve"), QStringLiteral("mat"))
+               + Dump(QStringLiteral("photos"), QStringLiteral("matricule")) + Dump(QStringLiteral("tranche_eleve"), QStringLiteral("mat_eleve, id_tranche"))
+               + Dump(QStringLiteral("classe"), QStringLiteral("code, effectif")) + JournalRows();
+    }
+};
+
+TEST_F(StudentWorkbooksTest, WithMatriculesEveryColumnLandsAndTheListEndsAtTheFirstEmptyA)
+{
+    const QString f = Classeur(QStringLiteral("6b.xlsx"),
+                               {{"M1", " Ngono ", "Awa  Marie", " f ", "05/03/2012", "Douala", "o", "699", "BP 1", "Pierre", "Marie", "Oncle", "Gabonaise"},
+                                {"M2", "Talla", "Jean", "m", "", "", "N", "", "", "", "", "", ""},
+                                {"M3", "Zeh", "Eric", "", " 1 2/0 1/2011 ", "Kribi", "", "", "", "", "", "", ""},
+                                {"  ", "Caché", "Derrière une ligne vide"},
+                                {"M9", "Jamais", "Lu"}});
+    Importer(f, true, QStringLiteral("6B"));
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Total: 3\r\nImportés: 3\r\nIgnoré: 0")});
+    EXPECT_EQ(Dump(QStringLiteral("personne"), QStringLiteral("mat, nom, pnom, nat, tel, adr, typ"), QStringLiteral("mat LIKE 'M%'")),
+              (QStringList{"M1|Ngono|Awa  Marie|Gabonaise|699|BP 1|élève", "M2|Talla|Jean|CAMEROUNAISE|||élève",
+                           "M3|Zeh|Eric|CAMEROUNAISE|||élève"}));
+    // The sex in upper case (an empty one stays empty), an empty date of birth stays empty, the
+    // repeater flag "o" in either case, blanks removed from the date.
+    EXPECT_EQ(Dump(QStringLiteral("eleve"),
+                   QStringLiteral("mat, sexe, pere, mere, tuteur, dnais, lnais, idclasse, enregistre_par, redoublant, en_regle, montant_verse, exclu"),
+                   QStringLiteral("mat LIKE 'M%'")),
+              (QStringList{"M1|F|Pierre|Marie|Oncle|2012-03-05|Douala|6B|admin|1|0|0|0", "M2|M||||NULL||6B|admin|0|0|0|0",
+                           "M3|||||2011-01-12|Kribi|6B|admin|0|0|0|0"}));
+    EXPECT_EQ(Dump(QStringLiteral("photos"), QStringLiteral("matricule, photo"), QStringLiteral("matricule LIKE 'M%'")),
+              (QStringList{"M1|NULL", "M2|NULL", "M3|NULL"}));
+    // The compulsory instalments of the level (6E: fees 1 and 2, not the optional 3).
+    EXPECT_EQ(Dump(QStringLiteral("tranche_eleve"), QStringLiteral("mat_eleve, id_tranche"), QStringLiteral("mat_eleve LIKE 'M%'")),
+              (QStringList{"M1|1", "M1|2", "M1|3", "M2|1", "M2|2", "M2|3", "M3|1", "M3|2", "M3|3"}));
+    EXPECT_EQ(Effectif(QStringLiteral("6B")), 4);  // E5 and the three imported students
+    EXPECT_TRUE(JournalRows().isEmpty());
+}
+
+TEST_F(StudentWorkbooksTest, EveryRefusalNamesClassRowAndColumnAndWritesNothing)
+{
+    Exec(QStringLiteral("INSERT INTO configuration (nom_fr, age_min, age_max) VALUES ('Lycée', 8, 25)"));
+    const int an = GetServerDateTime().date().year();
+    const QString jeune = QStringLiteral("01/01/%1").arg(an - 3);
+    auto ok = [](const char* mat) { return QStringList{QLatin1String(mat), "Nom", "Prénom", "M", "", "", "N"}; };
+    // Sixty good rows with a bad one at row 40.
+    Cellules longue;
+    for (int i = 1; i <= 60; ++i) longue << ok(QStringLiteral("L%1").arg(i).toLatin1().constData());
+    longue[39][6] = QStringLiteral("X");
+    struct Cas {
+        const char* nom;
+        bool avec;
+        Cellules rows;
+        QString message;
+        TMsgDlgType type;
+    };
+    const QString p = QStringLiteral("Classe de 6B, Ligne 2");
+    const std::vector<Cas> cas = {
+        {"nom", true, {ok("A1"), {"A2", " ", "Sans nom"}}, p + ", colonne B, nom de l'élève de matricule A2 manquant", TMsgDlgType::mtWarning},
+        {"sexe", true, {ok("A1"), {"A2", "Nom", "P", "X"}},
+         p + ", colonne D, sexe de l'élève de matricule A2 incorrect\r\nM pour masculin et F pour féminin", TMsgDlgType::mtWarning},
+        {"sexe sans", false, {{"Nom", "P"}, {"Ndi", "P", "x"}},
+         p + ",colonne C, sexe de l'élève Ndi incorrect\r\nM pour masculin et F pour féminin", TMsgDlgType::mtWarning},
+        {"redoublant sans", false, {{"Nom", "P"}, {"Ndi", "P", "", "", "", "oui"}},
+         p + ", colonne F, valeur incorrecte (Elève redoublant ou pas)\r\nO pour OUI et (N ou rien) pour NON", TMsgDlgType::mtWarning},
+        {"ligne 40", true, longue,
+         "Classe de 6B, Ligne 40, colonne G, valeur incorrecte (Elève en redoublant ou pas)\r\nO pour OUI et (N ou rien) pour NON",
+         TMsgDlgType::mtWarning},
+        // A date that converts but is not dd/mm/yyyy, and one that does not convert.
+        {"forme", true, {ok("A1"), {"A2", "Nom", "P", "M", "1/2/2005"}},
+         p + ",colonne E, date de naissance de l'élève de matricule A2 incorrecte.", TMsgDlgType::mtWarning},
+        {"conversion", true, {ok("A1"), {"A2", "Nom", "P", "M", "31/02/2005"}},
+         "Une erreur est survenue. Opération annulée.\r\n" + p
+             + ",colonne E, date de naissance de l'élève de matricule A2 incorrecte.\r\n« 31/02/2005 » n'est pas une date correcte.",
+         TMsgDlgType::mtError},
+        {"forme sans", false, {{"Nom", "P"}, {"Ndi", "P", "M", "31/02/2005"}},
+         p + ",colonne D, date de naissance de l'élève Ndi incorrecte.", TMsgDlgType::mtWarning},
+        {"âge", false, {{"Nom", "P"}, {"Ndi", "P", "M", jeune}},
+         p + ",colonne D, date de naissance de l'élève Ndi incorrecte.\r\nÉlève trop jeune", TMsgDlgType::mtWarning},
+        {"feuilles", true, {ok("A1")}, "", TMsgDlgType::mtWarning},
+        {"feuilles sans", false, {{"Nom", "P"}}, "", TMsgDlgType::mtError},
+    };
+    const QStringList avant = Ecrit();
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        DialogTest::Reset();
+        const bool feuilles = QString::fromUtf8(c.nom).startsWith(QLatin1String("feuilles"));
+        const QString f = Classeur(QStringLiteral("cas.xlsx"), c.rows, feuilles ? 2 : 1);
+        Importer(f, c.avec, QStringLiteral("6B"));
+        QString attendu = c.message;
+        if (feuilles)
+            attendu = QStringLiteral("Le classeur ") + f
+                      + (c.avec ? QStringLiteral(" doit avoir une seule feuille.") : QStringLiteral(" doit avoir une seule feuille qui porte le nom de la classe."));
+        ASSERT_EQ(DialogTest::Messages().size(), 1u);
+        EXPECT_EQ(DialogTest::Messages().front().text, attendu);
+        EXPECT_EQ(DialogTest::Messages().front().type, c.type);
+        EXPECT_EQ(Ecrit(), avant);
+    }
+}
+
+TEST_F(StudentWorkbooksTest, WithoutMatriculesTheyAreGeneratedAndTheStatementsDoNotGrowWithTheStudents)
+{
+    auto liste = [](int n) {
+        Cellules rows;
+        for (int i = 1; i <= n; ++i)
+            rows << QStringList{QStringLiteral("Nom%1").arg(i), QStringLiteral("P"), QStringLiteral("f"), QString(), QStringLiteral("Ebolowa"),
+                                QStringLiteral("O"), QStringLiteral("677"), QStringLiteral("Adr"), QStringLiteral("Père"), QStringLiteral("Mère"),
+                                QStringLiteral("Tuteur"), QString(), QStringLiteral("jamais lu")};
+        return rows;
+    };
+    const int avant = Inserts();
+    Importer(Classeur(QStringLiteral("petit.xlsx"), liste(3)), false, QStringLiteral("5A"));
+    const int petit = Inserts() - avant;
+    Importer(Classeur(QStringLiteral("grand.xlsx"), liste(60)), false, QStringLiteral("6B"));
+    const int grand = Inserts() - avant - petit;
+    EXPECT_EQ(petit, grand);  // persons, photos, students, instalments: one statement each
+    EXPECT_EQ(DialogTest::Texts(),
+              (QStringList{"Total: 3\r\nImportés: 3\r\nIgnoré: 0", "Total: 60\r\nImportés: 60\r\nIgnoré: 0"}));
+
+    // Distinct matricules of the built-in format (two digits of the year, a letter, three digits).
+    const QStringList mats = Dump(QStringLiteral("eleve"), QStringLiteral("mat"), QStringLiteral("idclasse IN ('5A', '6B') AND mat <> 'E5'"));
+    EXPECT_EQ(mats.size(), 63);
+    const QRegularExpression forme(QStringLiteral("^%1[A-Z][0-9]{3}$").arg(Year.mid(7, 2)));
+    for (const QString& m : mats) EXPECT_TRUE(forme.match(m).hasMatch()) << m.toStdString();
+    EXPECT_EQ(Dump(QStringLiteral("personne P JOIN eleve E ON E.mat = P.mat"),
+                   QStringLiteral("P.nom, P.nat, P.tel, P.adr, E.sexe, E.dnais, E.lnais, E.redoublant, E.pere, E.mere, E.tuteur"),
+                   QStringLiteral("E.idclasse = '5A'")),
+              (QStringList{"Nom1|Camerounaise|677|Adr|F|NULL|Ebolowa|1|Père|Mère|Tuteur", "Nom2|Camerounaise|677|Adr|F|NULL|Ebolowa|1|Père|Mère|Tuteur",
+                           "Nom3|Camerounaise|677|Adr|F|NULL|Ebolowa|1|Père|Mère|Tuteur"}));
+    EXPECT_EQ(Effectif(QStringLiteral("5A")), 3);
+    EXPECT_EQ(Count(QStringLiteral("tranche_eleve"), QStringLiteral("mat_eleve IN (SELECT mat FROM eleve WHERE idclasse = '5A')")), 6);
+}
+
+TEST_F(StudentWorkbooksTest, DuplicatesAreAskedAboutWhateverTheirBlanksAndCase)
+{
+    const QString f = Classeur(QStringLiteral("doublons.xlsx"),
+                               {{"ABENA", " luc"}, {"Mba", "Paul Ze"}, {"M ba", "PaulZe"}, {"Ongolo", "Ada"}});
+    DialogTest::Answer(mrNo);   // Abena Luc, a student of the year
+    DialogTest::Answer(mrYes);  // the second Mba Paul Ze of the file
+    Importer(f, false, QStringLiteral("6B"), true);
+    EXPECT_EQ(DialogTest::Texts(),
+              (QStringList{"L'élève ayant pour nom et prénom ABENA luc existe déjà, voulez-vous quand-même ajouter?",
+                           "L'élève ayant pour nom et prénom M ba PaulZe existe déjà, voulez-vous quand-même ajouter?",
+                           "Total: 4\r\nImportés: 3\r\nIgnoré: 1"}));
+    EXPECT_EQ(Dump(QStringLiteral("personne"), QStringLiteral("nom, pnom"), QStringLiteral("mat IN (SELECT mat FROM eleve WHERE idclasse = '6B')")),
+              (QStringList{"M ba|PaulZe", "Mba|Paul Ze", "Ongolo|Ada", "Ze|Paul"}));
+
+    // Without the search, every row is written.
+    DialogTest::Reset();
+    Importer(Classeur(QStringLiteral("encore.xlsx"), {{"Abena", "Luc"}}), false, QStringLiteral("5A"));
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Total: 1\r\nImportés: 1\r\nIgnoré: 0")});
+}
+
+TEST_F(StudentWorkbooksTest, AFailedWriteLeavesNothingOfTheImport)
+{
+    // The second matricule is a student's already: the rows before it are rolled back too.
+    const QStringList avant = Ecrit();
+    Importer(Classeur(QStringLiteral("existant.xlsx"), {{"N1", "Neuf", "Un"}, {"E1", "Abena", "Luc"}, {"N3", "Neuf", "Trois"}}), true,
+             QStringLiteral("6B"));
+    ASSERT_EQ(DialogTest::Messages().size(), 1u);
+    EXPECT_TRUE(DialogTest::Messages().front().text.startsWith(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n")));
+    EXPECT_EQ(DialogTest::Messages().front().type, TMsgDlgType::mtError);
+    EXPECT_EQ(Ecrit(), avant);
+
+    // A failure after the students (the fee instalments) rolls everything back as well.
+    DialogTest::Reset();
+    Refuse(QStringLiteral("tranche_eleve"), QStringLiteral("INSERT"));
+    Importer(Classeur(QStringLiteral("frais.xlsx"), {{"N1", "Neuf", "Un"}}), true, QStringLiteral("6B"));
+    EXPECT_TRUE(DialogTest::Texts().value(0).contains(QStringLiteral("refus du serveur")));
+    Allow(QStringLiteral("tranche_eleve"), QStringLiteral("INSERT"));
+    EXPECT_EQ(Ecrit(), avant);
+}
+
+TEST_F(StudentWorkbooksTest, DamagedOversizedAndHostileWorkbooksAreRefusedWithTheReadersMessage)
+{
+    const QStringList avant = Ecrit();
+    const QStringList fichiers{QStringLiteral("/work/shared/testdata/xls-damaged/objprotect-length.xls"),
+                               QStringLiteral("/work/shared/testdata/xls-damaged/second-dimension.xls"),
+                               QStringLiteral("/work/shared/testdata/workbooks-real/poi__test-data_spreadsheet_poc-xmlbomb-empty.xlsx")};
+    // A text file under a workbook's name.
+    QFile faux(Dir.filePath(QStringLiteral("faux.xlsx")));
+    ASSERT_TRUE(faux.open(QIODevice::WriteOnly));
+    faux.write("nom;prenom\n");
+    faux.close();
+    for (const QString& f : fichiers + QStringList{faux.fileName()}) {
+        if (!QFile::exists(f)) continue;
+        SCOPED_TRACE(f.toStdString());
+        DialogTest::Reset();
+        Importer(f, true, QStringLiteral("6B"));
+        ASSERT_EQ(DialogTest::Messages().size(), 1u);
+        EXPECT_TRUE(DialogTest::Messages().front().text.startsWith(QStringLiteral("Une erreur est survenue. Opération annulée.\r\nImpossible de lire le classeur ")))
+            << DialogTest::Messages().front().text.toStdString();
+        EXPECT_EQ(DialogTest::Messages().front().type, TMsgDlgType::mtError);
+        EXPECT_EQ(Ecrit(), avant);
+    }
+}
+
+TEST_F(StudentWorkbooksTest, ABackupListReadBackInAnotherYearGivesEveryColumnBack)
+{
+    Exec(QString::fromUtf8("UPDATE eleve SET pere = 'Pierre', dnais = '2011-02-03', lnais = 'Bafia' WHERE mat = 'E2';"
+                           "UPDATE personne SET nat = NULL WHERE mat = 'E3'"));
+    TExportEleve f;
+    f.Preparer();
+    ASSERT_EQ(f.DBGridgClasses->rowCount(), 4);  // by label: Cinquième A, Form 1 A, Sixième A, Sixième B
+    EXPECT_EQ(f.Classes().at(2).Code, QStringLiteral("6A"));
+    f.DBGridgClasses->selectRow(2);
+    DialogTest::AnswerPath(Dir.path());
+    f.ButtonExporterClick();
+    EXPECT_TRUE(DialogTest::Texts().isEmpty());
+    const QString fichier = Dir.filePath(QStringLiteral("6A.xlsx"));
+    const QList<QStringList> original = LireListeSauvegarde(QStringLiteral("6A"));
+    ASSERT_EQ(original.size(), 4);  // the excluded student too
+
+    // What a spreadsheet reader sees: one sheet named after the class, text cells from A1.
+    const QJsonObject s = SheetOf(DumpWorkbook(fichier, {QStringLiteral("T8000")}));
+    EXPECT_EQ(s.value(QStringLiteral("title")).toString(), QStringLiteral("6A"));
+    EXPECT_EQ(CellOf(s, QStringLiteral("T8000")).value(QStringLiteral("fmt")).toString(), QStringLiteral("@"));
+    EXPECT_EQ(ValueOf(s, QStringLiteral("A1")).toString(), QStringLiteral("E1"));
+    EXPECT_EQ(ValueOf(s, QStringLiteral("E1")).toString(), QStringLiteral("04/03/2095"));
+    EXPECT_EQ(ValueOf(s, QStringLiteral("G2")).toString(), QStringLiteral("O"));
+    EXPECT_EQ(ValueOf(s, QStringLiteral("G1")).toString(), QStringLiteral("N"));
+    EXPECT_EQ(ValueOf(s, QStringLiteral("M1")).toString(), QStringLiteral("CM"));
+    EXPECT_EQ(ValueOf(s, QStringLiteral("A4")).toString(), kOdd);
+
+    // Another school year with the class, the data module connected to it.
+    const QString suivante = AddYear(1);
+    const QString base = YearDatabaseName(suivante);
+    Exec(QString::fromUtf8("INSERT INTO %1.section (id, code, libelle, id_langue) VALUES (1, 'ESG', 'Général', 1);"
+                           "INSERT INTO %1.niveau (code, nom, ordre, id_section) VALUES ('6E', 'Sixième', 1, 1);"
+                           "INSERT INTO %1.classe (code, lib, niv, id_langue) VALUES ('6A', 'Sixième A', '6E', 1)")
+             .arg(QuoteIdentifier(base)));
+    TSQLConnection* c = TQDataModule->TQSQLConnection;
+    c->Close();
+    c->SetParams(Server.host, base, Server.user, Server.port, Server.password);
+    c->Open();
+    Session().Annee = suivante;
+    DialogTest::Reset();
+    Importer(fichier, true, QStringLiteral("6A"));
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Total: 4\r\nImportés: 4\r\nIgnoré: 0")});
+    QList<QStringList> relue = LireListeSauvegarde(QStringLiteral("6A"));
+    c->Close();
+    c->SetParams(Server.host, YearDb, Server.user, Server.port, Server.password);
+    c->Open();
+    Session().Annee = Year;
+
+    // Every column comes back; only an empty nationality takes the import's default.
+    QList<QStringList> attendu = original;
+    attendu[2][12] = QStringLiteral("CAMEROUNAISE");
+    EXPECT_EQ(relue, attendu);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT effectif FROM %1.classe WHERE code = '6A'").arg(QuoteIdentifier(base))).toInt(), 4);
+}
+
+TEST_F(StudentWorkbooksTest, BackupSearchAndTheClassesExported)
+{
+    TExportEleve f;
+    f.Preparer();
+    f.ComboBoxCritereDeRecherche->setCurrentIndex(0);  // Code
+    f.Edit1->setText(QStringLiteral("6"));
+    ASSERT_EQ(f.Classes().size(), 2);
+    // No row selected: the first class of the list.
+    DialogTest::AnswerPath(Dir.path());
+    f.ButtonExporterClick();
+    EXPECT_TRUE(QFile::exists(Dir.filePath(QStringLiteral("6A.xlsx"))));
+    EXPECT_FALSE(QFile::exists(Dir.filePath(QStringLiteral("6B.xlsx"))));
+    // A level; a class without students gives a sheet without values.
+    f.ComboBoxCritereDeRecherche->setCurrentIndex(2);
+    f.ComboBox1->setCurrentIndex(f.ComboBox1->findText(QStringLiteral("5E")));
+    ASSERT_EQ(f.Classes().size(), 1);
+    DialogTest::AnswerPath(Dir.path());
+    f.ButtonExporterClick();
+    const QJsonObject s = SheetOf(DumpWorkbook(Dir.filePath(QStringLiteral("5A.xlsx"))));
+    EXPECT_EQ(s.value(QStringLiteral("title")).toString(), QStringLiteral("5A"));
+    EXPECT_TRUE(FilledCells(s).isEmpty());
+    // Refusals.
+    DialogTest::Reset();
+    DialogTest::AnswerPath(QString());
+    f.ButtonExporterClick();
+    f.ComboBoxCritereDeRecherche->setCurrentIndex(1);
+    f.Edit1->setText(QStringLiteral("Aucune"));
+    f.ButtonExporterClick();
+    EXPECT_EQ(DialogTest::Texts(),
+              (QStringList{"Impossible d'ouvrir le répertoire", "Vous devez sélectionner au moins une classe."}));
+}
+
+TEST_F(StudentWorkbooksTest, FormattedListAsASpreadsheetReaderSeesIt)
+{
+    QImage logo(20, 20, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "BMP");
+    Exec(QString::fromUtf8("INSERT INTO configuration (nom_fr, nom_en, devise_fr, devise_en, boite_postale, telephone, ville, logo) VALUES "
+                           "('Lycée de Nkol', 'Nkol High School', 'Travail', 'Work', '12', '222', 'Yaoundé', 0x%1)")
+             .arg(QString::fromLatin1(bmp.toHex())));
+    TBackupToExcelForm f;
+    f.Preparer();
+    Choisir(f.ComboBoxClasse, QStringLiteral("6A"));
+    f.BitBtn3Click();
+    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_FALSE(f.Fichier.isEmpty());
+    EXPECT_EQ(DocumentTest::Opened(), QStringList{f.Fichier});
+
+    const QJsonObject d = DumpWorkbook(f.Fichier, {QStringLiteral("A13"), QStringLiteral("D8"), QStringLiteral("B5")});
+    const QJsonObject s = SheetOf(d);
+    EXPECT_EQ(s.value(QStringLiteral("merged")).toArray().toVariantList(),
+              (QVariantList{"A1:C1", "A2:C2", "A3:C3", "A4:C4", "D1:F1", "D2:F2", "D3:F3", "D4:F4"}));
+    const QStringList entete{"A1", "Lycée de Nkol", "D1", "Nkol High School", "A2", "Travail", "D2", "Work",
+                             "A3", "B.P. 12 Tél. 222 Yaoundé", "D3", "PO Box 12 Phone 222 Yaoundé",
+                             "A4", "Année scolaire: " + Year, "D4", "Academic year: " + Year,
+                             "C6", "Classe : 6A - Sixième A", "A8", "N°", "B8", "Mat", "C8", "Noms et Prénoms"};
+    for (int i = 0; i < entete.size(); i += 2) EXPECT_EQ(ValueOf(s, entete[i]).toString(), entete[i + 1]) << entete[i].toStdString();
+    EXPECT_TRUE(CellOf(s, QStringLiteral("C6")).value(QStringLiteral("bold")).toBool());
+    EXPECT_EQ(CellOf(s, QStringLiteral("C6")).value(QStringLiteral("underline")).toString(), QStringLiteral("single"));
+    EXPECT_TRUE(CellOf(s, QStringLiteral("A8")).value(QStringLiteral("bold")).toBool());
+    EXPECT_FALSE(CellOf(s, QStringLiteral("A9")).value(QStringLiteral("bold")).toBool());
+    EXPECT_EQ(CellOf(s, QStringLiteral("A9")).value(QStringLiteral("font")).toString(), QStringLiteral("Arial"));
+    EXPECT_EQ(CellOf(s, QStringLiteral("B5")).value(QStringLiteral("fmt")).toString(), QStringLiteral("@"));
+    // The class in alphabetical order from row 9, the excluded student included.
+    const QStringList liste{"1", "E1", "Abena Luc", "2", "E2", "Bella Ines", "3", "E3", "Cheng Li", "4", kOdd, "O'Neil Ann"};
+    for (int i = 0; i < liste.size(); ++i)
+        EXPECT_EQ(ValueOf(s, QStringLiteral("%1%2").arg(QChar('A' + i % 3)).arg(9 + i / 3)).toString(), liste[i]);
+    // Borders on A8:C12 only.
+    const QJsonArray plein{"thin", "thin", "thin", "thin"};
+    EXPECT_EQ(CellOf(s, QStringLiteral("A8")).value(QStringLiteral("border")).toArray(), plein);
+    EXPECT_EQ(CellOf(s, QStringLiteral("C12")).value(QStringLiteral("border")).toArray(), plein);
+    EXPECT_NE(CellOf(s, QStringLiteral("A13")).value(QStringLiteral("border")).toArray(), plein);
+    EXPECT_NE(CellOf(s, QStringLiteral("D8")).value(QStringLiteral("border")).toArray(), plein);
+    EXPECT_TRUE(ValueOf(s, QStringLiteral("D8")).isNull());
+    const QJsonObject w = s.value(QStringLiteral("widths")).toObject();
+    EXPECT_NEAR(w.value(QStringLiteral("C")).toDouble(), 36, 1);
+    EXPECT_NEAR(w.value(QStringLiteral("A")).toDouble(), 4, 1);
+    // Margins in inches: left, right, top, bottom, header, footer.
+    const QJsonArray marges = s.value(QStringLiteral("margins")).toArray();
+    const double attendues[] = {0, 0, 0.5 / 72, 0.5 / 72, 0, 0};
+    ASSERT_EQ(marges.size(), 6);
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(marges[i].toDouble(), attendues[i], 1e-4) << i;
+    // The logo, embedded, 64 points square.
+    const QJsonArray pictures = d.value(QStringLiteral("pictures")).toArray();
+    ASSERT_EQ(pictures.size(), 1);
+    EXPECT_TRUE(pictures[0].toObject().value(QStringLiteral("embedded")).toBool());
+    EXPECT_EQ(pictures[0].toObject().value(QStringLiteral("cx")).toInt(), 64 * 12700);
+}
+
+TEST_F(StudentWorkbooksTest, FormattedListRunsInTwoBlocksPerBandOf58Rows)
+{
+    struct Cas {
+        int eleves;
+        QStringList remplies;     // cells that must hold the given number
+        QStringList vides;        // cells that must be empty
+        QList<TCellRange> cadres;  // framed corners
+        QStringList nonCadrees;
+    };
+    const std::vector<Cas> cas = {
+        {1, {"A9=1"}, {"A10", "D8"}, {TCellRange(8, 1, 9, 3)}, {"A10", "D8"}},
+        {57, {"A65=57"}, {"A66", "D8"}, {TCellRange(8, 1, 65, 3)}, {"A66", "D9"}},
+        {58, {"A66=58", "D8=N°", "F8=Noms et Prénoms"}, {"D9", "A67"}, {TCellRange(8, 1, 66, 3), TCellRange(8, 4, 8, 6)}, {"D9", "A67"}},
+        {59, {"A66=58", "D9=59"}, {"D10", "A67"}, {TCellRange(8, 1, 66, 3), TCellRange(8, 4, 9, 6)}, {"D10", "A67"}},
+        {117, {"D66=116", "A67=117"}, {"D67", "A68"}, {TCellRange(8, 1, 67, 3), TCellRange(8, 4, 66, 6)}, {"A68", "D67"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.eleves);
+        QList<TEleveListe> eleves;
+        for (int i = 1; i <= c.eleves; ++i) eleves << TEleveListe{QStringLiteral("M%1").arg(i), QStringLiteral("Nom"), QStringLiteral("P")};
+        TWorksheet s(QStringLiteral("6A"));
+        RemplirListeFormatee(s, std::nullopt, Year, QStringLiteral("6A"), QStringLiteral("Sixième A"), eleves);
+        auto cellule = [&s](const QString& ref) { return TCellRange::Parse(ref); };
+        for (const QString& r : c.remplies) {
+            const QStringList kv = r.split(QLatin1Char('='));
+            const TCellRange at = cellule(kv[0]);
+            EXPECT_EQ(s.Value(at.Row1, at.Col1).toString(), kv[1]) << r.toStdString();
+        }
+        for (const QString& r : c.vides) {
+            const TCellRange at = cellule(r);
+            EXPECT_FALSE(s.Value(at.Row1, at.Col1).isValid()) << r.toStdString();
+        }
+        for (const TCellRange& k : c.cadres)
+            for (const auto& [row, col] : {std::pair{k.Row1, k.Col1}, std::pair{k.Row2, k.Col2}})
+                EXPECT_TRUE(s.StyleAt(row, col).Borders.value_or(false)) << row << "," << col;
+        for (const QString& r : c.nonCadrees) {
+            const TCellRange at = cellule(r);
+            EXPECT_FALSE(s.StyleAt(at.Row1, at.Col1).Borders.value_or(false)) << r.toStdString();
+        }
+        // Without the school's row, no identity and no picture.
+        EXPECT_FALSE(s.Value(1, 1).isValid());
+    }
+}
+
+TEST_F(StudentWorkbooksTest, AnXlsListWithDateAndNumberCellsReadsAsTheWorkstationShowsThem)
+{
+    const QString f = Dir.filePath(QStringLiteral("liste.xls"));
+    RunPython({f}, R"PY(
+import sys, datetime, xlwt
+wb = xlwt.Workbook()
+s = wb.add_sheet("6B")
+date = xlwt.easyxf(num_format_str="dd/mm/yyyy")
+s.write(0, 0, "Ndjomo"); s.write(0, 1, "Alice"); s.write(0, 2, "F")
+s.write(0, 3, datetime.date(2012, 3, 5), date); s.write(0, 4, "Mbalmayo"); s.write(0, 5, "o"); s.write(0, 6, 699123456)
+s.write(1, 0, "Essomba"); s.write(1, 1, "Yves"); s.write(1, 2, "M")
+wb.save(sys.argv[1])
+)PY");
+    Importer(f, false, QStringLiteral("6B"));
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Total: 2\r\nImportés: 2\r\nIgnoré: 0")});
+    EXPECT_EQ(Dump(QStringLiteral("personne P JOIN eleve E ON E.mat = P.mat"), QStringLiteral("P.nom, E.dnais, E.lnais, E.redoublant, P.tel"),
+                   QStringLiteral("E.idclasse = '6B' AND P.mat <> 'E5'")),
+              (QStringList{"Essomba|NULL||0|", "Ndjomo|2012-03-05|Mbalmayo|1|699123456"}));
+}
