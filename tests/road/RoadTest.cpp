@@ -14,6 +14,7 @@
 #include "DbTest.h"
 #include "DisciplineMenu.h"
 #include "DlgSection.h"
+#include "ImportEleveFromExcelU.h"
 #include "ImprimePV.h"
 #include "InitMotDePasse.h"
 #include "JournalU.h"
@@ -44,6 +45,7 @@
 #include "UnitParamReport.h"
 #include "UniteCClasse.h"
 #include "UniteFonctionReport.h"
+#include "Workbook.h"
 #include "Upassword.h"
 #include "departementU.h"
 #include "enregelvU.h"
@@ -104,7 +106,7 @@ struct Eleve {
     bool fille;
     bool photo;
 };
-// The first eleven are registered one by one; the twelfth joins 6A afterwards.
+// The first eleven are registered one by one; the twelfth joins 6A from a workbook afterwards.
 const Eleve kEleves[] = {
     {"ABENA", "Claire", "6A", true, true},  {"BELLO", "Ibrahim", "6A", false, false}, {"EKANI", "Joseph", "6A", false, false},
     {"FOUDA", "Rose", "6A", true, false},   {"KOTTO", "Samuel", "6A", false, false},  {"MBALLA", "Agnès", "5A", true, true},
@@ -539,11 +541,38 @@ protected:
         EXPECT_EQ(Nouveaux(), QStringList());
     }
 
+    // The twelfth comes from a workbook the school already keeps (without matricules: the import
+    // gives him one), through Scolarité > Importer la liste des élèves.
     void InscrireLeDouzieme()
     {
-        Ouvrir(QStringLiteral("ScolariteEleveNouveauMenuItem"), QStringLiteral("TEnregElv"),
-               [&](QDialog* d) { InscrireUnEleve(static_cast<TEnregElv*>(d), kDouzieme); });
-        EXPECT_EQ(Nouveaux(), QStringList());
+        TWorkbook classeur;
+        TWorksheet& feuille = classeur.AddWorksheet(QStringLiteral("6A"));
+        const QStringList ligne{QString::fromUtf8(kDouzieme.nom), QString::fromUtf8(kDouzieme.prenom), QStringLiteral("M"),
+                                QDate::currentDate().addYears(-11).toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("Yaoundé"),
+                                QStringLiteral("N")};
+        for (int c = 0; c < ligne.size(); ++c) feuille.SetValue(1, c + 1, ligne[c]);
+        const QString fichier = dossier_.filePath(QStringLiteral("6A.xlsx"));
+        classeur.SaveAs(fichier);
+
+        Ouvrir(QStringLiteral("FichierImporterListeElevesMenuItem"), QStringLiteral("TImportEleveFromExcel"), [&](QDialog* d) {
+            auto* f = static_cast<TImportEleveFromExcel*>(d);
+            DialogTest::AnswerPath(fichier);
+            f->BitBtn3->click();
+            ASSERT_EQ(f->EditNomDuFichierAImporter->text(), fichier);
+            f->ComboBoxMatriculePresent->setCurrentIndex(1);  // "Non": the import makes the matricule
+            f->ComboBoxIgnoreBouble->setCurrentIndex(0);
+            ChoisirClasse(f->ComboBoxClasse, QLatin1String(kDouzieme.classe));
+            f->BitBtn1->click();
+        });
+        EXPECT_EQ(Nouveaux(), QStringList{QStringLiteral("Total: 1\r\nImportés: 1\r\nIgnoré: 0")});
+        const QString mat = Scalar(QStringLiteral("SELECT E.mat FROM eleve E JOIN personne P ON P.mat = E.mat "
+                                                  "WHERE P.nom = '%1' AND P.pnom = '%2' AND E.idclasse = '%3'")
+                                       .arg(QString::fromUtf8(kDouzieme.nom), QString::fromUtf8(kDouzieme.prenom),
+                                            QLatin1String(kDouzieme.classe)))
+                                .toString();
+        ASSERT_FALSE(mat.isEmpty());
+        eleves_[QLatin1String(kDouzieme.classe)] << mat;
+        noms_[mat] = QString::fromUtf8(kDouzieme.nom) + QLatin1Char(' ') + QString::fromUtf8(kDouzieme.prenom);
     }
 
     // --------------------------------------------------------------------------------------------
@@ -868,8 +897,11 @@ TEST_F(RoadTest, FirstTermFromTheInstallToTheReportCards)
         EXPECT_EQ(journal(kAdmin, QStringLiteral("Ajout"), QStringLiteral("Ajout de la matière: %1--%2").arg(QLatin1String(m.code), QString::fromUtf8(m.libelle))), 1)
             << m.code;
     EXPECT_EQ(journal(kAdmin, QStringLiteral("Ajout"), QStringLiteral("Ajout des enseignant [%1,%2] comme utilisateur").arg(matricules_[0], matricules_[1])), 1);
+    // Each student registered through the form has his row; the workbook import writes none.
+    const QString importe = eleves_[QLatin1String(kDouzieme.classe)].constLast();
     for (auto it = noms_.cbegin(); it != noms_.cend(); ++it)
-        EXPECT_EQ(journal(kAdmin, QStringLiteral("Ajout"), QStringLiteral("Ajout de l''élève : %1 - %2 en classe de %").arg(it.key(), it.value())), 1)
+        EXPECT_EQ(journal(kAdmin, QStringLiteral("Ajout"), QStringLiteral("Ajout de l''élève : %1 - %2 en classe de %").arg(it.key(), it.value())),
+                  it.key() == importe ? 0 : 1)
             << it.value().toStdString();
     for (int e : {0, 1}) {
         const QString login = matricules_[e];
