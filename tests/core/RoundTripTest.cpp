@@ -67,15 +67,21 @@ private:
                 fds.push_back({l.serveur, POLLIN, 0});
             }
             if (poll(fds.data(), nfds_t(fds.size()), 20) <= 0) continue;
+            // Only the links polled above have their events in fds; one accepted now waits for the
+            // next turn.
+            const size_t suivies = liaisons.size();
             if (fds[0].revents & POLLIN) {
                 const int c = accept(listen_, nullptr, nullptr);
                 const int s = socket(AF_INET, SOCK_STREAM, 0);
                 if (c >= 0 && s >= 0 && connect(s, reinterpret_cast<sockaddr*>(&server_), sizeof server_) == 0) {
                     liaisons.push_back({c, s, false});
                     ++trips_;
+                } else {
+                    if (c >= 0) close(c);
+                    if (s >= 0) close(s);
                 }
             }
-            for (size_t i = 0; i < liaisons.size(); ++i) {
+            for (size_t i = 0; i < suivies; ++i) {
                 Liaison& l = liaisons[i];
                 const short rc = fds[1 + 2 * i].revents, rs = fds[2 + 2 * i].revents;
                 char buf[65536];
