@@ -119,7 +119,7 @@ QStringList documentsOpened;
 bool OpenDocument(const QString& path)
 {
     const QString absolu = QFileInfo(path).absoluteFilePath();
-    if (terminateTestMode || documentTestMode) {
+    if (documentTestMode) {
         documentsOpened << absolu;
         return true;
     }
@@ -136,12 +136,7 @@ void ApplicationTerminate()
 namespace ApplicationTest {
 void Enable(bool on) { terminateTestMode = on; }
 int TerminateRequests() { return terminateRequests; }
-QStringList DocumentsOpened() { return documentsOpened; }
-void Reset()
-{
-    terminateRequests = 0;
-    documentsOpened.clear();
-}
+void Reset() { terminateRequests = 0; }
 } // namespace ApplicationTest
 
 namespace DocumentTest {

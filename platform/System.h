@@ -33,8 +33,8 @@ void RunOnMainThread(const std::function<void()>& work);
 // Plays a sound file asynchronously when it exists and an audio output is there; silent otherwise.
 void PlaySoundFile(const QString& path);
 // Opens a document or a program with the desktop's default handler; false when it could not. In
-// test mode (ApplicationTest or DocumentTest) nothing is opened: the path is recorded (absolute)
-// and the call succeeds.
+// the test mode of DocumentTest nothing is opened: the path is recorded (absolute) and the call
+// succeeds.
 bool OpenDocument(const QString& path);
 
 // Loads Qt's own French texts (standard dialogs, command-line help) into the application: false
@@ -54,12 +54,10 @@ void ApplicationTerminate();
 namespace ApplicationTest {
 void Enable(bool on);
 int TerminateRequests();
-// The documents OpenDocument was asked to open since the last Reset (absolute paths).
-QStringList DocumentsOpened();
 void Reset();
 } // namespace ApplicationTest
 
-// Test mode of OpenDocument: nothing is opened, the paths asked for are recorded.
+// Test mode of OpenDocument: nothing is opened, the paths asked for are recorded (absolute).
 namespace DocumentTest {
 void Enable(bool on);
 QStringList Opened();

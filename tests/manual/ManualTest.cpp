@@ -50,7 +50,7 @@ TEST_F(UserManualMenu, HelpContentsOpensTheManualBesideTheProgram)
     Accueil = new TAccueil();
     Accueil->MenuItem(QStringLiteral("Aide2"))->trigger();
     EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(ApplicationTest::DocumentsOpened(), QStringList{manuel});
+    EXPECT_EQ(DocumentTest::Opened(), QStringList{manuel});
     delete Accueil;
     Accueil = nullptr;
 }
