@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -131,6 +132,30 @@ qint64 WholeNumber(const QString& text)
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return -1;
     return text.toLongLong();
 }
+// The pattern a matricule of the format matches, and the bounds of its length.
+struct TFormatPattern {
+    QString Pattern;
+    int MinTotal = 0;
+    int MaxTotal = 0;
+};
+TFormatPattern FormatPattern(std::initializer_list<const TComponent*> components)
+{
+    TFormatPattern f;
+    for (const TComponent* c : components) {
+        if (c->Absent()) continue;
+        if (c->Generated()) {
+            f.Pattern += c->PatternClass() + QString::number(c->Min) + QLatin1Char(',') + QString::number(c->Max) + QLatin1Char('}');
+            f.MinTotal += c->Min;
+            f.MaxTotal += c->Max;
+        } else {
+            f.Pattern += EscapePattern(c->Value);
+            f.MinTotal += c->Value.size();
+            f.MaxTotal += c->Value.size();
+        }
+    }
+    return f;
+}
+
 } // namespace
 
 TCParamMatricule::TCParamMatricule(int Id, const QString& Prefixe, int PrefixeMin, int PrefixeMax, const QString& PrefixeChar,
@@ -183,21 +208,9 @@ QString TCParamMatricule::Generate(const TCParamMatricule* Param, bool Sample)
     const TComponent suffixe{p.Suffixe, p.SuffixeMin, p.SuffixeMax, p.SuffixeChar};
     const bool serial = p.IsSerial();
 
-    // The pattern of the format and its length bounds.
-    QString pattern;
-    int minTotal = 0, maxTotal = 0;
-    for (const TComponent* c : {&prefixe, &infixe, &suffixe}) {
-        if (c->Absent()) continue;
-        if (c->Generated()) {
-            pattern += c->PatternClass() + QString::number(c->Min) + QLatin1Char(',') + QString::number(c->Max) + QLatin1Char('}');
-            minTotal += c->Min;
-            maxTotal += c->Max;
-        } else {
-            pattern += EscapePattern(c->Value);
-            minTotal += c->Value.size();
-            maxTotal += c->Value.size();
-        }
-    }
+    const TFormatPattern format = FormatPattern({&prefixe, &infixe, &suffixe});
+    const QString& pattern = format.Pattern;
+    const int minTotal = format.MinTotal, maxTotal = format.MaxTotal;
 
     std::unique_ptr<TEntityQuery> unique;
     if (!Sample) unique = std::make_unique<TEntityQuery>(QStringLiteral("ProviderDonnee"));
@@ -295,20 +308,9 @@ QStringList TCParamMatricule::GenerateSeveral(const TCParamMatricule* Param, int
     const TComponent infixe{p.Infixe, p.InfixeMin, p.InfixeMax, p.InfixeChar};
     const TComponent suffixe{p.Suffixe, p.SuffixeMin, p.SuffixeMax, p.SuffixeChar};
     const bool serial = p.IsSerial() && suffixe.Generated();
-    QString pattern;
-    int minTotal = 0, maxTotal = 0;
-    for (const TComponent* c : {&prefixe, &infixe, &suffixe}) {
-        if (c->Absent()) continue;
-        if (c->Generated()) {
-            pattern += c->PatternClass() + QString::number(c->Min) + QLatin1Char(',') + QString::number(c->Max) + QLatin1Char('}');
-            minTotal += c->Min;
-            maxTotal += c->Max;
-        } else {
-            pattern += EscapePattern(c->Value);
-            minTotal += c->Value.size();
-            maxTotal += c->Value.size();
-        }
-    }
+    const TFormatPattern format = FormatPattern({&prefixe, &infixe, &suffixe});
+    const QString& pattern = format.Pattern;
+    const int minTotal = format.MinTotal, maxTotal = format.MaxTotal;
     const QString noFree =
         QStringLiteral("Impossible de générer un matricule libre : le format %1 n'en produit plus.").arg(ScopeText(p));
 
