@@ -5,6 +5,7 @@
 #include "TALVENFonctionsU.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 
 namespace {
@@ -35,6 +36,31 @@ void RemplirPeriodes(int type, QLabel* libelle, QComboBox* periodes)
         periodes->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
     }
     periodes->setCurrentIndex(periodes->count() > 0 ? 0 : -1);
+}
+
+QHBoxLayout* RangeeSession(QWidget* parent, QComboBox*& type, QLabel*& libelle, QComboBox*& periodes)
+{
+    type = new QComboBox(parent);
+    type->setObjectName(QStringLiteral("ComboBoxTypeSession"));
+    type->addItems(TypesPeriode);
+    libelle = new QLabel(QStringLiteral("Séquence"), parent);
+    libelle->setObjectName(QStringLiteral("LabelSession"));
+    periodes = new QComboBox(parent);
+    periodes->setObjectName(QStringLiteral("ComboBoxSession"));
+    auto* h = new QHBoxLayout;
+    h->addWidget(new QLabel(QStringLiteral("Session"), parent));
+    h->addWidget(type, 1);
+    h->addWidget(libelle);
+    h->addWidget(periodes, 1);
+    return h;
+}
+
+void ChangerTypeSession(const QComboBox* type, QLabel* libelle, QComboBox* periodes)
+{
+    const int t = type->currentIndex();
+    RemplirPeriodes(t, libelle, periodes);
+    libelle->setVisible(t != 2);
+    periodes->setEnabled(t != 2);
 }
 
 bool PeriodeChoisie(int type, const QComboBox* periodes, TPeriodeDiscipline& periode)

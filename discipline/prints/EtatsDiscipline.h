@@ -14,6 +14,11 @@
 #include <functional>
 
 class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QWidget;
+
+class QComboBox;
 class QLabel;
 
 // A whole figure as printed (through the report engine's mask); EntierOuVide leaves 0 blank.
@@ -26,6 +31,11 @@ extern const QStringList TypesPeriode;
 // terms "1" to "3", the first selected; the label says which ("Séquence", "Trimestre"). For the
 // year the list is emptied; the caller hides or disables what the year does not use.
 void RemplirPeriodes(int type, QLabel* libelle, QComboBox* periodes);
+// The session row of a printout's dialog: "Session", the kind of period, its label and the list of
+// periods, created under their form names (ComboBoxTypeSession, LabelSession, ComboBoxSession).
+QHBoxLayout* RangeeSession(QWidget* parent, QComboBox*& type, QLabel*& libelle, QComboBox*& periodes);
+// The periods of the kind chosen in that row; the year has none, its label hidden and list disabled.
+void ChangerTypeSession(const QComboBox* type, QLabel* libelle, QComboBox* periodes);
 // The period chosen in the dialog; false when a sequence or a term is asked for and none is chosen.
 bool PeriodeChoisie(int type, const QComboBox* periodes, TPeriodeDiscipline& periode);
 

@@ -14,20 +14,9 @@
 TImprimCD::TImprimCD(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("ImprimCD"));
-    ComboBoxTypeSession = new QComboBox(this);
-    ComboBoxTypeSession->setObjectName(QStringLiteral("ComboBoxTypeSession"));
-    ComboBoxTypeSession->addItems(TypesPeriode);
-    LabelSession = new QLabel(QStringLiteral("Séquence"), this);
-    LabelSession->setObjectName(QStringLiteral("LabelSession"));
-    ComboBoxSession = new QComboBox(this);
-    ComboBoxSession->setObjectName(QStringLiteral("ComboBoxSession"));
+    QHBoxLayout* h = RangeeSession(this, ComboBoxTypeSession, LabelSession, ComboBoxSession);
     BitBtn1 = CreerBouton(this, "BitBtn1", QStringLiteral("&Imprimer"));
     BitBtn2 = CreerBouton(this, "BitBtn2", QStringLiteral("&Fermer"));
-    auto* h = new QHBoxLayout;
-    h->addWidget(new QLabel(QStringLiteral("Session"), this));
-    h->addWidget(ComboBoxTypeSession, 1);
-    h->addWidget(LabelSession);
-    h->addWidget(ComboBoxSession, 1);
     auto* v = new QVBoxLayout(this);
     v->addLayout(h);
     v->addLayout(RangeeBoutons({BitBtn1}, BitBtn2));
@@ -57,10 +46,7 @@ void TImprimCD::Ouvrir(QWidget* owner)
 
 void TImprimCD::ComboBoxTypeSessionChange()
 {
-    const int type = ComboBoxTypeSession->currentIndex();
-    RemplirPeriodes(type, LabelSession, ComboBoxSession);
-    LabelSession->setVisible(type != 2);
-    ComboBoxSession->setEnabled(type != 2);
+    ChangerTypeSession(ComboBoxTypeSession, LabelSession, ComboBoxSession);
 }
 
 void TImprimCD::BitBtn1Click()

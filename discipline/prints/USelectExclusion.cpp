@@ -15,20 +15,9 @@
 TSelectExclusion::TSelectExclusion(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("SelectExclusion"));
-    ComboBoxTypeSession = new QComboBox(this);
-    ComboBoxTypeSession->setObjectName(QStringLiteral("ComboBoxTypeSession"));
-    ComboBoxTypeSession->addItems(TypesPeriode);
-    LabelSession = new QLabel(QStringLiteral("Séquence"), this);
-    LabelSession->setObjectName(QStringLiteral("LabelSession"));
-    ComboBoxSession = new QComboBox(this);
-    ComboBoxSession->setObjectName(QStringLiteral("ComboBoxSession"));
+    QHBoxLayout* h = RangeeSession(this, ComboBoxTypeSession, LabelSession, ComboBoxSession);
     ButtonImprimer = CreerBouton(this, "ButtonImprimer", QStringLiteral("Imprimer"));
     Button1 = CreerBouton(this, "Button1", QStringLiteral("Fermer"));
-    auto* h = new QHBoxLayout;
-    h->addWidget(new QLabel(QStringLiteral("Session"), this));
-    h->addWidget(ComboBoxTypeSession, 1);
-    h->addWidget(LabelSession);
-    h->addWidget(ComboBoxSession, 1);
     auto* v = new QVBoxLayout(this);
     v->addLayout(h);
     v->addLayout(RangeeBoutons({ButtonImprimer}, Button1));
@@ -59,10 +48,7 @@ void TSelectExclusion::Ouvrir(QWidget* owner, quint8 appel)
 
 void TSelectExclusion::ComboBoxTypeSessionChange()
 {
-    const int type = ComboBoxTypeSession->currentIndex();
-    RemplirPeriodes(type, LabelSession, ComboBoxSession);
-    LabelSession->setVisible(type != 2);
-    ComboBoxSession->setEnabled(type != 2);
+    ChangerTypeSession(ComboBoxTypeSession, LabelSession, ComboBoxSession);
 }
 
 void TSelectExclusion::ButtonImprimerClick()
