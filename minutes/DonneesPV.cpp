@@ -436,6 +436,18 @@ QVector<TMatierePV> MatieresClassePV(const QString& CodeClasse)
     return r;
 }
 
+QStringList EvaluationsClassePV(const QString& CodeClasse, const QString& Sequence)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeEvaluationsPV"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT DISTINCT PD.intitule"),
+                                QStringLiteral("FROM proportion_devoirs PD INNER JOIN config_nb_devoir_seq CF ON PD.idconfig = CF.id"),
+                                QStringLiteral(" AND CF.classe = :classe AND CF.`sequence` = :sequence"), QStringLiteral("ORDER BY intitule")},
+                               {{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("sequence"), Sequence}});
+    QStringList r;
+    for (d.First(); !d.Eof(); d.Next()) r << d.FieldByName(QStringLiteral("intitule")).AsString();
+    return r;
+}
+
 TDonneesPV ChargerDonneesPV(const TParamsPV& P)
 {
     TDonneesPV D;

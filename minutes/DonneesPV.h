@@ -66,5 +66,7 @@ double LireMoyenneAdmission(const QString& Annee);
 QString FormatPV(double Valeur);
 // The subjects of a class in column order.
 QVector<TMatierePV> MatieresClassePV(const QString& CodeClasse);
+// The titles of the evaluations (assignments) of the class in the sequence, in alphabetical order.
+QStringList EvaluationsClassePV(const QString& CodeClasse, const QString& Sequence);
 // Reads everything the minutes of the class print.
 TDonneesPV ChargerDonneesPV(const TParamsPV& P);

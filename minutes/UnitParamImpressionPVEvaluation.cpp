@@ -124,12 +124,7 @@ void TFormParamImpressionPVEvaluation::LoadCOmboboxEvaluation()
     ComboBoxEvaluation->clear();
     auto* classe = ItemObjectAs<TCClasse>(ComboBoxClasse, ComboBoxClasse->currentIndex());
     if (!classe) return;
-    TEntityQuery q(QStringLiteral("ProviderDonneeEvaluationsPV"), true);
-    TClientDataSet& d = q.Open({QStringLiteral("SELECT DISTINCT PD.intitule"),
-                                QStringLiteral("FROM proportion_devoirs PD INNER JOIN config_nb_devoir_seq CF ON PD.idconfig = CF.id"),
-                                QStringLiteral(" AND CF.classe = :classe AND CF.`sequence` = :sequence"), QStringLiteral("ORDER BY intitule")},
-                               {{QStringLiteral("classe"), classe->GetCode()}, {QStringLiteral("sequence"), ComboBoxSequence->currentText()}});
-    for (d.First(); !d.Eof(); d.Next()) ComboBoxEvaluation->addItem(d.FieldByName(QStringLiteral("intitule")).AsString());
+    ComboBoxEvaluation->addItems(EvaluationsClassePV(classe->GetCode(), ComboBoxSequence->currentText()));
     ComboBoxEvaluation->setCurrentIndex(ComboBoxEvaluation->count() > 0 ? 0 : -1);
 }
 

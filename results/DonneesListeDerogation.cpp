@@ -1,9 +1,10 @@
 #include "DonneesListeDerogation.h"
 
+#include "Database.h"
 #include "GridList.h"
-#include "TQDataModuleU.h"
+#include "TALVENFonctionsU.h"
 
-void OuvrirListeDerogation(TSQLQuery* Query, TClientDataSet* Data, const TFiltreListeDerogation& Filtre)
+std::unique_ptr<TClientDataSet> LireListeDerogation(const TFiltreListeDerogation& Filtre)
 {
     QStringList sql{
         QStringLiteral("SELECT D.num, E.idclasse AS classe, D.eleve, D.type,"),
@@ -27,6 +28,9 @@ void OuvrirListeDerogation(TSQLQuery* Query, TClientDataSet* Data, const TFiltre
         p.insert(QStringLiteral("recherche"), MotifDebut(Filtre.Recherche));
     }
     sql << ClauseTri(QStringLiteral("noms"), Filtre.Trisens, QStringLiteral(", D.eleve ASC, classe ASC, session ASC, D.`date` ASC"));
-    Query->SQLConnection = TQDataModule->TQSQLConnection;
-    TTQDataModule::OpenChain(Query, Data, sql.join(QLatin1Char('\n')), p);
+    TEntityQuery q(QStringLiteral("ProviderDonneeListeDerogation"), true);
+    const TClientDataSet& d = q.Open(sql, p);
+    auto r = std::make_unique<TClientDataSet>();
+    r->SetData(d.FieldNames(), d.Rows());
+    return r;
 }

@@ -4,8 +4,9 @@
 
 #include <QString>
 
+#include <memory>
+
 class TClientDataSet;
-class TSQLQuery;
 
 struct TFiltreListeDerogation {
     QString Type;
@@ -16,6 +17,6 @@ struct TFiltreListeDerogation {
     QString Trisens;            // direction of the order on the names: "DESC" (exactly) or ascending
 };
 
-// Reads the rows (num, classe, eleve, type, session ("Séquence n" or "Annuelle"), date, motif,
-// noms, valeur) into the form's own chain.
-void OuvrirListeDerogation(TSQLQuery* Query, TClientDataSet* Data, const TFiltreListeDerogation& Filtre);
+// The rows (num, classe, eleve, type, session ("Séquence n" or "Annuelle"), date, motif, noms,
+// valeur) the filter keeps.
+std::unique_ptr<TClientDataSet> LireListeDerogation(const TFiltreListeDerogation& Filtre);

@@ -6,7 +6,6 @@
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
 #include "ReportTypes.h"
-#include "TQDataModuleU.h"
 #include "UniteCClasse.h"
 #include "UniteFonctionReport.h"
 #include "listinscU.h"
@@ -60,7 +59,8 @@ TFormListeDerogation::TFormListeDerogation(QWidget* owner) : QDialog(owner)
     BitBtn1 = CreerBouton(this, "BitBtn1", QStringLiteral("&Nouveau"));
     BitBtn3 = CreerBouton(this, "BitBtn3", QStringLiteral("&Imprimer"));
     BitBtn2 = CreerBouton(this, "BitBtn2", QStringLiteral("&Fermer"));
-    CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1, TQDataModule ? TQDataModule->TQSQLConnection : nullptr);
+    ClientDataSet1 = new TClientDataSet(this);
+    ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));
 
     auto* choix = new QFormLayout;
     choix->addRow(QStringLiteral("Type :"), ComboBoxTypeDerogation);
@@ -146,7 +146,8 @@ void TFormListeDerogation::Refraichgrid()
     f.ParMatricule = RadioGroup2Items->checkedId() == 1;
     f.Recherche = EditNomMatricule->text();
     f.Trisens = Trisens;
-    OuvrirListeDerogation(SQLQuery1, ClientDataSet1, f);
+    const std::unique_ptr<TClientDataSet> lignes = LireListeDerogation(f);
+    ClientDataSet1->SetData(lignes->FieldNames(), lignes->Rows());
     AfficherLignes(DBGrid1, ClientDataSet1, GridFields, [](const QString& champ, const QVariant& valeur) {
         if (champ == QLatin1String("date")) return valeur.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
         return valeur.toString();

@@ -14,8 +14,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 class TClientDataSet;
-class TDataSetProvider;
-class TSQLQuery;
 
 class TFormListeDerogation : public QDialog {
     Q_OBJECT
@@ -39,9 +37,7 @@ public:
     QPushButton* BitBtn3;
     QPushButton* BitBtn2;
 
-    TSQLQuery* SQLQuery1;
-    TDataSetProvider* DataSetProvider1;
-    TClientDataSet* ClientDataSet1;
+    TClientDataSet* ClientDataSet1;  // the rows of the grid
 
     static const QStringList GridFields;  // eleve, noms, classe, session, date
 

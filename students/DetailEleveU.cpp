@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Dialogs.h"
+#include "DonneesFicheEleve.h"
 #include "FicheEleveU.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"

@@ -26,6 +26,17 @@ QString Texte(const TField& f)
 }
 } // namespace
 
+bool AnneeScolaireEnregistree(const QString& Annee)
+{
+    TTQDataModule* dm = TQDataModule;
+    TTQDataModule::OpenChain(dm->TarquelinSQLQueryDonnee, dm->TarquelinClientDataSetDonnee,
+                             QStringLiteral("SELECT code, active FROM annee_scolaire\nWHERE code = :code"),
+                             {{QStringLiteral("code"), Annee}});
+    const bool enregistree = dm->TarquelinClientDataSetDonnee->RecordCount() == 1;
+    dm->TarquelinClientDataSetDonnee->Close();
+    return enregistree;
+}
+
 QList<TAncienEleve> LireAnciensEleves(TSQLConnection* Ancienne, const TFiltreAnciensEleves& f)
 {
     static const QStringList colonnes = {QStringLiteral("mat"), QStringLiteral("nom"), QStringLiteral("pnom"),

@@ -37,6 +37,9 @@ struct TAncienEleve {
     QVariant Moyenne;   // null without a decision row
 };
 
+// True when the central database still records the school year (one row of annee_scolaire).
+bool AnneeScolaireEnregistree(const QString& Annee);
+
 // The students of the earlier year (connection Ancienne) that the filter keeps and that the
 // current year does not hold. A sort column or operator outside the known ones raises.
 QList<TAncienEleve> LireAnciensEleves(TSQLConnection* Ancienne, const TFiltreAnciensEleves& Filtre);

@@ -1,12 +1,12 @@
 #include "FicheEleveU.h"
 
 #include "Dialogs.h"
+#include "DonneesFicheEleve.h"
 #include "Exceptions.h"
 #include "GridList.h"
 #include "ImageBmp.h"
 #include "LoginState.h"
 #include "TALVENFonctionsU.h"
-#include "TQDataModuleU.h"
 #include "TalvenUtils.h"
 #include "UnitParametres.h"
 
@@ -88,26 +88,12 @@ void LierBoutonsSexe(QRadioButton* Masculin, QRadioButton* Feminin)
 
 QString QuestionHomonymes(const QString& Nom, const QString& Prenom, const QString& Exclu)
 {
-    QString sql = QStringLiteral(
-        "SELECT P.mat, P.nom, P.pnom, E.idclasse FROM personne P, eleve E WHERE REPLACE(CONCAT(P.nom, IF(P.pnom IS NULL, '', "
-        "P.pnom)), ' ', '') = :param AND P.mat = E.mat");
-    QMap<QString, QVariant> params{{QStringLiteral("param"), QString(Nom + Prenom).remove(QLatin1Char(' '))}};
-    if (!Exclu.isEmpty()) {
-        sql += QStringLiteral(" AND E.mat <> :param2");
-        params.insert(QStringLiteral("param2"), Exclu);
-    }
-    TClientDataSet* d = TQDataModule->ClientDataSetDonnees1;
-    TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, d, sql, params);
-    if (d->IsEmpty()) {
-        d->Close();
-        return QString();
-    }
+    const QList<THomonyme> homonymes = LireHomonymes(Nom, Prenom, Exclu);
+    if (homonymes.isEmpty()) return QString();
     QString texte = QStringLiteral("Il existe un ou plusieurs élèves ayant le même nom:\r\n");
-    for (d->First(); !d->Eof(); d->Next())
-        texte += d->FieldByName(QStringLiteral("mat")).AsString() + QStringLiteral(" - ") + d->FieldByName(QStringLiteral("nom")).AsString()
-                 + QLatin1Char(' ') + d->FieldByName(QStringLiteral("pnom")).AsString() + QStringLiteral(" classe de ")
-                 + d->FieldByName(QStringLiteral("idclasse")).AsString() + QStringLiteral("\r\n");
-    d->Close();
+    for (const THomonyme& h : homonymes)
+        texte += h.Matricule + QStringLiteral(" - ") + h.Nom + QLatin1Char(' ') + h.Prenom + QStringLiteral(" classe de ") + h.Classe
+                 + QStringLiteral("\r\n");
     return texte + QStringLiteral("\r\nVoulez-vous quand même enregistrer cet élève?");
 }
 
@@ -254,16 +240,4 @@ bool ControleTelephoneEtMatNational(const QString& Matricule, const QString& Tel
         return false;
     }
     return true;
-}
-
-TClientDataSet* OuvrirFicheEleve(const QString& Sql, const QString& Matricule)
-{
-    TClientDataSet* d = TQDataModule->ClientDataSetDonnees1;
-    TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, d, Sql, {{QStringLiteral("mat"), Matricule}});
-    if (d->IsEmpty()) {
-        d->Close();
-        return nullptr;
-    }
-    d->First();
-    return d;
 }

@@ -120,6 +120,3 @@ QHBoxLayout* HautFicheEleve(QFormLayout* Lignes, QFrame* Cadre, QPushButton* Cha
 // the refusal message.
 bool ControleTelephoneEtMatNational(const QString& Matricule, const QString& Telephone, const QString& MatNational);
 
-// Opens a student's record on the shared data set with the query given (bound to :mat) and places
-// it on its row; null, the data set closed, when no student has the matricule.
-TClientDataSet* OuvrirFicheEleve(const QString& Sql, const QString& Matricule);

@@ -187,10 +187,7 @@ void TFormAjouterAncienEleve::ComboBoxAncienneAnneeScoalireChange()
     const QString annee = ComboBoxAncienneAnneeScoalire->currentText();
     if (annee.isEmpty()) return;
     // The year must still be one of the central database.
-    TTQDataModule::OpenChain(TQDataModule->TarquelinSQLQueryDonnee, TQDataModule->TarquelinClientDataSetDonnee,
-                             QStringLiteral("SELECT code, active FROM annee_scolaire\nWHERE code = :code"),
-                             {{QStringLiteral("code"), annee}});
-    if (TQDataModule->TarquelinClientDataSetDonnee->RecordCount() != 1) return;
+    if (!AnneeScolaireEnregistree(annee)) return;
     const QString base = YearDatabaseName(annee);
     const TLoginState& s = Session();
     if (!TestConnection(base, s.Utilisateur, s.MotDePasse, s.Serveur, s.Port)) {

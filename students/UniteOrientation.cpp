@@ -1,14 +1,12 @@
 #include "UniteOrientation.h"
 
-#include "Database.h"
 #include "Dialogs.h"
+#include "DonneesOrientation.h"
 #include "Exceptions.h"
 #include "FicheEleveU.h"
-#include "JournalU.h"
 #include "LoginState.h"
 #include "ObjectLists.h"
 #include "TALVENFonctionsU.h"
-#include "TQDataModuleU.h"
 #include "TalvenUtils.h"
 #include "UniteCClasse.h"
 #include "UniteCEleve.h"
@@ -144,39 +142,24 @@ void TFormOrientation::RefreshCheckListBoxEleves()
     auto* serie = ItemObjectAs<TCSerie>(ComboBoxSerie, ComboBoxSerie->currentIndex());
     // Without a level (a section that has none) or a series there is nobody to list.
     if (!niveau || !serie) return;
-    QStringList sql{QStringLiteral("SELECT P.mat, P.nom, P.pnom, E.dnais, E.lnais, E.mat_nationnal AS IdUnique,  E.en_regle, E.sexe, "
-                                   "E.redoublant, E.orientation_serie"),
-                    QStringLiteral("FROM personne P INNER JOIN eleve E ON (E.mat = P.mat AND E.exclu = '0')"),
-                    QStringLiteral("INNER JOIN Classe C ON (C.code = E.idclasse AND C.niv = :niveau)")};
-    QMap<QString, QVariant> p{{QStringLiteral("niveau"), niveau->GetCode()}};
+    TFiltreOrientation f;
+    f.CodeNiveau = niveau->GetCode();
     auto* classe = ItemObjectAs<TCClasse>(ComboBoxClasse, ComboBoxClasse->currentIndex());
-    if (ComboBoxClasse->currentIndex() > 0 && classe) {
-        sql << QStringLiteral("WHERE E.idclasse = :classe");
-        p.insert(QStringLiteral("classe"), classe->GetCode());
-        if (CheckBoxElevesEnRegleUniquement->isChecked()) sql << QStringLiteral("AND E.en_regle = '1' ");
-    } else if (CheckBoxElevesEnRegleUniquement->isChecked()) {
-        sql << QStringLiteral("WHERE E.en_regle = '1' ");
-    }
-    sql << QStringLiteral("ORDER BY nom ASC, pnom ASC");
-    TClientDataSet* d = TQDataModule->ClientDataSetDonnees1;
-    TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, d, sql.join(QLatin1Char('\n')), p);
-    for (d->First(); !d->Eof(); d->Next()) {
-        auto s = [d](const char* f) { return d->FieldByName(QLatin1String(f)).AsString(); };
-        const TField dn = d->FieldByName(QStringLiteral("dnais"));
-        const QDate dnais = dn.IsNull() ? QDate() : dn.AsDate();
-        auto* eleve = new TCEleve(s("IdUnique"), s("mat"), s("nom"), s("pnom"), s("redoublant"), s("en_regle"), s("sexe"), s("lnais"), dnais);
+    if (ComboBoxClasse->currentIndex() > 0 && classe) f.CodeClasse = classe->GetCode();
+    f.EnRegle = CheckBoxElevesEnRegleUniquement->isChecked();
+    for (const TEleveOrientation& e : LireElevesOrientation(f)) {
+        auto* eleve = new TCEleve(e.IdUnique, e.Matricule, e.Nom, e.Prenom, e.Redoublant, e.EnRegle, e.Sexe, e.LieuNaissance,
+                                  e.DateNaissance);
         const QString texte = QStringLiteral("%1 - %2 - %3")
-                                  .arg(s("mat"), -7)
-                                  .arg(s("nom") + QLatin1Char(' ') + s("pnom"), -50)
-                                  .arg(QStringLiteral("Né(e) le ") + DateCourte(dnais)
-                                           + QStringLiteral(" à ") + s("lnais"),
+                                  .arg(e.Matricule, -7)
+                                  .arg(e.Nom + QLatin1Char(' ') + e.Prenom, -50)
+                                  .arg(QStringLiteral("Né(e) le ") + DateCourte(e.DateNaissance)
+                                           + QStringLiteral(" à ") + e.LieuNaissance,
                                        -40);
         AddItemObject(CheckListBoxEleves, texte, eleve, true);
-        const TField o = d->FieldByName(QStringLiteral("orientation_serie"));
         CheckListBoxEleves->item(CheckListBoxEleves->count() - 1)
-            ->setCheckState(!o.IsNull() && o.AsInteger() == serie->GetNum() ? Qt::Checked : Qt::Unchecked);
+            ->setCheckState(!e.Serie.isNull() && e.Serie.toInt() == serie->GetNum() ? Qt::Checked : Qt::Unchecked);
     }
-    d->Close();
 }
 
 void TFormOrientation::BitBtnEditeFicheClick()
@@ -194,41 +177,11 @@ void TFormOrientation::BitBtnEditeFicheClick()
         if (!eleve) continue;
         (CheckListBoxEleves->item(i)->checkState() == Qt::Checked ? coches : decoches) << eleve->GetMatricule();
     }
-    const int num = serie->GetNum();
-    const QString nomSerie = serie->GetNom();
-    const QString login = Session().Login;
-    const QString domaine = QStringLiteral("Gestion des eleves");
-    // The journal names the matricules quoted.
-    auto journal = [](const QStringList& matricules) {
-        QStringList quotes;
-        for (const QString& m : matricules) quotes << QuotedStr(m);
-        return quotes.join(QStringLiteral(", "));
-    };
-    EcrireEnTransaction(
-        [&] {
-            TTQDataModule* dm = TQDataModule;
-            if (!coches.isEmpty()) {
-                QMap<QString, QVariant> p{{QStringLiteral("orientation_serie"), num}};
-                TTQDataModule::Exec(dm->SQLQuery1,
-                                    QStringLiteral("UPDATE eleve SET `orientation_serie` = :orientation_serie\nWHERE mat IN (")
-                                        + InListe(coches, p, QStringLiteral("m")) + QLatin1Char(')'),
-                                    p);
-            }
-            // An unchecked student oriented to another series keeps that orientation.
-            if (!decoches.isEmpty()) {
-                QMap<QString, QVariant> p{{QStringLiteral("orientation_serie"), num}};
-                TTQDataModule::Exec(dm->SQLQuery2,
-                                    QStringLiteral("UPDATE eleve SET `orientation_serie` = null\nWHERE orientation_serie = "
-                                                   ":orientation_serie AND mat IN (")
-                                        + InListe(decoches, p, QStringLiteral("m")) + QStringLiteral(") "),
-                                    p);
-            }
-            EcrireLigneJournal({login,
-                                QStringLiteral("Orientation des élèves de matricule  ") + journal(coches)
-                                    + QStringLiteral(" Definie à ") + nomSerie,
-                                QStringLiteral("Modification"), domaine});
-        },
-        {login, QStringLiteral("Annulation de l'orientation des élèves de matricule  ") + journal(decoches),
-         QStringLiteral("Modification"), domaine},
-        false, QStringLiteral("Une erreur est survenue : \r\n"));
+    TOrientation o;
+    o.NumSerie = serie->GetNum();
+    o.NomSerie = serie->GetNom();
+    o.Coches = coches;
+    o.Decoches = decoches;
+    o.Login = Session().Login;
+    EnregistrerOrientation(o);
 }

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
+#include "DonneesFicheEleve.h"
 #include "FicheEleveU.h"
 #include "JournalU.h"
 #include "LoginState.h"

@@ -2,7 +2,7 @@
 
 #include "Database.h"
 #include "Dialogs.h"
-#include "TQDataModuleU.h"
+#include "DonneesNotesEvaluation.h"
 #include "UniteFunctionsBulletin.h"
 #include "UniteLibellesBulletin.h"
 #include "UnitParametres.h"
@@ -35,17 +35,8 @@ const char* const kColonnesEvaluation[4][4] = {
 } // namespace
 
 TFormBUlletinTrimestrielWithEval::TFormBUlletinTrimestrielWithEval(QObject* owner)
-    : TFormBulletinGolden(owner, QStringLiteral("FormBUlletinTrimestrielWithEval"), 5),
-      SQLQuery2(new TSQLQuery(this, TQDataModule ? TQDataModule->TQSQLConnection : nullptr))
+    : TFormBulletinGolden(owner, QStringLiteral("FormBUlletinTrimestrielWithEval"), 5)
 {
-    SQLQuery2->setObjectName(QStringLiteral("SQLQuery2"));
-    SQLQuery2->SQL = QStringList{
-        QStringLiteral("SELECT N.note, N.PROPORTION AS prop"),
-        QStringLiteral("FROM note N INNER JOIN proportion_devoirs PD ON N.id_proportion=PD.id AND PD.intitule=:intitule AND N.eleve=:eleve"),
-        QStringLiteral("INNER JOIN config_nb_devoir_seq CF ON CF.id=PD.idconfig AND CF.sequence=:sequence AND CF.classe=:classe AND "
-                       "CF.matiere=:matiere"),
-    };
-
     TQuickRep* rep = QuickRepGolden;
     rep->ReportTitle = QStringLiteral("Bulletin trimestriel");
     rep->Page.PaperSize = psCustom;
@@ -211,24 +202,15 @@ void TFormBUlletinTrimestrielWithEval::DetailBand1BeforePrint()
     for (int c = 0; c < evaluations.size(); ++c) {
         auto* cellule = QuickRepGolden->Find<TQRLabel>(QStringLiteral("NoteSequence%1QRLabel").arg(c + 1));
         if (!cellule) continue;
-        SQLQuery2->Close();
-        SQLQuery2->SQLConnection = TQDataModule->TQSQLConnection;
-        SQLQuery2->ClearParams();
-        SQLQuery2->Bind(QStringLiteral("intitule"), evaluations[c].first)
-            .Bind(QStringLiteral("eleve"), Matricule)
-            .Bind(QStringLiteral("sequence"), evaluations[c].second == 1 ? Sequence1 : Sequence2)
-            .Bind(QStringLiteral("classe"), CodeClasse())
-            .Bind(QStringLiteral("matiere"), Texte("codeMatiere"));
-        SQLQuery2->Open();
-        if (SQLQuery2->RecordCount() == 1) {
-            const double n = SQLQuery2->FieldByName(QStringLiteral("note")).AsFloat();
-            const double prop = SQLQuery2->FieldByName(QStringLiteral("prop")).AsFloat();
-            cellule->Caption = n >= 0 && prop != 0 ? GoldenNote(n) : tiret;
+        const TNoteEvaluation note = LireNoteEvaluation({evaluations[c].first, Matricule,
+                                                         evaluations[c].second == 1 ? Sequence1 : Sequence2, CodeClasse(),
+                                                         Texte("codeMatiere")});
+        if (note.Nombre == 1) {
+            cellule->Caption = note.Note >= 0 && note.Proportion != 0 ? GoldenNote(note.Note) : tiret;
         } else {
             cellule->Caption.clear();
-            if (SQLQuery2->RecordCount() > 1 && evaluations[c].second == 1) MessageDlg(QStringLiteral("Plus de deux notes"), TMsgDlgType::mtInformation, mbOK);
+            if (note.Nombre > 1 && evaluations[c].second == 1) MessageDlg(QStringLiteral("Plus de deux notes"), TMsgDlgType::mtInformation, mbOK);
         }
-        SQLQuery2->Close();
     }
     Compter();
 }

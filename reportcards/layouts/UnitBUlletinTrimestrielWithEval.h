@@ -10,8 +10,6 @@
 
 #include <QStringList>
 
-class TSQLQuery;
-
 class TFormBUlletinTrimestrielWithEval : public TFormBulletinGolden {
     Q_OBJECT
 public:
@@ -53,7 +51,6 @@ private:
     // The titles in column order with the sequence each comes from (1 or 2), at most four.
     QVector<std::pair<QString, int>> Evaluations() const;
 
-    TSQLQuery* SQLQuery2;
     bool colonnesAjustees_ = false;
     TQRBand *PageHeaderBand1, *DetailBand1, *QRBand1, *SummaryBand1, *PageFooterBand1;
     TQRDBText* QRDBTextLibMatiere;

@@ -2,11 +2,11 @@
 
 #include "Database.h"
 #include "Dialogs.h"
+#include "DonneesClassesNiveau.h"
 #include "GridList.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "TALVENFonctionsU.h"
-#include "TQDataModuleU.h"
 #include "TalvenUtils.h"
 #include "UniteCNiveau.h"
 #include "UniteCSection.h"
@@ -40,8 +40,8 @@ TFormListeDesClasses::TFormListeDesClasses(QWidget* owner) : QDialog(owner)
                                {QStringLiteral("Code"), QStringLiteral("Libellé"), QStringLiteral("Niveau"), QStringLiteral("Effectif")});
     dbgrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 
-    CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1,
-                      TQDataModule ? TQDataModule->TQSQLConnection : nullptr);
+    ClientDataSet1 = new TClientDataSet(this);
+    ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));
 
     auto* f = new QFormLayout;
     f->addRow(QStringLiteral("Section :"), ComboBoxSection);
@@ -137,26 +137,15 @@ void TFormListeDesClasses::RefreshGrid()
         dbgrid1->setRowCount(0);
         return;
     }
-    QStringList sql{QStringLiteral("SELECT C.code, C.lib, C.niv, N.ordre, min_coefficient, prof_titulaire, C.effectif"),
-                    QStringLiteral("FROM classe C INNER JOIN niveau N ON N.code = C.niv "),
-                    QStringLiteral("INNER JOIN section S ON S.id = N.id_section"),
-                    QStringLiteral("WHERE N.code = :niveau"), QStringLiteral("AND S.id = :section")};
-    SQLQuery1->ClearParams();
-    SQLQuery1->Bind(QStringLiteral("niveau"), niveau->GetCode());
-    SQLQuery1->Bind(QStringLiteral("section"), section->GetId());
-    const QString texte = Edit1->text();
-    if (!texte.isEmpty()) {
-        sql << (ItemIndex() == 1 ? QStringLiteral("AND UPPER(C.code) LIKE :recherche")
-                                 : QStringLiteral("AND UPPER(lib) LIKE :recherche"));
-        SQLQuery1->Bind(QStringLiteral("recherche"), MotifContient(texte));
-    }
-    // The sort column is one of the grid's fields, or the level's name as the list opens.
-    const QString colonne = GridFields.contains(Trich) ? Trich : QStringLiteral("N.nom");
-    sql << ClauseTri(colonne, Trisens, QStringLiteral(", C.code ASC"));
-    SQLQuery1->Close();
-    SQLQuery1->SQL = sql;
-    ClientDataSet1->Close();
-    ClientDataSet1->Open();
+    TFiltreClassesNiveau f;
+    f.CodeNiveau = niveau->GetCode();
+    f.IdSection = section->GetId();
+    f.ParCode = ItemIndex() == 1;
+    f.Recherche = Edit1->text();
+    f.Trich = Trich;
+    f.Trisens = Trisens;
+    const std::unique_ptr<TClientDataSet> lignes = LireClassesNiveau(f);
+    ClientDataSet1->SetData(lignes->FieldNames(), lignes->Rows());
 
     dbgrid1->setRowCount(ClientDataSet1->RecordCount());
     int row = 0;

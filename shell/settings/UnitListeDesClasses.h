@@ -11,8 +11,6 @@ class QGroupBox;
 class QLineEdit;
 class QTableWidget;
 class TClientDataSet;
-class TDataSetProvider;
-class TSQLQuery;
 
 class TFormListeDesClasses : public QDialog {
     Q_OBJECT
@@ -31,9 +29,7 @@ public:
     QLineEdit* Edit1;
     QTableWidget* dbgrid1;   // Code, Libellé, Niveau, Effectif
 
-    TSQLQuery* SQLQuery1;
-    TDataSetProvider* DataSetProvider1;
-    TClientDataSet* ClientDataSet1;
+    TClientDataSet* ClientDataSet1;  // the rows of the grid
 
     // Opens the list as the menu item "Paramétrer les classes" does.
     static void Ouvrir(QWidget* owner);

@@ -2,9 +2,9 @@
 
 #include "Database.h"
 #include "Dialogs.h"
+#include "DonneesParametres.h"
 #include "GridList.h"
 #include "LoginState.h"
-#include "TQDataModuleU.h"
 #include "UnitModifValeurParametreBollean.h"
 #include "UnitModifValeurParametreImage.h"
 #include "UnitModifValeurParametreLOV.h"
@@ -50,8 +50,8 @@ TFormListeParametres::TFormListeParametres(QWidget* owner) : QDialog(owner)
     BitBtn2 = new QPushButton(QStringLiteral("&Fermer"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
 
-    CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1,
-                      TQDataModule ? TQDataModule->TQSQLConnection : nullptr);
+    ClientDataSet1 = new TClientDataSet(this);
+    ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));
 
     auto* filtres = new QFormLayout;
     filtres->addRow(QStringLiteral("Type du paramètre: "), ComboBoxTypeParametre);
@@ -95,33 +95,15 @@ void TFormListeParametres::ComboBoxTypeParametreChange()
 
 void TFormListeParametres::rafraichgrid()
 {
-    QStringList sql{
-        QStringLiteral("SELECT P.nom, P.valeur_text, P.valeur_blob, P.type_param, P.description, "),
-        QStringLiteral("IF(P.type_param = 'IM', '(IMAGE)', IF(P.type_param = 'B', IF(P.valeur_text = '1', 'Oui/Vrai', "
-                       "'Non/Faux') , P.valeur_text)) AS display_val"),
-        QStringLiteral("FROM Parametres P Where P.display = '1' AND (P.nom LIKE :prefix"),
-        QStringLiteral(" OR P.nom LIKE :talven)")};
-    SQLQuery1->ClearParams();
-    SQLQuery1->Bind(QStringLiteral("prefix"), prefix + QLatin1Char('%'));
-    SQLQuery1->Bind(QStringLiteral("talven"), QStringLiteral("TALVEN_%"));
-    if (!type_param.isEmpty()) {
-        sql << QStringLiteral(" AND P.type_param = :type_param");
-        SQLQuery1->Bind(QStringLiteral("type_param"), type_param);
-    }
-    const QString filtre = Edit1->text().trimmed();
-    if (!filtre.isEmpty()) {
-        sql << QStringLiteral(" AND P.description LIKE :description");
-        SQLQuery1->Bind(QStringLiteral("description"), MotifContient(filtre));
-    }
-    // Only the grid's own fields may name the sort column.
-    if (trie_ && kChamps.contains(Trich))
-        sql << ClauseTri(Trich, Trisens, QStringLiteral(", nom ASC"), kAsc, kDesc);
-    else
-        sql << QStringLiteral("ORDER BY description ASC, nom ASC, type_param ASC");
-    SQLQuery1->Close();
-    SQLQuery1->SQL = sql;
-    ClientDataSet1->Close();
-    ClientDataSet1->Open();
+    TFiltreParametres f;
+    f.Prefixe = prefix;
+    f.TypeParam = type_param;
+    f.Description = Edit1->text();
+    f.Trie = trie_;
+    f.Trich = Trich;
+    f.Trisens = Trisens;
+    const std::unique_ptr<TClientDataSet> lignes = LireListeParametres(f);
+    ClientDataSet1->SetData(lignes->FieldNames(), lignes->Rows());
 
     DBGrid1->setRowCount(ClientDataSet1->RecordCount());
     int row = 0;
@@ -170,14 +152,7 @@ void TFormListeParametres::BitBtn1Click()
     } else if (type == QLatin1String("E") || type == QLatin1String("R") || type == QLatin1String("CH")) {
         editeur = std::make_unique<TFormModifValeurParametreTexte>(this);
     } else if (type == QLatin1String("LOV")) {
-        TTQDataModule* dm = TQDataModule;
-        TTQDataModule::OpenChain(dm->SQLQueryDonnees1, dm->ClientDataSetDonnees1,
-                                 QStringLiteral("SELECT * FROM parametres_values WHERE nom_parametre = :nom ORDER BY id"),
-                                 {{QStringLiteral("nom"), nom}});
-        QStringList valeurs;
-        for (TClientDataSet* d = dm->ClientDataSetDonnees1; !d->Eof(); d->Next())
-            valeurs << d->FieldByName(QStringLiteral("valeur")).AsString();
-        dm->ClientDataSetDonnees1->Close();
+        const QStringList valeurs = ValeursParametre(nom);
         if (valeurs.isEmpty()) {
             MessageDlg(QStringLiteral("Aucune valeur définie pour un paramètre de type : LISTE DE VALEURS"),
                        TMsgDlgType::mtWarning, mbOK);

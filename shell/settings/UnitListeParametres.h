@@ -10,8 +10,6 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class TClientDataSet;
-class TDataSetProvider;
-class TSQLQuery;
 
 class TFormListeParametres : public QDialog {
     Q_OBJECT
@@ -29,9 +27,7 @@ public:
     QPushButton* BitBtn1;      // "&Modifier"
     QPushButton* BitBtn2;      // "&Fermer"
 
-    TSQLQuery* SQLQuery1;
-    TDataSetProvider* DataSetProvider1;
-    TClientDataSet* ClientDataSet1;
+    TClientDataSet* ClientDataSet1;  // the rows of the grid
 
     // Opens the list as the menu items "Modifier les paramètres" and "Paramètres centralisés" do.
     static void Ouvrir(QWidget* owner);

@@ -1,9 +1,8 @@
 #include "UnitParamReport.h"
 
 #include "Dialogs.h"
-#include "JournalU.h"
+#include "DonneesConfiguration.h"
 #include "LoginState.h"
-#include "TQDataModuleU.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -146,25 +145,16 @@ void TFormParamReport::Ouvrir(QWidget* owner)
 
 void TFormParamReport::Charger()
 {
-    TTQDataModule* dm = TQDataModule;
-    TClientDataSet* d = dm->ClientDataSetDonnees1;
-    TTQDataModule::OpenChain(dm->SQLQueryDonnees1, d,
-                             QStringLiteral("SELECT id, affiche_nom_enseignant_sur_bulletin, saisir_notes_eleve_enregle, "
-                                            "rappel_moyenne, type_rappel_moyenne, signature_responsable_sur_bulletin, "
-                                            "min_sequence, format_bulletin, logo_bul, profil_bul, "
-                                            "appreciation_saction_automatique, affiche_orientation_sur_bulletin_annuel "
-                                            "FROM configuration"));
+    const QMap<QString, QString> configuration = LireConfiguration();
     ButtonEnregistrer->setEnabled(Session().CanEditArchive);
     // An empty table leaves the controls blank; saving creates the row.
-    const bool ligne = !d->IsEmpty();
-    auto texte = [d, ligne](const QString& column) { return ligne ? d->FieldByName(column).AsString() : QString(); };
+    auto texte = [&configuration](const QString& column) { return configuration.value(column); };
     JvValidateEditMinSequence->setText(texte(QStringLiteral("min_sequence")));
     ComboBoxFormatBulletin->setCurrentIndex(ComboBoxFormatBulletin->findText(texte(QStringLiteral("format_bulletin"))));
     for (const auto& [column, box] : CasesACocher()) box->setChecked(texte(column) == QLatin1String("1"));
     const QString rappel = texte(QStringLiteral("rappel_moyenne"));
     SetTypeRappelMoyenne(rappel == QLatin1String("0") ? 0 : rappel == QLatin1String("1") ? 1 : 2);
     SetRappelMoyenneRang(texte(QStringLiteral("type_rappel_moyenne")) == QLatin1String("0") ? 0 : 1);
-    d->Close();
 }
 
 void TFormParamReport::ButtonEnregistrerClick()
@@ -177,12 +167,8 @@ void TFormParamReport::ButtonEnregistrerClick()
                    TMsgDlgType::mtError, mbOK);
         return;
     }
-    QStringList lignes{QStringLiteral("UPDATE configuration SET")};
-    QMap<QString, QVariant> params;
-    auto colonne = [&](const QString& column, const QString& value) {
-        lignes << column + QStringLiteral(" = :") + column + QLatin1Char(',');
-        params.insert(column, value);
-    };
+    QList<QPair<QString, QString>> colonnes;
+    auto colonne = [&](const QString& column, const QString& value) { colonnes.append({column, value}); };
     auto ouiNon = [](const QCheckBox* c) { return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); };
     const auto cases = CasesACocher();
     colonne(QStringLiteral("min_sequence"), JvValidateEditMinSequence->text().trimmed());
@@ -192,17 +178,6 @@ void TFormParamReport::ButtonEnregistrerClick()
     colonne(QStringLiteral("rappel_moyenne"), QString::number(TypeRappelMoyenne()));
     colonne(QStringLiteral("type_rappel_moyenne"), QString::number(RappelMoyenneRang()));
     for (int i = 4; i < cases.size(); ++i) colonne(cases[i].first, ouiNon(cases[i].second));
-    lignes.last().chop(1);
-
-    TTQDataModule* dm = TQDataModule;
-    const bool ecrit = EcrireEnTransaction([&] {
-        // The settings row is created when the table has none, so that nothing typed is lost.
-        TTQDataModule::OpenChain(dm->SQLQueryDonnees1, dm->ClientDataSetDonnees1,
-                                 QStringLiteral("SELECT COUNT(*) AS n FROM configuration"));
-        const int n = dm->ClientDataSetDonnees1->FieldByName(QStringLiteral("n")).AsInteger();
-        dm->ClientDataSetDonnees1->Close();
-        if (n == 0) TTQDataModule::Exec(dm->SQLQuery1, QStringLiteral("INSERT INTO configuration() VALUES()"));
-        TTQDataModule::Exec(dm->SQLQuery1, lignes.join(QLatin1Char('\n')), params);
-    });
+    const bool ecrit = EnregistrerConfiguration(colonnes);
     if (ecrit) accept();
 }

@@ -1,0 +1,45 @@
+#include "DonneesConfiguration.h"
+
+#include "Database.h"
+#include "JournalU.h"
+#include "TQDataModuleU.h"
+
+#include <QStringList>
+
+QMap<QString, QString> LireConfiguration()
+{
+    TTQDataModule* dm = TQDataModule;
+    TClientDataSet* d = dm->ClientDataSetDonnees1;
+    TTQDataModule::OpenChain(dm->SQLQueryDonnees1, d,
+                             QStringLiteral("SELECT id, affiche_nom_enseignant_sur_bulletin, saisir_notes_eleve_enregle, "
+                                            "rappel_moyenne, type_rappel_moyenne, signature_responsable_sur_bulletin, "
+                                            "min_sequence, format_bulletin, logo_bul, profil_bul, "
+                                            "appreciation_saction_automatique, affiche_orientation_sur_bulletin_annuel "
+                                            "FROM configuration"));
+    QMap<QString, QString> r;
+    if (!d->IsEmpty())
+        for (const QString& colonne : d->FieldNames()) r.insert(colonne, d->FieldByName(colonne).AsString());
+    d->Close();
+    return r;
+}
+
+bool EnregistrerConfiguration(const QList<QPair<QString, QString>>& Colonnes)
+{
+    QStringList lignes{QStringLiteral("UPDATE configuration SET")};
+    QMap<QString, QVariant> params;
+    for (const auto& [colonne, valeur] : Colonnes) {
+        lignes << colonne + QStringLiteral(" = :") + colonne + QLatin1Char(',');
+        params.insert(colonne, valeur);
+    }
+    lignes.last().chop(1);
+    TTQDataModule* dm = TQDataModule;
+    return EcrireEnTransaction([&] {
+        // The settings row is created when the table has none, so that nothing typed is lost.
+        TTQDataModule::OpenChain(dm->SQLQueryDonnees1, dm->ClientDataSetDonnees1,
+                                 QStringLiteral("SELECT COUNT(*) AS n FROM configuration"));
+        const int n = dm->ClientDataSetDonnees1->FieldByName(QStringLiteral("n")).AsInteger();
+        dm->ClientDataSetDonnees1->Close();
+        if (n == 0) TTQDataModule::Exec(dm->SQLQuery1, QStringLiteral("INSERT INTO configuration() VALUES()"));
+        TTQDataModule::Exec(dm->SQLQuery1, lignes.join(QLatin1Char('\n')), params);
+    });
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The orientation of students to a series (column orientation_serie of eleve): the attending
+// students of a level or of one of its classes with the series each is oriented to, and the save
+// that orients the checked ones and takes the series from the unchecked ones who had it.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+struct TFiltreOrientation {
+    QString CodeNiveau;
+    QString CodeClasse;     // empty: every class of the level
+    bool EnRegle = false;   // students in good standing only
+};
+
+struct TEleveOrientation {
+    QString IdUnique, Matricule, Nom, Prenom, Redoublant, EnRegle, Sexe, LieuNaissance;
+    QDate DateNaissance;    // invalid when not recorded
+    QVariant Serie;         // number of the series he is oriented to, null for none
+};
+
+// The attending students the filter keeps, by name then first name.
+QList<TEleveOrientation> LireElevesOrientation(const TFiltreOrientation& Filtre);
+
+struct TOrientation {
+    int NumSerie = 0;
+    QString NomSerie;
+    QStringList Coches;     // matricules oriented to the series
+    QStringList Decoches;   // matricules that lose it if they had it
+    QString Login;
+};
+
+// Writes the orientation and its two journal rows in one transaction; reports an error as the
+// form's save does ("Une erreur est survenue : ") and returns false.
+bool EnregistrerOrientation(const TOrientation& O);
