@@ -69,6 +69,21 @@ TImp_PV::TImp_PV(QObject* owner, bool Evaluation) : QObject(owner), evaluation_(
     rep->Options.LastPageFooter = true;
     rep->Options.PrintIfEmpty = true;
 
+    CreerTitre();
+    CreerLigneEleve();
+    CreerTitresStatistiques();
+    CreerColonnesMatieres();
+    CreerColonnesEleve();
+    CreerResumeClasse();
+    CreerPiedDePage();
+
+    rep->BeforePrint = [this](TQuickRep&, bool&) { QuickRep1BeforePrint(); };
+    detail_->BeforePrint = [this](TQRBand& b, bool&) { DetailBand1BeforePrint(b); };
+}
+
+void TImp_PV::CreerTitre()
+{
+    TQuickRep* rep = QuickRep1;
     // Title band: school header, title, head teacher, the two heading rows.
     title_ = rep->AddBand(rbTitle, QStringLiteral("TitleBand1"), PxToMm(kHauteurTitre));
     auto* logo = title_->AddImage(QStringLiteral("LogoQRImage"), PxToMm(489), PxToMm(10), PxToMm(100), PxToMm(100));
@@ -87,7 +102,11 @@ TImp_PV::TImp_PV(QObject* owner, bool Evaluation) : QObject(owner), evaluation_(
     Label(title_, QStringLiteral("ProfPrincipalQRLabel"), 7, 143, 700, 16, QString(), 10, true);
     Label(title_, QStringLiteral("QRLabel56"), 190, 165, 80, 17, QStringLiteral("Coefficient"), 10)->TextMargin = kMargeCellule;
     Label(title_, QStringLiteral("QRLabel55"), 190, 183, 80, 17, QStringLiteral("Matière :"), 10, true)->TextMargin = kMargeCellule;
+}
 
+void TImp_PV::CreerLigneEleve()
+{
+    TQuickRep* rep = QuickRep1;
     // Detail band: one student row.
     detail_ = rep->AddBand(rbDetail, QStringLiteral("DetailBand1"), PxToMm(kHauteurLigne));
     // The row's frame stops at the last column (set by UpdateEntete), not at the page's edge.
@@ -100,7 +119,11 @@ TImp_PV::TImp_PV(QObject* owner, bool Evaluation) : QObject(owner), evaluation_(
     matricule_ = Label(detail_, QStringLiteral("MatriculeQRLabel"), 30, 2, 44, 13);
     // The name's box takes the row's height, so that a long name may go on two lines.
     nom_ = Label(detail_, QStringLiteral("NomQRLabel"), 76, 1, 192, 15);
+}
 
+void TImp_PV::CreerTitresStatistiques()
+{
+    TQuickRep* rep = QuickRep1;
     // Summary band: statistics rows, class summary, discipline totals, legend.
     summary_ = rep->AddBand(rbSummary, QStringLiteral("SummaryBand1"), PxToMm(kHauteurResume));
     summary_->Frame.DrawTop = true;
@@ -109,7 +132,10 @@ TImp_PV::TImp_PV(QObject* owner, bool Evaluation) : QObject(owner), evaluation_(
         TQRLabel* l = Label(summary_, QStringLiteral("QRLabel%1").arg(3 + r), 0, 17.0 * r, 270, 17, QString::fromUtf8(libStats[r]), 9, true);
         l->Frame.DrawLeft = l->Frame.DrawBottom = true;
     }
+}
 
+void TImp_PV::CreerColonnesMatieres()
+{
     for (int k = 0; k < PV_NB_COLONNES; ++k) {
         const double x = kXMatieres[k];
         const QString n = QString::number(k + 1);
@@ -135,12 +161,15 @@ TImp_PV::TImp_PV(QObject* owner, bool Evaluation) : QObject(owner), evaluation_(
             *listes[r] << s;
         }
     }
+}
 
+void TImp_PV::CreerColonnesEleve()
+{
     for (const TColonne& c : ColonnesPV) {
         const QString cellule = QLatin1String(c.cellule);
         const bool discipline = cellule != QLatin1String("MoyenneQRLabel") && cellule != QLatin1String("RangQRLabel") &&
                                 cellule != QLatin1String("ApreciationQRLabel") && cellule != QLatin1String("AgeQRLabel");
-        if (Evaluation && discipline) continue;
+        if (evaluation_ && discipline) continue;
         TQRLabel* d = Label(detail_, cellule, 1025, 0, c.largeur, kHauteurLigne);
         d->Alignment = taCenter;
         d->Frame.DrawLeft = true;
@@ -158,6 +187,11 @@ TImp_PV::TImp_PV(QObject* owner, bool Evaluation) : QObject(owner), evaluation_(
         s->Alignment = taCenter;
         statsMoy_ << s;
     }
+}
+
+void TImp_PV::CreerResumeClasse()
+{
+    TQuickRep* rep = QuickRep1;
     const struct {
         const char* nom;
         double x, y;
@@ -168,7 +202,7 @@ TImp_PV::TImp_PV(QObject* owner, bool Evaluation) : QObject(owner), evaluation_(
     };
     for (const auto& l : lignes) Label(summary_, QLatin1String(l.nom), l.x, l.y, 470, 18, QString(), 11, true);
     if (TQRLabel* t = rep->Find<TQRLabel>(QStringLiteral("TauxReussiteQRLabel"))) t->Caption = QStringLiteral("Nbr. moyenne  >= 10 :");
-    if (!Evaluation) {
+    if (!evaluation_) {
         for (const auto& l : {std::pair<const char*, double>{"TotalAbsenceJQRLabel", 98}, {"TotalAbsenceNJQRLabel", 118},
                               {"TotalCDQRLabel", 138}, {"TotalABCsgQRLabel", 158}})
             Label(summary_, QLatin1String(l.first), 483, l.second, 600, 18, QString(), 11, true);
@@ -177,7 +211,11 @@ TImp_PV::TImp_PV(QObject* owner, bool Evaluation) : QObject(owner), evaluation_(
         legende->PenColor = Gris;
         Label(summary_, QStringLiteral("QRLabel48"), 524, 182, 300, 18, QStringLiteral("Elève exclu définitivement"), 11, true);
     }
+}
 
+void TImp_PV::CreerPiedDePage()
+{
+    TQuickRep* rep = QuickRep1;
     footer_ = rep->AddBand(rbPageFooter, QStringLiteral("PageFooterBand1"), PxToMm(kHauteurPied));
     Label(footer_, QStringLiteral("QRLabelCopyRight"), 4, 2, 700, 12, QString(), 6);
     Label(footer_, QStringLiteral("QRLabel1"), 873, 2, 63, 12, QStringLiteral("Imprimé le "));
@@ -187,9 +225,6 @@ TImp_PV::TImp_PV(QObject* owner, bool Evaluation) : QObject(owner), evaluation_(
     TQRSysData* page = footer_->AddSysData(QStringLiteral("QRSysData3"), PxToMm(1023), PxToMm(2), PxToMm(90), PxToMm(12), qrsPageNumber);
     page->Font.Name = Police;
     page->Alignment = taRightJustify;
-
-    rep->BeforePrint = [this](TQuickRep&, bool&) { QuickRep1BeforePrint(); };
-    detail_->BeforePrint = [this](TQRBand& b, bool&) { DetailBand1BeforePrint(b); };
 }
 
 TImp_PV::~TImp_PV() = default;

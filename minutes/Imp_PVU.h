@@ -78,6 +78,15 @@ protected:
     void QuickRep1BeforePrint();
     void DetailBand1BeforePrint(TQRBand& band);
 
+    // The steps of the layout, in the order the constructor takes them.
+    void CreerTitre();            // school header, title, head teacher, the captions of the heading rows
+    void CreerLigneEleve();       // the detail band: frame, number, matricule, name
+    void CreerTitresStatistiques();  // the summary band and the captions of its statistics rows
+    void CreerColonnesMatieres();    // per subject: coefficient, name, mark cell, five statistics
+    void CreerColonnesEleve();       // average, rank, appreciation, discipline, age and their statistics
+    void CreerResumeClasse();        // the class summary, the discipline totals and the legend
+    void CreerPiedDePage();
+
     bool evaluation_;
     QVector<TQRLabel*> coef_, matiere_, note_, min_, max_, avg_, et_, tr_;
     QVector<TQRLabel*> colonnes_;    // detail cells after the subjects, from the average on

@@ -681,98 +681,76 @@ EDatabaseError ErrorOfStatement(MYSQL_STMT* stmt)
                              QString::number(mysql_stmt_errno(stmt))));
 }
 
-// Prepares and executes the statement with its values in one exchange with the server, and reads
-// its whole result. False, with the error, on failure.
-bool ExecuteDirect(MYSQL* mysql, const QString& statement, const QVariantList& values, TResultatDirect& out,
-                   EDatabaseError& error)
+// The values of a statement bound for the client library: the buffers the binds point into live
+// as long as the object, which is neither copied nor moved.
+struct TValeursLiees {
+    explicit TValeursLiees(const QVariantList& values);
+    TValeursLiees(const TValeursLiees&) = delete;
+    TValeursLiees& operator=(const TValeursLiees&) = delete;
+
+    std::vector<MYSQL_BIND> binds;
+    std::vector<my_bool> nulls;
+    std::vector<qint64> integers;
+    std::vector<double> reals;
+    std::vector<QByteArray> bytes;
+};
+
+TValeursLiees::TValeursLiees(const QVariantList& values)
+    : binds(values.size()), nulls(values.size(), 0), integers(values.size(), 0), reals(values.size(), 0), bytes(values.size())
 {
-    TStatementHandle h{mysql_stmt_init(mysql)};
-    if (!h.stmt) {
-        error = EDatabaseError(QString::fromUtf8(mysql_error(mysql)), int(mysql_errno(mysql)));
-        return false;
-    }
-    // The values, bound before the statement goes (the server learns their types with them).
-    const int n = int(values.size());
-    const size_t taille = values.size();
-    std::vector<MYSQL_BIND> binds(taille);
-    std::vector<my_bool> nulls(taille, 0);
-    std::vector<qint64> integers(taille, 0);
-    std::vector<double> reals(taille, 0);
-    std::vector<QByteArray> bytes(taille);
-    for (int i = 0; i < n; ++i) {
-        const QVariant v = BindableValue(values[i]);
-        MYSQL_BIND& b = binds[size_t(i)];
+    for (size_t i = 0; i < size_t(values.size()); ++i) {
+        const QVariant v = BindableValue(values[qsizetype(i)]);
+        MYSQL_BIND& b = binds[i];
         std::memset(&b, 0, sizeof b);
-        b.is_null = &nulls[size_t(i)];
+        b.is_null = &nulls[i];
         if (!v.isValid() || v.isNull()) {
-            nulls[size_t(i)] = 1;
+            nulls[i] = 1;
             b.buffer_type = MYSQL_TYPE_NULL;
             continue;
         }
         switch (v.typeId()) {
         case QMetaType::LongLong:
         case QMetaType::ULongLong:
-            integers[size_t(i)] = v.typeId() == QMetaType::LongLong ? v.toLongLong() : qint64(v.toULongLong());
+            integers[i] = v.typeId() == QMetaType::LongLong ? v.toLongLong() : qint64(v.toULongLong());
             b.buffer_type = MYSQL_TYPE_LONGLONG;
-            b.buffer = &integers[size_t(i)];
+            b.buffer = &integers[i];
             b.buffer_length = sizeof(qint64);
             b.is_unsigned = v.typeId() == QMetaType::ULongLong;
             break;
         case QMetaType::Double:
-            reals[size_t(i)] = v.toDouble();
+            reals[i] = v.toDouble();
             b.buffer_type = MYSQL_TYPE_DOUBLE;
-            b.buffer = &reals[size_t(i)];
+            b.buffer = &reals[i];
             b.buffer_length = sizeof(double);
             break;
         case QMetaType::QByteArray:
-            bytes[size_t(i)] = v.toByteArray();
+            bytes[i] = v.toByteArray();
             b.buffer_type = MYSQL_TYPE_BLOB;
-            b.buffer = bytes[size_t(i)].data();
-            b.buffer_length = (unsigned long)bytes[size_t(i)].size();
+            b.buffer = bytes[i].data();
+            b.buffer_length = (unsigned long)bytes[i].size();
             break;
         default:
-            bytes[size_t(i)] = v.toString().toUtf8();
+            bytes[i] = v.toString().toUtf8();
             b.buffer_type = MYSQL_TYPE_STRING;
-            b.buffer = bytes[size_t(i)].data();
-            b.buffer_length = (unsigned long)bytes[size_t(i)].size();
+            b.buffer = bytes[i].data();
+            b.buffer_length = (unsigned long)bytes[i].size();
             break;
         }
     }
-    unsigned int count = unsigned(n);
-    if (mysql_stmt_attr_set(h.stmt, STMT_ATTR_PREBIND_PARAMS, &count) || (n > 0 && mysql_stmt_bind_param(h.stmt, binds.data()))) {
-        error = ErrorOfStatement(h.stmt);
-        return false;
-    }
-    const QByteArray sql = statement.toUtf8();
-    if (mariadb_stmt_execute_direct(h.stmt, sql.constData(), size_t(sql.size())) != 0) {
-        error = ErrorOfStatement(h.stmt);
-        return false;
-    }
-    out = TResultatDirect();
-    out.lu = true;
-    out.lignesTouchees = qint64(mysql_stmt_affected_rows(h.stmt));
-    if (const char* info = mysql_info(mysql)) out.info = QByteArray(info);
-    if (const quint64 id = mysql_stmt_insert_id(h.stmt)) out.dernierId = QVariant(id);
-    const unsigned int nbColumns = mysql_stmt_field_count(h.stmt);
-    if (nbColumns == 0) return true;
+}
 
-    // The rows: read whole, long columns sized on their longest value.
-    MYSQL_RES* meta = mysql_stmt_result_metadata(h.stmt);
-    if (!meta) {
-        error = ErrorOfStatement(h.stmt);
-        return false;
-    }
-    const std::unique_ptr<MYSQL_RES, decltype(&mysql_free_result)> metaGuard(meta, &mysql_free_result);
-    const MYSQL_FIELD* fields = mysql_fetch_fields(meta);
-    std::vector<TColumn> columns(nbColumns);
-    std::vector<MYSQL_BIND> results(nbColumns);
+// Binds one buffer per column of the result (their names into `champs`); returns whether a long
+// column (text, blob) is among them, whose buffer is sized once the rows are stored.
+bool LierColonnes(const MYSQL_FIELD* fields, unsigned int nbColumns, std::vector<TColumn>& columns, std::vector<MYSQL_BIND>& results,
+                  QStringList& champs)
+{
     bool longColumns = false;
     for (unsigned int i = 0; i < nbColumns; ++i) {
         const MYSQL_FIELD& f = fields[i];
         TColumn& c = columns[i];
         MYSQL_BIND& b = results[i];
         std::memset(&b, 0, sizeof b);
-        out.champs << QString::fromUtf8(f.name);
+        champs << QString::fromUtf8(f.name);
         c.type = TypeOfColumn(f);
         c.mysqlType = f.type;
         b.buffer_type = f.type;
@@ -795,32 +773,20 @@ bool ExecuteDirect(MYSQL* mysql, const QString& statement, const QVariantList& v
         b.error = &c.truncated;
         b.is_unsigned = (f.flags & UNSIGNED_FLAG) ? 1 : 0;
     }
-    if (longColumns) {
-        my_bool update = 1;
-        mysql_stmt_attr_set(h.stmt, STMT_ATTR_UPDATE_MAX_LENGTH, &update);
-    }
-    if (mysql_stmt_store_result(h.stmt) != 0) {
-        error = ErrorOfStatement(h.stmt);
-        return false;
-    }
-    if (longColumns) {
-        for (unsigned int i = 0; i < nbColumns; ++i) {
-            if (!IsLongColumn(fields[i].type)) continue;
-            columns[i].buffer = QByteArray(qsizetype(fields[i].max_length) + 1, '\0');
-            results[i].buffer = columns[i].buffer.data();
-            results[i].buffer_length = fields[i].max_length;
-        }
-    }
-    if (mysql_stmt_bind_result(h.stmt, results.data()) != 0) {
-        error = ErrorOfStatement(h.stmt);
-        return false;
-    }
-    out.lignes.reserve(qsizetype(mysql_stmt_num_rows(h.stmt)));
+    return longColumns;
+}
+
+// Fetches the stored rows into `lignes`. False, with the error, on failure.
+bool LireLignes(MYSQL_STMT* stmt, std::vector<TColumn>& columns, std::vector<MYSQL_BIND>& results, QVector<QVector<QVariant>>& lignes,
+                EDatabaseError& error)
+{
+    const unsigned int nbColumns = unsigned(columns.size());
+    lignes.reserve(qsizetype(mysql_stmt_num_rows(stmt)));
     for (;;) {
-        const int r = mysql_stmt_fetch(h.stmt);
+        const int r = mysql_stmt_fetch(stmt);
         if (r == MYSQL_NO_DATA) break;
         if (r == 1) {
-            error = ErrorOfStatement(h.stmt);
+            error = ErrorOfStatement(stmt);
             return false;
         }
         QVector<QVariant> row(static_cast<qsizetype>(nbColumns));
@@ -836,8 +802,8 @@ bool ExecuteDirect(MYSQL* mysql, const QString& statement, const QVariantList& v
                 b.length = &whole.length;
                 b.is_null = &whole.isNull;
                 b.error = &whole.truncated;
-                if (mysql_stmt_fetch_column(h.stmt, &b, i, 0) != 0) {
-                    error = ErrorOfStatement(h.stmt);
+                if (mysql_stmt_fetch_column(stmt, &b, i, 0) != 0) {
+                    error = ErrorOfStatement(stmt);
                     return false;
                 }
                 row[i] = ValueOf(whole);
@@ -845,9 +811,79 @@ bool ExecuteDirect(MYSQL* mysql, const QString& statement, const QVariantList& v
             }
             row[i] = ValueOf(c);
         }
-        out.lignes.append(std::move(row));
+        lignes.append(std::move(row));
     }
     return true;
+}
+
+// Reads the whole result of the executed statement: the rows read whole, long columns sized on
+// their longest value. False, with the error, on failure.
+bool LireResultat(MYSQL_STMT* stmt, unsigned int nbColumns, TResultatDirect& out, EDatabaseError& error)
+{
+    MYSQL_RES* meta = mysql_stmt_result_metadata(stmt);
+    if (!meta) {
+        error = ErrorOfStatement(stmt);
+        return false;
+    }
+    const std::unique_ptr<MYSQL_RES, decltype(&mysql_free_result)> metaGuard(meta, &mysql_free_result);
+    const MYSQL_FIELD* fields = mysql_fetch_fields(meta);
+    std::vector<TColumn> columns(nbColumns);
+    std::vector<MYSQL_BIND> results(nbColumns);
+    const bool longColumns = LierColonnes(fields, nbColumns, columns, results, out.champs);
+    if (longColumns) {
+        my_bool update = 1;
+        mysql_stmt_attr_set(stmt, STMT_ATTR_UPDATE_MAX_LENGTH, &update);
+    }
+    if (mysql_stmt_store_result(stmt) != 0) {
+        error = ErrorOfStatement(stmt);
+        return false;
+    }
+    if (longColumns) {
+        for (unsigned int i = 0; i < nbColumns; ++i) {
+            if (!IsLongColumn(fields[i].type)) continue;
+            columns[i].buffer = QByteArray(qsizetype(fields[i].max_length) + 1, '\0');
+            results[i].buffer = columns[i].buffer.data();
+            results[i].buffer_length = fields[i].max_length;
+        }
+    }
+    if (mysql_stmt_bind_result(stmt, results.data()) != 0) {
+        error = ErrorOfStatement(stmt);
+        return false;
+    }
+    return LireLignes(stmt, columns, results, out.lignes, error);
+}
+
+// Prepares and executes the statement with its values in one exchange with the server, and reads
+// its whole result. False, with the error, on failure.
+bool ExecuteDirect(MYSQL* mysql, const QString& statement, const QVariantList& values, TResultatDirect& out,
+                   EDatabaseError& error)
+{
+    TStatementHandle h{mysql_stmt_init(mysql)};
+    if (!h.stmt) {
+        error = EDatabaseError(QString::fromUtf8(mysql_error(mysql)), int(mysql_errno(mysql)));
+        return false;
+    }
+    // The values, bound before the statement goes (the server learns their types with them).
+    TValeursLiees valeurs(values);
+    unsigned int count = unsigned(values.size());
+    if (mysql_stmt_attr_set(h.stmt, STMT_ATTR_PREBIND_PARAMS, &count)
+        || (count > 0 && mysql_stmt_bind_param(h.stmt, valeurs.binds.data()))) {
+        error = ErrorOfStatement(h.stmt);
+        return false;
+    }
+    const QByteArray sql = statement.toUtf8();
+    if (mariadb_stmt_execute_direct(h.stmt, sql.constData(), size_t(sql.size())) != 0) {
+        error = ErrorOfStatement(h.stmt);
+        return false;
+    }
+    out = TResultatDirect();
+    out.lu = true;
+    out.lignesTouchees = qint64(mysql_stmt_affected_rows(h.stmt));
+    if (const char* info = mysql_info(mysql)) out.info = QByteArray(info);
+    if (const quint64 id = mysql_stmt_insert_id(h.stmt)) out.dernierId = QVariant(id);
+    const unsigned int nbColumns = mysql_stmt_field_count(h.stmt);
+    if (nbColumns == 0) return true;
+    return LireResultat(h.stmt, nbColumns, out, error);
 }
 
 void Timed(qint64 ms, const QString& statement)

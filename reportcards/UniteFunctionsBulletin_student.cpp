@@ -100,6 +100,249 @@ int Compter(const QString& sql, const QMap<QString, QVariant>& p)
     return d.Fields(0).AsInteger();
 }
 
+// What the steps of the student block share: the card, the student, his class and its language.
+struct TBlocEleve {
+    TQuickRep* Form;
+    const TCEleve* Eleve;
+    const TCClasse* Classe;
+    QString Mat;
+    QString L;   // language of the class
+    QString Nc;  // the short "not ranked" caption
+    QString Annee;
+
+    void Set(const QString& nom, const QString& texte) const { SetLabelCaption(Form, nom, texte); }
+};
+
+// The student's class: the one given when it is his, else read (into `lue`); raises when there is none.
+const TCClasse* ClasseEleve(const TCEleve* Eleve, const TCClasse* Classe, const QString& Annee, std::unique_ptr<TCClasse>& lue)
+{
+    const TCClasse* classe = Classe;
+    if (!classe || classe->GetCode() != Eleve->GetClasse()) {
+        lue.reset(TCClasse::FindByCode(Eleve->GetClasse(), Annee));
+        classe = lue.get();
+    }
+    if (!classe) throw Exception(QStringLiteral("Aucune classe avec ce code n'existe : \r\n") + Eleve->GetClasse());
+    return classe;
+}
+
+// 1. Identity.
+void InitIdentite(const TBlocEleve& b, const QString& Template)
+{
+    const QString& l = b.L;
+    const TCEleve* e = b.Eleve;
+    b.Set(QStringLiteral("QRLabelMatriculeNational"), GetLibIdentifiantUnique(l, e->GetIdUnique()));
+    b.Set(QStringLiteral("QRLabelMatricule"), GetLibMatricule(l, b.Mat));
+    const QString nomPrenom = e->GetNom() + QLatin1Char(' ') + e->GetPrenom();
+    if (Template == QStringLiteral("Golden")) {
+        b.Set(QStringLiteral("NomPrenomQRLabel"), GetLibNomPrenom(l));
+        b.Set(QStringLiteral("QRLabelNomPrenom"), nomPrenom);
+        b.Set(QStringLiteral("QRLabelTuteur"), GetLibTelParents(l, e->GetTelephone()));
+    } else {
+        b.Set(QStringLiteral("QRLabelNomPrenom"), GetLibNomEleve(l, nomPrenom));
+    }
+    b.Set(QStringLiteral("QRLabelDateNaissance"),
+          GetLibNaissance(l, QLocale().toString(e->GetDateNaissance(), QLocale::ShortFormat), e->GetLieuNaissance()));
+    b.Set(QStringLiteral("RedoublantQRLabel"), GetLibRedoublant(l, e->GetRedoublant() == QStringLiteral("1")));
+    SetImagePicture(b.Form, QStringLiteral("PhotoQRImage"), e->GetPhoto(), true);
+}
+
+// 2. Rank and average of the card's period.
+TMoyenneRang InitMoyenneRang(const TBlocEleve& b, int Type, int Periode, int Effectif, const QString& AlgoMoyenne)
+{
+    const QString& l = b.L;
+    const TMoyenneRang m = Type == -1
+                               ? GetMoyenneRangByEvaluation(b.Annee, AlgoMoyenne, QString::number(Periode), b.Mat, b.Classe->GetCode())
+                               : GetMoyenneRangClassee(b.Annee, Type, Periode, b.Mat, b.Classe->GetCode());
+    if (m.Classee) {
+        b.Set(QStringLiteral("RangQRLabel"), GetLibTitreRang(l, false) + GetLibRang(l, m.Rang, m.NbExAequo, Effectif));
+        b.Set(QStringLiteral("ExplicationMoyeenQRLabel"), QString());
+    } else {
+        b.Set(QStringLiteral("RangQRLabel"), GetLibTitreRang(l, false) + b.Nc);
+        b.Set(QStringLiteral("ExplicationMoyeenQRLabel"), NoteNonClasse(l));
+    }
+    b.Set(QStringLiteral("MoyenneQRLabel"), GetLibMoyenne(l, false, m.Moyenne));
+    return m;
+}
+
+// 3. Subjects passed (English classes).
+void InitMatieresReussies(const TBlocEleve& b, int Type, int Periode, bool AfficherMatieresReussies, double NoteReussite)
+{
+    auto* label = qobject_cast<TQRLabel*>(FindReportComponent(b.Form, QStringLiteral("QRLabelSubjectsPassed")));
+    if (!label) return;
+    QString source;
+    QMap<QString, QVariant> p{{QStringLiteral("mat"), b.Mat}, {QStringLiteral("note"), NoteReussite}};
+    if (Type == 0) {
+        source = QStringLiteral("FROM notes_sequentielles N WHERE N.dispense = '0' AND N.eleve = :mat AND N.`sequence` = :s1");
+        p.insert(QStringLiteral("s1"), QString::number(Periode));
+    } else if (Type == 1) {
+        source = QStringLiteral("FROM notes_trimestrielles N WHERE N.dispense = '0' AND N.eleve = :mat "
+                                "AND N.seq1 = :s1 AND N.seq2 = :s2");
+        p.insert(QStringLiteral("s1"), QString::number(2 * Periode - 1));
+        p.insert(QStringLiteral("s2"), QString::number(2 * Periode));
+    } else if (Type == 2) {
+        source = QStringLiteral("FROM notes_annuelles N WHERE N.dispense = '0' AND N.eleve = :mat");
+    }
+    if (b.L == QStringLiteral("EN") && AfficherMatieresReussies && !source.isEmpty()) {
+        const int nb = Compter(QStringLiteral("SELECT COUNT(*) ") + source, p);
+        const int reussies = Compter(QStringLiteral("SELECT COUNT(*) ") + source + QStringLiteral(" AND N.note >= :note"), p);
+        SetLabelSubjectsPassed(label, nb, reussies);
+    } else {
+        label->Caption.clear();
+    }
+}
+
+// The discipline of the term's two sequences and their totals.
+void InitDisciplineTrimestre(const TBlocEleve& b, int Periode)
+{
+    const TDiscipline d1 = GetDisciplineSequence(b.Mat, QString::number(2 * Periode - 1));
+    const TDiscipline d2 = GetDisciplineSequence(b.Mat, QString::number(2 * Periode));
+    Cellules(b.Form, b.L, d1, 1);
+    Cellules(b.Form, b.L, d2, 2);
+    TDiscipline t = d1;
+    Ajouter(t, d2);
+    Totaux(b.Form, t);
+}
+
+// The averages of the term's two sequences; returns whether each was ranked ("1"), "0" when the
+// student has none.
+QPair<QString, QString> InitMoyennesSequencesTrimestre(const TBlocEleve& b, int Periode)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeinitStudentData"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT M.moyenne AS moyenne1, N.moyenne AS moyenne2, M.classe AS classe1, N.classe AS classe2"),
+                                QStringLiteral("FROM moyenne_seq M, moyenne_seq N WHERE M.eleve = N.eleve AND M.eleve = :mat"),
+                                QStringLiteral("AND M.`sequence` = :s1 AND N.`sequence` = :s2")},
+                               {{QStringLiteral("mat"), b.Mat},
+                                {QStringLiteral("s1"), QString::number(2 * Periode - 1)},
+                                {QStringLiteral("s2"), QString::number(2 * Periode)}});
+    QString classe1 = QStringLiteral("0"), classe2 = QStringLiteral("0");
+    if (!d.IsEmpty()) {
+        d.First();
+        classe1 = d.FieldByName(QStringLiteral("classe1")).AsString();
+        classe2 = d.FieldByName(QStringLiteral("classe2")).AsString();
+        for (int i = 1; i <= 2; ++i) {
+            if (d.FieldByName(QStringLiteral("classe%1").arg(i)).AsString() != QStringLiteral("1")) {
+                b.Set(QStringLiteral("Moyenne%1QRLabel").arg(i), b.Nc);
+                b.Set(QStringLiteral("ExplicationMoyeenQRLabel"), NoteNonClasse(b.L));
+            } else {
+                b.Set(QStringLiteral("Moyenne%1QRLabel").arg(i), FormatNote(d.FieldByName(QStringLiteral("moyenne%1").arg(i)).AsFloat()));
+            }
+        }
+    }
+    return {classe1, classe2};
+}
+
+// The formula of the term average, as the averaging method computes it.
+void InitFormuleTrimestre(const TBlocEleve& b, const QString& AlgoMoyenne, const QPair<QString, QString>& Classees, bool Classee)
+{
+    const bool fr = b.L == QStringLiteral("FR");
+    const QString F = Param(b.Annee, "REPORT_SCHOOL_YEAR_DIVISION_SHORT_FR", "SEQ");
+    const QString E = Param(b.Annee, "REPORT_SCHOOL_YEAR_DIVISION_SHORT_EN", "SEQ");
+    if (AlgoMoyenne == METHODE_MOYENNE_PAR_PERIODE) {
+        const int zeros = (Classees.first == QStringLiteral("0")) + (Classees.second == QStringLiteral("0"));
+        if (zeros == 2) b.Set(QStringLiteral("FormuleMoyQRLabel"), QString());
+        else {
+            const QString n = zeros == 1 ? QStringLiteral("1") : QStringLiteral("2");
+            b.Set(QStringLiteral("FormuleMoyQRLabel"), fr ? QStringLiteral("Moyenne = Somme(Moy. ") + F + QStringLiteral(")/") + n
+                                                           : QStringLiteral("Average = SUM(") + E + QStringLiteral(" Av.)/") + n);
+        }
+    } else if (AlgoMoyenne == METHODE_NOTE_TRIM_COEF) {
+        b.Set(QStringLiteral("FormuleMoyQRLabel"),
+              !Classee ? QString()
+                       : (fr ? QStringLiteral("Moyenne = Somme(Moy.*Coef.)/Somme(Coef.)") : QStringLiteral("Average = Sum(Avg.*Coef)/Sum(Coef.)")));
+    }
+}
+
+// The reminder of the averages of the year's periods.
+void InitRappelMoyennes(const TBlocEleve& b, int Periode)
+{
+    const bool fr = b.L == QStringLiteral("FR");
+    b.Set(QStringLiteral("QRLabelRappelMoyennes"), fr ? QStringLiteral("Rappel des moyennes") : QStringLiteral("Recall of averages"));
+    TQuickRep* Form = b.Form;
+    const auto label = [Form](int i) {
+        return qobject_cast<TQRLabel*>(FindReportComponent(Form, QStringLiteral("RappelMoy%1QRLabel").arg(i)));
+    };
+    bool nonClasse = false;
+    RappelMoyenneBulletinTrimestriel(b.Annee, b.Mat, b.Classe->GetCode(), b.L, Periode, label(1), label(2), label(3), label(4), nonClasse);
+    if (nonClasse) b.Set(QStringLiteral("ExplicationMoyeenQRLabel"), NoteNonClasse(b.L));
+}
+
+// 4. A term card: discipline, sequence averages, formula and reminder.
+void InitTrimestre(const TBlocEleve& b, int Periode, const QString& AlgoMoyenne, const TMoyenneRang& m)
+{
+    InitDisciplineTrimestre(b, Periode);
+    const QPair<QString, QString> classees = InitMoyennesSequencesTrimestre(b, Periode);
+    InitFormuleTrimestre(b, AlgoMoyenne, classees, m.Classee);
+    InitRappelMoyennes(b, Periode);
+}
+
+// 4. An annual card: the council's decision (sets `exclusion`), the discipline by period, the
+// annual rank and average and the details of the periods.
+void InitAnnuel(const TBlocEleve& b, int Effectif, const QString& Serie, const QString& AlgoMoyenne, const TMoyenneRang& m,
+                bool& exclusion)
+{
+    const QString& l = b.L;
+    const QString annee = Session().Annee;
+    if (Param(annee, "REPORT_DISPLAY_DECISION_ON_ANNUAL_REPORT", "1") != QStringLiteral("1")) {
+        b.Set(QStringLiteral("DecisionConseilDeClasseQRLabel"), QString());
+    } else if (m.Classee) {
+        QString motif, decision;
+        const QString serie = Param(annee, "REPORT_DISPLAY_ORIENTATION_ON_ANNUAL_REPORT", "1") == QStringLiteral("1") ? Serie
+                                                                                                                     : QStringLiteral("###");
+        CalculDecisionEleve(b.Classe->GetCode(), l, b.Mat, serie, m.Moyenne, exclusion, motif, decision);
+        b.Set(QStringLiteral("DecisionConseilDeClasseQRLabel"), decision);
+    } else {
+        b.Set(QStringLiteral("DecisionConseilDeClasseQRLabel"),
+              l == QStringLiteral("EN") ? QStringLiteral("Has abandoned") : QStringLiteral("Démissionnaire"));
+    }
+    InitDisciplineByPeriod(b.Form, b.Eleve, b.Classe, AlgoMoyenne);
+    b.Set(QStringLiteral("ExplicationQRLabel"), QString());
+    if (m.Classee) {
+        b.Set(QStringLiteral("RangAnnuelQRLabel"), GetLibTitreRang(l, true) + GetLibRang(l, m.Rang, m.NbExAequo, Effectif));
+        b.Set(QStringLiteral("MoyenneAnnuelleQRLabel"), GetLibMoyenne(l, true, m.Moyenne));
+    } else {
+        b.Set(QStringLiteral("RangAnnuelQRLabel"), GetLibTitreRang(l, true) + b.Nc);
+        b.Set(QStringLiteral("MoyenneAnnuelleQRLabel"), GetLibMoyenne(l, true, -1));
+        b.Set(QStringLiteral("ExplicationQRLabel"), NoteNonClasse(l));
+    }
+    InitDetailsMoyenneRandAnnuelle(b.Form, b.Eleve, b.Classe, AlgoMoyenne, Param(b.Annee, "REPORT_SCHOOL_YEAR_DIVISION_SHORT_FR", "SEQ"),
+                                   Param(b.Annee, "REPORT_SCHOOL_YEAR_DIVISION_SHORT_EN", "SEQ"));
+}
+
+// 5. Work appreciation and sanction; returns whether the school has them given automatically.
+bool InitAppreciationSanction(const TBlocEleve& b, int Type, int Periode, const TMoyenneRang& m)
+{
+    const QString& l = b.L;
+    const bool automatique = Param(b.Annee, "REPORT_AUTOMATIC_APPRECIATION_SANCTION", "1") == QStringLiteral("1");
+    if (!automatique) {
+        b.Set(QStringLiteral("AppreciationTravailQRLabel"), QString());
+        b.Set(QStringLiteral("SanctionTravailQRLabel"), QString());
+        return false;
+    }
+    if (!m.Classee) {
+        b.Set(QStringLiteral("AppreciationTravailQRLabel"), GetLibNonClasse(l));
+    } else if (Periode == 7 && Type == 0) {
+        b.Set(QStringLiteral("AppreciationTravailQRLabel"), QString());
+    } else {
+        const std::unique_ptr<TCAppreciation> bande(m.Moyenne >= 0 ? TCAppreciation::GetAppreciation(m.Moyenne, l, b.Annee) : nullptr);
+        b.Set(QStringLiteral("AppreciationTravailQRLabel"), bande ? bande->GetLibelle() : GetLibAppreciation(l, m.Moyenne));
+    }
+    if (Type == 0 || Type == 1 || Type == -1)
+        b.Set(QStringLiteral("SanctionTravailQRLabel"),
+              Periode == 7 && Type == 0 ? QString() : GetLibMentionTravail(l, EstExcluDefinitivement(b.Mat), m.Moyenne));
+    return true;
+}
+
+// 6. Annual honour text, after the work appreciation.
+void InitTableauHonneur(const TBlocEleve& b, bool exclusion, const TMoyenneRang& m)
+{
+    if (Param(Session().Annee, "REPORT_DISPLAY_DECISION_TABLEAU_HONNEUR_BULLETIN_ANNUEL", "0") != QStringLiteral("1")) return;
+    const QString h = GetLibTableauHonneur(b.L, exclusion, m.Moyenne);
+    if (auto* a = qobject_cast<TQRLabel*>(FindReportComponent(b.Form, QStringLiteral("AppreciationTravailQRLabel")))) {
+        if (a->Caption.isEmpty()) a->Caption = h;
+        else if (!h.isEmpty()) a->Caption += QStringLiteral(", ") + h;
+    }
+}
+
 } // namespace
 
 void InitStudentData(TQuickRep* Form, const TCEleve* Eleve, int Type, int Periode, int Effectif, const QString& Annee,
@@ -107,182 +350,23 @@ void InitStudentData(TQuickRep* Form, const TCEleve* Eleve, int Type, int Period
                      double MoyenneAdmission, double NoteReussite, const TCClasse* Classe)
 {
     try {
-        const QString mat = Eleve->GetMatricule();
         std::unique_ptr<TCClasse> lue;
-        const TCClasse* classe = Classe;
-        if (!classe || classe->GetCode() != Eleve->GetClasse()) {
-            lue.reset(TCClasse::FindByCode(Eleve->GetClasse(), Annee));
-            classe = lue.get();
-        }
-        if (!classe) throw Exception(QStringLiteral("Aucune classe avec ce code n'existe : \r\n") + Eleve->GetClasse());
+        const TCClasse* classe = ClasseEleve(Eleve, Classe, Annee, lue);
         const QString l = LangueClasse(classe);
-        const QString nc = GetLibNonClasseCourt(l);
-        const auto set = [Form](const QString& nom, const QString& texte) { SetLabelCaption(Form, nom, texte); };
+        const TBlocEleve b{Form, Eleve, classe, Eleve->GetMatricule(), l, GetLibNonClasseCourt(l), Annee};
 
-        // 1. Identity.
-        set(QStringLiteral("QRLabelMatriculeNational"), GetLibIdentifiantUnique(l, Eleve->GetIdUnique()));
-        set(QStringLiteral("QRLabelMatricule"), GetLibMatricule(l, mat));
-        const QString nomPrenom = Eleve->GetNom() + QLatin1Char(' ') + Eleve->GetPrenom();
-        if (Template == QStringLiteral("Golden")) {
-            set(QStringLiteral("NomPrenomQRLabel"), GetLibNomPrenom(l));
-            set(QStringLiteral("QRLabelNomPrenom"), nomPrenom);
-            set(QStringLiteral("QRLabelTuteur"), GetLibTelParents(l, Eleve->GetTelephone()));
-        } else {
-            set(QStringLiteral("QRLabelNomPrenom"), GetLibNomEleve(l, nomPrenom));
-        }
-        set(QStringLiteral("QRLabelDateNaissance"),
-            GetLibNaissance(l, QLocale().toString(Eleve->GetDateNaissance(), QLocale::ShortFormat), Eleve->GetLieuNaissance()));
-        set(QStringLiteral("RedoublantQRLabel"), GetLibRedoublant(l, Eleve->GetRedoublant() == QStringLiteral("1")));
-        SetImagePicture(Form, QStringLiteral("PhotoQRImage"), Eleve->GetPhoto(), true);
-
-        // 2. Rank and average.
-        const TMoyenneRang m = Type == -1 ? GetMoyenneRangByEvaluation(Annee, AlgoMoyenne, QString::number(Periode), mat, classe->GetCode())
-                                          : GetMoyenneRangClassee(Annee, Type, Periode, mat, classe->GetCode());
-        if (m.Classee) {
-            set(QStringLiteral("RangQRLabel"), GetLibTitreRang(l, false) + GetLibRang(l, m.Rang, m.NbExAequo, Effectif));
-            set(QStringLiteral("ExplicationMoyeenQRLabel"), QString());
-        } else {
-            set(QStringLiteral("RangQRLabel"), GetLibTitreRang(l, false) + nc);
-            set(QStringLiteral("ExplicationMoyeenQRLabel"), NoteNonClasse(l));
-        }
-        set(QStringLiteral("MoyenneQRLabel"), GetLibMoyenne(l, false, m.Moyenne));
-
-        // 3. Subjects passed (English classes).
-        if (auto* label = qobject_cast<TQRLabel*>(FindReportComponent(Form, QStringLiteral("QRLabelSubjectsPassed")))) {
-            QString source;
-            QMap<QString, QVariant> p{{QStringLiteral("mat"), mat}, {QStringLiteral("note"), NoteReussite}};
-            if (Type == 0) {
-                source = QStringLiteral("FROM notes_sequentielles N WHERE N.dispense = '0' AND N.eleve = :mat AND N.`sequence` = :s1");
-                p.insert(QStringLiteral("s1"), QString::number(Periode));
-            } else if (Type == 1) {
-                source = QStringLiteral("FROM notes_trimestrielles N WHERE N.dispense = '0' AND N.eleve = :mat "
-                                        "AND N.seq1 = :s1 AND N.seq2 = :s2");
-                p.insert(QStringLiteral("s1"), QString::number(2 * Periode - 1));
-                p.insert(QStringLiteral("s2"), QString::number(2 * Periode));
-            } else if (Type == 2) {
-                source = QStringLiteral("FROM notes_annuelles N WHERE N.dispense = '0' AND N.eleve = :mat");
-            }
-            if (l == QStringLiteral("EN") && AfficherMatieresReussies && !source.isEmpty()) {
-                const int nb = Compter(QStringLiteral("SELECT COUNT(*) ") + source, p);
-                const int reussies = Compter(QStringLiteral("SELECT COUNT(*) ") + source + QStringLiteral(" AND N.note >= :note"), p);
-                SetLabelSubjectsPassed(label, nb, reussies);
-            } else {
-                label->Caption.clear();
-            }
-        }
-
-        // 4. By kind.
+        InitIdentite(b, Template);
+        const TMoyenneRang m = InitMoyenneRang(b, Type, Periode, Effectif, AlgoMoyenne);
+        InitMatieresReussies(b, Type, Periode, AfficherMatieresReussies, NoteReussite);
         bool exclusion = false;
-        const QString annee = Session().Annee;
-        if (Type == 0) {
-            Cellules(Form, l, GetDisciplineSequence(mat, QString::number(Periode)), 0);
-        } else if (Type == 1) {
-            const TDiscipline d1 = GetDisciplineSequence(mat, QString::number(2 * Periode - 1));
-            const TDiscipline d2 = GetDisciplineSequence(mat, QString::number(2 * Periode));
-            Cellules(Form, l, d1, 1);
-            Cellules(Form, l, d2, 2);
-            TDiscipline t = d1;
-            Ajouter(t, d2);
-            Totaux(Form, t);
-            TEntityQuery q(QStringLiteral("ProviderDonneeinitStudentData"), true);
-            TClientDataSet& d = q.Open({QStringLiteral("SELECT M.moyenne AS moyenne1, N.moyenne AS moyenne2, M.classe AS classe1, N.classe AS classe2"),
-                                        QStringLiteral("FROM moyenne_seq M, moyenne_seq N WHERE M.eleve = N.eleve AND M.eleve = :mat"),
-                                        QStringLiteral("AND M.`sequence` = :s1 AND N.`sequence` = :s2")},
-                                       {{QStringLiteral("mat"), mat},
-                                        {QStringLiteral("s1"), QString::number(2 * Periode - 1)},
-                                        {QStringLiteral("s2"), QString::number(2 * Periode)}});
-            QString classe1 = QStringLiteral("0"), classe2 = QStringLiteral("0");
-            if (!d.IsEmpty()) {
-                d.First();
-                classe1 = d.FieldByName(QStringLiteral("classe1")).AsString();
-                classe2 = d.FieldByName(QStringLiteral("classe2")).AsString();
-                for (int i = 1; i <= 2; ++i) {
-                    if (d.FieldByName(QStringLiteral("classe%1").arg(i)).AsString() != QStringLiteral("1")) {
-                        set(QStringLiteral("Moyenne%1QRLabel").arg(i), nc);
-                        set(QStringLiteral("ExplicationMoyeenQRLabel"), NoteNonClasse(l));
-                    } else {
-                        set(QStringLiteral("Moyenne%1QRLabel").arg(i), FormatNote(d.FieldByName(QStringLiteral("moyenne%1").arg(i)).AsFloat()));
-                    }
-                }
-            }
-            const bool fr = l == QStringLiteral("FR");
-            const QString F = Param(Annee, "REPORT_SCHOOL_YEAR_DIVISION_SHORT_FR", "SEQ");
-            const QString E = Param(Annee, "REPORT_SCHOOL_YEAR_DIVISION_SHORT_EN", "SEQ");
-            if (AlgoMoyenne == METHODE_MOYENNE_PAR_PERIODE) {
-                const int zeros = (classe1 == QStringLiteral("0")) + (classe2 == QStringLiteral("0"));
-                if (zeros == 2) set(QStringLiteral("FormuleMoyQRLabel"), QString());
-                else {
-                    const QString n = zeros == 1 ? QStringLiteral("1") : QStringLiteral("2");
-                    set(QStringLiteral("FormuleMoyQRLabel"), fr ? QStringLiteral("Moyenne = Somme(Moy. ") + F + QStringLiteral(")/") + n
-                                                                 : QStringLiteral("Average = SUM(") + E + QStringLiteral(" Av.)/") + n);
-                }
-            } else if (AlgoMoyenne == METHODE_NOTE_TRIM_COEF) {
-                set(QStringLiteral("FormuleMoyQRLabel"),
-                    !m.Classee ? QString()
-                               : (fr ? QStringLiteral("Moyenne = Somme(Moy.*Coef.)/Somme(Coef.)") : QStringLiteral("Average = Sum(Avg.*Coef)/Sum(Coef.)")));
-            }
-            set(QStringLiteral("QRLabelRappelMoyennes"), fr ? QStringLiteral("Rappel des moyennes") : QStringLiteral("Recall of averages"));
-            const auto label = [Form](int i) {
-                return qobject_cast<TQRLabel*>(FindReportComponent(Form, QStringLiteral("RappelMoy%1QRLabel").arg(i)));
-            };
-            bool nonClasse = false;
-            RappelMoyenneBulletinTrimestriel(Annee, mat, classe->GetCode(), l, Periode, label(1), label(2), label(3), label(4), nonClasse);
-            if (nonClasse) set(QStringLiteral("ExplicationMoyeenQRLabel"), NoteNonClasse(l));
-        } else if (Type == 2) {
-            if (Param(annee, "REPORT_DISPLAY_DECISION_ON_ANNUAL_REPORT", "1") != QStringLiteral("1")) {
-                set(QStringLiteral("DecisionConseilDeClasseQRLabel"), QString());
-            } else if (m.Classee) {
-                QString motif, decision;
-                const QString serie = Param(annee, "REPORT_DISPLAY_ORIENTATION_ON_ANNUAL_REPORT", "1") == QStringLiteral("1") ? Serie
-                                                                                                                             : QStringLiteral("###");
-                CalculDecisionEleve(classe->GetCode(), l, mat, serie, m.Moyenne, exclusion, motif, decision);
-                set(QStringLiteral("DecisionConseilDeClasseQRLabel"), decision);
-            } else {
-                set(QStringLiteral("DecisionConseilDeClasseQRLabel"),
-                    l == QStringLiteral("EN") ? QStringLiteral("Has abandoned") : QStringLiteral("Démissionnaire"));
-            }
-            InitDisciplineByPeriod(Form, Eleve, classe, AlgoMoyenne);
-            set(QStringLiteral("ExplicationQRLabel"), QString());
-            if (m.Classee) {
-                set(QStringLiteral("RangAnnuelQRLabel"), GetLibTitreRang(l, true) + GetLibRang(l, m.Rang, m.NbExAequo, Effectif));
-                set(QStringLiteral("MoyenneAnnuelleQRLabel"), GetLibMoyenne(l, true, m.Moyenne));
-            } else {
-                set(QStringLiteral("RangAnnuelQRLabel"), GetLibTitreRang(l, true) + nc);
-                set(QStringLiteral("MoyenneAnnuelleQRLabel"), GetLibMoyenne(l, true, -1));
-                set(QStringLiteral("ExplicationQRLabel"), NoteNonClasse(l));
-            }
-            InitDetailsMoyenneRandAnnuelle(Form, Eleve, classe, AlgoMoyenne, Param(Annee, "REPORT_SCHOOL_YEAR_DIVISION_SHORT_FR", "SEQ"),
-                                           Param(Annee, "REPORT_SCHOOL_YEAR_DIVISION_SHORT_EN", "SEQ"));
-        }
-
-        // 5. Work appreciation and sanction.
-        const bool automatique = Param(Annee, "REPORT_AUTOMATIC_APPRECIATION_SANCTION", "1") == QStringLiteral("1");
-        if (!automatique) {
-            set(QStringLiteral("AppreciationTravailQRLabel"), QString());
-            set(QStringLiteral("SanctionTravailQRLabel"), QString());
-        } else {
-            if (!m.Classee) {
-                set(QStringLiteral("AppreciationTravailQRLabel"), GetLibNonClasse(l));
-            } else if (Periode == 7 && Type == 0) {
-                set(QStringLiteral("AppreciationTravailQRLabel"), QString());
-            } else {
-                const std::unique_ptr<TCAppreciation> bande(m.Moyenne >= 0 ? TCAppreciation::GetAppreciation(m.Moyenne, l, Annee) : nullptr);
-                set(QStringLiteral("AppreciationTravailQRLabel"), bande ? bande->GetLibelle() : GetLibAppreciation(l, m.Moyenne));
-            }
-            if (Type == 0 || Type == 1 || Type == -1)
-                set(QStringLiteral("SanctionTravailQRLabel"),
-                    Periode == 7 && Type == 0 ? QString() : GetLibMentionTravail(l, EstExcluDefinitivement(mat), m.Moyenne));
-        }
-
-        // 6. Annual honour text.
-        if (Type == 2 && automatique && m.Classee &&
-            Param(annee, "REPORT_DISPLAY_DECISION_TABLEAU_HONNEUR_BULLETIN_ANNUEL", "0") == QStringLiteral("1")) {
-            const QString h = GetLibTableauHonneur(l, exclusion, m.Moyenne);
-            if (auto* a = qobject_cast<TQRLabel*>(FindReportComponent(Form, QStringLiteral("AppreciationTravailQRLabel")))) {
-                if (a->Caption.isEmpty()) a->Caption = h;
-                else if (!h.isEmpty()) a->Caption += QStringLiteral(", ") + h;
-            }
-        }
+        if (Type == 0)
+            Cellules(Form, l, GetDisciplineSequence(b.Mat, QString::number(Periode)), 0);
+        else if (Type == 1)
+            InitTrimestre(b, Periode, AlgoMoyenne, m);
+        else if (Type == 2)
+            InitAnnuel(b, Effectif, Serie, AlgoMoyenne, m, exclusion);
+        const bool automatique = InitAppreciationSanction(b, Type, Periode, m);
+        if (Type == 2 && automatique && m.Classee) InitTableauHonneur(b, exclusion, m);
     } catch (const std::exception& e) {
         Signaler(e);
     }
