@@ -4,18 +4,11 @@
 #include "Application.h"
 #include "InitMotDePasse.h"
 #include "JournalU.h"
-#include "MarksMenu.h"
 #include "MenuPrincipal.h"
-#include "ResultsMenu.h"
-#include "SettingsForms.h"
+#include "RegisterAllForms.h"
 #include "TQDataModuleU.h"
 #include "UnitBulletinAnnuelTroisTrimestre.h"
-#include "StructureMenu.h"
-#include "StudentsMenu.h"
 #include "System.h"
-#include "ReportCardsMenu.h"
-#include "MinutesMenu.h"
-#include "DisciplineMenu.h"
 #include "Upassword.h"
 
 #include <QApplication>
@@ -34,15 +27,7 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     // The forms each subsystem makes openable from the main menu (and from other forms).
-    RegisterShellForms();
-    RegisterShellSettingsForms();
-    RegisterMarksForms();
-    RegisterResultsForms();
-    RegisterStructureForms();
-    RegisterStudentsForms();
-    RegisterReportCardsForms();
-    RegisterMinutesForms();
-    RegisterDisciplineForms();
+    RegisterAllForms();
 
     Accueil = new TAccueil();
     Password = new TPassword(Accueil);

@@ -13,6 +13,7 @@
 #include "MenuPrincipal.h"
 #include "MinutesMenu.h"
 #include "ReportCardsMenu.h"
+#include "RegisterAllForms.h"
 #include "ReportPreview.h"
 #include "ResultsMenu.h"
 #include "SettingsForms.h"
@@ -30,6 +31,7 @@
 #include <QComboBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 
 namespace {
@@ -44,16 +46,15 @@ const QStringList kPrepared = {"Individuel1", "Parclase1", "ScolariteEleveAjoute
 void RegisterAll()
 {
     MenuRegistry::Clear();
-    RegisterShellForms();
-    RegisterShellSettingsForms();
-    RegisterMarksForms();
-    RegisterResultsForms();
-    RegisterStructureForms();
-    RegisterStudentsForms();
-    RegisterReportCardsForms();
-    RegisterMinutesForms();
-    RegisterDisciplineForms();
+    RegisterAllForms();
 }
+
+// Each subsystem's own registration routine, by folder.
+const QList<QPair<const char*, void (*)()>> kSubsystems = {
+    {"shell", RegisterShellForms},         {"shell/settings", RegisterShellSettingsForms}, {"marks", RegisterMarksForms},
+    {"results", RegisterResultsForms},     {"structure", RegisterStructureForms},          {"students", RegisterStudentsForms},
+    {"reportcards", RegisterReportCardsForms}, {"minutes", RegisterMinutesForms},          {"discipline", RegisterDisciplineForms},
+};
 
 // The items that open the student picker on a call mode whose form is not built: the picker says
 // that the feature is not available yet.
@@ -210,6 +211,28 @@ TEST(MenuRegistryTest, ListsTheItemsWhoseFormsAreBuilt)
     MenuRegistry::Clear();
     EXPECT_TRUE(MenuRegistry::RegisteredItems().isEmpty());
     EXPECT_FALSE(MenuRegistry::Open(QStringLiteral("Listedesmatires1"), TMenuContext{}));
+}
+
+TEST(MenuRegistryTest, TheProgramMakesEverySubsystemsRegistrations)
+{
+    // Each subsystem makes some menu items openable; what the program registers at start-up is
+    // exactly the union of what the subsystems register.
+    QSet<QString> reunion;
+    for (const auto& [dossier, enregistrer] : kSubsystems) {
+        MenuRegistry::Clear();
+        enregistrer();
+        const QStringList items = MenuRegistry::RegisteredItems();
+        int duMenu = 0;
+        for (const QString& item : items) {
+            reunion.insert(item);
+            if (MainMenuNode(item)) ++duMenu;
+        }
+        EXPECT_GT(duMenu, 0) << dossier;
+    }
+    RegisterAll();
+    const QStringList tout = MenuRegistry::RegisteredItems();
+    EXPECT_EQ(QSet<QString>(tout.begin(), tout.end()), reunion);
+    MenuRegistry::Clear();
 }
 
 TEST_F(MenuTest, EveryItemWithAHandlerRunsItsOwnOpener)

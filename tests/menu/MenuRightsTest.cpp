@@ -10,6 +10,7 @@
 #include "MarksMenu.h"
 #include "MenuPrincipal.h"
 #include "MinutesMenu.h"
+#include "RegisterAllForms.h"
 #include "ReportCardsMenu.h"
 #include "ResultsMenu.h"
 #include "SettingsForms.h"
@@ -28,15 +29,7 @@ protected:
     {
         DbTest::SetUp();
         MenuRegistry::Clear();
-        RegisterShellForms();
-        RegisterShellSettingsForms();
-        RegisterMarksForms();
-        RegisterResultsForms();
-        RegisterStructureForms();
-        RegisterStudentsForms();
-        RegisterReportCardsForms();
-        RegisterMinutesForms();
-        RegisterDisciplineForms();
+        RegisterAllForms();
         TLoginState& s = Session();
         s.Droits.clear();
         s.IsEnseignant = false;

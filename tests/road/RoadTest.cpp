@@ -25,6 +25,7 @@
 #include "MinutesMenu.h"
 #include "ObjectLists.h"
 #include "ParametresParClasseU.h"
+#include "RegisterAllForms.h"
 #include "ReportCardsMenu.h"
 #include "ReportPreview.h"
 #include "ResultsMenu.h"
@@ -209,15 +210,7 @@ protected:
         Installer::DropDatabase(*Direct, YearDb);
         qputenv("TALVEN_SYSTEM_DIR", systeme_.path().toLocal8Bit());
         MenuRegistry::Clear();
-        RegisterShellForms();
-        RegisterShellSettingsForms();
-        RegisterMarksForms();
-        RegisterResultsForms();
-        RegisterStructureForms();
-        RegisterStudentsForms();
-        RegisterReportCardsForms();
-        RegisterMinutesForms();
-        RegisterDisciplineForms();
+        RegisterAllForms();
         BrancherControleDesDroits();
     }
     void TearDown() override
