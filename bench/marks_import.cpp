@@ -1,8 +1,9 @@
 // The marks import of a whole school: the sheets of every class and subject (one workbook each,
-// 50 students by default, one assignment per subject in sequence 1) imported one after the other
-// through one workbook session, as the import form stores them (locks, marks, journal row,
-// sequence marks), then the server's statistics refreshed; beside the floor: the same rows sent
-// as one multi-row statement per sheet, each in its own transaction. Best of R runs.
+// 50 students by default, one assignment per subject in sequence 1) imported through one workbook
+// session, as the import form stores them (locks, marks, journal rows, sequence marks), then the
+// server's statistics refreshed; beside the floor: the same rows sent as the import groups them,
+// one multi-row INSERT per class, each in its own transaction. R runs: best and median of each,
+// with the round trips of one run.
 //
 //   bench_marks_import [--students N] [--classes N] [--subjects N] [--port P]   (R = 3)
 
@@ -10,6 +11,7 @@
 
 #include "DonneesImportationNotes.h"
 #include "JournalU.h"
+#include "RoundTrips.h"
 #include "UniteCDevoir.h"
 #include "Workbook.h"
 
@@ -20,7 +22,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 #include <memory>
 #include <vector>
 
@@ -87,7 +88,19 @@ int main(int argc, char** argv)
                 feuilles << f;
             }
 
-        double import = std::numeric_limits<double>::max(), plancher = import;
+        // The floor's statements: the rows of a class's sheets together, as the import writes them.
+        QStringList plancherParClasse;
+        for (int k = 0; k < o.size.classes; ++k) {
+            QStringList lignes;
+            for (const Feuille& f : feuilles)
+                if (f.classe == SchoolGenerator::ClassCode(k)) lignes << f.lignes;
+            if (!lignes.isEmpty())
+                plancherParClasse << QStringLiteral("INSERT INTO note (eleve, note, id_proportion, proportion) VALUES ") +
+                                         lignes.join(QLatin1Char(','));
+        }
+
+        std::vector<double> imports, planchers;
+        qint64 tripsImport = 0, tripsPlancher = 0;
         int ajoutees = 0;
         for (int run = 0; run < Runs; ++run) {
             Vider(server);
@@ -106,25 +119,36 @@ int main(int argc, char** argv)
                 p.Fichier = f.fichier;
                 params << p;
             }
-            import = std::min(import, Secondes([&] {
+            qint64 avant = RoundTrips();
+            imports.push_back(Secondes([&] {
                 ajoutees = 0;
                 for (const TBilanImportNotes& b : ImporterNotesFichiers(params)) ajoutees += b.Ajoutees;
             }));
+            tripsImport = RoundTrips() - avant;
             Vider(server);
-            plancher = std::min(plancher, Secondes([&] {
-                for (const Feuille& f : feuilles)
-                    ExecuterEnTransaction([&] {
-                        TTQDataModule::Exec(TQDataModule->SQLQuery1,
-                                            QStringLiteral("INSERT INTO note (eleve, note, id_proportion, proportion) VALUES ") +
-                                                f.lignes.join(QLatin1Char(',')));
-                    });
+            avant = RoundTrips();
+            planchers.push_back(Secondes([&] {
+                for (const QString& insert : plancherParClasse)
+                    ExecuterEnTransaction([&] { TTQDataModule::Exec(TQDataModule->SQLQuery1, insert); });
             }));
+            tripsPlancher = RoundTrips() - avant;
         }
+        auto mediane = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        const double import = *std::min_element(imports.begin(), imports.end());
+        const double plancher = *std::min_element(planchers.begin(), planchers.end());
+        const double importMediane = mediane(imports), plancherMediane = mediane(planchers);
         std::printf("Marks import of a school: %d classes x %d subjects = %d workbooks, %d marks\n", o.size.classes, o.size.subjects,
                     int(feuilles.size()), ajoutees);
-        std::printf("  import (read, check, lock, store, journal, sequence marks): %.2f s\n", import);
-        std::printf("  floor (one multi-row INSERT per sheet, one transaction each): %.2f s\n", plancher);
-        std::printf("  ratio %.2f (limit 3), total %s 30 s\n", import / plancher, import < 30 ? "under" : "OVER");
+        std::printf("  import (read, check, lock, store, journal, sequence marks): best %.2f s, median %.2f s, %lld round trips\n",
+                    import, importMediane, static_cast<long long>(tripsImport));
+        std::printf("  floor (the same rows, one multi-row INSERT per class, one transaction each): best %.2f s, median %.2f s, "
+                    "%lld round trips\n",
+                    plancher, plancherMediane, static_cast<long long>(tripsPlancher));
+        std::printf("  ratio best %.2f, median %.2f (limit 3), total %s 30 s\n", import / plancher, importMediane / plancherMediane,
+                    import < 30 ? "under" : "OVER");
         return import < 30 && import <= 3 * plancher ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", qPrintable(ExceptionMessage(e)));

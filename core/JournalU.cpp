@@ -4,6 +4,7 @@
 #include "ApplicationConstants.h"
 #include "Dialogs.h"
 #include "GridList.h"
+#include "JournalLignes.h"
 #include "ObjectLists.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
@@ -96,7 +97,15 @@ const QStringList TJournal::GridFields{QStringLiteral("utilisateur"), QStringLit
 
 void EcrireLigneJournal(const TLigneJournal& ligne)
 {
-    if (ligne.Login.isEmpty()) return;
+    EcrireLignesJournal({ligne});
+}
+
+void EcrireLignesJournal(const QList<TLigneJournal>& lignes)
+{
+    QList<const TLigneJournal*> aEcrire;
+    for (const TLigneJournal& l : lignes)
+        if (!l.Login.isEmpty()) aEcrire << &l;
+    if (aEcrire.isEmpty()) return;
     QString machine = GetMachineName();
     try {
         machine += QLatin1Char('-') + GetIP();
@@ -105,13 +114,18 @@ void EcrireLigneJournal(const TLigneJournal& ligne)
     }
     const QDateTime now = GetServerDateTime();
     TSQLQuery query(TQDataModule, TQDataModule->TQSQLConnection);
-    query.SQL << QStringLiteral("INSERT INTO journal (utilisateur,libelle,poste,operation,domaine,date,heure)")
-              << QStringLiteral("VALUES (:utilisateur, :libelle, :machine, :operation, :domaine, :date, :heure)");
-    query.Bind(QStringLiteral("utilisateur"), ligne.Login);
-    query.Bind(QStringLiteral("libelle"), ligne.Libelle);
+    query.SQL << QStringLiteral("INSERT INTO journal (utilisateur,libelle,poste,operation,domaine,date,heure) VALUES");
+    for (int i = 0; i < aEcrire.size(); ++i) {
+        const QString n = QString::number(i);
+        query.SQL << (i ? QStringLiteral(",(") : QStringLiteral("(")) + QStringLiteral(":utilisateur%1, :libelle%1, :machine, :operation%1, "
+                                                                                      ":domaine%1, :date, :heure)")
+                                                                           .arg(n);
+        query.Bind(QStringLiteral("utilisateur") + n, aEcrire[i]->Login);
+        query.Bind(QStringLiteral("libelle") + n, aEcrire[i]->Libelle);
+        query.Bind(QStringLiteral("operation") + n, aEcrire[i]->Operation);
+        query.Bind(QStringLiteral("domaine") + n, aEcrire[i]->Domaine);
+    }
     query.Bind(QStringLiteral("machine"), machine);
-    query.Bind(QStringLiteral("operation"), ligne.Operation);
-    query.Bind(QStringLiteral("domaine"), ligne.Domaine);
     query.Bind(QStringLiteral("date"), now.toString(QStringLiteral("yyyy/MM/dd")));
     query.Bind(QStringLiteral("heure"), now.toString(QStringLiteral("HH:mm")));
     query.ExecSQL();

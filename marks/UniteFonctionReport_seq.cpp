@@ -3,6 +3,7 @@
 
 #include "UniteFonctionReport.h"
 #include "UniteFonctionReport_internal.h"
+#include "UniteFonctionReport_seq.h"
 
 #include "Dialogs.h"
 #include "JournalU.h"
@@ -200,6 +201,45 @@ bool CalculNotesSequentiellesClasse(const QString& Sequence, const QString& Code
     return CalculNotesSequentiellesClasses(Sequence, QStringList{CodeClasse}, Progression, NombreEleves);
 }
 
+void CalculerNotesSequentiellesClasses(const QString& Sequence, const QStringList& CodesClasses, int* NombreEleves, int* NombreMatieres)
+{
+    int eleves = 0, matieres = 0;
+    // The classes by groups (see ClassesParGroupeDeCalcul).
+    for (qsizetype debut = 0; debut < CodesClasses.size(); debut += ClassesParGroupeDeCalcul) {
+        MarksSql::Params params{{QStringLiteral("sequence"), Sequence}};
+        const QString classes = InListe(CodesClasses.mid(debut, ClassesParGroupeDeCalcul), params, QStringLiteral("k"));
+        // The marks of the classes computed and stored on the server, then the valide flags
+        // of every row of the classes' students in the set-up subjects, then (when asked) what
+        // the user is told.
+        Exec(QStringLiteral("INSERT INTO notes_sequentielles (matiere, eleve, `sequence`, note, dispense, valide) "
+                            "SELECT matiere, mat, :sequence, note, dispense, '1' FROM (%1) R "
+                            "ON DUPLICATE KEY UPDATE note = VALUES(note), dispense = VALUES(dispense)")
+                 .arg(NOTES_CLASSES.arg(SOMMES_CLASSES.arg(classes))),
+             params);
+        Exec(QStringLiteral("UPDATE eleve E STRAIGHT_JOIN notes_sequentielles NS ON NS.eleve = E.mat "
+                            "INNER JOIN (%1) K ON K.classe = E.idclasse AND K.matiere = NS.matiere "
+                            "SET NS.valide = IF(K.compte, '1', '0') WHERE E.idclasse IN (%2) AND NS.`sequence` = :sequence")
+                 .arg(COMPTEES_CLASSES.arg(classes, MARQUE_COMPTEE), classes),
+             params);
+        if (!NombreEleves && !NombreMatieres) continue;
+        TEntityQuery q(QStringLiteral("providerdonneeCalculNotesSequentiellesClasse"), true);
+        // A student counts when he has a mark in a set-up of his class (one lookup of his
+        // marks each, stopped at the first).
+        TClientDataSet& d = q.Open({QStringLiteral("SELECT COUNT(*) AS eleves, (SELECT COUNT(*) FROM (SELECT DISTINCT classe, matiere "
+                                                   "FROM config_nb_devoir_seq WHERE classe IN (%1) AND `sequence` = :sequence) M) AS matieres "
+                                                   "FROM eleve E WHERE E.idclasse IN (%1) AND E.exclu = '0' AND (SELECT 1 FROM note N "
+                                                   "INNER JOIN proportion_devoirs P ON P.id = N.id_proportion "
+                                                   "INNER JOIN config_nb_devoir_seq C ON C.id = P.idconfig WHERE N.eleve = E.mat "
+                                                   "AND C.classe = E.idclasse AND C.`sequence` = :sequence LIMIT 1) IS NOT NULL")
+                                        .arg(classes)},
+                                   params);
+        eleves += d.FieldByName(QStringLiteral("eleves")).AsInteger();
+        matieres += d.FieldByName(QStringLiteral("matieres")).AsInteger();
+    }
+    if (NombreEleves) *NombreEleves = eleves;
+    if (NombreMatieres) *NombreMatieres = matieres;
+}
+
 bool CalculNotesSequentiellesClasses(const QString& Sequence, const QStringList& CodesClasses, const TProgressionCalcul& Progression,
                                      int* NombreEleves)
 {
@@ -207,39 +247,7 @@ bool CalculNotesSequentiellesClasses(const QString& Sequence, const QStringList&
     if (CodesClasses.isEmpty()) return true;
     int eleves = 0, matieres = 0;
     try {
-        ExecuterEnTransaction([&] {
-            // The classes by groups (see ClassesParGroupeDeCalcul), in the one transaction.
-            for (qsizetype debut = 0; debut < CodesClasses.size(); debut += ClassesParGroupeDeCalcul) {
-                MarksSql::Params params{{QStringLiteral("sequence"), Sequence}};
-                const QString classes = InListe(CodesClasses.mid(debut, ClassesParGroupeDeCalcul), params, QStringLiteral("k"));
-                // The marks of the classes computed and stored on the server, then the valide flags
-                // of every row of the classes' students in the set-up subjects, then what the user
-                // is told.
-                Exec(QStringLiteral("INSERT INTO notes_sequentielles (matiere, eleve, `sequence`, note, dispense, valide) "
-                                    "SELECT matiere, mat, :sequence, note, dispense, '1' FROM (%1) R "
-                                    "ON DUPLICATE KEY UPDATE note = VALUES(note), dispense = VALUES(dispense)")
-                         .arg(NOTES_CLASSES.arg(SOMMES_CLASSES.arg(classes))),
-                     params);
-                Exec(QStringLiteral("UPDATE eleve E STRAIGHT_JOIN notes_sequentielles NS ON NS.eleve = E.mat "
-                                    "INNER JOIN (%1) K ON K.classe = E.idclasse AND K.matiere = NS.matiere "
-                                    "SET NS.valide = IF(K.compte, '1', '0') WHERE E.idclasse IN (%2) AND NS.`sequence` = :sequence")
-                         .arg(COMPTEES_CLASSES.arg(classes, MARQUE_COMPTEE), classes),
-                     params);
-                TEntityQuery q(QStringLiteral("providerdonneeCalculNotesSequentiellesClasse"), true);
-                // A student counts when he has a mark in a set-up of his class (one lookup of his
-                // marks each, stopped at the first).
-                TClientDataSet& d = q.Open({QStringLiteral("SELECT COUNT(*) AS eleves, (SELECT COUNT(*) FROM (SELECT DISTINCT classe, matiere "
-                                                           "FROM config_nb_devoir_seq WHERE classe IN (%1) AND `sequence` = :sequence) M) AS matieres "
-                                                           "FROM eleve E WHERE E.idclasse IN (%1) AND E.exclu = '0' AND (SELECT 1 FROM note N "
-                                                           "INNER JOIN proportion_devoirs P ON P.id = N.id_proportion "
-                                                           "INNER JOIN config_nb_devoir_seq C ON C.id = P.idconfig WHERE N.eleve = E.mat "
-                                                           "AND C.classe = E.idclasse AND C.`sequence` = :sequence LIMIT 1) IS NOT NULL")
-                                                .arg(classes)},
-                                           params);
-                eleves += d.FieldByName(QStringLiteral("eleves")).AsInteger();
-                matieres += d.FieldByName(QStringLiteral("matieres")).AsInteger();
-            }
-        });
+        ExecuterEnTransaction([&] { CalculerNotesSequentiellesClasses(Sequence, CodesClasses, &eleves, &matieres); });
         if (Progression)
             for (int faites = 1; faites <= matieres; ++faites) Progression(faites, matieres);
         if (NombreEleves) *NombreEleves = eleves;

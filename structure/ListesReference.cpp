@@ -26,6 +26,17 @@ void OuvrirListe(TSQLQuery* query, TClientDataSet* data, const QString& sql, con
     }
 }
 
+void OuvrirListe(TClientDataSet* data, const std::function<std::unique_ptr<TClientDataSet>()>& lire)
+{
+    try {
+        const std::unique_ptr<TClientDataSet> lignes = lire();
+        data->SetData(lignes->FieldNames(), lignes->Rows());
+    } catch (const std::exception& e) {
+        data->Close();
+        MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+    }
+}
+
 QHBoxLayout* CreerBoutonsListe(QWidget* owner, QPushButton*& nouveau, QPushButton*& modifier, QPushButton*& supprimer,
                                QPushButton*& fermer)
 {

@@ -14,6 +14,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <type_traits>
 
 class QDialog;
@@ -30,6 +31,9 @@ class TDataSet;
 // Opens the read chain of a list form on the data module's connection; an error empties the list
 // and is shown (error message, no sound).
 void OuvrirListe(TSQLQuery* query, TClientDataSet* data, const QString& sql, const QMap<QString, QVariant>& params = {});
+// Fills the dataset of a list form with the rows a data unit reads; an error empties the list and
+// is shown (error message, no sound).
+void OuvrirListe(TClientDataSet* data, const std::function<std::unique_ptr<TClientDataSet>()>& lire);
 
 // The buttons under the grid of a list form whose rows are typed in a dialog: "Nouveau",
 // "Modifier", "Supprimer" on the left, "Fermer" on the right. Returns their row.

@@ -23,78 +23,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
-const QString kTable = QStringLiteral("appreciations");
-}
-
-QString RefusAppreciation(const TSaisieAppreciation& s, bool Edit)
-{
-    if (!Edit) {
-        if (s.IdLangue == 0) return QStringLiteral("Vous devez choisir une langue.");
-        if (const QString r = RegleBandes::RefusBornes(s.Inf, s.Sup); !r.isEmpty()) return r;
-    }
-    if (s.Code.isEmpty()) return QStringLiteral("Vous devez saisir le code (abréviation).");
-    if (s.Libelle.isEmpty()) return QStringLiteral("Vous devez saisir le libellé.");
-    if (const QString r = RefusSaisie({{QStringLiteral("Le code de l'appréciation"), s.Code, kTable, QStringLiteral("code"), true},
-                                       {QStringLiteral("Le libellé de l'appréciation"), s.Libelle, kTable, QStringLiteral("libelle")}});
-        !r.isEmpty())
-        return r;
-    if (!Edit) return RegleBandes::RefusNouvelleBande(kTable, s.IdLangue, s.Inf, s.Sup);
-    return QString();
-}
-
-bool AjouterAppreciation(const TSaisieAppreciation& s)
-{
-    return EcrireEnTransaction(
-        [&] {
-            // Checked again inside the write: another desk may have added a band meanwhile.
-            if (const QString r = RegleBandes::RefusNouvelleBande(kTable, s.IdLangue, s.Inf, s.Sup); !r.isEmpty())
-                throw Exception(r);
-            TTQDataModule::Exec(TQDataModule->SQLQuery1,
-                                QStringLiteral("INSERT INTO appreciations(code, libelle, id_langue, inf, sup, inc_sup)\n"
-                                               "VALUES(:code, :libelle, :langue, :inf, :sup, :inc_sup)"),
-                                {{QStringLiteral("code"), s.Code.trimmed()},
-                                 {QStringLiteral("libelle"), s.Libelle.trimmed()},
-                                 {QStringLiteral("langue"), s.IdLangue},
-                                 {QStringLiteral("inf"), s.Inf},
-                                 {QStringLiteral("sup"), s.Sup},
-                                 {QStringLiteral("inc_sup"), RegleBandes::IncSupEffectif(s.Inf, s.Sup, s.IncSup)
-                                                                 ? QStringLiteral("1") : QStringLiteral("0")}});
-        },
-        {}, false, QStringLiteral("Une erreur est survenue lors de l'enregistrement d'une appréciation.\r\n"));
-}
-
-bool ModifierAppreciation(int Id, const QString& Code, const QString& Libelle)
-{
-    return EcrireEnTransaction(
-        [&] {
-            TTQDataModule::Exec(TQDataModule->SQLQuery1,
-                                QStringLiteral("UPDATE appreciations SET code = :code, libelle = :libelle WHERE id = :id"),
-                                {{QStringLiteral("code"), Code.trimmed()}, {QStringLiteral("libelle"), Libelle.trimmed()},
-                                 {QStringLiteral("id"), Id}});
-        },
-        {}, false, QStringLiteral("Une erreur est survenue lors de la modification d'une appréciation.\r\n"));
-}
-
-bool SupprimerAppreciation(int Id)
-{
-    try {
-        if (const QString r = RegleBandes::RefusSuppression(kTable, Id); !r.isEmpty()) {
-            MessageDlg(r, TMsgDlgType::mtWarning, mbOK);
-            return false;
-        }
-    } catch (const std::exception& e) {
-        MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
-        return false;
-    }
-    return EcrireEnTransaction(
-        [&] {
-            TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM appreciations WHERE id = :id"),
-                                {{QStringLiteral("id"), Id}});
-        },
-        {}, false, QStringLiteral("Une erreur est survenue lors de la suppression d'une appréciation.\r\n"));
-}
-
 TFormParamAppreciation::TFormParamAppreciation(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("FormParamAppreciation"));
@@ -112,7 +40,7 @@ TFormParamAppreciation::TFormParamAppreciation(QWidget* owner) : QDialog(owner)
     int c = 0;
     for (int w : {85, 150, 60, 60, 80, 125}) DBGridAppreciation->setColumnWidth(c++, w);
     QHBoxLayout* boutons = CreerBoutonsListe(this, BitBtnNouveau, BitBtnModifier, BitBtnSupprimer, BitBtnFermer);
-    CreerChaineGrille(this, SQLQueryAppreciation, DataSetProviderAppreciation, ClientDataSetAppreciation);
+    ClientDataSetAppreciation = new TClientDataSet(this);
 
     auto* filtres = new QHBoxLayout;
     filtres->addWidget(new QLabel(QStringLiteral("Langue : "), this));
@@ -158,27 +86,11 @@ void TFormParamAppreciation::Preparer()
 
 void TFormParamAppreciation::RefreshGrid()
 {
-    QStringList conditions;
-    QMap<QString, QVariant> params;
-    if (const auto* langue = ItemObjectAs<TCLangue>(ComboBoxLangue, ComboBoxLangue->currentIndex())) {
-        conditions << QStringLiteral("L.id = :langue");
-        params.insert(QStringLiteral("langue"), langue->GetId());
-    }
-    if (const QString code = EditCode->text().trimmed().toUpper(); !code.isEmpty()) {
-        conditions << QStringLiteral("UPPER(A.code) LIKE :code");
-        params.insert(QStringLiteral("code"), MotifDebut(code));
-    }
-    if (const QString libelle = EditLibelle->text().trimmed().toUpper(); !libelle.isEmpty()) {
-        conditions << QStringLiteral("UPPER(A.libelle) LIKE :libelle");
-        params.insert(QStringLiteral("libelle"), MotifDebut(libelle));
-    }
-    QString sql = QStringLiteral(
-        "SELECT A.id, A.code, A.libelle, A.inf, A.sup, IF(A.inc_sup = '1', 'Oui', 'Non') AS inc_sup,\n"
-        "L.id AS id_langue, L.code AS code_langue, L.libelle AS libelle_langue\n"
-        "FROM appreciations A INNER JOIN langue L ON L.id = A.id_langue");
-    if (!conditions.isEmpty()) sql += QStringLiteral("\nWHERE ") + conditions.join(QStringLiteral(" AND "));
-    sql += QStringLiteral("\nORDER BY L.code ASC, A.inf ASC");
-    OuvrirListe(SQLQueryAppreciation, ClientDataSetAppreciation, sql, params);
+    TFiltreAppreciations filtre;
+    if (const auto* langue = ItemObjectAs<TCLangue>(ComboBoxLangue, ComboBoxLangue->currentIndex())) filtre.IdLangue = langue->GetId();
+    filtre.Code = EditCode->text().trimmed().toUpper();
+    filtre.Libelle = EditLibelle->text().trimmed().toUpper();
+    OuvrirListe(ClientDataSetAppreciation, [&] { return LireAppreciations(filtre); });
     AfficherLignes(DBGridAppreciation, ClientDataSetAppreciation,
                   {QStringLiteral("code"), QStringLiteral("libelle"), QStringLiteral("inf"), QStringLiteral("sup"),
                    QStringLiteral("inc_sup"), QStringLiteral("libelle_langue")},
@@ -231,7 +143,14 @@ void TFormParamAppreciation::BitBtnModifierClick()
 void TFormParamAppreciation::BitBtnSupprimerClick()
 {
     if (ClientDataSetAppreciation->IsEmpty()) return;
-    if (SupprimerAppreciation(ClientDataSetAppreciation->FieldByName(QStringLiteral("id")).AsInteger())) RefreshGrid();
+    const int id = ClientDataSetAppreciation->FieldByName(QStringLiteral("id")).AsInteger();
+    QString refus;
+    if (!SansErreur([&] { refus = RefusSuppressionAppreciation(id); })) return;
+    if (!refus.isEmpty()) {
+        MessageDlg(refus, TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
+    if (SupprimerAppreciation(id)) RefreshGrid();
 }
 
 void RegisterAppreciation()

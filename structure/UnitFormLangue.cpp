@@ -19,75 +19,6 @@
 
 #include <memory>
 
-QString RefusLangue(const TSaisieLangue& s, bool Edit, bool* avecSon)
-{
-    if (avecSon) *avecSon = false;
-    if (s.Code.isEmpty()) return QStringLiteral("Vous devez indiquer le code de la langue.");
-    if (s.Libelle.isEmpty()) return QStringLiteral("Vous devez indiquer le libellé de la langue.");
-    if (avecSon) *avecSon = true;
-    QList<TChampSaisi> champs{{QStringLiteral("Le libellé de la langue"), s.Libelle, QStringLiteral("langue"), QStringLiteral("libelle")}};
-    if (!Edit) champs.prepend({QStringLiteral("Le code de la langue"), s.Code, QStringLiteral("langue"), QStringLiteral("code"), true});
-    if (const QString r = RefusSaisie(champs); !r.isEmpty()) return r;
-    const QString annee = Session().Annee;
-    if (!Edit) {
-        if (std::unique_ptr<TCLangue>(TCLangue::FindByCode(s.Code, annee)))
-            return QStringLiteral("Il existe une langue avec ce code.");
-        if (std::unique_ptr<TCLangue>(TCLangue::FindByLibelle(s.Libelle, annee)))
-            return QStringLiteral("Il existe une langue avec ce libellé.");
-        return QString();
-    }
-    if (!std::unique_ptr<TCLangue>(TCLangue::FindByCode(s.Code, annee)))
-        return QStringLiteral("Il n'existe aucune langue avec pour code ") + s.Code;
-    const std::unique_ptr<TCLangue> meme(TCLangue::FindByLibelle(s.Libelle, annee));
-    if (meme && meme->GetCode() != s.Code) return QStringLiteral("Il existe une autre langue avec ce libellé.");
-    return QString();
-}
-
-bool AjouterLangue(const TSaisieLangue& s)
-{
-    return EcrireEnTransaction(
-        [&] {
-            TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("INSERT INTO langue(code, libelle) VALUES(:code, :libelle)"),
-                                {{QStringLiteral("code"), s.Code}, {QStringLiteral("libelle"), s.Libelle}});
-        },
-        {}, false, QStringLiteral("Une erreur est survenue lors de l'enregistrement d'une langue.\r\n"));
-}
-
-bool ModifierLangue(const TSaisieLangue& s)
-{
-    return EcrireEnTransaction(
-        [&] {
-            TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("UPDATE langue SET libelle = :libelle WHERE code = :code"),
-                                {{QStringLiteral("code"), s.Code}, {QStringLiteral("libelle"), s.Libelle}});
-        },
-        {}, false, QStringLiteral("Une erreur est survenue lors de la modification d'une langue.\r\n"));
-}
-
-QString RefusSuppressionLangue(int Id)
-{
-    TTQDataModule* dm = TQDataModule;
-    TTQDataModule::OpenChain(
-        dm->SQLQueryDonnees1, dm->ClientDataSetDonnees1,
-        QStringLiteral("SELECT (SELECT COUNT(*) FROM section WHERE id_langue = :id)\n"
-                       "     + (SELECT COUNT(*) FROM classe WHERE id_langue = :id)\n"
-                       "     + (SELECT COUNT(*) FROM classe_matiere WHERE id_langue = :id)\n"
-                       "     + (SELECT COUNT(*) FROM appreciations WHERE id_langue = :id)\n"
-                       "     + (SELECT COUNT(*) FROM cotes WHERE id_langue = :id) AS n"),
-        {{QStringLiteral("id"), Id}});
-    const int n = dm->ClientDataSetDonnees1->FieldByName(QStringLiteral("n")).AsInteger();
-    dm->ClientDataSetDonnees1->Close();
-    return n > 0 ? QStringLiteral("Impossible de supprimer cette langue.\r\nDes sections, des classes ou des barèmes "
-                                  "d'appréciations et de cotes l'utilisent encore.")
-                 : QString();
-}
-
-bool SupprimerLangue(int Id)
-{
-    return EcrireEnTransaction([&] {
-        TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM langue WHERE id = :id"), {{QStringLiteral("id"), Id}});
-    });
-}
-
 TFormLangue::TFormLangue(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("FormLangue"));
@@ -95,7 +26,7 @@ TFormLangue::TFormLangue(QWidget* owner) : QDialog(owner)
     DBGridLangue->setColumnWidth(0, 166);
     DBGridLangue->setColumnWidth(1, 225);
     QHBoxLayout* boutons = CreerBoutonsListe(this, BitBtnNouveau, BitBtnModifier, BitBtnSupprimer, BitBtnFermer);
-    CreerChaineGrille(this, SQLQueryLangue, DataSetProviderLangue, ClientDataSetLangue);
+    ClientDataSetLangue = new TClientDataSet(this);
     auto* v = new QVBoxLayout(this);
     v->addWidget(DBGridLangue, 1);
     v->addLayout(boutons);
@@ -122,8 +53,7 @@ void TFormLangue::Preparer()
 
 void TFormLangue::RefreshGrid()
 {
-    OuvrirListe(SQLQueryLangue, ClientDataSetLangue,
-                QStringLiteral("SELECT id, code, libelle FROM langue ORDER BY libelle ASC"));
+    OuvrirListe(ClientDataSetLangue, LireLangues);
     AfficherLignes(DBGridLangue, ClientDataSetLangue, {QStringLiteral("code"), QStringLiteral("libelle")});
 }
 

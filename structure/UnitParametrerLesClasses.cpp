@@ -7,6 +7,7 @@
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UnitParametres.h"
+#include "listpersU.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -15,8 +16,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-std::function<bool(QWidget*, QString&, QString&)> TFormParametrerLesClasses::ChoisirEnseignant;
 
 TFormParametrerLesClasses::TFormParametrerLesClasses(QWidget* owner) : QDialog(owner)
 {
@@ -66,58 +65,11 @@ bool TFormParametrerLesClasses::Coefficient(double& value) const
 
 void TFormParametrerLesClasses::BitBtn9Click()
 {
-    if (!ChoisirEnseignant) {
-        MessageDlg(QStringLiteral("La liste des enseignants n'est pas disponible dans cette version."),
-                   TMsgDlgType::mtInformation, mbOK);
-        return;
-    }
+    // The teacher list in its head-teacher picking mode.
     QString matricule, texte;
-    if (!ChoisirEnseignant(this, matricule, texte)) return;
+    if (!TListeEnseignantsForm::Choisir(this, 5, matricule, texte)) return;
     MatriculeEnseignant = matricule;
     EditProfPrincipal->setText(texte);
-}
-
-TParametresClasse LireParametresClasse(const QString& CodeClasse)
-{
-    TParametresClasse p;
-    TEntityQuery q(QStringLiteral("providerdonneeParametresClasse"), true);
-    TClientDataSet& d = q.Open({QStringLiteral("SELECT C.min_coefficient, C.prof_titulaire, P.nom, P.pnom"),
-                                QStringLiteral("FROM classe C LEFT JOIN personne P ON P.mat = C.prof_titulaire"),
-                                QStringLiteral("WHERE C.code = :code")},
-                               {{QStringLiteral("code"), CodeClasse}});
-    if (d.IsEmpty()) return p;
-    d.First();
-    p.Trouvee = true;
-    if (!d.FieldByName(QStringLiteral("min_coefficient")).IsNull())
-        p.MinCoefficient = d.FieldByName(QStringLiteral("min_coefficient")).AsFloat();
-    p.Matricule = d.FieldByName(QStringLiteral("prof_titulaire")).AsString();
-    if (!p.Matricule.isEmpty()) {
-        // As the teacher picker writes it: "matricule -- nom pnom".
-        const QString noms = (d.FieldByName(QStringLiteral("nom")).AsString() + QLatin1Char(' ')
-                              + d.FieldByName(QStringLiteral("pnom")).AsString())
-                                 .trimmed();
-        p.TexteEnseignant = noms.isEmpty() ? p.Matricule : p.Matricule + QStringLiteral(" -- ") + noms;
-    }
-    return p;
-}
-
-bool EnregistrerParametresClasse(const QString& CodeClasse, double MinCoefficient, const QString& Matricule,
-                                 const QString& TexteEnseignant)
-{
-    const QString libelle = QStringLiteral("Modification des paramètres de la classe ") + CodeClasse + QStringLiteral("\r\n")
-                            + QStringLiteral("Prof Titulaire : ") + TexteEnseignant + QStringLiteral("\r\n")
-                            + QStringLiteral("Nombre minimal de coefficient pour etre non classe : ")
-                            + QLocale().toString(MinCoefficient, 'g', 15);
-    return EcrireEnTransaction(
-        [&] {
-            TTQDataModule::Exec(TQDataModule->SQLQuery1,
-                                QStringLiteral("UPDATE classe SET min_coefficient = :min_coefficient, "
-                                               "prof_titulaire = :prof_titulaire WHERE code = :codeclasse"),
-                                {{QStringLiteral("min_coefficient"), MinCoefficient},
-                                 {QStringLiteral("prof_titulaire"), Matricule.isEmpty() ? QVariant() : QVariant(Matricule)},
-                                 {QStringLiteral("codeclasse"), CodeClasse}});
-        },
-        {Session().Login, libelle, QStringLiteral("Modification"), QStringLiteral("Gestion des elements de base")});
 }
 
 QString MessageParametresClasseEnregistres(const QString& CodeClasse, double MinCoefficient, const QString& TexteEnseignant)

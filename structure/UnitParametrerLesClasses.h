@@ -2,26 +2,15 @@
 // The settings of one class: its minimum dispensed coefficient and its head teacher. Opened by the
 // class list with the class's code, head teacher and coefficient.
 
+#include "DonneesParametresClasse.h"
+
 #include <QDialog>
 #include <QString>
 #include <QVariantMap>
 
-#include <functional>
-
 class QLineEdit;
 class QPushButton;
 
-// The stored settings of a class; Trouvee false when the class does not exist.
-struct TParametresClasse {
-    bool Trouvee = false;
-    double MinCoefficient = 5;   // the default when none is stored
-    QString Matricule;           // head teacher, empty for none
-    QString TexteEnseignant;     // "matricule -- nom pnom", empty for none
-};
-TParametresClasse LireParametresClasse(const QString& CodeClasse);
-// Stores the settings with one journal row, in one transaction; false (message shown) on failure.
-bool EnregistrerParametresClasse(const QString& CodeClasse, double MinCoefficient, const QString& Matricule,
-                                 const QString& TexteEnseignant);
 // What a save says: the class and the two settings stored.
 QString MessageParametresClasseEnregistres(const QString& CodeClasse, double MinCoefficient, const QString& TexteEnseignant);
 
@@ -49,11 +38,6 @@ public:
     // Saves, says what was saved and closes.
     void BitBtn1Click();
     void BitBtn2Click() { hide(); reject(); }
-
-    // The teacher picker (staff list in its head-teacher picking mode): fills the matricule and
-    // the text "matricule -- nom pnom" and returns true when a teacher was chosen. Set by the
-    // subsystem that owns the staff list.
-    static std::function<bool(QWidget* owner, QString& matricule, QString& texte)> ChoisirEnseignant;
 };
 
 // The name under which the class list finds the opener of this form (MenuRegistry); the opener

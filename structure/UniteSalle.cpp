@@ -23,56 +23,6 @@ namespace {
 const QString kDroit = QStringLiteral("GESTION_SALLE_DE_CLASSE");
 }
 
-QString RefusSalle(const QString& Nom, int IdModifie)
-{
-    if (Nom.isEmpty()) return QStringLiteral("Veuillez saisir le nom de la salle.");
-    if (const QString r = RefusSaisie({{QStringLiteral("Le nom de la salle"), Nom.trimmed(), QStringLiteral("salle"), QStringLiteral("nom")}});
-        !r.isEmpty())
-        return r;
-    const TDoublon doublon = ChercherDoublon(QStringLiteral("SELECT id, nom FROM salle"),
-                                             [IdModifie](const QVariant& id) { return id.toInt() == IdModifie; }, Nom);
-    return doublon != TDoublon::Aucun ? QStringLiteral("Il existe une salle portant ce nom.") : QString();
-}
-
-bool AjouterSalle(const QString& Nom, int Capacite)
-{
-    const bool ok = EcrireEnTransaction([&] {
-        TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("INSERT INTO salle(nom, capacite) VALUES(:nom, :capacite)"),
-                            {{QStringLiteral("nom"), Nom.trimmed()}, {QStringLiteral("capacite"), Capacite}});
-    });
-    TQDataModule->CloseAllDataSet();
-    return ok;
-}
-
-bool ModifierSalle(int Id, const QString& Nom, int Capacite)
-{
-    const bool ok = EcrireEnTransaction([&] {
-        TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("UPDATE salle SET nom = :nom, capacite = :capacite WHERE id = :id"),
-                            {{QStringLiteral("nom"), Nom}, {QStringLiteral("capacite"), Capacite}, {QStringLiteral("id"), Id}});
-    });
-    TQDataModule->CloseAllDataSet();
-    return ok;
-}
-
-QString RefusSuppressionSalle(int Id)
-{
-    auto existe = [Id](const QString& sql) { return ExisteLigne(sql, {{QStringLiteral("id"), Id}}); };
-    if (existe(QStringLiteral("SELECT code FROM classe WHERE id_salle = :id LIMIT 1")))
-        return QStringLiteral("Impossible d'effectuer cette opération.\r\nIl existe des classes logées dans cette salle.");
-    if (existe(QStringLiteral("SELECT id FROM classe_lecon WHERE id_salle = :id LIMIT 1")))
-        return QStringLiteral("Impossible d'effectuer cette opération.\r\nIl existe des leçons prévues pour être enseignées dans cette salle.");
-    return QString();
-}
-
-bool SupprimerSalle(int Id)
-{
-    const bool ok = EcrireEnTransaction([&] {
-        TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM salle WHERE id = :id"), {{QStringLiteral("id"), Id}});
-    });
-    TQDataModule->CloseAllDataSet();
-    return ok;
-}
-
 TFormSalle::TFormSalle(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("FormSalle"));
@@ -103,7 +53,7 @@ TFormSalle::TFormSalle(QWidget* owner) : QDialog(owner)
     DisposerPanneau(Panel1, champs, {BitBtnValider, BitBtnAnnuler, BitBtnFermerBas});
     Panel1->hide();
 
-    CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1);
+    ClientDataSet1 = new TClientDataSet(this);
 
     auto* v = new QVBoxLayout(this);
     v->addWidget(recherche);
@@ -146,16 +96,9 @@ void TFormSalle::Preparer()
 
 void TFormSalle::Rafraichirtab()
 {
-    QString sql = QStringLiteral("SELECT id, nom, capacite FROM salle");
-    QMap<QString, QVariant> params;
-    if (!EditRecherche->text().isEmpty()) {
-        sql += QStringLiteral(" WHERE UPPER(nom) LIKE :texte");
-        params.insert(QStringLiteral("texte"), MotifContient(EditRecherche->text()));
-    }
-    sql += QStringLiteral(" ORDER BY nom ") + (Trisens.compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0
-                                                   ? QStringLiteral("DESC") : QStringLiteral("ASC"))
-           + QStringLiteral(", id ASC");
-    OuvrirListe(SQLQuery1, ClientDataSet1, sql, params);
+    const QString texte = EditRecherche->text();
+    const bool decroissant = Trisens.compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+    OuvrirListe(ClientDataSet1, [&] { return LireSalles(texte, decroissant); });
     AfficherLignes(DBGrid1, ClientDataSet1, {QStringLiteral("nom"), QStringLiteral("capacite")});
 }
 

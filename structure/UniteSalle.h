@@ -2,6 +2,8 @@
 // The classrooms (table salle): a searchable list with an edit panel for the name and the number
 // of places. No journal row.
 
+#include "DonneesSalles.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -11,17 +13,6 @@ class QSpinBox;
 class QTableWidget;
 class QWidget;
 class TClientDataSet;
-class TDataSetProvider;
-class TSQLQuery;
-
-// The first refusal of a room name (empty when none): required, and not another room's
-// (IdModifie: the room being changed, 0 when adding).
-QString RefusSalle(const QString& Nom, int IdModifie = 0);
-bool AjouterSalle(const QString& Nom, int Capacite);  // the name stored trimmed
-bool ModifierSalle(int Id, const QString& Nom, int Capacite);
-// Why the room cannot be deleted (a class, then a timetabled lesson uses it), empty when it can.
-QString RefusSuppressionSalle(int Id);
-bool SupprimerSalle(int Id);
 
 class TFormSalle : public QDialog {
     Q_OBJECT
@@ -48,9 +39,7 @@ public:
     QPushButton* BitBtnAnnuler;
     QPushButton* BitBtnFermerBas;
 
-    TSQLQuery* SQLQuery1;
-    TDataSetProvider* DataSetProvider1;
-    TClientDataSet* ClientDataSet1;
+    TClientDataSet* ClientDataSet1;  // the rows shown
 
     void Preparer();
     void Rafraichirtab();

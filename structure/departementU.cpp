@@ -23,77 +23,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-std::function<bool(QWidget*, QString&, QString&)> TFormDepartement::ChoisirAnimateur;
-
 namespace {
 const QString kDroit = QStringLiteral("GESTION_PERSONNEL");
-QVariant OuNull(const QString& s)
-{
-    return s.isEmpty() ? QVariant() : QVariant(s);
-}
-} // namespace
-
-QString RefusDepartement(const QString& Nom, int NumModifie)
-{
-    if (Nom.isEmpty()) return QStringLiteral("Veuillez saisir le nom du département");
-    if (const QString r = RefusSaisie({{QStringLiteral("Le nom du département"), Nom, QStringLiteral("departement"), QStringLiteral("nom")}});
-        !r.isEmpty())
-        return r;
-    const TDoublon doublon = ChercherDoublon(QStringLiteral("SELECT num, nom FROM departement"),
-                                             [NumModifie](const QVariant& num) { return num.toInt() == NumModifie; }, Nom);
-    return doublon != TDoublon::Aucun ? QStringLiteral("Il existe un département portant ce nom.") : QString();
 }
 
-int AjouterDepartement(const QString& Nom, const QString& Animateur, const QString& prefixeErreur)
-{
-    TTQDataModule* dm = TQDataModule;
-    int num = 0;
-    const bool ok = EcrireEnTransaction(
-        [&] {
-            TTQDataModule::Exec(dm->SQLQuery1,
-                                QStringLiteral("INSERT INTO departement(nom, animateur_pedagogique) VALUES(:nom, :animateur)"),
-                                {{QStringLiteral("nom"), Nom.trimmed()}, {QStringLiteral("animateur"), OuNull(Animateur)}});
-            TTQDataModule::OpenChain(dm->SQLQueryDonnees3, dm->ClientDataSetDonnees3,
-                                     QStringLiteral("SELECT LAST_INSERT_ID() AS num"));
-            num = dm->ClientDataSetDonnees3->FieldByName(QStringLiteral("num")).AsInteger();
-            dm->ClientDataSetDonnees3->Close();
-        },
-        {}, false, prefixeErreur);
-    dm->CloseAllDataSet();
-    return ok ? num : 0;
-}
-
-bool ModifierDepartement(int Num, const QString& Nom, const QString& Animateur)
-{
-    const bool ok = EcrireEnTransaction([&] {
-        TTQDataModule::Exec(TQDataModule->SQLQuery1,
-                            QStringLiteral("UPDATE departement SET nom = :nom, animateur_pedagogique = :animateur WHERE num = :num"),
-                            {{QStringLiteral("nom"), Nom}, {QStringLiteral("animateur"), OuNull(Animateur)},
-                             {QStringLiteral("num"), Num}});
-    });
-    TQDataModule->CloseAllDataSet();
-    return ok;
-}
-
-QString RefusSuppressionDepartement(int Num)
-{
-    auto existe = [Num](const QString& sql) { return ExisteLigne(sql, {{QStringLiteral("num"), Num}}); };
-    if (existe(QStringLiteral("SELECT mat FROM personnel WHERE dept = :num LIMIT 1")))
-        return QStringLiteral("Impossible d'effectuer cette opération.\r\nIl existe des enseignants appartenant à ce département.");
-    if (existe(QStringLiteral("SELECT id FROM lecon WHERE id_departement = :num LIMIT 1")))
-        return QStringLiteral("Impossible d'effectuer cette opération.\r\nIl existe des leçons non supprimées dans ce département.");
-    return QString();
-}
-
-bool SupprimerDepartement(int Num)
-{
-    const bool ok = EcrireEnTransaction([&] {
-        TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM departement WHERE num = :num"),
-                            {{QStringLiteral("num"), Num}});
-    });
-    TQDataModule->CloseAllDataSet();
-    return ok;
-}
 
 TFormDepartement::TFormDepartement(QWidget* owner) : QDialog(owner)
 {
@@ -129,7 +62,7 @@ TFormDepartement::TFormDepartement(QWidget* owner) : QDialog(owner)
     DisposerPanneau(Panel1, champs, {BitBtn1, BitBtn7, BitBtn2});
     Panel1->hide();
 
-    CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1);
+    ClientDataSet1 = new TClientDataSet(this);
 
     auto* v = new QVBoxLayout(this);
     v->addWidget(recherche);
@@ -180,26 +113,9 @@ void TFormDepartement::Preparer()
 
 void TFormDepartement::Rafraichirtab()
 {
-    QString sql = QStringLiteral(
-        "SELECT d.num, d.nom, d.animateur_pedagogique,\n"
-        "IF(d.animateur_pedagogique IS NULL, '', CONCAT(d.animateur_pedagogique, ' -- ', IFNULL(p.nom, ''), ' ', "
-        "IFNULL(p.pnom, ''))) AS enseignant\n"
-        "FROM departement d LEFT JOIN personne p ON p.mat = d.animateur_pedagogique");
-    QMap<QString, QVariant> params;
     const QString texte = Edit1->text();
-    if (!texte.isEmpty()) {
-        // A text that fills the whole field is a complete name.
-        if (texte.size() >= 40) {
-            sql += QStringLiteral(" WHERE UPPER(d.nom) = :texte");
-            params.insert(QStringLiteral("texte"), texte);
-        } else {
-            sql += QStringLiteral(" WHERE UPPER(d.nom) LIKE :texte");
-            params.insert(QStringLiteral("texte"), MotifContient(texte));
-        }
-    }
-    sql += QStringLiteral(" ORDER BY d.nom ") + (Trisens == QLatin1String("desc") ? QStringLiteral("DESC") : QStringLiteral("ASC"))
-           + QStringLiteral(", d.num ASC");
-    OuvrirListe(SQLQuery1, ClientDataSet1, sql, params);
+    const bool decroissant = Trisens == QLatin1String("desc");
+    OuvrirListe(ClientDataSet1, [&] { return LireDepartements(texte, decroissant); });
     AfficherLignes(DBGrid1, ClientDataSet1, {QStringLiteral("nom")});
 }
 
@@ -287,13 +203,9 @@ void TFormDepartement::BitBtn2Click()
 
 void TFormDepartement::BitBtn9Click()
 {
-    if (!ChoisirAnimateur) {
-        MessageDlg(QStringLiteral("La liste des enseignants n'est pas disponible dans cette version."),
-                   TMsgDlgType::mtInformation, mbOK);
-        return;
-    }
+    // The teacher list in its leader-picking mode.
     QString matricule, texte;
-    if (!ChoisirAnimateur(this, matricule, texte)) return;
+    if (!TListeEnseignantsForm::Choisir(this, 6, matricule, texte)) return;
     MatriculeEnseignant = matricule;
     EditAnimateurPedagogique->setText(texte);
 }
@@ -307,11 +219,6 @@ void TFormDepartement::BitBtn5Click()
 
 void RegisterDepartement()
 {
-    // The leader is picked from the teacher list; the staff entry form adds a department here.
-    TFormDepartement::ChoisirAnimateur = [](QWidget* owner, QString& matricule, QString& texte) {
-        return TListeEnseignantsForm::Choisir(owner, 6, matricule, texte);
-    };
-    TEnregPers::NouveauDepartement = AjouterDepartementDepuisPersonnel;
     MenuRegistry::Register(QStringLiteral("FichierDepartementMenuItem"), [](const TMenuContext& context) {
         TFormDepartement form(context.Owner);
         form.Preparer();

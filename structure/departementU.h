@@ -2,29 +2,16 @@
 // The teaching departments (table departement): a searchable list with an edit panel for the
 // name and the pedagogic leader (a staff member chosen from the teacher list). No journal row.
 
+#include "DonneesDepartements.h"
+
 #include <QDialog>
 #include <QString>
-
-#include <functional>
 
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QWidget;
 class TClientDataSet;
-class TDataSetProvider;
-class TSQLQuery;
-
-// The first refusal of a department name (empty when none): the name is required and must not be
-// another department's (NumModifie: the department being changed, 0 when adding).
-QString RefusDepartement(const QString& Nom, int NumModifie = 0);
-// Inserts a department (leader empty: none) and returns its number, 0 when the write was rolled
-// back (message shown, prefixed with prefixeErreur).
-int AjouterDepartement(const QString& Nom, const QString& Animateur, const QString& prefixeErreur);
-bool ModifierDepartement(int Num, const QString& Nom, const QString& Animateur);
-// Why the department cannot be deleted (staff, then lessons in it), empty when it can.
-QString RefusSuppressionDepartement(int Num);
-bool SupprimerDepartement(int Num);
 
 class TFormDepartement : public QDialog {
     Q_OBJECT
@@ -53,9 +40,7 @@ public:
     QPushButton* BitBtn7;       // "&Annuler"
     QPushButton* BitBtn2;       // "Fe&rmer" (the panel)
 
-    TSQLQuery* SQLQuery1;
-    TDataSetProvider* DataSetProvider1;
-    TClientDataSet* ClientDataSet1;
+    TClientDataSet* ClientDataSet1;  // the rows shown
 
     void Preparer();
     void Rafraichirtab();
@@ -68,11 +53,6 @@ public:
     void BitBtn2Click();
     void BitBtn9Click();
     void BitBtn6Click() { reject(); }
-
-    // The teacher list in its leader-picking mode: fills the matricule and the text
-    // "matricule -- nom pnom" and returns true when a staff member was chosen. Set by the
-    // subsystem that owns the staff list.
-    static std::function<bool(QWidget* owner, QString& matricule, QString& texte)> ChoisirAnimateur;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

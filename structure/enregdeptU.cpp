@@ -3,7 +3,7 @@
 #include "Dialogs.h"
 #include "ListesReference.h"
 #include "UniteCDepartement.h"
-#include "departementU.h"
+#include "DonneesDepartements.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -3,8 +3,9 @@
 // a spreadsheet (column A the matricule, B the name, C the first name, D the mark; no header row,
 // the first empty matricule ends the list), checked row by row and stored in one transaction as
 // the marks entry stores typed marks: new marks inserted, stored ones updated (each change in the
-// mark-change log), the weights of dispensed students corrected, the subject's sequence marks
-// recomputed under the save's locks, one journal row for the inserted marks.
+// mark-change log), the weights of dispensed students corrected, the class's sequence marks
+// recomputed under the save's locks, one journal row for the inserted marks. The writes are
+// set-based: a few statements for a class, whatever the number of its students and files.
 //
 // The whole file is checked before anything is written: a refused file writes nothing.
 
@@ -91,11 +92,15 @@ TBilanImportNotes ImporterNotes(const TParamsImportNotes& P, TWorkbookSession& C
 // The marks inserted from which an import of many files refreshes the statistics when it ends.
 constexpr int SeuilStatistiquesNotes = 2000;
 
-// Imports many files (the sheets of a level or of the school) one after the other through one
-// workbook session, each in its own transaction as ImporterNotes; Progression (when given) is told
-// after each file. The first refused or failed file stops the import and raises (the files before
-// it stay stored). When the marks inserted reach Seuil, the server's statistics of the marks tables
-// are refreshed at the end (ActualiserStatistiquesNotes).
+// Imports many files (the sheets of a level or of the school) through one workbook session: every
+// file read and checked first (the definitive exclusions of all of them in one lookup), then the
+// files written class by class: consecutive files of one class and sequence, each subject once,
+// in one transaction (locks, marks, change log, weight correction, the class's sequence marks, the
+// files' journal rows), as ImporterNotes writes one. Progression (when given) is told after each
+// file once it is stored. The first file that cannot be read or is refused stops the import and
+// raises after the files before it are stored; an error while writing a class rolls that class
+// back and raises (the classes before it stay stored). When the marks inserted reach Seuil, the
+// server's statistics of the marks tables are refreshed at the end (ActualiserStatistiquesNotes).
 QList<TBilanImportNotes> ImporterNotesFichiers(const QList<TParamsImportNotes>& Fichiers,
                                                const TCorrectionTroisDevoirs& Correction = {},
                                                const std::function<void(int Faits)>& Progression = {},

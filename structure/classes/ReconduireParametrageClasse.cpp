@@ -24,35 +24,6 @@ QString RefusReconduction(const QString& Source, const QString& Destination)
     return {};
 }
 
-bool ReconduireParametrage(const QString& Source, const QString& Destination)
-{
-    const QString login = Session().Login;
-    return EcrireEnTransaction(
-        [&] {
-            const QMap<QString, QVariant> p{{QStringLiteral("source"), Source}, {QStringLiteral("destination"), Destination}};
-            QStringList copiees;
-            for (const QVariantList& r :
-                 LireLignes(QStringLiteral("SELECT matiere FROM classe_matiere WHERE classe = :source AND matiere NOT IN "
-                                           "(SELECT matiere FROM classe_matiere WHERE classe = :destination) FOR UPDATE"),
-                            p))
-                copiees << r.value(0).toString();
-            TTQDataModule::Exec(TQDataModule->SQLQuery1,
-                                QStringLiteral("INSERT INTO classe_matiere (classe, matiere, enseignant, coefficient, groupe, id_langue) "
-                                               "SELECT :destination, matiere, enseignant, coefficient, groupe, id_langue "
-                                               "FROM classe_matiere WHERE classe = :source AND matiere NOT IN "
-                                               "(SELECT M.matiere FROM (SELECT matiere FROM classe_matiere "
-                                               "WHERE classe = :destination) M) ORDER BY num"),
-                                p);
-            // Without their set-ups the copied subjects could never receive marks.
-            CreerConfigurationMatieres(Destination, copiees);
-        },
-        {login,
-         QStringLiteral("[") + login + QStringLiteral("] ") +
-             QStringLiteral("Reconducion de la configuration des matières du bulletin par enseignant de la classe ") + Source +
-             QStringLiteral(" vers la classe ") + Destination,
-         QStringLiteral("Ajout"), QStringLiteral("Gestion des elements de base")});
-}
-
 TFormReconduireParametrageClasse::TFormReconduireParametrageClasse(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("FormReconduireParametrageClasse"));

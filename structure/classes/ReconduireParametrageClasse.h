@@ -2,6 +2,8 @@
 // Copies the subjects of a class (subject, teacher, coefficient, group, language) to another
 // class, adding only those it lacks, each with the assignment set-up that marks entry needs.
 
+#include "DonneesMatieresClasse.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -10,10 +12,6 @@ class QPushButton;
 
 // Why the copy cannot be made, empty when it can: both classes needed, and different.
 QString RefusReconduction(const QString& Source, const QString& Destination);
-// In one transaction: the subjects of Source that Destination lacks, their set-ups of sequences
-// 1 to 6 with one assignment each, and the journal row. False (message shown) on an error.
-bool ReconduireParametrage(const QString& Source, const QString& Destination);
-
 class TFormReconduireParametrageClasse : public QDialog {
     Q_OBJECT
 public:

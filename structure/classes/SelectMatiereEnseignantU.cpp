@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "GridList.h"
 #include "LoginState.h"
+#include "DonneesMatieresClasse.h"
 #include "ParametresParClasseU.h"
 #include "SaisieNombre.h"
 #include "StructureCommun.h"
@@ -62,8 +63,7 @@ TFormSelectMatiereEnseignant::TFormSelectMatiereEnseignant(QWidget* owner) : QDi
     BitBtn1 = new QPushButton(QStringLiteral("&Enregistrer"), this);
     BitBtn2 = new QPushButton(QStringLiteral("&Fermer"), this);
 
-    CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1,
-                      TQDataModule ? TQDataModule->TQSQLConnection : nullptr);
+    ClientDataSet1 = new TClientDataSet(this);
 
     auto* f3 = new QFormLayout;
     f3->addRow(QStringLiteral("Groupe :"), JvValidateEditGroupe);
@@ -104,14 +104,8 @@ void TFormSelectMatiereEnseignant::FreeComboboxMatiere()
 void TFormSelectMatiereEnseignant::LoadMatiere(const QString& Matiere)
 {
     FreeComboboxMatiere();
-    const QList<QVariantList> rows =
-        Matiere.isEmpty()
-            ? LireLignes(QStringLiteral("SELECT code, lib FROM matiere WHERE code NOT IN "
-                                        "(SELECT matiere FROM classe_matiere WHERE classe = :classe) ORDER BY lib, code"),
-                         {{QStringLiteral("classe"), CodeClasse}})
-            : LireLignes(QStringLiteral("SELECT code, lib FROM matiere WHERE code = :code"), {{QStringLiteral("code"), Matiere}});
-    for (const QVariantList& r : rows) {
-        auto* m = new TCMatiere(r.value(0).toString(), r.value(1).toString());
+    for (const auto& [code, libelle] : LireMatieresProposees(CodeClasse, Matiere)) {
+        auto* m = new TCMatiere(code, libelle);
         AddItemObject(ComboBoxMatiere, m->GetCode() + QStringLiteral(" -- ") + m->GetLibelle(), m);
     }
     ComboBoxMatiere->setCurrentIndex(ComboBoxMatiere->count() > 0 ? 0 : -1);
@@ -119,31 +113,14 @@ void TFormSelectMatiereEnseignant::LoadMatiere(const QString& Matiere)
 
 void TFormSelectMatiereEnseignant::RafraichirTab()
 {
-    QStringList sql{QStringLiteral("SELECT DISTINCT P.mat, CONCAT(IFNULL(PL.civilite, ''), ' ', IFNULL(P.nom, ''), ' ', "
-                                   "IFNULL(P.pnom, '')) AS noms"),
-                    QStringLiteral("FROM personnel PL INNER JOIN personne P ON P.mat = PL.mat WHERE 1 = 1")};
-    SQLQuery1->Close();
-    SQLQuery1->ClearParams();
-    const QString texte = EditRecherche->text();
-    if (!texte.isEmpty()) {
-        if (ComboBoxRecherche->currentIndex() == 1 && texte.size() >= 5) {
-            sql << QStringLiteral("AND P.mat = :texte");
-            SQLQuery1->Bind(QStringLiteral("texte"), texte);
-        } else {
-            sql << (ComboBoxRecherche->currentIndex() == 1 ? QStringLiteral("AND P.mat LIKE :texte")
-                                                           : QStringLiteral("AND P.nom LIKE :texte"));
-            SQLQuery1->Bind(QStringLiteral("texte"), MotifContient(texte));
-        }
-    }
-    if (NumDepartement > 0) {
-        sql << QStringLiteral("AND PL.dept = :dept");
-        SQLQuery1->Bind(QStringLiteral("dept"), NumDepartement);
-    }
-    sql << ClauseTri(GridFields.contains(Trich) ? Trich : QStringLiteral("noms"), Trisens, QStringLiteral(", mat ASC"),
-                     QStringLiteral("asc"), QStringLiteral("desc"));
-    SQLQuery1->SQL = sql;
-    ClientDataSet1->Close();
-    ClientDataSet1->Open();
+    TFiltreEnseignantsMatiere filtre;
+    filtre.Texte = EditRecherche->text();
+    filtre.ParMatricule = ComboBoxRecherche->currentIndex() == 1;
+    filtre.NumDepartement = NumDepartement;
+    filtre.Tri = GridFields.contains(Trich) ? Trich : QStringLiteral("noms");
+    filtre.Sens = Trisens;
+    const std::unique_ptr<TClientDataSet> lignes = LireEnseignantsMatiere(filtre);
+    ClientDataSet1->SetData(lignes->FieldNames(), lignes->Rows());
     AfficherLignesGrille(DBGrid1, ClientDataSet1, GridFields);
     if (!Ajout) SelectionnerEnseignant(MatriculeEnseignant);
 }

@@ -13,8 +13,6 @@ class QPushButton;
 class QSpinBox;
 class QTableWidget;
 class TClientDataSet;
-class TDataSetProvider;
-class TSQLQuery;
 
 class TFormSelectMatiereEnseignant : public QDialog {
     Q_OBJECT
@@ -42,9 +40,7 @@ public:
     QPushButton* BitBtn1;  // "&Enregistrer"
     QPushButton* BitBtn2;  // "&Fermer"
 
-    TSQLQuery* SQLQuery1;
-    TDataSetProvider* DataSetProvider1;
-    TClientDataSet* ClientDataSet1;
+    TClientDataSet* ClientDataSet1;  // the staff listed
 
     static const QStringList GridFields;
 

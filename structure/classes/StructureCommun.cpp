@@ -39,6 +39,15 @@ QList<QVariantList> LireLignes(const QString& statement, const QMap<QString, QVa
     return out;
 }
 
+std::unique_ptr<TClientDataSet> LireDonnees(const QString& statement, const QMap<QString, QVariant>& params)
+{
+    TEntityQuery q(QStringLiteral("ProviderStructureLecture"));
+    TClientDataSet& d = q.Open({statement}, params);
+    auto r = std::make_unique<TClientDataSet>();
+    r->SetData(d.FieldNames(), d.Rows());
+    return r;
+}
+
 void AfficherLignesGrille(QTableWidget* grille, TDataSet* data, const QStringList& champs)
 {
     const int n = data && data->Active() ? data->RecordCount() : 0;

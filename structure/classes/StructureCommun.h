@@ -8,8 +8,10 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 class QTableWidget;
+class TClientDataSet;
 class TDataSet;
 
 // Two codes or names are the same when, every space removed from both, they are equal without
@@ -23,6 +25,9 @@ QVariant LireValeur(const QString& statement, const QMap<QString, QVariant>& par
 bool ExisteLigne(const QString& statement, const QMap<QString, QVariant>& params = {});
 // The rows of a read, each as its column values.
 QList<QVariantList> LireLignes(const QString& statement, const QMap<QString, QVariant>& params = {});
+// The rows of a read as a dataset of their own (fields named as the read names its columns), on
+// its first row; the caller owns it.
+std::unique_ptr<TClientDataSet> LireDonnees(const QString& statement, const QMap<QString, QVariant>& params = {});
 
 // What an entry repeats of a row already stored.
 enum class TDoublon { Aucun, Code, Nom };

@@ -35,94 +35,6 @@
 
 TFormManageClasse* FormManageClasse = nullptr;
 
-namespace {
-const QString kDomaine = QStringLiteral("Gestion des elements de base");
-
-QMap<QString, QVariant> Valeurs(const TSaisieClasse& s, const QString& libelle)
-{
-    return {{QStringLiteral("code"), s.Code.trimmed()},
-            {QStringLiteral("lib"), libelle},
-            {QStringLiteral("niv"), s.CodeNiveau},
-            {QStringLiteral("langue"), s.IdLangue},
-            {QStringLiteral("serie"), s.NumSerie > 0 ? QVariant(s.NumSerie) : QVariant()}};
-}
-} // namespace
-
-// ---------------------------------------------------------------------------------------------
-// Routines
-
-QString RefusClasse(const TSaisieClasse& s, bool Ajout, const QString& CodeModifie, bool* AvecSon)
-{
-    if (AvecSon) *AvecSon = true;
-    if (s.Code.trimmed().isEmpty()) return QStringLiteral("Veuillez saisir le code de la classe.");
-    if (s.Libelle.trimmed().isEmpty()) return QStringLiteral("Veuillez saisir le nom de la classe.");
-    if (s.IdLangue <= 0) {
-        if (AvecSon) *AvecSon = false;
-        return QStringLiteral("Veuillez indiquer la langue.");
-    }
-    if (s.CodeNiveau.isEmpty()) return QStringLiteral("Veuillez sélectionner le niveau de la classe.");
-    QList<TChampSaisi> champs{{QStringLiteral("Le libellé de la classe"), Ajout ? s.Libelle.trimmed() : s.Libelle,
-                               QStringLiteral("classe"), QStringLiteral("lib")}};
-    if (Ajout) champs.prepend({QStringLiteral("Le code de la classe"), s.Code.trimmed(), QStringLiteral("classe"), QStringLiteral("code"), true});
-    if (const QString r = RefusSaisie(champs); !r.isEmpty()) return r;
-    return DoublonCodeOuNom(QStringLiteral("SELECT code, lib FROM classe"), s.Code, s.Libelle, Ajout, CodeModifie,
-                            QStringLiteral("Il existe une classe portant ce Nom ou ce Code."),
-                            QStringLiteral("Il existe une classe portant ce nom."));
-}
-
-bool AjouterClasse(const TSaisieClasse& s)
-{
-    return EcrireEnTransaction(
-        [&] {
-            TTQDataModule::Exec(TQDataModule->SQLQuery1,
-                                QStringLiteral("INSERT INTO classe (code, lib, niv, id_langue, serie) "
-                                               "VALUES (:code, :lib, :niv, :langue, :serie)"),
-                                Valeurs(s, s.Libelle.trimmed()));
-        },
-        {Session().Login, QStringLiteral("Ajout de la classe ") + s.Code, QStringLiteral("Ajout"), kDomaine});
-}
-
-bool ModifierClasse(const TSaisieClasse& s)
-{
-    return EcrireEnTransaction(
-        [&] {
-            TTQDataModule::Exec(TQDataModule->SQLQuery1,
-                                QStringLiteral("UPDATE classe SET lib = :lib, niv = :niv, id_langue = :langue, serie = :serie "
-                                               "WHERE code = :code"),
-                                Valeurs(s, s.Libelle));
-        },
-        {Session().Login, QStringLiteral("Modification de la classe ") + s.Code, QStringLiteral("Modification"), kDomaine});
-}
-
-QString RefusSuppressionClasse(const QString& Code)
-{
-    if (ExisteLigne(QStringLiteral("SELECT mat FROM eleve WHERE idclasse = :code LIMIT 1"), {{QStringLiteral("code"), Code}}))
-        return QStringLiteral("Impossible d'effectuer cette opération\r\nDes élèves sont inscrits dans cette classe.");
-    return {};
-}
-
-bool SupprimerClasse(const QString& Code)
-{
-    return EcrireEnTransaction(
-        [&] {
-            const QMap<QString, QVariant> p{{QStringLiteral("code"), Code}};
-            // A student enrolled meanwhile on another workstation keeps his class.
-            if (ExisteLigne(QStringLiteral("SELECT mat FROM eleve WHERE idclasse = :code LIMIT 1 FOR UPDATE"), p))
-                throw Exception(QStringLiteral("Des élèves sont inscrits dans cette classe."));
-            TSQLQuery* q = TQDataModule->SQLQuery1;
-            TTQDataModule::Exec(q, QStringLiteral("DELETE FROM classe WHERE code = :code"), p);
-            TTQDataModule::Exec(q, QStringLiteral("DELETE FROM classe_lecon WHERE code_classe = :code"), p);
-            TTQDataModule::Exec(q, QStringLiteral("DELETE FROM classe_matiere WHERE classe = :code"), p);
-            TTQDataModule::Exec(q, QStringLiteral("DELETE FROM config_nb_devoir_seq WHERE classe = :code"), p);
-            TTQDataModule::Exec(q, QStringLiteral("DELETE FROM generation_matricule WHERE `level` = '3' AND code_entite = :code"), p);
-        },
-        {Session().Login, QStringLiteral("Suppression de la classe ") + Code, QStringLiteral("Suppression"), kDomaine}, false,
-        MessageOperationAnnulee, true);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Form
-
 const QStringList TFormManageClasse::GridFields{QStringLiteral("code"), QStringLiteral("lib"), QStringLiteral("niv")};
 
 TFormManageClasse::TFormManageClasse(QWidget* owner) : QDialog(owner)
@@ -163,8 +75,7 @@ TFormManageClasse::TFormManageClasse(QWidget* owner) : QDialog(owner)
     ComboBoxLangue = new QComboBox(Panel1);
     CreerBoutonsPanneau(Panel1, BitBtn1, BitBtn2, BitBtn8);
 
-    CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1,
-                      TQDataModule ? TQDataModule->TQSQLConnection : nullptr);
+    ClientDataSet1 = new TClientDataSet(this);
 
     auto* haut = new QHBoxLayout;
     haut->addWidget(RadioGroup1);
@@ -273,37 +184,19 @@ void TFormManageClasse::RadioGroup1Click()
 
 void TFormManageClasse::Rafraichirtab()
 {
-    QStringList sql{
-        QStringLiteral("SELECT C.code, C.lib, C.niv, N.ordre, N.nom AS nom_niveau, L.id AS id_langue, L.code AS code_langue,"),
-        QStringLiteral("L.libelle AS libelle_langue, IF(C.prof_titulaire IS NULL, '', CONCAT(C.prof_titulaire, ' -- ',"),
-        QStringLiteral("IFNULL(P.nom, ''), ' ', IFNULL(P.pnom, ''))) AS titulaire, C.min_coefficient, C.prof_titulaire,"),
-        QStringLiteral("SE.num AS numero_serie, SE.nom AS nom_serie, E.num AS num_examen, E.nom AS nom_examen, SA.nom AS nom_salle"),
-        QStringLiteral("FROM classe C INNER JOIN niveau N ON N.code = C.niv INNER JOIN langue L ON L.id = C.id_langue"),
-        QStringLiteral("LEFT JOIN salle SA ON SA.id = C.id_salle LEFT JOIN examens E ON E.num = N.examen"),
-        QStringLiteral("LEFT JOIN personne P ON P.mat = C.prof_titulaire LEFT JOIN series SE ON SE.num = C.serie")};
-    SQLQuery1->Close();
-    SQLQuery1->ClearParams();
-    const QString texte = Edit1->text();
+    TFiltreClasses filtre;
+    filtre.Critere = ItemIndex() == 0   ? TFiltreClasses::Code
+                     : ItemIndex() == 2 ? TFiltreClasses::Niveau
+                                        : TFiltreClasses::Libelle;
+    filtre.Texte = Edit1->text();
     if (ItemIndex() == 2) {
         auto* niveau = ItemObjectAs<TCNiveau>(ComboBoxNiveauRecherche, ComboBoxNiveauRecherche->currentIndex());
-        sql << QStringLiteral("WHERE C.niv = :niveau");
-        SQLQuery1->Bind(QStringLiteral("niveau"), niveau ? niveau->GetCode() : QString());
-    } else if (!texte.isEmpty()) {
-        if (ItemIndex() == 0) sql << QStringLiteral("WHERE UPPER(C.code) LIKE UPPER(:texte)");
-        else if (texte.size() >= 140) sql << QStringLiteral("WHERE UPPER(C.lib) = UPPER(:texte)");
-        else sql << QStringLiteral("WHERE UPPER(C.lib) LIKE UPPER(:texte)");
-        SQLQuery1->Bind(QStringLiteral("texte"), texte.size() >= 140 && ItemIndex() == 1 ? texte : MotifDebut(texte));
+        filtre.CodeNiveau = niveau ? niveau->GetCode() : QString();
     }
-    if (Trich.isEmpty() || !GridFields.contains(Trich))
-        sql << QStringLiteral("ORDER BY N.ordre ASC, C.code ASC, C.lib ASC");
-    else if (Trich == QLatin1String("code"))
-        sql << ClauseTri(QStringLiteral("C.code"), Trisens, QStringLiteral(", N.ordre ASC"), QStringLiteral("asc"), QStringLiteral("desc"));
-    else
-        sql << ClauseTri(QStringLiteral("C.") + Trich, Trisens, QStringLiteral(", C.code ASC, N.ordre ASC"), QStringLiteral("asc"),
-                         QStringLiteral("desc"));
-    SQLQuery1->SQL = sql;
-    ClientDataSet1->Close();
-    ClientDataSet1->Open();
+    filtre.Tri = Trich;
+    filtre.Sens = Trisens;
+    const std::unique_ptr<TClientDataSet> lignes = LireClasses(filtre);
+    ClientDataSet1->SetData(lignes->FieldNames(), lignes->Rows());
     AfficherLignesGrille(DBGrid1, ClientDataSet1, GridFields);
 }
 

@@ -3,6 +3,8 @@
 // add, change and delete a class without the form; TFormManageClasse is the searchable list with
 // its entry panel, whose level button opens the quick level dialog (UnitCreateNewNiveau).
 
+#include "DonneesClasses.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -16,30 +18,6 @@ class QPushButton;
 class QTableWidget;
 class QWidget;
 class TClientDataSet;
-class TDataSetProvider;
-class TSQLQuery;
-
-struct TSaisieClasse {
-    QString Code;
-    QString Libelle;
-    QString CodeNiveau;  // empty: no level chosen
-    int IdLangue = 0;    // 0: no language chosen
-    int NumSerie = 0;    // 0: no series
-};
-
-// The first reason to refuse the entry, empty when none; AvecSon tells whether it goes with the
-// failure sound. Adding: code, label, language and level needed, neither the code nor the label
-// of another class; modifying the class CodeModifie: its label must not be that of another class.
-QString RefusClasse(const TSaisieClasse& s, bool Ajout, const QString& CodeModifie = QString(), bool* AvecSon = nullptr);
-// Adds the class (code and label without surrounding spaces) with its journal row.
-bool AjouterClasse(const TSaisieClasse& s);
-// Changes the label, level, language and series of the class s.Code with its journal row.
-bool ModifierClasse(const TSaisieClasse& s);
-// Why the class cannot be deleted (students are enrolled in it), empty when it can.
-QString RefusSuppressionClasse(const QString& Code);
-// Deletes the class with its lessons, subjects, assignment set-ups and class-level matricule
-// format, and its journal row, in one transaction.
-bool SupprimerClasse(const QString& Code);
 
 class TFormManageClasse : public QDialog {
     Q_OBJECT
@@ -75,9 +53,7 @@ public:
     QPushButton* BitBtn2;   // "&Annuler"
     QPushButton* BitBtn8;   // "Fe&rmer"
 
-    TSQLQuery* SQLQuery1;
-    TDataSetProvider* DataSetProvider1;
-    TClientDataSet* ClientDataSet1;
+    TClientDataSet* ClientDataSet1;  // the rows shown
 
     static const QStringList GridFields;
 

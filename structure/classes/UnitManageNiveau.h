@@ -3,6 +3,8 @@
 // of that section (1, 2, 3 ...). The routines check and write a level without the form; the form
 // TFormManageNiveau is the searchable list with its entry panel.
 
+#include "DonneesNiveaux.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -13,37 +15,6 @@ class QPushButton;
 class QTableWidget;
 class QWidget;
 class TClientDataSet;
-class TDataSetProvider;
-class TSQLQuery;
-
-struct TSaisieNiveau {
-    QString Code;
-    QString Nom;
-    int IdSection = 0;  // 0: no section chosen
-};
-
-// The level of the section with the highest order (its name and order); false when the section
-// has none.
-bool DernierNiveauDeSection(int IdSection, QString& Nom, int& Ordre);
-// The order the next level added to the section receives: the highest order of the section + 1.
-int OrdreSuivantDansSection(int IdSection);
-
-// The first reason to refuse the entry, empty when none. Adding: code, name and section needed,
-// neither the code nor the name of any level of the school; modifying the level CodeModifie: its
-// new name must not be that of another level.
-QString RefusNiveau(const TSaisieNiveau& s, bool Ajout, const QString& CodeModifie = QString());
-// What the level forms say when no section is recorded yet: where sections are made.
-QString MessageAucuneSection();
-// Inserts the level with that order and its journal row in one transaction; false (message shown)
-// on an error, a level of the section already holding that order included.
-bool AjouterNiveau(const TSaisieNiveau& s, int Ordre);
-// Renames the level Code and moves it to the section chosen; its order stays.
-bool ModifierNiveau(const QString& Code, const TSaisieNiveau& s);
-// Why the level cannot be deleted, empty when it can: it is not the last level of its section, or
-// classes belong to it. AvecSon tells whether the refusal goes with the failure sound.
-QString RefusSuppressionNiveau(const QString& Code, bool* AvecSon = nullptr);
-// Deletes the level and writes its journal row in one transaction.
-bool SupprimerNiveau(const QString& Code);
 
 class TFormManageNiveau : public QDialog {
     Q_OBJECT
@@ -75,9 +46,7 @@ public:
     QPushButton* BitBtnAnnuler;
     QPushButton* BitBtnFermerBas;
 
-    TSQLQuery* SQLQuery1;
-    TDataSetProvider* DataSetProvider1;
-    TClientDataSet* ClientDataSet1;
+    TClientDataSet* ClientDataSet1;  // the rows shown
 
     static const QStringList GridFields;
 

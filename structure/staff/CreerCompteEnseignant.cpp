@@ -16,52 +16,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-bool CreerComptesEnseignants(const QList<const TCUtilisateur*>& Comptes)
-{
-    if (Comptes.isEmpty()) return true;
-    // The initial password is the matricule: one the stored hash cannot tell apart is refused.
-    QStringList refuses;
-    QString refus;
-    for (const TCUtilisateur* u : Comptes) {
-        const QString r = RefusCaracteresMotDePasse(u->GetMotDePasse());
-        if (r.isEmpty()) continue;
-        if (refus.isEmpty()) refus = r;
-        refuses << u->GetLogin();
-    }
-    if (!refuses.isEmpty()) {
-        PlayFailureSound();
-        MessageDlg(QStringLiteral("Aucun compte n'a été créé : le mot de passe initial d'un enseignant est son matricule, "
-                                  "et celui de %1 ne peut pas servir de mot de passe.\r\n")
-                           .arg(refuses.join(QStringLiteral(", ")))
-                       + refus,
-                   TMsgDlgType::mtWarning, mbOK);
-        return false;
-    }
-    QStringList lignes, logins;
-    QMap<QString, QVariant> params;
-    for (const TCUtilisateur* u : Comptes) {
-        const QString n = QString::number(lignes.size());
-        // The password is hashed by the server, from the same bytes as the login form hashes.
-        lignes << QStringLiteral("(:l%1, SHA1(CONVERT(:p%1 USING latin1)), :e%1, :n%1, :t%1)").arg(n);
-        params.insert(QStringLiteral("l") + n, u->GetLogin());
-        params.insert(QStringLiteral("p") + n, u->GetMotDePasse());
-        params.insert(QStringLiteral("e") + n, u->GetEtat());
-        params.insert(QStringLiteral("n") + n, u->GetNom());
-        params.insert(QStringLiteral("t") + n, u->GetIsEnseignant());
-        logins << u->GetLogin();
-    }
-    return EcrireEnTransaction(
-        [&] {
-            TTQDataModule::Exec(TQDataModule->SQLQuery1,
-                                QStringLiteral("INSERT INTO utilisateur(login, pass, etat, nom, is_enseignant) VALUES ") +
-                                    lignes.join(QStringLiteral(", ")),
-                                params);
-        },
-        {Session().Login, QStringLiteral("Ajout des enseignant [") + logins.join(QLatin1Char(',')) + QStringLiteral("] comme utilisateur"),
-         QStringLiteral("Ajout"), QStringLiteral("Administration de la Base de donnees")},
-        false, QStringLiteral("Une erreur est survenue : \r\n"));
-}
-
 TFormCreerCompteEnseignant::TFormCreerCompteEnseignant(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("FormCreerCompteEnseignant"));
@@ -121,17 +75,10 @@ void TFormCreerCompteEnseignant::RefreshCheckListBoxEnseignant()
 {
     const QSignalBlocker bloque(CheckListBoxEnseignants);
     FreeCheckListBoxObjects(CheckListBoxEnseignants);
-    TSQLQuery q(this, TQDataModule->TQSQLConnection);
-    q.SQL << QStringLiteral("SELECT P.mat, P.nom, P.pnom, E.civilite")
-          << QStringLiteral("FROM personne P INNER JOIN personnel E ON E.mat = P.mat")
-          << QStringLiteral("WHERE P.mat NOT IN (SELECT login FROM utilisateur)")
-          << QStringLiteral("ORDER BY P.nom ASC, P.pnom ASC");
-    q.Open();
-    for (q.First(); !q.Eof(); q.Next()) {
-        auto s = [&q](const char* f) { return q.FieldByName(QLatin1String(f)).AsString(); };
-        const QString nom = s("nom") + QLatin1Char(' ') + s("pnom");
-        AddItemObject(CheckListBoxEnseignants, s("civilite") + QLatin1Char(' ') + nom,
-                      new TCUtilisateur(s("mat"), s("mat"), QStringLiteral("1"), nom, QStringLiteral("1")), true);
+    for (const TEnseignantSansCompte& e : LireEnseignantsSansCompte()) {
+        const QString nom = e.Nom + QLatin1Char(' ') + e.Prenom;
+        AddItemObject(CheckListBoxEnseignants, e.Civilite + QLatin1Char(' ') + nom,
+                      new TCUtilisateur(e.Matricule, e.Matricule, QStringLiteral("1"), nom, QStringLiteral("1")), true);
     }
     CheckBoxEnseignantSelectionner->setCheckState(Qt::Unchecked);
     LabelSelection->setText(QStringLiteral("Sélection : 0"));

@@ -3,6 +3,8 @@
 // initial password are both the staff matricule (the login form then makes the teacher choose a
 // password), the account is enabled and marked as a teacher's, with no rights.
 
+#include "DonneesComptesEnseignants.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -14,11 +16,6 @@ class QListWidget;
 class QPushButton;
 class TCUtilisateur;
 
-// Inserts the accounts in one statement with one journal row ("Ajout des enseignant [logins]
-// comme utilisateur"), in one transaction; on an error nothing remains, the message is shown and
-// false returned. Nothing is done for an empty list. A matricule holding a character a password
-// cannot hold (RefusCaracteresMotDePasse) creates no account at all, with a warning naming it.
-bool CreerComptesEnseignants(const QList<const TCUtilisateur*>& Comptes);
 // What the form says once the accounts are created: for each teacher (Noms, in the order of the
 // accounts) the login and the first password to hand him.
 QString MessageComptesCrees(const QList<const TCUtilisateur*>& Comptes, const QStringList& Noms);

@@ -1,6 +1,7 @@
 #include "FonctionPersonnel.h"
 
 #include "ControleSaisie.h"
+#include "DonneesFonctions.h"
 #include "Database.h"
 #include "Dialogs.h"
 #include "GridList.h"
@@ -70,7 +71,7 @@ TFormFonctionPersonnel::TFormFonctionPersonnel(QWidget* owner) : QDialog(owner)
     pv->addLayout(f);
     pv->addLayout(pb);
 
-    CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1, TQDataModule ? TQDataModule->TQSQLConnection : nullptr);
+    ClientDataSet1 = new TClientDataSet(this);
 
     auto* haut = new QHBoxLayout;
     haut->addWidget(RadioGroup1);
@@ -143,17 +144,9 @@ void TFormFonctionPersonnel::SetItemIndex(int index)
 
 void TFormFonctionPersonnel::Rafraichirtab()
 {
-    QStringList sql{QStringLiteral("SELECT id, code, nom, description FROM fonction")};
-    SQLQuery1->ClearParams();
-    if (!EditRecherche->text().isEmpty()) {
-        sql << (ItemIndex() == 0 ? QStringLiteral("WHERE UPPER(code) LIKE :recherche") : QStringLiteral("WHERE UPPER(nom) LIKE :recherche"));
-        SQLQuery1->Bind(QStringLiteral("recherche"), MotifDebut(EditRecherche->text()));
-    }
-    // The sort column is one of the grid's fields (checked), never text from elsewhere.
-    const QString colonne = GridFields.contains(Trich) ? Trich : QStringLiteral("code");
-    sql << ClauseTri(colonne, Trisens, colonne == QLatin1String("code") ? QStringLiteral(", nom ASC") : QString(),
-                     QStringLiteral("asc"), QStringLiteral("desc"));
-    RelireGrille(DBGrid1, SQLQuery1, ClientDataSet1, sql, GridFields);
+    const std::unique_ptr<TClientDataSet> lignes = LireFonctions(EditRecherche->text(), ItemIndex() == 0, Trich, Trisens);
+    ClientDataSet1->SetData(lignes->FieldNames(), lignes->Rows());
+    RemplirGrille(DBGrid1, ClientDataSet1, GridFields);
 }
 
 void TFormFonctionPersonnel::DBGrid1TitleClick(const QString& FieldName)
@@ -249,8 +242,7 @@ void TFormFonctionPersonnel::BitBtnEnregistrerClick()
         return;
     }
     const int id = ajout || !LigneCourante(DBGrid1, ClientDataSet1) ? -1 : ClientDataSet1->FieldByName(QStringLiteral("id")).AsInteger();
-    const TDoublon doublon = ChercherDoublon(QStringLiteral("SELECT id, nom, code FROM fonction"),
-                                             [id](const QVariant& cle) { return cle.toInt() == id; }, nom, code, true);
+    const TDoublon doublon = DoublonFonction(nom, code, id);
     if (doublon == TDoublon::Code) {
         PlayFailureSound();
         MessageDlg(QStringLiteral("Il existe une fonction avec ce code."), ajout ? TMsgDlgType::mtWarning : TMsgDlgType::mtError, mbOK);
@@ -260,23 +252,7 @@ void TFormFonctionPersonnel::BitBtnEnregistrerClick()
         Refuser(QStringLiteral("Il existe une fonction avec ce nom."));
         return;
     }
-    const bool ok = EcrireEnTransaction([&] {
-        if (ajout)
-            TTQDataModule::Exec(TQDataModule->SQLQuery1,
-                                QStringLiteral("INSERT INTO fonction(code, nom, description) VALUES(:code, :nom, :description)"),
-                                {{QStringLiteral("code"), code.trimmed()},
-                                 {QStringLiteral("nom"), nom.trimmed()},
-                                 {QStringLiteral("description"), description}});
-        else
-            TTQDataModule::Exec(TQDataModule->SQLQuery1,
-                                QStringLiteral("UPDATE fonction SET code = :code, nom = :nom, description = :description WHERE id = :id"),
-                                {{QStringLiteral("code"), code},
-                                 {QStringLiteral("nom"), nom},
-                                 {QStringLiteral("description"), description},
-                                 {QStringLiteral("id"), id}});
-    });
-    TQDataModule->CloseAllDataSet();
-    if (!ok) return;
+    if (!(ajout ? AjouterFonction(code, nom, description) : ModifierFonction(id, code, nom, description))) return;
     EditCode->clear();
     EditNom->clear();
     MemoDescription->clear();
@@ -291,9 +267,7 @@ void TFormFonctionPersonnel::BitBtnEnregistrerClick()
 
 void TFormFonctionPersonnel::BitBtnSupprimerClick()
 {
-    if (SupprimerReferencePersonnel(DBGrid1, ClientDataSet1, QStringLiteral("id_fonction"),
-                                    QStringLiteral("Impossible d'effectuer cette opération.\r\nIl existe des enseignants ayant cette fonction."),
-                                    QStringLiteral("DELETE FROM fonction WHERE id = :id")))
+    if (SupprimerReferencePersonnel(DBGrid1, ClientDataSet1, RefusSuppressionFonction, SupprimerFonction))
         Rafraichirtab();
 }
 

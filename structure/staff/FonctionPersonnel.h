@@ -15,8 +15,6 @@ class QPushButton;
 class QTableWidget;
 class QWidget;
 class TClientDataSet;
-class TDataSetProvider;
-class TSQLQuery;
 
 class TFormFonctionPersonnel : public QDialog {
     Q_OBJECT
@@ -44,9 +42,7 @@ public:
     QPushButton* BitBtnAnnuler;
     QPushButton* BitBtnFermerFormulaire;
 
-    TSQLQuery* SQLQuery1;
-    TDataSetProvider* DataSetProvider1;
-    TClientDataSet* ClientDataSet1;
+    TClientDataSet* ClientDataSet1;  // the rows shown
 
     static const QStringList GridFields;
 

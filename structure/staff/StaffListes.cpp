@@ -48,23 +48,28 @@ void RelireGrille(QTableWidget* grille, TSQLQuery* query, TClientDataSet* data, 
     RemplirGrille(grille, data, champs);
 }
 
-bool SupprimerReferencePersonnel(QTableWidget* grille, TDataSet* data, const QString& Colonne, const QString& Refus,
-                                 const QString& Suppression)
+bool SupprimerReferencePersonnel(QTableWidget* grille, TDataSet* data, const std::function<QString(int)>& refus,
+                                 const std::function<bool(int)>& supprimer)
 {
     if (!LigneChoisie(grille, data)) return false;
-    auto refus = [&](int id) {
-        const bool utilise = ExisteLigne(
-            QStringLiteral("SELECT mat FROM personnel WHERE %1 = :id LIMIT 1").arg(QuoteIdentifier(Colonne)), {{QStringLiteral("id"), id}});
-        TQDataModule->CloseAllDataSet();
-        return utilise ? Refus : QString();
-    };
-    auto supprimer = [&](int id) {
-        const bool ok = EcrireEnTransaction(
-            [&] { TTQDataModule::Exec(TQDataModule->SQLQuery1, Suppression, {{QStringLiteral("id"), id}}); });
-        TQDataModule->CloseAllDataSet();
-        return ok;
-    };
     return SupprimerLigne<int>(data, {.Aucune = QStringLiteral("Aucune ligne sélectionnée.")}, refus, supprimer);
+}
+
+QString RefusSuppressionReferencePersonnel(const QString& Colonne, int Id, const QString& Refus)
+{
+    const bool utilise = ExisteLigne(
+        QStringLiteral("SELECT mat FROM personnel WHERE %1 = :id LIMIT 1").arg(QuoteIdentifier(Colonne)), {{QStringLiteral("id"), Id}});
+    TQDataModule->CloseAllDataSet();
+    return utilise ? Refus : QString();
+}
+
+bool SupprimerReferencePersonnel(const QString& Table, int Id)
+{
+    const bool ok = EcrireEnTransaction([&] {
+        TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM %1 WHERE id = :id").arg(Table), {{QStringLiteral("id"), Id}});
+    });
+    TQDataModule->CloseAllDataSet();
+    return ok;
 }
 
 TChoixPhoto LirePhoto(const QString& Fichier, QImage& Image, QString* Raison)

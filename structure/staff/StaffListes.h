@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QLabel;
 class QTableWidget;
 class TClientDataSet;
@@ -28,10 +30,16 @@ bool LigneChoisie(QTableWidget* grille, TDataSet* data);
 void RelireGrille(QTableWidget* grille, TSQLQuery* query, TClientDataSet* data, const QStringList& sql,
                   const QStringList& champs);
 
-// Deletes the row under the grid (its id bound as :id to the statement Suppression) once no staff
-// member names it in Colonne (else the error Refus) and the user agrees. True when it was deleted.
-bool SupprimerReferencePersonnel(QTableWidget* grille, TDataSet* data, const QString& Colonne, const QString& Refus,
-                                 const QString& Suppression);
+// Deletes the row under the grid (its field id) once `refus` finds nothing against it (else its
+// refusal is shown as an error) and the user agrees; `supprimer` writes. True when it was deleted.
+bool SupprimerReferencePersonnel(QTableWidget* grille, TDataSet* data, const std::function<QString(int)>& refus,
+                                 const std::function<bool(int)>& supprimer);
+// Why a staff reference (grade, function) cannot be deleted: a staff member names the row Id in
+// Colonne (a column of personnel) gives Refus; empty when none does.
+QString RefusSuppressionReferencePersonnel(const QString& Colonne, int Id, const QString& Refus);
+// Deletes the row Id of the reference table (grade, fonction) in one transaction without journal
+// row; the error is shown. True when deleted.
+bool SupprimerReferencePersonnel(const QString& Table, int Id);
 
 // The largest photo file accepted, in bytes (512 Ko).
 constexpr qint64 TailleMaximalePhoto = TailleMaximaleFichierImage;

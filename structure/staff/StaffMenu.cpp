@@ -14,7 +14,6 @@ void RegisterStaffForms()
     RegisterEnregPers();
     RegisterUniteGrade();
     RegisterFonctionPersonnel();
-    RegisterListPers();
     RegisterCriterImpressionListepersonnel();
     RegisterCreerCompteEnseignant();
 }

@@ -1,6 +1,7 @@
 #include "UniteGrade.h"
 
 #include "ControleSaisie.h"
+#include "DonneesGrades.h"
 #include "Database.h"
 #include "Dialogs.h"
 #include "GridList.h"
@@ -62,7 +63,7 @@ TFormGrade::TFormGrade(QWidget* owner) : QDialog(owner)
     f->addRow(QStringLiteral("Vol. Horaire Hebdomadaire :"), JvValidateEditVolumeHoraireHeb);
     DisposerPanneau(Panel1, f, {BitBtn1, BitBtn7, BitBtn2});
 
-    CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1, TQDataModule ? TQDataModule->TQSQLConnection : nullptr);
+    ClientDataSet1 = new TClientDataSet(this);
 
     auto* lb = new QVBoxLayout;
     for (QPushButton* b : {BitBtn3, BitBtn4, BitBtn5, BitBtn6}) lb->addWidget(b);
@@ -127,14 +128,9 @@ int TFormGrade::VolumeHoraire() const
 
 void TFormGrade::Rafraichirtab()
 {
-    QStringList sql{QStringLiteral("SELECT id, code, intitule, volume_horaire_hebdomadaire FROM grade")};
-    SQLQuery1->ClearParams();
-    if (!EditRecherche->text().isEmpty()) {
-        sql << QStringLiteral("WHERE UPPER(intitule) LIKE :recherche");
-        SQLQuery1->Bind(QStringLiteral("recherche"), MotifContient(EditRecherche->text()));
-    }
-    sql << ClauseTri(QStringLiteral("intitule"), Trisens, QStringLiteral(", id ASC"), QStringLiteral("asc"), QStringLiteral("desc"));
-    RelireGrille(DBGrid1, SQLQuery1, ClientDataSet1, sql, GridFields);
+    const std::unique_ptr<TClientDataSet> lignes = LireGrades(EditRecherche->text(), Trisens);
+    ClientDataSet1->SetData(lignes->FieldNames(), lignes->Rows());
+    RemplirGrille(DBGrid1, ClientDataSet1, GridFields);
 }
 
 void TFormGrade::ModeEdition(bool edition)
@@ -215,8 +211,7 @@ void TFormGrade::BitBtn1Click()
         return;
     }
     const int id = ajout ? -1 : IdCourant();
-    const TDoublon doublon = ChercherDoublon(QStringLiteral("SELECT id, intitule, code FROM grade"),
-                                             [id](const QVariant& cle) { return cle.toInt() == id; }, intitule, code, true);
+    const TDoublon doublon = DoublonGrade(intitule, code, id);
     if (doublon != TDoublon::Aucun) {
         PlayFailureSound();
         MessageDlg(doublon == TDoublon::Code ? QStringLiteral("Il existe un grade ayant ce code.") : QStringLiteral("Il existe un grade ayant cet intitulé."),
@@ -224,25 +219,7 @@ void TFormGrade::BitBtn1Click()
         return;
     }
     const int volume = VolumeHoraire();
-    const bool ok = EcrireEnTransaction([&] {
-        if (ajout)
-            TTQDataModule::Exec(TQDataModule->SQLQuery1,
-                                QStringLiteral("INSERT INTO grade(code, intitule, volume_horaire_hebdomadaire) "
-                                               "VALUES(:code, :intitule, :volume)"),
-                                {{QStringLiteral("code"), code.trimmed()},
-                                 {QStringLiteral("intitule"), intitule.trimmed()},
-                                 {QStringLiteral("volume"), volume}});
-        else
-            TTQDataModule::Exec(TQDataModule->SQLQuery1,
-                                QStringLiteral("UPDATE grade SET code = :code, intitule = :intitule, "
-                                               "volume_horaire_hebdomadaire = :volume WHERE id = :id"),
-                                {{QStringLiteral("code"), code},
-                                 {QStringLiteral("intitule"), intitule},
-                                 {QStringLiteral("volume"), volume},
-                                 {QStringLiteral("id"), id}});
-    });
-    TQDataModule->CloseAllDataSet();
-    if (!ok) return;
+    if (!(ajout ? AjouterGrade(code, intitule, volume) : ModifierGrade(id, code, intitule, volume))) return;
     if (ajout) {
         Rafraichirtab();
         EditCode->clear();
@@ -259,9 +236,7 @@ void TFormGrade::BitBtn1Click()
 
 void TFormGrade::BitBtn5Click()
 {
-    if (SupprimerReferencePersonnel(DBGrid1, ClientDataSet1, QStringLiteral("id_grade"),
-                                    QStringLiteral("Impossible d'effectuer cette opération.\r\nIl existe des enseignants ayant ce grade."),
-                                    QStringLiteral("DELETE FROM grade WHERE id = :id")))
+    if (SupprimerReferencePersonnel(DBGrid1, ClientDataSet1, RefusSuppressionGrade, SupprimerGrade))
         Rafraichirtab();
 }
 

@@ -11,8 +11,6 @@ class QPushButton;
 class QTableWidget;
 class QWidget;
 class TClientDataSet;
-class TDataSetProvider;
-class TSQLQuery;
 
 class TFormGrade : public QDialog {
     Q_OBJECT
@@ -37,9 +35,7 @@ public:
     QPushButton* BitBtn7;      // "&Annuler"
     QPushButton* BitBtn2;      // "Fe&rmer" (closes the panel)
 
-    TSQLQuery* SQLQuery1;
-    TDataSetProvider* DataSetProvider1;
-    TClientDataSet* ClientDataSet1;
+    TClientDataSet* ClientDataSet1;  // the rows shown
 
     static const QStringList GridFields;
 

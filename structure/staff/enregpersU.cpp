@@ -14,6 +14,7 @@
 #include "UniteCFonctionPersonnel.h"
 #include "UniteCGrade.h"
 #include "UnitParametres.h"
+#include "enregdeptU.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -26,8 +27,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-std::function<bool(QWidget*, int&, QString&)> TEnregPers::NouveauDepartement;
 
 const QStringList TEnregPers::Diplomes{
     QString(),          QStringLiteral("DEA"),       QStringLiteral("DIPES I"),     QStringLiteral("DIPES II"),
@@ -521,14 +520,10 @@ void TEnregPers::BitBtn2Click()
 
 void TEnregPers::BitBtn7Click()
 {
-    if (!NouveauDepartement) {
-        MessageDlg(QStringLiteral("La saisie des départements n'est pas disponible dans cette version."),
-                   TMsgDlgType::mtInformation, mbOK);
-        return;
-    }
+    // The department entry dialog.
     int num = -1;
     QString nom;
-    if (!NouveauDepartement(this, num, nom)) return;
+    if (!AjouterDepartementDepuisPersonnel(this, num, nom)) return;
     AddItemObject(ComboBoxDepartement, nom, new TCDepartement(num, nom));
     ComboBoxDepartement->setCurrentIndex(ComboBoxDepartement->count() - 1);
 }

@@ -9,8 +9,6 @@
 #include <QString>
 #include <QVariant>
 
-#include <functional>
-
 class TGardeSaisie;
 class QComboBox;
 class QDateEdit;
@@ -95,10 +93,6 @@ public:
     void BitBtn2Click();  // remove the photo
     void BitBtn7Click();  // new department
     void BitBtnFermerClick() { reject(); }
-
-    // The department entry form, when built: fills the new department's number and name and
-    // returns true when one was saved.
-    static std::function<bool(QWidget* owner, int& num, QString& nom)> NouveauDepartement;
 
     static const QStringList Diplomes;
 

@@ -11,7 +11,6 @@
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
 #include "UniteCDepartement.h"
-#include "UnitParametrerLesClasses.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -204,11 +203,4 @@ bool TListeEnseignantsForm::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void RegisterListPers()
-{
-    TFormParametrerLesClasses::ChoisirEnseignant = [](QWidget* owner, QString& matricule, QString& texte) {
-        return TListeEnseignantsForm::Choisir(owner, 5, matricule, texte);
-    };
 }

@@ -69,6 +69,3 @@ protected:
 private:
     bool chargement_ = false;
 };
-
-// Makes the list the head-teacher picker of the class settings.
-void RegisterListPers();

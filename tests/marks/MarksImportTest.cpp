@@ -8,6 +8,7 @@
 
 #include "Dialogs.h"
 #include "DonneesImportationNotes.h"
+#include "Database.h"
 #include "JournalU.h"
 #include "UniteCDevoir.h"
 #include "UnitImportationDesNotes.h"
@@ -296,6 +297,89 @@ TEST_F(MarksImportTest, ManyFilesImportOneAfterTheOtherAndStopAtTheFirstRefusal)
                  ERefusImportNotes);
     EXPECT_EQ(Notes(math), (QStringList{"A 10 100", "B 11 100"}));
     EXPECT_EQ(Count("note"), 2);
+}
+
+TEST_F(MarksImportTest, FilesOfSeveralClassesAreWrittenClassByClassWithTheirJournalRowsAndSequenceMarks)
+{
+    // 6C has no sequence-mark row yet: its rows are made from the marks imported.
+    const QString fran6c = AddSetup("6C", "FRAN", "1", {{"Devoir 1", 100}}).first();
+    AddStudent("Y", "6C");
+    TParamsImportNotes c6 = Params("FRAN", {fran6c}, 0, Fichier({Ligne("Z", 14), Ligne("Y", -1), Ligne("A", 9)}, "fran6c.xlsx"));
+    c6.Classe = QStringLiteral("6C");
+    QList<int> faits;
+    const QList<TBilanImportNotes> bilans = ImporterNotesFichiers(
+        {Params("MATH", {math}, 0, Fichier({Ligne("A", 10), Ligne("B", 11)}, "math.xlsx")), c6}, {}, [&](int n) { faits << n; });
+    ASSERT_EQ(bilans.size(), 2);
+    EXPECT_EQ(faits, (QList<int>{1, 2}));
+    EXPECT_EQ(bilans[1].ElevesClasse, 2);
+    EXPECT_EQ(bilans[1].Ajoutees, 2);
+    EXPECT_EQ(bilans[1].Ignorees, 1);  // A is not of 6C
+    EXPECT_EQ(Notes(math), (QStringList{"A 10 100", "B 11 100"}));
+    EXPECT_EQ(Notes(fran6c), (QStringList{"Y -1 0", "Z 14 100"}));
+    QStringList journal;
+    for (const auto& r : Rows("SELECT libelle FROM journal ORDER BY numero")) journal << r[0].toString();
+    EXPECT_EQ(journal, (QStringList{"[Excel] Ajout des notes de : Libellé MATH--6B--1 : [A,B]",
+                                    "[Excel] Ajout des notes de : Libellé FRAN--6C--1 : [Z,Y]"}));
+    QStringList sequentielles;
+    for (const auto& r : Rows("SELECT eleve, matiere, note, dispense, valide FROM notes_sequentielles "
+                              "WHERE (matiere = 'MATH' AND eleve IN ('A', 'B')) OR eleve IN ('Y', 'Z') ORDER BY eleve"))
+        sequentielles << QStringLiteral("%1 %2 %3 %4 %5").arg(r[0].toString(), r[1].toString()).arg(r[2].toDouble()).arg(r[3].toString(), r[4].toString());
+    EXPECT_EQ(sequentielles, (QStringList{"A MATH 10 0 1", "B MATH 11 0 1", "Y FRAN -1 1 1", "Z FRAN 14 0 1"}));
+}
+
+TEST_F(MarksImportTest, TheStatementsSentGrowWithTheClassesNotWithTheRowsOrTheFiles)
+{
+    AddSubject("6B", "HIST", 1);
+    const QString hist = AddSetup("6B", "HIST", "1", {{"Devoir 1", 100}}).first();
+    const QString un = Fichier(QJsonArray() << Ligne("A", 10), "un.xlsx");
+    const QString quatre = Fichier({Ligne("A", 10), Ligne("B", 11), Ligne("C", 12), Ligne("N", 13)}, "quatre.xlsx");
+    AddStudent("D", "6B");
+    const QString changes = Fichier({Ligne("A", 15), Ligne("B", 16), Ligne("C", 17), Ligne("N", -1), Ligne("D", 8)}, "changes.xlsx");
+    // The statements of an import of the files, from an empty marks table or from the marks given.
+    auto envois = [&](const QList<TParamsImportNotes>& fichiers, const QString& avant = QString()) {
+        Exec("DELETE FROM note");
+        Exec("DELETE FROM modifications_notes");
+        if (!avant.isEmpty())
+            for (TParamsImportNotes p : fichiers) {
+                p.Fichier = avant;
+                p.MettreAJour = false;
+                ImporterNotesFichiers({p});
+            }
+        const qint64 debut = TSQLConnection::StatementsSent();
+        ImporterNotesFichiers(fichiers);
+        return TSQLConnection::StatementsSent() - debut;
+    };
+    auto maj = [&](const QString& matiere, const QString& devoir, const QString& fichier) {
+        TParamsImportNotes p = Params(matiere, {devoir}, 0, fichier);
+        p.MettreAJour = true;
+        return p;
+    };
+    envois({Params("MATH", {math}, 0, un)});  // what the first write of the connection sends once
+    const qint64 unFichier = envois({Params("MATH", {math}, 0, un)});
+    EXPECT_GT(unFichier, 0);
+    EXPECT_EQ(envois({Params("MATH", {math}, 0, quatre)}), unFichier);
+    EXPECT_EQ(envois({Params("MATH", {math}, 0, quatre), Params("HIST", {hist}, 0, quatre)}), unFichier);
+    // Stored marks changed (D always added): the same few statements more (the updates and their
+    // log), for one mark or four, in one file or two.
+    const qint64 unChange = envois({maj("MATH", math, changes)}, un);
+    EXPECT_EQ(Count("modifications_notes"), 1);
+    EXPECT_EQ(envois({maj("MATH", math, changes)}, quatre), unChange);
+    EXPECT_EQ(Count("modifications_notes"), 4);
+    EXPECT_EQ(envois({maj("MATH", math, changes), maj("HIST", hist, changes)}, quatre), unChange);
+    EXPECT_EQ(Count("modifications_notes"), 8);
+    EXPECT_EQ(Notes(hist), (QStringList{"A 15 100", "B 16 100", "C 17 100", "D 8 100", "N -1 0"}));
+}
+
+TEST_F(MarksImportTest, ASubjectTwiceInAListIsWrittenOnceAfterTheOther)
+{
+    // The second file finds the first one's marks stored: A ignored, B added.
+    const QList<TBilanImportNotes> bilans = ImporterNotesFichiers({Params("MATH", {math}, 0, Fichier(QJsonArray() << Ligne("A", 10), "a.xlsx")),
+                                                                   Params("MATH", {math}, 0, Fichier({Ligne("A", 12), Ligne("B", 11)}, "b.xlsx"))});
+    ASSERT_EQ(bilans.size(), 2);
+    EXPECT_EQ(bilans[1].Ajoutees, 1);
+    EXPECT_EQ(bilans[1].Ignorees, 1);
+    EXPECT_EQ(Notes(math), (QStringList{"A 10 100", "B 11 100"}));
+    EXPECT_EQ(Count("journal"), 2);
 }
 
 TEST_F(MarksImportTest, TheFormChecksItsChoicesThenImportsAndSaysWhatItDid)

@@ -36,7 +36,6 @@ protected:
     {
         for (const char* t : {"refus_matiere", "refus_departement", "refus_salle"})
             Exec(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(t)));
-        TFormDepartement::ChoisirAnimateur = nullptr;
         DbTest::TearDown();
     }
     // The last message shown, and the count of messages.
@@ -189,11 +188,14 @@ TEST_F(DepartmentListTest, AddsChangesDeletesWithoutJournal)
 {
     Session().Droits = QStringList{QStringLiteral("GESTION_PERSONNEL")};
     Exec(QStringLiteral("INSERT INTO personne(mat, nom, pnom) VALUES('09A01', 'ATEBA', 'Paul')"));
-    TFormDepartement::ChoisirAnimateur = [](QWidget*, QString& matricule, QString& texte) {
-        matricule = QStringLiteral("09A01");
-        texte = QStringLiteral("09A01 -- ATEBA Paul");
-        return true;
-    };
+    // The teacher list, opened in its leader mode, hands back the staff member picked there.
+    DialogTest::OnForm(QStringLiteral("TListeEnseignantsForm"), [](QDialog* d) {
+        auto* liste = static_cast<TListeEnseignantsForm*>(d);
+        EXPECT_EQ(liste->N, 6);
+        liste->MatriculeChoisi = QStringLiteral("09A01");
+        liste->TexteChoisi = QStringLiteral("09A01 -- ATEBA Paul");
+        return int(mrOk);
+    });
     TFormDepartement form;
     form.Preparer();
     form.BitBtn3Click();
@@ -413,16 +415,18 @@ TEST_F(ReferenceListFixture, StructureMenuOpensTheReferenceLists)
 TEST_F(DepartmentListTest, StaffFormAndTeacherListUseTheDepartmentForms)
 {
     RegisterStructureForms();
-    ASSERT_TRUE(TEnregPers::NouveauDepartement);
     DialogTest::OnForm(QStringLiteral("TEnregDept"), [](QDialog* d) {
         auto* dlg = static_cast<TEnregDept*>(d);
         dlg->EditNom->setText(QStringLiteral(" Histoire "));
         dlg->BitBtn1Click();
         return dlg->result();
     });
-    int num = 0;
-    QString nom;
-    EXPECT_TRUE(TEnregPers::NouveauDepartement(nullptr, num, nom));
+    TEnregPers staff;
+    staff.BitBtn7Click();
+    const auto* ajoute = ItemObjectAs<TCDepartement>(staff.ComboBoxDepartement, staff.ComboBoxDepartement->currentIndex());
+    ASSERT_NE(ajoute, nullptr);
+    const int num = ajoute->GetNum();
+    const QString nom = ajoute->GetNom();
     EXPECT_EQ(nom, QStringLiteral("Histoire"));
     EXPECT_EQ(num, Scalar(QStringLiteral("SELECT num FROM departement WHERE nom = 'Histoire'")).toInt());
 

@@ -1,0 +1,13 @@
+#pragma once
+// The sequence marks of whole classes computed inside the caller's transaction: a save that
+// changed marks of several subjects of a class refreshes the class's sequence marks before it
+// commits, from the marks it has locked.
+
+#include <QString>
+#include <QStringList>
+
+// The computation of CalculNotesSequentiellesClasses (UniteFonctionReport.h) inside the caller's
+// transaction, raising its errors. NombreEleves and NombreMatieres (when given) receive the
+// students counted and the set-up subjects; without them nothing is counted.
+void CalculerNotesSequentiellesClasses(const QString& Sequence, const QStringList& CodesClasses, int* NombreEleves = nullptr,
+                                       int* NombreMatieres = nullptr);

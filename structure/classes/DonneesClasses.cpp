@@ -1,0 +1,126 @@
+#include "DonneesClasses.h"
+
+#include "CheminsMenu.h"
+#include "ControleSaisie.h"
+#include "Database.h"
+#include "GridList.h"
+#include "JournalU.h"
+#include "LoginState.h"
+#include "StructureCommun.h"
+#include "TQDataModuleU.h"
+
+namespace {
+const QString kDomaine = QStringLiteral("Gestion des elements de base");
+
+QMap<QString, QVariant> Valeurs(const TSaisieClasse& s, const QString& libelle)
+{
+    return {{QStringLiteral("code"), s.Code.trimmed()},
+            {QStringLiteral("lib"), libelle},
+            {QStringLiteral("niv"), s.CodeNiveau},
+            {QStringLiteral("langue"), s.IdLangue},
+            {QStringLiteral("serie"), s.NumSerie > 0 ? QVariant(s.NumSerie) : QVariant()}};
+}
+} // namespace
+
+QString RefusClasse(const TSaisieClasse& s, bool Ajout, const QString& CodeModifie, bool* AvecSon)
+{
+    if (AvecSon) *AvecSon = true;
+    if (s.Code.trimmed().isEmpty()) return QStringLiteral("Veuillez saisir le code de la classe.");
+    if (s.Libelle.trimmed().isEmpty()) return QStringLiteral("Veuillez saisir le nom de la classe.");
+    if (s.IdLangue <= 0) {
+        if (AvecSon) *AvecSon = false;
+        return QStringLiteral("Veuillez indiquer la langue.");
+    }
+    if (s.CodeNiveau.isEmpty()) return QStringLiteral("Veuillez sélectionner le niveau de la classe.");
+    QList<TChampSaisi> champs{{QStringLiteral("Le libellé de la classe"), Ajout ? s.Libelle.trimmed() : s.Libelle,
+                               QStringLiteral("classe"), QStringLiteral("lib")}};
+    if (Ajout) champs.prepend({QStringLiteral("Le code de la classe"), s.Code.trimmed(), QStringLiteral("classe"), QStringLiteral("code"), true});
+    if (const QString r = RefusSaisie(champs); !r.isEmpty()) return r;
+    return DoublonCodeOuNom(QStringLiteral("SELECT code, lib FROM classe"), s.Code, s.Libelle, Ajout, CodeModifie,
+                            QStringLiteral("Il existe une classe portant ce Nom ou ce Code."),
+                            QStringLiteral("Il existe une classe portant ce nom."));
+}
+
+bool AjouterClasse(const TSaisieClasse& s)
+{
+    return EcrireEnTransaction(
+        [&] {
+            TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                                QStringLiteral("INSERT INTO classe (code, lib, niv, id_langue, serie) "
+                                               "VALUES (:code, :lib, :niv, :langue, :serie)"),
+                                Valeurs(s, s.Libelle.trimmed()));
+        },
+        {Session().Login, QStringLiteral("Ajout de la classe ") + s.Code, QStringLiteral("Ajout"), kDomaine});
+}
+
+bool ModifierClasse(const TSaisieClasse& s)
+{
+    return EcrireEnTransaction(
+        [&] {
+            TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                                QStringLiteral("UPDATE classe SET lib = :lib, niv = :niv, id_langue = :langue, serie = :serie "
+                                               "WHERE code = :code"),
+                                Valeurs(s, s.Libelle));
+        },
+        {Session().Login, QStringLiteral("Modification de la classe ") + s.Code, QStringLiteral("Modification"), kDomaine});
+}
+
+QString RefusSuppressionClasse(const QString& Code)
+{
+    if (ExisteLigne(QStringLiteral("SELECT mat FROM eleve WHERE idclasse = :code LIMIT 1"), {{QStringLiteral("code"), Code}}))
+        return QStringLiteral("Impossible d'effectuer cette opération\r\nDes élèves sont inscrits dans cette classe.");
+    return {};
+}
+
+bool SupprimerClasse(const QString& Code)
+{
+    return EcrireEnTransaction(
+        [&] {
+            const QMap<QString, QVariant> p{{QStringLiteral("code"), Code}};
+            // A student enrolled meanwhile on another workstation keeps his class.
+            if (ExisteLigne(QStringLiteral("SELECT mat FROM eleve WHERE idclasse = :code LIMIT 1 FOR UPDATE"), p))
+                throw Exception(QStringLiteral("Des élèves sont inscrits dans cette classe."));
+            TSQLQuery* q = TQDataModule->SQLQuery1;
+            TTQDataModule::Exec(q, QStringLiteral("DELETE FROM classe WHERE code = :code"), p);
+            TTQDataModule::Exec(q, QStringLiteral("DELETE FROM classe_lecon WHERE code_classe = :code"), p);
+            TTQDataModule::Exec(q, QStringLiteral("DELETE FROM classe_matiere WHERE classe = :code"), p);
+            TTQDataModule::Exec(q, QStringLiteral("DELETE FROM config_nb_devoir_seq WHERE classe = :code"), p);
+            TTQDataModule::Exec(q, QStringLiteral("DELETE FROM generation_matricule WHERE `level` = '3' AND code_entite = :code"), p);
+        },
+        {Session().Login, QStringLiteral("Suppression de la classe ") + Code, QStringLiteral("Suppression"), kDomaine}, false,
+        MessageOperationAnnulee, true);
+}
+
+std::unique_ptr<TClientDataSet> LireClasses(const TFiltreClasses& Filtre)
+{
+    QStringList sql{
+        QStringLiteral("SELECT C.code, C.lib, C.niv, N.ordre, N.nom AS nom_niveau, L.id AS id_langue, L.code AS code_langue,"),
+        QStringLiteral("L.libelle AS libelle_langue, IF(C.prof_titulaire IS NULL, '', CONCAT(C.prof_titulaire, ' -- ',"),
+        QStringLiteral("IFNULL(P.nom, ''), ' ', IFNULL(P.pnom, ''))) AS titulaire, C.min_coefficient, C.prof_titulaire,"),
+        QStringLiteral("SE.num AS numero_serie, SE.nom AS nom_serie, E.num AS num_examen, E.nom AS nom_examen, SA.nom AS nom_salle"),
+        QStringLiteral("FROM classe C INNER JOIN niveau N ON N.code = C.niv INNER JOIN langue L ON L.id = C.id_langue"),
+        QStringLiteral("LEFT JOIN salle SA ON SA.id = C.id_salle LEFT JOIN examens E ON E.num = N.examen"),
+        QStringLiteral("LEFT JOIN personne P ON P.mat = C.prof_titulaire LEFT JOIN series SE ON SE.num = C.serie")};
+    QMap<QString, QVariant> params;
+    const QString& texte = Filtre.Texte;
+    if (Filtre.Critere == TFiltreClasses::Niveau) {
+        sql << QStringLiteral("WHERE C.niv = :niveau");
+        params.insert(QStringLiteral("niveau"), Filtre.CodeNiveau);
+    } else if (!texte.isEmpty()) {
+        const bool libelle = Filtre.Critere == TFiltreClasses::Libelle;
+        if (!libelle) sql << QStringLiteral("WHERE UPPER(C.code) LIKE UPPER(:texte)");
+        else if (texte.size() >= 140) sql << QStringLiteral("WHERE UPPER(C.lib) = UPPER(:texte)");
+        else sql << QStringLiteral("WHERE UPPER(C.lib) LIKE UPPER(:texte)");
+        params.insert(QStringLiteral("texte"), texte.size() >= 140 && libelle ? texte : MotifDebut(texte));
+    }
+    // The sort column is one of the list's fields, never text from elsewhere.
+    const QString& tri = Filtre.Tri;
+    if (tri != QLatin1String("code") && tri != QLatin1String("lib") && tri != QLatin1String("niv"))
+        sql << QStringLiteral("ORDER BY N.ordre ASC, C.code ASC, C.lib ASC");
+    else if (tri == QLatin1String("code"))
+        sql << ClauseTri(QStringLiteral("C.code"), Filtre.Sens, QStringLiteral(", N.ordre ASC"), QStringLiteral("asc"), QStringLiteral("desc"));
+    else
+        sql << ClauseTri(QStringLiteral("C.") + tri, Filtre.Sens, QStringLiteral(", C.code ASC, N.ordre ASC"), QStringLiteral("asc"),
+                         QStringLiteral("desc"));
+    return LireDonnees(sql.join(QLatin1Char('\n')), params);
+}

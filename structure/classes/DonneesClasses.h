@@ -1,0 +1,46 @@
+#pragma once
+// The classes of the school (table classe): code, label, level, teaching language and series, as
+// the class list reads and writes them.
+
+#include <QString>
+
+#include <memory>
+
+class TClientDataSet;
+
+struct TSaisieClasse {
+    QString Code;
+    QString Libelle;
+    QString CodeNiveau;  // empty: no level chosen
+    int IdLangue = 0;    // 0: no language chosen
+    int NumSerie = 0;    // 0: no series
+};
+
+// The first reason to refuse the entry, empty when none; AvecSon tells whether it goes with the
+// failure sound. Adding: code, label, language and level needed, neither the code nor the label
+// of another class; modifying the class CodeModifie: its label must not be that of another class.
+QString RefusClasse(const TSaisieClasse& s, bool Ajout, const QString& CodeModifie = QString(), bool* AvecSon = nullptr);
+// Adds the class (code and label without surrounding spaces) with its journal row.
+bool AjouterClasse(const TSaisieClasse& s);
+// Changes the label, level, language and series of the class s.Code with its journal row.
+bool ModifierClasse(const TSaisieClasse& s);
+// Why the class cannot be deleted (students are enrolled in it), empty when it can.
+QString RefusSuppressionClasse(const QString& Code);
+// Deletes the class with its lessons, subjects, assignment set-ups and class-level matricule
+// format, and its journal row, in one transaction.
+bool SupprimerClasse(const QString& Code);
+
+// What the class list shows.
+struct TFiltreClasses {
+    enum TCritere { Code = 0, Libelle = 1, Niveau = 2 } Critere = Code;
+    QString Texte;       // Code, Libelle: the start of the code or of the label (140 characters or
+                         // more: a whole label), empty: every class
+    QString CodeNiveau;  // Niveau: the level's classes
+    QString Tri;         // "code", "lib" or "niv"; anything else: by level order then code
+    QString Sens;        // "desc", else ascending
+};
+// The classes the filter keeps with their level, language, head teacher, series, exam and room
+// (code, lib, niv, ordre, nom_niveau, id_langue, code_langue, libelle_langue, titulaire
+// "matricule -- nom pnom" or empty, min_coefficient, prof_titulaire, numero_serie, nom_serie,
+// num_examen, nom_examen, nom_salle).
+std::unique_ptr<TClientDataSet> LireClasses(const TFiltreClasses& Filtre);

@@ -1,0 +1,102 @@
+#include "DonneesAppreciations.h"
+
+#include "ControleSaisie.h"
+#include "Database.h"
+#include "GridList.h"
+#include "JournalU.h"
+#include "StructureCommun.h"
+#include "TQDataModuleU.h"
+#include "UniteRegleBandes.h"
+
+namespace {
+const QString kTable = QStringLiteral("appreciations");
+}
+
+QString RefusAppreciation(const TSaisieAppreciation& s, bool Edit)
+{
+    if (!Edit) {
+        if (s.IdLangue == 0) return QStringLiteral("Vous devez choisir une langue.");
+        if (const QString r = RegleBandes::RefusBornes(s.Inf, s.Sup); !r.isEmpty()) return r;
+    }
+    if (s.Code.isEmpty()) return QStringLiteral("Vous devez saisir le code (abréviation).");
+    if (s.Libelle.isEmpty()) return QStringLiteral("Vous devez saisir le libellé.");
+    if (const QString r = RefusSaisie({{QStringLiteral("Le code de l'appréciation"), s.Code, kTable, QStringLiteral("code"), true},
+                                       {QStringLiteral("Le libellé de l'appréciation"), s.Libelle, kTable, QStringLiteral("libelle")}});
+        !r.isEmpty())
+        return r;
+    if (!Edit) return RegleBandes::RefusNouvelleBande(kTable, s.IdLangue, s.Inf, s.Sup);
+    return QString();
+}
+
+bool AjouterAppreciation(const TSaisieAppreciation& s)
+{
+    return EcrireEnTransaction(
+        [&] {
+            // Checked again inside the write: another desk may have added a band meanwhile.
+            if (const QString r = RegleBandes::RefusNouvelleBande(kTable, s.IdLangue, s.Inf, s.Sup); !r.isEmpty())
+                throw Exception(r);
+            TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                                QStringLiteral("INSERT INTO appreciations(code, libelle, id_langue, inf, sup, inc_sup)\n"
+                                               "VALUES(:code, :libelle, :langue, :inf, :sup, :inc_sup)"),
+                                {{QStringLiteral("code"), s.Code.trimmed()},
+                                 {QStringLiteral("libelle"), s.Libelle.trimmed()},
+                                 {QStringLiteral("langue"), s.IdLangue},
+                                 {QStringLiteral("inf"), s.Inf},
+                                 {QStringLiteral("sup"), s.Sup},
+                                 {QStringLiteral("inc_sup"), RegleBandes::IncSupEffectif(s.Inf, s.Sup, s.IncSup)
+                                                                 ? QStringLiteral("1") : QStringLiteral("0")}});
+        },
+        {}, false, QStringLiteral("Une erreur est survenue lors de l'enregistrement d'une appréciation.\r\n"));
+}
+
+bool ModifierAppreciation(int Id, const QString& Code, const QString& Libelle)
+{
+    return EcrireEnTransaction(
+        [&] {
+            TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                                QStringLiteral("UPDATE appreciations SET code = :code, libelle = :libelle WHERE id = :id"),
+                                {{QStringLiteral("code"), Code.trimmed()}, {QStringLiteral("libelle"), Libelle.trimmed()},
+                                 {QStringLiteral("id"), Id}});
+        },
+        {}, false, QStringLiteral("Une erreur est survenue lors de la modification d'une appréciation.\r\n"));
+}
+
+QString RefusSuppressionAppreciation(int Id)
+{
+    return RegleBandes::RefusSuppression(kTable, Id);
+}
+
+bool SupprimerAppreciation(int Id)
+{
+    return EcrireEnTransaction(
+        [&] {
+            TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM appreciations WHERE id = :id"),
+                                {{QStringLiteral("id"), Id}});
+        },
+        {}, false, QStringLiteral("Une erreur est survenue lors de la suppression d'une appréciation.\r\n"));
+}
+
+std::unique_ptr<TClientDataSet> LireAppreciations(const TFiltreAppreciations& Filtre)
+{
+    QStringList conditions;
+    QMap<QString, QVariant> params;
+    if (Filtre.IdLangue != 0) {
+        conditions << QStringLiteral("L.id = :langue");
+        params.insert(QStringLiteral("langue"), Filtre.IdLangue);
+    }
+    if (!Filtre.Code.isEmpty()) {
+        conditions << QStringLiteral("UPPER(A.code) LIKE :code");
+        params.insert(QStringLiteral("code"), MotifDebut(Filtre.Code));
+    }
+    if (!Filtre.Libelle.isEmpty()) {
+        conditions << QStringLiteral("UPPER(A.libelle) LIKE :libelle");
+        params.insert(QStringLiteral("libelle"), MotifDebut(Filtre.Libelle));
+    }
+    QString sql = QStringLiteral(
+        "SELECT A.id, A.code, A.libelle, A.inf, A.sup, IF(A.inc_sup = '1', 'Oui', 'Non') AS inc_sup,\n"
+        "L.id AS id_langue, L.code AS code_langue, L.libelle AS libelle_langue\n"
+        "FROM appreciations A INNER JOIN langue L ON L.id = A.id_langue");
+    if (!conditions.isEmpty()) sql += QStringLiteral("\nWHERE ") + conditions.join(QStringLiteral(" AND "));
+    sql += QStringLiteral("\nORDER BY L.code ASC, A.inf ASC");
+    return LireDonnees(sql, params);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The appreciation bands of each teaching language (table appreciations) as their list and dialog
+// read and write them. The scale of a language stays contiguous from 0 to 20 (RegleBandes). No
+// journal row.
+
+#include <QString>
+
+#include <memory>
+
+class TClientDataSet;
+
+// A band as typed in the dialog (texts trimmed); IdLangue 0: no language chosen.
+struct TSaisieAppreciation {
+    int IdLangue = 0;
+    QString Code, Libelle;
+    double Inf = 0, Sup = 0;
+    bool IncSup = false;
+};
+
+// The first refusal of a band (empty when none). Edit: only the code and the label of an existing
+// band change, so the language and the bounds are not checked again.
+QString RefusAppreciation(const TSaisieAppreciation& s, bool Edit);
+// Adds the band on top of its language's scale (inc_sup as the bounds allow it).
+bool AjouterAppreciation(const TSaisieAppreciation& s);
+bool ModifierAppreciation(int Id, const QString& Code, const QString& Libelle);
+// Why the band cannot be deleted (only the top band of a language can be), empty when it can.
+QString RefusSuppressionAppreciation(int Id);
+// Deletes the band; the error is shown. True when deleted.
+bool SupprimerAppreciation(int Id);
+
+// What the list shows of the bands: the language (0: any), the start of the code and of the label
+// (upper case, empty: any).
+struct TFiltreAppreciations {
+    int IdLangue = 0;
+    QString Code, Libelle;
+};
+// The bands the filter keeps (id, code, libelle, inf, sup, inc_sup "Oui"/"Non", id_langue,
+// code_langue, libelle_langue), by language code then lower bound.
+std::unique_ptr<TClientDataSet> LireAppreciations(const TFiltreAppreciations& Filtre);

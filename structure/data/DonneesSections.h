@@ -1,0 +1,28 @@
+#pragma once
+// The sections of the school (table section), each taught in one language, as their list and entry
+// dialog read and write them. No journal row.
+
+#include <QString>
+
+#include <memory>
+
+class TClientDataSet;
+
+// A section as typed (the dialog trims both texts); IdLangue 0: no language chosen.
+struct TSaisieSection {
+    QString Code, Libelle;
+    int IdLangue = 0;
+    QString LibelleLangue;
+};
+
+// The first refusal of a section (empty when none); avecSon tells whether the failure sound goes
+// with it. Edit: the section of that code is being changed.
+QString RefusSection(const TSaisieSection& s, bool Edit, bool* avecSon = nullptr);
+bool AjouterSection(const TSaisieSection& s);
+bool ModifierSection(const TSaisieSection& s);
+// Why the section cannot be deleted (levels belong to it), empty when it can.
+QString RefusSuppressionSection(int Id);
+bool SupprimerSection(int Id);
+
+// Every section with its language (id, code, libelle, id_langue, libelle_langue), by code.
+std::unique_ptr<TClientDataSet> LireSections();
