@@ -179,6 +179,13 @@ QMap<QString, TDossier> LireDossiersEleves(const QStringList& Matricules)
                           [&] { return GetDisciplineAnnuelleEleves(Matricules); });
 }
 
+// The records of the students a SELECT of their matricules gives (its parameters in p).
+QMap<QString, TDossier> LireDossiersSelection(const QString& Selection, const Params& p)
+{
+    return LireDossiersOu(QStringLiteral("E.mat IN (") + Selection + QLatin1Char(')'), p,
+                          [&] { return GetDisciplineAnnuelleSelection(Selection, p); });
+}
+
 bool Depasse(int total, const std::optional<int>& seuil)
 {
     return seuil && total > *seuil;
@@ -378,21 +385,23 @@ void CalculDecisionsNiveau(const QString& CodeNiveau, const QString& Annee)
                    TMsgDlgType::mtWarning, mbOK);
 }
 
-QMap<QString, TDecisionAnnuelle> CalculDecisionsEleves(const QList<TCandidatDecision>& Candidats)
+namespace {
+// The decisions of the candidates, their records read by Dossiers.
+QMap<QString, TDecisionAnnuelle> DecisionsCandidats(const QList<TCandidatDecision>& Candidats,
+                                                    const std::function<QMap<QString, TDossier>()>& Dossiers)
 {
-    QStringList classes, matricules;
+    QStringList classes;
     QSet<QString> vues;
     for (const TCandidatDecision& c : Candidats) {
         if (!vues.contains(c.Classe)) {
             vues.insert(c.Classe);
             classes << c.Classe;
         }
-        matricules << c.Matricule;
     }
     const QMap<QString, TContexteClasse> contextes = LireContextes(classes, false);
     QMap<QString, TDecisionAnnuelle> decisions;
     try {
-        const auto dossiers = LireDossiersEleves(matricules);
+        const auto dossiers = Candidats.isEmpty() ? QMap<QString, TDossier>() : Dossiers();
         for (const TCandidatDecision& c : Candidats) {
             const TContexteClasse& contexte = contextes[c.Classe];
             TDecisionAnnuelle& d = decisions[c.Matricule];
@@ -405,11 +414,28 @@ QMap<QString, TDecisionAnnuelle> CalculDecisionsEleves(const QList<TCandidatDeci
     return decisions;
 }
 
-QSet<QString> ElevesExclusParDecision(const QList<TCandidatDecision>& Candidats)
+QSet<QString> Exclus(const QMap<QString, TDecisionAnnuelle>& decisions)
 {
     QSet<QString> exclus;
-    const auto decisions = CalculDecisionsEleves(Candidats);
     for (auto it = decisions.cbegin(); it != decisions.cend(); ++it)
         if (it->Exclusion) exclus.insert(it.key());
     return exclus;
+}
+} // namespace
+
+QMap<QString, TDecisionAnnuelle> CalculDecisionsEleves(const QList<TCandidatDecision>& Candidats)
+{
+    QStringList matricules;
+    for (const TCandidatDecision& c : Candidats) matricules << c.Matricule;
+    return DecisionsCandidats(Candidats, [&] { return LireDossiersEleves(matricules); });
+}
+
+QSet<QString> ElevesExclusParDecision(const QList<TCandidatDecision>& Candidats)
+{
+    return Exclus(CalculDecisionsEleves(Candidats));
+}
+
+QSet<QString> ElevesExclusParDecision(const QList<TCandidatDecision>& Candidats, const QString& Selection, const Params& p)
+{
+    return Exclus(DecisionsCandidats(Candidats, [&] { return LireDossiersSelection(Selection, p); }));
 }

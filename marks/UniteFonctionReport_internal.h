@@ -66,8 +66,14 @@ QString ValeurStockee(const QString& colonnes, const QString& source, const QStr
 // The candidates whose decision (no next level named) excludes them; the data of all of them is read
 // in a few statements, whatever the number of their classes.
 QSet<QString> ElevesExclusParDecision(const QList<TCandidatDecision>& Candidats);
+// The same for candidates a statement selects: Selection is a SELECT of their matricules (its
+// parameters in p), through which their records are read, rather than through a list of them.
+QSet<QString> ElevesExclusParDecision(const QList<TCandidatDecision>& Candidats, const QString& Selection,
+                                      const QMap<QString, QVariant>& p);
 
 struct TDiscipline;
 // The year's conduct record of each student given (GetDisciplineAnnuelle of each), in two statements.
 QMap<QString, TDiscipline> GetDisciplineAnnuelleEleves(const QStringList& Matricules);
+// The same for the students a SELECT of their matricules gives (its parameters in p).
+QMap<QString, TDiscipline> GetDisciplineAnnuelleSelection(const QString& Selection, const QMap<QString, QVariant>& p);
 

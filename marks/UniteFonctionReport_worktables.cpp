@@ -84,7 +84,13 @@ void InsererRetenus(const QString& table, const TSelection& s, int Limite)
     const int bloc = Limite < 0 ? -1 : std::max(2 * Limite, 100);
     for (int debut = 0; Limite < 0 || retenus.size() < Limite; debut += bloc) {
         const QList<TCandidatDecision> c = LireCandidats(s, debut, bloc);
-        const QSet<QString> exclusBloc = ElevesExclusParDecision(c);
+        // Every candidate at once: their records are read through the candidates' statement,
+        // rather than through a list of as many matricules.
+        const QSet<QString> exclusBloc =
+            bloc < 0 ? ElevesExclusParDecision(c, QStringLiteral("SELECT P.mat ") + Candidats + QLatin1Char(' ') + s.Jointures +
+                                                      QStringLiteral(" WHERE ") + Candidat + s.Condition,
+                                               s.P)
+                     : ElevesExclusParDecision(c);
         for (const TCandidatDecision& e : c) {
             if (exclusBloc.contains(e.Matricule)) exclus << e.Matricule;
             else if (Limite < 0 || retenus.size() < Limite) retenus << e.Matricule;
