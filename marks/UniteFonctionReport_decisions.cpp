@@ -120,9 +120,12 @@ TContexteClasse LireContexte(const QString& CodeClasse, bool AvecNiveauSuivant)
 }
 
 // The records of the students the condition on E selects (its parameters in p); Discipline gives
-// the conduct records of those students.
+// the conduct records of those students. Candidats, when given, is a SELECT of the students' mat,
+// classe and moyenne (as the condition selects them): the records are read with it and the
+// candidates added to *Lus.
 QMap<QString, TDossier> LireDossiersOu(const QString& filtre, Params p,
-                                       const std::function<QMap<QString, TDiscipline>()>& Discipline)
+                                       const std::function<QMap<QString, TDiscipline>()>& Discipline,
+                                       const QString& Candidats = QString(), QList<TCandidatDecision>* Lus = nullptr)
 {
     p.insert(QStringLiteral("exclusion"), TypeExclusionDefinitive);
     p.insert(QStringLiteral("admission"), TypesDerogation.value(0));
@@ -133,10 +136,16 @@ QMap<QString, TDossier> LireDossiersOu(const QString& filtre, Params p,
             {QStringLiteral("SELECT E.mat, E.dnais, E.redoublant,"),
              QStringLiteral("EXISTS (SELECT 1 FROM sanction S WHERE S.eleve = E.mat AND S.typ = :exclusion) AS exclu_def,"),
              QStringLiteral("(SELECT MAX(D.valeur) FROM derogation D WHERE D.eleve = E.mat AND D.type = :admission) AS admission"),
-             QStringLiteral("FROM eleve E WHERE ") + filtre},
+             Candidats.isEmpty() ? QStringLiteral("FROM eleve E WHERE ") + filtre
+                                 : QStringLiteral(", X.classe AS classe_candidat, X.moyenne AS moyenne_candidat FROM eleve E INNER JOIN (") +
+                                       Candidats + QStringLiteral(") X ON X.mat = E.mat")},
             p);
         for (d.First(); !d.Eof(); d.Next()) {
-            TDossier& e = dossiers[d.FieldByName(QStringLiteral("mat")).AsString()];
+            const QString mat = d.FieldByName(QStringLiteral("mat")).AsString();
+            if (Lus)
+                Lus->append({mat, d.FieldByName(QStringLiteral("classe_candidat")).AsString(),
+                             d.FieldByName(QStringLiteral("moyenne_candidat")).AsFloat()});
+            TDossier& e = dossiers[mat];
             e.Naissance = d.FieldByName(QStringLiteral("dnais")).AsDate();
             e.Redoublant = d.FieldByName(QStringLiteral("redoublant")).AsString() == QStringLiteral("1");
             e.ExclusionDefinitive = d.FieldByName(QStringLiteral("exclu_def")).AsInteger() != 0;
@@ -179,11 +188,13 @@ QMap<QString, TDossier> LireDossiersEleves(const QStringList& Matricules)
                           [&] { return GetDisciplineAnnuelleEleves(Matricules); });
 }
 
-// The records of the students a SELECT of their matricules gives (its parameters in p).
-QMap<QString, TDossier> LireDossiersSelection(const QString& Selection, const Params& p)
+// The candidates the statement Candidats gives (mat, classe, moyenne) with their records, read
+// through Selection, a SELECT of their matricules (the parameters of both in p).
+QMap<QString, TDossier> LireDossiersCandidats(const QString& Candidats, const QString& Selection, const Params& p,
+                                              QList<TCandidatDecision>& Lus)
 {
     return LireDossiersOu(QStringLiteral("E.mat IN (") + Selection + QLatin1Char(')'), p,
-                          [&] { return GetDisciplineAnnuelleSelection(Selection, p); });
+                          [&] { return GetDisciplineAnnuelleSelection(Selection, p); }, Candidats, &Lus);
 }
 
 bool Depasse(int total, const std::optional<int>& seuil)
@@ -435,7 +446,14 @@ QSet<QString> ElevesExclusParDecision(const QList<TCandidatDecision>& Candidats)
     return Exclus(CalculDecisionsEleves(Candidats));
 }
 
-QSet<QString> ElevesExclusParDecision(const QList<TCandidatDecision>& Candidats, const QString& Selection, const Params& p)
+QSet<QString> ElevesExclusParDecision(const QString& Candidats, const QString& Selection, const Params& p)
 {
-    return Exclus(DecisionsCandidats(Candidats, [&] { return LireDossiersSelection(Selection, p); }));
+    QList<TCandidatDecision> lus;
+    QMap<QString, TDossier> dossiers;
+    try {
+        dossiers = LireDossiersCandidats(Candidats, Selection, p, lus);
+    } catch (const std::exception& e) {
+        Relancer(e, QStringLiteral("Une erreur est survenue. Opération annulée"));
+    }
+    return Exclus(DecisionsCandidats(lus, [&] { return dossiers; }));
 }

@@ -66,10 +66,10 @@ QString ValeurStockee(const QString& colonnes, const QString& source, const QStr
 // The candidates whose decision (no next level named) excludes them; the data of all of them is read
 // in a few statements, whatever the number of their classes.
 QSet<QString> ElevesExclusParDecision(const QList<TCandidatDecision>& Candidats);
-// The same for candidates a statement selects: Selection is a SELECT of their matricules (its
-// parameters in p), through which their records are read, rather than through a list of them.
-QSet<QString> ElevesExclusParDecision(const QList<TCandidatDecision>& Candidats, const QString& Selection,
-                                      const QMap<QString, QVariant>& p);
+// The same for the candidates a statement gives: Candidats is a SELECT of their mat, classe and
+// moyenne (the annual average), Selection a SELECT of their matricules through which their records
+// are read (the parameters of both in p), rather than through a list of as many matricules.
+QSet<QString> ElevesExclusParDecision(const QString& Candidats, const QString& Selection, const QMap<QString, QVariant>& p);
 
 struct TDiscipline;
 // The year's conduct record of each student given (GetDisciplineAnnuelle of each), in two statements.

@@ -92,17 +92,10 @@ void InsererTousRetenus(const QString& table, const TSelection& s)
 {
     Inserer(table, s, QString(), s.P);
     const QString t = QuoteIdentifier(table);
-    QList<TCandidatDecision> c;
-    {
-        TEntityQuery q(QStringLiteral("ProviderDonneeCandidats"), true);
-        TClientDataSet& d = q.Open({QStringLiteral("SELECT B.MAT AS mat, B.CLASSE AS classe, M.moyenne FROM ") + t +
-                                    QStringLiteral(" B INNER JOIN moyenne_an M ON M.eleve = B.MAT")});
-        for (d.First(); !d.Eof(); d.Next())
-            c.append({d.FieldByName(QStringLiteral("mat")).AsString(), d.FieldByName(QStringLiteral("classe")).AsString(),
-                      d.FieldByName(QStringLiteral("moyenne")).AsFloat()});
-    }
-    if (c.isEmpty()) return;
-    const QSet<QString> exclus = ElevesExclusParDecision(c, QStringLiteral("SELECT MAT FROM ") + t, {});
+    const QSet<QString> exclus =
+        ElevesExclusParDecision(QStringLiteral("SELECT B.MAT AS mat, B.CLASSE AS classe, M.moyenne FROM ") + t +
+                                    QStringLiteral(" B INNER JOIN moyenne_an M ON M.eleve = B.MAT"),
+                                QStringLiteral("SELECT MAT FROM ") + t, {});
     if (exclus.isEmpty()) return;
     Params p;
     const QString liste = InListe(QStringList(exclus.cbegin(), exclus.cend()), p, QStringLiteral("x"));
