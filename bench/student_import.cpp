@@ -8,6 +8,7 @@
 //   school of 500 students, the import of 2,000 more)
 
 #include "DonneesClasseurEleves.h"
+#include "RoundTrips.h"
 #include "SchoolGenerator.h"
 #include "TQDataModuleU.h"
 #include "Workbook.h"
@@ -78,22 +79,25 @@ int main(int argc, char** argv)
         }
 
         double importBest = std::numeric_limits<double>::max(), floorBest = importBest;
-        qint64 importStatements = 0, floorStatements = 0;
+        qint64 importStatements = 0, floorStatements = 0, importTrips = 0, floorTrips = 0;
         for (int run = 0; run < Runs; ++run) {
             Remove(c);
             qint64 before = Statements(c);
+            qint64 trips = RoundTrips();
             QElapsedTimer t;
             t.start();
             QList<TLigneListeEleves> rows = LireClasseurEleves(path, TDispositionListe::AvecMatricule);
             VerifierListeEleves(rows, TDispositionListe::AvecMatricule, classe, TLimitesAge::Lire());
             const QStringList written = ImporterEleves(rows, TDispositionListe::AvecMatricule, classe, o.year, QStringLiteral("bench"));
             importBest = std::min(importBest, t.nsecsElapsed() / 1e9);
+            importTrips = RoundTrips() - trips;
             importStatements = Statements(c) - before - 1;
             if (written.size() != Imported) throw Exception(QStringLiteral("import incomplet"));
 
             // The floor: the same rows in three statements, values written in the text.
             Remove(c);
             before = Statements(c);
+            trips = RoundTrips();
             t.restart();
             QStringList p, f, e;
             for (const TLigneListeEleves& l : rows) {
@@ -113,13 +117,14 @@ int main(int argc, char** argv)
                        + e.join(QLatin1Char(',')));
             c->Execute(QStringLiteral("COMMIT"));
             floorBest = std::min(floorBest, t.nsecsElapsed() / 1e9);
+            floorTrips = RoundTrips() - trips;
             floorStatements = Statements(c) - before - 1;
         }
         Remove(c);
-        std::printf("import of %d students (with matricules, .xlsx): %.3f s, %lld statements\n", Imported, importBest,
-                    static_cast<long long>(importStatements));
-        std::printf("floor (the same rows, three multi-row statements): %.3f s, %lld statements\n", floorBest,
-                    static_cast<long long>(floorStatements));
+        std::printf("import of %d students (with matricules, .xlsx): %.3f s, %lld statements, %lld round trips\n", Imported, importBest,
+                    static_cast<long long>(importStatements), static_cast<long long>(importTrips));
+        std::printf("floor (the same rows, three multi-row statements): %.3f s, %lld statements, %lld round trips\n", floorBest,
+                    static_cast<long long>(floorStatements), static_cast<long long>(floorTrips));
         std::printf("ratio: %.2f (limit 3), import under 10 s: %s\n", importBest / floorBest, importBest < 10 ? "yes" : "no");
         delete TQDataModule;
         TQDataModule = nullptr;

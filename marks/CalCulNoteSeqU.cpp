@@ -1,5 +1,6 @@
 #include "CalCulNoteSeqU.h"
 
+#include "DonneesCalculs.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
 #include "UniteCClasse.h"
@@ -65,24 +66,6 @@ void TCalCulNoteSeq::Ouvrir(QWidget* owner)
     OuvrirDepuisMenu<TCalCulNoteSeq>(owner);
 }
 
-namespace {
-// True when a student of the class (in good standing when asked; the student alone when given)
-// already has a sequence mark of the sequence.
-bool NotesExistent(const QString& sequence, const QString& classe, bool enRegle, const QString& matricule = QString())
-{
-    QStringList sql{QStringLiteral("SELECT NS.note FROM notes_sequentielles NS INNER JOIN eleve E ON NS.eleve = E.mat"),
-                    QStringLiteral("WHERE NS.`sequence` = :sequence AND E.idclasse = :classe")};
-    if (enRegle) sql << QStringLiteral("AND E.en_regle = '1' ");
-    if (!matricule.isEmpty()) sql << QStringLiteral("AND E.mat = :matricule");
-    sql << QStringLiteral("LIMIT 1");
-    TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, TQDataModule->ClientDataSetDonnees1, sql.join(QLatin1Char('\n')),
-                             {{QStringLiteral("sequence"), sequence},
-                              {QStringLiteral("classe"), classe},
-                              {QStringLiteral("matricule"), matricule}});
-    return !TQDataModule->ClientDataSetDonnees1->IsEmpty();
-}
-} // namespace
-
 void TCalCulNoteSeq::BitBtn1Click()
 {
     QString classe;
@@ -99,7 +82,7 @@ void TCalCulNoteSeq::BitBtn1Click()
                             lignes.join(QStringLiteral("\r\n")));
         }
         if (Appel == 1) return CalculEleve(classe, sequence);
-        const int mode = NotesExistent(sequence, classe, enRegle) ? 0 : 1;
+        const int mode = NotesSequentiellesExistent(sequence, classe, enRegle) ? 0 : 1;
         const QString quoi = QStringLiteral("Calcul des notes de la séquence %1 de la classe %2").arg(sequence, classe);
         int eleves = 0;
         bool fait = false;
@@ -123,10 +106,10 @@ void TCalCulNoteSeq::BitBtn1Click()
 
 void TCalCulNoteSeq::CalculEleve(const QString& classe, const QString& sequence)
 {
-    if (!NotesExistent(sequence, classe, false))
+    if (!NotesSequentiellesExistent(sequence, classe, false))
         return Warn(QStringLiteral("Les notes de cette classe n'ont pas encore été calculées pour la séquence ") + sequence,
                     TMsgDlgType::mtInformation);
-    const bool aDesNotes = NotesExistent(sequence, classe, false, Matricule);
+    const bool aDesNotes = NotesSequentiellesExistent(sequence, classe, false, Matricule);
     if (Executer([&](QString&) {
             TQDataModule->CloseAllDataSet();
             if (aDesNotes)

@@ -1,7 +1,7 @@
 #include "CalculMoyenneU.h"
 
+#include "DonneesCalculs.h"
 #include "LoginState.h"
-#include "TQDataModuleU.h"
 #include "UnitParametres.h"
 #include "UniteCClasse.h"
 #include "UniteFonctionReport.h"
@@ -161,14 +161,7 @@ void TCalculMoyenne::calcMoyenne()
 
         // One student: the class's averages of the period must exist.
         const double minCoefficient = MinCoefficientClasse(classe);
-        static const char* tables[] = {"moyenne_seq", "moyenne_trim", "moyenne_an"};
-        QString sql = QStringLiteral("SELECT M.eleve FROM %1 M INNER JOIN eleve E ON E.mat = M.eleve "
-                                     "WHERE E.idclasse = :classe AND E.en_regle = '1'").arg(QString::fromLatin1(tables[kind]));
-        if (kind == MOYENNE_SEQUENTIELLE) sql += QStringLiteral(" AND M.`sequence` = :periode");
-        if (kind == MOYENNE_TRIMESTRIELLE) sql += QStringLiteral(" AND M.trimestre = :periode");
-        TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, TQDataModule->ClientDataSetDonnees1, sql + QStringLiteral(" LIMIT 1"),
-                                 {{QStringLiteral("classe"), classe}, {QStringLiteral("periode"), periode}});
-        if (TQDataModule->ClientDataSetDonnees1->IsEmpty()) {
+        if (!MoyennesCalculees(kind, classe, periode)) {
             const QString base = QStringLiteral("Les moyennes de cette classe n'ont pas encore été calculées pour ");
             return Warn(kind == MOYENNE_SEQUENTIELLE     ? base + QStringLiteral("la séquence ") + periode
                         : kind == MOYENNE_TRIMESTRIELLE ? base + QStringLiteral("le trimestre ") + periode

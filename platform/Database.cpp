@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "StatementValues.h"
 #include "RoundTrips.h"
 
 #include <atomic>
@@ -1354,6 +1355,11 @@ TResultatDirect Executer(const std::function<QSqlQuery()>& run, TSQLConnection& 
     return r;
 }
 } // namespace
+
+qint64 ExecuteWithValues(TSQLConnection& connection, const QString& statement, const QVariantList& values)
+{
+    return Executer([&] { return connection.Run(statement, values); }, connection).lignesTouchees;
+}
 
 qint64 TSQLQuery::ExecSQL()
 {

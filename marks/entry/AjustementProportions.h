@@ -2,7 +2,8 @@
 // The dialog that re-weights the two assignments left to a subject of a class, for the whole class,
 // inside the transaction of its opener (the cancellation of an assignment, the dispensation of a
 // whole class). Its save is allowed only when both weights are above 0 and add up to 100
-// (compared in hundredths); Executed then tells the opener that it may commit.
+// (compared in hundredths); its writes are AjusterProportions' (DonneesProportions). Executed then
+// tells the opener that it may commit.
 
 #include <QDialog>
 
@@ -11,10 +12,6 @@ class QLineEdit;
 class QPushButton;
 class TCDevoir;
 
-// The writes of the adjustment. Appel 0 also changes the weights of the two assignments. Each
-// counted mark of one assignment takes its assignment's new weight, or 100 when the student's mark
-// of the other assignment is dispensed; nothing is inserted.
-void AjusterProportions(const TCDevoir& Devoir1, const TCDevoir& Devoir2, double W1, double W2, quint8 Appel);
 // True when the two weights may be saved.
 bool ProportionsAjustementValides(double W1, double W2);
 

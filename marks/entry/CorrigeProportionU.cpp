@@ -1,10 +1,10 @@
 #include "CorrigeProportionU.h"
 
 #include "Dialogs.h"
+#include "DonneesProportions.h"
 #include "Exceptions.h"
 #include "MenuRegistry.h"
 #include "SaisieNombre.h"
-#include "TQDataModuleU.h"
 #include "TalvenUtils.h"
 #include "UniteCDevoir.h"
 #include "UniteFonctionReport.h"
@@ -253,15 +253,15 @@ void TCorrigeProportionForm::ButtonEnregistrerClick()
                         rapport);
             return;
         }
+        QList<QPair<int, double>> poids;
         for (int r = 0; r < StringGridDonnee->rowCount(); ++r)
             for (int c = 2; c <= 4; ++c) {
                 if (!EstCelluleModifiable(r, c)) continue;
                 double v = 0;
                 LireNombreSaisi(StringGridDonnee->item(r, c)->text(), v);
-                TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("UPDATE note SET PROPORTION = :PROPORTION WHERE ID = :ID"),
-                                    {{QStringLiteral("PROPORTION"), v},
-                                     {QStringLiteral("ID"), ListeDevoirs.value(Cle(r + 1, c)).GetIdNote()}});
+                poids.append({ListeDevoirs.value(Cle(r + 1, c)).GetIdNote(), v});
             }
+        EnregistrerProportionsNotes(poids);
         if (CorrectionProportionEffectuee) *CorrectionProportionEffectuee = true;
     } catch (const std::exception& e) {
         MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);

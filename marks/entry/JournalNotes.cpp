@@ -1,6 +1,7 @@
 #include "JournalNotes.h"
 
 #include "Dialogs.h"
+#include "DonneesJournalNotes.h"
 #include "Exceptions.h"
 #include "GridList.h"
 #include "LoginState.h"
@@ -164,37 +165,16 @@ void TFormJournalNotes::RefreshDBGridEleve()
 {
     const QString classe = Code(ComboBoxClasse);
     if (classe.isEmpty()) return;
-    QMap<QString, QVariant> p{{QStringLiteral("classe"), classe}};
-    QStringList sql{QStringLiteral("SELECT E.mat AS matricule, nom, pnom AS prenom, idclasse AS classe"),
-                    QStringLiteral("FROM eleve E INNER JOIN personne P ON P.mat = E.mat WHERE E.idclasse = :classe")};
-    const QString texte = EditEleve->text().trimmed().toUpper();
-    if (!texte.isEmpty()) {
-        if (RadioNoms->isChecked()) {
-            sql << QStringLiteral("AND UPPER(TRIM(CONCAT(P.nom, ' ', IF(P.pnom IS NULL, '', P.pnom)))) LIKE CONCAT(:texte, '%')");
-        } else if (texte.size() >= 30) {
-            sql << QStringLiteral("AND UPPER(E.mat) = :texte");
-        } else {
-            sql << QStringLiteral("AND UPPER(E.mat) LIKE CONCAT(:texte, '%')");
-        }
-        // The search text is matched literally: its "%" and "_" are ordinary characters.
-        QString litteral = texte;
-        if (!RadioMatricule->isChecked() || texte.size() < 30)
-            litteral.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('%'), QStringLiteral("\\%")).replace(QLatin1Char('_'), QStringLiteral("\\_"));
-        p.insert(QStringLiteral("texte"), litteral);
-    }
-    const QString colonne = ChampsEleves.contains(Trich) ? Trich : QStringLiteral("nom");
-    sql << (colonne == QLatin1String("nom") ? ClauseTri(QStringLiteral("nom"), Trisens, QStringLiteral(", E.mat ASC"))
-                                            : ClauseTri(colonne, Trisens, QStringLiteral(", nom ASC, E.mat ASC")));
-    TEntityQuery q(QStringLiteral("ProviderDonneeJournalNotesEleves"), true);
-    TClientDataSet& d = q.Open(sql, p);
+    const QList<TEleveJournalNotes> eleves =
+        ElevesJournalNotes({classe, EditEleve->text(), RadioMatricule->isChecked(), Trich, Trisens});
     chargement_ = true;
     DBGrid1->setRowCount(0);
-    DBGrid1->setRowCount(d.RecordCount());
-    int r = 0;
-    for (d.First(); !d.Eof(); d.Next(), ++r)
-        for (int c = 0; c < ChampsEleves.size(); ++c)
-            DBGrid1->setItem(r, c, new QTableWidgetItem(d.FieldByName(ChampsEleves[c]).AsString()));
-    if (r > 0) DBGrid1->setCurrentCell(0, 0);
+    DBGrid1->setRowCount(int(eleves.size()));
+    for (int r = 0; r < eleves.size(); ++r) {
+        const QStringList valeurs{eleves[r].Matricule, eleves[r].Nom, eleves[r].Prenom, eleves[r].Classe};
+        for (int c = 0; c < valeurs.size(); ++c) DBGrid1->setItem(r, c, new QTableWidgetItem(valeurs[c]));
+    }
+    if (!eleves.isEmpty()) DBGrid1->setCurrentCell(0, 0);
     chargement_ = false;
     if (isActiveWindow()) EditEleve->setFocus();
     RefreshDBGridJournal();
@@ -206,33 +186,14 @@ void TFormJournalNotes::RefreshDBGridJournal()
     const QString classe = Code(ComboBoxClasse), matiere = Code(ComboBoxMatiere), sequence = ComboBoxSequence->currentText();
     const int r = DBGrid1->currentRow();
     if (classe.isEmpty() || matiere.isEmpty() || sequence.isEmpty() || !devoir || r < 0 || !DBGrid1->item(r, 0)) return;
-    TEntityQuery q(QStringLiteral("ProviderDonneeJournalNotes"), true);
-    TClientDataSet& d = q.Open(
-        {QStringLiteral("SELECT N.ID, M.POSTE_DE_TRAVAIL, M.ANCIENNE_NOTE, M.NOUVELLE_NOTE, E.MAT,"),
-         QStringLiteral("TRIM(CONCAT(P.NOM, IF(P.PNOM IS NULL, '', CONCAT(' ', P.PNOM)))) AS NOMS, M.LOGIN_INITIATEUR, M.DATE_OPERATION"),
-         QStringLiteral("FROM note N INNER JOIN modifications_notes M ON M.ID_NOTE = N.ID"),
-         QStringLiteral("INNER JOIN eleve E ON E.MAT = N.ELEVE INNER JOIN personne P ON P.MAT = E.MAT"),
-         QStringLiteral("INNER JOIN classe C ON C.CODE = E.IDCLASSE"),
-         QStringLiteral("INNER JOIN proportion_devoirs PD ON PD.ID = N.ID_PROPORTION"),
-         QStringLiteral("INNER JOIN config_nb_devoir_seq CN ON CN.ID = PD.IDCONFIG"),
-         QStringLiteral("INNER JOIN matiere MA ON MA.CODE = CN.MATIERE"),
-         QStringLiteral("WHERE CN.`SEQUENCE` = :SEQUENCE AND MA.CODE = :code_matiere AND PD.ID = :devoir AND C.CODE = :code_classe "
-                        "AND E.MAT = :matricule"),
-         QStringLiteral("ORDER BY M.DATE_OPERATION DESC, M.ID DESC")},
-        {{QStringLiteral("SEQUENCE"), sequence},
-         {QStringLiteral("code_matiere"), matiere},
-         {QStringLiteral("devoir"), devoir->GetId()},
-         {QStringLiteral("code_classe"), classe},
-         {QStringLiteral("matricule"), DBGrid1->item(r, 0)->text()}});
+    const QList<TModificationNote> modifications =
+        ModificationsNote(classe, matiere, sequence, devoir->GetId(), DBGrid1->item(r, 0)->text());
     DBGridJournalNotes->setRowCount(0);
-    DBGridJournalNotes->setRowCount(d.RecordCount());
-    int i = 0;
-    for (d.First(); !d.Eof(); d.Next(), ++i) {
-        const QStringList valeurs{d.FieldByName(QStringLiteral("DATE_OPERATION")).AsDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")),
-                                  d.FieldByName(QStringLiteral("LOGIN_INITIATEUR")).AsString(),
-                                  d.FieldByName(QStringLiteral("POSTE_DE_TRAVAIL")).AsString(),
-                                  FormatNote(d.FieldByName(QStringLiteral("ANCIENNE_NOTE")).AsFloat()),
-                                  FormatNote(d.FieldByName(QStringLiteral("NOUVELLE_NOTE")).AsFloat())};
+    DBGridJournalNotes->setRowCount(int(modifications.size()));
+    for (int i = 0; i < modifications.size(); ++i) {
+        const TModificationNote& m = modifications[i];
+        const QStringList valeurs{m.Date.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), m.Login, m.PosteDeTravail,
+                                  FormatNote(m.AncienneNote), FormatNote(m.NouvelleNote)};
         for (int c = 0; c < valeurs.size(); ++c) DBGridJournalNotes->setItem(i, c, new QTableWidgetItem(valeurs[c]));
     }
 }

@@ -3,13 +3,13 @@
 #include "CheminsMenu.h"
 #include "CorrigeProportionU.h"
 #include "Dialogs.h"
+#include "DonneesSaisieNotes.h"
 #include "Exceptions.h"
 #include "JournalU.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "SaisieNombre.h"
 #include "TALVENFonctionsU.h"
-#include "TQDataModuleU.h"
 #include "TalvenUtils.h"
 #include "UniteCDevoir.h"
 #include "UniteFonctionReport.h"
@@ -224,67 +224,29 @@ void TFormSaisieNotes::AnnoncerNotesDejaSaisies(int Nombre)
         + CheminMenuConsultationNotes + QLatin1Char('.'));
 }
 
-QString TFormSaisieNotes::Ordre() const
-{
-    const auto sens = [](int s) { return s == 0 ? QStringLiteral(" ASC") : QStringLiteral(" DESC"); };
-    const QString noms = Appel == 1 ? QStringLiteral("NOMS") + sens(sens1) : QStringLiteral("nom") + sens(sens1) + QStringLiteral(", pnom") + sens(sens1);
-    const QString noms2 = Appel == 1 ? QStringLiteral("NOMS") + sens(sens2) : QStringLiteral("nom") + sens(sens2) + QStringLiteral(", pnom") + sens(sens2);
-    QString ordre;
-    if (critere1 != 0) {
-        ordre = QStringLiteral("sexe") + sens(sens1);
-        if (critere2 == 1) ordre += QStringLiteral(", ") + noms2;
-    } else {
-        ordre = noms;
-        if (critere2 == 1) ordre += QStringLiteral(", sexe") + sens(sens2);
-    }
-    // The matricule last, so that equal names keep one order from a load to the next.
-    return ordre + QStringLiteral(", MATRICULE ASC");
-}
-
 int TFormSaisieNotes::InitStringGrid()
 {
-    QStringList sql;
-    if (Appel == 1) {
-        sql << QStringLiteral("SELECT PD.PROPORTION, (0) AS ID, (0.0) AS NOTE, E.MAT AS MATRICULE,")
-            << QStringLiteral("TRIM(CONCAT(P.NOM, ' ', IF(P.PNOM IS NULL, '', P.PNOM))) AS NOMS")
-            << QStringLiteral("FROM eleve E INNER JOIN personne P ON P.MAT = E.MAT")
-            << QStringLiteral("INNER JOIN classe C ON C.CODE = E.IDCLASSE")
-            << QStringLiteral("INNER JOIN config_nb_devoir_seq CN ON CN.CLASSE = C.CODE")
-            << QStringLiteral("INNER JOIN proportion_devoirs PD ON PD.IDCONFIG = CN.ID")
-            << QStringLiteral("WHERE E.EXCLU = '0' AND PD.ID = :ID_PROPORTION AND E.MAT NOT IN (SELECT N.ELEVE FROM note N WHERE N.ID_PROPORTION = PD.ID)");
-        if (ElevesEnRegleUniquement) sql << QStringLiteral("AND E.en_regle = '1' ");
-    } else {
-        sql << QStringLiteral("SELECT N.ID, IF(N.PROPORTION = 0.0, -1.0, N.NOTE) AS NOTE, N.PROPORTION, E.MAT AS MATRICULE,")
-            << QStringLiteral("TRIM(CONCAT(P.NOM, ' ', IF(P.PNOM IS NULL, '', P.PNOM))) AS NOMS")
-            << QStringLiteral("FROM note N INNER JOIN eleve E ON E.MAT = N.ELEVE INNER JOIN personne P ON P.MAT = E.MAT")
-            << QStringLiteral("WHERE N.ID_PROPORTION = :ID_PROPORTION AND E.exclu = '0'");
-    }
-    sql << QStringLiteral("ORDER BY ") + Ordre();
-    TEntityQuery q(QStringLiteral("ProviderDonneeSaisieNotes"), true);
-    TClientDataSet& d = q.Open(sql, {{QStringLiteral("ID_PROPORTION"), D ? D->GetId() : 0}});
-
+    const QList<TLigneSaisieNotes> lignes =
+        LireGrilleSaisieNotes({D ? D->GetId() : 0, Appel == 1, ElevesEnRegleUniquement, critere1, critere2, sens1, sens2});
     SG1->setRowCount(0);
-    SG1->setRowCount(d.RecordCount());
+    SG1->setRowCount(int(lignes.size()));
     const auto fixe = [](const QString& t) {
         auto* i = new QTableWidgetItem(t);
         i->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         return i;
     };
-    int r = 0;
-    for (d.First(); !d.Eof(); d.Next(), ++r) {
-        const QString mat = d.FieldByName(QStringLiteral("MATRICULE")).AsString();
-        const double note = d.FieldByName(QStringLiteral("NOTE")).AsFloat();
-        const int id = d.FieldByName(QStringLiteral("ID")).AsInteger();
-        auto it = AnciennesNotes.find(mat);
+    for (int r = 0; r < lignes.size(); ++r) {
+        const TLigneSaisieNotes& l = lignes[r];
+        auto it = AnciennesNotes.find(l.Matricule);
         if (it != AnciennesNotes.end()) {
-            it->SetNote(note);
-            it->SetIdNote(id);
+            it->SetNote(l.Note);
+            it->SetIdNote(l.IdNote);
         } else {
-            AnciennesNotes.insert(mat, TCNote(note, d.FieldByName(QStringLiteral("PROPORTION")).AsFloat(), id));
+            AnciennesNotes.insert(l.Matricule, TCNote(l.Note, l.Proportion, l.IdNote));
         }
-        SG1->setItem(r, 0, fixe(mat));
-        SG1->setItem(r, 1, fixe(d.FieldByName(QStringLiteral("NOMS")).AsString()));
-        auto* n = new QTableWidgetItem(FormatNote(note));
+        SG1->setItem(r, 0, fixe(l.Matricule));
+        SG1->setItem(r, 1, fixe(l.Noms));
+        auto* n = new QTableWidgetItem(FormatNote(l.Note));
         n->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         SG1->setItem(r, 2, n);
     }

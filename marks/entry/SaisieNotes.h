@@ -71,7 +71,8 @@ public:
     // Says, above the grid, that Nombre students already hold a mark for the assignment and where
     // it is changed (nothing when none).
     void AnnoncerNotesDejaSaisies(int Nombre);
-    // Reloads the grid and AnciennesNotes from the statement of the mode; returns the rows loaded.
+    // Reloads the grid and AnciennesNotes with the lines of the mode (LireGrilleSaisieNotes);
+    // returns the rows loaded.
     int InitStringGrid();
 
     // Editing rules of the mark column.
@@ -91,7 +92,4 @@ public:
 
     // The students (matricule, name) of the grid, in grid order.
     QList<QPair<QString, QString>> Eleves() const;
-
-private:
-    QString Ordre() const;
 };

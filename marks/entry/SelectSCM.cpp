@@ -2,6 +2,7 @@
 
 #include "CheminsMenu.h"
 #include "Dialogs.h"
+#include "DonneesSaisieNotes.h"
 #include "Exceptions.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
@@ -135,18 +136,7 @@ void TFormSelectSCM::Refraichgrid2()
     const QString classe = CodeClasse();
     if (!classe.isEmpty()) {
         const TLoginState& s = Session();
-        QMap<QString, QVariant> p{{QStringLiteral("classe"), classe}};
-        QStringList sql{QStringLiteral("SELECT CODE, LIB FROM classe_matiere C, matiere M WHERE C.MATIERE = M.CODE"),
-                        QStringLiteral("AND C.CLASSE = :classe")};
-        if (s.IsEnseignant) {
-            sql << QStringLiteral("AND C.ENSEIGNANT = :enseignant");
-            p.insert(QStringLiteral("enseignant"), s.Login);
-        }
-        sql << QStringLiteral("ORDER BY LIB ") + (SensTri == QLatin1String("DESC") ? QStringLiteral("DESC") : QStringLiteral("ASC"));
-        TEntityQuery q(QStringLiteral("ProviderDonneeSelectSCM"), true);
-        TClientDataSet& d = q.Open(sql, p);
-        for (d.First(); !d.Eof(); d.Next())
-            matieres_.append({d.FieldByName(QStringLiteral("CODE")).AsString(), d.FieldByName(QStringLiteral("LIB")).AsString()});
+        matieres_ = MatieresSaisie(classe, s.IsEnseignant ? s.Login : QString(), SensTri == QLatin1String("DESC"));
         DBGrid3->setRowCount(int(matieres_.size()));
         for (int i = 0; i < matieres_.size(); ++i) DBGrid3->setItem(i, 0, new QTableWidgetItem(matieres_[i].second));
         if (!matieres_.isEmpty()) DBGrid3->setCurrentCell(0, 0);

@@ -1,13 +1,13 @@
 #include "UnitDlgCote.h"
 
 #include "ControleSaisie.h"
+#include "DonneesCotes.h"
 #include "Dialogs.h"
 #include "InclusionBande.h"
 #include "JournalU.h"
 #include "LoginState.h"
 #include "ObjectLists.h"
 #include "TALVENFonctionsU.h"
-#include "TQDataModuleU.h"
 #include "UniteCLangue.h"
 #include "UnitParametres.h"
 #include "UniteRegleBandes.h"
@@ -41,39 +41,6 @@ QString Borne(double v)
     return QLocale().toString(v, 'f', 2);
 }
 } // namespace
-
-void AjouterCote(const QString& Cote, int IdLangue, double Inf, double Sup, bool IncSup)
-{
-    // Checked again inside the write: another workstation may have added a band meanwhile.
-    const QString message = RegleBandes::RefusNouvelleBande(kTable, IdLangue, Inf, Sup);
-    if (!message.isEmpty()) throw Exception(message);
-    const QString texte = Cote.trimmed().toUpper();
-    if (texte.isEmpty()) throw Exception(QStringLiteral("Vous devez saisir la cote (abréviation)."));
-    const bool inclus = RegleBandes::IncSupEffectif(Inf, Sup, IncSup);
-    TTQDataModule::Exec(TQDataModule->SQLQuery1,
-                        QStringLiteral("INSERT INTO `cotes` (`cote`, `id_langue`, `inf`, `sup`, `inc_sup`) "
-                                       "VALUE(:cote, :id_langue, :inf, :sup, :inc_sup)"),
-                        {{QStringLiteral("cote"), texte},
-                         {QStringLiteral("id_langue"), IdLangue},
-                         {QStringLiteral("inf"), Inf},
-                         {QStringLiteral("sup"), Sup},
-                         {QStringLiteral("inc_sup"), inclus ? QStringLiteral("1") : QStringLiteral("0")}});
-}
-
-void ModifierCote(int Id, const QString& Cote)
-{
-    const QString texte = Cote.trimmed().toUpper();
-    if (texte.isEmpty()) throw Exception(QStringLiteral("Vous devez saisir la cote (abréviation)."));
-    TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("UPDATE `cotes` SET cote = :cote WHERE id = :id"),
-                        {{QStringLiteral("cote"), texte}, {QStringLiteral("id"), Id}});
-}
-
-void SupprimerCote(int Id)
-{
-    const QString message = RegleBandes::RefusSuppression(kTable, Id);
-    if (!message.isEmpty()) throw Exception(message);
-    TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM cotes WHERE id = :id"), {{QStringLiteral("id"), Id}});
-}
 
 TFormDlgCote::TFormDlgCote(QWidget* owner) : QDialog(owner)
 {

@@ -2,7 +2,7 @@
 // The dialog that adds a band to the grade-letter scale of a language, or changes the grade text of
 // a stored band. A new band starts where the scale of its language ends (0 for the first one); the
 // user gives its upper bound and its grade text. The bounds and language of a stored band never
-// change. Nothing here writes a journal row.
+// change. Its writes are those of DonneesCotes; nothing here writes a journal row.
 
 #include <QDialog>
 
@@ -10,13 +10,6 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-
-// The writes, in the caller's transaction; the grade text is stored trimmed and in upper case.
-// A new band that breaks the rules of the scale (see RegleBandes) raises with the rule's message.
-void AjouterCote(const QString& Cote, int IdLangue, double Inf, double Sup, bool IncSup);
-void ModifierCote(int Id, const QString& Cote);
-// Raises unless the band is the top band of its language.
-void SupprimerCote(int Id);
 
 class TFormDlgCote : public QDialog {
     Q_OBJECT

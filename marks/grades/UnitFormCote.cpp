@@ -1,6 +1,7 @@
 #include "UnitFormCote.h"
 
 #include "Dialogs.h"
+#include "DonneesCotes.h"
 #include "JournalU.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
@@ -104,49 +105,24 @@ void TFormParamCote::Ouvrir(QWidget* owner)
 
 void TFormParamCote::RefreshGrid()
 {
-    const int ancien = lignes_.value(DBGridCote->currentRow(), TLigne{-1, {}, 0, 0, {}}).Id;
+    const int ancien = lignes_.value(DBGridCote->currentRow(), TBandeCote{-1, {}, 0, 0, {}, {}}).Id;
     DBGridCote->setRowCount(0);
     lignes_.clear();
-    QStringList sql{QStringLiteral("SELECT C.id, C.cote, C.inf, C.sup,"),
-                    QStringLiteral("IF(C.inc_sup = '1', 'Oui', 'Non')  AS inc_sup,"),
-                    QStringLiteral("L.id AS id_langue, L.code AS code_langue, L.libelle AS libelle_langue"),
-                    QStringLiteral("FROM cotes C INNER JOIN langue L ON L.id = C.id_langue")};
-    QMap<QString, QVariant> params;
-    QString lien = QStringLiteral("WHERE");
-    if (auto* l = ItemObjectAs<TCLangue>(ComboBoxLangue, ComboBoxLangue->currentIndex())) {
-        sql << QStringLiteral("WHERE L.id = :id_langue");
-        params.insert(QStringLiteral("id_langue"), l->GetId());
-        lien = QStringLiteral("AND");
-    }
-    const QString filtre = EditCote->text().trimmed().toUpper();
-    if (!filtre.isEmpty()) {
-        sql << lien + QStringLiteral(" UPPER(C.cote) LIKE :cote");
-        QString motif = filtre;
-        motif.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-            .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-            .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-        params.insert(QStringLiteral("cote"), motif + QLatin1Char('%'));
-    }
-    sql << QStringLiteral("ORDER BY code_langue ASC, C.inf ASC, C.sup ASC");
+    auto* l = ItemObjectAs<TCLangue>(ComboBoxLangue, ComboBoxLangue->currentIndex());
     try {
-        TEntityQuery q(QStringLiteral("ProviderDonneeCotes"), true);
-        TClientDataSet& d = q.Open(sql, params);
-        const QLocale locale;
-        for (d.First(); !d.Eof(); d.Next()) {
-            const TLigne ligne{d.FieldByName(QStringLiteral("id")).AsInteger(), d.FieldByName(QStringLiteral("cote")).AsString(),
-                               d.FieldByName(QStringLiteral("inf")).AsFloat(), d.FieldByName(QStringLiteral("sup")).AsFloat(),
-                               d.FieldByName(QStringLiteral("libelle_langue")).AsString()};
-            const int r = DBGridCote->rowCount();
-            DBGridCote->insertRow(r);
-            DBGridCote->setItem(r, 0, new QTableWidgetItem(ligne.Cote));
-            DBGridCote->setItem(r, 1, new QTableWidgetItem(locale.toString(ligne.Inf, 'f', 2)));
-            DBGridCote->setItem(r, 2, new QTableWidgetItem(locale.toString(ligne.Sup, 'f', 2)));
-            DBGridCote->setItem(r, 3, new QTableWidgetItem(d.FieldByName(QStringLiteral("inc_sup")).AsString()));
-            DBGridCote->setItem(r, 4, new QTableWidgetItem(ligne.LibelleLangue));
-            lignes_ << ligne;
-        }
+        lignes_ = LireCotes(l ? l->GetId() : -1, EditCote->text());
     } catch (const std::exception& e) {
         MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+    }
+    const QLocale locale;
+    DBGridCote->setRowCount(int(lignes_.size()));
+    for (int r = 0; r < lignes_.size(); ++r) {
+        const TBandeCote& ligne = lignes_[r];
+        DBGridCote->setItem(r, 0, new QTableWidgetItem(ligne.Cote));
+        DBGridCote->setItem(r, 1, new QTableWidgetItem(locale.toString(ligne.Inf, 'f', 2)));
+        DBGridCote->setItem(r, 2, new QTableWidgetItem(locale.toString(ligne.Sup, 'f', 2)));
+        DBGridCote->setItem(r, 3, new QTableWidgetItem(ligne.IncSup));
+        DBGridCote->setItem(r, 4, new QTableWidgetItem(ligne.LibelleLangue));
     }
     int courant = lignes_.isEmpty() ? -1 : 0;
     for (int i = 0; i < lignes_.size(); ++i)
@@ -170,7 +146,7 @@ void TFormParamCote::BitBtnModifierClick()
         MessageDlg(QStringLiteral("Vous devez sélectionner une ligne"), TMsgDlgType::mtWarning, mbOK);
         return;
     }
-    const TLigne ligne = lignes_[r];
+    const TBandeCote ligne = lignes_[r];
     TFormDlgCote dlg(this);
     connect(&dlg, &TFormDlgCote::Enregistre, this, &TFormParamCote::RefreshGrid);
     dlg.ChargerLangues();

@@ -3,6 +3,8 @@
 // filter on the language and on the start of the grade text; adding a band, changing the grade
 // text of one, deleting the top band of a language. Nothing here writes a journal row.
 
+#include "DonneesCotes.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -35,12 +37,5 @@ public:
     void BitBtnSupprimerClick();
 
 private:
-    struct TLigne {
-        int Id;
-        QString Cote;
-        double Inf;
-        double Sup;
-        QString LibelleLangue;
-    };
-    QList<TLigne> lignes_;
+    QList<TBandeCote> lignes_;  // the bands listed, in grid order
 };

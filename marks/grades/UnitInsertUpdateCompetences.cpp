@@ -1,9 +1,9 @@
 #include "UnitInsertUpdateCompetences.h"
 
 #include "Dialogs.h"
+#include "DonneesCompetences.h"
 #include "JournalU.h"
 #include "TALVENFonctionsU.h"
-#include "TQDataModuleU.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,36 +13,6 @@
 
 namespace {
 constexpr int kLongueurMax = 255;
-}
-
-void EnregistrerCompetence(int IdCompetence, int IdClasseMatiere, int TypeSession, int Session, const QString& Texte)
-{
-    if (Texte.size() > kLongueurMax)
-        throw Exception(QStringLiteral("La compétence ne peut dépasser %1 caractères.").arg(kLongueurMax));
-    if (IdCompetence != -1) {
-        TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("UPDATE competences SET lib_competence = :lib WHERE id = :id"),
-                            {{QStringLiteral("lib"), Texte}, {QStringLiteral("id"), IdCompetence}});
-        return;
-    }
-    if (TypeSession < 0 || TypeSession > 2) throw Exception(QStringLiteral("Vous devez choisir le type de session."));
-    // The year's row has no period number, which the table's unique key does not guard: look first.
-    const QVariant session = TypeSession == 2 ? QVariant(QMetaType(QMetaType::QString)) : QVariant(QString::number(Session));
-    const QMap<QString, QVariant> cle{{QStringLiteral("id_classe_matiere"), IdClasseMatiere},
-                                      {QStringLiteral("typesession"), QString::number(TypeSession)},
-                                      {QStringLiteral("session"), session}};
-    TEntityQuery q(QStringLiteral("ProviderDonneeCompetenceExistante"), true);
-    if (!q.Open({QStringLiteral("SELECT id FROM competences WHERE id_classe_matiere = :id_classe_matiere"),
-                 QStringLiteral("AND typesession = :typesession AND `session` <=> :session FOR UPDATE")},
-                cle)
-             .IsEmpty())
-        throw Exception(QStringLiteral("Une compétence a déjà été définie pour cette matière et cette période : "
-                                       "rafraîchissez la liste pour la modifier."));
-    QMap<QString, QVariant> p = cle;
-    p.insert(QStringLiteral("lib"), Texte);
-    TTQDataModule::Exec(TQDataModule->SQLQuery1,
-                        QStringLiteral("INSERT INTO `competences` (`id_classe_matiere`, `typesession`, `session`, `lib_competence`) "
-                                       "VALUES (:id_classe_matiere, :typesession, :session, :lib)"),
-                        p);
 }
 
 TFormInsertUpdateCompetences::TFormInsertUpdateCompetences(QWidget* owner) : QDialog(owner)

@@ -25,14 +25,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-void SupprimerCompetence(int IdCompetence)
-{
-    if (TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM competences WHERE id = :id"),
-                            {{QStringLiteral("id"), IdCompetence}})
-        == 0)
-        throw Exception(QStringLiteral("Cette compétence n'existe plus : la liste a été modifiée entre-temps."));
-}
-
 // ---------------------------------------------------------------------------------------------
 // Class and period selector
 
@@ -222,46 +214,21 @@ void TFormParametreCompetences::RefreshTab()
     DBGrid1->setRowCount(0);
     lignes_.clear();
     if (!classe || type < 0) return;
-    QMap<QString, QVariant> params{{QStringLiteral("classe"), classe->GetCode()},
-                                   {QStringLiteral("typesession"), QString::number(type)}};
-    QStringList sql{QStringLiteral("SELECT CP.id AS id_competence, CM.num AS id_classe_matiere, M.lib AS lib_matiere, "
-                                   "CM.classe, CM.matiere, CP.lib_competence"),
-                    QStringLiteral("FROM classe_matiere CM INNER JOIN classe C ON C.code=CM.classe INNER JOIN matiere M "
-                                   "ON M.code=CM.matiere")};
-    if (type == 2) {
-        sql << QStringLiteral("LEFT JOIN competences CP ON CP.id_classe_matiere = CM.num AND CP.typesession = :typesession");
-    } else {
-        sql << QStringLiteral("LEFT JOIN competences CP ON CP.id_classe_matiere = CM.num AND CP.typesession = :typesession "
-                              "AND CP.session = :session");
-        params.insert(QStringLiteral("session"), QString::number(Selection->NumeroSession()));
-    }
-    sql << QStringLiteral("WHERE CM.classe = :classe");
-    if (Session().IsEnseignant) {
-        sql << QStringLiteral(" AND CM.enseignant = :enseignant");
-        params.insert(QStringLiteral("enseignant"), Session().Login);
-    }
-    sql << QStringLiteral("ORDER BY M.lib ASC, CM.num ASC");
     try {
-        TEntityQuery q(QStringLiteral("ProviderDonneeCompetences"), true);
-        TClientDataSet& d = q.Open(sql, params);
-        for (d.First(); !d.Eof(); d.Next()) {
-            const TField id = d.FieldByName(QStringLiteral("id_competence"));
-            const TLigne ligne{id.IsNull() ? QVariant() : QVariant(id.AsInteger()),
-                               d.FieldByName(QStringLiteral("id_classe_matiere")).AsInteger(),
-                               d.FieldByName(QStringLiteral("lib_competence")).AsString()};
-            const int r = DBGrid1->rowCount();
-            DBGrid1->insertRow(r);
-            DBGrid1->setItem(r, 0, new QTableWidgetItem(d.FieldByName(QStringLiteral("lib_matiere")).AsString()));
-            DBGrid1->setItem(r, 1, new QTableWidgetItem(ligne.LibCompetence));
-            lignes_ << ligne;
-        }
+        lignes_ = LireCompetences(classe->GetCode(), type, Selection->NumeroSession(),
+                                  Session().IsEnseignant ? Session().Login : QString());
     } catch (const std::exception& e) {
         MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+    }
+    DBGrid1->setRowCount(int(lignes_.size()));
+    for (int r = 0; r < lignes_.size(); ++r) {
+        DBGrid1->setItem(r, 0, new QTableWidgetItem(lignes_[r].LibMatiere));
+        DBGrid1->setItem(r, 1, new QTableWidgetItem(lignes_[r].LibCompetence));
     }
     if (!lignes_.isEmpty()) DBGrid1->setCurrentCell(qBound(0, ancien, int(lignes_.size()) - 1), 0);
 }
 
-const TFormParametreCompetences::TLigne* TFormParametreCompetences::LigneCourante()
+const TCompetenceMatiere* TFormParametreCompetences::LigneCourante()
 {
     const int r = DBGrid1->currentRow();
     if (r < 0 || r >= lignes_.size()) {
@@ -273,7 +240,7 @@ const TFormParametreCompetences::TLigne* TFormParametreCompetences::LigneCourant
 
 void TFormParametreCompetences::BitBtnAjouterClick()
 {
-    const TLigne* ligne = LigneCourante();
+    const TCompetenceMatiere* ligne = LigneCourante();
     if (!ligne) return;
     TFormInsertUpdateCompetences dlg(this);
     if (ligne->IdCompetence.isNull()) {
@@ -292,7 +259,7 @@ void TFormParametreCompetences::BitBtnAjouterClick()
 
 void TFormParametreCompetences::BitBtnRetirerClick()
 {
-    const TLigne* ligne = LigneCourante();
+    const TCompetenceMatiere* ligne = LigneCourante();
     if (!ligne) return;
     if (ligne->IdCompetence.isNull()) {
         MessageDlg(QStringLiteral("Aucune compétence n'est définie pour cette matière et cette période."),

@@ -3,7 +3,10 @@
 // subject of a class and period; the year's row has no period number): the editor lists every
 // subject of the chosen class with its competence for the chosen period, defines or changes one
 // through the text dialog and deletes one. A teacher sees only the classes and subjects he
-// teaches. Nothing here writes a journal row.
+// teaches. Its reads and writes are those of DonneesCompetences; nothing here writes a journal
+// row.
+
+#include "DonneesCompetences.h"
 
 #include <QDialog>
 #include <QList>
@@ -16,9 +19,6 @@ class QGroupBox;
 class QPushButton;
 class QTableWidget;
 class TCClasse;
-
-// Deletes a competence, in the caller's transaction.
-void SupprimerCompetence(int IdCompetence);
 
 // A class chosen through its section and level, and a period: the radio group "Type Session"
 // (0 "Séquence", 1 "Trimestre", 2 "Annuel") and, for a sequence or a term, its number. The
@@ -79,12 +79,7 @@ public:
     void BitBtnRetirerClick();
 
 private:
-    struct TLigne {
-        QVariant IdCompetence;  // null: no competence for the period
-        int IdClasseMatiere;
-        QString LibCompetence;
-    };
-    QList<TLigne> lignes_;
+    QList<TCompetenceMatiere> lignes_;  // the subjects listed, in grid order
     // The grid's current row, or nullptr after telling the user to choose one.
-    const TLigne* LigneCourante();
+    const TCompetenceMatiere* LigneCourante();
 };

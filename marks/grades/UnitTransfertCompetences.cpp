@@ -14,61 +14,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-QVariant NumeroSession(const TClassePeriode& p)
-{
-    return p.TypeSession == 2 ? QVariant(QMetaType(QMetaType::QString)) : QVariant(QString::number(p.Session));
-}
-} // namespace
-
-int NombreCompetences(const TClassePeriode& Periode, const QString& Enseignant)
-{
-    QStringList sql{QStringLiteral("SELECT COUNT(*) AS nombre"),
-                    QStringLiteral("FROM competences CP INNER JOIN classe_matiere CM ON CM.num = CP.id_classe_matiere"),
-                    QStringLiteral("WHERE CM.classe = :classe AND CP.typesession = :typesession AND CP.`session` <=> :session")};
-    QMap<QString, QVariant> p{{QStringLiteral("classe"), Periode.Classe},
-                              {QStringLiteral("typesession"), QString::number(Periode.TypeSession)},
-                              {QStringLiteral("session"), NumeroSession(Periode)}};
-    if (!Enseignant.isEmpty()) {
-        sql << QStringLiteral("AND CM.enseignant = :enseignant");
-        p.insert(QStringLiteral("enseignant"), Enseignant);
-    }
-    TEntityQuery q(QStringLiteral("ProviderDonneeNombreCompetences"), true);
-    TClientDataSet& d = q.Open(sql, p);
-    d.First();
-    return d.FieldByName(QStringLiteral("nombre")).AsInteger();
-}
-
-int TransfererCompetences(const TClassePeriode& Source, const TClassePeriode& Destination, const QString& Enseignant)
-{
-    // Subject by subject: a source subject the destination does not teach is skipped, and a
-    // destination subject that already has a competence for the period keeps it, so that a subject
-    // never gets two rows for one period. A teacher copies only between his own subjects.
-    QStringList sql{
-        QStringLiteral("INSERT INTO competences (id_classe_matiere, typesession, `session`, lib_competence)"),
-        QStringLiteral("SELECT CD.num, :typesession_destination, :session_destination, CP.lib_competence"),
-        QStringLiteral("FROM classe_matiere CM"),
-        QStringLiteral("INNER JOIN competences CP ON CP.id_classe_matiere = CM.num AND CP.typesession = :typesession_source"),
-        QStringLiteral("  AND CP.`session` <=> :session_source"),
-        QStringLiteral("INNER JOIN classe_matiere CD ON CD.classe = :classe_destination AND CD.matiere = CM.matiere"),
-        QStringLiteral("WHERE CM.classe = :classe_source"),
-        QStringLiteral("AND CP.id = (SELECT MIN(Y.id) FROM competences Y WHERE Y.id_classe_matiere = CM.num"),
-        QStringLiteral("  AND Y.typesession = CP.typesession AND Y.`session` <=> CP.`session`)"),
-        QStringLiteral("AND NOT EXISTS (SELECT 1 FROM competences X WHERE X.id_classe_matiere = CD.num"),
-        QStringLiteral("  AND X.typesession = :typesession_destination AND X.`session` <=> :session_destination)")};
-    QMap<QString, QVariant> p{{QStringLiteral("classe_source"), Source.Classe},
-                              {QStringLiteral("typesession_source"), QString::number(Source.TypeSession)},
-                              {QStringLiteral("session_source"), NumeroSession(Source)},
-                              {QStringLiteral("classe_destination"), Destination.Classe},
-                              {QStringLiteral("typesession_destination"), QString::number(Destination.TypeSession)},
-                              {QStringLiteral("session_destination"), NumeroSession(Destination)}};
-    if (!Enseignant.isEmpty()) {
-        sql << QStringLiteral("AND CM.enseignant = :enseignant AND CD.enseignant = :enseignant");
-        p.insert(QStringLiteral("enseignant"), Enseignant);
-    }
-    return int(TTQDataModule::Exec(TQDataModule->SQLQuery1, sql.join(QLatin1Char('\n')), p));
-}
-
 TFormTransfertCompetences::TFormTransfertCompetences(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("FormTransfertCompetences"));

@@ -1,6 +1,7 @@
 #include "ConfigNbDevoirSeqU.h"
 
 #include "Dialogs.h"
+#include "DonneesEvaluations.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
@@ -115,48 +116,34 @@ void TConfigNbDevoirSeq::LoadStringGrid()
     if (!classe || ComboBoxSequence->currentIndex() < 0) return;
     const QString sequence = ComboBoxSequence->currentText();
     const QLocale locale;
-    // Every evaluation of the class for the sequence at once, by subject.
-    TEntityQuery q(QStringLiteral("ProviderDonneeConfigNbDevoirSeq"), true);
-    TClientDataSet& d = q.Open(
-        {QStringLiteral("SELECT M.code, M.lib, CF.nb_devoirs, PD.intitule, PD.proportion"),
-         QStringLiteral("FROM classe_matiere C INNER JOIN matiere M ON C.matiere = M.code"),
-         QStringLiteral("LEFT JOIN config_nb_devoir_seq CF ON CF.classe = C.classe AND CF.matiere = C.matiere AND CF.`sequence` = :sequence"),
-         QStringLiteral("LEFT JOIN proportion_devoirs PD ON PD.idconfig = CF.id"),
-         QStringLiteral("WHERE C.classe = :classe ORDER BY M.code, PD.id")},
-        {{QStringLiteral("classe"), classe->GetCode()}, {QStringLiteral("sequence"), sequence}});
-    int ligne = -1;
-    int colonne = 0;
-    QString matiere;
-    for (d.First(); !d.Eof(); d.Next()) {
-        const QString code = d.FieldByName(QStringLiteral("code")).AsString();
-        if (ligne < 0 || code != matiere) {
-            matiere = code;
-            colonne = 3;
-            ++ligne;
-            for (QTableWidget* g : {StringGridIntitule, StringGridProportion}) {
-                g->setRowCount(ligne + 1);
-                Cellule(g, ligne, 0, code);
-                Cellule(g, ligne, 1, d.FieldByName(QStringLiteral("lib")).AsString());
-            }
-            if (d.FieldByName(QStringLiteral("intitule")).IsNull()) {
-                Cellule(StringGridIntitule, ligne, 2, QStringLiteral("1"));
-                Cellule(StringGridIntitule, ligne, 3, QStringLiteral("Evaluation"));
-                Cellule(StringGridIntitule, ligne, 4, QStringLiteral("--"));
-                Cellule(StringGridIntitule, ligne, 5, QStringLiteral("--"));
-                Cellule(StringGridProportion, ligne, 2, QStringLiteral("1"));
-                Cellule(StringGridProportion, ligne, 3, locale.toString(100.0, 'f', 2));
-                Cellule(StringGridProportion, ligne, 4, locale.toString(0.0, 'f', 2).rightJustified(5, QLatin1Char('0')));
-                continue;
-            }
-            Cellule(StringGridIntitule, ligne, 2, d.FieldByName(QStringLiteral("nb_devoirs")).AsString());
-            Cellule(StringGridProportion, ligne, 2, d.FieldByName(QStringLiteral("nb_devoirs")).AsString());
+    const QList<TEvaluationsMatiere> matieres = EvaluationsClasse(classe->GetCode(), sequence);
+    for (QTableWidget* g : {StringGridIntitule, StringGridProportion})
+        if (!matieres.isEmpty()) g->setRowCount(int(matieres.size()));
+    for (int ligne = 0; ligne < matieres.size(); ++ligne) {
+        const TEvaluationsMatiere& m = matieres[ligne];
+        for (QTableWidget* g : {StringGridIntitule, StringGridProportion}) {
+            Cellule(g, ligne, 0, m.Code);
+            Cellule(g, ligne, 1, m.Libelle);
         }
-        if (colonne < 6) {
-            Cellule(StringGridIntitule, ligne, colonne, d.FieldByName(QStringLiteral("intitule")).AsString());
-            Cellule(StringGridProportion, ligne, colonne,
-                    locale.toString(d.FieldByName(QStringLiteral("proportion")).AsFloat(), 'f', 2).rightJustified(5, QLatin1Char('0')));
+        if (m.SansEvaluation) {
+            // A subject without evaluations counts as one evaluation weighing 100.
+            Cellule(StringGridIntitule, ligne, 2, QStringLiteral("1"));
+            Cellule(StringGridIntitule, ligne, 3, QStringLiteral("Evaluation"));
+            Cellule(StringGridIntitule, ligne, 4, QStringLiteral("--"));
+            Cellule(StringGridIntitule, ligne, 5, QStringLiteral("--"));
+            Cellule(StringGridProportion, ligne, 2, QStringLiteral("1"));
+            Cellule(StringGridProportion, ligne, 3, locale.toString(100.0, 'f', 2));
+            Cellule(StringGridProportion, ligne, 4, locale.toString(0.0, 'f', 2).rightJustified(5, QLatin1Char('0')));
+        } else {
+            Cellule(StringGridIntitule, ligne, 2, m.NbDevoirs);
+            Cellule(StringGridProportion, ligne, 2, m.NbDevoirs);
         }
-        ++colonne;
+        // Three evaluations at most are shown (columns 3 to 5).
+        for (int i = 0; i < m.Evaluations.size() && 3 + i < 6; ++i) {
+            Cellule(StringGridIntitule, ligne, 3 + i, m.Evaluations[i].first);
+            Cellule(StringGridProportion, ligne, 3 + i,
+                    locale.toString(m.Evaluations[i].second, 'f', 2).rightJustified(5, QLatin1Char('0')));
+        }
     }
     PageControl1->setCurrentIndex(0);
 }

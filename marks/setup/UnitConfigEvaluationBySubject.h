@@ -3,7 +3,9 @@
 // sequence, added, modified and removed one at a time. At most three per set-up, weights adding
 // up to at most 100 (compared in hundredths), titles unique in the set-up whatever their case,
 // nb_devoirs always equal to the number of evaluations; an evaluation with marks is never removed.
-// Nothing here writes a journal row.
+// Its reads and writes are those of DonneesEvaluations; nothing here writes a journal row.
+
+#include "DonneesEvaluations.h"
 
 #include <QDialog>
 #include <QList>
@@ -13,36 +15,6 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
-
-// One class, subject and sequence.
-struct TCleEvaluation {
-    QString Classe, Matiere, Sequence;
-};
-
-struct TEvaluation {
-    int Id = 0;  // proportion_devoirs.id
-    QString Intitule;
-    double Proportion = 0;
-    int IdConfig = 0;
-};
-
-// The evaluations of the set-up, by title.
-QList<TEvaluation> LireEvaluations(const TCleEvaluation& cle);
-// True when the evaluation has at least one mark (a dispensed mark counts).
-bool EvaluationANotes(int IdProportion);
-// The sum of the weights of the evaluations, the one of id Sauf left out (-1: none), in hundredths.
-qint64 TotalCentiemes(const QList<TEvaluation>& liste, int Sauf = -1);
-
-// The first refusal of an addition or a modification (Id of the evaluation modified, -1 for an
-// addition); empty when it may go ahead. ProportionValide: the weight field holds a number within
-// its bounds.
-QString RefusEvaluation(const TCleEvaluation& cle, const QList<TEvaluation>& liste, int Id, const QString& Intitule,
-                        double Proportion, bool ProportionValide);
-// The writes, in the caller's transaction.
-void AjouterEvaluation(const TCleEvaluation& cle, const QString& Intitule, double Proportion);
-void ModifierEvaluation(int Id, const QString& Intitule, double Proportion);
-// Raises when the evaluation has marks.
-void RetirerEvaluation(const TCleEvaluation& cle, int Id);
 
 class TFormConfigEvaluationBySubject : public QDialog {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "UnitModificationCentraliseEvaluation.h"
 
 #include "Dialogs.h"
+#include "DonneesEvaluations.h"
 #include "JournalU.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
@@ -76,23 +77,7 @@ void TFormModificationCentraliseEvaluation::LoadCOmboboxEvaluation()
 {
     const QSignalBlocker b(ComboBoxEvaluation);
     ComboBoxEvaluation->clear();
-    const QStringList classes = Perimetre->Classes();
-    if (!classes.isEmpty()) {
-        QMap<QString, QVariant> p{{QStringLiteral("sequence"), ComboBoxSequence->currentText()}};
-        QStringList noms;
-        for (const QString& c : classes) {
-            noms << QStringLiteral(":c%1").arg(noms.size());
-            p.insert(noms.last().mid(1), c);
-        }
-        TEntityQuery q(QStringLiteral("ProviderDonneeLoadCOmboboxEvaluation"), true);
-        TClientDataSet& d = q.Open({QStringLiteral("SELECT DISTINCT PD.intitule"),
-                                    QStringLiteral("FROM proportion_devoirs PD INNER JOIN config_nb_devoir_seq CF ON PD.idconfig = CF.id"),
-                                    QStringLiteral("AND CF.classe IN (") + noms.join(QStringLiteral(", ")) +
-                                        QStringLiteral(") AND CF.`sequence` = :sequence"),
-                                    QStringLiteral("ORDER BY intitule")},
-                                   p);
-        for (d.First(); !d.Eof(); d.Next()) ComboBoxEvaluation->addItem(d.FieldByName(QStringLiteral("intitule")).AsString());
-    }
+    ComboBoxEvaluation->addItems(IntitulesEvaluations(Perimetre->Classes(), ComboBoxSequence->currentText()));
     ComboBoxEvaluation->setCurrentIndex(ComboBoxEvaluation->count() > 0 ? 0 : -1);
     ComboBoxEvaluationChange();
 }

@@ -1,18 +1,14 @@
 #pragma once
 // The subjects of a class that take part in its make-up session (sequence 7): each has a set-up
 // of sequence 7 with the single evaluation "Evaluation Rattrapage" weighing 100. A subject whose
-// make-up evaluation already holds marks cannot be removed. Nothing here writes a journal row.
+// make-up evaluation already holds marks cannot be removed. Its reads and writes are those of
+// DonneesRattrapage; nothing here writes a journal row.
 
 #include <QDialog>
 
 class QComboBox;
 class QPushButton;
 class QTableWidget;
-
-// The writes, in the caller's transaction.
-void AjouterMatiereRattrapage(const QString& CodeClasse, const QString& CodeMatiere);
-// Raises when the make-up evaluation of the set-up has marks.
-void RetirerMatiereRattrapage(int IdConfig);
 
 class TFormParametrerMatiereRattrapage : public QDialog {
     Q_OBJECT

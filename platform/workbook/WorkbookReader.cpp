@@ -452,206 +452,298 @@ void TWorkbookReader::Open(const QString& path, TWorkbookSession& session)
     else Fail(path, QStringLiteral("ce n'est pas un classeur Excel"));
 }
 
-void TWorkbookReader::ReadXlsx(const QString& path)
+namespace {
+
+// A worksheet named by the workbook part, in the workbook's order.
+struct SheetEntry {
+    QString name, member;
+    QString sheetId;  // a sheet without its relationship: member to be found
+    int place = 0;
+};
+
+// What the cells of every worksheet are read with: the shared strings, how each cell format shows
+// numbers and the date system of the workbook.
+struct XlsxBook {
+    QStringList strings;
+    QVector<NumberKind> styleKind;
+    bool date1904 = false;
+};
+
+// The workbook part. The package's own relationships only name it: when they cannot be read, it
+// is looked for where every spreadsheet program writes it.
+QString WorkbookPart(Zip& zip)
 {
-    Zip zip(path);
-    // The package's own relationships only name the workbook part: when they cannot be read, the
-    // part is looked for where every spreadsheet program writes it.
     QMap<QString, Relationship> rootRels;
     try {
         rootRels = ReadRelationships(zip, QString());
     } catch (const Exception&) {
         rootRels.clear();
     }
-    QString book = TargetOfType(rootRels, QLatin1String("/officeDocument"), QStringLiteral("xl/workbook.xml"));
-    if (!zip.Has(book)) book = QStringLiteral("xl/workbook.xml");
-    const auto bookRels = ReadRelationships(zip, book);
+    const QString book = TargetOfType(rootRels, QLatin1String("/officeDocument"), QStringLiteral("xl/workbook.xml"));
+    return zip.Has(book) ? book : QStringLiteral("xl/workbook.xml");
+}
 
-    // Shared strings.
+QStringList ReadSharedStrings(Zip& zip, const QString& member)
+{
     QStringList strings;
-    const QString sst = TargetOfType(bookRels, QLatin1String("/sharedStrings"), QStringLiteral("xl/sharedStrings.xml"));
-    if (zip.Has(sst)) {
-        XmlPart p(zip, sst);
-        while (p.Next()) {
-            if (p.x.isStartElement() && p.x.name() == QLatin1String("si")) {
-                if (strings.size() >= MaxSharedStrings)
-                    Fail(path, QStringLiteral("plus de %1 textes partagés").arg(QLocale(QLocale::French).toString(MaxSharedStrings)));
-                strings << ReadRichText(p);
-            }
+    if (!zip.Has(member)) return strings;
+    XmlPart p(zip, member);
+    while (p.Next()) {
+        if (p.x.isStartElement() && p.x.name() == QLatin1String("si")) {
+            if (strings.size() >= TWorkbookReader::MaxSharedStrings)
+                Fail(zip.Path(), QStringLiteral("plus de %1 textes partagés").arg(QLocale(QLocale::French).toString(TWorkbookReader::MaxSharedStrings)));
+            strings << ReadRichText(p);
         }
-        p.Finish();
     }
+    p.Finish();
+    return strings;
+}
 
-    // How each cell format shows numbers.
+// How each cell format (by its place in cellXfs) shows numbers.
+QVector<NumberKind> ReadNumberKinds(Zip& zip, const QString& member)
+{
     QVector<NumberKind> styleKind;
-    const QString styles = TargetOfType(bookRels, QLatin1String("/styles"), QStringLiteral("xl/styles.xml"));
-    if (zip.Has(styles)) {
-        QHash<int, QString> codes;
-        bool inCellXfs = false;
-        XmlPart p(zip, styles);
-        while (p.Next()) {
-            const QXmlStreamReader& x = p.x;
-            if (x.isStartElement()) {
-                if (x.name() == QLatin1String("numFmt"))
-                    codes.insert(Attr(x, QLatin1String("numFmtId")).toInt(), Attr(x, QLatin1String("formatCode")));
-                else if (x.name() == QLatin1String("cellXfs")) inCellXfs = true;
-                else if (x.name() == QLatin1String("xf") && inCellXfs) {
-                    const int id = Attr(x, QLatin1String("numFmtId")).toInt();
-                    styleKind << KindOfFormat(id, codes.value(id));
-                }
-            } else if (x.isEndElement() && x.name() == QLatin1String("cellXfs")) {
-                inCellXfs = false;
+    if (!zip.Has(member)) return styleKind;
+    QHash<int, QString> codes;
+    bool inCellXfs = false;
+    XmlPart p(zip, member);
+    while (p.Next()) {
+        const QXmlStreamReader& x = p.x;
+        if (x.isStartElement()) {
+            if (x.name() == QLatin1String("numFmt"))
+                codes.insert(Attr(x, QLatin1String("numFmtId")).toInt(), Attr(x, QLatin1String("formatCode")));
+            else if (x.name() == QLatin1String("cellXfs")) inCellXfs = true;
+            else if (x.name() == QLatin1String("xf") && inCellXfs) {
+                const int id = Attr(x, QLatin1String("numFmtId")).toInt();
+                styleKind << KindOfFormat(id, codes.value(id));
             }
+        } else if (x.isEndElement() && x.name() == QLatin1String("cellXfs")) {
+            inCellXfs = false;
         }
-        p.Finish();
     }
+    p.Finish();
+    return styleKind;
+}
 
-    // The worksheets, in the workbook's order. A sheet whose relationship is missing is given its
-    // part once every other sheet's part is known.
-    bool date1904 = false;
-    struct Entry {
-        QString name, member;
-        QString sheetId;  // a sheet without its relationship: member to be found
-        int place = 0;
-    };
-    QVector<Entry> entries;
-    const auto memePartie = [&](const QString& name, const QString& member) {
-        for (const Entry& e : entries)
-            if (e.member.compare(member, Qt::CaseInsensitive) == 0)
-                Fail(path, Where(name) + QStringLiteral("renvoie à la même partie que la feuille « %1 »").arg(e.name));
-    };
-    {
-        XmlPart p(zip, book);
-        int sheetCount = 0;
-        while (p.Next()) {
-            const QXmlStreamReader& x = p.x;
-            if (!x.isStartElement()) continue;
-            if (x.name() == QLatin1String("workbookPr")) {
-                const QString v = Attr(x, QLatin1String("date1904"));
-                date1904 = v == QLatin1String("1") || v == QLatin1String("true");
-            } else if (x.name() == QLatin1String("sheet")) {
-                if (++sheetCount > MaxSheets) Fail(path, QStringLiteral("plus de %1 feuilles").arg(MaxSheets));
-                const QString name = DecodeEscapes(Attr(x, QLatin1String("name")));
-                const QString id = Attr(x, QLatin1String("id"), true);
-                if (id.isEmpty() || !bookRels.contains(id)) {
-                    entries.append({name, QString(), Attr(x, QLatin1String("sheetId")).left(10), sheetCount});
-                    continue;
-                }
-                const Relationship rel = bookRels.value(id);
-                if (!rel.type.endsWith(QLatin1String("/worksheet"))) continue;  // chart, macro or dialog sheet
-                memePartie(name, rel.target);
-                entries.append({name, rel.target, QString(), sheetCount});
+// The worksheets the workbook part lists (chart, macro and dialog sheets left out), and its date
+// system. A sheet whose relationship is missing comes without its part (see FindUnnamedParts).
+QVector<SheetEntry> ReadSheetEntries(Zip& zip, const QString& book, const QMap<QString, Relationship>& bookRels, bool& date1904)
+{
+    QVector<SheetEntry> entries;
+    XmlPart p(zip, book);
+    int sheetCount = 0;
+    while (p.Next()) {
+        const QXmlStreamReader& x = p.x;
+        if (!x.isStartElement()) continue;
+        if (x.name() == QLatin1String("workbookPr")) {
+            const QString v = Attr(x, QLatin1String("date1904"));
+            date1904 = v == QLatin1String("1") || v == QLatin1String("true");
+        } else if (x.name() == QLatin1String("sheet")) {
+            if (++sheetCount > TWorkbookReader::MaxSheets) Fail(zip.Path(), QStringLiteral("plus de %1 feuilles").arg(TWorkbookReader::MaxSheets));
+            const QString name = DecodeEscapes(Attr(x, QLatin1String("name")));
+            const QString id = Attr(x, QLatin1String("id"), true);
+            if (id.isEmpty() || !bookRels.contains(id)) {
+                entries.append({name, QString(), Attr(x, QLatin1String("sheetId")).left(10), sheetCount});
+                continue;
             }
+            const Relationship rel = bookRels.value(id);
+            if (!rel.type.endsWith(QLatin1String("/worksheet"))) continue;  // chart, macro or dialog sheet
+            for (const SheetEntry& e : entries)
+                if (e.member.compare(rel.target, Qt::CaseInsensitive) == 0)
+                    Fail(zip.Path(), Where(name) + QStringLiteral("renvoie à la même partie que la feuille « %1 »").arg(e.name));
+            entries.append({name, rel.target, QString(), sheetCount});
         }
-        p.Finish();
     }
-    for (int k = 0; k < entries.size(); ++k) {
-        if (!entries[k].member.isEmpty()) continue;
-        // No relationship names the sheet's part: the part where spreadsheet programs write it, by
-        // the sheet's place, else by its number, when it is there and no other sheet's.
+    p.Finish();
+    return entries;
+}
+
+// Gives each sheet that no relationship names the part where spreadsheet programs write it, by
+// the sheet's place, else by its number, when it is there and no other sheet's.
+void FindUnnamedParts(Zip& zip, QVector<SheetEntry>& entries)
+{
+    for (SheetEntry& entry : entries) {
+        if (!entry.member.isEmpty()) continue;
         QString trouve;
-        for (const QString& n : {QString::number(entries[k].place), entries[k].sheetId}) {
+        for (const QString& n : {QString::number(entry.place), entry.sheetId}) {
             const QString candidate = QStringLiteral("xl/worksheets/sheet%1.xml").arg(n);
             if (n.isEmpty() || !zip.Has(candidate)) continue;
             bool prise = false;
-            for (const Entry& e : entries) prise = prise || e.member.compare(candidate, Qt::CaseInsensitive) == 0;
+            for (const SheetEntry& e : entries) prise = prise || e.member.compare(candidate, Qt::CaseInsensitive) == 0;
             if (prise) continue;
             trouve = candidate;
             break;
         }
         if (trouve.isEmpty())
-            Fail(path, Where(entries[k].name) + QStringLiteral("partie introuvable (liste des relations du classeur endommagée ou absente)"));
-        entries[k].member = trouve;
+            Fail(zip.Path(), Where(entry.name) + QStringLiteral("partie introuvable (liste des relations du classeur endommagée ou absente)"));
+        entry.member = trouve;
     }
+}
 
-    for (const Entry& e : entries) {
+// The attribute of a local name whatever its namespace, among the attributes of an element (a
+// view that lasts as long as the attributes).
+QStringView AttrIn(const QXmlStreamAttributes& attributes, QLatin1String name)
+{
+    for (const auto& a : attributes)
+        if (a.name() == name) return a.value();
+    return {};
+}
+
+// The number of the row whose element was just read: its "r", else the one after the last.
+int RowNumber(const XmlPart& p, const QString& sheet, int last)
+{
+    const QXmlStreamAttributes attributes = p.x.attributes();
+    const QStringView r = AttrIn(attributes, QLatin1String("r"));
+    if (r.isEmpty()) {
+        if (last + 1 > TWorkbookReader::MaxRow)
+            p.Refuse(Where(sheet) + QStringLiteral("numéro de ligne « %1 » hors des limites d'une feuille (1 à %2)").arg(last + 1).arg(TWorkbookReader::MaxRow));
+        return last + 1;
+    }
+    bool ok = false;
+    const int row = r.trimmed().toInt(&ok);
+    if (!ok || row < 1 || row > TWorkbookReader::MaxRow)
+        p.Refuse(Where(sheet) + QStringLiteral("numéro de ligne « %1 » hors des limites d'une feuille (1 à %2)")
+                                    .arg(r.left(20).toString())
+                                    .arg(TWorkbookReader::MaxRow));
+    return row;
+}
+
+// A cell element as the worksheet part gives it.
+struct CellElement {
+    int row = 0, col = 0;
+    QString type;
+    int style = 0;
+    QString raw;     // its <v>
+    QVariant value;  // its inline string
+    bool hasRaw = false, hasFormula = false;
+};
+
+// Reads the cell element just started, up to its end; row and col are those of the cell before it.
+CellElement ReadCellElement(XmlPart& p, const QString& sheet, int row, int col)
+{
+    CellElement c;
+    {
+        const QXmlStreamAttributes attributes = p.x.attributes();
+        const QStringView ref = AttrIn(attributes, QLatin1String("r"));
+        c.row = row;
+        c.col = col + 1;
+        if (!ref.isEmpty() && !ParseRef(ref, c.row, c.col))
+            p.Refuse(Where(sheet) + QStringLiteral("référence de cellule « %1 » hors des limites d'une feuille").arg(ref.left(20).toString()));
+        if (ref.isEmpty() && (c.row < 1 || c.col > TWorkbookReader::MaxColumn))
+            p.Refuse(Where(sheet) + QStringLiteral("cellule hors des limites d'une feuille (ligne %1, colonne %2)").arg(c.row).arg(c.col));
+        c.type = AttrIn(attributes, QLatin1String("t")).toString();
+        c.style = AttrIn(attributes, QLatin1String("s")).toInt();
+    }
+    const QXmlStreamReader& x = p.x;
+    while (p.Next()) {
+        if (x.isStartElement()) {
+            if (x.name() == QLatin1String("v")) {
+                c.raw = p.ElementText();
+                c.hasRaw = true;
+            } else if (x.name() == QLatin1String("is")) {
+                c.value = ReadRichText(p);
+            } else if (x.name() == QLatin1String("f")) {
+                c.hasFormula = true;
+            }
+        } else if (x.isEndElement() && x.name() == QLatin1String("c")) {
+            break;
+        }
+    }
+    return c;
+}
+
+// The value and state of a cell element by its type; false for a cell that holds nothing (no value
+// and no formula). Refuses a value that its type cannot hold.
+bool CellValue(const XlsxBook& book, const QString& path, const QString& sheet, CellElement& c, QVariant& value, TCellState& state)
+{
+    const QString& type = c.type;
+    state = TCellState::Value;
+    value = c.value;
+    const QString trimmed = c.raw.trimmed();
+    if (type == QLatin1String("inlineStr")) return true;  // value already read
+    if (!c.hasRaw || (trimmed.isEmpty() && type != QLatin1String("str"))) {
+        if (!c.hasFormula) return false;
+        state = TCellState::FormulaWithoutValue;  // a formula never computed
+        return true;
+    }
+    if (type == QLatin1String("s")) {
+        bool ok = false;
+        const int i = trimmed.toInt(&ok);
+        if (!ok || i < 0 || i >= book.strings.size())
+            Fail(path, Where(sheet, c.row, c.col) + QStringLiteral("texte partagé n° %1 absent").arg(trimmed.left(20)));
+        value = book.strings[i];
+    } else if (type == QLatin1String("str")) {
+        value = DecodeEscapes(c.raw);
+    } else if (type == QLatin1String("e")) {
+        value = DecodeEscapes(trimmed);
+        state = TCellState::Error;
+    } else if (type == QLatin1String("b")) {
+        value = trimmed == QLatin1String("1") || trimmed == QLatin1String("true");
+    } else if (type == QLatin1String("d")) {
+        if (trimmed.contains(QLatin1Char('-'))) {
+            const QDateTime dt = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
+            if (dt.isValid()) value = dt.time() == QTime(0, 0) ? QVariant(dt.date()) : QVariant(dt);
+            else if (const QDate d = QDate::fromString(trimmed, Qt::ISODate); d.isValid()) value = d;
+        } else {
+            const QTime t = QTime::fromString(trimmed, Qt::ISODateWithMs);
+            if (t.isValid()) value = t;
+        }
+        if (!value.isValid()) Fail(path, Where(sheet, c.row, c.col) + QStringLiteral("date illisible « %1 »").arg(trimmed.left(40)));
+    } else {
+        bool ok = false;
+        const double d = trimmed.toDouble(&ok);
+        if (!ok || !SpreadsheetNumber(d)) Fail(path, Where(sheet, c.row, c.col) + QStringLiteral("nombre illisible « %1 »").arg(trimmed.left(40)));
+        const NumberKind kind = c.style >= 0 && c.style < book.styleKind.size() ? book.styleKind[c.style] : NumberKind::Number;
+        value = kind == NumberKind::Date ? FromSerial(d, book.date1904) : QVariant(d);
+    }
+    return true;
+}
+
+// Reads the cells of a worksheet part, row by row, handing each cell that holds something to
+// store(row, col, value, state).
+template <class Store> void ReadSheetPart(Zip& zip, const XlsxBook& book, const SheetEntry& e, Store&& store)
+{
+    XmlPart p(zip, e.member);
+    const QXmlStreamReader& x = p.x;
+    int row = 0, col = 0;
+    while (p.Next()) {
+        if (!x.isStartElement()) continue;
+        if (x.name() == QLatin1String("row")) {
+            row = RowNumber(p, e.name, row);
+            col = 0;
+        } else if (x.name() == QLatin1String("c")) {
+            CellElement c = ReadCellElement(p, e.name, row, col);
+            row = c.row;
+            col = c.col;
+            QVariant value;
+            TCellState state = TCellState::Value;
+            if (CellValue(book, zip.Path(), e.name, c, value, state)) store(c.row, c.col, value, state);
+        }
+    }
+    p.Finish();
+}
+
+} // namespace
+
+void TWorkbookReader::ReadXlsx(const QString& path)
+{
+    Zip zip(path);
+    const QString bookPart = WorkbookPart(zip);
+    const auto bookRels = ReadRelationships(zip, bookPart);
+    XlsxBook book;
+    book.strings = ReadSharedStrings(zip, TargetOfType(bookRels, QLatin1String("/sharedStrings"), QStringLiteral("xl/sharedStrings.xml")));
+    book.styleKind = ReadNumberKinds(zip, TargetOfType(bookRels, QLatin1String("/styles"), QStringLiteral("xl/styles.xml")));
+    // The worksheets, in the workbook's order. A sheet whose relationship is missing is given its
+    // part once every other sheet's part is known.
+    QVector<SheetEntry> entries = ReadSheetEntries(zip, bookPart, bookRels, book.date1904);
+    FindUnnamedParts(zip, entries);
+    for (const SheetEntry& e : entries) {
         Sheet sheet;
         sheet.name = e.name;
-        XmlPart p(zip, e.member);
-        QXmlStreamReader& x = p.x;
-        int row = 0, col = 0;
-        while (p.Next()) {
-            if (!x.isStartElement()) continue;
-            if (x.name() == QLatin1String("row")) {
-                const QString r = Attr(x, QLatin1String("r"));
-                bool ok = true;
-                row = r.isEmpty() ? row + 1 : r.trimmed().toInt(&ok);
-                if (!ok || row < 1 || row > MaxRow)
-                    Fail(path, Where(e.name) + QStringLiteral("numéro de ligne « %1 » hors des limites d'une feuille (1 à %2)")
-                                                   .arg(r.isEmpty() ? QString::number(row) : r.left(20))
-                                                   .arg(MaxRow));
-                col = 0;
-            } else if (x.name() == QLatin1String("c")) {
-                const QString ref = Attr(x, QLatin1String("r"));
-                int r = row, c = col + 1;
-                if (!ref.isEmpty() && !ParseRef(ref, r, c))
-                    Fail(path, Where(e.name) + QStringLiteral("référence de cellule « %1 » hors des limites d'une feuille").arg(ref.left(20)));
-                if (ref.isEmpty() && (r < 1 || c > MaxColumn))
-                    Fail(path, Where(e.name) + QStringLiteral("cellule hors des limites d'une feuille (ligne %1, colonne %2)").arg(r).arg(c));
-                row = r;
-                col = c;
-                const QString type = Attr(x, QLatin1String("t"));
-                const int style = Attr(x, QLatin1String("s")).toInt();
-                QString raw;
-                QVariant value;
-                bool hasRaw = false, hasFormula = false;
-                while (p.Next()) {
-                    if (x.isStartElement()) {
-                        if (x.name() == QLatin1String("v")) {
-                            raw = p.ElementText();
-                            hasRaw = true;
-                        } else if (x.name() == QLatin1String("is")) {
-                            value = ReadRichText(p);
-                        } else if (x.name() == QLatin1String("f")) {
-                            hasFormula = true;
-                        }
-                    } else if (x.isEndElement() && x.name() == QLatin1String("c")) {
-                        break;
-                    }
-                }
-                TCellState state = TCellState::Value;
-                const QString trimmed = raw.trimmed();
-                if (type == QLatin1String("inlineStr")) {
-                    // value already read
-                } else if (!hasRaw || (trimmed.isEmpty() && type != QLatin1String("str"))) {
-                    if (!hasFormula) continue;
-                    state = TCellState::FormulaWithoutValue;  // a formula never computed
-                } else if (type == QLatin1String("s")) {
-                    bool ok = false;
-                    const int i = trimmed.toInt(&ok);
-                    if (!ok || i < 0 || i >= strings.size())
-                        Fail(path, Where(e.name, row, col) + QStringLiteral("texte partagé n° %1 absent").arg(trimmed.left(20)));
-                    value = strings[i];
-                } else if (type == QLatin1String("str")) {
-                    value = DecodeEscapes(raw);
-                } else if (type == QLatin1String("e")) {
-                    value = DecodeEscapes(trimmed);
-                    state = TCellState::Error;
-                } else if (type == QLatin1String("b")) {
-                    value = trimmed == QLatin1String("1") || trimmed == QLatin1String("true");
-                } else if (type == QLatin1String("d")) {
-                    if (trimmed.contains(QLatin1Char('-'))) {
-                        const QDateTime dt = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
-                        if (dt.isValid()) value = dt.time() == QTime(0, 0) ? QVariant(dt.date()) : QVariant(dt);
-                        else if (const QDate d = QDate::fromString(trimmed, Qt::ISODate); d.isValid()) value = d;
-                    } else {
-                        const QTime t = QTime::fromString(trimmed, Qt::ISODateWithMs);
-                        if (t.isValid()) value = t;
-                    }
-                    if (!value.isValid()) Fail(path, Where(e.name, row, col) + QStringLiteral("date illisible « %1 »").arg(trimmed.left(40)));
-                } else {
-                    bool ok = false;
-                    const double d = trimmed.toDouble(&ok);
-                    if (!ok || !SpreadsheetNumber(d))
-                        Fail(path, Where(e.name, row, col) + QStringLiteral("nombre illisible « %1 »").arg(trimmed.left(40)));
-                    const NumberKind kind = style >= 0 && style < styleKind.size() ? styleKind[style] : NumberKind::Number;
-                    value = kind == NumberKind::Date ? FromSerial(d, date1904) : QVariant(d);
-                }
-                CountCell(path);
-                sheet.Set(row, col, value, state);
-            }
-        }
-        p.Finish();
+        ReadSheetPart(zip, book, e, [&](int row, int col, const QVariant& value, TCellState state) {
+            CountCell(path);
+            sheet.Set(row, col, value, state);
+        });
         sheets_.append(std::move(sheet));
     }
 }
@@ -687,164 +779,195 @@ void Arreter(QProcess& p)
     p.waitForFinished(5000);
 }
 
+const QString& XlsTooHeavy()
+{
+    static const QString heavy = QStringLiteral("le fichier .xls est endommagé ou trop lourd : sa lecture a été interrompue");
+    return heavy;
+}
+
+// The refusal the reading process answered for the file, as its message.
+[[noreturn]] void FailXlsRefusal(const QString& path, const QJsonObject& refus)
+{
+    const QString code = refus.value(QLatin1String("error")).toString();
+    if (code == QLatin1String("encrypted")) {
+        if (refus.value(QLatin1String("package")).toBool())
+            Fail(path, QStringLiteral("classeur protégé par un mot de passe : ouvrez-le dans Excel, enregistrez-le sans mot de passe "
+                                      "puis recommencez"));
+        Fail(path, QStringLiteral("classeur chiffré par un mot de passe : enregistrez-le sans mot de passe puis recommencez"));
+    }
+    if (code == QLatin1String("sheets"))
+        Fail(path, QStringLiteral("le classeur compte %1 feuilles, plus que les %2 admises")
+                       .arg(refus.value(QLatin1String("count")).toInteger())
+                       .arg(TWorkbookReader::MaxSheets));
+    if (code == QLatin1String("cells"))
+        Fail(path, QStringLiteral("le classeur compte plus de %1 cellules remplies").arg(QLocale(QLocale::French).toString(TWorkbookReader::MaxCells)));
+    if (code == QLatin1String("number"))
+        Fail(path, QStringLiteral("feuille « %1 », cellule %2 : nombre illisible")
+                       .arg(CleanText(refus.value(QLatin1String("sheet")).toString()), refus.value(QLatin1String("cell")).toString().left(20)));
+    if (code == QLatin1String("reader")) Fail(path, QStringLiteral("le lecteur de classeurs .xls n'est pas installé (paquet python3-xlrd)"));
+    if (refus.value(QLatin1String("detail")).toString() == QLatin1String("memory")) Fail(path, XlsTooHeavy());
+    Fail(path, QStringLiteral("le fichier .xls est endommagé ou n'est pas un classeur lisible"));
+}
+
 } // namespace
+
+// The answer of the reading process for one file, read record by record (one line each): the
+// texts once each, then the sheets and their cells. Nothing larger than a record is held.
+struct TWorkbookReader::XlsAnswer {
+    TWorkbookReader& reader;
+    const QString& path;
+    // Ends the process and refuses the file with the reason (never returns).
+    std::function<void(const QString&)> refuse;
+    bool date1904 = false;
+    QStringList texts;
+    qint64 textChars = 0, total = 0;
+    Sheet* sheet = nullptr;
+    bool fini = false;
+    QJsonObject refus;  // the refusal the process answered, if any
+
+    void Record(const QByteArray& line)
+    {
+        total += line.size();
+        if (line.size() > MaxXlsLineBytes || !line.endsWith('\n') || total > MaxXlsOutputBytes) refuse(XlsTooHeavy());
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(line, &error);
+        if (error.error != QJsonParseError::NoError) refuse(XlsTooHeavy());
+        if (doc.isArray()) Cell(doc.array());
+        else Other(doc.object());
+    }
+
+    // [row, column, kind, value]: kind "s" a text by its number, "b" a Boolean, "e" an error
+    // value, "d" a date serial, anything else a number.
+    void Cell(const QJsonArray& cell)
+    {
+        if (!sheet || cell.size() != 4) refuse(XlsTooHeavy());
+        const int row = cell.at(0).toInt(), col = cell.at(1).toInt();
+        const QString kind = cell.at(2).toString();
+        const QJsonValue v = cell.at(3);
+        if (row < 1 || row > MaxRow || col < 1 || col > MaxColumn)
+            refuse(Where(sheet->name) + QStringLiteral("cellule hors des limites d'une feuille (ligne %1, colonne %2)").arg(row).arg(col));
+        QVariant valeur;
+        TCellState state = TCellState::Value;
+        if (kind == QLatin1String("s")) {
+            const qint64 n = v.toInteger(-1);
+            if (n < 0 || n >= texts.size()) refuse(XlsTooHeavy());
+            valeur = texts[n];
+        } else if (kind == QLatin1String("b")) {
+            valeur = v.toBool();
+        } else if (kind == QLatin1String("e")) {
+            valeur = CleanText(v.toString());
+            state = TCellState::Error;
+        } else {
+            const double d = v.toDouble(std::nan(""));
+            if (!SpreadsheetNumber(d)) refuse(Where(sheet->name, row, col) + QStringLiteral("nombre illisible"));
+            valeur = kind == QLatin1String("d") ? FromSerial(d, date1904) : QVariant(d);
+        }
+        if (reader.cellCount_ >= MaxCells)
+            refuse(QStringLiteral("le classeur compte plus de %1 cellules remplies").arg(QLocale(QLocale::French).toString(MaxCells)));
+        reader.CountCell(path);
+        sheet->Set(row, col, valeur, state);
+    }
+
+    // {"t": [number, text]}, {"sheet": name}, {"book": {...}}, {"end": ...} or {"error": ...}.
+    void Other(const QJsonObject& o)
+    {
+        if (o.contains(QLatin1String("t"))) {
+            const QJsonArray t = o.value(QLatin1String("t")).toArray();
+            if (t.at(0).toInteger(-1) != texts.size() || texts.size() >= MaxSharedStrings) refuse(XlsTooHeavy());
+            const QString texte = CleanText(t.at(1).toString());
+            textChars += texte.size();
+            if (textChars > MaxXlsTextChars) refuse(XlsTooHeavy());
+            texts << texte;
+        } else if (o.contains(QLatin1String("sheet"))) {
+            if (reader.sheets_.size() >= MaxSheets) refuse(QStringLiteral("plus de %1 feuilles").arg(MaxSheets));
+            reader.sheets_.append(Sheet());
+            sheet = &reader.sheets_.last();
+            sheet->name = CleanText(o.value(QLatin1String("sheet")).toString());
+        } else if (o.contains(QLatin1String("book"))) {
+            date1904 = o.value(QLatin1String("book")).toObject().value(QLatin1String("date1904")).toBool();
+        } else if (o.contains(QLatin1String("end"))) {
+            fini = true;
+        } else if (o.contains(QLatin1String("error"))) {
+            refus = o;
+            fini = true;
+        } else {
+            refuse(XlsTooHeavy());
+        }
+    }
+};
+
+QProcess& TWorkbookReader::XlsProcess(const QString& path, TWorkbookSession& session, const XlsHelper& helper)
+{
+    if (session.process_ && session.process_->Running()) return session.process_->process;
+    QString program = helper.Program;
+    QStringList args = helper.Arguments;
+    if (program.isEmpty()) {
+        const QString script = XlsScript();
+        if (script.isEmpty()) Fail(path, QStringLiteral("le lecteur de classeurs .xls (xls_cells.py) est introuvable ; réinstallez le programme"));
+        program = QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
+        args = QStringList{QStringLiteral("-I"), script};
+    }
+    args << QStringLiteral("--session") << QString::number(MaxSheets) << QString::number(MaxCells) << QString::number(helper.Seconds);
+    session.process_ = std::make_unique<TWorkbookSession::Process>();
+    QProcess& p = session.process_->process;
+    const rlim_t memory = rlim_t(helper.MemoryBytes);
+    const rlim_t seconds = rlim_t(helper.Seconds);
+    p.setChildProcessModifier([memory, seconds] {
+        // Runs in the child between fork and exec: only calls that are safe there. The reader
+        // gives each file its own processor time (it raises its own limit, file by file); the
+        // program's clock holds every file to its time whatever the reader does.
+        rlimit as{memory, memory};
+        setrlimit(RLIMIT_AS, &as);
+        rlimit cpu{seconds + 1, RLIM_INFINITY};
+        setrlimit(RLIMIT_CPU, &cpu);
+        rlimit core{0, 0};
+        setrlimit(RLIMIT_CORE, &core);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives the program
+    });
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start(program, args, QIODevice::ReadWrite);
+    if (!p.waitForStarted(30000)) {
+        session.process_.reset();
+        Fail(path, QStringLiteral("impossible de lancer le lecteur de classeurs .xls (python3 et python3-xlrd doivent être installés)"));
+    }
+    ++session.started_;
+    return p;
+}
 
 void TWorkbookReader::ReadXls(const QString& path, TWorkbookSession& session)
 {
     const XlsHelper helper = Helper();
-    const QString heavy = QStringLiteral("le fichier .xls est endommagé ou trop lourd : sa lecture a été interrompue");
-    if (!session.process_ || !session.process_->Running()) {
-        QString program = helper.Program;
-        QStringList args = helper.Arguments;
-        if (program.isEmpty()) {
-            const QString script = XlsScript();
-            if (script.isEmpty()) Fail(path, QStringLiteral("le lecteur de classeurs .xls (xls_cells.py) est introuvable ; réinstallez le programme"));
-            program = QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
-            args = QStringList{QStringLiteral("-I"), script};
-        }
-        args << QStringLiteral("--session") << QString::number(MaxSheets) << QString::number(MaxCells) << QString::number(helper.Seconds);
-        session.process_ = std::make_unique<TWorkbookSession::Process>();
-        QProcess& p = session.process_->process;
-        const rlim_t memory = rlim_t(helper.MemoryBytes);
-        const rlim_t seconds = rlim_t(helper.Seconds);
-        p.setChildProcessModifier([memory, seconds] {
-            // Runs in the child between fork and exec: only calls that are safe there. The reader
-            // gives each file its own processor time (it raises its own limit, file by file); the
-            // program's clock holds every file to its time whatever the reader does.
-            rlimit as{memory, memory};
-            setrlimit(RLIMIT_AS, &as);
-            rlimit cpu{seconds + 1, RLIM_INFINITY};
-            setrlimit(RLIMIT_CPU, &cpu);
-            rlimit core{0, 0};
-            setrlimit(RLIMIT_CORE, &core);
-            prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives the program
-        });
-        p.setStandardErrorFile(QProcess::nullDevice());
-        p.start(program, args, QIODevice::ReadWrite);
-        if (!p.waitForStarted(30000)) {
-            session.process_.reset();
-            Fail(path, QStringLiteral("impossible de lancer le lecteur de classeurs .xls (python3 et python3-xlrd doivent être installés)"));
-        }
-        ++session.started_;
-    }
-    QProcess& p = session.process_->process;
+    QProcess& p = XlsProcess(path, session, helper);
     const QByteArray demande = QJsonDocument(QJsonArray{QFileInfo(path).absoluteFilePath()}).toJson(QJsonDocument::Compact);
     // The path as a JSON string: the array's brackets taken off.
     p.write(demande.mid(1, demande.size() - 2) + '\n');
     p.waitForBytesWritten(5000);
 
-    // The records are read as they come, one line at a time; nothing larger than a record is held,
-    // and the texts once each.
-    bool date1904 = false;
-    QStringList texts;
-    qint64 textChars = 0, total = 0;
-    Sheet* sheet = nullptr;
+    XlsAnswer answer{*this, path, [&](const QString& reason) {
+                         Arreter(p);
+                         session.process_.reset();
+                         Fail(path, reason);
+                     }};
     QElapsedTimer clock;
     clock.start();
-    const auto refuse = [&](const QString& reason) {
-        Arreter(p);
-        session.process_.reset();
-        Fail(path, reason);
-    };
-    bool fini = false;
-    QJsonObject refus;
-    while (!fini) {
-        while (!fini && p.canReadLine()) {
-            const QByteArray line = p.readLine();
-            total += line.size();
-            if (line.size() > MaxXlsLineBytes || !line.endsWith('\n') || total > MaxXlsOutputBytes) refuse(heavy);
-            QJsonParseError error;
-            const QJsonDocument doc = QJsonDocument::fromJson(line, &error);
-            if (error.error != QJsonParseError::NoError) refuse(heavy);
-            if (doc.isArray()) {
-                const QJsonArray cell = doc.array();
-                if (!sheet || cell.size() != 4) refuse(heavy);
-                const int row = cell.at(0).toInt(), col = cell.at(1).toInt();
-                const QString kind = cell.at(2).toString();
-                const QJsonValue v = cell.at(3);
-                if (row < 1 || row > MaxRow || col < 1 || col > MaxColumn)
-                    refuse(Where(sheet->name) + QStringLiteral("cellule hors des limites d'une feuille (ligne %1, colonne %2)").arg(row).arg(col));
-                QVariant valeur;
-                TCellState state = TCellState::Value;
-                if (kind == QLatin1String("s")) {
-                    const qint64 n = v.toInteger(-1);
-                    if (n < 0 || n >= texts.size()) refuse(heavy);
-                    valeur = texts[n];
-                } else if (kind == QLatin1String("b")) {
-                    valeur = v.toBool();
-                } else if (kind == QLatin1String("e")) {
-                    valeur = CleanText(v.toString());
-                    state = TCellState::Error;
-                } else {
-                    const double d = v.toDouble(std::nan(""));
-                    if (!SpreadsheetNumber(d)) refuse(Where(sheet->name, row, col) + QStringLiteral("nombre illisible"));
-                    valeur = kind == QLatin1String("d") ? FromSerial(d, date1904) : QVariant(d);
-                }
-                if (cellCount_ >= MaxCells)
-                    refuse(QStringLiteral("le classeur compte plus de %1 cellules remplies").arg(QLocale(QLocale::French).toString(MaxCells)));
-                CountCell(path);
-                sheet->Set(row, col, valeur, state);
-                continue;
-            }
-            const QJsonObject o = doc.object();
-            if (o.contains(QLatin1String("t"))) {
-                const QJsonArray t = o.value(QLatin1String("t")).toArray();
-                if (t.at(0).toInteger(-1) != texts.size() || texts.size() >= MaxSharedStrings) refuse(heavy);
-                const QString texte = CleanText(t.at(1).toString());
-                textChars += texte.size();
-                if (textChars > MaxXlsTextChars) refuse(heavy);
-                texts << texte;
-            } else if (o.contains(QLatin1String("sheet"))) {
-                if (sheets_.size() >= MaxSheets) refuse(QStringLiteral("plus de %1 feuilles").arg(MaxSheets));
-                sheets_.append(Sheet());
-                sheet = &sheets_.last();
-                sheet->name = CleanText(o.value(QLatin1String("sheet")).toString());
-            } else if (o.contains(QLatin1String("book"))) {
-                date1904 = o.value(QLatin1String("book")).toObject().value(QLatin1String("date1904")).toBool();
-            } else if (o.contains(QLatin1String("end"))) {
-                fini = true;
-            } else if (o.contains(QLatin1String("error"))) {
-                refus = o;
-                fini = true;
-            } else {
-                refuse(heavy);
-            }
-        }
-        if (fini) break;
-        if (p.bytesAvailable() > MaxXlsLineBytes) refuse(heavy);  // a line longer than any record
-        if (clock.elapsed() > qint64(helper.Seconds) * 1000) {
-            refuse(QStringLiteral("le fichier .xls est endommagé ou trop lourd : sa lecture a dépassé la limite de %1 s").arg(helper.Seconds));
-        }
+    while (!answer.fini) {
+        while (!answer.fini && p.canReadLine()) answer.Record(p.readLine());
+        if (answer.fini) break;
+        if (p.bytesAvailable() > MaxXlsLineBytes) answer.refuse(XlsTooHeavy());  // a line longer than any record
+        if (clock.elapsed() > qint64(helper.Seconds) * 1000)
+            answer.refuse(QStringLiteral("le fichier .xls est endommagé ou trop lourd : sa lecture a dépassé la limite de %1 s").arg(helper.Seconds));
         if (p.state() == QProcess::NotRunning) {
-            if (!p.canReadLine()) refuse(heavy);  // ended before its answer was whole
+            if (!p.canReadLine()) answer.refuse(XlsTooHeavy());  // ended before its answer was whole
             continue;
         }
         p.waitForReadyRead(200);
     }
-
-    if (!refus.isEmpty()) {
+    if (!answer.refus.isEmpty()) {
         // The process answered its refusal; it is not trusted with another file.
         Arreter(p);
         session.process_.reset();
         sheets_.clear();
-        const QString code = refus.value(QLatin1String("error")).toString();
-        if (code == QLatin1String("encrypted")) {
-            if (refus.value(QLatin1String("package")).toBool())
-                Fail(path, QStringLiteral("classeur protégé par un mot de passe : ouvrez-le dans Excel, enregistrez-le sans mot de passe "
-                                          "puis recommencez"));
-            Fail(path, QStringLiteral("classeur chiffré par un mot de passe : enregistrez-le sans mot de passe puis recommencez"));
-        }
-        if (code == QLatin1String("sheets"))
-            Fail(path, QStringLiteral("le classeur compte %1 feuilles, plus que les %2 admises").arg(refus.value(QLatin1String("count")).toInteger()).arg(MaxSheets));
-        if (code == QLatin1String("cells"))
-            Fail(path, QStringLiteral("le classeur compte plus de %1 cellules remplies").arg(QLocale(QLocale::French).toString(MaxCells)));
-        if (code == QLatin1String("number"))
-            Fail(path, QStringLiteral("feuille « %1 », cellule %2 : nombre illisible")
-                           .arg(CleanText(refus.value(QLatin1String("sheet")).toString()), refus.value(QLatin1String("cell")).toString().left(20)));
-        if (code == QLatin1String("reader"))
-            Fail(path, QStringLiteral("le lecteur de classeurs .xls n'est pas installé (paquet python3-xlrd)"));
-        if (refus.value(QLatin1String("detail")).toString() == QLatin1String("memory")) Fail(path, heavy);
-        Fail(path, QStringLiteral("le fichier .xls est endommagé ou n'est pas un classeur lisible"));
+        FailXlsRefusal(path, answer.refus);
     }
 }
 

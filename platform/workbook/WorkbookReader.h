@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class QProcess;
 class TWorkbookSession;
 
 // What a cell holds beyond its value: an error value ("#DIV/0!", its text is the value) or a
@@ -95,6 +96,9 @@ private:
     void Open(const QString& path, TWorkbookSession& session);
     void ReadXlsx(const QString& path);
     void ReadXls(const QString& path, TWorkbookSession& session);
+    // The session's .xls reading process, started when it does not run.
+    static QProcess& XlsProcess(const QString& path, TWorkbookSession& session, const XlsHelper& helper);
+    struct XlsAnswer;
     void CountCell(const QString& path);
 
     qint64 cellCount_ = 0;

@@ -1,6 +1,7 @@
 #include "DonneesClasseurEleves.h"
 
 #include "Database.h"
+#include "StatementValues.h"
 #include "JournalU.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
@@ -84,6 +85,63 @@ QDate ConvertirDate(const QString& texte)
     if (!ok1 || !ok2 || !ok3) return {};
     if (parts[2].size() <= 2) a += 2000;
     return QDate(a, m, j);
+}
+
+// n value groups separated by commas: the rows of one multi-row statement.
+QString Groupes(const QString& groupe, int n)
+{
+    QString out;
+    out.reserve(n * (groupe.size() + 2));
+    for (int i = 0; i < n; ++i) {
+        if (i > 0) out += QStringLiteral(", ");
+        out += groupe;
+    }
+    return out;
+}
+
+// An instalment of a compulsory fee of a level.
+struct TTrancheDue {
+    QVariant Id, Montant, Etat;
+};
+
+// The instalments of the compulsory fees of the class's level, as a new student's fee set-up
+// lists them.
+QList<TTrancheDue> TranchesObligatoires(const QString& codeClasse)
+{
+    auto q = Lire(QStringLiteral("SELECT T.id, T.montant, FN.etat\n"
+                                 "FROM niveau N INNER JOIN frais_niveau FN ON N.code = FN.code_niveau INNER JOIN frais F ON F.id = FN.id_frais\n"
+                                 "INNER JOIN tranche T ON T.id_frais = F.id INNER JOIN classe C ON C.niv = N.code\n"
+                                 "WHERE FN.Optionnel = '0' AND C.code = :code_classe"),
+                  {{QStringLiteral("code_classe"), codeClasse}});
+    QList<TTrancheDue> out;
+    for (q->First(); !q->Eof(); q->Next())
+        out << TTrancheDue{q->FieldByName(QStringLiteral("id")).Value(), q->FieldByName(QStringLiteral("montant")).Value(),
+                           q->FieldByName(QStringLiteral("etat")).Value()};
+    return out;
+}
+
+// Every instalment for every student (instalment by instalment, the students in their order), in
+// statements of many rows whose count does not grow with a class's students.
+void EcrireTranches(TSQLConnection& connexion, const QList<TTrancheDue>& tranches, const QStringList& matricules)
+{
+    constexpr int kLignesTranches = 8000;  // four values each
+    QVariantList valeurs;
+    int n = 0;
+    auto envoyer = [&] {
+        if (n == 0) return;
+        ExecuteWithValues(connexion,
+                          QStringLiteral("INSERT INTO tranche_eleve (mat_eleve, id_tranche, montant, etat) VALUES ")
+                              + Groupes(QStringLiteral("(?, ?, ?, ?)"), n),
+                          valeurs);
+        valeurs.clear();
+        n = 0;
+    };
+    for (const TTrancheDue& t : tranches)
+        for (const QString& m : matricules) {
+            valeurs << m << t.Id << t.Montant << t.Etat;
+            if (++n == kLignesTranches) envoyer();
+        }
+    envoyer();
 }
 
 } // namespace
@@ -259,58 +317,47 @@ QStringList ImporterEleves(const QList<TLigneListeEleves>& lignes, TDispositionL
         else
             matricules = TCParamMatricule::GenerateSeveral(codeClasse, annee, int(lignes.size()));
 
-        TSQLQuery query(nullptr, TQDataModule->TQSQLConnection);
+        // The compulsory instalments of the level, read first: a student of a level that asks
+        // nothing is written in good standing, one who has instalments to pay is not.
+        const QList<TTrancheDue> tranches = TranchesObligatoires(codeClasse);
+        double du = 0;
+        for (const TTrancheDue& t : tranches) du += t.Montant.toDouble();
+        const QString enRegle = du > 0 ? QStringLiteral("0") : QStringLiteral("1");
+
+        TSQLConnection& connexion = *TQDataModule->TQSQLConnection;
         const QString nationalite = avec ? QStringLiteral("CAMEROUNAISE") : QStringLiteral("Camerounaise");
+        const QString typ = QStringLiteral("élève");
         for (int debut = 0; debut < lignes.size(); debut += kLignesParInstruction) {
             const int fin = std::min(int(lignes.size()), debut + kLignesParInstruction);
-            QMap<QString, QVariant> pp, pf, pe;
-            QStringList vp, vf, ve;
+            QVariantList vp, vf, ve;
+            vp.reserve(7 * (fin - debut));
+            vf.reserve(fin - debut);
+            ve.reserve(11 * (fin - debut));
             for (int i = debut; i < fin; ++i) {
                 const TLigneListeEleves& l = lignes[i];
-                const QString n = QString::number(i - debut);
-                auto nom = [&n](const char* champ) { return QString::fromLatin1(champ) + n; };
-                auto lier = [&](QMap<QString, QVariant>& p, const char* champ, const QVariant& v) {
-                    p.insert(nom(champ), v);
-                    return QLatin1Char(':') + nom(champ);
-                };
-                vp << QLatin1Char('(')
-                          + QStringList{lier(pp, "mat", matricules[i]), lier(pp, "nom", l.Nom), lier(pp, "pnom", l.Prenom),
-                                        lier(pp, "nat", l.Nationalite.isEmpty() ? nationalite : l.Nationalite),
-                                        lier(pp, "tel", l.Telephone), lier(pp, "adr", l.Adresse),
-                                        lier(pp, "typ", QStringLiteral("élève"))}
-                                .join(QStringLiteral(", "))
-                          + QLatin1Char(')');
-                vf << QLatin1Char('(') + lier(pf, "matricule", matricules[i]) + QStringLiteral(", NULL)");
-                ve << QLatin1Char('(')
-                          + QStringList{lier(pe, "mat", matricules[i]),
-                                        // The sex is kept upper case, as every other path writes it.
-                                        lier(pe, "sexe", l.Sexe.toUpper()), lier(pe, "pere", l.Pere), lier(pe, "mere", l.Mere),
-                                        lier(pe, "tuteur", l.Tuteur),
-                                        lier(pe, "dnais", l.Naissance.isValid() ? QVariant(l.Naissance)
-                                                                                 : QVariant(QMetaType::fromType<QDate>())),
-                                        lier(pe, "lnais", l.LieuNaissance), lier(pe, "idclasse", codeClasse),
-                                        lier(pe, "enregistre_par", login),
-                                        lier(pe, "redoublant",
-                                             l.Redoublant.compare(QLatin1String("o"), Qt::CaseInsensitive) == 0 ? QStringLiteral("1")
-                                                                                                                : QStringLiteral("0")),
-                                        QStringLiteral("'0'"), QStringLiteral("0")}
-                                .join(QStringLiteral(", "))
-                          + QLatin1Char(')');
+                const QString& m = matricules[i];
+                vp << m << l.Nom << l.Prenom << (l.Nationalite.isEmpty() ? nationalite : l.Nationalite) << l.Telephone << l.Adresse << typ;
+                vf << m;
+                // The sex is kept upper case, as every other path writes it.
+                ve << m << l.Sexe.toUpper() << l.Pere << l.Mere << l.Tuteur << (l.Naissance.isValid() ? QVariant(l.Naissance) : QVariant())
+                   << l.LieuNaissance << codeClasse << login
+                   << (l.Redoublant.compare(QLatin1String("o"), Qt::CaseInsensitive) == 0 ? QStringLiteral("1") : QStringLiteral("0"))
+                   << enRegle;
             }
-            TTQDataModule::Exec(&query,
-                                QStringLiteral("INSERT INTO personne (mat, nom, pnom, nat, tel, adr, typ) VALUES ")
-                                    + vp.join(QStringLiteral(", ")),
-                                pp);
-            TTQDataModule::Exec(&query, QStringLiteral("INSERT INTO photos (matricule, photo) VALUES ") + vf.join(QStringLiteral(", ")),
-                                pf);
-            TTQDataModule::Exec(&query,
-                                QStringLiteral("INSERT INTO eleve (mat, sexe, pere, mere, tuteur, dnais, lnais, idclasse, enregistre_par, "
-                                               "redoublant, en_regle, montant_verse) VALUES ")
-                                    + ve.join(QStringLiteral(", ")),
-                                pe);
+            const int n = fin - debut;
+            ExecuteWithValues(connexion,
+                              QStringLiteral("INSERT INTO personne (mat, nom, pnom, nat, tel, adr, typ) VALUES ")
+                                  + Groupes(QStringLiteral("(?, ?, ?, ?, ?, ?, ?)"), n),
+                              vp);
+            ExecuteWithValues(connexion, QStringLiteral("INSERT INTO photos (matricule, photo) VALUES ") + Groupes(QStringLiteral("(?, NULL)"), n), vf);
+            ExecuteWithValues(connexion,
+                              QStringLiteral("INSERT INTO eleve (mat, sexe, pere, mere, tuteur, dnais, lnais, idclasse, enregistre_par, "
+                                             "redoublant, en_regle, montant_verse) VALUES ")
+                                  + Groupes(QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"), n),
+                              ve);
         }
         UpdateEffectifClasses({codeClasse});
-        ParametrageDesFraisParEleve(matricules, codeClasse);
+        EcrireTranches(connexion, tranches, matricules);
         ecrits = matricules;
     });
     return ecrits;

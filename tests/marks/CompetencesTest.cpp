@@ -3,6 +3,7 @@
 
 #include "MarksFixture.h"
 
+#include "DonneesCompetences.h"
 #include "JournalU.h"
 #include "UnitInsertUpdateCompetences.h"
 #include "UnitParametreCompetences.h"

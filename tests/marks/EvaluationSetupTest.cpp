@@ -4,6 +4,7 @@
 #include "MarksFixture.h"
 
 #include "ConfigNbDevoirSeqU.h"
+#include "DonneesEvaluations.h"
 #include "JournalU.h"
 #include "MarksMenu.h"
 #include "MenuRegistry.h"
@@ -198,6 +199,30 @@ TEST_F(EvaluationSetup, OverviewShowsEverySubjectOfTheClass)
     EXPECT_EQ(cell(form.StringGridIntitule, 0, 3), "Evaluation");
     EXPECT_EQ(cell(form.StringGridProportion, 0, 3), Nombre(100));
     EXPECT_EQ(cell(form.StringGridProportion, 0, 4), "0" + Nombre(0));
+}
+
+TEST_F(EvaluationSetup, OverviewReadsEachSubjectOnceWithItsEvaluationsInCreationOrder)
+{
+    AddSetup("6A", "MATH", "3", {{"Zeta", 20}, {"Alpha", 30}, {"Mu", 50}});
+    AddSetup("6B", "FRAN", "3", {{"Autre", 100}});
+    const QList<TEvaluationsMatiere> lues = EvaluationsClasse("6A", "3");
+    ASSERT_EQ(lues.size(), 2);
+    EXPECT_EQ(lues[0].Code, "FRAN");
+    EXPECT_TRUE(lues[0].SansEvaluation);
+    EXPECT_TRUE(lues[0].Evaluations.isEmpty());
+    EXPECT_EQ(lues[1].Code, "MATH");
+    EXPECT_FALSE(lues[1].SansEvaluation);
+    EXPECT_EQ(lues[1].NbDevoirs, "3");
+    EXPECT_EQ(lues[1].Evaluations, (QList<QPair<QString, double>>{{"Zeta", 20}, {"Alpha", 30}, {"Mu", 50}}));
+
+    // The third evaluation takes the last column.
+    TConfigNbDevoirSeq form;
+    form.Preparer();
+    Choisir(form.ComboBoxClasse, "6A");
+    form.ComboBoxSequence->setCurrentIndex(2);
+    ASSERT_EQ(form.StringGridIntitule->rowCount(), 2);
+    EXPECT_EQ(form.StringGridIntitule->item(1, 5)->text(), "Mu");
+    EXPECT_EQ(form.StringGridProportion->item(1, 5)->text(), Nombre(50));
 }
 
 TEST_F(EvaluationSetup, CentralCreationSparesSubjectsWithMarks)

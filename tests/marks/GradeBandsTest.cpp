@@ -3,6 +3,7 @@
 
 #include "MarksFixture.h"
 
+#include "DonneesCotes.h"
 #include "Exceptions.h"
 #include "JournalU.h"
 #include "MarksMenu.h"

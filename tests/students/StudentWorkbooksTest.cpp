@@ -176,15 +176,16 @@ TEST_F(StudentWorkbooksTest, WithoutMatriculesTheyAreGeneratedAndTheStatementsDo
     const int avant = Inserts();
     Importer(Classeur(QStringLiteral("petit.xlsx"), liste(3)), false, QStringLiteral("5A"));
     const int petit = Inserts() - avant;
-    Importer(Classeur(QStringLiteral("grand.xlsx"), liste(60)), false, QStringLiteral("6B"));
+    // 250 students and their 500 instalments: still one statement each.
+    Importer(Classeur(QStringLiteral("grand.xlsx"), liste(250)), false, QStringLiteral("6B"));
     const int grand = Inserts() - avant - petit;
     EXPECT_EQ(petit, grand);  // persons, photos, students, instalments: one statement each
     EXPECT_EQ(DialogTest::Texts(),
-              (QStringList{"Total: 3\r\nImportés: 3\r\nIgnoré: 0", "Total: 60\r\nImportés: 60\r\nIgnoré: 0"}));
+              (QStringList{"Total: 3\r\nImportés: 3\r\nIgnoré: 0", "Total: 250\r\nImportés: 250\r\nIgnoré: 0"}));
 
     // Distinct matricules of the built-in format (two digits of the year, a letter, three digits).
     const QStringList mats = Dump(QStringLiteral("eleve"), QStringLiteral("mat"), QStringLiteral("idclasse IN ('5A', '6B') AND mat <> 'E5'"));
-    EXPECT_EQ(mats.size(), 63);
+    EXPECT_EQ(mats.size(), 253);
     const QRegularExpression forme(QStringLiteral("^%1[A-Z][0-9]{3}$").arg(Year.mid(7, 2)));
     for (const QString& m : mats) EXPECT_TRUE(forme.match(m).hasMatch()) << m.toStdString();
     EXPECT_EQ(Dump(QStringLiteral("personne P JOIN eleve E ON E.mat = P.mat"),

@@ -1,0 +1,30 @@
+#include "DonneesCalculs.h"
+
+#include "TQDataModuleU.h"
+#include "UniteFonctionReport.h"
+
+bool NotesSequentiellesExistent(const QString& Sequence, const QString& CodeClasse, bool EnRegle, const QString& Matricule)
+{
+    QStringList sql{QStringLiteral("SELECT NS.note FROM notes_sequentielles NS INNER JOIN eleve E ON NS.eleve = E.mat"),
+                    QStringLiteral("WHERE NS.`sequence` = :sequence AND E.idclasse = :classe")};
+    if (EnRegle) sql << QStringLiteral("AND E.en_regle = '1' ");
+    if (!Matricule.isEmpty()) sql << QStringLiteral("AND E.mat = :matricule");
+    sql << QStringLiteral("LIMIT 1");
+    TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, TQDataModule->ClientDataSetDonnees1, sql.join(QLatin1Char('\n')),
+                             {{QStringLiteral("sequence"), Sequence},
+                              {QStringLiteral("classe"), CodeClasse},
+                              {QStringLiteral("matricule"), Matricule}});
+    return !TQDataModule->ClientDataSetDonnees1->IsEmpty();
+}
+
+bool MoyennesCalculees(int Type, const QString& CodeClasse, const QString& Periode)
+{
+    static const char* tables[] = {"moyenne_seq", "moyenne_trim", "moyenne_an"};
+    QString sql = QStringLiteral("SELECT M.eleve FROM %1 M INNER JOIN eleve E ON E.mat = M.eleve "
+                                 "WHERE E.idclasse = :classe AND E.en_regle = '1'").arg(QString::fromLatin1(tables[Type]));
+    if (Type == MOYENNE_SEQUENTIELLE) sql += QStringLiteral(" AND M.`sequence` = :periode");
+    if (Type == MOYENNE_TRIMESTRIELLE) sql += QStringLiteral(" AND M.trimestre = :periode");
+    TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, TQDataModule->ClientDataSetDonnees1, sql + QStringLiteral(" LIMIT 1"),
+                             {{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("periode"), Periode}});
+    return !TQDataModule->ClientDataSetDonnees1->IsEmpty();
+}

@@ -1,0 +1,132 @@
+#include "DonneesCompetences.h"
+
+#include "Exceptions.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+
+namespace {
+constexpr int kLongueurMax = 255;
+
+QVariant NumeroSession(const TClassePeriode& p)
+{
+    return p.TypeSession == 2 ? QVariant(QMetaType(QMetaType::QString)) : QVariant(QString::number(p.Session));
+}
+} // namespace
+
+QList<TCompetenceMatiere> LireCompetences(const QString& CodeClasse, int TypeSession, int Session, const QString& Enseignant)
+{
+    QMap<QString, QVariant> params{{QStringLiteral("classe"), CodeClasse},
+                                   {QStringLiteral("typesession"), QString::number(TypeSession)}};
+    QStringList sql{QStringLiteral("SELECT CP.id AS id_competence, CM.num AS id_classe_matiere, M.lib AS lib_matiere, "
+                                   "CM.classe, CM.matiere, CP.lib_competence"),
+                    QStringLiteral("FROM classe_matiere CM INNER JOIN classe C ON C.code=CM.classe INNER JOIN matiere M "
+                                   "ON M.code=CM.matiere")};
+    if (TypeSession == 2) {
+        sql << QStringLiteral("LEFT JOIN competences CP ON CP.id_classe_matiere = CM.num AND CP.typesession = :typesession");
+    } else {
+        sql << QStringLiteral("LEFT JOIN competences CP ON CP.id_classe_matiere = CM.num AND CP.typesession = :typesession "
+                              "AND CP.session = :session");
+        params.insert(QStringLiteral("session"), QString::number(Session));
+    }
+    sql << QStringLiteral("WHERE CM.classe = :classe");
+    if (!Enseignant.isEmpty()) {
+        sql << QStringLiteral(" AND CM.enseignant = :enseignant");
+        params.insert(QStringLiteral("enseignant"), Enseignant);
+    }
+    sql << QStringLiteral("ORDER BY M.lib ASC, CM.num ASC");
+    TEntityQuery q(QStringLiteral("ProviderDonneeCompetences"), true);
+    TClientDataSet& d = q.Open(sql, params);
+    QList<TCompetenceMatiere> lignes;
+    for (d.First(); !d.Eof(); d.Next()) {
+        const TField id = d.FieldByName(QStringLiteral("id_competence"));
+        lignes.append({id.IsNull() ? QVariant() : QVariant(id.AsInteger()), d.FieldByName(QStringLiteral("id_classe_matiere")).AsInteger(),
+                       d.FieldByName(QStringLiteral("lib_matiere")).AsString(), d.FieldByName(QStringLiteral("lib_competence")).AsString()});
+    }
+    return lignes;
+}
+
+void EnregistrerCompetence(int IdCompetence, int IdClasseMatiere, int TypeSession, int Session, const QString& Texte)
+{
+    if (Texte.size() > kLongueurMax)
+        throw Exception(QStringLiteral("La compétence ne peut dépasser %1 caractères.").arg(kLongueurMax));
+    if (IdCompetence != -1) {
+        TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("UPDATE competences SET lib_competence = :lib WHERE id = :id"),
+                            {{QStringLiteral("lib"), Texte}, {QStringLiteral("id"), IdCompetence}});
+        return;
+    }
+    if (TypeSession < 0 || TypeSession > 2) throw Exception(QStringLiteral("Vous devez choisir le type de session."));
+    // The year's row has no period number, which the table's unique key does not guard: look first.
+    const QVariant session = TypeSession == 2 ? QVariant(QMetaType(QMetaType::QString)) : QVariant(QString::number(Session));
+    const QMap<QString, QVariant> cle{{QStringLiteral("id_classe_matiere"), IdClasseMatiere},
+                                      {QStringLiteral("typesession"), QString::number(TypeSession)},
+                                      {QStringLiteral("session"), session}};
+    TEntityQuery q(QStringLiteral("ProviderDonneeCompetenceExistante"), true);
+    if (!q.Open({QStringLiteral("SELECT id FROM competences WHERE id_classe_matiere = :id_classe_matiere"),
+                 QStringLiteral("AND typesession = :typesession AND `session` <=> :session FOR UPDATE")},
+                cle)
+             .IsEmpty())
+        throw Exception(QStringLiteral("Une compétence a déjà été définie pour cette matière et cette période : "
+                                       "rafraîchissez la liste pour la modifier."));
+    QMap<QString, QVariant> p = cle;
+    p.insert(QStringLiteral("lib"), Texte);
+    TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                        QStringLiteral("INSERT INTO `competences` (`id_classe_matiere`, `typesession`, `session`, `lib_competence`) "
+                                       "VALUES (:id_classe_matiere, :typesession, :session, :lib)"),
+                        p);
+}
+
+void SupprimerCompetence(int IdCompetence)
+{
+    if (TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM competences WHERE id = :id"),
+                            {{QStringLiteral("id"), IdCompetence}})
+        == 0)
+        throw Exception(QStringLiteral("Cette compétence n'existe plus : la liste a été modifiée entre-temps."));
+}
+
+int NombreCompetences(const TClassePeriode& Periode, const QString& Enseignant)
+{
+    QStringList sql{QStringLiteral("SELECT COUNT(*) AS nombre"),
+                    QStringLiteral("FROM competences CP INNER JOIN classe_matiere CM ON CM.num = CP.id_classe_matiere"),
+                    QStringLiteral("WHERE CM.classe = :classe AND CP.typesession = :typesession AND CP.`session` <=> :session")};
+    QMap<QString, QVariant> p{{QStringLiteral("classe"), Periode.Classe},
+                              {QStringLiteral("typesession"), QString::number(Periode.TypeSession)},
+                              {QStringLiteral("session"), NumeroSession(Periode)}};
+    if (!Enseignant.isEmpty()) {
+        sql << QStringLiteral("AND CM.enseignant = :enseignant");
+        p.insert(QStringLiteral("enseignant"), Enseignant);
+    }
+    TEntityQuery q(QStringLiteral("ProviderDonneeNombreCompetences"), true);
+    TClientDataSet& d = q.Open(sql, p);
+    d.First();
+    return d.FieldByName(QStringLiteral("nombre")).AsInteger();
+}
+
+int TransfererCompetences(const TClassePeriode& Source, const TClassePeriode& Destination, const QString& Enseignant)
+{
+    // Subject by subject: a source subject the destination does not teach is skipped, and a
+    // destination subject that already has a competence for the period keeps it, so that a subject
+    // never gets two rows for one period. A teacher copies only between his own subjects.
+    QStringList sql{
+        QStringLiteral("INSERT INTO competences (id_classe_matiere, typesession, `session`, lib_competence)"),
+        QStringLiteral("SELECT CD.num, :typesession_destination, :session_destination, CP.lib_competence"),
+        QStringLiteral("FROM classe_matiere CM"),
+        QStringLiteral("INNER JOIN competences CP ON CP.id_classe_matiere = CM.num AND CP.typesession = :typesession_source"),
+        QStringLiteral("  AND CP.`session` <=> :session_source"),
+        QStringLiteral("INNER JOIN classe_matiere CD ON CD.classe = :classe_destination AND CD.matiere = CM.matiere"),
+        QStringLiteral("WHERE CM.classe = :classe_source"),
+        QStringLiteral("AND CP.id = (SELECT MIN(Y.id) FROM competences Y WHERE Y.id_classe_matiere = CM.num"),
+        QStringLiteral("  AND Y.typesession = CP.typesession AND Y.`session` <=> CP.`session`)"),
+        QStringLiteral("AND NOT EXISTS (SELECT 1 FROM competences X WHERE X.id_classe_matiere = CD.num"),
+        QStringLiteral("  AND X.typesession = :typesession_destination AND X.`session` <=> :session_destination)")};
+    QMap<QString, QVariant> p{{QStringLiteral("classe_source"), Source.Classe},
+                              {QStringLiteral("typesession_source"), QString::number(Source.TypeSession)},
+                              {QStringLiteral("session_source"), NumeroSession(Source)},
+                              {QStringLiteral("classe_destination"), Destination.Classe},
+                              {QStringLiteral("typesession_destination"), QString::number(Destination.TypeSession)},
+                              {QStringLiteral("session_destination"), NumeroSession(Destination)}};
+    if (!Enseignant.isEmpty()) {
+        sql << QStringLiteral("AND CM.enseignant = :enseignant AND CD.enseignant = :enseignant");
+        p.insert(QStringLiteral("enseignant"), Enseignant);
+    }
+    return int(TTQDataModule::Exec(TQDataModule->SQLQuery1, sql.join(QLatin1Char('\n')), p));
+}

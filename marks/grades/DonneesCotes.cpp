@@ -1,0 +1,77 @@
+#include "DonneesCotes.h"
+
+#include "Exceptions.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+#include "UniteRegleBandes.h"
+
+namespace {
+const QString kTable = QStringLiteral("cotes");
+}
+
+QList<TBandeCote> LireCotes(int IdLangue, const QString& Debut)
+{
+    QStringList sql{QStringLiteral("SELECT C.id, C.cote, C.inf, C.sup,"),
+                    QStringLiteral("IF(C.inc_sup = '1', 'Oui', 'Non')  AS inc_sup,"),
+                    QStringLiteral("L.id AS id_langue, L.code AS code_langue, L.libelle AS libelle_langue"),
+                    QStringLiteral("FROM cotes C INNER JOIN langue L ON L.id = C.id_langue")};
+    QMap<QString, QVariant> params;
+    QString lien = QStringLiteral("WHERE");
+    if (IdLangue >= 0) {
+        sql << QStringLiteral("WHERE L.id = :id_langue");
+        params.insert(QStringLiteral("id_langue"), IdLangue);
+        lien = QStringLiteral("AND");
+    }
+    const QString filtre = Debut.trimmed().toUpper();
+    if (!filtre.isEmpty()) {
+        sql << lien + QStringLiteral(" UPPER(C.cote) LIKE :cote");
+        QString motif = filtre;
+        motif.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+            .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+            .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+        params.insert(QStringLiteral("cote"), motif + QLatin1Char('%'));
+    }
+    sql << QStringLiteral("ORDER BY code_langue ASC, C.inf ASC, C.sup ASC");
+    TEntityQuery q(QStringLiteral("ProviderDonneeCotes"), true);
+    TClientDataSet& d = q.Open(sql, params);
+    QList<TBandeCote> bandes;
+    for (d.First(); !d.Eof(); d.Next())
+        bandes.append({d.FieldByName(QStringLiteral("id")).AsInteger(), d.FieldByName(QStringLiteral("cote")).AsString(),
+                       d.FieldByName(QStringLiteral("inf")).AsFloat(), d.FieldByName(QStringLiteral("sup")).AsFloat(),
+                       d.FieldByName(QStringLiteral("inc_sup")).AsString(),
+                       d.FieldByName(QStringLiteral("libelle_langue")).AsString()});
+    return bandes;
+}
+
+void AjouterCote(const QString& Cote, int IdLangue, double Inf, double Sup, bool IncSup)
+{
+    // Checked again inside the write: another workstation may have added a band meanwhile.
+    const QString message = RegleBandes::RefusNouvelleBande(kTable, IdLangue, Inf, Sup);
+    if (!message.isEmpty()) throw Exception(message);
+    const QString texte = Cote.trimmed().toUpper();
+    if (texte.isEmpty()) throw Exception(QStringLiteral("Vous devez saisir la cote (abréviation)."));
+    const bool inclus = RegleBandes::IncSupEffectif(Inf, Sup, IncSup);
+    TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                        QStringLiteral("INSERT INTO `cotes` (`cote`, `id_langue`, `inf`, `sup`, `inc_sup`) "
+                                       "VALUE(:cote, :id_langue, :inf, :sup, :inc_sup)"),
+                        {{QStringLiteral("cote"), texte},
+                         {QStringLiteral("id_langue"), IdLangue},
+                         {QStringLiteral("inf"), Inf},
+                         {QStringLiteral("sup"), Sup},
+                         {QStringLiteral("inc_sup"), inclus ? QStringLiteral("1") : QStringLiteral("0")}});
+}
+
+void ModifierCote(int Id, const QString& Cote)
+{
+    const QString texte = Cote.trimmed().toUpper();
+    if (texte.isEmpty()) throw Exception(QStringLiteral("Vous devez saisir la cote (abréviation)."));
+    TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("UPDATE `cotes` SET cote = :cote WHERE id = :id"),
+                        {{QStringLiteral("cote"), texte}, {QStringLiteral("id"), Id}});
+}
+
+void SupprimerCote(int Id)
+{
+    const QString message = RegleBandes::RefusSuppression(kTable, Id);
+    if (!message.isEmpty()) throw Exception(message);
+    TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM cotes WHERE id = :id"), {{QStringLiteral("id"), Id}});
+}

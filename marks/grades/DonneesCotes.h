@@ -1,0 +1,29 @@
+#pragma once
+// What the grade-letter scales read and write (table cotes): the bands listed by the editor, and
+// the addition of a band, the change of its grade text and the deletion of the top band of a
+// language. The writes run inside the caller's transaction and write no journal row.
+
+#include <QList>
+#include <QString>
+
+// One band of a scale as the editor lists it.
+struct TBandeCote {
+    int Id = 0;
+    QString Cote;
+    double Inf = 0;
+    double Sup = 0;
+    QString IncSup;  // "Oui" or "Non"
+    QString LibelleLangue;
+};
+
+// The bands of the language (every language when IdLangue is below 0) whose grade text starts with
+// Debut (any text when empty; its "%", "_" and "\" match themselves, case ignored), by language
+// code, then from the lowest band up.
+QList<TBandeCote> LireCotes(int IdLangue, const QString& Debut);
+
+// The writes, in the caller's transaction; the grade text is stored trimmed and in upper case.
+// A new band that breaks the rules of the scale (see RegleBandes) raises with the rule's message.
+void AjouterCote(const QString& Cote, int IdLangue, double Inf, double Sup, bool IncSup);
+void ModifierCote(int Id, const QString& Cote);
+// Raises unless the band is the top band of its language.
+void SupprimerCote(int Id);

@@ -1,0 +1,165 @@
+#include "DonneesEvaluations.h"
+
+#include "Exceptions.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+#include "UniteFonctionReport.h"
+
+namespace {
+const QString MessageTroisEvaluations = QStringLiteral("Impossible de configurer trois évaluations pour une séquence");
+} // namespace
+
+QList<TEvaluation> LireEvaluations(const TCleEvaluation& cle)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeLireEvaluations"), true);
+    TClientDataSet& d = q.Open(
+        {QStringLiteral("SELECT PD.id AS id_proportion, PD.intitule, PD.proportion, PD.idconfig"),
+         QStringLiteral("FROM proportion_devoirs PD INNER JOIN config_nb_devoir_seq CD ON PD.idconfig = CD.id AND CD.`sequence` = :sequence"),
+         QStringLiteral("INNER JOIN classe_matiere CM ON CM.classe = CD.classe AND CM.matiere = CD.matiere AND CM.classe = :classe "
+                        "AND CM.matiere = :matiere"),
+         QStringLiteral("ORDER BY PD.intitule ASC, PD.id ASC")},
+        {{QStringLiteral("sequence"), cle.Sequence}, {QStringLiteral("classe"), cle.Classe}, {QStringLiteral("matiere"), cle.Matiere}});
+    QList<TEvaluation> liste;
+    for (d.First(); !d.Eof(); d.Next())
+        liste.append({d.FieldByName(QStringLiteral("id_proportion")).AsInteger(), d.FieldByName(QStringLiteral("intitule")).AsString(),
+                      d.FieldByName(QStringLiteral("proportion")).AsFloat(), d.FieldByName(QStringLiteral("idconfig")).AsInteger()});
+    return liste;
+}
+
+bool EvaluationANotes(int IdProportion)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeEvaluationANotes"), true);
+    return !q.Open({QStringLiteral("SELECT 1 FROM note WHERE id_proportion = :id LIMIT 1")}, {{QStringLiteral("id"), IdProportion}})
+                .IsEmpty();
+}
+
+qint64 TotalCentiemes(const QList<TEvaluation>& liste, int Sauf)
+{
+    qint64 total = 0;
+    for (const TEvaluation& e : liste)
+        if (e.Id != Sauf) total += Centiemes(e.Proportion);
+    return total;
+}
+
+QString RefusEvaluation(const TCleEvaluation& cle, const QList<TEvaluation>& liste, int Id, const QString& Intitule,
+                        double Proportion, bool ProportionValide)
+{
+    if (liste.size() >= 3) return MessageTroisEvaluations;
+    if (Intitule.trimmed().isEmpty()) return QStringLiteral("Veuillez saisir l'intitulé de l'évaluation");
+    if (!ProportionValide) return QStringLiteral("Proportion non valide");
+    // Titles are compared by the column's case-insensitive collation, by equality.
+    TEntityQuery q(QStringLiteral("ProviderDonneeRefusEvaluation"), true);
+    const bool doublon = !q.Open({QStringLiteral("SELECT P.intitule FROM proportion_devoirs P INNER JOIN config_nb_devoir_seq C ON C.id = P.idconfig"),
+                                  QStringLiteral("AND C.classe = :classe AND C.`sequence` = :sequence AND C.matiere = :matiere"),
+                                  QStringLiteral("WHERE P.intitule = :intitule AND P.id <> :id")},
+                                 {{QStringLiteral("classe"), cle.Classe},
+                                  {QStringLiteral("sequence"), cle.Sequence},
+                                  {QStringLiteral("matiere"), cle.Matiere},
+                                  {QStringLiteral("intitule"), Intitule.trimmed()},
+                                  {QStringLiteral("id"), Id}})
+                              .IsEmpty();
+    if (doublon)
+        return QStringLiteral("Il existe déjà une évaluation avec cet intitulé pour la même matière, dans la même classe et la même séquence");
+    if (TotalCentiemes(liste, Id) + Centiemes(Proportion) > 10000)
+        return QStringLiteral("Proportion trop grande, la somme doit être inférieure à 100");
+    return QString();
+}
+
+void AjouterEvaluation(const TCleEvaluation& cle, const QString& Intitule, double Proportion)
+{
+    const QMap<QString, QVariant> k{{QStringLiteral("classe"), cle.Classe},
+                                    {QStringLiteral("sequence"), cle.Sequence},
+                                    {QStringLiteral("matiere"), cle.Matiere}};
+    const qint64 n = TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                                         QStringLiteral("UPDATE config_nb_devoir_seq SET nb_devoirs = nb_devoirs + 1 "
+                                                        "WHERE classe = :classe AND `sequence` = :sequence AND matiere = :matiere"),
+                                         k);
+    if (n == 0)
+        TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                            QStringLiteral("INSERT INTO config_nb_devoir_seq(`sequence`, matiere, classe, nb_devoirs) "
+                                           "VALUES(:sequence, :matiere, :classe, 1)"),
+                            k);
+    QMap<QString, QVariant> p = k;
+    p.insert(QStringLiteral("intitule"), Intitule.trimmed());
+    p.insert(QStringLiteral("proportion"), Proportion);
+    TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                        QStringLiteral("INSERT INTO proportion_devoirs(intitule, proportion, idconfig) "
+                                       "SELECT :intitule, :proportion, id FROM config_nb_devoir_seq "
+                                       "WHERE classe = :classe AND `sequence` = :sequence AND matiere = :matiere"),
+                        p);
+}
+
+void ModifierEvaluation(int Id, const QString& Intitule, double Proportion)
+{
+    // Only the evaluation changes: the weights copied into its marks stay as they are.
+    TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                        QStringLiteral("UPDATE proportion_devoirs SET intitule = :intitule, proportion = :proportion WHERE id = :id"),
+                        {{QStringLiteral("intitule"), Intitule.trimmed()}, {QStringLiteral("proportion"), Proportion}, {QStringLiteral("id"), Id}});
+}
+
+void RetirerEvaluation(const TCleEvaluation& cle, int Id)
+{
+    if (EvaluationANotes(Id)) throw Exception(QStringLiteral("Cette évaluation a déjà des notes : elle ne peut pas être retirée."));
+    TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM proportion_devoirs WHERE id = :id"),
+                        {{QStringLiteral("id"), Id}});
+    const QMap<QString, QVariant> k{{QStringLiteral("classe"), cle.Classe},
+                                    {QStringLiteral("sequence"), cle.Sequence},
+                                    {QStringLiteral("matiere"), cle.Matiere}};
+    TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                        QStringLiteral("UPDATE config_nb_devoir_seq CD SET nb_devoirs = (SELECT COUNT(*) FROM proportion_devoirs PD "
+                                       "WHERE PD.idconfig = CD.id) WHERE classe = :classe AND `sequence` = :sequence AND matiere = :matiere"),
+                        k);
+    TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                        QStringLiteral("DELETE FROM config_nb_devoir_seq WHERE nb_devoirs = 0 "
+                                       "AND classe = :classe AND `sequence` = :sequence AND matiere = :matiere"),
+                        k);
+}
+
+QStringList IntitulesEvaluations(const QStringList& Classes, const QString& Sequence)
+{
+    QStringList intitules;
+    if (Classes.isEmpty()) return intitules;
+    QMap<QString, QVariant> p{{QStringLiteral("sequence"), Sequence}};
+    QStringList noms;
+    for (const QString& c : Classes) {
+        noms << QStringLiteral(":c%1").arg(noms.size());
+        p.insert(noms.last().mid(1), c);
+    }
+    TEntityQuery q(QStringLiteral("ProviderDonneeLoadCOmboboxEvaluation"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT DISTINCT PD.intitule"),
+                                QStringLiteral("FROM proportion_devoirs PD INNER JOIN config_nb_devoir_seq CF ON PD.idconfig = CF.id"),
+                                QStringLiteral("AND CF.classe IN (") + noms.join(QStringLiteral(", ")) +
+                                    QStringLiteral(") AND CF.`sequence` = :sequence"),
+                                QStringLiteral("ORDER BY intitule")},
+                               p);
+    for (d.First(); !d.Eof(); d.Next()) intitules << d.FieldByName(QStringLiteral("intitule")).AsString();
+    return intitules;
+}
+
+QList<TEvaluationsMatiere> EvaluationsClasse(const QString& CodeClasse, const QString& Sequence)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeConfigNbDevoirSeq"), true);
+    TClientDataSet& d = q.Open(
+        {QStringLiteral("SELECT M.code, M.lib, CF.nb_devoirs, PD.intitule, PD.proportion"),
+         QStringLiteral("FROM classe_matiere C INNER JOIN matiere M ON C.matiere = M.code"),
+         QStringLiteral("LEFT JOIN config_nb_devoir_seq CF ON CF.classe = C.classe AND CF.matiere = C.matiere AND CF.`sequence` = :sequence"),
+         QStringLiteral("LEFT JOIN proportion_devoirs PD ON PD.idconfig = CF.id"),
+         QStringLiteral("WHERE C.classe = :classe ORDER BY M.code, PD.id")},
+        {{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("sequence"), Sequence}});
+    QList<TEvaluationsMatiere> matieres;
+    for (d.First(); !d.Eof(); d.Next()) {
+        const QString code = d.FieldByName(QStringLiteral("code")).AsString();
+        if (matieres.isEmpty() || code != matieres.last().Code) {
+            TEvaluationsMatiere m;
+            m.Code = code;
+            m.Libelle = d.FieldByName(QStringLiteral("lib")).AsString();
+            m.SansEvaluation = d.FieldByName(QStringLiteral("intitule")).IsNull();
+            m.NbDevoirs = d.FieldByName(QStringLiteral("nb_devoirs")).AsString();
+            matieres << m;
+            if (m.SansEvaluation) continue;
+        }
+        matieres.last().Evaluations.append(
+            {d.FieldByName(QStringLiteral("intitule")).AsString(), d.FieldByName(QStringLiteral("proportion")).AsFloat()});
+    }
+    return matieres;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// What the evaluation set-up reads and writes: the evaluations (titled, weighted assignments, table
+// proportion_devoirs) of one class, subject and sequence (config_nb_devoir_seq), their checks, their
+// addition, modification and removal one at a time, the titles found in a set of classes for a
+// sequence, and the overview of a class's evaluations. At most three per set-up, weights adding up
+// to at most 100 (compared in hundredths), titles unique in the set-up whatever their case,
+// nb_devoirs always equal to the number of evaluations; an evaluation with marks is never removed.
+// The writes run inside the caller's transaction and write no journal row.
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// One class, subject and sequence.
+struct TCleEvaluation {
+    QString Classe, Matiere, Sequence;
+};
+
+struct TEvaluation {
+    int Id = 0;  // proportion_devoirs.id
+    QString Intitule;
+    double Proportion = 0;
+    int IdConfig = 0;
+};
+
+// The evaluations of the set-up, by title.
+QList<TEvaluation> LireEvaluations(const TCleEvaluation& cle);
+// True when the evaluation has at least one mark (a dispensed mark counts).
+bool EvaluationANotes(int IdProportion);
+// The sum of the weights of the evaluations, the one of id Sauf left out (-1: none), in hundredths.
+qint64 TotalCentiemes(const QList<TEvaluation>& liste, int Sauf = -1);
+
+// The first refusal of an addition or a modification (Id of the evaluation modified, -1 for an
+// addition); empty when it may go ahead. ProportionValide: the weight field holds a number within
+// its bounds.
+QString RefusEvaluation(const TCleEvaluation& cle, const QList<TEvaluation>& liste, int Id, const QString& Intitule,
+                        double Proportion, bool ProportionValide);
+// The writes, in the caller's transaction.
+void AjouterEvaluation(const TCleEvaluation& cle, const QString& Intitule, double Proportion);
+void ModifierEvaluation(int Id, const QString& Intitule, double Proportion);
+// Raises when the evaluation has marks.
+void RetirerEvaluation(const TCleEvaluation& cle, int Id);
+
+// The distinct titles of the evaluations of the classes in the sequence, in order.
+QStringList IntitulesEvaluations(const QStringList& Classes, const QString& Sequence);
+
+// The evaluations of one subject of a class for a sequence, as the overview shows them.
+struct TEvaluationsMatiere {
+    QString Code, Libelle;
+    bool SansEvaluation = false;  // the subject has no evaluation for the sequence
+    QString NbDevoirs;            // nb_devoirs of its set-up
+    QList<QPair<QString, double>> Evaluations;  // title, weight, in the order they were created
+};
+
+// Every subject of the class, by code, with its evaluations for the sequence (all read at once).
+QList<TEvaluationsMatiere> EvaluationsClasse(const QString& CodeClasse, const QString& Sequence);

@@ -1,0 +1,70 @@
+#include "DonneesRattrapage.h"
+
+#include "Exceptions.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+
+QList<QPair<QString, QString>> MatieresHorsRattrapage(const QString& CodeClasse)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeLoadMatiereRattrapage"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT M.code, M.lib FROM matiere M"),
+                                QStringLiteral("INNER JOIN classe_matiere CM ON (CM.matiere = M.code AND CM.classe = :classe)"),
+                                QStringLiteral("WHERE M.code NOT IN (SELECT CD.matiere FROM config_nb_devoir_seq CD "
+                                               "WHERE CD.classe = :classe AND CD.`sequence` = '7')"),
+                                QStringLiteral("ORDER BY M.lib ASC")},
+                               {{QStringLiteral("classe"), CodeClasse}});
+    QList<QPair<QString, QString>> matieres;
+    for (d.First(); !d.Eof(); d.Next())
+        matieres.append({d.FieldByName(QStringLiteral("code")).AsString(), d.FieldByName(QStringLiteral("lib")).AsString()});
+    return matieres;
+}
+
+QList<TMatiereRattrapage> MatieresRattrapage(const QString& CodeClasse)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeRafraichirtabRattrapage"), true);
+    TClientDataSet& d = q.Open(
+        {QStringLiteral("SELECT CD.id AS IDConfig, CM.groupe, CM.coefficient, CONCAT(M.code, ' -- ', M.lib) AS matiere,"),
+         QStringLiteral("CONCAT(PP.mat, ' -- ', P.civilite, ' ', PP.nom, ' ', PP.pnom) AS enseignant"),
+         QStringLiteral("FROM classe_matiere CM INNER JOIN classe C ON CM.classe = C.code"),
+         QStringLiteral("INNER JOIN matiere M ON CM.matiere = M.code"),
+         QStringLiteral("INNER JOIN personnel P ON CM.enseignant = P.mat"),
+         QStringLiteral("INNER JOIN personne PP ON P.mat = PP.mat"),
+         QStringLiteral("INNER JOIN config_nb_devoir_seq CD ON (CD.matiere = CM.matiere AND CD.classe = C.code AND CD.`sequence` = '7')"),
+         QStringLiteral("WHERE C.code = :classe ORDER BY matiere ASC")},
+        {{QStringLiteral("classe"), CodeClasse}});
+    QList<TMatiereRattrapage> matieres;
+    for (d.First(); !d.Eof(); d.Next())
+        matieres.append({d.FieldByName(QStringLiteral("IDConfig")).AsInteger(), d.FieldByName(QStringLiteral("matiere")).AsString(),
+                         d.FieldByName(QStringLiteral("enseignant")).AsString(), d.FieldByName(QStringLiteral("groupe")).AsString(),
+                         d.FieldByName(QStringLiteral("coefficient")).AsString()});
+    return matieres;
+}
+
+void AjouterMatiereRattrapage(const QString& CodeClasse, const QString& CodeMatiere)
+{
+    const QMap<QString, QVariant> p{{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("matiere"), CodeMatiere}};
+    TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                        QStringLiteral("INSERT INTO config_nb_devoir_seq(`sequence`, matiere, classe, nb_devoirs) "
+                                       "VALUES('7', :matiere, :classe, 1)"),
+                        p);
+    TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                        QStringLiteral("INSERT INTO proportion_devoirs(intitule, proportion, idconfig) "
+                                       "SELECT 'Evaluation Rattrapage', 100.0, id FROM config_nb_devoir_seq "
+                                       "WHERE classe = :classe AND `sequence` = '7' AND matiere = :matiere"),
+                        p);
+}
+
+void RetirerMatiereRattrapage(int IdConfig)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeRetirerMatiereRattrapage"), true);
+    if (!q.Open({QStringLiteral("SELECT 1 FROM note N INNER JOIN proportion_devoirs PD ON N.id_proportion = PD.id "
+                                "WHERE PD.idconfig = :id LIMIT 1")},
+                {{QStringLiteral("id"), IdConfig}})
+             .IsEmpty())
+        throw Exception(QStringLiteral("Des notes ont déjà été saisies pour cette matière à la session de rattrapage : "
+                                       "elle ne peut pas être retirée."));
+    TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM proportion_devoirs WHERE idconfig = :id"),
+                        {{QStringLiteral("id"), IdConfig}});
+    TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM config_nb_devoir_seq WHERE id = :id"),
+                        {{QStringLiteral("id"), IdConfig}});
+}
