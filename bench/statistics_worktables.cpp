@@ -87,7 +87,9 @@ void Prepare(int sequences)
 }
 
 // Floors of the statistics per subject: counts, marks and the names of the best and lowest, per
-// subject and class, from the marks rows T (matiere, eleve, note, dispense).
+// subject and class, from the marks rows T (matiere, eleve, note, dispense). The marks are ranked
+// carrying their keys only and the names joined to the best and lowest marks afterwards (ranked
+// with the names, the rows of a whole school overflow the server's memory and go to disk).
 QString FloorParMatiere(const QString& marks, const QString& where)
 {
     return QStringLiteral(
@@ -95,12 +97,13 @@ QString FloorParMatiere(const QString& marks, const QString& where)
                "COUNT(IF(dispense = '0' AND note >= 10, 1, NULL)) AS moy, COUNT(IF(dispense = '0' AND note >= 12 AND note < 13, 1, NULL)) AS th, "
                "COUNT(IF(dispense = '0' AND note >= 13 AND note < 14, 1, NULL)) AS enc, COUNT(IF(dispense = '0' AND note >= 14, 1, NULL)) AS fel, "
                "MAX(premier) AS premier, MIN(dernier) AS dernier, AVG(IF(dispense = '0', note, NULL)) AS moyenne, "
-               "GROUP_CONCAT(IF(dispense = '0' AND note = premier, noms, NULL) ORDER BY noms SEPARATOR ', ') AS noms_premier, "
-               "GROUP_CONCAT(IF(dispense = '0' AND note = dernier, noms, NULL) ORDER BY noms SEPARATOR ', ') AS noms_dernier FROM ("
-               "SELECT T.matiere, T.note, T.dispense, E.idclasse AS classe, CONCAT(P.nom, ' ', P.pnom) AS noms, "
+               "GROUP_CONCAT(IF(dispense = '0' AND note = premier, CONCAT(P.nom, ' ', P.pnom), NULL) ORDER BY P.nom, P.pnom SEPARATOR ', ') AS noms_premier, "
+               "GROUP_CONCAT(IF(dispense = '0' AND note = dernier, CONCAT(P.nom, ' ', P.pnom), NULL) ORDER BY P.nom, P.pnom SEPARATOR ', ') AS noms_dernier FROM ("
+               "SELECT T.matiere, T.note, T.dispense, E.idclasse AS classe, E.mat, "
                "MAX(IF(T.dispense = '0', T.note, NULL)) OVER (PARTITION BY T.matiere, E.idclasse) AS premier, "
                "MIN(IF(T.dispense = '0', T.note, NULL)) OVER (PARTITION BY T.matiere, E.idclasse) AS dernier "
-               "FROM %1 T INNER JOIN eleve E ON E.mat = T.eleve INNER JOIN personne P ON P.mat = E.mat WHERE E.exclu = '0' %2) Z "
+               "FROM %1 T INNER JOIN eleve E ON E.mat = T.eleve WHERE E.exclu = '0' %2) Z "
+               "LEFT JOIN personne P ON P.mat = Z.mat AND (Z.note = Z.premier OR Z.note = Z.dernier) "
                "GROUP BY matiere, classe")
         .arg(marks, where);
 }

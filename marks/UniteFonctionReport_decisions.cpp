@@ -120,9 +120,12 @@ TContexteClasse LireContexte(const QString& CodeClasse, bool AvecNiveauSuivant)
 }
 
 // The records of the students the condition on E selects (its parameters in p); Discipline gives
-// the conduct records of those students.
+// the conduct records of those students. Candidats, when given, is a SELECT of the students' mat,
+// classe and moyenne (as the condition selects them): the records are read with it and the
+// candidates added to *Lus.
 QMap<QString, TDossier> LireDossiersOu(const QString& filtre, Params p,
-                                       const std::function<QMap<QString, TDiscipline>()>& Discipline)
+                                       const std::function<QMap<QString, TDiscipline>()>& Discipline,
+                                       const QString& Candidats = QString(), QList<TCandidatDecision>* Lus = nullptr)
 {
     p.insert(QStringLiteral("exclusion"), TypeExclusionDefinitive);
     p.insert(QStringLiteral("admission"), TypesDerogation.value(0));
@@ -133,10 +136,16 @@ QMap<QString, TDossier> LireDossiersOu(const QString& filtre, Params p,
             {QStringLiteral("SELECT E.mat, E.dnais, E.redoublant,"),
              QStringLiteral("EXISTS (SELECT 1 FROM sanction S WHERE S.eleve = E.mat AND S.typ = :exclusion) AS exclu_def,"),
              QStringLiteral("(SELECT MAX(D.valeur) FROM derogation D WHERE D.eleve = E.mat AND D.type = :admission) AS admission"),
-             QStringLiteral("FROM eleve E WHERE ") + filtre},
+             Candidats.isEmpty() ? QStringLiteral("FROM eleve E WHERE ") + filtre
+                                 : QStringLiteral(", X.classe AS classe_candidat, X.moyenne AS moyenne_candidat FROM eleve E INNER JOIN (") +
+                                       Candidats + QStringLiteral(") X ON X.mat = E.mat")},
             p);
         for (d.First(); !d.Eof(); d.Next()) {
-            TDossier& e = dossiers[d.FieldByName(QStringLiteral("mat")).AsString()];
+            const QString mat = d.FieldByName(QStringLiteral("mat")).AsString();
+            if (Lus)
+                Lus->append({mat, d.FieldByName(QStringLiteral("classe_candidat")).AsString(),
+                             d.FieldByName(QStringLiteral("moyenne_candidat")).AsFloat()});
+            TDossier& e = dossiers[mat];
             e.Naissance = d.FieldByName(QStringLiteral("dnais")).AsDate();
             e.Redoublant = d.FieldByName(QStringLiteral("redoublant")).AsString() == QStringLiteral("1");
             e.ExclusionDefinitive = d.FieldByName(QStringLiteral("exclu_def")).AsInteger() != 0;
@@ -177,6 +186,15 @@ QMap<QString, TDossier> LireDossiersEleves(const QStringList& Matricules)
     const QString liste = InListe(Matricules, p, QStringLiteral("m"));
     return LireDossiersOu(QStringLiteral("E.mat IN (") + liste + QLatin1Char(')'), p,
                           [&] { return GetDisciplineAnnuelleEleves(Matricules); });
+}
+
+// The candidates the statement Candidats gives (mat, classe, moyenne) with their records, read
+// through Selection, a SELECT of their matricules (the parameters of both in p).
+QMap<QString, TDossier> LireDossiersCandidats(const QString& Candidats, const QString& Selection, const Params& p,
+                                              QList<TCandidatDecision>& Lus)
+{
+    return LireDossiersOu(QStringLiteral("E.mat IN (") + Selection + QLatin1Char(')'), p,
+                          [&] { return GetDisciplineAnnuelleSelection(Selection, p); }, Candidats, &Lus);
 }
 
 bool Depasse(int total, const std::optional<int>& seuil)
@@ -378,21 +396,23 @@ void CalculDecisionsNiveau(const QString& CodeNiveau, const QString& Annee)
                    TMsgDlgType::mtWarning, mbOK);
 }
 
-QMap<QString, TDecisionAnnuelle> CalculDecisionsEleves(const QList<TCandidatDecision>& Candidats)
+namespace {
+// The decisions of the candidates, their records read by Dossiers.
+QMap<QString, TDecisionAnnuelle> DecisionsCandidats(const QList<TCandidatDecision>& Candidats,
+                                                    const std::function<QMap<QString, TDossier>()>& Dossiers)
 {
-    QStringList classes, matricules;
+    QStringList classes;
     QSet<QString> vues;
     for (const TCandidatDecision& c : Candidats) {
         if (!vues.contains(c.Classe)) {
             vues.insert(c.Classe);
             classes << c.Classe;
         }
-        matricules << c.Matricule;
     }
     const QMap<QString, TContexteClasse> contextes = LireContextes(classes, false);
     QMap<QString, TDecisionAnnuelle> decisions;
     try {
-        const auto dossiers = LireDossiersEleves(matricules);
+        const auto dossiers = Candidats.isEmpty() ? QMap<QString, TDossier>() : Dossiers();
         for (const TCandidatDecision& c : Candidats) {
             const TContexteClasse& contexte = contextes[c.Classe];
             TDecisionAnnuelle& d = decisions[c.Matricule];
@@ -405,11 +425,35 @@ QMap<QString, TDecisionAnnuelle> CalculDecisionsEleves(const QList<TCandidatDeci
     return decisions;
 }
 
-QSet<QString> ElevesExclusParDecision(const QList<TCandidatDecision>& Candidats)
+QSet<QString> Exclus(const QMap<QString, TDecisionAnnuelle>& decisions)
 {
     QSet<QString> exclus;
-    const auto decisions = CalculDecisionsEleves(Candidats);
     for (auto it = decisions.cbegin(); it != decisions.cend(); ++it)
         if (it->Exclusion) exclus.insert(it.key());
     return exclus;
+}
+} // namespace
+
+QMap<QString, TDecisionAnnuelle> CalculDecisionsEleves(const QList<TCandidatDecision>& Candidats)
+{
+    QStringList matricules;
+    for (const TCandidatDecision& c : Candidats) matricules << c.Matricule;
+    return DecisionsCandidats(Candidats, [&] { return LireDossiersEleves(matricules); });
+}
+
+QSet<QString> ElevesExclusParDecision(const QList<TCandidatDecision>& Candidats)
+{
+    return Exclus(CalculDecisionsEleves(Candidats));
+}
+
+QSet<QString> ElevesExclusParDecision(const QString& Candidats, const QString& Selection, const Params& p)
+{
+    QList<TCandidatDecision> lus;
+    QMap<QString, TDossier> dossiers;
+    try {
+        dossiers = LireDossiersCandidats(Candidats, Selection, p, lus);
+    } catch (const std::exception& e) {
+        Relancer(e, QStringLiteral("Une erreur est survenue. Opération annulée"));
+    }
+    return Exclus(DecisionsCandidats(lus, [&] { return dossiers; }));
 }

@@ -66,8 +66,14 @@ QString ValeurStockee(const QString& colonnes, const QString& source, const QStr
 // The candidates whose decision (no next level named) excludes them; the data of all of them is read
 // in a few statements, whatever the number of their classes.
 QSet<QString> ElevesExclusParDecision(const QList<TCandidatDecision>& Candidats);
+// The same for the candidates a statement gives: Candidats is a SELECT of their mat, classe and
+// moyenne (the annual average), Selection a SELECT of their matricules through which their records
+// are read (the parameters of both in p), rather than through a list of as many matricules.
+QSet<QString> ElevesExclusParDecision(const QString& Candidats, const QString& Selection, const QMap<QString, QVariant>& p);
 
 struct TDiscipline;
 // The year's conduct record of each student given (GetDisciplineAnnuelle of each), in two statements.
 QMap<QString, TDiscipline> GetDisciplineAnnuelleEleves(const QStringList& Matricules);
+// The same for the students a SELECT of their matricules gives (its parameters in p).
+QMap<QString, TDiscipline> GetDisciplineAnnuelleSelection(const QString& Selection, const QMap<QString, QVariant>& p);
 

@@ -74,32 +74,56 @@ QList<TCandidatDecision> LireCandidats(const TSelection& s, int Debut, int Nombr
     return r;
 }
 
-// Fills the table with the first Limite candidates (all when -1) whose decision excludes no one.
-// The candidates are walked in their order (a block at a time with a limit, so that a short list
-// of the school reads only its first students), their decisions computed together; then one
-// INSERT ... SELECT writes the rows: every candidate but those excluded, or the ones retained.
-void InsererRetenus(const QString& table, const TSelection& s, int Limite)
+// Writes the candidates' rows into the table: every candidate but those excluded, or the ones
+// retained, by one INSERT ... SELECT.
+void Inserer(const QString& table, const TSelection& s, const QString& choix, const Params& p)
 {
-    QStringList retenus, exclus;
-    const int bloc = Limite < 0 ? -1 : std::max(2 * Limite, 100);
-    for (int debut = 0; Limite < 0 || retenus.size() < Limite; debut += bloc) {
-        const QList<TCandidatDecision> c = LireCandidats(s, debut, bloc);
-        const QSet<QString> exclusBloc = ElevesExclusParDecision(c);
-        for (const TCandidatDecision& e : c) {
-            if (exclusBloc.contains(e.Matricule)) exclus << e.Matricule;
-            else if (Limite < 0 || retenus.size() < Limite) retenus << e.Matricule;
-        }
-        if (bloc < 0 || c.size() < bloc) break;
-    }
-    if (retenus.isEmpty()) return;
-    Params p = s.P;
-    QString choix;
-    if (Limite >= 0) choix = QStringLiteral(" AND P.mat IN (") + InListe(retenus, p, QStringLiteral("r")) + QLatin1Char(')');
-    else if (!exclus.isEmpty()) choix = QStringLiteral(" AND P.mat NOT IN (") + InListe(exclus, p, QStringLiteral("x")) + QLatin1Char(')');
     Exec(QStringLiteral("INSERT INTO ") + QuoteIdentifier(table) + QStringLiteral(" (") + s.Colonnes.join(QStringLiteral(", ")) +
              QStringLiteral(") SELECT ") + s.Expressions.join(QStringLiteral(", ")) + QLatin1Char(' ') + Candidats + QLatin1Char(' ') +
              s.Jointures + QStringLiteral(" WHERE ") + Candidat + s.Condition + choix,
          p);
+}
+
+// Fills the table with every candidate whose decision excludes no one: the candidates are written
+// by one INSERT ... SELECT, their decisions computed from the rows written (their records read
+// through the table, whatever their number), and the few the decisions exclude removed. The
+// table has the columns MAT and CLASSE of the candidates.
+void InsererTousRetenus(const QString& table, const TSelection& s)
+{
+    Inserer(table, s, QString(), s.P);
+    const QString t = QuoteIdentifier(table);
+    const QSet<QString> exclus =
+        ElevesExclusParDecision(QStringLiteral("SELECT B.MAT AS mat, B.CLASSE AS classe, M.moyenne FROM ") + t +
+                                    QStringLiteral(" B INNER JOIN moyenne_an M ON M.eleve = B.MAT"),
+                                QStringLiteral("SELECT MAT FROM ") + t, {});
+    if (exclus.isEmpty()) return;
+    Params p;
+    const QString liste = InListe(QStringList(exclus.cbegin(), exclus.cend()), p, QStringLiteral("x"));
+    Exec(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE MAT IN (") + liste + QLatin1Char(')'), p);
+}
+
+// Fills the table with the first Limite candidates whose decision excludes no one. The candidates
+// are walked in their order a block at a time (so that a short list of the school reads only its
+// first students), their decisions computed together; then one INSERT ... SELECT writes the ones
+// retained.
+void InsererRetenus(const QString& table, const TSelection& s, int Limite)
+{
+    if (Limite < 0) {
+        InsererTousRetenus(table, s);
+        return;
+    }
+    QStringList retenus;
+    const int bloc = std::max(2 * Limite, 100);
+    for (int debut = 0; retenus.size() < Limite; debut += bloc) {
+        const QList<TCandidatDecision> c = LireCandidats(s, debut, bloc);
+        const QSet<QString> exclusBloc = ElevesExclusParDecision(c);
+        for (const TCandidatDecision& e : c)
+            if (!exclusBloc.contains(e.Matricule) && retenus.size() < Limite) retenus << e.Matricule;
+        if (c.size() < bloc) break;
+    }
+    if (retenus.isEmpty()) return;
+    Params p = s.P;
+    Inserer(table, s, QStringLiteral(" AND P.mat IN (") + InListe(retenus, p, QStringLiteral("r")) + QLatin1Char(')'), p);
 }
 
 } // namespace

@@ -261,6 +261,14 @@ QMap<QString, TDiscipline> GetDisciplineAnnuelleEleves(const QStringList& Matric
     return r;
 }
 
+QMap<QString, TDiscipline> GetDisciplineAnnuelleSelection(const QString& Selection, const QMap<QString, QVariant>& p)
+{
+    QMap<QString, TDiscipline> r;
+    const auto lu = LireDisciplineOu(QStringLiteral("eleve IN (") + Selection + QLatin1Char(')'), p);
+    for (auto it = lu.cbegin(); it != lu.cend(); ++it) r.insert(it.key(), Cumuler(it.value(), SequencesAnnee, true, true));
+    return r;
+}
+
 QMap<QString, TDiscipline> GetDisciplinePeriodeClasse(const QString& CodeClasse, const QStringList& Sequences)
 {
     QMap<QString, TDiscipline> r;

@@ -60,28 +60,37 @@ QString Jointure(const QString& table)
 
 // Per subject and class (attending students only): the counts, the best, lowest and mean marks of
 // the rows not dispensed, and the students who hold the best and the lowest, in one statement
-// that reads the marks once (a temporary table cannot be opened twice in a statement).
+// that reads the marks once (a temporary table cannot be opened twice in a statement). The marks
+// are ranked within their class carrying only their keys: the rows the server sorts for the
+// ranking stay small enough for its memory at the size of a whole school (with the names they
+// would go to disk). The names are read afterwards, for the best and lowest marks only, and the
+// subject, class and level are joined to the one row per subject and class left.
+const QString NOMS_STAT = QStringLiteral("CONCAT(IFNULL(P.nom, ''), ' ', IFNULL(P.pnom, ''))");
 const QString SELECT_STAT = QStringLiteral(
     "SELECT M.code AS codeMatiere, M.lib AS matiere, C.code AS classe, N.nom AS niveau, N.code AS codeNiveau, "
-    "N.ordre AS ordre_niveau, COUNT(*) AS effectif, COUNT(CASE WHEN Z.dispense = '0' THEN 1 END) AS Eleves_Classe, "
+    "N.ordre AS ordre_niveau, G.effectif, G.Eleves_Classe, G.Nb_moyenne, G.Nb_Tableau_Honneur, G.Nb_Encouragement, "
+    "G.Nb_Felicitation, G.Moy_Premier, G.Moy_Dernier, G.Moy_Classe, G.noms_premier, G.noms_dernier "
+    "FROM (SELECT Z.matiere, Z.classe, COUNT(*) AS effectif, COUNT(CASE WHEN Z.dispense = '0' THEN 1 END) AS Eleves_Classe, "
     "COUNT(CASE WHEN Z.dispense = '0' AND Z.note >= 10 THEN 1 END) AS Nb_moyenne, "
     "COUNT(CASE WHEN Z.dispense = '0' AND Z.note >= 12 AND Z.note < 13 THEN 1 END) AS Nb_Tableau_Honneur, "
     "COUNT(CASE WHEN Z.dispense = '0' AND Z.note >= 13 AND Z.note < 14 THEN 1 END) AS Nb_Encouragement, "
     "COUNT(CASE WHEN Z.dispense = '0' AND Z.note >= 14 THEN 1 END) AS Nb_Felicitation, "
     "MAX(Z.premier) AS Moy_Premier, MIN(Z.dernier) AS Moy_Dernier, "
     "AVG(CASE WHEN Z.dispense = '0' THEN Z.note END) AS Moy_Classe, "
-    "GROUP_CONCAT(CASE WHEN Z.dispense = '0' AND Z.note = Z.premier THEN Z.noms END ORDER BY Z.nom, Z.pnom, Z.mat SEPARATOR ', ') AS noms_premier, "
-    "GROUP_CONCAT(CASE WHEN Z.dispense = '0' AND Z.note = Z.dernier THEN Z.noms END ORDER BY Z.nom, Z.pnom, Z.mat SEPARATOR ', ') AS noms_dernier "
-    "FROM (SELECT T.matiere, T.note, T.dispense, E.idclasse AS classe, E.mat, P.nom, P.pnom, "
-    "CONCAT(IFNULL(P.nom, ''), ' ', IFNULL(P.pnom, '')) AS noms, "
+    "GROUP_CONCAT(CASE WHEN Z.dispense = '0' AND Z.note = Z.premier THEN %3 END ORDER BY P.nom, P.pnom, Z.mat SEPARATOR ', ') AS noms_premier, "
+    "GROUP_CONCAT(CASE WHEN Z.dispense = '0' AND Z.note = Z.dernier THEN %3 END ORDER BY P.nom, P.pnom, Z.mat SEPARATOR ', ') AS noms_dernier "
+    "FROM (SELECT T.matiere, E.idclasse AS classe, T.note, T.dispense, E.mat, "
     "MAX(CASE WHEN T.dispense = '0' THEN T.note END) OVER (PARTITION BY T.matiere, E.idclasse) AS premier, "
     "MIN(CASE WHEN T.dispense = '0' THEN T.note END) OVER (PARTITION BY T.matiere, E.idclasse) AS dernier "
-    "FROM %1 LEFT JOIN personne P ON P.mat = E.mat WHERE E.exclu = '0'%2) Z "
-    "INNER JOIN classe C ON C.code = Z.classe INNER JOIN niveau N ON N.code = C.niv INNER JOIN matiere M ON M.code = Z.matiere");
-const QString GROUPE_STAT = QStringLiteral(
-    " GROUP BY M.code, C.code, M.lib, N.nom, N.code, N.ordre ORDER BY M.code ASC, N.ordre ASC, N.nom ASC, N.code ASC, C.code ASC");
+    "FROM %1 WHERE E.exclu = '0'%2) Z "
+    "LEFT JOIN personne P ON P.mat = Z.mat AND Z.dispense = '0' AND (Z.note = Z.premier OR Z.note = Z.dernier) "
+    "GROUP BY Z.matiere, Z.classe) G "
+    "INNER JOIN classe C ON C.code = G.classe INNER JOIN niveau N ON N.code = C.niv INNER JOIN matiere M ON M.code = G.matiere "
+    "ORDER BY M.code ASC, N.ordre ASC, N.nom ASC, N.code ASC, C.code ASC");
+// Only the subjects the teacher gives in the student's class (one row at most: a subject is given
+// once in a class).
 const QString JOINTURE_ENSEIGNANT = QStringLiteral(
-    " INNER JOIN classe_matiere CM ON CM.classe = C.code AND CM.matiere = Z.matiere AND CM.enseignant = :enseignant");
+    " INNER JOIN classe_matiere CM ON CM.classe = E.idclasse AND CM.matiere = T.matiere AND CM.enseignant = :enseignant");
 
 QVector<TLigneStatMatiere> LireLignes(const QString& table, const QString& jointure, const QString& condition,
                                       const Params& p)
@@ -90,7 +99,7 @@ QVector<TLigneStatMatiere> LireLignes(const QString& table, const QString& joint
     TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("SET SESSION group_concat_max_len = 1048576"));
     QVector<TLigneStatMatiere> lignes;
     TEntityQuery q(QStringLiteral("ProviderDonneeStatistiques"), true);
-    TClientDataSet& d = q.Open({SELECT_STAT.arg(Jointure(table), condition) + jointure + GROUPE_STAT}, p);
+    TClientDataSet& d = q.Open({SELECT_STAT.arg(Jointure(table) + jointure, condition, NOMS_STAT)}, p);
     for (d.First(); !d.Eof(); d.Next()) {
         TLigneStatMatiere l;
         l.CodeMatiere = d.FieldByName(QStringLiteral("codeMatiere")).AsString();
@@ -290,28 +299,41 @@ QString TitreStatMatiere(int Type, bool UneMatiere, const QString& Matiere, cons
 // General statistics
 
 namespace {
-// The columns of the views read, in the order of the rows: (name read, all students, in good standing).
-struct TColonneVue {
+// The figures of a class, from the students E (attending, of the class) and their averages M of the
+// period (only those held, moyenne >= 0), as the views statistiques_sequentielles,
+// statistiques_trimestrielles and statistiques_annuelles compute them: (name read, students counted).
+struct TCompte {
     const char* Lu;
-    const char* Tous;
-    const char* EnRegle;
+    const char* Condition;
 };
-const TColonneVue kColonnesVue[] = {
-    {"effectif", "effectif_all", "effectif_en_regle"},
-    {"effectif_garcon", "effectif_garcon_all", "effectif_garcon_en_regle"},
-    {"effectif_fille", "effectif_fille_all", "effectif_fille_en_regle"},
-    {"nb_classes", "nb_eleve_classe_all", "nb_eleve_classe_en_regle"},
-    {"nb_classes_garcon", "nb_garcon_classe_all", "nb_garcon_classe_en_regle"},
-    {"nb_classes_fille", "nb_fille_classe_all", "nb_fille_classe_en_regle"},
-    {"nb_moy", "nb_moy_all", "nb_moy_en_regle"},
-    {"nb_moy_garcon", "nb_moy_garcon_all", "nb_moy_garcon_en_regle"},
-    {"nb_moy_fille", "nb_moy_fille_all", "nb_moy_fille_en_regle"},
+const TCompte kComptes[] = {
+    {"effectif", ""},
+    {"effectif_garcon", " AND E.sexe = 'M'"},
+    {"effectif_fille", " AND E.sexe = 'F'"},
+    {"nb_classes", " AND M.eleve IS NOT NULL"},
+    {"nb_classes_garcon", " AND M.eleve IS NOT NULL AND E.sexe = 'M'"},
+    {"nb_classes_fille", " AND M.eleve IS NOT NULL AND E.sexe = 'F'"},
+    {"nb_moy", " AND M.moyenne >= S.seuil"},
+    {"nb_moy_garcon", " AND M.moyenne >= S.seuil AND E.sexe = 'M'"},
+    {"nb_moy_fille", " AND M.moyenne >= S.seuil AND E.sexe = 'F'"},
 };
-const TColonneVue kMoyennesVue[] = {
-    {"moy_prem", "max_moy", "max_moy_en_regle"},
-    {"moy_dern", "min_moy", "min_moy_en_regle"},
-    {"moy_gen", "moy_gen", "moy_gen_en_regle"},
+const char* const kMoyennes[][2] = {{"moy_prem", "MAX"}, {"moy_dern", "MIN"}, {"moy_gen", "AVG"}};
+
+// The averages of a period kind: their table, the column naming the period and the periods the
+// view of the kind holds (none for the year).
+struct TPeriodeGenerale {
+    QString Table, Colonne;
+    QStringList Periodes;
 };
+
+TPeriodeGenerale PeriodeGenerale(int Type)
+{
+    switch (Type) {
+    case STAT_SEQUENTIEL: return {QStringLiteral("moyenne_seq"), QStringLiteral("`sequence`"), {"1", "2", "3", "4", "5", "6"}};
+    case STAT_TRIMESTRIEL: return {QStringLiteral("moyenne_trim"), QStringLiteral("trimestre"), {"1", "2", "3"}};
+    default: return {QStringLiteral("moyenne_an"), QString(), {}};
+    }
+}
 } // namespace
 
 QString CodeSessionStat(int Type, const QString& Periode)
@@ -323,40 +345,50 @@ QString CodeSessionStat(int Type, const QString& Periode)
     }
 }
 
+// The rows of the view of the period, by a grouping statement of their own: the averages of the
+// period are chosen in the join, before the grouping. Read through the view with the period as a
+// bound value, the server groups the averages of every period of the school first and keeps one.
 QVector<TLigneStatGenerale> LireStatistiquesGenerales(int Type, const QString& Periode, int IdSection, bool EnRegle)
 {
-    QStringList colonnes{QStringLiteral("id_section"), QStringLiteral("code_classe"), QStringLiteral("ordre_niveau")};
-    for (const TColonneVue& c : kColonnesVue)
-        colonnes << QStringLiteral("%1 AS %2").arg(QLatin1String(EnRegle ? c.EnRegle : c.Tous), QLatin1String(c.Lu));
-    for (const TColonneVue& c : kMoyennesVue)
-        colonnes << QStringLiteral("IFNULL(%1, 0) AS %2").arg(QLatin1String(EnRegle ? c.EnRegle : c.Tous), QLatin1String(c.Lu));
+    const TPeriodeGenerale periode = PeriodeGenerale(Type);
     Params p;
-    QString sql = QStringLiteral("SELECT ") + colonnes.join(QStringLiteral(", ")) + QStringLiteral(" FROM ");
-    QString where;
-    switch (Type) {
-    case STAT_SEQUENTIEL:
-        sql += QStringLiteral("statistiques_sequentielles");
-        where = QStringLiteral(" WHERE `sequence` = :periode");
+    QString choixPeriode;
+    if (!periode.Colonne.isEmpty()) {
+        // A period the view does not hold has no row.
+        if (!periode.Periodes.contains(Periode.trimmed())) return {};
+        choixPeriode = QStringLiteral(" AND M.") + periode.Colonne + QStringLiteral(" = :periode");
         p.insert(QStringLiteral("periode"), Periode.trimmed());
-        break;
-    case STAT_TRIMESTRIEL:
-        sql += QStringLiteral("statistiques_trimestrielles");
-        where = QStringLiteral(" WHERE trimestre = :periode");
-        p.insert(QStringLiteral("periode"), Periode.trimmed());
-        break;
-    default:
-        sql += QStringLiteral("statistiques_annuelles");
-        where = QStringLiteral(" WHERE 1 = 1");
-        break;
     }
+    const QString comptes = EnRegle ? QStringLiteral("E.en_regle = '1'") : QStringLiteral("E.mat IS NOT NULL");
+    const QString moyenne = EnRegle ? QStringLiteral("CASE WHEN E.en_regle = '1' THEN M.moyenne END") : QStringLiteral("M.moyenne");
+    QStringList colonnes{QStringLiteral("N.id_section AS id_section"), QStringLiteral("C.code AS code_classe"),
+                         QStringLiteral("N.ordre AS ordre_niveau")};
+    for (const TCompte& c : kComptes)
+        colonnes << QStringLiteral("COUNT(CASE WHEN %1%2 THEN 1 END) AS %3").arg(comptes, QLatin1String(c.Condition), QLatin1String(c.Lu));
+    for (const auto& m : kMoyennes)
+        colonnes << QStringLiteral("IFNULL(%1(%2), 0) AS %3").arg(QLatin1String(m[1]), moyenne, QLatin1String(m[0]));
+    QString where;
     if (IdSection >= 1) {
-        where += QStringLiteral(" AND id_section = :section");
+        where = QStringLiteral("WHERE N.id_section = :section");
         p.insert(QStringLiteral("section"), IdSection);
     }
+    const QStringList sql{
+        QStringLiteral("SELECT ") + colonnes.join(QStringLiteral(", ")),
+        QStringLiteral("FROM classe C INNER JOIN niveau N ON N.code = C.niv"),
+        // The pass average, as the views read it: REPORT_MOYENNE_MINIMALE_POUR_ETRE_ADMIS, 10 when absent or not a number.
+        QStringLiteral("CROSS JOIN (SELECT COALESCE(MAX(IF(TRIM(valeur_text) REGEXP '^[0-9]+([.][0-9]+)?$', "
+                       "CAST(TRIM(valeur_text) AS DECIMAL(8, 4)), NULL)), 10) AS seuil "
+                       "FROM parametres WHERE nom = 'REPORT_MOYENNE_MINIMALE_POUR_ETRE_ADMIS') S"),
+        QStringLiteral("LEFT JOIN eleve E ON E.idclasse = C.code AND E.exclu = '0'"),
+        QStringLiteral("LEFT JOIN ") + periode.Table + QStringLiteral(" M ON M.eleve = E.mat") + choixPeriode +
+            QStringLiteral(" AND M.moyenne >= 0"),
+        where,
+        QStringLiteral("GROUP BY N.id_section, C.code, N.ordre"),
+        QStringLiteral("ORDER BY id_section ASC, ordre_niveau ASC, code_classe ASC")};
     QVector<TLigneStatGenerale> lignes;
     {
         TEntityQuery q(QStringLiteral("ProviderDonneeStatistiquesGenerales"), true);
-        TClientDataSet& d = q.Open({sql + where, QStringLiteral("ORDER BY id_section ASC, ordre_niveau ASC, code_classe ASC")}, p);
+        TClientDataSet& d = q.Open(sql, p);
         for (d.First(); !d.Eof(); d.Next()) {
             TLigneStatGenerale l;
             auto i = [&d](const char* n) { return d.FieldByName(QLatin1String(n)).AsInteger(); };
@@ -394,8 +426,8 @@ QVector<TLigneStatGenerale> LireStatistiquesGenerales(int Type, const QString& P
 std::unique_ptr<TClientDataSet> DataSetStatistiquesGenerales(const QVector<TLigneStatGenerale>& Lignes)
 {
     QStringList champs{QStringLiteral("id_section"), QStringLiteral("code_classe"), QStringLiteral("ordre_niveau")};
-    for (const TColonneVue& c : kColonnesVue) champs << QLatin1String(c.Lu);
-    for (const TColonneVue& c : kMoyennesVue) champs << QLatin1String(c.Lu);
+    for (const TCompte& c : kComptes) champs << QLatin1String(c.Lu);
+    for (const auto& m : kMoyennes) champs << QLatin1String(m[0]);
     QVector<QVector<QVariant>> rows;
     for (const TLigneStatGenerale& l : Lignes)
         rows.append({l.IdSection, l.CodeClasse, l.OrdreNiveau, l.Effectif, l.EffectifGarcon, l.EffectifFille, l.NbClasses,

@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -398,6 +399,42 @@ TEST_F(Statistics, GeneralStatisticsPerClassBySexAndStanding)
     const QVector<TLigneStatGenerale> anglophone = LireStatistiquesGenerales(STAT_SEQUENTIEL, "1", 2, false);
     ASSERT_EQ(anglophone.size(), 1);
     EXPECT_EQ(anglophone[0].CodeClasse, "F1A");
+    // The rows read are those of the views statistiques_sequentielles, statistiques_trimestrielles
+    // and statistiques_annuelles, class by class, for every period and both standings.
+    const std::tuple<int, QString, QString> vues[] = {
+        {STAT_SEQUENTIEL, "1", "statistiques_sequentielles WHERE `sequence` = '1'"},
+        {STAT_SEQUENTIEL, "2", "statistiques_sequentielles WHERE `sequence` = '2'"},
+        {STAT_TRIMESTRIEL, "2", "statistiques_trimestrielles WHERE trimestre = '2'"},
+        {STAT_ANNUEL, "", "statistiques_annuelles WHERE 1 = 1"}};
+    for (const auto& [type, periode, vue] : vues)
+        for (const bool enRegle : {false, true}) {
+            SCOPED_TRACE((vue + (enRegle ? " en_regle" : "")).toStdString());
+            const QString s = enRegle ? QStringLiteral("en_regle") : QStringLiteral("all");
+            const QList<QVariantList> attendu = Rows(
+                QStringLiteral("SELECT code_classe, effectif_%1, effectif_garcon_%1, effectif_fille_%1, nb_eleve_classe_%1, "
+                               "nb_garcon_classe_%1, nb_fille_classe_%1, nb_moy_%1, nb_moy_garcon_%1, nb_moy_fille_%1, ")
+                    .arg(s) +
+                (enRegle ? QStringLiteral("IFNULL(max_moy_en_regle, 0), IFNULL(min_moy_en_regle, 0), IFNULL(moy_gen_en_regle, 0)")
+                         : QStringLiteral("IFNULL(max_moy, 0), IFNULL(min_moy, 0), IFNULL(moy_gen, 0)")) +
+                QStringLiteral(" FROM ") + vue + QStringLiteral(" ORDER BY id_section, ordre_niveau, code_classe"));
+            const QVector<TLigneStatGenerale> lues = LireStatistiquesGenerales(type, periode, -1, enRegle);
+            ASSERT_EQ(lues.size(), attendu.size());
+            for (int i = 0; i < lues.size(); ++i) {
+                const TLigneStatGenerale& l = lues[i];
+                const QVariantList& v = attendu[i];
+                EXPECT_EQ(l.CodeClasse, v[0].toString());
+                EXPECT_EQ(QList<int>({l.Effectif, l.EffectifGarcon, l.EffectifFille, l.NbClasses, l.NbClassesGarcon, l.NbClassesFille,
+                                      l.NbMoy, l.NbMoyGarcon, l.NbMoyFille}),
+                          QList<int>({v[1].toInt(), v[2].toInt(), v[3].toInt(), v[4].toInt(), v[5].toInt(), v[6].toInt(), v[7].toInt(),
+                                      v[8].toInt(), v[9].toInt()}));
+                EXPECT_NEAR(l.MoyPrem, v[10].toDouble(), 1e-9);
+                EXPECT_NEAR(l.MoyDern, v[11].toDouble(), 1e-9);
+                EXPECT_NEAR(l.MoyGen, v[12].toDouble(), 1e-9);
+            }
+        }
+    // A period the views do not hold has no row.
+    EXPECT_TRUE(LireStatistiquesGenerales(STAT_SEQUENTIEL, "7", -1, false).isEmpty());
+    EXPECT_TRUE(LireStatistiquesGenerales(STAT_TRIMESTRIEL, "4", -1, false).isEmpty());
     // The pass mark follows the admission parameter.
     Exec(QStringLiteral("UPDATE parametres SET valeur_text = '12' WHERE nom = 'REPORT_MOYENNE_MINIMALE_POUR_ETRE_ADMIS'"));
     EXPECT_EQ(LireStatistiquesGenerales(STAT_SEQUENTIEL, "1", -1, false)[0].NbMoy, 1);
