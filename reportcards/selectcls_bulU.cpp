@@ -304,34 +304,20 @@ void TSelectcls_Bul::PrintClassReport() { Imprimer(false); }
 
 void TSelectcls_Bul::PrintTermReportWithDetail() { Imprimer(true); }
 
-void TSelectcls_Bul::Imprimer(bool avecEvaluations)
+namespace {
+
+// A student of the run, with the orientation series an annual card prints.
+struct TEleveCarte {
+    QString mat, nom, pnom;
+    bool aSerie;
+    int serie;
+};
+
+// The students of a class whose cards are printed, in alphabetical order: those in good standing
+// (or who paid the minimum instalment the settings require), within the range of the list.
+QVector<TEleveCarte> ElevesDeLaClasse(const QString& codeClasse, double versementMin, bool enRegleSeulement, bool limite, int debut,
+                                      int nombre)
 {
-    DossierTravail.clear();
-    FichierFusionne.clear();
-    // One read of each setting, of each grading scale and of the server's clock for the whole print.
-    const TMemoiresLot memoires;
-    const int ligneClasse = dbgrid1->currentRow();
-    if (ligneClasse < 0 || ligneClasse >= ClientDataSet1->RecordCount()) {
-        Avertir(QStringLiteral("Veuillez sélectionner une classe."));
-        return;
-    }
-    ClientDataSet1->SetRecNo(ligneClasse + 1);
-    const QString codeClasse = ClientDataSet1->FieldByName(QStringLiteral("code")).AsString();
-    const int type = avecEvaluations ? int(CARTE_TRIMESTRE) : TypeSession();
-    const QString texte = ComboBoxSequenceTrimestre->currentText();
-    const QString annee = Session().Annee;
-
-    // Range.
-    const bool limite = CheckBoxLimite->isChecked();
-    const int debut = Entier(JvValidateEditDebut), nombre = Entier(JvValidateEditFin);
-    if (limite && (debut <= 0 || nombre <= 0)) {
-        Erreur(QStringLiteral("Les Limites sont incorrectes\r\nLe début ainsi que le nombre de bulletin à imprimer doivent être "
-                              "au moins égale à 1"));
-        return;
-    }
-
-    // The students of the run, in alphabetical order.
-    const double versementMin = CalculVersementMin(codeClasse);
     QStringList sql{QStringLiteral("SELECT E.mat, lnais, dnais, P.nom, pnom, E.idclasse, E.orientation_serie AS num_serie_orientation"),
                     QStringLiteral("FROM eleve E, personne P, classe C, niveau N"),
                     QStringLiteral("WHERE E.mat = P.mat AND E.idclasse = C.code AND C.niv = N.code"),
@@ -340,268 +326,360 @@ void TSelectcls_Bul::Imprimer(bool avecEvaluations)
     if (versementMin > 0) {
         sql << QStringLiteral("AND (E.en_regle = '1' OR E.montant_verse >= :min_versement)");
         params.insert(QStringLiteral("min_versement"), versementMin);
-    } else if (CheckBoxElevesEnRegleUniquement->isChecked()) {
+    } else if (enRegleSeulement) {
         sql << QStringLiteral("AND (E.en_regle = '1')");
     }
     sql << QStringLiteral("ORDER BY nom ASC, pnom ASC, E.mat ASC");
     if (limite) sql << QStringLiteral("LIMIT %1, %2").arg(debut - 1).arg(nombre);
     TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees2, TQDataModule->ClientDataSetDonnees2, sql.join(QLatin1Char('\n')),
                              params);
-    struct Eleve {
-        QString mat, nom, pnom;
-        bool aSerie;
-        int serie;
-    };
-    QVector<Eleve> eleves;
-    {
-        TClientDataSet* d = TQDataModule->ClientDataSetDonnees2;
-        for (d->First(); !d->Eof(); d->Next()) {
-            const TField s = d->FieldByName(QStringLiteral("num_serie_orientation"));
-            eleves.append({d->FieldByName(QStringLiteral("mat")).AsString(), d->FieldByName(QStringLiteral("nom")).AsString(),
-                           d->FieldByName(QStringLiteral("pnom")).AsString(), !s.IsNull(), s.IsNull() ? 0 : s.AsInteger()});
-        }
+    QVector<TEleveCarte> eleves;
+    TClientDataSet* d = TQDataModule->ClientDataSetDonnees2;
+    for (d->First(); !d->Eof(); d->Next()) {
+        const TField s = d->FieldByName(QStringLiteral("num_serie_orientation"));
+        eleves.append({d->FieldByName(QStringLiteral("mat")).AsString(), d->FieldByName(QStringLiteral("nom")).AsString(),
+                       d->FieldByName(QStringLiteral("pnom")).AsString(), !s.IsNull(), s.IsNull() ? 0 : s.AsInteger()});
     }
-    if (eleves.isEmpty()) {
-        Erreur(QStringLiteral("Aucun élève en règle dans cette classe."));
-        TQDataModule->CloseAllDataSet();
-        return;
-    }
+    return eleves;
+}
 
-    // Minimum mark.
+}  // namespace
+
+// Everything one class print reads and makes, from the choices of the dialog to the merged file.
+// Its members are declared in the order the run makes them, so they go in the reverse order.
+struct TSelectcls_Bul::TImpression {
+    // One read of each setting, of each grading scale and of the server's clock for the whole print.
+    const TMemoiresLot memoires;
+    bool avecEvaluations = false;
+    QString codeClasse, texte, annee;
+    int type = 0;
+    bool limite = false;
+    int debut = 0, nombre = 0;
+    QVector<TEleveCarte> eleves;
     double noteReussite = -1;
-    if (!LireNoteMinimaleBulletin(CheckSectionAnglophone, JvValidateEditMinAvrgMark, QStringLiteral("La note minimal est incorrecte."),
-                                  noteReussite))
-        return;
-
-    // The averages of the class, students in good standing.
     int periode = -1;
-    if (type == CARTE_SEQUENCE || type == CARTE_TRIMESTRE) {
-        periode = type == CARTE_SEQUENCE ? ComboBoxSequenceTrimestre->currentIndex() + 1 : texte.toInt();
-        const bool seq = type == CARTE_SEQUENCE;
-        if (!PremierSansMoyenne(codeClasse, true, type, periode).isEmpty()) {
-            Avertir(seq ? QStringLiteral("Veuillez d'abord calculer les moyennes séquentielles en classe de ") + codeClasse +
-                              QStringLiteral(" pour la séquence ") + texte
-                        : QStringLiteral("Veuillez d'abord calculer les moyennes trimestrielles en classe de '") + codeClasse +
-                              QStringLiteral("' pour le trimestre ") + texte);
-            return;
-        }
-    } else if (!MoyenneAnnuelleEstCalculee(codeClasse)) {
-        Avertir(QStringLiteral("Les moyennes annuelles des élèves ne sont pas encore calculées dans cette classe"));
-        return;
-    }
-
     TContexteCarte ctx;
-    const QString refusMethode = LireContexteCarte(ctx, codeClasse, type, periode, CheckBoxElevesEnRegleUniquement->isChecked(),
-                                                   CheckSectionAnglophone->isChecked(), noteReussite,
-                                                   CheckBoxDetailBulAnnuelTrimestre->isChecked());
-    if (!refusMethode.isEmpty()) {
-        ShowMessage(refusMethode);
-        return;
-    }
-    std::unique_ptr<TCClasse> classe(TCClasse::FindByCode(codeClasse, annee));
-    if (!classe) throw Exception(QStringLiteral("La classe %1 est introuvable.").arg(codeClasse));
-
-    // Refusals that would stop the run at its first card come before anything is produced.
-    const QString refusModele = RefusModeleCarte(ctx, avecEvaluations);
-    if (!refusModele.isEmpty()) {
-        ShowMessage(refusModele);
-        return;
-    }
-    if (type == CARTE_TRIMESTRE) {
-        QStringList matricules;
-        for (const Eleve& e : eleves) matricules << e.mat;
-        if (!SansMoyennesTrimestre(matricules, periode).isEmpty()) {
-            Avertir(QStringLiteral("Impossible d'imprimer le bulletin de cete élève.\r\n"
-                                   "Assurez-vous qu'il n'est pas exclu et que toutes ses notes sont saisies."));
-            return;
-        }
-    }
-
-    // Destination.
-    const bool pdf = DestinationPDF->isChecked();
+    std::unique_ptr<TCClasse> classe;
+    bool pdf = false;
     QString cible;
     std::unique_ptr<TPdfBatch> lot;
-    if (pdf) {
-        QString repertoire = SelectDirectory(QStringLiteral("Enregistrer le fichier dans le repertoire : "), QDir::homePath());
-        if (repertoire.isEmpty()) {
-            Avertir(QStringLiteral("Impossible d'ouvrir le repertoire sélectionné."));
-            return;
-        }
-        if (!repertoire.endsWith(QLatin1Char('/'))) repertoire += QLatin1Char('/');
-        const QString code = NomFichierSur(codeClasse), per = NomFichierSur(texte);
-        QString base;
-        if (type == CARTE_SEQUENCE) {
-            base = QStringLiteral("BULLETINS_SEQUENCE_") + per + QLatin1Char('_') + code;
-            cible = QStringLiteral("Bulletins_Sequence_") + per + QLatin1Char('_') + code + QStringLiteral(".pdf");
-        } else if (type == CARTE_TRIMESTRE) {
-            base = QStringLiteral("BULLETINS_TRIMESTRE_") + per + QLatin1Char('_') + code;
-            cible = QStringLiteral("Bulletins_Trimestre_") + per + QLatin1Char('_') + code + QStringLiteral(".pdf");
-        } else {
-            base = QStringLiteral("BULLETINS_ANNUELS_") + code;
-            cible = QStringLiteral("Bulletins_Annuel_") + code + QStringLiteral(".pdf");
-        }
-        cible = repertoire + cible;
-        // The run's own work folder: no other run's files can enter this merge; it goes away with
-        // the run unless a merge fails.
-        try {
-            lot = std::make_unique<TPdfBatch>(base);
-        } catch (const std::exception&) {
-            Avertir(QStringLiteral("Impossible de créer le répertoire temporaire."));
-            return;
-        }
-        DossierTravail = lot->Folder();
-    }
-
-    // Once per run: statistics, term view, every subject line and photo of the class.
-    ctx.Stat = CalcStatBulletin(codeClasse, type, periode, ctx.EnRegle, ctx.MoyenneAdmission);
-    std::optional<TVueTrimestre> vue;  // dropped at the end of the run, whatever the end
-    if (type == CARTE_TRIMESTRE) vue.emplace(annee, periode, codeClasse);
+    std::optional<TVueTrimestre> vue;  // dropped before the run's outcome is told, whatever the end
     TLignesBulletinClasse lignes;
-    lignes.Charger(type, periode, ctx.ParTrimestres, codeClasse, type == CARTE_SEQUENCE, vue ? vue->Nom() : QString());
-    const QHash<QString, QImage> photos = PhotosClasse(codeClasse);
+    QHash<QString, QImage> photos;
     QStringList evaluations1, evaluations2;
-    if (avecEvaluations) {
-        TCDevoir::LoadLisDevoirByCLasseSequence(&evaluations1, annee, codeClasse, QString::number(2 * periode - 1));
-        TCDevoir::LoadLisDevoirByCLasseSequence(&evaluations2, annee, codeClasse, QString::number(2 * periode));
-        ctx.AlgoMoyenne.clear();
-        // Said once for the class here, not once per card by the workers.
-        SignalerEvaluationsOmises(ctx.Template, evaluations1, evaluations2);
-    }
-    // One card, on whichever thread makes it: layout, student, subject lines, filling. It holds what
-    // its layout reads until it is printed (the layout goes first).
-    QVector<QString> series(eleves.size());
-    struct Carte {
-        std::unique_ptr<TClientDataSet> lignes;
-        std::unique_ptr<TCEleve> eleve;
-        std::unique_ptr<TMiseEnPage> miseEnPage;
-    };
-    const auto faireCarte = [&](int i, TCClasse* classeCarte) {
-        const Eleve& e = eleves[i];
-        Carte c;
-        c.miseEnPage = avecEvaluations ? CreerMiseEnPageEvaluations(ctx.Template, periode, e.mat, evaluations1, evaluations2, false)
-                                       : CreerMiseEnPage(ctx.Template, type, periode, ctx.ParTrimestres, series[i]);
-        if (!c.miseEnPage) return c;  // a template without this layout produces no card
-        c.eleve.reset(TCEleve::findByMatricule(e.mat));
-        if (!c.eleve) throw Exception(QStringLiteral("L'élève %1 est introuvable.").arg(e.mat));
-        const auto photo = photos.constFind(e.mat);
-        c.eleve->SetPhoto(photo == photos.constEnd() ? nullptr : &photo.value());
-        c.lignes = std::make_unique<TClientDataSet>();
-        lignes.Remplir(e.mat, c.lignes.get());
-        PreparerCarte(*c.miseEnPage, ctx, c.eleve.get(), classeCarte, series[i], c.lignes.get());
-        return c;
-    };
-
-    int n = 0;
+    QVector<QString> series;
+    int faites = 0;
     bool annule = false;
+
+    QStringList Matricules() const
     {
-        if (type == CARTE_ANNEE) {
-            // The orientation series of the annual cards, each read once.
-            QHash<int, QString> noms;
-            for (int i = 0; i < eleves.size(); ++i) {
-                const Eleve& e = eleves[i];
-                if (!e.aSerie) continue;
-                if (!noms.contains(e.serie)) noms.insert(e.serie, TCSerie::FindNameByNum(e.serie, annee));
-                series[i] = noms.value(e.serie);
-            }
-        }
-        const int total = int(eleves.size());
         QStringList matricules;
-        for (const Eleve& e : eleves) matricules << e.mat;
-        TProgression progression(QStringLiteral("Bulletins de la classe %1").arg(codeClasse), total, true);
-        const auto etape = [&](int i) {
-            progression.Etape(i, total, QStringLiteral("%1 %2 (%3 / %4)").arg(eleves[i].nom, eleves[i].pnom).arg(i + 1).arg(total));
-        };
-        if (pdf) {
-            // The cards are independent: worker threads make and write them, each with its own
-            // connection; this thread follows them in list order, shows the progress and honours
-            // the cancel button. File names keep the list order for the merge.
-            QVector<QString> chemins;
-            for (int i = 0; i < total; ++i) chemins << lot->Reserve(QString::asprintf("%06d_", i + 1) + eleves[i].mat);
-            std::vector<char> produite(size_t(total), 0);
-            const int fils = FilsDeRendu > 0 ? FilsDeRendu : std::max(1, QThread::idealThreadCount());
-            TLotParallele rendu(total, fils, [&]() -> TLotParallele::TEtape {
-                // Each worker reads the class, and the discipline of its students, once for its
-                // own cards.
-                std::shared_ptr<TCClasse> classeFil(TCClasse::FindByCode(codeClasse, annee));
-                if (!classeFil) throw Exception(QStringLiteral("La classe %1 est introuvable.").arg(codeClasse));
-                auto discipline = std::make_shared<TDisciplineClasseMemorisee>(codeClasse, matricules);
-                TParametre::TCache::Precharger(annee);
-                return [&, classeFil, discipline](int debut, int fin) {
-                    // Consecutive cards are written together (their fonts embedded once), one file each.
-                    QVector<TQRPageModel> pages;
-                    QStringList fichiers;
-                    QVector<int> faites;
-                    for (int i = debut; i < fin; ++i) {
-                        const Carte c = faireCarte(i, classeFil.get());
-                        if (!c.miseEnPage) continue;
-                        try {
-                            pages << c.miseEnPage->Rapport->Prepare();
-                        } catch (const std::exception& ex) {
-                            Relancer(ex, QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"));
-                        }
-                        fichiers << chemins[i];
-                        faites << i;
-                    }
-                    try {
-                        QRWritePdfs(pages, fichiers);
-                    } catch (const std::exception& ex) {
-                        Relancer(ex, QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"));
-                    }
-                    for (int i : faites) produite[size_t(i)] = 1;
-                };
-            }, 8);
-            for (int i = 0; i < total && !annule; ++i) {
-                if (progression.Annulee()) {
-                    annule = true;
-                    break;
-                }
-                etape(i);
-                while (!rendu.Attendre(i, 50)) {
-                    if (progression.Annulee()) {
-                        annule = true;
-                        break;
-                    }
-                }
-                if (annule || !produite[size_t(i)]) continue;
-                ++n;
-                lot->ReadAhead(i + 1);  // the merge reads the card while the next ones are made
-            }
-            rendu.Arreter();  // a cancelled run waits for the cards under way; its work folder goes
-        } else {
-            const TDisciplineClasseMemorisee discipline(codeClasse, matricules);
-            for (int i = 0; i < total; ++i) {
-                if (progression.Annulee()) {
-                    annule = true;
-                    break;
-                }
-                etape(i);
-                const Carte c = faireCarte(i, classe.get());
-                if (!c.miseEnPage) continue;
-                ++n;
-                if (CheckBoxAppercu->isChecked())
-                    c.miseEnPage->Rapport->PreviewModal();
-                else
-                    c.miseEnPage->Rapport->Print();
-            }
-        }
-        if (!annule) progression.Etape(total, total);
+        for (const TEleveCarte& e : eleves) matricules << e.mat;
+        return matricules;
+    }
+};
+
+void TSelectcls_Bul::Imprimer(bool avecEvaluations)
+{
+    DossierTravail.clear();
+    FichierFusionne.clear();
+    TImpression r;
+    r.avecEvaluations = avecEvaluations;
+    if (!LireChoix(r) || !LireEleves(r) || !VerifierClasse(r) || !OuvrirDestination(r)) return;
+    ChargerClasse(r);
+    {
+        const int total = int(r.eleves.size());
+        TProgression progression(QStringLiteral("Bulletins de la classe %1").arg(r.codeClasse), total, true);
+        if (r.pdf)
+            ImprimerEnPdf(r, progression);
+        else
+            ImprimerSurImprimante(r, progression);
+        if (!r.annule) progression.Etape(total, total);
     }
     // A card that cannot be made ends the run: no merged file, and the cards already exported are
     // of no use without the rest (the work folder goes with the run).
+    r.vue.reset();
+    Conclure(r);
+}
 
-    vue.reset();
-    if (!pdf) {
-        if (annule) Avertir(QStringLiteral("Impression annulée après %1 bulletin(s).").arg(n));
+// The class of the grid's current row, the kind of cards and the range of the list.
+bool TSelectcls_Bul::LireChoix(TImpression& r)
+{
+    const int ligneClasse = dbgrid1->currentRow();
+    if (ligneClasse < 0 || ligneClasse >= ClientDataSet1->RecordCount()) {
+        Avertir(QStringLiteral("Veuillez sélectionner une classe."));
+        return false;
+    }
+    ClientDataSet1->SetRecNo(ligneClasse + 1);
+    r.codeClasse = ClientDataSet1->FieldByName(QStringLiteral("code")).AsString();
+    r.type = r.avecEvaluations ? int(CARTE_TRIMESTRE) : TypeSession();
+    r.texte = ComboBoxSequenceTrimestre->currentText();
+    r.annee = Session().Annee;
+
+    r.limite = CheckBoxLimite->isChecked();
+    r.debut = Entier(JvValidateEditDebut);
+    r.nombre = Entier(JvValidateEditFin);
+    if (r.limite && (r.debut <= 0 || r.nombre <= 0)) {
+        Erreur(QStringLiteral("Les Limites sont incorrectes\r\nLe début ainsi que le nombre de bulletin à imprimer doivent être "
+                              "au moins égale à 1"));
+        return false;
+    }
+    return true;
+}
+
+// The students of the run, in alphabetical order.
+bool TSelectcls_Bul::LireEleves(TImpression& r)
+{
+    r.eleves = ElevesDeLaClasse(r.codeClasse, CalculVersementMin(r.codeClasse), CheckBoxElevesEnRegleUniquement->isChecked(),
+                                r.limite, r.debut, r.nombre);
+    if (r.eleves.isEmpty()) {
+        Erreur(QStringLiteral("Aucun élève en règle dans cette classe."));
+        TQDataModule->CloseAllDataSet();
+        return false;
+    }
+    r.series.resize(r.eleves.size());
+    return true;
+}
+
+// The minimum mark, the averages the cards print, the card format and, for a term, every
+// student's term averages: the refusals that would stop the run at its first card come before
+// anything is produced.
+bool TSelectcls_Bul::VerifierClasse(TImpression& r)
+{
+    if (!LireNoteMinimaleBulletin(CheckSectionAnglophone, JvValidateEditMinAvrgMark, QStringLiteral("La note minimal est incorrecte."),
+                                  r.noteReussite))
+        return false;
+
+    // The averages of the class, students in good standing.
+    if (r.type == CARTE_SEQUENCE || r.type == CARTE_TRIMESTRE) {
+        r.periode = r.type == CARTE_SEQUENCE ? ComboBoxSequenceTrimestre->currentIndex() + 1 : r.texte.toInt();
+        const bool seq = r.type == CARTE_SEQUENCE;
+        if (!PremierSansMoyenne(r.codeClasse, true, r.type, r.periode).isEmpty()) {
+            Avertir(seq ? QStringLiteral("Veuillez d'abord calculer les moyennes séquentielles en classe de ") + r.codeClasse +
+                              QStringLiteral(" pour la séquence ") + r.texte
+                        : QStringLiteral("Veuillez d'abord calculer les moyennes trimestrielles en classe de '") + r.codeClasse +
+                              QStringLiteral("' pour le trimestre ") + r.texte);
+            return false;
+        }
+    } else if (!MoyenneAnnuelleEstCalculee(r.codeClasse)) {
+        Avertir(QStringLiteral("Les moyennes annuelles des élèves ne sont pas encore calculées dans cette classe"));
+        return false;
+    }
+
+    const QString refusMethode = LireContexteCarte(r.ctx, r.codeClasse, r.type, r.periode, CheckBoxElevesEnRegleUniquement->isChecked(),
+                                                   CheckSectionAnglophone->isChecked(), r.noteReussite,
+                                                   CheckBoxDetailBulAnnuelTrimestre->isChecked());
+    if (!refusMethode.isEmpty()) {
+        ShowMessage(refusMethode);
+        return false;
+    }
+    r.classe.reset(TCClasse::FindByCode(r.codeClasse, r.annee));
+    if (!r.classe) throw Exception(QStringLiteral("La classe %1 est introuvable.").arg(r.codeClasse));
+
+    const QString refusModele = RefusModeleCarte(r.ctx, r.avecEvaluations);
+    if (!refusModele.isEmpty()) {
+        ShowMessage(refusModele);
+        return false;
+    }
+    if (r.type == CARTE_TRIMESTRE && !SansMoyennesTrimestre(r.Matricules(), r.periode).isEmpty()) {
+        Avertir(QStringLiteral("Impossible d'imprimer le bulletin de cete élève.\r\n"
+                               "Assurez-vous qu'il n'est pas exclu et que toutes ses notes sont saisies."));
+        return false;
+    }
+    return true;
+}
+
+// For a PDF: the chosen folder, the merged file's name and the run's own work folder.
+bool TSelectcls_Bul::OuvrirDestination(TImpression& r)
+{
+    r.pdf = DestinationPDF->isChecked();
+    if (!r.pdf) return true;
+    QString repertoire = SelectDirectory(QStringLiteral("Enregistrer le fichier dans le repertoire : "), QDir::homePath());
+    if (repertoire.isEmpty()) {
+        Avertir(QStringLiteral("Impossible d'ouvrir le repertoire sélectionné."));
+        return false;
+    }
+    if (!repertoire.endsWith(QLatin1Char('/'))) repertoire += QLatin1Char('/');
+    const QString code = NomFichierSur(r.codeClasse), per = NomFichierSur(r.texte);
+    QString base;
+    if (r.type == CARTE_SEQUENCE) {
+        base = QStringLiteral("BULLETINS_SEQUENCE_") + per + QLatin1Char('_') + code;
+        r.cible = QStringLiteral("Bulletins_Sequence_") + per + QLatin1Char('_') + code + QStringLiteral(".pdf");
+    } else if (r.type == CARTE_TRIMESTRE) {
+        base = QStringLiteral("BULLETINS_TRIMESTRE_") + per + QLatin1Char('_') + code;
+        r.cible = QStringLiteral("Bulletins_Trimestre_") + per + QLatin1Char('_') + code + QStringLiteral(".pdf");
+    } else {
+        base = QStringLiteral("BULLETINS_ANNUELS_") + code;
+        r.cible = QStringLiteral("Bulletins_Annuel_") + code + QStringLiteral(".pdf");
+    }
+    r.cible = repertoire + r.cible;
+    // The run's own work folder: no other run's files can enter this merge; it goes away with
+    // the run unless a merge fails.
+    try {
+        r.lot = std::make_unique<TPdfBatch>(base);
+    } catch (const std::exception&) {
+        Avertir(QStringLiteral("Impossible de créer le répertoire temporaire."));
+        return false;
+    }
+    DossierTravail = r.lot->Folder();
+    return true;
+}
+
+// Once per run: statistics, term view, every subject line and photo of the class, the evaluations
+// of a detailed term card and the orientation series of the annual cards.
+void TSelectcls_Bul::ChargerClasse(TImpression& r)
+{
+    r.ctx.Stat = CalcStatBulletin(r.codeClasse, r.type, r.periode, r.ctx.EnRegle, r.ctx.MoyenneAdmission);
+    if (r.type == CARTE_TRIMESTRE) r.vue.emplace(r.annee, r.periode, r.codeClasse);
+    r.lignes.Charger(r.type, r.periode, r.ctx.ParTrimestres, r.codeClasse, r.type == CARTE_SEQUENCE, r.vue ? r.vue->Nom() : QString());
+    r.photos = PhotosClasse(r.codeClasse);
+    if (r.avecEvaluations) {
+        TCDevoir::LoadLisDevoirByCLasseSequence(&r.evaluations1, r.annee, r.codeClasse, QString::number(2 * r.periode - 1));
+        TCDevoir::LoadLisDevoirByCLasseSequence(&r.evaluations2, r.annee, r.codeClasse, QString::number(2 * r.periode));
+        r.ctx.AlgoMoyenne.clear();
+        // Said once for the class here, not once per card by the workers.
+        SignalerEvaluationsOmises(r.ctx.Template, r.evaluations1, r.evaluations2);
+    }
+    if (r.type == CARTE_ANNEE) {
+        // The orientation series of the annual cards, each read once.
+        QHash<int, QString> noms;
+        for (int i = 0; i < r.eleves.size(); ++i) {
+            const TEleveCarte& e = r.eleves[i];
+            if (!e.aSerie) continue;
+            if (!noms.contains(e.serie)) noms.insert(e.serie, TCSerie::FindNameByNum(e.serie, r.annee));
+            r.series[i] = noms.value(e.serie);
+        }
+    }
+}
+
+// One card, on whichever thread makes it: layout, student, subject lines, filling. It holds what
+// its layout reads until it is printed (the layout goes first).
+struct TSelectcls_Bul::TCarte {
+    std::unique_ptr<TClientDataSet> lignes;
+    std::unique_ptr<TCEleve> eleve;
+    std::unique_ptr<TMiseEnPage> miseEnPage;
+};
+
+TSelectcls_Bul::TCarte TSelectcls_Bul::FaireCarte(const TImpression& r, int i, TCClasse* classeCarte)
+{
+    const TEleveCarte& e = r.eleves[i];
+    TCarte c;
+    c.miseEnPage = r.avecEvaluations
+                       ? CreerMiseEnPageEvaluations(r.ctx.Template, r.periode, e.mat, r.evaluations1, r.evaluations2, false)
+                       : CreerMiseEnPage(r.ctx.Template, r.type, r.periode, r.ctx.ParTrimestres, r.series[i]);
+    if (!c.miseEnPage) return c;  // a template without this layout produces no card
+    c.eleve.reset(TCEleve::findByMatricule(e.mat));
+    if (!c.eleve) throw Exception(QStringLiteral("L'élève %1 est introuvable.").arg(e.mat));
+    const auto photo = r.photos.constFind(e.mat);
+    c.eleve->SetPhoto(photo == r.photos.constEnd() ? nullptr : &photo.value());
+    c.lignes = std::make_unique<TClientDataSet>();
+    r.lignes.Remplir(e.mat, c.lignes.get());
+    PreparerCarte(*c.miseEnPage, r.ctx, c.eleve.get(), classeCarte, r.series[i], c.lignes.get());
+    return c;
+}
+
+void TSelectcls_Bul::EtapeProgression(const TImpression& r, TProgression& progression, int i)
+{
+    const int total = int(r.eleves.size());
+    progression.Etape(i, total, QStringLiteral("%1 %2 (%3 / %4)").arg(r.eleves[i].nom, r.eleves[i].pnom).arg(i + 1).arg(total));
+}
+
+// The cards are independent: worker threads make and write them, each with its own connection;
+// this thread follows them in list order, shows the progress and honours the cancel button. File
+// names keep the list order for the merge.
+void TSelectcls_Bul::ImprimerEnPdf(TImpression& r, TProgression& progression)
+{
+    const int total = int(r.eleves.size());
+    const QStringList matricules = r.Matricules();
+    QVector<QString> chemins;
+    for (int i = 0; i < total; ++i) chemins << r.lot->Reserve(QString::asprintf("%06d_", i + 1) + r.eleves[i].mat);
+    std::vector<char> produite(size_t(total), 0);
+    const int fils = FilsDeRendu > 0 ? FilsDeRendu : std::max(1, QThread::idealThreadCount());
+    TLotParallele rendu(total, fils, [&]() -> TLotParallele::TEtape {
+        // Each worker reads the class, and the discipline of its students, once for its own cards.
+        std::shared_ptr<TCClasse> classeFil(TCClasse::FindByCode(r.codeClasse, r.annee));
+        if (!classeFil) throw Exception(QStringLiteral("La classe %1 est introuvable.").arg(r.codeClasse));
+        auto discipline = std::make_shared<TDisciplineClasseMemorisee>(r.codeClasse, matricules);
+        TParametre::TCache::Precharger(r.annee);
+        return [&, classeFil, discipline](int debut, int fin) {
+            // Consecutive cards are written together (their fonts embedded once), one file each.
+            QVector<TQRPageModel> pages;
+            QStringList fichiers;
+            QVector<int> faites;
+            for (int i = debut; i < fin; ++i) {
+                const TCarte c = FaireCarte(r, i, classeFil.get());
+                if (!c.miseEnPage) continue;
+                try {
+                    pages << c.miseEnPage->Rapport->Prepare();
+                } catch (const std::exception& ex) {
+                    Relancer(ex, QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"));
+                }
+                fichiers << chemins[i];
+                faites << i;
+            }
+            try {
+                QRWritePdfs(pages, fichiers);
+            } catch (const std::exception& ex) {
+                Relancer(ex, QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"));
+            }
+            for (int i : faites) produite[size_t(i)] = 1;
+        };
+    }, 8);
+    for (int i = 0; i < total && !r.annule; ++i) {
+        if (progression.Annulee()) {
+            r.annule = true;
+            break;
+        }
+        EtapeProgression(r, progression, i);
+        while (!rendu.Attendre(i, 50)) {
+            if (progression.Annulee()) {
+                r.annule = true;
+                break;
+            }
+        }
+        if (r.annule || !produite[size_t(i)]) continue;
+        ++r.faites;
+        r.lot->ReadAhead(i + 1);  // the merge reads the card while the next ones are made
+    }
+    rendu.Arreter();  // a cancelled run waits for the cards under way; its work folder goes
+}
+
+// To the printer (or its preview), one card after the other on this thread.
+void TSelectcls_Bul::ImprimerSurImprimante(TImpression& r, TProgression& progression)
+{
+    const int total = int(r.eleves.size());
+    const TDisciplineClasseMemorisee discipline(r.codeClasse, r.Matricules());
+    for (int i = 0; i < total; ++i) {
+        if (progression.Annulee()) {
+            r.annule = true;
+            break;
+        }
+        EtapeProgression(r, progression, i);
+        const TCarte c = FaireCarte(r, i, r.classe.get());
+        if (!c.miseEnPage) continue;
+        ++r.faites;
+        if (CheckBoxAppercu->isChecked())
+            c.miseEnPage->Rapport->PreviewModal();
+        else
+            c.miseEnPage->Rapport->Print();
+    }
+}
+
+// What the run ends with: a word on a cancelled print, or the merged file and its name.
+void TSelectcls_Bul::Conclure(TImpression& r)
+{
+    if (!r.pdf) {
+        if (r.annule) Avertir(QStringLiteral("Impression annulée après %1 bulletin(s).").arg(r.faites));
         return;
     }
-    if (annule || n == 0) {
-        lot.reset();
-        Avertir(annule ? QStringLiteral("Impression annulée : aucun fichier n'a été créé.")
-                       : QStringLiteral("Aucun bulletin n'a été produit : aucun fichier n'a été créé."));
+    if (r.annule || r.faites == 0) {
+        r.lot.reset();
+        Avertir(r.annule ? QStringLiteral("Impression annulée : aucun fichier n'a été créé.")
+                         : QStringLiteral("Aucun bulletin n'a été produit : aucun fichier n'a été créé."));
         return;
     }
-    lot->Merge(cible);  // on failure the work folder and its cards stay for the user
-    FichierFusionne = cible;
-    MessageDlg(QStringLiteral("%1 bulletin(s) enregistré(s) dans le fichier :\r\n%2").arg(n).arg(QDir::toNativeSeparators(cible)),
+    r.lot->Merge(r.cible);  // on failure the work folder and its cards stay for the user
+    FichierFusionne = r.cible;
+    MessageDlg(QStringLiteral("%1 bulletin(s) enregistré(s) dans le fichier :\r\n%2").arg(r.faites).arg(QDir::toNativeSeparators(r.cible)),
                TMsgDlgType::mtInformation, mbOK);
 }

@@ -17,8 +17,10 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
+class TCClasse;
 class TClientDataSet;
 class TDataSetProvider;
+class TProgression;
 class TSQLQuery;
 
 class TSelectcls_Bul : public QDialog {
@@ -90,5 +92,17 @@ public:
     void PrintTermReportWithDetail();
 
 private:
+    struct TImpression;
+    struct TCarte;
     void Imprimer(bool avecEvaluations);
+    bool LireChoix(TImpression& r);
+    bool LireEleves(TImpression& r);
+    bool VerifierClasse(TImpression& r);
+    bool OuvrirDestination(TImpression& r);
+    void ChargerClasse(TImpression& r);
+    void ImprimerEnPdf(TImpression& r, TProgression& progression);
+    void ImprimerSurImprimante(TImpression& r, TProgression& progression);
+    void Conclure(TImpression& r);
+    static TCarte FaireCarte(const TImpression& r, int i, TCClasse* classeCarte);
+    static void EtapeProgression(const TImpression& r, TProgression& progression, int i);
 };
