@@ -584,15 +584,19 @@ void TSelectcls_Bul::EtapeProgression(const TImpression& r, TProgression& progre
     progression.Etape(i, total, QStringLiteral("%1 %2 (%3 / %4)").arg(r.eleves[i].nom, r.eleves[i].pnom).arg(i + 1).arg(total));
 }
 
-// The cards are independent: worker threads make and write them, each with its own connection;
-// this thread follows them in list order, shows the progress and honours the cancel button. File
-// names keep the list order for the merge.
+// The cards are independent: worker threads make them, each with its own connection, and write
+// each run of consecutive cards they take into one file of the work folder (their fonts embedded
+// once); this thread follows them in list order, shows the progress, honours the cancel button and
+// hands each run's file to the merge, in list order, as soon as it is written.
 void TSelectcls_Bul::ImprimerEnPdf(TImpression& r, TProgression& progression)
 {
     const int total = int(r.eleves.size());
     const QStringList matricules = r.Matricules();
-    QVector<QString> chemins;
-    for (int i = 0; i < total; ++i) chemins << r.lot->Reserve(QString::asprintf("%06d_", i + 1) + r.eleves[i].mat);
+    const QString dossier = r.lot->Folder();
+    // For the first card of each run a worker took: the name of the run's file (empty when none of
+    // its cards was made). Written by the worker before its cards are marked done, read by this
+    // thread once they are.
+    std::vector<QString> fichierDuPaquet(static_cast<size_t>(total));
     std::vector<char> produite(size_t(total), 0);
     const int fils = FilsDeRendu > 0 ? FilsDeRendu : std::max(1, QThread::idealThreadCount());
     TLotParallele rendu(total, fils, [&]() -> TLotParallele::TEtape {
@@ -602,9 +606,7 @@ void TSelectcls_Bul::ImprimerEnPdf(TImpression& r, TProgression& progression)
         auto discipline = std::make_shared<TDisciplineClasseMemorisee>(r.codeClasse, matricules);
         TParametre::TCache::Precharger(r.annee);
         return [&, classeFil, discipline](int debut, int fin) {
-            // Consecutive cards are written together (their fonts embedded once), one file each.
             QVector<TQRPageModel> pages;
-            QStringList fichiers;
             QVector<int> faites;
             for (int i = debut; i < fin; ++i) {
                 const TCarte c = FaireCarte(r, i, classeFil.get());
@@ -614,17 +616,20 @@ void TSelectcls_Bul::ImprimerEnPdf(TImpression& r, TProgression& progression)
                 } catch (const std::exception& ex) {
                     Relancer(ex, QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"));
                 }
-                fichiers << chemins[i];
                 faites << i;
             }
+            if (pages.isEmpty()) return;
+            const QString nom = QString::asprintf("%06d-%06d", debut + 1, fin);
             try {
-                QRWritePdfs(pages, fichiers);
+                QRWritePdfRun(pages, dossier + QLatin1Char('/') + nom + QStringLiteral(".pdf"));
             } catch (const std::exception& ex) {
                 Relancer(ex, QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"));
             }
+            fichierDuPaquet[size_t(debut)] = nom;
             for (int i : faites) produite[size_t(i)] = 1;
         };
     }, 8);
+    int paquets = 0;
     for (int i = 0; i < total && !r.annule; ++i) {
         if (progression.Annulee()) {
             r.annule = true;
@@ -637,9 +642,15 @@ void TSelectcls_Bul::ImprimerEnPdf(TImpression& r, TProgression& progression)
                 break;
             }
         }
-        if (r.annule || !produite[size_t(i)]) continue;
-        ++r.faites;
-        r.lot->ReadAhead(i + 1);  // the merge reads the card while the next ones are made
+        if (r.annule) continue;
+        if (produite[size_t(i)]) ++r.faites;
+        const QString& nom = fichierDuPaquet[size_t(i)];
+        if (nom.isEmpty()) continue;
+        // The run's file takes its place in the print order; the merge reads it while the next
+        // cards are made.
+        if (r.lot->Reserve(nom) != dossier + QLatin1Char('/') + nom + QStringLiteral(".pdf"))
+            throw Exception(QStringLiteral("Le fichier des bulletins « %1 » n'est pas dans le dossier de travail.").arg(nom));
+        r.lot->ReadAhead(++paquets);
     }
     rendu.Arreter();  // a cancelled run waits for the cards under way; its work folder goes
 }

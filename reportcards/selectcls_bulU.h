@@ -2,8 +2,9 @@
 // The class report-card dialog: the classes of the school; a double-click prints the cards of
 // every student of the class (or of a range of its alphabetical list) for a sequence, a term or
 // the year, to the printer or into one PDF file of the class. For a PDF, worker threads (each with
-// its own connection) make the cards and export them one by one into a work folder of the run; they
-// are merged in list order into the chosen folder, and the work folder is removed. A progress
+// its own connection) make the cards and write each run of consecutive cards they take into one
+// file of a work folder of the run; the files are merged in list order into the chosen folder, and
+// the work folder is removed. A progress
 // window follows the run and can cancel it: a cancelled or failed run leaves no merged file.
 
 #include <QDialog>

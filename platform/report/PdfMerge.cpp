@@ -24,18 +24,29 @@ QString Native(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-std::unique_ptr<QPDF> OpenPdf(const QString& path)
+// A PDF file read whole into memory, then parsed there (parsing straight from the file costs a
+// system call for each of the many small reads): the bytes stay as long as the document.
+struct TPdfLu {
+    QByteArray bytes;
+    std::unique_ptr<QPDF> pdf;
+};
+
+TPdfLu OpenPdf(const QString& path)
 {
-    auto pdf = std::make_unique<QPDF>();
-    pdf->setSuppressWarnings(true);
+    TPdfLu lu;
+    lu.pdf = std::make_unique<QPDF>();
+    lu.pdf->setSuppressWarnings(true);
     try {
-        if (!QFileInfo(path).isFile()) throw std::runtime_error("missing");
-        pdf->processFile(QFile::encodeName(path).constData());
-        pdf->getAllPages();
+        QFile file(path);
+        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) throw std::runtime_error("missing");
+        lu.bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) throw std::runtime_error("unreadable");
+        lu.pdf->processMemoryFile(QFile::encodeName(path).constData(), lu.bytes.constData(), size_t(lu.bytes.size()));
+        lu.pdf->getAllPages();
     } catch (const std::exception&) {
         throw Exception(QStringLiteral("Le fichier « %1 » est illisible ou n'est pas un PDF valide.").arg(Native(path)));
     }
-    return pdf;
+    return lu;
 }
 
 // A document written to memory, the pages' streams copied as they are: decoding and compressing
@@ -63,11 +74,11 @@ void Enregistrer(const QByteArray& bytes, const QString& output)
 
 int PdfPageCount(const QString& path)
 {
-    return int(OpenPdf(path)->getAllPages().size());
+    return int(OpenPdf(path).pdf->getAllPages().size());
 }
 
 struct TPdfMerger::Private {
-    std::vector<std::unique_ptr<QPDF>> sources;  // kept open until the result is written
+    std::vector<TPdfLu> sources;  // kept open until the result is written
     QPDF out;
     std::unique_ptr<QPDFPageDocumentHelper> pages;
     size_t expected = 0;
@@ -88,13 +99,13 @@ int TPdfMerger::Count() const
 
 void TPdfMerger::Add(const QString& input)
 {
-    std::unique_ptr<QPDF> src = OpenPdf(input);
+    TPdfLu src = OpenPdf(input);
     try {
-        for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*src).getAllPages()) d_->pages->addPage(page, false);
+        for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*src.pdf).getAllPages()) d_->pages->addPage(page, false);
     } catch (const std::exception&) {
         throw Exception(QStringLiteral("Le fichier fusionné n'a pas pu être construit."));
     }
-    d_->expected += src->getAllPages().size();
+    d_->expected += src.pdf->getAllPages().size();
     d_->sources.push_back(std::move(src));
 }
 

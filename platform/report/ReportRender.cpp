@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QFile>
 #include <QSaveFile>
 
 namespace {
@@ -227,8 +228,8 @@ void QRSetPaper(QPagedPaintDevice& device, const QSizeF& paperMm)
 
 namespace {
 
-// Draws the models, one after the other, into a PDF document on device; false when the painter
-// cannot start on it.
+// Draws the models, one after the other, into a PDF document on device (a model without pages
+// takes one blank page); false when the painter cannot start on it.
 bool DessinerPdf(QIODevice& device, const QVector<const TQRPageModel*>& models)
 {
     QPdfWriter writer(&device);
@@ -242,6 +243,12 @@ bool DessinerPdf(QIODevice& device, const QVector<const TQRPageModel*>& models)
     bool premiere = true;
     for (const TQRPageModel* model : models) {
         if (model->PaperSize != models.front()->PaperSize) QRSetPaper(writer, model->PaperSize);
+        if (model->PageCount() == 0) {
+            // One blank page, as the document's own file holds.
+            if (!premiere) writer.newPage();
+            premiere = false;
+            continue;
+        }
         for (int i = 0; i < model->PageCount(); ++i) {
             if (!premiere) writer.newPage();
             premiere = false;
@@ -286,6 +293,22 @@ void QRWritePdfs(const QVector<TQRPageModel>& models, const QStringList& paths)
     QVector<int> pages;
     for (const TQRPageModel& m : models) pages << m.PageCount();
     SplitPdf(pdf, pages, paths);
+}
+
+void QRWritePdfRun(const QVector<TQRPageModel>& models, const QString& path)
+{
+    const QString cannotWrite = QStringLiteral("Impossible d'écrire le fichier « %1 ».").arg(QDir::toNativeSeparators(path));
+    if (models.isEmpty()) throw Exception(QStringLiteral("Aucun document à écrire dans « %1 ».").arg(QDir::toNativeSeparators(path)));
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw Exception(cannotWrite);
+    QVector<const TQRPageModel*> tous;
+    for (const TQRPageModel& m : models) tous << &m;
+    const bool dessine = DessinerPdf(file, tous);
+    file.close();
+    if (!dessine || file.error() != QFileDevice::NoError) {
+        file.remove();
+        throw Exception(cannotWrite);
+    }
 }
 
 void QRPrintPages(const TQRPageModel& model, QPrinter& printer, int firstPage, int lastPage)

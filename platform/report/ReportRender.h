@@ -45,6 +45,11 @@ void QRWritePdf(const TQRPageModel& model, const QString& path);
 // writes: the models are drawn as one document, whose fonts are embedded once, then cut into the
 // files (a batch of one-page documents spends most of its time embedding fonts otherwise).
 void QRWritePdfs(const QVector<TQRPageModel>& models, const QStringList& paths);
+// Writes the models' pages, one model after the other, into one PDF file, their fonts embedded once:
+// a run of consecutive documents of a batch, which the batch merges with the others afterwards. A
+// work file, written as it is drawn and not forced to disk; a file that could not be written whole
+// is removed, and the error raised.
+void QRWritePdfRun(const QVector<TQRPageModel>& models, const QString& path);
 // Prints the pages on a printer, within the page range chosen in the print dialog if any, else
 // from firstPage to lastPage (from 1; 0: no limit).
 void QRPrintPages(const TQRPageModel& model, QPrinter& printer, int firstPage = 0, int lastPage = 0);
