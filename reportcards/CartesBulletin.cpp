@@ -359,10 +359,10 @@ void PreparerCarte(TMiseEnPage& Carte, const TContexteCarte& c, const TCEleve* E
                    TDataSet* Lignes)
 {
     InitStudentData(Carte.Rapport, Eleve, c.Type, c.Periode, c.Stat.EffectifRang, c.Annee, c.Template, c.AlgoMoyenne, Serie,
-                    c.AfficherMatieresReussies, c.MoyenneAdmission, c.NoteReussite, Classe);
+                    c.AfficherMatieresReussies, c.MoyenneAdmission, c.NoteReussite, Classe, c.Donnees.get());
     InitClassData(Carte.Rapport, Classe, c.Type, c.Periode, c.Stat.NbMoyennes, c.Stat.Effectif, c.EnRegle, c.MoyenneAdmission,
                   c.Stat.MoyenneClasse, c.Stat.MoyenneMax, c.Stat.MoyenneMin, c.Stat.EcartType, c.Template, c.Annee, c.AlgoMoyenne,
-                  c.ParTrimestres);
+                  c.ParTrimestres, c.Donnees.get());
     Carte.Lier(Lignes, Classe, c.AlgoMoyenne, c.DisplayLecturerName);
 }
 

@@ -115,6 +115,8 @@ struct TContexteCarte {
     bool AfficherMatieresReussies = false;
     double NoteReussite = -1;
     bool DisplayLecturerName = true;
+    // The figures of the class's cards read once for the class (a class batch), if any.
+    std::shared_ptr<const TDonneesBlocsClasse> Donnees;
 };
 
 // Reads what a card of the class needs of the year's settings into Ctx (year, template, average

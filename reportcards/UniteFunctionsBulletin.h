@@ -7,8 +7,13 @@
 // A hidden component stays in the layout but prints nothing: frame off, caption cleared, a shape's
 // brush and pen white, and its left edge at 3000 pixels.
 
+#include <QDate>
+#include <QHash>
 #include <QImage>
+#include <QSet>
 #include <QString>
+
+#include <memory>
 
 class QImage;
 class TCClasse;
@@ -62,16 +67,60 @@ void AdjustDisciplineHeaderLayout(TQuickRep* Form, const QString& Template);
 void AdjustAnnualDisciplineLayout(TQuickRep* Form, const QString& Template, const QString& AlgoMoyenne);
 
 // ---------------------------------------------------------------------------------------------
+// What the cards of one class read alike (UniteFunctionsBulletin_student.cpp)
+
+// The figures the student and class blocks of a class's cards would read card by card, read for the
+// whole class in a few statements (a class batch of cards): the students' identities, their
+// averages, ranks and ex aequo counts for the period, the two sequence averages of a term, the
+// students definitively excluded and the head teacher. Read on one thread, then only read (the
+// worker threads of a batch share it). The routines below answer from it for the students of the
+// class it was read for, and read the database as always for any other student or period.
+struct TDonneesBlocsClasse {
+    // Type 0 sequence, 1 term, 2 year; Periode the sequence or term (any for the year).
+    void Charger(const QString& Annee, int Type, int Periode, const QString& CodeClasse);
+    // Whether it holds the student's figures for this class, period kind and period.
+    bool Tient(const QString& Matricule, const QString& Classe, int Type, int Periode) const;
+    // A new student object with what TCEleve::findByMatricule reads; nullptr when not held.
+    std::unique_ptr<TCEleve> Eleve(const QString& Matricule) const;
+
+    struct TIdentite {
+        QString Matricule, Nom, Prenom, Nationalite, Telephone, Adresse, IdUnique, Pere, Mere, Tuteur, EnRegle, Redoublant,
+            EnregistrePar, LieuNaissance, Classe, Sexe;
+        double MontantVerse = 0;
+        QDate DateNaissance;
+    };
+    struct TRang {
+        double Moyenne = -1;  // -1 when not ranked
+        bool Classee = false;
+        int Rang = 0, NbExAequo = 0;
+    };
+    struct TSequences {
+        double Moyenne1 = 0, Moyenne2 = 0;
+        QString Classe1, Classe2;
+    };
+    QString CodeClasse;
+    int Type = -1, Periode = 0;
+    QHash<QString, TIdentite> Eleves;      // every student of the class
+    QHash<QString, TRang> Rangs;           // those with an average for the period
+    QHash<QString, TSequences> Sequences;  // a term: those with both sequence averages
+    QSet<QString> ExclusDefinitivement;
+    bool ProfPrincipalTrouve = false;
+    QString ProfPrincipalCivilite, ProfPrincipalNom, ProfPrincipalPrenom;
+};
+
+// ---------------------------------------------------------------------------------------------
 // Student block and annual period details (UniteFunctionsBulletin_student.cpp)
 
 // Identity, photo, rank and average, subjects passed, discipline, recalled averages, formula, the
 // annual decision and the work appreciation of one student. Serie: the orientation series on annual
 // cards; NoteReussite: the pass mark of a subject (-1: not asked).
 // Classe: the student's class when the caller holds it already (read afresh otherwise).
-// Effectif: the head count printed beside the rank (TStatBulletin::EffectifRang).
+// Effectif: the head count printed beside the rank (TStatBulletin::EffectifRang). Donnees: the
+// class's figures read beforehand, if any.
 void InitStudentData(TQuickRep* Form, const TCEleve* Eleve, int Type, int Periode, int Effectif, const QString& Annee,
                      const QString& Template, const QString& AlgoMoyenne, const QString& Serie, bool AfficherMatieresReussies,
-                     double MoyenneAdmission, double NoteReussite, const TCClasse* Classe = nullptr);
+                     double MoyenneAdmission, double NoteReussite, const TCClasse* Classe = nullptr,
+                     const TDonneesBlocsClasse* Donnees = nullptr);
 void InitDisciplineByPeriod(TQuickRep* Form, const TCEleve* Eleve, const TCClasse* Classe, const QString& AlgoMoyenne);
 void InitDetailsMoyenneRandAnnuelle(TQuickRep* Form, const TCEleve* Eleve, const TCClasse* Classe, const QString& AlgoMoyenne,
                                     const QString& MotSequenceFr, const QString& MotSequenceEn);
@@ -82,7 +131,7 @@ void InitDetailsMoyenneRandAnnuelle(TQuickRep* Form, const TCEleve* Eleve, const
 void InitClassData(TQuickRep* Form, const TCClasse* Classe, int Type, int Periode, int NbMoyennes, int Effectif,
                    bool EnRegle, double MoyenneAdmission, double MoyenneClasse, double MoyenneMax, double MoyenneMin,
                    double EcartType, const QString& Template, const QString& Annee, const QString& AlgoMoyenne,
-                   bool AnnuelParTrimestres);
+                   bool AnnuelParTrimestres, const TDonneesBlocsClasse* Donnees = nullptr);
 
 // The language code of a class ("FR", "EN"; empty when unknown).
 QString LangueClasse(const TCClasse* Classe);

@@ -32,6 +32,7 @@ struct TBlocClasse {
     QString L;  // language of the class
     bool Fr;
     QString Annee;
+    const TDonneesBlocsClasse* Donnees;  // the class's figures read beforehand (may be null)
 
     void Set(const char* nom, const QString& texte) const { SetLabelCaption(Form, QString::fromLatin1(nom), texte); }
     QString Param(const char* cle, const char* defaut) const
@@ -115,7 +116,12 @@ void InitResponsable(const TBlocClasse& b)
 void InitLigneClasse(const TBlocClasse& b, int Effectif)
 {
     const QString& l = b.L;
-    {
+    if (b.Donnees && b.Donnees->CodeClasse == b.Classe->GetCode()) {
+        const TDonneesBlocsClasse& d = *b.Donnees;
+        b.Set("QRLabelProfPrinc", GetLibProfPrincipal(l, d.ProfPrincipalTrouve ? AbbreviateCivilite(d.ProfPrincipalCivilite, l) + QLatin1Char(' ') +
+                                                                                     d.ProfPrincipalNom + QLatin1Char(' ') + d.ProfPrincipalPrenom
+                                                                               : QStringLiteral("?")));
+    } else {
         TEntityQuery q(QStringLiteral("ProviderDonneeinitClassData"), true);
         TClientDataSet& d = q.Open({QStringLiteral("SELECT nom, pnom, E.civilite FROM classe C, personnel E, personne P"),
                                     QStringLiteral("WHERE C.prof_titulaire = E.mat AND E.mat = P.mat AND C.code = :classe")},
@@ -202,11 +208,11 @@ void InitTitresAnnuel(const TBlocClasse& b, const QString& S, const QString& Alg
 void InitClassData(TQuickRep* Form, const TCClasse* Classe, int Type, int Periode, int NbMoyennes, int Effectif,
                    bool EnRegle, double MoyenneAdmission, double MoyenneClasse, double MoyenneMax, double MoyenneMin,
                    double EcartType, const QString& Template, const QString& Annee, const QString& AlgoMoyenne,
-                   bool AnnuelParTrimestres)
+                   bool AnnuelParTrimestres, const TDonneesBlocsClasse* Donnees)
 {
     try {
         const QString l = LangueClasse(Classe);
-        const TBlocClasse b{Form, Classe, l, l == QStringLiteral("FR"), Annee};
+        const TBlocClasse b{Form, Classe, l, l == QStringLiteral("FR"), Annee, Donnees};
 
         InitEntete(b, Template);
         InitProfilClasse(b, NbMoyennes, Effectif, MoyenneClasse, MoyenneMax, MoyenneMin, EcartType);

@@ -109,6 +109,10 @@ struct TBlocEleve {
     QString L;   // language of the class
     QString Nc;  // the short "not ranked" caption
     QString Annee;
+    const TDonneesBlocsClasse* Donnees;  // the class's figures read beforehand (may be null)
+
+    // Whether the class's figures read beforehand hold this student's for the period.
+    bool Tenu(int Type, int Periode) const { return Donnees && Donnees->Tient(Mat, Classe->GetCode(), Type, Periode); }
 
     void Set(const QString& nom, const QString& texte) const { SetLabelCaption(Form, nom, texte); }
 };
@@ -150,9 +154,22 @@ void InitIdentite(const TBlocEleve& b, const QString& Template)
 TMoyenneRang InitMoyenneRang(const TBlocEleve& b, int Type, int Periode, int Effectif, const QString& AlgoMoyenne)
 {
     const QString& l = b.L;
-    const TMoyenneRang m = Type == -1
-                               ? GetMoyenneRangByEvaluation(b.Annee, AlgoMoyenne, QString::number(Periode), b.Mat, b.Classe->GetCode())
-                               : GetMoyenneRangClassee(b.Annee, Type, Periode, b.Mat, b.Classe->GetCode());
+    TMoyenneRang m;
+    const TDonneesBlocsClasse::TRang* lu = nullptr;
+    if (Type != -1 && b.Tenu(Type, Periode)) {
+        const auto r = b.Donnees->Rangs.constFind(b.Mat);
+        if (r != b.Donnees->Rangs.constEnd()) lu = &r.value();
+    }
+    if (lu) {
+        m.Moyenne = lu->Moyenne;
+        m.Classee = lu->Classee;
+        m.Rang = lu->Rang;
+        m.NbExAequo = lu->NbExAequo;
+    } else {
+        // Read alone; a student without his average gets the message and the error as always.
+        m = Type == -1 ? GetMoyenneRangByEvaluation(b.Annee, AlgoMoyenne, QString::number(Periode), b.Mat, b.Classe->GetCode())
+                       : GetMoyenneRangClassee(b.Annee, Type, Periode, b.Mat, b.Classe->GetCode());
+    }
     if (m.Classee) {
         b.Set(QStringLiteral("RangQRLabel"), GetLibTitreRang(l, false) + GetLibRang(l, m.Rang, m.NbExAequo, Effectif));
         b.Set(QStringLiteral("ExplicationMoyeenQRLabel"), QString());
@@ -207,6 +224,21 @@ void InitDisciplineTrimestre(const TBlocEleve& b, int Periode)
 // student has none.
 QPair<QString, QString> InitMoyennesSequencesTrimestre(const TBlocEleve& b, int Periode)
 {
+    if (b.Tenu(1, Periode)) {
+        const auto lu = b.Donnees->Sequences.constFind(b.Mat);
+        if (lu == b.Donnees->Sequences.constEnd()) return {QStringLiteral("0"), QStringLiteral("0")};
+        const QString classes[] = {lu->Classe1, lu->Classe2};
+        const double moyennes[] = {lu->Moyenne1, lu->Moyenne2};
+        for (int i = 1; i <= 2; ++i) {
+            if (classes[i - 1] != QStringLiteral("1")) {
+                b.Set(QStringLiteral("Moyenne%1QRLabel").arg(i), b.Nc);
+                b.Set(QStringLiteral("ExplicationMoyeenQRLabel"), NoteNonClasse(b.L));
+            } else {
+                b.Set(QStringLiteral("Moyenne%1QRLabel").arg(i), FormatNote(moyennes[i - 1]));
+            }
+        }
+        return {lu->Classe1, lu->Classe2};
+    }
     TEntityQuery q(QStringLiteral("ProviderDonneeinitStudentData"), true);
     TClientDataSet& d = q.Open({QStringLiteral("SELECT M.moyenne AS moyenne1, N.moyenne AS moyenne2, M.classe AS classe1, N.classe AS classe2"),
                                 QStringLiteral("FROM moyenne_seq M, moyenne_seq N WHERE M.eleve = N.eleve AND M.eleve = :mat"),
@@ -328,7 +360,11 @@ bool InitAppreciationSanction(const TBlocEleve& b, int Type, int Periode, const 
     }
     if (Type == 0 || Type == 1 || Type == -1)
         b.Set(QStringLiteral("SanctionTravailQRLabel"),
-              Periode == 7 && Type == 0 ? QString() : GetLibMentionTravail(l, EstExcluDefinitivement(b.Mat), m.Moyenne));
+              Periode == 7 && Type == 0 ? QString()
+                                        : GetLibMentionTravail(l,
+                                                               b.Tenu(Type, Periode) ? b.Donnees->ExclusDefinitivement.contains(b.Mat)
+                                                                                     : EstExcluDefinitivement(b.Mat),
+                                                               m.Moyenne));
     return true;
 }
 
@@ -347,13 +383,13 @@ void InitTableauHonneur(const TBlocEleve& b, bool exclusion, const TMoyenneRang&
 
 void InitStudentData(TQuickRep* Form, const TCEleve* Eleve, int Type, int Periode, int Effectif, const QString& Annee,
                      const QString& Template, const QString& AlgoMoyenne, const QString& Serie, bool AfficherMatieresReussies,
-                     double MoyenneAdmission, double NoteReussite, const TCClasse* Classe)
+                     double MoyenneAdmission, double NoteReussite, const TCClasse* Classe, const TDonneesBlocsClasse* Donnees)
 {
     try {
         std::unique_ptr<TCClasse> lue;
         const TCClasse* classe = ClasseEleve(Eleve, Classe, Annee, lue);
         const QString l = LangueClasse(classe);
-        const TBlocEleve b{Form, Eleve, classe, Eleve->GetMatricule(), l, GetLibNonClasseCourt(l), Annee};
+        const TBlocEleve b{Form, Eleve, classe, Eleve->GetMatricule(), l, GetLibNonClasseCourt(l), Annee, Donnees};
 
         InitIdentite(b, Template);
         const TMoyenneRang m = InitMoyenneRang(b, Type, Periode, Effectif, AlgoMoyenne);
@@ -457,4 +493,140 @@ void InitDetailsMoyenneRandAnnuelle(TQuickRep* Form, const TCEleve* Eleve, const
     } catch (const std::exception& e) {
         Signaler(e);
     }
+}
+
+namespace {
+const QString TypeExclusionDefinitive = QStringLiteral("Exclusion définitive");
+} // namespace
+
+void TDonneesBlocsClasse::Charger(const QString& Annee, int Type_, int Periode_, const QString& CodeClasse_)
+{
+    *this = TDonneesBlocsClasse();
+    CodeClasse = CodeClasse_;
+    Type = Type_;
+    Periode = Periode_;
+    const QMap<QString, QVariant> classe{{QStringLiteral("classe"), CodeClasse}};
+
+    // The students, as TCEleve::findByMatricule reads each of them (one row each).
+    {
+        TEntityQuery q(QStringLiteral("ProviderDonneeBlocsClasse"), true);
+        TClientDataSet& d = q.Open(
+            {QStringLiteral("SELECT `P`.`mat` AS matricule, E.mat_nationnal AS IdUnique, `P`.`nom`, `P`.`pnom`, `P`.`nat` AS "
+                            "nationalite, `P`.`tel` AS telephone, `P`.`adr` AS adresse,"),
+             QStringLiteral("`E`.`pere`, `E`.`mere`, `E`.`tuteur`, `E`.`en_regle`, `E`.`montant_verse`,"),
+             QStringLiteral("`E`.`redoublant`, `E`.`enregistre_par`, `E`.`lnais`, `E`.`sexe`, E.idclasse, "),
+             QStringLiteral("`E`.`dnais` FROM Personne P INNER JOIN Eleve E ON P.mat = E.mat WHERE E.idclasse = :classe")},
+            classe);
+        QSet<QString> doubles;
+        for (d.First(); !d.Eof(); d.Next()) {
+            auto s = [&d](const char* name) { return d.FieldByName(QString::fromLatin1(name)).AsString(); };
+            TIdentite e{s("matricule"), s("nom"), s("pnom"), s("nationalite"), s("telephone"), s("adresse"), s("IdUnique"),
+                        s("pere"), s("mere"), s("tuteur"), s("en_regle"), s("redoublant"), s("enregistre_par"), s("lnais"),
+                        s("idclasse"), s("sexe"), d.FieldByName(QStringLiteral("montant_verse")).AsFloat(),
+                        d.FieldByName(QStringLiteral("dnais")).AsDate()};
+            if (Eleves.contains(e.Matricule)) doubles.insert(e.Matricule);
+            Eleves.insert(e.Matricule, e);
+        }
+        // A matricule of several rows is no student's: left to be read alone, and refused there.
+        for (const QString& m : doubles) Eleves.remove(m);
+    }
+
+    // Averages, ranked flags, ranks and ex aequo counts, as GetMoyenneRangClassee gives them.
+    QString table, colonne;
+    if (Type == 0) {
+        table = QStringLiteral("moyenne_seq");
+        colonne = QStringLiteral("`sequence`");
+    } else if (Type == 1) {
+        table = QStringLiteral("moyenne_trim");
+        colonne = QStringLiteral("trimestre");
+    } else if (Type == 2) {
+        table = QStringLiteral("moyenne_an");
+    }
+    if (!table.isEmpty()) {
+        table = YearTable(Annee, table);
+        const QString eleve = YearTable(Annee, QStringLiteral("eleve"));
+        const QString p = colonne.isEmpty() ? QString() : QStringLiteral(" AND MM.") + colonne + QStringLiteral(" = :periode");
+        QMap<QString, QVariant> params = classe;
+        params.insert(QStringLiteral("periode"), QString::number(Periode));
+        TEntityQuery q(QStringLiteral("ProviderDonneeBlocsClasse"), true);
+        TClientDataSet& d = q.Open(
+            {QStringLiteral("SELECT M.eleve, M.moyenne, M.classe,"),
+             QStringLiteral("((SELECT COUNT(*) FROM ") + table + QStringLiteral(" MM, ") + eleve +
+                 QStringLiteral(" E WHERE MM.eleve = E.mat AND E.idclasse = :classe") + p +
+                 QStringLiteral(" AND MM.moyenne > M.moyenne) + 1) AS rang,"),
+             QStringLiteral("(SELECT COUNT(*) FROM ") + table + QStringLiteral(" MM, ") + eleve +
+                 QStringLiteral(" E WHERE MM.eleve = E.mat AND E.idclasse = :classe") + p +
+                 QStringLiteral(" AND MM.moyenne = M.moyenne) AS same_moy"),
+             QStringLiteral("FROM ") + table + QStringLiteral(" M INNER JOIN ") + eleve +
+                 QStringLiteral(" C ON C.mat = M.eleve WHERE C.idclasse = :classe") +
+                 (colonne.isEmpty() ? QString() : QStringLiteral(" AND M.") + colonne + QStringLiteral(" = :periode"))},
+            params);
+        for (d.First(); !d.Eof(); d.Next()) {
+            const QString mat = d.FieldByName(QStringLiteral("eleve")).AsString();
+            if (Rangs.contains(mat)) continue;  // the first row, as a student's own read takes
+            TRang r;
+            r.Moyenne = d.FieldByName(QStringLiteral("moyenne")).AsFloat();
+            r.Classee = d.FieldByName(QStringLiteral("classe")).AsString() == QStringLiteral("1");
+            r.Rang = d.FieldByName(QStringLiteral("rang")).AsInteger();
+            r.NbExAequo = d.FieldByName(QStringLiteral("same_moy")).AsInteger();
+            if (!r.Classee) r.Moyenne = -1;
+            Rangs.insert(mat, r);
+        }
+    }
+
+    // A term: the averages of its two sequences.
+    if (Type == 1) {
+        TEntityQuery q(QStringLiteral("ProviderDonneeBlocsClasse"), true);
+        TClientDataSet& d = q.Open(
+            {QStringLiteral("SELECT M.eleve, M.moyenne AS moyenne1, N.moyenne AS moyenne2, M.classe AS classe1, N.classe AS classe2"),
+             QStringLiteral("FROM moyenne_seq M, moyenne_seq N, eleve C WHERE M.eleve = N.eleve AND C.mat = M.eleve"),
+             QStringLiteral("AND C.idclasse = :classe AND M.`sequence` = :s1 AND N.`sequence` = :s2")},
+            {{QStringLiteral("classe"), CodeClasse},
+             {QStringLiteral("s1"), QString::number(2 * Periode - 1)},
+             {QStringLiteral("s2"), QString::number(2 * Periode)}});
+        for (d.First(); !d.Eof(); d.Next()) {
+            const QString mat = d.FieldByName(QStringLiteral("eleve")).AsString();
+            if (Sequences.contains(mat)) continue;
+            Sequences.insert(mat, {d.FieldByName(QStringLiteral("moyenne1")).AsFloat(), d.FieldByName(QStringLiteral("moyenne2")).AsFloat(),
+                                   d.FieldByName(QStringLiteral("classe1")).AsString(), d.FieldByName(QStringLiteral("classe2")).AsString()});
+        }
+    }
+
+    // The students definitively excluded.
+    {
+        TEntityQuery q(QStringLiteral("ProviderDonneeBlocsClasse"), true);
+        TClientDataSet& d = q.Open({QStringLiteral("SELECT DISTINCT S.eleve FROM sanction S INNER JOIN eleve E ON E.mat = S.eleve"),
+                                    QStringLiteral("WHERE E.idclasse = :classe AND S.typ = :typ")},
+                                   {{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("typ"), TypeExclusionDefinitive}});
+        for (d.First(); !d.Eof(); d.Next()) ExclusDefinitivement.insert(d.FieldByName(QStringLiteral("eleve")).AsString());
+    }
+
+    // The head teacher.
+    {
+        TEntityQuery q(QStringLiteral("ProviderDonneeBlocsClasse"), true);
+        TClientDataSet& d = q.Open({QStringLiteral("SELECT nom, pnom, E.civilite FROM classe C, personnel E, personne P"),
+                                    QStringLiteral("WHERE C.prof_titulaire = E.mat AND E.mat = P.mat AND C.code = :classe")},
+                                   classe);
+        if (!d.IsEmpty()) {
+            d.First();
+            ProfPrincipalTrouve = true;
+            ProfPrincipalCivilite = d.FieldByName(QStringLiteral("civilite")).AsString();
+            ProfPrincipalNom = d.FieldByName(QStringLiteral("nom")).AsString();
+            ProfPrincipalPrenom = d.FieldByName(QStringLiteral("pnom")).AsString();
+        }
+    }
+}
+
+bool TDonneesBlocsClasse::Tient(const QString& Matricule, const QString& Classe, int Type_, int Periode_) const
+{
+    return Type_ == Type && (Type == 2 || Periode_ == Periode) && Classe == CodeClasse && Eleves.contains(Matricule);
+}
+
+std::unique_ptr<TCEleve> TDonneesBlocsClasse::Eleve(const QString& Matricule) const
+{
+    const auto e = Eleves.constFind(Matricule);
+    if (e == Eleves.constEnd()) return nullptr;
+    const TCPersonne personne(e->Matricule, e->Nom, e->Prenom, e->Nationalite, e->Telephone, e->Adresse);
+    return std::make_unique<TCEleve>(&personne, e->IdUnique, e->Pere, e->Mere, e->Tuteur, e->EnRegle, e->Redoublant,
+                                     e->EnregistrePar, e->LieuNaissance, e->Classe, e->Sexe, e->MontantVerse, e->DateNaissance);
 }

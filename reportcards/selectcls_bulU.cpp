@@ -533,6 +533,12 @@ void TSelectcls_Bul::ChargerClasse(TImpression& r)
     if (r.type == CARTE_TRIMESTRE) r.vue.emplace(r.annee, r.periode, r.codeClasse);
     r.lignes.Charger(r.type, r.periode, r.ctx.ParTrimestres, r.codeClasse, r.type == CARTE_SEQUENCE, r.vue ? r.vue->Nom() : QString());
     r.photos = PhotosClasse(r.codeClasse);
+    {
+        // What every card of the class reads alike, for the whole class at once.
+        auto donnees = std::make_shared<TDonneesBlocsClasse>();
+        donnees->Charger(r.annee, r.type, r.periode, r.codeClasse);
+        r.ctx.Donnees = std::move(donnees);
+    }
     if (r.avecEvaluations) {
         TCDevoir::LoadLisDevoirByCLasseSequence(&r.evaluations1, r.annee, r.codeClasse, QString::number(2 * r.periode - 1));
         TCDevoir::LoadLisDevoirByCLasseSequence(&r.evaluations2, r.annee, r.codeClasse, QString::number(2 * r.periode));
@@ -568,7 +574,8 @@ TSelectcls_Bul::TCarte TSelectcls_Bul::FaireCarte(const TImpression& r, int i, T
                        ? CreerMiseEnPageEvaluations(r.ctx.Template, r.periode, e.mat, r.evaluations1, r.evaluations2, false)
                        : CreerMiseEnPage(r.ctx.Template, r.type, r.periode, r.ctx.ParTrimestres, r.series[i]);
     if (!c.miseEnPage) return c;  // a template without this layout produces no card
-    c.eleve.reset(TCEleve::findByMatricule(e.mat));
+    c.eleve = r.ctx.Donnees ? r.ctx.Donnees->Eleve(e.mat) : nullptr;
+    if (!c.eleve) c.eleve.reset(TCEleve::findByMatricule(e.mat));
     if (!c.eleve) throw Exception(QStringLiteral("L'élève %1 est introuvable.").arg(e.mat));
     const auto photo = r.photos.constFind(e.mat);
     c.eleve->SetPhoto(photo == r.photos.constEnd() ? nullptr : &photo.value());

@@ -8,7 +8,10 @@
 #include "Dialogs.h"
 #include "MenuRegistry.h"
 #include "PdfUtils.h"
+#include "QuickRep.h"
 #include "ReportCardsMenu.h"
+#include "UniteCClasse.h"
+#include "UniteCEleve.h"
 #include "selectcls_bulU.h"
 #include "selectelv_bulU.h"
 
@@ -30,6 +33,7 @@
 #include <QThread>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -786,4 +790,67 @@ TEST_F(ReportCardDialogs, ClassBatchOfEvaluationCardsWarnsOnceOfTheEvaluationsLe
         ASSERT_EQ(f->FichierFusionne, sortie.filePath("Bulletins_Trimestre_1_6A.pdf")) << textes.join('\n').toStdString();
         EXPECT_EQ(PdfPages(f->FichierFusionne).size(), 5);
     }
+}
+
+// A class batch fills its cards from the figures of the class read once (identities, averages and
+// ranks, the term's sequence averages, definitive exclusions, head teacher): every card is the same,
+// text for text, as the card filled from each student's own reads, ties, unranked students and an
+// excluded student among them, in both layout families and both period kinds.
+TEST_F(ReportCardDialogs, CardsFilledFromTheClassFiguresReadOnceMatchTheCardsReadStudentByStudent)
+{
+    Exec("UPDATE moyenne_trim SET moyenne = 11.5 WHERE eleve IN ('E1', 'E3')");
+    Exec("UPDATE moyenne_seq SET moyenne = 11 WHERE eleve IN ('E2', 'E5') AND `sequence` = '1'");
+    Exec("UPDATE moyenne_seq SET classe = '0' WHERE eleve = 'E4' AND `sequence` = '2'");
+    Exec("UPDATE moyenne_trim SET classe = '0' WHERE eleve = 'E4'");
+    Exec("INSERT INTO sanction(typ, eleve, `sequence`, nbjours, motif) VALUES('Exclusion définitive', 'E5', '1', 0, 'Vol')");
+    Exec("UPDATE classe SET prof_titulaire = 'PFRAN' WHERE code = '6A'");
+    Exec("UPDATE personne SET pnom = 'Ada' WHERE mat = 'E3'");
+    Exec("UPDATE eleve SET dnais = '2012-03-04', lnais = 'Ebolowa', redoublant = '1' WHERE mat = 'E3'");
+    static const QRegularExpression heure(QStringLiteral("\\d\\d:\\d\\d:\\d\\d"));
+    const auto textes = [](const TQRPageModel& m) {
+        QStringList t;
+        for (const TQRPreparedPage& p : m.Pages)
+            for (const TQRPageItem& item : p.Items)
+                if (!item.Text.isEmpty()) t << QString(item.Text).replace(heure, QStringLiteral("hh:mm:ss"));
+        return t;
+    };
+    for (const char* modele : {"Standard", "Golden"})
+        for (int type : {int(CARTE_SEQUENCE), int(CARTE_TRIMESTRE)}) {
+            SCOPED_TRACE(std::string(modele) + " " + std::to_string(type));
+            SetParam("REPORT_REPORT_TEMPLATE", modele);
+            TContexteCarte ctx;
+            ASSERT_TRUE(LireContexteCarte(ctx, "6A", type, 1, false, false, -1, false).isEmpty());
+            ctx.Stat = CalcStatBulletin("6A", type, 1, false, ctx.MoyenneAdmission);
+            std::optional<TVueTrimestre> vue;
+            if (type == CARTE_TRIMESTRE) vue.emplace(Year, 1, "6A");
+            TLignesBulletinClasse lignes;
+            lignes.Charger(type, 1, ctx.ParTrimestres, "6A", type == CARTE_SEQUENCE, vue ? vue->Nom() : QString());
+            std::unique_ptr<TCClasse> classe(TCClasse::FindByCode("6A", Year));
+            ASSERT_TRUE(classe);
+            auto donnees = std::make_shared<TDonneesBlocsClasse>();
+            donnees->Charger(Year, type, 1, "6A");
+            EXPECT_TRUE(donnees->ExclusDefinitivement.contains("E5"));
+            EXPECT_EQ(donnees->ExclusDefinitivement.size(), 1);
+            for (const Eleve& e : kEleves) {
+                SCOPED_TRACE(e.mat);
+                ASSERT_TRUE(donnees->Tient(e.mat, "6A", type, 1));
+                QStringList cartes[2];
+                for (int k = 0; k < 2; ++k) {
+                    TContexteCarte c = ctx;
+                    if (k == 1) c.Donnees = donnees;
+                    std::unique_ptr<TMiseEnPage> carte = CreerMiseEnPage(modele, type, 1, ctx.ParTrimestres);
+                    ASSERT_TRUE(carte);
+                    std::unique_ptr<TCEleve> eleve(k == 1 ? donnees->Eleve(e.mat).release() : TCEleve::findByMatricule(e.mat));
+                    ASSERT_TRUE(eleve);
+                    TClientDataSet d;
+                    lignes.Remplir(e.mat, &d);
+                    PreparerCarte(*carte, c, eleve.get(), classe.get(), QString(), &d);
+                    cartes[k] = textes(carte->Rapport->Prepare());
+                }
+                EXPECT_FALSE(cartes[0].isEmpty());
+                EXPECT_EQ(cartes[1].join('\n').toStdString(), cartes[0].join('\n').toStdString());
+                EXPECT_TRUE(cartes[1].join('\n').contains(QLatin1String(e.nom)));
+            }
+            EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+        }
 }
