@@ -4,8 +4,10 @@
 // the bare report engine rendering the same number of card pages (same layout, 12 subject lines
 // held in memory, no statement) on as many worker threads as the batch, which write consecutive
 // cards together as the batch's do; and the ratio of each time to its floor. The batch's worker
-// threads (one per core) make and write the cards, each with its own connection, while the dialog
-// follows them in list order.
+// threads (one per core) make the cards, each with its own connection, and write each run of
+// consecutive cards they take into one file, while the dialog follows them in list order and merges
+// the files; they and their connections stay from one class to the next while the dialog is open.
+// The floor's threads start with their fonts loaded (a few cards rendered untimed beforehand).
 //
 //   bench_report_cards_batch [--students N] [--classes N] [--subjects N] [--port P]
 //
@@ -176,6 +178,9 @@ int main(int argc, char** argv)
 
         QTemporaryDir floorDir;
         const int workers = std::max(1, QThread::idealThreadCount());
+        // The floor's threads render a few cards first, untimed, so that they start with their fonts
+        // loaded, as the batch's own threads do after its first class.
+        Floor(4 * workers, o.size.subjects, floorDir.path(), workers);
         const double floorClass = Seconds([&] { Floor(pagesClass, o.size.subjects, floorDir.path(), workers); });
         const double floorSchool = Seconds([&] { Floor(pagesSchool, o.size.subjects, floorDir.path(), workers); });
 

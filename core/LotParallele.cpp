@@ -4,6 +4,7 @@
 #include "TQDataModuleU.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -42,9 +43,25 @@ TLotParallele::TLotParallele(int Total, int Threads, TFabrique Fabrique, int Paq
     for (int t = 0; t < workers_; ++t) pool->start([this] { Travailler(); });
 }
 
+TLotParallele::TLotParallele(TFilsDeLots& Fils, int Total, TFabrique Fabrique, int PaquetMax)
+    : total_(std::max(0, Total)), fabrique_(std::move(Fabrique)), paquetMax_(std::max(1, PaquetMax)),
+      faits_(size_t(std::max(0, Total)), 0),
+      erreurs_(size_t(std::max(0, Total))),
+      fils_(&Fils)
+{
+    {
+        const std::lock_guard<std::mutex> verrou(mutex_);
+        // Items are shared out as among this many workers; every worker of the series takes part.
+        workers_ = total_ > 0 ? std::min(Fils.Threads(), total_) : 0;
+        actifs_ = total_ > 0 ? Fils.Threads() : 0;
+    }
+    if (total_ > 0) Fils.Confier(this);
+}
+
 TLotParallele::~TLotParallele()
 {
     Arreter();
+    if (fils_) fils_->Retirer(this);
 }
 
 void TLotParallele::Travailler()
@@ -52,10 +69,8 @@ void TLotParallele::Travailler()
     {
         const std::lock_guard<std::mutex> verrou(mutex_);  // see the constructor
     }
-    TEtape etape;
-    std::exception_ptr erreurDepart;
     try {
-        // The worker's own data module and memories, for as long as it runs.
+        // The worker's own data module, for as long as it runs.
         TTQDataModule module;
         module.TQSQLConnection->Params = parametres_;
         module.TQTarquelinSQLConnection->Params = parametresCentraux_;
@@ -65,40 +80,56 @@ void TLotParallele::Travailler()
             c->WriteTimeoutSeconds = delaiEcriture_;
         }
         TQDataModule = &module;
-        {
-            const TMemoiresLot memoires;
-            try {
-                etape = fabrique_();
-            } catch (...) {
-                erreurDepart = std::current_exception();
-            }
-            for (;;) {
-                const auto [debut, fin] = Prendre();
-                if (debut >= fin) break;
-                std::exception_ptr erreur = erreurDepart;
-                if (!erreur) {
-                    try {
-                        etape(debut, fin);
-                    } catch (...) {
-                        erreur = std::current_exception();
-                    }
-                }
-                // A failed item ends the batch: the items after it are of no use.
-                if (erreur) arret_.store(true);
-                const std::lock_guard<std::mutex> verrou(mutex_);
-                for (int i = debut; i < fin; ++i) {
-                    faits_[size_t(i)] = 1;
-                    erreurs_[size_t(i)] = erreur;
-                }
-                fait_.notify_all();
-            }
-            etape = nullptr;  // what the step holds goes while the data module is there
-        }
+        Participer();
         TQDataModule = nullptr;
     } catch (...) {
         // No data module for this worker: the others take the items (the batch fails when none can).
         TQDataModule = nullptr;
     }
+    Terminer();
+}
+
+void TLotParallele::Participer()
+{
+    TEtape etape;
+    std::exception_ptr erreurDepart;
+    // The batch's memories on this worker, for as long as the batch runs.
+    const TMemoiresLot memoires;
+    bool premier = true;
+    for (;;) {
+        const auto [debut, fin] = Prendre();
+        if (debut >= fin) break;
+        if (premier) {
+            // The step is made once the worker has items to run.
+            premier = false;
+            try {
+                etape = fabrique_();
+            } catch (...) {
+                erreurDepart = std::current_exception();
+            }
+        }
+        std::exception_ptr erreur = erreurDepart;
+        if (!erreur) {
+            try {
+                etape(debut, fin);
+            } catch (...) {
+                erreur = std::current_exception();
+            }
+        }
+        // A failed item ends the batch: the items after it are of no use.
+        if (erreur) arret_.store(true);
+        const std::lock_guard<std::mutex> verrou(mutex_);
+        for (int i = debut; i < fin; ++i) {
+            faits_[size_t(i)] = 1;
+            erreurs_[size_t(i)] = erreur;
+        }
+        fait_.notify_all();
+    }
+    etape = nullptr;  // what the step holds goes while the data module is there
+}
+
+void TLotParallele::Terminer()
+{
     // Nothing of the batch is touched after this: once actifs_ reaches 0 the batch may go.
     const std::lock_guard<std::mutex> verrou(mutex_);
     --actifs_;
@@ -148,4 +179,112 @@ void TLotParallele::Arreter()
         }
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
+}
+
+TFilsDeLots::TFilsDeLots(int Threads)
+{
+    if (!TQDataModule) throw Exception(QStringLiteral("Aucune connexion à la base de données."));
+    const TSQLConnection* annee = TQDataModule->TQSQLConnection;
+    {
+        // What the workers copy reaches them through this lock, which each takes as it starts.
+        const std::lock_guard<std::mutex> verrou(mutex_);
+        parametres_ = annee->Params;
+        parametresCentraux_ = TQDataModule->TQTarquelinSQLConnection->Params;
+        delaiConnexion_ = annee->ConnectTimeoutSeconds;
+        delaiLecture_ = annee->ReadTimeoutSeconds;
+        delaiEcriture_ = annee->WriteTimeoutSeconds;
+    }
+    for (int t = 0; t < std::max(1, Threads); ++t) {
+        QThread* fil = QThread::create([this] { Vivre(); });
+        fils_.push_back(fil);
+        fil->start();
+    }
+}
+
+TFilsDeLots::~TFilsDeLots()
+{
+    {
+        const std::lock_guard<std::mutex> verrou(mutex_);
+        fin_ = true;
+    }
+    appel_.notify_all();
+    for (QThread* fil : fils_) {
+        fil->wait();
+        delete fil;
+    }
+}
+
+bool TFilsDeLots::ConnectesCommeIci() const
+{
+    return TQDataModule && TQDataModule->TQSQLConnection->Params == parametres_ &&
+           TQDataModule->TQTarquelinSQLConnection->Params == parametresCentraux_;
+}
+
+void TFilsDeLots::Vivre()
+{
+    std::unique_lock<std::mutex> verrou(mutex_);
+    std::unique_ptr<TTQDataModule> module;
+    try {
+        // The worker's own data module, connected at once, for as long as the series lives.
+        module = std::make_unique<TTQDataModule>();
+        module->TQSQLConnection->Params = parametres_;
+        module->TQTarquelinSQLConnection->Params = parametresCentraux_;
+        for (TSQLConnection* c : {module->TQSQLConnection, module->TQTarquelinSQLConnection}) {
+            c->ConnectTimeoutSeconds = delaiConnexion_;
+            c->ReadTimeoutSeconds = delaiLecture_;
+            c->WriteTimeoutSeconds = delaiEcriture_;
+        }
+    } catch (...) {
+        // No data module for this worker: it takes no item; the others do (a batch fails when none can).
+        module.reset();
+    }
+    if (module) {
+        // Connected now, while the caller gets the first batch ready; a connection that fails here
+        // is tried again by the batch's first statement, which tells why.
+        verrou.unlock();
+        try {
+            module->TQSQLConnection->Open();
+        } catch (...) {
+        }
+        verrou.lock();
+    }
+    TQDataModule = module.get();
+    quint64 vue = 0;
+    for (;;) {
+        appel_.wait(verrou, [&] { return fin_ || (lot_ && generation_ != vue); });
+        if (fin_) break;
+        vue = generation_;
+        TLotParallele* lot = lot_;
+        verrou.unlock();
+        {
+            const std::lock_guard<std::mutex> verrouLot(lot->mutex_);  // what the caller set up reaches this worker
+        }
+        if (module) {
+            try {
+                lot->Participer();
+            } catch (...) {
+            }
+        }
+        lot->Terminer();
+        verrou.lock();
+    }
+    verrou.unlock();
+    TQDataModule = nullptr;
+    module.reset();  // its connections close on this thread
+}
+
+void TFilsDeLots::Confier(TLotParallele* lot)
+{
+    {
+        const std::lock_guard<std::mutex> verrou(mutex_);
+        lot_ = lot;
+        ++generation_;
+    }
+    appel_.notify_all();
+}
+
+void TFilsDeLots::Retirer(TLotParallele* lot)
+{
+    const std::lock_guard<std::mutex> verrou(mutex_);
+    if (lot_ == lot) lot_ = nullptr;
 }

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+class QThread;
+
 #include <atomic>
 #include <condition_variable>
 #include <exception>
@@ -27,6 +29,42 @@ struct TMemoiresLot {
     const TParametre::TCache Parametres;
     const TCBandeNote::TCache Baremes;
     const THorlogeServeur Horloge;
+};
+
+class TLotParallele;
+
+// The workers of a series of batches, for a window that runs batch after batch (a print dialog, class
+// after class): threads of their own, each with its data module connected like the caller's, which
+// they keep from one batch to the next, so that a batch finds its workers started and connected.
+// They start at once (connecting while the caller gets the batch ready) and end, closing their
+// connections, when the object goes. One batch at a time.
+class TFilsDeLots {
+public:
+    // Must be built on the thread whose data module the workers copy the connections of.
+    explicit TFilsDeLots(int Threads);
+    ~TFilsDeLots();
+    TFilsDeLots(const TFilsDeLots&) = delete;
+    TFilsDeLots& operator=(const TFilsDeLots&) = delete;
+
+    int Threads() const { return int(fils_.size()); }
+    // Whether they connect as the calling thread's data module does now.
+    bool ConnectesCommeIci() const;
+
+private:
+    friend class TLotParallele;
+    void Vivre();
+    // Gives the batch to every worker (each takes part once); the batch goes before another comes.
+    void Confier(TLotParallele* lot);
+    void Retirer(TLotParallele* lot);
+
+    QStringList parametres_, parametresCentraux_;
+    int delaiConnexion_ = 5, delaiLecture_ = 60, delaiEcriture_ = 60;
+    std::mutex mutex_;
+    std::condition_variable appel_;
+    TLotParallele* lot_ = nullptr;  // under mutex_
+    quint64 generation_ = 0;        // under mutex_: one more for each batch given
+    bool fin_ = false;              // under mutex_
+    std::vector<QThread*> fils_;
 };
 
 class TLotParallele {
@@ -45,6 +83,9 @@ public:
     // workers run on a pool of threads of the batches' own, which outlive a batch: the next batch
     // finds their fonts and glyphs already loaded.
     TLotParallele(int Total, int Threads, TFabrique Fabrique, int PaquetMax = 1);
+    // The same batch on the workers of a series (all of them, at most Total taking items), which
+    // keep their connections once it is over.
+    TLotParallele(TFilsDeLots& Fils, int Total, TFabrique Fabrique, int PaquetMax = 1);
     // Stops the batch (see Arreter).
     ~TLotParallele();
     TLotParallele(const TLotParallele&) = delete;
@@ -60,7 +101,12 @@ public:
     int Workers() const { return workers_; }
 
 private:
+    friend class TFilsDeLots;
     void Travailler();
+    // A worker's part of the batch, its data module in place.
+    void Participer();
+    // The worker's part is over: nothing of the batch is touched after.
+    void Terminer();
     // The next items to run, [debut, fin); empty once every item is taken or the batch stops.
     std::pair<int, int> Prendre();
 
@@ -78,4 +124,5 @@ private:
     std::vector<std::exception_ptr> erreurs_;  // under mutex_
     int actifs_ = 0;                         // under mutex_: workers not yet ended
     int workers_ = 0;
+    TFilsDeLots* fils_ = nullptr;  // the series' workers, when the batch runs on them
 };

@@ -386,6 +386,14 @@ void TSelectcls_Bul::Imprimer(bool avecEvaluations)
     TImpression r;
     r.avecEvaluations = avecEvaluations;
     if (!LireChoix(r) || !LireEleves(r) || !VerifierClasse(r) || !OuvrirDestination(r)) return;
+    if (r.pdf) {
+        // The workers of the dialog's previous prints, or new ones, which connect while the class is read.
+        const int fils = FilsDeRendu > 0 ? FilsDeRendu : std::max(1, QThread::idealThreadCount());
+        if (!fils_ || fils_->Threads() != fils || !fils_->ConnectesCommeIci()) {
+            fils_.reset();
+            fils_ = std::make_unique<TFilsDeLots>(fils);
+        }
+    }
     ChargerClasse(r);
     {
         const int total = int(r.eleves.size());
@@ -605,8 +613,7 @@ void TSelectcls_Bul::ImprimerEnPdf(TImpression& r, TProgression& progression)
     // thread once they are.
     std::vector<QString> fichierDuPaquet(static_cast<size_t>(total));
     std::vector<char> produite(size_t(total), 0);
-    const int fils = FilsDeRendu > 0 ? FilsDeRendu : std::max(1, QThread::idealThreadCount());
-    TLotParallele rendu(total, fils, [&]() -> TLotParallele::TEtape {
+    TLotParallele rendu(*fils_, total, [&]() -> TLotParallele::TEtape {
         // Each worker reads the class, and the discipline of its students, once for its own cards.
         std::shared_ptr<TCClasse> classeFil(TCClasse::FindByCode(r.codeClasse, r.annee));
         if (!classeFil) throw Exception(QStringLiteral("La classe %1 est introuvable.").arg(r.codeClasse));

@@ -4,11 +4,14 @@
 // the year, to the printer or into one PDF file of the class. For a PDF, worker threads (each with
 // its own connection) make the cards and write each run of consecutive cards they take into one
 // file of a work folder of the run; the files are merged in list order into the chosen folder, and
-// the work folder is removed. A progress
+// the work folder is removed. The workers and their connections stay from one print to the next
+// while the dialog is open (they start with its first PDF print and end with it). A progress
 // window follows the run and can cancel it: a cancelled or failed run leaves no merged file.
 
 #include <QDialog>
 #include <QString>
+
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -21,6 +24,7 @@ class QTableWidget;
 class TCClasse;
 class TClientDataSet;
 class TDataSetProvider;
+class TFilsDeLots;
 class TProgression;
 class TSQLQuery;
 
@@ -93,6 +97,8 @@ public:
     void PrintTermReportWithDetail();
 
 private:
+    // The workers of the PDF prints, kept from one print to the next (see above).
+    std::unique_ptr<TFilsDeLots> fils_;
     struct TImpression;
     struct TCarte;
     void Imprimer(bool avecEvaluations);
