@@ -89,14 +89,20 @@ using TCorrectionTroisDevoirs = std::function<bool(const QList<QPair<QString, QS
 TBilanImportNotes ImporterNotes(const TParamsImportNotes& P, TWorkbookSession& Classeurs,
                                 const TCorrectionTroisDevoirs& Correction = {});
 
+// The files read and checked as ImporterNotesFichiers reads and checks them before it writes
+// anything (several files read at once; the definitive exclusions of all of them in one lookup),
+// in list order; raises the error of the first file that cannot be read or is refused. Writes
+// nothing.
+QList<TLectureNotes> LireFichiersNotes(const QList<TParamsImportNotes>& Fichiers);
+
 // The marks inserted from which an import of many files refreshes the statistics when it ends.
 constexpr int SeuilStatistiquesNotes = 2000;
 
-// Imports many files (the sheets of a level or of the school) through one workbook session: every
-// file read and checked first (the definitive exclusions of all of them in one lookup), then the
-// files written class by class: consecutive files of one class and sequence, each subject once,
-// in one transaction (locks, marks, change log, weight correction, the class's sequence marks, the
-// files' journal rows), as ImporterNotes writes one. Progression (when given) is told after each
+// Imports many files (the sheets of a level or of the school): every file read and checked first
+// (see LireFichiersNotes), then the files written class by class: consecutive files of one class
+// and sequence, each subject once, in one transaction (locks, marks, change log, weight correction
+// of the class's subjects together, the class's sequence marks, the files' journal rows), as
+// ImporterNotes writes one. Progression (when given) is told after each
 // file once it is stored. The first file that cannot be read or is refused stops the import and
 // raises after the files before it are stored; an error while writing a class rolls that class
 // back and raises (the classes before it stay stored). When the marks inserted reach Seuil, the
