@@ -438,9 +438,10 @@ void CorrigerPoids(const QList<TImportes>& Fichiers, const TCorrectionTroisDevoi
 }
 
 // Writes the files of one class and sequence (distinct subjects) in one transaction with their
-// journal rows. Every set-up of the class in the sequence is locked first: a save of marks of the
-// class waits for this one, and what is read below stays as read until the commit; the marks of the
-// class in the sequence are locked before the class's sequence marks are computed from them.
+// journal rows. Every set-up of the class in the sequence is locked first, with its assignments and
+// their stored marks: a save of marks of the class waits for this one, a write of those marks not
+// yet committed is waited for, and what is read below stays as read until the commit, when the
+// class's sequence marks have been computed from those marks and the ones written here.
 QList<TBilanImportNotes> EcrireLot(const QList<TFichierVerifie>& Lot, const TCorrectionTroisDevoirs& Correction)
 {
     const TLoginState& s = Session();
@@ -452,9 +453,14 @@ QList<TBilanImportNotes> EcrireLot(const QList<TFichierVerifie>& Lot, const TCor
     ExecuterEnTransaction([&] {
         bilans.clear();
         const QMap<QString, QVariant> cle{{QStringLiteral("classe"), classe}, {QStringLiteral("sequence"), sequence}};
+        // Every set-up of the class in the sequence, then its assignments and their stored marks,
+        // locked in one statement, in that order.
         {
             TEntityQuery q(QStringLiteral("ProviderDonneeImportVerrou"), true);
-            q.Open({QStringLiteral("SELECT id FROM config_nb_devoir_seq WHERE classe = :classe AND `sequence` = :sequence FOR UPDATE")}, cle);
+            q.Open({QStringLiteral("SELECT COUNT(N.id) AS nb FROM config_nb_devoir_seq C "
+                                   "LEFT JOIN proportion_devoirs P ON P.idconfig = C.id LEFT JOIN note N ON N.id_proportion = P.id "
+                                   "WHERE C.classe = :classe AND C.`sequence` = :sequence FOR UPDATE")},
+                   cle);
         }
         QStringList devoirs;
         for (const TFichierVerifie& f : Lot) devoirs << QString::number(f.P->Devoir->GetId());
@@ -507,14 +513,7 @@ QList<TBilanImportNotes> EcrireLot(const QList<TFichierVerifie>& Lot, const TCor
         InsererNotes(nouvelles);
         ChangerNotes(changees);
         CorrigerPoids(importes, Correction);
-        // The class's marks in the sequence, locked, then its sequence marks computed from them.
-        {
-            TEntityQuery q(QStringLiteral("ProviderDonneeImportVerrouNotes"), true);
-            q.Open({QStringLiteral("SELECT COUNT(*) AS nb FROM config_nb_devoir_seq C INNER JOIN proportion_devoirs P ON P.idconfig = C.id "
-                                   "INNER JOIN note N ON N.id_proportion = P.id "
-                                   "WHERE C.classe = :classe AND C.`sequence` = :sequence LOCK IN SHARE MODE")},
-                   cle);
-        }
+        // The class's sequence marks, from its marks locked above and those written here.
         CalculerNotesSequentiellesClasses(sequence, {classe});
 
         QList<TLigneJournal> lignes;
