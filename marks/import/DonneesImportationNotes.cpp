@@ -438,17 +438,17 @@ void CorrigerPoids(const QList<TImportes>& Fichiers, const TCorrectionTroisDevoi
 }
 
 // Writes the files of one class and sequence (distinct subjects) in one transaction with their
-// journal rows. Every set-up of the class in the sequence is locked first, with its assignments and
-// their stored marks: a save of marks of the class waits for this one, a write of those marks not
-// yet committed is waited for, and what is read below stays as read until the commit, when the
-// class's sequence marks have been computed from those marks and the ones written here.
+// journal rows, dated by the caller's reading of the server's clock. Every set-up of the class in
+// the sequence is locked first, with its assignments and their stored marks: a save of marks of
+// the class waits for this one, a write of those marks not yet committed is waited for, and what
+// is read below stays as read until the commit, when the class's sequence marks have been computed
+// from those marks and the ones written here.
 QList<TBilanImportNotes> EcrireLot(const QList<TFichierVerifie>& Lot, const TCorrectionTroisDevoirs& Correction)
 {
     const TLoginState& s = Session();
     const QString classe = Lot.first().P->Classe;
     const QString sequence = Lot.first().P->Sequence;
     const bool droit = !s.IsEnseignant && s.CanWrite(NOTE_MODIFICATION);
-    const THorlogeServeur horloge;  // one reading of the server's clock for the change log and the journal
     QList<TBilanImportNotes> bilans;
     ExecuterEnTransaction([&] {
         bilans.clear();
@@ -614,6 +614,7 @@ TLectureNotes LireFichierNotes(const QString& Fichier, TNotesAbsentes Absentes, 
 TBilanImportNotes ImporterNotes(const TParamsImportNotes& P, TWorkbookSession& Classeurs, const TCorrectionTroisDevoirs& Correction)
 {
     if (!P.Devoir) throw Exception(QStringLiteral("Aucune évaluation sélectionnée."));
+    const THorlogeServeur horloge;  // one reading of the server's clock for the change log and the journal
     return EcrireLot({{&P, LireFichierNotes(P.Fichier, P.Absentes, Classeurs)}}, Correction).first();
 }
 
@@ -629,6 +630,7 @@ QList<TLectureNotes> LireFichiersNotes(const QList<TParamsImportNotes>& Fichiers
 QList<TBilanImportNotes> ImporterNotesFichiers(const QList<TParamsImportNotes>& Fichiers, const TCorrectionTroisDevoirs& Correction,
                                                const std::function<void(int)>& Progression, int Seuil)
 {
+    // One reading of the server's clock for the change logs and the journal rows of every class.
     const THorlogeServeur horloge;
     std::exception_ptr echec;
     const QList<TFichierVerifie> verifies = LireEtVerifier(Fichiers, echec);

@@ -280,6 +280,79 @@ TEST_F(MarksImportTest, WeightsOfDispensedStudentsAreCorrected)
     EXPECT_EQ(Notes(ang[2]), (QStringList{"A 12 50", "B 14 50"}));
 }
 
+TEST_F(MarksImportTest, TheWeightsOfTheSubjectsOfAClassAreCorrectedTogetherAsForOneFile)
+{
+    // Two subjects of two assignments imported together: in FRAN, A dispensed from the first gets
+    // weight 100 on the imported one, C (weight 100 from an earlier dispensation, now lifted) gets
+    // the assignments' weights back; in HIST, A dispensed from the imported one gives his other
+    // mark weight 100. B, with both marks, keeps the assignments' weights; N has one mark only.
+    AddSubject("6B", "HIST", 2);
+    const QStringList hist = AddSetup("6B", "HIST", "1", {{"Devoir 1", 30}, {"Devoir 2", 70}});
+    Mark("A", fran[0], -1);
+    Mark("B", fran[0], 10);
+    Mark("C", fran[0], 11, 100);
+    Mark("A", hist[0], 8);
+    Mark("B", hist[0], 9);
+    const QString francais = Fichier({Ligne("A", 12), Ligne("B", 14), Ligne("C", 13), Ligne("N", 15)}, "fran.xlsx");
+    const QString histoire = Fichier({Ligne("A", -1), Ligne("B", 16)}, "hist.xlsx");
+    const QList<TBilanImportNotes> bilans =
+        ImporterNotesFichiers({Params("FRAN", fran, 1, francais), Params("HIST", hist, 1, histoire)});
+    ASSERT_EQ(bilans.size(), 2);
+    EXPECT_EQ(bilans[1].Dispenses, 1);
+    auto verifier = [&] {
+        EXPECT_EQ(Notes(fran[0]), (QStringList{"A -1 0", "B 10 40", "C 11 40"}));
+        EXPECT_EQ(Notes(fran[1]), (QStringList{"A 12 100", "B 14 60", "C 13 60", "N 15 60"}));
+        EXPECT_EQ(Notes(hist[0]), (QStringList{"A 8 100", "B 9 30"}));
+        EXPECT_EQ(Notes(hist[1]), (QStringList{"A -1 0", "B 16 70"}));
+    };
+    verifier();
+
+    // The same files imported one at a time store the same weights; the two files together send
+    // no more statements than the first alone.
+    auto avantImport = [&] {
+        Exec("DELETE FROM note");
+        Mark("A", fran[0], -1);
+        Mark("B", fran[0], 10);
+        Mark("C", fran[0], 11, 100);
+        Mark("A", hist[0], 8);
+        Mark("B", hist[0], 9);
+        return TSQLConnection::StatementsSent();
+    };
+    const TParamsImportNotes pf = Params("FRAN", fran, 1, francais), ph = Params("HIST", hist, 1, histoire);
+    qint64 debut = avantImport();
+    ImporterNotesFichiers({pf});
+    const qint64 unFichier = TSQLConnection::StatementsSent() - debut;
+    Importer(ph);
+    verifier();
+    debut = avantImport();
+    ImporterNotesFichiers({pf, ph});
+    EXPECT_EQ(TSQLConnection::StatementsSent() - debut, unFichier);
+    verifier();
+}
+
+TEST_F(MarksImportTest, MatriculesWithQuotesBackslashesAndAccentsAreStoredAsTyped)
+{
+    // The rows of a class travel to the server as one value: every character of a matricule comes
+    // back as it was, in the marks, their log and the journal.
+    const QString mat = QStringLiteral("Q\"1\\'é");
+    Exec(QStringLiteral("INSERT INTO personne(mat, nom, pnom) VALUES('Q\"1\\''é', 'NomQ', 'PrenomQ')"));
+    Exec(QStringLiteral("INSERT INTO eleve(mat, idclasse, exclu, en_regle, sexe) VALUES('Q\"1\\''é', '6B', '0', '1', 'M')"));
+    ASSERT_EQ(Scalar("SELECT COUNT(*) FROM eleve WHERE mat = 'Q\"1\\''é'").toInt(), 1);
+    const TBilanImportNotes b = Importer(Params("MATH", {math}, 0, Fichier({Ligne(mat, 7.25), Ligne("A", 9)})));
+    EXPECT_EQ(b.Ajoutees, 2);
+    EXPECT_EQ(Notes(math), (QStringList{"A 9 100", mat + " 7.25 100"}));
+    EXPECT_EQ(Scalar("SELECT libelle FROM journal").toString(), QStringLiteral("[Excel] Ajout des notes de : Libellé MATH--6B--1 : [") + mat + ",A]");
+    TParamsImportNotes p = Params("MATH", {math}, 0, Fichier(QJsonArray() << Ligne(mat, 3.5), "change.xlsx"));
+    p.MettreAJour = true;
+    EXPECT_EQ(Importer(p).Modifiees, 1);
+    EXPECT_EQ(Notes(math), (QStringList{"A 9 100", mat + " 3.5 100"}));
+    const auto log = Rows("SELECT M.ancienne_note, M.nouvelle_note, N.eleve FROM modifications_notes M INNER JOIN note N ON N.id = M.id_note");
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log[0][0].toDouble(), 7.25);
+    EXPECT_EQ(log[0][1].toDouble(), 3.5);
+    EXPECT_EQ(log[0][2].toString(), mat);
+}
+
 TEST_F(MarksImportTest, ManyFilesImportOneAfterTheOtherAndStopAtTheFirstRefusal)
 {
     const QString a = Fichier({Ligne("A", 10), Ligne("B", 11)}, "math.xlsx");
