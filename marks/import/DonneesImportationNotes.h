@@ -102,10 +102,10 @@ constexpr int SeuilStatistiquesNotes = 2000;
 // (see LireFichiersNotes), then the files written class by class: consecutive files of one class
 // and sequence, each subject once, in one transaction (locks, marks, change log, weight correction
 // of the class's subjects together, the class's sequence marks, the files' journal rows), as
-// ImporterNotes writes one. Progression (when given) is told after each
-// file once it is stored. The first file that cannot be read or is refused stops the import and
-// raises after the files before it are stored; an error while writing a class rolls that class
-// back and raises (the classes before it stay stored). When the marks inserted reach Seuil, the
+// ImporterNotes writes one. Progression (when given) is told after each file once it is stored.
+// The first file that cannot be read or is refused stops the import and raises after the files
+// before it are stored; an error while writing a class rolls that class back and raises (the
+// classes before it stay stored). When the marks inserted reach Seuil, the
 // server's statistics of the marks tables are refreshed at the end (ActualiserStatistiquesNotes).
 QList<TBilanImportNotes> ImporterNotesFichiers(const QList<TParamsImportNotes>& Fichiers,
                                                const TCorrectionTroisDevoirs& Correction = {},

@@ -353,6 +353,48 @@ TEST_F(MarksImportTest, MatriculesWithQuotesBackslashesAndAccentsAreStoredAsType
     EXPECT_EQ(log[0][2].toString(), mat);
 }
 
+TEST_F(MarksImportTest, FilesReadTogetherComeBackInListOrderAndTheFirstRefusalInTheListIsRaised)
+{
+    // Sixteen files, read several at once: each reading is the file's own, in list order.
+    QList<TParamsImportNotes> fichiers;
+    for (int i = 0; i < 16; ++i)
+        fichiers << Params("MATH", {math}, 0,
+                           Fichier({Ligne("A", i), Ligne(QStringLiteral("M%1").arg(i), 20 - i)}, QStringLiteral("f%1.xlsx").arg(i)));
+    const QList<TLectureNotes> lectures = LireFichiersNotes(fichiers);
+    ASSERT_EQ(lectures.size(), 16);
+    for (int i = 0; i < 16; ++i) {
+        ASSERT_EQ(lectures[i].Notes.size(), 2) << i;
+        EXPECT_EQ(lectures[i].Notes[0].Valeur, i);
+        EXPECT_EQ(lectures[i].Notes[1].Matricule, QStringLiteral("M%1").arg(i));
+        EXPECT_EQ(lectures[i].Notes[1].Valeur, 20 - i);
+    }
+    // Refused files at 11 (two sheets) and 5 (an empty first row): the refusal of 5 is raised,
+    // whichever was read first; nothing is written.
+    const QString deuxFeuilles = QDir(dir_.path()).filePath("deux.xlsx");
+    EcrireClasseur(deuxFeuilles, QJsonArray{QJsonArray{Ligne("A", 1)}, QJsonArray{Ligne("B", 2)}});
+    fichiers[11].Fichier = deuxFeuilles;
+    fichiers[5].Fichier = Fichier(QJsonArray() << QJsonArray{QJsonValue(), "", "", 3}, "vide.xlsx");
+    try {
+        LireFichiersNotes(fichiers);
+        ADD_FAILURE() << "files accepted";
+    } catch (const ERefusImportNotes& e) {
+        EXPECT_EQ(e.Message, QStringLiteral("Votre fichier est vide, aucune note à importer"));
+    }
+    fichiers[5].Fichier = fichiers[4].Fichier;
+    fichiers[4].Fichier = QDir(dir_.path()).filePath("absent.xlsx");
+    try {
+        ImporterNotesFichiers(fichiers);
+        ADD_FAILURE() << "files accepted";
+    } catch (const ERefusImportNotes&) {
+        ADD_FAILURE() << "the later refusal was raised";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message.contains(QStringLiteral("absent.xlsx"))) << e.Message.toStdString();
+    }
+    // The files before the one that cannot be read are stored: the first four of MATH, that is
+    // the first one's marks (the next three find them stored).
+    EXPECT_EQ(Notes(math), (QStringList{"A 0 100"}));
+}
+
 TEST_F(MarksImportTest, ManyFilesImportOneAfterTheOtherAndStopAtTheFirstRefusal)
 {
     const QString a = Fichier({Ligne("A", 10), Ligne("B", 11)}, "math.xlsx");
