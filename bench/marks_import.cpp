@@ -1,10 +1,10 @@
 // The marks import of a whole school: the sheets of every class and subject (one workbook each,
 // 50 students by default, one assignment per subject in sequence 1) imported through one workbook
-// session, as the import form stores them (locks, marks, journal rows, sequence marks), then the
-// server's statistics refreshed; beside the floor: the same rows sent as the import groups them,
-// one multi-row INSERT per class, each in its own transaction. R runs: best and median of each,
-// with the round trips of one run, and the time of the import's first step alone (reading and
-// checking every workbook).
+// session, as the import form stores them (locks, marks, journal rows; the sequence marks are left
+// to their computation), then the server's statistics refreshed; beside the floor: the same rows
+// sent as the import groups them, one multi-row INSERT per class, each in its own transaction. R
+// runs: best and median of each, with the round trips of one run, and the time of the import's
+// first step alone (reading and checking every workbook).
 //
 //   bench_marks_import [--students N] [--classes N] [--subjects N] [--port P]   (R = 3)
 
@@ -145,7 +145,7 @@ int main(int argc, char** argv)
         const double lecture = *std::min_element(lectures.begin(), lectures.end());
         std::printf("Marks import of a school: %d classes x %d subjects = %d workbooks, %d marks\n", o.size.classes, o.size.subjects,
                     int(feuilles.size()), ajoutees);
-        std::printf("  import (read, check, lock, store, journal, sequence marks): best %.2f s, median %.2f s, %lld round trips\n",
+        std::printf("  import (read, check, lock, store, journal): best %.2f s, median %.2f s, %lld round trips\n",
                     import, importMediane, static_cast<long long>(tripsImport));
         std::printf("  of which reading and checking the workbooks alone: best %.2f s, median %.2f s\n", lecture, mediane(lectures));
         std::printf("  floor (the same rows, one multi-row INSERT per class, one transaction each): best %.2f s, median %.2f s, "

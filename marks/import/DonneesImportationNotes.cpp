@@ -10,7 +10,6 @@
 #include "UniteCDevoir.h"
 #include "UniteFonctionReport.h"
 #include "UniteFonctionReport_notes.h"
-#include "UniteFonctionReport_seq.h"
 #include "UniteNote.h"
 #include "WorkbookReader.h"
 
@@ -438,11 +437,13 @@ void CorrigerPoids(const QList<TImportes>& Fichiers, const TCorrectionTroisDevoi
 }
 
 // Writes the files of one class and sequence (distinct subjects) in one transaction with their
-// journal rows, dated by the caller's reading of the server's clock. Every set-up of the class in
-// the sequence is locked first, with its assignments and their stored marks: a save of marks of
-// the class waits for this one, a write of those marks not yet committed is waited for, and what
-// is read below stays as read until the commit, when the class's sequence marks have been computed
-// from those marks and the ones written here.
+// journal rows, dated by the caller's reading of the server's clock. The set-ups of the files'
+// subjects in the class and sequence are locked first, with their assignments and stored marks: a
+// save of marks of those subjects waits for this one, a write of those marks not yet committed is
+// waited for, and the marks read below (the files' assignments, and the other assignments of their
+// subjects for the weight correction) stay as read until the commit. Only marks are written: the
+// class's sequence marks are left as they are, for the sequence-marks computation to make from
+// these marks when it is run.
 QList<TBilanImportNotes> EcrireLot(const QList<TFichierVerifie>& Lot, const TCorrectionTroisDevoirs& Correction)
 {
     const TLoginState& s = Session();
@@ -452,14 +453,18 @@ QList<TBilanImportNotes> EcrireLot(const QList<TFichierVerifie>& Lot, const TCor
     QList<TBilanImportNotes> bilans;
     ExecuterEnTransaction([&] {
         bilans.clear();
-        const QMap<QString, QVariant> cle{{QStringLiteral("classe"), classe}, {QStringLiteral("sequence"), sequence}};
-        // Every set-up of the class in the sequence, then its assignments and their stored marks,
-        // locked in one statement, in that order.
+        // The set-ups of the files' subjects in the class and sequence, then their assignments and
+        // their stored marks, locked in one statement, in that order.
         {
+            QMap<QString, QVariant> cle{{QStringLiteral("classe"), classe}, {QStringLiteral("sequence"), sequence}};
+            QStringList matieres;
+            for (const TFichierVerifie& f : Lot) matieres << f.P->Matiere;
+            const QString in = InListe(matieres, cle, QStringLiteral("m"));
             TEntityQuery q(QStringLiteral("ProviderDonneeImportVerrou"), true);
             q.Open({QStringLiteral("SELECT COUNT(N.id) AS nb FROM config_nb_devoir_seq C "
                                    "LEFT JOIN proportion_devoirs P ON P.idconfig = C.id LEFT JOIN note N ON N.id_proportion = P.id "
-                                   "WHERE C.classe = :classe AND C.`sequence` = :sequence FOR UPDATE")},
+                                   "WHERE C.classe = :classe AND C.`sequence` = :sequence AND C.matiere IN (") +
+                        in + QStringLiteral(") FOR UPDATE")},
                    cle);
         }
         QStringList devoirs;
@@ -513,8 +518,6 @@ QList<TBilanImportNotes> EcrireLot(const QList<TFichierVerifie>& Lot, const TCor
         InsererNotes(nouvelles);
         ChangerNotes(changees);
         CorrigerPoids(importes, Correction);
-        // The class's sequence marks, from its marks locked above and those written here.
-        CalculerNotesSequentiellesClasses(sequence, {classe});
 
         QList<TLigneJournal> lignes;
         for (int i = 0; i < Lot.size(); ++i)
@@ -665,6 +668,6 @@ QList<TBilanImportNotes> ImporterNotesFichiers(const QList<TParamsImportNotes>& 
 void ActualiserStatistiquesNotes()
 {
     TSQLQuery analyse(nullptr, TQDataModule->TQSQLConnection);
-    analyse.SQL << QStringLiteral("ANALYZE TABLE note, notes_sequentielles, modifications_notes");
+    analyse.SQL << QStringLiteral("ANALYZE TABLE note, modifications_notes");
     analyse.Open();
 }

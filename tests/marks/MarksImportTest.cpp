@@ -11,6 +11,7 @@
 #include "Database.h"
 #include "JournalU.h"
 #include "UniteCDevoir.h"
+#include "UniteFonctionReport.h"
 #include "UnitImportationDesNotes.h"
 #include "WorkbookReader.h"
 
@@ -114,7 +115,7 @@ protected:
     QList<TCDevoir*> devoirs_;
 };
 
-TEST_F(MarksImportTest, StoresTheMarksWithTheirJournalRowAndRecomputesTheSequenceMarks)
+TEST_F(MarksImportTest, StoresTheMarksWithTheirJournalRowAndLeavesTheSequenceMarksToTheirComputation)
 {
     // A, B, C of the class; N not in good standing (imported: the box is unchecked); X excluded
     // from the class and Z of another class are ignored; Q definitively excluded is skipped.
@@ -137,8 +138,18 @@ TEST_F(MarksImportTest, StoresTheMarksWithTheirJournalRowAndRecomputesTheSequenc
     EXPECT_EQ(j[0].toString(), QStringLiteral("[Excel] Ajout des notes de : Libellé MATH--6B--1 : [A,B,C,N]"));
     EXPECT_EQ(j[1].toString(), QStringLiteral("Ajout"));
     EXPECT_EQ(j[2].toString(), QStringLiteral("Gestion des notes"));
-    EXPECT_EQ(Scalar("SELECT note FROM notes_sequentielles WHERE eleve = 'A' AND matiere = 'MATH'").toDouble(), 12.5);
-    EXPECT_EQ(Scalar("SELECT dispense FROM notes_sequentielles WHERE eleve = 'C' AND matiere = 'MATH'").toString(), "1");
+    // The import stores marks only: the class's sequence marks are as they were (the fixture's
+    // 0, dispensed, not counted) until the sequence-marks computation makes them from the marks.
+    const QString sequentielles = QStringLiteral("SELECT CONCAT(eleve, ' ', note, ' ', dispense, ' ', valide) FROM notes_sequentielles "
+                                                 "WHERE matiere = 'MATH' AND `sequence` = '1' ORDER BY eleve");
+    auto lignes = [&] {
+        QStringList l;
+        for (const auto& r : Rows(sequentielles)) l << r[0].toString();
+        return l;
+    };
+    EXPECT_EQ(lignes(), (QStringList{"A 0 1 0", "B 0 1 0", "C 0 1 0", "N 0 1 0"}));
+    ASSERT_TRUE(CalculNotesSequentiellesClasse(QStringLiteral("1"), QStringLiteral("6B"), 0));
+    EXPECT_EQ(lignes(), (QStringList{"A 12.5 0 1", "B 14 0 1", "C -1 1 1", "N 0 0 1"}));
     EXPECT_EQ(b.Resume(), QStringLiteral("Opération réalisée avec succès.\r\nNombre d'élèves de la classe : 5\r\nNombre de ligne(s) lue(s) "
                                          "dans le fichier : 6\r\nNombre de note(s) ajoutée(s) : 4\r\nNombre de note(s) modifiée(s) : "
                                          "0\r\nNombre d'élève(s) dispensé(s) : 1\r\nNombre de note(s) ignorée(s) : 2"));
@@ -414,9 +425,10 @@ TEST_F(MarksImportTest, ManyFilesImportOneAfterTheOtherAndStopAtTheFirstRefusal)
     EXPECT_EQ(Count("note"), 2);
 }
 
-TEST_F(MarksImportTest, FilesOfSeveralClassesAreWrittenClassByClassWithTheirJournalRowsAndSequenceMarks)
+TEST_F(MarksImportTest, FilesOfSeveralClassesAreWrittenClassByClassWithTheirJournalRowsAndNoSequenceMarks)
 {
-    // 6C has no sequence-mark row yet: its rows are made from the marks imported.
+    // 6C has no sequence-mark row yet: the import makes none; the sequence-marks computation of
+    // both classes then makes them from the marks imported.
     const QString fran6c = AddSetup("6C", "FRAN", "1", {{"Devoir 1", 100}}).first();
     AddStudent("Y", "6C");
     TParamsImportNotes c6 = Params("FRAN", {fran6c}, 0, Fichier({Ligne("Z", 14), Ligne("Y", -1), Ligne("A", 9)}, "fran6c.xlsx"));
@@ -435,11 +447,17 @@ TEST_F(MarksImportTest, FilesOfSeveralClassesAreWrittenClassByClassWithTheirJour
     for (const auto& r : Rows("SELECT libelle FROM journal ORDER BY numero")) journal << r[0].toString();
     EXPECT_EQ(journal, (QStringList{"[Excel] Ajout des notes de : Libellé MATH--6B--1 : [A,B]",
                                     "[Excel] Ajout des notes de : Libellé FRAN--6C--1 : [Z,Y]"}));
-    QStringList sequentielles;
-    for (const auto& r : Rows("SELECT eleve, matiere, note, dispense, valide FROM notes_sequentielles "
-                              "WHERE (matiere = 'MATH' AND eleve IN ('A', 'B')) OR eleve IN ('Y', 'Z') ORDER BY eleve"))
-        sequentielles << QStringLiteral("%1 %2 %3 %4 %5").arg(r[0].toString(), r[1].toString()).arg(r[2].toDouble()).arg(r[3].toString(), r[4].toString());
-    EXPECT_EQ(sequentielles, (QStringList{"A MATH 10 0 1", "B MATH 11 0 1", "Y FRAN -1 1 1", "Z FRAN 14 0 1"}));
+    auto sequentielles = [&] {
+        QStringList l;
+        for (const auto& r : Rows("SELECT eleve, matiere, note, dispense, valide FROM notes_sequentielles "
+                                  "WHERE (matiere = 'MATH' AND eleve IN ('A', 'B')) OR eleve IN ('Y', 'Z') ORDER BY eleve"))
+            l << QStringLiteral("%1 %2 %3 %4 %5").arg(r[0].toString(), r[1].toString()).arg(r[2].toDouble()).arg(r[3].toString(), r[4].toString());
+        return l;
+    };
+    EXPECT_EQ(sequentielles(), (QStringList{"A MATH 0 1 0", "B MATH 0 1 0"}));
+    EXPECT_EQ(Count("notes_sequentielles", "eleve IN ('Y', 'Z')"), 0);
+    ASSERT_TRUE(CalculNotesSequentiellesClasses(QStringLiteral("1"), {QStringLiteral("6B"), QStringLiteral("6C")}));
+    EXPECT_EQ(sequentielles(), (QStringList{"A MATH 10 0 1", "B MATH 11 0 1", "Y FRAN -1 1 1", "Z FRAN 14 0 1"}));
 }
 
 TEST_F(MarksImportTest, TheStatementsSentGrowWithTheClassesNotWithTheRowsOrTheFiles)
@@ -529,4 +547,7 @@ TEST_F(MarksImportTest, TheFormChecksItsChoicesThenImportsAndSaysWhatItDid)
                            "fichier : 2\r\nNombre de note(s) ajoutée(s) : 2\r\nNombre de note(s) modifiée(s) : 0\r\nNombre d'élève(s) "
                            "dispensé(s) : 1\r\nNombre de note(s) ignorée(s) : 0"}));
     EXPECT_EQ(Notes(fran[1]), (QStringList{"A 11 60", "B -1 0"}));
+    // The form stores marks only: the sequence marks of the class are left as they were.
+    EXPECT_EQ(Count("notes_sequentielles", "`sequence` = '1' AND (note <> 0 OR dispense <> '1' OR valide <> '0')"), 0);
+    EXPECT_EQ(Count("notes_sequentielles"), 12);
 }
