@@ -90,7 +90,7 @@ QVariant FromSerial(double serial, bool date1904)
 // spacing or fill characters.
 QString FormatCore(const QString& code)
 {
-    static const QRegularExpression quoted(QStringLiteral("\"[^\"]*\"")), escaped(QStringLiteral("\\\\.")),
+    thread_local const QRegularExpression quoted(QStringLiteral("\"[^\"]*\"")), escaped(QStringLiteral("\\\\.")),
         spacing(QStringLiteral("_.|\\*."));
     QString c = code;
     c.remove(quoted);   // quoted texts
@@ -108,8 +108,9 @@ NumberKind KindOfFormat(int id, const QString& code)
     if (id == 46) return NumberKind::Duration;
     if ((id >= 14 && id <= 22) || id == 45 || id == 47) return NumberKind::Date;
     if (code.isEmpty()) return NumberKind::Number;
-    // Compiled once: a workbook has a format per cell style, an import reads hundreds of workbooks.
-    static const QRegularExpression elapsed(QStringLiteral("\\[[hHmMsS]+\\]")), bracketed(QStringLiteral("\\[[^\\]]*\\]")),
+    // Compiled once (in each thread): a workbook has a format per cell style, an import reads
+    // hundreds of workbooks.
+    thread_local const QRegularExpression elapsed(QStringLiteral("\\[[hHmMsS]+\\]")), bracketed(QStringLiteral("\\[[^\\]]*\\]")),
         dateLetters(QStringLiteral("[dDyYhHmMsS]"));
     QString c = FormatCore(code);
     if (c.contains(elapsed)) return NumberKind::Duration;
@@ -1122,6 +1123,7 @@ private:
             a.value = CheckText(p_, close, true);
             p_ = close + 1;
             a.declaration = a.prefix == "xmlns" || (a.prefix.empty() && a.local == "xmlns");
+            if (attrs_.size() >= MaxAttributes) LeaveToFullReader();  // no element of a workbook has that many
             attrs_.push_back(a);
         }
         ++depth_;
@@ -1168,6 +1170,8 @@ private:
         while (!namespaces_.empty() && namespaces_.back().second == depth_) namespaces_.pop_back();
         --depth_;
     }
+
+    static constexpr qsizetype MaxAttributes = 64;
 
     QByteArray data_;
     const char* p_;
