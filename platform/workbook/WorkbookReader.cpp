@@ -437,6 +437,14 @@ void TWorkbookReader::SetXlsHelper(const XlsHelper& helper)
     Helper() = helper;
 }
 
+namespace {
+
+// The largest archive the quick reading reads whole into memory (the full reader reads larger ones
+// from the disk).
+constexpr qint64 QuickArchiveBytes = 32ll << 20;
+
+} // namespace
+
 void TWorkbookReader::CountCell(const QString& path)
 {
     if (++cellCount_ > MaxCells)
@@ -470,9 +478,16 @@ void TWorkbookReader::Open(const QString& path, TWorkbookSession& session)
     if (!f.exists()) Fail(path, QStringLiteral("fichier introuvable"));
     if (!f.open(QIODevice::ReadOnly)) Fail(path, QStringLiteral("fichier impossible à ouvrir (droits d'accès ?)"));
     const QByteArray head = f.read(8);
+    if (head.startsWith("PK\x03\x04")) {
+        // A workbook of a usual size is read whole here, then unzipped in memory.
+        QByteArray whole;
+        if (f.size() <= QuickArchiveBytes && f.seek(0)) whole = f.readAll();
+        f.close();
+        ReadXlsx(path, whole);
+        return;
+    }
     f.close();
-    if (head.startsWith("PK\x03\x04")) ReadXlsx(path);
-    else if (head == QByteArray::fromHex("d0cf11e0a1b11ae1")) ReadXls(path, session);
+    if (head == QByteArray::fromHex("d0cf11e0a1b11ae1")) ReadXls(path, session);
     else Fail(path, QStringLiteral("ce n'est pas un classeur Excel"));
 }
 
@@ -1446,10 +1461,6 @@ bool QuickCell(QuickXml& x, const XlsxBook& book, const QString& path, const QSt
     return true;
 }
 
-// The largest archive the quick reading reads whole into memory (the full reader reads larger ones
-// from the disk).
-constexpr qint64 QuickArchiveBytes = 32ll << 20;
-
 // A cell the quick reading found, kept until the whole file is read.
 struct QuickCellValue {
     int row, col;
@@ -1488,14 +1499,10 @@ void QuickSheetPart(Zip& zip, const XlsxBook& book, const SheetEntry& e, qint64&
 
 } // namespace
 
-bool TWorkbookReader::ReadXlsxQuickly(const QString& path)
+bool TWorkbookReader::ReadXlsxQuickly(const QString& path, const QByteArray& bytes)
 {
+    if (bytes.isEmpty()) return false;
     try {
-        // A workbook of a usual size is read whole, then unzipped in memory.
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) || file.size() > QuickArchiveBytes) return false;
-        const QByteArray bytes = file.readAll();
-        file.close();
         Zip zip(path, bytes);
         if (!zip.IsOpen()) return false;
         QMap<QString, Relationship> rootRels = QuickRelationships(zip, QString());
@@ -1529,9 +1536,9 @@ bool TWorkbookReader::ReadXlsxQuickly(const QString& path)
     }
 }
 
-void TWorkbookReader::ReadXlsx(const QString& path)
+void TWorkbookReader::ReadXlsx(const QString& path, const QByteArray& bytes)
 {
-    if (ReadXlsxQuickly(path)) return;
+    if (ReadXlsxQuickly(path, bytes)) return;
     sheets_.clear();
     cellCount_ = 0;
     ReadXlsxFully(path);
