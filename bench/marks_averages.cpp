@@ -7,12 +7,11 @@
 // reference, the same figures of the former per-student computation, whose stored rows are
 // compared with the program's.
 
+#include "BenchSupport.h"
 #include "MarksComparison.h"
-#include "SchoolGenerator.h"
 #include "RoundTrips.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <functional>
 
@@ -20,40 +19,15 @@ namespace {
 
 using namespace MarksComparison;
 
-struct Measure {
-    double seconds = 0;
-    qint64 trips = 0;
-    double OverNetwork() const { return seconds + trips * 0.001; }
-};
+using BenchSupport::MaxRuns;
+using BenchSupport::Measure;
+using BenchSupport::Runs;
 
-// The machine is shared: each figure is the best of at least Runs runs, more for a short one
-// (until the runs add up to half a second, at most MaxRuns); round trips: of one run.
-constexpr int Runs = 3;
-constexpr int MaxRuns = 25;
-
-Measure Measured(const std::function<void()>& work)
-{
-    const qint64 before = RoundTrips();
-    QElapsedTimer t;
-    t.start();
-    work();
-    Measure m;
-    m.seconds = t.nsecsElapsed() / 1e9;
-    m.trips = RoundTrips() - before;
-    return m;
-}
-
-Measure BestOf(const std::function<void()>& work)
-{
-    Measure best = Measured(work);
-    double spent = best.seconds;
-    for (int i = 1; i < MaxRuns && (i < Runs || spent < 0.5); ++i) {
-        const Measure m = Measured(work);
-        spent += m.seconds;
-        if (m.seconds < best.seconds) best.seconds = m.seconds;
-    }
-    return best;
-}
+// The figures count round trips.
+Measure Measured(const std::function<void()>& work) { return BenchSupport::Measured(work, RoundTrips); }
+Measure BestOf(const std::function<void()>& work) { return BenchSupport::BestOf(work, RoundTrips); }
+// The time the same run would take over a 1 ms round trip.
+double OverNetwork(const Measure& m) { return m.seconds + m.count * 0.001; }
 
 // The floor's statements, in one transaction.
 void Floor(const QStringList& statements)
@@ -155,14 +129,11 @@ void Analyze()
 
 int RunSize(SchoolGenerator::Options o)
 {
-    TSQLConnection server(nullptr, QStringLiteral("Bench"));
-    QElapsedTimer g;
-    g.start();
-    SchoolGenerator::CreateSchool(o, server);
+    const BenchSupport::School ecole(o);
     QStringList classes;
     for (int k = 0; k < o.size.classes; ++k) classes << SchoolGenerator::ClassCode(k);
     std::printf("\n== %d students, %d classes, %d subjects, %d assignments per subject and sequence (generated in %.1f s)\n",
-                o.size.students, o.size.classes, o.size.subjects, o.size.assignments, g.elapsed() / 1000.0);
+                o.size.students, o.size.classes, o.size.subjects, o.size.assignments, ecole.Seconds());
     const int nbMin = NbMinSessions(Session().Annee);
     QStringList log;
     auto school = [&](const std::function<void(const QString&)>& f) {
@@ -267,25 +238,25 @@ int RunSize(SchoolGenerator::Options o)
         l.run(NewPath());  // the program's rows for the lines after
         std::printf("%-44s %7.3f s %7.3f s %7.3f s %5.2fx %5.2fx %5.2fx %7.3f s %6lld %6.1f %6lld %7lld %7.3f s %7.3f s %7.3f s %7.3f s  %s / %s / %s\n",
                     qPrintable(l.what), now.seconds, once.seconds, floor.seconds, now.seconds / floor.seconds, once.seconds / floor.seconds,
-                    once.seconds / now.seconds, old.seconds, (long long)now.trips, double(now.trips) / classes.size(),
-                    (long long)once.trips, (long long)old.trips, now.OverNetwork(), once.OverNetwork(), floor.OverNetwork(), old.OverNetwork(),
+                    once.seconds / now.seconds, old.seconds, (long long)now.count, double(now.count) / classes.size(),
+                    (long long)once.count, (long long)old.count, OverNetwork(now), OverNetwork(once), OverNetwork(floor), OverNetwork(old),
                     sameOld.isEmpty() ? "same" : qPrintable(sameOld), sameOnce.isEmpty() ? "same" : qPrintable(sameOnce),
                     sameFloor.isEmpty() ? "same" : qPrintable(sameFloor));
         std::fflush(stdout);
         totalOnce.seconds += once.seconds;
-        totalOnce.trips += once.trips;
+        totalOnce.count += once.count;
         total.seconds += now.seconds;
-        total.trips += now.trips;
+        total.count += now.count;
         totalFloor.seconds += floor.seconds;
-        totalFloor.trips += floor.trips;
+        totalFloor.count += floor.count;
         totalOld.seconds += old.seconds;
-        totalOld.trips += old.trips;
+        totalOld.count += old.count;
     }
     std::printf("%-44s %7.3f s %7.3f s %7.3f s %5.2fx %5.2fx %5.2fx %7.3f s %6lld %6.1f %6lld %7lld %7.3f s %7.3f s %7.3f s %7.3f s\n",
                 "all eight lines", total.seconds, totalOnce.seconds, totalFloor.seconds, total.seconds / totalFloor.seconds,
-                totalOnce.seconds / totalFloor.seconds, totalOnce.seconds / total.seconds, totalOld.seconds, (long long)total.trips,
-                double(total.trips) / classes.size(), (long long)totalOnce.trips, (long long)totalOld.trips,
-                total.OverNetwork(), totalOnce.OverNetwork(), totalFloor.OverNetwork(), totalOld.OverNetwork());
+                totalOnce.seconds / totalFloor.seconds, totalOnce.seconds / total.seconds, totalOld.seconds, (long long)total.count,
+                double(total.count) / classes.size(), (long long)totalOnce.count, (long long)totalOld.count,
+                OverNetwork(total), OverNetwork(totalOnce), OverNetwork(totalFloor), OverNetwork(totalOld));
     // What every class-by-class figure holds besides the computation: each class's transaction.
     const Measure transactions = BestOf([&] {
         for (int k = 0; k < classes.size(); ++k) {
@@ -294,12 +265,9 @@ int RunSize(SchoolGenerator::Options o)
         }
     });
     std::printf("The class-by-class transactions alone (no computation): %.3f s, %lld round trips\n", transactions.seconds,
-                (long long)transactions.trips);
+                (long long)transactions.count);
     std::printf("Longest statement of the computations: %.3f s (read delay of the connections: %d s)\n  %s\n",
                 longestMs / 1000.0, TSQLConnection::DefaultReadTimeoutSeconds, qPrintable(longest.left(200)));
-    delete TQDataModule;
-    TQDataModule = nullptr;
-    Installer::DropDatabase(server, YearDatabaseName(o.year));
     return 0;
 }
 
@@ -309,24 +277,12 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const SchoolGenerator::Options o = SchoolGenerator::ParseOptions(argc, argv, "bench_marks_averages");
-    bool sized = false;
-    for (int i = 1; i < argc; ++i) sized = sized || QByteArray(argv[i]) == "--students";
-    try {
+    return BenchSupport::Run([&] {
         std::printf("time: the program's computation of the whole school, class by class, each class in its transaction; floor: the\n"
                     "set-based statements storing the same rows for the whole school; at once: all the classes in one call; former:\n"
                     "the per-student computation; once/: at once over by class; trips: round trips to the server for the whole school\n"
                     "(and per class), one per statement; @1ms: time + round trips x 1 ms. Times: best of %d runs or more, up to %d for a short one (the former: one).\n",
                     Runs, MaxRuns);
-        const QList<int> sizes = sized ? QList<int>{o.size.students} : QList<int>{500, 2000, 8000};
-        for (int students : sizes) {
-            SchoolGenerator::Options s = o;
-            s.size.students = students;
-            if (!sized) s.size.classes = std::max(1, students / 50);
-            RunSize(s);
-        }
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(ExceptionMessage(e)));
-        return 1;
-    }
-    return 0;
+        for (const SchoolGenerator::Options& s : BenchSupport::Sizes(o, argc, argv, {500, 2000, 8000})) RunSize(s);
+    });
 }

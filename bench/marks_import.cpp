@@ -1,9 +1,10 @@
 // The marks import of a whole school: the sheets of every class and subject (one workbook each,
 // 50 students by default, one assignment per subject in sequence 1) imported through one workbook
-// session, as the import form stores them (locks, marks, journal rows, sequence marks), then the
-// server's statistics refreshed; beside the floor: the same rows sent as the import groups them,
-// one multi-row INSERT per class, each in its own transaction. R runs: best and median of each,
-// with the round trips of one run.
+// session, as the import form stores them (locks, marks, journal rows; the sequence marks are left
+// to their computation), then the server's statistics refreshed; beside the floor: the same rows
+// sent as the import groups them, one multi-row INSERT per class, each in its own transaction. R
+// runs: best and median of each, with the round trips of one run, and the time of the import's
+// first step alone (reading and checking every workbook).
 //
 //   bench_marks_import [--students N] [--classes N] [--subjects N] [--port P]   (R = 3)
 
@@ -99,7 +100,7 @@ int main(int argc, char** argv)
                                          lignes.join(QLatin1Char(','));
         }
 
-        std::vector<double> imports, planchers;
+        std::vector<double> imports, planchers, lectures;
         qint64 tripsImport = 0, tripsPlancher = 0;
         int ajoutees = 0;
         for (int run = 0; run < Runs; ++run) {
@@ -119,6 +120,7 @@ int main(int argc, char** argv)
                 p.Fichier = f.fichier;
                 params << p;
             }
+            lectures.push_back(Secondes([&] { LireFichiersNotes(params); }));
             qint64 avant = RoundTrips();
             imports.push_back(Secondes([&] {
                 ajoutees = 0;
@@ -140,10 +142,12 @@ int main(int argc, char** argv)
         const double import = *std::min_element(imports.begin(), imports.end());
         const double plancher = *std::min_element(planchers.begin(), planchers.end());
         const double importMediane = mediane(imports), plancherMediane = mediane(planchers);
+        const double lecture = *std::min_element(lectures.begin(), lectures.end());
         std::printf("Marks import of a school: %d classes x %d subjects = %d workbooks, %d marks\n", o.size.classes, o.size.subjects,
                     int(feuilles.size()), ajoutees);
-        std::printf("  import (read, check, lock, store, journal, sequence marks): best %.2f s, median %.2f s, %lld round trips\n",
+        std::printf("  import (read, check, lock, store, journal): best %.2f s, median %.2f s, %lld round trips\n",
                     import, importMediane, static_cast<long long>(tripsImport));
+        std::printf("  of which reading and checking the workbooks alone: best %.2f s, median %.2f s\n", lecture, mediane(lectures));
         std::printf("  floor (the same rows, one multi-row INSERT per class, one transaction each): best %.2f s, median %.2f s, "
                     "%lld round trips\n",
                     plancher, plancherMediane, static_cast<long long>(tripsPlancher));

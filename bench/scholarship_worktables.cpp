@@ -7,56 +7,23 @@
 //
 //   bench_scholarship_worktables [--students N] [--port P]
 
-#include "SchoolGenerator.h"
+#include "BenchSupport.h"
 
 #include "TQDataModuleU.h"
 #include "UniteFonctionReport.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <cstdio>
 #include <functional>
 
 namespace {
 
-struct Measure {
-    double seconds = 0;
-    qint64 statements = 0;
-};
-
-// The machine is shared: each figure is the best of at least Runs runs, more for a short one (until
-// the runs add up to half a second, at most MaxRuns); statements: of one run.
-constexpr int Runs = 3;
-constexpr int MaxRuns = 25;
-
-Measure Measured(const std::function<void()>& work)
-{
-    const qint64 before = TSQLConnection::StatementsSent();
-    QElapsedTimer t;
-    t.start();
-    work();
-    return {t.nsecsElapsed() / 1e9, TSQLConnection::StatementsSent() - before};
-}
-
-Measure BestOf(const std::function<void()>& work)
-{
-    Measure best = Measured(work);
-    double spent = best.seconds;
-    for (int i = 1; i < MaxRuns && (i < Runs || spent < 0.5); ++i) {
-        const Measure m = Measured(work);
-        spent += m.seconds;
-        if (m.seconds < best.seconds) best.seconds = m.seconds;
-    }
-    return best;
-}
-
-void Exec(const QString& sql)
-{
-    TSQLQuery q(nullptr, TQDataModule->TQSQLConnection);
-    q.SQL << sql;
-    q.ExecSQL();
-}
+using BenchSupport::BestOf;
+using BenchSupport::Exec;
+using BenchSupport::Measure;
+using BenchSupport::MaxRuns;
+using BenchSupport::Runs;
 
 qint64 Rows(const QString& table)
 {
@@ -80,10 +47,7 @@ struct Line {
 
 void RunSize(SchoolGenerator::Options o)
 {
-    TSQLConnection server(nullptr, QStringLiteral("Bench"));
-    QElapsedTimer g;
-    g.start();
-    SchoolGenerator::CreateSchool(o, server);
+    const BenchSupport::School ecole(o);
     // Annual averages (2 % not ranked), the six sequence marks of MAT01, 1 % of the students
     // excluded, 2 % with absences past the level's threshold (excluded by their decision).
     Exec(QStringLiteral("UPDATE niveau SET absence_max = 30, moyenne_min = 5, moyenne_min_admi = 10"));
@@ -96,7 +60,7 @@ void RunSize(SchoolGenerator::Options o)
     Exec(QStringLiteral("INSERT INTO absenceelv(eleve, `sequence`, heures, justifie) SELECT mat, '2', 40, 0 FROM eleve "
                         "WHERE CRC32(CONCAT('a', mat)) % 50 = 0"));
     Exec(QStringLiteral("ANALYZE TABLE eleve, personne, moyenne_an, notes_sequentielles, classe, niveau, absenceelv, sanction"));
-    std::printf("\n== %d students, %d classes (generated in %.1f s)\n", o.size.students, o.size.classes, g.elapsed() / 1000.0);
+    std::printf("\n== %d students, %d classes (generated in %.1f s)\n", o.size.students, o.size.classes, ecole.Seconds());
 
     const QString general = QStringLiteral(
         "MAT VARCHAR(30), NOM VARCHAR(60), PNOM VARCHAR(60), MOYENNE DECIMAL(4,2), CLASSE VARCHAR(15), SEXE VARCHAR(2), "
@@ -140,16 +104,13 @@ void RunSize(SchoolGenerator::Options o)
         };
         const Measure base = BestOf(floor);
         const qint64 floorRows = Rows(l.floorTables.last());
-        std::printf("%-58s %7.3f s %6lld %7lld %7.3f s %6lld %7lld %5.2fx\n", qPrintable(l.what), now.seconds, (long long)now.statements,
-                    (long long)rows, base.seconds, (long long)base.statements, (long long)floorRows, now.seconds / base.seconds);
+        std::printf("%-58s %7.3f s %6lld %7lld %7.3f s %6lld %7lld %5.2fx\n", qPrintable(l.what), now.seconds, (long long)now.count,
+                    (long long)rows, base.seconds, (long long)base.count, (long long)floorRows, now.seconds / base.seconds);
         std::fflush(stdout);
         DropTableDeTravail(l.table);
         for (const QString& t : l.floorTables) Exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + t);
     }
     DropTableDeTravail(NomTableNotesAn());
-    delete TQDataModule;
-    TQDataModule = nullptr;
-    Installer::DropDatabase(server, YearDatabaseName(o.year));
 }
 
 } // namespace
@@ -158,25 +119,15 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const SchoolGenerator::Options o = SchoolGenerator::ParseOptions(argc, argv, "bench_scholarship_worktables");
-    bool sized = false;
-    for (int i = 1; i < argc; ++i) sized = sized || QByteArray(argv[i]) == "--students";
-    try {
+    return BenchSupport::Run([&] {
         std::printf("time: the program's building of the work table (decisions included), best of %d runs or more (up to %d for a\n"
                     "short one); floor: the same candidates written by one INSERT ... SELECT per table, same tables, same\n"
                     "transaction; stmts: statements sent; rows: rows written (the floor's include the students the decisions exclude).\n",
                     Runs, MaxRuns);
-        const QList<int> sizes = sized ? QList<int>{o.size.students} : QList<int>{2000, 8000};
-        for (int students : sizes) {
-            SchoolGenerator::Options s = o;
-            s.size.students = students;
+        for (SchoolGenerator::Options s : BenchSupport::Sizes(o, argc, argv, {2000, 8000})) {
             s.size.subjects = 1;
             s.size.assignments = 1;
-            if (!sized) s.size.classes = std::max(1, students / 50);
             RunSize(s);
         }
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(ExceptionMessage(e)));
-        return 1;
-    }
-    return 0;
+    });
 }

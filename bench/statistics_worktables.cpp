@@ -5,50 +5,23 @@
 // rows written into a temporary table by one statement. Prints both times, their ratio and the
 // statements each sent.
 //
-//   bench_statistics_worktables [--subjects N] [--port P]
+//   bench_statistics_worktables [--students N] [--subjects N] [--port P]
 
-#include "SchoolGenerator.h"
+#include "BenchSupport.h"
 
 #include "DonneesStatistiques.h"
 #include "UniteFonctionReport.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <cstdio>
 #include <functional>
 
 namespace {
 
-struct Measure {
-    double seconds = 0;
-    qint64 statements = 0;
-};
-
-// The machine is shared: each figure is the best of at least three runs (more for a short one,
-// until the runs add up to half a second, at most 25).
-Measure BestOf(const std::function<void()>& work)
-{
-    Measure best;
-    double spent = 0;
-    for (int i = 0; i < 25 && (i < 3 || spent < 0.5); ++i) {
-        const qint64 before = TSQLConnection::StatementsSent();
-        QElapsedTimer t;
-        t.start();
-        work();
-        const double s = t.nsecsElapsed() / 1e9;
-        spent += s;
-        if (i == 0 || s < best.seconds) best = {s, TSQLConnection::StatementsSent() - before};
-    }
-    return best;
-}
-
-void Exec(const QString& sql)
-{
-    TSQLQuery q(nullptr, TQDataModule->TQSQLConnection);
-    q.SQL << sql;
-    q.ExecSQL();
-}
+using BenchSupport::BestOf;
+using BenchSupport::Exec;
+using BenchSupport::Measure;
 
 // The floor: the rows of the statement written into a temporary table by one statement.
 void Floor(const QString& select)
@@ -147,62 +120,61 @@ struct Line {
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    SchoolGenerator::Options o = SchoolGenerator::ParseOptions(argc, argv, "bench_statistics_worktables");
-    std::printf("%-52s %8s %9s %9s %6s %6s\n", "statistics", "students", "program", "floor", "ratio", "stmts");
-    double worst = 0;
-    for (const int students : {2000, 8000}) {
-        o.size.students = students;
-        o.size.classes = students / 50;
-        TSQLConnection server;
-        SchoolGenerator::CreateSchool(o, server);
-        Prepare(o.size.sequences);
-        TParamsStatMatiere seq;
-        seq.Periode = QStringLiteral("1");
-        TParamsStatMatiere trim;
-        trim.Type = STAT_TRIMESTRIEL;
-        trim.Periode = QStringLiteral("1");
-        TParamsStatMatiere an;
-        an.Type = STAT_ANNUEL;
-        an.CodeMatiere = SchoolGenerator::SubjectCode(0);
-        const QString matiere = QStringLiteral("'") + an.CodeMatiere + QLatin1Char('\'');
-        const QList<Line> lignes = {
-            {QStringLiteral("work table: annual marks of a subject"), [&] { CreateTableNotesAnnuellesTout(an.CodeMatiere); },
-             QStringLiteral("SELECT note, dispense, valide, matiere, eleve FROM notes_annuelles WHERE matiere = ") + matiere},
-            {QStringLiteral("work table: a teacher's term marks"), [] { CreateTableNotesTrimEnseignant(1, QStringLiteral("P1")); },
-             QStringLiteral("SELECT T.note, T.dispense, T.matiere, T.eleve FROM ") + TermeMarks +
-                 QStringLiteral(" T INNER JOIN eleve E ON E.mat = T.eleve INNER JOIN classe_matiere C ON C.classe = E.idclasse "
-                                "AND C.matiere = T.matiere AND C.enseignant = 'P1'")},
-            {QStringLiteral("per subject, sequence 1, every subject"), [&] { LireStatistiquesParMatiere(seq); },
-             FloorParMatiere(QStringLiteral("notes_sequentielles"), QStringLiteral("AND T.`sequence` = '1'"))},
-            {QStringLiteral("per subject, term 1, every subject"), [&] { LireStatistiquesParMatiere(trim); },
-             FloorParMatiere(TermeMarks, QString())},
-            {QStringLiteral("per subject, year, one subject"), [&] { LireStatistiquesParMatiere(an); },
-             FloorParMatiere(QStringLiteral("notes_annuelles"), QStringLiteral("AND T.matiere = ") + matiere)},
-            {QStringLiteral("per teacher, term 1"), [] { LireStatistiquesParEnseignant(STAT_TRIMESTRIEL, QStringLiteral("1"), QStringLiteral("P1")); },
-             FloorParMatiere(QStringLiteral("(SELECT T.* FROM ") + TermeMarks +
-                                 QStringLiteral(" T INNER JOIN eleve X ON X.mat = T.eleve INNER JOIN classe_matiere CM ON CM.classe = X.idclasse "
-                                                "AND CM.matiere = T.matiere AND CM.enseignant = 'P1')"),
-                             QString())},
-            {QStringLiteral("general, sequence 1"), [] { LireStatistiquesGenerales(STAT_SEQUENTIEL, QStringLiteral("1"), -1, false); },
-             FloorGenerale(QStringLiteral("moyenne_seq"), QStringLiteral("AND M.`sequence` = '1'"))},
-            {QStringLiteral("general, term 1, in good standing"), [] { LireStatistiquesGenerales(STAT_TRIMESTRIEL, QStringLiteral("1"), -1, true); },
-             FloorGenerale(QStringLiteral("moyenne_trim"), QStringLiteral("AND M.trimestre = '1'"))},
-            {QStringLiteral("general, year"), [] { LireStatistiquesGenerales(STAT_ANNUEL, QString(), -1, false); },
-             FloorGenerale(QStringLiteral("moyenne_an"), QString())},
-        };
-        for (const Line& l : lignes) {
-            const Measure m = BestOf(l.ours);
-            const Measure f = BestOf([&] { Floor(l.floor); });
-            const double ratio = m.seconds / f.seconds;
-            worst = std::max(worst, ratio);
-            std::printf("%-52s %8d %9.4f %9.4f %6.2f %6lld\n", qPrintable(l.what), students, m.seconds, f.seconds, ratio,
-                        (long long)m.statements);
-            std::fflush(stdout);
+    const SchoolGenerator::Options o = SchoolGenerator::ParseOptions(argc, argv, "bench_statistics_worktables");
+    return BenchSupport::Run([&] {
+        std::printf("%-52s %8s %9s %9s %6s %6s\n", "statistics", "students", "program", "floor", "ratio", "stmts");
+        double worst = 0;
+        for (const SchoolGenerator::Options& taille : BenchSupport::Sizes(o, argc, argv, {2000, 8000})) {
+            const int students = taille.size.students;
+            const BenchSupport::School ecole(taille);
+            Prepare(taille.size.sequences);
+            TParamsStatMatiere seq;
+            seq.Periode = QStringLiteral("1");
+            TParamsStatMatiere trim;
+            trim.Type = STAT_TRIMESTRIEL;
+            trim.Periode = QStringLiteral("1");
+            TParamsStatMatiere an;
+            an.Type = STAT_ANNUEL;
+            an.CodeMatiere = SchoolGenerator::SubjectCode(0);
+            const QString matiere = QStringLiteral("'") + an.CodeMatiere + QLatin1Char('\'');
+            const QList<Line> lignes = {
+                {QStringLiteral("work table: annual marks of a subject"), [&] { CreateTableNotesAnnuellesTout(an.CodeMatiere); },
+                 QStringLiteral("SELECT note, dispense, valide, matiere, eleve FROM notes_annuelles WHERE matiere = ") + matiere},
+                {QStringLiteral("work table: a teacher's term marks"), [] { CreateTableNotesTrimEnseignant(1, QStringLiteral("P1")); },
+                 QStringLiteral("SELECT T.note, T.dispense, T.matiere, T.eleve FROM ") + TermeMarks +
+                     QStringLiteral(" T INNER JOIN eleve E ON E.mat = T.eleve INNER JOIN classe_matiere C ON C.classe = E.idclasse "
+                                    "AND C.matiere = T.matiere AND C.enseignant = 'P1'")},
+                {QStringLiteral("per subject, sequence 1, every subject"), [&] { LireStatistiquesParMatiere(seq); },
+                 FloorParMatiere(QStringLiteral("notes_sequentielles"), QStringLiteral("AND T.`sequence` = '1'"))},
+                {QStringLiteral("per subject, term 1, every subject"), [&] { LireStatistiquesParMatiere(trim); },
+                 FloorParMatiere(TermeMarks, QString())},
+                {QStringLiteral("per subject, year, one subject"), [&] { LireStatistiquesParMatiere(an); },
+                 FloorParMatiere(QStringLiteral("notes_annuelles"), QStringLiteral("AND T.matiere = ") + matiere)},
+                {QStringLiteral("per teacher, term 1"), [] { LireStatistiquesParEnseignant(STAT_TRIMESTRIEL, QStringLiteral("1"), QStringLiteral("P1")); },
+                 FloorParMatiere(QStringLiteral("(SELECT T.* FROM ") + TermeMarks +
+                                     QStringLiteral(" T INNER JOIN eleve X ON X.mat = T.eleve INNER JOIN classe_matiere CM ON CM.classe = X.idclasse "
+                                                    "AND CM.matiere = T.matiere AND CM.enseignant = 'P1')"),
+                                 QString())},
+                {QStringLiteral("general, sequence 1"), [] { LireStatistiquesGenerales(STAT_SEQUENTIEL, QStringLiteral("1"), -1, false); },
+                 FloorGenerale(QStringLiteral("moyenne_seq"), QStringLiteral("AND M.`sequence` = '1'"))},
+                {QStringLiteral("general, term 1, in good standing"), [] { LireStatistiquesGenerales(STAT_TRIMESTRIEL, QStringLiteral("1"), -1, true); },
+                 FloorGenerale(QStringLiteral("moyenne_trim"), QStringLiteral("AND M.trimestre = '1'"))},
+                {QStringLiteral("general, year"), [] { LireStatistiquesGenerales(STAT_ANNUEL, QString(), -1, false); },
+                 FloorGenerale(QStringLiteral("moyenne_an"), QString())},
+            };
+            for (const Line& l : lignes) {
+                const Measure m = BestOf(l.ours);
+                const Measure f = BestOf([&] { Floor(l.floor); });
+                const double ratio = m.seconds / f.seconds;
+                worst = std::max(worst, ratio);
+                std::printf("%-52s %8d %9.4f %9.4f %6.2f %6lld\n", qPrintable(l.what), students, m.seconds, f.seconds, ratio,
+                            (long long)m.count);
+                std::fflush(stdout);
+            }
+            DropTableDeTravail(NomTableNotesAnnuellesTout());
+            DropTableDeTravail(NomTableNotesTrimEnseignant(Session().Login));
+            Exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS bench_floor"));
         }
-        DropTableDeTravail(NomTableNotesAnnuellesTout());
-        DropTableDeTravail(NomTableNotesTrimEnseignant(Session().Login));
-        Exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS bench_floor"));
-    }
-    std::printf("worst ratio: %.2f\n", worst);
-    return 0;
+        std::printf("worst ratio: %.2f\n", worst);
+    });
 }

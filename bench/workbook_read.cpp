@@ -1,8 +1,10 @@
 // Workbook reading: a 2,000-student class list and a 40-class marks workbook, each as .xlsx
 // (written by the program's workbook layer) and as .xls (written by xlwt), read by the program's
 // reader (.xlsx in process, .xls through its limited helper process), beside openpyxl reading the
-// same .xlsx and xlrd reading the same .xls in a Python of their own, in the same run. Each figure
-// is the best of R runs; the Python figures are given without the interpreter's start-up.
+// same .xlsx and xlrd reading the same .xls in a Python of their own, in the same run; then the
+// 480 small .xlsx sheets of a school's marks import (one per class and subject, 50 students), read
+// one after the other. Each figure is the best of R runs; the Python figures are given without the
+// interpreter's start-up.
 //
 //   bench_workbook_read [R]     (default 5)
 
@@ -96,25 +98,40 @@ out.save(sys.argv[2])
     if (p.exitCode() != 0) throw Exception(QString::fromUtf8(p.readAllStandardError()));
 }
 
-// The best time of a Python reading of the file (openpyxl for .xlsx, xlrd for .xls), measured
-// inside Python, with the cells counted.
-double PythonBest(const QString& path, int runs, long& cells)
+// One sheet of marks as a teacher fills it in: matricule, name, first name, mark.
+void WriteMarkSheet(const QString& path, int k)
+{
+    TWorkbook book;
+    TWorksheet& s = book.AddWorksheet(QStringLiteral("Notes"));
+    for (int i = 0; i < 50; ++i) {
+        s.SetValue(i + 1, 1, QStringLiteral("24A%1").arg(k * 50 + i, 5, 10, QLatin1Char('0')));
+        s.SetValue(i + 1, 2, QString::fromUtf8(Surnames[i % 10]));
+        s.SetValue(i + 1, 3, QString::fromUtf8(Names[(i + k) % 10]));
+        s.SetValue(i + 1, 4, double((i * 7 + k) % 41) / 2.0);
+    }
+    book.SaveAs(path);
+}
+
+// The best time of a Python reading of the files, one after the other (openpyxl for .xlsx, xlrd
+// for .xls), measured inside Python, with the cells counted.
+double PythonBest(const QStringList& paths, int runs, long& cells)
 {
     QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral(R"PY(
+    p.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), QStringLiteral(R"PY(
 import sys, time
-path, runs = sys.argv[1], int(sys.argv[2])
+runs, paths = int(sys.argv[1]), sys.argv[2:]
 best, n = 1e9, 0
 for _ in range(runs):
     t = time.perf_counter()
     n = 0
-    if path.endswith(".xlsx"):
+    for path in paths:
+      if path.endswith(".xlsx"):
         import openpyxl
         wb = openpyxl.load_workbook(path)
         for ws in wb.worksheets:
             for row in ws.iter_rows(values_only=True):
                 n += sum(v is not None for v in row)
-    else:
+      else:
         import xlrd
         wb = xlrd.open_workbook(path, formatting_info=True)
         for ws in wb.sheets():
@@ -122,7 +139,7 @@ for _ in range(runs):
                 n += sum(t not in (0, 6) for t in ws.row_types(r))
     best = min(best, time.perf_counter() - t)
 print(best, n)
-)PY"), path, QString::number(runs)});
+)PY"), QString::number(runs)} + paths);
     p.waitForFinished(600000);
     const QStringList out = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char(' '));
     if (p.exitCode() != 0 || out.size() != 2) throw Exception(QString::fromUtf8(p.readAllStandardError()));
@@ -162,13 +179,26 @@ int main(int argc, char** argv)
                 long cells = 0;
                 const double ours = Best(runs, [&] { cells = CountCells(TWorkbookReader(path)); });
                 long pyCells = 0;
-                const double py = PythonBest(path, runs, pyCells);
+                const double py = PythonBest({path}, runs, pyCells);
                 const bool xls = path.endsWith(QLatin1String(".xls"));
                 std::printf("%-30s %-6s %8ld %8.3f %-5s %8.3f %-5s %9.2fx%s\n", b.what, xls ? ".xls" : ".xlsx", cells, ours,
                             xls ? "(hlp)" : "(in)", py, xls ? "xlrd" : "opxl", ours / py,
                             cells == pyCells ? "" : "  (cell counts differ!)");
             }
         }
+        QStringList sheets;
+        for (int k = 0; k < 480; ++k) {
+            sheets << dir.filePath(QStringLiteral("notes_%1.xlsx").arg(k));
+            WriteMarkSheet(sheets.last(), k);
+        }
+        long cells = 0, pyCells = 0;
+        const double ours = Best(runs, [&] {
+            cells = 0;
+            for (const QString& path : sheets) cells += CountCells(TWorkbookReader(path));
+        });
+        const double py = PythonBest(sheets, runs, pyCells);
+        std::printf("%-30s %-6s %8ld %8.3f %-5s %8.3f %-5s %9.2fx%s\n", "marks import, 480 x 50 x 4", ".xlsx", cells, ours, "(in)", py, "opxl",
+                    ours / py, cells == pyCells ? "" : "  (cell counts differ!)");
     } catch (const Exception& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.Message));
         return 1;

@@ -1,6 +1,7 @@
 #include "MenuRegistry.h"
 
 #include "Dialogs.h"
+#include "GridList.h"
 #include "LoginState.h"
 #include "ObjectLists.h"
 #include "TalvenUtils.h"
@@ -11,6 +12,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QScopedValueRollback>
 #include <QWidget>
 
 #include <map>
@@ -203,18 +205,95 @@ void Sections(QComboBox* liste, bool avecTout, int index)
     Selectionner(liste, index);
 }
 
+namespace {
+// The levels of the section chosen (with the all entry, that entry chosen leaves them as they are).
+void NiveauxDeLaSection(QComboBox* sections, QComboBox* niveaux, bool avecTout)
+{
+    if (!(avecTout && sections->currentIndex() == 0)) {
+        TCNiveau::FreeComboboxNiveau(niveaux);
+        if (auto* section = ItemObjectAs<TCSection>(sections, sections->currentIndex())) {
+            if (avecTout) TCNiveau::LoadComboboxNiveau(niveaux, Session().Annee, section->GetId(), true);
+            else TCNiveau::LoadComboNiveauBySection(niveaux, Session().Annee, section->GetId());
+        }
+    }
+    Selectionner(niveaux, 0);
+}
+
+// The classes of the level chosen (with the all entry, that entry chosen leaves them as they are).
+void ClassesDuNiveauChoisi(QComboBox* niveaux, QComboBox* classes, bool avecTout)
+{
+    if (!(avecTout && niveaux->currentIndex() == 0)) {
+        TCClasse::FreeComboboxClasse(classes);
+        if (auto* niveau = ItemObjectAs<TCNiveau>(niveaux, niveaux->currentIndex()))
+            TCClasse::LoadComboboxClasse(classes, Session().Annee, niveau->GetCode(), avecTout);
+    }
+    Selectionner(classes, 0);
+}
+} // namespace
+
 void CascadeSectionNiveauClasse(QComboBox* sections, QComboBox* niveaux, QComboBox* classes)
 {
-    const QString annee = Session().Annee;
-    TCSection::FreeCombobox(sections);
     Sections(sections);
-    TCNiveau::FreeComboboxNiveau(niveaux);
-    if (auto* section = ItemObjectAs<TCSection>(sections, sections->currentIndex())) {
-        TCNiveau::LoadComboNiveauBySection(niveaux, annee, section->GetId());
-        Selectionner(niveaux, 0);
+    NiveauxDeLaSection(sections, niveaux, false);
+    if (classes) ClassesDuNiveauChoisi(niveaux, classes, false);
+}
+
+TCascadeClasses::TCascadeClasses(QComboBox* sections, QComboBox* niveaux, QComboBox* classes, TOptionsCascade options)
+    : sections_(sections), niveaux_(niveaux), classes_(classes), options_(options)
+{
+    connect(sections_, &QComboBox::currentIndexChanged, this, [this] {
+        Choix(options_.UnCranSeulement ? &TCascadeClasses::RemplirNiveaux : &TCascadeClasses::RemplirNiveauxEtClasses);
+    });
+    connect(niveaux_, &QComboBox::currentIndexChanged, this, [this] { Choix(&TCascadeClasses::RemplirClasses); });
+    if (classes_) connect(classes_, &QComboBox::currentIndexChanged, this, [this] { Choix(nullptr); });
+}
+
+TCascadeClasses::~TCascadeClasses()
+{
+    remplissage_ = true;
+    TCSection::FreeCombobox(sections_);
+    TCNiveau::FreeComboboxNiveau(niveaux_);
+    if (classes_) TCClasse::FreeComboboxClasse(classes_);
+}
+
+void TCascadeClasses::Remplir()
+{
+    const QScopedValueRollback<bool> garde(remplissage_, true);
+    if (!options_.AvecTout) {
+        CascadeSectionNiveauClasse(sections_, niveaux_, classes_);
+        return;
     }
-    TCClasse::FreeComboboxClasse(classes);
-    if (auto* niveau = ItemObjectAs<TCNiveau>(niveaux, niveaux->currentIndex())) ClassesDuNiveau(classes, niveau->GetCode());
+    Sections(sections_, true);
+    Niveaux(niveaux_, true);
+    if (classes_) Classes(classes_, true);
+}
+
+void TCascadeClasses::Choix(void (TCascadeClasses::*etape)())
+{
+    if (remplissage_) return;
+    SansErreur([this, etape] {
+        if (etape) {
+            const QScopedValueRollback<bool> garde(remplissage_, true);
+            (this->*etape)();
+        }
+        if (Apres) Apres();
+    });
+}
+
+void TCascadeClasses::RemplirNiveaux()
+{
+    NiveauxDeLaSection(sections_, niveaux_, options_.AvecTout);
+}
+
+void TCascadeClasses::RemplirClasses()
+{
+    if (classes_) ClassesDuNiveauChoisi(niveaux_, classes_, options_.AvecTout);
+}
+
+void TCascadeClasses::RemplirNiveauxEtClasses()
+{
+    RemplirNiveaux();
+    RemplirClasses();
 }
 
 } // namespace MenuOuverture

@@ -14,6 +14,7 @@
 // Rattacher); otherwise the user is told in French and nothing opens.
 
 #include <QImage>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -104,6 +105,44 @@ void Niveaux(QComboBox* liste, bool avecTout = false, int index = 0);
 // Every section (without the all entry unless asked).
 void Sections(QComboBox* liste, bool avecTout = false, int index = 0);
 // The sections, then the levels of the selected section, then the classes of the selected level,
-// the first of each selected; a list stays empty when the one above has no selection.
+// the first of each selected; a list stays empty when the one above has no selection. Without a
+// class list (null), the sections and levels only.
 void CascadeSectionNiveauClasse(QComboBox* sections, QComboBox* niveaux, QComboBox* classes);
+
+// What sets the section, level and class lists of one form apart from another's.
+struct TOptionsCascade {
+    // "Toutes les sections", "Tous les niveaux" and "Toutes les classes" head the lists; at the
+    // start every level and every class is listed, and choosing an "all" entry leaves the list
+    // under it as it is, its first entry selected.
+    bool AvecTout = false;
+    // A choice refills only the list right under it (a section leaves the classes as they are).
+    bool UnCranSeulement = false;
+};
+
+// The section > level > class lists of a form, kept in step as the user chooses: a section
+// refills the levels with its own, a level the classes with its own, the first entry of a
+// refilled list selected (none when it is empty). The class list may be null (a form that stops
+// at the level). After a choice, once the lists are refilled (and on a class choice), the form's
+// Apres runs; an error of either is shown (SansErreur). It frees the objects of the lists when it
+// goes: the form keeps it until its lists are no longer used.
+class TCascadeClasses : public QObject {
+public:
+    TCascadeClasses(QComboBox* sections, QComboBox* niveaux, QComboBox* classes, TOptionsCascade options = {});
+    ~TCascadeClasses() override;
+    // Fills the lists as the form opens (CascadeSectionNiveauClasse; with AvecTout, every level and
+    // every class); Apres does not run.
+    void Remplir();
+    std::function<void()> Apres;
+
+private:
+    void RemplirNiveaux();
+    void RemplirClasses();
+    void RemplirNiveauxEtClasses();
+    void Choix(void (TCascadeClasses::*etape)());
+    QComboBox* sections_;
+    QComboBox* niveaux_;
+    QComboBox* classes_;
+    TOptionsCascade options_;
+    bool remplissage_ = false;  // the lists are being filled: their changes are no choice
+};
 } // namespace MenuOuverture

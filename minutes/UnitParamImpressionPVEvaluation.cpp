@@ -9,8 +9,6 @@
 #include "TQDataModuleU.h"
 #include "UnitImprimePVEvaluation.h"
 #include "UniteCClasse.h"
-#include "UniteCNiveau.h"
-#include "UniteCSection.h"
 #include "UniteFunctionsBulletin.h"
 
 #include <QButtonGroup>
@@ -63,9 +61,8 @@ TFormParamImpressionPVEvaluation::TFormParamImpressionPVEvaluation(QWidget* owne
     v->addWidget(CheckBoxEleveEnRegle);
     v->addLayout(boutons);
     resize(468, 479);
-    connect(ComboBoxSection, &QComboBox::currentIndexChanged, this, [this] { if (!chargement_) ComboBoxSectionChange(); });
-    connect(ComboBoxNiveau, &QComboBox::currentIndexChanged, this, [this] { if (!chargement_) ComboBoxNiveauChange(); });
-    connect(ComboBoxClasse, &QComboBox::currentIndexChanged, this, [this] { if (!chargement_) ComboBoxClasseChange(); });
+    cascade_ = std::make_unique<MenuOuverture::TCascadeClasses>(ComboBoxSection, ComboBoxNiveau, ComboBoxClasse);
+    cascade_->Apres = [this] { ComboBoxClasseChange(); };
     connect(ComboBoxSequence, &QComboBox::currentIndexChanged, this, [this] { if (!chargement_) ComboBoxSequenceChange(); });
     connect(BitBtn1, &QPushButton::clicked, this, &TFormParamImpressionPVEvaluation::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TFormParamImpressionPVEvaluation::BitBtn2Click);
@@ -75,17 +72,12 @@ TFormParamImpressionPVEvaluation::~TFormParamImpressionPVEvaluation()
 {
     imp_.reset();
     chargement_ = true;
-    TCClasse::FreeComboboxClasse(ComboBoxClasse);
-    TCNiveau::FreeComboboxNiveau(ComboBoxNiveau);
-    TCSection::FreeCombobox(ComboBoxSection);
 }
 
 void TFormParamImpressionPVEvaluation::Preparer()
 {
     MenuOuverture::Legende(this, QStringLiteral(" -- Impression des PV par évaluation"));
-    chargement_ = true;
-    MenuOuverture::CascadeSectionNiveauClasse(ComboBoxSection, ComboBoxNiveau, ComboBoxClasse);
-    chargement_ = false;
+    cascade_->Remplir();
     // The evaluation list follows the class shown from the start.
     LoadCOmboboxEvaluation();
 }
@@ -95,28 +87,6 @@ void TFormParamImpressionPVEvaluation::Ouvrir(QWidget* owner)
     TFormParamImpressionPVEvaluation f(owner);
     f.Preparer();
     ShowModal(&f);
-}
-
-void TFormParamImpressionPVEvaluation::ComboBoxSectionChange()
-{
-    chargement_ = true;
-    TCNiveau::FreeComboboxNiveau(ComboBoxNiveau);
-    if (auto* section = ItemObjectAs<TCSection>(ComboBoxSection, ComboBoxSection->currentIndex())) {
-        TCNiveau::LoadComboNiveauBySection(ComboBoxNiveau, Session().Annee, section->GetId());
-        ComboBoxNiveau->setCurrentIndex(ComboBoxNiveau->count() > 0 ? 0 : -1);
-    }
-    chargement_ = false;
-    ComboBoxNiveauChange();
-}
-
-void TFormParamImpressionPVEvaluation::ComboBoxNiveauChange()
-{
-    chargement_ = true;
-    TCClasse::FreeComboboxClasse(ComboBoxClasse);
-    if (auto* niveau = ItemObjectAs<TCNiveau>(ComboBoxNiveau, ComboBoxNiveau->currentIndex()))
-        MenuOuverture::ClassesDuNiveau(ComboBoxClasse, niveau->GetCode());
-    chargement_ = false;
-    ComboBoxClasseChange();
 }
 
 void TFormParamImpressionPVEvaluation::LoadCOmboboxEvaluation()

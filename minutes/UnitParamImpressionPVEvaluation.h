@@ -15,6 +15,9 @@ class QLabel;
 class QPushButton;
 class TClientDataSet;
 class TFormImprimePVEvaluation;
+namespace MenuOuverture {
+class TCascadeClasses;
+}
 
 class TFormParamImpressionPVEvaluation : public QDialog {
     Q_OBJECT
@@ -38,8 +41,6 @@ public:
     // Sections, levels and classes (the first of each), the sequences, the evaluations of the class.
     void Preparer();
 
-    void ComboBoxSectionChange();
-    void ComboBoxNiveauChange();
     void ComboBoxClasseChange() { LoadCOmboboxEvaluation(); }
     void ComboBoxSequenceChange() { LoadCOmboboxEvaluation(); }
     void LoadCOmboboxEvaluation();
@@ -48,6 +49,7 @@ public:
 
 private:
     bool chargement_ = false;
+    std::unique_ptr<MenuOuverture::TCascadeClasses> cascade_;  // the class chosen reloads the evaluations
     std::unique_ptr<TFormImprimePVEvaluation> imp_;
     std::unique_ptr<TClientDataSet> lignes_;
 };

@@ -8,8 +8,6 @@
 const QString LIBELLE_PRODUIT_LISTES = QStringLiteral("TALVEN Duruzi - Gestion des notes et bulletins");
 
 namespace {
-constexpr double kBloc = 80;       // width of a language block, mm
-constexpr double kLogo = 28;       // side of the logo, mm
 constexpr double kLigne = 4;       // height of a header line, mm
 constexpr double kMarge = 1;       // space between a cell's frame and its text, mm
 } // namespace
@@ -37,12 +35,12 @@ QVector<double> AjouterBandeTitreListe(TQuickRep* rep, TEnteteListe& entete, dou
     return bords;
 }
 
-TEnteteListe AjouterEnteteListe(TQRBand* band, double largeur, const QString& titre)
+TBlocEcole AjouterBlocEcole(TQRBand* band, double largeur, TFormatBlocEcole format)
 {
-    TEnteteListe e;
-    const double droite = largeur - kBloc;
-    auto ligne = [band](const QString& name, double left, int row, const QString& caption, bool bold) {
-        TQRLabel* l = band->AddLabel(name, left, row * kLigne, kBloc, kLigne, caption);
+    TBlocEcole e;
+    const double droite = largeur - format.Bloc;
+    auto ligne = [band, &format](const QString& name, double left, int row, const QString& caption, bool bold) {
+        TQRLabel* l = band->AddLabel(name, left, row * kLigne, format.Bloc, kLigne, caption);
         l->Alignment = taCenter;
         l->Font.Bold = bold;
         return l;
@@ -63,8 +61,15 @@ TEnteteListe AjouterEnteteListe(TQRBand* band, double largeur, const QString& ti
     e.QRLabelBoitePostaleTelephoneVilleAnglais =
         ligne(QStringLiteral("QRLabelBoitePostaleTelephoneVilleAnglais"), droite, 5, QString(), false);
     e.QRLabelAnneeScolaireAnglais = ligne(QStringLiteral("QRLabelAnneeScolaireAnglais"), droite, 6, QString(), false);
-    e.LogoQRImage = band->AddImage(QStringLiteral("LogoQRImage"), (largeur - kLogo) / 2, 0, kLogo, kLogo);
+    e.LogoQRImage = band->AddImage(QStringLiteral("LogoQRImage"), (largeur - format.Logo) / 2, 0, format.Logo, format.Logo);
     e.LogoQRImage->Stretch = true;
+    return e;
+}
+
+TEnteteListe AjouterEnteteListe(TQRBand* band, double largeur, const QString& titre)
+{
+    TEnteteListe e;
+    static_cast<TBlocEcole&>(e) = AjouterBlocEcole(band, largeur);
     e.QRLabelTitre = band->AddLabel(QStringLiteral("QRLabelTitre"), 0, 7 * kLigne + 3, largeur, 6, titre);
     e.QRLabelTitre->Alignment = taCenter;
     e.QRLabelTitre->Font.Size = 12;
@@ -74,7 +79,7 @@ TEnteteListe AjouterEnteteListe(TQRBand* band, double largeur, const QString& ti
     return e;
 }
 
-void TEnteteListe::Remplir(const QString& AnneeScolaire, bool LogoSuitParametre) const
+void TBlocEcole::Remplir(const QString& AnneeScolaire, bool LogoSuitParametre) const
 {
     InitDocumentsHeader(LogoSuitParametre, LogoQRImage, QRLabelNomEtablissementFrancais, QRLabelNomEtablissementAnglais,
                         QRLabelDeviseFrancais, QRLabelDeviseAnglais, QRLabelBoitePostaleTelephoneVilleFrancais,

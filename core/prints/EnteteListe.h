@@ -1,6 +1,7 @@
 #pragma once
-// What the printed lists share: the list header (the school block in French at the left and in
-// English at the right, the logo between them, the title centred under them), the page footer
+// What the printed lists share: the school block (in French at the left and in English at the
+// right, the logo between them; the mark sheets print it too, narrower), the list header (the school
+// block, the title centred under it), the page footer
 // (product caption, print date and time, page number), the shaded column heads, the question asked
 // before a list is printed from the menu and the run of its statement on the data module's first
 // read chain.
@@ -14,7 +15,9 @@
 // The caption of the footer of the printed lists.
 extern const QString LIBELLE_PRODUIT_LISTES;
 
-struct TEnteteListe {
+// The school block at the top of a printout: the national lines, the school's name, motto, postal
+// line and school year in French at the left and in English at the right, the logo between them.
+struct TBlocEcole {
     TQRImage* LogoQRImage = nullptr;
     TQRLabel* QRLabelNomEtablissementFrancais = nullptr;
     TQRLabel* QRLabelNomEtablissementAnglais = nullptr;
@@ -24,12 +27,26 @@ struct TEnteteListe {
     TQRLabel* QRLabelBoitePostaleTelephoneVilleAnglais = nullptr;
     TQRLabel* QRLabelAnneeScolaireFrancais = nullptr;
     TQRLabel* QRLabelAnneeScolaireAnglais = nullptr;
-    TQRLabel* QRLabelTitre = nullptr;  // centred, bold, underlined
-    double Bas = 0;                    // top of what follows the title, mm inside the band
 
     // The school lines and the logo for the school year: the logo always shown, or, with
     // LogoSuitParametre, hidden when REPORT_DISPLAY_LOGO_ON_REPORT is "0".
     void Remplir(const QString& AnneeScolaire, bool LogoSuitParametre = false) const;
+};
+
+// The sizes of a school block (mm): the width of each language block, the side of the logo.
+struct TFormatBlocEcole {
+    double Bloc = 80;
+    double Logo = 28;
+};
+
+// Adds the school block at the top of a band as wide as the printable page: seven centred lines
+// of 4 mm in each language block, the logo centred between them.
+TBlocEcole AjouterBlocEcole(TQRBand* band, double largeur, TFormatBlocEcole format = {});
+
+// The list header: the school block, then the title under it.
+struct TEnteteListe : TBlocEcole {
+    TQRLabel* QRLabelTitre = nullptr;  // centred, bold, underlined
+    double Bas = 0;                    // top of what follows the title, mm inside the band
 };
 
 // A list report on A4 paper, named QuickRep1: equal margins (mm), Arial of the given size.

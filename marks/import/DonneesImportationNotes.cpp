@@ -3,23 +3,26 @@
 #include "HorlogeServeur.h"
 #include "JournalLignes.h"
 #include "JournalU.h"
+#include "LotParallele.h"
 #include "LoginState.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UniteCDevoir.h"
 #include "UniteFonctionReport.h"
 #include "UniteFonctionReport_notes.h"
-#include "UniteFonctionReport_seq.h"
 #include "UniteNote.h"
 #include "WorkbookReader.h"
 
 #include <QHash>
 #include <QLocale>
 #include <QSet>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <memory>
+#include <vector>
 
 
 const QString MessageFormatNotes = QStringLiteral(
@@ -41,6 +44,45 @@ double Normale(double v)
 {
     return v < 0 ? -1.0 : v;
 }
+
+// The rows a statement reads from one bound value: a JSON array of arrays, read on the server by
+// JSON_TABLE. A class's rows go as one value, however many they are.
+class TLignesJson {
+public:
+    void Ligne() { texte_ += texte_.isEmpty() ? QStringLiteral("[[") : QStringLiteral("],["); premier_ = true; }
+    void Texte(const QString& t)
+    {
+        Virgule();
+        texte_ += QLatin1Char('"');
+        for (const QChar c : t) {
+            if (c == QLatin1Char('"') || c == QLatin1Char('\\')) texte_ += QLatin1Char('\\');
+            if (c.unicode() < 0x20) texte_ += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else texte_ += c;
+        }
+        texte_ += QLatin1Char('"');
+    }
+    void Nombre(double v)
+    {
+        Virgule();
+        texte_ += QString::number(v, 'g', QLocale::FloatingPointShortest);
+    }
+    void Entier(int v)
+    {
+        Virgule();
+        texte_ += QString::number(v);
+    }
+    bool Vide() const { return texte_.isEmpty(); }
+    QString Json() const { return texte_.isEmpty() ? QStringLiteral("[]") : texte_ + QStringLiteral("]]"); }
+
+private:
+    void Virgule()
+    {
+        if (!premier_) texte_ += QLatin1Char(',');
+        premier_ = false;
+    }
+    QString texte_;
+    bool premier_ = true;
+};
 
 // One row of a file as read (cells trimmed).
 struct TLigneFichier {
@@ -134,56 +176,34 @@ struct TFichierVerifie {
     TLectureNotes Lecture;
 };
 
-// The students of the class who are not excluded: upper-case matricule -> in good standing.
-QHash<QString, bool> ElevesDeLaClasse(const QString& Classe)
-{
-    TEntityQuery q(QStringLiteral("ProviderDonneeImportEleves"), true);
-    TClientDataSet& d = q.Open({QStringLiteral("SELECT E.mat, E.en_regle FROM eleve E INNER JOIN personne P ON P.mat = E.mat "
-                                               "WHERE E.idclasse = :classe AND E.exclu = '0'")},
-                               {{QStringLiteral("classe"), Classe}});
-    QHash<QString, bool> eleves;
-    for (d.First(); !d.Eof(); d.Next())
-        eleves.insert(d.FieldByName(QStringLiteral("mat")).AsString().toUpper(),
-                      d.FieldByName(QStringLiteral("en_regle")).AsString() == QLatin1String("1"));
-    return eleves;
-}
+// A student of the class who is not excluded, and his stored marks in the assignments written.
+struct TEleveClasse {
+    bool EnRegle = false;
+    QHash<int, TCNote> Notes;  // by assignment
+};
 
-// The stored marks of the assignments, by assignment and upper-case matricule (the marks of
-// students still on the roll), in one statement.
-QHash<QPair<int, QString>, TCNote> NotesStockees(const QStringList& Devoirs)
+// The students of the class who are not excluded (upper-case matricules), each with his stored
+// marks in the assignments, in one statement.
+QHash<QString, TEleveClasse> ElevesDeLaClasse(const QString& Classe, const QStringList& Devoirs)
 {
-    QMap<QString, QVariant> p;
+    QMap<QString, QVariant> p{{QStringLiteral("classe"), Classe}};
     const QString in = InListe(Devoirs, p, QStringLiteral("d"));
-    TEntityQuery q(QStringLiteral("ProviderDonneeImportNotesStockees"), true);
-    TClientDataSet& d = q.Open({QStringLiteral("SELECT N.id_proportion, N.eleve, N.note, N.proportion, N.id FROM note N "
-                                               "INNER JOIN eleve E ON E.mat = N.eleve INNER JOIN personne P ON P.mat = E.mat "
-                                               "WHERE N.id_proportion IN (") + in + QStringLiteral(")")},
+    TEntityQuery q(QStringLiteral("ProviderDonneeImportEleves"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT E.mat, E.en_regle, N.id_proportion, N.note, N.proportion, N.id FROM eleve E "
+                                               "INNER JOIN personne P ON P.mat = E.mat"),
+                                QStringLiteral("LEFT JOIN note N ON N.eleve = E.mat AND N.id_proportion IN (") + in + QStringLiteral(")"),
+                                QStringLiteral("WHERE E.idclasse = :classe AND E.exclu = '0'")},
                                p);
-    QHash<QPair<int, QString>, TCNote> notes;
-    for (d.First(); !d.Eof(); d.Next())
-        notes.insert({d.FieldByName(QStringLiteral("id_proportion")).AsInteger(), d.FieldByName(QStringLiteral("eleve")).AsString().toUpper()},
-                     TCNote(d.FieldByName(QStringLiteral("note")).AsFloat(), d.FieldByName(QStringLiteral("proportion")).AsFloat(),
-                            d.FieldByName(QStringLiteral("id")).AsInteger()));
-    return notes;
-}
-
-// The imported students of the class who now have a mark for every assignment of the subject in
-// the sequence (upper-case keys).
-QSet<QString> NotesCompletes(const TParamsImportNotes& P, const QStringList& Matricules)
-{
-    QSet<QString> complets;
-    if (Matricules.isEmpty()) return complets;
-    QMap<QString, QVariant> p{{QStringLiteral("devoir"), P.Devoir->GetId()}, {QStringLiteral("nb"), int(P.Devoirs.size())}};
-    const QString in = InListe(Matricules, p, QStringLiteral("m"));
-    TEntityQuery q(QStringLiteral("ProviderDonneeImportComplets"), true);
-    TClientDataSet& d = q.Open(
-        {QStringLiteral("SELECT N.eleve FROM note N INNER JOIN proportion_devoirs P ON P.id = N.id_proportion"),
-         QStringLiteral("WHERE P.idconfig = (SELECT idconfig FROM proportion_devoirs WHERE id = :devoir) AND N.eleve IN (") + in +
-             QStringLiteral(")"),
-         QStringLiteral("GROUP BY N.eleve HAVING COUNT(*) >= :nb")},
-        p);
-    for (d.First(); !d.Eof(); d.Next()) complets.insert(d.FieldByName(QStringLiteral("eleve")).AsString().toUpper());
-    return complets;
+    QHash<QString, TEleveClasse> eleves;
+    for (d.First(); !d.Eof(); d.Next()) {
+        TEleveClasse& e = eleves[d.FieldByName(QStringLiteral("mat")).AsString().toUpper()];
+        e.EnRegle = d.FieldByName(QStringLiteral("en_regle")).AsString() == QLatin1String("1");
+        if (d.FieldByName(QStringLiteral("id")).IsNull()) continue;
+        e.Notes.insert(d.FieldByName(QStringLiteral("id_proportion")).AsInteger(),
+                       TCNote(d.FieldByName(QStringLiteral("note")).AsFloat(), d.FieldByName(QStringLiteral("proportion")).AsFloat(),
+                              d.FieldByName(QStringLiteral("id")).AsInteger()));
+    }
+    return eleves;
 }
 
 // A mark to insert and a stored mark to change.
@@ -199,53 +219,52 @@ struct TNoteChangee {
     double Poids;
 };
 
-// The new marks, LignesParInstruction to a statement, every value bound.
+// The new marks, LignesParInstruction to a statement: the rows go bound as one value, read by the
+// server in their order.
 void InsererNotes(const QList<TNouvelleNote>& Notes)
 {
     for (qsizetype debut = 0; debut < Notes.size(); debut += LignesParInstruction) {
-        QMap<QString, QVariant> p;
-        QStringList tuples;
+        TLignesJson lignes;
         for (qsizetype i = debut; i < std::min(Notes.size(), debut + LignesParInstruction); ++i) {
             const TNouvelleNote& n = Notes[i];
-            const QString k = QString::number(i - debut);
-            tuples << QStringLiteral("(:e%1, :n%1, :d%1, :p%1)").arg(k);
-            p.insert(QStringLiteral("e") + k, n.Matricule);
-            p.insert(QStringLiteral("n") + k, n.Valeur);
-            p.insert(QStringLiteral("d") + k, n.Devoir);
-            p.insert(QStringLiteral("p") + k, n.Valeur < 0 ? 0.0 : n.Poids);
+            lignes.Ligne();
+            lignes.Texte(n.Matricule);
+            lignes.Nombre(n.Valeur);
+            lignes.Entier(n.Devoir);
+            lignes.Nombre(n.Valeur < 0 ? 0.0 : n.Poids);
         }
         TTQDataModule::Exec(TQDataModule->SQLQuery1,
-                            QStringLiteral("INSERT INTO note (ELEVE, NOTE, ID_PROPORTION, PROPORTION) VALUES ") + tuples.join(QLatin1Char(',')),
-                            p);
+                            QStringLiteral("INSERT INTO note (ELEVE, NOTE, ID_PROPORTION, PROPORTION) "
+                                           "SELECT J.eleve, J.note, J.devoir, J.poids FROM JSON_TABLE(:lignes, '$[*]' COLUMNS ("
+                                           "rang FOR ORDINALITY, eleve VARCHAR(255) PATH '$[0]', note DOUBLE PATH '$[1]', "
+                                           "devoir INT PATH '$[2]', poids DOUBLE PATH '$[3]')) J ORDER BY J.rang"),
+                            {{QStringLiteral("lignes"), lignes.Json()}});
     }
 }
 
 // The stored marks changed, and their rows of the mark-change log, LignesParInstruction to a
-// statement, every value bound.
+// statement, the rows bound as one value.
 void ChangerNotes(const QList<TNoteChangee>& Notes)
 {
     if (Notes.isEmpty()) return;
     const QDateTime maintenant = GetServerDateTime();
     const QString poste = PosteDeTravail();
+    const QString colonnes = QStringLiteral("JSON_TABLE(:lignes, '$[*]' COLUMNS (rang FOR ORDINALITY, id INT PATH '$[0]', "
+                                            "note DOUBLE PATH '$[1]', ancienne DOUBLE PATH '$[2]', poids DOUBLE PATH '$[3]')) J");
     for (qsizetype debut = 0; debut < Notes.size(); debut += LignesParInstruction) {
-        QMap<QString, QVariant> p;
-        QStringList notes, poids, ids, journal;
+        TLignesJson lignes;
         for (qsizetype i = debut; i < std::min(Notes.size(), debut + LignesParInstruction); ++i) {
             const TNoteChangee& n = Notes[i];
-            const QString k = QString::number(i - debut);
-            notes << QStringLiteral("WHEN :i%1 THEN :n%1").arg(k);
-            poids << QStringLiteral("WHEN :i%1 THEN :p%1").arg(k);
-            ids << QLatin1Char(':') + QStringLiteral("i") + k;
-            journal << QStringLiteral("(:i%1, :a%1, :n%1, :login, :date, :poste)").arg(k);
-            p.insert(QStringLiteral("i") + k, n.IdNote);
-            p.insert(QStringLiteral("n") + k, n.Valeur);
-            p.insert(QStringLiteral("p") + k, n.Valeur < 0 ? 0.0 : n.Poids);
-            p.insert(QStringLiteral("a") + k, n.Ancienne);
+            lignes.Ligne();
+            lignes.Entier(n.IdNote);
+            lignes.Nombre(n.Valeur);
+            lignes.Nombre(n.Ancienne);
+            lignes.Nombre(n.Valeur < 0 ? 0.0 : n.Poids);
         }
+        QMap<QString, QVariant> p{{QStringLiteral("lignes"), lignes.Json()}};
         TTQDataModule::Exec(TQDataModule->SQLQuery1,
-                            QStringLiteral("UPDATE note SET NOTE = CASE ID ") + notes.join(QLatin1Char(' ')) +
-                                QStringLiteral(" END, PROPORTION = CASE ID ") + poids.join(QLatin1Char(' ')) +
-                                QStringLiteral(" END WHERE ID IN (") + ids.join(QLatin1Char(',')) + QStringLiteral(")"),
+                            QStringLiteral("UPDATE note N INNER JOIN ") + colonnes +
+                                QStringLiteral(" ON J.id = N.ID SET N.NOTE = J.note, N.PROPORTION = J.poids"),
                             p);
         p.insert(QStringLiteral("login"), Session().Login);
         p.insert(QStringLiteral("date"), maintenant);
@@ -253,8 +272,9 @@ void ChangerNotes(const QList<TNoteChangee>& Notes)
         try {
             TTQDataModule::Exec(TQDataModule->SQLQuery1,
                                 QStringLiteral("INSERT INTO modifications_notes (ID_NOTE, ANCIENNE_NOTE, NOUVELLE_NOTE, LOGIN_INITIATEUR, "
-                                               "DATE_OPERATION, POSTE_DE_TRAVAIL) VALUES ") +
-                                    journal.join(QLatin1Char(',')),
+                                               "DATE_OPERATION, POSTE_DE_TRAVAIL) SELECT J.id, J.ancienne, J.note, :login, :date, :poste "
+                                               "FROM ") +
+                                    colonnes + QStringLiteral(" ORDER BY J.rang"),
                                 p);
         } catch (const std::exception& e) {
             Relancer(e, QStringLiteral("Impossible d'effectuer cette opération, une erreur est survenue:\r\n"));
@@ -262,63 +282,198 @@ void ChangerNotes(const QList<TNoteChangee>& Notes)
     }
 }
 
-// The weight correction of a file's subject when it has two or three assignments (see
-// TCorrectionTroisDevoirs), for the imported students who now have all their marks.
-void CorrigerPoids(const TParamsImportNotes& P, const QStringList& Importes, const QHash<QString, QString>& Noms,
-                   const TCorrectionTroisDevoirs& Correction)
+// The students imported by a file of the class, and their names (upper-case keys).
+struct TImportes {
+    const TParamsImportNotes* P;
+    QStringList Matricules;
+    QHash<QString, QString> Noms;
+};
+
+// The files whose subject has two or three assignments: by file, the imported students who now
+// have a mark for every assignment of the subject in the sequence (upper-case keys), in one
+// statement for all the files.
+QList<QSet<QString>> NotesCompletes(const QList<const TImportes*>& Fichiers)
 {
-    const int nb = int(P.Devoirs.size());
-    if (nb != 2 && nb != 3) return;
-    const QSet<QString> complets = NotesCompletes(P, Importes);
-    QStringList matricules;
-    QList<QPair<QString, QString>> eleves;
-    for (const QString& m : Importes)
-        if (complets.contains(m.toUpper())) {
-            matricules << m;
-            eleves.append({m, Noms.value(m.toUpper())});
-        }
-    if (matricules.isEmpty()) return;
-    if (nb == 2) {
-        CorrigeProportionsClasse(matricules, P.Matiere, P.Sequence, 2, P.Devoirs);
-        return;
+    QList<QSet<QString>> complets(Fichiers.size());
+    QStringList devoirs, matricules;
+    QSet<QString> vus;
+    for (const TImportes* f : Fichiers) {
+        devoirs << QString::number(f->P->Devoir->GetId());
+        for (const QString& m : f->Matricules)
+            if (!vus.contains(m.toUpper())) {
+                vus.insert(m.toUpper());
+                matricules << m;
+            }
     }
-    if (Correction) {
-        if (!Correction(eleves))
-            throw EEcritureAbandonnee(QStringLiteral("Les proportions n'ont pas été corrigées : aucune note n'a été importée."));
-    } else if (!CorrigeProportionsClasse(matricules, P.Matiere, P.Sequence, 3, P.Devoirs).isEmpty()) {
-        throw EEcritureAbandonnee(QStringLiteral("Les proportions de certains élèves doivent être corrigées à la main : aucune "
-                                                 "note n'a été importée."));
+    if (matricules.isEmpty()) return complets;
+    for (qsizetype debut = 0; debut < matricules.size(); debut += LignesParInstruction) {
+        QMap<QString, QVariant> p;
+        const QString d = InListe(devoirs, p, QStringLiteral("d"));
+        const QString m = InListe(matricules.mid(debut, LignesParInstruction), p, QStringLiteral("m"));
+        TEntityQuery q(QStringLiteral("ProviderDonneeImportComplets"), true);
+        TClientDataSet& r = q.Open({QStringLiteral("SELECT D.id AS devoir, N.eleve, COUNT(*) AS nb FROM proportion_devoirs D"),
+                                    QStringLiteral("INNER JOIN proportion_devoirs P ON P.idconfig = D.idconfig "
+                                                   "INNER JOIN note N ON N.id_proportion = P.id"),
+                                    QStringLiteral("WHERE D.id IN (") + d + QStringLiteral(") AND N.eleve IN (") + m + QStringLiteral(")"),
+                                    QStringLiteral("GROUP BY D.id, N.eleve")},
+                                   p);
+        QHash<int, QHash<QString, int>> nombres;  // assignment -> upper-case matricule -> marks
+        for (r.First(); !r.Eof(); r.Next())
+            nombres[r.FieldByName(QStringLiteral("devoir")).AsInteger()][r.FieldByName(QStringLiteral("eleve")).AsString().toUpper()] +=
+                r.FieldByName(QStringLiteral("nb")).AsInteger();
+        for (int i = 0; i < Fichiers.size(); ++i) {
+            const QHash<QString, int> n = nombres.value(Fichiers[i]->P->Devoir->GetId());
+            for (auto it = n.constBegin(); it != n.constEnd(); ++it)
+                if (it.value() >= Fichiers[i]->P->Devoirs.size()) complets[i].insert(it.key());
+        }
+    }
+    return complets;
+}
+
+// The weight correction of the files whose subject has two assignments, for their students who
+// now have both marks, as the correction of one student decides it: every subject of the class at
+// once, its marks read in one statement and the weights written in one.
+void CorrigerPoidsDeuxDevoirs(const QList<QPair<const TParamsImportNotes*, QStringList>>& Fichiers)
+{
+    if (Fichiers.isEmpty()) return;
+    QStringList matieres, matricules;
+    QSet<QString> vus;
+    for (const auto& [P, eleves] : Fichiers) {
+        matieres << P->Matiere;
+        for (const QString& m : eleves)
+            if (!vus.contains(m.toUpper())) {
+                vus.insert(m.toUpper());
+                matricules << m;
+            }
+    }
+    // By upper-case subject and matricule, the student's marks in the subject and sequence.
+    QHash<QPair<QString, QString>, QVector<TElement>> elements;
+    for (qsizetype debut = 0; debut < matricules.size(); debut += LignesParInstruction) {
+        QMap<QString, QVariant> p{{QStringLiteral("SEQUENCE"), Fichiers.first().first->Sequence}};
+        const QString in = InListe(matieres, p, QStringLiteral("c"));
+        const QString m = InListe(matricules.mid(debut, LignesParInstruction), p, QStringLiteral("e"));
+        TEntityQuery q(QStringLiteral("ProviderDonneeImportPoids"), true);
+        TClientDataSet& d = q.Open(
+            {QStringLiteral("SELECT CN.MATIERE, N.ELEVE, N.ID AS ID_NOTE, P.ID AS ID_PROPORTION, N.PROPORTION, N.NOTE"),
+             QStringLiteral("FROM config_nb_devoir_seq CN INNER JOIN proportion_devoirs P ON CN.ID = P.IDCONFIG"),
+             QStringLiteral("INNER JOIN note N ON P.ID = N.ID_PROPORTION"),
+             QStringLiteral("WHERE CN.`SEQUENCE` = :SEQUENCE AND CN.MATIERE IN (") + in + QStringLiteral(") AND N.ELEVE IN (") + m +
+                 QStringLiteral(")"),
+             QStringLiteral("ORDER BY CN.MATIERE, N.ELEVE, P.ID, N.ID")},
+            p);
+        for (d.First(); !d.Eof(); d.Next()) {
+            const double poids = d.FieldByName(QStringLiteral("PROPORTION")).AsFloat();
+            const bool compte = Centiemes(poids) != 0;
+            elements[{d.FieldByName(QStringLiteral("MATIERE")).AsString().toUpper(), d.FieldByName(QStringLiteral("ELEVE")).AsString().toUpper()}]
+                .append(TElement(d.FieldByName(QStringLiteral("ID_PROPORTION")).AsInteger(),
+                                 d.FieldByName(QStringLiteral("ID_NOTE")).AsInteger(), d.FieldByName(QStringLiteral("NOTE")).AsFloat(),
+                                 compte ? poids : 0, compte));
+        }
+    }
+    // The weights to write, by mark: 100 for the one counted mark beside a dispensed one, the
+    // assignments' own weights for the students dispensed from none whose weights are not theirs.
+    TLignesJson poids;
+    for (const auto& [P, eleves] : Fichiers)
+        for (const QString& m : eleves) {
+            const QVector<TElement> e = elements.value({P->Matiere.toUpper(), m.toUpper()});
+            const TDecisionProportions decision = DecisionProportions(e, 2);
+            if (decision.genre == TDecisionProportions::Cent) {
+                poids.Ligne();
+                poids.Entier(decision.IdNote);
+                poids.Nombre(100.0);
+            } else if (decision.genre == TDecisionProportions::Configurees) {
+                for (int i = 0; i < 2 && i < P->Devoirs.size(); ++i) {
+                    if (!P->Devoirs[i]) continue;
+                    for (const TElement& x : e)
+                        if (x.GetIdProportion() == P->Devoirs[i]->GetId()) {
+                            poids.Ligne();
+                            poids.Entier(x.GetIdNote());
+                            poids.Nombre(P->Devoirs[i]->GetProportion());
+                        }
+                }
+            }
+        }
+    if (poids.Vide()) return;
+    TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                        QStringLiteral("UPDATE note N INNER JOIN JSON_TABLE(:poids, '$[*]' COLUMNS (id INT PATH '$[0]', "
+                                       "poids DOUBLE PATH '$[1]')) J ON J.id = N.ID SET N.PROPORTION = J.poids"),
+                        {{QStringLiteral("poids"), poids.Json()}});
+}
+
+// The weight correction of the files of a class whose subject has two or three assignments, for
+// the imported students who now have all their marks (see TCorrectionTroisDevoirs): the students
+// found in one statement, the subjects of two assignments corrected together, then each subject of
+// three in turn.
+void CorrigerPoids(const QList<TImportes>& Fichiers, const TCorrectionTroisDevoirs& Correction)
+{
+    QList<const TImportes*> corriges;
+    for (const TImportes& f : Fichiers)
+        if ((f.P->Devoirs.size() == 2 || f.P->Devoirs.size() == 3) && !f.Matricules.isEmpty()) corriges << &f;
+    if (corriges.isEmpty()) return;
+    const QList<QSet<QString>> complets = NotesCompletes(corriges);
+    QList<QPair<const TParamsImportNotes*, QStringList>> deux;
+    QList<QPair<const TImportes*, QStringList>> trois;
+    for (int i = 0; i < corriges.size(); ++i) {
+        QStringList matricules;
+        for (const QString& m : corriges[i]->Matricules)
+            if (complets[i].contains(m.toUpper())) matricules << m;
+        if (matricules.isEmpty()) continue;
+        if (corriges[i]->P->Devoirs.size() == 2) deux.append({corriges[i]->P, matricules});
+        else trois.append({corriges[i], matricules});
+    }
+    CorrigerPoidsDeuxDevoirs(deux);
+    for (const auto& [f, matricules] : trois) {
+        const TParamsImportNotes& P = *f->P;
+        if (Correction) {
+            QList<QPair<QString, QString>> eleves;
+            for (const QString& m : matricules) eleves.append({m, f->Noms.value(m.toUpper())});
+            if (!Correction(eleves))
+                throw EEcritureAbandonnee(QStringLiteral("Les proportions n'ont pas été corrigées : aucune note n'a été importée."));
+        } else if (!CorrigeProportionsClasse(matricules, P.Matiere, P.Sequence, 3, P.Devoirs).isEmpty()) {
+            throw EEcritureAbandonnee(QStringLiteral("Les proportions de certains élèves doivent être corrigées à la main : aucune "
+                                                     "note n'a été importée."));
+        }
     }
 }
 
 // Writes the files of one class and sequence (distinct subjects) in one transaction with their
-// journal rows. Every set-up of the class in the sequence is locked first: a save of marks of the
-// class waits for this one, and what is read below stays as read until the commit; the marks of the
-// class in the sequence are locked before the class's sequence marks are computed from them.
+// journal rows, dated by the caller's reading of the server's clock. The set-ups of the files'
+// subjects in the class and sequence are locked first, with their assignments and stored marks: a
+// save of marks of those subjects waits for this one, a write of those marks not yet committed is
+// waited for, and the marks read below (the files' assignments, and the other assignments of their
+// subjects for the weight correction) stay as read until the commit. Only marks are written: the
+// class's sequence marks are left as they are, for the sequence-marks computation to make from
+// these marks when it is run.
 QList<TBilanImportNotes> EcrireLot(const QList<TFichierVerifie>& Lot, const TCorrectionTroisDevoirs& Correction)
 {
     const TLoginState& s = Session();
     const QString classe = Lot.first().P->Classe;
     const QString sequence = Lot.first().P->Sequence;
     const bool droit = !s.IsEnseignant && s.CanWrite(NOTE_MODIFICATION);
-    const THorlogeServeur horloge;  // one reading of the server's clock for the change log and the journal
     QList<TBilanImportNotes> bilans;
     ExecuterEnTransaction([&] {
         bilans.clear();
-        const QMap<QString, QVariant> cle{{QStringLiteral("classe"), classe}, {QStringLiteral("sequence"), sequence}};
+        // The set-ups of the files' subjects in the class and sequence, then their assignments and
+        // their stored marks, locked in one statement, in that order.
         {
+            QMap<QString, QVariant> cle{{QStringLiteral("classe"), classe}, {QStringLiteral("sequence"), sequence}};
+            QStringList matieres;
+            for (const TFichierVerifie& f : Lot) matieres << f.P->Matiere;
+            const QString in = InListe(matieres, cle, QStringLiteral("m"));
             TEntityQuery q(QStringLiteral("ProviderDonneeImportVerrou"), true);
-            q.Open({QStringLiteral("SELECT id FROM config_nb_devoir_seq WHERE classe = :classe AND `sequence` = :sequence FOR UPDATE")}, cle);
+            q.Open({QStringLiteral("SELECT COUNT(N.id) AS nb FROM config_nb_devoir_seq C "
+                                   "LEFT JOIN proportion_devoirs P ON P.idconfig = C.id LEFT JOIN note N ON N.id_proportion = P.id "
+                                   "WHERE C.classe = :classe AND C.`sequence` = :sequence AND C.matiere IN (") +
+                        in + QStringLiteral(") FOR UPDATE")},
+                   cle);
         }
-        const QHash<QString, bool> eleves = ElevesDeLaClasse(classe);
         QStringList devoirs;
         for (const TFichierVerifie& f : Lot) devoirs << QString::number(f.P->Devoir->GetId());
-        const QHash<QPair<int, QString>, TCNote> anciennes = NotesStockees(devoirs);
+        const QHash<QString, TEleveClasse> eleves = ElevesDeLaClasse(classe, devoirs);
 
         QList<TNouvelleNote> nouvelles;
         QList<TNoteChangee> changees;
-        QList<QStringList> importes;
-        QList<QHash<QString, QString>> noms;
+        QList<TImportes> importes;
         for (const TFichierVerifie& f : Lot) {
             const TParamsImportNotes& P = *f.P;
             const int devoir = P.Devoir->GetId();
@@ -327,20 +482,19 @@ QList<TBilanImportNotes> EcrireLot(const QList<TFichierVerifie>& Lot, const TCor
             TBilanImportNotes bilan;
             bilan.LignesLues = int(f.Lecture.Notes.size());
             for (auto it = eleves.constBegin(); it != eleves.constEnd(); ++it)
-                if (!P.EnRegleUniquement || it.value()) ++bilan.ElevesClasse;
-            QStringList importesFichier;
-            QHash<QString, QString> nomsFichier;
+                if (!P.EnRegleUniquement || it->EnRegle) ++bilan.ElevesClasse;
+            TImportes fichier{&P, {}, {}};
             for (const TNoteImportee& n : f.Lecture.Notes) {
                 const QString cle = n.Matricule.toUpper();
                 const auto e = eleves.constFind(cle);
-                if (e == eleves.constEnd() || (P.EnRegleUniquement && !e.value())) {
+                if (e == eleves.constEnd() || (P.EnRegleUniquement && !e->EnRegle)) {
                     ++bilan.Ignorees;
                     continue;
                 }
-                importesFichier << n.Matricule;
-                nomsFichier.insert(cle, n.Nom);
-                const auto a = anciennes.constFind({devoir, cle});
-                if (a == anciennes.constEnd()) {
+                fichier.Matricules << n.Matricule;
+                fichier.Noms.insert(cle, n.Nom);
+                const auto a = e->Notes.constFind(devoir);
+                if (a == e->Notes.constEnd()) {
                     nouvelles.append({n.Matricule, Normale(n.Valeur), devoir, poids});
                     bilan.Inserees << n.Matricule;
                     ++bilan.Ajoutees;
@@ -358,22 +512,12 @@ QList<TBilanImportNotes> EcrireLot(const QList<TFichierVerifie>& Lot, const TCor
                 if (n.Valeur < 0) ++bilan.Dispenses;
             }
             bilans << bilan;
-            importes << importesFichier;
-            noms << nomsFichier;
+            importes << fichier;
         }
 
         InsererNotes(nouvelles);
         ChangerNotes(changees);
-        for (int i = 0; i < Lot.size(); ++i) CorrigerPoids(*Lot[i].P, importes[i], noms[i], Correction);
-        // The class's marks in the sequence, locked, then its sequence marks computed from them.
-        {
-            TEntityQuery q(QStringLiteral("ProviderDonneeImportVerrouNotes"), true);
-            q.Open({QStringLiteral("SELECT COUNT(*) AS nb FROM config_nb_devoir_seq C INNER JOIN proportion_devoirs P ON P.idconfig = C.id "
-                                   "INNER JOIN note N ON N.id_proportion = P.id "
-                                   "WHERE C.classe = :classe AND C.`sequence` = :sequence LOCK IN SHARE MODE")},
-                   cle);
-        }
-        CalculerNotesSequentiellesClasses(sequence, {classe});
+        CorrigerPoids(importes, Correction);
 
         QList<TLigneJournal> lignes;
         for (int i = 0; i < Lot.size(); ++i)
@@ -386,6 +530,68 @@ QList<TBilanImportNotes> EcrireLot(const QList<TFichierVerifie>& Lot, const TCor
         EcrireLignesJournal(lignes);
     });
     return bilans;
+}
+
+// The lines of the files read in list order, several files at once (reading a workbook is the
+// unzipping and parsing of it, work for a processor each), up to the first that cannot be read or
+// is refused by its layout: its error goes to Echec and the files after it are dropped. Each
+// worker reads through a workbook session of its own.
+QList<QList<TLigneFichier>> LireLesFichiers(const QList<TParamsImportNotes>& Fichiers, std::exception_ptr& Echec)
+{
+    QList<QList<TLigneFichier>> lus;
+    const int total = int(Fichiers.size());
+    if (total == 0) return lus;
+    std::vector<QList<TLigneFichier>> lignes(static_cast<size_t>(total));
+    TLotParallele lot(total, QThread::idealThreadCount(), [&]() -> TLotParallele::TEtape {
+        auto classeurs = std::make_shared<TWorkbookSession>();
+        return [&, classeurs](int debut, int fin) {
+            for (int i = debut; i < fin; ++i) {
+                if (!Fichiers[i].Devoir) throw Exception(QStringLiteral("Aucune évaluation sélectionnée."));
+                lignes[static_cast<size_t>(i)] = LireLignes(Fichiers[i].Fichier, *classeurs);
+            }
+        };
+    });
+    for (int i = 0; i < total; ++i) {
+        try {
+            while (!lot.Attendre(i, 1000)) {
+            }
+        } catch (...) {
+            Echec = std::current_exception();
+            break;
+        }
+        lus << std::move(lignes[static_cast<size_t>(i)]);
+    }
+    return lus;
+}
+
+
+// Every file read first (several at once), up to the first that cannot be read or is refused by its
+// layout; the definitive exclusions of all the matricules read in one lookup; then the rows checked
+// in list order, up to the first file refused. The error that stops goes to Echec.
+QList<TFichierVerifie> LireEtVerifier(const QList<TParamsImportNotes>& Fichiers, std::exception_ptr& Echec)
+{
+    const QList<QList<TLigneFichier>> lus = LireLesFichiers(Fichiers, Echec);
+    QStringList matricules;
+    {
+        QSet<QString> vus;
+        for (const QList<TLigneFichier>& lignes : lus)
+            for (const TLigneFichier& l : lignes)
+                if (!vus.contains(l.a)) {
+                    vus.insert(l.a);
+                    matricules << l.a;
+                }
+    }
+    const QSet<QString> exclus = ExclusDefinitivement(matricules);
+    QList<TFichierVerifie> verifies;
+    for (int i = 0; i < lus.size(); ++i) {
+        try {
+            verifies.append({&Fichiers[i], VerifierLignes(lus[i], Fichiers[i].Absentes, exclus)});
+        } catch (...) {
+            Echec = std::current_exception();
+            break;
+        }
+    }
+    return verifies;
 }
 
 } // namespace
@@ -411,49 +617,26 @@ TLectureNotes LireFichierNotes(const QString& Fichier, TNotesAbsentes Absentes, 
 TBilanImportNotes ImporterNotes(const TParamsImportNotes& P, TWorkbookSession& Classeurs, const TCorrectionTroisDevoirs& Correction)
 {
     if (!P.Devoir) throw Exception(QStringLiteral("Aucune évaluation sélectionnée."));
+    const THorlogeServeur horloge;  // one reading of the server's clock for the change log and the journal
     return EcrireLot({{&P, LireFichierNotes(P.Fichier, P.Absentes, Classeurs)}}, Correction).first();
+}
+
+QList<TLectureNotes> LireFichiersNotes(const QList<TParamsImportNotes>& Fichiers)
+{
+    std::exception_ptr echec;
+    QList<TLectureNotes> lectures;
+    for (TFichierVerifie& f : LireEtVerifier(Fichiers, echec)) lectures << std::move(f.Lecture);
+    if (echec) std::rethrow_exception(echec);
+    return lectures;
 }
 
 QList<TBilanImportNotes> ImporterNotesFichiers(const QList<TParamsImportNotes>& Fichiers, const TCorrectionTroisDevoirs& Correction,
                                                const std::function<void(int)>& Progression, int Seuil)
 {
+    // One reading of the server's clock for the change logs and the journal rows of every class.
     const THorlogeServeur horloge;
-    // Every file read first, up to the first that cannot be read or is refused by its layout; the
-    // definitive exclusions of all the matricules read in one lookup; then the rows checked.
     std::exception_ptr echec;
-    QList<QList<TLigneFichier>> lus;
-    {
-        TWorkbookSession classeurs;
-        for (const TParamsImportNotes& p : Fichiers) {
-            try {
-                if (!p.Devoir) throw Exception(QStringLiteral("Aucune évaluation sélectionnée."));
-                lus << LireLignes(p.Fichier, classeurs);
-            } catch (...) {
-                echec = std::current_exception();
-                break;
-            }
-        }
-    }
-    QStringList matricules;
-    {
-        QSet<QString> vus;
-        for (const QList<TLigneFichier>& lignes : lus)
-            for (const TLigneFichier& l : lignes)
-                if (!vus.contains(l.a)) {
-                    vus.insert(l.a);
-                    matricules << l.a;
-                }
-    }
-    const QSet<QString> exclus = ExclusDefinitivement(matricules);
-    QList<TFichierVerifie> verifies;
-    for (int i = 0; i < lus.size(); ++i) {
-        try {
-            verifies.append({&Fichiers[i], VerifierLignes(lus[i], Fichiers[i].Absentes, exclus)});
-        } catch (...) {
-            echec = std::current_exception();
-            break;
-        }
-    }
+    const QList<TFichierVerifie> verifies = LireEtVerifier(Fichiers, echec);
 
     // The files checked, written class by class: consecutive files of one class and sequence, each
     // subject once, in one transaction. A refused file stops the import: the files before it are
@@ -485,6 +668,6 @@ QList<TBilanImportNotes> ImporterNotesFichiers(const QList<TParamsImportNotes>& 
 void ActualiserStatistiquesNotes()
 {
     TSQLQuery analyse(nullptr, TQDataModule->TQSQLConnection);
-    analyse.SQL << QStringLiteral("ANALYZE TABLE note, notes_sequentielles, modifications_notes");
+    analyse.SQL << QStringLiteral("ANALYZE TABLE note, modifications_notes");
     analyse.Open();
 }

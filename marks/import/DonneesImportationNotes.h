@@ -3,9 +3,10 @@
 // a spreadsheet (column A the matricule, B the name, C the first name, D the mark; no header row,
 // the first empty matricule ends the list), checked row by row and stored in one transaction as
 // the marks entry stores typed marks: new marks inserted, stored ones updated (each change in the
-// mark-change log), the weights of dispensed students corrected, the class's sequence marks
-// recomputed under the save's locks, one journal row for the inserted marks. The writes are
-// set-based: a few statements for a class, whatever the number of its students and files.
+// mark-change log), the weights of dispensed students corrected, one journal row for the inserted
+// marks. The import stores marks only: the class's sequence marks are made from them afterwards by
+// the sequence-marks computation. The writes are set-based: a few statements for a class, whatever
+// the number of its students and files.
 //
 // The whole file is checked before anything is written: a refused file writes nothing.
 
@@ -89,17 +90,23 @@ using TCorrectionTroisDevoirs = std::function<bool(const QList<QPair<QString, QS
 TBilanImportNotes ImporterNotes(const TParamsImportNotes& P, TWorkbookSession& Classeurs,
                                 const TCorrectionTroisDevoirs& Correction = {});
 
+// The files read and checked as ImporterNotesFichiers reads and checks them before it writes
+// anything (several files read at once; the definitive exclusions of all of them in one lookup),
+// in list order; raises the error of the first file that cannot be read or is refused. Writes
+// nothing.
+QList<TLectureNotes> LireFichiersNotes(const QList<TParamsImportNotes>& Fichiers);
+
 // The marks inserted from which an import of many files refreshes the statistics when it ends.
 constexpr int SeuilStatistiquesNotes = 2000;
 
-// Imports many files (the sheets of a level or of the school) through one workbook session: every
-// file read and checked first (the definitive exclusions of all of them in one lookup), then the
-// files written class by class: consecutive files of one class and sequence, each subject once,
-// in one transaction (locks, marks, change log, weight correction, the class's sequence marks, the
-// files' journal rows), as ImporterNotes writes one. Progression (when given) is told after each
-// file once it is stored. The first file that cannot be read or is refused stops the import and
-// raises after the files before it are stored; an error while writing a class rolls that class
-// back and raises (the classes before it stay stored). When the marks inserted reach Seuil, the
+// Imports many files (the sheets of a level or of the school): every file read and checked first
+// (see LireFichiersNotes), then the files written class by class: consecutive files of one class
+// and sequence, each subject once, in one transaction (locks, marks, change log, weight correction
+// of the class's subjects together, the files' journal rows; no sequence marks), as ImporterNotes
+// writes one. Progression (when given) is told after each file once it is stored.
+// The first file that cannot be read or is refused stops the import and raises after the files
+// before it are stored; an error while writing a class rolls that class back and raises (the
+// classes before it stay stored). When the marks inserted reach Seuil, the
 // server's statistics of the marks tables are refreshed at the end (ActualiserStatistiquesNotes).
 QList<TBilanImportNotes> ImporterNotesFichiers(const QList<TParamsImportNotes>& Fichiers,
                                                const TCorrectionTroisDevoirs& Correction = {},

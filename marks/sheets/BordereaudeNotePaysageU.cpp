@@ -14,7 +14,7 @@ TBordereaudeNotePaysageForm::TBordereaudeNotePaysageForm(QObject* owner) : QObje
     setObjectName(QStringLiteral("BordereaudeNotePaysageForm"));
     TQuickRep* rep = QuickRep1 = NouveauBordereau(this, poLandscape, QStringLiteral("Bordereau de notes"));
     TQRBand* title = rep->AddBand(rbTitle, QStringLiteral("TitleBand1"), 40);
-    static_cast<TBlocEcole&>(*this) = AjouterBlocEcole(title, kLargeur);
+    static_cast<TBlocEcole&>(*this) = AjouterBlocEcole(title, kLargeur, FORMAT_BLOC_BORDEREAU);
     TitreQRLabel = TexteBordereau(title, QStringLiteral("TitreQRLabel"), 0, 31, kLargeur, QStringLiteral("Bordereau de notes "), true, taCenter);
     TitreQRLabel->Height = 6;
     TitreQRLabel->Font.Size = 12;

@@ -11,7 +11,7 @@ TFichenotes::TFichenotes(QObject* owner) : QObject(owner)
     setObjectName(QStringLiteral("Fichenotes"));
     TQuickRep* rep = QuickRep1 = NouveauBordereau(this, poPortrait, QStringLiteral("Bordereau de notes"));
     TQRBand* title = rep->AddBand(rbTitle, QStringLiteral("TitleBand1"), 56);
-    static_cast<TBlocEcole&>(*this) = AjouterBlocEcole(title, kLargeur);
+    static_cast<TBlocEcole&>(*this) = AjouterBlocEcole(title, kLargeur, FORMAT_BLOC_BORDEREAU);
     TitreQRLabel = TexteBordereau(title, QStringLiteral("TitreQRLabel"), 0, 31, kLargeur, QStringLiteral("Bordereau de notes séquence "),
                                   true, taCenter);
     TitreQRLabel->Height = 6;

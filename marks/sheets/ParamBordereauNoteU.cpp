@@ -226,10 +226,7 @@ void TParamBordereauNoteForm::BitBtn1Click()
             f.QRLabel22->Caption = QStringLiteral("Année scolaire :") + annee;
             f.QRLabel17->Caption = classe->GetLibelle();
             f.TitreQRLabel->Caption = titre;
-            InitDocumentsHeader(false, f.LogoQRImage, f.QRLabelNomEtablissementFrancais, f.QRLabelNomEtablissementAnglais,
-                                f.QRLabelDeviseFrancais, f.QRLabelDeviseAnglais, f.QRLabelBoitePostaleTelephoneVilleFrancais,
-                                f.QRLabelBoitePostaleTelephoneVilleAnglais, f.QRLabelAnneeScolaireFrancais, f.QRLabelAnneeScolaireAnglais,
-                                annee);
+            f.Remplir(annee);
             f.QuickRep1->PreviewModal();
             break;
         }

@@ -13,7 +13,7 @@ TFormEtatReleveDeNotes::TFormEtatReleveDeNotes(QObject* owner) : QObject(owner)
     setObjectName(QStringLiteral("FormEtatReleveDeNotes"));
     TQuickRep* rep = QuickRep1 = NouveauBordereau(this, poPortrait, QStringLiteral("Relevé de notes"));
     TQRBand* title = rep->AddBand(rbTitle, QStringLiteral("TitleBand1"), 58);
-    static_cast<TBlocEcole&>(*this) = AjouterBlocEcole(title, kLargeur);
+    static_cast<TBlocEcole&>(*this) = AjouterBlocEcole(title, kLargeur, FORMAT_BLOC_BORDEREAU);
     TQRLabel* titre = TexteBordereau(title, QStringLiteral("QRLabelTitre"), 0, 31, kLargeur, QStringLiteral("RELEVE DE NOTES"), true, taCenter);
     titre->Height = 6;
     titre->Font.Size = 12;
@@ -64,9 +64,7 @@ void TFormEtatReleveDeNotes::Preparer(const QString& Matricule, const QString& N
     QRLabelMatricule->Caption = QStringLiteral("Matricule : ") + Matricule + QStringLiteral(" - Classe de : ") + CodeClasse;
     QRLabelDateEtLieudeNaissance->Caption = QStringLiteral("Né(e) le : ") + DateNaissance.toString(QStringLiteral("dd/MM/yyyy")) +
                                             QStringLiteral(" A ") + LieuNaissance;
-    InitDocumentsHeader(false, LogoQRImage, QRLabelNomEtablissementFrancais, QRLabelNomEtablissementAnglais, QRLabelDeviseFrancais,
-                        QRLabelDeviseAnglais, QRLabelBoitePostaleTelephoneVilleFrancais, QRLabelBoitePostaleTelephoneVilleAnglais,
-                        QRLabelAnneeScolaireFrancais, QRLabelAnneeScolaireAnglais, Annee);
+    Remplir(Annee);
     ClientDataSetReleveDeNote = LireReleveNotes(Matricule);
     QuickRep1->DataSet = ClientDataSetReleveDeNote.get();
 }

@@ -5,27 +5,18 @@
 // under the list the pass-rate block left blank for the teacher. The rows come from the dataset
 // given (mat, nom, pnom, sexe); the layout has no band handler.
 
-#include "QuickRep.h"
+#include "MiseEnPageBordereau.h"
 
 #include <QObject>
 
 #include <array>
 
-class TFormBordereauAnnee : public QObject {
+class TFormBordereauAnnee : public QObject, public TBlocEcole {
     Q_OBJECT
 public:
     explicit TFormBordereauAnnee(QObject* owner = nullptr);
 
     TQuickRep* QuickRep1;
-    TQRImage* LogoQRImage;
-    TQRLabel* QRLabelNomEtablissementFrancais;
-    TQRLabel* QRLabelNomEtablissementAnglais;
-    TQRLabel* QRLabelDeviseFrancais;
-    TQRLabel* QRLabelDeviseAnglais;
-    TQRLabel* QRLabelBoitePostaleTelephoneVilleFrancais;
-    TQRLabel* QRLabelBoitePostaleTelephoneVilleAnglais;
-    TQRLabel* QRLabelAnneeScolaireFrancais;
-    TQRLabel* QRLabelAnneeScolaireAnglais;
     TQRLabel* TitreQRLabel;  // "Bordereau annuel de notes "
     TQRLabel* QRLabel17;     // the class, after "Classe:"
     TQRLabel* QRLabel22;     // the school year

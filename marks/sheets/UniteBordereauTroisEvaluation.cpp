@@ -11,7 +11,7 @@ TFormBordereauTroisEvaluation::TFormBordereauTroisEvaluation(QObject* owner) : Q
     setObjectName(QStringLiteral("FormBordereauTroisEvaluation"));
     TQuickRep* rep = QuickRep1 = NouveauBordereau(this, poPortrait, QStringLiteral("Bordereau de notes"));
     TQRBand* title = rep->AddBand(rbTitle, QStringLiteral("TitleBand1"), 56);
-    static_cast<TBlocEcole&>(*this) = AjouterBlocEcole(title, kLargeur);
+    static_cast<TBlocEcole&>(*this) = AjouterBlocEcole(title, kLargeur, FORMAT_BLOC_BORDEREAU);
     TitreQRLabel = TexteBordereau(title, QStringLiteral("TitreQRLabel"), 0, 31, kLargeur, QStringLiteral("Bordereau de notes "), true, taCenter);
     TitreQRLabel->Height = 6;
     TitreQRLabel->Font.Size = 12;

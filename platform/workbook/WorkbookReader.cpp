@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QMap>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <QXmlStreamReader>
 
 #include <QCoreApplication>
@@ -25,9 +26,12 @@
 #include <zip.h>
 
 #include <algorithm>
-
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -86,10 +90,12 @@ QVariant FromSerial(double serial, bool date1904)
 // spacing or fill characters.
 QString FormatCore(const QString& code)
 {
+    thread_local const QRegularExpression quoted(QStringLiteral("\"[^\"]*\"")), escaped(QStringLiteral("\\\\.")),
+        spacing(QStringLiteral("_.|\\*."));
     QString c = code;
-    c.remove(QRegularExpression(QStringLiteral("\"[^\"]*\"")));  // quoted texts
-    c.remove(QRegularExpression(QStringLiteral("\\\\.")));       // escaped characters
-    c.remove(QRegularExpression(QStringLiteral("_.|\\*.")));      // spacing and fill characters
+    c.remove(quoted);   // quoted texts
+    c.remove(escaped);  // escaped characters
+    c.remove(spacing);  // spacing and fill characters
     return c.section(QLatin1Char(';'), 0, 0);
 }
 
@@ -102,11 +108,15 @@ NumberKind KindOfFormat(int id, const QString& code)
     if (id == 46) return NumberKind::Duration;
     if ((id >= 14 && id <= 22) || id == 45 || id == 47) return NumberKind::Date;
     if (code.isEmpty()) return NumberKind::Number;
+    // Compiled once (in each thread): a workbook has a format per cell style, an import reads
+    // hundreds of workbooks.
+    thread_local const QRegularExpression elapsed(QStringLiteral("\\[[hHmMsS]+\\]")), bracketed(QStringLiteral("\\[[^\\]]*\\]")),
+        dateLetters(QStringLiteral("[dDyYhHmMsS]"));
     QString c = FormatCore(code);
-    if (c.contains(QRegularExpression(QStringLiteral("\\[[hHmMsS]+\\]")))) return NumberKind::Duration;
-    c.remove(QRegularExpression(QStringLiteral("\\[[^\\]]*\\]")));  // colours, locales, conditions
+    if (c.contains(elapsed)) return NumberKind::Duration;
+    c.remove(bracketed);  // colours, locales, conditions
     if (c.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0) return NumberKind::Number;
-    return c.contains(QRegularExpression(QStringLiteral("[dDyYhHmMsS]"))) ? NumberKind::Date : NumberKind::Number;
+    return c.contains(dateLetters) ? NumberKind::Date : NumberKind::Number;
 }
 
 // A text with the characters no text of ours should hold (NUL and other control characters but
@@ -176,7 +186,21 @@ public:
         za_ = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
         if (!za_) Fail(path, ZipReason(err));
     }
-    ~Zip() { zip_discard(za_); }
+    // The archive held in memory (its bytes live as long as the archive); null archive when it
+    // cannot be opened.
+    Zip(const QString& path, const QByteArray& bytes) : path_(path)
+    {
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t* source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
+        if (source) {
+            za_ = zip_open_from_source(source, ZIP_RDONLY, &error);
+            if (!za_) zip_source_free(source);
+        }
+        zip_error_fini(&error);
+    }
+    ~Zip() { if (za_) zip_discard(za_); }
+    bool IsOpen() const { return za_ != nullptr; }
     Zip(const Zip&) = delete;
     Zip& operator=(const Zip&) = delete;
 
@@ -413,6 +437,14 @@ void TWorkbookReader::SetXlsHelper(const XlsHelper& helper)
     Helper() = helper;
 }
 
+namespace {
+
+// The largest archive the quick reading reads whole into memory (the full reader reads larger ones
+// from the disk).
+constexpr qint64 QuickArchiveBytes = 32ll << 20;
+
+} // namespace
+
 void TWorkbookReader::CountCell(const QString& path)
 {
     if (++cellCount_ > MaxCells)
@@ -446,9 +478,16 @@ void TWorkbookReader::Open(const QString& path, TWorkbookSession& session)
     if (!f.exists()) Fail(path, QStringLiteral("fichier introuvable"));
     if (!f.open(QIODevice::ReadOnly)) Fail(path, QStringLiteral("fichier impossible à ouvrir (droits d'accès ?)"));
     const QByteArray head = f.read(8);
+    if (head.startsWith("PK\x03\x04")) {
+        // A workbook of a usual size is read whole here, then unzipped in memory.
+        QByteArray whole;
+        if (f.size() <= QuickArchiveBytes && f.seek(0)) whole = f.readAll();
+        f.close();
+        ReadXlsx(path, whole);
+        return;
+    }
     f.close();
-    if (head.startsWith("PK\x03\x04")) ReadXlsx(path);
-    else if (head == QByteArray::fromHex("d0cf11e0a1b11ae1")) ReadXls(path, session);
+    if (head == QByteArray::fromHex("d0cf11e0a1b11ae1")) ReadXls(path, session);
     else Fail(path, QStringLiteral("ce n'est pas un classeur Excel"));
 }
 
@@ -723,9 +762,793 @@ template <class Store> void ReadSheetPart(Zip& zip, const XlsxBook& book, const 
     p.Finish();
 }
 
+// ---------------------------------------------------------------------------------------------
+// The quick reading of an .xlsx file.
+//
+// Each part is inflated into one buffer and scanned in place: no stream reader, no copy of a tag
+// or of a reference, one text made per shared string and per cell that is a text of its own. The
+// scanner reads the markup that workbook programs write (elements, attributes, the five named
+// entities and numbered characters, the XML declaration) and checks it as strictly as the full
+// reader does; whatever else it meets (a comment, a CDATA section, a declaration of entities, an
+// encoding other than UTF-8, a fault, a damaged archive, a value it does not convert itself,
+// anything past a ceiling) ends the quick reading, and the full reader reads the file from the
+// start: it gives the same cells and refuses the same files with the same messages.
+
+// The quick reading leaves the file to the full reader.
+struct LeftToFullReader {};
+
+[[noreturn]] void LeaveToFullReader()
+{
+    throw LeftToFullReader{};
+}
+
+// The whole content of an archive member, held to the ceilings of the full reader and checked
+// (CRC) to its end.
+QByteArray InflateMember(Zip& zip, const QString& name)
+{
+    const zip_int64_t index = zip.Locate(name);
+    if (index < 0) LeaveToFullReader();
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(zip.Archive(), zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)
+        || st.size > zip_uint64_t(TWorkbookReader::MaxMemberBytes) || zip.total + qint64(st.size) > TWorkbookReader::MaxTotalBytes)
+        LeaveToFullReader();
+    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(zip.Archive(), zip_uint64_t(index), 0), zip_fclose);
+    if (!file) LeaveToFullReader();
+    QByteArray data(qsizetype(st.size), Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < qint64(st.size)) {
+        const zip_int64_t n = zip_fread(file.get(), data.data() + got, zip_uint64_t(qint64(st.size) - got));
+        if (n <= 0) LeaveToFullReader();  // shorter than it says, or damaged
+        got += n;
+    }
+    char more;
+    if (zip_fread(file.get(), &more, 1) != 0) LeaveToFullReader();  // longer than it says, or a wrong CRC at its end
+    zip.total += got;
+    return data;
+}
+
+bool IsXmlSpace(char c)
+{
+    return c == ' ' || c == '\n' || c == '\t' || c == '\r';
+}
+
+bool IsAsciiNameStart(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+bool IsAsciiNameChar(char c)
+{
+    return IsAsciiNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+// A character that XML lets a document hold.
+bool IsXmlChar(char32_t u)
+{
+    return u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD) || (u >= 0x10000 && u <= 0x10FFFF);
+}
+
+void AppendUtf8(QByteArray& out, char32_t u)
+{
+    if (u < 0x80) {
+        out += char(u);
+    } else if (u < 0x800) {
+        out += char(0xC0 | (u >> 6));
+        out += char(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+        out += char(0xE0 | (u >> 12));
+        out += char(0x80 | ((u >> 6) & 0x3F));
+        out += char(0x80 | (u & 0x3F));
+    } else {
+        out += char(0xF0 | (u >> 18));
+        out += char(0x80 | ((u >> 12) & 0x3F));
+        out += char(0x80 | ((u >> 6) & 0x3F));
+        out += char(0x80 | (u & 0x3F));
+    }
+}
+
+// A run of bytes of the part: text, an attribute's value or a name.
+struct Span {
+    const char* b = nullptr;
+    const char* e = nullptr;
+    bool entities = false;  // holds references (&...;) to decode
+    bool returns = false;   // holds carriage returns (which XML turns into line feeds)
+
+    qsizetype size() const { return e - b; }
+    bool empty() const { return b == e; }
+    bool operator==(std::string_view s) const { return size_t(size()) == s.size() && std::memcmp(b, s.data(), s.size()) == 0; }
+    bool Same(const Span& o) const { return size() == o.size() && std::memcmp(b, o.b, size_t(size())) == 0; }
+};
+
+// The XML of one part, scanned in place (see above). Next gives the starts and ends of elements
+// in the order of the document; text outside the elements read with ElementText is checked and
+// passed over.
+class QuickXml {
+public:
+    enum Token { Start, End, Done };
+
+    explicit QuickXml(QByteArray data) : data_(std::move(data)), p_(data_.constData()), end_(p_ + data_.size())
+    {
+        Declaration();
+    }
+
+    Token Next()
+    {
+        if (pendingEnd_) {
+            pendingEnd_ = false;
+            Pop();
+            return End;
+        }
+        for (;;) {
+            if (p_ == end_) {
+                if (!open_.empty() || !sawRoot_) LeaveToFullReader();  // unfinished or empty
+                return Done;
+            }
+            if (*p_ != '<') {
+                const char* lt = static_cast<const char*>(std::memchr(p_, '<', size_t(end_ - p_)));
+                const char* stop = lt ? lt : end_;
+                const Span text = CheckText(p_, stop, false);
+                if (open_.empty())  // outside the root element: white space only
+                    for (const char* q = text.b; q < text.e; ++q)
+                        if (!IsXmlSpace(*q)) LeaveToFullReader();
+                p_ = stop;
+                continue;
+            }
+            if (end_ - p_ < 2) LeaveToFullReader();
+            if (p_[1] == '/') {
+                EndTag();
+                return End;
+            }
+            StartTag();
+            return Start;
+        }
+    }
+
+    // The local name of the element just started or ended.
+    const Span& Name() const { return name_; }
+
+    // The value of the attribute of the element just started, by its local name whatever its
+    // namespace (only one with a namespace when namespaced); null when it has none.
+    const Span* Attribute(std::string_view local, bool namespaced = false) const
+    {
+        const Span* found = nullptr;
+        for (const Attr& a : attrs_) {
+            if (!(a.local == local)) continue;
+            if (a.declaration) LeaveToFullReader();  // a prefix declared under that name
+            found = namespaced && a.prefix.empty() ? nullptr : &a.value;
+        }
+        return found;
+    }
+    QString AttributeText(std::string_view local, bool namespaced = false) const
+    {
+        const Span* v = Attribute(local, namespaced);
+        return v ? Decode(*v) : QString();
+    }
+
+    // The raw text of the element just started, up to its end (which is read); an element inside
+    // it is left to the full reader, which refuses it.
+    Span ElementSpan()
+    {
+        if (pendingEnd_) {
+            pendingEnd_ = false;
+            Pop();
+            return Span{p_, p_, false};
+        }
+        const char* lt = static_cast<const char*>(std::memchr(p_, '<', size_t(end_ - p_)));
+        if (!lt || end_ - lt < 2 || lt[1] != '/') LeaveToFullReader();
+        const Span text = CheckText(p_, lt, false);
+        if (text.returns) LeaveToFullReader();
+        p_ = lt;
+        EndTag();
+        return text;
+    }
+    QString ElementText() { return Decode(ElementSpan()); }
+
+    // The text of a run of the part, its references decoded.
+    static QString Decode(const Span& s)
+    {
+        if (!s.entities) return QString::fromUtf8(s.b, s.size());
+        QByteArray out;
+        out.reserve(s.size());
+        for (const char* q = s.b; q < s.e;) {
+            if (*q != '&') {
+                out += *q++;
+                continue;
+            }
+            const char* semi = static_cast<const char*>(std::memchr(q, ';', size_t(s.e - q)));
+            AppendUtf8(out, Reference(q + 1, semi));  // checked when the text was scanned
+            q = semi + 1;
+        }
+        return QString::fromUtf8(out);
+    }
+
+private:
+    struct Attr {
+        Span prefix, local, value;
+        bool declaration = false;  // xmlns or xmlns:prefix
+    };
+
+    // The character a reference stands for (between '&' and ';'); 0 when none.
+    static char32_t Reference(const char* b, const char* e)
+    {
+        const std::string_view r(b, size_t(e - b));
+        if (r == "amp") return '&';
+        if (r == "lt") return '<';
+        if (r == "gt") return '>';
+        if (r == "quot") return '"';
+        if (r == "apos") return '\'';
+        if (r.size() < 2 || r[0] != '#') return 0;
+        const bool hex = r[1] == 'x';
+        const std::string_view digits = r.substr(hex ? 2 : 1);
+        if (digits.empty() || digits.size() > 8) return 0;
+        char32_t u = 0;
+        for (const char c : digits) {
+            int d;
+            if (c >= '0' && c <= '9') d = c - '0';
+            else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+            else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+            else return 0;
+            u = u * (hex ? 16 : 10) + char32_t(d);
+        }
+        return IsXmlChar(u) ? u : 0;
+    }
+
+    // Checks a run of text (or an attribute's value): characters XML allows, well-formed UTF-8,
+    // known references. Carriage returns, which XML rewrites, are told (the text that holds them
+    // is left to the full reader); so are white space but spaces inside an attribute's value, and
+    // a reference to a control character there.
+    static Span CheckText(const char* b, const char* e, bool attribute)
+    {
+        Span s{b, e, false};
+        for (const char* q = b; q < e;) {
+            const unsigned char c = static_cast<unsigned char>(*q);
+            if (c >= 0x80) {
+                char32_t u;
+                int n;
+                if (c >= 0xC2 && c <= 0xDF) u = c & 0x1F, n = 1;
+                else if (c >= 0xE0 && c <= 0xEF) u = c & 0x0F, n = 2;
+                else if (c >= 0xF0 && c <= 0xF4) u = c & 0x07, n = 3;
+                else LeaveToFullReader();
+                if (e - q <= n) LeaveToFullReader();
+                for (int i = 1; i <= n; ++i) {
+                    const unsigned char k = static_cast<unsigned char>(q[i]);
+                    if ((k & 0xC0) != 0x80) LeaveToFullReader();
+                    u = (u << 6) | (k & 0x3F);
+                }
+                if ((n == 2 && u < 0x800) || (n == 3 && u < 0x10000) || !IsXmlChar(u)) LeaveToFullReader();
+                q += n + 1;
+                continue;
+            }
+            if (c < 0x20) {
+                if (attribute || (c != '\n' && c != '\t' && c != '\r')) LeaveToFullReader();
+                if (c == '\r') s.returns = true;
+            } else if (c == '&') {
+                const char* semi = static_cast<const char*>(std::memchr(q, ';', size_t(std::min<qsizetype>(e - q, 12))));
+                if (!semi) LeaveToFullReader();
+                const char32_t u = Reference(q + 1, semi);
+                if (u == 0 || (attribute && u < 0x20)) LeaveToFullReader();
+                s.entities = true;
+                q = semi + 1;
+                continue;
+            } else if (c == '<') {
+                LeaveToFullReader();
+            } else if (c == '>' && !attribute && q - b >= 2 && q[-1] == ']' && q[-2] == ']') {
+                LeaveToFullReader();  // "]]>" is not allowed in text
+            }
+            ++q;
+        }
+        return s;
+    }
+
+    // The optional declaration at the top: version 1.0, UTF-8, standalone or not, nothing else.
+    void Declaration()
+    {
+        static constexpr std::string_view open = "<?xml";
+        if (end_ - p_ < qsizetype(open.size()) || std::memcmp(p_, open.data(), open.size()) != 0) return;
+        const char* q = p_ + open.size();
+        const char* close = nullptr;
+        for (const char* k = q; k + 1 < end_; ++k)
+            if (k[0] == '?' && k[1] == '>') {
+                close = k;
+                break;
+            }
+        if (!close || q == close || !IsXmlSpace(*q)) LeaveToFullReader();
+        const std::string_view body(q, size_t(close - q));
+        static const std::string_view accepted[] = {
+            R"( version="1.0" encoding="UTF-8" standalone="yes")", R"( version="1.0" encoding="UTF-8" standalone="no")",
+            R"( version="1.0" encoding="UTF-8")", R"( version="1.0" encoding="utf-8" standalone="yes")",
+            R"( version="1.0" encoding="utf-8")", R"( version="1.0" standalone="yes")", R"( version="1.0")",
+            R"( version='1.0' encoding='UTF-8' standalone='yes')", R"( version='1.0' encoding='UTF-8')"};
+        std::string_view trimmed = body;
+        while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\n' || trimmed.back() == '\t')) trimmed.remove_suffix(1);
+        if (std::find(std::begin(accepted), std::end(accepted), trimmed) == std::end(accepted)) LeaveToFullReader();
+        p_ = close + 2;
+    }
+
+    // A name: ASCII letters, digits, '_', '-', '.', and one ':' between a prefix and the local name.
+    void ReadName(Span& prefix, Span& local)
+    {
+        const char* b = p_;
+        if (p_ == end_ || !IsAsciiNameStart(*p_)) LeaveToFullReader();
+        const char* colon = nullptr;
+        while (p_ < end_ && (IsAsciiNameChar(*p_) || *p_ == ':')) {
+            if (*p_ == ':') {
+                if (colon || p_ + 1 == end_ || !IsAsciiNameStart(p_[1])) LeaveToFullReader();
+                colon = p_;
+            }
+            ++p_;
+        }
+        if (colon) {
+            prefix = Span{b, colon, false};
+            local = Span{colon + 1, p_, false};
+        } else {
+            prefix = Span{b, b, false};
+            local = Span{b, p_, false};
+        }
+    }
+
+    void SkipSpace()
+    {
+        while (p_ < end_ && IsXmlSpace(*p_)) ++p_;
+    }
+
+    bool Declared(const Span& prefix) const
+    {
+        if (prefix == "xml") return true;
+        for (const auto& d : namespaces_)
+            if (d.first.Same(prefix)) return true;
+        return false;
+    }
+
+    void StartTag()
+    {
+        if (open_.empty() && sawRoot_) LeaveToFullReader();  // a second root element
+        const char* tag = ++p_;
+        Span prefix, local;
+        ReadName(prefix, local);
+        const Span qname{tag, p_, false};
+        attrs_.clear();
+        bool empty = false;
+        for (;;) {
+            const char* before = p_;
+            SkipSpace();
+            if (p_ == end_) LeaveToFullReader();
+            if (*p_ == '>') {
+                ++p_;
+                break;
+            }
+            if (*p_ == '/') {
+                if (end_ - p_ < 2 || p_[1] != '>') LeaveToFullReader();
+                p_ += 2;
+                empty = true;
+                break;
+            }
+            if (p_ == before) LeaveToFullReader();  // attributes are parted by white space
+            Attr a;
+            ReadName(a.prefix, a.local);
+            SkipSpace();
+            if (p_ == end_ || *p_ != '=') LeaveToFullReader();
+            ++p_;
+            SkipSpace();
+            if (p_ == end_ || (*p_ != '"' && *p_ != '\'')) LeaveToFullReader();
+            const char quote = *p_++;
+            const char* close = static_cast<const char*>(std::memchr(p_, quote, size_t(end_ - p_)));
+            if (!close) LeaveToFullReader();
+            a.value = CheckText(p_, close, true);
+            p_ = close + 1;
+            a.declaration = a.prefix == "xmlns" || (a.prefix.empty() && a.local == "xmlns");
+            if (attrs_.size() >= MaxAttributes) LeaveToFullReader();  // no element of a workbook has that many
+            attrs_.push_back(a);
+        }
+        ++depth_;
+        if (depth_ > TWorkbookReader::MaxXmlDepth) LeaveToFullReader();
+        // Namespaces: declared before use, no name given twice.
+        for (qsizetype i = 0; i < attrs_.size(); ++i) {
+            const Attr& a = attrs_[i];
+            if (a.declaration && !a.prefix.empty()) {
+                if (a.value.empty() || a.local == "xml" || a.local == "xmlns") LeaveToFullReader();
+                namespaces_.push_back({a.local, depth_});
+            }
+            for (qsizetype j = 0; j < i; ++j)
+                if (attrs_[j].local.Same(a.local)) LeaveToFullReader();
+        }
+        if (!prefix.empty() && (prefix == "xml" || !Declared(prefix))) LeaveToFullReader();
+        for (const Attr& a : attrs_)
+            if (!a.declaration && !a.prefix.empty() && !Declared(a.prefix)) LeaveToFullReader();
+        open_.push_back(qname);
+        sawRoot_ = true;
+        name_ = local;
+        pendingEnd_ = empty;
+    }
+
+    void EndTag()
+    {
+        p_ += 2;
+        const char* tag = p_;
+        Span prefix, local;
+        ReadName(prefix, local);
+        const Span qname{tag, p_, false};
+        SkipSpace();
+        if (p_ == end_ || *p_ != '>' || open_.empty() || !open_.back().Same(qname)) LeaveToFullReader();
+        ++p_;
+        Pop();
+        name_ = local;
+    }
+
+    void Pop()
+    {
+        const Span qname = open_.back();
+        open_.pop_back();
+        const char* colon = static_cast<const char*>(std::memchr(qname.b, ':', size_t(qname.size())));
+        name_ = colon ? Span{colon + 1, qname.e, false} : qname;
+        while (!namespaces_.empty() && namespaces_.back().second == depth_) namespaces_.pop_back();
+        --depth_;
+    }
+
+    static constexpr qsizetype MaxAttributes = 64;
+
+    QByteArray data_;
+    const char* p_;
+    const char* end_;
+    Span name_;
+    QVarLengthArray<Attr, 16> attrs_;
+    std::vector<Span> open_;                      // qualified names of the open elements
+    std::vector<std::pair<Span, int>> namespaces_;  // declared prefixes and the depth of their element
+    int depth_ = 0;
+    bool pendingEnd_ = false, sawRoot_ = false;
+};
+
+QuickXml QuickPart(Zip& zip, const QString& member)
+{
+    return QuickXml(InflateMember(zip, member));
+}
+
+// The text of a string item (<si>, <is>) just started, as ReadRichText gives it.
+QString QuickRichText(QuickXml& x)
+{
+    const Span end = x.Name();
+    QString out;
+    int phonetic = 0;
+    for (;;) {
+        const QuickXml::Token t = x.Next();
+        if (t == QuickXml::Done) break;
+        if (t == QuickXml::Start) {
+            if (x.Name() == "rPh") ++phonetic;
+            else if (x.Name() == "t") {
+                QString text = x.ElementText();
+                if (phonetic == 0) {
+                    if (out.isEmpty()) out = std::move(text);
+                    else out += text;
+                }
+            }
+        } else {
+            if (x.Name() == "rPh") --phonetic;
+            else if (x.Name().Same(end)) break;
+        }
+    }
+    return DecodeEscapes(out);
+}
+
+QMap<QString, Relationship> QuickRelationships(Zip& zip, const QString& member)
+{
+    QMap<QString, Relationship> rels;
+    const int slash = int(member.lastIndexOf(QLatin1Char('/')));
+    const QString dir = slash < 0 ? QString() : member.left(slash + 1);
+    const QString relsPath = dir + QStringLiteral("_rels/") + member.mid(slash + 1) + QStringLiteral(".rels");
+    if (!zip.Has(relsPath)) return rels;
+    QuickXml x = QuickPart(zip, relsPath);
+    for (QuickXml::Token t; (t = x.Next()) != QuickXml::Done;) {
+        if (t == QuickXml::Start && x.Name() == "Relationship" && x.AttributeText("TargetMode") != QLatin1String("External")) {
+            QString target = x.AttributeText("Target");
+            target = target.startsWith(QLatin1Char('/')) ? target.mid(1) : QDir::cleanPath(dir + target);
+            rels.insert(x.AttributeText("Id"), {x.AttributeText("Type"), target});
+        }
+    }
+    return rels;
+}
+
+QStringList QuickSharedStrings(Zip& zip, const QString& member)
+{
+    QStringList strings;
+    if (!zip.Has(member)) return strings;
+    QuickXml x = QuickPart(zip, member);
+    for (QuickXml::Token t; (t = x.Next()) != QuickXml::Done;) {
+        if (t == QuickXml::Start && x.Name() == "si") {
+            if (strings.size() >= TWorkbookReader::MaxSharedStrings) LeaveToFullReader();
+            strings << QuickRichText(x);
+        }
+    }
+    return strings;
+}
+
+QVector<NumberKind> QuickNumberKinds(Zip& zip, const QString& member)
+{
+    QVector<NumberKind> styleKind;
+    if (!zip.Has(member)) return styleKind;
+    QHash<int, QString> codes;
+    bool inCellXfs = false;
+    QuickXml x = QuickPart(zip, member);
+    for (QuickXml::Token t; (t = x.Next()) != QuickXml::Done;) {
+        if (t == QuickXml::Start) {
+            if (x.Name() == "numFmt") codes.insert(x.AttributeText("numFmtId").toInt(), x.AttributeText("formatCode"));
+            else if (x.Name() == "cellXfs") inCellXfs = true;
+            else if (x.Name() == "xf" && inCellXfs) {
+                const int id = x.AttributeText("numFmtId").toInt();
+                styleKind << KindOfFormat(id, codes.value(id));
+            }
+        } else if (x.Name() == "cellXfs") {
+            inCellXfs = false;
+        }
+    }
+    return styleKind;
+}
+
+QVector<SheetEntry> QuickSheetEntries(Zip& zip, const QString& book, const QMap<QString, Relationship>& bookRels, bool& date1904)
+{
+    QVector<SheetEntry> entries;
+    QuickXml x = QuickPart(zip, book);
+    int sheetCount = 0;
+    for (QuickXml::Token t; (t = x.Next()) != QuickXml::Done;) {
+        if (t != QuickXml::Start) continue;
+        if (x.Name() == "workbookPr") {
+            const QString v = x.AttributeText("date1904");
+            date1904 = v == QLatin1String("1") || v == QLatin1String("true");
+        } else if (x.Name() == "sheet") {
+            if (++sheetCount > TWorkbookReader::MaxSheets) LeaveToFullReader();
+            const QString name = DecodeEscapes(x.AttributeText("name"));
+            const QString id = x.AttributeText("id", true);
+            if (id.isEmpty() || !bookRels.contains(id)) {
+                entries.append({name, QString(), x.AttributeText("sheetId").left(10), sheetCount});
+                continue;
+            }
+            const Relationship rel = bookRels.value(id);
+            if (!rel.type.endsWith(QLatin1String("/worksheet"))) continue;
+            for (const SheetEntry& e : entries)
+                if (e.member.compare(rel.target, Qt::CaseInsensitive) == 0) LeaveToFullReader();
+            entries.append({name, rel.target, QString(), sheetCount});
+        }
+    }
+    return entries;
+}
+
+// A whole number of 1 to maxDigits ASCII digits (leading zeros allowed); -1 for anything else.
+qint64 Digits(const char* b, const char* e, int maxDigits)
+{
+    if (b == e || e - b > maxDigits) return -1;
+    qint64 n = 0;
+    for (const char* q = b; q < e; ++q) {
+        if (*q < '0' || *q > '9') return -1;
+        n = n * 10 + (*q - '0');
+    }
+    return n;
+}
+
+// "AB12" as row and column: 1 to 3 ASCII letters and 1 to 7 digits, inside a sheet; false for
+// anything else.
+bool QuickRef(const Span& ref, int& row, int& col)
+{
+    const char* q = ref.b;
+    int c = 0;
+    while (q < ref.e && q - ref.b < 3 && ((*q >= 'A' && *q <= 'Z') || (*q >= 'a' && *q <= 'z'))) {
+        c = c * 26 + ((*q & 0xDF) - 'A' + 1);
+        ++q;
+    }
+    if (q == ref.b) return false;
+    const qint64 r = Digits(q, ref.e, 7);
+    if (c > TWorkbookReader::MaxColumn || r < 1 || r > TWorkbookReader::MaxRow) return false;
+    row = int(r);
+    col = c;
+    return true;
+}
+
+// A number written as the workbook programs write it: -?digits(.digits)?([eE][+-]?digits)?.
+bool QuickNumber(const char* b, const char* e, double& d)
+{
+    const char* q = b;
+    if (q < e && *q == '-') ++q;
+    const char* digits = q;
+    while (q < e && *q >= '0' && *q <= '9') ++q;
+    if (q == digits) return false;
+    if (q < e && *q == '.') {
+        const char* f = ++q;
+        while (q < e && *q >= '0' && *q <= '9') ++q;
+        if (q == f) return false;
+    }
+    if (q < e && (*q == 'e' || *q == 'E')) {
+        ++q;
+        if (q < e && (*q == '+' || *q == '-')) ++q;
+        const char* x = q;
+        while (q < e && *q >= '0' && *q <= '9') ++q;
+        if (q == x) return false;
+    }
+    if (q != e) return false;
+    const auto r = std::from_chars(b, e, d, std::chars_format::general);
+    return r.ec == std::errc() && r.ptr == e;
+}
+
+// The cell element just started, up to its end, with its value and state, as ReadCellElement and
+// CellValue give them; false for a cell that holds nothing.
+bool QuickCell(QuickXml& x, const XlsxBook& book, const QString& path, const QString& sheet, int& row, int& col, QVariant& value,
+               TCellState& state)
+{
+    CellElement c;
+    c.row = row;
+    c.col = col + 1;
+    const Span* ref = x.Attribute("r");
+    if (ref && !ref->empty()) {
+        if (ref->entities || !QuickRef(*ref, c.row, c.col)) LeaveToFullReader();
+    } else if (c.row < 1 || c.col > TWorkbookReader::MaxColumn) {
+        LeaveToFullReader();
+    }
+    row = c.row;
+    col = c.col;
+    Span type;
+    if (const Span* t = x.Attribute("t")) {
+        if (t->entities) LeaveToFullReader();
+        type = *t;
+    }
+    if (const Span* s = x.Attribute("s"); s && !s->empty()) {
+        const qint64 n = Digits(s->b, s->e, 9);
+        if (n < 0) LeaveToFullReader();
+        c.style = int(n);
+    }
+    Span raw;
+    for (;;) {
+        const QuickXml::Token t = x.Next();
+        if (t == QuickXml::Done) break;
+        if (t == QuickXml::Start) {
+            if (x.Name() == "v") {
+                raw = x.ElementSpan();
+                c.hasRaw = true;
+            } else if (x.Name() == "is") {
+                c.value = QuickRichText(x);
+            } else if (x.Name() == "f") {
+                c.hasFormula = true;
+            }
+        } else if (x.Name() == "c") {
+            break;
+        }
+    }
+    if (type == "inlineStr") {
+        value = c.value;
+        state = TCellState::Value;
+        return true;
+    }
+    // The value as ASCII text without the white space around it; anything else is converted as
+    // the full reader converts it.
+    bool ascii = !raw.entities;
+    for (const char* q = raw.b; ascii && q < raw.e; ++q) ascii = static_cast<unsigned char>(*q) < 0x80;
+    if (!ascii || type == "d") {
+        c.type = QString::fromLatin1(type.b, type.size());
+        c.raw = QuickXml::Decode(raw);
+        return CellValue(book, path, sheet, c, value, state);
+    }
+    const char* tb = raw.b;
+    const char* te = raw.e;
+    while (tb < te && IsXmlSpace(*tb)) ++tb;
+    while (te > tb && IsXmlSpace(te[-1])) --te;
+    state = TCellState::Value;
+    value = c.value;
+    if (!c.hasRaw || (tb == te && !(type == "str"))) {
+        if (!c.hasFormula) return false;
+        state = TCellState::FormulaWithoutValue;
+        return true;
+    }
+    const std::string_view trimmed(tb, size_t(te - tb));
+    if (type == "s") {
+        const qint64 i = Digits(tb, te, 10);
+        if (i < 0 || i >= book.strings.size()) LeaveToFullReader();
+        value = book.strings[qsizetype(i)];
+    } else if (type == "str") {
+        value = DecodeEscapes(QString::fromLatin1(raw.b, raw.size()));
+    } else if (type == "e") {
+        value = DecodeEscapes(QString::fromLatin1(tb, te - tb));
+        state = TCellState::Error;
+    } else if (type == "b") {
+        value = trimmed == "1" || trimmed == "true";
+    } else {
+        double d;
+        if (!QuickNumber(tb, te, d) || (d != 0 && std::fabs(d) < 1e-300)) {
+            bool ok = false;
+            d = QString::fromLatin1(tb, te - tb).toDouble(&ok);
+            if (!ok) LeaveToFullReader();
+        }
+        if (!SpreadsheetNumber(d)) LeaveToFullReader();
+        const NumberKind kind = c.style >= 0 && c.style < book.styleKind.size() ? book.styleKind[c.style] : NumberKind::Number;
+        value = kind == NumberKind::Date ? FromSerial(d, book.date1904) : QVariant(d);
+    }
+    return true;
+}
+
+// A cell the quick reading found, kept until the whole file is read.
+struct QuickCellValue {
+    int row, col;
+    QVariant value;
+    TCellState state;
+};
+
+// The cells of a worksheet part, in the order of the part, as ReadSheetPart hands them over.
+void QuickSheetPart(Zip& zip, const XlsxBook& book, const SheetEntry& e, qint64& cellCount, std::vector<QuickCellValue>& cells)
+{
+    QuickXml x = QuickPart(zip, e.member);
+    int row = 0, col = 0;
+    for (QuickXml::Token t; (t = x.Next()) != QuickXml::Done;) {
+        if (t != QuickXml::Start) continue;
+        if (x.Name() == "row") {
+            const Span* r = x.Attribute("r");
+            if (!r || r->empty()) {
+                if (row + 1 > TWorkbookReader::MaxRow) LeaveToFullReader();
+                row = row + 1;
+            } else {
+                const qint64 n = r->entities ? -1 : Digits(r->b, r->e, 7);
+                if (n < 1 || n > TWorkbookReader::MaxRow) LeaveToFullReader();
+                row = int(n);
+            }
+            col = 0;
+        } else if (x.Name() == "c") {
+            QVariant value;
+            TCellState state = TCellState::Value;
+            if (QuickCell(x, book, zip.Path(), e.name, row, col, value, state)) {
+                if (++cellCount > TWorkbookReader::MaxCells) LeaveToFullReader();
+                cells.push_back({row, col, std::move(value), state});
+            }
+        }
+    }
+}
+
 } // namespace
 
-void TWorkbookReader::ReadXlsx(const QString& path)
+bool TWorkbookReader::ReadXlsxQuickly(const QString& path, const QByteArray& bytes)
+{
+    if (bytes.isEmpty()) return false;
+    try {
+        Zip zip(path, bytes);
+        if (!zip.IsOpen()) return false;
+        QMap<QString, Relationship> rootRels = QuickRelationships(zip, QString());
+        const QString target = TargetOfType(rootRels, QLatin1String("/officeDocument"), QStringLiteral("xl/workbook.xml"));
+        const QString bookPart = zip.Has(target) ? target : QStringLiteral("xl/workbook.xml");
+        const auto bookRels = QuickRelationships(zip, bookPart);
+        XlsxBook book;
+        book.strings = QuickSharedStrings(zip, TargetOfType(bookRels, QLatin1String("/sharedStrings"), QStringLiteral("xl/sharedStrings.xml")));
+        book.styleKind = QuickNumberKinds(zip, TargetOfType(bookRels, QLatin1String("/styles"), QStringLiteral("xl/styles.xml")));
+        QVector<SheetEntry> entries = QuickSheetEntries(zip, bookPart, bookRels, book.date1904);
+        FindUnnamedParts(zip, entries);
+        QVector<Sheet> sheets;
+        qint64 cellCount = 0;
+        std::vector<QuickCellValue> cells;
+        for (const SheetEntry& e : entries) {
+            cells.clear();
+            QuickSheetPart(zip, book, e, cellCount, cells);
+            Sheet sheet;
+            sheet.name = e.name;
+            sheet.cells.reserve(qsizetype(cells.size()));
+            for (const QuickCellValue& c : cells) sheet.Set(c.row, c.col, c.value, c.state);
+            sheets.append(std::move(sheet));
+        }
+        sheets_ = std::move(sheets);
+        cellCount_ = cellCount;
+        return true;
+    } catch (const LeftToFullReader&) {
+        return false;
+    } catch (const Exception&) {
+        return false;  // the full reader refuses the file with its own message
+    }
+}
+
+void TWorkbookReader::ReadXlsx(const QString& path, const QByteArray& bytes)
+{
+    if (ReadXlsxQuickly(path, bytes)) return;
+    sheets_.clear();
+    cellCount_ = 0;
+    ReadXlsxFully(path);
+}
+
+namespace {
+} // namespace
+
+// The full reading: a stream reader over each part, every fault told where it lies.
+void TWorkbookReader::ReadXlsxFully(const QString& path)
 {
     Zip zip(path);
     const QString bookPart = WorkbookPart(zip);

@@ -94,7 +94,12 @@ private:
     };
     const Sheet& SheetAt(int sheet) const;
     void Open(const QString& path, TWorkbookSession& session);
-    void ReadXlsx(const QString& path);
+    // An .xlsx file, its bytes when they were read whole: read by the quick reading, which hands
+    // over to the full one (the same cells, the same refusals) whenever the file holds anything it
+    // does not read itself.
+    void ReadXlsx(const QString& path, const QByteArray& bytes);
+    bool ReadXlsxQuickly(const QString& path, const QByteArray& bytes);
+    void ReadXlsxFully(const QString& path);
     void ReadXls(const QString& path, TWorkbookSession& session);
     // The session's .xls reading process, started when it does not run.
     static QProcess& XlsProcess(const QString& path, TWorkbookSession& session, const XlsHelper& helper);

@@ -2,7 +2,7 @@
 
 #include "Dialogs.h"
 #include "DonneesBordereauDiscipline.h"
-#include "DonneesFinAnnee.h"
+#include "EnteteDepuisConfiguration.h"
 #include "FicheConduiteDisciplinaireU.h"
 #include "GridList.h"
 #include "LoginState.h"
@@ -19,26 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// The school block of the annual sheet from the configuration row; without a row it keeps what it has.
-void RemplirEnteteAnnee(TFormBordereauAnnee& f, const QString& Annee)
-{
-    const auto c = LireEnteteConfiguration();
-    if (!c) return;
-    if (c->Logo.isEmpty() || !f.LogoQRImage->LoadFromData(c->Logo)) f.LogoQRImage->Clear();
-    f.QRLabelNomEtablissementFrancais->Caption = c->NomFr;
-    f.QRLabelNomEtablissementAnglais->Caption = c->NomEn;
-    f.QRLabelDeviseFrancais->Caption = c->DeviseFr;
-    f.QRLabelDeviseAnglais->Caption = c->DeviseEn;
-    f.QRLabelBoitePostaleTelephoneVilleFrancais->Caption = c->BoitePostaleFr;
-    f.QRLabelBoitePostaleTelephoneVilleAnglais->Caption = c->BoitePostaleEn;
-    f.QRLabelAnneeScolaireFrancais->Caption = QStringLiteral("Année scolaire: ") + Annee;
-    f.QRLabelAnneeScolaireAnglais->Caption = QStringLiteral("School year: ") + Annee;
-}
-
-} // namespace
 
 TFormBordoreauDiscipline::TFormBordoreauDiscipline(QWidget* owner) : QDialog(owner)
 {
@@ -148,7 +128,7 @@ void TFormBordoreauDiscipline::ImprimerAnnee()
     form.QRLabel17->Caption = classe->GetLibelle();
     form.TitreQRLabel->Caption = EditTitre->text().trimmed();
     for (TQRLabel* l : {form.QRLabel21, form.QRLabel24, form.QRLabel1, form.QRLabel7, form.QRLabel8, form.QRLabel10}) l->Caption.clear();
-    RemplirEnteteAnnee(form, annee);
+    RemplirEnteteDepuisConfiguration(form, annee, QStringLiteral("School year: "));
     form.QRLabelCopyRight->Caption = LIBELLE_PRODUIT_LISTES;
     form.QuickRep1->PreviewModal();
 }

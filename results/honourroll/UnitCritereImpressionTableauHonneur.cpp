@@ -11,7 +11,6 @@
 #include "TALVENFonctionsU.h"
 #include "UniteCEleve.h"
 #include "UniteCNiveau.h"
-#include "UniteCSection.h"
 #include "UnitEtatTableauHonneur.h"
 
 #include <QButtonGroup>
@@ -108,13 +107,11 @@ TFormCritereImpressionTableauHonneur::TFormCritereImpressionTableauHonneur(QWidg
     v->addLayout(RangeeBoutons({BitBtn1}, BitBtn2));
     resize(640, 600);
 
-    connect(ComboBoxSection, &QComboBox::currentIndexChanged, this, [this] {
-        if (pret_) Garde([this] { ComboBoxSectionChange(); });
-    });
+    cascade_ = std::make_unique<MenuOuverture::TCascadeClasses>(ComboBoxSection, ComboBoxNiveau, nullptr);
+    cascade_->Apres = [this] { RefreshCheckListBoxEleves(); };
     const auto rafraichir = [this] {
         if (pret_) Garde([this] { RefreshCheckListBoxEleves(); });
     };
-    connect(ComboBoxNiveau, &QComboBox::currentIndexChanged, this, rafraichir);
     connect(ComboBoxSequenceTrimestre, &QComboBox::currentIndexChanged, this, rafraichir);
     connect(JvValidateEdit1, &QDoubleSpinBox::valueChanged, this, rafraichir);
     connect(CheckBoxElevesEnRegleUniquement, &QCheckBox::clicked, this, rafraichir);
@@ -130,10 +127,6 @@ TFormCritereImpressionTableauHonneur::TFormCritereImpressionTableauHonneur(QWidg
 TFormCritereImpressionTableauHonneur::~TFormCritereImpressionTableauHonneur()
 {
     pret_ = false;
-    for (QComboBox* c : {ComboBoxSection, ComboBoxNiveau}) {
-        const QSignalBlocker bloque(c);
-        FreeComboboxObjects(c);
-    }
     const QSignalBlocker bloque(CheckListBoxEleves);
     FreeCheckListBoxObjects(CheckListBoxEleves);
 }
@@ -141,12 +134,7 @@ TFormCritereImpressionTableauHonneur::~TFormCritereImpressionTableauHonneur()
 void TFormCritereImpressionTableauHonneur::Preparer()
 {
     pret_ = false;
-    TCSection::LoadCombobox(ComboBoxSection, Session().Annee, false);
-    ComboBoxSection->setCurrentIndex(ComboBoxSection->count() > 0 ? 0 : -1);
-    if (const auto* section = ItemObjectAs<TCSection>(ComboBoxSection, ComboBoxSection->currentIndex())) {
-        TCNiveau::LoadComboboxNiveau(ComboBoxNiveau, Session().Annee, section->GetId(), false);
-        ComboBoxNiveau->setCurrentIndex(ComboBoxNiveau->count() > 0 ? 0 : -1);
-    }
+    cascade_->Remplir();
     CocherCritere(RadioGroupTypeTableauHonneurItems, 0);
     RadioGroupTypeTableauHonneurClick();
     JvValidateEdit1->setValue(12);
@@ -161,21 +149,6 @@ void TFormCritereImpressionTableauHonneur::Ouvrir(QWidget* owner)
     TFormCritereImpressionTableauHonneur form(owner);
     form.Preparer();
     ShowModal(&form);
-}
-
-void TFormCritereImpressionTableauHonneur::ComboBoxSectionChange()
-{
-    const bool etait = pret_;
-    pret_ = false;
-    const auto* section = ItemObjectAs<TCSection>(ComboBoxSection, ComboBoxSection->currentIndex());
-    if (!section) {
-        TCNiveau::FreeComboboxNiveau(ComboBoxNiveau);
-    } else {
-        TCNiveau::LoadComboboxNiveau(ComboBoxNiveau, Session().Annee, section->GetId(), false);
-        ComboBoxNiveau->setCurrentIndex(ComboBoxNiveau->count() > 0 ? 0 : -1);
-    }
-    pret_ = etait;
-    RefreshCheckListBoxEleves();
 }
 
 void TFormCritereImpressionTableauHonneur::RadioGroupTypeTableauHonneurClick()

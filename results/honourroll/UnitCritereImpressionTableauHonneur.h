@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -17,6 +19,9 @@ class QListWidget;
 class QPushButton;
 class TChampReel;
 struct TCritereTableauHonneur;
+namespace MenuOuverture {
+class TCascadeClasses;
+}
 
 class TFormCritereImpressionTableauHonneur : public QDialog {
     Q_OBJECT
@@ -46,7 +51,6 @@ public:
     void Preparer();
     static void Ouvrir(QWidget* owner);
 
-    void ComboBoxSectionChange();
     void RadioGroupTypeTableauHonneurClick();
     void RefreshCheckListBoxEleves();
     void CheckBoxElevesSelectionnerClick();
@@ -58,4 +62,5 @@ public:
 
 private:
     bool pret_ = false;
+    std::unique_ptr<MenuOuverture::TCascadeClasses> cascade_;  // section > level; the level chosen refreshes the students
 };

@@ -2,7 +2,7 @@
 
 #include "DonneesFinAnnee.h"
 
-void RemplirEnteteDepuisConfiguration(const TEnteteListe& e, const QString& Annee, const QString& PrefixeAnglais)
+void RemplirEnteteDepuisConfiguration(const TBlocEcole& e, const QString& Annee, const QString& PrefixeAnglais)
 {
     const auto c = LireEnteteConfiguration();
     if (!c) return;

@@ -1,7 +1,7 @@
 #include "FiltreExclusionPremiereterminaleU.h"
 
 #include "Dialogs.h"
-#include "DonneesFinAnnee.h"
+#include "EnteteDepuisConfiguration.h"
 #include "GridList.h"
 #include "ImprimeEleveExclu.h"
 #include "LoginState.h"
@@ -10,25 +10,6 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-// The school block of the list from the configuration row; without a row the header keeps what it
-// has.
-void RemplirEntete(const TEnteteListe& e, const QString& Annee)
-{
-    if (const auto c = LireEnteteConfiguration()) {
-        if (c->Logo.isEmpty() || !e.LogoQRImage->LoadFromData(c->Logo)) e.LogoQRImage->Clear();
-        e.QRLabelNomEtablissementFrancais->Caption = c->NomFr;
-        e.QRLabelNomEtablissementAnglais->Caption = c->NomEn;
-        e.QRLabelDeviseFrancais->Caption = c->DeviseFr;
-        e.QRLabelDeviseAnglais->Caption = c->DeviseEn;
-        e.QRLabelBoitePostaleTelephoneVilleFrancais->Caption = c->BoitePostaleFr;
-        e.QRLabelBoitePostaleTelephoneVilleAnglais->Caption = c->BoitePostaleEn;
-        e.QRLabelAnneeScolaireFrancais->Caption = QStringLiteral("Année scolaire: ") + Annee;
-        e.QRLabelAnneeScolaireAnglais->Caption = QStringLiteral("Academic year: ") + Annee;
-    }
-}
-} // namespace
 
 TFormFiltreExclusionPremiereterminale::TFormFiltreExclusionPremiereterminale(QWidget* owner) : QDialog(owner)
 {
@@ -64,7 +45,7 @@ void TFormFiltreExclusionPremiereterminale::BitBtn1Click()
 {
     const int choix = RadioGroup1Items->checkedId();
     TFormImprimeEleveExclu form(this);
-    RemplirEntete(form.Entete, Session().Annee);
+    RemplirEnteteDepuisConfiguration(form.Entete, Session().Annee);
     form.QRLabelProduit->Caption = LIBELLE_PRODUIT_LISTES;
     form.OrdreNiveau = OrdreNiveau;
     form.ParClasse = ParClasse;

@@ -100,38 +100,22 @@ TFormCriteImpressionListeDesELeves::TFormCriteImpressionListeDesELeves(QWidget* 
     v->addLayout(RangeeBoutons({BitBtn1}, BitBtn2));
     resize(480, 320);
 
-    connect(ComboBoxSection, &QComboBox::currentIndexChanged, this, [this] {
-        if (pret_) Garde([this] { ComboBoxSectionChange(); });
-    });
-    connect(ComboBoxNiveau, &QComboBox::currentIndexChanged, this, [this] {
-        if (pret_) Garde([this] { ComboBoxNiveauChange(); });
-    });
+    cascade_ = std::make_unique<MenuOuverture::TCascadeClasses>(ComboBoxSection, ComboBoxNiveau, ComboBoxClasse,
+                                                                MenuOuverture::TOptionsCascade{true, true});
     connect(BitBtn1, &QPushButton::clicked, this, [this] { Garde([this] { BitBtn1Click(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::close);
 }
 
-TFormCriteImpressionListeDesELeves::~TFormCriteImpressionListeDesELeves()
-{
-    pret_ = false;
-    TCSection::FreeCombobox(ComboBoxSection);
-    TCNiveau::FreeComboboxNiveau(ComboBoxNiveau);
-    TCClasse::FreeComboboxClasse(ComboBoxClasse);
-}
+TFormCriteImpressionListeDesELeves::~TFormCriteImpressionListeDesELeves() = default;
 
 void TFormCriteImpressionListeDesELeves::Preparer(const QString& Entete, quint8 Document)
 {
-    pret_ = false;
-    const QString annee = Session().Annee;
     AppName = LIBELLE_PRODUIT_LISTES;
     Label4->setText(Entete);
     DocumentToPrint = Document;
     CocherCritere(RadioGroupFormatEtatItems, 0);
-    TCSection::LoadCombobox(ComboBoxSection, annee, true);
-    TCNiveau::LoadComboboxNiveau(ComboBoxNiveau, annee, -1, true);
-    TCClasse::LoadComboboxClasse(ComboBoxClasse, annee, QString(), true);
-    for (QComboBox* c : {ComboBoxSection, ComboBoxNiveau, ComboBoxClasse}) c->setCurrentIndex(c->count() > 0 ? 0 : -1);
+    cascade_->Remplir();
     MenuOuverture::Legende(this, QStringLiteral(" - Sélectionner une classe"));
-    pret_ = true;
 }
 
 void TFormCriteImpressionListeDesELeves::Ouvrir(QWidget* owner, const QString& Entete, quint8 Document)
@@ -139,28 +123,6 @@ void TFormCriteImpressionListeDesELeves::Ouvrir(QWidget* owner, const QString& E
     TFormCriteImpressionListeDesELeves form(owner);
     form.Preparer(Entete, Document);
     ShowModal(&form);
-}
-
-void TFormCriteImpressionListeDesELeves::ComboBoxSectionChange()
-{
-    const bool etait = pret_;
-    pret_ = false;
-    auto* section = ItemObjectAs<TCSection>(ComboBoxSection, ComboBoxSection->currentIndex());
-    if (ComboBoxSection->currentIndex() > 0 && section)
-        TCNiveau::LoadComboboxNiveau(ComboBoxNiveau, Session().Annee, section->GetId(), true);
-    if (ComboBoxNiveau->count() > 0) ComboBoxNiveau->setCurrentIndex(0);
-    pret_ = etait;
-}
-
-void TFormCriteImpressionListeDesELeves::ComboBoxNiveauChange()
-{
-    const bool etait = pret_;
-    pret_ = false;
-    auto* niveau = ItemObjectAs<TCNiveau>(ComboBoxNiveau, ComboBoxNiveau->currentIndex());
-    if (ComboBoxNiveau->currentIndex() > 0 && niveau)
-        TCClasse::LoadComboboxClasse(ComboBoxClasse, Session().Annee, niveau->GetCode(), true);
-    if (ComboBoxClasse->count() > 0) ComboBoxClasse->setCurrentIndex(0);
-    pret_ = etait;
 }
 
 TCriteresListeEleves TFormCriteImpressionListeDesELeves::Criteres() const

@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <memory>
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -15,6 +17,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 struct TCriteresListeEleves;
+namespace MenuOuverture {
+class TCascadeClasses;
+}
 
 class TFormCriteImpressionListeDesELeves : public QDialog {
     Q_OBJECT
@@ -46,10 +51,10 @@ public:
     // What the widgets ask for.
     TCriteresListeEleves Criteres() const;
 
-    void ComboBoxSectionChange();
-    void ComboBoxNiveauChange();
     void BitBtn1Click();
 
 private:
-    bool pret_ = false;
+    // "Toutes les sections", "Tous les niveaux", "Toutes les classes" first; a choice refills the
+    // list right under it only.
+    std::unique_ptr<MenuOuverture::TCascadeClasses> cascade_;
 };

@@ -8,8 +8,6 @@
 #include "RechercheDesDoublonsU.h"
 #include "TQDataModuleU.h"
 #include "UniteCClasse.h"
-#include "UniteCNiveau.h"
-#include "UniteCSection.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -61,33 +59,22 @@ TFormSupprimerListeEleves::TFormSupprimerListeEleves(QWidget* owner) : QDialog(o
     v->addLayout(boutons);
     resize(960, 560);
 
+    cascade_ = std::make_unique<MenuOuverture::TCascadeClasses>(ComboBoxSection, ComboBoxNiveau, ComboBoxClasse);
+    cascade_->Apres = [this] { RefreshGrid(); };
     auto garde = [this](void (TFormSupprimerListeEleves::*handler)()) {
-        return [this, handler] {
-            if (!chargement_) SansErreur([this, handler] { (this->*handler)(); });
-        };
+        return [this, handler] { SansErreur([this, handler] { (this->*handler)(); }); };
     };
-    connect(ComboBoxSection, &QComboBox::currentIndexChanged, this, garde(&TFormSupprimerListeEleves::ComboBoxSectionChange));
-    connect(ComboBoxNiveau, &QComboBox::currentIndexChanged, this, garde(&TFormSupprimerListeEleves::ComboBoxNiveauChange));
-    connect(ComboBoxClasse, &QComboBox::currentIndexChanged, this, garde(&TFormSupprimerListeEleves::RefreshGrid));
     connect(EditRecherche, &QLineEdit::textChanged, this, garde(&TFormSupprimerListeEleves::RefreshGrid));
     connect(CheckBox1, &QCheckBox::clicked, this, garde(&TFormSupprimerListeEleves::RefreshGrid));
     connect(ButtonImprimer, &QPushButton::clicked, this, garde(&TFormSupprimerListeEleves::ButtonImprimerClick));
     connect(BoutonFermer, &QPushButton::clicked, this, &QDialog::close);
 }
 
-TFormSupprimerListeEleves::~TFormSupprimerListeEleves()
-{
-    chargement_ = true;
-    TCClasse::FreeComboboxClasse(ComboBoxClasse);
-    TCNiveau::FreeComboboxNiveau(ComboBoxNiveau);
-    TCSection::FreeCombobox(ComboBoxSection);
-}
+TFormSupprimerListeEleves::~TFormSupprimerListeEleves() = default;
 
 void TFormSupprimerListeEleves::Preparer()
 {
-    chargement_ = true;
-    MenuOuverture::CascadeSectionNiveauClasse(ComboBoxSection, ComboBoxNiveau, ComboBoxClasse);
-    chargement_ = false;
+    cascade_->Remplir();
     RefreshGrid();
 }
 
@@ -97,30 +84,6 @@ void TFormSupprimerListeEleves::Ouvrir(QWidget* owner)
     form.Preparer();
     MenuOuverture::Legende(&form, QStringLiteral(" - Suppression groupée des élèves"));
     ShowModal(&form);
-}
-
-void TFormSupprimerListeEleves::ComboBoxSectionChange()
-{
-    chargement_ = true;
-    TCNiveau::FreeComboboxNiveau(ComboBoxNiveau);
-    if (auto* section = ItemObjectAs<TCSection>(ComboBoxSection, ComboBoxSection->currentIndex())) {
-        TCNiveau::LoadComboNiveauBySection(ComboBoxNiveau, Session().Annee, section->GetId());
-        ComboBoxNiveau->setCurrentIndex(ComboBoxNiveau->count() > 0 ? 0 : -1);
-    }
-    chargement_ = false;
-    ComboBoxNiveauChange();
-}
-
-void TFormSupprimerListeEleves::ComboBoxNiveauChange()
-{
-    chargement_ = true;
-    TCClasse::FreeComboboxClasse(ComboBoxClasse);
-    if (auto* niveau = ItemObjectAs<TCNiveau>(ComboBoxNiveau, ComboBoxNiveau->currentIndex())) {
-        TCClasse::LoadComboboxClasse(ComboBoxClasse, Session().Annee, niveau->GetCode(), false);
-        ComboBoxClasse->setCurrentIndex(ComboBoxClasse->count() > 0 ? 0 : -1);
-    }
-    chargement_ = false;
-    RefreshGrid();
 }
 
 void TFormSupprimerListeEleves::RefreshGrid()

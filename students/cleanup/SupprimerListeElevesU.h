@@ -7,11 +7,16 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+namespace MenuOuverture {
+class TCascadeClasses;
+}
 
 class TFormSupprimerListeEleves : public QDialog {
     Q_OBJECT
@@ -33,11 +38,9 @@ public:
     void Preparer();
     static void Ouvrir(QWidget* owner);
 
-    void ComboBoxSectionChange();
-    void ComboBoxNiveauChange();
     void RefreshGrid();
     void ButtonImprimerClick();
 
 private:
-    bool chargement_ = false;
+    std::unique_ptr<MenuOuverture::TCascadeClasses> cascade_;  // a class chosen refreshes the grid
 };

@@ -220,4 +220,7 @@ TEST_F(MarkSheetsTest, CarryingOverCopiesCountedMarksWithTheTargetWeight)
     EXPECT_EQ(Notes(fran[1]), (QStringList{"A 12 60", "B -1 0", "C -1 0"}));
     EXPECT_EQ(Notes(fran[0]), (QStringList{"A 10 40", "B 8 100"}));
     EXPECT_EQ(Count("journal"), 0);
+    // The copies leave the sequence marks to their computation: the fixture's rows as they were.
+    EXPECT_EQ(Count("notes_sequentielles", "note <> 0 OR dispense <> '1' OR valide <> '0'"), 0);
+    EXPECT_EQ(Count("notes_sequentielles"), 12);
 }

@@ -11,6 +11,7 @@
 #include "Database.h"
 #include "JournalU.h"
 #include "UniteCDevoir.h"
+#include "UniteFonctionReport.h"
 #include "UnitImportationDesNotes.h"
 #include "WorkbookReader.h"
 
@@ -114,7 +115,7 @@ protected:
     QList<TCDevoir*> devoirs_;
 };
 
-TEST_F(MarksImportTest, StoresTheMarksWithTheirJournalRowAndRecomputesTheSequenceMarks)
+TEST_F(MarksImportTest, StoresTheMarksWithTheirJournalRowAndLeavesTheSequenceMarksToTheirComputation)
 {
     // A, B, C of the class; N not in good standing (imported: the box is unchecked); X excluded
     // from the class and Z of another class are ignored; Q definitively excluded is skipped.
@@ -137,8 +138,18 @@ TEST_F(MarksImportTest, StoresTheMarksWithTheirJournalRowAndRecomputesTheSequenc
     EXPECT_EQ(j[0].toString(), QStringLiteral("[Excel] Ajout des notes de : Libellé MATH--6B--1 : [A,B,C,N]"));
     EXPECT_EQ(j[1].toString(), QStringLiteral("Ajout"));
     EXPECT_EQ(j[2].toString(), QStringLiteral("Gestion des notes"));
-    EXPECT_EQ(Scalar("SELECT note FROM notes_sequentielles WHERE eleve = 'A' AND matiere = 'MATH'").toDouble(), 12.5);
-    EXPECT_EQ(Scalar("SELECT dispense FROM notes_sequentielles WHERE eleve = 'C' AND matiere = 'MATH'").toString(), "1");
+    // The import stores marks only: the class's sequence marks are as they were (the fixture's
+    // 0, dispensed, not counted) until the sequence-marks computation makes them from the marks.
+    const QString sequentielles = QStringLiteral("SELECT CONCAT(eleve, ' ', note, ' ', dispense, ' ', valide) FROM notes_sequentielles "
+                                                 "WHERE matiere = 'MATH' AND `sequence` = '1' ORDER BY eleve");
+    auto lignes = [&] {
+        QStringList l;
+        for (const auto& r : Rows(sequentielles)) l << r[0].toString();
+        return l;
+    };
+    EXPECT_EQ(lignes(), (QStringList{"A 0 1 0", "B 0 1 0", "C 0 1 0", "N 0 1 0"}));
+    ASSERT_TRUE(CalculNotesSequentiellesClasse(QStringLiteral("1"), QStringLiteral("6B"), 0));
+    EXPECT_EQ(lignes(), (QStringList{"A 12.5 0 1", "B 14 0 1", "C -1 1 1", "N 0 0 1"}));
     EXPECT_EQ(b.Resume(), QStringLiteral("Opération réalisée avec succès.\r\nNombre d'élèves de la classe : 5\r\nNombre de ligne(s) lue(s) "
                                          "dans le fichier : 6\r\nNombre de note(s) ajoutée(s) : 4\r\nNombre de note(s) modifiée(s) : "
                                          "0\r\nNombre d'élève(s) dispensé(s) : 1\r\nNombre de note(s) ignorée(s) : 2"));
@@ -280,6 +291,121 @@ TEST_F(MarksImportTest, WeightsOfDispensedStudentsAreCorrected)
     EXPECT_EQ(Notes(ang[2]), (QStringList{"A 12 50", "B 14 50"}));
 }
 
+TEST_F(MarksImportTest, TheWeightsOfTheSubjectsOfAClassAreCorrectedTogetherAsForOneFile)
+{
+    // Two subjects of two assignments imported together: in FRAN, A dispensed from the first gets
+    // weight 100 on the imported one, C (weight 100 from an earlier dispensation, now lifted) gets
+    // the assignments' weights back; in HIST, A dispensed from the imported one gives his other
+    // mark weight 100. B, with both marks, keeps the assignments' weights; N has one mark only.
+    AddSubject("6B", "HIST", 2);
+    const QStringList hist = AddSetup("6B", "HIST", "1", {{"Devoir 1", 30}, {"Devoir 2", 70}});
+    Mark("A", fran[0], -1);
+    Mark("B", fran[0], 10);
+    Mark("C", fran[0], 11, 100);
+    Mark("A", hist[0], 8);
+    Mark("B", hist[0], 9);
+    const QString francais = Fichier({Ligne("A", 12), Ligne("B", 14), Ligne("C", 13), Ligne("N", 15)}, "fran.xlsx");
+    const QString histoire = Fichier({Ligne("A", -1), Ligne("B", 16)}, "hist.xlsx");
+    const QList<TBilanImportNotes> bilans =
+        ImporterNotesFichiers({Params("FRAN", fran, 1, francais), Params("HIST", hist, 1, histoire)});
+    ASSERT_EQ(bilans.size(), 2);
+    EXPECT_EQ(bilans[1].Dispenses, 1);
+    auto verifier = [&] {
+        EXPECT_EQ(Notes(fran[0]), (QStringList{"A -1 0", "B 10 40", "C 11 40"}));
+        EXPECT_EQ(Notes(fran[1]), (QStringList{"A 12 100", "B 14 60", "C 13 60", "N 15 60"}));
+        EXPECT_EQ(Notes(hist[0]), (QStringList{"A 8 100", "B 9 30"}));
+        EXPECT_EQ(Notes(hist[1]), (QStringList{"A -1 0", "B 16 70"}));
+    };
+    verifier();
+
+    // The same files imported one at a time store the same weights; the two files together send
+    // no more statements than the first alone.
+    auto avantImport = [&] {
+        Exec("DELETE FROM note");
+        Mark("A", fran[0], -1);
+        Mark("B", fran[0], 10);
+        Mark("C", fran[0], 11, 100);
+        Mark("A", hist[0], 8);
+        Mark("B", hist[0], 9);
+        return TSQLConnection::StatementsSent();
+    };
+    const TParamsImportNotes pf = Params("FRAN", fran, 1, francais), ph = Params("HIST", hist, 1, histoire);
+    qint64 debut = avantImport();
+    ImporterNotesFichiers({pf});
+    const qint64 unFichier = TSQLConnection::StatementsSent() - debut;
+    Importer(ph);
+    verifier();
+    debut = avantImport();
+    ImporterNotesFichiers({pf, ph});
+    EXPECT_EQ(TSQLConnection::StatementsSent() - debut, unFichier);
+    verifier();
+}
+
+TEST_F(MarksImportTest, MatriculesWithQuotesBackslashesAndAccentsAreStoredAsTyped)
+{
+    // The rows of a class travel to the server as one value: every character of a matricule comes
+    // back as it was, in the marks, their log and the journal.
+    const QString mat = QStringLiteral("Q\"1\\'é");
+    Exec(QStringLiteral("INSERT INTO personne(mat, nom, pnom) VALUES('Q\"1\\''é', 'NomQ', 'PrenomQ')"));
+    Exec(QStringLiteral("INSERT INTO eleve(mat, idclasse, exclu, en_regle, sexe) VALUES('Q\"1\\''é', '6B', '0', '1', 'M')"));
+    ASSERT_EQ(Scalar("SELECT COUNT(*) FROM eleve WHERE mat = 'Q\"1\\''é'").toInt(), 1);
+    const TBilanImportNotes b = Importer(Params("MATH", {math}, 0, Fichier({Ligne(mat, 7.25), Ligne("A", 9)})));
+    EXPECT_EQ(b.Ajoutees, 2);
+    EXPECT_EQ(Notes(math), (QStringList{"A 9 100", mat + " 7.25 100"}));
+    EXPECT_EQ(Scalar("SELECT libelle FROM journal").toString(), QStringLiteral("[Excel] Ajout des notes de : Libellé MATH--6B--1 : [") + mat + ",A]");
+    TParamsImportNotes p = Params("MATH", {math}, 0, Fichier(QJsonArray() << Ligne(mat, 3.5), "change.xlsx"));
+    p.MettreAJour = true;
+    EXPECT_EQ(Importer(p).Modifiees, 1);
+    EXPECT_EQ(Notes(math), (QStringList{"A 9 100", mat + " 3.5 100"}));
+    const auto log = Rows("SELECT M.ancienne_note, M.nouvelle_note, N.eleve FROM modifications_notes M INNER JOIN note N ON N.id = M.id_note");
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log[0][0].toDouble(), 7.25);
+    EXPECT_EQ(log[0][1].toDouble(), 3.5);
+    EXPECT_EQ(log[0][2].toString(), mat);
+}
+
+TEST_F(MarksImportTest, FilesReadTogetherComeBackInListOrderAndTheFirstRefusalInTheListIsRaised)
+{
+    // Sixteen files, read several at once: each reading is the file's own, in list order.
+    QList<TParamsImportNotes> fichiers;
+    for (int i = 0; i < 16; ++i)
+        fichiers << Params("MATH", {math}, 0,
+                           Fichier({Ligne("A", i), Ligne(QStringLiteral("M%1").arg(i), 20 - i)}, QStringLiteral("f%1.xlsx").arg(i)));
+    const QList<TLectureNotes> lectures = LireFichiersNotes(fichiers);
+    ASSERT_EQ(lectures.size(), 16);
+    for (int i = 0; i < 16; ++i) {
+        ASSERT_EQ(lectures[i].Notes.size(), 2) << i;
+        EXPECT_EQ(lectures[i].Notes[0].Valeur, i);
+        EXPECT_EQ(lectures[i].Notes[1].Matricule, QStringLiteral("M%1").arg(i));
+        EXPECT_EQ(lectures[i].Notes[1].Valeur, 20 - i);
+    }
+    // Refused files at 11 (two sheets) and 5 (an empty first row): the refusal of 5 is raised,
+    // whichever was read first; nothing is written.
+    const QString deuxFeuilles = QDir(dir_.path()).filePath("deux.xlsx");
+    EcrireClasseur(deuxFeuilles, QJsonArray{QJsonArray{Ligne("A", 1)}, QJsonArray{Ligne("B", 2)}});
+    fichiers[11].Fichier = deuxFeuilles;
+    fichiers[5].Fichier = Fichier(QJsonArray() << QJsonArray{QJsonValue(), "", "", 3}, "vide.xlsx");
+    try {
+        LireFichiersNotes(fichiers);
+        ADD_FAILURE() << "files accepted";
+    } catch (const ERefusImportNotes& e) {
+        EXPECT_EQ(e.Message, QStringLiteral("Votre fichier est vide, aucune note à importer"));
+    }
+    fichiers[5].Fichier = fichiers[4].Fichier;
+    fichiers[4].Fichier = QDir(dir_.path()).filePath("absent.xlsx");
+    try {
+        ImporterNotesFichiers(fichiers);
+        ADD_FAILURE() << "files accepted";
+    } catch (const ERefusImportNotes&) {
+        ADD_FAILURE() << "the later refusal was raised";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message.contains(QStringLiteral("absent.xlsx"))) << e.Message.toStdString();
+    }
+    // The files before the one that cannot be read are stored: the first four of MATH, that is
+    // the first one's marks (the next three find them stored).
+    EXPECT_EQ(Notes(math), (QStringList{"A 0 100"}));
+}
+
 TEST_F(MarksImportTest, ManyFilesImportOneAfterTheOtherAndStopAtTheFirstRefusal)
 {
     const QString a = Fichier({Ligne("A", 10), Ligne("B", 11)}, "math.xlsx");
@@ -299,9 +425,10 @@ TEST_F(MarksImportTest, ManyFilesImportOneAfterTheOtherAndStopAtTheFirstRefusal)
     EXPECT_EQ(Count("note"), 2);
 }
 
-TEST_F(MarksImportTest, FilesOfSeveralClassesAreWrittenClassByClassWithTheirJournalRowsAndSequenceMarks)
+TEST_F(MarksImportTest, FilesOfSeveralClassesAreWrittenClassByClassWithTheirJournalRowsAndNoSequenceMarks)
 {
-    // 6C has no sequence-mark row yet: its rows are made from the marks imported.
+    // 6C has no sequence-mark row yet: the import makes none; the sequence-marks computation of
+    // both classes then makes them from the marks imported.
     const QString fran6c = AddSetup("6C", "FRAN", "1", {{"Devoir 1", 100}}).first();
     AddStudent("Y", "6C");
     TParamsImportNotes c6 = Params("FRAN", {fran6c}, 0, Fichier({Ligne("Z", 14), Ligne("Y", -1), Ligne("A", 9)}, "fran6c.xlsx"));
@@ -320,11 +447,17 @@ TEST_F(MarksImportTest, FilesOfSeveralClassesAreWrittenClassByClassWithTheirJour
     for (const auto& r : Rows("SELECT libelle FROM journal ORDER BY numero")) journal << r[0].toString();
     EXPECT_EQ(journal, (QStringList{"[Excel] Ajout des notes de : Libellé MATH--6B--1 : [A,B]",
                                     "[Excel] Ajout des notes de : Libellé FRAN--6C--1 : [Z,Y]"}));
-    QStringList sequentielles;
-    for (const auto& r : Rows("SELECT eleve, matiere, note, dispense, valide FROM notes_sequentielles "
-                              "WHERE (matiere = 'MATH' AND eleve IN ('A', 'B')) OR eleve IN ('Y', 'Z') ORDER BY eleve"))
-        sequentielles << QStringLiteral("%1 %2 %3 %4 %5").arg(r[0].toString(), r[1].toString()).arg(r[2].toDouble()).arg(r[3].toString(), r[4].toString());
-    EXPECT_EQ(sequentielles, (QStringList{"A MATH 10 0 1", "B MATH 11 0 1", "Y FRAN -1 1 1", "Z FRAN 14 0 1"}));
+    auto sequentielles = [&] {
+        QStringList l;
+        for (const auto& r : Rows("SELECT eleve, matiere, note, dispense, valide FROM notes_sequentielles "
+                                  "WHERE (matiere = 'MATH' AND eleve IN ('A', 'B')) OR eleve IN ('Y', 'Z') ORDER BY eleve"))
+            l << QStringLiteral("%1 %2 %3 %4 %5").arg(r[0].toString(), r[1].toString()).arg(r[2].toDouble()).arg(r[3].toString(), r[4].toString());
+        return l;
+    };
+    EXPECT_EQ(sequentielles(), (QStringList{"A MATH 0 1 0", "B MATH 0 1 0"}));
+    EXPECT_EQ(Count("notes_sequentielles", "eleve IN ('Y', 'Z')"), 0);
+    ASSERT_TRUE(CalculNotesSequentiellesClasses(QStringLiteral("1"), {QStringLiteral("6B"), QStringLiteral("6C")}));
+    EXPECT_EQ(sequentielles(), (QStringList{"A MATH 10 0 1", "B MATH 11 0 1", "Y FRAN -1 1 1", "Z FRAN 14 0 1"}));
 }
 
 TEST_F(MarksImportTest, TheStatementsSentGrowWithTheClassesNotWithTheRowsOrTheFiles)
@@ -414,4 +547,7 @@ TEST_F(MarksImportTest, TheFormChecksItsChoicesThenImportsAndSaysWhatItDid)
                            "fichier : 2\r\nNombre de note(s) ajoutée(s) : 2\r\nNombre de note(s) modifiée(s) : 0\r\nNombre d'élève(s) "
                            "dispensé(s) : 1\r\nNombre de note(s) ignorée(s) : 0"}));
     EXPECT_EQ(Notes(fran[1]), (QStringList{"A 11 60", "B -1 0"}));
+    // The form stores marks only: the sequence marks of the class are left as they were.
+    EXPECT_EQ(Count("notes_sequentielles", "`sequence` = '1' AND (note <> 0 OR dispense <> '1' OR valide <> '0')"), 0);
+    EXPECT_EQ(Count("notes_sequentielles"), 12);
 }

@@ -1,6 +1,7 @@
 // The steps the menu's openers share: caption, rights of the action buttons, list filling.
 
 #include "DbTest.h"
+#include "Dialogs.h"
 #include "DroitsCatalogue.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
@@ -121,6 +122,79 @@ TEST_F(MenuOuvertureTest, CascadeFillsLevelsAndClassesOfTheFirstSection)
     MenuOuverture::CascadeSectionNiveauClasse(&liste, &niveaux, &classes);
     EXPECT_EQ(niveaux.count(), 0);
     EXPECT_EQ(classes.count(), 0);
+}
+
+TEST_F(MenuOuvertureTest, TheCascadeRefillsTheListsUnderTheChoiceThenTellsTheForm)
+{
+    using namespace MenuOuverture;
+    QStringList vu;  // what the form finds in the lists when it is told
+    auto suivre = [&] { vu << niveaux.currentText() + QLatin1Char('/') + classes.currentText(); };
+    {
+        TCascadeClasses cascade(&liste, &niveaux, &classes);
+        cascade.Apres = suivre;
+        cascade.Remplir();
+        EXPECT_EQ(Items(liste), (QStringList{"Anglophone", "Francophone"}));
+        EXPECT_EQ(Items(niveaux), QStringList{"Form One"});
+        EXPECT_EQ(Items(classes), QStringList{"Form One A"});
+        EXPECT_TRUE(vu.isEmpty());  // filling the lists is no choice
+
+        liste.setCurrentIndex(1);  // a section: its levels, the classes of the first
+        EXPECT_EQ(Items(niveaux), (QStringList{"Sixième", "Cinquième"}));
+        EXPECT_EQ(Items(classes), (QStringList{"Sixième A", "Sixième B"}));
+        niveaux.setCurrentIndex(1);  // a level: its classes
+        EXPECT_EQ(Items(classes), QStringList{"Cinquième A"});
+        niveaux.setCurrentIndex(0);
+        classes.setCurrentIndex(1);  // a class: the form only
+        EXPECT_EQ(vu, (QStringList{"Sixième/Sixième A", "Cinquième/Cinquième A", "Sixième/Sixième A", "Sixième/Sixième B"}));
+
+        // An error of the form's reading is shown, and the lists keep following.
+        cascade.Apres = [] { throw Exception(QStringLiteral("Lecture impossible.")); };
+        DialogTest::Reset();
+        niveaux.setCurrentIndex(1);
+        EXPECT_EQ(DialogTest::Texts(), QStringList{"Lecture impossible."});
+        EXPECT_EQ(Items(classes), QStringList{"Cinquième A"});
+    }
+    // Gone, it has freed its lists.
+    EXPECT_EQ(liste.count() + niveaux.count() + classes.count(), 0);
+
+    // The "all" entries, each choice refilling the list right under it only.
+    vu.clear();
+    {
+        TCascadeClasses cascade(&liste, &niveaux, &classes, {true, true});
+        cascade.Apres = suivre;
+        cascade.Remplir();
+        EXPECT_EQ(Items(liste), (QStringList{"Toutes les sections", "Anglophone", "Francophone"}));
+        EXPECT_EQ(Items(niveaux).value(0), QStringLiteral("Tous les niveaux"));
+        EXPECT_EQ(Items(niveaux).size(), 4);
+        EXPECT_EQ(Items(classes).size(), 5);
+        niveaux.setCurrentIndex(niveaux.findText(QStringLiteral("Sixième")));
+        EXPECT_EQ(Items(classes), (QStringList{"Toutes les classes", "Sixième A", "Sixième B"}));
+        classes.setCurrentIndex(2);
+        liste.setCurrentIndex(1);  // the levels of the section; the classes stay
+        EXPECT_EQ(Items(niveaux), (QStringList{"Tous les niveaux", "Form One"}));
+        EXPECT_EQ(classes.currentText(), QStringLiteral("Sixième B"));
+        liste.setCurrentIndex(0);  // "all": the levels as they are, the first selected
+        EXPECT_EQ(Items(niveaux), (QStringList{"Tous les niveaux", "Form One"}));
+        niveaux.setCurrentIndex(1);
+        niveaux.setCurrentIndex(0);  // "all": the classes as they are, the first selected
+        EXPECT_EQ(Items(classes), QStringList({"Toutes les classes", "Form One A"}));
+        EXPECT_EQ(classes.currentIndex(), 0);
+        EXPECT_EQ(vu, (QStringList{"Sixième/Toutes les classes", "Sixième/Sixième B", "Tous les niveaux/Sixième B",
+                                   "Tous les niveaux/Sixième B", "Form One/Toutes les classes", "Tous les niveaux/Toutes les classes"}));
+    }
+
+    // Without a class list: a section refills the levels, and the form is told of both choices.
+    int choix = 0;
+    {
+        TCascadeClasses cascade(&liste, &niveaux, nullptr);
+        cascade.Apres = [&] { ++choix; };
+        cascade.Remplir();
+        EXPECT_EQ(Items(niveaux), QStringList{"Form One"});
+        liste.setCurrentIndex(1);
+        EXPECT_EQ(Items(niveaux), (QStringList{"Sixième", "Cinquième"}));
+        niveaux.setCurrentIndex(1);
+        EXPECT_EQ(choix, 2);
+    }
 }
 
 TEST(MenuOuvertureRights, ActionButtonsAndCaption)

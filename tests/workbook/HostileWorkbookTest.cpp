@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 
 #include <cmath>
+#include <ostream>
 
 namespace {
 
@@ -340,4 +341,132 @@ TEST_F(HostileWorkbookTest, ErrorsFormulasWithoutValueAndBadCharactersAreToldApa
     EXPECT_EQ(seen, (QStringList{"1,1,,3", "1,2,#DIV/0!,2", "1,3,Ab\uFFFDc,1", "1,4,x\uFFFDy,1", QString::fromUtf8("1,5,\xF0\x9F\x98\x80,1"),
                                  "1,6,2,1", "1048576,16384,VRAI,1"}));
     EXPECT_EQ(r.RowCount(1), 1048576);
+}
+
+namespace {
+
+// A cell as a walk of the sheet visits it.
+struct Seen {
+    int row, col;
+    QVariant value;
+    TCellState state = TCellState::Value;
+    bool operator==(const Seen& o) const { return row == o.row && col == o.col && value == o.value && state == o.state; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Seen& s)
+{
+    return out << s.row << ',' << s.col << ' ' << s.value.typeName() << ' ' << TWorkbookReader::ValueText(s.value).toStdString() << ' '
+               << int(s.state);
+}
+
+// The parts of a one-sheet workbook whose sheet part is the given text (whole when it starts with
+// "<?" or "<x:", else what goes inside <sheetData>), with the given shared strings part if any.
+QJsonObject OneSheet(const QString& sheet, const QString& sharedStrings = QString())
+{
+    QJsonObject parts = Parts({QString()});
+    if (sheet.startsWith(QLatin1String("<?")) || sheet.startsWith(QLatin1String("<x:")))
+        parts.insert(QStringLiteral("xl/worksheets/sheet1.xml"), sheet);
+    else
+        parts.insert(QStringLiteral("xl/worksheets/sheet1.xml"),
+                     QStringLiteral("<worksheet %1><sheetData>%2</sheetData></worksheet>").arg(QLatin1String(Ns), sheet));
+    if (!sharedStrings.isEmpty()) {
+        parts.insert(QStringLiteral("xl/sharedStrings.xml"), QStringLiteral("<sst %1>%2</sst>").arg(QLatin1String(Ns), sharedStrings));
+        QString rels = parts.value(QStringLiteral("xl/_rels/workbook.xml.rels")).toString();
+        rels.replace(QStringLiteral("</Relationships>"),
+                     QStringLiteral(R"(<Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/></Relationships>)"));
+        parts.insert(QStringLiteral("xl/_rels/workbook.xml.rels"), rels);
+    }
+    return parts;
+}
+
+} // namespace
+
+TEST_F(HostileWorkbookTest, EveryFormOfMarkupReadsToItsCells)
+{
+    const QString decl = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n");
+    const QString sst = QStringLiteral("<si><t>Zoé &amp; Loïc</t></si>"
+                                       "<si><r><rPr><b/></rPr><t>Mba</t></r><r><t xml:space=\"preserve\">rga </t></r><rPh sb=\"0\" eb=\"1\"><t>ムバ</t></rPh></si>"
+                                       "<si><t>&#233;t&#xE9; &#x1F600;_x0041_</t></si>");
+    struct Case {
+        const char* what;
+        QString sheet;
+        QVector<Seen> cells;
+    };
+    const Case cases[] = {
+        {"named entities and numbered characters in an inline string",
+         QStringLiteral("<row r='1'><c r='A1' t='inlineStr'><is><t>&lt;Zoé&gt; &amp; &quot;Loïc&quot; &apos;x&apos; &#233;&#xe9;&#x1F600;</t></is></c></row>"),
+         {{1, 1, QString::fromUtf8("<Zoé> & \"Loïc\" 'x' éé\xF0\x9F\x98\x80")}}},
+        {"an inline string of runs, its phonetic run left out, its escapes decoded",
+         QStringLiteral("<row r='2'><c r='B2' t='inlineStr'><is><r><t>Ab</t></r><r><rPr/><t xml:space='preserve'> c_x0041_</t></r>"
+                        "<rPh sb='0' eb='1'><t>x</t></rPh></is></c><c r='C2' t='inlineStr'><is/></c><c r='D2' t='inlineStr'><is><t/></is></c></row>"),
+         {{2, 2, QStringLiteral("Ab cA")}}},
+        {"shared strings with entities, runs and numbered characters",
+         QStringLiteral("<row r='1'><c r='A1' t='s'><v>0</v></c><c r='B1' t='s'><v> 1 </v></c><c r='C1' t='s'><v>2</v></c></row>"),
+         {{1, 1, QStringLiteral("Zoé & Loïc")}, {1, 2, QStringLiteral("Mbarga ")}, {1, 3, QString::fromUtf8("été \xF0\x9F\x98\x80" "A")}}},
+        {"cells without a reference follow the one before them",
+         QStringLiteral("<row r='3'><c><v>1</v></c><c t='b'><v>1</v></c><c r='E3'><v>2</v></c><c><v>3</v></c></row>"),
+         {{3, 1, 1.0}, {3, 2, true}, {3, 5, 2.0}, {3, 6, 3.0}}},
+        {"rows out of order, a row without its number after the one before it",
+         QStringLiteral("<row r='5'><c r='A5'><v>5</v></c></row><row r='2'><c r='B2'><v>2</v></c></row><row><c><v>3</v></c></row>"),
+         {{2, 2, 2.0}, {3, 1, 3.0}, {5, 1, 5.0}}},
+        {"numbers, Booleans, error values and formula results as the writing programs give them",
+         QStringLiteral("<row r='1'><c r='A1'><v> 12.5 </v></c><c r='B1' t='n'><v>1E-3</v></c><c r='C1'><v>-7</v></c>"
+                        "<c r='D1' t='b'><v>true</v></c><c r='E1' t='e'><f>1/0</f><v>#DIV/0!</v></c>"
+                        "<c r='F1' t='str'><f>\"a\"&amp;\"b\"</f><v>a&amp;b</v></c><c r='G1'><f>A1</f></c><c r='H1'><v/></c></row>"),
+         {{1, 1, 12.5}, {1, 2, 0.001}, {1, 3, -7.0}, {1, 4, true}, {1, 5, QStringLiteral("#DIV/0!"), TCellState::Error},
+          {1, 6, QStringLiteral("a&b")}, {1, 7, QVariant(), TCellState::FormulaWithoutValue}}},
+        {"prefixed elements, attributes of other namespaces, a declaration followed by CR LF",
+         decl + QStringLiteral("<x:worksheet xmlns:x='http://schemas.openxmlformats.org/spreadsheetml/2006/main' "
+                               "xmlns:x14ac='http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac'>\r\n<x:sheetData>"
+                               "<x:row r='1' spans='1:2' x14ac:dyDescent='0.25'><x:c r='A1' t='s' x14ac:z='1'><x:v>0</x:v></x:c>"
+                               "<x:c r='B1' xml:space='preserve'><x:v>4</x:v></x:c></x:row></x:sheetData></x:worksheet>"),
+         {{1, 1, QStringLiteral("Zoé & Loïc")}, {1, 2, 4.0}}},
+        {"a CDATA section and a comment, which the full reader reads",
+         QStringLiteral("<row r='1'><!-- relevé --><c r='A1' t='str'><v><![CDATA[<12> & 13]]></v></c></row>"), {{1, 1, QStringLiteral("<12> & 13")}}},
+        {"a line break written as CR LF inside a text",
+         QStringLiteral("<row r='1'><c r='A1' t='inlineStr'><is><t>a\r\nb</t></is></c></row>"), {{1, 1, QStringLiteral("a\nb")}}},
+    };
+    for (const Case& c : cases) {
+        const QString path = Path(QStringLiteral("balisage.xlsx"));
+        QFile::remove(path);
+        MakeXlsx(path, OneSheet(c.sheet, sst));
+        try {
+            const TWorkbookReader r(path);
+            QVector<Seen> seen;
+            r.ForEachCell(1, [&](int row, int col, const QVariant& v, TCellState state) { seen.append({row, col, v, state}); });
+            EXPECT_EQ(seen, c.cells) << c.what;
+        } catch (const Exception& e) {
+            ADD_FAILURE() << c.what << ": " << e.Message.toStdString();
+        }
+    }
+}
+
+TEST_F(HostileWorkbookTest, MalformedSheetMarkupIsRefusedWithTheReadersMessage)
+{
+    struct Case {
+        const char* what;
+        QString sheet;
+        const char* message;
+    };
+    const QString head = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet %1><sheetData>").arg(QLatin1String(Ns));
+    const Case cases[] = {
+        {"a part cut short", head + QStringLiteral("<row r='1'><c r='A1'><v>1</v>"), "élément xl/worksheets/sheet1.xml : contenu XML incorrect"},
+        {"a part cut inside a tag", head + QStringLiteral("<row r='1'><c r='A1"), "élément xl/worksheets/sheet1.xml : contenu XML incorrect"},
+        {"ends in the wrong order", QStringLiteral("<row r='1'><c r='A1'><v>1</c></v></row>"), "contenu XML incorrect"},
+        {"an unknown entity", QStringLiteral("<row r='1'><c r='A1' t='inlineStr'><is><t>&eacute;</t></is></c></row>"), "contenu XML incorrect"},
+        {"an ampersand alone", QStringLiteral("<row r='1'><c r='A1' t='inlineStr'><is><t>a & b</t></is></c></row>"), "contenu XML incorrect"},
+        {"an element inside a value", QStringLiteral("<row r='1'><c r='A1'><v>1<b/></v></c></row>"), "contenu XML incorrect"},
+        {"an attribute given twice", QStringLiteral("<row r='1'><c r='A1' r='B1'><v>1</v></c></row>"), "contenu XML incorrect"},
+        {"an undeclared prefix", QStringLiteral("<row r='1'><q:c r='A1'><v>1</v></q:c></row>"), "contenu XML incorrect"},
+        {"a second root element", head + QStringLiteral("</sheetData></worksheet><worksheet/>"), "contenu XML incorrect"},
+        {"a reference past the last column", QStringLiteral("<row r='1'><c r='XFE1'><v>1</v></c></row>"), "référence de cellule « XFE1 » hors des limites"},
+        {"a shared string that is not there", QStringLiteral("<row r='1'><c r='A1' t='s'><v>3</v></c></row>"), "cellule A1 : texte partagé n° 3 absent"},
+    };
+    for (const Case& c : cases) {
+        const QString path = Path(QStringLiteral("malforme.xlsx"));
+        QFile::remove(path);
+        MakeXlsx(path, OneSheet(c.sheet, QStringLiteral("<si><t>a</t></si>")));
+        const QString m = Refusal(path);
+        EXPECT_TRUE(m.contains(QString::fromUtf8(c.message))) << c.what << ": " << m.toStdString();
+    }
 }
