@@ -78,7 +78,8 @@ int main(int argc, char** argv)
             book.SaveAs(path);
         }
 
-        double importBest = std::numeric_limits<double>::max(), floorBest = importBest;
+        double importBest = std::numeric_limits<double>::max(), floorBest = importBest, readBest = importBest, checkBest = importBest,
+               writeBest = importBest;
         qint64 importStatements = 0, floorStatements = 0, importTrips = 0, floorTrips = 0;
         for (int run = 0; run < Runs; ++run) {
             Remove(c);
@@ -87,9 +88,15 @@ int main(int argc, char** argv)
             QElapsedTimer t;
             t.start();
             QList<TLigneListeEleves> rows = LireClasseurEleves(path, TDispositionListe::AvecMatricule);
+            const qint64 read = t.nsecsElapsed();
             VerifierListeEleves(rows, TDispositionListe::AvecMatricule, classe, TLimitesAge::Lire());
+            const qint64 checked = t.nsecsElapsed();
             const QStringList written = ImporterEleves(rows, TDispositionListe::AvecMatricule, classe, o.year, QStringLiteral("bench"));
-            importBest = std::min(importBest, t.nsecsElapsed() / 1e9);
+            const qint64 all = t.nsecsElapsed();
+            importBest = std::min(importBest, all / 1e9);
+            readBest = std::min(readBest, read / 1e9);
+            checkBest = std::min(checkBest, (checked - read) / 1e9);
+            writeBest = std::min(writeBest, (all - checked) / 1e9);
             importTrips = RoundTrips() - trips;
             importStatements = Statements(c) - before - 1;
             if (written.size() != Imported) throw Exception(QStringLiteral("import incomplet"));
@@ -123,6 +130,9 @@ int main(int argc, char** argv)
         Remove(c);
         std::printf("import of %d students (with matricules, .xlsx): %.3f s, %lld statements, %lld round trips\n", Imported, importBest,
                     static_cast<long long>(importStatements), static_cast<long long>(importTrips));
+        std::printf("  its phases (each the best of its runs): reading the workbook %.3f s, checking the rows %.3f s, writing %.3f s; "
+                    "without the reading: %.3f s (ratio %.2f)\n",
+                    readBest, checkBest, writeBest, checkBest + writeBest, (checkBest + writeBest) / floorBest);
         std::printf("floor (the same rows, three multi-row statements): %.3f s, %lld statements, %lld round trips\n", floorBest,
                     static_cast<long long>(floorStatements), static_cast<long long>(floorTrips));
         std::printf("ratio: %.2f (limit 3), import under 10 s: %s\n", importBest / floorBest, importBest < 10 ? "yes" : "no");

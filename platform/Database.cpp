@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 #include <cmath>
+#include <optional>
 
 // ---------------------------------------------------------------------------------------------
 // Quoting and identifiers
@@ -272,6 +273,128 @@ QString PositionalParameters(const QString& statement, const QMap<QString, QVari
         ordered << ValueOf(values, name);
         return QStringLiteral("?");
     });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rows of an INSERT
+
+namespace {
+
+// The end (past the closing character) of the quoted text or identifier that begins at i; a
+// doubled quote stands for itself (a backslash is an ordinary character: NO_BACKSLASH_ESCAPES).
+qsizetype FinCitation(const QString& s, qsizetype i)
+{
+    const QChar q = s[i];
+    for (qsizetype j = i + 1; j < s.size(); ++j) {
+        if (s[j] != q) continue;
+        if (j + 1 < s.size() && s[j + 1] == q) {
+            ++j;
+            continue;
+        }
+        return j + 1;
+    }
+    return s.size();
+}
+
+// The end of the comment that begins at i, or i when none begins there.
+qsizetype FinCommentaire(const QString& s, qsizetype i)
+{
+    if (s[i] == QLatin1Char('#') || QStringView(s).mid(i, 3) == QLatin1String("-- ")) {
+        const qsizetype j = s.indexOf(QLatin1Char('\n'), i);
+        return j < 0 ? s.size() : j;
+    }
+    if (QStringView(s).mid(i, 2) == QLatin1String("/*")) {
+        const qsizetype j = s.indexOf(QLatin1String("*/"), i + 2);
+        return j < 0 ? s.size() : j + 2;
+    }
+    return i;
+}
+
+// Walks s from `debut` to `fin` outside quoted texts and comments: `visite(i, profondeur)` sees
+// each other character with the depth of parentheses before it, and stops the walk by returning
+// true. Returns where the walk stopped (fin when it went through).
+template <class F> qsizetype Parcourir(const QString& s, qsizetype debut, qsizetype fin, F&& visite)
+{
+    int profondeur = 0;
+    for (qsizetype i = debut; i < fin;) {
+        const QChar c = s[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            i = FinCitation(s, i);
+            continue;
+        }
+        if (const qsizetype j = FinCommentaire(s, i); j != i) {
+            i = j;
+            continue;
+        }
+        if (visite(i, profondeur)) return i;
+        if (c == QLatin1Char('(')) ++profondeur;
+        else if (c == QLatin1Char(')')) --profondeur;
+        ++i;
+    }
+    return fin;
+}
+
+int Marques(const QString& s, qsizetype debut, qsizetype fin)
+{
+    int n = 0;
+    Parcourir(s, debut, fin, [&](qsizetype i, int) {
+        if (s[i] == QLatin1Char('?')) ++n;
+        return false;
+    });
+    return n;
+}
+
+// The end (past its closing parenthesis) of the parenthesized group that begins at i; -1 when it
+// does not close.
+qsizetype FinGroupe(const QString& s, qsizetype i)
+{
+    const qsizetype j = Parcourir(s, i, s.size(), [&](qsizetype k, int profondeur) { return s[k] == QLatin1Char(')') && profondeur == 1; });
+    return j < s.size() ? j + 1 : -1;
+}
+
+} // namespace
+
+std::optional<TLignesInsertion> LignesInsertion(const QString& statement)
+{
+    qsizetype i = 0;
+    const QString premier = NextWord(statement, i);
+    if (premier != QLatin1String("INSERT") && premier != QLatin1String("REPLACE")) return std::nullopt;
+    // The keyword VALUES (or VALUE) outside parentheses.
+    qsizetype motFin = -1;
+    Parcourir(statement, i, statement.size(), [&](qsizetype k, int profondeur) {
+        if (profondeur != 0 || !statement[k].isLetter() || (k > 0 && (statement[k - 1].isLetterOrNumber() || statement[k - 1] == QLatin1Char('_'))))
+            return false;
+        qsizetype m = k;
+        const QString mot = NextWord(statement, m);
+        if (mot != QLatin1String("VALUES") && mot != QLatin1String("VALUE")) return false;
+        motFin = m;
+        return true;
+    });
+    if (motFin < 0) return std::nullopt;
+    const qsizetype debut = SkipBlanks(statement, motFin);
+    if (debut >= statement.size() || statement[debut] != QLatin1Char('(')) return std::nullopt;
+    qsizetype fin = FinGroupe(statement, debut);
+    if (fin < 0) return std::nullopt;
+    TLignesInsertion l;
+    l.Ligne = statement.mid(debut, fin - debut);
+    l.Lignes = 1;
+    l.Identiques = true;
+    for (;;) {
+        const qsizetype virgule = SkipBlanks(statement, fin);
+        if (virgule >= statement.size() || statement[virgule] != QLatin1Char(',')) break;
+        const qsizetype suivant = SkipBlanks(statement, virgule + 1);
+        if (suivant >= statement.size() || statement[suivant] != QLatin1Char('(')) return std::nullopt;
+        const qsizetype f = FinGroupe(statement, suivant);
+        if (f < 0) return std::nullopt;
+        if (QStringView(statement).mid(suivant, f - suivant) != QStringView(l.Ligne)) l.Identiques = false;
+        ++l.Lignes;
+        fin = f;
+    }
+    l.Avant = statement.left(debut);
+    l.Apres = statement.mid(fin);
+    l.MarquesParLigne = Marques(statement, debut, debut + l.Ligne.size());
+    l.MarquesAilleurs = Marques(statement, 0, debut) + Marques(statement, fin, statement.size()) > 0;
+    return l;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -682,59 +805,194 @@ EDatabaseError ErrorOfStatement(MYSQL_STMT* stmt)
                              QString::number(mysql_stmt_errno(stmt))));
 }
 
-// The values of a statement bound for the client library: the buffers the binds point into live
-// as long as the object, which is neither copied nor moved.
+// The kind a value is bound as, with the meaning BindableValue gives it: texts never NULL, dates
+// and times as text, booleans as 1 and 0, a real that is not finite as NULL.
+enum class TGenre : quint8 { Nul, Entier, NonSigne, Reel, Octets, Texte };
+
+TGenre GenreDe(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) return TGenre::Nul;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short: return TGenre::Entier;
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort: return TGenre::NonSigne;
+    case QMetaType::Double:
+    case QMetaType::Float: return std::isfinite(v.toDouble()) ? TGenre::Reel : TGenre::Nul;
+    case QMetaType::QByteArray: return TGenre::Octets;
+    default: return TGenre::Texte;
+    }
+}
+
+// The kind of a column of rows: that of its values, NULLs aside; values of different kinds go as
+// text (as bytes when some are bytes), as the server reads them written in a statement.
+TGenre GenreCommun(TGenre colonne, TGenre valeur)
+{
+    if (colonne == TGenre::Nul || colonne == valeur) return valeur;
+    if (valeur == TGenre::Nul) return colonne;
+    return colonne == TGenre::Octets || valeur == TGenre::Octets ? TGenre::Octets : TGenre::Texte;
+}
+
+// A date as the server writes it ("yyyy-MM-dd", 10 characters) written at `out`; false for a date
+// this way does not write (invalid, or its year outside 1 to 9999).
+bool EcrireDate(const QDate& d, char* out)
+{
+    if (!d.isValid() || d.year() < 1 || d.year() > 9999) return false;
+    const int a = d.year(), m = d.month(), j = d.day();
+    const char texte[10] = {char('0' + a / 1000), char('0' + a / 100 % 10), char('0' + a / 10 % 10), char('0' + a % 10), '-',
+                            char('0' + m / 10), char('0' + m % 10), '-', char('0' + j / 10), char('0' + j % 10)};
+    if (out) std::memcpy(out, texte, sizeof texte);
+    return true;
+}
+
+// The values of a statement bound for the client library: for one execution, each value with a
+// type of its own; for rows, one bind per column over the column's values in arrays (the client
+// library's array binding). The texts and bytes are copied once, one after another, into one
+// buffer; the binds point into it and into the arrays, which live as long as the object (neither
+// copied nor moved).
 struct TValeursLiees {
-    explicit TValeursLiees(const QVariantList& values);
+    // values: those of one execution (colonnes 0), or rows one after another, `colonnes` each.
+    TValeursLiees(const QVariantList& values, int colonnes);
     TValeursLiees(const TValeursLiees&) = delete;
     TValeursLiees& operator=(const TValeursLiees&) = delete;
 
+    unsigned int lignes = 0;  // 0 for one execution
     std::vector<MYSQL_BIND> binds;
-    std::vector<my_bool> nulls;
-    std::vector<qint64> integers;
-    std::vector<double> reals;
-    std::vector<QByteArray> bytes;
+    // Column after column for rows:
+    std::vector<char> indicateurs;          // rows: STMT_INDICATOR_NULL or not
+    std::vector<unsigned long> longueurs;   // texts and bytes
+    std::vector<const char*> adresses;      // texts and bytes
+    std::vector<qint64> entiers;
+    std::vector<double> reels;
+    QByteArray tampon;  // the texts and bytes
 };
 
-TValeursLiees::TValeursLiees(const QVariantList& values)
-    : binds(values.size()), nulls(values.size(), 0), integers(values.size(), 0), reals(values.size(), 0), bytes(values.size())
+TValeursLiees::TValeursLiees(const QVariantList& values, int colonnes)
 {
-    for (size_t i = 0; i < size_t(values.size()); ++i) {
-        const QVariant v = BindableValue(values[qsizetype(i)]);
-        MYSQL_BIND& b = binds[i];
-        std::memset(&b, 0, sizeof b);
-        b.is_null = &nulls[i];
-        if (!v.isValid() || v.isNull()) {
-            nulls[i] = 1;
-            b.buffer_type = MYSQL_TYPE_NULL;
+    const qsizetype n = values.size();
+    const qsizetype k = colonnes > 0 ? colonnes : n;
+    lignes = colonnes > 0 ? unsigned(n / colonnes) : 0;
+    const qsizetype parColonne = colonnes > 0 ? qsizetype(lignes) : 1;
+    const auto place = [&](qsizetype i) { return size_t((i % k) * parColonne + i / k); };
+
+    std::vector<TGenre> genres(static_cast<size_t>(n));
+    std::vector<TGenre> genresColonnes(size_t(k), TGenre::Nul);
+    for (qsizetype i = 0; i < n; ++i) {
+        genres[size_t(i)] = GenreDe(values[i]);
+        TGenre& c = genresColonnes[size_t(i % k)];
+        c = GenreCommun(c, genres[size_t(i)]);
+    }
+    // The room the texts take, written as they go (their UTF-8 is at most three bytes per
+    // character of a QString); the few that need a conversion of their own are converted now.
+    const auto enTexte = [&](qsizetype i) {
+        const TGenre c = genresColonnes[size_t(i % k)];
+        return genres[size_t(i)] != TGenre::Nul && (c == TGenre::Texte || c == TGenre::Octets);
+    };
+    const auto directe = [&](const QVariant& v) {
+        const int t = v.typeId();
+        return t == QMetaType::QString || t == QMetaType::QByteArray || (t == QMetaType::QDate && EcrireDate(v.toDate(), nullptr));
+    };
+    QList<QByteArray> converties;  // in the order of the values
+    qsizetype espace = 1;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!enTexte(i)) continue;
+        const QVariant& v = values[i];
+        switch (v.typeId()) {
+        case QMetaType::QString: espace += 3 * static_cast<const QString*>(v.constData())->size(); continue;
+        case QMetaType::QByteArray: espace += static_cast<const QByteArray*>(v.constData())->size(); continue;
+        default: break;
+        }
+        if (directe(v)) {
+            espace += 10;
             continue;
         }
-        switch (v.typeId()) {
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-            integers[i] = v.typeId() == QMetaType::LongLong ? v.toLongLong() : qint64(v.toULongLong());
+        QByteArray texte;
+        switch (genres[size_t(i)]) {
+        case TGenre::Entier: texte = QByteArray::number(v.toLongLong()); break;
+        case TGenre::NonSigne: texte = QByteArray::number(v.toULongLong()); break;
+        case TGenre::Reel: texte = QByteArray::number(v.toDouble(), 'g', 17); break;
+        default: texte = BindableValue(v).toString().toUtf8(); break;
+        }
+        espace += texte.size();
+        converties << texte;
+    }
+    tampon = QByteArray(espace, Qt::Uninitialized);
+    char* const debut = tampon.data();
+    char* p = debut;
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+
+    binds.assign(size_t(k), MYSQL_BIND{});
+    indicateurs.assign(size_t(n), 0);
+    longueurs.assign(size_t(n), 0);
+    adresses.assign(size_t(n), nullptr);
+    entiers.assign(size_t(n), 0);
+    reels.assign(size_t(n), 0);
+    qsizetype convertie = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const size_t j = place(i);
+        const QVariant& v = values[i];
+        if (genres[size_t(i)] == TGenre::Nul) {
+            indicateurs[j] = STMT_INDICATOR_NULL;
+            continue;
+        }
+        switch (genresColonnes[size_t(i % k)]) {
+        case TGenre::Entier: entiers[j] = v.toLongLong(); continue;
+        case TGenre::NonSigne: entiers[j] = qint64(v.toULongLong()); continue;
+        case TGenre::Reel: reels[j] = v.toDouble(); continue;
+        default: break;
+        }
+        Q_ASSERT(enTexte(i));
+        char* const ici = p;
+        if (v.typeId() == QMetaType::QString) {
+            p = utf8.appendToBuffer(p, *static_cast<const QString*>(v.constData()));
+        } else if (v.typeId() == QMetaType::QByteArray) {
+            const QByteArray& b = *static_cast<const QByteArray*>(v.constData());
+            if (!b.isEmpty()) std::memcpy(p, b.constData(), size_t(b.size()));
+            p += b.size();
+        } else if (directe(v)) {
+            EcrireDate(v.toDate(), p);
+            p += 10;
+        } else {
+            const QByteArray& b = converties[convertie++];
+            if (!b.isEmpty()) std::memcpy(p, b.constData(), size_t(b.size()));
+            p += b.size();
+        }
+        adresses[j] = ici;
+        longueurs[j] = (unsigned long)(p - ici);
+    }
+    Q_ASSERT(p < debut + espace);
+
+    for (qsizetype c = 0; c < k; ++c) {
+        MYSQL_BIND& b = binds[size_t(c)];
+        const size_t premier = size_t(c * parColonne);
+        const bool rangs = colonnes > 0;
+        if (rangs) b.u.indicator = &indicateurs[premier];
+        switch (genresColonnes[size_t(c)]) {
+        case TGenre::Nul: b.buffer_type = MYSQL_TYPE_NULL; break;
+        case TGenre::Entier:
+        case TGenre::NonSigne:
             b.buffer_type = MYSQL_TYPE_LONGLONG;
-            b.buffer = &integers[i];
+            b.buffer = &entiers[premier];
             b.buffer_length = sizeof(qint64);
-            b.is_unsigned = v.typeId() == QMetaType::ULongLong;
+            b.is_unsigned = genresColonnes[size_t(c)] == TGenre::NonSigne;
             break;
-        case QMetaType::Double:
-            reals[i] = v.toDouble();
+        case TGenre::Reel:
             b.buffer_type = MYSQL_TYPE_DOUBLE;
-            b.buffer = &reals[i];
+            b.buffer = &reels[premier];
             b.buffer_length = sizeof(double);
             break;
-        case QMetaType::QByteArray:
-            bytes[i] = v.toByteArray();
-            b.buffer_type = MYSQL_TYPE_BLOB;
-            b.buffer = bytes[i].data();
-            b.buffer_length = (unsigned long)bytes[i].size();
-            break;
-        default:
-            bytes[i] = v.toString().toUtf8();
-            b.buffer_type = MYSQL_TYPE_STRING;
-            b.buffer = bytes[i].data();
-            b.buffer_length = (unsigned long)bytes[i].size();
+        case TGenre::Octets:
+        case TGenre::Texte:
+            b.buffer_type = genresColonnes[size_t(c)] == TGenre::Octets ? MYSQL_TYPE_BLOB : MYSQL_TYPE_STRING;
+            // For rows, the address of each value; for one execution, the value itself.
+            b.buffer = rangs ? static_cast<void*>(&adresses[premier]) : const_cast<char*>(adresses[premier]);
+            b.length = &longueurs[premier];
+            b.buffer_length = longueurs[premier];
             break;
         }
     }
@@ -854,9 +1112,21 @@ bool LireResultat(MYSQL_STMT* stmt, unsigned int nbColumns, TResultatDirect& out
     return LireLignes(stmt, columns, results, out.lignes, error);
 }
 
+// Whether the server takes rows of values for one statement (the array binding of the client
+// library, a MariaDB server's bulk execution).
+bool LignesAcceptees(MYSQL* mysql)
+{
+    unsigned long capacites = 0, etendues = 0;
+    if (mariadb_get_infov(mysql, MARIADB_CONNECTION_SERVER_CAPABILITIES, &capacites)
+        || mariadb_get_infov(mysql, MARIADB_CONNECTION_EXTENDED_SERVER_CAPABILITIES, &etendues))
+        return false;
+    return !(capacites & CLIENT_MYSQL) && (etendues & (MARIADB_CLIENT_STMT_BULK_OPERATIONS >> 32));
+}
+
 // Prepares and executes the statement with its values in one exchange with the server, and reads
-// its whole result. False, with the error, on failure.
-bool ExecuteDirect(MYSQL* mysql, const QString& statement, const QVariantList& values, TResultatDirect& out,
+// its whole result. With colonnes > 0, the statement is run once for each row of values (colonnes
+// values each), every row sent in the same exchange. False, with the error, on failure.
+bool ExecuteDirect(MYSQL* mysql, const QString& statement, const QVariantList& values, int colonnes, TResultatDirect& out,
                    EDatabaseError& error)
 {
     TStatementHandle h{mysql_stmt_init(mysql)};
@@ -865,9 +1135,10 @@ bool ExecuteDirect(MYSQL* mysql, const QString& statement, const QVariantList& v
         return false;
     }
     // The values, bound before the statement goes (the server learns their types with them).
-    TValeursLiees valeurs(values);
-    unsigned int count = unsigned(values.size());
+    TValeursLiees valeurs(values, colonnes);
+    unsigned int count = unsigned(valeurs.binds.size());
     if (mysql_stmt_attr_set(h.stmt, STMT_ATTR_PREBIND_PARAMS, &count)
+        || (colonnes > 0 && mysql_stmt_attr_set(h.stmt, STMT_ATTR_ARRAY_SIZE, &valeurs.lignes))
         || (count > 0 && mysql_stmt_bind_param(h.stmt, valeurs.binds.data()))) {
         error = ErrorOfStatement(h.stmt);
         return false;
@@ -904,7 +1175,14 @@ QSqlQuery TSQLConnection::Run(const QString& statement, const QVariantList& valu
     return Send(statement, &values);
 }
 
-QSqlQuery TSQLConnection::Send(const QString& statement, const QVariantList* values)
+QSqlQuery TSQLConnection::RunRows(const QString& statement, int columns, const QVariantList& values)
+{
+    RefuseImplicitCommit(statement);
+    if (!resultatDirect) throw EDatabaseError(QStringLiteral("Instruction à lignes de valeurs envoyée hors de ExecuteWithRows."));
+    return Send(statement, &values, columns);
+}
+
+QSqlQuery TSQLConnection::Send(const QString& statement, const QVariantList* values, int columns)
 {
     if (linkLost_) throw EDatabaseError(MessageLiaisonPerdue, 2013);
     if (rolledBackByServer_) throw EDatabaseError(MessageTransactionAnnuleeParLeServeur, 1213);
@@ -921,7 +1199,22 @@ QSqlQuery TSQLConnection::Send(const QString& statement, const QVariantList* val
             // One exchange: the client library sends the statement and its values together.
             MYSQL* mysql = NativeHandle(db_);
             if (!mysql) throw EDatabaseError(QStringLiteral("Connexion au serveur sans accès au client natif."));
-            ok = ExecuteDirect(mysql, statement, *values, *direct, error);
+            if (columns > 0 && !LignesAcceptees(mysql)) {
+                // A server without the array binding: the rows written out in the statement.
+                const std::optional<TLignesInsertion> l = LignesInsertion(statement);
+                if (!l || l->Lignes != 1 || l->MarquesParLigne != columns || l->MarquesAilleurs)
+                    throw EDatabaseError(QStringLiteral("Le serveur n'accepte pas de lignes de valeurs pour cette instruction."));
+                QString rangs = l->Avant;
+                rangs.reserve(rangs.size() + (l->Ligne.size() + 2) * (values->size() / columns) + l->Apres.size());
+                for (qsizetype r = 0; r < values->size() / columns; ++r) {
+                    if (r > 0) rangs += QLatin1String(", ");
+                    rangs += l->Ligne;
+                }
+                rangs += l->Apres;
+                ok = ExecuteDirect(mysql, rangs, *values, 0, *direct, error);
+            } else {
+                ok = ExecuteDirect(mysql, statement, *values, columns, *direct, error);
+            }
         } else if (values) {
             // The driver's prepared query (three exchanges: prepare, reset, execute), for a caller
             // that wants the driver's query itself.
@@ -1394,7 +1687,45 @@ TResultatDirect Executer(const std::function<QSqlQuery()>& run, TSQLConnection& 
 
 qint64 ExecuteWithValues(TSQLConnection& connection, const QString& statement, const QVariantList& values)
 {
+    // Rows of the same marks: the first one, the values as its rows.
+    if (values.size() > 1) {
+        const std::optional<TLignesInsertion> l = LignesInsertion(statement);
+        if (l && l->Lignes > 1 && l->Identiques && l->MarquesParLigne > 0 && !l->MarquesAilleurs
+            && values.size() == qsizetype(l->Lignes) * l->MarquesParLigne)
+            return ExecuteWithRows(connection, l->Avant + l->Ligne + l->Apres, l->MarquesParLigne, values);
+    }
     return Executer([&] { return connection.Run(statement, values); }, connection).lignesTouchees;
+}
+
+qint64 ExecuteWithRows(TSQLConnection& connection, const QString& statement, int columns, const QVariantList& values)
+{
+    if (columns <= 0 || values.size() % columns != 0)
+        throw EDatabaseError(QStringLiteral("%1 valeurs pour des lignes de %2 : le compte n'y est pas.").arg(values.size()).arg(columns));
+    // The rows of one exchange: at most some megabytes of values (the server's packet limit is
+    // 16 MB by default), and at most 65,535 values (what a server without the array binding
+    // takes written out in one statement).
+    constexpr qsizetype kOctetsParEnvoi = 8 * 1024 * 1024, kValeursParEnvoi = 65535;
+    qint64 lignes = 0;
+    qsizetype debut = 0;
+    while (debut < values.size()) {
+        qsizetype fin = debut, octets = 0;
+        while (fin < values.size() && fin - debut + columns <= kValeursParEnvoi) {
+            qsizetype ligne = 0;
+            for (qsizetype i = fin; i < fin + columns; ++i) {
+                const QVariant& v = values[i];
+                ligne += 10;
+                if (v.typeId() == QMetaType::QString) ligne += 3 * static_cast<const QString*>(v.constData())->size();
+                else if (v.typeId() == QMetaType::QByteArray) ligne += static_cast<const QByteArray*>(v.constData())->size();
+            }
+            if (fin > debut && octets + ligne > kOctetsParEnvoi) break;
+            octets += ligne;
+            fin += columns;
+        }
+        const QVariantList envoi = debut == 0 && fin == values.size() ? values : values.mid(debut, fin - debut);
+        lignes += Executer([&] { return connection.RunRows(statement, columns, envoi); }, connection).lignesTouchees;
+        debut = fin;
+    }
+    return lignes;
 }
 
 qint64 TSQLQuery::ExecSQL()

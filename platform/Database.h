@@ -152,8 +152,12 @@ private:
 
     // Closes a link found gone; inside a transaction, marks the transaction as cut.
     void DropLink();
-    // Sends a statement (prepared with the values when given), with the handling of a lost link.
-    QSqlQuery Send(const QString& statement, const QVariantList* values);
+    // Sends a statement (prepared with the values when given), with the handling of a lost link;
+    // columns > 0: the values are rows of that many, for a statement of one row of marks.
+    QSqlQuery Send(const QString& statement, const QVariantList* values, int columns = 0);
+    // A statement of one row of marks run for each row of values (see ExecuteWithRows).
+    QSqlQuery RunRows(const QString& statement, int columns, const QVariantList& values);
+    friend qint64 ExecuteWithRows(TSQLConnection& connection, const QString& statement, int columns, const QVariantList& values);
     QString qtName_;
     QString jeton_;
     QSqlDatabase db_;

@@ -18,10 +18,6 @@
 
 namespace {
 
-// Rows written by one statement of the import: far below the server's limit of parameters
-// (65,535) with the eleven of a student, so that a class is written in a few statements.
-constexpr int kLignesParInstruction = 2000;
-
 std::unique_ptr<TSQLQuery> Lire(const QString& sql, const QMap<QString, QVariant>& params = {})
 {
     auto q = std::make_unique<TSQLQuery>(nullptr, TQDataModule->TQSQLConnection);
@@ -87,18 +83,6 @@ QDate ConvertirDate(const QString& texte)
     return QDate(a, m, j);
 }
 
-// n value groups separated by commas: the rows of one multi-row statement.
-QString Groupes(const QString& groupe, int n)
-{
-    QString out;
-    out.reserve(n * (groupe.size() + 2));
-    for (int i = 0; i < n; ++i) {
-        if (i > 0) out += QStringLiteral(", ");
-        out += groupe;
-    }
-    return out;
-}
-
 // An instalment of a compulsory fee of a level.
 struct TTrancheDue {
     QVariant Id, Montant, Etat;
@@ -120,28 +104,17 @@ QList<TTrancheDue> TranchesObligatoires(const QString& codeClasse)
     return out;
 }
 
-// Every instalment for every student (instalment by instalment, the students in their order), in
-// statements of many rows whose count does not grow with a class's students.
+// Every instalment for every student (instalment by instalment, the students in their order), as
+// the rows of one statement.
 void EcrireTranches(TSQLConnection& connexion, const QList<TTrancheDue>& tranches, const QStringList& matricules)
 {
-    constexpr int kLignesTranches = 8000;  // four values each
+    if (tranches.isEmpty() || matricules.isEmpty()) return;
     QVariantList valeurs;
-    int n = 0;
-    auto envoyer = [&] {
-        if (n == 0) return;
-        ExecuteWithValues(connexion,
-                          QStringLiteral("INSERT INTO tranche_eleve (mat_eleve, id_tranche, montant, etat) VALUES ")
-                              + Groupes(QStringLiteral("(?, ?, ?, ?)"), n),
-                          valeurs);
-        valeurs.clear();
-        n = 0;
-    };
+    valeurs.reserve(4 * tranches.size() * matricules.size());
     for (const TTrancheDue& t : tranches)
-        for (const QString& m : matricules) {
-            valeurs << m << t.Id << t.Montant << t.Etat;
-            if (++n == kLignesTranches) envoyer();
-        }
-    envoyer();
+        for (const QString& m : matricules) valeurs << m << t.Id << t.Montant << t.Etat;
+    ExecuteWithRows(connexion, QStringLiteral("INSERT INTO tranche_eleve (mat_eleve, id_tranche, montant, etat) VALUES (?, ?, ?, ?)"), 4,
+                    valeurs);
 }
 
 } // namespace
@@ -327,34 +300,31 @@ QStringList ImporterEleves(const QList<TLigneListeEleves>& lignes, TDispositionL
         TSQLConnection& connexion = *TQDataModule->TQSQLConnection;
         const QString nationalite = avec ? QStringLiteral("CAMEROUNAISE") : QStringLiteral("Camerounaise");
         const QString typ = QStringLiteral("élève");
-        for (int debut = 0; debut < lignes.size(); debut += kLignesParInstruction) {
-            const int fin = std::min(int(lignes.size()), debut + kLignesParInstruction);
-            QVariantList vp, vf, ve;
-            vp.reserve(7 * (fin - debut));
-            vf.reserve(fin - debut);
-            ve.reserve(11 * (fin - debut));
-            for (int i = debut; i < fin; ++i) {
-                const TLigneListeEleves& l = lignes[i];
-                const QString& m = matricules[i];
-                vp << m << l.Nom << l.Prenom << (l.Nationalite.isEmpty() ? nationalite : l.Nationalite) << l.Telephone << l.Adresse << typ;
-                vf << m;
-                // The sex is kept upper case, as every other path writes it.
-                ve << m << l.Sexe.toUpper() << l.Pere << l.Mere << l.Tuteur << (l.Naissance.isValid() ? QVariant(l.Naissance) : QVariant())
-                   << l.LieuNaissance << codeClasse << login
-                   << (l.Redoublant.compare(QLatin1String("o"), Qt::CaseInsensitive) == 0 ? QStringLiteral("1") : QStringLiteral("0"))
-                   << enRegle;
-            }
-            const int n = fin - debut;
-            ExecuteWithValues(connexion,
-                              QStringLiteral("INSERT INTO personne (mat, nom, pnom, nat, tel, adr, typ) VALUES ")
-                                  + Groupes(QStringLiteral("(?, ?, ?, ?, ?, ?, ?)"), n),
-                              vp);
-            ExecuteWithValues(connexion, QStringLiteral("INSERT INTO photos (matricule, photo) VALUES ") + Groupes(QStringLiteral("(?, NULL)"), n), vf);
-            ExecuteWithValues(connexion,
-                              QStringLiteral("INSERT INTO eleve (mat, sexe, pere, mere, tuteur, dnais, lnais, idclasse, enregistre_par, "
-                                             "redoublant, en_regle, montant_verse) VALUES ")
-                                  + Groupes(QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"), n),
-                              ve);
+        // The persons, their empty photo rows and the students, each as the rows of one statement.
+        const qsizetype n = lignes.size();
+        QVariantList vp, vf, ve;
+        vp.reserve(7 * n);
+        vf.reserve(n);
+        ve.reserve(11 * n);
+        const QString oui = QStringLiteral("1"), non = QStringLiteral("0");
+        for (qsizetype i = 0; i < n; ++i) {
+            const TLigneListeEleves& l = lignes[i];
+            const QString& m = matricules[i];
+            vp << m << l.Nom << l.Prenom << (l.Nationalite.isEmpty() ? nationalite : l.Nationalite) << l.Telephone << l.Adresse << typ;
+            vf << m;
+            // The sex is kept upper case, as every other path writes it.
+            ve << m << l.Sexe.toUpper() << l.Pere << l.Mere << l.Tuteur << (l.Naissance.isValid() ? QVariant(l.Naissance) : QVariant())
+               << l.LieuNaissance << codeClasse << login
+               << (l.Redoublant.compare(QLatin1String("o"), Qt::CaseInsensitive) == 0 ? oui : non) << enRegle;
+        }
+        if (n > 0) {
+            ExecuteWithRows(connexion, QStringLiteral("INSERT INTO personne (mat, nom, pnom, nat, tel, adr, typ) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                            7, vp);
+            ExecuteWithRows(connexion, QStringLiteral("INSERT INTO photos (matricule, photo) VALUES (?, NULL)"), 1, vf);
+            ExecuteWithRows(connexion,
+                            QStringLiteral("INSERT INTO eleve (mat, sexe, pere, mere, tuteur, dnais, lnais, idclasse, enregistre_par, "
+                                           "redoublant, en_regle, montant_verse) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+                            11, ve);
         }
         UpdateEffectifClasses({codeClasse});
         EcrireTranches(connexion, tranches, matricules);

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DbTest.h"
+#include "StatementValues.h"
 
 class QuotingTest : public QtTest {};
 
@@ -27,6 +28,53 @@ TEST_F(QuotingTest, ParametersOutsideQuotesOnly)
     // A backslash ends nothing and escapes nothing: the text closes at the quote after it.
     EXPECT_EQ(BindParameters(QStringLiteral("SELECT 'a\\', :a"), v), QStringLiteral("SELECT 'a\\', 'x'"));
     EXPECT_THROW(BindParameters(QStringLiteral("SELECT :c"), v), EDatabaseError);
+}
+
+// The rows of an INSERT as the data layer reads them to send rows of values: quoted texts,
+// identifiers and comments hide their parentheses, commas and marks; rows that differ, marks
+// outside the rows and statements of another kind are told apart.
+TEST_F(QuotingTest, RowsOfAnInsertReadOutsideQuotesAndComments)
+{
+    struct Cas {
+        const char* sql;
+        bool trouve;
+        const char *avant, *ligne, *apres;
+        int lignes;
+        bool identiques;
+        int marques;
+        bool ailleurs;
+    };
+    const std::vector<Cas> cas = {
+        {"INSERT INTO t (a, b) VALUES (?, ?), (?, ?),(?, ?)", true, "INSERT INTO t (a, b) VALUES ", "(?, ?)", "", 3, true, 2, false},
+        {"insert into t (a) value (?)", true, "insert into t (a) value ", "(?)", "", 1, true, 1, false},
+        // A quote, a parenthesis, a comma and a mark inside texts and identifiers count for nothing.
+        {"INSERT INTO `values` (`a)`, b) VALUES (?, 'x), (?''?'), (?, 'x), (?''?') /* ), ? */ ON DUPLICATE KEY UPDATE b = VALUES(b)",
+         true, "INSERT INTO `values` (`a)`, b) VALUES ", "(?, 'x), (?''?')", " /* ), ? */ ON DUPLICATE KEY UPDATE b = VALUES(b)", 2, true,
+         1, false},
+        {"REPLACE INTO t VALUES (?, CONCAT(?, '('), NOW()), (?, CONCAT(?, '('), NOW())", true, "REPLACE INTO t VALUES ",
+         "(?, CONCAT(?, '('), NOW())", "", 2, true, 2, false},
+        // Rows that differ, a mark after the rows, a mark before them.
+        {"INSERT INTO t VALUES (?, 1), (?, 2)", true, "INSERT INTO t VALUES ", "(?, 1)", "", 2, false, 1, false},
+        {"INSERT INTO t VALUES (?), (?) ON DUPLICATE KEY UPDATE a = ?", true, "INSERT INTO t VALUES ", "(?)",
+         " ON DUPLICATE KEY UPDATE a = ?", 2, true, 1, true},
+        {"INSERT INTO t (a) SELECT ? FROM DUAL", false, "", "", "", 0, false, 0, false},
+        {"UPDATE t SET a = ? WHERE b IN (SELECT b FROM VALUES (1))", false, "", "", "", 0, false, 0, false},
+        {"INSERT INTO t VALUES (?, ", false, "", "", "", 0, false, 0, false},
+        {"INSERT INTO t VALUES (?), ?", false, "", "", "", 0, false, 0, false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.sql);
+        const std::optional<TLignesInsertion> l = LignesInsertion(QString::fromUtf8(c.sql));
+        ASSERT_EQ(l.has_value(), c.trouve);
+        if (!l) continue;
+        EXPECT_EQ(l->Avant, QString::fromUtf8(c.avant));
+        EXPECT_EQ(l->Ligne, QString::fromUtf8(c.ligne));
+        EXPECT_EQ(l->Apres, QString::fromUtf8(c.apres));
+        EXPECT_EQ(l->Lignes, c.lignes);
+        EXPECT_EQ(l->Identiques, c.identiques);
+        EXPECT_EQ(l->MarquesParLigne, c.marques);
+        EXPECT_EQ(l->MarquesAilleurs, c.ailleurs);
+    }
 }
 
 TEST_F(QuotingTest, ObjectNamesFromLogins)

@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "DbTest.h"
 #include "RoundTrips.h"
+#include "StatementValues.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -16,6 +17,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <cstring>
 #include <thread>
 
@@ -286,4 +289,107 @@ TEST_F(RoundTripTest, BoundStatementsReadWhatThePreparedQueryOfTheDriverReads)
         }
     }
     EXPECT_EQ(r.Rows()[0][r.FieldNames().indexOf(QStringLiteral("tx"))].toString().size(), 12000);  // a long text whole
+}
+
+// Rows of values for a statement of one row of marks go in one round trip, however many, and write
+// what the same values bound one by one in a statement of as many rows write: every kind of value,
+// NULLs, texts of every character, a column of mixed kinds; the rows affected are all of them.
+TEST_F(RoundTripTest, RowsOfValuesGoInOneRoundTripAndWriteWhatTheValuesOneByOneWrite)
+{
+    const QString colonnes = QStringLiteral(
+        "(n INT PRIMARY KEY, i BIGINT, u BIGINT UNSIGNED, d DOUBLE, dc DECIMAL(12,3), dt DATE, dtt DATETIME, tm TIME, vc VARCHAR(60), "
+        "tx TEXT, bl BLOB, m VARCHAR(40), f TINYINT)");
+    Exec(QStringLiteral("CREATE TABLE lignes ") + colonnes);
+    Exec(QStringLiteral("CREATE TABLE une_a_une ") + colonnes);
+    const QString marques = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QVariantList valeurs{
+        1, qlonglong(-9000000000000), qulonglong(18000000000000000000ULL), 12.345678901234567, 1234.5, QDate(2024, 2, 29),
+        QDateTime(QDate(2024, 3, 1), QTime(12, 34, 56)), QTime(1, 2, 3), QStringLiteral("Élève 'O''Neil' \\ \"x\" 😀"),
+        QString(3000, QChar(0xe9)), QByteArray("\0\xff,'", 4), 5, true,
+        //
+        2, QVariant(), QVariant(), std::numeric_limits<double>::quiet_NaN(), QVariant(), QVariant(), QVariant(), QVariant(), QString(),
+        QStringLiteral(""), QByteArray(), QStringLiteral("texte"), false,
+        //
+        3, 0, qulonglong(0), -1e-300, -0.001, QDate(1, 1, 1), QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)), QVariant(),
+        QStringLiteral("(?, ?), ?"), QStringLiteral("a\nb\tc"), QByteArray(300, '\x80'), 2.5, QVariant()};
+    Relais relais(Server.host, Server.port.toInt());
+    ASSERT_GT(relais.Port(), 0);
+    TSQLConnection c(nullptr, QStringLiteral("RelaisLignes"));
+    c.SetParams(Server.host, YearDb, Server.user, QString::number(relais.Port()), Server.password);
+    c.Open();
+    EXPECT_EQ(Compte(relais, RoundTripsOfOpening), RoundTripsOfOpening);
+
+    const qint64 compteur = RoundTrips();
+    EXPECT_EQ(ExecuteWithRows(c, QStringLiteral("INSERT INTO lignes VALUES ") + marques, 13, valeurs), 3);
+    EXPECT_EQ(RoundTrips() - compteur, 1);
+    EXPECT_EQ(Compte(relais, RoundTripsOfOpening + 1), RoundTripsOfOpening + 1);
+    // The same values one by one: rows whose texts differ are not sent as rows.
+    EXPECT_EQ(ExecuteWithValues(c, QStringLiteral("INSERT INTO une_a_une VALUES ") + marques + QStringLiteral(",") + marques
+                                       + QStringLiteral(" ,  ") + marques,
+                                valeurs),
+              3);
+    const QString lire = QStringLiteral("SELECT n, i, u, d, dc, dt, dtt, tm, vc, tx, HEX(bl), m, f FROM %1 ORDER BY n");
+    const QList<QVariantList> attendu = Rows(lire.arg(QStringLiteral("une_a_une")));
+    ASSERT_EQ(attendu.size(), 3);
+    EXPECT_EQ(Rows(lire.arg(QStringLiteral("lignes"))), attendu);
+    EXPECT_EQ(attendu[0][8].toString(), valeurs[8].toString());
+    EXPECT_EQ(attendu[0][9].toString().size(), 3000);
+    EXPECT_EQ(attendu[0][10].toString(), QStringLiteral("00FF2C27"));
+    EXPECT_EQ((QStringList{attendu[0][11].toString(), attendu[1][11].toString(), attendu[2][11].toString()}),
+              (QStringList{"5", "texte", "2.5"}));
+    EXPECT_TRUE(attendu[1][3].isNull());  // NaN as NULL
+    EXPECT_EQ(attendu[1][8].toString(), QString());  // a null text as an empty one
+    EXPECT_FALSE(attendu[1][8].isNull());
+
+    // An INSERT of identical rows given to ExecuteWithValues goes as rows: one round trip, and
+    // more values than one statement may carry (65,535) in as few exchanges as their size asks.
+    QVariantList beaucoup;
+    for (int i = 0; i < 20000; ++i) beaucoup << i << QStringLiteral("v%1").arg(i) << (i % 3 ? QVariant(i * 0.5) : QVariant()) << QDate(2020, 1, 1).addDays(i);
+    Exec(QStringLiteral("CREATE TABLE grand (n INT PRIMARY KEY, v VARCHAR(20), x DOUBLE, d DATE)"));
+    QString grand = QStringLiteral("INSERT INTO grand (n, v, x, d) VALUES (?, ?, ?, ?)");
+    for (int i = 1; i < 20000; ++i) grand += QStringLiteral(", (?, ?, ?, ?)");
+    const qint64 avant = RoundTrips();
+    EXPECT_EQ(ExecuteWithValues(c, grand, beaucoup), 20000);
+    EXPECT_EQ(RoundTrips() - avant, 2);
+    EXPECT_EQ(Compte(relais, RoundTripsOfOpening + 4), RoundTripsOfOpening + 4);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(COUNT(*), '|', SUM(n), '|', SUM(x), '|', COUNT(x), '|', MAX(d), '|', MAX(v)) FROM grand")).toString(),
+              QStringLiteral("20000|199990000|66663333.5|13333|2074-10-03|v9999"));
+}
+
+// Rows run as their statement would one by one: an upsert's rows affected counted as the server
+// counts them, an update's rows together, and a refused row stops the statement with the server's
+// error, the link still good, the transaction rolled back whole.
+TEST_F(RoundTripTest, RowsCountAsTheServerCountsThemAndARefusedRowStopsThem)
+{
+    TSQLConnection& c = *Direct;
+    for (const char* t : {"rangs", "texte"}) {
+        Exec(QStringLiteral("CREATE TABLE %1 (n INT PRIMARY KEY, v VARCHAR(20))").arg(QLatin1String(t)));
+        Exec(QStringLiteral("INSERT INTO %1 VALUES (1, 'un'), (2, 'deux')").arg(QLatin1String(t)));
+    }
+    const QVariantList valeurs{1, QStringLiteral("uno"), 2, QStringLiteral("deux"), 3, QStringLiteral("tres")};
+    const QString upsert = QStringLiteral("INSERT INTO %1 (n, v) VALUES %2 ON DUPLICATE KEY UPDATE v = VALUES(v)");
+    // Changed (2), unchanged (0), inserted (1).
+    EXPECT_EQ(ExecuteWithValues(c, upsert.arg(QStringLiteral("rangs"), QStringLiteral("(?, ?), (?, ?), (?, ?)")), valeurs), 3);
+    EXPECT_EQ(ExecuteWithValues(c, upsert.arg(QStringLiteral("texte"), QStringLiteral("(?, ?), (?,?), (?, ?)")), valeurs), 3);
+    const QString lire = QStringLiteral("SELECT n, v FROM %1 ORDER BY n");
+    EXPECT_EQ(Rows(lire.arg(QStringLiteral("rangs"))), Rows(lire.arg(QStringLiteral("texte"))));
+    EXPECT_EQ(Rows(lire.arg(QStringLiteral("rangs"))).size(), 3);
+
+    EXPECT_EQ(ExecuteWithRows(c, QStringLiteral("UPDATE rangs SET v = ? WHERE n >= ?"), 2, {QStringLiteral("a"), 2, QStringLiteral("b"), 3}), 3);
+    EXPECT_EQ(Rows(lire.arg(QStringLiteral("rangs"))),
+              (QList<QVariantList>{{1, QStringLiteral("uno")}, {2, QStringLiteral("a")}, {3, QStringLiteral("b")}}));
+    EXPECT_THROW(ExecuteWithRows(c, QStringLiteral("INSERT INTO rangs VALUES (?, ?)"), 2, {4, QStringLiteral("x"), 5}), EDatabaseError);
+
+    c.StartTransaction();
+    try {
+        ExecuteWithRows(c, QStringLiteral("INSERT INTO rangs (n, v) VALUES (?, ?)"), 2,
+                        {10, QStringLiteral("dix"), 2, QStringLiteral("doublon"), 11, QStringLiteral("onze")});
+        ADD_FAILURE() << "doublon accepté";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Code, 1062) << e.Message.toStdString();
+    }
+    c.Rollback();
+    EXPECT_EQ(Count(QStringLiteral("rangs")), 3);
+    EXPECT_EQ(ExecuteWithRows(c, QStringLiteral("INSERT INTO rangs (n, v) VALUES (?, ?)"), 2, {10, QStringLiteral("dix")}), 1);
+    EXPECT_EQ(Count(QStringLiteral("rangs")), 4);
 }
