@@ -1,13 +1,12 @@
 // JSON text of datasets: one object per record, one array per dataset.
 
 #include "TALVENFonctionsU.h"
+#include "JsonTexte.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <cmath>
-
-namespace {
 
 QString JsonString(const QString& text)
 {
@@ -31,6 +30,8 @@ QString JsonString(const QString& text)
     out += QLatin1Char('"');
     return out;
 }
+
+namespace {
 
 enum class Kind { Integer, Real, Boolean, Text };
 

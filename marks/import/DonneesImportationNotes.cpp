@@ -6,6 +6,7 @@
 #include "LotParallele.h"
 #include "LoginState.h"
 #include "TALVENFonctionsU.h"
+#include "JsonTexte.h"
 #include "TQDataModuleU.h"
 #include "UniteCDevoir.h"
 #include "UniteFonctionReport.h"
@@ -53,13 +54,7 @@ public:
     void Texte(const QString& t)
     {
         Virgule();
-        texte_ += QLatin1Char('"');
-        for (const QChar c : t) {
-            if (c == QLatin1Char('"') || c == QLatin1Char('\\')) texte_ += QLatin1Char('\\');
-            if (c.unicode() < 0x20) texte_ += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else texte_ += c;
-        }
-        texte_ += QLatin1Char('"');
+        texte_ += JsonString(t);
     }
     void Nombre(double v)
     {
