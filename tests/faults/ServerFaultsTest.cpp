@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <condition_variable>
@@ -42,6 +43,10 @@ protected:
         TSQLConnection c;
         Installer::ConfigureServerConnection(c, settings_);
         c.Open();
+        // The port reaches this test's own server, not another one started at the same moment.
+        QSqlQuery q = c.Run(QStringLiteral("SELECT @@pid_file"));
+        ASSERT_TRUE(q.next());
+        ASSERT_EQ(q.value(0).toString(), folder_->path() + QStringLiteral("/mariadbd.pid"));
         Installer::CreateCentralDatabase(c, QStringLiteral("talven_prive"));
         Installer::AddSchoolYear(c, QStringLiteral("talven_prive"), year, true);
         Installer::CreateYearDatabase(c, year);
@@ -79,6 +84,25 @@ protected:
                                                     folder_->path()} + extra);
         ASSERT_TRUE(p.waitForFinished(120000));
         ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    }
+
+    // Every thread of the server stopped: kill() only asks for it.
+    static bool Gele(pid_t pid)
+    {
+        for (int essai = 0; essai < 500; ++essai) {
+            const QStringList fils = QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+            bool tous = !fils.isEmpty();
+            for (const QString& t : fils) {
+                QFile f(QStringLiteral("/proc/%1/task/%2/stat").arg(pid).arg(t));
+                if (!f.open(QIODevice::ReadOnly)) continue;  // a thread that has just ended
+                const QByteArray stat = f.readAll();
+                const qsizetype fin = stat.lastIndexOf(')');
+                if (fin < 0 || fin + 2 >= stat.size() || stat[fin + 2] != 'T') tous = false;
+            }
+            if (tous) return true;
+            ::usleep(10000);
+        }
+        return false;
     }
 
     pid_t Pid() const
@@ -153,6 +177,7 @@ TEST_F(ServerFaults, FrozenServerGivesATimeoutMessageAndTheProgramAnswersOnceItI
     const pid_t pid = Pid();
     ASSERT_GT(pid, 0);
     ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    ASSERT_TRUE(Gele(pid)) << "the server (pid " << pid << ") did not stop";
     std::mutex m;
     std::condition_variable cv;
     bool fini = false, degele = false;
