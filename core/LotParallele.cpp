@@ -14,10 +14,15 @@ namespace {
 // The batches' own pool: its threads outlive a batch (the next batch finds their fonts and glyphs
 // already loaded), and the program's shared pool keeps its own limits.
 Q_GLOBAL_STATIC(QThreadPool, PoolLots)
+// A step's factory as one of a part without Fin.
+TLotParallele::TFabriquePartie SansFin(TLotParallele::TFabrique fabrique)
+{
+    return [fabrique = std::move(fabrique)] { return TLotParallele::TPartie{fabrique(), {}}; };
+}
 } // namespace
 
 TLotParallele::TLotParallele(int Total, int Threads, TFabrique Fabrique, int PaquetMax)
-    : total_(std::max(0, Total)), fabrique_(std::move(Fabrique)), paquetMax_(std::max(1, PaquetMax)),
+    : total_(std::max(0, Total)), fabrique_(SansFin(std::move(Fabrique))), paquetMax_(std::max(1, PaquetMax)),
       faits_(size_t(std::max(0, Total)), 0),
       erreurs_(size_t(std::max(0, Total)))
 {
@@ -44,6 +49,11 @@ TLotParallele::TLotParallele(int Total, int Threads, TFabrique Fabrique, int Paq
 }
 
 TLotParallele::TLotParallele(TFilsDeLots& Fils, int Total, TFabrique Fabrique, int PaquetMax)
+    : TLotParallele(Fils, Total, SansFin(std::move(Fabrique)), PaquetMax)
+{
+}
+
+TLotParallele::TLotParallele(TFilsDeLots& Fils, int Total, TFabriquePartie Fabrique, int PaquetMax)
     : total_(std::max(0, Total)), fabrique_(std::move(Fabrique)), paquetMax_(std::max(1, PaquetMax)),
       faits_(size_t(std::max(0, Total)), 0),
       erreurs_(size_t(std::max(0, Total))),
@@ -91,7 +101,7 @@ void TLotParallele::Travailler()
 
 void TLotParallele::Participer()
 {
-    TEtape etape;
+    TPartie partie;
     std::exception_ptr erreurDepart;
     // The batch's memories on this worker, for as long as the batch runs.
     const TMemoiresLot memoires;
@@ -103,7 +113,7 @@ void TLotParallele::Participer()
             // The step is made once the worker has items to run.
             premier = false;
             try {
-                etape = fabrique_();
+                partie = fabrique_();
             } catch (...) {
                 erreurDepart = std::current_exception();
             }
@@ -111,7 +121,7 @@ void TLotParallele::Participer()
         std::exception_ptr erreur = erreurDepart;
         if (!erreur) {
             try {
-                etape(debut, fin);
+                partie.Etape(debut, fin);
             } catch (...) {
                 erreur = std::current_exception();
             }
@@ -125,7 +135,15 @@ void TLotParallele::Participer()
         }
         fait_.notify_all();
     }
-    etape = nullptr;  // what the step holds goes while the data module is there
+    if (partie.Fin) {
+        try {
+            partie.Fin();
+        } catch (...) {
+            const std::lock_guard<std::mutex> verrou(mutex_);
+            if (!erreurFin_) erreurFin_ = std::current_exception();
+        }
+    }
+    partie = TPartie();  // what the step holds goes while the data module is there
 }
 
 void TLotParallele::Terminer()
@@ -161,6 +179,23 @@ bool TLotParallele::Attendre(int i, int DelaiMs)
             // Short waits: a worker may be waiting for the main thread to show its message.
             fait_.wait_for(verrou, std::chrono::milliseconds(5));
             if (faits_[size_t(i)]) continue;
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (std::chrono::steady_clock::now() >= fin) return false;
+    }
+}
+
+bool TLotParallele::Terminee(int DelaiMs)
+{
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, DelaiMs));
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> verrou(mutex_);
+            if (actifs_ > 0) fait_.wait_for(verrou, std::chrono::milliseconds(5));
+            if (actifs_ == 0) {
+                if (erreurFin_) std::rethrow_exception(erreurFin_);
+                return true;
+            }
         }
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         if (std::chrono::steady_clock::now() >= fin) return false;

@@ -75,6 +75,14 @@ public:
     // Called once on each worker, its data module in place, before its first item: makes that
     // worker's step (what it needs of its own, such as entities read once, it captures).
     using TFabrique = std::function<TEtape()>;
+    // A worker's part that ends with work of its own: Fin runs on the worker once it has no more
+    // items (it closes what the worker's steps wrote, and runs even after an item failed); Terminee
+    // waits for it and raises its error.
+    struct TPartie {
+        TEtape Etape;
+        std::function<void()> Fin;
+    };
+    using TFabriquePartie = std::function<TPartie()>;
 
     // Starts Threads workers (at least 1, at most Total) on items 0..Total-1, taken in order. A
     // worker takes up to PaquetMax consecutive items at once while many remain (a share of what
@@ -86,6 +94,8 @@ public:
     // The same batch on the workers of a series (all of them, at most Total taking items), which
     // keep their connections once it is over.
     TLotParallele(TFilsDeLots& Fils, int Total, TFabrique Fabrique, int PaquetMax = 1);
+    // The same, each worker's part ending with its Fin.
+    TLotParallele(TFilsDeLots& Fils, int Total, TFabriquePartie Fabrique, int PaquetMax = 1);
     // Stops the batch (see Arreter).
     ~TLotParallele();
     TLotParallele(const TLotParallele&) = delete;
@@ -94,6 +104,9 @@ public:
     // Waits at most DelaiMs for item i, letting the main thread's queued work through (messages
     // of the workers); true once item i is done. Raises the error of item i, as it was raised.
     bool Attendre(int i, int DelaiMs);
+    // Waits at most DelaiMs for every worker's part to be over, its Fin included, letting queued
+    // work through; true once they are. Raises the error of the first Fin that failed.
+    bool Terminee(int DelaiMs);
     // No item starts any more; waits for those under way, letting queued work through.
     void Arreter();
 
@@ -111,7 +124,7 @@ private:
     std::pair<int, int> Prendre();
 
     int total_;
-    TFabrique fabrique_;
+    TFabriquePartie fabrique_;
     QStringList parametres_, parametresCentraux_;
     int delaiConnexion_ = 5, delaiLecture_ = 60, delaiEcriture_ = 60;
 
@@ -122,6 +135,7 @@ private:
     std::condition_variable fait_;
     std::vector<char> faits_;               // under mutex_
     std::vector<std::exception_ptr> erreurs_;  // under mutex_
+    std::exception_ptr erreurFin_;             // under mutex_: the first Fin that failed
     int actifs_ = 0;                         // under mutex_: workers not yet ended
     int workers_ = 0;
     TFilsDeLots* fils_ = nullptr;  // the series' workers, when the batch runs on them

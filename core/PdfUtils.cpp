@@ -71,7 +71,7 @@ QString TPdfBatch::Reserve(const QString& fileName)
 void TPdfBatch::Read(int count)
 {
     if (!merger_) merger_ = std::make_unique<TPdfMerger>();
-    for (int i = merger_->Count(); i < std::min(count, int(files_.size())); ++i) merger_->Add(files_[i]);
+    for (int i = merger_->Count(); i < std::min(count, int(files_.size())); ++i) merger_->Read(files_[i]);
 }
 
 void TPdfBatch::ReadAhead(int count)
@@ -86,11 +86,21 @@ void TPdfBatch::ReadAhead(int count)
 
 void TPdfBatch::Merge(const QString& outputPath)
 {
+    Merge(outputPath, {});
+}
+
+void TPdfBatch::Merge(const QString& outputPath, const QVector<TPdfPages>& order)
+{
     if (files_.isEmpty())
         throw Exception(QStringLiteral("Aucun fichier PDF à fusionner dans le dossier « %1 ».").arg(QDir::toNativeSeparators(folder_)));
     try {
         if (!mergeError_.isEmpty()) throw Exception(mergeError_);
         Read(int(files_.size()));
+        if (order.isEmpty()) {
+            for (int i = 0; i < merger_->Count(); ++i) merger_->AddPages(i, 0, merger_->Pages(i));
+        } else {
+            for (const TPdfPages& p : order) merger_->AddPages(p.Document, p.First, p.Count);
+        }
         merger_->Write(outputPath);
         merger_.reset();
     } catch (const Exception& e) {

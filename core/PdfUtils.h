@@ -12,11 +12,20 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <memory>
 
 class TPdfMerger;
 class TQuickRep;
+
+// Pages of one document of a batch, for a merge whose print order is not the documents' order:
+// the document's position in Files(), its first page (from 0) and the number of pages.
+struct TPdfPages {
+    int Document = 0;
+    int First = 0;
+    int Count = 0;
+};
 
 class TPdfBatch {
 public:
@@ -46,6 +55,9 @@ public:
     // none, a file cannot be read, the result cannot be written or its page count is not the sum of
     // the documents' page counts. After a merge that succeeded the folder is removed.
     void Merge(const QString& outputPath);
+    // The same, with the pages in the order given (documents of several parts each, written by
+    // workers that took their parts as they came).
+    void Merge(const QString& outputPath, const QVector<TPdfPages>& order);
 
 private:
     // Reads the first `count` documents of the print order not read yet into the merge.

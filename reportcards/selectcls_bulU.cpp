@@ -37,6 +37,7 @@
 #include <QTableWidget>
 #include <QThread>
 
+#include <atomic>
 #include <optional>
 
 namespace {
@@ -363,6 +364,7 @@ struct TSelectcls_Bul::TImpression {
     bool pdf = false;
     QString cible;
     std::unique_ptr<TPdfBatch> lot;
+    QVector<TPdfPages> ordre;  // the cards' pages in the workers' files, in list order
     std::optional<TVueTrimestre> vue;  // dropped before the run's outcome is told, whatever the end
     TLignesBulletinClasse lignes;
     QHash<QString, QImage> photos;
@@ -599,51 +601,58 @@ void TSelectcls_Bul::EtapeProgression(const TImpression& r, TProgression& progre
     progression.Etape(i, total, QStringLiteral("%1 %2 (%3 / %4)").arg(r.eleves[i].nom, r.eleves[i].pnom).arg(i + 1).arg(total));
 }
 
-// The cards are independent: worker threads make them, each with its own connection, and write
-// each run of consecutive cards they take into one file of the work folder (their fonts embedded
-// once); this thread follows them in list order, shows the progress, honours the cancel button and
-// hands each run's file to the merge, in list order, as soon as it is written.
+// The cards are independent: worker threads make them, each with its own connection, and draw
+// every card they take into one file of their own in the work folder (their fonts embedded once,
+// when it is closed); this thread follows them in list order, shows the progress and honours the
+// cancel button, then has the merge take each card's pages from its worker's file, in list order.
 void TSelectcls_Bul::ImprimerEnPdf(TImpression& r, TProgression& progression)
 {
     const int total = int(r.eleves.size());
     const QStringList matricules = r.Matricules();
     const QString dossier = r.lot->Folder();
-    // For the first card of each run a worker took: the name of the run's file (empty when none of
-    // its cards was made). Written by the worker before its cards are marked done, read by this
-    // thread once they are.
-    std::vector<QString> fichierDuPaquet(static_cast<size_t>(total));
-    std::vector<char> produite(size_t(total), 0);
-    TLotParallele rendu(*fils_, total, [&]() -> TLotParallele::TEtape {
+    // For each card: the worker whose file holds it, its first page there and its pages (none when
+    // the card was not made). Written by the worker before the card is marked done, read by this
+    // thread once it is.
+    struct TPlace {
+        int fichier = -1, premiere = 0, pages = 0;
+    };
+    std::vector<TPlace> places(static_cast<size_t>(total));
+    const int nbFils = fils_->Threads();
+    std::vector<QString> fichiers(static_cast<size_t>(nbFils));  // slot n: written by worker n in its factory
+    std::atomic<int> ordinal{0};
+    TLotParallele rendu(*fils_, total, [&]() -> TLotParallele::TPartie {
         // Each worker reads the class, and the discipline of its students, once for its own cards.
         std::shared_ptr<TCClasse> classeFil(TCClasse::FindByCode(r.codeClasse, r.annee));
         if (!classeFil) throw Exception(QStringLiteral("La classe %1 est introuvable.").arg(r.codeClasse));
         auto discipline = std::make_shared<TDisciplineClasseMemorisee>(r.codeClasse, matricules);
         TParametre::TCache::Precharger(r.annee);
-        return [&, classeFil, discipline](int debut, int fin) {
-            QVector<TQRPageModel> pages;
-            QVector<int> faites;
+        const int n = ordinal++;
+        const QString nom = QString::asprintf("fil-%02d", n);
+        auto fichier = std::make_shared<TQRPdfRun>(dossier + QLatin1Char('/') + nom + QStringLiteral(".pdf"));
+        fichiers[size_t(n)] = nom;
+        TLotParallele::TPartie partie;
+        partie.Etape = [&, classeFil, discipline, fichier, n](int debut, int fin) {
             for (int i = debut; i < fin; ++i) {
                 const TCarte c = FaireCarte(r, i, classeFil.get());
                 if (!c.miseEnPage) continue;
                 try {
-                    pages << c.miseEnPage->Rapport->Prepare();
+                    const int premiere = fichier->Pages();
+                    const int pages = fichier->Add(c.miseEnPage->Rapport->Prepare());
+                    places[size_t(i)] = {n, premiere, pages};
                 } catch (const std::exception& ex) {
                     Relancer(ex, QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"));
                 }
-                faites << i;
             }
-            if (pages.isEmpty()) return;
-            const QString nom = QString::asprintf("%06d-%06d", debut + 1, fin);
+        };
+        partie.Fin = [fichier] {
             try {
-                QRWritePdfRun(pages, dossier + QLatin1Char('/') + nom + QStringLiteral(".pdf"));
+                fichier->Close();
             } catch (const std::exception& ex) {
                 Relancer(ex, QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"));
             }
-            fichierDuPaquet[size_t(debut)] = nom;
-            for (int i : faites) produite[size_t(i)] = 1;
         };
+        return partie;
     }, 8);
-    int paquets = 0;
     for (int i = 0; i < total && !r.annule; ++i) {
         if (progression.Annulee()) {
             r.annule = true;
@@ -656,17 +665,27 @@ void TSelectcls_Bul::ImprimerEnPdf(TImpression& r, TProgression& progression)
                 break;
             }
         }
-        if (r.annule) continue;
-        if (produite[size_t(i)]) ++r.faites;
-        const QString& nom = fichierDuPaquet[size_t(i)];
-        if (nom.isEmpty()) continue;
-        // The run's file takes its place in the print order; the merge reads it while the next
-        // cards are made.
-        if (r.lot->Reserve(nom) != dossier + QLatin1Char('/') + nom + QStringLiteral(".pdf"))
-            throw Exception(QStringLiteral("Le fichier des bulletins « %1 » n'est pas dans le dossier de travail.").arg(nom));
-        r.lot->ReadAhead(++paquets);
+        if (!r.annule && places[size_t(i)].pages > 0) ++r.faites;
+    }
+    // The workers close their files.
+    while (!r.annule && !rendu.Terminee(50)) {
+        if (progression.Annulee()) r.annule = true;
     }
     rendu.Arreter();  // a cancelled run waits for the cards under way; its work folder goes
+    if (r.annule) return;
+    // Each worker's file in the merge, once, and each card's pages in list order.
+    std::vector<int> document(static_cast<size_t>(nbFils), -1);
+    for (const TPlace& p : places) {
+        if (p.pages == 0) continue;
+        int& d = document[size_t(p.fichier)];
+        if (d < 0) {
+            d = int(r.lot->Files().size());
+            const QString& nom = fichiers[size_t(p.fichier)];
+            if (r.lot->Reserve(nom) != dossier + QLatin1Char('/') + nom + QStringLiteral(".pdf"))
+                throw Exception(QStringLiteral("Le fichier des bulletins « %1 » n'est pas dans le dossier de travail.").arg(nom));
+        }
+        r.ordre.append({d, p.premiere, p.pages});
+    }
 }
 
 // To the printer (or its preview), one card after the other on this thread.
@@ -703,7 +722,7 @@ void TSelectcls_Bul::Conclure(TImpression& r)
                          : QStringLiteral("Aucun bulletin n'a été produit : aucun fichier n'a été créé."));
         return;
     }
-    r.lot->Merge(r.cible);  // on failure the work folder and its cards stay for the user
+    r.lot->Merge(r.cible, r.ordre);  // on failure the work folder and its cards stay for the user
     FichierFusionne = r.cible;
     MessageDlg(QStringLiteral("%1 bulletin(s) enregistré(s) dans le fichier :\r\n%2").arg(r.faites).arg(QDir::toNativeSeparators(r.cible)),
                TMsgDlgType::mtInformation, mbOK);

@@ -29,6 +29,7 @@ QString Native(const QString& path)
 struct TPdfLu {
     QByteArray bytes;
     std::unique_ptr<QPDF> pdf;
+    std::vector<QPDFPageObjectHelper> pages;  // filled by TPdfMerger::Read
 };
 
 TPdfLu OpenPdf(const QString& path)
@@ -97,16 +98,40 @@ int TPdfMerger::Count() const
     return int(d_->sources.size());
 }
 
+int TPdfMerger::Pages(int source) const
+{
+    return source >= 0 && source < Count() ? int(d_->sources[size_t(source)].pages.size()) : 0;
+}
+
 void TPdfMerger::Add(const QString& input)
+{
+    Read(input);
+    AddPages(Count() - 1, 0, Pages(Count() - 1));
+}
+
+void TPdfMerger::Read(const QString& input)
 {
     TPdfLu src = OpenPdf(input);
     try {
-        for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*src.pdf).getAllPages()) d_->pages->addPage(page, false);
+        src.pages = QPDFPageDocumentHelper(*src.pdf).getAllPages();
+    } catch (const std::exception&) {
+        throw Exception(QStringLiteral("Le fichier « %1 » est illisible ou n'est pas un PDF valide.").arg(Native(input)));
+    }
+    d_->sources.push_back(std::move(src));
+}
+
+void TPdfMerger::AddPages(int source, int first, int count)
+{
+    if (source < 0 || source >= Count() || first < 0 || count < 0 ||
+        size_t(first) + size_t(count) > d_->sources[size_t(source)].pages.size())
+        throw Exception(QStringLiteral("Le fichier fusionné n'a pas pu être construit."));
+    try {
+        std::vector<QPDFPageObjectHelper>& pages = d_->sources[size_t(source)].pages;
+        for (int p = first; p < first + count; ++p) d_->pages->addPage(pages[size_t(p)], false);
     } catch (const std::exception&) {
         throw Exception(QStringLiteral("Le fichier fusionné n'a pas pu être construit."));
     }
-    d_->expected += src.pdf->getAllPages().size();
-    d_->sources.push_back(std::move(src));
+    d_->expected += size_t(count);
 }
 
 void TPdfMerger::Write(const QString& output)

@@ -23,7 +23,13 @@ public:
 
     // Reads a file and appends its pages (the file must stay until Write).
     void Add(const QString& input);
+    // Reads a file without appending its pages (see AddPages); the file must stay until Write.
+    void Read(const QString& input);
+    // The files read, and the pages of the one in position source.
     int Count() const;
+    int Pages(int source) const;
+    // Appends pages first to first + count - 1 (from 0) of the file read in position source (from 0).
+    void AddPages(int source, int first, int count);
     // Writes the pages added, in order, at output (an existing file is replaced only on success).
     void Write(const QString& output);
 

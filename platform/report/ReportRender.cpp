@@ -228,35 +228,58 @@ void QRSetPaper(QPagedPaintDevice& device, const QSizeF& paperMm)
 
 namespace {
 
-// Draws the models, one after the other, into a PDF document on device (a model without pages
-// takes one blank page); false when the painter cannot start on it.
+// A PDF document drawn on a device model after model, its fonts embedded once, when it ends.
+class TDessinPdf {
+public:
+    explicit TDessinPdf(QIODevice& device) : writer_(&device)
+    {
+        writer_.setResolution(1200);
+        writer_.setCreator(QStringLiteral("Duruzi"));
+    }
+
+    // Draws the model's pages after those drawn so far (a model without pages takes one blank
+    // page, as the document's own file holds); the pages it took, -1 when the painter cannot start.
+    int Ajouter(const TQRPageModel& model)
+    {
+        if (!painter_.isActive()) {
+            writer_.setTitle(model.Title);
+            QRSetPaper(writer_, model.PaperSize);
+            papier_ = model.PaperSize;
+            if (!painter_.begin(&writer_)) return -1;
+        } else if (model.PaperSize != papier_) {
+            QRSetPaper(writer_, model.PaperSize);  // from the next page on
+            papier_ = model.PaperSize;
+        }
+        const double dotsPerMm = writer_.resolution() / 25.4;
+        const int n = std::max(1, model.PageCount());
+        for (int i = 0; i < n; ++i) {
+            if (pages_ > 0) writer_.newPage();
+            ++pages_;
+            if (i < model.PageCount()) QRRenderPage(painter_, model.Pages[i], dotsPerMm);
+        }
+        return n;
+    }
+
+    int Pages() const { return pages_; }
+
+    // Ends the document (writes its fonts); false when nothing could be drawn.
+    bool Finir() { return painter_.isActive() ? painter_.end() : false; }
+
+private:
+    QPdfWriter writer_;
+    QPainter painter_;
+    QSizeF papier_;
+    int pages_ = 0;
+};
+
+// Draws the models, one after the other, into a PDF document on device; false when the painter
+// cannot start on it.
 bool DessinerPdf(QIODevice& device, const QVector<const TQRPageModel*>& models)
 {
-    QPdfWriter writer(&device);
-    writer.setResolution(1200);
-    writer.setTitle(models.front()->Title);
-    writer.setCreator(QStringLiteral("Duruzi"));
-    QRSetPaper(writer, models.front()->PaperSize);
-    QPainter painter;
-    if (!painter.begin(&writer)) return false;
-    const double dotsPerMm = writer.resolution() / 25.4;
-    bool premiere = true;
-    for (const TQRPageModel* model : models) {
-        if (model->PaperSize != models.front()->PaperSize) QRSetPaper(writer, model->PaperSize);
-        if (model->PageCount() == 0) {
-            // One blank page, as the document's own file holds.
-            if (!premiere) writer.newPage();
-            premiere = false;
-            continue;
-        }
-        for (int i = 0; i < model->PageCount(); ++i) {
-            if (!premiere) writer.newPage();
-            premiere = false;
-            QRRenderPage(painter, model->Pages[i], dotsPerMm);
-        }
-    }
-    painter.end();
-    return true;
+    TDessinPdf dessin(device);
+    for (const TQRPageModel* model : models)
+        if (dessin.Ajouter(*model) < 0) return false;
+    return dessin.Finir();
 }
 
 } // namespace
@@ -295,20 +318,73 @@ void QRWritePdfs(const QVector<TQRPageModel>& models, const QStringList& paths)
     SplitPdf(pdf, pages, paths);
 }
 
-void QRWritePdfRun(const QVector<TQRPageModel>& models, const QString& path)
-{
-    const QString cannotWrite = QStringLiteral("Impossible d'écrire le fichier « %1 ».").arg(QDir::toNativeSeparators(path));
-    if (models.isEmpty()) throw Exception(QStringLiteral("Aucun document à écrire dans « %1 ».").arg(QDir::toNativeSeparators(path)));
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw Exception(cannotWrite);
-    QVector<const TQRPageModel*> tous;
-    for (const TQRPageModel& m : models) tous << &m;
-    const bool dessine = DessinerPdf(file, tous);
-    file.close();
-    if (!dessine || file.error() != QFileDevice::NoError) {
-        file.remove();
-        throw Exception(cannotWrite);
+struct TQRPdfRun::Private {
+    QString path;
+    QFile file;
+    std::unique_ptr<TDessinPdf> dessin;
+    bool fermee = false;
+
+    QString CannotWrite() const
+    {
+        return QStringLiteral("Impossible d'écrire le fichier « %1 ».").arg(QDir::toNativeSeparators(path));
     }
+    // The file goes, whatever was written of it.
+    void Abandonner()
+    {
+        dessin.reset();
+        if (file.isOpen()) file.close();
+        if (!path.isEmpty()) QFile::remove(path);
+        fermee = true;
+    }
+};
+
+TQRPdfRun::TQRPdfRun(const QString& path) : d_(std::make_unique<Private>())
+{
+    d_->path = path;
+    d_->file.setFileName(path);
+}
+
+TQRPdfRun::~TQRPdfRun()
+{
+    if (!d_->fermee) d_->Abandonner();
+}
+
+int TQRPdfRun::Pages() const
+{
+    return d_->dessin ? d_->dessin->Pages() : 0;
+}
+
+int TQRPdfRun::Add(const TQRPageModel& model)
+{
+    if (d_->fermee) throw Exception(d_->CannotWrite());
+    if (!d_->dessin) {
+        if (d_->path.isEmpty() || !d_->file.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw Exception(d_->CannotWrite());
+        d_->dessin = std::make_unique<TDessinPdf>(d_->file);
+    }
+    const int n = d_->dessin->Ajouter(model);
+    if (n < 0 || d_->file.error() != QFileDevice::NoError) {
+        d_->Abandonner();
+        throw Exception(d_->CannotWrite());
+    }
+    return n;
+}
+
+bool TQRPdfRun::Close()
+{
+    if (d_->fermee) throw Exception(d_->CannotWrite());
+    if (!d_->dessin) {
+        d_->fermee = true;  // nothing drawn: no file
+        return false;
+    }
+    const bool dessine = d_->dessin->Finir();
+    d_->dessin.reset();
+    d_->file.close();
+    if (!dessine || d_->file.error() != QFileDevice::NoError) {
+        d_->Abandonner();
+        throw Exception(d_->CannotWrite());
+    }
+    d_->fermee = true;
+    return true;
 }
 
 void QRPrintPages(const TQRPageModel& model, QPrinter& printer, int firstPage, int lastPage)

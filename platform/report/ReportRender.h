@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <memory>
+
 class QPainter;
 class QPagedPaintDevice;
 class QPrinter;
@@ -45,11 +47,30 @@ void QRWritePdf(const TQRPageModel& model, const QString& path);
 // writes: the models are drawn as one document, whose fonts are embedded once, then cut into the
 // files (a batch of one-page documents spends most of its time embedding fonts otherwise).
 void QRWritePdfs(const QVector<TQRPageModel>& models, const QStringList& paths);
-// Writes the models' pages, one model after the other, into one PDF file, their fonts embedded once:
-// a run of consecutive documents of a batch, which the batch merges with the others afterwards. A
-// work file, written as it is drawn and not forced to disk; a file that could not be written whole
-// is removed, and the error raised.
-void QRWritePdfRun(const QVector<TQRPageModel>& models, const QString& path);
+// A PDF work file drawn document after document, their fonts embedded once, when it is closed: a
+// worker's share of a batch, which the batch merges with the others afterwards. Written as it is
+// drawn and not forced to disk. A file not closed, or that could not be written whole, is removed.
+class TQRPdfRun {
+public:
+    explicit TQRPdfRun(const QString& path);
+    ~TQRPdfRun();
+    TQRPdfRun(const TQRPdfRun&) = delete;
+    TQRPdfRun& operator=(const TQRPdfRun&) = delete;
+
+    // Draws the model's pages after those drawn so far (a model without pages takes one blank
+    // page); the number of pages it took. Raises Exception (French message) when the file cannot
+    // be written.
+    int Add(const TQRPageModel& model);
+    // The pages drawn so far.
+    int Pages() const;
+    // Ends the file; false when nothing was drawn (no file is left). Raises Exception when the file
+    // could not be written whole.
+    bool Close();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d_;
+};
 // Prints the pages on a printer, within the page range chosen in the print dialog if any, else
 // from firstPage to lastPage (from 1; 0: no limit).
 void QRPrintPages(const TQRPageModel& model, QPrinter& printer, int firstPage = 0, int lastPage = 0);

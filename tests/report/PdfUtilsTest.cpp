@@ -229,3 +229,54 @@ TEST_F(PdfUtils, DocumentsWrittenTogetherAreCutIntoTheirOwnFiles)
     EXPECT_FALSE(QFile::exists(a));
     EXPECT_FALSE(QFile::exists(b));
 }
+
+// Work files drawn document after document, as workers taking their parts as they come draw them,
+// merge in the page order given, whichever file holds each page; a file given nothing is not left
+// behind, and an order that names a page no file holds fails the merge and keeps the files.
+TEST_F(PdfUtils, WorkFilesOfSeveralPartsMergeInTheOrderGiven)
+{
+    TPdfBatch batch(QStringLiteral("parts"));
+    const QString a = batch.Reserve(QStringLiteral("a")), b = batch.Reserve(QStringLiteral("b"));
+    {
+        TQRPdfRun premier(a), second(b), vide(batch.Folder() + QStringLiteral("/vide.pdf"));
+        TQRPageModel deux = OnePage(QStringLiteral("Bravo"))->Prepare();
+        deux.Pages += OnePage(QStringLiteral("Charlie"))->Prepare().Pages;  // a document of two pages
+        EXPECT_EQ(premier.Add(OnePage(QStringLiteral("Alpha"))->Prepare()), 1);
+        EXPECT_EQ(second.Add(deux), 2);
+        EXPECT_EQ(premier.Add(OnePage(QStringLiteral("Delta"))->Prepare()), 1);
+        EXPECT_EQ(second.Add(TQRPageModel()), 1);  // a document without pages takes one blank page
+        EXPECT_EQ(premier.Pages(), 2);
+        EXPECT_EQ(second.Pages(), 3);
+        EXPECT_TRUE(premier.Close());
+        EXPECT_TRUE(second.Close());
+        EXPECT_FALSE(vide.Close());
+    }
+    EXPECT_EQ(Files(batch.Folder()), (QStringList{QStringLiteral("a.pdf"), QStringLiteral("b.pdf")}));
+
+    // Alpha (a:0), Bravo and Charlie (b:0-1), Delta (a:1), the blank page (b:2).
+    const QString merged = out.filePath(QStringLiteral("parts.pdf"));
+    batch.Merge(merged, {{0, 0, 1}, {1, 0, 2}, {0, 1, 1}, {1, 2, 1}});
+    ASSERT_EQ(PdfPageCount(merged), 5);
+    const char* order[] = {"Alpha", "Bravo", "Charlie", "Delta", ""};
+    for (int p = 1; p <= 5; ++p) EXPECT_EQ(PdfPageText(merged, p).trimmed(), QString::fromLatin1(order[p - 1])) << p;
+    EXPECT_FALSE(QDir(batch.Folder()).exists());
+
+    TPdfBatch autre(QStringLiteral("autre"));
+    const QString c = autre.Reserve(QStringLiteral("c"));
+    {
+        TQRPdfRun run(c);
+        run.Add(OnePage(QStringLiteral("Echo"))->Prepare());
+        run.Close();
+    }
+    // A work file not closed goes.
+    const QString abandon = autre.Folder() + QStringLiteral("/abandon.pdf");
+    {
+        TQRPdfRun run(abandon);
+        run.Add(OnePage(QStringLiteral("Foxtrot"))->Prepare());
+    }
+    EXPECT_FALSE(QFile::exists(abandon));
+    const QString rate = out.filePath(QStringLiteral("rate.pdf"));
+    EXPECT_THROW(autre.Merge(rate, {{0, 0, 1}, {0, 1, 1}}), Exception);
+    EXPECT_FALSE(QFile::exists(rate));
+    EXPECT_TRUE(QFile::exists(c));
+}
