@@ -38,6 +38,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -539,16 +540,31 @@ bool TSelectcls_Bul::OuvrirDestination(TImpression& r)
 // of a detailed term card and the orientation series of the annual cards.
 void TSelectcls_Bul::ChargerClasse(TImpression& r)
 {
-    r.ctx.Stat = CalcStatBulletin(r.codeClasse, r.type, r.periode, r.ctx.EnRegle, r.ctx.MoyenneAdmission);
     if (r.type == CARTE_TRIMESTRE) r.vue.emplace(r.annee, r.periode, r.codeClasse);
-    r.lignes.Charger(r.type, r.periode, r.ctx.ParTrimestres, r.codeClasse, r.type == CARTE_SEQUENCE, r.vue ? r.vue->Nom() : QString());
-    r.photos = PhotosClasse(r.codeClasse);
-    {
-        // What every card of the class reads alike, for the whole class at once.
-        auto donnees = std::make_shared<TDonneesBlocsClasse>();
-        donnees->Charger(r.annee, r.type, r.periode, r.codeClasse);
-        r.ctx.Donnees = std::move(donnees);
+    // What every card of the class reads alike, for the whole class at once.
+    auto donnees = std::make_shared<TDonneesBlocsClasse>();
+    const std::vector<std::function<void()>> lectures{
+        [&] { r.ctx.Stat = CalcStatBulletin(r.codeClasse, r.type, r.periode, r.ctx.EnRegle, r.ctx.MoyenneAdmission); },
+        [&] {
+            r.lignes.Charger(r.type, r.periode, r.ctx.ParTrimestres, r.codeClasse, r.type == CARTE_SEQUENCE,
+                             r.vue ? r.vue->Nom() : QString());
+        },
+        [&] { r.photos = PhotosClasse(r.codeClasse); },
+        [&] { donnees->Charger(r.annee, r.type, r.periode, r.codeClasse); },
+    };
+    if (r.pdf && fils_) {
+        // Each read on a worker of the print, at the same time (they are independent).
+        TLotParallele lot(*fils_, int(lectures.size()), [&]() -> TLotParallele::TEtape {
+            return [&](int debut, int fin) {
+                for (int i = debut; i < fin; ++i) lectures[size_t(i)]();
+            };
+        });
+        for (int i = 0; i < int(lectures.size()); ++i)
+            while (!lot.Attendre(i, 50)) {}
+    } else {
+        for (const auto& lecture : lectures) lecture();
     }
+    r.ctx.Donnees = std::move(donnees);
     if (r.avecEvaluations) {
         TCDevoir::LoadLisDevoirByCLasseSequence(&r.evaluations1, r.annee, r.codeClasse, QString::number(2 * r.periode - 1));
         TCDevoir::LoadLisDevoirByCLasseSequence(&r.evaluations2, r.annee, r.codeClasse, QString::number(2 * r.periode));
