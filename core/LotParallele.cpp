@@ -151,6 +151,7 @@ void TLotParallele::Terminer()
     // Nothing of the batch is touched after this: once actifs_ reaches 0 the batch may go.
     const std::lock_guard<std::mutex> verrou(mutex_);
     --actifs_;
+    ++terminees_;
     fait_.notify_all();
 }
 
@@ -191,10 +192,13 @@ bool TLotParallele::Terminee(int DelaiMs)
     for (;;) {
         {
             std::unique_lock<std::mutex> verrou(mutex_);
-            if (actifs_ > 0) fait_.wait_for(verrou, std::chrono::milliseconds(5));
-            if (actifs_ == 0) {
-                if (erreurFin_) std::rethrow_exception(erreurFin_);
-                return true;
+            const auto fini = [&] { return actifs_ == 0 || terminees_ != termineesVues_; };
+            if (!fini()) fait_.wait_for(verrou, std::chrono::milliseconds(5), fini);
+            if (erreurFin_) std::rethrow_exception(erreurFin_);
+            if (actifs_ == 0) return true;
+            if (terminees_ != termineesVues_) {
+                termineesVues_ = terminees_;
+                return false;
             }
         }
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

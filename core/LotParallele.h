@@ -105,7 +105,8 @@ public:
     // of the workers); true once item i is done. Raises the error of item i, as it was raised.
     bool Attendre(int i, int DelaiMs);
     // Waits at most DelaiMs for every worker's part to be over, its Fin included, letting queued
-    // work through; true once they are. Raises the error of the first Fin that failed.
+    // work through; true once they are. Returns false as soon as one more part is over than at the
+    // previous call. Raises the error of the first Fin that failed.
     bool Terminee(int DelaiMs);
     // No item starts any more; waits for those under way, letting queued work through.
     void Arreter();
@@ -137,6 +138,8 @@ private:
     std::vector<std::exception_ptr> erreurs_;  // under mutex_
     std::exception_ptr erreurFin_;             // under mutex_: the first Fin that failed
     int actifs_ = 0;                         // under mutex_: workers not yet ended
+    int terminees_ = 0;                      // under mutex_: parts over
+    int termineesVues_ = 0;                  // the caller's: parts over at its previous Terminee
     int workers_ = 0;
     TFilsDeLots* fils_ = nullptr;  // the series' workers, when the batch runs on them
 };

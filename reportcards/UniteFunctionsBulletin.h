@@ -13,7 +13,9 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QImage;
 class TCClasse;
@@ -78,6 +80,9 @@ void AdjustAnnualDisciplineLayout(TQuickRep* Form, const QString& Template, cons
 struct TDonneesBlocsClasse {
     // Type 0 sequence, 1 term, 2 year; Periode the sequence or term (any for the year).
     void Charger(const QString& Annee, int Type, int Periode, const QString& CodeClasse);
+    // The same reads, not run yet: each fills members of its own, so that a caller may run them at
+    // the same time, each on a connection of its own (the object must stay until they are done).
+    std::vector<std::function<void()>> Lectures(const QString& Annee, int Type, int Periode, const QString& CodeClasse);
     // Whether it holds the student's figures for this class, period kind and period.
     bool Tient(const QString& Matricule, const QString& Classe, int Type, int Periode) const;
     // A new student object with what TCEleve::findByMatricule reads; nullptr when not held.

@@ -501,14 +501,21 @@ const QString TypeExclusionDefinitive = QStringLiteral("Exclusion définitive");
 
 void TDonneesBlocsClasse::Charger(const QString& Annee, int Type_, int Periode_, const QString& CodeClasse_)
 {
+    for (const std::function<void()>& lecture : Lectures(Annee, Type_, Periode_, CodeClasse_)) lecture();
+}
+
+std::vector<std::function<void()>> TDonneesBlocsClasse::Lectures(const QString& Annee, int Type_, int Periode_,
+                                                                  const QString& CodeClasse_)
+{
     *this = TDonneesBlocsClasse();
     CodeClasse = CodeClasse_;
     Type = Type_;
     Periode = Periode_;
     const QMap<QString, QVariant> classe{{QStringLiteral("classe"), CodeClasse}};
+    std::vector<std::function<void()>> lectures;
 
     // The students, as TCEleve::findByMatricule reads each of them (one row each).
-    {
+    lectures.push_back([this, classe] {
         TEntityQuery q(QStringLiteral("ProviderDonneeBlocsClasse"), true);
         TClientDataSet& d = q.Open(
             {QStringLiteral("SELECT `P`.`mat` AS matricule, E.mat_nationnal AS IdUnique, `P`.`nom`, `P`.`pnom`, `P`.`nat` AS "
@@ -529,53 +536,53 @@ void TDonneesBlocsClasse::Charger(const QString& Annee, int Type_, int Periode_,
         }
         // A matricule of several rows is no student's: left to be read alone, and refused there.
         for (const QString& m : doubles) Eleves.remove(m);
-    }
+    });
 
     // Averages, ranked flags, ranks and ex aequo counts, as GetMoyenneRangClassee gives them.
-    QString table, colonne;
-    if (Type == 0) {
-        table = QStringLiteral("moyenne_seq");
-        colonne = QStringLiteral("`sequence`");
-    } else if (Type == 1) {
-        table = QStringLiteral("moyenne_trim");
-        colonne = QStringLiteral("trimestre");
-    } else if (Type == 2) {
-        table = QStringLiteral("moyenne_an");
-    }
-    if (!table.isEmpty()) {
-        table = YearTable(Annee, table);
-        const QString eleve = YearTable(Annee, QStringLiteral("eleve"));
-        const QString p = colonne.isEmpty() ? QString() : QStringLiteral(" AND MM.") + colonne + QStringLiteral(" = :periode");
-        QMap<QString, QVariant> params = classe;
-        params.insert(QStringLiteral("periode"), QString::number(Periode));
-        TEntityQuery q(QStringLiteral("ProviderDonneeBlocsClasse"), true);
-        TClientDataSet& d = q.Open(
-            {QStringLiteral("SELECT M.eleve, M.moyenne, M.classe,"),
-             QStringLiteral("((SELECT COUNT(*) FROM ") + table + QStringLiteral(" MM, ") + eleve +
-                 QStringLiteral(" E WHERE MM.eleve = E.mat AND E.idclasse = :classe") + p +
-                 QStringLiteral(" AND MM.moyenne > M.moyenne) + 1) AS rang,"),
-             QStringLiteral("(SELECT COUNT(*) FROM ") + table + QStringLiteral(" MM, ") + eleve +
-                 QStringLiteral(" E WHERE MM.eleve = E.mat AND E.idclasse = :classe") + p +
-                 QStringLiteral(" AND MM.moyenne = M.moyenne) AS same_moy"),
-             QStringLiteral("FROM ") + table + QStringLiteral(" M INNER JOIN ") + eleve +
-                 QStringLiteral(" C ON C.mat = M.eleve WHERE C.idclasse = :classe") +
-                 (colonne.isEmpty() ? QString() : QStringLiteral(" AND M.") + colonne + QStringLiteral(" = :periode"))},
-            params);
-        for (d.First(); !d.Eof(); d.Next()) {
-            const QString mat = d.FieldByName(QStringLiteral("eleve")).AsString();
-            if (Rangs.contains(mat)) continue;  // the first row, as a student's own read takes
-            TRang r;
-            r.Moyenne = d.FieldByName(QStringLiteral("moyenne")).AsFloat();
-            r.Classee = d.FieldByName(QStringLiteral("classe")).AsString() == QStringLiteral("1");
-            r.Rang = d.FieldByName(QStringLiteral("rang")).AsInteger();
-            r.NbExAequo = d.FieldByName(QStringLiteral("same_moy")).AsInteger();
-            if (!r.Classee) r.Moyenne = -1;
-            Rangs.insert(mat, r);
+    lectures.push_back([this, classe, Annee] {
+        QString table, colonne;
+        if (Type == 0) {
+            table = QStringLiteral("moyenne_seq");
+            colonne = QStringLiteral("`sequence`");
+        } else if (Type == 1) {
+            table = QStringLiteral("moyenne_trim");
+            colonne = QStringLiteral("trimestre");
+        } else if (Type == 2) {
+            table = QStringLiteral("moyenne_an");
         }
-    }
+        if (!table.isEmpty()) {
+            table = YearTable(Annee, table);
+            const QString eleve = YearTable(Annee, QStringLiteral("eleve"));
+            QMap<QString, QVariant> params = classe;
+            params.insert(QStringLiteral("periode"), QString::number(Periode));
+            TEntityQuery q(QStringLiteral("ProviderDonneeBlocsClasse"), true);
+            // Over the class's averages of the period: the rank is one more than the averages above
+            // (ties share it), the ex aequo count the averages equal to the student's; a student
+            // without an average is first with no ex aequo, as comparisons with nothing give.
+            TClientDataSet& d = q.Open(
+                {QStringLiteral("SELECT M.eleve, M.moyenne, M.classe,"),
+                 QStringLiteral("CASE WHEN M.moyenne IS NULL THEN 1 ELSE RANK() OVER (ORDER BY M.moyenne DESC) END AS rang,"),
+                 QStringLiteral("CASE WHEN M.moyenne IS NULL THEN 0 ELSE COUNT(*) OVER (PARTITION BY M.moyenne) END AS same_moy"),
+                 QStringLiteral("FROM ") + table + QStringLiteral(" M INNER JOIN ") + eleve +
+                     QStringLiteral(" C ON C.mat = M.eleve WHERE C.idclasse = :classe") +
+                     (colonne.isEmpty() ? QString() : QStringLiteral(" AND M.") + colonne + QStringLiteral(" = :periode"))},
+                params);
+            for (d.First(); !d.Eof(); d.Next()) {
+                const QString mat = d.FieldByName(QStringLiteral("eleve")).AsString();
+                if (Rangs.contains(mat)) continue;  // the first row, as a student's own read takes
+                TRang r;
+                r.Moyenne = d.FieldByName(QStringLiteral("moyenne")).AsFloat();
+                r.Classee = d.FieldByName(QStringLiteral("classe")).AsString() == QStringLiteral("1");
+                r.Rang = d.FieldByName(QStringLiteral("rang")).AsInteger();
+                r.NbExAequo = d.FieldByName(QStringLiteral("same_moy")).AsInteger();
+                if (!r.Classee) r.Moyenne = -1;
+                Rangs.insert(mat, r);
+            }
+        }
+    });
 
     // A term: the averages of its two sequences.
-    if (Type == 1) {
+    if (Type == 1) lectures.push_back([this] {
         TEntityQuery q(QStringLiteral("ProviderDonneeBlocsClasse"), true);
         TClientDataSet& d = q.Open(
             {QStringLiteral("SELECT M.eleve, M.moyenne AS moyenne1, N.moyenne AS moyenne2, M.classe AS classe1, N.classe AS classe2"),
@@ -590,19 +597,19 @@ void TDonneesBlocsClasse::Charger(const QString& Annee, int Type_, int Periode_,
             Sequences.insert(mat, {d.FieldByName(QStringLiteral("moyenne1")).AsFloat(), d.FieldByName(QStringLiteral("moyenne2")).AsFloat(),
                                    d.FieldByName(QStringLiteral("classe1")).AsString(), d.FieldByName(QStringLiteral("classe2")).AsString()});
         }
-    }
+    });
 
     // The students definitively excluded.
-    {
+    lectures.push_back([this] {
         TEntityQuery q(QStringLiteral("ProviderDonneeBlocsClasse"), true);
         TClientDataSet& d = q.Open({QStringLiteral("SELECT DISTINCT S.eleve FROM sanction S INNER JOIN eleve E ON E.mat = S.eleve"),
                                     QStringLiteral("WHERE E.idclasse = :classe AND S.typ = :typ")},
                                    {{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("typ"), TypeExclusionDefinitive}});
         for (d.First(); !d.Eof(); d.Next()) ExclusDefinitivement.insert(d.FieldByName(QStringLiteral("eleve")).AsString());
-    }
+    });
 
     // The head teacher.
-    {
+    lectures.push_back([this, classe] {
         TEntityQuery q(QStringLiteral("ProviderDonneeBlocsClasse"), true);
         TClientDataSet& d = q.Open({QStringLiteral("SELECT nom, pnom, E.civilite FROM classe C, personnel E, personne P"),
                                     QStringLiteral("WHERE C.prof_titulaire = E.mat AND E.mat = P.mat AND C.code = :classe")},
@@ -614,7 +621,8 @@ void TDonneesBlocsClasse::Charger(const QString& Annee, int Type_, int Periode_,
             ProfPrincipalNom = d.FieldByName(QStringLiteral("nom")).AsString();
             ProfPrincipalPrenom = d.FieldByName(QStringLiteral("pnom")).AsString();
         }
-    }
+    });
+    return lectures;
 }
 
 bool TDonneesBlocsClasse::Tient(const QString& Matricule, const QString& Classe, int Type_, int Periode_) const

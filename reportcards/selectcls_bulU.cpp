@@ -543,15 +543,15 @@ void TSelectcls_Bul::ChargerClasse(TImpression& r)
     if (r.type == CARTE_TRIMESTRE) r.vue.emplace(r.annee, r.periode, r.codeClasse);
     // What every card of the class reads alike, for the whole class at once.
     auto donnees = std::make_shared<TDonneesBlocsClasse>();
-    const std::vector<std::function<void()>> lectures{
-        [&] { r.ctx.Stat = CalcStatBulletin(r.codeClasse, r.type, r.periode, r.ctx.EnRegle, r.ctx.MoyenneAdmission); },
+    std::vector<std::function<void()>> lectures{
         [&] {
             r.lignes.Charger(r.type, r.periode, r.ctx.ParTrimestres, r.codeClasse, r.type == CARTE_SEQUENCE,
                              r.vue ? r.vue->Nom() : QString());
         },
+        [&] { r.ctx.Stat = CalcStatBulletin(r.codeClasse, r.type, r.periode, r.ctx.EnRegle, r.ctx.MoyenneAdmission); },
         [&] { r.photos = PhotosClasse(r.codeClasse); },
-        [&] { donnees->Charger(r.annee, r.type, r.periode, r.codeClasse); },
     };
+    for (std::function<void()>& l : donnees->Lectures(r.annee, r.type, r.periode, r.codeClasse)) lectures.push_back(std::move(l));
     if (r.pdf && fils_) {
         // Each read on a worker of the print, at the same time (they are independent).
         TLotParallele lot(*fils_, int(lectures.size()), [&]() -> TLotParallele::TEtape {
@@ -636,6 +636,7 @@ void TSelectcls_Bul::ImprimerEnPdf(TImpression& r, TProgression& progression)
     const int nbFils = fils_->Threads();
     std::vector<QString> fichiers(static_cast<size_t>(nbFils));  // slot n: written by worker n in its factory
     std::atomic<int> ordinal{0};
+    std::vector<std::atomic<bool>> fermes(static_cast<size_t>(nbFils));  // worker n's file closed, with pages
     TLotParallele rendu(*fils_, total, [&]() -> TLotParallele::TPartie {
         // Each worker reads the class, and the discipline of its students, once for its own cards.
         std::shared_ptr<TCClasse> classeFil(TCClasse::FindByCode(r.codeClasse, r.annee));
@@ -660,9 +661,9 @@ void TSelectcls_Bul::ImprimerEnPdf(TImpression& r, TProgression& progression)
                 }
             }
         };
-        partie.Fin = [fichier] {
+        partie.Fin = [fichier, n, &fermes] {
             try {
-                fichier->Close();
+                fermes[size_t(n)] = fichier->Close();
             } catch (const std::exception& ex) {
                 Relancer(ex, QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"));
             }
@@ -683,23 +684,32 @@ void TSelectcls_Bul::ImprimerEnPdf(TImpression& r, TProgression& progression)
         }
         if (!r.annule && places[size_t(i)].pages > 0) ++r.faites;
     }
-    // The workers close their files.
-    while (!r.annule && !rendu.Terminee(50)) {
+    // The workers close their files; each goes into the merge, which reads it at once, as soon as
+    // it is closed.
+    std::vector<int> document(static_cast<size_t>(nbFils), -1);
+    const auto lireFermes = [&] {
+        for (int n = 0; n < nbFils; ++n) {
+            if (document[size_t(n)] >= 0 || !fermes[size_t(n)].load()) continue;
+            document[size_t(n)] = int(r.lot->Files().size());
+            const QString& nom = fichiers[size_t(n)];
+            if (r.lot->Reserve(nom) != dossier + QLatin1Char('/') + nom + QStringLiteral(".pdf"))
+                throw Exception(QStringLiteral("Le fichier des bulletins « %1 » n'est pas dans le dossier de travail.").arg(nom));
+        }
+        r.lot->ReadAhead(int(r.lot->Files().size()));
+    };
+    while (!r.annule) {
+        const bool finis = rendu.Terminee(50);  // back as soon as a worker has closed its file
+        lireFermes();
+        if (finis) break;
         if (progression.Annulee()) r.annule = true;
     }
     rendu.Arreter();  // a cancelled run waits for the cards under way; its work folder goes
     if (r.annule) return;
-    // Each worker's file in the merge, once, and each card's pages in list order.
-    std::vector<int> document(static_cast<size_t>(nbFils), -1);
+    // Each card's pages in list order.
     for (const TPlace& p : places) {
         if (p.pages == 0) continue;
-        int& d = document[size_t(p.fichier)];
-        if (d < 0) {
-            d = int(r.lot->Files().size());
-            const QString& nom = fichiers[size_t(p.fichier)];
-            if (r.lot->Reserve(nom) != dossier + QLatin1Char('/') + nom + QStringLiteral(".pdf"))
-                throw Exception(QStringLiteral("Le fichier des bulletins « %1 » n'est pas dans le dossier de travail.").arg(nom));
-        }
+        const int d = document[size_t(p.fichier)];
+        if (d < 0) throw Exception(QStringLiteral("Un fichier des bulletins n'a pas été fermé."));
         r.ordre.append({d, p.premiere, p.pages});
     }
 }

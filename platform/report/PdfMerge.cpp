@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QThreadPool>
 
 // Use std::shared_ptr throughout the qpdf interface.
 #define POINTERHOLDER_TRANSITION 4
@@ -91,7 +92,12 @@ TPdfMerger::TPdfMerger() : d_(std::make_unique<Private>())
     d_->pages = std::make_unique<QPDFPageDocumentHelper>(d_->out);
 }
 
-TPdfMerger::~TPdfMerger() = default;
+TPdfMerger::~TPdfMerger()
+{
+    // Freeing the documents' objects takes about as long as writing the result: a thread of the
+    // program's pool does it, nothing else holding them (their bytes were read into memory).
+    QThreadPool::globalInstance()->start([d = d_.release()] { delete d; });
+}
 
 int TPdfMerger::Count() const
 {
@@ -116,6 +122,24 @@ void TPdfMerger::Read(const QString& input)
         src.pages = QPDFPageDocumentHelper(*src.pdf).getAllPages();
     } catch (const std::exception&) {
         throw Exception(QStringLiteral("Le fichier « %1 » est illisible ou n'est pas un PDF valide.").arg(Native(input)));
+    }
+    // What the pages draw with is copied now, while the batch still makes other documents: adding
+    // a page later copies only the page itself (objects already copied from a file are reused).
+    try {
+        for (QPDFPageObjectHelper& page : src.pages) {
+            QPDFObjectHandle dict = page.getObjectHandle();
+            for (const char* key : {"/Resources", "/Contents"}) {
+                QPDFObjectHandle o = dict.getKey(key);
+                if (o.isIndirect()) {
+                    d_->out.copyForeignObject(o);
+                } else if (o.isArray()) {
+                    for (QPDFObjectHandle e : o.aitems())
+                        if (e.isIndirect()) d_->out.copyForeignObject(e);
+                }
+            }
+        }
+    } catch (const std::exception&) {
+        // Copied with the pages instead.
     }
     d_->sources.push_back(std::move(src));
 }

@@ -254,8 +254,14 @@ TEST_F(PdfUtils, WorkFilesOfSeveralPartsMergeInTheOrderGiven)
     EXPECT_EQ(Files(batch.Folder()), (QStringList{QStringLiteral("a.pdf"), QStringLiteral("b.pdf")}));
 
     // Alpha (a:0), Bravo and Charlie (b:0-1), Delta (a:1), the blank page (b:2).
+    const auto polices = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().count("/FontFile2") : -1;
+    };
+    const qsizetype policesDesFichiers = polices(a) + polices(b);
     const QString merged = out.filePath(QStringLiteral("parts.pdf"));
     batch.Merge(merged, {{0, 0, 1}, {1, 0, 2}, {0, 1, 1}, {1, 2, 1}});
+    EXPECT_EQ(polices(merged), policesDesFichiers) << "each file's fonts copied once";
     ASSERT_EQ(PdfPageCount(merged), 5);
     const char* order[] = {"Alpha", "Bravo", "Charlie", "Delta", ""};
     for (int p = 1; p <= 5; ++p) EXPECT_EQ(PdfPageText(merged, p).trimmed(), QString::fromLatin1(order[p - 1])) << p;
