@@ -7,7 +7,10 @@
 // threads (one per core) make the cards, each with its own connection, and write each run of
 // consecutive cards they take into one file, while the dialog follows them in list order and merges
 // the files; they and their connections stay from one class to the next while the dialog is open.
-// The floor's threads start with their fonts loaded (a few cards rendered untimed beforehand).
+// Like is compared with like: the dialog's first print, whose workers start (threads, connections,
+// fonts), against the floor on threads of its own started for it; a class printed once the
+// dialog's workers are started, and the whole school, against the floor on threads that have
+// their fonts loaded (a few cards rendered untimed beforehand).
 //
 //   bench_report_cards_batch [--students N] [--classes N] [--subjects N] [--port P]
 //
@@ -175,20 +178,29 @@ int main(int argc, char** argv)
         });
         const qint64 tripsSchool = RoundTrips() - tripsSchoolBefore;
         const int files = int(QDir(out.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).size());
+        // The first class again, the dialog's workers started.
+        int pagesReady = 0;
+        const qint64 tripsReadyBefore = RoundTrips();
+        const double ready = Seconds([&] { pagesReady = ClassBatch(form, ClassCode(0), out.path()); });
+        const qint64 tripsReady = RoundTrips() - tripsReadyBefore;
 
         QTemporaryDir floorDir;
         const int workers = std::max(1, QThread::idealThreadCount());
-        // The floor's threads render a few cards first, untimed, so that they start with their fonts
-        // loaded, as the batch's own threads do after its first class.
+        // The floor's first batch starts its threads, as the dialog's first print starts its workers.
+        const double floorFirst = Seconds([&] { Floor(pagesClass, o.size.subjects, floorDir.path(), workers); });
+        // Then its threads render a few cards, untimed, so that they have their fonts loaded, as the
+        // dialog's workers have after its first print.
         Floor(4 * workers, o.size.subjects, floorDir.path(), workers);
-        const double floorClass = Seconds([&] { Floor(pagesClass, o.size.subjects, floorDir.path(), workers); });
+        const double floorClass = Seconds([&] { Floor(pagesReady, o.size.subjects, floorDir.path(), workers); });
         const double floorSchool = Seconds([&] { Floor(pagesSchool, o.size.subjects, floorDir.path(), workers); });
 
-        std::printf("%-44s %8s %12s %18s %7s %12s\n", "term cards, Standard layout", "cards", "time",
+        std::printf("%-50s %6s %10s %18s %7s %12s\n", "term cards, Standard layout", "cards", "time",
                     qPrintable(QStringLiteral("floor (%1 workers)").arg(workers)), "ratio", "round trips");
-        std::printf("%-44s %8d %10.3f s %16.3f s %6.2fx %12lld\n", "one class, one merged PDF", pagesClass, cls, floorClass,
-                    cls / floorClass, (long long)tripsClass);
-        std::printf("%-44s %8d %10.3f s %16.3f s %6.2fx %12lld   (%d merged files)\n", "whole school, one merged PDF per class",
+        std::printf("%-50s %6d %8.3f s %16.3f s %6.2fx %12lld\n", "one class, the dialog's first print (workers start)",
+                    pagesClass, cls, floorFirst, cls / floorFirst, (long long)tripsClass);
+        std::printf("%-50s %6d %8.3f s %16.3f s %6.2fx %12lld\n", "one class, the dialog's workers started", pagesReady, ready,
+                    floorClass, ready / floorClass, (long long)tripsReady);
+        std::printf("%-50s %6d %8.3f s %16.3f s %6.2fx %12lld   (%d merged files)\n", "whole school, one merged PDF per class",
                     pagesSchool, school, floorSchool, school / floorSchool, (long long)tripsSchool, files);
         DialogTest::Enable(false);
         delete TQDataModule;

@@ -144,7 +144,7 @@ TVueTrimestre::~TVueTrimestre()
     }
 }
 
-QString RequeteLignesBulletin(int Type, bool ParTrimestres, const QString& VueTrimestre, bool SansExclus)
+QString RequeteLignesBulletin(int Type, bool ParTrimestres, const QString& VueTrimestre, bool SansExclus, const QString& Bornes)
 {
     QString source, notes, periode;
     switch (Type) {
@@ -181,7 +181,7 @@ QString RequeteLignesBulletin(int Type, bool ParTrimestres, const QString& VueTr
         QStringLiteral("LEFT JOIN langue L ON L.id = COALESCE(C.id_langue, CL.id_langue)"),
         QStringLiteral("LEFT JOIN personnel P ON P.mat = C.enseignant"),
         QStringLiteral("LEFT JOIN personne H ON H.mat = P.mat"),
-        QStringLiteral("WHERE E.idclasse = :classe%1%2").arg(SansExclus ? QStringLiteral(" AND E.exclu = '0'") : QString(), periode),
+        QStringLiteral("WHERE E.idclasse = :classe%1%2%3").arg(SansExclus ? QStringLiteral(" AND E.exclu = '0'") : QString(), periode, Bornes),
         QStringLiteral("ORDER BY E.mat ASC, C.groupe ASC, M.lib ASC"),
     };
     return sql.join(QLatin1Char('\n'));
@@ -190,16 +190,53 @@ QString RequeteLignesBulletin(int Type, bool ParTrimestres, const QString& VueTr
 void TLignesBulletinClasse::Charger(int Type, int Periode, bool ParTrimestres, const QString& CodeClasse, bool SansExclus,
                                     const QString& VueTrimestre)
 {
+    for (const std::function<void()>& lecture : Lectures(Type, Periode, ParTrimestres, CodeClasse, SansExclus, VueTrimestre, {}))
+        lecture();
+    Assembler();
+}
+
+std::vector<std::function<void()>> TLignesBulletinClasse::Lectures(int Type, int Periode, bool ParTrimestres, const QString& CodeClasse,
+                                                                   bool SansExclus, const QString& VueTrimestre, const QStringList& Bornes)
+{
     QMap<QString, QVariant> params{{QStringLiteral("classe"), CodeClasse}};
     if (Type == CARTE_SEQUENCE) params.insert(QStringLiteral("sequence"), QString::number(Periode));
     if (Type == CARTE_TRIMESTRE) {
         params.insert(QStringLiteral("seq1"), QString::number(2 * Periode - 1));
         params.insert(QStringLiteral("seq2"), QString::number(2 * Periode));
     }
-    TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees3, TQDataModule->ClientDataSetDonnees3,
-                             RequeteLignesBulletin(Type, ParTrimestres, VueTrimestre, SansExclus), params);
-    const TClientDataSet* d = TQDataModule->ClientDataSetDonnees3;
-    const QStringList lus = d->FieldNames();
+    parties_.assign(size_t(Bornes.size() + 1), TPartie());
+    std::vector<std::function<void()>> lectures;
+    for (int k = 0; k <= Bornes.size(); ++k) {
+        // Part k: the matricules from bound k - 1 (included) to bound k (excluded).
+        QMap<QString, QVariant> p = params;
+        QString bornes;
+        if (k > 0) {
+            bornes += QStringLiteral(" AND E.mat >= :depuis");
+            p.insert(QStringLiteral("depuis"), Bornes[k - 1]);
+        }
+        if (k < Bornes.size()) {
+            bornes += QStringLiteral(" AND E.mat < :avant");
+            p.insert(QStringLiteral("avant"), Bornes[k]);
+        }
+        const QString sql = RequeteLignesBulletin(Type, ParTrimestres, VueTrimestre, SansExclus, bornes);
+        lectures.push_back([this, k, sql, p] {
+            TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees3, TQDataModule->ClientDataSetDonnees3, sql, p);
+            TPartie& partie = parties_[size_t(k)];
+            partie.champs = TQDataModule->ClientDataSetDonnees3->FieldNames();
+            partie.lignes = TQDataModule->ClientDataSetDonnees3->Rows();
+            TQDataModule->ClientDataSetDonnees3->Close();
+        });
+    }
+    return lectures;
+}
+
+void TLignesBulletinClasse::Assembler()
+{
+    // The parts in order: ascending matricules, as one statement orders them.
+    QVector<QVector<QVariant>> rows;
+    for (TPartie& partie : parties_) rows += std::move(partie.lignes);
+    const QStringList lus = parties_.empty() ? QStringList() : parties_.front().champs;
+    parties_.clear();
     const int cEleve = lus.indexOf(QStringLiteral("eleve"));
     const int cMatiere = lus.indexOf(QStringLiteral("codeMatiere"));
     const int cNote = lus.indexOf(QStringLiteral("note"));
@@ -213,7 +250,7 @@ void TLignesBulletinClasse::Charger(int Type, int Periode, bool ParTrimestres, c
         int n = 0;
     };
     QHash<QString, Figures> figures;
-    for (const QVector<QVariant>& r : d->Rows()) {
+    for (const QVector<QVariant>& r : rows) {
         Figures& f = figures[r[cMatiere].toString()];
         if (r[cNote].isNull()) continue;
         const double note = r[cNote].toDouble();
@@ -229,7 +266,7 @@ void TLignesBulletinClasse::Charger(int Type, int Periode, bool ParTrimestres, c
     Champs = lus;
     Champs << QStringLiteral("rang") << QStringLiteral("moyClasse") << QStringLiteral("minNote") << QStringLiteral("maxNote");
     ParEleve.clear();
-    for (const QVector<QVariant>& r : d->Rows()) {
+    for (const QVector<QVariant>& r : rows) {
         QVector<QVector<QVariant>>& lignes = ParEleve[r[cEleve].toString()];
         // One line per subject, as the card expects.
         bool deja = false;
@@ -248,7 +285,6 @@ void TLignesBulletinClasse::Charger(int Type, int Periode, bool ParTrimestres, c
         ligne << (f.n ? QVariant(f.min) : QVariant()) << (f.n ? QVariant(f.max) : QVariant());
         lignes << ligne;
     }
-    TQDataModule->ClientDataSetDonnees3->Close();
 }
 
 void TLignesBulletinClasse::Remplir(const QString& Matricule, TDataSet* Cible) const

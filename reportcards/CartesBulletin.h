@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TCClasse;
 class TCEleve;
@@ -62,12 +63,25 @@ public:
     // Term cards read the term view of the connection (VueTrimestre), which must exist.
     void Charger(int Type, int Periode, bool ParTrimestres, const QString& CodeClasse, bool SansExclus,
                  const QString& VueTrimestre = QString());
+    // The same read in parts not run yet, cut at the matricules Bornes (in ascending order): each
+    // part reads the students between two bounds, so that a caller may run them at the same time,
+    // each on a connection of its own; Assembler then makes the lines once they are all done.
+    std::vector<std::function<void()>> Lectures(int Type, int Periode, bool ParTrimestres, const QString& CodeClasse,
+                                                bool SansExclus, const QString& VueTrimestre, const QStringList& Bornes);
+    void Assembler();
     // The lines of one student into Cible (one row per subject, by group then subject name).
     void Remplir(const QString& Matricule, TDataSet* Cible) const;
     int NombreLignes(const QString& Matricule) const { return ParEleve.value(Matricule).size(); }
 
     QStringList Champs;
     QHash<QString, QVector<QVector<QVariant>>> ParEleve;
+
+private:
+    struct TPartie {
+        QStringList champs;
+        QVector<QVector<QVariant>> lignes;
+    };
+    std::vector<TPartie> parties_;
 };
 
 // The user's term view (on this connection) of a class and term, rebuilt for a print of term cards
@@ -86,8 +100,9 @@ private:
 };
 
 // The statement behind TLignesBulletinClasse (parameters :classe and, by kind, :sequence or
-// :seq1 and :seq2).
-QString RequeteLignesBulletin(int Type, bool ParTrimestres, const QString& VueTrimestre, bool SansExclus);
+// :seq1 and :seq2); Bornes, conditions on the matricule E.mat added to its WHERE clause.
+QString RequeteLignesBulletin(int Type, bool ParTrimestres, const QString& VueTrimestre, bool SansExclus,
+                              const QString& Bornes = QString());
 
 // The students of a list that lack one of the two sequence averages of the term, in one statement.
 QStringList SansMoyennesTrimestre(const QStringList& Matricules, int Trimestre);

@@ -37,6 +37,7 @@
 #include <QTableWidget>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <optional>
@@ -426,6 +427,7 @@ bool TSelectcls_Bul::LireChoix(TImpression& r)
     r.type = r.avecEvaluations ? int(CARTE_TRIMESTRE) : TypeSession();
     r.texte = ComboBoxSequenceTrimestre->currentText();
     r.annee = Session().Annee;
+    TParametre::TCache::Precharger(r.annee);  // the settings the checks and the cards read, in one statement
 
     r.limite = CheckBoxLimite->isChecked();
     r.debut = Entier(JvValidateEditDebut);
@@ -543,14 +545,17 @@ void TSelectcls_Bul::ChargerClasse(TImpression& r)
     if (r.type == CARTE_TRIMESTRE) r.vue.emplace(r.annee, r.periode, r.codeClasse);
     // What every card of the class reads alike, for the whole class at once.
     auto donnees = std::make_shared<TDonneesBlocsClasse>();
-    std::vector<std::function<void()>> lectures{
-        [&] {
-            r.lignes.Charger(r.type, r.periode, r.ctx.ParTrimestres, r.codeClasse, r.type == CARTE_SEQUENCE,
-                             r.vue ? r.vue->Nom() : QString());
-        },
-        [&] { r.ctx.Stat = CalcStatBulletin(r.codeClasse, r.type, r.periode, r.ctx.EnRegle, r.ctx.MoyenneAdmission); },
-        [&] { r.photos = PhotosClasse(r.codeClasse); },
-    };
+    // The subject lines in two halves of the matricules when workers read them, the longest read.
+    QStringList bornes;
+    if (r.pdf && fils_ && r.eleves.size() > 1) {
+        QStringList matricules = r.Matricules();
+        std::sort(matricules.begin(), matricules.end());
+        bornes << matricules[matricules.size() / 2];
+    }
+    std::vector<std::function<void()>> lectures = r.lignes.Lectures(r.type, r.periode, r.ctx.ParTrimestres, r.codeClasse,
+                                                                     r.type == CARTE_SEQUENCE, r.vue ? r.vue->Nom() : QString(), bornes);
+    lectures.push_back([&] { r.ctx.Stat = CalcStatBulletin(r.codeClasse, r.type, r.periode, r.ctx.EnRegle, r.ctx.MoyenneAdmission); });
+    lectures.push_back([&] { r.photos = PhotosClasse(r.codeClasse); });
     for (std::function<void()>& l : donnees->Lectures(r.annee, r.type, r.periode, r.codeClasse)) lectures.push_back(std::move(l));
     if (r.pdf && fils_) {
         // Each read on a worker of the print, at the same time (they are independent).
@@ -564,6 +569,7 @@ void TSelectcls_Bul::ChargerClasse(TImpression& r)
     } else {
         for (const auto& lecture : lectures) lecture();
     }
+    r.lignes.Assembler();
     r.ctx.Donnees = std::move(donnees);
     if (r.avecEvaluations) {
         TCDevoir::LoadLisDevoirByCLasseSequence(&r.evaluations1, r.annee, r.codeClasse, QString::number(2 * r.periode - 1));

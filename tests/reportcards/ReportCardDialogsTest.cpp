@@ -825,6 +825,15 @@ TEST_F(ReportCardDialogs, CardsFilledFromTheClassFiguresReadOnceMatchTheCardsRea
             if (type == CARTE_TRIMESTRE) vue.emplace(Year, 1, "6A");
             TLignesBulletinClasse lignes;
             lignes.Charger(type, 1, ctx.ParTrimestres, "6A", type == CARTE_SEQUENCE, vue ? vue->Nom() : QString());
+            // Read in parts cut at matricules, as the workers of a print read them: the same lines.
+            TLignesBulletinClasse parties;
+            for (const auto& lecture : parties.Lectures(type, 1, ctx.ParTrimestres, "6A", type == CARTE_SEQUENCE,
+                                                        vue ? vue->Nom() : QString(), {"E2", "E4"}))
+                lecture();
+            parties.Assembler();
+            EXPECT_EQ(parties.Champs, lignes.Champs);
+            EXPECT_EQ(parties.ParEleve, lignes.ParEleve);
+            EXPECT_GE(lignes.ParEleve.size(), 5);
             std::unique_ptr<TCClasse> classe(TCClasse::FindByCode("6A", Year));
             ASSERT_TRUE(classe);
             auto donnees = std::make_shared<TDonneesBlocsClasse>();
