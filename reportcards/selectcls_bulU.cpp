@@ -34,12 +34,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QThread>
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <optional>
 
 namespace {
@@ -643,6 +647,24 @@ void TSelectcls_Bul::ImprimerEnPdf(TImpression& r, TProgression& progression)
     std::vector<QString> fichiers(static_cast<size_t>(nbFils));  // slot n: written by worker n in its factory
     std::atomic<int> ordinal{0};
     std::vector<std::atomic<bool>> fermes(static_cast<size_t>(nbFils));  // worker n's file closed, with pages
+    // Towards the end, a worker that has no card left to take draws the cards the others lay out:
+    // laying a card out and drawing it take about as long, so the last cards end sooner.
+    struct TRemise {
+        std::mutex m;
+        std::condition_variable appel;
+        std::deque<std::pair<int, TQRPageModel>> cartes;  // laid out, to draw
+        int enCours = 0;      // workers within a step
+        int disponibles = 0;  // workers with no card left to take, drawing what comes
+    } remise;
+    const auto dessiner = [&](TQRPdfRun& fichier, int n, int i, const TQRPageModel& carte) {
+        try {
+            const int premiere = fichier.Pages();
+            const int pages = fichier.Add(carte);
+            places[size_t(i)] = {n, premiere, pages};
+        } catch (const std::exception& ex) {
+            Relancer(ex, QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"));
+        }
+    };
     TLotParallele rendu(*fils_, total, [&]() -> TLotParallele::TPartie {
         // Each worker reads the class, and the discipline of its students, once for its own cards.
         std::shared_ptr<TCClasse> classeFil(TCClasse::FindByCode(r.codeClasse, r.annee));
@@ -655,19 +677,55 @@ void TSelectcls_Bul::ImprimerEnPdf(TImpression& r, TProgression& progression)
         fichiers[size_t(n)] = nom;
         TLotParallele::TPartie partie;
         partie.Etape = [&, classeFil, discipline, fichier, n](int debut, int fin) {
+            {
+                const std::lock_guard<std::mutex> verrou(remise.m);
+                ++remise.enCours;
+            }
+            const auto sortie = qScopeGuard([&] {
+                const std::lock_guard<std::mutex> verrou(remise.m);
+                --remise.enCours;
+                remise.appel.notify_all();
+            });
             for (int i = debut; i < fin; ++i) {
                 const TCarte c = FaireCarte(r, i, classeFil.get());
                 if (!c.miseEnPage) continue;
+                TQRPageModel carte;
                 try {
-                    const int premiere = fichier->Pages();
-                    const int pages = fichier->Add(c.miseEnPage->Rapport->Prepare());
-                    places[size_t(i)] = {n, premiere, pages};
+                    carte = c.miseEnPage->Rapport->Prepare();
                 } catch (const std::exception& ex) {
                     Relancer(ex, QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"));
                 }
+                {
+                    const std::lock_guard<std::mutex> verrou(remise.m);
+                    if (remise.disponibles > 0) {
+                        remise.cartes.emplace_back(i, std::move(carte));
+                        remise.appel.notify_one();
+                        continue;
+                    }
+                }
+                dessiner(*fichier, n, i, carte);
             }
         };
-        partie.Fin = [fichier, n, &fermes] {
+        partie.Fin = [&, fichier, n] {
+            {
+                // The cards handed over, while other workers lay cards out and no other worker is
+                // there to draw them (one waiting worker for each is enough: the others close
+                // their files at once, while the last cards are made).
+                std::unique_lock<std::mutex> verrou(remise.m);
+                ++remise.disponibles;
+                const auto sortie = qScopeGuard([&] { --remise.disponibles; });
+                for (;;) {
+                    remise.appel.wait(verrou, [&] {
+                        return !remise.cartes.empty() || remise.enCours == 0 || remise.disponibles > remise.enCours;
+                    });
+                    if (remise.cartes.empty()) break;
+                    const std::pair<int, TQRPageModel> carte = std::move(remise.cartes.front());
+                    remise.cartes.pop_front();
+                    verrou.unlock();
+                    const auto reprise = qScopeGuard([&] { verrou.lock(); });
+                    dessiner(*fichier, n, carte.first, carte.second);
+                }
+            }
             try {
                 fermes[size_t(n)] = fichier->Close();
             } catch (const std::exception& ex) {
@@ -688,7 +746,6 @@ void TSelectcls_Bul::ImprimerEnPdf(TImpression& r, TProgression& progression)
                 break;
             }
         }
-        if (!r.annule && places[size_t(i)].pages > 0) ++r.faites;
     }
     // The workers close their files; each goes into the merge, which reads it at once, as soon as
     // it is closed.
@@ -714,6 +771,7 @@ void TSelectcls_Bul::ImprimerEnPdf(TImpression& r, TProgression& progression)
     // Each card's pages in list order.
     for (const TPlace& p : places) {
         if (p.pages == 0) continue;
+        ++r.faites;
         const int d = document[size_t(p.fichier)];
         if (d < 0) throw Exception(QStringLiteral("Un fichier des bulletins n'a pas été fermé."));
         r.ordre.append({d, p.premiere, p.pages});
