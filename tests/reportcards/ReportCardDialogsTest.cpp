@@ -705,13 +705,16 @@ TEST_F(ReportCardDialogs, SeveralWorkersMergeTheSameCardsInListOrderAsOne)
     for (const Cas& c : cas) {
         SCOPED_TRACE(std::string(c.modele) + " " + std::to_string(c.type));
         SetParam("REPORT_REPORT_TEMPLATE", c.modele);
-        QStringList pages[2];
-        for (int k = 0; k < 2; ++k) {
+        // One worker; four; six, as many as the cards, those done first drawing the cards the
+        // others lay out.
+        const int fils[] = {1, 4, 6};
+        QStringList pages[3];
+        for (int k = 0; k < 3; ++k) {
             DialogTest::Reset();
             QTemporaryDir sortie;
             auto f = Classes();
             f->SetTypeSession(c.type);
-            f->FilsDeRendu = k == 0 ? 1 : 4;
+            f->FilsDeRendu = fils[k];
             DialogTest::AnswerPath(sortie.path());
             f->Dbgrid1DblClick();
             ASSERT_EQ(f->FichierFusionne, sortie.filePath(QLatin1String(c.fichier))) << DialogTest::Texts().join('\n').toStdString();
@@ -725,14 +728,18 @@ TEST_F(ReportCardDialogs, SeveralWorkersMergeTheSameCardsInListOrderAsOne)
         }
         ASSERT_EQ(pages[0].size(), 5);
         const char* ordre[] = {"Abega", "Bello", "Kotto", "Mbarga", "Zanga"};
-        for (int i = 0; i < 5; ++i) EXPECT_TRUE(pages[1].value(i).contains(QLatin1String(ordre[i]))) << i;
-        for (int i = 0; i < std::min(pages[0].size(), pages[1].size()); ++i) {
-            const QStringList un = pages[0][i].split('\n'), plusieurs = pages[1][i].split('\n');
-            EXPECT_EQ(plusieurs.size(), un.size()) << "page " << i;
-            // Word for word: pdftotext spaces a line's columns by the widths on it, the printed
-            // time's digits among them.
-            for (int l = 0; l < std::min(un.size(), plusieurs.size()); ++l)
-                EXPECT_EQ(plusieurs[l].simplified().toStdString(), un[l].simplified().toStdString()) << "page " << i << ", line " << l;
+        for (int k = 1; k < 3; ++k) {
+            SCOPED_TRACE(std::to_string(fils[k]) + " workers");
+            for (int i = 0; i < 5; ++i) EXPECT_TRUE(pages[k].value(i).contains(QLatin1String(ordre[i]))) << i;
+            EXPECT_EQ(pages[k].size(), pages[0].size());
+            for (int i = 0; i < std::min(pages[0].size(), pages[k].size()); ++i) {
+                const QStringList un = pages[0][i].split('\n'), plusieurs = pages[k][i].split('\n');
+                EXPECT_EQ(plusieurs.size(), un.size()) << "page " << i;
+                // Word for word: pdftotext spaces a line's columns by the widths on it, the printed
+                // time's digits among them.
+                for (int l = 0; l < std::min(un.size(), plusieurs.size()); ++l)
+                    EXPECT_EQ(plusieurs[l].simplified().toStdString(), un[l].simplified().toStdString()) << "page " << i << ", line " << l;
+            }
         }
         if (QLatin1String(c.modele) == QLatin1String("Standard")) EXPECT_TRUE(pages[1].join("").contains("Bande passable"));
     }
