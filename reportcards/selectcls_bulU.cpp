@@ -637,8 +637,8 @@ void TSelectcls_Bul::ImprimerEnPdf(TImpression& r, TProgression& progression)
     const QStringList matricules = r.Matricules();
     const QString dossier = r.lot->Folder();
     // For each card: the worker whose file holds it, its first page there and its pages (none when
-    // the card was not made). Written by the worker before the card is marked done, read by this
-    // thread once it is.
+    // the card was not made). Written by the worker that draws it, read by this thread once every
+    // worker's part is over.
     struct TPlace {
         int fichier = -1, premiere = 0, pages = 0;
     };
