@@ -29,6 +29,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -500,6 +501,83 @@ struct SheetEntry {
     int place = 0;
 };
 
+// Both readers of a part (the full one and the quick scanner below) feed its start and end
+// elements to one of these: its local name, and its attributes by local name (namespaced: only one
+// with a namespace prefix).
+using AttributeOf = std::function<QString(const char* local, bool namespaced)>;
+
+// The full reader's element, as those take it (element names are ASCII).
+std::string LocalName(const QXmlStreamReader& x)
+{
+    return x.name().toLatin1().toStdString();
+}
+AttributeOf FullAttributes(const QXmlStreamReader& x)
+{
+    return [&x](const char* local, bool namespaced) { return Attr(x, QLatin1String(local), namespaced); };
+}
+
+// How each cell format (by its place in cellXfs) shows numbers, from the styles part.
+struct NumberKindsOf {
+    QVector<NumberKind> styleKind;
+
+    void Start(std::string_view name, const AttributeOf& attribute)
+    {
+        if (name == "numFmt") codes.insert(attribute("numFmtId", false).toInt(), attribute("formatCode", false));
+        else if (name == "cellXfs") inCellXfs = true;
+        else if (name == "xf" && inCellXfs) {
+            const int id = attribute("numFmtId", false).toInt();
+            styleKind << KindOfFormat(id, codes.value(id));
+        }
+    }
+    void End(std::string_view name)
+    {
+        if (name == "cellXfs") inCellXfs = false;
+    }
+
+private:
+    QHash<int, QString> codes;
+    bool inCellXfs = false;
+};
+
+// The worksheets the workbook part lists (chart, macro and dialog sheets left out), and its date
+// system. A sheet whose relationship is missing comes without its part (see FindUnnamedParts).
+// A workbook the reader cannot take goes to refuse, which does not return.
+struct SheetEntriesOf {
+    SheetEntriesOf(const QMap<QString, Relationship>& rels, std::function<void(const QString& reason)> refusal)
+        : bookRels(rels), refuse(std::move(refusal))
+    {
+    }
+    const QMap<QString, Relationship>& bookRels;
+    std::function<void(const QString& reason)> refuse;
+    QVector<SheetEntry> entries;
+    bool date1904 = false;
+
+    void Start(std::string_view name, const AttributeOf& attribute)
+    {
+        if (name == "workbookPr") {
+            const QString v = attribute("date1904", false);
+            date1904 = v == QLatin1String("1") || v == QLatin1String("true");
+        } else if (name == "sheet") {
+            if (++sheetCount > TWorkbookReader::MaxSheets) refuse(QStringLiteral("plus de %1 feuilles").arg(TWorkbookReader::MaxSheets));
+            const QString sheet = DecodeEscapes(attribute("name", false));
+            const QString id = attribute("id", true);
+            if (id.isEmpty() || !bookRels.contains(id)) {
+                entries.append({sheet, QString(), attribute("sheetId", false).left(10), sheetCount});
+                return;
+            }
+            const Relationship rel = bookRels.value(id);
+            if (!rel.type.endsWith(QLatin1String("/worksheet"))) return;  // chart, macro or dialog sheet
+            for (const SheetEntry& e : entries)
+                if (e.member.compare(rel.target, Qt::CaseInsensitive) == 0)
+                    refuse(Where(sheet) + QStringLiteral("renvoie à la même partie que la feuille « %1 »").arg(e.name));
+            entries.append({sheet, rel.target, QString(), sheetCount});
+        }
+    }
+
+private:
+    int sheetCount = 0;
+};
+
 // What the cells of every worksheet are read with: the shared strings, how each cell format shows
 // numbers and the date system of the workbook.
 struct XlsxBook {
@@ -541,60 +619,27 @@ QStringList ReadSharedStrings(Zip& zip, const QString& member)
 // How each cell format (by its place in cellXfs) shows numbers.
 QVector<NumberKind> ReadNumberKinds(Zip& zip, const QString& member)
 {
-    QVector<NumberKind> styleKind;
-    if (!zip.Has(member)) return styleKind;
-    QHash<int, QString> codes;
-    bool inCellXfs = false;
+    NumberKindsOf kinds;
+    if (!zip.Has(member)) return kinds.styleKind;
     XmlPart p(zip, member);
     while (p.Next()) {
         const QXmlStreamReader& x = p.x;
-        if (x.isStartElement()) {
-            if (x.name() == QLatin1String("numFmt"))
-                codes.insert(Attr(x, QLatin1String("numFmtId")).toInt(), Attr(x, QLatin1String("formatCode")));
-            else if (x.name() == QLatin1String("cellXfs")) inCellXfs = true;
-            else if (x.name() == QLatin1String("xf") && inCellXfs) {
-                const int id = Attr(x, QLatin1String("numFmtId")).toInt();
-                styleKind << KindOfFormat(id, codes.value(id));
-            }
-        } else if (x.isEndElement() && x.name() == QLatin1String("cellXfs")) {
-            inCellXfs = false;
-        }
+        if (x.isStartElement()) kinds.Start(LocalName(x), FullAttributes(x));
+        else if (x.isEndElement()) kinds.End(LocalName(x));
     }
     p.Finish();
-    return styleKind;
+    return kinds.styleKind;
 }
 
-// The worksheets the workbook part lists (chart, macro and dialog sheets left out), and its date
-// system. A sheet whose relationship is missing comes without its part (see FindUnnamedParts).
 QVector<SheetEntry> ReadSheetEntries(Zip& zip, const QString& book, const QMap<QString, Relationship>& bookRels, bool& date1904)
 {
-    QVector<SheetEntry> entries;
+    SheetEntriesOf sheets{bookRels, [&](const QString& reason) { Fail(zip.Path(), reason); }};
     XmlPart p(zip, book);
-    int sheetCount = 0;
-    while (p.Next()) {
-        const QXmlStreamReader& x = p.x;
-        if (!x.isStartElement()) continue;
-        if (x.name() == QLatin1String("workbookPr")) {
-            const QString v = Attr(x, QLatin1String("date1904"));
-            date1904 = v == QLatin1String("1") || v == QLatin1String("true");
-        } else if (x.name() == QLatin1String("sheet")) {
-            if (++sheetCount > TWorkbookReader::MaxSheets) Fail(zip.Path(), QStringLiteral("plus de %1 feuilles").arg(TWorkbookReader::MaxSheets));
-            const QString name = DecodeEscapes(Attr(x, QLatin1String("name")));
-            const QString id = Attr(x, QLatin1String("id"), true);
-            if (id.isEmpty() || !bookRels.contains(id)) {
-                entries.append({name, QString(), Attr(x, QLatin1String("sheetId")).left(10), sheetCount});
-                continue;
-            }
-            const Relationship rel = bookRels.value(id);
-            if (!rel.type.endsWith(QLatin1String("/worksheet"))) continue;  // chart, macro or dialog sheet
-            for (const SheetEntry& e : entries)
-                if (e.member.compare(rel.target, Qt::CaseInsensitive) == 0)
-                    Fail(zip.Path(), Where(name) + QStringLiteral("renvoie à la même partie que la feuille « %1 »").arg(e.name));
-            entries.append({name, rel.target, QString(), sheetCount});
-        }
-    }
+    while (p.Next())
+        if (p.x.isStartElement()) sheets.Start(LocalName(p.x), FullAttributes(p.x));
     p.Finish();
-    return entries;
+    date1904 = sheets.date1904;
+    return sheets.entries;
 }
 
 // Gives each sheet that no relationship names the part where spreadsheet programs write it, by
@@ -1248,6 +1293,16 @@ QMap<QString, Relationship> QuickRelationships(Zip& zip, const QString& member)
     return rels;
 }
 
+// The quick scanner's element, as NumberKindsOf and SheetEntriesOf take it.
+std::string_view View(const Span& name)
+{
+    return std::string_view(name.b, size_t(name.size()));
+}
+AttributeOf QuickAttributes(const QuickXml& x)
+{
+    return [&x](const char* local, bool namespaced) { return x.AttributeText(local, namespaced); };
+}
+
 QStringList QuickSharedStrings(Zip& zip, const QString& member)
 {
     QStringList strings;
@@ -1264,52 +1319,24 @@ QStringList QuickSharedStrings(Zip& zip, const QString& member)
 
 QVector<NumberKind> QuickNumberKinds(Zip& zip, const QString& member)
 {
-    QVector<NumberKind> styleKind;
-    if (!zip.Has(member)) return styleKind;
-    QHash<int, QString> codes;
-    bool inCellXfs = false;
+    NumberKindsOf kinds;
+    if (!zip.Has(member)) return kinds.styleKind;
     QuickXml x = QuickPart(zip, member);
     for (QuickXml::Token t; (t = x.Next()) != QuickXml::Done;) {
-        if (t == QuickXml::Start) {
-            if (x.Name() == "numFmt") codes.insert(x.AttributeText("numFmtId").toInt(), x.AttributeText("formatCode"));
-            else if (x.Name() == "cellXfs") inCellXfs = true;
-            else if (x.Name() == "xf" && inCellXfs) {
-                const int id = x.AttributeText("numFmtId").toInt();
-                styleKind << KindOfFormat(id, codes.value(id));
-            }
-        } else if (x.Name() == "cellXfs") {
-            inCellXfs = false;
-        }
+        if (t == QuickXml::Start) kinds.Start(View(x.Name()), QuickAttributes(x));
+        else kinds.End(View(x.Name()));
     }
-    return styleKind;
+    return kinds.styleKind;
 }
 
 QVector<SheetEntry> QuickSheetEntries(Zip& zip, const QString& book, const QMap<QString, Relationship>& bookRels, bool& date1904)
 {
-    QVector<SheetEntry> entries;
+    SheetEntriesOf sheets{bookRels, [](const QString&) { LeaveToFullReader(); }};
     QuickXml x = QuickPart(zip, book);
-    int sheetCount = 0;
-    for (QuickXml::Token t; (t = x.Next()) != QuickXml::Done;) {
-        if (t != QuickXml::Start) continue;
-        if (x.Name() == "workbookPr") {
-            const QString v = x.AttributeText("date1904");
-            date1904 = v == QLatin1String("1") || v == QLatin1String("true");
-        } else if (x.Name() == "sheet") {
-            if (++sheetCount > TWorkbookReader::MaxSheets) LeaveToFullReader();
-            const QString name = DecodeEscapes(x.AttributeText("name"));
-            const QString id = x.AttributeText("id", true);
-            if (id.isEmpty() || !bookRels.contains(id)) {
-                entries.append({name, QString(), x.AttributeText("sheetId").left(10), sheetCount});
-                continue;
-            }
-            const Relationship rel = bookRels.value(id);
-            if (!rel.type.endsWith(QLatin1String("/worksheet"))) continue;
-            for (const SheetEntry& e : entries)
-                if (e.member.compare(rel.target, Qt::CaseInsensitive) == 0) LeaveToFullReader();
-            entries.append({name, rel.target, QString(), sheetCount});
-        }
-    }
-    return entries;
+    for (QuickXml::Token t; (t = x.Next()) != QuickXml::Done;)
+        if (t == QuickXml::Start) sheets.Start(View(x.Name()), QuickAttributes(x));
+    date1904 = sheets.date1904;
+    return sheets.entries;
 }
 
 // A whole number of 1 to maxDigits ASCII digits (leading zeros allowed); -1 for anything else.
