@@ -16,6 +16,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -27,7 +28,11 @@ namespace {
 // A relay on a free loopback port to the test server, counting round trips: one for each link it
 // carries (the connection and the server's greeting), and one each time the server answers what
 // the program sent. What the program sends without waiting for an answer (closing a statement)
-// goes with its next request and is not counted apart.
+// goes with its next request and is not counted apart. The relay follows the packets the program
+// sends (a four-byte head: the length, then a sequence number): an answer the server gives while
+// the program is still sending a packet (a statement prepared and executed together, the server
+// answering the preparing before the long execution has all come through a busy machine) is not
+// the program waiting, and is counted with the answer to the whole packet.
 class Relais {
 public:
     Relais(const QString& host, int port)
@@ -61,6 +66,54 @@ private:
         struct Liaison {
             int client, serveur;
             bool clientAParle;
+            QByteArray tete;  // the head of the program's packet, while it is incomplete
+            qint64 reste = 0;  // what remains to come of the packet's body
+            bool suite = false;  // the packet was a full one: the next continues it
+            QByteArray debut;  // the first bytes of a command's body, while they come
+            bool commande = false;  // the packet coming is the start of a command
+            char derniere = 0;  // the last command the program sent
+            bool preparationRepondue = false;  // the server answered a preparing, not yet counted
+            std::atomic<qint64>* trips = nullptr;
+            bool AuMilieu() const { return !tete.isEmpty() || reste > 0 || suite; }
+            // A command's start is known: after a preparing the server answered, an execution
+            // of "the statement just prepared" (id 0xFFFFFFFF) was sent without waiting for that
+            // answer; any other command was sent once it came.
+            void Commande(const QByteArray& d)
+            {
+                if (d.isEmpty()) return;
+                const bool direct = (d[0] == 0x17 || d[0] == char(0xFA)) && d.size() >= 5 && d.mid(1, 4) == QByteArray(4, char(0xFF));
+                if (preparationRepondue && !direct) ++*trips;
+                preparationRepondue = false;
+                derniere = d[0];
+            }
+            void Suivre(const char* p, qint64 n)
+            {
+                while (n > 0) {
+                    if (reste > 0) {
+                        const qint64 pris = std::min(reste, n);
+                        if (commande && debut.size() < 5) {
+                            debut.append(p, int(std::min<qint64>(pris, 5 - debut.size())));
+                            if (debut.size() == 5) Commande(debut);
+                        }
+                        reste -= pris;
+                        p += pris;
+                        n -= pris;
+                        if (reste == 0 && commande && debut.size() < 5) Commande(debut);
+                        if (reste == 0) commande = false;
+                        continue;
+                    }
+                    tete.append(*p++);
+                    --n;
+                    if (tete.size() == 4) {
+                        const auto o = [this](int i) { return qint64(quint8(tete[i])); };
+                        reste = o(0) | (o(1) << 8) | (o(2) << 16);
+                        commande = !suite && tete[3] == 0 && reste > 0;
+                        suite = reste == 0xFFFFFF;
+                        debut.clear();
+                        tete.clear();
+                    }
+                }
+            }
         };
         std::vector<Liaison> liaisons;
         while (!stop_) {
@@ -77,7 +130,8 @@ private:
                 const int c = accept(listen_, nullptr, nullptr);
                 const int s = socket(AF_INET, SOCK_STREAM, 0);
                 if (c >= 0 && s >= 0 && connect(s, reinterpret_cast<sockaddr*>(&server_), sizeof server_) == 0) {
-                    liaisons.push_back({c, s, false});
+                    liaisons.push_back({c, s, false, {}});
+                    liaisons.back().trips = &trips_;
                     ++trips_;
                 } else {
                     if (c >= 0) close(c);
@@ -104,6 +158,7 @@ private:
                         if (poll(&encore, 1, 3) <= 0) break;
                     }
                     if (!envoi.isEmpty()) {
+                        l.Suivre(envoi.constData(), envoi.size());
                         if (Ecrire(l.serveur, envoi.constData(), envoi.size())) l.clientAParle = true;
                         else ferme = true;
                     }
@@ -113,8 +168,13 @@ private:
                     if (n <= 0) {
                         ferme = true;
                     } else {
-                        if (l.clientAParle) ++trips_;  // counted before the program can go on
-                        l.clientAParle = false;
+                        if (l.clientAParle && !l.AuMilieu()) {
+                            // The answer to a preparing is counted once the program shows it
+                            // waited for it.
+                            if (l.derniere == 0x16) l.preparationRepondue = true;
+                            else ++trips_;  // counted before the program can go on
+                            l.clientAParle = false;
+                        }
                         if (!Ecrire(l.client, buf, n)) ferme = true;
                     }
                 }
