@@ -229,6 +229,21 @@ TEST_F(MarkSheetsTest, TheSchoolBlockOfEachLayout)
     }
 }
 
+TEST_F(MarkSheetsTest, TheDivisionWordsOfTheTitlesAndTheYearColumns)
+{
+    // Without the parameters: "SEQUENCE" and "SEQ."; otherwise their texts as they stand.
+    Exec("DELETE FROM parametres WHERE nom IN ('REPORT_SCHOOL_YEAR_DIVISION_LONG_FR', 'REPORT_SCHOOL_YEAR_DIVISION_SHORT_FR')");
+    EXPECT_TRUE(Bordereau(0).contains(QStringLiteral("Bordereau de notes SEQUENCE 1")));
+    QString t = Bordereau(2);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("SEQ\\.1\\s+SEQ\\.2\\s+SEQ\\.3\\s+SEQ\\.4\\s+SEQ\\.5\\s+SEQ\\.6")).match(t).hasMatch())
+        << t.toStdString();
+    SetParam("REPORT_SCHOOL_YEAR_DIVISION_LONG_FR", "EVALUATION");
+    SetParam("REPORT_SCHOOL_YEAR_DIVISION_SHORT_FR", "Ev ");
+    EXPECT_TRUE(Bordereau(3).contains(QStringLiteral("Bordereau de notes EVALUATION 1")));
+    t = Bordereau(2);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Ev 1\\s+Ev 2\\s+Ev 3\\s+Ev 4\\s+Ev 5\\s+Ev 6")).match(t).hasMatch()) << t.toStdString();
+}
+
 TEST_F(MarkSheetsTest, TheBlankSheetWithoutItsSexColumnAsTheClassPickerOpensIt)
 {
     TTriBordereau tri;
