@@ -3,6 +3,7 @@
 #include "BordereaudeNotePaysageU.h"
 #include "Dialogs.h"
 #include "DonneesBordereaux.h"
+#include "EnteteDepuisConfiguration.h"
 #include "FichenotesU.h"
 #include "GridList.h"
 #include "LoginState.h"
@@ -43,18 +44,10 @@ TTriBordereau::Critere Critere(const QString& texte)
     return TTriBordereau::Aucun;
 }
 
-// The school block from the configuration row, with the English year line as the layout words it.
-template <class Form> void EnteteConfiguration(Form& f, const QString& Annee, const QString& AnneeAnglais)
-{
-    InitReportHeader(f.QuickRep1, Annee);
-    f.QRLabelAnneeScolaireFrancais->Caption = QStringLiteral("Année scolaire: ") + Annee;
-    f.QRLabelAnneeScolaireAnglais->Caption = AnneeAnglais + Annee;
-}
-
+// The word of the school-year division as the parameters give it (the default when none).
 QString Division(const QString& nom, const QString& defaut)
 {
-    const QString v = TParametre::GetParamValueText(Session().Annee, nom, defaut).trimmed();
-    return v.isEmpty() ? defaut : v;
+    return TParametre::GetParamValueText(Session().Annee, nom, defaut);
 }
 
 } // namespace
@@ -159,7 +152,7 @@ void TParamBordereauNoteForm::BitBtn1Click()
 {
     auto avertir = [](const QString& t) { MessageDlg(t, TMsgDlgType::mtWarning, mbOK); };
     auto* classe = ItemObjectAs<TCClasse>(ComboBoxClasse, ComboBoxClasse->currentIndex());
-    if (!classe) return avertir(QStringLiteral("Veuillez sélectionner une classe."));
+    if (!classe) return avertir(QStringLiteral("Veuillez sélectionner une classe classe."));
     const QString annee = Session().Annee;
     const bool enRegle = CheckBoxFiltre->isChecked();
     try {
@@ -193,7 +186,7 @@ void TParamBordereauNoteForm::BitBtn1Click()
             f.NB_Matiere = int(matieres.size());
             f.UpdateEntete();
             f.Eleves = eleves.get();
-            EnteteConfiguration(f, annee, QStringLiteral("Academic year: "));
+            RemplirEnteteDepuisConfiguration(f, annee, QStringLiteral("Academic year: "));
             f.TitreQRLabel->Caption = titre + QStringLiteral(" classe de ") + classe->GetLibelle();
             f.QuickRep1->PreviewModal();
             break;
@@ -205,9 +198,7 @@ void TParamBordereauNoteForm::BitBtn1Click()
             f.QRLabel17->Caption = classe->GetLibelle();
             const QString seq = Division(QStringLiteral("REPORT_SCHOOL_YEAR_DIVISION_SHORT_FR"), QStringLiteral("SEQ."));
             for (int s = 0; s < 6; ++s) f.QRLabelTitlePeriode[size_t(s)]->Caption = seq + QString::number(s + 1);
-            InitReportHeader(f.QuickRep1, annee);
-            f.QRLabelAnneeScolaireAnglais->Caption = QStringLiteral("School year: ") + annee;
-            f.QRLabelCopyRight->Caption = LIBELLE_PRODUIT_NOTES;
+            RemplirEnteteDepuisConfiguration(f, annee, QStringLiteral("School year: "));
             f.QuickRep1->PreviewModal();
             break;
         }
@@ -216,7 +207,7 @@ void TParamBordereauNoteForm::BitBtn1Click()
             f.SetDataSet(eleves.get());
             f.QRLabel17->Caption = classe->GetLibelle();
             f.TitreQRLabel->Caption = titre;
-            EnteteConfiguration(f, annee, QStringLiteral("School year: "));
+            RemplirEnteteDepuisConfiguration(f, annee, QStringLiteral("School year: "));
             f.QuickRep1->PreviewModal();
             break;
         }

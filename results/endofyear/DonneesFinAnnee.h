@@ -1,8 +1,8 @@
 #pragma once
 // What the end-of-year lists read: the students of a class or a level with their annual averages,
 // the students whose decision places them in a list (decisions computed class by class, a few
-// statements per class whatever its size), the rows of the workbook exports and the school header
-// read from the configuration row. No widget here: the pickers and report forms call these.
+// statements per class whatever its size) and the rows of the workbook exports. No widget here:
+// the pickers and report forms call these.
 
 #include "Database.h"
 #include "UniteCDecisionEleve.h"
@@ -75,9 +75,3 @@ std::unique_ptr<TClientDataSet> LireExportDecision(const TPerimetreFinAnnee& Per
 // Prénoms", Sexe, "Né(e) le", A, sorted on the full name.
 std::unique_ptr<TClientDataSet> LireExportDemissionnaires(const TPerimetreFinAnnee& Perimetre);
 
-// The school block of the configuration row, for headers filled from it; nothing without a row.
-struct TEnteteConfiguration {
-    QByteArray Logo;  // the picture file, empty when none
-    QString NomFr, NomEn, DeviseFr, DeviseEn, BoitePostaleFr, BoitePostaleEn;
-};
-std::optional<TEnteteConfiguration> LireEnteteConfiguration();

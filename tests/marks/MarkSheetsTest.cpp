@@ -8,8 +8,11 @@
 
 #include "Dialogs.h"
 #include "DonneesImportationNotes.h"
+#include "DonneesBordereaux.h"
 #include "DonneesReconductionNotes.h"
+#include "FichenotesU.h"
 #include "MarksMenu.h"
+#include "MiseEnPageBordereau.h"
 #include "listinscU.h"
 #include "MenuRegistry.h"
 #include "ParamBordereauNoteU.h"
@@ -51,12 +54,14 @@ protected:
         Exec("UPDATE eleve SET sexe = 'F' WHERE mat = 'N'");
     }
 
-    // Runs the dialog on class 6B with the layout and sort given; the text of the sheet previewed.
-    QString Bordereau(int format, int critere1 = 0, int sens1 = 0, int critere2 = 0, int sens2 = 0, bool enRegle = false)
+    // Runs the dialog on class 6B (or the class given) with the layout and sort given; the text of
+    // the sheet previewed.
+    QString Bordereau(int format, int critere1 = 0, int sens1 = 0, int critere2 = 0, int sens2 = 0, bool enRegle = false,
+                      const QString& classe = QStringLiteral("Classe 6B"))
     {
         TParamBordereauNoteForm f;
         f.Preparer();
-        f.ComboBoxClasse->setCurrentIndex(f.ComboBoxClasse->findText(QStringLiteral("Classe 6B"), Qt::MatchContains));
+        f.ComboBoxClasse->setCurrentIndex(f.ComboBoxClasse->findText(classe, Qt::MatchContains));
         f.FormatBordereau->button(format)->setChecked(true);
         f.ComboBoxCritere1->setCurrentIndex(critere1);
         f.ComboBoxSens1->setCurrentIndex(sens1);
@@ -77,7 +82,7 @@ protected:
     static QStringList Lignes(const QString& texte)
     {
         QStringList l;
-        static const QRegularExpression ligne(QStringLiteral("^\\s*\\d+\\s+([ABCNX])\\s"), QRegularExpression::MultilineOption);
+        static const QRegularExpression ligne(QStringLiteral("^\\s*\\d+\\s+([ABCDNX])\\s"), QRegularExpression::MultilineOption);
         for (auto it = ligne.globalMatch(texte); it.hasNext();) l << it.next().captured(1);
         return l;
     }
@@ -105,8 +110,11 @@ TEST_F(MarkSheetsTest, PrintedSheetsListTheClassInTheChosenOrderWithTheirColumns
     t = Bordereau(2);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("SEQ1\\s+SEQ2\\s+SEQ3\\s+SEQ4\\s+SEQ5\\s+SEQ6")).match(t).hasMatch())
         << t.toStdString();
+    Exec("UPDATE eleve SET dnais = '2010-03-04', lnais = 'Ebolowa' WHERE mat = 'B'");
     t = Bordereau(3);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("Né\\(e\\) le\\s+A\\s+CC\\s+DH\\s+Moy")).match(t).hasMatch()) << t.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("1 B\\s+ABENA PrenomB\\s+M\\s+04/03/2010\\s*\\n\\s*Ebolowa")).match(t).hasMatch())
+        << t.toStdString();
     EXPECT_EQ(Lignes(t), (QStringList{"B", "A", "N", "C"}));
 }
 
@@ -116,6 +124,150 @@ TEST_F(MarkSheetsTest, AClassWithoutStudentsIsRefused)
     DialogTest::Reset();
     Bordereau(0);
     EXPECT_EQ(DialogTest::Texts(), QStringList{"Il n'y a aucun élève inscrit dans cette classe."});
+}
+
+TEST_F(MarkSheetsTest, MissingChoicesAreRefusedBeforeAnythingIsRead)
+{
+    struct Cas {
+        bool sansClasse, sansSequence, excel;
+        QString message;
+    };
+    const std::vector<Cas> cas{{true, false, false, "Veuillez sélectionner une classe classe."},
+                               {true, false, true, "Veuillez sélectionner une classe classe."},
+                               {false, true, false, "Veuillez sélectionner une séquence."}};
+    for (const Cas& c : cas) {
+        TParamBordereauNoteForm f;
+        f.Preparer();
+        f.ComboBoxClasse->setCurrentIndex(c.sansClasse ? -1 : f.ComboBoxClasse->findText(QStringLiteral("Classe 6B"), Qt::MatchContains));
+        if (c.sansSequence) f.ComboBoxSequence->setCurrentIndex(-1);
+        f.CheckBoxBordereauExcel->setChecked(c.excel);
+        DialogTest::Reset();
+        f.BitBtn1Click();
+        EXPECT_EQ(DialogTest::Texts(), QStringList{c.message}) << c.message.toStdString();
+    }
+}
+
+TEST_F(MarkSheetsTest, OnlyStudentsInGoodStandingOnEveryLayoutAndTheExcelList)
+{
+    for (int format = 0; format < 4; ++format) {
+        EXPECT_EQ(Lignes(Bordereau(format, 0, 0, 0, 0, true)), (QStringList{"B", "A", "C"})) << format;
+        EXPECT_EQ(Lignes(Bordereau(format)), (QStringList{"B", "A", "N", "C"})) << format;
+    }
+    for (const bool enRegle : {true, false}) {
+        TParamBordereauNoteForm f;
+        f.Preparer();
+        f.ComboBoxClasse->setCurrentIndex(f.ComboBoxClasse->findText(QStringLiteral("Classe 6B"), Qt::MatchContains));
+        f.CheckBoxFiltre->setChecked(enRegle);
+        f.CheckBoxBordereauExcel->setChecked(true);
+        const QString sousDossier = enRegle ? QStringLiteral("enregle") : QStringLiteral("tous");
+        ASSERT_TRUE(QDir(dir_.path()).mkpath(sousDossier));
+        DialogTest::AnswerPath(QDir(dir_.path()).filePath(sousDossier));
+        f.BitBtn1Click();
+        const QString path = QDir(dir_.path()).filePath(sousDossier + QStringLiteral("/LISTE_ELEVES_6B.xlsx"));
+        ASSERT_TRUE(QFile::exists(path));
+        const QByteArray lu = RunPython({path}, "import sys, openpyxl\n"
+                                                "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                                "print(' '.join(str(r[0].value) for r in ws.iter_rows(min_row=1, max_col=1) if r[0].value is not None))\n");
+        EXPECT_EQ(QString::fromUtf8(lu).trimmed(), enRegle ? QStringLiteral("B A C") : QStringLiteral("B A N C"));
+    }
+}
+
+TEST_F(MarkSheetsTest, TheLandscapeSheetHeadsAtMostSeventeenSubjectColumns)
+{
+    // 12 subjects: 12 codes then the empty heads; 20 subjects: the first 17 by code.
+    AddStudent("D", "6C");
+    for (int n = 2; n <= 20; ++n) AddSubject("6C", QStringLiteral("S%1").arg(n, 2, 10, QLatin1Char('0')), 1);
+    auto tetes = [](const QString& t) {
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Matière :([^\n]*)")).match(t);
+        return m.hasMatch() ? m.captured(1).simplified() : QStringLiteral("?");
+    };
+    Exec("DELETE FROM classe_matiere WHERE classe = '6C' AND matiere > 'S12'");
+    QString t = Bordereau(1, 0, 0, 0, 0, false, QStringLiteral("Classe 6C"));
+    EXPECT_EQ(tetes(t), QStringLiteral("FRAN S02 S03 S04 S05 S06 S07 S08 S09 S10 S11 S12")) << t.toStdString();
+    for (int n = 13; n <= 20; ++n) AddSubject("6C", QStringLiteral("S%1").arg(n), 1);
+    t = Bordereau(1, 0, 0, 0, 0, false, QStringLiteral("Classe 6C"));
+    EXPECT_EQ(tetes(t), QStringLiteral("FRAN S02 S03 S04 S05 S06 S07 S08 S09 S10 S11 S12 S13 S14 S15 S16 S17")) << t.toStdString();
+    EXPECT_EQ(Lignes(t), QStringList{"D"});
+    // A class without subjects.
+    Exec("DELETE FROM classe_matiere WHERE classe = '6C'");
+    DialogTest::Reset();
+    Bordereau(1, 0, 0, 0, 0, false, QStringLiteral("Classe 6C"));
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Aucune matière n'est enseignée dans cette classe."});
+}
+
+TEST_F(MarkSheetsTest, TheSchoolBlockOfEachLayout)
+{
+    Exec("INSERT INTO configuration(nom_fr, nom_en, devise_fr, devise_en, boite_postale, telephone, ville) "
+         "VALUES('LYCEE DE NKOL', 'NKOL HIGH SCHOOL', 'Discipline', 'Discipline EN', '812', '699001', 'Mbalmayo')");
+    SetParam("TALVEN_HEADER_TILTE_1_FR", "REPUBLIQUE AUTRE");
+    SetParam("TALVEN_SCHOOL_NAME_EN", "NKOL PARAM SCHOOL");
+    SetParam("TALVEN_SCHOOL_POBOX", "77");
+    struct Cas {
+        int format;
+        QStringList lignes;  // beside the national lines
+    };
+    const QString y = Year;
+    const std::vector<Cas> cas{
+        // The default sheet: the French name from the configuration row, the rest from the parameters.
+        {0, {"LYCEE DE NKOL", "NKOL PARAM SCHOOL", "B.P. 77 Tél.", "P.O. Box 77 Phone", "Année scolaire: " + y, "Academic year: " + y,
+             "Année scolaire :" + y, "Classe 6B"}},
+        // The other three: the configuration row.
+        {1, {"LYCEE DE NKOL", "NKOL HIGH SCHOOL", "B.P. 812 Tél. 699001 Mbalmayo", "PO Box 812 Phone 699001 Mbalmayo",
+             "Année scolaire: " + y, "Academic year: " + y}},
+        {2, {"LYCEE DE NKOL", "NKOL HIGH SCHOOL", "B.P. 812 Tél. 699001 Mbalmayo", "PO Box 812 Phone 699001 Mbalmayo",
+             "Année scolaire: " + y, "School year: " + y, "Année scolaire :" + y, "Bordereau annuel de notes"}},
+        {3, {"LYCEE DE NKOL", "NKOL HIGH SCHOOL", "B.P. 812 Tél. 699001 Mbalmayo", "PO Box 812 Phone 699001 Mbalmayo",
+             "Année scolaire: " + y, "School year: " + y, "Bordereau de notes SEQUENCE 1"}},
+    };
+    for (const Cas& c : cas) {
+        const QString t = Bordereau(c.format);
+        for (const QString& l : QStringList{"REPUBLIQUE DU CAMEROUN", "Paix-Travail-Patrie", "MINISTERE DES ENSEIGNEMENTS SECONDAIRES",
+                                            "REPUBLIC OF CAMEROON", "Peace-Work-Fatherland", "MINISTRY OF SECONDARY EDUCATION",
+                                            LIBELLE_PRODUIT_NOTES, "Imprimé le "} + c.lignes)
+            EXPECT_TRUE(t.contains(l)) << c.format << " " << l.toStdString() << "\n" << t.toStdString();
+        EXPECT_FALSE(t.contains(QStringLiteral("REPUBLIQUE AUTRE"))) << c.format;
+    }
+}
+
+TEST_F(MarkSheetsTest, TheDivisionWordsOfTheTitlesAndTheYearColumns)
+{
+    // Without the parameters: "SEQUENCE" and "SEQ."; otherwise their texts as they stand.
+    Exec("DELETE FROM parametres WHERE nom IN ('REPORT_SCHOOL_YEAR_DIVISION_LONG_FR', 'REPORT_SCHOOL_YEAR_DIVISION_SHORT_FR')");
+    EXPECT_TRUE(Bordereau(0).contains(QStringLiteral("Bordereau de notes SEQUENCE 1")));
+    QString t = Bordereau(2);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("SEQ\\.1\\s+SEQ\\.2\\s+SEQ\\.3\\s+SEQ\\.4\\s+SEQ\\.5\\s+SEQ\\.6")).match(t).hasMatch())
+        << t.toStdString();
+    SetParam("REPORT_SCHOOL_YEAR_DIVISION_LONG_FR", "EVALUATION");
+    SetParam("REPORT_SCHOOL_YEAR_DIVISION_SHORT_FR", "Ev ");
+    EXPECT_TRUE(Bordereau(3).contains(QStringLiteral("Bordereau de notes EVALUATION 1")));
+    t = Bordereau(2);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Ev 1\\s+Ev 2\\s+Ev 3\\s+Ev 4\\s+Ev 5\\s+Ev 6")).match(t).hasMatch()) << t.toStdString();
+}
+
+TEST_F(MarkSheetsTest, TheBlankSheetWithoutItsSexColumnAsTheClassPickerOpensIt)
+{
+    TTriBordereau tri;
+    const std::unique_ptr<TClientDataSet> eleves = LireElevesBordereau(QStringLiteral("6B"), false, tri);
+    const QString path = QDir(dir_.path()).filePath(QStringLiteral("fiche.pdf"));
+    DialogTest::OnForm(QStringLiteral("TQRPreview"), [&](QDialog* d) {
+        static_cast<TQRPreview*>(d)->SaveAsPdf(path);
+        return int(mrOk);
+    });
+    for (const bool avecSexe : {false, true}) {
+        QFile::remove(path);
+        TFichenotes f;
+        f.SetDataSet(eleves.get(), avecSexe);
+        f.TitreQRLabel->Caption += QStringLiteral("2");
+        f.QRLabel17->Caption = QStringLiteral("Classe 6B");
+        f.Remplir(Year);
+        f.QuickRep1->PreviewModal();
+        const QString t = PdfTexte(path);
+        EXPECT_TRUE(t.contains(QStringLiteral("Bordereau de notes séquence 2"))) << t.toStdString();
+        EXPECT_EQ(Lignes(t), (QStringList{"B", "A", "N", "C"}));
+        const bool sexe = QRegularExpression(QStringLiteral("ABENA PrenomB\\s+M\\s*\\n")).match(t).hasMatch();
+        EXPECT_EQ(sexe, avecSexe) << t.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("ABENA PrenomB\\s*\\n")).match(t).hasMatch() || avecSexe) << t.toStdString();
+    }
 }
 
 TEST_F(MarkSheetsTest, TheExcelListFilledInAndImportedBackStoresItsMarks)
