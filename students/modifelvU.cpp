@@ -7,6 +7,7 @@
 #include "FicheEleveU.h"
 #include "JournalU.h"
 #include "LoginState.h"
+#include "MenuRegistry.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
@@ -148,7 +149,7 @@ void TModifElv::AppliquerDroits()
     BitBtnClearPhoto->setEnabled(photo);
 }
 
-bool TModifElv::Ouvrir(QWidget* owner, const QString& Matricule, const QImage& photoDefaut)
+bool TModifElv::Ouvrir(QWidget* owner, const QString& Matricule, const QImage& photoDefaut, TOrigine origine)
 {
     TModifElv form(owner);
     form.Rep = QDir::currentPath();
@@ -158,8 +159,12 @@ bool TModifElv::Ouvrir(QWidget* owner, const QString& Matricule, const QImage& p
         MessageDlg(MessageEnsembleVide, TMsgDlgType::mtError, mbOK);
         return false;
     }
-    form.AppliquerDroits();
-    form.setWindowTitle(QStringLiteral("Modification d'un Elève"));
+    if (origine == TOrigine::Doublons) {
+        MenuOuverture::Legende(&form, QStringLiteral(" Recherche des doublons."));
+    } else {
+        form.AppliquerDroits();
+        form.setWindowTitle(QStringLiteral("Modification d'un Elève"));
+    }
     return ShowModal(&form) == QDialog::Accepted;
 }
 

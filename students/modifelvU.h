@@ -57,8 +57,12 @@ public:
     bool Charger(const QString& Matricule);
     // Restricts the fields to the rights of the user, as the student browser opens the form.
     void AppliquerDroits();
-    // Opens the form on a student as the student browser does; true when it was saved.
-    static bool Ouvrir(QWidget* owner, const QString& Matricule, const QImage& photoDefaut);
+    // Who opens the form: the student browser, whose user's rights restrict the name, birth date
+    // and photo fields, or the duplicate search, where every field and button is usable.
+    enum class TOrigine { Consultation, Doublons };
+    // Opens the form on a student; true when it was saved.
+    static bool Ouvrir(QWidget* owner, const QString& Matricule, const QImage& photoDefaut,
+                       TOrigine origine = TOrigine::Consultation);
 
     void BitBtnLoadPhotoClick();
     void BitBtnClearPhotoClick();

@@ -1,5 +1,6 @@
 #include "ImprimeListeDoublonsU.h"
 
+#include "DonneesClasseurEleves.h"
 #include "LoginState.h"
 #include "TALVENFonctionsU.h"
 
@@ -40,8 +41,23 @@ TFormImprimeListeDoublons::TFormImprimeListeDoublons(QObject* owner, const QList
 void TFormImprimeListeDoublons::QuickRep1BeforePrint()
 {
     Ligne = 1;
-    // Names, mottos and postal lines of both languages and the logo, from the school's row.
-    InitReportHeader(QuickRep1, Session().Annee);
+    // Names, mottos and postal lines of both languages and the logo, from the school's row; the
+    // national lines are the form's own. Without the row, the school lines stay empty.
+    const QString annee = Session().Annee;
+    if (const std::optional<TIdentiteListe> identite = LireIdentiteListe()) {
+        const TIdentiteListe& i = *identite;
+        Entete.QRLabelNomEtablissementFrancais->Caption = i.NomFr;
+        Entete.QRLabelNomEtablissementAnglais->Caption = i.NomEn;
+        Entete.QRLabelDeviseFrancais->Caption = i.DeviseFr;
+        Entete.QRLabelDeviseAnglais->Caption = i.DeviseEn;
+        Entete.QRLabelBoitePostaleTelephoneVilleFrancais->Caption =
+            QStringLiteral("B.P. ") + i.BoitePostale + QStringLiteral(" Tél. ") + i.Telephone + QLatin1Char(' ') + i.Ville;
+        Entete.QRLabelBoitePostaleTelephoneVilleAnglais->Caption =
+            QStringLiteral("PO Box ") + i.BoitePostale + QStringLiteral(" Phone ") + i.Telephone + QLatin1Char(' ') + i.Ville;
+        if (i.Logo.isEmpty() || !Entete.LogoQRImage->LoadFromData(i.Logo)) Entete.LogoQRImage->Clear();
+    }
+    Entete.QRLabelAnneeScolaireFrancais->Caption = QStringLiteral("Année scolaire: ") + annee;
+    Entete.QRLabelAnneeScolaireAnglais->Caption = QStringLiteral("Academic year: ") + annee;
 }
 
 bool TFormImprimeListeDoublons::QuickRep1NeedData()

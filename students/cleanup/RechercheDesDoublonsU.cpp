@@ -74,7 +74,7 @@ bool SupprimerElevesChoisis(const QStringList& matricules)
         != mrYes)
         return false;
     try {
-        if (matricules.isEmpty()) throw Exception(QStringLiteral("Aucun élève n'est sélectionné."));
+        // An empty list (an empty grid) deletes nothing; the journal still records it.
         DeleteEleves(Session().Login, matricules);
         PlaySuccessSound();
     } catch (const std::exception& e) {
@@ -127,7 +127,10 @@ TRechercheDesDoublons::TRechercheDesDoublons(QWidget* owner) : QDialog(owner)
     };
     connect(EditRecherche, &QLineEdit::textChanged, this, garde(&TRechercheDesDoublons::RefreshGrid));
     connect(ComboBoxRecherche, &QComboBox::currentIndexChanged, this, garde(&TRechercheDesDoublons::RefreshGrid));
-    connect(StringGridDoublons, &QTableWidget::cellClicked, this, [this](int row, int) { LigneSelectionnee = row + 1; });
+    // The user's choice of a cell, by the mouse or the keyboard; the refills do not count.
+    connect(StringGridDoublons, &QTableWidget::currentCellChanged, this, [this](int row, int) {
+        if (!remplissage_ && row >= 0) LigneSelectionnee = row + 1;
+    });
     connect(ModifierMenuItem, &QAction::triggered, this, garde(&TRechercheDesDoublons::ModifierMenuItemClick));
     connect(SupprimerMenuItem, &QAction::triggered, this, garde(&TRechercheDesDoublons::SupprimerMenuItemClick));
     connect(ButtonImprimer, &QPushButton::clicked, this, garde(&TRechercheDesDoublons::ButtonImprimerClick));
@@ -154,7 +157,10 @@ void TRechercheDesDoublons::Ouvrir(const TMenuContext& context)
 void TRechercheDesDoublons::RefreshGrid()
 {
     const TChampRecherche champ = ComboBoxRecherche->currentIndex() == 0 ? TChampRecherche::Matricule : TChampRecherche::NomPrenom;
-    RemplirGrilleDoublons(StringGridDoublons, LireDoublons(champ, EditRecherche->text()));
+    const QList<TLigneDoublon> lignes = LireDoublons(champ, EditRecherche->text());
+    remplissage_ = true;
+    RemplirGrilleDoublons(StringGridDoublons, lignes);
+    remplissage_ = false;
 }
 
 QList<QStringList> TRechercheDesDoublons::LignesGrille() const
@@ -180,25 +186,26 @@ void TRechercheDesDoublons::ModifierMenuItemClick()
                    mbOK);
         return;
     }
-    TModifElv::Ouvrir(this, item->text().trimmed(), PhotoDefaut);
+    TModifElv::Ouvrir(this, item->text().trimmed(), PhotoDefaut, TModifElv::TOrigine::Doublons);
     RefreshGrid();
 }
 
 void TRechercheDesDoublons::SupprimerMenuItemClick()
 {
-    // The row the user last chose, else the grid's current one.
-    const int ligne = LigneSelectionnee > 0 ? LigneSelectionnee - 1 : std::max(StringGridDoublons->currentRow(), 0);
-    const QTableWidgetItem* item = StringGridDoublons->item(ligne, 0);
-    if (!item || item->text().trimmed().isEmpty()) {
-        MessageDlg(QStringLiteral("Veuillez sélectionner une ligne non vide"), TMsgDlgType::mtWarning, mbOK);
-        EditRecherche->setFocus();
-        return;
+    // The row the user last chose must not be empty; before any choice the check passes (it reads
+    // the title row) and the grid's current selection, its first row, is deleted.
+    if (LigneSelectionnee > 0) {
+        const QTableWidgetItem* item = StringGridDoublons->item(LigneSelectionnee - 1, 0);
+        if (!item || item->text().trimmed().isEmpty()) {
+            MessageDlg(QStringLiteral("Veuillez sélectionner une ligne non vide"), TMsgDlgType::mtWarning, mbOK);
+            EditRecherche->setFocus();
+            return;
+        }
     }
     if (!SupprimerElevesChoisis(MatriculesSelectionnes(StringGridDoublons))) {
         EditRecherche->setFocus();
         return;
     }
-    LigneSelectionnee = 0;
     RefreshGrid();
 }
 

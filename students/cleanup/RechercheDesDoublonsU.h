@@ -41,6 +41,7 @@ public:
     QPushButton* BoutonFermer;
 
     // The grid row (from 1, the title row being 0) of the last cell the user selected; 0 before.
+    // It is kept across the refills of the grid.
     int LigneSelectionnee = 0;
     // The placeholder photo the editing form shows for a student without one.
     QImage PhotoDefaut;
@@ -55,4 +56,7 @@ public:
     void ButtonImprimerClick();
     // The grid's rows as the printout reads them.
     QList<QStringList> LignesGrille() const;
+
+private:
+    bool remplissage_ = false;  // the grid is being refilled
 };

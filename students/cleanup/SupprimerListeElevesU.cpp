@@ -65,7 +65,7 @@ TFormSupprimerListeEleves::TFormSupprimerListeEleves(QWidget* owner) : QDialog(o
         return [this, handler] { SansErreur([this, handler] { (this->*handler)(); }); };
     };
     connect(EditRecherche, &QLineEdit::textChanged, this, garde(&TFormSupprimerListeEleves::RefreshGrid));
-    connect(CheckBox1, &QCheckBox::clicked, this, garde(&TFormSupprimerListeEleves::RefreshGrid));
+    connect(CheckBox1, &QCheckBox::toggled, this, garde(&TFormSupprimerListeEleves::RefreshGrid));
     connect(ButtonImprimer, &QPushButton::clicked, this, garde(&TFormSupprimerListeEleves::ButtonImprimerClick));
     connect(BoutonFermer, &QPushButton::clicked, this, &QDialog::close);
 }

@@ -11,13 +11,16 @@
 #include "SupprimerListeElevesU.h"
 #include "UniteCClasse.h"
 #include "UniteCSection.h"
+#include "modifelvU.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTableWidget>
 
 namespace {
@@ -194,4 +197,134 @@ TEST_F(DuplicatesTest, TheDuplicatesReportPrintsTheGridsRows)
     EXPECT_TRUE(mv.Pages[0].FindAll(QStringLiteral("QRLabelNumero")).isEmpty());
     ASSERT_TRUE(mv.Pages[0].Find(QStringLiteral("QRLabelTitre")));
     EXPECT_EQ(mv.Pages[0].Find(QStringLiteral("QRLabelTitre"))->Text, QStringLiteral("Liste des doublons"));
+}
+
+TEST_F(DuplicatesTest, EditingFromTheSearchOpensTheChosenRowWithEveryFieldUsable)
+{
+    // None of the rights that restrict the editing form when the student browser opens it.
+    Session().Droits = {QStringLiteral("ELEVE_MODIFICATION"), QStringLiteral("ELEVE_SUPPRESSION")};
+    TRechercheDesDoublons f;
+    f.Preparer();
+    // A row chosen with the keyboard counts as one chosen with the mouse.
+    f.StringGridDoublons->setCurrentCell(3, 1);
+    EXPECT_EQ(f.LigneSelectionnee, 4);
+    const QString mat = f.StringGridDoublons->item(3, 0)->text();
+    QString ouvert, titre;
+    bool nom = false, prenom = false, date = false, photo = false;
+    DialogTest::OnForm(QStringLiteral("TModifElv"), [&](QDialog* d) {
+        auto* m = qobject_cast<TModifElv*>(d);
+        ouvert = m->EditMatricule->text();
+        titre = d->windowTitle();
+        nom = !m->EditNom->isReadOnly();
+        prenom = !m->EditPrenom->isReadOnly();
+        date = m->DateTimePickerDteNais->isEnabled();
+        photo = m->BitBtnLoadPhoto->isEnabled() && m->BitBtnClearPhoto->isEnabled();
+        Exec(QStringLiteral("UPDATE eleve SET lnais = 'Kribi' WHERE mat = '%1'").arg(mat));
+        return int(QDialog::Rejected);
+    });
+    f.ModifierMenuItemClick();
+    EXPECT_EQ(DialogTest::FormsShown(), QStringList{QStringLiteral("TModifElv")});
+    EXPECT_EQ(ouvert, mat);
+    EXPECT_EQ(titre, QStringLiteral("Recherche des doublons"));
+    EXPECT_TRUE(nom);
+    EXPECT_TRUE(prenom);
+    EXPECT_TRUE(date);
+    EXPECT_TRUE(photo);
+    // The grid is refilled once the form has closed; the chosen row stays chosen.
+    EXPECT_EQ(Colonne(f.StringGridDoublons, 3).count(QStringLiteral("Kribi")), 1);
+    EXPECT_EQ(f.LigneSelectionnee, 4);
+}
+
+TEST_F(DuplicatesTest, DeletingFromTheSearchChecksTheChosenRowOnly)
+{
+    TRechercheDesDoublons f;
+    f.Preparer();
+    ASSERT_EQ(f.StringGridDoublons->rowCount(), 5);
+    const QString premier = f.StringGridDoublons->item(0, 0)->text();
+    // Before any choice: the grid's current selection, its first row, is deleted.
+    DialogTest::Answer(mrYes);
+    f.SupprimerMenuItemClick();
+    EXPECT_EQ(DialogTest::Texts(),
+              QStringList{QStringLiteral("Cette opération supprimera les données de manière irréversible,\rVoulez-vous continuer?")});
+    EXPECT_EQ(Count(QStringLiteral("eleve"), QStringLiteral("mat = '%1'").arg(premier)), 0);
+    EXPECT_EQ(JournalRows(), QStringList{QStringLiteral("admin|Suppression|Gestion des eleves|Suppression des élèves : [") + premier + "]"});
+    EXPECT_EQ(f.StringGridDoublons->rowCount(), 4);
+
+    // A chosen row that a search has since emptied: the warning, nothing asked, nothing deleted.
+    f.StringGridDoublons->setCurrentCell(3, 0);
+    EXPECT_EQ(f.LigneSelectionnee, 4);
+    f.EditRecherche->setText(QStringLiteral("ZE"));
+    ASSERT_EQ(f.StringGridDoublons->rowCount(), 2);
+    DialogTest::Reset();
+    f.SupprimerMenuItemClick();
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Veuillez sélectionner une ligne non vide")});
+    EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtWarning);
+    EXPECT_EQ(Count(QStringLiteral("eleve")), 8);
+
+    // A search that matches no one, before any choice: the deletion runs on an empty list, deletes
+    // nothing and journals it.
+    TRechercheDesDoublons g;
+    g.Preparer();
+    g.EditRecherche->setText(QStringLiteral("XYZ"));
+    ASSERT_EQ(Colonne(g.StringGridDoublons, 0), QStringList{QString()});
+    DialogTest::Reset();
+    DialogTest::Answer(mrYes);
+    g.SupprimerMenuItemClick();
+    EXPECT_EQ(DialogTest::Texts().size(), 1) << DialogTest::Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Count(QStringLiteral("eleve")), 8);
+    EXPECT_EQ(JournalRows().last(), QStringLiteral("admin|Suppression|Gestion des eleves|Suppression des élèves : []"));
+}
+
+TEST_F(DuplicatesTest, GroupDeletionOfAnEmptyClassAndTheFilterBox)
+{
+    TFormSupprimerListeEleves f;
+    f.Preparer();
+    // The first class (F1A) has no student: the deletion deletes nothing and journals an empty list.
+    ASSERT_EQ(Colonne(f.StringGridDoublons, 0), QStringList{QString()});
+    DialogTest::Answer(mrYes);
+    f.ButtonImprimerClick();
+    EXPECT_EQ(DialogTest::Texts().size(), 1) << DialogTest::Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(JournalRows(), QStringList{QStringLiteral("admin|Suppression|Gestion des eleves|Suppression des élèves : []")});
+    EXPECT_EQ(Count(QStringLiteral("eleve")), 9);
+    // Checking and unchecking the box refreshes the list by itself.
+    for (int i = 0; i < f.ComboBoxSection->count(); ++i)
+        if (ItemObjectAs<TCSection>(f.ComboBoxSection, i)->GetCode() == QLatin1String("ESG")) f.ComboBoxSection->setCurrentIndex(i);
+    ASSERT_TRUE(Colonne(f.StringGridDoublons, 0).contains(QStringLiteral("E1")));
+    f.CheckBox1->setChecked(true);
+    EXPECT_FALSE(Colonne(f.StringGridDoublons, 0).contains(QStringLiteral("E1")));
+    f.CheckBox1->setChecked(false);
+    EXPECT_TRUE(Colonne(f.StringGridDoublons, 0).contains(QStringLiteral("E1")));
+}
+
+TEST_F(DuplicatesTest, TheDuplicatesReportsNationalLinesAreItsOwn)
+{
+    // The national lines do not follow the header parameters; without the school's row, its lines
+    // are empty and only the school year is printed.
+    Exec(QStringLiteral("UPDATE parametres SET valeur_text = 'AUTRE REPUBLIQUE' WHERE nom LIKE 'TALVEN_HEADER_TILTE_%'"));
+    TRechercheDesDoublons f;
+    f.Preparer();
+    TFormImprimeListeDoublons r(&f, f.LignesGrille());
+    const TQRPageModel m = r.QuickRep1->Prepare();
+    ASSERT_FALSE(m.Pages.isEmpty());
+    const auto texte = [&m](const char* nom) {
+        const TQRPageItem* i = m.Pages[0].Find(QLatin1String(nom));
+        return i ? i->Text : QStringLiteral("<absent>");
+    };
+    const std::vector<std::pair<const char*, QString>> attendus = {
+        {"QRLabelTitre1FR", QStringLiteral("REPUBLIQUE DU CAMEROUN")},
+        {"QRLabelTitre2FR", QStringLiteral("Paix-Travail-Patrie")},
+        {"QRLabelTitre3FR", QStringLiteral("MINISTERE DES ENSEIGNEMENTS SECONDAIRES")},
+        {"QRLabelTitre1EN", QStringLiteral("REPUBLIC OF CAMEROON")},
+        {"QRLabelTitre2EN", QStringLiteral("Peace-Work-Fatherland")},
+        {"QRLabelTitre3EN", QStringLiteral("MINISTRY OF SECONDARY EDUCATION")},
+        {"QRLabelNomEtablissementFrancais", QString()},
+        {"QRLabelBoitePostaleTelephoneVilleAnglais", QString()},
+        {"QRLabelAnneeScolaireFrancais", QStringLiteral("Année scolaire: ") + Year},
+        {"QRLabelAnneeScolaireAnglais", QStringLiteral("Academic year: ") + Year},
+    };
+    for (const auto& [nom, valeur] : attendus) {
+        const TQRPageItem* i = m.Pages[0].Find(QLatin1String(nom));
+        EXPECT_EQ(i ? i->Text : QString(), valeur) << nom;
+    }
+    EXPECT_EQ(texte("QRLabelTitre"), QStringLiteral("Liste des doublons"));
 }

@@ -367,7 +367,7 @@ TEST_F(StudentWorkbooksTest, FormattedListAsASpreadsheetReaderSeesIt)
     ASSERT_FALSE(f.Fichier.isEmpty());
     EXPECT_EQ(DocumentTest::Opened(), QStringList{f.Fichier});
 
-    const QJsonObject d = DumpWorkbook(f.Fichier, {QStringLiteral("A13"), QStringLiteral("D8"), QStringLiteral("B5")});
+    const QJsonObject d = DumpWorkbook(f.Fichier, {QStringLiteral("A13"), QStringLiteral("D8"), QStringLiteral("B5"), QStringLiteral("T8000")});
     const QJsonObject s = SheetOf(d);
     EXPECT_EQ(s.value(QStringLiteral("merged")).toArray().toVariantList(),
               (QVariantList{"A1:C1", "A2:C2", "A3:C3", "A4:C4", "D1:F1", "D2:F2", "D3:F3", "D4:F4"}));
@@ -382,6 +382,12 @@ TEST_F(StudentWorkbooksTest, FormattedListAsASpreadsheetReaderSeesIt)
     EXPECT_FALSE(CellOf(s, QStringLiteral("A9")).value(QStringLiteral("bold")).toBool());
     EXPECT_EQ(CellOf(s, QStringLiteral("A9")).value(QStringLiteral("font")).toString(), QStringLiteral("Arial"));
     EXPECT_EQ(CellOf(s, QStringLiteral("B5")).value(QStringLiteral("fmt")).toString(), QStringLiteral("@"));
+    // The whole area A1:T8000: Arial 10, text, rows of 12.5 points.
+    EXPECT_EQ(CellOf(s, QStringLiteral("T8000")).value(QStringLiteral("fmt")).toString(), QStringLiteral("@"));
+    EXPECT_EQ(CellOf(s, QStringLiteral("T8000")).value(QStringLiteral("font")).toString(), QStringLiteral("Arial"));
+    EXPECT_EQ(CellOf(s, QStringLiteral("T8000")).value(QStringLiteral("size")).toDouble(), 10);
+    for (const char* ligne : {"1", "8", "8000"})
+        EXPECT_EQ(s.value(QStringLiteral("heights")).toObject().value(QLatin1String(ligne)).toDouble(), 12.5) << ligne;
     // The class in alphabetical order from row 9, the excluded student included.
     const QStringList liste{"1", "E1", "Abena Luc", "2", "E2", "Bella Ines", "3", "E3", "Cheng Li", "4", kOdd, "O'Neil Ann"};
     for (int i = 0; i < liste.size(); ++i)
@@ -406,6 +412,14 @@ TEST_F(StudentWorkbooksTest, FormattedListAsASpreadsheetReaderSeesIt)
     ASSERT_EQ(pictures.size(), 1);
     EXPECT_TRUE(pictures[0].toObject().value(QStringLiteral("embedded")).toBool());
     EXPECT_EQ(pictures[0].toObject().value(QStringLiteral("cx")).toInt(), 64 * 12700);
+    EXPECT_EQ(pictures[0].toObject().value(QStringLiteral("cy")).toInt(), 64 * 12700);
+    // At 180 points from the left (over columns A and B, 33 and 54 pixels wide at 96 dots per inch,
+    // into C) and 8 points from the top.
+    const QJsonObject image = pictures[0].toObject();
+    EXPECT_EQ(image.value(QStringLiteral("col")).toInt(), 2);
+    EXPECT_NEAR((33 + 54) * 0.75 + image.value(QStringLiteral("colOff")).toDouble() / 12700, 180, 1);
+    EXPECT_EQ(image.value(QStringLiteral("row")).toInt(), 0);
+    EXPECT_NEAR(image.value(QStringLiteral("rowOff")).toDouble() / 12700, 8, 1);
 }
 
 TEST_F(StudentWorkbooksTest, FormattedListRunsInTwoBlocksPerBandOf58Rows)
