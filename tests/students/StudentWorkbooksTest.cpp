@@ -217,6 +217,66 @@ TEST_F(StudentWorkbooksTest, DuplicatesAreAskedAboutWhateverTheirBlanksAndCase)
     EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Total: 1\r\nImportés: 1\r\nIgnoré: 0")});
 }
 
+TEST_F(StudentWorkbooksTest, AnEmptyFirstCellWritesNobodyAndStillRecountsTheClass)
+{
+    struct Cas {
+        bool avec, doublons;
+        const char* classe;
+        int effectif;  // the attending students of the class
+    };
+    // 6A holds an excluded student, who is not counted.
+    const Cas cas[] = {{true, false, "6A", 3}, {false, true, "6B", 1}, {false, false, "5A", 0}};
+    const auto eleves = [this] {
+        return Dump(QStringLiteral("personne"), QStringLiteral("mat, nom")) + Dump(QStringLiteral("eleve"), QStringLiteral("mat"))
+               + Dump(QStringLiteral("photos"), QStringLiteral("matricule")) + Dump(QStringLiteral("tranche_eleve"), QStringLiteral("mat_eleve, id_tranche"));
+    };
+    const QStringList avant = eleves();
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.classe);
+        DialogTest::Reset();
+        Exec(QStringLiteral("UPDATE classe SET effectif = 9"));
+        // Column A of row 1 is blank: the rows below it are never read.
+        Importer(Classeur(QStringLiteral("vide.xlsx"), {{"  ", "Ombre", "Sans matricule", "M"}, {"X1", "Nom", "P", "M"}}), c.avec,
+                 QString::fromLatin1(c.classe), c.doublons);
+        ASSERT_EQ(DialogTest::Messages().size(), 1u);
+        EXPECT_EQ(DialogTest::Messages().front().text, QStringLiteral("Total: 0\r\nImportés: 0\r\nIgnoré: 0"));
+        EXPECT_EQ(DialogTest::Messages().front().type, TMsgDlgType::mtInformation);
+        EXPECT_EQ(Effectif(QString::fromLatin1(c.classe)), c.effectif);
+        EXPECT_EQ(Effectif(QStringLiteral("F1A")), 9);  // other classes are left alone
+        EXPECT_EQ(eleves(), avant);
+    }
+    EXPECT_TRUE(JournalRows().isEmpty());
+}
+
+TEST_F(StudentWorkbooksTest, SexAndRepeaterFlagAsEachLayoutStoresThem)
+{
+    struct Cas {
+        const char *sexe, *redoublant;  // the cells
+        const char* stocke;             // sex|repeater as stored
+    };
+    const Cas cas[] = {{"m", "o", "M|1"}, {"F", "O", "F|1"}, {" f ", "n", "F|0"}, {"", "N", "|0"},
+                       {"M", "", "M|0"},  {"m ", " o ", "M|1"}, {" F", "  ", "F|0"}};
+    for (const bool avec : {true, false}) {
+        SCOPED_TRACE(avec ? "avec matricule" : "sans matricule");
+        DialogTest::Reset();
+        const QString classe = avec ? QStringLiteral("5A") : QStringLiteral("F1A");
+        Cellules rows;
+        QStringList attendu;
+        for (int i = 0; i < int(std::size(cas)); ++i) {
+            const QString nom = QStringLiteral("Nom%1").arg(i);
+            QStringList r{nom, QStringLiteral("P"), QString::fromUtf8(cas[i].sexe), QString(), QString(), QString::fromUtf8(cas[i].redoublant)};
+            if (avec) r.prepend(QStringLiteral("S%1").arg(i));
+            rows << r;
+            attendu << nom + QLatin1Char('|') + QString::fromUtf8(cas[i].stocke);
+        }
+        Importer(Classeur(QStringLiteral("flags.xlsx"), rows), avec, classe);
+        EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Total: 7\r\nImportés: 7\r\nIgnoré: 0")});
+        EXPECT_EQ(Dump(QStringLiteral("personne P JOIN eleve E ON E.mat = P.mat"), QStringLiteral("P.nom, E.sexe, E.redoublant"),
+                       QStringLiteral("E.idclasse = '%1'").arg(classe)),
+                  attendu);
+    }
+}
+
 TEST_F(StudentWorkbooksTest, AFailedWriteLeavesNothingOfTheImport)
 {
     // The second matricule is a student's already: the rows before it are rolled back too.
@@ -346,6 +406,47 @@ TEST_F(StudentWorkbooksTest, BackupSearchAndTheClassesExported)
     f.ButtonExporterClick();
     EXPECT_EQ(DialogTest::Texts(),
               (QStringList{"Impossible d'ouvrir le répertoire", "Vous devez sélectionner au moins une classe."}));
+}
+
+TEST_F(StudentWorkbooksTest, SeveralSelectedClassesGiveOneWorkbookEachNamedAfterItsClass)
+{
+    TExportEleve f;
+    f.Preparer();
+    // By label: Cinquième A, Form 1 A, Sixième A, Sixième B; three of them selected.
+    ASSERT_EQ(f.Classes().size(), 4);
+    for (int row : {3, 0, 2})
+        f.DBGridgClasses->selectionModel()->select(f.DBGridgClasses->model()->index(row, 0),
+                                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    DialogTest::AnswerPath(Dir.path());
+    f.ButtonExporterClick();
+    EXPECT_TRUE(DialogTest::Texts().isEmpty());
+    EXPECT_EQ(QDir(Dir.path()).entryList({QStringLiteral("*.xls*")}, QDir::Files, QDir::Name),
+              (QStringList{"5A.xlsx", "6A.xlsx", "6B.xlsx"}));
+    // Each workbook: one worksheet named after its class, its students by name from row 1.
+    struct Attendu {
+        const char* classe;
+        QStringList colonneA;
+    };
+    const Attendu attendus[] = {{"5A", {}}, {"6A", {"E1", "E2", "E3", kOdd}}, {"6B", {"E5"}}};
+    for (const Attendu& a : attendus) {
+        SCOPED_TRACE(a.classe);
+        const QJsonObject d = DumpWorkbook(Dir.filePath(QString::fromLatin1(a.classe) + QStringLiteral(".xlsx")));
+        ASSERT_EQ(d.value(QStringLiteral("sheets")).toArray().size(), 1);
+        const QJsonObject s = SheetOf(d);
+        EXPECT_EQ(s.value(QStringLiteral("title")).toString(), QString::fromLatin1(a.classe));
+        QStringList colonneA;
+        for (int r = 1; r <= 5; ++r) {
+            const QJsonValue v = ValueOf(s, QStringLiteral("A%1").arg(r));
+            if (!v.isNull() && !v.isUndefined()) colonneA << v.toString();
+        }
+        EXPECT_EQ(colonneA, a.colonneA);
+    }
+    // The search by code compares as the server does, whatever the case typed.
+    f.ComboBoxCritereDeRecherche->setCurrentIndex(0);
+    f.Edit1->setText(QStringLiteral("f"));
+    ASSERT_EQ(f.Classes().size(), 1);
+    EXPECT_EQ(f.Classes().front().Code, QStringLiteral("F1A"));
+    EXPECT_TRUE(JournalRows().isEmpty());
 }
 
 TEST_F(StudentWorkbooksTest, FormattedListAsASpreadsheetReaderSeesIt)
