@@ -32,7 +32,7 @@ const QString MessageFormatNotes = QStringLiteral(
     " -- La première colonne contient le matricule, la seconde le nom, la troisième le prénom et la quatrième la note\r\n"
     " -- Seuls le matricule et la note sont obligatoires.\r\n"
     " -- Si vous n'avez pas les noms et prénoms, laissez tout simplement les colonnes 2 et 3 vides.\r\n"
-    " -- La fin du fichier est détectée à la première ligne dont la cellule du matricule est vide.\r\n");
+    " -- La fin du fichier est détectée quand on trouve la première ligne avec la cellule du matricule vide.\r\n");
 
 namespace {
 
@@ -127,7 +127,9 @@ TLectureNotes VerifierLignes(const QList<TLigneFichier>& Lignes, TNotesAbsentes 
     TLectureNotes lecture;
     QStringList erreurs;
     QHash<QString, int> vus;  // matricule (upper case) -> row of its first occurrence
-    const QLocale locale;
+    // The workstation's number format, without thousands separators: "1,000" is not a mark.
+    QLocale locale;
+    locale.setNumberOptions(QLocale::RejectGroupSeparator);
     for (const TLigneFichier& l : Lignes) {
         const QString cle = l.a.toUpper();
         if (Exclus.contains(cle)) {
@@ -595,7 +597,7 @@ QString TBilanImportNotes::Resume() const
 {
     return QStringLiteral("Opération réalisée avec succès.\r\nNombre d'élèves de la classe : ") + QString::number(ElevesClasse) +
            QStringLiteral("\r\nNombre de ligne(s) lue(s) dans le fichier : ") + QString::number(LignesLues) +
-           QStringLiteral("\r\nNombre de note(s) ajoutée(s) : ") + QString::number(Ajoutees) +
+           QStringLiteral("\r\nNombre de note(s) ajoutée(s) :") + QString::number(Ajoutees) +
            QStringLiteral("\r\nNombre de note(s) modifiée(s) : ") + QString::number(Modifiees) +
            QStringLiteral("\r\nNombre d'élève(s) dispensé(s) : ") + QString::number(Dispenses) +
            QStringLiteral("\r\nNombre de note(s) ignorée(s) : ") + QString::number(Ignorees);

@@ -182,14 +182,15 @@ void TTransfererNote::Rafraiched2()
 void TTransfererNote::BitBtnTransfererClick()
 {
     auto avertir = [](const QString& t) { MessageDlg(t, TMsgDlgType::mtWarning, mbOK); };
-    auto* m1 = ItemObjectAs<TCMatiere>(ComboBoxMatiere1, ComboBoxMatiere1->currentIndex());
-    auto* m2 = ItemObjectAs<TCMatiere>(ComboBoxMatiere2, ComboBoxMatiere2->currentIndex());
-    if (CodeClasse().isEmpty()) return avertir(QStringLiteral("Veuillez sélectionner une classe."));
-    if (!m1 || ComboBoxDevoir1->currentIndex() < 0) return avertir(QStringLiteral("Veuillez sélectionner l'évaluation à reconduire."));
-    if (!m2 || ComboBoxDevoir2->currentIndex() < 0)
-        return avertir(QStringLiteral("Aucune évaluation de destination sélectionnée."));
-    const TDevoirDesigne source{m1->GetCode(), ComboBoxMatiere1->currentText(), ComboBoxSequence1->currentText(), ComboBoxDevoir1->currentText()};
-    const TDevoirDesigne cible{m2->GetCode(), ComboBoxMatiere2->currentText(), ComboBoxSequence2->currentText(), ComboBoxDevoir2->currentText()};
+    // The assignments as the lists show them: a choice left empty finds no marks to copy (the
+    // source's warning) or no assignment to receive them (the target's).
+    auto designe = [](const QComboBox* matieres, const QComboBox* devoirs, const QComboBox* sequences) {
+        auto* m = ItemObjectAs<TCMatiere>(matieres, matieres->currentIndex());
+        return TDevoirDesigne{m ? m->GetCode() : QString(), m ? matieres->currentText() : QString(), sequences->currentText(),
+                              devoirs->currentIndex() >= 0 ? devoirs->currentText() : QString()};
+    };
+    const TDevoirDesigne source = designe(ComboBoxMatiere1, ComboBoxDevoir1, ComboBoxSequence1);
+    const TDevoirDesigne cible = designe(ComboBoxMatiere2, ComboBoxDevoir2, ComboBoxSequence2);
     try {
         const QString refus = ReconduireNotes(CodeClasse(), source, cible);
         if (!refus.isEmpty()) return avertir(refus);

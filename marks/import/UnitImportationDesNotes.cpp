@@ -104,7 +104,8 @@ TFormImportationDesNotes::TFormImportationDesNotes(QWidget* owner) : QDialog(own
     connect(ComboBoxNiveau, &QComboBox::currentIndexChanged, this, [this] { ComboBoxNiveauChange(); });
     connect(ComboBoxClasse, &QComboBox::currentIndexChanged, this, [this] { ComboBoxClasseChange(); });
     connect(ComboBoxMatiere, &QComboBox::currentIndexChanged, this, [this] { ComboBoxMatiereChange(); });
-    connect(ComboBoxSequence, &QComboBox::currentIndexChanged, this, [this] { ComboBoxClasseChange(); });
+    // Another sequence reloads the assignments of the subject shown; the subject list stays.
+    connect(ComboBoxSequence, &QComboBox::currentIndexChanged, this, [this] { ComboBoxMatiereChange(); });
     connect(ButtonParcourir, &QPushButton::clicked, this, &TFormImportationDesNotes::ButtonParcourirClick);
     connect(BitBtnImporter, &QPushButton::clicked, this, &TFormImportationDesNotes::BitBtnImporterClick);
     connect(BitBtnFermer, &QPushButton::clicked, this, &QDialog::reject);
@@ -239,6 +240,9 @@ void TFormImportationDesNotes::BitBtnImporterClick()
     p.Fichier = EditFichier->text().trimmed();
 
     // The students whose weights need a choice are shown in the correction grid, in the transaction.
+    // Closed without a save (the grid has told the user the marks will not be stored), the import is
+    // rolled back with no further message.
+    bool abandonnee = false;
     const TCorrectionTroisDevoirs correction = [&](const QList<QPair<QString, QString>>& eleves) {
         bool enregistre = true;
         TCorrigeProportionForm form(this);
@@ -248,6 +252,7 @@ void TFormImportationDesNotes::BitBtnImporterClick()
         MenuOuverture::Legende(&form, QStringLiteral(" - Correction des proportions"));
         CenterForm(&form);
         ShowModal(&form);
+        abandonnee = !enregistre;
         return enregistre;
     };
     try {
@@ -258,7 +263,7 @@ void TFormImportationDesNotes::BitBtnImporterClick()
     } catch (const ERefusImportNotes& e) {
         erreur(e.Message);
     } catch (const EEcritureAbandonnee& e) {
-        erreur(e.Message);
+        if (!abandonnee) erreur(e.Message);
     } catch (const std::exception& e) {
         TQDataModule->CloseAllDataSet();
         erreur(MessageOperationAnnulee + ExceptionMessage(e));

@@ -17,11 +17,14 @@
 #include "MenuRegistry.h"
 #include "ParamBordereauNoteU.h"
 #include "QuickRep.h"
+#include "TransfererNoteU.h"
 #include "ReportPreview.h"
 #include "UniteCDevoir.h"
 #include "WorkbookReader.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QPushButton>
 #include <QDate>
 #include <QDir>
 #include <QProcess>
@@ -375,4 +378,47 @@ TEST_F(MarkSheetsTest, CarryingOverCopiesCountedMarksWithTheTargetWeight)
     // The copies leave the sequence marks to their computation: the fixture's rows as they were.
     EXPECT_EQ(Count("notes_sequentielles", "note <> 0 OR dispense <> '1' OR valide <> '0'"), 0);
     EXPECT_EQ(Count("notes_sequentielles"), 12);
+}
+
+TEST_F(MarkSheetsTest, TheCarryOverFormCopiesWhatItsListsShowAndWarnsOtherwise)
+{
+    Exec("INSERT INTO section(id, code, libelle, id_langue) VALUES(1, 'FR', 'Francophone', 1)");
+    Exec("UPDATE niveau SET id_section = 1");
+    const QStringList cible = AddSetup("6B", "MATH", "2", {{"Interrogation", 40}, {"Composition", 60}});
+    TTransfererNote f;
+    f.Preparer();
+    EXPECT_EQ(f.ComboBoxSection->currentIndex(), -1);
+    EXPECT_EQ(f.ComboBoxClasse->currentIndex(), -1);
+    EXPECT_EQ(f.ComboBoxSequence1->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(f.ComboBoxSequence2->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(f.ComboBoxMatiere1->count(), 0);
+    f.BitBtnTransferer->click();  // nothing chosen: no marks to copy
+    f.ComboBoxClasse->setCurrentIndex(f.ComboBoxClasse->findText(QStringLiteral("Classe 6B"), Qt::MatchContains));
+    EXPECT_EQ(f.ComboBoxMatiere1->count(), 3);
+    EXPECT_EQ(f.ComboBoxMatiere2->count(), 3);
+    EXPECT_EQ(f.ComboBoxMatiere1->currentIndex(), -1);
+    EXPECT_EQ(f.ComboBoxDevoir1->count(), 0);
+    f.ComboBoxMatiere1->setCurrentIndex(f.ComboBoxMatiere1->findText(QStringLiteral("Libellé MATH")));
+    EXPECT_EQ(f.ComboBoxDevoir1->currentText(), QStringLiteral("Devoir 1"));
+    f.BitBtnTransferer->click();  // MATH has no mark yet
+    Mark("A", math, 12);
+    Mark("B", math, -1);
+    f.BitBtnTransferer->click();  // no target chosen
+    f.ComboBoxMatiere2->setCurrentIndex(f.ComboBoxMatiere2->findText(QStringLiteral("Libellé MATH")));
+    f.ComboBoxSequence2->setCurrentIndex(f.ComboBoxSequence2->findText(QStringLiteral("2")));
+    // The target's assignments by title, the first selected.
+    QStringList titres;
+    for (int i = 0; i < f.ComboBoxDevoir2->count(); ++i) titres << f.ComboBoxDevoir2->itemText(i);
+    EXPECT_EQ(titres, (QStringList{"Composition", "Interrogation"}));
+    EXPECT_EQ(f.ComboBoxDevoir2->currentIndex(), 0);
+    f.BitBtnTransferer->click();  // copied, no message
+    f.BitBtnTransferer->click();  // again: the target has its marks
+    EXPECT_EQ(DialogTest::Texts(), (QStringList{"La note de  pour la séquence 1 n'est pas encore saisie",
+                                                "La note de Libellé MATH pour la séquence 1 n'est pas encore saisie",
+                                                "Aucune évaluation de destination sélectionnée.",
+                                                "La note de Libellé MATH pour la séquence 2 est déjà saisie"}));
+    for (const auto& m : DialogTest::Messages()) EXPECT_EQ(m.type, TMsgDlgType::mtWarning);
+    EXPECT_EQ(Notes(cible[1]), (QStringList{"A 12 60", "B -1 0"}));
+    EXPECT_EQ(Notes(cible[0]), QStringList());
+    EXPECT_EQ(Count("journal"), 0);
 }

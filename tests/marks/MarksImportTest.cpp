@@ -6,6 +6,7 @@
 
 #include "../workbook/SpreadsheetReader.h"
 
+#include "CorrigeProportionU.h"
 #include "Dialogs.h"
 #include "DonneesImportationNotes.h"
 #include "Database.h"
@@ -151,7 +152,7 @@ TEST_F(MarksImportTest, StoresTheMarksWithTheirJournalRowAndLeavesTheSequenceMar
     ASSERT_TRUE(CalculNotesSequentiellesClasse(QStringLiteral("1"), QStringLiteral("6B"), 0));
     EXPECT_EQ(lignes(), (QStringList{"A 12.5 0 1", "B 14 0 1", "C -1 1 1", "N 0 0 1"}));
     EXPECT_EQ(b.Resume(), QStringLiteral("Opération réalisée avec succès.\r\nNombre d'élèves de la classe : 5\r\nNombre de ligne(s) lue(s) "
-                                         "dans le fichier : 6\r\nNombre de note(s) ajoutée(s) : 4\r\nNombre de note(s) modifiée(s) : "
+                                         "dans le fichier : 6\r\nNombre de note(s) ajoutée(s) :4\r\nNombre de note(s) modifiée(s) : "
                                          "0\r\nNombre d'élève(s) dispensé(s) : 1\r\nNombre de note(s) ignorée(s) : 2"));
 }
 
@@ -181,6 +182,15 @@ TEST_F(MarksImportTest, RefusedFilesWriteNothing)
     Mark("A", math, 8);
     const int journal = Count("journal");
     const QString debut = MessageFormatNotes;
+    // The rules told to the user, word for word.
+    EXPECT_EQ(debut, QStringLiteral(
+                         "Opération annulée.\r\n Veuillez vérifier le format des notes saisies en respectant les règles suivantes\r\n"
+                         " -- Pas de ligne d'entête, la première note commence à la première ligne\r\n"
+                         " -- La première colonne contient le matricule, la seconde le nom, la troisième le prénom et la quatrième la "
+                         "note\r\n"
+                         " -- Seuls le matricule et la note sont obligatoires.\r\n"
+                         " -- Si vous n'avez pas les noms et prénoms, laissez tout simplement les colonnes 2 et 3 vides.\r\n"
+                         " -- La fin du fichier est détectée quand on trouve la première ligne avec la cellule du matricule vide.\r\n"));
     // Two sheets.
     {
         const QString path = QDir(dir_.path()).filePath("deux.xlsx");
@@ -223,6 +233,42 @@ TEST_F(MarksImportTest, TextMarksReadWithTheWorkstationsDecimalSeparator)
     EXPECT_EQ(refus, MessageFormatNotes + "\r\n Ligne 3, Elève de matricule C, nom NomC PrenomC et de note 12.5 : Cette note n'est pas "
                                           "un nombre. Vérifiez que vous avez utilisé le séparateur décimal défini dans votre système");
     EXPECT_EQ(Count("note"), 0);
+
+    // A mark typed as text is read with the workstation's decimal separator and no thousands
+    // separator; a number cell is a number whatever the workstation.
+    const struct {
+        QLocale::Language langue;
+        QLocale::Territory pays;
+        QJsonValue cellule;
+        double valeur;  // -99: not a number
+    } cas[] = {
+        {QLocale::French, QLocale::France, "12,5", 12.5},
+        {QLocale::French, QLocale::France, "12.5", -99},
+        {QLocale::French, QLocale::France, "1 000", -99},
+        {QLocale::French, QLocale::France, "-1", -1},
+        {QLocale::French, QLocale::France, 13.25, 13.25},
+        {QLocale::English, QLocale::UnitedStates, "12.5", 12.5},
+        {QLocale::English, QLocale::UnitedStates, "12,5", -99},
+        {QLocale::English, QLocale::UnitedStates, "1,000", -99},
+        {QLocale::English, QLocale::UnitedStates, 13.25, 13.25},
+    };
+    int i = 0;
+    for (const auto& c : cas) {
+        const QString chemin = Fichier(QJsonArray() << Ligne("A", c.cellule), QStringLiteral("cas%1.xlsx").arg(i++));
+        QLocale::setDefault(QLocale(c.langue, c.pays));
+        TWorkbookSession session;
+        try {
+            const TLectureNotes l = LireFichierNotes(chemin, TNotesAbsentes::Zero, session);
+            EXPECT_EQ(l.Notes.size(), 1) << i;
+            if (!l.Notes.isEmpty()) EXPECT_EQ(l.Notes[0].Valeur, c.valeur) << i;
+        } catch (const ERefusImportNotes& e) {
+            EXPECT_EQ(c.valeur, -99) << i;
+            EXPECT_TRUE(e.Message.endsWith(QStringLiteral(" : Cette note n'est pas un nombre. Vérifiez que vous avez utilisé le séparateur "
+                                                          "décimal défini dans votre système")))
+                << i << e.Message.toStdString();
+        }
+        QLocale::setDefault(avant);
+    }
 }
 
 TEST_F(MarksImportTest, StoredMarksAreReplacedOnlyWhenAskedByAllowedUsers)
@@ -544,10 +590,64 @@ TEST_F(MarksImportTest, TheFormChecksItsChoicesThenImportsAndSaysWhatItDid)
               (QStringList{"Aucun fichier sélectionné.",
                            "Les notes absentes seront considérées comme 0\r\nConfirmez-vous cette opération ?",
                            "Opération réalisée avec succès.\r\nNombre d'élèves de la classe : 4\r\nNombre de ligne(s) lue(s) dans le "
-                           "fichier : 2\r\nNombre de note(s) ajoutée(s) : 2\r\nNombre de note(s) modifiée(s) : 0\r\nNombre d'élève(s) "
+                           "fichier : 2\r\nNombre de note(s) ajoutée(s) :2\r\nNombre de note(s) modifiée(s) : 0\r\nNombre d'élève(s) "
                            "dispensé(s) : 1\r\nNombre de note(s) ignorée(s) : 0"}));
     EXPECT_EQ(Notes(fran[1]), (QStringList{"A 11 60", "B -1 0"}));
     // The form stores marks only: the sequence marks of the class are left as they were.
     EXPECT_EQ(Count("notes_sequentielles", "`sequence` = '1' AND (note <> 0 OR dispense <> '1' OR valide <> '0')"), 0);
     EXPECT_EQ(Count("notes_sequentielles"), 12);
+}
+
+TEST_F(MarksImportTest, AnotherSequenceKeepsTheSubjectsAndAnUnsavedWeightCorrectionStoresNothing)
+{
+    Exec("INSERT INTO section(id, code, libelle, id_langue) VALUES(1, 'FR', 'Francophone', 1)");
+    Exec("UPDATE niveau SET id_section = 1");
+    AddSetup("6B", "MATH", "2", {{"Composition", 100}});
+    TFormImportationDesNotes f;
+    ASSERT_TRUE(f.Preparer());
+    auto textes = [](const QComboBox* c) {
+        QStringList l;
+        for (int i = 0; i < c->count(); ++i) l << c->itemText(i);
+        return l;
+    };
+    f.ComboBoxClasse->setCurrentIndex(f.ComboBoxClasse->findText(QStringLiteral("Classe 6B"), Qt::MatchContains));
+    const QStringList matieres = textes(f.ComboBoxMatiere);
+    EXPECT_EQ(matieres.size(), 3);
+    f.ComboBoxMatiere->setCurrentIndex(f.ComboBoxMatiere->findText(QStringLiteral("Libellé MATH")));
+    EXPECT_EQ(textes(f.ComboBoxDevoir), QStringList{"Devoir 1"});
+    // Sequence 2: the subject list stays as it is (FRAN and ANG have no assignment there); the
+    // assignments are those of the subject shown in sequence 2, the first selected.
+    f.ComboBoxSequence->setCurrentIndex(f.ComboBoxSequence->findText(QStringLiteral("2")));
+    EXPECT_EQ(textes(f.ComboBoxMatiere), matieres);
+    EXPECT_EQ(f.ComboBoxMatiere->currentText(), QStringLiteral("Libellé MATH"));
+    EXPECT_EQ(textes(f.ComboBoxDevoir), QStringList{"Composition"});
+    EXPECT_EQ(f.ComboBoxDevoir->currentIndex(), 0);
+    f.ComboBoxMatiere->setCurrentIndex(f.ComboBoxMatiere->findText(QStringLiteral("Libellé FRAN")));
+    EXPECT_EQ(f.ComboBoxDevoir->count(), 0);
+    f.EditFichier->setText(Fichier({Ligne("A", 12), Ligne("B", 14)}));
+    f.RadioGroupAbsentes->button(2)->setChecked(true);  // "Ignorer tout simplement": no question
+    f.BitBtnImporter->click();
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Aucune évaluation sélectionnée."});
+
+    // Three assignments in sequence 1: A, dispensed from the first, goes to the correction grid;
+    // the grid closed without a save stores nothing, and no message follows the grid.
+    Mark("A", ang[0], -1);
+    Mark("A", ang[1], 10);
+    f.ComboBoxSequence->setCurrentIndex(f.ComboBoxSequence->findText(QStringLiteral("1")));
+    f.ComboBoxMatiere->setCurrentIndex(f.ComboBoxMatiere->findText(QStringLiteral("Libellé ANG")));
+    ASSERT_EQ(f.ComboBoxDevoir->count(), 3);
+    f.ComboBoxDevoir->setCurrentIndex(2);
+    DialogTest::Reset();
+    QStringList grille;
+    DialogTest::OnForm(QStringLiteral("TCorrigeProportionForm"), [&](QDialog* d) {
+        auto* c = qobject_cast<TCorrigeProportionForm*>(d);
+        for (int r = 0; r < c->StringGridDonnee->rowCount(); ++r) grille << c->StringGridDonnee->item(r, 0)->text();
+        return int(mrClose);
+    });
+    f.BitBtnImporter->click();
+    EXPECT_EQ(grille, QStringList{"A"});
+    EXPECT_EQ(DialogTest::FormsShown(), QStringList{"TCorrigeProportionForm"});
+    EXPECT_EQ(DialogTest::Texts(), QStringList());
+    EXPECT_EQ(Notes(ang[2]), QStringList());
+    EXPECT_EQ(Count("journal"), 0);
 }
