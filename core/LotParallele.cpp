@@ -194,8 +194,12 @@ bool TLotParallele::Terminee(int DelaiMs)
             std::unique_lock<std::mutex> verrou(mutex_);
             const auto fini = [&] { return actifs_ == 0 || terminees_ != termineesVues_; };
             if (!fini()) fait_.wait_for(verrou, std::chrono::milliseconds(5), fini);
-            if (erreurFin_) std::rethrow_exception(erreurFin_);
-            if (actifs_ == 0) return true;
+            // A failed Fin is raised once every part is over: the others may still be closing
+            // what they wrote.
+            if (actifs_ == 0) {
+                if (erreurFin_) std::rethrow_exception(erreurFin_);
+                return true;
+            }
             if (terminees_ != termineesVues_) {
                 termineesVues_ = terminees_;
                 return false;

@@ -106,7 +106,7 @@ public:
     bool Attendre(int i, int DelaiMs);
     // Waits at most DelaiMs for every worker's part to be over, its Fin included, letting queued
     // work through; true once they are. Returns false as soon as one more part is over than at the
-    // previous call. Raises the error of the first Fin that failed.
+    // previous call. Raises the error of the first Fin that failed, once every part is over.
     bool Terminee(int DelaiMs);
     // No item starts any more; waits for those under way, letting queued work through.
     void Arreter();
