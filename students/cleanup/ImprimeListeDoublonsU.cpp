@@ -1,6 +1,6 @@
 #include "ImprimeListeDoublonsU.h"
 
-#include "DonneesClasseurEleves.h"
+#include "EnteteDepuisConfiguration.h"
 #include "LoginState.h"
 #include "TALVENFonctionsU.h"
 
@@ -42,20 +42,10 @@ void TFormImprimeListeDoublons::QuickRep1BeforePrint()
 {
     Ligne = 1;
     // Names, mottos and postal lines of both languages and the logo, from the school's row; the
-    // national lines are the form's own. Without the row, the school lines stay empty.
+    // national lines are the form's own. Without the row, the school lines stay empty, the year
+    // lines are still written.
     const QString annee = Session().Annee;
-    if (const std::optional<TIdentiteListe> identite = LireIdentiteListe()) {
-        const TIdentiteListe& i = *identite;
-        Entete.QRLabelNomEtablissementFrancais->Caption = i.NomFr;
-        Entete.QRLabelNomEtablissementAnglais->Caption = i.NomEn;
-        Entete.QRLabelDeviseFrancais->Caption = i.DeviseFr;
-        Entete.QRLabelDeviseAnglais->Caption = i.DeviseEn;
-        Entete.QRLabelBoitePostaleTelephoneVilleFrancais->Caption =
-            QStringLiteral("B.P. ") + i.BoitePostale + QStringLiteral(" Tél. ") + i.Telephone + QLatin1Char(' ') + i.Ville;
-        Entete.QRLabelBoitePostaleTelephoneVilleAnglais->Caption =
-            QStringLiteral("PO Box ") + i.BoitePostale + QStringLiteral(" Phone ") + i.Telephone + QLatin1Char(' ') + i.Ville;
-        if (i.Logo.isEmpty() || !Entete.LogoQRImage->LoadFromData(i.Logo)) Entete.LogoQRImage->Clear();
-    }
+    RemplirEnteteDepuisConfiguration(Entete, annee);
     Entete.QRLabelAnneeScolaireFrancais->Caption = QStringLiteral("Année scolaire: ") + annee;
     Entete.QRLabelAnneeScolaireAnglais->Caption = QStringLiteral("Academic year: ") + annee;
 }
