@@ -39,7 +39,7 @@ TPdfBatch::TPdfBatch(const QString& name)
 
 TPdfBatch::~TPdfBatch()
 {
-    merger_.reset();  // the documents read ahead are closed before their folder goes
+    merger_.reset();  // the documents read ahead, held in memory, go with it
     if (!keep_ && !folder_.isEmpty()) QDir(folder_).removeRecursively();
 }
 

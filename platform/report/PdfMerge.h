@@ -21,9 +21,9 @@ public:
     TPdfMerger(const TPdfMerger&) = delete;
     TPdfMerger& operator=(const TPdfMerger&) = delete;
 
-    // Reads a file and appends its pages (the file must stay until Write).
+    // Reads a file and appends its pages (the file is read whole into memory: it may go at once).
     void Add(const QString& input);
-    // Reads a file without appending its pages (see AddPages); the file must stay until Write.
+    // Reads a file without appending its pages (see AddPages).
     void Read(const QString& input);
     // The files read, and the pages of the one in position source.
     int Count() const;
