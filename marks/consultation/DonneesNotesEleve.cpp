@@ -45,7 +45,7 @@ QStringList SelectNotesEleve(bool saisie)
 
 } // namespace
 
-QList<TEleveListe> LireElevesClasse(const TFiltreEleves& F)
+QList<TEleveNotes> LireElevesClasse(const TFiltreEleves& F)
 {
     QStringList sql{QStringLiteral("SELECT E.mat, nom, pnom, E.idclasse AS classe"),
                     QStringLiteral("FROM eleve E INNER JOIN classe C ON C.code = E.idclasse INNER JOIN personne P ON (P.mat = E.mat AND E.exclu = '0')"),
@@ -77,7 +77,7 @@ QList<TEleveListe> LireElevesClasse(const TFiltreEleves& F)
         sql << ClauseTri(F.Trich, F.Trisens, QStringLiteral(", pnom ASC, E.mat ASC"), asc, desc);
     TEntityQuery q(QStringLiteral("ProviderDonneeEleveSequence"), true);
     TClientDataSet& d = q.Open(sql, p);
-    QList<TEleveListe> eleves;
+    QList<TEleveNotes> eleves;
     for (d.First(); !d.Eof(); d.Next())
         eleves.append({d.FieldByName(QStringLiteral("mat")).AsString(), d.FieldByName(QStringLiteral("nom")).AsString(),
                        d.FieldByName(QStringLiteral("pnom")).AsString(), d.FieldByName(QStringLiteral("classe")).AsString()});

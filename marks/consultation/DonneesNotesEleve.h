@@ -27,7 +27,7 @@ struct TFiltreEleves {
     QString Trisens;            // "asc" or "desc"
 };
 
-struct TEleveListe {
+struct TEleveNotes {
     QString Matricule, Nom, Prenom, Classe;
 };
 
@@ -61,7 +61,7 @@ struct TEnregistrementEleve {
 
 // The students of the class who are not excluded (in good standing only, when asked). A name of 40
 // characters or more, a matricule of more than 5, is compared whole; a shorter one as a prefix.
-QList<TEleveListe> LireElevesClasse(const TFiltreEleves& Filtre);
+QList<TEleveNotes> LireElevesClasse(const TFiltreEleves& Filtre);
 // The evaluation titles of the class in the sequence, in order.
 QStringList TitresEvaluation(const QString& CodeClasse, const QString& Sequence);
 // True when a subject of the class has an assignment of that title in the sequence.

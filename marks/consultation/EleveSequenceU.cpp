@@ -208,7 +208,7 @@ TSaisieNotePart* TEleveSequence::CreerSaisie(int row)
         MessageDlg(QStringLiteral("Aucun élève sélectionné."), TMsgDlgType::mtWarning, mbOK);
         return nullptr;
     }
-    const TEleveListe& e = eleves_[row];
+    const TEleveNotes& e = eleves_[row];
     const QString classe = CodeClasse();
     const QString sequence = ComboBoxSequence->currentText();
     const QString titre = ComboBoxEvaluation->currentText();

@@ -55,7 +55,7 @@ public:
     // Opens the grid of the student modally, then refreshes his averages.
     void DBGrid1DblClick(int row = -1);
 
-    const QList<TEleveListe>& Eleves() const { return eleves_; }
+    const QList<TEleveNotes>& Eleves() const { return eleves_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -63,5 +63,5 @@ protected:
 private:
     QString CodeClasse() const;
     bool pret_ = false;
-    QList<TEleveListe> eleves_;
+    QList<TEleveNotes> eleves_;
 };

@@ -69,7 +69,7 @@ void TBackupToExcelForm::BitBtn3Click()
         return;
     }
     try {
-        const QList<TEleveListe> eleves = LireElevesClasse(classe->GetCode());
+        const QList<TEleveListeFormatee> eleves = LireElevesClasse(classe->GetCode());
         if (eleves.isEmpty()) {
             MessageDlg(QStringLiteral("Aucun élève en règle dans cette classe."), TMsgDlgType::mtError, mbOK);
             if (TQDataModule) TQDataModule->CloseAllDataSet();

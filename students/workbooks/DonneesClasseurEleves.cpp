@@ -335,15 +335,15 @@ QStringList ImporterEleves(const QList<TLigneListeEleves>& lignes, TDispositionL
 
 // ---- Backup lists
 
-QList<TClasseTrouvee> ChercherClasses(TCritereClasse critere, const QString& texte)
+QList<TClasseTrouvee> ChercherClasses(TCritereSauvegarde critere, const QString& texte)
 {
     QString sql = QStringLiteral("SELECT C.code, lib, niv\nFROM classe C, niveau N WHERE C.niv = N.code\n");
     QMap<QString, QVariant> p;
-    if (critere == TCritereClasse::Niveau) {
+    if (critere == TCritereSauvegarde::Niveau) {
         sql += QStringLiteral("AND niv = :texte\n");
         p.insert(QStringLiteral("texte"), texte);
     } else if (!texte.isEmpty()) {
-        sql += critere == TCritereClasse::Code ? QStringLiteral("AND UPPER(C.code) LIKE :texte\n") : QStringLiteral("AND UPPER(lib) LIKE :texte\n");
+        sql += critere == TCritereSauvegarde::Code ? QStringLiteral("AND UPPER(C.code) LIKE :texte\n") : QStringLiteral("AND UPPER(lib) LIKE :texte\n");
         p.insert(QStringLiteral("texte"), DebutLike(texte));
     }
     sql += QStringLiteral("ORDER BY lib ASC");
@@ -426,18 +426,18 @@ std::optional<TIdentiteListe> LireIdentiteListe()
     return i;
 }
 
-QList<TEleveListe> LireElevesClasse(const QString& codeClasse)
+QList<TEleveListeFormatee> LireElevesClasse(const QString& codeClasse)
 {
     auto q = Lire(QStringLiteral("SELECT E.mat, nom, pnom\nFROM  eleve E INNER JOIN personne P ON P.mat = E.mat\n"
                                  "WHERE E.IdClasse = :classe\nORDER BY nom ASC, pnom ASC"),
                   {{QStringLiteral("classe"), codeClasse}});
-    QList<TEleveListe> out;
-    for (q->First(); !q->Eof(); q->Next()) out << TEleveListe{Texte(*q, "mat"), Texte(*q, "nom"), Texte(*q, "pnom")};
+    QList<TEleveListeFormatee> out;
+    for (q->First(); !q->Eof(); q->Next()) out << TEleveListeFormatee{Texte(*q, "mat"), Texte(*q, "nom"), Texte(*q, "pnom")};
     return out;
 }
 
 void RemplirListeFormatee(TWorksheet& feuille, const std::optional<TIdentiteListe>& identite, const QString& annee,
-                          const QString& codeClasse, const QString& libelleClasse, const QList<TEleveListe>& eleves)
+                          const QString& codeClasse, const QString& libelleClasse, const QList<TEleveListeFormatee>& eleves)
 {
     if (identite) {
         const TIdentiteListe& i = *identite;
@@ -480,7 +480,7 @@ void RemplirListeFormatee(TWorksheet& feuille, const std::optional<TIdentiteList
     // Bands of 58 rows from row 9: the left block (A to C), then the right one (D to F) beside it.
     const TCellStyle cadre{.Borders = true};
     int r = 9, c = 1, n = 1;
-    for (const TEleveListe& e : eleves) {
+    for (const TEleveListeFormatee& e : eleves) {
         feuille.SetValue(r, c, QString::number(n));
         feuille.SetValue(r, c + 1, e.Matricule);
         feuille.SetValue(r, c + 2, e.Nom + QLatin1Char(' ') + e.Prenom);

@@ -87,10 +87,10 @@ QStringList ImporterEleves(const QList<TLigneListeEleves>& lignes, TDispositionL
 struct TClasseTrouvee {
     QString Code, Libelle;
 };
-enum class TCritereClasse { Code, Libelle, Niveau };
+enum class TCritereSauvegarde { Code, Libelle, Niveau };
 // The classes whose code or label begins with the text (every class for an empty text), or those
 // of the level whose code is the text, by label.
-QList<TClasseTrouvee> ChercherClasses(TCritereClasse critere, const QString& texte);
+QList<TClasseTrouvee> ChercherClasses(TCritereSauvegarde critere, const QString& texte);
 // The level codes, in order.
 QStringList LireCodesNiveaux();
 
@@ -110,13 +110,13 @@ struct TIdentiteListe {
 };
 // The school's identity (none when table configuration has no row).
 std::optional<TIdentiteListe> LireIdentiteListe();
-struct TEleveListe {
+struct TEleveListeFormatee {
     QString Matricule, Nom, Prenom;
 };
 // Every student of the class, whatever his standing, by family name then first names.
-QList<TEleveListe> LireElevesClasse(const QString& codeClasse);
+QList<TEleveListeFormatee> LireElevesClasse(const QString& codeClasse);
 // Lays the formatted class list out on the worksheet: the identity in both languages (rows 1 to
 // 4, merged by three columns) with the logo, the class on C6, the numbered list from row 9 in two
 // side-by-side blocks of 58 rows per band, framed, Arial 10, text cells.
 void RemplirListeFormatee(TWorksheet& feuille, const std::optional<TIdentiteListe>& identite, const QString& annee,
-                          const QString& codeClasse, const QString& libelleClasse, const QList<TEleveListe>& eleves);
+                          const QString& codeClasse, const QString& libelleClasse, const QList<TEleveListeFormatee>& eleves);

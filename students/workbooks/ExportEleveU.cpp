@@ -98,9 +98,9 @@ void TExportEleve::RefreshDBGrid()
 {
     const int critere = ComboBoxCritereDeRecherche->currentIndex();
     if (critere == 2)
-        classes_ = ComboBox1->currentIndex() < 0 ? QList<TClasseTrouvee>{} : ChercherClasses(TCritereClasse::Niveau, ComboBox1->currentText());
+        classes_ = ComboBox1->currentIndex() < 0 ? QList<TClasseTrouvee>{} : ChercherClasses(TCritereSauvegarde::Niveau, ComboBox1->currentText());
     else
-        classes_ = ChercherClasses(critere == 0 ? TCritereClasse::Code : TCritereClasse::Libelle, Edit1->text());
+        classes_ = ChercherClasses(critere == 0 ? TCritereSauvegarde::Code : TCritereSauvegarde::Libelle, Edit1->text());
     DBGridgClasses->clearContents();
     DBGridgClasses->setRowCount(int(classes_.size()));
     for (int i = 0; i < classes_.size(); ++i) {

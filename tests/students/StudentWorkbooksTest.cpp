@@ -541,8 +541,8 @@ TEST_F(StudentWorkbooksTest, FormattedListRunsInTwoBlocksPerBandOf58Rows)
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.eleves);
-        QList<TEleveListe> eleves;
-        for (int i = 1; i <= c.eleves; ++i) eleves << TEleveListe{QStringLiteral("M%1").arg(i), QStringLiteral("Nom"), QStringLiteral("P")};
+        QList<TEleveListeFormatee> eleves;
+        for (int i = 1; i <= c.eleves; ++i) eleves << TEleveListeFormatee{QStringLiteral("M%1").arg(i), QStringLiteral("Nom"), QStringLiteral("P")};
         TWorksheet s(QStringLiteral("6A"));
         RemplirListeFormatee(s, std::nullopt, Year, QStringLiteral("6A"), QStringLiteral("Sixième A"), eleves);
         auto cellule = [&s](const QString& ref) { return TCellRange::Parse(ref); };
