@@ -182,8 +182,9 @@ bool TSaisieNotePart::Touche(int key, const QString& texte)
     bool accepte = false;
     if (c.isDigit()) accepte = true;
     else if (QString(c) == Separateur()) accepte = !base.contains(Separateur());
-    // The minus sign is judged on the text shown.
-    else if (c == QLatin1Char('-')) accepte = !i->text().isEmpty() && !i->text().contains(QLatin1Char('-'));
+    // The minus sign is judged on the text the cell will hold: typed over the mark shown it starts
+    // a new one; never twice, nor in a cell the user emptied.
+    else if (c == QLatin1Char('-')) accepte = !base.contains(QLatin1Char('-')) && (frais_ || !base.isEmpty());
     if (!accepte) {
         QApplication::beep();
         return true;

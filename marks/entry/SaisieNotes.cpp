@@ -105,12 +105,11 @@ public:
             }
             default:
                 if (!k->text().isEmpty() && k->text().at(0).isPrint()) {
-                    // Typing replaces the selected text: a separator is judged on what would remain,
-                    // the minus sign on the text shown.
-                    QString texte = e->text();
-                    if (e->hasSelectedText() && EstSeparateurDecimal(k->text().at(0)))
-                        texte.remove(e->selectionStart(), e->selectedText().size());
-                    if (!form_->ToucheAcceptee(texte, k->text().at(0))) {
+                    // Typing replaces the selected text: the key is judged on the text the cell
+                    // will hold (a minus typed over -01,00 starts a new mark).
+                    const bool selection = e->hasSelectedText();
+                    if (!form_->FrappeAcceptee(e->text(), selection ? e->selectionStart() : e->cursorPosition(),
+                                               selection ? int(e->selectedText().size()) : 0, k->text().at(0))) {
                         QApplication::beep();
                         return true;
                     }
@@ -275,12 +274,21 @@ void TFormSaisieNotes::CelluleSelectionnee(int row, int col)
     Ncol = col;
 }
 
+bool TFormSaisieNotes::FrappeAcceptee(const QString& Texte, int Debut, int Longueur, QChar c) const
+{
+    const int debut = qBound(0, Debut, int(Texte.size()));
+    const int longueur = qBound(0, Longueur, int(Texte.size()) - debut);
+    // What remains of the text once the selection is replaced; c goes in its place.
+    const QString reste = QString(Texte).remove(debut, longueur);
+    if (c.isDigit()) return true;
+    if (EstSeparateurDecimal(c)) return !reste.contains(QLatin1Char(',')) && !reste.contains(QLatin1Char('.'));
+    if (c == QLatin1Char('-')) return !reste.contains(QLatin1Char('-')) && (longueur > 0 || !Texte.isEmpty());
+    return false;
+}
+
 bool TFormSaisieNotes::ToucheAcceptee(const QString& texteCellule, QChar c) const
 {
-    if (c.isDigit()) return true;
-    if (EstSeparateurDecimal(c)) return !texteCellule.contains(QLatin1Char(',')) && !texteCellule.contains(QLatin1Char('.'));
-    if (c == QLatin1Char('-')) return !texteCellule.isEmpty() && !texteCellule.contains(QLatin1Char('-'));
-    return false;
+    return FrappeAcceptee(texteCellule, int(texteCellule.size()), 0, c);
 }
 
 bool TFormSaisieNotes::CelluleEditee(int row, const QString& texte)

@@ -77,6 +77,11 @@ public:
 
     // Editing rules of the mark column.
     void CelluleSelectionnee(int row, int col);
+    // A character typed into the cell's text, judged on the text the cell will hold: it replaces
+    // the Longueur characters from Debut (the selection; 0 at the cursor). Digits; one separator;
+    // one minus sign, never in a cell left empty.
+    bool FrappeAcceptee(const QString& Texte, int Debut, int Longueur, QChar c) const;
+    // The same, typed at the end of the text.
     bool ToucheAcceptee(const QString& texteCellule, QChar c) const;
     // False when the text was refused and the cell reset.
     bool CelluleEditee(int row, const QString& texte);

@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QPointer>
 #include <QMessageBox>
 #include <QTimer>
 #include <QTest>
@@ -23,6 +24,21 @@
 
 namespace {
 const QString LibelleJournal = QStringLiteral("Ajout des notes de : Libellé MATH--6B--Séquence 1");
+const QString MessageNegative = QStringLiteral("Une note ne peut pas être négative : tapez -1 pour dispenser l'élève.");
+
+// The editor of a mark cell of a shown grid, opened as the user opens it: the cell made current
+// (or a double click when it already was).
+QLineEdit* EditeurNote(TFormSaisieNotes& f, int row)
+{
+    f.SG1->setCurrentCell(row, 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QList<QLineEdit*> l = f.SG1->viewport()->findChildren<QLineEdit*>();
+    if (l.isEmpty()) {
+        f.SG1->editItem(f.SG1->item(row, 2));
+        l = f.SG1->viewport()->findChildren<QLineEdit*>();
+    }
+    return l.size() == 1 ? l.first() : nullptr;
+}
 }
 
 class MarksEntry : public MarksEntryTest {
@@ -602,4 +618,55 @@ TEST_F(MarksEntry, RefusalsShowTheRealBoxOverTheGridAndTheGridGoesOn)
     EXPECT_EQ(apresVingt, 1);
     EXPECT_EQ(f->SG1->currentRow(), 1);  // the lone "-" keeps the cell
     f->hide();
+}
+
+// A minus sign typed over a dispensed mark (-01,00, selected) starts the mark typed: "-1" keeps the
+// student dispensed, "-3" is refused as any other negative mark. In the entry grid (a student
+// dispensed by hand) and in the consultation's grid of stored marks (a dispensation stored).
+TEST_F(MarksEntry, AMinusTypedOverADispensedMarkIsJudgedOnTheTextTheCellWillHold)
+{
+    Mark("B", math, -1);
+    TFormSelectSCM picker;
+    Choisir(picker, "6B", "MATH");
+    std::unique_ptr<TFormSaisieNotes> entree(picker.CreerSaisie());
+    ASSERT_TRUE(entree);
+    ASSERT_EQ(Colonne(entree.get(), 0), (QStringList{"A", "C", "N"}));
+    TCDevoir d(math.toInt(), "Devoir 1", 100);
+    TFormSaisieNotes modification;
+    OuvrirModification(modification, d);
+    ASSERT_EQ(Colonne(&modification, 2), QStringList{"-01,00"});
+
+    for (TFormSaisieNotes* f : {entree.get(), &modification}) {
+        SCOPED_TRACE(int(f->Appel));
+        f->show();
+        QPointer<QLineEdit> e = EditeurNote(*f, 0);
+        ASSERT_TRUE(e);
+        if (f == entree.get()) {
+            e->selectAll();
+            QTest::keyClicks(e, "-1");
+            QTest::keyClick(e, Qt::Key_Return);
+            e = EditeurNote(*f, 0);
+            ASSERT_TRUE(e);
+        }
+        ASSERT_EQ(f->SG1->item(0, 2)->text(), "-01,00");
+        e->selectAll();
+        QTest::keyClicks(e, "-1");
+        EXPECT_EQ(e->text(), "-1");
+        QTest::keyClick(e, Qt::Key_Return);
+        EXPECT_EQ(f->SG1->item(0, 2)->text(), "-01,00");
+        EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('|').toStdString();
+
+        e = EditeurNote(*f, 0);
+        ASSERT_TRUE(e);
+        e->selectAll();
+        QTest::keyClicks(e, "-3");
+        EXPECT_EQ(DialogTest::Texts(), QStringList{MessageNegative});
+        EXPECT_EQ(f->SG1->item(0, 2)->text(), "00,00");
+        DialogTest::Reset();
+        f->hide();
+    }
+    // Within a text, the minus sign stays refused where the mark already holds one.
+    EXPECT_FALSE(entree->FrappeAcceptee("-01,00", 1, 5, '-'));
+    EXPECT_TRUE(entree->FrappeAcceptee("-01,00", 0, 6, '-'));
+    EXPECT_FALSE(entree->FrappeAcceptee("", 0, 0, '-'));
 }

@@ -256,11 +256,13 @@ TEST_F(OneStudentMarks, KeysOfTheMarkColumnFollowTheRules)
         QString touches;
         QString cellule;  // after the keys
         QString message;  // the message shown, if any
+        TMsgDlgType type = TMsgDlgType::mtWarning;
     } cas[] = {{"12,5", "12,5", ""},
                {"12,5,", "12,5", ""},    // one separator
                {"7a", "7", ""},          // letters are refused
                {"-1-", "-1", ""},        // "-" replaces the mark shown, once
-               {"-5", "5", ""},          // the cell shows -01,00: it holds a "-" already
+               {"-1", "-1", ""},         // the cell shows -01,00: "-" replaces it all the same
+               {"-5", "00,00", "Une note ne peut pas être négative : tapez -1 pour dispenser l'élève.", TMsgDlgType::mtError},
                {"25", "00,00", "La note doit être inférieure ou égale à 20"},
                {"20,5", "00,00", "La note doit être inférieure ou égale à 20"},
                {"20", "20", ""}};
@@ -269,7 +271,7 @@ TEST_F(OneStudentMarks, KeysOfTheMarkColumnFollowTheRules)
         Taper(*g, MATH, c.touches);
         EXPECT_EQ(Cellule(*g, MATH), c.cellule) << c.touches.toStdString();
         EXPECT_EQ(DialogTest::Texts().join(""), c.message) << c.touches.toStdString();
-        if (!c.message.isEmpty()) EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtWarning);
+        if (!c.message.isEmpty()) EXPECT_EQ(DialogTest::Messages()[0].type, c.type) << c.touches.toStdString();
     }
     // Emptied by Backspace, the cell refuses "-"; leaving it shows 00,00.
     g->StringGridDonnee->setCurrentCell(MATH, 0);
