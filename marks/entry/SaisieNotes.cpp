@@ -8,6 +8,7 @@
 #include "JournalU.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
+#include "QuestionFermeture.h"
 #include "SaisieNombre.h"
 #include "TALVENFonctionsU.h"
 #include "TalvenUtils.h"
@@ -192,7 +193,9 @@ TFormSaisieNotes::TFormSaisieNotes(QWidget* owner) : QDialog(owner)
     connect(DispenserToutLeMonde, &QAction::triggered, this, &TFormSaisieNotes::DispenserToutLeMondeClick);
     connect(AnnulerDispenseToutLeMonde, &QAction::triggered, this, &TFormSaisieNotes::AnnulerDispenseToutLeMondeClick);
     connect(BitBtnEnregistrer, &QPushButton::clicked, this, [this] { BitBtnEnregistrerClick(); });
-    connect(BitBtnFermer, &QPushButton::clicked, this, &QDialog::reject);
+    // Closing asks first while typed marks are not saved.
+    new TGardeGrille(this, [this] { return NotesNonEnregistrees(); });
+    connect(BitBtnFermer, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void TFormSaisieNotes::Preparer()
@@ -251,6 +254,20 @@ int TFormSaisieNotes::InitStringGrid()
     }
     Nlig = Ncol = 0;
     return SG1->rowCount();
+}
+
+bool TFormSaisieNotes::NotesNonEnregistrees() const
+{
+    for (int r = 0; r < SG1->rowCount(); ++r) {
+        const QTableWidgetItem* m = SG1->item(r, 0);
+        const QTableWidgetItem* n = SG1->item(r, 2);
+        if (!m || !n) continue;
+        const auto a = AnciennesNotes.constFind(m->text());
+        double v = 0;
+        if (a == AnciennesNotes.constEnd() || !RefusNote(n->text(), v).isEmpty()) return true;
+        if (Centiemes(Normale(v)) != Centiemes(Normale(a->GetNote()))) return true;
+    }
+    return false;
 }
 
 QList<QPair<QString, QString>> TFormSaisieNotes::Eleves() const

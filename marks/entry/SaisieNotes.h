@@ -13,7 +13,8 @@
 //
 // A mark is typed with "," or "." alike; -1 dispenses the student; a text that is not a mark, a
 // mark above 20, another negative one or one of more than two decimals is refused with a message,
-// never changed without a word.
+// never changed without a word. Closing the grid (Escape, "Fermer", the title bar) while typed
+// marks are not saved asks first.
 
 #include "UniteNote.h"
 
@@ -97,4 +98,6 @@ public:
 
     // The students (matricule, name) of the grid, in grid order.
     QList<QPair<QString, QString>> Eleves() const;
+    // Whether a mark typed differs from the one loaded: closing the grid then asks first.
+    bool NotesNonEnregistrees() const;
 };

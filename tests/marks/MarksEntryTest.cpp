@@ -6,16 +6,20 @@
 #include "MarksEntryFixture.h"
 
 #include "CorrigeProportionU.h"
+#include "Dialogs.h"
 #include "JournalU.h"
 #include "MarksMenu.h"
 #include "MenuRegistry.h"
+#include "QuestionFermeture.h"
 #include "UniteCDevoir.h"
 #include "UniteFonctionReport_notes.h"
 #include "SaisieNombre.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QTimer>
 #include <QTest>
@@ -669,4 +673,55 @@ TEST_F(MarksEntry, AMinusTypedOverADispensedMarkIsJudgedOnTheTextTheCellWillHold
     EXPECT_FALSE(entree->FrappeAcceptee("-01,00", 1, 5, '-'));
     EXPECT_TRUE(entree->FrappeAcceptee("-01,00", 0, 6, '-'));
     EXPECT_FALSE(entree->FrappeAcceptee("", 0, 0, '-'));
+}
+
+// Escape in the entry grid, or "Fermer", with typed marks not saved asks first, "Non" (keeping the
+// grid open) as the default button; a grid with nothing typed, or saved, closes at once.
+TEST_F(MarksEntry, ClosingAGridHoldingUnsavedMarksAsksFirstWithNoAsTheDefault)
+{
+    TFormSelectSCM picker;
+    Choisir(picker, "6B", "MATH");
+    std::unique_ptr<TFormSaisieNotes> f(picker.CreerSaisie());
+    ASSERT_TRUE(f);
+    f->show();
+    QTest::keyClick(f->SG1, Qt::Key_Escape);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(DialogTest::Texts().isEmpty());
+
+    f->show();
+    QPointer<QLineEdit> e = EditeurNote(*f, 0);
+    ASSERT_TRUE(e);
+    e->selectAll();
+    QTest::keyClicks(e, "12");
+    QTest::keyClick(e, Qt::Key_Return);
+    DialogTest::Answer(mrNo);
+    QTest::keyClick(f->SG1, Qt::Key_Escape);
+    EXPECT_TRUE(f->isVisible());
+    ASSERT_EQ(DialogTest::Texts(), QStringList{TGardeSaisie::Question});
+    EXPECT_EQ(DialogTest::Defaut(TGardeSaisie::Question), mrNo);
+    ASSERT_TRUE(f->BitBtnEnregistrerClick());
+    DialogTest::Reset();
+    QTest::keyClick(f->SG1, Qt::Key_Escape);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(DialogTest::Texts().isEmpty());
+
+    // The consultation's grid of stored marks, everybody dispensed with its pop-up menu.
+    TCDevoir d(math.toInt(), "Devoir 1", 100);
+    TFormSaisieNotes g;
+    OuvrirModification(g, d);
+    g.show();
+    DialogTest::Reset();
+    DialogTest::Answer(mrYes);
+    g.DispenserToutLeMonde->trigger();
+    DialogTest::Answer(mrNo);
+    g.BitBtnFermer->click();
+    EXPECT_TRUE(g.isVisible());
+    ASSERT_EQ(DialogTest::Texts().size(), 2);
+    EXPECT_EQ(DialogTest::Texts()[1], TGardeSaisie::Question);
+    EXPECT_EQ(DialogTest::Defaut(TGardeSaisie::Question), mrNo);
+    DialogTest::Answer(mrYes);
+    g.BitBtnFermer->click();
+    EXPECT_FALSE(g.isVisible());
+    EXPECT_EQ(Notes(math), (QStringList{"A 12 100", "B 0 100", "C 0 100", "N 0 100"}));
+    EXPECT_TRUE(DialogTest::Unexpected().empty());
 }

@@ -6,6 +6,8 @@
 #include "MarksEntryFixture.h"
 
 #include "CorrigeProportionU.h"
+#include "Dialogs.h"
+#include "QuestionFermeture.h"
 #include "EleveSequenceU.h"
 #include "MarksMenu.h"
 #include "MenuRegistry.h"
@@ -18,6 +20,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -414,4 +417,30 @@ TEST_F(OneStudentMarks, ClosingTheGridRefreshesTheStudentsAveragesAlone)
     const QStringList textes = DialogTest::Texts();
     ASSERT_EQ(textes.size(), 1);
     EXPECT_TRUE(textes[0].startsWith("Impossible de mettre à jour la moyenne des élèves\r\nUne erreur est survenue : ")) << textes[0].toStdString();
+}
+
+// Closing the grid ("Fermer", Escape) with a typed mark not saved asks first, "Non" as the default
+// button; saved, it closes at once.
+TEST_F(OneStudentMarks, ClosingWithATypedMarkNotSavedAsksFirst)
+{
+    TEleveSequence p;
+    Ouvrir(p);
+    auto g = Grille(p, "A");
+    ASSERT_TRUE(g);
+    g->show();
+    Taper(*g, FRAN, "14");
+    DialogTest::Answer(mrNo);
+    g->BitBtnFermer->click();
+    EXPECT_TRUE(g->isVisible());
+    DialogTest::Answer(mrNo);
+    QTest::keyClick(g->StringGridDonnee, Qt::Key_Escape);
+    EXPECT_TRUE(g->isVisible());
+    EXPECT_EQ(DialogTest::Texts(), QStringList(2, TGardeSaisie::Question));
+    EXPECT_EQ(DialogTest::Defaut(TGardeSaisie::Question), mrNo);
+    ASSERT_TRUE(g->BitBtnEnregistrerClick());
+    DialogTest::Reset();
+    g->BitBtnFermer->click();
+    EXPECT_FALSE(g->isVisible());
+    EXPECT_TRUE(DialogTest::Texts().isEmpty());
+    EXPECT_EQ(Notes(fran[0]), QStringList{"A 14 40"});
 }
