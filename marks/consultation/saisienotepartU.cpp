@@ -315,6 +315,12 @@ bool TSaisieNotePart::BitBtnEnregistrerClick()
                 return effectuee;
             },
             &conflits);
+    } catch (const TElevesHorsClasse& ex) {
+        // His marks are no longer those of this class: the grid closes, what was typed with it.
+        MessageDlg(MessageOperationAnnulee + ExceptionMessage(ex), TMsgDlgType::mtWarning, mbOK);
+        HorsClasse = true;
+        done(QDialog::Rejected);
+        return false;
     } catch (const std::exception& ex) {
         MessageDlg(MessageOperationAnnulee + ExceptionMessage(ex), TMsgDlgType::mtWarning, mbOK);
         if (!conflits.isEmpty()) Recharger(conflits);

@@ -725,3 +725,54 @@ TEST_F(MarksEntry, ClosingAGridHoldingUnsavedMarksAsksFirstWithNoAsTheDefault)
     EXPECT_EQ(Notes(math), (QStringList{"A 12 100", "B 0 100", "C 0 100", "N 0 100"}));
     EXPECT_TRUE(DialogTest::Unexpected().empty());
 }
+
+// A student moved to another class by another workstation after the grid loaded him: the save
+// writes nothing, names him, and the grid reloads without him, keeping what was typed for the others.
+TEST_F(MarksEntry, AStudentMovedToAnotherClassSinceTheEntryGridOpenedIsRefusedByName)
+{
+    AddSubject("6C", "MATH", 4);
+    const QString math6C = AddSetup("6C", "MATH", "1", {{"Devoir 1", 100}}).first();
+    TFormSelectSCM picker;
+    Choisir(picker, "6B", "MATH");
+    std::unique_ptr<TFormSaisieNotes> f(picker.CreerSaisie());
+    ASSERT_TRUE(f);
+    TransfererSurUnAutrePoste({"A"}, "6B", "6C");
+    Saisir(f.get(), {{"A", "12"}, {"B", "13"}});
+    EXPECT_FALSE(f->BitBtnEnregistrerClick());
+    ASSERT_EQ(DialogTest::Texts().size(), 1);
+    const QString message = DialogTest::Texts().first();
+    EXPECT_TRUE(message.contains("ne sont plus dans la classe 6B")) << message.toStdString();
+    EXPECT_TRUE(message.contains(" --> A - NomA PrenomA")) << message.toStdString();
+    EXPECT_FALSE(message.contains("NomB")) << message.toStdString();
+    EXPECT_EQ(Count("note"), 0);
+    EXPECT_EQ(Count("journal", "libelle LIKE 'Ajout des notes%'"), 0);
+    EXPECT_EQ(f->Appel, 1);
+    EXPECT_EQ(Colonne(f.get(), 0), (QStringList{"B", "C", "N"}));
+    EXPECT_EQ(Colonne(f.get(), 2), (QStringList{"13", "00,00", "00,00"}));
+
+    EXPECT_TRUE(f->BitBtnEnregistrerClick());
+    EXPECT_EQ(Notes(math), (QStringList{"B 13 100", "C 0 100", "N 0 100"}));
+    EXPECT_TRUE(Notes(math6C).isEmpty());
+}
+
+TEST_F(MarksEntry, AStudentMovedToAnotherClassSinceTheModificationGridOpenedIsRefusedByName)
+{
+    AddSubject("6C", "MATH", 4);
+    const QString math6C = AddSetup("6C", "MATH", "1", {{"Devoir 1", 100}}).first();
+    for (const auto& [e, n] : std::vector<std::pair<QString, double>>{{"A", 10}, {"B", 12}, {"C", 8}, {"N", 11}}) Mark(e, math, n);
+    TCDevoir d(math.toInt(), "Devoir 1", 100);
+    TFormSaisieNotes f;
+    OuvrirModification(f, d);
+    TransfererSurUnAutrePoste({"A"}, "6B", "6C");  // his mark goes with him
+    Saisir(&f, {{"A", "15"}, {"C", "11"}});
+    EXPECT_FALSE(f.BitBtnEnregistrerClick());
+    ASSERT_EQ(DialogTest::Texts().size(), 1);
+    const QString message = DialogTest::Texts().first();
+    EXPECT_TRUE(message.contains(" --> A - NomA PrenomA")) << message.toStdString();
+    EXPECT_FALSE(message.contains("NomC")) << message.toStdString();
+    EXPECT_EQ(Notes(math), (QStringList{"B 12 100", "C 8 100", "N 11 100"}));
+    EXPECT_EQ(Notes(math6C), QStringList{"A 10 100"});
+    EXPECT_EQ(Count("modifications_notes"), 0);
+    EXPECT_EQ(Colonne(&f, 0), (QStringList{"B", "C", "N"}));
+    EXPECT_EQ(Colonne(&f, 2), (QStringList{"12,00", "11", "11,00"}));
+}

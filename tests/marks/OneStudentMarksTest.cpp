@@ -444,3 +444,34 @@ TEST_F(OneStudentMarks, ClosingWithATypedMarkNotSavedAsksFirst)
     EXPECT_TRUE(DialogTest::Texts().isEmpty());
     EXPECT_EQ(Notes(fran[0]), QStringList{"A 14 40"});
 }
+
+// The student moved to another class by another workstation after his grid opened: the save
+// writes nothing, names him, the grid closes and the picker no longer lists him.
+TEST_F(OneStudentMarks, AStudentMovedToAnotherClassSinceHisGridOpenedIsRefusedByName)
+{
+    AddSubject("6C", "MATH", 4);
+    const QString math6C = AddSetup("6C", "MATH", "1", {{"Devoir 1", 100}}).first();
+    Mark("A", math, 12);
+    TEleveSequence p;
+    Ouvrir(p);
+    bool enregistree = true, horsClasse = false;
+    DialogTest::OnForm("TSaisieNotePart", [&](QDialog* d) {
+        auto* g = qobject_cast<TSaisieNotePart*>(d);
+        TransfererSurUnAutrePoste({"A"}, "6B", "6C");
+        Taper(*g, FRAN, "14");
+        enregistree = g->BitBtnEnregistrerClick();
+        horsClasse = g->HorsClasse;
+        return g->result();
+    });
+    p.DBGrid1DblClick(Ligne(p, "A"));
+    EXPECT_FALSE(enregistree);
+    EXPECT_TRUE(horsClasse);
+    ASSERT_EQ(DialogTest::Texts().size(), 1);
+    const QString message = DialogTest::Texts().first();
+    EXPECT_TRUE(message.contains("ne sont plus dans la classe 6B")) << message.toStdString();
+    EXPECT_TRUE(message.contains(" --> A - NomA PrenomA")) << message.toStdString();
+    EXPECT_TRUE(Notes(fran[0]).isEmpty());
+    EXPECT_EQ(Notes(math6C), QStringList{"A 12 100"});
+    EXPECT_EQ(Count("note"), 1);
+    EXPECT_FALSE(Matricules(p).contains("A"));
+}
