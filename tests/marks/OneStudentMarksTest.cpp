@@ -201,11 +201,10 @@ TEST_F(OneStudentMarks, TheWeightsOfTheSubjectsWrittenAreRepairedAndAThreeAssign
     Ouvrir(p);
     auto g = Grille(p, "A");
     ASSERT_TRUE(g);
-    // Dispensed from the first of two assignments: the other mark weighs 100. A cell showing
-    // -01,00 holds a "-" already: a mark is typed first, then the dispensation.
+    // Dispensed from the first of two assignments: the other mark weighs 100. "-1" typed over the
+    // -01,00 the cell shows dispenses at once.
     Taper(*g, FRAN, "-1");
-    EXPECT_EQ(Cellule(*g, FRAN), "1");
-    Taper(*g, FRAN, "-1");
+    EXPECT_EQ(Cellule(*g, FRAN), "-1");
     EXPECT_TRUE(g->BitBtnEnregistrerClick());
     EXPECT_EQ(Notes(fran[0]), QStringList{"A -1 0"});
     EXPECT_EQ(Notes(fran[1]), QStringList{"A 14 100"});
