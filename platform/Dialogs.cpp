@@ -1,4 +1,5 @@
 #include "Dialogs.h"
+#include "QuestionFermeture.h"
 
 #include "System.h"
 
@@ -25,6 +26,7 @@ struct TestState {
     std::deque<TModalResult> answers;
     std::deque<QString> paths;
     std::vector<DialogTest::Message> messages;
+    std::vector<std::pair<QString, TModalResult>> defauts;  // of each box: its text, its default button
     std::map<QString, DialogTest::FormHandler> handlers;
     QStringList formsShown;
     QStringList pathCaptions;
@@ -87,7 +89,7 @@ void Attacher(QWidget* fenetre, QWidget* proprietaire)
 }
 
 // The box of a message, owned by the window that asked for it; results receives its buttons.
-void PreparerBoite(QMessageBox& box, const QString& text, TMsgDlgType type, TMsgDlgButtons buttons,
+void PreparerBoite(QMessageBox& box, const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, TMsgDlgButtons defaut,
                    std::map<QAbstractButton*, TModalResult>& results)
 {
     box.setWindowTitle(Caption(type));
@@ -101,7 +103,10 @@ void PreparerBoite(QMessageBox& box, const QString& text, TMsgDlgType type, TMsg
     default: break;
     }
     for (const TBoutonBoite& b : kBoutons) {
-        if (buttons & b.bit) results[box.addButton(QString::fromUtf8(b.caption), b.role)] = b.result;
+        if (!(buttons & b.bit)) continue;
+        QPushButton* bouton = box.addButton(QString::fromUtf8(b.caption), b.role);
+        results[bouton] = b.result;
+        if (defaut & b.bit) box.setDefaultButton(bouton);
     }
     if (results.empty()) results[box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole)] = mrOk;
     Attacher(&box, box.parentWidget());
@@ -150,7 +155,7 @@ private:
 };
 
 // The message shown (or recorded in test mode), on the main thread.
-TModalResult AfficherMessage(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons)
+TModalResult AfficherMessage(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, TMsgDlgButtons defaut)
 {
     TestState& s = State();
     if (s.enabled) {
@@ -159,10 +164,12 @@ TModalResult AfficherMessage(const QString& text, TMsgDlgType type, TMsgDlgButto
             // The box is built as it would show, and what decides its place is recorded.
             QMessageBox box(FenetreProprietaire());
             std::map<QAbstractButton*, TModalResult> results;
-            PreparerBoite(box, text, type, buttons, results);
+            PreparerBoite(box, text, type, buttons, defaut, results);
             m.owner = box.parentWidget();
             m.onTop = box.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
             m.modality = box.windowModality();
+            const auto d = results.find(box.defaultButton());
+            s.defauts.push_back({text, d != results.end() ? d->second : mrNone});
         }
         if (!s.answers.empty() && ButtonsAllow(buttons, s.answers.front())) {
             m.answer = s.answers.front();
@@ -179,7 +186,7 @@ TModalResult AfficherMessage(const QString& text, TMsgDlgType type, TMsgDlgButto
     QMessageBox box(FenetreProprietaire());
     TGardeEditeurGrille garde(box.parentWidget());
     std::map<QAbstractButton*, TModalResult> results;
-    PreparerBoite(box, text, type, buttons, results);
+    PreparerBoite(box, text, type, buttons, defaut, results);
     // Raised and given the keyboard once shown, over its owner.
     QTimer::singleShot(0, &box, [&box] {
         box.raise();
@@ -216,9 +223,14 @@ QWidget* FenetreProprietaire()
 
 TModalResult MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons)
 {
+    return MessageDlgDefaut(text, type, buttons, 0);
+}
+
+TModalResult MessageDlgDefaut(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, TMsgDlgButtons defaut)
+{
     // A worker thread's message is shown (or recorded) by the main thread, the worker waiting.
     TModalResult r = mrNone;
-    RunOnMainThread([&] { r = AfficherMessage(text, type, buttons); });
+    RunOnMainThread([&] { r = AfficherMessage(text, type, buttons, defaut); });
     return r;
 }
 
@@ -295,22 +307,46 @@ QStringList TGardeSaisie::Valeurs() const
 
 bool TGardeSaisie::FermetureAccordee() const
 {
-    return !Modifiee() || MessageDlg(Question, TMsgDlgType::mtConfirmation, mbYesNo) == mrYes;
+    return !Modifiee() || ConfirmerFermeture(Question);
 }
+
+namespace {
+// Escape or a close of the form: true when it stays open (the event is eaten).
+bool FermetureRefusee(QDialog* form, QEvent* event, const std::function<bool()>& accordee)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        return k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier && !accordee();
+    }
+    if (event->type() == QEvent::Close && form->isVisible() && !accordee()) {
+        event->ignore();
+        return true;
+    }
+    return false;
+}
+} // namespace
 
 bool TGardeSaisie::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == form_) {
-        if (event->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(event);
-            if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier && !FermetureAccordee()) return true;
-        } else if (event->type() == QEvent::Close && form_->isVisible()) {
-            if (!FermetureAccordee()) {
-                event->ignore();
-                return true;
-            }
-        }
-    }
+    if (watched == form_ && FermetureRefusee(form_, event, [this] { return FermetureAccordee(); })) return true;
+    return QObject::eventFilter(watched, event);
+}
+
+bool ConfirmerFermeture(const QString& Question)
+{
+    return MessageDlgDefaut(Question, TMsgDlgType::mtConfirmation, mbYesNo, mbNo) == mrYes;
+}
+
+TGardeGrille::TGardeGrille(QDialog* form, std::function<bool()> modifiee) : QObject(form), form_(form), modifiee_(std::move(modifiee))
+{
+    form->installEventFilter(this);
+}
+
+bool TGardeGrille::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == form_ &&
+        FermetureRefusee(form_, event, [this] { return !(modifiee_ && modifiee_()) || ConfirmerFermeture(TGardeSaisie::Question); }))
+        return true;
     return QObject::eventFilter(watched, event);
 }
 
@@ -426,6 +462,7 @@ void Reset()
     s.answers.clear();
     s.paths.clear();
     s.messages.clear();
+    s.defauts.clear();
     s.handlers.clear();
     s.formsShown.clear();
     s.pathCaptions.clear();
@@ -437,6 +474,14 @@ void Answer(TModalResult result) { State().answers.push_back(result); }
 void AnswerPath(const QString& path) { State().paths.push_back(path); }
 
 const std::vector<Message>& Messages() { return State().messages; }
+
+TModalResult Defaut(const QString& text)
+{
+    const auto& d = State().defauts;
+    for (auto it = d.rbegin(); it != d.rend(); ++it)
+        if (it->first == text) return it->second;
+    return mrNone;
+}
 
 QStringList Texts()
 {

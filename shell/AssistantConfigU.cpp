@@ -1,6 +1,7 @@
 #include "AssistantConfigU.h"
 
 #include "Dialogs.h"
+#include "QuestionFermeture.h"
 #include "DroitsCatalogue.h"
 #include "Exceptions.h"
 #include "LoginState.h"
@@ -469,10 +470,7 @@ void TAssistantConfig::BitBtn3Click()
 
 void TAssistantConfig::BitBtn5Click()
 {
-    if (MessageDlg(QStringLiteral("Voulez-vous quitter le logiciel et le paramétrer plus tard ?"),
-                   TMsgDlgType::mtConfirmation, mbYesNo)
-        != mrYes)
-        return;
+    if (!ConfirmerFermeture(QStringLiteral("Voulez-vous quitter le logiciel et le paramétrer plus tard ?"))) return;
     if (auto* login = qobject_cast<TPassword*>(parentWidget())) login->Quit = true;
     ApplicationTerminate();
     reject();

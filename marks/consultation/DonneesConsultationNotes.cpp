@@ -154,6 +154,9 @@ bool DispenserEleves(const TDevoirConsulte& Devoir, const QStringList& Matricule
         ExecuterEnTransaction([&] {
             // The subject's set-up first, as every save that recomputes its sequence marks.
             VerrouillerMatiereSequence(Devoir.Sequence, Devoir.Classe, Devoir.Matiere);
+            // The students chosen in the grid may have changed class since it was loaded.
+            VerifierElevesDeLaClasse(Devoir.Classe, Matricules,
+                                     QStringLiteral("Aucune dispense n'a été enregistrée. La liste a été rechargée sans eux."));
             Params p{{QStringLiteral("id_proportion"), Devoir.Devoir->GetId()}};
             const QString eleves = InListe(Matricules, p, QStringLiteral("e"));
             // The mark itself stays: only its weight says that it no longer counts.

@@ -74,7 +74,8 @@ using TAjustementDevoirs = std::function<bool(const TCDevoir* Devoir1, const TCD
 
 // Dispenses the students from the assignment: their mark keeps its value and takes weight 0 (a
 // student without a mark is not changed), their weights are repaired, then the subject's sequence
-// marks. False, with everything rolled back, when the manual correction was not saved.
+// marks. False, with everything rolled back, when the manual correction was not saved. Raises
+// TElevesHorsClasse, with nothing written, when one of them is no longer in the class.
 bool DispenserEleves(const TDevoirConsulte& Devoir, const QStringList& Matricules, const TCorrectionManuelle& Correction);
 
 // Dispenses every student of the class (in good standing only, when asked) from the assignment:

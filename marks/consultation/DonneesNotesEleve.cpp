@@ -24,6 +24,9 @@ struct TAbandon : EEcritureAbandonnee {
     TAbandon() : EEcritureAbandonnee(QStringLiteral("Correction des proportions abandonnée.")) {}
 };
 
+const QString SuiteEleveHorsClasse =
+    QStringLiteral("Aucune note n'a été enregistrée. Cette fenêtre se ferme : ses notes se saisissent désormais dans sa nouvelle classe.");
+
 // The statement of the subjects of the class bearing the title, with the student's mark (Saisie)
 // or without (the rest).
 QStringList SelectNotesEleve(bool saisie)
@@ -211,6 +214,8 @@ bool EnregistrerNotesEleve(const TEnregistrementEleve& E, const TCorrectionEleve
     try {
         ExecuterEnTransaction([&] {
             for (const TNoteEleveAEcrire& n : notes) VerrouillerMatiereSequence(E.Sequence, E.Classe, n.Matiere);
+            // He may have changed class since the grid loaded his marks.
+            if (!notes.isEmpty()) VerifierElevesDeLaClasse(E.Classe, {E.Matricule}, SuiteEleveHorsClasse);
             // Another workstation may have stored or changed one of these marks meanwhile: every
             // such subject is told at once, before anything is written.
             const QMap<int, TNoteStockee> actuelles = VerrouillerNotesEleve(E);

@@ -75,8 +75,9 @@ QList<TLigneNoteEleve> LireNotesEleve(const QString& CodeClasse, const QString& 
 using TCorrectionEleve = std::function<bool(const QString& Matiere, const QList<const TCDevoir*>& Devoirs)>;
 
 // Writes the marks in one transaction. Raises, with nothing written, when another workstation
-// stored or changed one of these marks since they were read (their assignments in Conflits);
-// false, with nothing written, when the manual correction was not saved.
+// stored or changed one of these marks since they were read (their assignments in Conflits), or
+// moved the student to another class (TElevesHorsClasse); false, with nothing written, when the
+// manual correction was not saved.
 bool EnregistrerNotesEleve(const TEnregistrementEleve& E, const TCorrectionEleve& Correction, QList<int>* Conflits = nullptr);
 
 // After the grid is closed: the averages the class already has for the sequence, its term and the

@@ -242,8 +242,14 @@ void TEleveSequence::DBGrid1DblClick(int row)
     CenterForm(f.get());
     ShowModal(f.get());
     const QString matricule = f->Mat, sequence = f->Seq, classe = f->Classe;
+    const bool horsClasse = f->HorsClasse;
     f.reset();
     if (TQDataModule) TQDataModule->CloseAllDataSet();
+    if (horsClasse) {
+        // He left the class: the list no longer offers him.
+        SansErreur([this] { Rafraichirtab(); });
+        return;
+    }
     if (sequence.trimmed().isEmpty()) return;
     try {
         MettreAJourMoyennesEleve(classe, matricule, sequence, CheckBoxEnRegle->isChecked());

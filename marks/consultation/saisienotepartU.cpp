@@ -6,6 +6,7 @@
 #include "GridList.h"
 #include "JournalU.h"
 #include "MenuRegistry.h"
+#include "QuestionFermeture.h"
 #include "SaisieNombre.h"
 #include "SaisieNotes.h"
 #include "TALVENFonctionsU.h"
@@ -78,7 +79,21 @@ TSaisieNotePart::TSaisieNotePart(QWidget* owner) : QDialog(owner)
     resize(380, 560);
     connect(StringGridDonnee, &QTableWidget::currentCellChanged, this, [this](int r, int c) { CelluleSelectionnee(r, c); });
     connect(BitBtnEnregistrer, &QPushButton::clicked, this, [this] { BitBtnEnregistrerClick(); });
-    connect(BitBtnFermer, &QPushButton::clicked, this, &QDialog::reject);
+    // Closing asks first while typed marks are not saved.
+    new TGardeGrille(this, [this] { return NotesNonEnregistrees(); });
+    connect(BitBtnFermer, &QPushButton::clicked, this, &QWidget::close);
+}
+
+bool TSaisieNotePart::NotesNonEnregistrees() const
+{
+    for (int r = 0; r < ListProportion.size() && r < StringGridDonnee->rowCount(); ++r) {
+        if (!modifiees_.value(r)) continue;
+        double v = 0;
+        // A subject without a mark is written once a mark is typed in it.
+        if (ListProportion[r].Etat == 0 || Lire(StringGridDonnee->item(r, 1)->text(), v) != 0) return true;
+        if (Centiemes(Normale(v)) != Centiemes(AnciennesNotes.value(ListProportion[r].IdDevoir).GetNote())) return true;
+    }
+    return false;
 }
 
 void TSaisieNotePart::Charger(const QList<TLigneNoteEleve>& Lignes)
@@ -182,8 +197,9 @@ bool TSaisieNotePart::Touche(int key, const QString& texte)
     bool accepte = false;
     if (c.isDigit()) accepte = true;
     else if (QString(c) == Separateur()) accepte = !base.contains(Separateur());
-    // The minus sign is judged on the text shown.
-    else if (c == QLatin1Char('-')) accepte = !i->text().isEmpty() && !i->text().contains(QLatin1Char('-'));
+    // The minus sign is judged on the text the cell will hold: typed over the mark shown it starts
+    // a new one; never twice, nor in a cell the user emptied.
+    else if (c == QLatin1Char('-')) accepte = !base.contains(QLatin1Char('-')) && (frais_ || !base.isEmpty());
     if (!accepte) {
         QApplication::beep();
         return true;
@@ -299,6 +315,12 @@ bool TSaisieNotePart::BitBtnEnregistrerClick()
                 return effectuee;
             },
             &conflits);
+    } catch (const TElevesHorsClasse& ex) {
+        // His marks are no longer those of this class: the grid closes, what was typed with it.
+        MessageDlg(MessageOperationAnnulee + ExceptionMessage(ex), TMsgDlgType::mtWarning, mbOK);
+        HorsClasse = true;
+        done(QDialog::Rejected);
+        return false;
     } catch (const std::exception& ex) {
         MessageDlg(MessageOperationAnnulee + ExceptionMessage(ex), TMsgDlgType::mtWarning, mbOK);
         if (!conflits.isEmpty()) Recharger(conflits);

@@ -4,7 +4,8 @@
 // those (see DonneesNotesEleve), repairs the weights and recomputes the student's sequence marks.
 //
 // Typing is handled by the grid itself (no cell editor): a refused character beeps, a refused
-// value is said by a message and the cell is reset.
+// value is said by a message and the cell is reset. Closing the grid while typed marks are not
+// saved asks first. A save refused because the student changed class meanwhile closes the grid.
 
 #include "DonneesNotesEleve.h"
 
@@ -74,6 +75,10 @@ public:
 
     // Whether the user typed in the row since the last load or save.
     bool LigneModifiee(int row) const { return modifiees_.value(row); }
+    // Whether a save would write something the user typed.
+    bool NotesNonEnregistrees() const;
+    // Set when a save found the student in another class: the grid was closed.
+    bool HorsClasse = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,6 +1,7 @@
 #include "AjustementProportions.h"
 
 #include "Dialogs.h"
+#include "QuestionFermeture.h"
 #include "DonneesProportions.h"
 #include "Exceptions.h"
 #include "MenuRegistry.h"
@@ -105,9 +106,7 @@ void TFormAjustementProportions::ButtonEnregistrerClick()
 
 void TFormAjustementProportions::done(int r)
 {
-    if (!Executed &&
-        MessageDlg(QStringLiteral("Vous n'avez pas validé les ajustements, l'opération sera annulée."), TMsgDlgType::mtConfirmation,
-                   mbYesNo) == mrNo)
+    if (!Executed && !ConfirmerFermeture(QStringLiteral("Vous n'avez pas validé les ajustements, l'opération sera annulée.")))
         return;
     QDialog::done(r);
 }

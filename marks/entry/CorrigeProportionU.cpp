@@ -1,6 +1,7 @@
 #include "CorrigeProportionU.h"
 
 #include "Dialogs.h"
+#include "QuestionFermeture.h"
 #include "DonneesProportions.h"
 #include "Exceptions.h"
 #include "MenuRegistry.h"
@@ -271,9 +272,8 @@ void TCorrigeProportionForm::ButtonEnregistrerClick()
 void TCorrigeProportionForm::done(int r)
 {
     if (CorrectionProportionEffectuee && !*CorrectionProportionEffectuee &&
-        MessageDlg(QStringLiteral("Les proportions n'ont pas été enregistrées.\r\nLes notes saisies ne seront pas enregistrées.\r\n"
-                                  "Voulez-vous continuer?"),
-                   TMsgDlgType::mtConfirmation, mbYesNo) == mrNo)
+        !ConfirmerFermeture(QStringLiteral("Les proportions n'ont pas été enregistrées.\r\nLes notes saisies ne seront pas enregistrées.\r\n"
+                                           "Voulez-vous continuer?")))
         return;
     QDialog::done(r);
 }

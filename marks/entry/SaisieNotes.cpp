@@ -8,6 +8,7 @@
 #include "JournalU.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
+#include "QuestionFermeture.h"
 #include "SaisieNombre.h"
 #include "TALVENFonctionsU.h"
 #include "TalvenUtils.h"
@@ -105,12 +106,11 @@ public:
             }
             default:
                 if (!k->text().isEmpty() && k->text().at(0).isPrint()) {
-                    // Typing replaces the selected text: a separator is judged on what would remain,
-                    // the minus sign on the text shown.
-                    QString texte = e->text();
-                    if (e->hasSelectedText() && EstSeparateurDecimal(k->text().at(0)))
-                        texte.remove(e->selectionStart(), e->selectedText().size());
-                    if (!form_->ToucheAcceptee(texte, k->text().at(0))) {
+                    // Typing replaces the selected text: the key is judged on the text the cell
+                    // will hold (a minus typed over -01,00 starts a new mark).
+                    const bool selection = e->hasSelectedText();
+                    if (!form_->FrappeAcceptee(e->text(), selection ? e->selectionStart() : e->cursorPosition(),
+                                               selection ? int(e->selectedText().size()) : 0, k->text().at(0))) {
                         QApplication::beep();
                         return true;
                     }
@@ -193,7 +193,9 @@ TFormSaisieNotes::TFormSaisieNotes(QWidget* owner) : QDialog(owner)
     connect(DispenserToutLeMonde, &QAction::triggered, this, &TFormSaisieNotes::DispenserToutLeMondeClick);
     connect(AnnulerDispenseToutLeMonde, &QAction::triggered, this, &TFormSaisieNotes::AnnulerDispenseToutLeMondeClick);
     connect(BitBtnEnregistrer, &QPushButton::clicked, this, [this] { BitBtnEnregistrerClick(); });
-    connect(BitBtnFermer, &QPushButton::clicked, this, &QDialog::reject);
+    // Closing asks first while typed marks are not saved.
+    new TGardeGrille(this, [this] { return NotesNonEnregistrees(); });
+    connect(BitBtnFermer, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void TFormSaisieNotes::Preparer()
@@ -254,6 +256,20 @@ int TFormSaisieNotes::InitStringGrid()
     return SG1->rowCount();
 }
 
+bool TFormSaisieNotes::NotesNonEnregistrees() const
+{
+    for (int r = 0; r < SG1->rowCount(); ++r) {
+        const QTableWidgetItem* m = SG1->item(r, 0);
+        const QTableWidgetItem* n = SG1->item(r, 2);
+        if (!m || !n) continue;
+        const auto a = AnciennesNotes.constFind(m->text());
+        double v = 0;
+        if (a == AnciennesNotes.constEnd() || !RefusNote(n->text(), v).isEmpty()) return true;
+        if (Centiemes(Normale(v)) != Centiemes(Normale(a->GetNote()))) return true;
+    }
+    return false;
+}
+
 QList<QPair<QString, QString>> TFormSaisieNotes::Eleves() const
 {
     QList<QPair<QString, QString>> l;
@@ -275,12 +291,21 @@ void TFormSaisieNotes::CelluleSelectionnee(int row, int col)
     Ncol = col;
 }
 
+bool TFormSaisieNotes::FrappeAcceptee(const QString& Texte, int Debut, int Longueur, QChar c) const
+{
+    const int debut = qBound(0, Debut, int(Texte.size()));
+    const int longueur = qBound(0, Longueur, int(Texte.size()) - debut);
+    // What remains of the text once the selection is replaced; c goes in its place.
+    const QString reste = QString(Texte).remove(debut, longueur);
+    if (c.isDigit()) return true;
+    if (EstSeparateurDecimal(c)) return !reste.contains(QLatin1Char(',')) && !reste.contains(QLatin1Char('.'));
+    if (c == QLatin1Char('-')) return !reste.contains(QLatin1Char('-')) && (longueur > 0 || !Texte.isEmpty());
+    return false;
+}
+
 bool TFormSaisieNotes::ToucheAcceptee(const QString& texteCellule, QChar c) const
 {
-    if (c.isDigit()) return true;
-    if (EstSeparateurDecimal(c)) return !texteCellule.contains(QLatin1Char(',')) && !texteCellule.contains(QLatin1Char('.'));
-    if (c == QLatin1Char('-')) return !texteCellule.isEmpty() && !texteCellule.contains(QLatin1Char('-'));
-    return false;
+    return FrappeAcceptee(texteCellule, int(texteCellule.size()), 0, c);
 }
 
 bool TFormSaisieNotes::CelluleEditee(int row, const QString& texte)

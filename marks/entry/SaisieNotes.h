@@ -13,7 +13,8 @@
 //
 // A mark is typed with "," or "." alike; -1 dispenses the student; a text that is not a mark, a
 // mark above 20, another negative one or one of more than two decimals is refused with a message,
-// never changed without a word.
+// never changed without a word. Closing the grid (Escape, "Fermer", the title bar) while typed
+// marks are not saved asks first.
 
 #include "UniteNote.h"
 
@@ -77,6 +78,11 @@ public:
 
     // Editing rules of the mark column.
     void CelluleSelectionnee(int row, int col);
+    // A character typed into the cell's text, judged on the text the cell will hold: it replaces
+    // the Longueur characters from Debut (the selection; 0 at the cursor). Digits; one separator;
+    // one minus sign, never in a cell left empty.
+    bool FrappeAcceptee(const QString& Texte, int Debut, int Longueur, QChar c) const;
+    // The same, typed at the end of the text.
     bool ToucheAcceptee(const QString& texteCellule, QChar c) const;
     // False when the text was refused and the cell reset.
     bool CelluleEditee(int row, const QString& texte);
@@ -92,4 +98,6 @@ public:
 
     // The students (matricule, name) of the grid, in grid order.
     QList<QPair<QString, QString>> Eleves() const;
+    // Whether a mark typed differs from the one loaded: closing the grid then asks first.
+    bool NotesNonEnregistrees() const;
 };

@@ -297,6 +297,21 @@ QString LigneEleve(const TNoteGrille& n)
     return n.Matricule + QStringLiteral(" - ") + n.Nom;
 }
 
+// The changed marks of a grid of stored marks.
+bool Changee(const TNoteGrille& n)
+{
+    return Centiemes(Normale(n.Valeur)) != Centiemes(Normale(n.Ancienne));
+}
+
+// The students whose marks the save writes: every one for new marks, the changed ones otherwise.
+QStringList Ecrits(const TSaisieNotesDevoir& S)
+{
+    QStringList m;
+    for (const TNoteGrille& n : S.Notes)
+        if (S.Insertion || Changee(n)) m << n.Matricule;
+    return m;
+}
+
 // The students of the grid who have a mark for the assignment now, locked until the end of the save.
 QStringList DejaNotes(const TSaisieNotesDevoir& S)
 {
@@ -361,7 +376,7 @@ int Modifier(const TSaisieNotesDevoir& S)
 {
     QList<const TNoteGrille*> changes;
     for (const TNoteGrille& n : S.Notes)
-        if (Centiemes(Normale(n.Valeur)) != Centiemes(Normale(n.Ancienne))) changes << &n;
+        if (Changee(n)) changes << &n;
     if (changes.isEmpty()) return 0;
 
     // The marks as they are now, locked until the end of the save.
@@ -406,9 +421,53 @@ int Modifier(const TSaisieNotesDevoir& S)
 
 } // namespace
 
+const QString SuiteElevesHorsClasse =
+    QStringLiteral("Aucune note n'a été enregistrée. La grille a été rechargée sans eux, vos autres saisies sont conservées : "
+                   "enregistrez à nouveau.");
+
+void VerifierElevesDeLaClasse(const QString& Classe, const QStringList& Matricules, const QString& Suite)
+{
+    if (Matricules.isEmpty()) return;
+    QMap<QString, QVariant> p;
+    const QString in = InListe(Matricules, p, QStringLiteral("e"));
+    QStringList presents;
+    {
+        TEntityQuery q(QStringLiteral("ProviderDonneeElevesDeLaClasse"), true);
+        p.insert(QStringLiteral("classe"), Classe);
+        TClientDataSet& d = q.Open({QStringLiteral("SELECT mat, idclasse = :classe AS present FROM eleve WHERE mat IN (") + in +
+                                    QStringLiteral(") LOCK IN SHARE MODE")},
+                                   p);
+        for (d.First(); !d.Eof(); d.Next())
+            if (d.FieldByName(QStringLiteral("present")).AsInteger() == 1) presents << d.FieldByName(QStringLiteral("mat")).AsString();
+    }
+    QStringList partis;
+    for (const QString& m : Matricules)
+        if (!presents.contains(m, Qt::CaseInsensitive) && !partis.contains(m, Qt::CaseInsensitive)) partis << m;
+    if (partis.isEmpty()) return;
+    // Their names, as the grids show them.
+    QMap<QString, QVariant> pn;
+    const QString noms = InListe(partis, pn, QStringLiteral("e"));
+    QMap<QString, QString> parMatricule;
+    {
+        TEntityQuery q(QStringLiteral("ProviderDonneeElevesHorsClasse"), true);
+        TClientDataSet& d = q.Open({QStringLiteral("SELECT mat, TRIM(CONCAT(nom, ' ', IF(pnom IS NULL, '', pnom))) AS noms FROM personne "
+                                                   "WHERE mat IN (") + noms + QLatin1Char(')')},
+                                   pn);
+        for (d.First(); !d.Eof(); d.Next())
+            parMatricule.insert(d.FieldByName(QStringLiteral("mat")).AsString().toUpper(), d.FieldByName(QStringLiteral("noms")).AsString());
+    }
+    QStringList lignes;
+    for (const QString& m : partis) lignes << m + QStringLiteral(" - ") + parMatricule.value(m.toUpper());
+    throw TElevesHorsClasse(QStringLiteral("Les élèves suivants ne sont plus dans la classe ") + Classe +
+                                QStringLiteral(" : ils ont changé de classe sur un autre poste depuis l'ouverture de la grille.\r\n --> ") +
+                                lignes.join(QStringLiteral("\r\n --> ")) + QStringLiteral("\r\n") + Suite,
+                            partis);
+}
+
 int EnregistrerNotesDevoir(const TSaisieNotesDevoir& S, const std::function<void()>& Correction)
 {
     VerrouillerMatiereSequence(S.Sequence, S.Classe, S.Matiere);
+    VerifierElevesDeLaClasse(S.Classe, Ecrits(S));
     const int ecrites = S.Insertion ? Inserer(S) : Modifier(S);
     if (Correction) Correction();
     CalculNotesSequentiellesMatiere(S.Sequence, S.Classe, S.Matiere);
@@ -419,6 +478,7 @@ void EnregistrerNotesDevoir(const TSaisieNotesDevoir& Nouvelles, const TSaisieNo
                             const std::function<void()>& Correction)
 {
     VerrouillerMatiereSequence(Nouvelles.Sequence, Nouvelles.Classe, Nouvelles.Matiere);
+    VerifierElevesDeLaClasse(Nouvelles.Classe, Ecrits(Nouvelles) + Ecrits(Modifiees));
     Inserer(Nouvelles);
     Modifier(Modifiees);
     if (Correction) Correction();

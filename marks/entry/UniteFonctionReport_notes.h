@@ -131,10 +131,29 @@ public:
     QStringList Matricules;
 };
 
+// Students of the grid who are no longer in its class: another workstation moved them to another
+// class (or deleted them) since the grid loaded them.
+class TElevesHorsClasse : public TConflitNotes {
+public:
+    using TConflitNotes::TConflitNotes;
+};
+
+// What a grid's save says after the students who left the class: nothing written, the grid
+// reloaded without them.
+extern const QString SuiteElevesHorsClasse;
+
+// Inside the caller's transaction, before any mark is locked: locks the rows of the students
+// (table eleve) until its end, so that a class transfer waits for the save (a transfer moves the
+// student, then his marks), and raises TElevesHorsClasse when some of them are no longer in the
+// class: "Les élèves suivants ne sont plus dans la classe <Classe> ..." with one line per student
+// (matricule - names), then Suite.
+void VerifierElevesDeLaClasse(const QString& Classe, const QStringList& Matricules, const QString& Suite = SuiteElevesHorsClasse);
+
 // Saves the marks of a grid inside the caller's transaction, then the subject's sequence marks.
 // The subject's marks of the class in the sequence are locked first (VerrouillerMatiereSequence),
 // so that two workstations saving them run one after the other and each computes the sequence
-// marks from the marks the other committed. New marks: a student who got a mark for the assignment
+// marks from the marks the other committed. The students written must still be in the class
+// (VerifierElevesDeLaClasse), else TElevesHorsClasse. New marks: a student who got a mark for the assignment
 // elsewhere since the grid loaded (a clash of two first entries included); stored marks: a changed
 // mark that was changed or deleted elsewhere meanwhile. Either raises TConflitNotes naming the
 // students, before anything is written. Each stored mark changed writes its change-log row

@@ -615,3 +615,27 @@ TEST_F(Consultation, NouvellesNotesOpensTheEntryPickerWithNothingChosenThenReloa
     ASSERT_TRUE(MenuRegistry::Open(QStringLiteral("NotesConsulterMenuItem"), context));
     EXPECT_EQ(DialogTest::FormsShown(), QStringList{"TConsultNotes"});
 }
+
+// A student chosen in the grid and moved to another class by another workstation since the grid
+// was loaded: the dispensation writes nothing, names him, and the grid reloads without him.
+TEST_F(Consultation, DispenserRefusesAStudentMovedToAnotherClassSinceTheGridWasLoaded)
+{
+    AddSubject("6C", "MATH", 4);
+    const QString math6C = AddSetup("6C", "MATH", "1", {{"Devoir 1", 100}}).first();
+    Mark("A", math, 12);
+    Mark("B", math, 9);
+    TConsultNotes f;
+    Ouvrir(f, "MATH");
+    Selectionner(f, {"A", "B"});
+    TransfererSurUnAutrePoste({"A"}, "6B", "6C");
+    f.BitBtnDispenserClick();
+    ASSERT_EQ(DialogTest::Texts().size(), 1);
+    const QString message = DialogTest::Texts().first();
+    EXPECT_TRUE(message.contains("ne sont plus dans la classe 6B")) << message.toStdString();
+    EXPECT_TRUE(message.contains(" --> A - NomA PrenomA")) << message.toStdString();
+    EXPECT_FALSE(message.contains("NomB")) << message.toStdString();
+    EXPECT_EQ(Notes(math), QStringList{"B 9 100"});
+    EXPECT_EQ(Notes(math6C), QStringList{"A 12 100"});
+    EXPECT_EQ(Ligne(f, "A"), -1);
+    EXPECT_GE(Ligne(f, "B"), 0);
+}

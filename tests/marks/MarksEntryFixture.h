@@ -6,6 +6,7 @@
 
 #include "MarksFixture.h"
 
+#include "DonneesTransfert.h"
 #include "SaisieNotes.h"
 #include "SelectSCM.h"
 #include "UniteCClasse.h"
@@ -80,6 +81,30 @@ protected:
         for (const auto& r : Rows(QStringLiteral("SELECT eleve, note, proportion FROM note WHERE id_proportion = %1 ORDER BY eleve").arg(devoir)))
             l << QStringLiteral("%1 %2 %3").arg(r[0].toString()).arg(r[1].toDouble()).arg(r[2].toDouble());
         return l;
+    }
+
+    // Another workstation, on a connection of its own, moves the students to another class, their
+    // marks with them (to its assignments of the same subject, sequence and title).
+    void TransfererSurUnAutrePoste(const QStringList& matricules, const QString& depart, const QString& arrivee)
+    {
+        TTQDataModule autre;
+        autre.TQSQLConnection->Params = TQDataModule->TQSQLConnection->Params;
+        autre.TQTarquelinSQLConnection->Params = TQDataModule->TQTarquelinSQLConnection->Params;
+        QList<TEleveTransfert> eleves;
+        for (const QString& m : matricules) eleves.append({m, QStringLiteral("Nom") + m, QStringLiteral("Prenom") + m});
+        TTQDataModule* poste = TQDataModule;
+        TQDataModule = &autre;
+        TResultatTransfert r;
+        try {
+            r = TransfererEleves(eleves, depart, arrivee, QStringLiteral("admin"));
+        } catch (...) {
+            TQDataModule = poste;
+            throw;
+        }
+        TQDataModule = poste;
+        ASSERT_EQ(r.Acceptes.size(), matricules.size());
+        for (const QString& m : matricules)
+            ASSERT_EQ(Scalar(QStringLiteral("SELECT idclasse FROM eleve WHERE mat = '%1'").arg(m)).toString(), arrivee);
     }
 
     QString math;

@@ -6,15 +6,20 @@
 #include "MarksEntryFixture.h"
 
 #include "CorrigeProportionU.h"
+#include "Dialogs.h"
 #include "JournalU.h"
 #include "MarksMenu.h"
 #include "MenuRegistry.h"
+#include "QuestionFermeture.h"
 #include "UniteCDevoir.h"
 #include "UniteFonctionReport_notes.h"
 #include "SaisieNombre.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QTimer>
 #include <QTest>
@@ -23,6 +28,21 @@
 
 namespace {
 const QString LibelleJournal = QStringLiteral("Ajout des notes de : Libellé MATH--6B--Séquence 1");
+const QString MessageNegative = QStringLiteral("Une note ne peut pas être négative : tapez -1 pour dispenser l'élève.");
+
+// The editor of a mark cell of a shown grid, opened as the user opens it: the cell made current
+// (or a double click when it already was).
+QLineEdit* EditeurNote(TFormSaisieNotes& f, int row)
+{
+    f.SG1->setCurrentCell(row, 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QList<QLineEdit*> l = f.SG1->viewport()->findChildren<QLineEdit*>();
+    if (l.isEmpty()) {
+        f.SG1->editItem(f.SG1->item(row, 2));
+        l = f.SG1->viewport()->findChildren<QLineEdit*>();
+    }
+    return l.size() == 1 ? l.first() : nullptr;
+}
 }
 
 class MarksEntry : public MarksEntryTest {
@@ -602,4 +622,157 @@ TEST_F(MarksEntry, RefusalsShowTheRealBoxOverTheGridAndTheGridGoesOn)
     EXPECT_EQ(apresVingt, 1);
     EXPECT_EQ(f->SG1->currentRow(), 1);  // the lone "-" keeps the cell
     f->hide();
+}
+
+// A minus sign typed over a dispensed mark (-01,00, selected) starts the mark typed: "-1" keeps the
+// student dispensed, "-3" is refused as any other negative mark. In the entry grid (a student
+// dispensed by hand) and in the consultation's grid of stored marks (a dispensation stored).
+TEST_F(MarksEntry, AMinusTypedOverADispensedMarkIsJudgedOnTheTextTheCellWillHold)
+{
+    Mark("B", math, -1);
+    TFormSelectSCM picker;
+    Choisir(picker, "6B", "MATH");
+    std::unique_ptr<TFormSaisieNotes> entree(picker.CreerSaisie());
+    ASSERT_TRUE(entree);
+    ASSERT_EQ(Colonne(entree.get(), 0), (QStringList{"A", "C", "N"}));
+    TCDevoir d(math.toInt(), "Devoir 1", 100);
+    TFormSaisieNotes modification;
+    OuvrirModification(modification, d);
+    ASSERT_EQ(Colonne(&modification, 2), QStringList{"-01,00"});
+
+    for (TFormSaisieNotes* f : {entree.get(), &modification}) {
+        SCOPED_TRACE(int(f->Appel));
+        f->show();
+        QPointer<QLineEdit> e = EditeurNote(*f, 0);
+        ASSERT_TRUE(e);
+        if (f == entree.get()) {
+            e->selectAll();
+            QTest::keyClicks(e, "-1");
+            QTest::keyClick(e, Qt::Key_Return);
+            e = EditeurNote(*f, 0);
+            ASSERT_TRUE(e);
+        }
+        ASSERT_EQ(f->SG1->item(0, 2)->text(), "-01,00");
+        e->selectAll();
+        QTest::keyClicks(e, "-1");
+        EXPECT_EQ(e->text(), "-1");
+        QTest::keyClick(e, Qt::Key_Return);
+        EXPECT_EQ(f->SG1->item(0, 2)->text(), "-01,00");
+        EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('|').toStdString();
+
+        e = EditeurNote(*f, 0);
+        ASSERT_TRUE(e);
+        e->selectAll();
+        QTest::keyClicks(e, "-3");
+        EXPECT_EQ(DialogTest::Texts(), QStringList{MessageNegative});
+        EXPECT_EQ(f->SG1->item(0, 2)->text(), "00,00");
+        DialogTest::Reset();
+        f->hide();
+    }
+    // Within a text, the minus sign stays refused where the mark already holds one.
+    EXPECT_FALSE(entree->FrappeAcceptee("-01,00", 1, 5, '-'));
+    EXPECT_TRUE(entree->FrappeAcceptee("-01,00", 0, 6, '-'));
+    EXPECT_FALSE(entree->FrappeAcceptee("", 0, 0, '-'));
+}
+
+// Escape in the entry grid, or "Fermer", with typed marks not saved asks first, "Non" (keeping the
+// grid open) as the default button; a grid with nothing typed, or saved, closes at once.
+TEST_F(MarksEntry, ClosingAGridHoldingUnsavedMarksAsksFirstWithNoAsTheDefault)
+{
+    TFormSelectSCM picker;
+    Choisir(picker, "6B", "MATH");
+    std::unique_ptr<TFormSaisieNotes> f(picker.CreerSaisie());
+    ASSERT_TRUE(f);
+    f->show();
+    QTest::keyClick(f->SG1, Qt::Key_Escape);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(DialogTest::Texts().isEmpty());
+
+    f->show();
+    QPointer<QLineEdit> e = EditeurNote(*f, 0);
+    ASSERT_TRUE(e);
+    e->selectAll();
+    QTest::keyClicks(e, "12");
+    QTest::keyClick(e, Qt::Key_Return);
+    DialogTest::Answer(mrNo);
+    QTest::keyClick(f->SG1, Qt::Key_Escape);
+    EXPECT_TRUE(f->isVisible());
+    ASSERT_EQ(DialogTest::Texts(), QStringList{TGardeSaisie::Question});
+    EXPECT_EQ(DialogTest::Defaut(TGardeSaisie::Question), mrNo);
+    ASSERT_TRUE(f->BitBtnEnregistrerClick());
+    DialogTest::Reset();
+    QTest::keyClick(f->SG1, Qt::Key_Escape);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_TRUE(DialogTest::Texts().isEmpty());
+
+    // The consultation's grid of stored marks, everybody dispensed with its pop-up menu.
+    TCDevoir d(math.toInt(), "Devoir 1", 100);
+    TFormSaisieNotes g;
+    OuvrirModification(g, d);
+    g.show();
+    DialogTest::Reset();
+    DialogTest::Answer(mrYes);
+    g.DispenserToutLeMonde->trigger();
+    DialogTest::Answer(mrNo);
+    g.BitBtnFermer->click();
+    EXPECT_TRUE(g.isVisible());
+    ASSERT_EQ(DialogTest::Texts().size(), 2);
+    EXPECT_EQ(DialogTest::Texts()[1], TGardeSaisie::Question);
+    EXPECT_EQ(DialogTest::Defaut(TGardeSaisie::Question), mrNo);
+    DialogTest::Answer(mrYes);
+    g.BitBtnFermer->click();
+    EXPECT_FALSE(g.isVisible());
+    EXPECT_EQ(Notes(math), (QStringList{"A 12 100", "B 0 100", "C 0 100", "N 0 100"}));
+    EXPECT_TRUE(DialogTest::Unexpected().empty());
+}
+
+// A student moved to another class by another workstation after the grid loaded him: the save
+// writes nothing, names him, and the grid reloads without him, keeping what was typed for the others.
+TEST_F(MarksEntry, AStudentMovedToAnotherClassSinceTheEntryGridOpenedIsRefusedByName)
+{
+    AddSubject("6C", "MATH", 4);
+    const QString math6C = AddSetup("6C", "MATH", "1", {{"Devoir 1", 100}}).first();
+    TFormSelectSCM picker;
+    Choisir(picker, "6B", "MATH");
+    std::unique_ptr<TFormSaisieNotes> f(picker.CreerSaisie());
+    ASSERT_TRUE(f);
+    TransfererSurUnAutrePoste({"A"}, "6B", "6C");
+    Saisir(f.get(), {{"A", "12"}, {"B", "13"}});
+    EXPECT_FALSE(f->BitBtnEnregistrerClick());
+    ASSERT_EQ(DialogTest::Texts().size(), 1);
+    const QString message = DialogTest::Texts().first();
+    EXPECT_TRUE(message.contains("ne sont plus dans la classe 6B")) << message.toStdString();
+    EXPECT_TRUE(message.contains(" --> A - NomA PrenomA")) << message.toStdString();
+    EXPECT_FALSE(message.contains("NomB")) << message.toStdString();
+    EXPECT_EQ(Count("note"), 0);
+    EXPECT_EQ(Count("journal", "libelle LIKE 'Ajout des notes%'"), 0);
+    EXPECT_EQ(f->Appel, 1);
+    EXPECT_EQ(Colonne(f.get(), 0), (QStringList{"B", "C", "N"}));
+    EXPECT_EQ(Colonne(f.get(), 2), (QStringList{"13", "00,00", "00,00"}));
+
+    EXPECT_TRUE(f->BitBtnEnregistrerClick());
+    EXPECT_EQ(Notes(math), (QStringList{"B 13 100", "C 0 100", "N 0 100"}));
+    EXPECT_TRUE(Notes(math6C).isEmpty());
+}
+
+TEST_F(MarksEntry, AStudentMovedToAnotherClassSinceTheModificationGridOpenedIsRefusedByName)
+{
+    AddSubject("6C", "MATH", 4);
+    const QString math6C = AddSetup("6C", "MATH", "1", {{"Devoir 1", 100}}).first();
+    for (const auto& [e, n] : std::vector<std::pair<QString, double>>{{"A", 10}, {"B", 12}, {"C", 8}, {"N", 11}}) Mark(e, math, n);
+    TCDevoir d(math.toInt(), "Devoir 1", 100);
+    TFormSaisieNotes f;
+    OuvrirModification(f, d);
+    TransfererSurUnAutrePoste({"A"}, "6B", "6C");  // his mark goes with him
+    Saisir(&f, {{"A", "15"}, {"C", "11"}});
+    EXPECT_FALSE(f.BitBtnEnregistrerClick());
+    ASSERT_EQ(DialogTest::Texts().size(), 1);
+    const QString message = DialogTest::Texts().first();
+    EXPECT_TRUE(message.contains(" --> A - NomA PrenomA")) << message.toStdString();
+    EXPECT_FALSE(message.contains("NomC")) << message.toStdString();
+    EXPECT_EQ(Notes(math), (QStringList{"B 12 100", "C 8 100", "N 11 100"}));
+    EXPECT_EQ(Notes(math6C), QStringList{"A 10 100"});
+    EXPECT_EQ(Count("modifications_notes"), 0);
+    EXPECT_EQ(Colonne(&f, 0), (QStringList{"B", "C", "N"}));
+    EXPECT_EQ(Colonne(&f, 2), (QStringList{"12,00", "11", "11,00"}));
 }

@@ -6,6 +6,8 @@
 #include "MarksEntryFixture.h"
 
 #include "CorrigeProportionU.h"
+#include "Dialogs.h"
+#include "QuestionFermeture.h"
 #include "EleveSequenceU.h"
 #include "MarksMenu.h"
 #include "MenuRegistry.h"
@@ -18,6 +20,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -198,11 +201,10 @@ TEST_F(OneStudentMarks, TheWeightsOfTheSubjectsWrittenAreRepairedAndAThreeAssign
     Ouvrir(p);
     auto g = Grille(p, "A");
     ASSERT_TRUE(g);
-    // Dispensed from the first of two assignments: the other mark weighs 100. A cell showing
-    // -01,00 holds a "-" already: a mark is typed first, then the dispensation.
+    // Dispensed from the first of two assignments: the other mark weighs 100. "-1" typed over the
+    // -01,00 the cell shows dispenses at once.
     Taper(*g, FRAN, "-1");
-    EXPECT_EQ(Cellule(*g, FRAN), "1");
-    Taper(*g, FRAN, "-1");
+    EXPECT_EQ(Cellule(*g, FRAN), "-1");
     EXPECT_TRUE(g->BitBtnEnregistrerClick());
     EXPECT_EQ(Notes(fran[0]), QStringList{"A -1 0"});
     EXPECT_EQ(Notes(fran[1]), QStringList{"A 14 100"});
@@ -256,11 +258,13 @@ TEST_F(OneStudentMarks, KeysOfTheMarkColumnFollowTheRules)
         QString touches;
         QString cellule;  // after the keys
         QString message;  // the message shown, if any
+        TMsgDlgType type = TMsgDlgType::mtWarning;
     } cas[] = {{"12,5", "12,5", ""},
                {"12,5,", "12,5", ""},    // one separator
                {"7a", "7", ""},          // letters are refused
                {"-1-", "-1", ""},        // "-" replaces the mark shown, once
-               {"-5", "5", ""},          // the cell shows -01,00: it holds a "-" already
+               {"-1", "-1", ""},         // the cell shows -01,00: "-" replaces it all the same
+               {"-5", "00,00", "Une note ne peut pas être négative : tapez -1 pour dispenser l'élève.", TMsgDlgType::mtError},
                {"25", "00,00", "La note doit être inférieure ou égale à 20"},
                {"20,5", "00,00", "La note doit être inférieure ou égale à 20"},
                {"20", "20", ""}};
@@ -269,7 +273,7 @@ TEST_F(OneStudentMarks, KeysOfTheMarkColumnFollowTheRules)
         Taper(*g, MATH, c.touches);
         EXPECT_EQ(Cellule(*g, MATH), c.cellule) << c.touches.toStdString();
         EXPECT_EQ(DialogTest::Texts().join(""), c.message) << c.touches.toStdString();
-        if (!c.message.isEmpty()) EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtWarning);
+        if (!c.message.isEmpty()) EXPECT_EQ(DialogTest::Messages()[0].type, c.type) << c.touches.toStdString();
     }
     // Emptied by Backspace, the cell refuses "-"; leaving it shows 00,00.
     g->StringGridDonnee->setCurrentCell(MATH, 0);
@@ -412,4 +416,61 @@ TEST_F(OneStudentMarks, ClosingTheGridRefreshesTheStudentsAveragesAlone)
     const QStringList textes = DialogTest::Texts();
     ASSERT_EQ(textes.size(), 1);
     EXPECT_TRUE(textes[0].startsWith("Impossible de mettre à jour la moyenne des élèves\r\nUne erreur est survenue : ")) << textes[0].toStdString();
+}
+
+// Closing the grid ("Fermer", Escape) with a typed mark not saved asks first, "Non" as the default
+// button; saved, it closes at once.
+TEST_F(OneStudentMarks, ClosingWithATypedMarkNotSavedAsksFirst)
+{
+    TEleveSequence p;
+    Ouvrir(p);
+    auto g = Grille(p, "A");
+    ASSERT_TRUE(g);
+    g->show();
+    Taper(*g, FRAN, "14");
+    DialogTest::Answer(mrNo);
+    g->BitBtnFermer->click();
+    EXPECT_TRUE(g->isVisible());
+    DialogTest::Answer(mrNo);
+    QTest::keyClick(g->StringGridDonnee, Qt::Key_Escape);
+    EXPECT_TRUE(g->isVisible());
+    EXPECT_EQ(DialogTest::Texts(), QStringList(2, TGardeSaisie::Question));
+    EXPECT_EQ(DialogTest::Defaut(TGardeSaisie::Question), mrNo);
+    ASSERT_TRUE(g->BitBtnEnregistrerClick());
+    DialogTest::Reset();
+    g->BitBtnFermer->click();
+    EXPECT_FALSE(g->isVisible());
+    EXPECT_TRUE(DialogTest::Texts().isEmpty());
+    EXPECT_EQ(Notes(fran[0]), QStringList{"A 14 40"});
+}
+
+// The student moved to another class by another workstation after his grid opened: the save
+// writes nothing, names him, the grid closes and the picker no longer lists him.
+TEST_F(OneStudentMarks, AStudentMovedToAnotherClassSinceHisGridOpenedIsRefusedByName)
+{
+    AddSubject("6C", "MATH", 4);
+    const QString math6C = AddSetup("6C", "MATH", "1", {{"Devoir 1", 100}}).first();
+    Mark("A", math, 12);
+    TEleveSequence p;
+    Ouvrir(p);
+    bool enregistree = true, horsClasse = false;
+    DialogTest::OnForm("TSaisieNotePart", [&](QDialog* d) {
+        auto* g = qobject_cast<TSaisieNotePart*>(d);
+        TransfererSurUnAutrePoste({"A"}, "6B", "6C");
+        Taper(*g, FRAN, "14");
+        enregistree = g->BitBtnEnregistrerClick();
+        horsClasse = g->HorsClasse;
+        return g->result();
+    });
+    p.DBGrid1DblClick(Ligne(p, "A"));
+    EXPECT_FALSE(enregistree);
+    EXPECT_TRUE(horsClasse);
+    ASSERT_EQ(DialogTest::Texts().size(), 1);
+    const QString message = DialogTest::Texts().first();
+    EXPECT_TRUE(message.contains("ne sont plus dans la classe 6B")) << message.toStdString();
+    EXPECT_TRUE(message.contains(" --> A - NomA PrenomA")) << message.toStdString();
+    EXPECT_TRUE(Notes(fran[0]).isEmpty());
+    EXPECT_EQ(Notes(math6C), QStringList{"A 12 100"});
+    EXPECT_EQ(Count("note"), 1);
+    EXPECT_FALSE(Matricules(p).contains("A"));
 }

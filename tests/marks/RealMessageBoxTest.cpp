@@ -211,3 +211,23 @@ TEST_F(RealMessageBoxes, TheCentralEvaluationGridRefusesATypedWeightWhenSaved)
     EXPECT_EQ(Count("proportion_devoirs"), 6);
     form.hide();
 }
+
+// The question asked before a grid holding unsaved marks closes, shown as the real box: Enter
+// answers "Non", and the grid stays open with what was typed.
+TEST_F(RealMessageBoxes, EnterOnTheQuestionBeforeClosingAGridWithUnsavedMarksKeepsItOpen)
+{
+    TFormSelectSCM picker;
+    Choisir(picker, "6B", "MATH");
+    std::unique_ptr<TFormSaisieNotes> f(picker.CreerSaisie());
+    ASSERT_TRUE(f);
+    f->SG1->item(0, 2)->setText("12");
+    TBoitesReelles reelles;
+    Montrer(f.get());
+    TFermeurDeBoites fermeur;
+    QTest::mouseClick(f->BitBtnFermer, Qt::LeftButton);
+    ASSERT_EQ(fermeur.Textes.size(), 1);
+    EXPECT_TRUE(fermeur.Textes[0].startsWith("Des données saisies n'ont pas été enregistrées.")) << fermeur.Textes[0].toStdString();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->SG1->item(0, 2)->text(), "12");
+    f->hide();
+}

@@ -5,6 +5,7 @@
 
 #include "AjustementProportions.h"
 #include "CorrigeProportionU.h"
+#include "QuestionFermeture.h"
 #include "UniteCDevoir.h"
 #include "UniteFonctionReport_notes.h"
 
@@ -178,6 +179,8 @@ TEST_F(WeightCorrection, TheGridAcceptsOnlySumsOfHundredOrZeroAndWritesInTheOpen
     form.reject();
     EXPECT_TRUE(ferme);
     EXPECT_EQ(DialogTest::Texts().size(), 2);
+    // "Non", which keeps the grid and its weights, is the button Enter presses.
+    EXPECT_EQ(DialogTest::Defaut(DialogTest::Texts()[0]), mrNo);
 }
 
 TEST_F(WeightCorrection, AllDispensedOrAlreadyRightAsksNothing)
@@ -223,6 +226,8 @@ TEST_F(WeightCorrection, AdjustmentAcceptsTwoPositiveWeightsOfHundredAndUpdatesO
     DialogTest::Answer(mrYes);
     dialog.reject();
     EXPECT_TRUE(ferme);
+    ASSERT_EQ(DialogTest::Texts().size(), 2);
+    EXPECT_EQ(DialogTest::Defaut(DialogTest::Texts()[0]), mrNo);
     EXPECT_FALSE(dialog.Executed);
     EXPECT_EQ(Poids("A", fran), "12/40 14/60");
 

@@ -6,6 +6,7 @@
 #include "DbTest.h"
 #include "DroitsCatalogue.h"
 #include "LoginState.h"
+#include "QuestionFermeture.h"
 #include "System.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
@@ -220,6 +221,8 @@ TEST_F(WizardTest, EscapeAsksBeforeLeavingTheWizard)
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(ApplicationTest::TerminateRequests(), 0);
     EXPECT_EQ(DialogTest::Texts(), QStringList{"Voulez-vous quitter le logiciel et le paramétrer plus tard ?"});
+    // Enter keeps the wizard and what was typed.
+    EXPECT_EQ(DialogTest::Defaut("Voulez-vous quitter le logiciel et le paramétrer plus tard ?"), mrNo);
     w.hide();
 }
 
