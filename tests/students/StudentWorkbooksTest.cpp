@@ -331,8 +331,7 @@ TEST_F(StudentWorkbooksTest, AFailedWriteLeavesNothingOfTheImport)
 {
     // The server refuses the second student: the rows before it are rolled back too.
     const QStringList avant = Ecrit();
-    Exec(QStringLiteral("CREATE TRIGGER refus_n2 BEFORE INSERT ON eleve FOR EACH ROW "
-                        "IF NEW.mat = 'N2' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refus du serveur'; END IF"));
+    Exec(QStringLiteral("CREATE TRIGGER refus_n2 BEFORE INSERT ON eleve FOR EACH ROW SET NEW.mat = IF(NEW.mat = 'N2', NULL, NEW.mat)"));
     Importer(Classeur(QStringLiteral("existant.xlsx"), {{"N1", "Neuf", "Un"}, {"N2", "Neuf", "Deux"}, {"N3", "Neuf", "Trois"}}), true,
              QStringLiteral("6B"));
     Exec(QStringLiteral("DROP TRIGGER refus_n2"));
