@@ -83,10 +83,12 @@ private:
 struct TLigneFichier {
     int numero;
     QString a, b, c, d;
+    QStringList sansValeur = {};  // its cells (A to D) holding a formula whose result was never computed, such as "D7"
 };
 
 // The rows of the file up to the first empty matricule; refuses a workbook of several worksheets
-// and a file whose first row has no matricule.
+// and a file whose first row has no matricule. A formula never computed is not an empty cell: its
+// row is read, for the check to name the cell.
 QList<TLigneFichier> LireLignes(const QString& Fichier, TWorkbookSession& Classeurs)
 {
     const TWorkbookReader book(Fichier, Classeurs);
@@ -95,9 +97,12 @@ QList<TLigneFichier> LireLignes(const QString& Fichier, TWorkbookSession& Classe
     auto cellule = [&](int r, int c) { return book.Text(1, r, c).trimmed(); };
     QList<TLigneFichier> lignes;
     for (int r = 1; r <= book.RowCount(1); ++r) {
+        QStringList sansValeur;
+        for (int c = 1; c <= 4; ++c)
+            if (book.State(1, r, c) == TCellState::FormulaWithoutValue) sansValeur << QLatin1Char(char('A' + c - 1)) + QString::number(r);
         const QString a = cellule(r, 1);
-        if (a.isEmpty()) break;
-        lignes.append({r, a, cellule(r, 2), cellule(r, 3), cellule(r, 4)});
+        if (a.isEmpty() && sansValeur.isEmpty()) break;
+        lignes.append({r, a, cellule(r, 2), cellule(r, 3), cellule(r, 4), sansValeur});
     }
     if (lignes.isEmpty()) throw ERefusImportNotes(QStringLiteral("Votre fichier est vide, aucune note à importer"));
     return lignes;
@@ -138,6 +143,16 @@ TLectureNotes VerifierLignes(const QList<TLigneFichier>& Lignes, TNotesAbsentes 
         }
         const QString debut = QStringLiteral("\r\n Ligne ") + QString::number(l.numero) + QStringLiteral(", Elève de matricule ") + l.a +
                               QStringLiteral(", nom ") + l.b + QStringLiteral(" ") + l.c + QStringLiteral(" et de note ") + l.d;
+        if (!l.sansValeur.isEmpty()) {
+            erreurs << QStringLiteral("\r\n Ligne ") + QString::number(l.numero) + QStringLiteral(", Elève de matricule ") + l.a +
+                           QStringLiteral(", nom ") + l.b + QStringLiteral(" ") + l.c +
+                           (l.sansValeur.size() == 1 ? QStringLiteral(" : la cellule ") + l.sansValeur.first() +
+                                                           QStringLiteral(" contient une formule dont la valeur n'a jamais été calculée")
+                                                     : QStringLiteral(" : les cellules ") + l.sansValeur.join(QStringLiteral(", ")) +
+                                                           QStringLiteral(" contiennent des formules dont la valeur n'a jamais été calculée")) +
+                           QStringLiteral(" (ouvrez le classeur dans un tableur et enregistrez-le, ou tapez la valeur elle-même)");
+            continue;
+        }
         if (const auto premiere = vus.constFind(cle); premiere != vus.constEnd()) {
             erreurs << debut + QStringLiteral(" : Ce matricule figure déjà à la ligne ") + QString::number(*premiere) +
                            QStringLiteral(" du fichier (ligne en double)");
@@ -477,6 +492,7 @@ QList<TBilanImportNotes> EcrireLot(const QList<TFichierVerifie>& Lot, const TCor
             const double poids = P.Devoir->GetProportion();
             const bool remplacer = P.MettreAJour && droit;
             TBilanImportNotes bilan;
+            bilan.Classe = P.Classe;
             bilan.LignesLues = int(f.Lecture.Notes.size());
             for (auto it = eleves.constBegin(); it != eleves.constEnd(); ++it)
                 if (!P.EnRegleUniquement || it->EnRegle) ++bilan.ElevesClasse;
@@ -486,6 +502,7 @@ QList<TBilanImportNotes> EcrireLot(const QList<TFichierVerifie>& Lot, const TCor
                 const auto e = eleves.constFind(cle);
                 if (e == eleves.constEnd() || (P.EnRegleUniquement && !e->EnRegle)) {
                     ++bilan.Ignorees;
+                    ++(e == eleves.constEnd() ? bilan.HorsClasse : bilan.PasEnRegle);
                     continue;
                 }
                 fichier.Matricules << n.Matricule;
@@ -498,10 +515,16 @@ QList<TBilanImportNotes> EcrireLot(const QList<TFichierVerifie>& Lot, const TCor
                     if (n.Valeur < 0) ++bilan.Dispenses;
                     continue;
                 }
-                const double stockee = Centiemes(a->GetProportion()) == 0 ? -1.0 : a->GetNote();
-                if (Centiemes(a->GetProportion()) == 0 && n.Valeur < 0) continue;  // already dispensed
+                // A mark changes when its value differs from the value stored; a dispensed mark
+                // (weight 0) keeps its value, which re-imported leaves it dispensed.
+                const double stockee = a->GetNote();
+                if (Centiemes(a->GetProportion()) == 0 && n.Valeur < 0) {  // already dispensed
+                    ++bilan.DejaDispenses;
+                    continue;
+                }
                 if (!remplacer || Centiemes(Normale(n.Valeur)) == Centiemes(Normale(stockee))) {
                     ++bilan.Ignorees;
+                    ++(remplacer ? bilan.Identiques : bilan.Gardees);
                     continue;
                 }
                 changees.append({a->GetIdNote(), Normale(n.Valeur), Normale(stockee), poids});
@@ -595,12 +618,32 @@ QList<TFichierVerifie> LireEtVerifier(const QList<TParamsImportNotes>& Fichiers,
 
 QString TBilanImportNotes::Resume() const
 {
-    return QStringLiteral("Opération réalisée avec succès.\r\nNombre d'élèves de la classe : ") + QString::number(ElevesClasse) +
+    return (RienImporte() ? QStringLiteral("Aucune note n'a été importée") + Raisons() + QStringLiteral("\r\n")
+                          : QStringLiteral("Opération réalisée avec succès.\r\n")) +
+           QStringLiteral("Nombre d'élèves de la classe : ") + QString::number(ElevesClasse) +
            QStringLiteral("\r\nNombre de ligne(s) lue(s) dans le fichier : ") + QString::number(LignesLues) +
            QStringLiteral("\r\nNombre de note(s) ajoutée(s) :") + QString::number(Ajoutees) +
            QStringLiteral("\r\nNombre de note(s) modifiée(s) : ") + QString::number(Modifiees) +
            QStringLiteral("\r\nNombre d'élève(s) dispensé(s) : ") + QString::number(Dispenses) +
            QStringLiteral("\r\nNombre de note(s) ignorée(s) : ") + QString::number(Ignorees);
+}
+
+QString TBilanImportNotes::Raisons() const
+{
+    if (LignesLues == 0) return QStringLiteral(" : le fichier ne porte aucune note à importer.");
+    if (HorsClasse == LignesLues)
+        return QStringLiteral(" : aucun des matricules lus dans la première colonne (A) n'est celui d'un élève de la classe ") + Classe +
+               QStringLiteral(". Vérifiez que les colonnes sont dans l'ordre matricule, nom, prénom, note.");
+    QStringList raisons;
+    if (HorsClasse > 0) raisons << QString::number(HorsClasse) + QStringLiteral(" matricule(s) hors de la classe ") + Classe;
+    if (PasEnRegle > 0) raisons << QString::number(PasEnRegle) + QStringLiteral(" élève(s) qui ne sont pas en règle");
+    if (Gardees > 0)
+        raisons << QString::number(Gardees) +
+                       QStringLiteral(" note(s) déjà enregistrée(s), gardée(s) : elles ne sont remplacées que sur demande, par un "
+                                      "utilisateur qui a le droit de modifier les notes");
+    if (Identiques > 0) raisons << QString::number(Identiques) + QStringLiteral(" note(s) identique(s) à celle(s) déjà enregistrée(s)");
+    if (DejaDispenses > 0) raisons << QString::number(DejaDispenses) + QStringLiteral(" élève(s) déjà dispensé(s)");
+    return QStringLiteral(" : ") + raisons.join(QStringLiteral(" ; ")) + QLatin1Char('.');
 }
 
 TLectureNotes LireFichierNotes(const QString& Fichier, TNotesAbsentes Absentes, TWorkbookSession& Classeurs)

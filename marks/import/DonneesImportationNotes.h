@@ -74,8 +74,20 @@ struct TBilanImportNotes {
     int Modifiees = 0;
     int Dispenses = 0;
     int Ignorees = 0;
+    // Why marks were not stored: the ignored rows by cause, and the students dispensed already.
+    int HorsClasse = 0;     // matricules of no student of the class (not excluded)
+    int PasEnRegle = 0;     // students not in good standing, when only those in good standing are imported
+    int Gardees = 0;        // stored marks kept: replacing them was not asked for or not allowed
+    int Identiques = 0;     // stored marks of the same value
+    int DejaDispenses = 0;  // dispensed marks (weight 0) imported as -1
+    QString Classe;
     QStringList Inserees;  // matricules of the inserted marks
-    QString Resume() const;  // the summary shown at the end
+    // Whether the import stored nothing (no mark added or modified).
+    bool RienImporte() const { return Ajoutees == 0 && Modifiees == 0; }
+    // The summary shown at the end: when nothing was stored, that nothing was imported and why,
+    // instead of the success.
+    QString Resume() const;
+    QString Raisons() const;  // why nothing was stored, as Resume tells it
 };
 
 // The weight correction of three assignments: the students (matricule, name) imported; shows the

@@ -258,8 +258,8 @@ void TFormImportationDesNotes::BitBtnImporterClick()
     try {
         TWorkbookSession classeurs;
         const TBilanImportNotes bilan = ImporterNotes(p, classeurs, correction);
-        MessageDlg(bilan.Resume(), TMsgDlgType::mtInformation, mbOK);
-        PlaySuccessSound();
+        MessageDlg(bilan.Resume(), bilan.RienImporte() ? TMsgDlgType::mtWarning : TMsgDlgType::mtInformation, mbOK);
+        if (!bilan.RienImporte()) PlaySuccessSound();
     } catch (const ERefusImportNotes& e) {
         erreur(e.Message);
     } catch (const EEcritureAbandonnee& e) {

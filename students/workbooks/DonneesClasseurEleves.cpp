@@ -1,5 +1,6 @@
 #include "DonneesClasseurEleves.h"
 
+#include "ControleSaisie.h"
 #include "Database.h"
 #include "StatementValues.h"
 #include "JournalU.h"
@@ -11,6 +12,7 @@
 #include "WorkbookReader.h"
 
 #include <QDir>
+#include <QHash>
 #include <QImage>
 
 #include <algorithm>
@@ -83,6 +85,52 @@ QDate ConvertirDate(const QString& texte)
     return QDate(a, m, j);
 }
 
+// The number of characters each text column the import writes may hold ("table.colonne", lower
+// case), read from the school-year database's schema in one statement; a column without such a
+// limit is absent.
+QHash<QString, int> LongueursColonnesListe()
+{
+    auto q = Lire(QStringLiteral("SELECT LOWER(TABLE_NAME) AS t, LOWER(COLUMN_NAME) AS c, CHARACTER_MAXIMUM_LENGTH AS n\n"
+                                 "FROM information_schema.COLUMNS\n"
+                                 "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME IN (:personne, :eleve) AND CHARACTER_MAXIMUM_LENGTH IS NOT NULL"),
+                  {{QStringLiteral("personne"), QStringLiteral("personne")}, {QStringLiteral("eleve"), QStringLiteral("eleve")}});
+    QHash<QString, int> out;
+    for (q->First(); !q->Eof(); q->Next()) {
+        const qint64 n = q->FieldByName(QStringLiteral("n")).AsFloat();
+        if (n > 0 && n < 65535)
+            out.insert(q->FieldByName(QStringLiteral("t")).AsString() + QLatin1Char('.') + q->FieldByName(QStringLiteral("c")).AsString(), int(n));
+    }
+    return out;
+}
+
+// One text of a row, the column it is written into and where it stands in each layout.
+struct TTexteListe {
+    QString TexteDe(const TLigneListeEleves& l) const { return l.*Champ; }
+    QString TLigneListeEleves::*Champ;
+    const char* Colonne;  // "table.colonne"
+    const char* Libelle;
+    char AvecMatricule, SansMatricule;  // the column letter of each layout; 0 when not read
+};
+const TTexteListe TextesListe[] = {
+    {&TLigneListeEleves::Matricule, "personne.mat", "le matricule", 'A', 0},
+    {&TLigneListeEleves::Nom, "personne.nom", "le nom", 'B', 'A'},
+    {&TLigneListeEleves::Prenom, "personne.pnom", "les prénoms", 'C', 'B'},
+    {&TLigneListeEleves::LieuNaissance, "eleve.lnais", "le lieu de naissance", 'F', 'E'},
+    {&TLigneListeEleves::Telephone, "personne.tel", "le téléphone", 'H', 'G'},
+    {&TLigneListeEleves::Adresse, "personne.adr", "l'adresse", 'I', 'H'},
+    {&TLigneListeEleves::Pere, "eleve.pere", "le nom du père", 'J', 'I'},
+    {&TLigneListeEleves::Mere, "eleve.mere", "le nom de la mère", 'K', 'J'},
+    {&TLigneListeEleves::Tuteur, "eleve.tuteur", "le nom du tuteur", 'L', 'K'},
+    {&TLigneListeEleves::Nationalite, "personne.nat", "la nationalité", 'M', 'L'},
+};
+
+// The matricule as the server compares it for its keys (case and accents aside; the cells are
+// trimmed).
+QString CleMatricule(const QString& matricule)
+{
+    return CleComparee(matricule);
+}
+
 // An instalment of a compulsory fee of a level.
 struct TTrancheDue {
     QVariant Id, Montant, Etat;
@@ -115,6 +163,38 @@ void EcrireTranches(TSQLConnection& connexion, const QList<TTrancheDue>& tranche
         for (const QString& m : matricules) valeurs << m << t.Id << t.Montant << t.Etat;
     ExecuteWithRows(connexion, QStringLiteral("INSERT INTO tranche_eleve (mat_eleve, id_tranche, montant, etat) VALUES (?, ?, ?, ?)"), 4,
                     valeurs);
+}
+
+// The matricules of the rows that the school year holds already (as a person, a student or a
+// photo), keyed as compared, each with who holds it, in one statement.
+QHash<QString, QString> MatriculesDejaPris(const QList<TLigneListeEleves>& lignes)
+{
+    QHash<QString, QString> out;
+    QStringList matricules;
+    for (const TLigneListeEleves& l : lignes) matricules << l.Matricule;
+    matricules.removeDuplicates();
+    if (matricules.isEmpty()) return out;
+    QMap<QString, QVariant> p;
+    const QString in = InListe(matricules, p, QStringLiteral("m"));
+    auto q = Lire(QStringLiteral("SELECT K.mat, P.nom, P.pnom, E.mat AS eleve, E.idclasse\n"
+                                 "FROM (SELECT mat FROM personne WHERE mat IN (")
+                      + in + QStringLiteral(")\nUNION SELECT mat FROM eleve WHERE mat IN (") + in
+                      + QStringLiteral(")\nUNION SELECT matricule FROM photos WHERE matricule IN (") + in
+                      + QStringLiteral(")) K\nLEFT JOIN personne P ON P.mat = K.mat LEFT JOIN eleve E ON E.mat = K.mat"),
+                  p);
+    for (q->First(); !q->Eof(); q->Next()) {
+        const QString nom = (Texte(*q, "nom") + QLatin1Char(' ') + Texte(*q, "pnom")).trimmed();
+        const QString classe = Texte(*q, "idclasse");
+        QString qui;
+        if (!q->FieldByName(QStringLiteral("eleve")).IsNull())
+            qui = QStringLiteral("celui de l'élève ") + nom + (classe.isEmpty() ? QString() : QStringLiteral(", inscrit en ") + classe);
+        else if (!nom.isEmpty())
+            qui = QStringLiteral("celui de ") + nom;
+        else
+            qui = QStringLiteral("attribué dans l'année scolaire");
+        out.insert(CleMatricule(Texte(*q, "mat")), qui);
+    }
+    return out;
 }
 
 } // namespace
@@ -184,6 +264,7 @@ void VerifierListeEleves(QList<TLigneListeEleves>& lignes, TDispositionListe dis
 {
     const bool avec = disposition == TDispositionListe::AvecMatricule;
     const QString retour = QStringLiteral("\r\n");
+    const QHash<QString, int> longueurs = LongueursColonnesListe();
     for (TLigneListeEleves& l : lignes) {
         const QString prefixe = QStringLiteral("Classe de ") + codeClasse + QStringLiteral(", Ligne ") + QString::number(l.Ligne);
         const QString a = avec ? l.Matricule : l.Nom;
@@ -232,7 +313,38 @@ void VerifierListeEleves(QList<TLigneListeEleves>& lignes, TDispositionListe dis
             avertir(prefixe + QStringLiteral(", colonne F, valeur incorrecte (Elève redoublant ou pas)") + retour
                     + QStringLiteral("O pour OUI et (N ou rien) pour NON"));
         }
+
+        // Every text whole in its column: never cut, never left to the server's refusal.
+        for (const TTexteListe& t : TextesListe) {
+            const char lettre = avec ? t.AvecMatricule : t.SansMatricule;
+            if (!lettre) continue;
+            const QString refus = RefusLongueur(prefixe + QStringLiteral(", colonne ") + QLatin1Char(lettre) + QStringLiteral(" : ")
+                                                    + QString::fromUtf8(t.Libelle),
+                                                t.TexteDe(l), longueurs.value(QLatin1String(t.Colonne)));
+            if (!refus.isEmpty()) avertir(refus);
+        }
     }
+    if (!avec) return;
+
+    // A matricule is one student's: twice in the list, or already held in the school year, the
+    // list is refused before anything is written.
+    QHash<QString, int> vus;  // matricule as compared -> its first row
+    for (const TLigneListeEleves& l : lignes) {
+        const QString cle = CleMatricule(l.Matricule);
+        if (const auto premiere = vus.constFind(cle); premiere != vus.constEnd())
+            throw ERefusListe(QStringLiteral("Classe de ") + codeClasse + QStringLiteral(", Ligne ") + QString::number(l.Ligne)
+                                  + QStringLiteral(", colonne A, le matricule ") + l.Matricule + QStringLiteral(" figure déjà à la ligne ")
+                                  + QString::number(*premiere) + QStringLiteral(" du classeur. Rien n'a été importé."),
+                              false);
+        vus.insert(cle, l.Ligne);
+    }
+    const QHash<QString, QString> pris = MatriculesDejaPris(lignes);
+    for (const TLigneListeEleves& l : lignes)
+        if (const auto p = pris.constFind(CleMatricule(l.Matricule)); p != pris.constEnd())
+            throw ERefusListe(QStringLiteral("Classe de ") + codeClasse + QStringLiteral(", Ligne ") + QString::number(l.Ligne)
+                                  + QStringLiteral(", colonne A, le matricule ") + l.Matricule + QStringLiteral(" est déjà ") + *p
+                                  + QStringLiteral(". Rien n'a été importé."),
+                              false);
 }
 
 QSet<int> LignesDejaInscrites(const QList<TLigneListeEleves>& lignes)

@@ -63,6 +63,9 @@ QList<TLigneListeEleves> LireClasseurEleves(const QString& fichier, TDisposition
 
 // The check of every row, in order: stops at the first row that breaks a rule by raising
 // ERefusListe with the message that names the class, the row and the column. Sets Naissance.
+// Besides the values, every text must fit whole in its column (the lengths read once from the
+// school-year database's schema); then, with matricules, a matricule may stand on one row only and
+// must not be held already in the school year (one statement for the whole list).
 void VerifierListeEleves(QList<TLigneListeEleves>& lignes, TDispositionListe disposition, const QString& codeClasse,
                          const TLimitesAge& limites);
 

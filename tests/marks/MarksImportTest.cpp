@@ -214,6 +214,13 @@ TEST_F(MarksImportTest, RefusedFilesWriteNothing)
         {QJsonArray{QJsonArray{"Matricule", "Nom", "Prénom", "Note"}, Ligne("B", 10)},
          debut + "\r\n Ligne 1, Elève de matricule Matricule, nom Nom Prénom et de note Note : Cette note n'est pas un nombre. "
                  "Vérifiez que vous avez utilisé le séparateur décimal défini dans votre système"},
+        // Formulas whose result was never computed (as a program that writes them without
+        // computing leaves them): neither an empty mark nor the end of the list.
+        {QJsonArray{Ligne("B", 10), Ligne("C", "=B2*2"), Ligne("=\"N\"", 11), Ligne("Z", 12)},
+         debut + "\r\n Ligne 2, Elève de matricule C, nom NomC PrenomC : la cellule D2 contient une formule dont la valeur n'a jamais "
+                 "été calculée (ouvrez le classeur dans un tableur et enregistrez-le, ou tapez la valeur elle-même)"
+                 "\r\n Ligne 3, Elève de matricule , nom Nom=\"N\" Prenom=\"N\" : la cellule A3 contient une formule dont la valeur n'a "
+                 "jamais été calculée (ouvrez le classeur dans un tableur et enregistrez-le, ou tapez la valeur elle-même)"},
     };
     for (const auto& c : cas) {
         EXPECT_EQ(Refus(Params("MATH", {math}, 0, Fichier(c.lignes))), c.message);
@@ -310,6 +317,63 @@ TEST_F(MarksImportTest, StoredMarksAreReplacedOnlyWhenAskedByAllowedUsers)
     b = Importer(p);
     EXPECT_EQ(b.Modifiees, 0);
     EXPECT_EQ(Scalar("SELECT note FROM note WHERE eleve = 'A'").toDouble(), 5);
+}
+
+TEST_F(MarksImportTest, ADispensedMarkChangesOnlyWhenTheImportedValueDiffersFromTheValueStored)
+{
+    // Dispensed from the consultation form, A and B keep their values with weight 0; C was
+    // entered as dispensed (-1, weight 0).
+    Mark("A", math, 12, 0);
+    Mark("B", math, 12, 0);
+    Mark("C", math, -1, 0);
+    TParamsImportNotes p = Params("MATH", {math}, 0, Fichier({Ligne("A", 12), Ligne("B", 14), Ligne("C", -1)}));
+    p.MettreAJour = true;
+    const TBilanImportNotes b = Importer(p);
+    EXPECT_EQ(Notes(math), (QStringList{"A 12 0", "B 14 100", "C -1 0"}));
+    EXPECT_EQ(b.Modifiees, 1);
+    EXPECT_EQ(b.Ignorees, 1);
+    const auto log = Rows("SELECT ancienne_note, nouvelle_note FROM modifications_notes");
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log[0][0].toDouble(), 12);
+    EXPECT_EQ(log[0][1].toDouble(), 14);
+}
+
+TEST_F(MarksImportTest, AnImportThatStoresNothingSaysSoAndWhy)
+{
+    // The columns in another order (name, first name, matricule, mark): no matricule of column A
+    // is a student's of the class.
+    QJsonArray autreOrdre;
+    for (const char* m : {"A", "B", "C"}) autreOrdre.append(QJsonArray{QStringLiteral("Nom") + m, QStringLiteral("Prenom") + m, m, 12});
+    TBilanImportNotes b = Importer(Params("MATH", {math}, 0, Fichier(autreOrdre)));
+    EXPECT_TRUE(b.RienImporte());
+    EXPECT_EQ(b.Resume(), QStringLiteral("Aucune note n'a été importée : aucun des matricules lus dans la première colonne (A) n'est celui d'un "
+                                         "élève de la classe 6B. Vérifiez que les colonnes sont dans l'ordre matricule, nom, prénom, note."
+                                         "\r\nNombre d'élèves de la classe : 4\r\nNombre de ligne(s) lue(s) dans le fichier : 3\r\nNombre de "
+                                         "note(s) ajoutée(s) :0\r\nNombre de note(s) modifiée(s) : 0\r\nNombre d'élève(s) dispensé(s) : 0\r\n"
+                                         "Nombre de note(s) ignorée(s) : 3"));
+    EXPECT_EQ(Count("note"), 0);
+
+    // Every cause told when no row was stored.
+    Mark("A", math, 8);
+    Mark("B", math, -1);
+    Mark("C", math, 15);
+    Exec("UPDATE eleve SET en_regle = '0' WHERE mat = 'N'");
+    TParamsImportNotes p = Params("MATH", {math}, 0, Fichier({Ligne("A", 9), Ligne("B", -1), Ligne("N", 10), Ligne("Z", 11)}, "b.xlsx"));
+    p.EnRegleUniquement = true;
+    b = Importer(p);
+    EXPECT_EQ(b.Resume().section(QStringLiteral("\r\n"), 0, 0),
+              QStringLiteral("Aucune note n'a été importée : 1 matricule(s) hors de la classe 6B ; 1 élève(s) qui ne sont pas en règle ; 1 "
+                             "note(s) déjà enregistrée(s), gardée(s) : elles ne sont remplacées que sur demande, par un utilisateur qui a "
+                             "le droit de modifier les notes ; 1 élève(s) déjà dispensé(s)."));
+    p.MettreAJour = true;
+    p.Fichier = Fichier(QJsonArray() << Ligne("C", 15), "c.xlsx");
+    EXPECT_EQ(Importer(p).Resume().section(QStringLiteral("\r\n"), 0, 0),
+              QStringLiteral("Aucune note n'a été importée : 1 note(s) identique(s) à celle(s) déjà enregistrée(s)."));
+    p.Absentes = TNotesAbsentes::Ignorer;
+    p.Fichier = Fichier(QJsonArray() << Ligne("C", QJsonValue()), "vide.xlsx");
+    EXPECT_EQ(Importer(p).Resume().section(QStringLiteral("\r\n"), 0, 0),
+              QStringLiteral("Aucune note n'a été importée : le fichier ne porte aucune note à importer."));
+    EXPECT_EQ(Notes(math), (QStringList{"A 8 100", "B -1 0", "C 15 100"}));
 }
 
 TEST_F(MarksImportTest, WeightsOfDispensedStudentsAreCorrected)
@@ -596,6 +660,12 @@ TEST_F(MarksImportTest, TheFormChecksItsChoicesThenImportsAndSaysWhatItDid)
     // The form stores marks only: the sequence marks of the class are left as they were.
     EXPECT_EQ(Count("notes_sequentielles", "`sequence` = '1' AND (note <> 0 OR dispense <> '1' OR valide <> '0')"), 0);
     EXPECT_EQ(Count("notes_sequentielles"), 12);
+    // The same file again stores nothing: a warning says so, not a success.
+    DialogTest::Reset();
+    f.BitBtnImporter->click();
+    ASSERT_EQ(DialogTest::Messages().size(), 1u);
+    EXPECT_TRUE(DialogTest::Messages().front().text.startsWith(QStringLiteral("Aucune note n'a été importée : ")));
+    EXPECT_EQ(DialogTest::Messages().front().type, TMsgDlgType::mtWarning);
 }
 
 TEST_F(MarksImportTest, AnotherSequenceKeepsTheSubjectsAndAnUnsavedWeightCorrectionStoresNothing)

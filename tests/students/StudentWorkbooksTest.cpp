@@ -277,12 +277,64 @@ TEST_F(StudentWorkbooksTest, SexAndRepeaterFlagAsEachLayoutStoresThem)
     }
 }
 
+TEST_F(StudentWorkbooksTest, TakenMatriculesAndTextsTooLongAreRefusedByRowAndColumnBeforeAnythingIsWritten)
+{
+    auto ok = [](const QString& mat) { return QStringList{mat, "Nom", "Prénom", "M"}; };
+    const QString p = QStringLiteral("Classe de 6B, Ligne ");
+    const QString cent = QString(300, QLatin1Char('n'));
+    QStringList longueNationalite{"Nom", "P", "", "", "", "", "", "", "", "", "", QString(31, QLatin1Char('x'))};
+    const struct {
+        const char* nom;
+        bool avec;
+        Cellules rows;
+        QString message;
+    } cas[] = {
+        {"deux fois", true, {ok("S900001"), ok("S900002"), ok("s900002")},
+         p + "3, colonne A, le matricule s900002 figure déjà à la ligne 2 du classeur. Rien n'a été importé."},
+        {"inscrit", true, {ok("N1"), ok("e1")},
+         p + "2, colonne A, le matricule e1 est déjà celui de l'élève Abena Luc, inscrit en 6A. Rien n'a été importé."},
+        {"personnel", true, {ok("P1")}, p + "1, colonne A, le matricule P1 est déjà celui de Mbarga Jean. Rien n'a été importé."},
+        {"matricule long", true, {ok(QString(31, QLatin1Char('M')))},
+         p + "1, colonne A : le matricule ne peut dépasser 30 caractères ; 31 ont été saisis. Raccourcissez le texte : rien n'a été enregistré."},
+        {"nom long", true, {ok("N1"), {"N2", cent, "P"}},
+         p + "2, colonne B : le nom ne peut dépasser 60 caractères ; 300 ont été saisis. Raccourcissez le texte : rien n'a été enregistré."},
+        {"nom long sans", false, {{"Nom", "P"}, {cent, "P"}},
+         p + "2, colonne A : le nom ne peut dépasser 60 caractères ; 300 ont été saisis. Raccourcissez le texte : rien n'a été enregistré."},
+        {"nationalité longue sans", false, {longueNationalite},
+         p + "1, colonne L : la nationalité ne peut dépasser 30 caractères ; 31 ont été saisis. Raccourcissez le texte : rien n'a été "
+             "enregistré."},
+    };
+    const QStringList avant = Ecrit();
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        DialogTest::Reset();
+        Importer(Classeur(QStringLiteral("cas.xlsx"), c.rows), c.avec, QStringLiteral("6B"));
+        ASSERT_EQ(DialogTest::Messages().size(), 1u);
+        EXPECT_EQ(DialogTest::Messages().front().text, c.message);
+        EXPECT_EQ(DialogTest::Messages().front().type, TMsgDlgType::mtWarning);
+        EXPECT_EQ(Ecrit(), avant);
+    }
+
+    // A list imported a second time is refused at its first row.
+    DialogTest::Reset();
+    const QString liste = Classeur(QStringLiteral("liste.xlsx"), {ok("S900001"), ok("S900002")});
+    Importer(liste, true, QStringLiteral("6B"));
+    const QStringList apres = Ecrit();
+    Importer(liste, true, QStringLiteral("6B"));
+    EXPECT_EQ(DialogTest::Texts(), (QStringList{"Total: 2\r\nImportés: 2\r\nIgnoré: 0",
+                                                p + "1, colonne A, le matricule S900001 est déjà celui de l'élève Nom Prénom, inscrit en 6B. Rien "
+                                                    "n'a été importé."}));
+    EXPECT_EQ(Ecrit(), apres);
+}
+
 TEST_F(StudentWorkbooksTest, AFailedWriteLeavesNothingOfTheImport)
 {
-    // The second matricule is a student's already: the rows before it are rolled back too.
+    // The server refuses the second student: the rows before it are rolled back too.
     const QStringList avant = Ecrit();
-    Importer(Classeur(QStringLiteral("existant.xlsx"), {{"N1", "Neuf", "Un"}, {"E1", "Abena", "Luc"}, {"N3", "Neuf", "Trois"}}), true,
+    Exec(QStringLiteral("CREATE TRIGGER refus_n2 BEFORE INSERT ON eleve FOR EACH ROW SET NEW.mat = IF(NEW.mat = 'N2', NULL, NEW.mat)"));
+    Importer(Classeur(QStringLiteral("existant.xlsx"), {{"N1", "Neuf", "Un"}, {"N2", "Neuf", "Deux"}, {"N3", "Neuf", "Trois"}}), true,
              QStringLiteral("6B"));
+    Exec(QStringLiteral("DROP TRIGGER refus_n2"));
     ASSERT_EQ(DialogTest::Messages().size(), 1u);
     EXPECT_TRUE(DialogTest::Messages().front().text.startsWith(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n")));
     EXPECT_EQ(DialogTest::Messages().front().type, TMsgDlgType::mtError);
