@@ -1,10 +1,12 @@
 #include "JournalU.h"
 
+#include "AnneeModifiable.h"
 #include "Application.h"
 #include "ApplicationConstants.h"
 #include "Dialogs.h"
 #include "GridList.h"
 #include "JournalLignes.h"
+#include "LoginState.h"
 #include "ObjectLists.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
@@ -43,7 +45,32 @@ bool EstConflit(const std::exception& e)
     auto* db = dynamic_cast<const EDatabaseError*>(&e);
     return db && IsWriteConflict(db->Code);
 }
+
+int& EcrituresHorsAnneeModifiable()
+{
+    static int n = 0;
+    return n;
+}
 } // namespace
+
+QString RefusAnneeNonModifiable()
+{
+    const TLoginState& s = Session();
+    if (s.CanEditArchive) return QString();
+    return QStringLiteral("L'année scolaire %1 n'est pas l'année active : ses données ne peuvent être modifiées "
+                          "que par un utilisateur ayant le droit « Modifier les Archives ».")
+        .arg(s.Annee);
+}
+
+TEcritureHorsAnneeModifiable::TEcritureHorsAnneeModifiable()
+{
+    ++EcrituresHorsAnneeModifiable();
+}
+
+TEcritureHorsAnneeModifiable::~TEcritureHorsAnneeModifiable()
+{
+    --EcrituresHorsAnneeModifiable();
+}
 
 void ExecuterEnTransaction(const std::function<void()>& ecriture, const TLigneJournal& ligne)
 {
@@ -51,6 +78,8 @@ void ExecuterEnTransaction(const std::function<void()>& ecriture, const TLigneJo
     if (!dm) throw Exception(QStringLiteral("Le module de données n'est pas créé."));
     // An open transaction belongs to someone else: it is neither joined nor rolled back here.
     if (dm->TQSQLConnection->InTransaction()) throw EDatabaseError(QStringLiteral("Une transaction est déjà ouverte."));
+    if (EcrituresHorsAnneeModifiable() == 0)
+        if (const QString refus = RefusAnneeNonModifiable(); !refus.isEmpty()) throw Exception(refus);
     for (int essai = 1;; ++essai) {
         try {
             dm->StartTransaction();

@@ -1,5 +1,6 @@
 #include "MenuRegistry.h"
 
+#include "AnneeModifiable.h"
 #include "Dialogs.h"
 #include "GridList.h"
 #include "LoginState.h"
@@ -155,6 +156,12 @@ bool ActionPermise(const QString& code)
 {
     const TLoginState& s = Session();
     return code.isEmpty() ? s.CanEditArchive : s.CanWrite(code);
+}
+
+bool ActionEnseignantPermise(const QString& code)
+{
+    const TLoginState& s = Session();
+    return s.CanEditArchive && (s.IsEnseignant || code.isEmpty() || s.HasRight(code));
 }
 
 void Classes(QComboBox* liste, bool avecTout, int index)

@@ -1,7 +1,9 @@
 #include "CalculFormU.h"
 
+#include "AnneeModifiable.h"
 #include "JournalU.h"
 #include "LoginState.h"
+#include "MenuRegistry.h"
 #include "ObjectLists.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
@@ -22,6 +24,11 @@ void TCalculForm::closeEvent(QCloseEvent* event)
 {
     if (TQDataModule) TQDataModule->CloseAllDataSet();
     QDialog::closeEvent(event);
+}
+
+bool TCalculForm::CalculPermis()
+{
+    return MenuOuverture::ActionEnseignantPermise(QStringLiteral("NOTE_CALCUL"));
 }
 
 void TCalculForm::PrepareListes(QComboBox* ComboBoxClasse, QComboBox* ComboBoxSequence, QCheckBox* CheckBoxElevesEnRegle)

@@ -15,6 +15,9 @@ class TCalculForm : public QDialog {
     Q_OBJECT
 public:
     void BitBtn2Click();
+    // Whether the "Calculer" button is enabled: a year that may be written, a teacher or a user
+    // holding "Calcul des notes et des moyennes".
+    static bool CalculPermis();
 
 protected:
     explicit TCalculForm(QWidget* owner);
@@ -31,6 +34,7 @@ protected:
     {
         auto* form = new Form(owner);
         form->PrepareClasse();
+        form->BitBtn1->setEnabled(CalculPermis());
         ShowModal(form);
         delete form;
     }

@@ -23,6 +23,8 @@
 #include "UnitTransfertCompetences.h"
 #include "consultnotesU.h"
 
+#include <QPushButton>
+
 namespace {
 // The forms of one student picked in the student picker (its call modes 6 and 7).
 template <class Form> void OuvrirPourEleve(const TMenuContext& context)
@@ -30,6 +32,7 @@ template <class Form> void OuvrirPourEleve(const TMenuContext& context)
     Form form(context.Owner);
     form.PrepareEleve(context.Params.value(QStringLiteral("CodeClasse")).toString(),
                       context.Params.value(QStringLiteral("Matricule")).toString());
+    form.BitBtn1->setEnabled(TCalculForm::CalculPermis());
     ShowModal(&form);
 }
 

@@ -4,6 +4,7 @@
 #include "UniteFonctionReport.h"
 #include "UniteFonctionReport_internal.h"
 
+#include "AnneeModifiable.h"
 #include "LoginState.h"
 #include "JournalU.h"
 #include "TQDataModuleU.h"
@@ -193,6 +194,7 @@ void CreateTableNotesTrimEnseignant(int Trimestre, const QString& MatEnseignant)
     }
     const QString table = QuoteIdentifier(NomTableNotesTrimEnseignant(Session().Login));
     try {
+        const TEcritureHorsAnneeModifiable tableDeTravail;  // temporary: built in any school year
         ExecuterEnTransaction([&] {
             Exec(QStringLiteral("DROP TEMPORARY TABLE IF EXISTS ") + table);
             Exec(QStringLiteral("CREATE TEMPORARY TABLE ") + table +

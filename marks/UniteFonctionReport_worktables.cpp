@@ -5,6 +5,7 @@
 #include "UniteFonctionReport.h"
 #include "UniteFonctionReport_internal.h"
 
+#include "AnneeModifiable.h"
 #include "JournalU.h"
 #include "LoginState.h"
 #include "TQDataModuleU.h"
@@ -25,10 +26,12 @@ void Exec(const QString& sql, const Params& p = {})
     MarksSql::Exec(sql, p);
 }
 
-// Runs the building of a table in its own transaction; any failure raises the usual message.
+// Runs the building of a table in its own transaction; any failure raises the usual message. The
+// tables are temporary: a printout builds them in any school year.
 bool Construire(const std::function<void()>& travail)
 {
     try {
+        const TEcritureHorsAnneeModifiable tablesDeTravail;
         ExecuterEnTransaction(travail);
         return true;
     } catch (const std::exception& e) {

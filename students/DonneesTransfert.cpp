@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Exceptions.h"
+#include "GridList.h"
 #include "JournalU.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
@@ -51,7 +52,7 @@ QList<TEleveTransfert> LireElevesATransferer(const QString& CodeClasse, bool EnR
     if (EnRegleUniquement) sql += QStringLiteral("AND E.en_regle = '1'\n");
     if (!Filtre.trimmed().isEmpty()) {
         sql += QStringLiteral("AND UPPER(TRIM(CONCAT(P.nom, ' ', IF(P.pnom IS NULL, '', P.pnom)))) LIKE UPPER(:filtre)\n");
-        p.insert(QStringLiteral("filtre"), QLatin1Char('%') + Filtre.trimmed() + QLatin1Char('%'));
+        p.insert(QStringLiteral("filtre"), MotifContient(Filtre.trimmed()));
     }
     sql += QStringLiteral("ORDER BY P.nom ASC, P.pnom ASC, P.mat ASC");
     auto q = Lire(sql, p);

@@ -17,7 +17,8 @@ struct TEleveTransfert {
 };
 
 // The attending students (neither suspended nor excluded) of a class, by name; only those in
-// good standing when asked; filtered by a text found anywhere in "nom prénom" (case ignored).
+// good standing when asked; filtered by a text found anywhere in "nom prénom" (case ignored, "%" and "_"
+// standing for themselves).
 QList<TEleveTransfert> LireElevesATransferer(const QString& CodeClasse, bool EnRegleUniquement, const QString& Filtre);
 
 // The subject codes of a class, in the order of the table.

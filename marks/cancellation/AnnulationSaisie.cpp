@@ -1,5 +1,6 @@
 #include "AnnulationSaisie.h"
 
+#include "AnneeModifiable.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "GridList.h"
@@ -25,6 +26,7 @@ TFormAnnulationSaisie::TFormAnnulationSaisie(QWidget* owner) : TFormChoixDevoirA
 void TFormAnnulationSaisie::Preparer()
 {
     RemplirListes(Session().IsEnseignant, -1, -1);
+    Button1->setEnabled(MenuOuverture::ActionEnseignantPermise(QStringLiteral("NOTE_ANNULATION")));
     MenuOuverture::Legende(this, QStringLiteral(" - Annulation d'une saisie de notes."));
 }
 

@@ -1,5 +1,6 @@
 #include "SaisieNotes.h"
 
+#include "AnneeModifiable.h"
 #include "CheminsMenu.h"
 #include "CorrigeProportionU.h"
 #include "Dialogs.h"
@@ -209,6 +210,10 @@ void TFormSaisieNotes::Preparer()
     SG1->setColumnWidth(0, 80);
     SG1->setColumnWidth(1, 320);
     SG1->setColumnWidth(2, 65);
+    const bool ecrire = MenuOuverture::ActionEnseignantPermise(QStringLiteral("NOTE_SAISIE"));
+    BitBtnEnregistrer->setEnabled(ecrire);
+    DispenserToutLeMonde->setEnabled(ecrire);
+    AnnulerDispenseToutLeMonde->setEnabled(ecrire);
     MenuOuverture::Legende(this, QStringLiteral(" - Enregistrement des notes."));
 }
 

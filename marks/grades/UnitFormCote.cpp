@@ -1,5 +1,6 @@
 #include "UnitFormCote.h"
 
+#include "AnneeModifiable.h"
 #include "Dialogs.h"
 #include "DonneesCotes.h"
 #include "JournalU.h"
@@ -91,6 +92,8 @@ void TFormParamCote::Preparer()
         ComboBoxLangue->setCurrentIndex(-1);
         EditCote->clear();
     }
+    const bool ecrire = MenuOuverture::ActionEnseignantPermise();
+    for (QPushButton* b : {BitBtnNouveau, BitBtnModifier, BitBtnSupprimer}) b->setEnabled(ecrire);
     RefreshGrid();
 }
 

@@ -1,5 +1,6 @@
 #include "UnitParametreCompetences.h"
 
+#include "AnneeModifiable.h"
 #include "Dialogs.h"
 #include "JournalU.h"
 #include "LoginState.h"
@@ -193,6 +194,9 @@ TFormParametreCompetences::TFormParametreCompetences(QWidget* owner) : QDialog(o
 void TFormParametreCompetences::Preparer()
 {
     Selection->Preparer();
+    const bool ecrire = MenuOuverture::ActionEnseignantPermise(QStringLiteral("PARAMETRES_COMPETENCES"));
+    BitBtnAjouter->setEnabled(ecrire);
+    BitBtnRetirer->setEnabled(ecrire);
     MenuOuverture::Legende(this, QStringLiteral(" - Configurer les compétences"));
 }
 

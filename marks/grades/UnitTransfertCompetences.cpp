@@ -1,5 +1,6 @@
 #include "UnitTransfertCompetences.h"
 
+#include "AnneeModifiable.h"
 #include "Dialogs.h"
 #include "JournalU.h"
 #include "LoginState.h"
@@ -49,6 +50,7 @@ void TFormTransfertCompetences::Preparer()
 {
     Source->Preparer();
     Destination->Preparer();
+    BitBtnAjouter->setEnabled(MenuOuverture::ActionEnseignantPermise(QStringLiteral("PARAMETRES_COMPETENCES")));
     MenuOuverture::Legende(this, QStringLiteral(" - Transférer les compétences d'une classe vers une autre"));
 }
 

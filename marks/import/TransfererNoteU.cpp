@@ -1,5 +1,6 @@
 #include "TransfererNoteU.h"
 
+#include "AnneeModifiable.h"
 #include "Dialogs.h"
 #include "DonneesReconductionNotes.h"
 #include "GridList.h"
@@ -94,6 +95,7 @@ void TTransfererNote::Preparer()
     ComboBoxSequence2->setCurrentIndex(0);
     chargement_ = false;
     ComboBoxSectionChange();
+    BitBtnTransferer->setEnabled(MenuOuverture::ActionEnseignantPermise(QStringLiteral("NOTE_RECONDUCTION")));
     MenuOuverture::Legende(this, QStringLiteral(" - Reconduction de note"));
 }
 

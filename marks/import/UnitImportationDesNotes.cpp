@@ -1,5 +1,6 @@
 #include "UnitImportationDesNotes.h"
 
+#include "AnneeModifiable.h"
 #include "CorrigeProportionU.h"
 #include "Dialogs.h"
 #include "DonneesImportationNotes.h"
@@ -133,6 +134,7 @@ bool TFormImportationDesNotes::Preparer()
     }
     ComboBoxSection->setCurrentIndex(0);
     ComboBoxSectionChange();
+    BitBtnImporter->setEnabled(MenuOuverture::ActionEnseignantPermise(QStringLiteral("NOTE_SAISIE")));
     MenuOuverture::Legende(this, QStringLiteral(" - Importation des notes"));
     return true;
 }

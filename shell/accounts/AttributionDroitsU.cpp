@@ -1,5 +1,6 @@
 #include "AttributionDroitsU.h"
 
+#include "AnneeModifiable.h"
 #include "Database.h"
 #include "Dialogs.h"
 #include "DroitsCatalogue.h"
@@ -367,7 +368,9 @@ void TAttributionDroitsForm::ButtonEnregistrerClick()
                                 : QStringLiteral("Modification des droits de l'utilisateur :  ") + login
                                       + QStringLiteral("\r\n Anciens Droits : ") + AncienneDroits
                                       + QStringLiteral("\r\nNouveaux Droits : ") + NouveauxDroits;
-    // A failed save shows its message without a sound.
+    // Rights are the accounts', not the year's data: a past year keeps the archive rights editable
+    // (the form disables the others there). A failed save shows its message without a sound.
+    const TEcritureHorsAnneeModifiable comptes;
     const bool enregistre = EcrireEnTransaction(
         [&] {
             TTQDataModule* dm = TQDataModule;

@@ -1,5 +1,6 @@
 #include "modifpassuserU.h"
 
+#include "AnneeModifiable.h"
 #include "JournalU.h"
 #include "LoginState.h"
 #include "TQDataModuleU.h"
@@ -25,6 +26,8 @@ void Avertir(const QString& texte, TMsgDlgType type)
 
 bool EnregistrerMotDePasse(const QString& login, const QString& motDePasse, const QString& libelle)
 {
+    // A password is the account's, not the year's data: it may change whatever the year of the login.
+    const TEcritureHorsAnneeModifiable compte;
     return EcrireEnTransaction(
         [&] {
             TTQDataModule::Exec(TQDataModule->SQLQuery1,

@@ -34,6 +34,12 @@ const QStringList TConsultationEnseignantForm::GridFields{QStringLiteral("matric
 
 bool SupprimerPersonnel(const QString& Matricule)
 {
+    if (!Session().HasRight(QStringLiteral("GESTION_PERSONNEL"))) {
+        PlayFailureSound();
+        MessageDlg(QStringLiteral("Vos droits ne vous permettent pas de supprimer un membre du personnel."), TMsgDlgType::mtWarning,
+                   mbOK);
+        return false;
+    }
     const QMap<QString, QVariant> p{{QStringLiteral("mat"), Matricule}};
     return EcrireEnTransaction([&] {
         TTQDataModule* dm = TQDataModule;
@@ -180,7 +186,7 @@ void TConsultationEnseignantForm::Preparer(bool NouveauPermis)
     RadioGroup1Items->button(0)->setChecked(true);
     BitBtnNouveau->setEnabled(NouveauPermis);
     BitBtnModifier->setEnabled(MenuOuverture::ActionPermise(QStringLiteral("GESTION_PERSONNEL")));
-    BitBtnSupprimer->setEnabled(MenuOuverture::ActionPermise());
+    BitBtnSupprimer->setEnabled(MenuOuverture::ActionPermise(QStringLiteral("GESTION_PERSONNEL")));
     ViderSansRecherche(EditRecherche);
     Rafraichirtab();
 }

@@ -22,7 +22,8 @@ class TDataSetProvider;
 class TSQLQuery;
 
 // Deletes a staff member with his lessons, staff, photo and person rows in one transaction; false
-// (message shown) on failure. His user account is left as it is.
+// (message shown) on failure or for a user without "Gestion du personnel". His user account is
+// left as it is.
 bool SupprimerPersonnel(const QString& Matricule);
 
 class TConsultationEnseignantForm : public QDialog {

@@ -1,5 +1,6 @@
 #include "RechercheDesDoublonsU.h"
 
+#include "AnneeModifiable.h"
 #include "Dialogs.h"
 #include "GridList.h"
 #include "ImprimeListeDoublonsU.h"
@@ -69,6 +70,13 @@ QStringList MatriculesSelectionnes(const QTableWidget* grille)
 
 bool SupprimerElevesChoisis(const QStringList& matricules)
 {
+    if (!MenuOuverture::ActionPermise(QStringLiteral("ELEVE_SUPPRESSION"))) {
+        PlayFailureSound();
+        const QString refus = RefusAnneeNonModifiable();
+        MessageDlg(refus.isEmpty() ? QStringLiteral("Vos droits ne vous permettent pas de supprimer des élèves.") : refus,
+                   TMsgDlgType::mtWarning, mbOK);
+        return false;
+    }
     if (MessageDlg(QStringLiteral("Cette opération supprimera les données de manière irréversible,\rVoulez-vous continuer?"),
                    TMsgDlgType::mtConfirmation, mbYes | mbNo)
         != mrYes)
@@ -140,9 +148,8 @@ TRechercheDesDoublons::TRechercheDesDoublons(QWidget* owner) : QDialog(owner)
 void TRechercheDesDoublons::Preparer()
 {
     RefreshGrid();
-    const QStringList& droits = Session().Droits;
-    ModifierMenuItem->setEnabled(droits.contains(QStringLiteral("ELEVE_MODIFICATION")));
-    SupprimerMenuItem->setEnabled(droits.contains(QStringLiteral("ELEVE_SUPPRESSION")));
+    ModifierMenuItem->setEnabled(MenuOuverture::ActionPermise(QStringLiteral("ELEVE_MODIFICATION")));
+    SupprimerMenuItem->setEnabled(MenuOuverture::ActionPermise(QStringLiteral("ELEVE_SUPPRESSION")));
 }
 
 void TRechercheDesDoublons::Ouvrir(const TMenuContext& context)

@@ -24,7 +24,8 @@ void RemplirGrilleDoublons(QTableWidget* grille, const QList<TLigneDoublon>& lig
 // nothing is selected. Empty cells are left out.
 QStringList MatriculesSelectionnes(const QTableWidget* grille);
 // Asks for the confirmation, deletes the students (one transaction, one journal row), plays the
-// success sound or shows the error; false when the user declined.
+// success sound or shows the error; false when the user declined, or (with a warning, nothing
+// asked) when he may not delete students in this school year.
 bool SupprimerElevesChoisis(const QStringList& matricules);
 
 class TRechercheDesDoublons : public QDialog {

@@ -419,3 +419,32 @@ TEST_F(StaffRecordsTest, AMatriculeTakenMeanwhileIsReplacedAfterTheRefusedSave)
     EXPECT_TRUE(DialogTest::Texts().isEmpty());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT nom FROM personne WHERE mat = '%1'").arg(libre)).toString(), QStringLiteral("EKO"));
 }
+
+// Deleting a staff member needs the right his modification needs, in a year that may be written.
+TEST_F(StaffRecordsTest, DeletionNeedsTheStaffRightAndAYearThatMayBeWritten)
+{
+    const struct {
+        QStringList droits;
+        bool anneeModifiable;
+    } refus[] = {{{}, true}, {{QStringLiteral("GESTION_PERSONNEL")}, false}};
+    for (const auto& r : refus) {
+        SCOPED_TRACE(r.droits.join(' ').toStdString() + (r.anneeModifiable ? " année active" : " année passée"));
+        Session().Droits = r.droits;
+        Session().CanEditArchive = r.anneeModifiable;
+        TConsultationEnseignantForm list;
+        list.Preparer(false);
+        EXPECT_FALSE(list.BitBtnSupprimer->isEnabled());
+        DialogTest::Reset();
+        EXPECT_FALSE(SupprimerPersonnel(M("B01")));
+        EXPECT_EQ(DialogTest::Texts().size(), 1);
+        EXPECT_EQ(Count(QStringLiteral("personne"), QStringLiteral("mat = '%1'").arg(M("B01"))), 1);
+    }
+    Session().Droits = {QStringLiteral("GESTION_PERSONNEL")};
+    Session().CanEditArchive = true;
+    TConsultationEnseignantForm list;
+    list.Preparer(false);
+    EXPECT_TRUE(list.BitBtnSupprimer->isEnabled());
+    DialogTest::Reset();
+    EXPECT_TRUE(SupprimerPersonnel(M("B01")));
+    EXPECT_EQ(Count(QStringLiteral("personne"), QStringLiteral("mat = '%1'").arg(M("B01"))), 0);
+}

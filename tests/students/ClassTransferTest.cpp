@@ -218,3 +218,20 @@ TEST_F(ClassTransferTest, TheFormRefusesPicksAtRandomAndTransfers)
     EXPECT_EQ(f.LabelTotal->text(), QStringLiteral("Total : 2"));
     EXPECT_EQ(f.CheckBoxElevesSelectionner->checkState(), Qt::Unchecked);
 }
+
+// The name filter of the transfer takes "%" and "_" as the letters typed, as the other searches do.
+TEST_F(ClassTransferTest, TheNameFilterTakesPercentAndUnderscoreAsTyped)
+{
+    Exec(QStringLiteral("INSERT INTO personne (mat, nom, pnom, typ) VALUES ('E9', 'Remise 100%', 'Zoé', 'élève')"));
+    Exec(QStringLiteral("INSERT INTO eleve (mat, sexe, idclasse, en_regle, exclu) VALUES ('E9', 'F', '6A', '1', '0')"));
+    const auto mats = [](const QString& filtre) {
+        QStringList out;
+        for (const TEleveTransfert& e : LireElevesATransferer(QStringLiteral("6A"), false, filtre)) out << e.Matricule;
+        return out;
+    };
+    EXPECT_EQ(mats(QStringLiteral("%")), QStringList{"E9"});
+    EXPECT_EQ(mats(QStringLiteral("100%")), QStringList{"E9"});
+    EXPECT_EQ(mats(QStringLiteral("_")), QStringList{});
+    EXPECT_EQ(mats(QStringLiteral("B_lla")), QStringList{});
+    EXPECT_EQ(mats(QStringLiteral("bella")), QStringList{"E2"});
+}

@@ -328,3 +328,23 @@ TEST_F(DuplicatesTest, TheDuplicatesReportsNationalLinesAreItsOwn)
     }
     EXPECT_EQ(texte("QRLabelTitre"), QStringLiteral("Liste des doublons"));
 }
+
+// In a past school year without "Modifier les Archives", the search still lists the duplicates but
+// neither edits nor deletes them, whatever the user's rights.
+TEST_F(DuplicatesTest, APastYearIsSearchedButNeitherEditedNorDeleted)
+{
+    Session().AnneeActive = false;
+    Session().CanEditArchive = false;
+    TRechercheDesDoublons f;
+    f.Preparer();
+    ASSERT_EQ(f.StringGridDoublons->rowCount(), 5);
+    EXPECT_FALSE(f.ModifierMenuItem->isEnabled());
+    EXPECT_FALSE(f.SupprimerMenuItem->isEnabled());
+    Selectionner(f.StringGridDoublons, 0, 2);
+    f.SupprimerMenuItemClick();
+    ASSERT_EQ(DialogTest::Messages().size(), 1u);  // no confirmation asked
+    EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtWarning);
+    EXPECT_TRUE(DialogTest::Messages()[0].text.contains(QStringLiteral("« Modifier les Archives »")));
+    EXPECT_EQ(Count(QStringLiteral("eleve")), 9);
+    EXPECT_TRUE(JournalRows().isEmpty());
+}
