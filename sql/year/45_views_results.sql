@@ -6,7 +6,9 @@
 -- Each gives 0 when it counts nobody, -1 when no student of the class has a mark of the
 -- assignment, -2 when none of the counted students lacks his mark, and otherwise the number of
 -- counted students without a mark. Every column but the counts is grouped on, so that a filter on
--- section, level, class or sequence reaches the rows before they are counted.
+-- section, level, class or sequence written in the statement reaches the rows before they are
+-- counted; given as bound values, the server counts the whole school first (the marks-entry status
+-- counts with statements of its own for that reason).
 CREATE VIEW statistiques_saisie_notes AS
 SELECT N.id_section AS id_section, N.code AS code_niveau, N.ordre AS ordre_niveau, CF.classe AS code_classe,
        CAST(CF.`sequence` AS SIGNED) AS `sequence`, CF.matiere AS code_matiere, M.lib AS nom_matiere,

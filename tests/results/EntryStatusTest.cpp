@@ -192,6 +192,74 @@ TEST_F(EntryStatus, SummaryCountsTheAssignmentsNotCompletePerClass)
               (QStringList{"3 note(s) à saisir", "RAS", "3 note(s) à saisir"}));
 }
 
+// The summary of a section counts, per class, the assignments its detailed status does not print
+// "RAS": a class with nothing left to enter reads "RAS" in both, be it without any student or with
+// only students not in good standing while only those in good standing count. The detailed status
+// reads what the view holds, and the summary lists the classes the view holds.
+TEST_F(EntryStatus, SummaryAgreesWithTheDetailedStatusOfEachClass)
+{
+    AddClass(QStringLiteral("F1C"), QStringLiteral("F1"), QStringLiteral("EN"));  // no student
+    Devoir("F1C", "MATH", 1, "Devoir", {});
+    Devoir("F1C", "ANG", 1, "Devoir", {});
+    const auto colonne = [](bool enRegle) {
+        return enRegle ? QStringLiteral("observation_eleve_en_regle") : QStringLiteral("observation_tous_les_eleves");
+    };
+    QMap<QString, QString> textes;  // section 2, sequence 1, in good standing: the summary of each class
+    for (const bool enRegle : {true, false})
+        for (const int section : {1, 2})
+            for (const int sequence : {1, 2}) {
+                const QString cas = QStringLiteral("section %1, séquence %2%3").arg(section).arg(sequence).arg(enRegle ? " en règle" : "");
+                SCOPED_TRACE(cas.toStdString());
+                TParamsEtatSaisie resume;
+                resume.Resume = true;
+                resume.IdSection = section;
+                resume.Sequence = sequence;
+                resume.EnRegle = enRegle;
+                const auto r = LireEtatSaisie(resume);
+                QStringList classes;
+                for (r->First(); !r->Eof(); r->Next()) {
+                    TParamsEtatSaisie detail = resume;
+                    detail.Resume = false;
+                    detail.CodeNiveau = r->FieldByName(QStringLiteral("code_niveau")).AsString();
+                    detail.CodeClasse = r->FieldByName(QStringLiteral("code_classe")).AsString();
+                    classes << detail.CodeClasse;
+                    const auto d = LireEtatSaisie(detail);
+                    QList<QVariantList> lus;
+                    int aSaisir = 0;
+                    for (d->First(); !d->Eof(); d->Next()) {
+                        const int observation = d->FieldByName(QStringLiteral("observation")).AsInteger();
+                        if (TexteObservation(observation) != QStringLiteral("RAS")) ++aSaisir;
+                        lus << QVariantList{d->FieldByName(QStringLiteral("code_matiere")).AsString(),
+                                            d->FieldByName(QStringLiteral("nom_matiere")).AsString(),
+                                            d->FieldByName(QStringLiteral("intitule_devoir")).AsString(), observation};
+                    }
+                    const QString texte = TexteObservation(r->FieldByName(QStringLiteral("observation")).AsInteger());
+                    EXPECT_EQ(texte, TexteObservation(aSaisir)) << detail.CodeClasse.toStdString();
+                    if (section == 2 && sequence == 1 && enRegle) textes.insert(detail.CodeClasse, texte);
+                    QList<QVariantList> vue;
+                    for (const QVariantList& v :
+                         Rows(QStringLiteral("SELECT code_matiere, nom_matiere, intitule_devoir, %1 FROM statistiques_saisie_notes "
+                                             "WHERE code_classe = '%2' AND `sequence` = %3 "
+                                             "ORDER BY nom_matiere, code_matiere, intitule_devoir")
+                                  .arg(colonne(enRegle), detail.CodeClasse)
+                                  .arg(sequence)))
+                        vue << QVariantList{v[0].toString(), v[1].toString(), v[2].toString(), v[3].toInt()};
+                    EXPECT_EQ(lus, vue) << detail.CodeClasse.toStdString();
+                }
+                QStringList classesVue;
+                for (const QVariantList& v : Rows(QStringLiteral("SELECT code_classe FROM statistiques_saisie_notes WHERE id_section = %1 "
+                                                                 "AND `sequence` = %2 GROUP BY code_classe, code_niveau, ordre_niveau "
+                                                                 "ORDER BY ordre_niveau, code_niveau, code_classe")
+                                                      .arg(section)
+                                                      .arg(sequence)))
+                    classesVue << v[0].toString();
+                EXPECT_EQ(classes, classesVue);
+            }
+    // F1A: its student in good standing has no mark; F1B: its only student is not in good standing;
+    // F1C: no student.
+    EXPECT_EQ(textes, (QMap<QString, QString>{{"F1A", "1 note(s) à saisir"}, {"F1B", "RAS"}, {"F1C", "RAS"}}));
+}
+
 TEST_F(EntryStatus, NothingHappensWithoutALevelOrAClass)
 {
     Exec(QStringLiteral("INSERT INTO section(id, code, libelle, id_langue) VALUES(3, 'TC', 'Technique', 1)"));
