@@ -24,8 +24,12 @@
 #include <xlsxwriter.h>
 #include <zipconf.h>
 
+#include <cstdio>  // jconfig.h needs FILE and size_t
+#include <jconfig.h>
+
 #include <exception>
 #include <memory>
+#include <vector>
 
 #include <cerrno>
 #include <cstring>
@@ -168,6 +172,12 @@ QList<TBibliotheque> BibliothequesUtilisees()
         {QStringLiteral("libxlsxwriter"), QStringLiteral(LXW_VERSION), QStringLiteral("BSD 2 clauses")},
         {QStringLiteral("libzip"), QStringLiteral(LIBZIP_VERSION), QStringLiteral("BSD 3 clauses")},
         {QStringLiteral("xlrd (lecture des classeurs .xls)"), QString(), QStringLiteral("BSD 3 clauses")},
+        {QStringLiteral("libjpeg-turbo (contrôle des images JPEG)"),
+         QStringLiteral("%1.%2.%3")
+             .arg(LIBJPEG_TURBO_VERSION_NUMBER / 1000000)
+             .arg(LIBJPEG_TURBO_VERSION_NUMBER / 1000 % 1000)
+             .arg(LIBJPEG_TURBO_VERSION_NUMBER % 1000),
+         QStringLiteral("IJG et BSD 3 clauses")},
         {QStringLiteral("ZXing-C++"),
          QStringLiteral("%1.%2.%3").arg(ZXING_VERSION_MAJOR).arg(ZXING_VERSION_MINOR).arg(ZXING_VERSION_PATCH),
          QStringLiteral("Apache 2.0")},
