@@ -332,7 +332,10 @@ void TEnregElv::BitBtn3Click()
         return;
     }
     if (e.Classe.isEmpty()) {
-        Refuser(ComboBoxClasse->count() == 0 && ComboBoxNiveau->count() == 0 && ComboBoxSection->count() == 0
+        // From the menu the class list holds every class of the year.
+        const bool aucuneClasse = ComboBoxClasse->count() == 0
+                                  && (Appel == 1 || (ComboBoxNiveau->count() == 0 && ComboBoxSection->count() == 0));
+        Refuser(aucuneClasse
                     ? QStringLiteral("Opération annulée. Aucune classe n'est enregistrée : créez les classes dans ") + CheminMenuClasses
                           + QLatin1Char('.')
                     : QStringLiteral("Opération annulée. Veuillez sélectionner la classe de l'élève"),
