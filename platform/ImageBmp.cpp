@@ -8,7 +8,11 @@
 #include <QSaveFile>
 #include <QtEndian>
 
+#include <csetjmp>
+#include <cstdio>
 #include <cstdlib>
+
+#include <jpeglib.h>
 
 namespace {
 
@@ -91,6 +95,47 @@ bool Complete(const QByteArray& d, const TEnteteBmp& e)
     return true;
 }
 
+// libjpeg's error manager: an error ends the decoding through longjmp, a warning (such as data
+// cut short, which the library fills with grey) is only counted; nothing is printed.
+struct TErreurJpeg {
+    jpeg_error_mgr mgr;
+    std::jmp_buf saut;
+};
+
+void ErreurJpeg(j_common_ptr cinfo)
+{
+    std::longjmp(reinterpret_cast<TErreurJpeg*>(cinfo->err)->saut, 1);
+}
+
+void SansSortie(j_common_ptr) {}
+
+// Decodes every scan line of the JPEG data: false when the decoder raised an error or a warning
+// (a truncated or corrupt stream). Kept free of C++ objects, as longjmp skips their destructors.
+bool JpegSansDefaut(const unsigned char* donnees, unsigned long taille)
+{
+    jpeg_decompress_struct cinfo;
+    TErreurJpeg erreur;
+    cinfo.err = jpeg_std_error(&erreur.mgr);
+    erreur.mgr.error_exit = ErreurJpeg;
+    erreur.mgr.output_message = SansSortie;
+    JSAMPARRAY ligne = nullptr;
+    if (setjmp(erreur.saut)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, donnees, taille);
+    jpeg_read_header(&cinfo, TRUE);
+    jpeg_start_decompress(&cinfo);
+    ligne = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                       cinfo.output_width * JDIMENSION(cinfo.output_components), 1);
+    while (cinfo.output_scanline < cinfo.output_height) jpeg_read_scanlines(&cinfo, ligne, 1);
+    jpeg_finish_decompress(&cinfo);
+    const bool sain = erreur.mgr.num_warnings == 0;
+    jpeg_destroy_decompress(&cinfo);
+    return sain;
+}
+
 } // namespace
 
 TLectureBmp LireImageBmp(const QString& chemin, QImage& image)
@@ -133,11 +178,22 @@ QString MessageLectureBmp(TLectureBmp lecture)
 
 void ConvertirJpegEnBmp(const QString& source, const QString& destination)
 {
-    QImageReader reader(source, "jpeg");
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Impossible de lire l'image JPEG « %1 » : le fichier ne peut pas être ouvert.").arg(source));
+    const QByteArray donnees = in.readAll();
+    in.close();
+    // The decoder fills a cut-off picture with grey and only warns: such a file is refused.
+    if (!JpegSansDefaut(reinterpret_cast<const unsigned char*>(donnees.constData()), static_cast<unsigned long>(donnees.size())))
+        throw Exception(QStringLiteral("L'image JPEG « %1 » est incomplète ou endommagée.").arg(source));
+    QBuffer buffer;
+    buffer.setData(donnees);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
     reader.setAutoTransform(false);
     const QImage image = reader.read();
     if (image.isNull())
-        throw Exception(QStringLiteral("Impossible de lire l'image JPEG « %1 » : %2").arg(source, reader.errorString()));
+        throw Exception(QStringLiteral("L'image JPEG « %1 » est incomplète ou endommagée.").arg(source));
     QSaveFile out(destination);
     if (!out.open(QIODevice::WriteOnly) || !image.save(&out, "BMP") || !out.commit())
         throw Exception(QStringLiteral("Impossible d'écrire l'image « %1 » : %2").arg(destination, out.errorString()));

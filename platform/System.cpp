@@ -24,8 +24,12 @@
 #include <xlsxwriter.h>
 #include <zipconf.h>
 
+#include <cstdio>  // jconfig.h needs FILE and size_t
+#include <jconfig.h>
+
 #include <exception>
 #include <memory>
+#include <vector>
 
 #include <cerrno>
 #include <cstring>
@@ -168,6 +172,12 @@ QList<TBibliotheque> BibliothequesUtilisees()
         {QStringLiteral("libxlsxwriter"), QStringLiteral(LXW_VERSION), QStringLiteral("BSD 2 clauses")},
         {QStringLiteral("libzip"), QStringLiteral(LIBZIP_VERSION), QStringLiteral("BSD 3 clauses")},
         {QStringLiteral("xlrd (lecture des classeurs .xls)"), QString(), QStringLiteral("BSD 3 clauses")},
+        {QStringLiteral("libjpeg-turbo (contrôle des images JPEG)"),
+         QStringLiteral("%1.%2.%3")
+             .arg(LIBJPEG_TURBO_VERSION_NUMBER / 1000000)
+             .arg(LIBJPEG_TURBO_VERSION_NUMBER / 1000 % 1000)
+             .arg(LIBJPEG_TURBO_VERSION_NUMBER % 1000),
+         QStringLiteral("IJG et BSD 3 clauses")},
         {QStringLiteral("ZXing-C++"),
          QStringLiteral("%1.%2.%3").arg(ZXING_VERSION_MAJOR).arg(ZXING_VERSION_MINOR).arg(ZXING_VERSION_PATCH),
          QStringLiteral("Apache 2.0")},
@@ -219,6 +229,103 @@ void WritePrivateFile(const QString& path, const QByteArray& content)
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
+    }
+}
+
+QString RaisonErreurFichier(int erreur)
+{
+    switch (erreur) {
+    case EACCES:
+    case EPERM: return QStringLiteral("Vous n'avez pas le droit d'écrire à cet endroit.");
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return QStringLiteral("Le disque est plein.");
+    case EROFS: return QStringLiteral("Le disque ou la clé est en lecture seule.");
+    case ENOENT:
+    case ENOTDIR: return QStringLiteral("Le dossier n'existe pas.");
+    case EISDIR: return QStringLiteral("Un dossier porte ce nom.");
+    case ENAMETOOLONG: return QStringLiteral("Le nom du fichier est trop long.");
+    case EIO: return QStringLiteral("Le disque a signalé une erreur de lecture ou d'écriture.");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("Trop de fichiers sont ouverts.");
+    default: return QStringLiteral("Le système a refusé l'opération (erreur %1).").arg(erreur);
+    }
+}
+
+void WriteFilesAllOrNone(const QList<TFichierAEcrire>& fichiers)
+{
+    struct TEtat {
+        QByteArray cible, temp, sauvegarde;  // sauvegarde: the former file while the new one takes its place
+        bool place = false;
+    };
+    std::vector<TEtat> etats;
+    auto annuler = [&] {
+        for (TEtat& e : etats) {
+            if (e.place) ::unlink(e.cible.constData());
+            if (!e.sauvegarde.isEmpty()) ::rename(e.sauvegarde.constData(), e.cible.constData());
+            if (!e.temp.isEmpty()) ::unlink(e.temp.constData());
+        }
+    };
+    auto echec = [&](const QString& chemin, int erreur) {
+        annuler();
+        throw Exception(
+            QStringLiteral("Impossible d'écrire le fichier %1.\n%2").arg(QDir::toNativeSeparators(chemin), RaisonErreurFichier(erreur)));
+    };
+    for (const TFichierAEcrire& f : fichiers) {
+        const QFileInfo info(f.Chemin);
+        etats.push_back({QFile::encodeName(info.absoluteFilePath()), {}, {}});
+        if (info.exists() && !info.isFile()) echec(f.Chemin, info.isDir() ? EISDIR : EACCES);
+        QByteArray temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+        const int fd = ::mkstemp(temp.data());
+        if (fd < 0) echec(f.Chemin, errno);
+        etats.back().temp = temp;
+        auto abandon = [&] {
+            const int erreur = errno;
+            ::close(fd);
+            echec(f.Chemin, erreur);
+        };
+        if (::fchmod(fd, 0644) != 0) abandon();
+        qsizetype fait = 0;
+        while (fait < f.Contenu.size()) {
+            const ssize_t n = ::write(fd, f.Contenu.constData() + fait, size_t(f.Contenu.size() - fait));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) abandon();
+            fait += n;
+        }
+        if (::fsync(fd) != 0) abandon();
+        if (::close(fd) != 0) echec(f.Chemin, errno);
+    }
+    // Every file is written: the former ones step aside, the new ones take their places.
+    for (qsizetype i = 0; i < fichiers.size(); ++i) {
+        TEtat& e = etats[size_t(i)];
+        if (QFileInfo::exists(fichiers[i].Chemin)) {
+            const QFileInfo info(fichiers[i].Chemin);
+            QByteArray sauvegarde =
+                QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".ancien.XXXXXX"));
+            const int fd = ::mkstemp(sauvegarde.data());
+            if (fd < 0) echec(fichiers[i].Chemin, errno);
+            ::close(fd);
+            if (::rename(e.cible.constData(), sauvegarde.constData()) != 0) {
+                const int erreur = errno;
+                ::unlink(sauvegarde.constData());
+                echec(fichiers[i].Chemin, erreur);
+            }
+            e.sauvegarde = sauvegarde;
+        }
+        if (::rename(e.temp.constData(), e.cible.constData()) != 0) echec(fichiers[i].Chemin, errno);
+        e.temp.clear();
+        e.place = true;
+    }
+    for (TEtat& e : etats)
+        if (!e.sauvegarde.isEmpty()) ::unlink(e.sauvegarde.constData());
+    for (const TFichierAEcrire& f : fichiers) {
+        const int dir = ::open(QFile::encodeName(QFileInfo(f.Chemin).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
     }
 }
 

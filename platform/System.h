@@ -3,6 +3,7 @@
 // the workstation's name and address, sounds, the temporary folder, opening documents, and ending
 // the program through one routine that tests can observe.
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,18 @@ QString TempDirectory();
 // checked; on any failure the temporary file is removed, the former file stays as it was, and an
 // Exception is raised.
 void WritePrivateFile(const QString& path, const QByteArray& content);
+// One file of a set written together: its path and its whole content.
+struct TFichierAEcrire {
+    QString Chemin;
+    QByteArray Contenu;
+};
+// Writes a set of files all or none: each is first written to a temporary file beside it and
+// flushed to disk, then all replace their targets; on any failure every file written is removed,
+// every former file is put back, and an Exception is raised whose message names the file and
+// gives the reason in French on a line of its own.
+void WriteFilesAllOrNone(const QList<TFichierAEcrire>& fichiers);
+// The French reason of a failed file operation, from the system's error number.
+QString RaisonErreurFichier(int erreur);
 // Runs work on the program's main thread and returns once it is done: at once when called there
 // (or before the application exists), else through the main thread's event loop, which must be
 // running or be processed meanwhile (a batch's worker thread waits while the main thread turns its

@@ -13,7 +13,7 @@ PACKAGES=(
   # database server and client
   mariadb-server mariadb-client
   # platform libraries
-  libssl-dev libmariadb-dev libqpdf-dev libxlsxwriter-dev libzip-dev libzxing-dev
+  libssl-dev libjpeg-dev libmariadb-dev libqpdf-dev libxlsxwriter-dev libzip-dev libzxing-dev
   # reading .xls workbooks (a separate process: platform/workbook/xls_cells.py)
   python3 python3-xlrd
   # tests

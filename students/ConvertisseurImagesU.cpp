@@ -95,19 +95,24 @@ void TConvertisseurImageForm::ConvertirButtonClick()
     const QString destination = AvecSeparateur(DossierDestinationEdit->text());
     const QList<TEntreeDossier> entrees = ChercherDansDossier(source, QStringLiteral("*.jpg"));
     if (entrees.isEmpty()) return ShowMessage(QStringLiteral("Aucun fichier trouvé"));
-    int convertis = 0;
-    try {
+    int trouves = 0, convertis = 0;
+    QStringList refus;  // one line per file left out, naming it
+    {
         TProgression progression(QStringLiteral("Conversion des images"), int(entrees.size()));
         for (int i = 0; i < entrees.size(); ++i) {
             progression.Etape(i, int(entrees.size()), entrees[i].Nom);
             if (entrees[i].Dossier) continue;
-            ConvertirJpegEnBmp(source + entrees[i].Nom, destination + NomFichierBmp(entrees[i].Nom));
-            ++convertis;
+            ++trouves;
+            // A damaged picture is left out, the others are still converted.
+            try {
+                ConvertirJpegEnBmp(source + entrees[i].Nom, destination + NomFichierBmp(entrees[i].Nom));
+                ++convertis;
+            } catch (const std::exception& e) {
+                refus << ExceptionMessage(e);
+            }
         }
-    } catch (const std::exception& e) {
-        // The pictures converted before the faulty one stay in the destination folder.
-        MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
-        return;
     }
-    ShowMessage(QStringLiteral("Nombre d'images (JPG) trouvés: %1\nNombre d'images convertis: %1").arg(convertis));
+    const QString bilan = QStringLiteral("Nombre d'images (JPG) trouvés: %1\nNombre d'images convertis: %2").arg(trouves).arg(convertis);
+    if (refus.isEmpty()) return ShowMessage(bilan);
+    MessageDlg(bilan + QStringLiteral("\n\nImages non converties :\n") + refus.join(QLatin1Char('\n')), TMsgDlgType::mtWarning, mbOK);
 }

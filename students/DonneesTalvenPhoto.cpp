@@ -1,6 +1,7 @@
 #include "DonneesTalvenPhoto.h"
 
 #include "TALVENFonctionsU.h"
+#include "System.h"
 #include "TQDataModuleU.h"
 
 namespace {
@@ -27,6 +28,16 @@ TClientDataSet* Ouvrir(const QString& requete)
     return TQDataModule->ClientDataSetDonnees1;
 }
 
+// The text of an array file: "[", the objects one a line, "]", lines ended by CR LF; closes the
+// dataset.
+QString TexteFichierJson(TDataSet* d)
+{
+    QStringList objets;
+    for (; !d->Eof(); d->Next()) objets << RecordToJSON(d);
+    d->Close();
+    return QStringLiteral("[\r\n") + objets.join(QStringLiteral(", \r\n")) + QStringLiteral("\r\n]\r\n");
+}
+
 } // namespace
 
 TDonneesTalvenPhoto LireDonneesTalvenPhoto()
@@ -47,6 +58,8 @@ QByteArray DocumentTalvenPhoto(const TDonneesTalvenPhoto& donnees)
 void EnregistrerDonneesTalvenPhoto(const QString& dossier)
 {
     const QString base = dossier.endsWith(QLatin1Char('/')) ? dossier : dossier + QLatin1Char('/');
-    DataSetToJSONFile(Ouvrir(RequeteClasses), base + QStringLiteral("classes.json"));
-    DataSetToJSONFile(Ouvrir(RequeteEleves), base + QStringLiteral("students.json"));
+    // Both files or neither: the photo application needs the students with their classes.
+    const QByteArray classes = TexteFichierJson(Ouvrir(RequeteClasses)).toUtf8();
+    const QByteArray eleves = TexteFichierJson(Ouvrir(RequeteEleves)).toUtf8();
+    WriteFilesAllOrNone({{base + QStringLiteral("classes.json"), classes}, {base + QStringLiteral("students.json"), eleves}});
 }

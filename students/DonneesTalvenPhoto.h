@@ -18,5 +18,6 @@ TDonneesTalvenPhoto LireDonneesTalvenPhoto();
 QByteArray DocumentTalvenPhoto(const TDonneesTalvenPhoto& donnees);
 
 // Writes "classes.json" and "students.json" into the folder (each array one object a line, UTF-8),
-// replacing files of those names. Raises Exception when a query or a file fails.
+// replacing files of those names, both or neither. Raises Exception when a query or a file fails
+// (the folder then holds what it held before).
 void EnregistrerDonneesTalvenPhoto(const QString& dossier);

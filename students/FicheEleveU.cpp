@@ -21,10 +21,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <QWidgetAction>
 #include <QVBoxLayout>
 
 const QString MessageEnsembleVide = QStringLiteral("Impossible d'effectuer cette opération\r\nsur un ensemble de données vide.");
@@ -128,9 +132,15 @@ TChampsFicheEleve CreerChampsFicheEleve(QWidget* Form, const TNomsFicheEleve& No
     c.Nom = edit("EditNom", 40);
     Majuscules(c.Nom, true);
     c.Prenom = edit("EditPrenom", 40);
-    c.DateNaissance = named(new QDateEdit(Form), Noms.DateNaissance);
-    c.DateNaissance->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    c.DateNaissance->setCalendarPopup(true);
+    c.DateNaissance = nullptr;
+    c.DateNaissanceLibre = nullptr;
+    if (Noms.DateFacultative) {
+        c.DateNaissanceLibre = named(new TSaisieDate(Form), Noms.DateNaissance);
+    } else {
+        c.DateNaissance = named(new QDateEdit(Form), Noms.DateNaissance);
+        c.DateNaissance->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        c.DateNaissance->setCalendarPopup(true);
+    }
     c.LieuNaissance = edit(Noms.LieuNaissance, 40);
     c.Masculin = named(new QRadioButton(QStringLiteral("Masculin"), Form), "RadioButtonMasculin");
     c.Feminin = named(new QRadioButton(QStringLiteral("Féminin"), Form), "RadioButtonFeminin");
@@ -146,46 +156,68 @@ TChampsFicheEleve CreerChampsFicheEleve(QWidget* Form, const TNomsFicheEleve& No
     return c;
 }
 
-namespace {
-const QDate kDateVide(1900, 1, 1);
-
-// Opens the calendar of an empty date field on the years of a pupil, not on the lowest date.
-class TPageCalendrier : public QObject {
-public:
-    TPageCalendrier(QDateEdit* champ, QCalendarWidget* calendrier) : QObject(champ), champ_(champ)
-    {
-        calendrier->installEventFilter(this);
-    }
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Show && champ_->date() == champ_->minimumDate())
-            if (auto* c = qobject_cast<QCalendarWidget*>(o)) {
-                const QDate d = QDate::currentDate().addYears(-12);
-                c->setCurrentPage(d.year(), d.month());
-            }
-        return false;
-    }
-
-private:
-    QDateEdit* champ_;
-};
-} // namespace
-
-void DateFacultative(QDateEdit* Champ)
+TSaisieDate::TSaisieDate(QWidget* parent) : QWidget(parent)
 {
-    Champ->setMinimumDate(kDateVide);
-    Champ->setSpecialValueText(QStringLiteral(" "));
-    if (Champ->calendarPopup() && Champ->calendarWidget()) new TPageCalendrier(Champ, Champ->calendarWidget());
+    Edit = new QLineEdit(this);
+    Edit->setObjectName(QStringLiteral("EditDate"));
+    Edit->setPlaceholderText(QStringLiteral("jj/mm/aaaa"));
+    Edit->setMaxLength(20);
+    BoutonCalendrier = new QToolButton(this);
+    BoutonCalendrier->setObjectName(QStringLiteral("BoutonCalendrier"));
+    BoutonCalendrier->setText(QStringLiteral("..."));
+    BoutonCalendrier->setToolTip(QStringLiteral("Choisir la date sur le calendrier"));
+    BoutonCalendrier->setPopupMode(QToolButton::InstantPopup);
+    // The calendar lives outside the form, so that paging through it is no change of the user's.
+    Menu.reset(new QMenu);
+    QMenu* menu = Menu.get();
+    auto* calendrier = new QCalendarWidget(menu);
+    auto* action = new QWidgetAction(menu);
+    action->setDefaultWidget(calendrier);
+    menu->addAction(action);
+    BoutonCalendrier->setMenu(menu);
+    // The calendar opens on the date typed, else on the years of a school child.
+    QObject::connect(menu, &QMenu::aboutToShow, calendrier, [this, calendrier] {
+        const QDate d = date().isValid() ? date() : QDate::currentDate().addYears(-12);
+        calendrier->setSelectedDate(d);
+        calendrier->setCurrentPage(d.year(), d.month());
+    });
+    QObject::connect(calendrier, &QCalendarWidget::clicked, menu, [this, menu](const QDate& d) {
+        setDate(d);
+        menu->hide();
+    });
+    auto* h = new QHBoxLayout(this);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(Edit, 1);
+    h->addWidget(BoutonCalendrier);
+    setFocusProxy(Edit);
 }
 
-void ViderDate(QDateEdit* Champ)
+void TSaisieDate::setDate(const QDate& date)
 {
-    Champ->setDate(Champ->minimumDate());
+    Edit->setText(date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString());
 }
 
-QDate DateSaisie(const QDateEdit* Champ)
+QString TSaisieDate::text() const
 {
-    return !Champ->specialValueText().isEmpty() && Champ->date() == Champ->minimumDate() ? QDate() : Champ->date();
+    return Edit->text().trimmed();
+}
+
+QDate TSaisieDate::date() const
+{
+    static const QRegularExpression separes(QStringLiteral("^(\\d{1,2})([/.-])(\\d{1,2})\\2(\\d{4})$"));
+    static const QRegularExpression colles(QStringLiteral("^(\\d{2})()(\\d{2})(\\d{4})$"));
+    const QString t = text();
+    QRegularExpressionMatch m = separes.match(t);
+    if (!m.hasMatch()) m = colles.match(t);
+    if (!m.hasMatch() || m.captured(4).toInt() < 1900) return QDate();
+    return QDate(m.captured(4).toInt(), m.captured(3).toInt(), m.captured(1).toInt());  // null when no such day
+}
+
+TSaisieDate::~TSaisieDate() = default;
+
+QDate DateSaisie(const TSaisieDate* Champ)
+{
+    return Champ->date();
 }
 
 void AjouterLignesFicheEleve(QFormLayout* f, const TChampsFicheEleve& c)
@@ -197,7 +229,10 @@ void AjouterLignesFicheEleve(QFormLayout* f, const TChampsFicheEleve& c)
     f->addRow(QStringLiteral("Matricule :"), c.Matricule);
     f->addRow(QStringLiteral("Nom(s) :"), c.Nom);
     f->addRow(QStringLiteral("Prénom(s) :"), c.Prenom);
-    f->addRow(QStringLiteral("Né(e) le :"), c.DateNaissance);
+    if (c.DateNaissance)
+        f->addRow(QStringLiteral("Né(e) le :"), c.DateNaissance);
+    else
+        f->addRow(QStringLiteral("Né(e) le :"), c.DateNaissanceLibre);
     f->addRow(QStringLiteral("A :"), c.LieuNaissance);
     f->addRow(QStringLiteral("Sexe :"), sexe);
     f->addRow(QStringLiteral("Nationalité :"), c.Nationalite);

@@ -8,7 +8,10 @@
 #include <QDate>
 #include <QString>
 
+#include <QWidget>
+
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QDate;
@@ -22,7 +25,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QWidget;
+class QMenu;
+class QToolButton;
 
 // A photo file picked by the user: accepted when its extension is ".BMP" (any letter case) and
 // the hardened BMP reader takes it (at most 512 Ko, not oversized, not cut off). On refusal Image
@@ -71,12 +75,39 @@ std::function<void()> GardeEleve(TForm* Form, void (TForm::*Handler)(), const bo
 // "Image1" (showing Texte until a picture is set), which is returned.
 QLabel* CadrePhotoEleve(QWidget* Form, QFrame*& Panel, const QString& Texte = QString());
 
+// A date typed as "jj/mm/aaaa" (or picked on the calendar of its button) that may stay empty: a
+// birth date nobody gave. What is typed stays as typed; a text that is no date is for the form to
+// refuse (Vide false, date() null).
+class TSaisieDate : public QWidget {
+public:
+    explicit TSaisieDate(QWidget* parent = nullptr);
+    ~TSaisieDate() override;
+    QLineEdit* Edit;
+    QToolButton* BoutonCalendrier;
+    // Shows the date as "dd/MM/yyyy"; a null date empties the field.
+    void setDate(const QDate& date);
+    void Vider() { setDate(QDate()); }
+    // The text typed, without blanks around it.
+    QString text() const;
+    bool Vide() const { return text().isEmpty(); }
+    // The date typed (day, month, year from 1900 in four digits, separated by "/", "-" or "." or
+    // not at all); null when the field is empty or holds no such date.
+    QDate date() const;
+
+private:
+    std::unique_ptr<QMenu> Menu;  // the calendar
+};
+
+// The date of a field; a null date when it is empty or holds no date.
+QDate DateSaisie(const TSaisieDate* Champ);
+
 // The fields of a student record as the registration and editing forms lay them out.
 struct TChampsFicheEleve {
     QLineEdit* Matricule;
     QLineEdit* Nom;
     QLineEdit* Prenom;
-    QDateEdit* DateNaissance;
+    QDateEdit* DateNaissance;       // picked on a calendar (the editing form)
+    TSaisieDate* DateNaissanceLibre;  // typed, may stay empty (the registration form)
     QLineEdit* LieuNaissance;
     QRadioButton* Masculin;
     QRadioButton* Feminin;
@@ -97,18 +128,12 @@ struct TNomsFicheEleve {
     const char* Adresse;
     const char* MatNational;
     int LongueurMatNational;
+    bool DateFacultative = false;  // the birth date is a TSaisieDate that may stay empty
 };
 // Creates the record's fields on the form in the order above: the matricule shown only, the family
 // name typed in upper case, the birth date picked on a calendar, linked sex buttons.
 TChampsFicheEleve CreerChampsFicheEleve(QWidget* Form, const TNomsFicheEleve& Noms);
 
-// A date field that may stay empty (a birth date nobody gave): its lowest date stands for none and
-// shows as a blank; its calendar then opens on a school child's years.
-void DateFacultative(QDateEdit* Champ);
-// Empties a date field made by DateFacultative.
-void ViderDate(QDateEdit* Champ);
-// The date of the field; a null date when it is empty.
-QDate DateSaisie(const QDateEdit* Champ);
 // Adds the record's rows, from the matricule to the repeater box, to the form layout.
 void AjouterLignesFicheEleve(QFormLayout* Lignes, const TChampsFicheEleve& Champs);
 // The upper part of a record form: its rows, and beside them the photo frame over its load and

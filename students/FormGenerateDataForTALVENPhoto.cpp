@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "DonneesTalvenPhoto.h"
 #include "Exceptions.h"
+#include "Http.h"
 #include "UnitHttpRequestUtils.h"
 
 #include <QFormLayout>
@@ -116,6 +117,14 @@ void TFormGenerateDataForTALVENPhotoFrame::BitBtn1Click()
             EnregistrerDonneesTalvenPhoto(dossier);
             return;
         }
+        // Over plain http the login and the password travel unciphered: the user says whether to go on.
+        if (AdresseHttpEnClair(adresse)
+            && MessageDlg(QStringLiteral("L'adresse %1 n'est pas sécurisée (http) : le nom d'utilisateur et le mot de passe y "
+                                         "circuleront en clair.\nVoulez-vous quand même envoyer les données ?")
+                              .arg(adresse),
+                          TMsgDlgType::mtWarning, mbYesNo)
+                   != mrYes)
+            return;
         donnees = LireDonneesTalvenPhoto();
     } catch (const std::exception& e) {
         MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
@@ -127,11 +136,15 @@ void TFormGenerateDataForTALVENPhotoFrame::BitBtn1Click()
         if (r.Success)
             return ShowMessage(
                 QStringLiteral("La liste des élèves et des classes a été transmise au serveur avec succès."));
-        ShowMessage(QStringLiteral("Erreur de communication avec le serveur, les détails ci-dessous : \n") + r.ResponseData);
+        if (!r.Redirection.isEmpty())
+            ShowMessage(QStringLiteral("Le serveur renvoie vers une autre adresse (%1) : les données n'ont pas été envoyées.")
+                            .arg(r.Redirection));
+        else
+            ShowMessage(QStringLiteral("Erreur de communication avec le serveur, les détails ci-dessous : \n") + r.ResponseData);
         ShowMessage(QStringLiteral("HTTP Status = ") + QString::number(r.StatusCode));
     } catch (const std::exception& e) {
         MessageDlg(QStringLiteral("Une erreur est survenue.\nVeuillez vérifier votre connexion internet ou vos "
-                                  "paramètres de connexion")
+                                  "paramètres de connexion.\n")
                        + ExceptionMessage(e),
                    TMsgDlgType::mtError, mbOK);
     }

@@ -18,5 +18,5 @@ TTalvenClientResponse TTalvenClient::Post(const QString& urlpath, const QByteArr
                                     {{QByteArrayLiteral("Accept"), json},
                                      {QByteArrayLiteral("Content-Type"), json},
                                      {QByteArrayLiteral("Authorization"), Authorization()}});
-    return {r.Status >= 200 && r.Status < 300, QString::fromUtf8(r.Corps), r.Status};
+    return {r.Status >= 200 && r.Status < 300, QString::fromUtf8(r.Corps), r.Status, QString::fromUtf8(r.Location)};
 }

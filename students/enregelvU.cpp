@@ -22,7 +22,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFormLayout>
 #include <QFrame>
@@ -127,12 +126,11 @@ TEnregElv::TEnregElv(QWidget* owner) : QDialog(owner)
     ComboBoxNiveau = named(new QComboBox(this), "ComboBoxNiveau");
     ComboBoxClasse = named(new QComboBox(this), "ComboBoxClasse");
     const TChampsFicheEleve champs =
-        CreerChampsFicheEleve(this, {"DateTimePicker1", "EditLieuNaissance", "EditNationalite", "MemoAddresse", "EditMatNational", 40});
+        CreerChampsFicheEleve(this, {"DateTimePicker1", "EditLieuNaissance", "EditNationalite", "MemoAddresse", "EditMatNational", 40, true});
     EditMatricule = champs.Matricule;
     EditNom = champs.Nom;
     EditPrenom = champs.Prenom;
-    DateTimePicker1 = champs.DateNaissance;
-    DateFacultative(DateTimePicker1);
+    DateTimePicker1 = champs.DateNaissanceLibre;
     EditLieuNaissance = champs.LieuNaissance;
     RadioButtonMasculin = champs.Masculin;
     RadioButtonFeminin = champs.Feminin;
@@ -202,14 +200,19 @@ void TEnregElv::Preparer(quint8 appel, const QImage& photoDefaut)
     for (QLineEdit* e : {EditMatricule, EditNom, EditPrenom, EditPere, EditMere, EditTuteur, EditTelephone}) e->clear();
     MemoAddresse->clear();
     // The birth date starts empty: nobody gave it yet.
-    ViderDate(DateTimePicker1);
+    DateTimePicker1->Vider();
     RadioButtonMasculin->setChecked(true);
     RadioButtonFeminin->setChecked(false);
     MontrerPhotoDefaut();
     CheckBoxRedoublant->setChecked(false);
     const QString annee = Session().Annee;
     if (Appel == 1) {
+        // Every class may be chosen at once; a section or a level chosen narrows the lists.
         chargement_ = true;
+        TCSection::LoadCombobox(ComboBoxSection, annee, false);
+        ComboBoxSection->setCurrentIndex(-1);
+        TCNiveau::LoadComboboxNiveau(ComboBoxNiveau, annee, -1, false);
+        ComboBoxNiveau->setCurrentIndex(-1);
         TCClasse::LoadComboboxClasse(ComboBoxClasse, annee, QString(), false);
         ComboBoxClasse->setCurrentIndex(-1);
         chargement_ = false;
@@ -329,11 +332,22 @@ void TEnregElv::BitBtn3Click()
         return;
     }
     if (e.Classe.isEmpty()) {
-        Refuser(ComboBoxClasse->count() == 0 && ComboBoxNiveau->count() == 0 && ComboBoxSection->count() == 0
+        // From the menu the class list holds every class of the year.
+        const bool aucuneClasse = ComboBoxClasse->count() == 0
+                                  && (Appel == 1 || (ComboBoxNiveau->count() == 0 && ComboBoxSection->count() == 0));
+        Refuser(aucuneClasse
                     ? QStringLiteral("Opération annulée. Aucune classe n'est enregistrée : créez les classes dans ") + CheminMenuClasses
                           + QLatin1Char('.')
                     : QStringLiteral("Opération annulée. Veuillez sélectionner la classe de l'élève"),
                 TMsgDlgType::mtError);
+        return;
+    }
+    if (!DateTimePicker1->Vide() && !e.DateNaissance.isValid()) {
+        Refuser(QStringLiteral("Opération annulée. La date de naissance « %1 » n'est pas une date : saisissez-la sous la forme "
+                               "jj/mm/aaaa, par exemple 12/03/2012.")
+                    .arg(DateTimePicker1->text()),
+                TMsgDlgType::mtError);
+        DateTimePicker1->setFocus();
         return;
     }
     const QString annee = Session().Annee;
@@ -356,7 +370,7 @@ void TEnregElv::BitBtn3Click()
 
     // Ready for the next student: the class and the fields a sibling or classmate often shares stay.
     for (QLineEdit* x : {EditNom, EditMatNational, EditPrenom, EditPere, EditMere, EditTuteur, EditTelephone}) x->clear();
-    ViderDate(DateTimePicker1);
+    DateTimePicker1->Vider();
     RadioButtonMasculin->setChecked(true);
     RadioButtonFeminin->setChecked(false);
     MontrerPhotoDefaut();

@@ -10,9 +10,9 @@
 #include <QString>
 
 class TGardeSaisie;
+class TSaisieDate;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -53,7 +53,7 @@ public:
     QLineEdit* EditMatricule;
     QLineEdit* EditNom;
     QLineEdit* EditPrenom;
-    QDateEdit* DateTimePicker1;
+    TSaisieDate* DateTimePicker1;  // may stay empty
     QLineEdit* EditLieuNaissance;
     QRadioButton* RadioButtonMasculin;
     QRadioButton* RadioButtonFeminin;
@@ -72,8 +72,9 @@ public:
     QPushButton* BitBtn3;
     QPushButton* BitBtn4;
 
-    // Prepares the form as its opener does: Appel 1 from the main menu (every class, no class
-    // selected), 0 from the student browser (sections, first section, its levels and classes).
+    // Prepares the form as its opener does: Appel 1 from the main menu (the sections, every level
+    // and every class, none selected), 0 from the student browser (sections, first section, its
+    // levels and classes). Choosing a section then lists its levels, a level its classes.
     void Preparer(quint8 appel, const QImage& photoDefaut);
     // Opens the form from the main menu.
     static void Ouvrir(QWidget* owner, const QImage& photoDefaut);

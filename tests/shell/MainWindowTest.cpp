@@ -236,9 +236,9 @@ TEST_F(MainWindowTest, AboutBoxShowsTheModuleLogoNameVersionAndLibraries)
         // The libraries the program is built on, each with its version and licence.
         const QString bibliotheques = box->LabelBibliotheques->text();
         for (const char* attendu : {"Qt 6.", "(licence LGPL 3)", "OpenSSL 3.", "QPDF ", "libxlsxwriter ", "libzip ", "xlrd ",
-                                    "ZXing-C++ ", "MariaDB Connector/C"})
+                                    "ZXing-C++ ", "libjpeg-turbo ", "MariaDB Connector/C"})
             EXPECT_TRUE(bibliotheques.contains(QString::fromUtf8(attendu))) << attendu << "\n" << bibliotheques.toStdString();
-        EXPECT_EQ(bibliotheques.count(QStringLiteral("(licence ")), 8);
+        EXPECT_EQ(bibliotheques.count(QStringLiteral("(licence ")), 9);
         EXPECT_LE(box->LabelBibliotheques->heightForWidth(box->LabelBibliotheques->width()),
                   box->LabelBibliotheques->height());  // every line shows
         EXPECT_EQ(box->Image1->Picture(), logo);

@@ -4,6 +4,7 @@
 
 #include "ConvertisseurImagesU.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -105,7 +106,7 @@ TEST_F(ImageConverter, OneFolderForBothKeepsTheUpperCaseOriginalAndReplacesForme
     EXPECT_EQ(QImage(Src.filePath("b.bmp"), "BMP").size(), QSize(6, 8));
 }
 
-TEST_F(ImageConverter, MissingFoldersNoMatchAndAFaultyFileStopWithTheirWord)
+TEST_F(ImageConverter, MissingFoldersAndNoMatchSayTheirWord)
 {
     TConvertisseurImageForm f;
     f.ConvertirButton->click();
@@ -120,18 +121,35 @@ TEST_F(ImageConverter, MissingFoldersNoMatchAndAFaultyFileStopWithTheirWord)
     EXPECT_EQ(DialogTest::Texts(), (QStringList{"Veuillez indiquer le répertoire source.",
                                                "Veuillez indiquer le répertoire de destination.", "Aucun fichier trouvé"}));
     EXPECT_TRUE(QDir(Dst.path()).isEmpty());
+}
 
-    // A damaged file ends the run at that file with an error and no summary; the file before stays.
+// A JPEG cut short (which the decoder would fill with grey) or no JPEG at all is refused by name;
+// the other pictures are still converted and counted.
+TEST_F(ImageConverter, ATruncatedOrDamagedJpegIsRefusedByNameAndTheOthersAreConverted)
+{
     Jpeg(Src, "a.jpg", 8, 8);
-    QFile bad(Src.filePath("b.jpg"));
-    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-    bad.write("pas une image");
-    bad.close();
-    Jpeg(Src, "c.jpg", 8, 8);
-    DialogTest::Reset();
-    f.ConvertirButton->click();
+    QImage detail(200, 160, QImage::Format_RGB32);
+    for (int y = 0; y < detail.height(); ++y)
+        for (int x = 0; x < detail.width(); ++x) detail.setPixel(x, y, qRgb(x, y, (x * y) % 256));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && detail.save(&buffer, "JPEG"));
+    const struct { const char* name; QByteArray data; } faulty[] = {
+        {"b.jpg", jpeg.left(jpeg.size() * 6 / 10)}, {"c.jpg", "pas une image"}};
+    for (const auto& f : faulty) {
+        QFile file(Src.filePath(f.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(f.data);
+    }
+    Jpeg(Src, "d.jpg", 8, 8);
+
+    Convertir(Src.path(), Dst.path());
     ASSERT_EQ(DialogTest::Messages().size(), 1u);
-    EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtError);
-    EXPECT_TRUE(DialogTest::Texts()[0].contains("b.jpg"));
-    EXPECT_EQ(QDir(Dst.path()).entryList(QDir::Files), QStringList{"a.bmp"});
+    EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtWarning);
+    EXPECT_EQ(DialogTest::Texts()[0], QStringLiteral("Nombre d'images (JPG) trouvés: 4\nNombre d'images convertis: 2\n\n"
+                                                     "Images non converties :\n"
+                                                     "L'image JPEG « %1/b.jpg » est incomplète ou endommagée.\n"
+                                                     "L'image JPEG « %1/c.jpg » est incomplète ou endommagée.")
+                                          .arg(Src.path()));
+    EXPECT_EQ(QDir(Dst.path()).entryList(QDir::Files), (QStringList{"a.bmp", "d.bmp"}));
 }

@@ -5,8 +5,10 @@
 
 #include "DonneesTalvenPhoto.h"
 #include "FormGenerateDataForTALVENPhoto.h"
+#include "Http.h"
 #include "UnitHttpRequestUtils.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -21,9 +23,15 @@
 namespace {
 
 // A one-request-at-a-time HTTP server on the loopback interface: records each request and answers
-// with the status and body given.
+// with the status, body and extra header lines given ("Content-Length" left out when asked).
 class ServeurBoucle : public QObject {
 public:
+    ServeurBoucle(int status, QByteArray corps, QByteArray entetes, bool sansLongueur = false)
+        : ServeurBoucle(status, std::move(corps))
+    {
+        entetes_ = std::move(entetes);
+        sansLongueur_ = sansLongueur;
+    }
     struct Requete {
         QByteArray Ligne;  // "POST /path HTTP/1.1"
         QMap<QByteArray, QByteArray> Entetes;  // names in lower case
@@ -64,13 +72,16 @@ private:
         r.Corps = tampon.mid(fin + 4, longueur);
         Recues << r;
         tampons_.remove(s);
-        s->write("HTTP/1.1 " + QByteArray::number(status_) + " Etat\r\nContent-Type: text/plain; charset=utf-8\r\n"
-                 "Content-Length: " + QByteArray::number(corps_.size()) + "\r\nConnection: close\r\n\r\n" + corps_);
+        s->write("HTTP/1.1 " + QByteArray::number(status_) + " Etat\r\nContent-Type: text/plain; charset=utf-8\r\n" + entetes_
+                 + (sansLongueur_ ? QByteArray() : "Content-Length: " + QByteArray::number(corps_.size()) + "\r\n")
+                 + "Connection: close\r\n\r\n" + corps_);
         s->disconnectFromHost();
     }
     QTcpServer server_;
     int status_;
     QByteArray corps_;
+    QByteArray entetes_;
+    bool sansLongueur_ = false;
     QMap<QTcpSocket*, QByteArray> tampons_;
 };
 
@@ -92,6 +103,13 @@ UPDATE personne SET nom = 'Ab"é\na' WHERE mat = 'E1';
 UPDATE eleve SET lnais = 'Ébolowa' WHERE mat = 'E1';
 UPDATE eleve SET exclu = '2' WHERE mat = 'E5';
 )SQL"));
+    }
+    // The warning shown before credentials go to a plain http address.
+    static QString EnClair(const QString& adresse)
+    {
+        return QStringLiteral("L'adresse %1 n'est pas sécurisée (http) : le nom d'utilisateur et le mot de passe y circuleront en "
+                              "clair.\nVoulez-vous quand même envoyer les données ?")
+            .arg(adresse);
     }
     static QByteArray Contenu(const QString& path)
     {
@@ -159,8 +177,10 @@ TEST_F(PhotoExport, PushSendsOnePostWithBasicAuthAndTheDocumentAndReportsTheRepl
     f.EditURL->setText("  " + serveur.Adresse("/api/vexdrop/pushschooldata") + "\t");
     f.EditLogin->setText(QStringLiteral(" lycée "));
     f.EditPassword->setText(QStringLiteral(" mot:passe "));
+    DialogTest::Answer(mrYes);
     f.BitBtn1->click();
-    EXPECT_EQ(DialogTest::Texts(), QStringList{"La liste des élèves et des classes a été transmise au serveur avec succès."});
+    EXPECT_EQ(DialogTest::Texts(), (QStringList{EnClair(serveur.Adresse("/api/vexdrop/pushschooldata")),
+                                               "La liste des élèves et des classes a été transmise au serveur avec succès."}));
     ASSERT_EQ(serveur.Recues.size(), 1);
     const auto& r = serveur.Recues[0];
     EXPECT_EQ(r.Ligne, "POST /api/vexdrop/pushschooldata HTTP/1.1");
@@ -191,18 +211,22 @@ TEST_F(PhotoExport, RefusalsFailedRepliesAndUnreachableServersSayTheirWord)
     // 401: the body, then the status; an empty password still sends "login:".
     DialogTest::Reset();
     f.EditURL->setText(refus.Adresse("/p"));
+    DialogTest::Answer(mrYes);
     f.BitBtn1->click();
     ASSERT_EQ(refus.Recues.size(), 1);
     EXPECT_EQ(refus.Recues[0].Entetes.value("authorization"), "Basic " + QByteArray("ecole:").toBase64());
-    EXPECT_EQ(DialogTest::Texts(), (QStringList{"Erreur de communication avec le serveur, les détails ci-dessous : \nAccès refusé",
+    EXPECT_EQ(DialogTest::Texts(), (QStringList{EnClair(refus.Adresse("/p")),
+                                               "Erreur de communication avec le serveur, les détails ci-dessous : \nAccès refusé",
                                                "HTTP Status = 401"}));
 
     // 300 is no success either, even with an empty body.
     ServeurBoucle autre(300, "");
     DialogTest::Reset();
     f.EditURL->setText(autre.Adresse("/p"));
+    DialogTest::Answer(mrYes);
     f.BitBtn1->click();
-    EXPECT_EQ(DialogTest::Texts(), (QStringList{"Erreur de communication avec le serveur, les détails ci-dessous : \n",
+    EXPECT_EQ(DialogTest::Texts(), (QStringList{EnClair(autre.Adresse("/p")),
+                                               "Erreur de communication avec le serveur, les détails ci-dessous : \n",
                                                "HTTP Status = 300"}));
 
     // A refused connection (a port nobody listens on any more) and a malformed address: the error word.
@@ -212,14 +236,106 @@ TEST_F(PhotoExport, RefusalsFailedRepliesAndUnreachableServersSayTheirWord)
         ASSERT_TRUE(libre.listen(QHostAddress::LocalHost));
         port = libre.serverPort();
     }
-    for (const QString& adresse : {QStringLiteral("http://127.0.0.1:%1/p").arg(port), QStringLiteral("pas une adresse")}) {
+    // The reason follows in French, on a line of its own.
+    const struct {
+        QString adresse;
+        QString raison;
+    } echecs[] = {{QStringLiteral("http://127.0.0.1:%1/p").arg(port), QStringLiteral("Le serveur a refusé la connexion.")},
+                  {QStringLiteral("pas une adresse"), QStringLiteral("Adresse invalide : pas une adresse")}};
+    for (const auto& c : echecs) {
+        SCOPED_TRACE(c.adresse.toStdString());
         DialogTest::Reset();
-        f.EditURL->setText(adresse);
+        f.EditURL->setText(c.adresse);
+        const bool enClair = c.adresse.startsWith(QLatin1String("http:"));
+        if (enClair) DialogTest::Answer(mrYes);
         f.BitBtn1->click();
-        ASSERT_EQ(DialogTest::Messages().size(), 1u) << adresse.toStdString();
-        EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtError);
-        EXPECT_TRUE(DialogTest::Texts()[0].startsWith("Une erreur est survenue.\nVeuillez vérifier votre connexion internet "
-                                                      "ou vos paramètres de connexion"));
-        EXPECT_GT(DialogTest::Texts()[0].size(), 100);
+        ASSERT_EQ(DialogTest::Messages().size(), enClair ? 2u : 1u);
+        EXPECT_EQ(DialogTest::Messages().back().type, TMsgDlgType::mtError);
+        EXPECT_EQ(DialogTest::Texts().last(), "Une erreur est survenue.\nVeuillez vérifier votre connexion internet ou vos paramètres de "
+                                              "connexion.\n" + c.raison);
     }
+}
+
+// A redirect is the server's answer: it is not followed, so the data and the credentials reach no
+// other server, and the push is no success.
+TEST_F(PhotoExport, ARedirectIsNotFollowedAndIsNoSuccess)
+{
+    ServeurBoucle ailleurs(200, "ok");
+    TFormGenerateDataForTALVENPhotoFrame f;
+    f.EditLogin->setText("ecole");
+    f.EditPassword->setText("secret");
+    for (int status : {301, 302, 303, 307, 308}) {
+        SCOPED_TRACE(status);
+        DialogTest::Reset();
+        ServeurBoucle renvoi(status, "", "Location: " + ailleurs.Adresse("/recu").toUtf8() + "\r\n");
+        f.EditURL->setText(renvoi.Adresse("/p"));
+        DialogTest::Answer(mrYes);
+        f.BitBtn1->click();
+        EXPECT_EQ(renvoi.Recues.size(), 1);
+        EXPECT_TRUE(ailleurs.Recues.isEmpty());
+        EXPECT_EQ(DialogTest::Texts(),
+                  (QStringList{EnClair(renvoi.Adresse("/p")),
+                               "Le serveur renvoie vers une autre adresse (" + ailleurs.Adresse("/recu")
+                                   + ") : les données n'ont pas été envoyées.",
+                               "HTTP Status = " + QString::number(status)}));
+    }
+}
+
+// A reply past the limit, announced or not, is cut off there and the push fails.
+TEST_F(PhotoExport, AnOversizedReplyIsCutOffAndIsAFailure)
+{
+    const QByteArray enorme(TailleMaximaleReponseHttp + 1024 * 1024, 'x');
+    TFormGenerateDataForTALVENPhotoFrame f;
+    f.EditLogin->setText("ecole");
+    for (bool annoncee : {true, false}) {
+        SCOPED_TRACE(annoncee);
+        DialogTest::Reset();
+        ServeurBoucle serveur(200, enorme, "", !annoncee);
+        f.EditURL->setText(serveur.Adresse("/p"));
+        DialogTest::Answer(mrYes);
+        f.BitBtn1->click();
+        EXPECT_EQ(serveur.Recues.size(), 1);
+        ASSERT_EQ(DialogTest::Messages().size(), 2u);
+        EXPECT_EQ(DialogTest::Messages()[1].type, TMsgDlgType::mtError);
+        EXPECT_EQ(DialogTest::Texts()[1], "Une erreur est survenue.\nVeuillez vérifier votre connexion internet ou vos paramètres de "
+                                          "connexion.\nLa réponse du serveur dépasse 4 Mo : l'échange a été interrompu.");
+    }
+}
+
+// Before credentials go to a plain http address the user is warned; answering No sends nothing.
+TEST_F(PhotoExport, APlainHttpAddressIsConfirmedBeforeTheCredentialsGo)
+{
+    ServeurBoucle serveur(200, "ok");
+    TFormGenerateDataForTALVENPhotoFrame f;
+    f.EditURL->setText(serveur.Adresse("/p"));
+    f.EditLogin->setText("ecole");
+    f.EditPassword->setText("secret");
+    DialogTest::Answer(mrNo);
+    f.BitBtn1->click();
+    ASSERT_EQ(DialogTest::Messages().size(), 1u);
+    EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtWarning);
+    EXPECT_EQ(DialogTest::Texts(), QStringList{EnClair(serveur.Adresse("/p"))});
+    EXPECT_TRUE(serveur.Recues.isEmpty());
+}
+
+// Saving writes both files or neither, and says why in French on a line of its own.
+TEST_F(PhotoExport, SavingWritesBothFilesOrNeither)
+{
+    QTemporaryDir dir;
+    QFile ancien(dir.filePath("classes.json"));
+    ASSERT_TRUE(ancien.open(QIODevice::WriteOnly));
+    ancien.write("ancien");
+    ancien.close();
+    // A folder of the second file's name: that file cannot be written.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("students.json"));
+    TFormGenerateDataForTALVENPhotoFrame f;
+    f.SetChoix(0);
+    DialogTest::AnswerPath(dir.path());
+    f.BitBtn1->click();
+    ASSERT_EQ(DialogTest::Messages().size(), 1u);
+    EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtError);
+    EXPECT_EQ(DialogTest::Texts()[0], "Impossible d'écrire le fichier " + dir.filePath("students.json") + ".\nUn dossier porte ce nom.");
+    EXPECT_EQ(Contenu(dir.filePath("classes.json")), "ancien");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"classes.json", "students.json"}));
 }

@@ -4,6 +4,8 @@
 
 #include "FicheEleveU.h"
 #include "JournalU.h"
+#include "MenuRegistry.h"
+#include "StudentsMenu.h"
 #include "enregelvU.h"
 
 #include <QCheckBox>
@@ -19,6 +21,25 @@ namespace {
 void ChoisirSixiemeA(TEnregElv& f)
 {
     f.ComboBoxSection->setCurrentIndex(f.ComboBoxSection->findText(QStringLiteral("Général")));
+}
+
+// The texts of a list, sorted.
+QStringList Items(const QComboBox* c)
+{
+    QStringList out;
+    for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
+    out.sort();
+    return out;
+}
+
+// Types into a field's text box as the user does, over what it showed.
+void Taper(QWidget* champ, const QString& texte)
+{
+    auto* edit = champ->findChild<QLineEdit*>();
+    ASSERT_TRUE(edit);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, texte);
 }
 
 void Fill(TEnregElv& f, const QString& nom = QStringLiteral("NDONGO"), const QString& prenom = QStringLiteral("Marie Claire"))
@@ -266,11 +287,11 @@ TEST_F(StudentRegistration, AMatriculeTakenMeanwhileIsReplacedAndTheUserTold)
 {
     TEnregElv f;
     f.Preparer(1, Defaut);
-    // From the main menu: every class, none chosen, no matricule; no section or level lists.
+    // From the main menu: every class, none chosen, no matricule, no section chosen.
     EXPECT_EQ(f.ComboBoxClasse->count(), 4);
     EXPECT_EQ(f.ComboBoxClasse->currentIndex(), -1);
     EXPECT_TRUE(f.EditMatricule->text().isEmpty());
-    EXPECT_EQ(f.ComboBoxSection->count(), 0);
+    EXPECT_EQ(f.ComboBoxSection->currentIndex(), -1);
     EXPECT_TRUE(f.EditNationalite->text().isEmpty());
     f.ComboBoxClasse->setCurrentIndex(f.ComboBoxClasse->findText(QStringLiteral("Cinquième A")));
     const QString shown = f.EditMatricule->text();
@@ -368,4 +389,54 @@ TEST_F(StudentRegistration, EscapeAsksBeforeTypedDataIsClosedAway)
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_FALSE(f.isVisible());
     EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+}
+
+// Opened from the menu: the sections, every level and every class, none chosen; a section lists its
+// levels, a level its classes. A birth date typed is stored; a text that is no date is refused.
+TEST_F(StudentRegistration, FromTheMenuTheListsNarrowEachOtherAndATypedDateIsTakenOrRefused)
+{
+    MenuRegistry::Clear();
+    DonnerTousLesDroits();
+    RegisterStudentsForms();
+    QString mat;
+    DialogTest::OnForm(QStringLiteral("TEnregElv"), [&](QDialog* d) {
+        auto& f = *static_cast<TEnregElv*>(d);
+        EXPECT_EQ(Items(f.ComboBoxSection), (QStringList{"Anglophone", "Général"}));
+        EXPECT_EQ(Items(f.ComboBoxNiveau), (QStringList{"Cinquième", "Form 1", "Sixième"}));
+        EXPECT_EQ(f.ComboBoxClasse->count(), 4);
+        EXPECT_EQ(f.ComboBoxSection->currentIndex(), -1);
+        EXPECT_EQ(f.ComboBoxClasse->currentIndex(), -1);
+
+        f.ComboBoxSection->setCurrentIndex(f.ComboBoxSection->findText(QStringLiteral("Général")));
+        EXPECT_EQ(Items(f.ComboBoxNiveau), (QStringList{"Cinquième", "Sixième"}));
+        EXPECT_EQ(f.ComboBoxNiveau->currentText(), QStringLiteral("Sixième"));
+        EXPECT_EQ(Items(f.ComboBoxClasse), (QStringList{"Sixième A", "Sixième B"}));
+        f.ComboBoxNiveau->setCurrentIndex(f.ComboBoxNiveau->findText(QStringLiteral("Cinquième")));
+        EXPECT_EQ(Items(f.ComboBoxClasse), QStringList{"Cinquième A"});
+        mat = f.EditMatricule->text();
+        EXPECT_FALSE(mat.isEmpty());
+
+        f.EditNom->setText(QStringLiteral("MBALLA"));
+        Taper(f.DateTimePicker1, QStringLiteral("12/03/2024"));
+        f.BitBtn3->click();
+        EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+
+        const int personnes = Count("personne");
+        for (const QString& faux : {QStringLiteral("31/02/2012"), QStringLiteral("12/03/12"), QStringLiteral("douze mars")}) {
+            const qsizetype avant = DialogTest::Texts().size();
+            f.EditNom->setText(QStringLiteral("MBIDA"));
+            Taper(f.DateTimePicker1, faux);
+            f.BitBtn3->click();
+            EXPECT_EQ(DialogTest::Texts().mid(avant), QStringList{"Opération annulée. La date de naissance « " + faux
+                                                       + " » n'est pas une date : saisissez-la sous la forme jj/mm/aaaa, par "
+                                                         "exemple 12/03/2012."});
+            EXPECT_EQ(Count("personne"), personnes);
+            EXPECT_EQ(f.EditNom->text(), QStringLiteral("MBIDA"));
+        }
+        return int(mrCancel);
+    });
+    ASSERT_TRUE(MenuRegistry::Open(QStringLiteral("ScolariteEleveNouveauMenuItem"), TMenuContext{}));
+    EXPECT_EQ(DialogTest::FormsShown(), QStringList{"TEnregElv"});
+    EXPECT_EQ(Dump("eleve", "dnais, idclasse", QStringLiteral("mat = '%1'").arg(mat)), QStringList{"2024-03-12|5A"});
+    MenuRegistry::Clear();
 }
