@@ -46,12 +46,13 @@ void Creer(const QString& nom, const char* colonnes)
          QLatin1Char(')'));
 }
 
-// The students a work table may hold: still attending (neither excluded nor suspended), with a
-// ranked annual average, each with his class and level.
+// The students a work table may hold: those with a ranked annual average (excluded since or not,
+// as the results lists count them; the end-of-year decision leaves out whom it excludes), each
+// with his class and level.
 const QString Candidats = QStringLiteral(
     "FROM eleve E INNER JOIN personne P ON E.mat = P.mat INNER JOIN moyenne_an M ON M.eleve = P.mat "
     "INNER JOIN classe C ON C.code = E.idclasse INNER JOIN niveau N ON N.code = C.niv");
-const QString Candidat = QStringLiteral("E.exclu = '0' AND M.classe = '1'");
+const QString Candidat = QStringLiteral("M.classe = '1'");
 
 // What a work table takes: its columns and the expressions that fill them, the candidates (joins
 // after Candidats, condition after Candidat, their parameters) and their order.

@@ -50,6 +50,12 @@ TFormImprimePV::TFormImprimePV(QWidget* owner) : QDialog(owner)
     Label1 = new QLabel(QStringLiteral("Séquence :"), this);
     ComboBoxSequence = new QComboBox(this);
     ComboBoxSequence->setObjectName(QStringLiteral("ComboBoxSequence"));
+    // The period row keeps its room while the year hides it: what lies below stays in place.
+    for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(ComboBoxSequence)}) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    }
     CheckBoxEleveEnRegle = new QCheckBox(QStringLiteral("Elèves en règle uniquement"), this);
     auto* boiteTri = new QGroupBox(QStringLiteral("Trier par...."), this);
     RadioGroupTris = Groupe(this, boiteTri,

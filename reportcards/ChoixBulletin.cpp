@@ -10,6 +10,17 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QRadioButton>
+#include <QSizePolicy>
+#include <QWidget>
+
+void GarderPlacePeriode(std::initializer_list<QWidget*> Ligne)
+{
+    for (QWidget* w : Ligne) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    }
+}
 
 QGroupBox* BoiteTypeBulletin(QWidget* Parent, const char* Nom, QRadioButton*& Sequentiel, QRadioButton*& Trimestriel,
                              QRadioButton*& Annuel, const std::function<void()>& Clic)

@@ -3,6 +3,7 @@
 // pass mark of the subjects-passed line.
 
 #include <functional>
+#include <initializer_list>
 
 #include <QString>
 
@@ -16,6 +17,9 @@ class QWidget;
 // side; a click on any of them runs Clic.
 QGroupBox* BoiteTypeBulletin(QWidget* Parent, const char* Nom, QRadioButton*& Sequentiel, QRadioButton*& Trimestriel,
                              QRadioButton*& Annuel, const std::function<void()>& Clic);
+// The period row of a dialog (its label and its list) keeps its room while the annual kind hides
+// it, so that what lies below, the list the user is about to click in, stays where it is.
+void GarderPlacePeriode(std::initializer_list<QWidget*> Ligne);
 // The card kind checked in the box (CARTE_SEQUENCE, CARTE_TRIMESTRE, CARTE_ANNEE), and checking one.
 int TypeBulletinCoche(const QRadioButton* Trimestriel, const QRadioButton* Annuel);
 void CocherTypeBulletin(int Type, QRadioButton* Sequentiel, QRadioButton* Trimestriel, QRadioButton* Annuel);

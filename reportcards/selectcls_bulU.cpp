@@ -84,6 +84,7 @@ TSelectcls_Bul::TSelectcls_Bul(QWidget* owner) : QDialog(owner)
     SessionLabel = Named(new QLabel(QStringLiteral("Séquence : "), this), "SessionLabel");
     // A pure drop-down list: a period is one of the listed values.
     ComboBoxSequenceTrimestre = Named(new QComboBox(this), "ComboBoxSequenceTrimestre");
+    GarderPlacePeriode({SessionLabel, ComboBoxSequenceTrimestre});
 
     RadioGroup2 = Named(new QGroupBox(QStringLiteral("Critère de recherche"), this), "RadioGroup2");
     CritereCode = new QRadioButton(QStringLiteral("Code"), RadioGroup2);

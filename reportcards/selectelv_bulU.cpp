@@ -54,6 +54,7 @@ TSelect_ElvBul::TSelect_ElvBul(QWidget* owner) : QDialog(owner)
                                                [this] { RadioGroupTypeBulletinClick(); });
     Label2 = Named(new QLabel(QStringLiteral("Séquence :"), this), "Label2");
     ComboBoxSequenceTrimestre = Named(new QComboBox(this), "ComboBoxSequenceTrimestre");
+    GarderPlacePeriode({Label2, ComboBoxSequenceTrimestre});
     ComboBoxClasse = Named(new QComboBox(this), "ComboBoxClasse");
 
     RadioGroup2 = Named(new QGroupBox(QStringLiteral("Critère de recherche"), this), "RadioGroup2");

@@ -47,6 +47,12 @@ QHBoxLayout* RangeeSession(QWidget* parent, QComboBox*& type, QLabel*& libelle, 
     libelle->setObjectName(QStringLiteral("LabelSession"));
     periodes = new QComboBox(parent);
     periodes->setObjectName(QStringLiteral("ComboBoxSession"));
+    // The period row keeps its room while the year hides it: what lies below stays in place.
+    for (QWidget* w : {static_cast<QWidget*>(libelle), static_cast<QWidget*>(periodes)}) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    }
     auto* h = new QHBoxLayout;
     h->addWidget(new QLabel(QStringLiteral("Session"), parent));
     h->addWidget(type, 1);

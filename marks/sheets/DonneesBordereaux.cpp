@@ -42,6 +42,23 @@ std::unique_ptr<TClientDataSet> LireElevesBordereau(const QString& CodeClasse, b
     return Copie(q.Open(sql, {{QStringLiteral("classe"), CodeClasse}}));
 }
 
+std::unique_ptr<TClientDataSet> LireFichesParMatiere(const QString& CodeClasse, const TDataSet& Eleves)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeBordereauFiches"), true);
+    TClientDataSet& m = q.Open({QStringLiteral("SELECT CM.matiere, IFNULL(M.lib, CM.matiere) AS lib_matiere,"),
+                                QStringLiteral("TRIM(CONCAT(IFNULL(P.nom, ''), ' ', IFNULL(P.pnom, ''))) AS enseignant"),
+                                QStringLiteral("FROM classe_matiere CM LEFT JOIN matiere M ON M.code = CM.matiere"),
+                                QStringLiteral("LEFT JOIN personne P ON P.mat = CM.enseignant"),
+                                QStringLiteral("WHERE CM.classe = :classe ORDER BY CM.matiere ASC")},
+                               {{QStringLiteral("classe"), CodeClasse}});
+    QVector<QVector<QVariant>> rows;
+    for (const QVector<QVariant>& matiere : m.Rows())
+        for (const QVector<QVariant>& eleve : Eleves.Rows()) rows.append(matiere + eleve);
+    auto r = std::make_unique<TClientDataSet>();
+    r->SetData(m.FieldNames() + Eleves.FieldNames(), rows);
+    return r;
+}
+
 QList<QPair<QString, double>> LireMatieresBordereau(const QString& CodeClasse)
 {
     TEntityQuery q(QStringLiteral("ProviderDonneeBordereauMatieres"), true);

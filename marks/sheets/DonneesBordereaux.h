@@ -27,6 +27,12 @@ QString OrdreBordereau(const TTriBordereau& Tri);
 // pnom, sexe, lnais, dnais and noms (name and first names), in the given order.
 std::unique_ptr<TClientDataSet> LireElevesBordereau(const QString& CodeClasse, bool EnRegle, const TTriBordereau& Tri);
 
+// The rows of the sheets per subject: the students given (as LireElevesBordereau reads them), once
+// for each subject of the class (by code), each row led by the subject's code (matiere), label
+// (lib_matiere) and teacher (enseignant: name and first names, empty when none). No row when the
+// class has no subject.
+std::unique_ptr<TClientDataSet> LireFichesParMatiere(const QString& CodeClasse, const TDataSet& Eleves);
+
 // The subjects of the class (code, coefficient) by code.
 QList<QPair<QString, double>> LireMatieresBordereau(const QString& CodeClasse);
 

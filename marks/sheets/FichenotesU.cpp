@@ -6,11 +6,12 @@ constexpr double kLigne = 6;
 const QVector<double> kBords{0, 10, 35, 125, 140, 170};
 } // namespace
 
-TFichenotes::TFichenotes(QObject* owner) : QObject(owner)
+TFichenotes::TFichenotes(QObject* owner, bool ParMatiere) : QObject(owner)
 {
     setObjectName(QStringLiteral("Fichenotes"));
     TQuickRep* rep = QuickRep1 = NouveauBordereau(this, poPortrait, QStringLiteral("Bordereau de notes"));
-    TQRBand* title = rep->AddBand(rbTitle, QStringLiteral("TitleBand1"), 56);
+    TQRBand* title = ParMatiere ? rep->AddBand(rbPageHeader, QStringLiteral("PageHeaderBand1"), 56)
+                                : rep->AddBand(rbTitle, QStringLiteral("TitleBand1"), 56);
     static_cast<TBlocEcole&>(*this) = AjouterBlocEcole(title, kLargeur, FORMAT_BLOC_BORDEREAU);
     TitreQRLabel = TexteBordereau(title, QStringLiteral("TitreQRLabel"), 0, 31, kLargeur, QStringLiteral("Bordereau de notes séquence "),
                                   true, taCenter);
@@ -34,7 +35,13 @@ TFichenotes::TFichenotes(QObject* owner) : QObject(owner)
     QRExprNoms = detail->AddExpr(QStringLiteral("QRExprNoms"), kBords[2] + 1, 1, kBords[3] - kBords[2] - 2, 4, QStringLiteral("nom + ' ' + pnom"));
     QRDBText2 = detail->AddDBText(QStringLiteral("QRDBText2"), kBords[3] + 1, 1, kBords[4] - kBords[3] - 2, 4, QStringLiteral("sexe"));
     QRDBText2->Alignment = taCenter;
-    AjouterTauxReussite(rep, kLargeur);
+    if (ParMatiere) {
+        const TFicheMatiere fiche = FaireFicheParMatiere(rep, title, detail, numero, kLargeur, 46, 110);
+        QRLabelEnseignant = fiche.Enseignant;
+        QRLabelMatiere = fiche.Matiere;
+    } else {
+        AjouterTauxReussite(rep, kLargeur);
+    }
     QRLabelCopyRight = AjouterPiedBordereau(rep, kLargeur);
 }
 

@@ -1,5 +1,7 @@
 #include "MiseEnPageBordereau.h"
 
+#include <memory>
+
 const QString LIBELLE_PRODUIT_NOTES = QStringLiteral("TALVEN Duruzi - Gestion des notes et bulletins");
 
 namespace {
@@ -64,10 +66,49 @@ TQRLabel* AjouterPiedBordereau(TQuickRep* rep, double largeur)
 
 QVector<TQRLabel*> AjouterTauxReussite(TQuickRep* rep, double largeur)
 {
-    TQRBand* summary = rep->AddBand(rbSummary, QStringLiteral("SummaryBand1"), 24);
-    summary->AddShape(QStringLiteral("QRShapeFin"), 0, 1, largeur, 0.3, qrsHorLine);
-    return {TexteBordereau(summary, QStringLiteral("QRLabel1"), 0, 3, 60, QStringLiteral("Taux de réussite:"), true),
-            TexteBordereau(summary, QStringLiteral("QRLabel7"), 5, 8, 60, QStringLiteral("- Global: ")),
-            TexteBordereau(summary, QStringLiteral("QRLabel8"), 5, 13, 60, QStringLiteral("- Filles: ")),
-            TexteBordereau(summary, QStringLiteral("QRLabel10"), 5, 18, 60, QStringLiteral("- Garçons: "))};
+    return AjouterTauxReussite(rep->AddBand(rbSummary, QStringLiteral("SummaryBand1"), 24), largeur);
+}
+
+QVector<TQRLabel*> AjouterTauxReussite(TQRBand* band, double largeur)
+{
+    band->AddShape(QStringLiteral("QRShapeFin"), 0, 1, largeur, 0.3, qrsHorLine);
+    return {TexteBordereau(band, QStringLiteral("QRLabel1"), 0, 3, 60, QStringLiteral("Taux de réussite:"), true),
+            TexteBordereau(band, QStringLiteral("QRLabel7"), 5, 8, 60, QStringLiteral("- Global: ")),
+            TexteBordereau(band, QStringLiteral("QRLabel8"), 5, 13, 60, QStringLiteral("- Filles: ")),
+            TexteBordereau(band, QStringLiteral("QRLabel10"), 5, 18, 60, QStringLiteral("- Garçons: "))};
+}
+
+TFicheMatiere FaireFicheParMatiere(TQuickRep* rep, TQRBand* entete, TQRBand* detail, TQRSysData* numero, double largeur, double haut,
+                                   double gaucheMatiere)
+{
+    TFicheMatiere f;
+    f.Enseignant = TexteBordereau(entete, QStringLiteral("QRLabelEnseignant"), 21, haut, gaucheMatiere - 23, QString(), true);
+    f.Matiere = TexteBordereau(entete, QStringLiteral("QRLabelMatiere"), gaucheMatiere + 17, haut, largeur - gaucheMatiere - 17, QString(), true);
+    entete->BeforePrint = [rep, f](TQRBand&, bool&) {
+        const auto champ = [rep](const QString& nom) {
+            TDataSet* d = rep->DataSet;
+            return d && !d->Eof() && d->FieldNames().contains(nom, Qt::CaseInsensitive) ? d->FieldByName(nom).AsString() : QString();
+        };
+        f.Enseignant->Caption = champ(QStringLiteral("enseignant"));
+        f.Matiere->Caption = champ(QStringLiteral("lib_matiere"));
+    };
+
+    // Each subject on pages of its own, its lines numbered from 1, closed by its pass-rate block.
+    auto ligne = std::make_shared<int>(0);
+    TQRGroup* groupe = rep->AddGroup(QStringLiteral("QRGroupMatiere"), QStringLiteral("matiere"), 0);
+    groupe->ForceNewPage = true;
+    groupe->BeforePrint = [ligne](TQRBand&, bool&) { *ligne = 0; };
+    TQRBand* pied = rep->AddBand(rbGroupFooter, QStringLiteral("PiedMatiereBand"), 24);
+    groupe->FooterBand = pied;
+    f.Taux = AjouterTauxReussite(pied, largeur);
+
+    numero->Enabled = false;
+    TQRLabel* rang = detail->AddLabel(QStringLiteral("QRLabelNumero"), numero->Left, numero->Top, numero->Width, numero->Height);
+    rang->Alignment = numero->Alignment;
+    const TQRBandBeforePrint avant = detail->BeforePrint;
+    detail->BeforePrint = [ligne, rang, avant](TQRBand& band, bool& imprimer) {
+        rang->Caption = QString::number(++*ligne);
+        if (avant) avant(band, imprimer);
+    };
+    return f;
 }

@@ -29,6 +29,22 @@ TQRLabel* AjouterPiedBordereau(TQuickRep* rep, double largeur);
 // The pass-rate block left blank for the teacher ("Taux de réussite:", "- Global: ", "- Filles: ",
 // "- Garçons: ") in a summary band; returns those four texts.
 QVector<TQRLabel*> AjouterTauxReussite(TQuickRep* rep, double largeur);
+// The same block at the top of the band given.
+QVector<TQRLabel*> AjouterTauxReussite(TQRBand* band, double largeur);
+
+// A sheet per subject. Its rows are the class's students once per subject, in subject order, each
+// row carrying the subject's code (matiere), label (lib_matiere) and teacher (enseignant). Each
+// subject starts a page; the header band given (a page header, so that every page of a subject
+// names it) shows the teacher and the subject beside "Enseignant:" and "Matiere :" (their tops at
+// `haut`, the subject's from `gaucheMatiere`); the lines are numbered from 1 in each subject, in
+// place of `numero`; the pass-rate block closes each subject.
+struct TFicheMatiere {
+    TQRLabel* Enseignant = nullptr;  // QRLabelEnseignant
+    TQRLabel* Matiere = nullptr;     // QRLabelMatiere
+    QVector<TQRLabel*> Taux;         // the pass-rate block
+};
+TFicheMatiere FaireFicheParMatiere(TQuickRep* rep, TQRBand* entete, TQRBand* detail, TQRSysData* numero, double largeur, double haut,
+                                   double gaucheMatiere);
 
 // The caption of the footer of the mark sheets and the statement.
 extern const QString LIBELLE_PRODUIT_NOTES;

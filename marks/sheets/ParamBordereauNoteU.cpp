@@ -172,7 +172,14 @@ void TParamBordereauNoteForm::BitBtn1Click()
         const QString titre = QStringLiteral("Bordereau de notes ") +
                               Division(QStringLiteral("REPORT_SCHOOL_YEAR_DIVISION_LONG_FR"), QStringLiteral("SEQUENCE")) +
                               QStringLiteral(" ") + sequence;
-        switch (FormatBordereau->checkedId()) {
+        // The sheets for each subject of the class, each headed by its subject and its teacher.
+        const int format = FormatBordereau->checkedId();
+        std::unique_ptr<TClientDataSet> fiches;
+        if (format != 1) {
+            fiches = LireFichesParMatiere(classe->GetCode(), *eleves);
+            if (fiches->IsEmpty()) return avertir(QStringLiteral("Aucune matière n'est enseignée dans cette classe."));
+        }
+        switch (format) {
         case 1: {
             const QList<QPair<QString, double>> matieres = LireMatieresBordereau(classe->GetCode());
             if (matieres.isEmpty()) {
@@ -192,8 +199,8 @@ void TParamBordereauNoteForm::BitBtn1Click()
             break;
         }
         case 2: {
-            TFormBordereauAnnee f(this);
-            f.SetDataSet(eleves.get());
+            TFormBordereauAnnee f(this, true);
+            f.SetDataSet(fiches.get());
             f.QRLabel22->Caption = QStringLiteral("Année scolaire :") + annee;
             f.QRLabel17->Caption = classe->GetLibelle();
             const QString seq = Division(QStringLiteral("REPORT_SCHOOL_YEAR_DIVISION_SHORT_FR"), QStringLiteral("SEQ."));
@@ -203,8 +210,8 @@ void TParamBordereauNoteForm::BitBtn1Click()
             break;
         }
         case 3: {
-            TFormBordereauTroisEvaluation f(this);
-            f.SetDataSet(eleves.get());
+            TFormBordereauTroisEvaluation f(this, true);
+            f.SetDataSet(fiches.get());
             f.QRLabel17->Caption = classe->GetLibelle();
             f.TitreQRLabel->Caption = titre;
             RemplirEnteteDepuisConfiguration(f, annee, QStringLiteral("School year: "));
@@ -212,8 +219,8 @@ void TParamBordereauNoteForm::BitBtn1Click()
             break;
         }
         default: {
-            TFichenotes f(this);
-            f.SetDataSet(eleves.get());
+            TFichenotes f(this, true);
+            f.SetDataSet(fiches.get());
             f.QRLabel22->Caption = QStringLiteral("Année scolaire :") + annee;
             f.QRLabel17->Caption = classe->GetLibelle();
             f.TitreQRLabel->Caption = titre;

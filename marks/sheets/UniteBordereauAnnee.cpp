@@ -7,11 +7,12 @@ constexpr double kLigne = 6;
 const QVector<double> kBords{0, 9, 31, 98, 108, 121, 134, 147, 160, 173, 186};
 } // namespace
 
-TFormBordereauAnnee::TFormBordereauAnnee(QObject* owner) : QObject(owner)
+TFormBordereauAnnee::TFormBordereauAnnee(QObject* owner, bool ParMatiere) : QObject(owner)
 {
     setObjectName(QStringLiteral("FormBordereauAnnee"));
     TQuickRep* rep = QuickRep1 = NouveauBordereau(this, poPortrait, QStringLiteral("Bordereau annuel"));
-    TQRBand* title = rep->AddBand(rbTitle, QStringLiteral("TitleBand1"), 62);
+    TQRBand* title = ParMatiere ? rep->AddBand(rbPageHeader, QStringLiteral("PageHeaderBand1"), 62)
+                                : rep->AddBand(rbTitle, QStringLiteral("TitleBand1"), 62);
     static_cast<TBlocEcole&>(*this) = AjouterBlocEcole(title, kLargeur, FORMAT_BLOC_BORDEREAU);
     TitreQRLabel = TexteBordereau(title, QStringLiteral("TitreQRLabel"), 0, 31, kLargeur, QStringLiteral("Bordereau annuel de notes "), true,
                                   taCenter);
@@ -39,7 +40,15 @@ TFormBordereauAnnee::TFormBordereauAnnee(QObject* owner) : QObject(owner)
     QRExprNoms = detail->AddExpr(QStringLiteral("QRExprNoms"), kBords[2] + 1, 1, kBords[3] - kBords[2] - 2, 4, QStringLiteral("nom + ' ' + pnom"));
     QRDBText2 = detail->AddDBText(QStringLiteral("QRDBText2"), kBords[3] + 1, 1, kBords[4] - kBords[3] - 2, 4, QStringLiteral("sexe"));
     QRDBText2->Alignment = taCenter;
-    const QVector<TQRLabel*> taux = AjouterTauxReussite(rep, kLargeur);
+    QVector<TQRLabel*> taux;
+    if (ParMatiere) {
+        const TFicheMatiere fiche = FaireFicheParMatiere(rep, title, detail, numero, kLargeur, 46, 110);
+        QRLabelEnseignant = fiche.Enseignant;
+        QRLabelMatiere = fiche.Matiere;
+        taux = fiche.Taux;
+    } else {
+        taux = AjouterTauxReussite(rep, kLargeur);
+    }
     QRLabel1 = taux[0];
     QRLabel7 = taux[1];
     QRLabel8 = taux[2];

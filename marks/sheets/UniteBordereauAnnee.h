@@ -14,7 +14,8 @@
 class TFormBordereauAnnee : public QObject, public TBlocEcole {
     Q_OBJECT
 public:
-    explicit TFormBordereauAnnee(QObject* owner = nullptr);
+    // ParMatiere: a sheet per subject, each headed by its subject and teacher (see FaireFicheParMatiere).
+    explicit TFormBordereauAnnee(QObject* owner = nullptr, bool ParMatiere = false);
 
     TQuickRep* QuickRep1;
     TQRLabel* TitreQRLabel;  // "Bordereau annuel de notes "
@@ -31,6 +32,8 @@ public:
     TQRLabel* QRLabel8;      // "- Filles: "
     TQRLabel* QRLabel10;     // "- Garçons: "
     TQRLabel* QRLabelCopyRight;
+    TQRLabel* QRLabelEnseignant = nullptr;  // the teacher and the subject of a sheet per subject
+    TQRLabel* QRLabelMatiere = nullptr;
 
     // The rows of the sheet: the report and its two data-bound texts read them.
     void SetDataSet(TDataSet* rows);

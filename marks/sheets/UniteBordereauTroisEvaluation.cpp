@@ -6,11 +6,12 @@ constexpr double kLigne = 9;
 const QVector<double> kBords{0, 8, 28, 86, 96, 134, 148, 162, 176, 190};
 } // namespace
 
-TFormBordereauTroisEvaluation::TFormBordereauTroisEvaluation(QObject* owner) : QObject(owner)
+TFormBordereauTroisEvaluation::TFormBordereauTroisEvaluation(QObject* owner, bool ParMatiere) : QObject(owner)
 {
     setObjectName(QStringLiteral("FormBordereauTroisEvaluation"));
     TQuickRep* rep = QuickRep1 = NouveauBordereau(this, poPortrait, QStringLiteral("Bordereau de notes"));
-    TQRBand* title = rep->AddBand(rbTitle, QStringLiteral("TitleBand1"), 56);
+    TQRBand* title = ParMatiere ? rep->AddBand(rbPageHeader, QStringLiteral("PageHeaderBand1"), 56)
+                                : rep->AddBand(rbTitle, QStringLiteral("TitleBand1"), 56);
     static_cast<TBlocEcole&>(*this) = AjouterBlocEcole(title, kLargeur, FORMAT_BLOC_BORDEREAU);
     TitreQRLabel = TexteBordereau(title, QStringLiteral("TitreQRLabel"), 0, 31, kLargeur, QStringLiteral("Bordereau de notes "), true, taCenter);
     TitreQRLabel->Height = 6;
@@ -38,7 +39,13 @@ TFormBordereauTroisEvaluation::TFormBordereauTroisEvaluation(QObject* owner) : Q
     QRDBText2->Alignment = taCenter;
     QRDBText3 = texte("QRDBText3", 4, 0.5, "dnais");
     QRDBText4 = texte("QRDBText4", 4, 4.5, "lnais");
-    AjouterTauxReussite(rep, kLargeur);
+    if (ParMatiere) {
+        const TFicheMatiere fiche = FaireFicheParMatiere(rep, title, detail, numero, kLargeur, 46, 110);
+        QRLabelEnseignant = fiche.Enseignant;
+        QRLabelMatiere = fiche.Matiere;
+    } else {
+        AjouterTauxReussite(rep, kLargeur);
+    }
     QRLabelCopyRight = AjouterPiedBordereau(rep, kLargeur);
 }
 

@@ -10,7 +10,8 @@
 class TFormBordereauTroisEvaluation : public QObject, public TBlocEcole {
     Q_OBJECT
 public:
-    explicit TFormBordereauTroisEvaluation(QObject* owner = nullptr);
+    // ParMatiere: a sheet per subject, each headed by its subject and teacher (see FaireFicheParMatiere).
+    explicit TFormBordereauTroisEvaluation(QObject* owner = nullptr, bool ParMatiere = false);
 
     TQuickRep* QuickRep1;
     TQRLabel* TitreQRLabel;
@@ -21,6 +22,8 @@ public:
     TQRDBText* QRDBText4;  // lnais
     TQRExpr* QRExprNoms;
     TQRLabel* QRLabelCopyRight;
+    TQRLabel* QRLabelEnseignant = nullptr;  // the teacher and the subject of a sheet per subject
+    TQRLabel* QRLabelMatiere = nullptr;
 
     void SetDataSet(TDataSet* rows);
 };

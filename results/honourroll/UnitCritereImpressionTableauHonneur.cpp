@@ -75,6 +75,12 @@ TFormCritereImpressionTableauHonneur::TFormCritereImpressionTableauHonneur(QWidg
     Label5 = new QLabel(QStringLiteral("Séquence :"), this);
     Label5->setObjectName(QStringLiteral("Label5"));
     ComboBoxSequenceTrimestre = Liste(this, "ComboBoxSequenceTrimestre");
+    // The period row keeps its room while the year hides it: what lies below stays in place.
+    for (QWidget* w : {static_cast<QWidget*>(Label5), static_cast<QWidget*>(ComboBoxSequenceTrimestre)}) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    }
     JvValidateEdit1 = new TChampReel(this);
     JvValidateEdit1->setObjectName(QStringLiteral("JvValidateEdit1"));
     JvValidateEdit1->setDecimals(2);

@@ -50,6 +50,12 @@ TResultatEleve::TResultatEleve(QWidget* owner) : QDialog(owner)
     Label2->setObjectName(QStringLiteral("Label2"));
     ComboBox2 = new QComboBox(this);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    // The period row keeps its room while the year hides it: what lies below stays in place.
+    for (QWidget* w : {static_cast<QWidget*>(Label2), static_cast<QWidget*>(ComboBox2)}) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    }
     RadioGroup1Items = CreerCriteres(this, RadioGroup1, QStringLiteral("Classé par ordre"),
                                      {QStringLiteral("Alphabétique sur les noms"), QStringLiteral("Croissant sur les moyennes"),
                                       QStringLiteral("Décroissant sur les moyennes")},

@@ -58,7 +58,8 @@ QString Jointure(const QString& table)
     return QStringLiteral("%1 T STRAIGHT_JOIN eleve E ON E.mat = T.eleve").arg(table);
 }
 
-// Per subject and class (attending students only): the counts, the best, lowest and mean marks of
+// Per subject and class (every student holding a mark of the period, as the results lists and
+// the synthesis count every student holding an average, excluded since or not): the counts, the best, lowest and mean marks of
 // the rows not dispensed, and the students who hold the best and the lowest, in one statement
 // that reads the marks once (a temporary table cannot be opened twice in a statement). The marks
 // are ranked within their class carrying only their keys: the rows the server sorts for the
@@ -82,7 +83,7 @@ const QString SELECT_STAT = QStringLiteral(
     "FROM (SELECT T.matiere, E.idclasse AS classe, T.note, T.dispense, E.mat, "
     "MAX(CASE WHEN T.dispense = '0' THEN T.note END) OVER (PARTITION BY T.matiere, E.idclasse) AS premier, "
     "MIN(CASE WHEN T.dispense = '0' THEN T.note END) OVER (PARTITION BY T.matiere, E.idclasse) AS dernier "
-    "FROM %1 WHERE E.exclu = '0'%2) Z "
+    "FROM %1 WHERE TRUE%2) Z "
     "LEFT JOIN personne P ON P.mat = Z.mat AND Z.dispense = '0' AND (Z.note = Z.premier OR Z.note = Z.dernier) "
     "GROUP BY Z.matiere, Z.classe) G "
     "INNER JOIN classe C ON C.code = G.classe INNER JOIN niveau N ON N.code = C.niv INNER JOIN matiere M ON M.code = G.matiere "

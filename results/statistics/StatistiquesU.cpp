@@ -62,6 +62,12 @@ TStatistiques::TStatistiques(QWidget* owner) : QDialog(owner)
     LabelSession->setObjectName(QStringLiteral("LabelSession"));
     ComboBoxSession = new QComboBox(this);
     ComboBoxSession->setObjectName(QStringLiteral("ComboBoxSession"));
+    // The period row keeps its room while the year hides it: what lies below stays in place.
+    for (QWidget* w : {static_cast<QWidget*>(LabelSession), static_cast<QWidget*>(ComboBoxSession)}) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    }
     BitBtn1 = CreerBouton(this, "BitBtn1", QStringLiteral("&Imprimer"));
     BitBtn2 = CreerBouton(this, "BitBtn2", QStringLiteral("&Fermer"));
 

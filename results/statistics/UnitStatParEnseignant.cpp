@@ -42,7 +42,8 @@ TFormStatParEnseignant::TFormStatParEnseignant(QObject* owner) : QObject(owner)
     };
 
     TQRBand* summary = rep->AddBand(rbSummary, QStringLiteral("SummaryBand1"), kLigne);
-    QVector<double> bords{x[0], x[3]};
+    // "Résumé" spans the first three columns; each figure then sits under its own heading.
+    QVector<double> bords{x[0]};
     bords += x.mid(3);
     QStringList nomsResume{QStringLiteral("QRLabelResume")};
     for (int i = 3; i < noms.size(); ++i) nomsResume << noms[i] + QStringLiteral("Resume");

@@ -90,6 +90,9 @@ protected:
         return l;
     }
 
+    // The lines of a sheet per subject for each of the three subjects of 6B.
+    static QStringList ParMatiere(const QStringList& lignes) { return lignes + lignes + lignes; }
+
     QTemporaryDir dir_;
 };
 
@@ -97,13 +100,13 @@ TEST_F(MarkSheetsTest, PrintedSheetsListTheClassInTheChosenOrderWithTheirColumns
 {
     // Default layout: by name, the excluded student left out, one "Note" column.
     QString t = Bordereau(0);
-    EXPECT_EQ(Lignes(t), (QStringList{"B", "A", "N", "C"}));
+    EXPECT_EQ(Lignes(t), ParMatiere({"B", "A", "N", "C"}));
     EXPECT_TRUE(t.contains(QStringLiteral("Bordereau de notes SEQUENCE 1"))) << t.toStdString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("Matricule\\s+Nom\\(s\\) et Prénom\\(s\\)\\s+Sexe\\s+Note")).match(t).hasMatch());
     // Girls first, each group by name descending.
-    EXPECT_EQ(Lignes(Bordereau(0, 1, 0, 1, 1)), (QStringList{"C", "N", "A", "B"}));
+    EXPECT_EQ(Lignes(Bordereau(0, 1, 0, 1, 1)), ParMatiere({"C", "N", "A", "B"}));
     // In good standing only.
-    EXPECT_EQ(Lignes(Bordereau(0, 0, 0, 0, 0, true)), (QStringList{"B", "A", "C"}));
+    EXPECT_EQ(Lignes(Bordereau(0, 0, 0, 0, 0, true)), ParMatiere({"B", "A", "C"}));
     // Landscape: the subjects of the class head the columns.
     t = Bordereau(1);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("Matière :\\s+ANG\\s+FRAN\\s+MATH")).match(t).hasMatch()) << t.toStdString();
@@ -118,7 +121,50 @@ TEST_F(MarkSheetsTest, PrintedSheetsListTheClassInTheChosenOrderWithTheirColumns
     EXPECT_TRUE(QRegularExpression(QStringLiteral("Né\\(e\\) le\\s+A\\s+CC\\s+DH\\s+Moy")).match(t).hasMatch()) << t.toStdString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("1 B\\s+ABENA PrenomB\\s+M\\s+04/03/2010\\s*\\n\\s*Ebolowa")).match(t).hasMatch())
         << t.toStdString();
-    EXPECT_EQ(Lignes(t), (QStringList{"B", "A", "N", "C"}));
+    EXPECT_EQ(Lignes(t), ParMatiere({"B", "A", "N", "C"}));
+}
+
+TEST_F(MarkSheetsTest, TheSheetsPerSubjectNameEachSubjectAndItsTeacher)
+{
+    Exec("INSERT INTO personne(mat, nom, pnom) VALUES('PMATH', 'NGONO', 'Paul'), ('PFRAN', 'ATANGANA', NULL)");
+    TQRPageModel m;
+    DialogTest::OnForm(QStringLiteral("TQRPreview"), [&m](QDialog* d) {
+        m = static_cast<TQRPreview*>(d)->Pages();
+        return int(mrOk);
+    });
+    TParamBordereauNoteForm f;
+    f.Preparer();
+    f.ComboBoxClasse->setCurrentIndex(f.ComboBoxClasse->findText(QStringLiteral("Classe 6B"), Qt::MatchContains));
+    // A page per subject, by code: its subject, its teacher (none known for ANG), its lines from 1.
+    const QStringList attendus[] = {{"Libellé ANG", ""}, {"Libellé FRAN", "ATANGANA"}, {"Libellé MATH", "NGONO Paul"}};
+    for (const int format : {0, 2, 3}) {
+        f.FormatBordereau->button(format)->setChecked(true);
+        m = TQRPageModel();
+        f.BitBtn1Click();
+        ASSERT_EQ(m.PageCount(), 3) << format;
+        for (int p = 0; p < 3; ++p) {
+            SCOPED_TRACE(QStringLiteral("format %1 page %2").arg(format).arg(p).toStdString());
+            const TQRPreparedPage& page = m.Pages[p];
+            const auto texte = [&page](const char* nom) {
+                const TQRPageItem* i = page.Find(QLatin1String(nom));
+                return i ? i->Text : QString();  // an empty text is left out of the page
+            };
+            EXPECT_EQ(texte("QRLabelMatiere"), attendus[p][0]);
+            EXPECT_EQ(texte("QRLabelEnseignant"), attendus[p][1]);
+            EXPECT_EQ(texte("QRLabel17"), QStringLiteral("Classe 6B"));
+            QStringList numeros, mats;
+            for (const TQRPageItem* i : page.FindAll(QStringLiteral("QRLabelNumero"))) numeros << i->Text;
+            for (const TQRPageItem* i : page.FindAll(QStringLiteral("QRDBText1"))) mats << i->Text;
+            EXPECT_EQ(numeros, (QStringList{"1", "2", "3", "4"}));
+            EXPECT_EQ(mats, (QStringList{"B", "A", "N", "C"}));
+            EXPECT_NE(page.Find(QStringLiteral("QRLabel1")), nullptr);  // each subject's pass-rate block
+        }
+    }
+    // A class without subjects has no sheet per subject.
+    Exec("DELETE FROM classe_matiere WHERE classe = '6B'");
+    DialogTest::Reset();
+    f.BitBtn1Click();
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Aucune matière n'est enseignée dans cette classe."});
 }
 
 TEST_F(MarkSheetsTest, AClassWithoutStudentsIsRefused)
@@ -153,8 +199,9 @@ TEST_F(MarkSheetsTest, MissingChoicesAreRefusedBeforeAnythingIsRead)
 TEST_F(MarkSheetsTest, OnlyStudentsInGoodStandingOnEveryLayoutAndTheExcelList)
 {
     for (int format = 0; format < 4; ++format) {
-        EXPECT_EQ(Lignes(Bordereau(format, 0, 0, 0, 0, true)), (QStringList{"B", "A", "C"})) << format;
-        EXPECT_EQ(Lignes(Bordereau(format)), (QStringList{"B", "A", "N", "C"})) << format;
+        const auto fois = [format](const QStringList& l) { return format != 1 ? ParMatiere(l) : l; };
+        EXPECT_EQ(Lignes(Bordereau(format, 0, 0, 0, 0, true)), fois({"B", "A", "C"})) << format;
+        EXPECT_EQ(Lignes(Bordereau(format)), fois({"B", "A", "N", "C"})) << format;
     }
     for (const bool enRegle : {true, false}) {
         TParamBordereauNoteForm f;

@@ -18,6 +18,8 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QLayout>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -613,6 +615,34 @@ TEST_F(ReportCardDialogs, MenuOpensBothDialogs)
     EXPECT_TRUE(MenuRegistry::Open("Parclase1", TMenuContext()));
     EXPECT_EQ(vus, (QStringList{"eleve", "classe"}));
     MenuRegistry::Clear();
+}
+
+TEST_F(ReportCardDialogs, ChoosingTheAnnualKindLeavesTheListWhereItIs)
+{
+    // The list's place on the shown dialog, once its layout has settled.
+    const auto place = [](QDialog* d, QWidget* liste) {
+        d->layout()->activate();
+        QCoreApplication::processEvents();
+        return liste->mapTo(d, QPoint(0, 0));
+    };
+    auto eleves = Eleves();
+    auto classes = Classes();
+    const struct {
+        QDialog* dialogue;
+        QWidget* liste;
+        QAbstractButton *annuel, *sequentiel;
+    } cas[] = {{eleves.get(), eleves->DBGrid1, eleves->TypeAnnuel, eleves->TypeSequentiel},
+               {classes.get(), classes->dbgrid1, classes->SessionAnnuel, classes->SessionSequentiel}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.dialogue->objectName().toStdString());
+        c.dialogue->show();
+        const QPoint avant = place(c.dialogue, c.liste);
+        c.annuel->click();
+        EXPECT_EQ(place(c.dialogue, c.liste), avant);
+        c.sequentiel->click();
+        EXPECT_EQ(place(c.dialogue, c.liste), avant);
+        c.dialogue->hide();
+    }
 }
 
 TEST_F(ReportCardDialogs, ACardThatCannotBeMadeEndsTheBatchWithoutOutputOrWorkFolder)

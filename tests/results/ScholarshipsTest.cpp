@@ -1,5 +1,7 @@
 // The scholarship proposals (by general average, by subject) and the school's best students,
-// printed and exported: only ranked, attending students whose decision excludes none enter; the
+// printed and exported: only ranked students whose decision excludes none enter (a suspended
+// student too, as the results lists count him; a definitively excluded one is left out by his
+// decision); the
 // general list is grouped per level of a section, never two levels of two sections together; the
 // first places, counts, titles and workbook files; no work table is left on the server.
 
@@ -40,8 +42,8 @@ protected:
         AddStudent("A2", "BELLO", "Bruno", "6B");
         AddStudent("A3", "CHOUA", "Carl", "6A");             // below the minimum
         AddStudent("A4", "DJOB", "Dan", "6A");               // excluded for conduct by the decision
-        AddStudent("A5", "EBODE", "Eve", "6A", "F", "1");    // definitively excluded: no longer attending
-        AddStudent("A6", "FOUDA", "Fred", "6A", "M", "2");   // suspended
+        AddStudent("A5", "EBODE", "Eve", "6A", "F", "1");    // definitively excluded: his decision leaves him out
+        AddStudent("A6", "FOUDA", "Fred", "6A", "M", "2");   // suspended since his averages: still counted
         AddStudent("A7", "GWET", "Gil", "6A");               // average not ranked
         AddStudent("B1", "HAMAN", "Hawa", "F1A", "F");
         AddStudent("B2", "IBRAHIM", "Ivo", "F1A");
@@ -52,6 +54,7 @@ protected:
         Annual("A4", 18);
         BadConduct("A4");
         Annual("A5", 19);
+        Exec("INSERT INTO sanction(typ, eleve, `sequence`, motif) VALUES('Exclusion définitive', 'A5', '3', 'Vol')");
         Annual("A6", 17.5);
         Exec("INSERT INTO moyenne_an(eleve, moyenne, classe) VALUES('A7', 16.5, '0')");
         Annual("B1", 13);
@@ -113,25 +116,26 @@ protected:
     }
 };
 
-TEST_F(Scholarships, TheListsHoldOnlyRankedAttendingStudentsTheDecisionKeeps)
+TEST_F(Scholarships, TheListsHoldOnlyRankedStudentsTheDecisionKeeps)
 {
-    // General average from 10: A3 is below, A4 excluded by his decision, A5 and A6 no longer
-    // attend, A7 is not ranked.
+    // General average from 10: A3 is below, A4 and A5 excluded by their decisions, A7 is not
+    // ranked; A6, suspended since, is counted as the results lists count him.
     auto general = LireBoursiersMoyenneGenerale(10);
-    EXPECT_EQ(Column(*general, "mat"), (QStringList{"A1", "A2", "B1", "B2", "C1"}));
-    EXPECT_EQ(Column(*general, "groupe"), (QStringList{"1|N6", "1|N6", "2|F1", "2|F1", "2|F2"}));
-    EXPECT_EQ(Column(*general, "noms").first(), "ABENA Alice");
-    EXPECT_EQ(Column(*LireBoursiersMoyenneGenerale(13), "mat"), (QStringList{"A1", "B1", "C1"}));
+    EXPECT_EQ(Column(*general, "mat"), (QStringList{"A6", "A1", "A2", "B1", "B2", "C1"}));
+    EXPECT_EQ(Column(*general, "groupe"), (QStringList{"1|N6", "1|N6", "1|N6", "2|F1", "2|F1", "2|F2"}));
+    EXPECT_EQ(Column(*general, "noms").first(), "FOUDA Fred");
+    EXPECT_EQ(Column(*LireBoursiersMoyenneGenerale(13), "mat"), (QStringList{"A6", "A1", "B1", "C1"}));
     EXPECT_TRUE(LireBoursiersMoyenneGenerale(20)->IsEmpty());
 
-    // The best students: the three best averages of those same students; equal averages at the
-    // third place do not add a fourth.
-    EXPECT_EQ(Column(*LirePremiers(3), "mat"), (QStringList{"A1", "C1", "B1"}));
-    EXPECT_EQ(Column(*LirePremiers(2), "note"), (QStringList{"15", "15"}));
+    // The best students: the best averages of those same students; equal averages at the
+    // second place do not add a third.
+    EXPECT_EQ(Column(*LirePremiers(3), "mat"), (QStringList{"A6", "A1", "C1"}));
+    EXPECT_EQ(Column(*LirePremiers(2), "mat"), (QStringList{"A6", "A1"}));
+    EXPECT_EQ(Column(*LirePremiers(2), "note"), (QStringList{"17.5", "15"}));
     EXPECT_TRUE(LirePremiers(0)->IsEmpty());
 
-    // By subject: the excluded, suspended, unranked students' marks do not count; a student
-    // missing one sequence has no annual mark; a dispensed mark is no candidate.
+    // By subject: the excluded and unranked students' marks do not count, the suspended one's
+    // do; a student missing one sequence has no annual mark; a dispensed mark is no candidate.
     for (const char* m : {"A4", "A5", "A6", "A7"}) Marks(m, "6A", "MATH", 19);
     Marks("A1", "6A", "MATH", 14);
     Marks("A2", "6B", "MATH", 16, 5);
@@ -139,8 +143,8 @@ TEST_F(Scholarships, TheListsHoldOnlyRankedAttendingStudentsTheDecisionKeeps)
     Marks("B2", "F1A", "MATH", 0, 6, "1");
     Marks("C1", "F2A", "MATH", 14);
     auto matiere = LireBoursiersParMatiere("MATH", 5);
-    EXPECT_EQ(Column(*matiere, "mat"), (QStringList{"A1", "C1", "B1"}));
-    EXPECT_EQ(Column(*LireBoursiersParMatiere("MATH", 1), "mat"), QStringList{"A1"});
+    EXPECT_EQ(Column(*matiere, "mat"), (QStringList{"A6", "A1", "C1", "B1"}));
+    EXPECT_EQ(Column(*LireBoursiersParMatiere("MATH", 1), "mat"), QStringList{"A6"});
     ExpectNoWorkTable();
 }
 
@@ -160,7 +164,7 @@ TEST_F(Scholarships, TheGeneralReportPrintsOneLevelOfOneSectionPerPage)
         QStringList matricules, numeros;
         QString effectif;
     } attendus[] = {
-        {"Proposition de bourse Niveau : Sixième", {"A1", "A2"}, {"1", "2"}, "1 Fille(s) et 1 Garçon(s)"},
+        {"Proposition de bourse Niveau : Sixième", {"A6", "A1", "A2"}, {"1", "2", "3"}, "1 Fille(s) et 2 Garçon(s)"},
         {"Proposition de bourse Niveau : Form 1", {"B1", "B2"}, {"1", "2"}, "1 Fille(s) et 1 Garçon(s)"},
         {"Proposition de bourse Niveau : Form 2", {"C1"}, {"1"}, "0 Fille(s) et 1 Garçon(s)"},
     };
@@ -178,7 +182,7 @@ TEST_F(Scholarships, TheGeneralReportPrintsOneLevelOfOneSectionPerPage)
         EXPECT_EQ(page.Find("QRLabelEffectif")->Text, attendus[p].effectif);
     }
     QStringList notes;
-    for (double n : {15.0, 12.0, 13.0, 11.0, 15.0}) notes << FormatMask("00.00", n);
+    for (double n : {17.5, 15.0, 12.0, 13.0, 11.0, 15.0}) notes << FormatMask("00.00", n);
     EXPECT_EQ(Texts(m, "QRLabelNote"), notes);
     EXPECT_TRUE(LastPdf().contains("ABENA Alice"));
     ExpectNoWorkTable();
@@ -235,9 +239,9 @@ TEST_F(Scholarships, BestMarksOfASubjectAndBestStudentsNameTheFirstPlaces)
     m = Pages.last();
     EXPECT_EQ(Texts(m, "QRLabelTitreGroupe"), QStringList{"Les 2 premiers de l'établissement"});
     EXPECT_EQ(Texts(m, "QRLabelNoteMoyenne"), QStringList{"Moyenne"});
-    EXPECT_EQ(Texts(m, "QRLabelMatricule"), (QStringList{"A1", "C1"}));
+    EXPECT_EQ(Texts(m, "QRLabelMatricule"), (QStringList{"A6", "A1"}));
     EXPECT_EQ(Texts(m, "QRLabelPremier"),
-              QStringList{"Premier(s) de l'établissement : ABENA Alice, JOHN Jack -- Moyenne :" + FormatMask("00.00", 15) + "/20"});
+              QStringList{"Premier(s) de l'établissement : FOUDA Fred -- Moyenne :" + FormatMask("00.00", 17.5) + "/20"});
     premiers(1);
     EXPECT_EQ(Texts(Pages.last(), "QRLabelTitreGroupe"), QStringList{"Le premier de l'établissement"});
     premiers(0);
@@ -272,10 +276,10 @@ TEST_F(Scholarships, WorkbooksHoldTheListsUnderTheirFileNames)
     for (const char* col : {"A4", "B4", "C4", "D4", "E4", "F4", "G4", "H4", "I4"}) entetes << ValueOf(feuille, QLatin1String(col)).toString();
     EXPECT_EQ(entetes, (QStringList{"Section", "Niveau", "Matricule", "Noms et Prénoms", "Moyenne", "Classe", "Sexe", "Né(e) Le", "A"}));
     QStringList matricules;
-    for (int r = 5; r <= 9; ++r) matricules << ValueOf(feuille, QStringLiteral("C%1").arg(r)).toString();
-    EXPECT_EQ(matricules, (QStringList{"A1", "A2", "B1", "B2", "C1"}));
-    EXPECT_EQ(ValueOf(feuille, "B7").toString(), "Form 1");
-    EXPECT_TRUE(ValueOf(feuille, "C10").isNull() || ValueOf(feuille, "C10").isUndefined());
+    for (int r = 5; r <= 10; ++r) matricules << ValueOf(feuille, QStringLiteral("C%1").arg(r)).toString();
+    EXPECT_EQ(matricules, (QStringList{"A6", "A1", "A2", "B1", "B2", "C1"}));
+    EXPECT_EQ(ValueOf(feuille, "B8").toString(), "Form 1");
+    EXPECT_TRUE(ValueOf(feuille, "C11").isNull() || ValueOf(feuille, "C11").isUndefined());
     ExpectNoWorkTable();
 
     // By subject, with a subject code long enough to pass the 31 characters of a sheet name.

@@ -1,12 +1,14 @@
 // The marks statistics per subject and per teacher, and the general statistics per class: the
 // figures of a sequence, a term and the year against figures worked out by hand from a small
-// school (two sections, a class whose students are all dispensed, an excluded student, students
-// not in good standing); the work tables and views gone once the statistics are read; the
+// school (two sections, a class whose students are all dispensed, a student excluded since his
+// marks were computed, students not in good standing); the work tables and views gone once the statistics are read; the
 // printouts' dashes for a class without marks; the per-teacher term marks rounded as the stored
 // marks are; the workbook of the general statistics.
 
 #include "MarksPrintsFixture.h"
 
+#include "DonneesBourses.h"
+#include "DonneesResultats.h"
 #include "DonneesStatistiques.h"
 #include "StatistiquesU.h"
 #include "UniteFonctionReport.h"
@@ -72,7 +74,8 @@ std::optional<double> MarqueDe(const Marque& m, int type)
     return type == STAT_ANNUEL ? std::floor(v * 100 + 0.5) / 100 : v;
 }
 
-// The statistics of a subject in a class by hand, from the attending students' marks.
+// The statistics of a subject in a class by hand, from the marks of its students (the one excluded
+// since included, as the results lists count him).
 TLigneStatMatiere Attendu(const QString& matiere, const QString& classe, int type)
 {
     TLigneStatMatiere l;
@@ -80,7 +83,7 @@ TLigneStatMatiere Attendu(const QString& matiere, const QString& classe, int typ
     std::vector<std::pair<double, QString>> notes;
     for (const Marque& m : kMarques) {
         const Eleve& e = EleveDe(QLatin1String(m.mat));
-        if (matiere != QLatin1String(m.matiere) || classe != QLatin1String(e.classe) || e.exclu) continue;
+        if (matiere != QLatin1String(m.matiere) || classe != QLatin1String(e.classe)) continue;
         ++l.Effectif;
         const auto n = MarqueDe(m, type);
         if (!n) continue;
@@ -271,7 +274,7 @@ TEST_F(Statistics, SubjectReportShowsDashesForAClassWithoutMarksAndLeavesItOutOf
 {
     const TQRPageModel m = PrintSubject(STAT_SEQUENTIEL, QStringLiteral("1"), QStringLiteral("Mathématiques"));
     EXPECT_EQ(Texts(m, QStringLiteral("QRDBTextClasse")), (QStringList{"F1A", "6A", "6B", "5A"}));
-    EXPECT_EQ(Texts(m, QStringLiteral("QRLabelNotePremier")), (QStringList{Num(14), Num(15), "--", Num(13.5)}));
+    EXPECT_EQ(Texts(m, QStringLiteral("QRLabelNotePremier")), (QStringList{Num(14), Num(15), "--", Num(20)}));
     EXPECT_EQ(Texts(m, QStringLiteral("QRLabelNoteDernier")), (QStringList{Num(14), Num(9), "--", Num(10)}));
     EXPECT_EQ(Texts(m, QStringLiteral("QRLabelTauxReussite")), (QStringList{Num(100), Num(75), Num(0), Num(100)}));
     EXPECT_EQ(Text(m, QStringLiteral("TitreMatiereQRLabel")),
@@ -280,16 +283,16 @@ TEST_F(Statistics, SubjectReportShowsDashesForAClassWithoutMarksAndLeavesItOutOf
     EXPECT_EQ(Texts(m, QStringLiteral("QRLabelDernierNiveau")),
               (QStringList{"Dernier (Note. et Noms) : " + Num(14) + " --> DIKO PD1", "Dernier (Note. et Noms) : " + Num(9) + " --> ATANGANA PA2",
                            "Dernier (Note. et Noms) : " + Num(10) + " --> CAMARA PC2"}));
-    EXPECT_EQ(Texts(m, QStringLiteral("QRLabelClassesNiveau")), (QStringList{"1", "4", "2"}));
+    EXPECT_EQ(Texts(m, QStringLiteral("QRLabelClassesNiveau")), (QStringList{"1", "4", "3"}));
     const QStringList resume = Texts(m, QStringLiteral("QRLabelResumeMatiere1")) + Texts(m, QStringLiteral("QRLabelResumeMatiere2")) +
                                Texts(m, QStringLiteral("QRLabelResumeMatiere3")) + Texts(m, QStringLiteral("QRLabelResumeMatiere5")) +
                                Texts(m, QStringLiteral("QRLabelResumeMatiere6")) + Texts(m, QStringLiteral("QRLabelResumeMatiere7"));
-    // 9 rows (C3 excluded), 7 ranked, 6 at or above 10; shares over the 9.
-    EXPECT_EQ(resume, (QStringList{"Effectif Total : 9", "Elèves Classés : 7 --> Soit " + Num(700.0 / 9) + "%",
-                                   "Nombre de Moyenne : 6 --> Soit " + Num(600.0 / 9) + "%",
-                                   "Note, Noms et Classe(s) des(du) premier(s) : " + Num(15) + "  --> AKONO PA3  -->6A",
+    // 10 rows (C3, excluded since, with them), 8 ranked, 7 at or above 10; shares over the 10.
+    EXPECT_EQ(resume, (QStringList{"Effectif Total : 10", "Elèves Classés : 8 --> Soit " + Num(80) + "%",
+                                   "Nombre de Moyenne : 7 --> Soit " + Num(70) + "%",
+                                   "Note, Noms et Classe(s) des(du) premier(s) : " + Num(20) + "  --> CEKA PC3  -->5A",
                                    "Note, Noms et Classe(s) des(du) dernier(s) : " + Num(9) + "  --> ATANGANA PA2  -->6A",
-                                   "2 Notes (>=12 et <13), 1 Notes (>=13 et <14) et 2 Notes (>=14)"}));
+                                   "2 Notes (>=12 et <13), 1 Notes (>=13 et <14) et 3 Notes (>=14)"}));
     ExpectNoWorkObject();
 
     // Every subject of a term, each from a page of its own, from the user's term view, dropped since.
@@ -333,13 +336,14 @@ TEST_F(Statistics, PerTeacherFiguresAndTheTermMarksRoundedAsStored)
     ASSERT_GE(m.PageCount(), 1);
     EXPECT_EQ(Text(m, QStringLiteral("TitreMatiereQRLabel")),
               QStringLiteral("Statistiques de M. TAMO Paul, par matière, par Classe et par Niveau, Trimestre 1"));
-    EXPECT_EQ(Texts(m, QStringLiteral("QRLabelEvalues")), (QStringList{"2(" + Num(100) + "%)", "4(" + Num(100) + "%)", Num(0)}));
-    EXPECT_EQ(Texts(m, QStringLiteral("QRLabelSousMoyenne")), (QStringList{"0(" + Num(0) + "%)", "0(" + Num(0) + "%)"}));  // empty for 6B
-    EXPECT_EQ(Texts(m, QStringLiteral("QRLabelMoyClasse")), (QStringList{Num(10.5), Num(12.5325), Num(0)}));
-    EXPECT_EQ(Text(m, QStringLiteral("QRLabelEvaluesResume")), "6(" + Num(75) + "%)");
-    EXPECT_EQ(Text(m, QStringLiteral("QRLabelMoyClasseResume")), Num(11.86));  // (10.5 x 2 + 12.5325 x 4) / 6 = 11.855
+    // French in 5A: 10, 11 and C3's 5.
+    EXPECT_EQ(Texts(m, QStringLiteral("QRLabelEvalues")), (QStringList{"3(" + Num(100) + "%)", "4(" + Num(100) + "%)", Num(0)}));
+    EXPECT_EQ(Texts(m, QStringLiteral("QRLabelSousMoyenne")), (QStringList{"1(" + Num(100.0 / 3) + "%)", "0(" + Num(0) + "%)"}));  // empty for 6B
+    EXPECT_EQ(Texts(m, QStringLiteral("QRLabelMoyClasse")), (QStringList{Num(26.0 / 3), Num(12.5325), Num(0)}));
+    EXPECT_EQ(Text(m, QStringLiteral("QRLabelEvaluesResume")), "7(" + Num(700.0 / 9) + "%)");
+    EXPECT_EQ(Text(m, QStringLiteral("QRLabelMoyClasseResume")), Num(76.13 / 7));  // (26 + 12.5325 x 4) / 7 = 10.8757
     EXPECT_EQ(Text(m, QStringLiteral("QRLabelMaxResume")), Num(15));
-    EXPECT_EQ(Text(m, QStringLiteral("QRLabelMinResume")), Num(10));
+    EXPECT_EQ(Text(m, QStringLiteral("QRLabelMinResume")), Num(5));
 
     // The year per teacher is not offered.
     const int avant = Pages.size();
@@ -347,6 +351,91 @@ TEST_F(Statistics, PerTeacherFiguresAndTheTermMarksRoundedAsStored)
     EXPECT_EQ(Pages.size(), avant);
     EXPECT_TRUE(DialogTest::Texts().contains(QStringLiteral("Non implémentée")));
     ExpectNoWorkObject();
+}
+
+TEST_F(Statistics, PerTeacherSummaryFiguresStandUnderTheirOwnHeadings)
+{
+    TFormStatParEnseignant f;
+    TLigneStatMatiere l;
+    l.Matiere = QStringLiteral("Mathématiques");
+    l.Classe = QStringLiteral("6A");
+    l.Effectif = 4;
+    l.ElevesClasse = 3;
+    l.NbMoyenne = 2;
+    l.Premier = 15;
+    l.Dernier = 9;
+    l.MoyClasse = 12;
+    f.SetLignes({l});
+    const TQRPageModel m = f.QuickRep1->Prepare();
+    ASSERT_EQ(m.PageCount(), 1);
+    const TQRPreparedPage& page = m.Pages.first();
+    // The heading whose column holds the middle of an item.
+    auto titre = [&page](const TQRPageItem* item) {
+        for (int i = 1; i <= 13; ++i)
+            if (const TQRPageItem* t = page.Find(QStringLiteral("QRLabelColonne%1").arg(i));
+                t && item->Rect.center().x() > t->Rect.left() && item->Rect.center().x() < t->Rect.right())
+                return t->Text;
+        return QStringLiteral("?");
+    };
+    const char* const attendus[][2] = {{"QRLabelEffectifResume", "Effectif"},    {"QRLabelEvaluesResume", "Evalué(s)"},
+                                       {"QRLabelSousMoyenneResume", "<10"},      {"QRLabelMoyenneResume", ">=10"},
+                                       {"QRLabelTableauHonneurResume", ">=12 et <13"}, {"QRLabelEncouragementResume", ">=13 et <14"},
+                                       {"QRLabelFelicitationResume", ">=14"},    {"QRLabelMaxResume", "Max"},
+                                       {"QRLabelMinResume", "Min"},              {"QRLabelMoyClasseResume", "M.Cls"}};
+    for (const auto& [nom, tete] : attendus) {
+        const TQRPageItem* item = page.Find(QLatin1String(nom));
+        ASSERT_NE(item, nullptr) << nom;
+        EXPECT_EQ(titre(item), QString::fromUtf8(tete)) << nom;
+    }
+    EXPECT_EQ(Text(m, QStringLiteral("QRLabelEffectifResume")), "4");
+    EXPECT_EQ(Text(m, QStringLiteral("QRLabelMoyClasseResume")), Num(12));
+    // "Résumé" covers "#", "Matière" and "Classe", and ends where "Effectif" begins.
+    const TQRPageItem* resume = page.Find(QStringLiteral("QRLabelResume"));
+    ASSERT_NE(resume, nullptr);
+    EXPECT_EQ(titre(resume), QStringLiteral("Matière"));
+    EXPECT_LE(resume->Rect.right(), page.Find(QStringLiteral("QRLabelColonne4"))->Rect.left() + 1e-6);
+}
+
+TEST_F(Statistics, AStudentExcludedSinceHisAveragesCountsAsTheResultsListCountsHim)
+{
+    // C3 (5A) was excluded once his marks and averages were computed: the results list of his
+    // class still lists him, and so do the statistics and the scholarship lists.
+    for (const auto& [mat, moyenne] : std::vector<std::pair<QString, double>>{{"C1", 12}, {"C2", 9}, {"C3", 18}}) {
+        SeqAverage(mat, 1, moyenne, true);
+        YearAverage(mat, moyenne, true);
+    }
+    TParamsResultats r;
+    r.Periode = QStringLiteral("1");
+    r.CodeClasse = QStringLiteral("5A");
+    QStringList liste;
+    {
+        const std::unique_ptr<TClientDataSet> d = LireResultats(r);
+        for (d->First(); !d->Eof(); d->Next()) liste << d->FieldByName(QStringLiteral("mat")).AsString();
+    }
+    ASSERT_TRUE(liste.contains(QStringLiteral("C3")));
+
+    TParamsStatMatiere p;
+    p.Periode = QStringLiteral("1");
+    p.CodeMatiere = QStringLiteral("MATH");
+    const auto ligne5A = [](const QVector<TLigneStatMatiere>& lignes) {
+        for (const TLigneStatMatiere& l : lignes)
+            if (l.Classe == QLatin1String("5A") && l.CodeMatiere == QLatin1String("MATH")) return l;
+        return TLigneStatMatiere();
+    };
+    const TLigneStatMatiere parMatiere = ligne5A(LireStatistiquesParMatiere(p));
+    EXPECT_EQ(parMatiere.Effectif, liste.size());
+    EXPECT_EQ(parMatiere.NomsPremier, QStringLiteral("CEKA PC3"));  // his 20
+    EXPECT_EQ(ligne5A(LireStatistiquesParEnseignant(STAT_SEQUENTIEL, QStringLiteral("1"), QStringLiteral("T2"))).Effectif, liste.size());
+
+    // His year average, the best of the school, and his marks of the six sequences.
+    const auto matricules = [](const std::unique_ptr<TClientDataSet>& d) {
+        QStringList m;
+        for (d->First(); !d->Eof(); d->Next()) m << d->FieldByName(QStringLiteral("mat")).AsString();
+        return m;
+    };
+    EXPECT_EQ(matricules(LirePremiers(1)), QStringList{"C3"});
+    EXPECT_TRUE(matricules(LireBoursiersMoyenneGenerale(10)).contains(QStringLiteral("C3")));
+    EXPECT_EQ(matricules(LireBoursiersParMatiere(QStringLiteral("MATH"), 1)), QStringList{"C3"});
 }
 
 namespace {
