@@ -12,8 +12,11 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMediaDevices>
+#include <QMimeDatabase>
 #include <QNetworkInterface>
+#include <QProcess>
 #include <QSoundEffect>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTranslator>
 #include <QUrl>
@@ -116,6 +119,7 @@ void PlaySoundFile(const QString& path)
 namespace {
 bool terminateTestMode = false;
 bool documentTestMode = false;
+bool documentSansProgramme = false;
 int terminateRequests = 0;
 QStringList documentsOpened;
 } // namespace
@@ -124,10 +128,28 @@ bool OpenDocument(const QString& path)
 {
     const QString absolu = QFileInfo(path).absoluteFilePath();
     if (documentTestMode) {
+        if (documentSansProgramme) return false;
         documentsOpened << absolu;
         return true;
     }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(absolu));
+}
+
+bool ProgrammePourDocument(const QString& path)
+{
+    if (documentTestMode) return !documentSansProgramme;
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    // Without the desktop's tools, opening is the only way to know.
+    if (xdgMime.isEmpty()) return !QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty();
+    const QString type = QMimeDatabase().mimeTypeForFile(path).name();
+    QProcess requete;
+    requete.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), type});
+    if (!requete.waitForFinished(5000)) {
+        requete.kill();
+        requete.waitForFinished(1000);
+        return true;  // the desktop did not answer in time: let the opening try
+    }
+    return requete.exitCode() == 0 && !requete.readAllStandardOutput().trimmed().isEmpty();
 }
 
 void ApplicationTerminate()
@@ -146,7 +168,12 @@ void Reset() { terminateRequests = 0; }
 namespace DocumentTest {
 void Enable(bool on) { documentTestMode = on; }
 QStringList Opened() { return documentsOpened; }
-void Reset() { documentsOpened.clear(); }
+void SansProgramme(bool sans) { documentSansProgramme = sans; }
+void Reset()
+{
+    documentsOpened.clear();
+    documentSansProgramme = false;
+}
 } // namespace DocumentTest
 
 bool InstallQtFrenchTranslations(QCoreApplication& app)

@@ -49,6 +49,10 @@ void PlaySoundFile(const QString& path);
 // the test mode of DocumentTest nothing is opened: the path is recorded (absolute) and the call
 // succeeds.
 bool OpenDocument(const QString& path);
+// Whether the workstation has a program to open this document: the desktop's default application
+// for its kind of file (as xdg-mime tells it), or, where the desktop cannot be asked, whether
+// anything could open it. In the test mode of DocumentTest, what the test said (true unless told).
+bool ProgrammePourDocument(const QString& path);
 
 // Loads Qt's own French texts (standard dialogs, command-line help) into the application: false
 // when the translation files are not installed, and Qt then speaks English.
@@ -74,6 +78,9 @@ void Reset();
 namespace DocumentTest {
 void Enable(bool on);
 QStringList Opened();
+// The workstation the test plays has no program for any document: ProgrammePourDocument and
+// OpenDocument answer false (until Reset).
+void SansProgramme(bool sans);
 void Reset();
 } // namespace DocumentTest
 

@@ -591,8 +591,14 @@ void TAccueil::Aide2Click()
         MessageDlg(QStringLiteral("Le fichier d'aide  \"Duruzi manual.pdf\" est introuvable."), TMsgDlgType::mtWarning, mbOK);
         return;
     }
-    if (!OpenDocument(manual))
-        MessageDlg(QStringLiteral("Échec : une erreur est survenue pendant l'opération."), TMsgDlgType::mtError, mbOK);
+    // Without a program for PDF files the desktop opens nothing, often without a word: say so, and
+    // where the manual is, so that it can be opened elsewhere or once a reader is installed.
+    if (!ProgrammePourDocument(manual) || !OpenDocument(manual))
+        MessageDlg(QStringLiteral("Le manuel ne peut pas être ouvert : aucun programme pour ouvrir les fichiers PDF "
+                                  "n'a été trouvé sur ce poste.\r\nInstallez un lecteur de PDF, ou ouvrez le "
+                                  "manuel depuis un autre poste. Son fichier est :\r\n")
+                       + QDir::toNativeSeparators(manual),
+                   TMsgDlgType::mtError, mbOK);
 }
 
 void TAccueil::Calculatrice1Click()

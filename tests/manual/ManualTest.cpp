@@ -54,3 +54,20 @@ TEST_F(UserManualMenu, HelpContentsOpensTheManualBesideTheProgram)
     delete Accueil;
     Accueil = nullptr;
 }
+
+TEST_F(UserManualMenu, WithoutAProgramForPdfFilesHelpNamesTheManualAndSaysWhy)
+{
+    const QString manuel = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Duruzi manual.pdf"));
+    ASSERT_TRUE(QFile::exists(manuel)) << manuel.toStdString();
+    DocumentTest::SansProgramme(true);
+    Accueil = new TAccueil();
+    Accueil->MenuItem(QStringLiteral("Aide2"))->trigger();
+    DocumentTest::Reset();
+    ASSERT_EQ(DialogTest::Texts().size(), 1) << DialogTest::Texts().join(QLatin1Char('|')).toStdString();
+    const QString texte = DialogTest::Texts().first();
+    EXPECT_TRUE(texte.contains(QStringLiteral("aucun programme pour ouvrir les fichiers PDF"))) << texte.toStdString();
+    EXPECT_TRUE(texte.endsWith(manuel)) << texte.toStdString();
+    EXPECT_TRUE(DocumentTest::Opened().isEmpty());
+    delete Accueil;
+    Accueil = nullptr;
+}
