@@ -12,6 +12,7 @@
 #include "TQDataModuleU.h"
 #include "UniteStatistiquesBulletin.h"
 #include "LoginState.h"
+#include "MoyenneImprimee.h"
 #include "UnitParametres.h"
 
 #include <QDate>
@@ -207,7 +208,10 @@ void Decider(const TContexteClasse& c, const TDossier& e, const QString& Langue,
 {
     const bool en = Langue == QStringLiteral("EN");
     const auto t = [en](const char* fr, const char* english) { return QString::fromUtf8(en ? english : fr); };
-    const double A = e.MoyenneAdmission ? *e.MoyenneAdmission : c.MoyenneMinAdmi.value_or(10.0);
+    // The average and the thresholds are compared as they print (in hundredths): an average printed
+    // "10,00" reaches a pass mark of 10,00 whatever binary digits lie beyond.
+    const qint64 A = CentiemesImprimes(e.MoyenneAdmission ? *e.MoyenneAdmission : c.MoyenneMinAdmi.value_or(10.0));
+    const qint64 Imprimee = CentiemesImprimes(Moyenne);
     Exclusion = false;
     QString D, M;
     const auto ajouter = [&](const QString& raisonD, const QString& raisonM) {
@@ -233,7 +237,7 @@ void Decider(const TContexteClasse& c, const TDossier& e, const QString& Langue,
         Exclusion = true;
     }
     bool travail = false;
-    if (Moyenne >= 0 && c.MoyenneMin && Moyenne < *c.MoyenneMin && !e.Derogations7.contains(QStringLiteral("Travail"))) {
+    if (Moyenne >= 0 && c.MoyenneMin && Imprimee < CentiemesImprimes(*c.MoyenneMin) && !e.Derogations7.contains(QStringLiteral("Travail"))) {
         Exclusion = true;
         travail = true;
         const QString r = t("Mauvais travail", "Poor performance");
@@ -243,11 +247,11 @@ void Decider(const TContexteClasse& c, const TDossier& e, const QString& Langue,
         ajouter(r, r);
     }
     if (!c.TriplementAutorise && Moyenne > 0 && e.Redoublant && !e.Derogations7.contains(QStringLiteral("Redoublement")) &&
-        (c.ExamenRequis || Moyenne < A)) {
+        (c.ExamenRequis || Imprimee < A)) {
         Exclusion = true;
         ajouter(t("Ne peut tripler", "Cannot triple"), t("A déjà redoublé", "Has already repeated"));
     }
-    if (ageAvance && (c.ExamenRequis || Moyenne < A)) {
+    if (ageAvance && (c.ExamenRequis || Imprimee < A)) {
         Exclusion = true;
         const QString r = t("Âge avancé", "Advanced age");
         ajouter(r, r);
@@ -257,11 +261,11 @@ void Decider(const TContexteClasse& c, const TDossier& e, const QString& Langue,
     if (Exclusion && c.ExamenRequis)
         Decision = en ? QStringLiteral("Excluded for : ") + D + QStringLiteral(" in case of failure at the ") + c.Examen + QStringLiteral(" exam")
                       : QStringLiteral("Exclu(e) pour : ") + D + QStringLiteral(" en cas d'échec à l'examen ") + c.Examen;
-    else if (Exclusion && (conduite || travail) && Moyenne > A && !suivant.isEmpty())
+    else if (Exclusion && (conduite || travail) && Imprimee > A && !suivant.isEmpty())
         Decision = en ? QStringLiteral("Promoted to ") + suivant + QLatin1Char(' ') + Serie + QStringLiteral(", but Excluded for : ") + D
                       : QStringLiteral("Promu(e) en classe de ") + suivant + QLatin1Char(' ') + Serie +
                             QStringLiteral(", mais Exclu(e) pour : ") + D;
-    else if (Exclusion && (conduite || travail) && Moyenne > A)
+    else if (Exclusion && (conduite || travail) && Imprimee > A)
         Decision = en ? QStringLiteral("Promoted to upper class but Excluded for : ") + D
                       : QStringLiteral("Promu(e) en classe supérieure mais Exclu(e) pour : ") + D;
     else if (Exclusion)
@@ -270,9 +274,9 @@ void Decider(const TContexteClasse& c, const TDossier& e, const QString& Langue,
         Decision = t("Redouble en cas d'échec à l'examen ", "To repeat in case of failure at the ") + c.Examen;
     else if (Moyenne < 0)
         Decision = D;
-    else if (Moyenne >= A && !suivant.isEmpty())
+    else if (Imprimee >= A && !suivant.isEmpty())
         Decision = t("Promu(e) en classe de ", "Promoted to ") + suivant + QLatin1Char(' ') + Serie + QLatin1Char('.');
-    else if (Moyenne >= A)
+    else if (Imprimee >= A)
         Decision = t("Promu(e) en classe supérieure", "Promoted to upper class");
     else
         Decision = t("Redouble", "To repeat");

@@ -8,6 +8,7 @@
 #include "AnneeModifiable.h"
 #include "JournalU.h"
 #include "LoginState.h"
+#include "MoyenneImprimee.h"
 #include "TQDataModuleU.h"
 
 #include <algorithm>
@@ -160,7 +161,9 @@ bool CreateTableBourseGenerale(double MoyenneMin)
         TSelection s;
         s.Colonnes = QStringList{"MAT", "NOM", "PNOM", "MOYENNE", "CLASSE", "SEXE", "DNAIS", "LNAIS", "NIVEAU"};
         s.Expressions = QStringList{"P.mat", "P.nom", "P.pnom", "M.moyenne", "C.code", "E.sexe", "E.dnais", "E.lnais", "N.code"};
-        s.Condition = QStringLiteral(" AND M.moyenne >= :min");
+        // The minimum is judged on the average as it prints (and as the table keeps it).
+        s.Condition = QStringLiteral(" AND ") + SqlMoyenneImprimee(QStringLiteral("M.moyenne")) + QStringLiteral(" >= ") +
+                      SqlMoyenneImprimee(QStringLiteral(":min"));
         s.Ordre = QStringLiteral("M.moyenne DESC, P.mat");
         s.P = {{QStringLiteral("min"), MoyenneMin}};
         InsererRetenus(table, s, -1);

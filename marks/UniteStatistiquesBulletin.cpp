@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "MemoireDuFil.h"
+#include "MoyenneImprimee.h"
 #include "TALVENFonctionsU.h"
 #include "UniteFonctionReport.h"
 #include "UniteFonctionReport_internal.h"
@@ -158,9 +159,11 @@ TMoyenneRang MoyenneRang(const QString& Annee, int TypeSession, int Periode_, co
     TClientDataSet& d = q.Open(
         {QStringLiteral("SELECT M.moyenne, M.classe,"),
          QStringLiteral("((SELECT COUNT(*) FROM ") + table + QStringLiteral(" MM, ") + eleve +
-             QStringLiteral(" E WHERE MM.eleve = E.mat AND E.idclasse = :classe") + p + QStringLiteral(" AND MM.moyenne > M.moyenne) + 1) AS rang,"),
+             QStringLiteral(" E WHERE MM.eleve = E.mat AND E.idclasse = :classe") + p + QStringLiteral(" AND ") +
+             SqlRangeAvant(QStringLiteral("MM.moyenne"), QStringLiteral("M.moyenne")) + QStringLiteral(") + 1) AS rang,"),
          QStringLiteral("(SELECT COUNT(*) FROM ") + table + QStringLiteral(" MM, ") + eleve +
-             QStringLiteral(" E WHERE MM.eleve = E.mat AND E.idclasse = :classe") + p + QStringLiteral(" AND MM.moyenne = M.moyenne) AS same_moy"),
+             QStringLiteral(" E WHERE MM.eleve = E.mat AND E.idclasse = :classe") + p + QStringLiteral(" AND ") +
+             SqlExAequo(QStringLiteral("MM.moyenne"), QStringLiteral("M.moyenne")) + QStringLiteral(") AS same_moy"),
          QStringLiteral("FROM ") + table + QStringLiteral(" M WHERE M.eleve = :mat") +
              (colonne.isEmpty() ? QString() : QStringLiteral(" AND M.") + colonne + QStringLiteral(" = :periode"))},
         {{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("mat"), Matricule}, {QStringLiteral("periode"), QString::number(Periode_)}});
@@ -300,10 +303,10 @@ TMoyenneRang GetMoyenneRangByEvaluation(const QString& Annee, const QString& Eva
         {QStringLiteral("SELECT M.moyenne,"),
          QStringLiteral("((SELECT COUNT(*) FROM ") + table + QStringLiteral(" MM, ") + eleve +
              QStringLiteral(" E WHERE MM.matricule_eleve = E.mat AND E.idclasse = :classe") + cond +
-             QStringLiteral(" AND MM.moyenne > M.moyenne) + 1) AS rang,"),
+             QStringLiteral(" AND ") + SqlRangeAvant(QStringLiteral("MM.moyenne"), QStringLiteral("M.moyenne")) + QStringLiteral(") + 1) AS rang,"),
          QStringLiteral("(SELECT COUNT(*) FROM ") + table + QStringLiteral(" MM, ") + eleve +
              QStringLiteral(" E WHERE MM.matricule_eleve = E.mat AND E.idclasse = :classe") + cond +
-             QStringLiteral(" AND MM.moyenne = M.moyenne) AS same_moy"),
+             QStringLiteral(" AND ") + SqlExAequo(QStringLiteral("MM.moyenne"), QStringLiteral("M.moyenne")) + QStringLiteral(") AS same_moy"),
          QStringLiteral("FROM ") + table +
              QStringLiteral(" M WHERE M.matricule_eleve = :mat AND M.evaluation = :evaluation AND M.`sequence` = :sequence")},
         {{QStringLiteral("classe"), CodeClasse},
@@ -368,8 +371,9 @@ TStatSession GetStatSession(const QString& Annee, const QString& CodeClasse, int
     if (GetMoyenneDeLaClasse(Annee, CodeClasse, TypeSession, Periode_) < 0) return s;
     // The mean is computed by the server in the same statement: no number travels as text.
     TEntityQuery q(QStringLiteral("ProviderDonneeGetStatSession"), true);
-    TClientDataSet& d = q.Open({QStringLiteral("SELECT COUNT(*) AS eleve_classe, SUM(IF(M.moyenne >= 10, 1, 0)) AS nb_moy, "
-                                               "MIN(M.moyenne) AS Mmin, MAX(M.moyenne) AS Mmax, AVG(M.moyenne) AS Mclasse, "
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT COUNT(*) AS eleve_classe, SUM(IF(") + SqlMoyenneImprimee(QStringLiteral("M.moyenne")) +
+                                    QStringLiteral(" >= 10, 1, 0)) AS nb_moy, "
+                                                   "MIN(M.moyenne) AS Mmin, MAX(M.moyenne) AS Mmax, AVG(M.moyenne) AS Mclasse, "
                                                "STDDEV_POP(M.moyenne) AS ecar_type"),
                                 SourceMoyennes(Annee, TypeSession), QStringLiteral("GROUP BY E.idclasse")},
                                {{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("periode"), QString::number(Periode_)}});

@@ -6,7 +6,8 @@
 // evaluation; the class average and the class statistics of a period. Only reads.
 //
 // Ranks are never stored: the rank of a student is 1 + the number of students of his current class
-// with a strictly higher average for the same period; equal averages share a rank.
+// with a higher average for the same period; averages closer than EcartExAequo (MoyenneImprimee.h)
+// are equal and share a rank. A threshold is judged on the average as it prints.
 
 #include <QMap>
 #include <QString>

@@ -1,6 +1,7 @@
 #include "DonneesPV.h"
 
 #include "ChoixBulletin.h"
+#include "MoyenneImprimee.h"
 #include "TALVENFonctionsU.h"
 #include "UnitParametres.h"
 #include "UniteFonctionReport.h"
@@ -93,8 +94,10 @@ QVector<TBande> Bandes(const QString& Langue)
     return r;
 }
 
-QString Appreciation(const QVector<TBande>& bandes, const QString& Langue, double Moyenne)
+// The band of the average as it prints.
+QString Appreciation(const QVector<TBande>& bandes, const QString& Langue, double MoyenneLue)
 {
+    const double Moyenne = MoyenneImprimee(MoyenneLue);
     for (const TBande& b : bandes)
         if (b.Inf <= Moyenne && (b.IncSup ? b.Sup >= Moyenne : b.Sup > Moyenne)) return b.Libelle;
     return GetCodeAppreciation(Langue, Moyenne);
@@ -112,7 +115,8 @@ void Statistiques(const TParamsPV& P, TDonneesPV& D)
         {QStringLiteral("SELECT N.matiere,"),
          QStringLiteral("AVG(IF(N.note >= 0") + dispense + QStringLiteral(", N.note, NULL)) AS moyClasse,"),
          QStringLiteral("COUNT(IF(N.note >= 0, 1, NULL)) AS effectif,"),
-         QStringLiteral("SUM(IF(N.note >= :admis, 1, 0)) AS nb_moy,"),
+         QStringLiteral("SUM(IF(") + SqlMoyenneImprimee(QStringLiteral("N.note")) + QStringLiteral(" >= ") +
+             SqlMoyenneImprimee(QStringLiteral(":admis")) + QStringLiteral(", 1, 0)) AS nb_moy,"),
          QStringLiteral("MIN(IF(N.note >= 0, N.note, NULL)) AS MinNote, MAX(IF(N.note >= 0, N.note, NULL)) AS MaxNote,"),
          QStringLiteral("SUM(IF(N.note >= 0, N.note, NULL)) AS s1, SUM(IF(N.note >= 0, N.note * N.note, NULL)) AS s2"),
          QStringLiteral("FROM ") + SourceNotes(P) + QStringLiteral(" N INNER JOIN eleve E ON E.mat = N.eleve"),
@@ -144,12 +148,14 @@ void Resume(const TParamsPV& P, TDonneesPV& D)
     const QString L = P.LangueLibelles;
     const bool eval = P.Type == PV_EVALUATION;
     TEntityQuery q(QStringLiteral("ProviderDonneeResumePV"), true);
+    // The pass mark and the bands are judged on the averages as they print.
+    const QString m = SqlMoyenneImprimee(QStringLiteral("M.moyenne"));
     TClientDataSet& d = q.Open(
-        {QStringLiteral("SELECT COUNT(*) AS effectif, SUM(IF(M.moyenne >= :admis, 1, 0)) AS nb_moy,"),
-         QStringLiteral("SUM(IF(M.moyenne >= 10, 1, 0)) AS nb_moy_sup_dix,"),
-         QStringLiteral("SUM(IF(M.moyenne >= 12 AND M.moyenne < 13, 1, 0)) AS nb_tbh,"),
-         QStringLiteral("SUM(IF(M.moyenne >= 13 AND M.moyenne < 14, 1, 0)) AS nb_encouragement,"),
-         QStringLiteral("SUM(IF(M.moyenne >= 14, 1, 0)) AS nb_felicitation,"),
+        {QStringLiteral("SELECT COUNT(*) AS effectif, SUM(IF(%1 >= %2, 1, 0)) AS nb_moy,").arg(m, SqlMoyenneImprimee(QStringLiteral(":admis"))),
+         QStringLiteral("SUM(IF(%1 >= 10, 1, 0)) AS nb_moy_sup_dix,").arg(m),
+         QStringLiteral("SUM(IF(%1 >= 12 AND %1 < 13, 1, 0)) AS nb_tbh,").arg(m),
+         QStringLiteral("SUM(IF(%1 >= 13 AND %1 < 14, 1, 0)) AS nb_encouragement,").arg(m),
+         QStringLiteral("SUM(IF(%1 >= 14, 1, 0)) AS nb_felicitation,").arg(m),
          QStringLiteral("AVG(M.moyenne) AS moyClasse, MIN(M.moyenne) AS MinMoy, MAX(M.moyenne) AS MaxMoy,"),
          QStringLiteral("SUM(M.moyenne * M.moyenne) AS s2"),
          QStringLiteral("FROM ") + SourceMoyennes(P) + QStringLiteral(" M INNER JOIN eleve E ON E.mat = M.eleve"),
@@ -371,8 +377,8 @@ void Lignes(const TParamsPV& P, const QMap<QString, TDiscipline>& disc, TDonnees
         } else {
             int plus = 0, egaux = 0;
             for (double m : classees) {
-                if (m > moyenne) ++plus;
-                else if (m == moyenne) ++egaux;
+                if (RangeAvant(m, moyenne)) ++plus;
+                else if (ExAequo(m, moyenne)) ++egaux;
             }
             moy = FormatPV(moyenne);
             rang = QString::number(plus + 1) + (egaux >= 2 ? QStringLiteral("ex") : QString());

@@ -7,6 +7,7 @@
 #include "GridList.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
+#include "MoyenneImprimee.h"
 #include "ObjectLists.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
@@ -40,7 +41,7 @@ void OuvrirLignesReleve(const QString& Matricule, const QString& Sequence, const
             QStringLiteral("SELECT M.lib, N.note, C.groupe, C.coefficient AS coef, L.id AS id_langue, L.code AS code_langue, L.libelle AS libelle_langue,"),
             QStringLiteral("TRIM(CONCAT(H.nom, ' ', H.pnom)) AS enseignant, P.civilite,"),
             QStringLiteral("((SELECT COUNT(*) FROM note NN, eleve E WHERE NN.eleve = E.mat AND NN.id_proportion = N.id_proportion AND NN.note > 0 "
-                           "AND NN.note > N.note") + exclu + QStringLiteral(" + 1) AS rang,"),
+                           "AND ") + SqlRangeAvant(QStringLiteral("NN.note"), QStringLiteral("N.note")) + exclu + QStringLiteral(" + 1) AS rang,"),
             QStringLiteral("(SELECT AVG(NN.note) FROM note NN, eleve E WHERE NN.eleve = E.mat AND NN.id_proportion = N.id_proportion AND NN.note >= 0") +
                 exclu + QStringLiteral(" AS moyClasse,"),
             QStringLiteral("(SELECT MIN(NN.note) FROM note NN, eleve E WHERE NN.eleve = E.mat AND NN.id_proportion = N.id_proportion AND NN.note >= 0") +

@@ -11,6 +11,7 @@
 #include "BulletinTrimestrielA4.h"
 #include "Database.h"
 #include "LoginState.h"
+#include "MoyenneImprimee.h"
 #include "QuickRep.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
@@ -279,7 +280,8 @@ void TLignesBulletinClasse::Assembler()
             ligne << QVariant() << QVariant();
         } else {
             const double note = r[cNote].toDouble();
-            const auto plus = f.toutes.end() - std::upper_bound(f.toutes.begin(), f.toutes.end(), note);
+            // The marks at least EcartExAequo above (closer ones tie with it).
+            const auto plus = f.toutes.end() - std::lower_bound(f.toutes.begin(), f.toutes.end(), note + EcartExAequo);
             ligne << int(1 + plus) << (f.n ? QVariant(f.somme / f.n) : QVariant());
         }
         ligne << (f.n ? QVariant(f.min) : QVariant()) << (f.n ? QVariant(f.max) : QVariant());

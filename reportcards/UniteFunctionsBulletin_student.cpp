@@ -4,6 +4,7 @@
 
 #include "Dialogs.h"
 #include "LoginState.h"
+#include "MoyenneImprimee.h"
 #include "QuickRep.h"
 #include "TALVENFonctionsU.h"
 #include "TalvenUtils.h"
@@ -201,7 +202,9 @@ void InitMatieresReussies(const TBlocEleve& b, int Type, int Periode, bool Affic
     }
     if (b.L == QStringLiteral("EN") && AfficherMatieresReussies && !source.isEmpty()) {
         const int nb = Compter(QStringLiteral("SELECT COUNT(*) ") + source, p);
-        const int reussies = Compter(QStringLiteral("SELECT COUNT(*) ") + source + QStringLiteral(" AND N.note >= :note"), p);
+        const int reussies = Compter(QStringLiteral("SELECT COUNT(*) ") + source + QStringLiteral(" AND ") + SqlMoyenneImprimee(QStringLiteral("N.note")) +
+                                           QStringLiteral(" >= ") + SqlMoyenneImprimee(QStringLiteral(":note")),
+                                       p);
         SetLabelSubjectsPassed(label, nb, reussies);
     } else {
         label->Caption.clear();
@@ -557,15 +560,19 @@ std::vector<std::function<void()>> TDonneesBlocsClasse::Lectures(const QString& 
             params.insert(QStringLiteral("periode"), QString::number(Periode));
             TEntityQuery q(QStringLiteral("ProviderDonneeBlocsClasse"), true);
             // Over the class's averages of the period: the rank is one more than the averages above
-            // (ties share it), the ex aequo count the averages equal to the student's; a student
-            // without an average is first with no ex aequo, as comparisons with nothing give.
+            // (ties, closer than EcartExAequo, share it), the ex aequo count the averages that share
+            // the student's rank; a student without an average is first with no ex aequo, as
+            // comparisons with nothing give.
             TClientDataSet& d = q.Open(
-                {QStringLiteral("SELECT M.eleve, M.moyenne, M.classe,"),
-                 QStringLiteral("CASE WHEN M.moyenne IS NULL THEN 1 ELSE RANK() OVER (ORDER BY M.moyenne DESC) END AS rang,"),
-                 QStringLiteral("CASE WHEN M.moyenne IS NULL THEN 0 ELSE COUNT(*) OVER (PARTITION BY M.moyenne) END AS same_moy"),
+                {QStringLiteral("SELECT R.eleve, R.moyenne, R.classe, R.rang,"),
+                 QStringLiteral("CASE WHEN R.moyenne IS NULL THEN 0 ELSE COUNT(R.moyenne) OVER (PARTITION BY R.rang) END AS same_moy"),
+                 QStringLiteral("FROM (SELECT M.eleve, M.moyenne, M.classe,"),
+                 QStringLiteral("CASE WHEN M.moyenne IS NULL THEN 1 ELSE ") + SqlRangFenetre(QStringLiteral("M.moyenne")) +
+                     QStringLiteral(" END AS rang"),
                  QStringLiteral("FROM ") + table + QStringLiteral(" M INNER JOIN ") + eleve +
                      QStringLiteral(" C ON C.mat = M.eleve WHERE C.idclasse = :classe") +
-                     (colonne.isEmpty() ? QString() : QStringLiteral(" AND M.") + colonne + QStringLiteral(" = :periode"))},
+                     (colonne.isEmpty() ? QString() : QStringLiteral(" AND M.") + colonne + QStringLiteral(" = :periode")) +
+                     QStringLiteral(") R")},
                 params);
             for (d.First(); !d.Eof(); d.Next()) {
                 const QString mat = d.FieldByName(QStringLiteral("eleve")).AsString();

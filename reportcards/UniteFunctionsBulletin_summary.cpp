@@ -3,6 +3,7 @@
 #include "UniteFunctionsBulletin.h"
 
 #include "LoginState.h"
+#include "MoyenneImprimee.h"
 #include "QuickRep.h"
 #include "TALVENFonctionsU.h"
 #include "UniteCClasse.h"
@@ -16,7 +17,8 @@ namespace {
 
 // One statement. The head count printed beside a rank counts the students the rank counts: every
 // student of the class with an average. The class figures (head count, passes, lowest, highest,
-// mean, deviation) count the same rows, those of students in good standing when EnRegle.
+// mean, deviation) count the same rows, those of students in good standing when EnRegle; a pass
+// is an average that, as printed, reaches the pass mark as printed.
 TStatBulletin Statistiques(const QString& source, QMap<QString, QVariant> params, bool EnRegle, double MoyenneAdmission)
 {
     params.insert(QStringLiteral("admission"), MoyenneAdmission);
@@ -25,7 +27,9 @@ TStatBulletin Statistiques(const QString& source, QMap<QString, QVariant> params
     TEntityQuery q(QStringLiteral("providerdonneecalc_stat_bulletin"), true);
     TClientDataSet& d =
         q.Open({QStringLiteral("SELECT COUNT(*) AS effectif_rang, COUNT(%1) AS effectif,").arg(m),
-                QStringLiteral("SUM(IF(%1 >= :admission, 1, 0)) AS nb_moy, MIN(%1) AS mmin,").arg(m),
+                QStringLiteral("SUM(IF(%1 >= %2, 1, 0)) AS nb_moy,")
+                    .arg(SqlMoyenneImprimee(m), SqlMoyenneImprimee(QStringLiteral(":admission"))),
+                QStringLiteral("MIN(%1) AS mmin,").arg(m),
                 QStringLiteral("MAX(%1) AS mmax, AVG(%1) AS moyenne, STDDEV_POP(%1) AS ecar_type").arg(m), source},
                params);
     TStatBulletin s;

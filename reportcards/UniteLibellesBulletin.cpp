@@ -1,5 +1,6 @@
 #include "UniteLibellesBulletin.h"
 
+#include "MoyenneImprimee.h"
 #include "ReportTypes.h"
 #include "UnitParametres.h"
 
@@ -37,11 +38,12 @@ const TBande BandesFr[] = {{5, "Nul", "N"},          {7, "Très faible", "TF"}, 
 const TBande BandesEn[] = {{4, "Very weak", "VW"}, {6, "Very poor", "VP"}, {8, "Poor", "P"},  {10, "Below average", "BA"},
                            {12, "Average", "AVG"}, {14, "Fair", "F"},      {16, "Good", "G"}, {18, "Very good", "VG"}};
 
-// Word (Code false) or code of a mark in the fixed bands.
-QString Appreciation(const QString& Langue, double Note, bool Code)
+// Word (Code false) or code of a mark in the fixed bands, the mark taken as it prints.
+QString Appreciation(const QString& Langue, double NoteLue, bool Code)
 {
     const bool en = Langue == QStringLiteral("EN");
-    if (Note < 0) return Code ? QStringLiteral("NC") : (en ? QStringLiteral("Not classified") : QStringLiteral("Non classé"));
+    if (NoteLue < 0) return Code ? QStringLiteral("NC") : (en ? QStringLiteral("Not classified") : QStringLiteral("Non classé"));
+    const double Note = MoyenneImprimee(NoteLue);
     if (Note > 20) return QString();
     if (en) {
         for (const TBande& b : BandesEn)
@@ -471,9 +473,11 @@ QString GetCodeAppreciation(const QString& Langue, double Note)
     return Appreciation(Langue, Note, true);
 }
 
-QString GetLibMentionTravail(const QString& Langue, bool Exclu, double Moyenne)
+QString GetLibMentionTravail(const QString& Langue, bool Exclu, double MoyenneLue)
 {
     const bool fr = Langue == QStringLiteral("FR");
+    // The bands are judged on the average as it prints beside the mention.
+    const double Moyenne = MoyenneLue < 0 ? MoyenneLue : MoyenneImprimee(MoyenneLue);
     QString texte;
     if (Moyenne < 0) texte.clear();
     else if (Moyenne < 7) texte = fr ? QStringLiteral("Blâme Travail") : QStringLiteral("Warning");
@@ -488,7 +492,7 @@ QString GetLibMentionTravail(const QString& Langue, bool Exclu, double Moyenne)
 
 QString GetLibTableauHonneur(const QString& Langue, bool SansMention, double Moyenne)
 {
-    if (SansMention || Moyenne < 12) return QString();
+    if (SansMention || Moyenne < 0 || MoyenneImprimee(Moyenne) < 12) return QString();
     return GetLibMentionTravail(Langue, false, Moyenne);
 }
 

@@ -1,6 +1,7 @@
 #include "UniteCBandeNote.h"
 
 #include "MemoireDuFil.h"
+#include "MoyenneImprimee.h"
 #include "TALVENFonctionsU.h"
 
 #include <QHash>
@@ -87,9 +88,11 @@ TCBandeNote* TCBandeNote::FindById(const TBareme& b, int Id, const QString& Anne
     return Find(b, Annee, {QStringLiteral("WHERE %1 = :id").arg(Col(b, QStringLiteral("id")))}, {{QStringLiteral("id"), Id}});
 }
 
-TCBandeNote* TCBandeNote::FindByNote(const TBareme& b, double Note, const QString& CodeLangue, const QString& Annee)
+TCBandeNote* TCBandeNote::FindByNote(const TBareme& b, double NoteLue, const QString& CodeLangue, const QString& Annee)
 {
-    if (Note < 0) throw Exception(QStringLiteral("La note doit être supérieure ou égale à zéro."));
+    if (NoteLue < 0) throw Exception(QStringLiteral("La note doit être supérieure ou égale à zéro."));
+    // The band of the mark as it prints beside it.
+    const double Note = MoyenneImprimee(NoteLue);
     CheckNotBlank(CodeLangue, kLangue);
     CheckNotBlank(Annee, MSG_INDIQUER_ANNEE);
     if (Memoire::Active()) return FindByNoteEnMemoire(b, Note, CodeLangue, Annee);

@@ -57,7 +57,7 @@ protected:
     // The band of that key in the language.
     static TCBandeNote* FindByCle(const TBareme& Bareme, const QString& Cle, const QString& CodeLangue, const QString& Annee);
     static TCBandeNote* FindById(const TBareme& Bareme, int Id, const QString& Annee);
-    // The band of the language that contains the mark (0 or more).
+    // The band of the language that contains the mark (0 or more) as it prints, to the hundredth.
     static TCBandeNote* FindByNote(const TBareme& Bareme, double Note, const QString& CodeLangue, const QString& Annee);
 
 private:

@@ -7,6 +7,7 @@
 #include "GridList.h"
 #include "JournalU.h"
 #include "LoginState.h"
+#include "MoyenneImprimee.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
 #include "SaisieNotes.h"
@@ -282,7 +283,7 @@ void TConsultNotes::Refraichgrid1()
     for (int r = 0; r < lignes_.size(); ++r) {
         const TLigneConsultation& l = lignes_[r];
         // A dispensed student in red; the others in blue from 10 up, black below.
-        const QColor couleur = l.Dispense ? QColor(Qt::red) : l.Note >= 10 ? QColor(Qt::blue) : QColor(Qt::black);
+        const QColor couleur = l.Dispense ? QColor(Qt::red) : AtteintSeuil(l.Note, 10) ? QColor(Qt::blue) : QColor(Qt::black);
         const QStringList textes{l.Matricule, l.Noms, TexteNote(l)};
         for (int col = 0; col < 3; ++col) {
             auto* i = new QTableWidgetItem(textes[col]);

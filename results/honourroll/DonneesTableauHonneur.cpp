@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 #include "LoginState.h"
+#include "MoyenneImprimee.h"
 #include "ReportTypes.h"
 #include "SaisieNombre.h"
 #include "TALVENFonctionsU.h"
@@ -34,7 +35,8 @@ QVector<TCandidatTableauHonneur> LireCandidatsTableauHonneur(const TCritereTable
     }
     QStringList sql{QStringLiteral("SELECT P.mat, P.nom, P.pnom, E.idclasse AS classe FROM personne P"),
                     QStringLiteral("INNER JOIN eleve E ON E.mat = P.mat INNER JOIN classe C ON C.code = E.idclasse"), moyennes,
-                    QStringLiteral("WHERE C.niv = :niveau AND E.exclu = '0' AND M.moyenne >= :moyenne")};
+                    QStringLiteral("WHERE C.niv = :niveau AND E.exclu = '0' AND ") + SqlMoyenneImprimee(QStringLiteral("M.moyenne")) +
+                        QStringLiteral(" >= ") + SqlMoyenneImprimee(QStringLiteral(":moyenne"))};
     if (Critere.EnRegle) sql << QStringLiteral("AND E.en_regle = '1'");
     sql << QStringLiteral("ORDER BY C.code ASC, P.nom ASC, P.pnom ASC, P.mat ASC");
     TEntityQuery q(QStringLiteral("ProviderDonneeCandidatsTableauHonneur"), true);
@@ -65,7 +67,7 @@ double MoyenneFelicitations(const QString& Annee)
 
 QString MentionTableauHonneur(const QString& Langue, double Moyenne, double Felicitations)
 {
-    const bool felicitations = Moyenne >= Felicitations;
+    const bool felicitations = AtteintSeuil(Moyenne, Felicitations);
     if (Langue == QStringLiteral("EN")) return felicitations ? QStringLiteral("Highly commendable") : QStringLiteral("Commendable");
     return felicitations ? QStringLiteral("Félicitations") : QStringLiteral("Encouragements");
 }

@@ -22,8 +22,8 @@ struct TCandidatTableauHonneur {
     QString Matricule, Nom, Prenom, Classe;
 };
 
-// The attending students of the level whose average of the period reaches the minimum (ranked or
-// not), by class code, surname, first name.
+// The attending students of the level whose average of the period, as printed, reaches the minimum
+// (ranked or not), by class code, surname, first name.
 QVector<TCandidatTableauHonneur> LireCandidatsTableauHonneur(const TCritereTableauHonneur& Critere);
 
 // The line of a candidate in the list: matricule in 7 characters, " - ", names in 60.
@@ -51,7 +51,7 @@ struct TCertificatTableauHonneur {
 double MoyenneFelicitations(const QString& Annee);
 
 // The mention of an average in a language: Félicitations / Encouragements, Highly commendable /
-// Commendable.
+// Commendable (Félicitations when the average as printed reaches Felicitations).
 QString MentionTableauHonneur(const QString& Langue, double Moyenne, double Felicitations);
 // The period as a certificate names it: "Sequence n" in both languages, "Trimestre n" / "Term n",
 // "Année scolaire " / "School year " + the year.

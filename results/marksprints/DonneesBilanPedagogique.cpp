@@ -1,5 +1,6 @@
 #include "DonneesBilanPedagogique.h"
 
+#include "MoyenneImprimee.h"
 #include "ReportTypes.h"
 #include "TALVENFonctionsU.h"
 
@@ -74,14 +75,16 @@ QVector<TClasseBilan> LireBilanPedagogique(int Type, const QString& Periode_)
     QHash<QString, int> index;
     {
         TEntityQuery q(QStringLiteral("ProviderDonneeBilanPedagogique"), true);
+        // The bands are judged on the averages as they print.
+        const QString m = SqlMoyenneImprimee(QStringLiteral("M.moyenne"));
         TClientDataSet& d = q.Open(
             {QStringLiteral("SELECT E.idclasse AS classe, N.code AS code_niveau, N.nom AS niveau, N.ordre AS ordre_niveau,"),
              Compte(QStringLiteral("1 = 1"), QStringLiteral("effectif")) + QLatin1Char(','),
              Compte(QStringLiteral("M.classe = '1'"), QStringLiteral("eleves_classe")) + QLatin1Char(','),
-             Compte(QStringLiteral("M.moyenne >= 10"), QStringLiteral("nb_moyenne")) + QLatin1Char(','),
-             Compte(QStringLiteral("M.moyenne >= 12 AND M.moyenne < 13"), QStringLiteral("nb_tableau_honneur")) + QLatin1Char(','),
-             Compte(QStringLiteral("M.moyenne >= 13 AND M.moyenne < 14"), QStringLiteral("nb_encouragement")) + QLatin1Char(','),
-             Compte(QStringLiteral("M.moyenne >= 14"), QStringLiteral("nb_felicitation")) + QLatin1Char(','),
+             Compte(QStringLiteral("%1 >= 10").arg(m), QStringLiteral("nb_moyenne")) + QLatin1Char(','),
+             Compte(QStringLiteral("%1 >= 12 AND %1 < 13").arg(m), QStringLiteral("nb_tableau_honneur")) + QLatin1Char(','),
+             Compte(QStringLiteral("%1 >= 13 AND %1 < 14").arg(m), QStringLiteral("nb_encouragement")) + QLatin1Char(','),
+             Compte(QStringLiteral("%1 >= 14").arg(m), QStringLiteral("nb_felicitation")) + QLatin1Char(','),
              QStringLiteral("MAX(CASE WHEN M.classe = '1' THEN M.moyenne END) AS moy_premier,"),
              QStringLiteral("MIN(CASE WHEN M.classe = '1' THEN M.moyenne END) AS moy_dernier"),
              QStringLiteral("FROM ") + Table(Type) + QStringLiteral(" M INNER JOIN eleve E ON E.mat = M.eleve"),

@@ -1,5 +1,6 @@
 #include "DonneesResultats.h"
 
+#include "MoyenneImprimee.h"
 #include "ReportTypes.h"
 #include "TALVENFonctionsU.h"
 
@@ -38,7 +39,10 @@ TReussiteResultats LireReussiteResultats(const TParamsResultats& P)
     Params p{{QStringLiteral("reussite"), MOYENNE_REUSSITE_RESULTATS}};
     const QStringList c = Conditions(P, p);
     TEntityQuery q(QStringLiteral("ProviderDonneeReussiteResultats"), true);
-    TClientDataSet& d = q.Open({QStringLiteral("SELECT COUNT(CASE WHEN M.moyenne >= :reussite THEN 1 END) AS admis,"),
+    // A pass is an average that, as printed, reaches the pass mark.
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT COUNT(CASE WHEN ") + SqlMoyenneImprimee(QStringLiteral("M.moyenne")) +
+                                    QStringLiteral(" >= ") + SqlMoyenneImprimee(QStringLiteral(":reussite")) +
+                                    QStringLiteral(" THEN 1 END) AS admis,"),
                                 QStringLiteral("COUNT(CASE WHEN M.moyenne >= 0 THEN 1 END) AS classes"),
                                 QStringLiteral("FROM ") + Table(P) + QStringLiteral(" M INNER JOIN eleve E ON E.mat = M.eleve"),
                                 QStringLiteral("WHERE ") + c.join(QStringLiteral(" AND ")) + QStringLiteral(" AND M.classe = '1'")},
@@ -75,7 +79,10 @@ std::unique_ptr<TClientDataSet> LireResultats(const TParamsResultats& P)
     Params p;
     QStringList c = Conditions(P, p);
     if (P.Intervalle) {
-        c << QStringLiteral("M.classe = '1'") << QStringLiteral("M.moyenne >= :min") << QStringLiteral("M.moyenne <= :max");
+        // The bounds hold the averages as printed.
+        const QString m = SqlMoyenneImprimee(QStringLiteral("M.moyenne"));
+        c << QStringLiteral("M.classe = '1'") << m + QStringLiteral(" >= ") + SqlMoyenneImprimee(QStringLiteral(":min"))
+          << m + QStringLiteral(" <= ") + SqlMoyenneImprimee(QStringLiteral(":max"));
         p.insert(QStringLiteral("min"), P.MoyenneMin);
         p.insert(QStringLiteral("max"), P.MoyenneMax);
     }

@@ -1,6 +1,7 @@
 #include "DonneesStatistiques.h"
 
 #include "LoginState.h"
+#include "MoyenneImprimee.h"
 #include "ReportTypes.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
@@ -72,19 +73,19 @@ const QString SELECT_STAT = QStringLiteral(
     "N.ordre AS ordre_niveau, G.effectif, G.Eleves_Classe, G.Nb_moyenne, G.Nb_Tableau_Honneur, G.Nb_Encouragement, "
     "G.Nb_Felicitation, G.Moy_Premier, G.Moy_Dernier, G.Moy_Classe, G.noms_premier, G.noms_dernier "
     "FROM (SELECT Z.matiere, Z.classe, COUNT(*) AS effectif, COUNT(CASE WHEN Z.dispense = '0' THEN 1 END) AS Eleves_Classe, "
-    "COUNT(CASE WHEN Z.dispense = '0' AND Z.note >= 10 THEN 1 END) AS Nb_moyenne, "
-    "COUNT(CASE WHEN Z.dispense = '0' AND Z.note >= 12 AND Z.note < 13 THEN 1 END) AS Nb_Tableau_Honneur, "
-    "COUNT(CASE WHEN Z.dispense = '0' AND Z.note >= 13 AND Z.note < 14 THEN 1 END) AS Nb_Encouragement, "
-    "COUNT(CASE WHEN Z.dispense = '0' AND Z.note >= 14 THEN 1 END) AS Nb_Felicitation, "
+    "COUNT(CASE WHEN Z.dispense = '0' AND Z.imprimee >= 10 THEN 1 END) AS Nb_moyenne, "
+    "COUNT(CASE WHEN Z.dispense = '0' AND Z.imprimee >= 12 AND Z.imprimee < 13 THEN 1 END) AS Nb_Tableau_Honneur, "
+    "COUNT(CASE WHEN Z.dispense = '0' AND Z.imprimee >= 13 AND Z.imprimee < 14 THEN 1 END) AS Nb_Encouragement, "
+    "COUNT(CASE WHEN Z.dispense = '0' AND Z.imprimee >= 14 THEN 1 END) AS Nb_Felicitation, "
     "MAX(Z.premier) AS Moy_Premier, MIN(Z.dernier) AS Moy_Dernier, "
     "AVG(CASE WHEN Z.dispense = '0' THEN Z.note END) AS Moy_Classe, "
-    "GROUP_CONCAT(CASE WHEN Z.dispense = '0' AND Z.note = Z.premier THEN %3 END ORDER BY P.nom, P.pnom, Z.mat SEPARATOR ', ') AS noms_premier, "
-    "GROUP_CONCAT(CASE WHEN Z.dispense = '0' AND Z.note = Z.dernier THEN %3 END ORDER BY P.nom, P.pnom, Z.mat SEPARATOR ', ') AS noms_dernier "
-    "FROM (SELECT T.matiere, E.idclasse AS classe, T.note, T.dispense, E.mat, "
+    "GROUP_CONCAT(CASE WHEN Z.dispense = '0' AND %5 THEN %3 END ORDER BY P.nom, P.pnom, Z.mat SEPARATOR ', ') AS noms_premier, "
+    "GROUP_CONCAT(CASE WHEN Z.dispense = '0' AND %6 THEN %3 END ORDER BY P.nom, P.pnom, Z.mat SEPARATOR ', ') AS noms_dernier "
+    "FROM (SELECT T.matiere, E.idclasse AS classe, T.note, %4 AS imprimee, T.dispense, E.mat, "
     "MAX(CASE WHEN T.dispense = '0' THEN T.note END) OVER (PARTITION BY T.matiere, E.idclasse) AS premier, "
     "MIN(CASE WHEN T.dispense = '0' THEN T.note END) OVER (PARTITION BY T.matiere, E.idclasse) AS dernier "
     "FROM %1 WHERE TRUE%2) Z "
-    "LEFT JOIN personne P ON P.mat = Z.mat AND Z.dispense = '0' AND (Z.note = Z.premier OR Z.note = Z.dernier) "
+    "LEFT JOIN personne P ON P.mat = Z.mat AND Z.dispense = '0' AND (%5 OR %6) "
     "GROUP BY Z.matiere, Z.classe) G "
     "INNER JOIN classe C ON C.code = G.classe INNER JOIN niveau N ON N.code = C.niv INNER JOIN matiere M ON M.code = G.matiere "
     "ORDER BY M.code ASC, N.ordre ASC, N.nom ASC, N.code ASC, C.code ASC");
@@ -100,7 +101,13 @@ QVector<TLigneStatMatiere> LireLignes(const QString& table, const QString& joint
     TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("SET SESSION group_concat_max_len = 1048576"));
     QVector<TLigneStatMatiere> lignes;
     TEntityQuery q(QStringLiteral("ProviderDonneeStatistiques"), true);
-    TClientDataSet& d = q.Open({SELECT_STAT.arg(Jointure(table) + jointure, condition, NOMS_STAT)}, p);
+    // The bands are judged on the marks as they print; the marks closer than EcartExAequo to the
+    // best (lowest) are the best (lowest) too.
+    TClientDataSet& d = q.Open({SELECT_STAT.arg(Jointure(table) + jointure, condition, NOMS_STAT,
+                                                SqlMoyenneImprimee(QStringLiteral("T.note")),
+                                                SqlExAequo(QStringLiteral("Z.note"), QStringLiteral("Z.premier")),
+                                                SqlExAequo(QStringLiteral("Z.note"), QStringLiteral("Z.dernier")))},
+                               p);
     for (d.First(); !d.Eof(); d.Next()) {
         TLigneStatMatiere l;
         l.CodeMatiere = d.FieldByName(QStringLiteral("codeMatiere")).AsString();
@@ -302,7 +309,8 @@ QString TitreStatMatiere(int Type, bool UneMatiere, const QString& Matiere, cons
 namespace {
 // The figures of a class, from the students E (attending, of the class) and their averages M of the
 // period (only those held, moyenne >= 0), as the views statistiques_sequentielles,
-// statistiques_trimestrielles and statistiques_annuelles compute them: (name read, students counted).
+// statistiques_trimestrielles and statistiques_annuelles compute them: (name read, students counted;
+// %atteint: the average, as printed, reaches the pass average S.seuil as printed).
 struct TCompte {
     const char* Lu;
     const char* Condition;
@@ -314,9 +322,9 @@ const TCompte kComptes[] = {
     {"nb_classes", " AND M.eleve IS NOT NULL"},
     {"nb_classes_garcon", " AND M.eleve IS NOT NULL AND E.sexe = 'M'"},
     {"nb_classes_fille", " AND M.eleve IS NOT NULL AND E.sexe = 'F'"},
-    {"nb_moy", " AND M.moyenne >= S.seuil"},
-    {"nb_moy_garcon", " AND M.moyenne >= S.seuil AND E.sexe = 'M'"},
-    {"nb_moy_fille", " AND M.moyenne >= S.seuil AND E.sexe = 'F'"},
+    {"nb_moy", " AND %atteint"},
+    {"nb_moy_garcon", " AND %atteint AND E.sexe = 'M'"},
+    {"nb_moy_fille", " AND %atteint AND E.sexe = 'F'"},
 };
 const char* const kMoyennes[][2] = {{"moy_prem", "MAX"}, {"moy_dern", "MIN"}, {"moy_gen", "AVG"}};
 
@@ -364,8 +372,12 @@ QVector<TLigneStatGenerale> LireStatistiquesGenerales(int Type, const QString& P
     const QString moyenne = EnRegle ? QStringLiteral("CASE WHEN E.en_regle = '1' THEN M.moyenne END") : QStringLiteral("M.moyenne");
     QStringList colonnes{QStringLiteral("N.id_section AS id_section"), QStringLiteral("C.code AS code_classe"),
                          QStringLiteral("N.ordre AS ordre_niveau")};
+    const QString atteint = SqlMoyenneImprimee(QStringLiteral("M.moyenne")) + QStringLiteral(" >= ") +
+                            SqlMoyenneImprimee(QStringLiteral("S.seuil"));
     for (const TCompte& c : kComptes)
-        colonnes << QStringLiteral("COUNT(CASE WHEN %1%2 THEN 1 END) AS %3").arg(comptes, QLatin1String(c.Condition), QLatin1String(c.Lu));
+        colonnes << QStringLiteral("COUNT(CASE WHEN %1%2 THEN 1 END) AS %3")
+                        .arg(comptes, QString::fromLatin1(c.Condition).replace(QStringLiteral("%atteint"), atteint),
+                             QLatin1String(c.Lu));
     for (const auto& m : kMoyennes)
         colonnes << QStringLiteral("IFNULL(%1(%2), 0) AS %3").arg(QLatin1String(m[1]), moyenne, QLatin1String(m[0]));
     QString where;
