@@ -78,7 +78,7 @@ const QString SELECT_STAT = QStringLiteral(
     "COUNT(CASE WHEN Z.dispense = '0' AND Z.imprimee >= 13 AND Z.imprimee < 14 THEN 1 END) AS Nb_Encouragement, "
     "COUNT(CASE WHEN Z.dispense = '0' AND Z.imprimee >= 14 THEN 1 END) AS Nb_Felicitation, "
     "MAX(Z.premier) AS Moy_Premier, MIN(Z.dernier) AS Moy_Dernier, "
-    "AVG(CASE WHEN Z.dispense = '0' THEN Z.note END) AS Moy_Classe, "
+    "AVG(CASE WHEN Z.dispense = '0' THEN CAST(Z.note AS DOUBLE) END) AS Moy_Classe, "
     "GROUP_CONCAT(CASE WHEN Z.dispense = '0' AND %5 THEN %3 END ORDER BY P.nom, P.pnom, Z.mat SEPARATOR ', ') AS noms_premier, "
     "GROUP_CONCAT(CASE WHEN Z.dispense = '0' AND %6 THEN %3 END ORDER BY P.nom, P.pnom, Z.mat SEPARATOR ', ') AS noms_dernier "
     "FROM (SELECT T.matiere, E.idclasse AS classe, T.note, %4 AS imprimee, T.dispense, E.mat, "

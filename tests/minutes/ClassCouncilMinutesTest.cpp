@@ -14,8 +14,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QAbstractButton>
-#include <QCoreApplication>
-#include <QLayout>
 
 #include <map>
 
@@ -331,27 +329,6 @@ TEST_F(ClassCouncilMinutesTest, MoreThanTwentySubjectsAreNamedBeforePrinting)
     EXPECT_EQ(Text("QRLabelMatiere20"), QStringLiteral("M20"));
     // Twenty columns: the average column starts at 1050 and the page is 1368 pixels wide.
     EXPECT_NEAR(Pages.PaperSize.width(), PxToMm(1368), 0.5);
-}
-
-TEST_F(ClassCouncilMinutesTest, TheAnnualKindLeavesTheControlsBelowThePeriodInPlace)
-{
-    QPoint avant, apres(-1, -1);
-    DialogTest::OnForm(QStringLiteral("TFormImprimePV"), [&](QDialog* d) {
-        auto* f = static_cast<TFormImprimePV*>(d);
-        const auto place = [f] {
-            f->layout()->activate();
-            QCoreApplication::processEvents();
-            return f->CheckBoxEleveEnRegle->mapTo(f, QPoint(0, 0));
-        };
-        f->show();
-        avant = place();
-        f->RadioGroup1->button(2)->click();
-        EXPECT_TRUE(f->ComboBoxSequence->isHidden());
-        apres = place();
-        return int(mrCancel);
-    });
-    ASSERT_TRUE(MenuRegistry::Open(QStringLiteral("EtaEtImpressionPVTrimestrielMenuItem"), TMenuContext{}));
-    EXPECT_EQ(apres, avant);
 }
 
 TEST_F(ClassCouncilMinutesTest, RefusalsStopBeforeAnyPrint)

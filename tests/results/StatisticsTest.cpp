@@ -377,7 +377,7 @@ TEST_F(Statistics, PerTeacherSummaryFiguresStandUnderTheirOwnHeadings)
                 return t->Text;
         return QStringLiteral("?");
     };
-    const char* const attendus[][2] = {{"QRLabelEffectifResume", "Effectif"},    {"QRLabelEvaluesResume", "Evalué(s)"},
+    const char* const attendus[][2] = {{"QRDBTextEffectifResume", "Effectif"},    {"QRLabelEvaluesResume", "Evalué(s)"},
                                        {"QRLabelSousMoyenneResume", "<10"},      {"QRLabelMoyenneResume", ">=10"},
                                        {"QRLabelTableauHonneurResume", ">=12 et <13"}, {"QRLabelEncouragementResume", ">=13 et <14"},
                                        {"QRLabelFelicitationResume", ">=14"},    {"QRLabelMaxResume", "Max"},
@@ -387,7 +387,7 @@ TEST_F(Statistics, PerTeacherSummaryFiguresStandUnderTheirOwnHeadings)
         ASSERT_NE(item, nullptr) << nom;
         EXPECT_EQ(titre(item), QString::fromUtf8(tete)) << nom;
     }
-    EXPECT_EQ(Text(m, QStringLiteral("QRLabelEffectifResume")), "4");
+    EXPECT_EQ(Text(m, QStringLiteral("QRDBTextEffectifResume")), "4");
     EXPECT_EQ(Text(m, QStringLiteral("QRLabelMoyClasseResume")), Num(12));
     // "Résumé" covers "#", "Matière" and "Classe", and ends where "Effectif" begins.
     const TQRPageItem* resume = page.Find(QStringLiteral("QRLabelResume"));
