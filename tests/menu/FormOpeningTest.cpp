@@ -1,5 +1,5 @@
 // Every form the menu registry can open, opened once as the administrator on a school holding data
-// (a class with its subjects, teachers, students and marks): the form is built, run modally as in
+// (a class with its subjects, teachers, students, marks and annual averages, an exam, a user account): the form is built, run modally as in
 // use and closed once shown; a form that crashes, throws or reports an error at its opening fails
 // the test of its item. One test per registered item, so that a crash names it.
 
@@ -19,8 +19,10 @@
 #include <QDate>
 #include <QDialog>
 #include <QDir>
+#include <QImage>
 #include <QPointer>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -66,7 +68,9 @@ TMenuContext ContexteDeCle(const QString& cle, TMenuContext c)
 }
 
 // The school: class 6A of the marks tests (subjects, students, marks of two sequences), its
-// section, its teachers and the school's identity.
+// section, its teachers and the school's identity, the students' parents, the class's annual
+// averages and decisions, an exam with its series and candidates, a user account and a folder
+// holding a student's photo.
 class EcoleAvecNotes : public MarksTest {
 public:
     void Preparer()
@@ -84,11 +88,37 @@ public:
             Exec(QStringLiteral("INSERT INTO personnel(mat, civilite, dept) VALUES('%1', 'M.', "
                                 "(SELECT num FROM departement LIMIT 1))").arg(mat));
         }
-        Exec(QStringLiteral("UPDATE eleve SET dnais = '2010-05-04', lnais = 'Yaoundé'"));
+        Exec(QStringLiteral("UPDATE eleve SET dnais = '2010-05-04', lnais = 'Yaoundé', pere = 'Père', mere = 'Mère'"));
+        // The year closed: annual averages and the council's decisions of the class.
+        Exec(QStringLiteral("INSERT INTO moyenne_an(eleve, moyenne, classe) VALUES "
+                            "('A', 13.5, '1'), ('B', 10.25, '1'), ('C', 8, '1'), ('D', 11, '1')"));
+        // The decisions were taken before the averages were last computed: their averages are stale.
+        Exec(QStringLiteral("INSERT INTO decision(mat, decision, motif, moyenne) VALUES "
+                            "('A', 'Admis', '', 0), ('B', 'Admis', '', 0), ('C', 'Redouble', '', 0), ('D', 'Admis', '', 0)"));
+        // An exam with its series, the class's level leading to it, its students its candidates.
+        Exec(QStringLiteral("INSERT INTO examens(num, nom) VALUES (1, 'BEPC')"));
+        Exec(QStringLiteral("INSERT INTO series(num, nom) VALUES (1, 'Générale')"));
+        Exec(QStringLiteral("INSERT INTO examens_series(num_examen, num_serie) VALUES (1, 1)"));
+        Exec(QStringLiteral("UPDATE niveau SET examen = 1"));
+        Exec(QStringLiteral("UPDATE classe SET serie = 1"));
+        Exec(QStringLiteral("INSERT INTO eleve_examen(mat_eleve, num_examen, num_serie, eps) VALUES "
+                            "('A', 1, 1, 'A'), ('B', 1, 1, 'A'), ('C', 1, 1, 'I'), ('D', 1, 1, 'A')"));
+        // A user account besides the administrator.
+        Exec(QStringLiteral("INSERT INTO utilisateur(login, pass, etat, nom) VALUES('secretaire', SHA1('s'), '1', 'Secrétaire')"));
+        // The folder a printout or an import is given: it holds a photo named after student A.
+        ASSERT_TRUE(dossier_.isValid());
+        QImage photo(4, 4, QImage::Format_RGB32);
+        photo.fill(Qt::gray);
+        ASSERT_TRUE(photo.save(dossier_.filePath(QStringLiteral("A.bmp")), "BMP"));
     }
+    QString Dossier() const { return dossier_.path(); }
     void Finir() { TearDown(); }
     using DbTest::AddYear;
+    using DbTest::Scalar;
     void TestBody() override {}
+
+private:
+    QTemporaryDir dossier_;
 };
 
 class FormOpening : public ::testing::TestWithParam<QString> {
@@ -179,7 +209,7 @@ TEST_P(FormOpening, OpensOnASchoolHoldingData)
         montrees_.clear();
         // A printout of the menu asks before it runs: the user goes on.
         for (int i = 0; i < 4; ++i) DialogTest::Answer(mrYes);
-        DialogTest::AnswerPath(QDir::tempPath());
+        DialogTest::AnswerPath(ecole_.Dossier());
         for (const QString& f : pilotees) DialogTest::OnForm(f, [this](QDialog* form) { return MontrerPuisFermer(form); });
         ouvrir();
         fenetres = FermerFenetresOuvertes();
@@ -188,18 +218,29 @@ TEST_P(FormOpening, OpensOnASchoolHoldingData)
         if (pilotees.size() == connues) break;
     }
 
-    // Items that need data this school does not hold (annual averages, exams, users, series, a
-    // photo folder, parents' names): they refuse with their own word, and open nothing.
-    static const QStringList kRefus{"Les moyennes annuelles des élèves ne sont pas encore calculées",
-                                    "Aucun examen enregistré", "Veuillez d'abord enregistrer les séries",
-                                    "Aucun utilisateur n'est enregistré.", "Impossible d'ouvrir le répertoire sélectionné.",
-                                    "Aucune décision à calculer", "Veuillez saisir les noms des parents",
-                                    "Aucune photo trouvée"};
-    const QString textes = DialogTest::Texts().join(QLatin1Char('\n'));
-    for (const QString& r : kRefus)
-        if (montrees_.isEmpty() && fenetres.isEmpty() && textes.contains(r)) GTEST_SKIP() << textes.toStdString();
     for (const DialogTest::Message& m : DialogTest::Messages())
         EXPECT_NE(m.type, TMsgDlgType::mtError) << m.text.toStdString();
+    // Items that open no form but do their work at once and report it: their report is shown and
+    // their work is in the year's tables.
+    struct Traitement {
+        const char* item;
+        const char* compteRendu;
+        const char* verification;  // counts what the work left
+        int attendu;
+    };
+    static const Traitement kTraitements[] = {
+        {"ScolariteEleveChargerLesPhotosMenuItem", "Photos importées : 1",
+         "SELECT COUNT(*) FROM photos WHERE matricule = 'A' AND LENGTH(photo) > 0", 1},
+        {"TSelectNiv.Appel8", "Niveau : N6 OK",
+         "SELECT COUNT(*) FROM decision D INNER JOIN moyenne_an M ON M.eleve = D.mat WHERE D.moyenne = M.moyenne", 4},
+    };
+    for (const Traitement& t : kTraitements) {
+        if (item != QLatin1String(t.item)) continue;
+        const QString textes = DialogTest::Texts().join(QStringLiteral(" | "));
+        EXPECT_TRUE(textes.contains(QString::fromUtf8(t.compteRendu))) << textes.toStdString();
+        EXPECT_EQ(ecole_.Scalar(QString::fromUtf8(t.verification)).toInt(), t.attendu) << t.verification;
+        return;
+    }
     // Something opened: a modal form shown, or a window left open (a preview).
     EXPECT_FALSE(montrees_.isEmpty() && fenetres.isEmpty())
         << "rien d'ouvert ; fiches : " << DialogTest::FormsShown().join(' ').toStdString()
