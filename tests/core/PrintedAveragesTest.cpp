@@ -75,6 +75,24 @@ TEST_F(PrintedAverages, ServerAndProgramRoundAsTheMaskPrints)
     EXPECT_EQ(Imprime(12.0225), Imprime(12.022499999999));
 }
 
+// The server's printed value at the ends: NULL stays NULL, 0 and 20 print as such, and a student
+// not ranked (-1) stays below every threshold, 0 included.
+TEST_F(PrintedAverages, ServerPrintedValueKeepsNullZeroTwentyAndNotRanked)
+{
+    const struct { QVariant v; const char* texte; bool atteintZero; } cas[] = {
+        {QVariant(-1.0), "-1.00", false}, {QVariant(0.0), "0.00", true}, {QVariant(20.0), "20.00", true}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.texte);
+        TEntityQuery q(QStringLiteral("ProviderTest"), true);
+        TClientDataSet& d = q.Open({QStringLiteral("SELECT CAST(") + SqlMoyenneImprimee(QStringLiteral(":v")) + " AS CHAR) AS p, " +
+                                    SqlMoyenneImprimee(QStringLiteral(":v")) + " >= " + SqlMoyenneImprimee(QStringLiteral(":s")) + " AS a"},
+                                   {{QStringLiteral("v"), c.v}, {QStringLiteral("s"), 0.0}});
+        EXPECT_EQ(d.FieldByName(QStringLiteral("p")).AsString(), QString::fromLatin1(c.texte));
+        EXPECT_EQ(d.FieldByName(QStringLiteral("a")).AsInteger(), c.atteintZero ? 1 : 0);
+    }
+    EXPECT_EQ(Rows(QStringLiteral("SELECT ") + SqlMoyenneImprimee(QStringLiteral("NULL")) + " IS NULL"), (QList<QVariantList>{{1}}));
+}
+
 // The end-of-year decision at the pass mark (10) and at the poor-work minimum (8).
 TEST_F(PrintedAverages, DecisionFollowsTheAverageAsPrinted)
 {
