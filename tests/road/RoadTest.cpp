@@ -14,6 +14,7 @@
 #include "DbTest.h"
 #include "DisciplineMenu.h"
 #include "DlgSection.h"
+#include "FicheEleveU.h"
 #include "ImportEleveFromExcelU.h"
 #include "ImprimePV.h"
 #include "InitMotDePasse.h"
