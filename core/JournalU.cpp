@@ -55,8 +55,9 @@ int& EcrituresHorsAnneeModifiable()
 
 QString RefusAnneeNonModifiable()
 {
+    // The login grants it for the active year, and for a past year to "Modifier les Archives".
     const TLoginState& s = Session();
-    if (s.CanEditArchive) return QString();
+    if (s.AnneeActive || s.CanEditArchive) return QString();
     return QStringLiteral("L'année scolaire %1 n'est pas l'année active : ses données ne peuvent être modifiées "
                           "que par un utilisateur ayant le droit « Modifier les Archives ».")
         .arg(s.Annee);

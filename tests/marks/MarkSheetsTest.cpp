@@ -49,7 +49,8 @@ protected:
     {
         MarksEntryTest::SetUp();
         Session().CanEditArchive = true;
-        Session().Droits = {QStringLiteral("NOTE_MODIFICATION")};
+        // The carrying over's menu item needs "Reconduire une note".
+        Session().Droits = {QStringLiteral("NOTE_MODIFICATION"), QStringLiteral("NOTE_RECONDUCTION")};
         Exec("UPDATE personne SET nom = 'BELLA' WHERE mat = 'A'");
         Exec("UPDATE personne SET nom = 'ABENA' WHERE mat = 'B'");
         Exec("UPDATE personne SET nom = 'ZANGA' WHERE mat = 'C'");

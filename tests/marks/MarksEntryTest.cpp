@@ -679,6 +679,7 @@ TEST_F(MarksEntry, AMinusTypedOverADispensedMarkIsJudgedOnTheTextTheCellWillHold
 // grid open) as the default button; a grid with nothing typed, or saved, closes at once.
 TEST_F(MarksEntry, ClosingAGridHoldingUnsavedMarksAsksFirstWithNoAsTheDefault)
 {
+    DonnerTousLesDroits();  // the grids' write actions follow the rights
     TFormSelectSCM picker;
     Choisir(picker, "6B", "MATH");
     std::unique_ptr<TFormSaisieNotes> f(picker.CreerSaisie());

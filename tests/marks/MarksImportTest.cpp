@@ -59,7 +59,8 @@ protected:
     {
         MarksEntryTest::SetUp();
         Session().CanEditArchive = true;
-        Session().Droits = {QStringLiteral("NOTE_MODIFICATION")};
+        // The import's menu item needs "Saisie" of a user who is not a teacher.
+        Session().Droits = {QStringLiteral("NOTE_MODIFICATION"), QStringLiteral("NOTE_SAISIE")};
         Session().IsEnseignant = false;
         AddStudent("Z", "6C");
     }
