@@ -430,6 +430,7 @@ TEST_F(StaffRecordsTest, DeletionNeedsTheStaffRightAndAYearThatMayBeWritten)
     for (const auto& r : refus) {
         SCOPED_TRACE(r.droits.join(' ').toStdString() + (r.anneeModifiable ? " année active" : " année passée"));
         Session().Droits = r.droits;
+        Session().AnneeActive = r.anneeModifiable;  // a past year, without "Modifier les Archives"
         Session().CanEditArchive = r.anneeModifiable;
         TConsultationEnseignantForm list;
         list.Preparer(false);
@@ -440,6 +441,7 @@ TEST_F(StaffRecordsTest, DeletionNeedsTheStaffRightAndAYearThatMayBeWritten)
         EXPECT_EQ(Count(QStringLiteral("personne"), QStringLiteral("mat = '%1'").arg(M("B01"))), 1);
     }
     Session().Droits = {QStringLiteral("GESTION_PERSONNEL")};
+    Session().AnneeActive = true;
     Session().CanEditArchive = true;
     TConsultationEnseignantForm list;
     list.Preparer(false);
