@@ -124,6 +124,23 @@ void AddSchoolYear(TSQLConnection& server, const QString& centralName, const QSt
         p));
 }
 
+void ActivateSchoolYear(TSQLConnection& server, const QString& centralName, const QString& yearCode,
+                        const QString& schoolName)
+{
+    const QString table = QuoteIdentifier(centralName) + QStringLiteral(".annee_scolaire");
+    server.StartTransaction();
+    try {
+        server.Execute(BindParameters(
+            QStringLiteral("UPDATE %1 SET active = '0', date_fin = CURDATE() WHERE active = '1' AND code <> :code").arg(table),
+            {{QStringLiteral("code"), yearCode}}));
+        AddSchoolYear(server, centralName, yearCode, true, schoolName);
+        server.Commit();
+    } catch (...) {
+        server.Rollback();
+        throw;
+    }
+}
+
 void CreateYearDatabase(TSQLConnection& server, const QString& yearCode)
 {
     const QString db = YearDatabaseName(yearCode);
@@ -386,7 +403,7 @@ int Install(const InstallOptions& o, QTextStream& out, QTextStream& err)
                 }
             }
             if (!o.admin.isEmpty()) {
-                AddSchoolYear(connection, o.central, code, true, o.school);
+                ActivateSchoolYear(connection, o.central, code, o.school);
                 Etape(QStringLiteral("année active"));
             }
         }

@@ -36,6 +36,11 @@ void CreateCentralDatabase(TSQLConnection& server, const QString& centralName);
 // Adds a school year to the central database (active or not), replacing a row of the same code.
 void AddSchoolYear(TSQLConnection& server, const QString& centralName, const QString& yearCode, bool active,
                    const QString& schoolName = QString());
+// Records a school year as the active one, replacing a row of the same code: the year active until
+// then is closed (inactive, ended today), in one transaction, so that the central database keeps
+// exactly one active year whatever the number of years it records.
+void ActivateSchoolYear(TSQLConnection& server, const QString& centralName, const QString& yearCode,
+                        const QString& schoolName = QString());
 
 // Creates the database of a school year from sql/year/*.sql (in file-name order). It must not exist.
 void CreateYearDatabase(TSQLConnection& server, const QString& yearCode);

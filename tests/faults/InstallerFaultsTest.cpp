@@ -134,3 +134,32 @@ TEST_F(InstallerFaults, UnfinishedDatabaseHoldingDataIsRefusedAndLeftAlone)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT code FROM %1.annee_scolaire").arg(QuoteIdentifier(o_.central))).toString(), Year);
     EXPECT_EQ(Installer::EtatInstallation(*Direct, yearDb_), Installer::EtatBase::Absente) << "refused before any change";
 }
+
+// The next school year installed with its administrator becomes the active year and the former one
+// is closed, so that the program still finds exactly one active year; a failure while recording it
+// leaves the former year active.
+TEST_F(InstallerFaults, TheNextYearBecomesTheOnlyActiveOne)
+{
+    ASSERT_EQ(Installer(), 0) << err_.toStdString();
+    const QString premiere = o_.year;
+    o_.year = QStringLiteral("%1/%2").arg(FirstYear + 2).arg(FirstYear + 3);
+    const auto annees = [&] {
+        QStringList out;
+        for (const QVariantList& r : Rows(QStringLiteral("SELECT code, active, date_fin IS NULL FROM %1.annee_scolaire ORDER BY code")
+                                              .arg(QuoteIdentifier(o_.central))))
+            out << QStringLiteral("%1 %2 %3").arg(r[0].toString(), r[1].toString(), r[2].toInt() ? QStringLiteral("ouverte")
+                                                                                                  : QStringLiteral("close"));
+        return out;
+    };
+
+    Exec(QStringLiteral("CREATE TRIGGER %1.refus_annee BEFORE INSERT ON %1.annee_scolaire FOR EACH ROW "
+                        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'insertion refusée'")
+             .arg(QuoteIdentifier(o_.central)));
+    EXPECT_EQ(Installer(), 1);
+    EXPECT_TRUE(err_.contains(QStringLiteral("insertion refusée"))) << err_.toStdString();
+    EXPECT_EQ(annees(), QStringList{premiere + QStringLiteral(" 1 ouverte")});
+
+    Exec(QStringLiteral("DROP TRIGGER %1.refus_annee").arg(QuoteIdentifier(o_.central)));
+    EXPECT_EQ(Installer(), 0) << err_.toStdString();
+    EXPECT_EQ(annees(), (QStringList{premiere + QStringLiteral(" 0 close"), o_.year + QStringLiteral(" 1 ouverte")}));
+}
