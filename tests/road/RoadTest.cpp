@@ -1,8 +1,9 @@
 // The first term of a new school, the way its staff live it, through the program's own forms and
 // menu items only: the installer without an administrator, the first-run wizard, the structure,
 // the staff and their accounts, the registrations, the assignments, a teacher's marks, the
-// computations, the report cards and the class-council minutes. Nothing is written behind the
-// forms' backs; the test reads the database, the journal and the printed PDF files to check them,
+// computations, the report cards and the class-council minutes; then the next school year, opened
+// by the installer, where two students of the first year are enrolled again. Nothing is written
+// behind the forms' backs; the test reads the database, the journal and the printed PDF files to check them,
 // and computes the averages and ranks on its own from the marks it typed.
 
 #include "AccueilU.h"
@@ -39,6 +40,7 @@
 #include "System.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
+#include "UAjouterAncienEleve.h"
 #include "UnitBulletinAnnuelTroisTrimestre.h"
 #include "UnitFormSection.h"
 #include "UnitGestionCentraliseeEvaluation.h"
@@ -64,6 +66,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMap>
@@ -119,6 +122,8 @@ const Eleve kDouzieme = {"NDZANA", "Pierre", "6A", false, false};
 
 const QString kAdmin = QStringLiteral("proviseur");
 const QString kAdminPass = QStringLiteral("Akwa-2026");
+// The password the installer gives the administrator of the next school year.
+const QString kAdminPassSuivante = QStringLiteral("Bonaberi-27");
 
 // The mark typed for a student (by index in his class), a subject, a sequence (1, 2) and an
 // assignment (0, 1); -1 is a dispensation.
@@ -186,6 +191,17 @@ int PdfPages(const QString& path)
 }
 
 QString Simplifie(QString t) { return t.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" ")); }
+// Rows read from the database, one text each ("a|b|c"), readable in a failure.
+QStringList Textes(const QList<QVariantList>& lignes)
+{
+    QStringList out;
+    for (const QVariantList& l : lignes) {
+        QStringList champs;
+        for (const QVariant& v : l) champs << v.toString();
+        out << champs.join(QLatin1Char('|'));
+    }
+    return out;
+}
 // An average as the cards print it ("09,75"), a rank ("1er", "2è").
 QString Moyenne(double m) { return QLocale().toString(m, 'f', 2).rightJustified(5, QLatin1Char('0')); }
 QString Rang(int r) { return r == 1 ? QStringLiteral("1er") : QStringLiteral("%1è").arg(r); }
@@ -515,10 +531,12 @@ protected:
         ASSERT_FALSE(mat.isEmpty());
         f->EditNom->setText(QString::fromUtf8(e.nom));
         f->EditPrenom->setText(QString::fromUtf8(e.prenom));
-        f->DateTimePicker1->setDate(QDate::currentDate().addYears(-11));
+        naissances_[mat] = QDate::currentDate().addYears(-11);
+        f->DateTimePicker1->setDate(naissances_[mat]);
         (e.fille ? f->RadioButtonFeminin : f->RadioButtonMasculin)->click();
         if (e.photo) {
-            DialogTest::AnswerPath(Photo(QString::fromUtf8(e.nom), e.fille ? Qt::magenta : Qt::cyan));
+            // Each photo its own colour, so that one student's photo is never taken for another's.
+            DialogTest::AnswerPath(Photo(QString::fromUtf8(e.nom), QColor::fromHsv(int(qHash(QByteArray(e.nom)) % 360), 200, 220)));
             f->BitBtn1->click();
             EXPECT_TRUE(f->PhotoValide);
         }
@@ -768,12 +786,60 @@ protected:
         return pdf;
     }
 
+    // --------------------------------------------------------------------------------------------
+    // 9. The next school year.
+
+    // The installer, as the README gives it: the next year's database with its administrator,
+    // recorded as the active year; the settings file of the workstation stays as it is.
+    void AnneeSuivante()
+    {
+        Suivante = QStringLiteral("%1/%2").arg(FirstYear + 1).arg(FirstYear + 2);
+        SuivanteDb = YearDatabaseName(Suivante);
+        QProcess p;
+        p.start(QStringLiteral(DURUZI_INSTALL_EXE),
+                {QStringLiteral("--host"), Server.host, QStringLiteral("--port"), Server.port, QStringLiteral("--user"), Server.user,
+                 QStringLiteral("--central"), CentralDb, QStringLiteral("--year"), Suivante, QStringLiteral("--admin"), kAdmin,
+                 QStringLiteral("--school"), QStringLiteral("Lycée d'Akwa")});
+        ASSERT_TRUE(p.waitForStarted(60000));
+        p.write(Server.password.toUtf8() + "\n" + kAdminPassSuivante.toUtf8() + "\n");
+        p.closeWriteChannel();
+        ASSERT_TRUE(p.waitForFinished(180000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        Exec(QStringLiteral("USE %1").arg(SuivanteDb));
+    }
+
+    // Scolarité > Élève > Ajouter un ancien élève: the students of a class of the first year named
+    // in the list, into a class of the new one.
+    void Reinscrire(const QString& ancienneClasse, const QStringList& noms, const QString& niveau, const QString& classe)
+    {
+        Ouvrir(QStringLiteral("ScolariteEleveAjouterUnAncienEleveMenuItem"), QStringLiteral("TFormAjouterAncienEleve"), [&](QDialog* d) {
+            auto* f = static_cast<TFormAjouterAncienEleve*>(d);
+            ASSERT_EQ(f->ComboBoxAncienneAnneeScoalire->currentText(), Year);
+            ChoisirClasse(f->ComboBoxAncienneClasse, ancienneClasse);
+            ASSERT_EQ(f->DBGrid1->rowCount(), eleves_.value(ancienneClasse).size());
+            for (const QString& nom : noms) {
+                const int ligne = LigneDe(f->DBGrid1, 1, nom);
+                ASSERT_GE(ligne, 0) << nom.toStdString();
+                f->DBGrid1->selectionModel()->select(f->DBGrid1->model()->index(ligne, 0),
+                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            }
+            Choisir(f->ComboBoxNouvelleSection, QStringLiteral("Francophone"));
+            Choisir(f->ComboBoxNouveauNiveau, niveau);
+            ChoisirClasse(f->ComboBoxNouvelleClasse, classe);
+            f->BitBtn1->click();
+            // Those enrolled leave the list of the first year's students.
+            EXPECT_EQ(f->DBGrid1->rowCount(), eleves_.value(ancienneClasse).size() - noms.size());
+        });
+    }
+
     QTemporaryDir systeme_;  // the folder of the settings file
     QTemporaryDir dossier_;  // photos and printed files
     QStringList matricules_;                 // the teachers, in kEnseignants order
     QMap<QString, QStringList> eleves_;  // class -> matricules in registration order
     QMap<QString, QString> noms_;        // matricule -> "NOM Prénom"
     QMap<QString, int> connexions_;      // login -> successful logins
+    QMap<QString, QDate> naissances_;    // matricule -> birth date typed
+    QString Suivante, SuivanteDb;        // the next school year and its database
     int vus_ = 0;
 };
 
@@ -924,4 +990,58 @@ TEST_F(RoadTest, FirstTermFromTheInstallToTheReportCards)
     EXPECT_EQ(modifs[0][1].toDouble(), NoteSaisie(0, 0, 1, 1));
     EXPECT_EQ(modifs[0][2].toDouble(), kNoteCorrigee);
     EXPECT_EQ(modifs[0][3].toString(), matricules_[0]);
+
+    // 9. The next school year. The installer records it with its administrator and closes the
+    //    first; the program starts on it and its login offers both years.
+    ASSERT_NO_FATAL_FAILURE(AnneeSuivante());
+    EXPECT_EQ(Textes(Rows(QStringLiteral("SELECT code, active FROM %1.annee_scolaire ORDER BY code").arg(CentralDb))),
+              (QStringList{Year + QStringLiteral("|0"), Suivante + QStringLiteral("|1")}));
+    Nouveaux();
+    Demarrer();
+    EXPECT_EQ(Nouveaux(), QStringList());
+    ASSERT_TRUE(Password->isVisible());
+    QStringList annees;
+    for (int i = 0; i < Password->ComboBoxAnnees->count(); ++i) annees << Password->ComboBoxAnnees->itemText(i);
+    EXPECT_EQ(annees, (QStringList{Year, Suivante}));
+    EXPECT_EQ(Password->ComboBoxAnnees->currentText(), Suivante);
+    //    Its administrator gives himself the rights of the school's work and sets up the structure
+    //    of the new year.
+    ASSERT_NO_FATAL_FAILURE(Connecter(kAdmin, kAdminPassSuivante));
+    EXPECT_EQ(Session().Annee, Suivante);
+    ASSERT_NO_FATAL_FAILURE(Droits(QStringLiteral("Administrateur"),
+                                   {QStringLiteral("CheckBoxToutSelectionnerBase"), QStringLiteral("CheckBoxToutSelectionnerEleves"),
+                                    QStringLiteral("CheckBoxToutSelectionnerNotes"),
+                                    QStringLiteral("CheckBoxToutSelectionnerParametresReport"),
+                                    QStringLiteral("CheckBoxToutSelectionnerReportAutres")},
+                                   {}));
+    ASSERT_NO_FATAL_FAILURE(Deconnecter());
+    ASSERT_NO_FATAL_FAILURE(Connecter(kAdmin, kAdminPassSuivante));
+    Nouveaux();
+    ASSERT_NO_FATAL_FAILURE(Structure());
+    //    Two girls of the first year come back in 5A, with their photos: ABENA promoted from 6A,
+    //    MBALLA repeating 5A.
+    ASSERT_NO_FATAL_FAILURE(Reinscrire(QStringLiteral("6A"), {QStringLiteral("ABENA Claire")}, QStringLiteral("Cinquième"), QStringLiteral("5A")));
+    ASSERT_NO_FATAL_FAILURE(Reinscrire(QStringLiteral("5A"), {QStringLiteral("MBALLA Agnès")}, QStringLiteral("Cinquième"), QStringLiteral("5A")));
+    EXPECT_EQ(Nouveaux(), QStringList());
+    EXPECT_EQ(Count(QStringLiteral("eleve")), 2);
+    for (const auto& [e, redoublant] : {std::pair{&kEleves[0], "0"}, std::pair{&kEleves[5], "1"}}) {
+        SCOPED_TRACE(e->nom);
+        const QString mat = noms_.key(QString::fromUtf8(e->nom) + QLatin1Char(' ') + QString::fromUtf8(e->prenom));
+        ASSERT_FALSE(mat.isEmpty());
+        EXPECT_EQ(Textes(Rows(QStringLiteral("SELECT P.nom, P.pnom, E.dnais, E.sexe, E.idclasse, E.redoublant FROM eleve E "
+                                             "JOIN personne P ON P.mat = E.mat WHERE E.mat = '%1'").arg(mat))),
+                  (QStringList{QStringList{QString::fromUtf8(e->nom), QString::fromUtf8(e->prenom),
+                                           naissances_.value(mat).toString(Qt::ISODate), QStringLiteral("F"), QStringLiteral("5A"),
+                                           QString::fromLatin1(redoublant)}
+                                   .join(QLatin1Char('|'))}));
+        // The photo is the one of the first year, byte for byte.
+        const QByteArray photo = Scalar(QStringLiteral("SELECT photo FROM photos WHERE matricule = '%1'").arg(mat)).toByteArray();
+        EXPECT_FALSE(photo.isEmpty());
+        EXPECT_EQ(photo, Scalar(QStringLiteral("SELECT photo FROM %1.photos WHERE matricule = '%2'").arg(YearDb, mat)).toByteArray());
+        EXPECT_EQ(Count(QStringLiteral("journal"), QStringLiteral("utilisateur = '%1' AND operation = 'Ajout' AND libelle LIKE "
+                                                                  "'Ajout de l''élève (Ancien Elève) : %2 - %'")
+                                                       .arg(kAdmin, mat)),
+                  1);
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT effectif FROM classe WHERE code = '5A'")).toInt(), 2);
 }
