@@ -65,7 +65,9 @@ QString TexteDroitsAdministrateur()
 {
     return QStringLiteral(
         "Le compte administrateur ne détient que les droits d'administration : comptes des utilisateurs et "
-        "leurs droits, journal, sauvegarde, activation d'une nouvelle année scolaire.\n\n"
+        "leurs droits, journal, sauvegarde. Une nouvelle année scolaire s'ouvre sur le serveur par le programme "
+        "d'installation (duruzi-install --year AAAA/AAAA --admin LOGIN) : le chapitre « Une nouvelle année "
+        "scolaire » du manuel (Aide > Sommaire) en donne les étapes.\n\n"
         "Pour paramétrer les classes, imprimer les listes ou lancer les calculs, attribuez-vous les droits "
         "voulus dans Administration > Utilisateur > Droits, puis choisissez Fichier > Déconnexion et reconnectez-vous : "
         "les nouveaux droits prennent effet à la connexion suivante.");

@@ -102,6 +102,9 @@ TEST_F(WizardTest, FreshInstallationLeadsFromTheWizardToTheLogin)
         auto* droits = w->Panel6->findChild<QLabel*>(QStringLiteral("LabelDroitsAdministrateur"));
         EXPECT_TRUE(droits && droits->text().contains(QStringLiteral("Administration > Utilisateur > Droits"))
                     && droits->text().contains(QStringLiteral("connexion suivante")));
+        // A new school year: the installer's command and the manual's chapter that gives its steps.
+        EXPECT_TRUE(droits && droits->text().contains(QStringLiteral("duruzi-install --year AAAA/AAAA --admin"))
+                    && droits->text().contains(QStringLiteral("« Une nouvelle année scolaire » du manuel")));
         w->show();  // as the start-up shows it: the success message opens over it, on top
         w->BitBtn4Click();
         EXPECT_EQ(DialogTest::Messages().back().owner.data(), w);
