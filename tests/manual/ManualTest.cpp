@@ -41,6 +41,25 @@ TEST(UserManual, TheBuiltPdfShowsEveryHeadingOfTheMarkdown)
     EXPECT_TRUE(texte.contains(QStringLiteral("Administration > Utilisateur > Droits")));
 }
 
+// The chapter the first-run wizard points to for a new school year follows the first term's road.
+TEST(UserManual, TheNewSchoolYearChapterFollowsTheFirstTerm)
+{
+    QFile md(QStringLiteral(DURUZI_MANUAL_MD));
+    ASSERT_TRUE(md.open(QIODevice::ReadOnly));
+    const QString texte = QString::fromUtf8(md.readAll());
+    QStringList chapitres;
+    for (const QString& ligne : texte.split(QLatin1Char('\n')))
+        if (ligne.startsWith(QLatin1String("## "))) chapitres << ligne.mid(3).trimmed();
+    const qsizetype i = chapitres.indexOf(QStringLiteral("Une nouvelle année scolaire"));
+    ASSERT_GE(i, 1) << chapitres.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(chapitres.value(i - 1), QStringLiteral("Le premier trimestre pas à pas"));
+    EXPECT_EQ(chapitres.value(i + 1), QStringLiteral("Menu Fichier"));
+    const QString chapitre = texte.section(QStringLiteral("## Une nouvelle année scolaire"), 1).section(QStringLiteral("\n## "), 0, 0);
+    for (const char* etape : {"duruzi-install", "--year", "--admin", "Scolarité > Élève > Ajouter un ancien élève",
+                              "Scolarité > Élève > Transférer une liste d'élèves"})
+        EXPECT_TRUE(chapitre.contains(QString::fromUtf8(etape))) << etape;
+}
+
 class UserManualMenu : public QtTest {};
 
 TEST_F(UserManualMenu, HelpContentsOpensTheManualBesideTheProgram)
