@@ -13,7 +13,8 @@
 //
 // Without --admin the year database is bare (no configuration row, no user) and the year is not
 // recorded in the central database: the first-run wizard of the program records it. With --admin
-// the year is recorded as the active one and gets a configuration row and an administrator.
+// the year is recorded as the active one and gets a configuration row and an administrator; the
+// year active until then is closed (this is how a school opens its next year).
 // --year auto takes the year the wizard proposes (the server's year and the next one).
 //
 // The install records its completion last, in each database; run again after an interruption, it
