@@ -29,12 +29,13 @@ TClientDataSet* Ouvrir(const QString& requete)
 }
 
 // The text of an array file: "[", the objects one a line, "]", lines ended by CR LF; closes the
-// dataset.
-QString TexteFichierJson(TDataSet* d)
+// dataset. Nombre receives how many objects it holds.
+QString TexteFichierJson(TDataSet* d, int& Nombre)
 {
     QStringList objets;
     for (; !d->Eof(); d->Next()) objets << RecordToJSON(d);
     d->Close();
+    Nombre = int(objets.size());
     return QStringLiteral("[\r\n") + objets.join(QStringLiteral(", \r\n")) + QStringLiteral("\r\n]\r\n");
 }
 
@@ -55,11 +56,13 @@ QByteArray DocumentTalvenPhoto(const TDonneesTalvenPhoto& donnees)
         .toUtf8();
 }
 
-void EnregistrerDonneesTalvenPhoto(const QString& dossier)
+TFichiersTalvenPhoto EnregistrerDonneesTalvenPhoto(const QString& dossier)
 {
     const QString base = dossier.endsWith(QLatin1Char('/')) ? dossier : dossier + QLatin1Char('/');
     // Both files or neither: the photo application needs the students with their classes.
-    const QByteArray classes = TexteFichierJson(Ouvrir(RequeteClasses)).toUtf8();
-    const QByteArray eleves = TexteFichierJson(Ouvrir(RequeteEleves)).toUtf8();
+    TFichiersTalvenPhoto nombres;
+    const QByteArray classes = TexteFichierJson(Ouvrir(RequeteClasses), nombres.Classes).toUtf8();
+    const QByteArray eleves = TexteFichierJson(Ouvrir(RequeteEleves), nombres.Eleves).toUtf8();
     WriteFilesAllOrNone({{base + QStringLiteral("classes.json"), classes}, {base + QStringLiteral("students.json"), eleves}});
+    return nombres;
 }

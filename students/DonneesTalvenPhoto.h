@@ -17,7 +17,13 @@ TDonneesTalvenPhoto LireDonneesTalvenPhoto();
 // The pushed document: {"classes":[...], "students":[...]} encoded as UTF-8 without byte-order mark.
 QByteArray DocumentTalvenPhoto(const TDonneesTalvenPhoto& donnees);
 
+// What a save wrote: how many classes and students.
+struct TFichiersTalvenPhoto {
+    int Classes = 0;
+    int Eleves = 0;
+};
+
 // Writes "classes.json" and "students.json" into the folder (each array one object a line, UTF-8),
 // replacing files of those names, both or neither. Raises Exception when a query or a file fails
 // (the folder then holds what it held before).
-void EnregistrerDonneesTalvenPhoto(const QString& dossier);
+TFichiersTalvenPhoto EnregistrerDonneesTalvenPhoto(const QString& dossier);

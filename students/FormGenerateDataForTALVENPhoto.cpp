@@ -114,7 +114,10 @@ void TFormGenerateDataForTALVENPhotoFrame::BitBtn1Click()
         if (!envoi) {
             const QString dossier = SelectDirectory(QString(), QString());
             if (dossier.isEmpty()) return;
-            EnregistrerDonneesTalvenPhoto(dossier);
+            const TFichiersTalvenPhoto n = EnregistrerDonneesTalvenPhoto(dossier);
+            ShowMessage(QStringLiteral("Données pour TALVEN Photo enregistrées dans le dossier %1 :\n"
+                                       "classes.json : %2 classe(s) ;\nstudents.json : %3 élève(s).")
+                            .arg(dossier, QString::number(n.Classes), QString::number(n.Eleves)));
             return;
         }
         // Over plain http the login and the password travel unciphered: the user says whether to go on.

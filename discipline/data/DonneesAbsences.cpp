@@ -73,9 +73,10 @@ int LigneJustifieesExcessives(const QVector<TLigneHeures>& Lignes)
     return -1;
 }
 
-void EnregistrerAbsencesClasse(const QString& CodeClasse, const QString& Sequence, const QVector<TLigneHeures>& Lignes,
-                               bool Ajout)
+TBilanGrilleHeures EnregistrerAbsencesClasse(const QString& CodeClasse, const QString& Sequence, const QVector<TLigneHeures>& Lignes,
+                                             bool Ajout)
 {
+    TBilanGrilleHeures bilan;
     const TLigneJournal journal{
         Session().Login,
         Ajout ? QStringLiteral("Ajout absence élève de la classe de ") + CodeClasse + QStringLiteral(" Pour la séquence ") + Sequence
@@ -84,6 +85,7 @@ void EnregistrerAbsencesClasse(const QString& CodeClasse, const QString& Sequenc
         Ajout ? QStringLiteral("Ajout") : QStringLiteral("Modification"), DomaineDiscipline};
     ExecuterEnTransaction(
         [&] {
+            bilan = {};
             QStringList mats;
             for (const TLigneHeures& l : Lignes) mats << l.Matricule;
             if (mats.isEmpty()) return;
@@ -106,6 +108,7 @@ void EnregistrerAbsencesClasse(const QString& CodeClasse, const QString& Sequenc
             QStringList valeurs, supprimes;
             QMap<QString, QVariant> pi{{QStringLiteral("sequence"), Sequence}}, ps;
             for (const TLigneHeures& l : Lignes) {
+                const int avant = bilan.Changements();
                 const int heures = EntierCellule(l.Heures1), justifie = EntierCellule(l.Heures2);
                 const auto it = stockees.constFind(l.Matricule);
                 if (heures != 0) {
@@ -115,15 +118,19 @@ void EnregistrerAbsencesClasse(const QString& CodeClasse, const QString& Sequenc
                         pi.insert(QStringLiteral("h") + n, heures);
                         pi.insert(QStringLiteral("j") + n, justifie);
                         pi.insert(QStringLiteral("e") + n, l.Matricule);
+                        ++bilan.Ajouts;
                     } else if (it->Heures != heures || it->Justifie != justifie) {
                         TTQDataModule::Exec(TQDataModule->SQLQuery1,
                                             QStringLiteral("UPDATE absenceelv SET heures = :heures, justifie = :justifie WHERE num = :num"),
                                             {{QStringLiteral("heures"), heures}, {QStringLiteral("justifie"), justifie},
                                              {QStringLiteral("num"), it->Num}});
+                        ++bilan.Modifications;
                     }
                 } else if (it != stockees.constEnd()) {
                     supprimes << QString::number(it->Num);
+                    ++bilan.Suppressions;
                 }
+                if (bilan.Changements() > avant) ++bilan.Eleves;
             }
             if (!supprimes.isEmpty())
                 TTQDataModule::Exec(TQDataModule->SQLQuery1,
@@ -138,6 +145,7 @@ void EnregistrerAbsencesClasse(const QString& CodeClasse, const QString& Sequenc
         },
         journal);
     TQDataModule->CloseAllDataSet();
+    return bilan;
 }
 
 TResultatAbsence EnregistrerAbsenceEleve(const QString& Matricule, const QString& Sequence, int Heures, int Justifiees)

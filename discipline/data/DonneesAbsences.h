@@ -27,9 +27,9 @@ int LigneJustifieesExcessives(const QVector<TLigneHeures>& Lignes);
 
 // Saves a class grid for the sequence, in one transaction: for each line, the student's row is
 // inserted, updated, deleted (hours 0) or left as it is; then one journal row, "Ajout" (entry from
-// the menu) or "Modification", written even when no line changed. Raises on any error, after the
-// rollback. The lines must have passed LigneJustifieesExcessives.
-void EnregistrerAbsencesClasse(const QString& CodeClasse, const QString& Sequence, const QVector<TLigneHeures>& Lignes,
+// the menu) or "Modification", written even when no line changed. Returns what changed. Raises on
+// any error, after the rollback. The lines must have passed LigneJustifieesExcessives.
+TBilanGrilleHeures EnregistrerAbsencesClasse(const QString& CodeClasse, const QString& Sequence, const QVector<TLigneHeures>& Lignes,
                                bool Ajout);
 
 // What the save of one student's absences did.

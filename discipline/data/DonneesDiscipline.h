@@ -20,6 +20,16 @@ struct TLigneHeures {
     QString Heures2 = QStringLiteral("0");
 };
 
+// What the save of an hours grid changed: the rows inserted, updated and deleted, and how many
+// students they belong to.
+struct TBilanGrilleHeures {
+    int Ajouts = 0;
+    int Modifications = 0;
+    int Suppressions = 0;
+    int Eleves = 0;
+    int Changements() const { return Ajouts + Modifications + Suppressions; }
+};
+
 // Students in good standing or not, as a list may keep them.
 enum class TFiltreEnRegle { Tous, EnRegle, Insolvables };
 

@@ -99,9 +99,10 @@ QVector<TLigneHeures> RetardsConsignesClasse(const QString& CodeClasse, const QS
     return r;
 }
 
-void EnregistrerRetardsConsignes(const QString& CodeClasse, const QString& Sequence, const QVector<TLigneHeures>& Lignes,
-                                 bool Ajout)
+TBilanGrilleHeures EnregistrerRetardsConsignes(const QString& CodeClasse, const QString& Sequence, const QVector<TLigneHeures>& Lignes,
+                                               bool Ajout)
 {
+    TBilanGrilleHeures bilan;
     const TLigneJournal journal{
         Session().Login,
         Ajout ? QStringLiteral("Ajout consigne et retard de la classe de ") + CodeClasse + QStringLiteral(" Pour la séquence ") + Sequence
@@ -110,6 +111,7 @@ void EnregistrerRetardsConsignes(const QString& CodeClasse, const QString& Seque
         Ajout ? QStringLiteral("Ajout") : QStringLiteral("Modification"), DomaineDiscipline};
     ExecuterEnTransaction(
         [&] {
+            bilan = {};
             QStringList mats;
             for (const TLigneHeures& l : Lignes) mats << l.Matricule;
             if (mats.isEmpty()) return;
@@ -138,6 +140,7 @@ void EnregistrerRetardsConsignes(const QString& CodeClasse, const QString& Seque
             QStringList inserts, supprimes;
             QMap<QString, QVariant> pi{{QStringLiteral("sequence"), Sequence}}, ps;
             for (int i = 0; i < Lignes.size(); ++i) {
+                const int avant = bilan.Changements();
                 for (int t = 0; t < 2; ++t) {
                     const QString& type = t == 0 ? SanctionRetard : SanctionConsigne;
                     const int quantite = t == 0 ? valeurs[i].first : valeurs[i].second;
@@ -149,14 +152,18 @@ void EnregistrerRetardsConsignes(const QString& CodeClasse, const QString& Seque
                             pi.insert(QStringLiteral("t") + n, type);
                             pi.insert(QStringLiteral("e") + n, Lignes[i].Matricule);
                             pi.insert(QStringLiteral("q") + n, quantite);
+                            ++bilan.Ajouts;
                         } else if (it->NbJours != quantite) {
                             TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("UPDATE sanction SET nbjours = :q WHERE num = :num"),
                                                 {{QStringLiteral("q"), quantite}, {QStringLiteral("num"), it->Num}});
+                            ++bilan.Modifications;
                         }
                     } else if (it != stockees.constEnd()) {
                         supprimes << QString::number(it->Num);
+                        ++bilan.Suppressions;
                     }
                 }
+                if (bilan.Changements() > avant) ++bilan.Eleves;
             }
             if (!supprimes.isEmpty())
                 TTQDataModule::Exec(TQDataModule->SQLQuery1,
@@ -170,6 +177,7 @@ void EnregistrerRetardsConsignes(const QString& CodeClasse, const QString& Seque
         },
         journal);
     TQDataModule->CloseAllDataSet();
+    return bilan;
 }
 
 TResultatSanction EnregistrerTraductionConseil(const TSaisieSanction& s)

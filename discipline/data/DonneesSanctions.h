@@ -36,9 +36,9 @@ QVector<TLigneHeures> RetardsConsignesClasse(const QString& CodeClasse, const QS
 // Saves a late-arrival and detention grid for the sequence in one transaction: for each line, and
 // in it for "Retard" then "Consigne", the student's row of that type is inserted, updated, deleted
 // (a cell whose value is 0) or left as it is; then one journal row, "Ajout" (new entries) or
-// "Modification" (corrections). Raises on any error (a cell that is not a whole number among them),
-// after the rollback.
-void EnregistrerRetardsConsignes(const QString& CodeClasse, const QString& Sequence, const QVector<TLigneHeures>& Lignes,
+// "Modification" (corrections). Returns what changed. Raises on any error (a cell that is not a
+// whole number among them), after the rollback.
+TBilanGrilleHeures EnregistrerRetardsConsignes(const QString& CodeClasse, const QString& Sequence, const QVector<TLigneHeures>& Lignes,
                                  bool Ajout);
 
 // A referral to the discipline council or a definitive exclusion, as entered.

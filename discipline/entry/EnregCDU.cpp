@@ -125,5 +125,15 @@ void TEnregCD::BitBtn1Click()
         return;
     }
     PlaySuccessSound();
+    if (Exclusion)
+        MessageDlg(QStringLiteral("Exclusion définitive enregistrée pour l'élève %1, classe %2 : l'élève n'apparaît plus dans les listes des "
+                                  "élèves inscrits.")
+                       .arg(s.LibelleEleve, s.CodeClasse),
+                   TMsgDlgType::mtInformation, mbOK);
+    else
+        MessageDlg(QStringLiteral("Traduction au conseil de discipline enregistrée pour l'élève %1, classe %2, séquence %3 : %4.")
+                       .arg(s.LibelleEleve, s.CodeClasse, s.Sequence,
+                            s.Jours == 0 ? QStringLiteral("sans jour d'exclusion") : QStringLiteral("%1 jour(s) d'exclusion").arg(s.Jours)),
+                   TMsgDlgType::mtInformation, mbOK);
     accept();
 }

@@ -186,3 +186,17 @@ bool TGrilleHeures::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+QString MessageGrilleEnregistree(const QString& Quoi, const QString& Enregistres, const QString& Classe, const QString& Sequence,
+                                 const TBilanGrilleHeures& Bilan)
+{
+    const QString objet = Quoi + QStringLiteral(" de la classe ") + Classe + QStringLiteral(", séquence ") + Sequence;
+    if (Bilan.Changements() == 0)
+        return objet + QStringLiteral(" : aucun changement, la grille est celle déjà enregistrée.");
+    QStringList parts;
+    if (Bilan.Ajouts > 0) parts << QStringLiteral("%1 ajout(s)").arg(Bilan.Ajouts);
+    if (Bilan.Modifications > 0) parts << QStringLiteral("%1 modification(s)").arg(Bilan.Modifications);
+    if (Bilan.Suppressions > 0) parts << QStringLiteral("%1 suppression(s)").arg(Bilan.Suppressions);
+    return QStringLiteral("%1, %2 : %3 pour %4 élève(s).")
+        .arg(objet, Enregistres, parts.join(QStringLiteral(", ")), QString::number(Bilan.Eleves));
+}

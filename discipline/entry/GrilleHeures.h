@@ -51,3 +51,9 @@ private:
     QTableWidget* grille_;
     bool chargement_ = false;
 };
+
+// What the box says after a grid was saved: what the grid holds ("Retards et consignes") and its
+// past participle agreed with it ("enregistrés"), the class and the sequence, the rows added,
+// changed and removed and for how many students; or that nothing changed.
+QString MessageGrilleEnregistree(const QString& Quoi, const QString& Enregistres, const QString& Classe, const QString& Sequence,
+                                 const TBilanGrilleHeures& Bilan);

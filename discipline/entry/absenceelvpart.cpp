@@ -46,9 +46,10 @@ TAbscElvPart::~TAbscElvPart()
     if (TQDataModule) TQDataModule->CloseAllDataSet();
 }
 
-void TAbscElvPart::Preparer(const QString& matricule)
+void TAbscElvPart::Preparer(const QString& matricule, const QString& nom)
 {
     Matricule = matricule;
+    NomEleve = nom;
     ComboBox1->setCurrentIndex(0);
     MenuOuverture::Legende(this, QStringLiteral(" -- Enregistrer des heures d'absence"));
 }
@@ -56,15 +57,20 @@ void TAbscElvPart::Preparer(const QString& matricule)
 void TAbscElvPart::OuvrirPourEleve(const TMenuContext& context)
 {
     TAbscElvPart form(context.Owner);
-    form.Preparer(context.Params.value(QStringLiteral("Matricule")).toString());
+    const QVariantMap& p = context.Params;
+    form.Preparer(p.value(QStringLiteral("Matricule")).toString(),
+                  (p.value(QStringLiteral("Nom")).toString() + QLatin1Char(' ') + p.value(QStringLiteral("Prenom")).toString()).trimmed());
     ShowModal(&form);
 }
 
 void TAbscElvPart::BitBtn1Click()
 {
+    const QString sequence = ComboBox1->currentText();
+    const int heures = JvValidateEdit1->value(), justifiees = JvValidateEdit2->value();
+    const QString eleve = NomEleve.isEmpty() ? Matricule : Matricule + QStringLiteral(" -- ") + NomEleve;
     TResultatAbsence r;
     try {
-        r = EnregistrerAbsenceEleve(Matricule, ComboBox1->currentText(), JvValidateEdit1->value(), JvValidateEdit2->value());
+        r = EnregistrerAbsenceEleve(Matricule, sequence, heures, justifiees);
     } catch (const std::exception& e) {
         TQDataModule->CloseAllDataSet();
         MessageDlg(MessageOperationAnnulee + ExceptionMessage(e), TMsgDlgType::mtWarning, mbOK);
@@ -75,10 +81,16 @@ void TAbscElvPart::BitBtn1Click()
         Refuser(QStringLiteral("Le nombre d'heures d'absence total doit être >= au nombre d'heures d'absence justifiées."));
         return;
     case TResultatAbsence::DejaEnregistree: Refuser(QStringLiteral("Absence déjà enregistrée.")); return;
-    case TResultatAbsence::Aucune: return;
+    case TResultatAbsence::Aucune:
+        MessageDlg(QStringLiteral("Rien n'a été enregistré pour l'élève %1 : le nombre d'heures d'absence est 0.").arg(eleve),
+                   TMsgDlgType::mtWarning, mbOK);
+        return;
     case TResultatAbsence::Enregistree: break;
     }
     PlaySuccessSound();
+    MessageDlg(QStringLiteral("Absence enregistrée pour l'élève %1, séquence %2 : %3 heure(s) dont %4 justifiée(s).")
+                   .arg(eleve, sequence, QString::number(heures), QString::number(justifiees)),
+               TMsgDlgType::mtInformation, mbOK);
     JvValidateEdit1->setValue(0);
     JvValidateEdit2->setValue(0);
     accept();

@@ -17,6 +17,7 @@ public:
     ~TAbscElvPart() override;
 
     QString Matricule;  // the student, set by the picker
+    QString NomEleve;   // his name and first name, for the messages (may be empty)
 
     QComboBox* ComboBox1;         // "Séquence :", 1 to 6
     QSpinBox* JvValidateEdit1;    // "Nombre d'heure :"
@@ -25,7 +26,7 @@ public:
     QPushButton* BitBtn2;
 
     // Prepares it for a student as the picker opens it.
-    void Preparer(const QString& Matricule);
+    void Preparer(const QString& Matricule, const QString& Nom = QString());
     // The picker's action: the student of the context, modally.
     static void OuvrirPourEleve(const TMenuContext& context);
 

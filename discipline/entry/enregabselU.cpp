@@ -159,7 +159,10 @@ void TAbscEleve::ChargerGrille()
 
 void TAbscEleve::BitBtn1Click()
 {
-    if (Grille->NombreLignes() == 0) return;
+    if (Grille->NombreLignes() == 0) {
+        MessageDlg(QStringLiteral("Aucun élève dans la grille : il n'y a rien à enregistrer."), TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
     const QVector<TLigneHeures> lignes = Grille->Lignes();
     int ligne = -1;
     try {
@@ -174,12 +177,16 @@ void TAbscEleve::BitBtn1Click()
                    TMsgDlgType::mtError, mbOK);
         return;
     }
+    TBilanGrilleHeures bilan;
     try {
-        EnregistrerAbsencesClasse(CodeClasse(), Sequence(), lignes, App == 1);
+        bilan = EnregistrerAbsencesClasse(CodeClasse(), Sequence(), lignes, App == 1);
     } catch (const std::exception& e) {
         TQDataModule->CloseAllDataSet();
         MessageDlg(MessageOperationAnnulee + ExceptionMessage(e), TMsgDlgType::mtWarning, mbOK);
         return;
     }
     PlaySuccessSound();
+    MessageDlg(MessageGrilleEnregistree(QStringLiteral("Absences"), QStringLiteral("enregistrées"), ComboBoxClasse->currentText(),
+                                        Sequence(), bilan),
+               TMsgDlgType::mtInformation, mbOK);
 }

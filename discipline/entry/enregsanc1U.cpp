@@ -66,12 +66,16 @@ void TEnregSanc1::Preparer(quint8 app, const QString& CodeClasse, const QString&
 
 void TEnregSanc1::BitBtnEnregistrerClick()
 {
+    TBilanGrilleHeures bilan;
     try {
-        EnregistrerRetardsConsignes(EditCodeClasse->text(), Seq, Grille->Lignes(), App == 1);
+        bilan = EnregistrerRetardsConsignes(EditCodeClasse->text(), Seq, Grille->Lignes(), App == 1);
     } catch (const std::exception& e) {
         TQDataModule->CloseAllDataSet();
         MessageDlg(MessageOperationAnnulee + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
         return;
     }
     PlaySuccessSound();
+    MessageDlg(MessageGrilleEnregistree(QStringLiteral("Retards et consignes"), QStringLiteral("enregistrés"), EditCodeClasse->text(), Seq,
+                                        bilan),
+               TMsgDlgType::mtInformation, mbOK);
 }

@@ -355,6 +355,7 @@ void TParametresNiveau::SuivantBitBtnClick()
             source = ComboBox3->currentText();
         }
         NiveauEdit->setText(ComboBox3->currentText());
+        source_ = source;
         TParametresDuNiveau p;
         LireParametresNiveau(source, p);
         AfficherValeurs(p);
@@ -372,8 +373,16 @@ void TParametresNiveau::SuivantBitBtnClick()
         MessageDlg(r, TMsgDlgType::mtWarning, mbOK);
         return;
     }
-    EnregistrerParametresNiveau(NiveauEdit->text(), p);
+    const QString niveau = NiveauEdit->text();
+    const bool enregistre = EnregistrerParametresNiveau(niveau, p);
     TQDataModule->CloseAllDataSet();
+    if (!enregistre) return;
+    QString message = QStringLiteral("Les paramètres du niveau « %1 » ont été enregistrés").arg(niveau);
+    if (source_ != niveau) message += QStringLiteral(", repris du niveau « %1 »").arg(source_);
+    message += QStringLiteral(" (examen : %1%2).")
+                   .arg(p.NomExamen.isEmpty() ? QStringLiteral("aucun") : p.NomExamen,
+                        p.ExamenRequis ? QStringLiteral(", réussite exigée pour le passage") : QString());
+    MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
 }
 
 void TParametresNiveau::PrecedentBitBtnClick()

@@ -93,4 +93,5 @@ public:
 
 private:
     void Montrer(int etape);
+    QString source_;  // the level whose values step 2 shows
 };

@@ -90,13 +90,16 @@ void TFormEditExamen::BitBtn1Click()
     for (int i = 0; i < ListBox1->count(); ++i) series << ListBox1->item(i)->text();
     // A series that still has candidates of the exam stays: the editor stays open to put it back.
     if (Edit && SaisieRefusee([&](bool*) { return RefusSeriesRetirees(Id, series); })) return;
+    const QString detail = QStringLiteral(" avec %1 série(s) : %2.").arg(QString::number(series.size()), series.join(QStringLiteral(", ")));
     if (!Edit) {
-        EcrireExamensSeries([&] { AjouterExamen(nom, series); });
+        if (EcrireExamensSeries([&] { AjouterExamen(nom, series); }))
+            ShowMessage(QStringLiteral("L'examen « %1 » a été enregistré").arg(nom) + detail);
         Edit1->clear();
         ListBox1->clear();
         if (Liste) Liste->RafraichGrid();
     } else {
-        EcrireExamensSeries([&] { ModifierExamen(Id, nom, series); });
+        if (EcrireExamensSeries([&] { ModifierExamen(Id, nom, series); }))
+            ShowMessage(QStringLiteral("L'examen « %1 » a été modifié").arg(nom) + detail);
         accept();
     }
 }

@@ -1,5 +1,6 @@
 #include "UnitEditSerie.h"
 
+#include "Dialogs.h"
 #include "DonneesExamens.h"
 #include "GridList.h"
 #include "ListesReference.h"
@@ -41,11 +42,11 @@ void TEditSerieEditSerie::BitBtn1Click()
         }))
         return;
     if (!Edit) {
-        EcrireExamensSeries([&] { AjouterSerie(nom); });
+        if (EcrireExamensSeries([&] { AjouterSerie(nom); })) ShowMessage(QStringLiteral("La série « %1 » a été enregistrée.").arg(nom));
         Edit1->clear();
         if (Liste) Liste->Rafraichgrid();
     } else {
-        EcrireExamensSeries([&] { ModifierSerie(Id, nom); });
+        if (EcrireExamensSeries([&] { ModifierSerie(Id, nom); })) ShowMessage(QStringLiteral("La série « %1 » a été modifiée.").arg(nom));
         accept();
     }
 }

@@ -54,22 +54,47 @@ void RemplirGrilleDoublons(QTableWidget* grille, const QList<TLigneDoublon>& lig
     grille->setCurrentCell(0, 0, QItemSelectionModel::NoUpdate);
 }
 
-QStringList MatriculesSelectionnes(const QTableWidget* grille)
+QList<TEleveChoisi> ElevesSelectionnes(const QTableWidget* grille)
 {
     std::set<int> lignes;
     for (const QModelIndex& i : grille->selectionModel()->selectedRows()) lignes.insert(i.row());
     if (lignes.empty()) lignes.insert(std::max(grille->currentRow(), 0));
-    QStringList out;
+    auto texte = [grille](int r, int c) {
+        const QTableWidgetItem* item = grille->item(r, c);
+        return item ? item->text().trimmed() : QString();
+    };
+    QList<TEleveChoisi> out;
     for (int r : lignes) {
-        const QTableWidgetItem* item = grille->item(r, 0);
-        const QString mat = item ? item->text().trimmed() : QString();
-        if (!mat.isEmpty()) out << mat;
+        const QString mat = texte(r, 0);
+        if (!mat.isEmpty()) out.push_back({mat, texte(r, 1), texte(r, 5)});
     }
     return out;
 }
 
-bool SupprimerElevesChoisis(const QStringList& matricules)
+namespace {
+
+// What the box says once the students are deleted: how many, then one line per student (the first
+// twenty; the others are counted).
+QString MessageElevesSupprimes(const QList<TEleveChoisi>& eleves)
 {
+    if (eleves.isEmpty()) return QStringLiteral("Aucun élève n'a été supprimé : la sélection ne contient aucun élève.");
+    constexpr int kLignes = 20;
+    QStringList lignes{QStringLiteral("%1 élève(s) supprimé(s) :").arg(eleves.size())};
+    for (int i = 0; i < eleves.size() && i < kLignes; ++i) {
+        const TEleveChoisi& e = eleves[i];
+        lignes << e.Matricule + QStringLiteral(" - ") + e.NomPrenom
+                      + (e.Classe.isEmpty() ? QString() : QStringLiteral(" (") + e.Classe + QLatin1Char(')'));
+    }
+    if (eleves.size() > kLignes) lignes << QStringLiteral("… et %1 autre(s).").arg(eleves.size() - kLignes);
+    return lignes.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+bool SupprimerElevesChoisis(const QList<TEleveChoisi>& eleves)
+{
+    QStringList matricules;
+    for (const TEleveChoisi& e : eleves) matricules << e.Matricule;
     if (!MenuOuverture::ActionPermise(QStringLiteral("ELEVE_SUPPRESSION"))) {
         PlayFailureSound();
         const QString refus = RefusAnneeNonModifiable();
@@ -85,6 +110,7 @@ bool SupprimerElevesChoisis(const QStringList& matricules)
         // An empty list (an empty grid) deletes nothing; the journal still records it.
         DeleteEleves(Session().Login, matricules);
         PlaySuccessSound();
+        MessageDlg(MessageElevesSupprimes(eleves), TMsgDlgType::mtInformation, mbOK);
     } catch (const std::exception& e) {
         MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
     }
@@ -209,7 +235,7 @@ void TRechercheDesDoublons::SupprimerMenuItemClick()
             return;
         }
     }
-    if (!SupprimerElevesChoisis(MatriculesSelectionnes(StringGridDoublons))) {
+    if (!SupprimerElevesChoisis(ElevesSelectionnes(StringGridDoublons))) {
         EditRecherche->setFocus();
         return;
     }

@@ -20,13 +20,17 @@ struct TMenuContext;
 void PreparerGrilleDoublons(QTableWidget* grille);
 // The rows of the list; one empty row when there is none.
 void RemplirGrilleDoublons(QTableWidget* grille, const QList<TLigneDoublon>& lignes);
-// The matricules (first cells, trimmed) of the selected rows, top to bottom; the current row when
-// nothing is selected. Empty cells are left out.
-QStringList MatriculesSelectionnes(const QTableWidget* grille);
+// A student of a selected row: matricule (trimmed), name and first names, class, as the grid shows them.
+struct TEleveChoisi {
+    QString Matricule, NomPrenom, Classe;
+};
+// The students of the selected rows, top to bottom; the current row when nothing is selected. Rows
+// with an empty matricule are left out.
+QList<TEleveChoisi> ElevesSelectionnes(const QTableWidget* grille);
 // Asks for the confirmation, deletes the students (one transaction, one journal row), plays the
-// success sound or shows the error; false when the user declined, or (with a warning, nothing
-// asked) when he may not delete students in this school year.
-bool SupprimerElevesChoisis(const QStringList& matricules);
+// success sound and says how many were deleted and who, or shows the error; false when the user
+// declined, or (with a warning, nothing asked) when he may not delete students in this school year.
+bool SupprimerElevesChoisis(const QList<TEleveChoisi>& eleves);
 
 class TRechercheDesDoublons : public QDialog {
     Q_OBJECT

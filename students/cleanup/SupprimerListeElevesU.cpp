@@ -99,5 +99,5 @@ void TFormSupprimerListeEleves::RefreshGrid()
 
 void TFormSupprimerListeEleves::ButtonImprimerClick()
 {
-    if (SupprimerElevesChoisis(MatriculesSelectionnes(StringGridDoublons))) RefreshGrid();
+    if (SupprimerElevesChoisis(ElevesSelectionnes(StringGridDoublons))) RefreshGrid();
 }

@@ -145,7 +145,19 @@ TEST_F(Absences, SavingTwiceWithoutReloadingAndSettingALineBackToZero)
     f.BitBtn1->click();
     EXPECT_TRUE(Stored().isEmpty());
     EXPECT_EQ(JournalRows().size(), 3) << "one journal row per save";
-    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+    // Each save says what it changed, for which class and sequence, and for how many students.
+    EXPECT_EQ(DialogTest::Texts(),
+              (QStringList{"Absences de la classe Sixième A, séquence 1, enregistrées : 1 ajout(s) pour 1 élève(s).",
+                           "Absences de la classe Sixième A, séquence 1 : aucun changement, la grille est celle déjà enregistrée.",
+                           "Absences de la classe Sixième A, séquence 1, enregistrées : 1 suppression(s) pour 1 élève(s)."}));
+
+    // A class without students: nothing to save, and the user is told so.
+    Select(f.ComboBoxNiveau, "Cinquième");
+    ASSERT_EQ(f.Grille->NombreLignes(), 0);
+    DialogTest::Reset();
+    f.BitBtn1->click();
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Aucun élève dans la grille : il n'y a rien à enregistrer."});
+    EXPECT_EQ(JournalRows().size(), 3);
 }
 
 TEST_F(Absences, MoreJustifiedHoursThanHoursOrACellThatIsNoNumberWriteNothing)
@@ -216,7 +228,7 @@ TEST_F(Absences, OneStudentFromThePicker)
         vu = f;
         EXPECT_EQ(f->ComboBox1->currentText(), "1");
         EXPECT_TRUE(f->windowTitle().endsWith("Enregistrer des heures d'absence"));
-        // More justified hours than hours; then 0 hours: nothing saved, nothing said.
+        // More justified hours than hours; then 0 hours: nothing saved, and the user is told why.
         f->JvValidateEdit1->setValue(2);
         f->JvValidateEdit2->setValue(3);
         f->BitBtn1->click();
@@ -242,7 +254,9 @@ TEST_F(Absences, OneStudentFromThePicker)
     EXPECT_EQ(etapes, (QStringList{"0", "0", QString::number(QDialog::Accepted)}));
     EXPECT_EQ(Stored("3"), QStringList{"E5|5|2"});
     EXPECT_EQ(DialogTest::Texts(),
-              QStringList{"Le nombre d'heures d'absence total doit être >= au nombre d'heures d'absence justifiées."});
+              (QStringList{"Le nombre d'heures d'absence total doit être >= au nombre d'heures d'absence justifiées.",
+                           "Rien n'a été enregistré pour l'élève E5 -- Ze Paul : le nombre d'heures d'absence est 0.",
+                           "Absence enregistrée pour l'élève E5 -- Ze Paul, séquence 3 : 5 heure(s) dont 2 justifiée(s)."}));
     EXPECT_EQ(JournalRows(),
               QStringList{"Ajout|Gestion de la discipline des eleves|Ajout absence de l'élève : E5 pour la séquence  3"});
 
@@ -314,6 +328,8 @@ TEST_F(Absences, TheConsultationListsSearchesAndOpensTheCorrections)
     });
     c.BitBtnModifier->click();
     EXPECT_EQ(lignes, (QStringList{"E1:3/1", "E2:2/0", "E3:0/0", kOdd + ":6/2"}));
+    EXPECT_EQ(DialogTest::Texts(),
+              QStringList{"Absences de la classe Sixième A, séquence 1, enregistrées : 1 ajout(s), 1 suppression(s) pour 2 élève(s)."});
     EXPECT_EQ(Stored(), (QStringList{kOdd + "|6|2", "E2|2|0", "E3|1|0"}));
     EXPECT_EQ(JournalRows(), QStringList{"Modification|Gestion de la discipline des eleves|"
                                          "Modification absence des élèves de la classe de 6A Pour la séquence 1"});

@@ -133,7 +133,12 @@ TEST_F(Sanctions, TheGridSaveFollowsTheDecisionTableWithItsJournalRowInside)
                                       "Modification consigne et retard des élèves de la classe de 6A Pour la séquence 1");
     c.close();
     EXPECT_EQ(JournalRows().size(), 3);
-    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+    // Each save says what it changed, for which class and sequence, and for how many students.
+    EXPECT_EQ(DialogTest::Texts(),
+              (QStringList{"Retards et consignes de la classe 6A, séquence 1, enregistrés : 3 ajout(s) pour 2 élève(s).",
+                           "Retards et consignes de la classe 6A, séquence 1 : aucun changement, la grille est celle déjà enregistrée.",
+                           "Retards et consignes de la classe 6A, séquence 1, enregistrés : 1 modification(s), 1 suppression(s) pour 2 "
+                           "élève(s)."}));
 }
 
 TEST_F(Sanctions, AFailedGridSaveLeavesNothingAndNoJournalRow)
@@ -175,6 +180,8 @@ TEST_F(Sanctions, ACouncilReferralOncePerSequence)
     EXPECT_EQ(JournalRows(), QStringList{"Ajout|Gestion de la discipline des eleves|Traduction au conseil de discipline de l'élève "
                                          "E1 -- Abena Luc Inscrit en classe de 6A Pour la séquence 2"});
     EXPECT_EQ(Scalar("SELECT exclu FROM eleve WHERE mat = 'E1'").toString(), "0");
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Traduction au conseil de discipline enregistrée pour l'élève E1 -- Abena Luc, classe 6A, "
+                                               "séquence 2 : sans jour d'exclusion."});
 
     // The same sequence again: refused, the form stays open; another sequence, an empty reason, 5 days: accepted.
     TMenuContext c;
@@ -190,6 +197,8 @@ TEST_F(Sanctions, ACouncilReferralOncePerSequence)
     f.JvValidateEdit1->setValue(5);
     f.BitBtn1->click();
     EXPECT_EQ(f.result(), int(QDialog::Accepted));
+    EXPECT_EQ(DialogTest::Texts().last(), "Traduction au conseil de discipline enregistrée pour l'élève E1 -- Abena Luc, classe 6A, "
+                                          "séquence 4 : 5 jour(s) d'exclusion.");
     EXPECT_EQ(Stored("typ = 'Conseil de discipline'"), (QStringList{"Conseil de discipline|E1|2|0", "Conseil de discipline|E1|4|5"}));
     EXPECT_EQ(Scalar("SELECT motif FROM sanction WHERE `sequence` = '4'").toString(), "");
     EXPECT_EQ(JournalRows().size(), 2);
@@ -219,6 +228,8 @@ TEST_F(Sanctions, ADefinitiveExclusionMarksTheStudentRecountsTheClassAndLeavesTh
     EXPECT_EQ(JournalRows(), QStringList{"Ajout|Gestion de la discipline des eleves|Exclusion définitive de l'élève "
                                          "E2 -- Bella Ines Inscrit en classe de 6A"});
     EXPECT_EQ(picked, (QStringList{"E1", kOdd})) << "the picker, read again, no longer lists him";
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Exclusion définitive enregistrée pour l'élève E2 -- Bella Ines, classe 6A : l'élève "
+                                               "n'apparaît plus dans les listes des élèves inscrits."});
     for (int mode : {1, 3, 4, 6}) {
         TListInsc p;
         p.Preparer(quint8(mode));

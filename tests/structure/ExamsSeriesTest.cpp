@@ -40,7 +40,7 @@ TEST_F(ExamsTest, SeriesEditorAddsAndRenamesUnderTheDuplicateRule)
         return int(mrCancel);
     });
     liste.BitBtn1Click();
-    EXPECT_EQ(refus, (QStringList{"Il existe une série avec ce nom.", "Il existe une série avec ce nom.", ""}));
+    EXPECT_EQ(refus, (QStringList{"Il existe une série avec ce nom.", "Il existe une série avec ce nom.", "La série « D » a été enregistrée."}));
     EXPECT_EQ(Column(liste.DBGrid1), (QStringList{"A4", "ALL", "C", "D"}));
 
     // Changing D: another series' name is refused, its own name in another case is accepted.
@@ -52,7 +52,7 @@ TEST_F(ExamsTest, SeriesEditorAddsAndRenamesUnderTheDuplicateRule)
         e->Edit1->setText(QStringLiteral("A4"));
         EXPECT_EQ(Shown([&] { e->BitBtn1Click(); }), QStringList{"Il existe une autre série avec ce nom."});
         e->Edit1->setText(QStringLiteral("d"));
-        EXPECT_TRUE(Shown([&] { e->BitBtn1Click(); }).isEmpty());
+        EXPECT_EQ(Shown([&] { e->BitBtn1Click(); }), QStringList{"La série « d » a été modifiée."});
         return e->result();
     });
     liste.BitBtn2Click();
@@ -91,7 +91,7 @@ TEST_F(ExamsTest, ExamEditorPicksSeriesAndRewritesThemOnEachSave)
         e->Edit1->setText(QStringLiteral("b a c"));
         EXPECT_EQ(Shown([&] { e->BitBtn1Click(); }), QStringList{"Il existe un examen avec ce nom."});
         e->Edit1->setText(QStringLiteral("PROBATOIRE"));
-        EXPECT_TRUE(Shown([&] { e->BitBtn1Click(); }).isEmpty());
+        EXPECT_EQ(Shown([&] { e->BitBtn1Click(); }), QStringList{"L'examen « PROBATOIRE » a été enregistré avec 2 série(s) : C, D."});
         EXPECT_TRUE(e->Edit1->text().isEmpty());  // stays open, emptied
         EXPECT_EQ(e->ListBox1->count(), 0);
         return int(mrCancel);
@@ -112,7 +112,7 @@ TEST_F(ExamsTest, ExamEditorPicksSeriesAndRewritesThemOnEachSave)
         picker(QStringLiteral("A4"));
         e->BitBtn3Click();
         e->Edit1->setText(QStringLiteral("Probatoire"));  // its own name, another case
-        e->BitBtn1Click();
+        EXPECT_EQ(Shown([&] { e->BitBtn1Click(); }), QStringList{"L'examen « Probatoire » a été modifié avec 2 série(s) : C, A4."});
         EXPECT_EQ(e->result(), int(QDialog::Accepted));
         return e->result();
     });

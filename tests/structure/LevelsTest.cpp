@@ -261,6 +261,10 @@ TEST_F(LevelParametersTest, StartingFromAnotherLevelSavesItsValuesOntoTheChosenL
               QList<QVariantList>({{1, "1", 3, 10, 20, 2, 8, 5, 4, 16, 7.5, 10.0, 25000.0}}));
     EXPECT_EQ(JournalTexts(), QStringList{"Modification des paramètres du niveau Sixième"});
     EXPECT_EQ(Scalar(QStringLiteral("SELECT operation FROM journal")).toString(), QStringLiteral("Modification"));
+    // The save says which level received the values, where they came from, and its exam.
+    EXPECT_EQ(DialogTest::Texts(), QStringList({"Confirmez-vous cette opération ?",
+                                                "Les paramètres du niveau « Sixième » ont été enregistrés, repris du niveau « Cinquième » "
+                                                "(examen : BEPC, réussite exigée pour le passage)."}));
 }
 
 TEST_F(LevelParametersTest, WithoutExamTheRequirementIsNoAndAnUnknownLevelSavesNothing)
@@ -277,7 +281,8 @@ TEST_F(LevelParametersTest, WithoutExamTheRequirementIsNoAndAnUnknownLevelSavesN
     w.ComboBox1Change();
     EXPECT_FALSE(w.ComboBoxExamenReqPassage->isEnabled());
     DialogTest::Answer(mrYes);
-    w.SuivantBitBtnClick();
+    EXPECT_EQ(Shown([&] { w.SuivantBitBtnClick(); }),
+              QStringList({"Confirmez-vous cette opération ?", "Les paramètres du niveau « Cinquième » ont été enregistrés (examen : aucun)."}));
     EXPECT_EQ(Rows(QStringLiteral("SELECT IFNULL(examen, -1), ex_req_pro FROM niveau WHERE code = '5E'")), QList<QVariantList>({{-1, "0"}}));
     EXPECT_EQ(Count(QStringLiteral("journal")), 1);
 

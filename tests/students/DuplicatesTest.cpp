@@ -131,7 +131,11 @@ TEST_F(DuplicatesTest, GroupDeletionOfThreeStudentsIsOneTransactionWithOneJourna
     Selectionner(f.StringGridDoublons, 1, 3);
     DialogTest::Answer(mrYes);
     f.ButtonImprimerClick();
-    EXPECT_EQ(DialogTest::Texts().last(), QStringLiteral("Cette opération supprimera les données de manière irréversible,\rVoulez-vous continuer?"));
+    // After the question, the deletion says how many students went and who they were.
+    EXPECT_EQ(DialogTest::Texts().mid(DialogTest::Texts().size() - 2),
+              (QStringList{QStringLiteral("Cette opération supprimera les données de manière irréversible,\rVoulez-vous continuer?"),
+                           QStringLiteral("3 élève(s) supprimé(s) :\nD4 - Bellas Ines (6A)\nE3 - Cheng Li (6A)\n") + kOdd +
+                               QStringLiteral(" - O'Neil Ann (6A)")}));
     EXPECT_EQ(Count(QStringLiteral("eleve"), QStringLiteral("mat IN ('E3', 'D4', 'E''4\\\\')")), 0);
     EXPECT_EQ(Count(QStringLiteral("eleve")), 6);
     EXPECT_EQ(Count(QStringLiteral("sanction"), QStringLiteral("eleve = 'E3'")), 0);
@@ -241,11 +245,14 @@ TEST_F(DuplicatesTest, DeletingFromTheSearchChecksTheChosenRowOnly)
     f.Preparer();
     ASSERT_EQ(f.StringGridDoublons->rowCount(), 5);
     const QString premier = f.StringGridDoublons->item(0, 0)->text();
+    const QString nom = f.StringGridDoublons->item(0, 1)->text(), classe = f.StringGridDoublons->item(0, 5)->text();
+    ASSERT_FALSE(nom.isEmpty() || classe.isEmpty());
     // Before any choice: the grid's current selection, its first row, is deleted.
     DialogTest::Answer(mrYes);
     f.SupprimerMenuItemClick();
     EXPECT_EQ(DialogTest::Texts(),
-              QStringList{QStringLiteral("Cette opération supprimera les données de manière irréversible,\rVoulez-vous continuer?")});
+              (QStringList{QStringLiteral("Cette opération supprimera les données de manière irréversible,\rVoulez-vous continuer?"),
+                           QStringLiteral("1 élève(s) supprimé(s) :\n") + premier + " - " + nom + " (" + classe + ")"}));
     EXPECT_EQ(Count(QStringLiteral("eleve"), QStringLiteral("mat = '%1'").arg(premier)), 0);
     EXPECT_EQ(JournalRows(), QStringList{QStringLiteral("admin|Suppression|Gestion des eleves|Suppression des élèves : [") + premier + "]"});
     EXPECT_EQ(f.StringGridDoublons->rowCount(), 4);
@@ -270,7 +277,8 @@ TEST_F(DuplicatesTest, DeletingFromTheSearchChecksTheChosenRowOnly)
     DialogTest::Reset();
     DialogTest::Answer(mrYes);
     g.SupprimerMenuItemClick();
-    EXPECT_EQ(DialogTest::Texts().size(), 1) << DialogTest::Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(DialogTest::Texts().size(), 2) << DialogTest::Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(DialogTest::Texts().last(), QStringLiteral("Aucun élève n'a été supprimé : la sélection ne contient aucun élève."));
     EXPECT_EQ(Count(QStringLiteral("eleve")), 8);
     EXPECT_EQ(JournalRows().last(), QStringLiteral("admin|Suppression|Gestion des eleves|Suppression des élèves : []"));
 }
@@ -283,7 +291,8 @@ TEST_F(DuplicatesTest, GroupDeletionOfAnEmptyClassAndTheFilterBox)
     ASSERT_EQ(Colonne(f.StringGridDoublons, 0), QStringList{QString()});
     DialogTest::Answer(mrYes);
     f.ButtonImprimerClick();
-    EXPECT_EQ(DialogTest::Texts().size(), 1) << DialogTest::Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(DialogTest::Texts().size(), 2) << DialogTest::Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(DialogTest::Texts().last(), QStringLiteral("Aucun élève n'a été supprimé : la sélection ne contient aucun élève."));
     EXPECT_EQ(JournalRows(), QStringList{QStringLiteral("admin|Suppression|Gestion des eleves|Suppression des élèves : []")});
     EXPECT_EQ(Count(QStringLiteral("eleve")), 9);
     // Checking and unchecking the box refreshes the list by itself.

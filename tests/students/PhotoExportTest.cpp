@@ -148,9 +148,12 @@ TEST_F(PhotoExport, SavedFilesHoldBothArraysInUtf8OneObjectALineAndAreReplaced)
     DialogTest::AnswerPath(QString());  // cancelled: nothing written, nothing said
     f.BitBtn1->click();
     EXPECT_EQ(Contenu(dir.filePath("classes.json")).size(), 5000);
+    EXPECT_TRUE(DialogTest::Texts().isEmpty());
     DialogTest::AnswerPath(dir.path());
     f.BitBtn1->click();
-    EXPECT_TRUE(DialogTest::Texts().isEmpty());
+    // The save says where the files went and how many classes and students they hold.
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Données pour TALVEN Photo enregistrées dans le dossier " + dir.path() +
+                                               " :\nclasses.json : 4 classe(s) ;\nstudents.json : 5 élève(s)."});
     auto lignes = [](QByteArray a) { return a.mid(1, a.size() - 2).replace("}, {", "}, \r\n{").prepend("[\r\n").append("\r\n]\r\n"); };
     EXPECT_EQ(Contenu(dir.filePath("classes.json")), lignes(ClassesAttendues));
     EXPECT_EQ(Contenu(dir.filePath("students.json")), lignes(ElevesAttendus));
@@ -166,6 +169,8 @@ TEST_F(PhotoExport, SavedFilesHoldBothArraysInUtf8OneObjectALineAndAreReplaced)
     f.BitBtn1->click();
     EXPECT_EQ(Contenu(dir.filePath("classes.json")), "[\r\n\r\n]\r\n");
     EXPECT_EQ(Contenu(dir.filePath("students.json")), "[\r\n\r\n]\r\n");
+    EXPECT_TRUE(DialogTest::Texts().value(1).endsWith(" :\nclasses.json : 0 classe(s) ;\nstudents.json : 0 élève(s)."))
+        << DialogTest::Texts().join('|').toStdString();
 }
 
 TEST_F(PhotoExport, PushSendsOnePostWithBasicAuthAndTheDocumentAndReportsTheReply)
