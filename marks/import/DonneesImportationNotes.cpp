@@ -34,6 +34,11 @@ const QString MessageFormatNotes = QStringLiteral(
     " -- Si vous n'avez pas les noms et prénoms, laissez tout simplement les colonnes 2 et 3 vides.\r\n"
     " -- La fin du fichier est détectée quand on trouve la première ligne avec la cellule du matricule vide.\r\n");
 
+QString ColonnesNotes()
+{
+    return QStringLiteral("A matricule, B nom, C prénom, D note (de 0 à 20, -1 pour un élève dispensé, vide si absente)");
+}
+
 namespace {
 
 const QString NOTE_MODIFICATION = QStringLiteral("NOTE_MODIFICATION");
@@ -86,15 +91,52 @@ struct TLigneFichier {
     QStringList sansValeur = {};  // its cells (A to D) holding a formula whose result was never computed, such as "D7"
 };
 
-// The rows of the file up to the first empty matricule; refuses a workbook of several worksheets
-// and a file whose first row has no matricule. A formula never computed is not an empty cell: its
-// row is read, for the check to name the cell.
+// Whether a cell holds a usual column title, in French or in English: case, accents and punctuation
+// aside, "(s)" read as "s", "/20" or "sur 20" after it.
+bool EstTitreDeColonne(const QString& Cellule)
+{
+    static const QSet<QString> titres = {
+        QStringLiteral("matricule"), QStringLiteral("matricules"), QStringLiteral("mat"), QStringLiteral("matr"),
+        QStringLiteral("n matricule"), QStringLiteral("no matricule"), QStringLiteral("numero matricule"),
+        QStringLiteral("numero de matricule"), QStringLiteral("registration number"), QStringLiteral("reg no"),
+        QStringLiteral("nom"), QStringLiteral("noms"), QStringLiteral("prenom"), QStringLiteral("prenoms"),
+        QStringLiteral("nom et prenom"), QStringLiteral("nom et prenoms"), QStringLiteral("noms et prenoms"),
+        QStringLiteral("noms et prenom"), QStringLiteral("eleve"), QStringLiteral("eleves"), QStringLiteral("name"),
+        QStringLiteral("names"), QStringLiteral("surname"), QStringLiteral("first name"), QStringLiteral("full name"),
+        QStringLiteral("student"), QStringLiteral("note"), QStringLiteral("notes"), QStringLiteral("mark"), QStringLiteral("marks"),
+        QStringLiteral("score"), QStringLiteral("moyenne"), QStringLiteral("evaluation"), QStringLiteral("devoir"),
+    };
+    const QString d = QString(Cellule).replace(QStringLiteral("(s)"), QStringLiteral("s"), Qt::CaseInsensitive)
+                          .normalized(QString::NormalizationForm_D);
+    QString t;
+    for (QChar c : d)
+        if (c.category() != QChar::Mark_NonSpacing) t += c.isLetterOrNumber() ? c.toCaseFolded() : QLatin1Char(' ');
+    t = t.simplified();
+    for (const QString& sur : {QStringLiteral(" sur 20"), QStringLiteral(" 20")})
+        if (t.endsWith(sur)) t.chop(sur.size());
+    return titres.contains(t);
+}
+
+// The rows of the file up to the first empty matricule; refuses a workbook of several worksheets,
+// a first row that reads as column titles (a title in column A or D, where a matricule or a mark
+// can be no word) and a file whose first row has no matricule. A formula never computed is not an
+// empty cell: its row is read, for the check to name the cell.
 QList<TLigneFichier> LireLignes(const QString& Fichier, TWorkbookSession& Classeurs)
 {
     const TWorkbookReader book(Fichier, Classeurs);
     if (book.WorksheetCount() != 1)
         throw ERefusImportNotes(QStringLiteral("Le classeur ") + Fichier + QStringLiteral(" doit avoir une seule feuille."));
     auto cellule = [&](int r, int c) { return book.Text(1, r, c).trimmed(); };
+    QStringList titres;
+    for (int c : {1, 4})
+        if (EstTitreDeColonne(cellule(1, c)))
+            titres << QStringLiteral("« ") + cellule(1, c) + QStringLiteral(" » en colonne ") + QLatin1Char(char('A' + c - 1));
+    if (!titres.isEmpty())
+        throw ERefusImportNotes(QStringLiteral("La ligne 1 du classeur ") + Fichier +
+                                QStringLiteral(" ressemble à une ligne de titres de colonnes (") + titres.join(QStringLiteral(", ")) +
+                                QStringLiteral(").\r\nLe fichier n'a pas de ligne de titres : supprimez cette ligne, la première note doit "
+                                               "être à la ligne 1. Aucune note n'a été importée.\r\nColonnes attendues : ") +
+                                ColonnesNotes() + QLatin1Char('.'));
     QList<TLigneFichier> lignes;
     for (int r = 1; r <= book.RowCount(1); ++r) {
         QStringList sansValeur;
@@ -137,8 +179,10 @@ TLectureNotes VerifierLignes(const QList<TLigneFichier>& Lignes, TNotesAbsentes 
     locale.setNumberOptions(QLocale::RejectGroupSeparator);
     for (const TLigneFichier& l : Lignes) {
         const QString cle = l.a.toUpper();
+        const QString nom = l.b + QStringLiteral(" ") + l.c;
         if (Exclus.contains(cle)) {
             ++lecture.LignesExclues;
+            lecture.Laissees.append({l.numero, l.a, nom, QStringLiteral("exclu définitivement")});
             continue;
         }
         const QString debut = QStringLiteral("\r\n Ligne ") + QString::number(l.numero) + QStringLiteral(", Elève de matricule ") + l.a +
@@ -159,10 +203,10 @@ TLectureNotes VerifierLignes(const QList<TLigneFichier>& Lignes, TNotesAbsentes 
             continue;
         }
         vus.insert(cle, l.numero);
-        const QString nom = l.b + QStringLiteral(" ") + l.c;
         if (l.d.isEmpty()) {
-            if (Absentes == TNotesAbsentes::Zero) lecture.Notes.append({l.a, nom, 0});
-            else if (Absentes == TNotesAbsentes::Dispenser) lecture.Notes.append({l.a, nom, -1});
+            if (Absentes == TNotesAbsentes::Zero) lecture.Notes.append({l.a, nom, 0, l.numero});
+            else if (Absentes == TNotesAbsentes::Dispenser) lecture.Notes.append({l.a, nom, -1, l.numero});
+            else lecture.Laissees.append({l.numero, l.a, nom, QStringLiteral("pas de note (les notes absentes sont ignorées)")});
             continue;
         }
         bool ok = false;
@@ -176,7 +220,7 @@ TLectureNotes VerifierLignes(const QList<TLigneFichier>& Lignes, TNotesAbsentes 
             erreurs << debut + QStringLiteral(" : La note doit être comprise entre 0 et 20, ou -1 pour les élèves dispensés");
             continue;
         }
-        lecture.Notes.append({l.a, nom, v});
+        lecture.Notes.append({l.a, nom, v, l.numero});
     }
     if (!erreurs.isEmpty()) throw ERefusImportNotes(MessageFormatNotes + erreurs.join(QString()));
     return lecture;
@@ -497,12 +541,21 @@ QList<TBilanImportNotes> EcrireLot(const QList<TFichierVerifie>& Lot, const TCor
             for (auto it = eleves.constBegin(); it != eleves.constEnd(); ++it)
                 if (!P.EnRegleUniquement || it->EnRegle) ++bilan.ElevesClasse;
             TImportes fichier{&P, {}, {}};
+            auto ignoree = [&](const TNoteImportee& n, const QString& raison) {
+                ++bilan.Ignorees;
+                bilan.DetailIgnorees.append({n.Ligne, n.Matricule, n.Nom, raison});
+            };
             for (const TNoteImportee& n : f.Lecture.Notes) {
                 const QString cle = n.Matricule.toUpper();
                 const auto e = eleves.constFind(cle);
-                if (e == eleves.constEnd() || (P.EnRegleUniquement && !e->EnRegle)) {
-                    ++bilan.Ignorees;
-                    ++(e == eleves.constEnd() ? bilan.HorsClasse : bilan.PasEnRegle);
+                if (e == eleves.constEnd()) {
+                    ++bilan.HorsClasse;
+                    ignoree(n, QStringLiteral("hors de la classe ") + P.Classe + QStringLiteral(" (autre classe, matricule inconnu, exclu ou suspendu)"));
+                    continue;
+                }
+                if (P.EnRegleUniquement && !e->EnRegle) {
+                    ++bilan.PasEnRegle;
+                    ignoree(n, QStringLiteral("pas en règle (seuls les élèves en règle sont importés)"));
                     continue;
                 }
                 fichier.Matricules << n.Matricule;
@@ -520,17 +573,27 @@ QList<TBilanImportNotes> EcrireLot(const QList<TFichierVerifie>& Lot, const TCor
                 const double stockee = a->GetNote();
                 if (Centiemes(a->GetProportion()) == 0 && n.Valeur < 0) {  // already dispensed
                     ++bilan.DejaDispenses;
+                    bilan.DetailAutres.append({n.Ligne, n.Matricule, n.Nom, QStringLiteral("déjà dispensé")});
                     continue;
                 }
-                if (!remplacer || Centiemes(Normale(n.Valeur)) == Centiemes(Normale(stockee))) {
-                    ++bilan.Ignorees;
-                    ++(remplacer ? bilan.Identiques : bilan.Gardees);
+                if (remplacer && Centiemes(Normale(n.Valeur)) == Centiemes(Normale(stockee))) {
+                    ++bilan.Identiques;
+                    ignoree(n, QStringLiteral("même note que celle déjà enregistrée"));
+                    continue;
+                }
+                if (!remplacer) {
+                    ++bilan.Gardees;
+                    ignoree(n, QStringLiteral("note déjà enregistrée (") + QLocale().toString(Normale(stockee), 'g', QLocale::FloatingPointShortest) +
+                                   QStringLiteral("), gardée"));
                     continue;
                 }
                 changees.append({a->GetIdNote(), Normale(n.Valeur), Normale(stockee), poids});
                 ++bilan.Modifiees;
                 if (n.Valeur < 0) ++bilan.Dispenses;
             }
+            bilan.DetailAutres += f.Lecture.Laissees;
+            std::sort(bilan.DetailAutres.begin(), bilan.DetailAutres.end(),
+                      [](const TLigneNonImportee& a, const TLigneNonImportee& b) { return a.Ligne < b.Ligne; });
             bilans << bilan;
             importes << fichier;
         }
@@ -616,6 +679,27 @@ QList<TFichierVerifie> LireEtVerifier(const QList<TParamsImportNotes>& Fichiers,
 
 } // namespace
 
+namespace {
+
+// The rows, one a line: the matricule, the name when the file gives one, the row and why; at most
+// TBilanImportNotes::LignesDetaillees of them, then how many more.
+QString Detail(const QList<TLigneNonImportee>& Lignes)
+{
+    QString texte;
+    for (qsizetype i = 0; i < std::min<qsizetype>(Lignes.size(), TBilanImportNotes::LignesDetaillees); ++i) {
+        const TLigneNonImportee& l = Lignes[i];
+        const QString nom = l.Nom.trimmed();
+        texte += QStringLiteral("\r\n  - ") + l.Matricule + (nom.isEmpty() ? QString() : QStringLiteral(" (") + nom + QLatin1Char(')')) +
+                 QStringLiteral(", ligne ") + QString::number(l.Ligne) + QStringLiteral(" : ") + l.Raison;
+    }
+    if (Lignes.size() > TBilanImportNotes::LignesDetaillees)
+        texte += QStringLiteral("\r\n  ... et ") + QString::number(Lignes.size() - TBilanImportNotes::LignesDetaillees) +
+                 QStringLiteral(" autre(s)");
+    return texte;
+}
+
+} // namespace
+
 QString TBilanImportNotes::Resume() const
 {
     return (RienImporte() ? QStringLiteral("Aucune note n'a été importée") + Raisons() + QStringLiteral("\r\n")
@@ -625,7 +709,10 @@ QString TBilanImportNotes::Resume() const
            QStringLiteral("\r\nNombre de note(s) ajoutée(s) :") + QString::number(Ajoutees) +
            QStringLiteral("\r\nNombre de note(s) modifiée(s) : ") + QString::number(Modifiees) +
            QStringLiteral("\r\nNombre d'élève(s) dispensé(s) : ") + QString::number(Dispenses) +
-           QStringLiteral("\r\nNombre de note(s) ignorée(s) : ") + QString::number(Ignorees);
+           QStringLiteral("\r\nNombre de note(s) ignorée(s) : ") + QString::number(Ignorees) + Detail(DetailIgnorees) +
+           (DetailAutres.isEmpty() ? QString()
+                                   : QStringLiteral("\r\nAutre(s) ligne(s) du fichier sans note enregistrée : ") +
+                                         QString::number(DetailAutres.size()) + Detail(DetailAutres));
 }
 
 QString TBilanImportNotes::Raisons() const

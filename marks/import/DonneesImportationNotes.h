@@ -8,7 +8,9 @@
 // the sequence-marks computation. The writes are set-based: a few statements for a class, whatever
 // the number of its students and files.
 //
-// The whole file is checked before anything is written: a refused file writes nothing.
+// The whole file is checked before anything is written: a refused file writes nothing. A first row
+// that reads as column titles (a usual title such as "Matricule" or "Note", case and accents
+// aside, in column A or D, where no student's matricule or mark can be a word) is refused.
 
 #include "Exceptions.h"
 
@@ -49,16 +51,32 @@ struct TNoteImportee {
     QString Matricule;
     QString Nom;   // B + " " + C
     double Valeur = 0;  // -1: dispensed
+    int Ligne = 0;      // its row in the file, from 1
+};
+
+// A row of the file whose mark was not stored, and why ("hors de la classe 6B", ...).
+struct TLigneNonImportee {
+    int Ligne = 0;
+    QString Matricule;
+    QString Nom;  // B + " " + C; blank when the file gives no name
+    QString Raison;
 };
 
 // The rows of a file once checked, in file order.
 struct TLectureNotes {
     QList<TNoteImportee> Notes;
     int LignesExclues = 0;  // rows of definitively excluded students, skipped
+    // The rows left out at reading, in file order: the definitively excluded students, and the
+    // empty marks when they are to be ignored.
+    QList<TLigneNonImportee> Laissees;
 };
 
 // The text shown before the error lines of a refused file (the layout the import expects).
 extern const QString MessageFormatNotes;
+
+// The columns of a marks workbook in order, as the import form shows them and the refusal of a
+// title row repeats them: "A matricule, B nom, C prénom, D note (...)".
+QString ColonnesNotes();
 
 // Reads and checks the file (one worksheet; row by row from row 1). Raises ERefusImportNotes with
 // the message to show: several worksheets, an empty file, or the error lines (row, matricule, name
@@ -82,11 +100,17 @@ struct TBilanImportNotes {
     int DejaDispenses = 0;  // dispensed marks (weight 0) imported as -1
     QString Classe;
     QStringList Inserees;  // matricules of the inserted marks
+    // Each ignored row (the Ignorees), and the other rows of the file whose mark was not stored
+    // (definitively excluded, already dispensed, empty marks ignored), each in file order.
+    QList<TLigneNonImportee> DetailIgnorees, DetailAutres;
     // Whether the import stored nothing (no mark added or modified).
     bool RienImporte() const { return Ajoutees == 0 && Modifiees == 0; }
     // The summary shown at the end: when nothing was stored, that nothing was imported and why,
-    // instead of the success.
+    // instead of the success. The count of ignored marks is followed by the students ignored
+    // (matricule, name, row and why), then by the other rows not stored; at most
+    // LignesDetaillees of each, then how many more.
     QString Resume() const;
+    static constexpr int LignesDetaillees = 20;
     QString Raisons() const;  // why nothing was stored, as Resume tells it
 };
 

@@ -25,6 +25,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -86,8 +87,14 @@ TFormImportationDesNotes::TFormImportationDesNotes(QWidget* owner) : QDialog(own
     fichier->addWidget(EditFichier);
     fichier->addWidget(ButtonParcourir);
     f->addRow(QStringLiteral("Fichier :"), fichier);
+    LabelColonnesAttendues = new QLabel(QStringLiteral("Colonnes attendues, sans ligne de titres (la première note à la ligne 1) : ") +
+                                            ColonnesNotes() + QLatin1Char('.'),
+                                        this);
+    LabelColonnesAttendues->setObjectName(QStringLiteral("LabelColonnesAttendues"));
+    LabelColonnesAttendues->setWordWrap(true);
     auto* v = new QVBoxLayout(this);
     v->addLayout(f);
+    v->addWidget(LabelColonnesAttendues);
     v->addWidget(CheckBoxEnRegle);
     RadioGroupAbsentes = Groupe(this, v, "RadioGroupAbsentes", QStringLiteral("Que faire des notes absentes?"),
                                 {QStringLiteral("Considérer la note de 0"), QStringLiteral("Dispenser"),
@@ -99,7 +106,7 @@ TFormImportationDesNotes::TFormImportationDesNotes(QWidget* owner) : QDialog(own
     RadioGroupMiseAJour = Groupe(this, v, "RadioGroupMiseAJour", QStringLiteral("Mettre à jour les notes existantes?"),
                                  {QStringLiteral("Oui"), QStringLiteral("Non")}, 1);
     v->addLayout(RangeeBoutons({BitBtnImporter}, BitBtnFermer));
-    resize(520, 480);
+    resize(520, 520);
 
     connect(ComboBoxSection, &QComboBox::currentIndexChanged, this, [this] { ComboBoxSectionChange(); });
     connect(ComboBoxNiveau, &QComboBox::currentIndexChanged, this, [this] { ComboBoxNiveauChange(); });

@@ -9,6 +9,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -28,6 +29,7 @@ public:
     QCheckBox* CheckBoxEnRegle;  // "Importer uniquement les notes des élèves en règle"
     QLineEdit* EditFichier;
     QPushButton* ButtonParcourir;
+    QLabel* LabelColonnesAttendues;  // the columns the workbook must hold, in order
     QButtonGroup* RadioGroupAbsentes;      // 0 note 0, 1 dispense, 2 ignore
     QButtonGroup* RadioGroupStatistiques;  // "Afficher", disabled
     QButtonGroup* RadioGroupMiseAJour;     // 0 "Oui", 1 "Non"

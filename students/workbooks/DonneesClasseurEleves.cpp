@@ -124,6 +124,87 @@ const TTexteListe TextesListe[] = {
     {&TLigneListeEleves::Nationalite, "personne.nat", "la nationalité", 'M', 'L'},
 };
 
+// Every column of the list in order, as the import form and the refusals tell them: a short label
+// and its letter in each layout (0 when not read).
+struct TColonneListe {
+    const char* Libelle;
+    char AvecMatricule, SansMatricule;
+};
+const TColonneListe ColonnesListe[] = {
+    {"matricule", 'A', 0},
+    {"nom", 'B', 'A'},
+    {"prénoms", 'C', 'B'},
+    {"sexe (M ou F)", 'D', 'C'},
+    {"date de naissance (jj/mm/aaaa)", 'E', 'D'},
+    {"lieu de naissance", 'F', 'E'},
+    {"redoublant (O ou N)", 'G', 'F'},
+    {"téléphone", 'H', 'G'},
+    {"adresse", 'I', 'H'},
+    {"père", 'J', 'I'},
+    {"mère", 'K', 'J'},
+    {"tuteur", 'L', 'K'},
+    {"nationalité", 'M', 'L'},
+};
+
+// A cell as a column title is compared: case, accents and punctuation aside, "(s)" read as "s".
+QString TexteDeTitre(const QString& cellule)
+{
+    QString t = CleComparee(QString(cellule).replace(QStringLiteral("(s)"), QStringLiteral("s"), Qt::CaseInsensitive));
+    for (QChar& c : t)
+        if (!c.isLetterOrNumber()) c = QLatin1Char(' ');
+    return t.simplified();
+}
+
+// The titles a list's first row is given by hand, in French and in English, as TexteDeTitre
+// leaves them.
+bool EstTitreDeColonne(const QString& cellule)
+{
+    static const QSet<QString> titres = {
+        QStringLiteral("matricule"), QStringLiteral("matricules"), QStringLiteral("mat"), QStringLiteral("matr"),
+        QStringLiteral("n matricule"), QStringLiteral("no matricule"), QStringLiteral("numero matricule"),
+        QStringLiteral("numero de matricule"), QStringLiteral("registration number"), QStringLiteral("reg no"),
+        QStringLiteral("nom"), QStringLiteral("noms"), QStringLiteral("prenom"), QStringLiteral("prenoms"),
+        QStringLiteral("nom et prenom"), QStringLiteral("nom et prenoms"), QStringLiteral("noms et prenoms"),
+        QStringLiteral("noms et prenom"), QStringLiteral("eleve"), QStringLiteral("eleves"), QStringLiteral("name"),
+        QStringLiteral("names"), QStringLiteral("surname"), QStringLiteral("first name"), QStringLiteral("first names"),
+        QStringLiteral("full name"), QStringLiteral("student"), QStringLiteral("sexe"), QStringLiteral("sex"),
+        QStringLiteral("genre"), QStringLiteral("gender"), QStringLiteral("date de naissance"),
+        QStringLiteral("date naissance"), QStringLiteral("date de naiss"), QStringLiteral("date naiss"), QStringLiteral("date"),
+        QStringLiteral("naissance"), QStringLiteral("ne le"), QStringLiteral("nee le"), QStringLiteral("ne e le"),
+        QStringLiteral("date of birth"), QStringLiteral("birth date"), QStringLiteral("dob"),
+        QStringLiteral("lieu de naissance"), QStringLiteral("lieu naissance"), QStringLiteral("ne a"), QStringLiteral("nee a"),
+        QStringLiteral("place of birth"), QStringLiteral("redoublant"), QStringLiteral("redoublement"),
+        QStringLiteral("redouble"), QStringLiteral("repeater"), QStringLiteral("telephone"), QStringLiteral("tel"),
+        QStringLiteral("phone"), QStringLiteral("adresse"), QStringLiteral("address"), QStringLiteral("pere"),
+        QStringLiteral("nom du pere"), QStringLiteral("mere"), QStringLiteral("nom de la mere"), QStringLiteral("tuteur"),
+        QStringLiteral("nom du tuteur"), QStringLiteral("father"), QStringLiteral("mother"), QStringLiteral("guardian"),
+        QStringLiteral("nationalite"), QStringLiteral("nationality"),
+    };
+    return titres.contains(TexteDeTitre(cellule));
+}
+
+// Refuses a first row that reads as column titles: a title in a column whose values have a form of
+// their own (the matricule, the sex, the date of birth, the repeater flag), where no student's
+// value can be a word. The name columns are not looked at: a student may bear a name that is also
+// a word.
+void RefuserLigneDeTitres(const TWorkbookReader& classeur, const QString& fichier, TDispositionListe disposition)
+{
+    const bool avec = disposition == TDispositionListe::AvecMatricule;
+    const QList<int> colonnes = avec ? QList<int>{1, 4, 5, 7} : QList<int>{3, 4, 6};
+    QStringList titres;
+    for (int c : colonnes) {
+        const QString texte = classeur.Text(1, 1, c).trimmed();
+        if (EstTitreDeColonne(texte))
+            titres << QStringLiteral("« ") + texte + QStringLiteral(" » en colonne ") + QLatin1Char(char('A' + c - 1));
+    }
+    if (titres.isEmpty()) return;
+    throw ERefusListe(QStringLiteral("La ligne 1 du classeur ") + fichier + QStringLiteral(" ressemble à une ligne de titres de colonnes (") + titres.join(QStringLiteral(", "))
+                          + QStringLiteral(").\r\nLa liste n'a pas de ligne de titres : supprimez cette ligne, le premier élève doit être à la "
+                                           "ligne 1. Rien n'a été importé.\r\nColonnes attendues : ")
+                          + ColonnesAttendues(disposition) + QLatin1Char('.'),
+                      false);
+}
+
 // The matricule as the server compares it for its keys (case and accents aside; the cells are
 // trimmed).
 QString CleMatricule(const QString& matricule)
@@ -199,6 +280,16 @@ QHash<QString, QString> MatriculesDejaPris(const QList<TLigneListeEleves>& ligne
 
 } // namespace
 
+QString ColonnesAttendues(TDispositionListe disposition)
+{
+    QStringList colonnes;
+    for (const TColonneListe& c : ColonnesListe) {
+        const char lettre = disposition == TDispositionListe::AvecMatricule ? c.AvecMatricule : c.SansMatricule;
+        if (lettre) colonnes << QString(QLatin1Char(lettre)) + QLatin1Char(' ') + QString::fromUtf8(c.Libelle);
+    }
+    return colonnes.join(QStringLiteral(", "));
+}
+
 TLimitesAge TLimitesAge::Lire()
 {
     TLimitesAge l;
@@ -234,6 +325,7 @@ QList<TLigneListeEleves> LireClasseurEleves(const QString& fichier, TDisposition
     }
     QList<TLigneListeEleves> lignes;
     if (classeur.WorksheetCount() == 0) return lignes;
+    RefuserLigneDeTitres(classeur, fichier, disposition);
     const int decalage = avec ? 1 : 0;  // the column of the family name is B with the matricule
     for (int r = 1; r <= classeur.RowCount(1); ++r) {
         auto cellule = [&](int champ) { return classeur.Text(1, r, champ + decalage).trimmed(); };

@@ -10,7 +10,8 @@
 //                      redoublant, téléphone, adresse, père, mère, tuteur, nationalité
 //   without matricule: the same from nom (column A), without the matricule (column M not read).
 // Sex "M" or "F" (either case) or empty; date "dd/mm/yyyy" or empty; repeater "O" or "N" (either
-// case) or empty (not a repeater).
+// case) or empty (not a repeater). A first row that reads as column titles is refused (see
+// LireClasseurEleves).
 
 #include "Exceptions.h"
 
@@ -56,9 +57,16 @@ struct TLimitesAge {
     QString Refus(const QDate& naissance) const;
 };
 
+// The columns of the layout in order, as the import form shows them and its refusals repeat them:
+// "A matricule, B nom, C prénoms, D sexe (M ou F), ...".
+QString ColonnesAttendues(TDispositionListe disposition);
+
 // Reads the rows of the workbook, up to the first row whose column A is empty. The workbook is
 // read by the workbook layer (one reading process for the whole file); a workbook it refuses
-// raises its message. A workbook of more than one worksheet raises ERefusListe.
+// raises its message. A workbook of more than one worksheet raises ERefusListe, and so does a
+// first row that reads as column titles: a usual title ("Matricule", "Sexe", "Date de naissance",
+// "Redoublant", ..., case and accents aside) in a column whose values have a form of their own (the
+// matricule, the sex, the date of birth, the repeater flag).
 QList<TLigneListeEleves> LireClasseurEleves(const QString& fichier, TDispositionListe disposition);
 
 // The check of every row, in order: stops at the first row that breaks a rule by raising

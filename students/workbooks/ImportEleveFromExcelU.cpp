@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -33,6 +34,8 @@ TImportEleveFromExcel::TImportEleveFromExcel(QWidget* owner) : QDialog(owner)
     ComboBoxIgnoreBouble = named(new QComboBox(this), "ComboBoxIgnoreBouble");
     ComboBoxIgnoreBouble->addItems({QStringLiteral("Oui"), QStringLiteral("Non")});
     ComboBoxClasse = named(new QComboBox(this), "ComboBoxClasse");
+    LabelColonnesAttendues = named(new QLabel(this), "LabelColonnesAttendues");
+    LabelColonnesAttendues->setWordWrap(true);
     BitBtn1 = named(new QPushButton(QStringLiteral("Importer"), this), "BitBtn1");
     BitBtn1->setDefault(true);
     BitBtn2 = named(new QPushButton(QStringLiteral("Fermer"), this), "BitBtn2");
@@ -51,12 +54,23 @@ TImportEleveFromExcel::TImportEleveFromExcel(QWidget* owner) : QDialog(owner)
     boutons->addWidget(BitBtn2);
     auto* v = new QVBoxLayout(this);
     v->addLayout(f);
+    v->addWidget(LabelColonnesAttendues);
     v->addLayout(boutons);
-    resize(560, 220);
+    resize(560, 260);
+    AfficherColonnesAttendues();
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::close);
+    connect(ComboBoxMatriculePresent, &QComboBox::currentIndexChanged, this, [this] { AfficherColonnesAttendues(); });
+}
+
+void TImportEleveFromExcel::AfficherColonnesAttendues()
+{
+    const TDispositionListe disposition =
+        ComboBoxMatriculePresent->currentIndex() == 1 ? TDispositionListe::SansMatricule : TDispositionListe::AvecMatricule;
+    LabelColonnesAttendues->setText(QStringLiteral("Colonnes attendues, sans ligne de titres (le premier élève à la ligne 1) : ")
+                                    + ColonnesAttendues(disposition) + QLatin1Char('.'));
 }
 
 TImportEleveFromExcel::~TImportEleveFromExcel()

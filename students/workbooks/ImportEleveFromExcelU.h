@@ -7,6 +7,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -21,6 +22,7 @@ public:
     QComboBox* ComboBoxMatriculePresent;   // "Oui" / "Non"
     QComboBox* ComboBoxIgnoreBouble;       // "Oui" (no duplicate search) / "Non"
     QComboBox* ComboBoxClasse;
+    QLabel* LabelColonnesAttendues;  // the columns of the chosen layout, in order
     QPushButton* BitBtn1;  // "Importer"
     QPushButton* BitBtn2;  // "Fermer"
 
@@ -30,4 +32,6 @@ public:
 
     void BitBtn1Click();
     void BitBtn3Click();
+    // Shows the columns of the layout chosen in ComboBoxMatriculePresent.
+    void AfficherColonnesAttendues();
 };

@@ -19,6 +19,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QJsonArray>
@@ -154,7 +155,11 @@ TEST_F(MarksImportTest, StoresTheMarksWithTheirJournalRowAndLeavesTheSequenceMar
     EXPECT_EQ(lignes(), (QStringList{"A 12.5 0 1", "B 14 0 1", "C -1 1 1", "N 0 0 1"}));
     EXPECT_EQ(b.Resume(), QStringLiteral("Opération réalisée avec succès.\r\nNombre d'élèves de la classe : 5\r\nNombre de ligne(s) lue(s) "
                                          "dans le fichier : 6\r\nNombre de note(s) ajoutée(s) :4\r\nNombre de note(s) modifiée(s) : "
-                                         "0\r\nNombre d'élève(s) dispensé(s) : 1\r\nNombre de note(s) ignorée(s) : 2"));
+                                         "0\r\nNombre d'élève(s) dispensé(s) : 1\r\nNombre de note(s) ignorée(s) : 2"
+                                         "\r\n  - X (NomX PrenomX), ligne 6 : hors de la classe 6B (autre classe, matricule inconnu, exclu ou suspendu)"
+                                         "\r\n  - Z (NomZ PrenomZ), ligne 7 : hors de la classe 6B (autre classe, matricule inconnu, exclu ou suspendu)"
+                                         "\r\nAutre(s) ligne(s) du fichier sans note enregistrée : 1"
+                                         "\r\n  - Q (NomQ PrenomQ), ligne 3 : exclu définitivement"));
 }
 
 TEST_F(MarksImportTest, EmptyMarksFollowTheChoice)
@@ -211,10 +216,12 @@ TEST_F(MarksImportTest, RefusedFilesWriteNothing)
         {QJsonArray{Ligne("B", 10), Ligne("C", 11), Ligne("b", 12)},
          debut + "\r\n Ligne 3, Elève de matricule b, nom Nomb Prenomb et de note 12 : Ce matricule figure déjà à la ligne 1 du "
                  "fichier (ligne en double)"},
-        // The layout of another file: a header row.
+        // The layout of another file: a header row, refused as such.
         {QJsonArray{QJsonArray{"Matricule", "Nom", "Prénom", "Note"}, Ligne("B", 10)},
-         debut + "\r\n Ligne 1, Elève de matricule Matricule, nom Nom Prénom et de note Note : Cette note n'est pas un nombre. "
-                 "Vérifiez que vous avez utilisé le séparateur décimal défini dans votre système"},
+         "La ligne 1 du classeur " + QDir(dir_.path()).filePath("notes.xlsx") +
+             " ressemble à une ligne de titres de colonnes (« Matricule » en colonne A, « Note » en colonne D).\r\nLe fichier n'a pas de "
+             "ligne de titres : supprimez cette ligne, la première note doit être à la ligne 1. Aucune note n'a été importée.\r\nColonnes "
+             "attendues : A matricule, B nom, C prénom, D note (de 0 à 20, -1 pour un élève dispensé, vide si absente)."},
         // Formulas whose result was never computed (as a program that writes them without
         // computing leaves them): neither an empty mark nor the end of the list.
         {QJsonArray{Ligne("B", 10), Ligne("C", "=B2*2"), Ligne("=\"N\"", 11), Ligne("Z", 12)},
@@ -351,7 +358,10 @@ TEST_F(MarksImportTest, AnImportThatStoresNothingSaysSoAndWhy)
                                          "élève de la classe 6B. Vérifiez que les colonnes sont dans l'ordre matricule, nom, prénom, note."
                                          "\r\nNombre d'élèves de la classe : 4\r\nNombre de ligne(s) lue(s) dans le fichier : 3\r\nNombre de "
                                          "note(s) ajoutée(s) :0\r\nNombre de note(s) modifiée(s) : 0\r\nNombre d'élève(s) dispensé(s) : 0\r\n"
-                                         "Nombre de note(s) ignorée(s) : 3"));
+                                         "Nombre de note(s) ignorée(s) : 3"
+                                         "\r\n  - NomA (PrenomA A), ligne 1 : hors de la classe 6B (autre classe, matricule inconnu, exclu ou suspendu)"
+                                         "\r\n  - NomB (PrenomB B), ligne 2 : hors de la classe 6B (autre classe, matricule inconnu, exclu ou suspendu)"
+                                         "\r\n  - NomC (PrenomC C), ligne 3 : hors de la classe 6B (autre classe, matricule inconnu, exclu ou suspendu)"));
     EXPECT_EQ(Count("note"), 0);
 
     // Every cause told when no row was stored.
@@ -667,6 +677,11 @@ TEST_F(MarksImportTest, TheFormChecksItsChoicesThenImportsAndSaysWhatItDid)
     ASSERT_EQ(DialogTest::Messages().size(), 1u);
     EXPECT_TRUE(DialogTest::Messages().front().text.startsWith(QStringLiteral("Aucune note n'a été importée : ")));
     EXPECT_EQ(DialogTest::Messages().front().type, TMsgDlgType::mtWarning);
+    // The box names the student ignored and why.
+    EXPECT_TRUE(DialogTest::Messages().front().text.endsWith(
+        QStringLiteral("ignorée(s) : 1\r\n  - A (NomA PrenomA), ligne 1 : note déjà enregistrée (11), gardée"
+                       "\r\nAutre(s) ligne(s) du fichier sans note enregistrée : 1\r\n  - B (NomB PrenomB), ligne 2 : déjà dispensé")))
+        << DialogTest::Messages().front().text.toStdString();
 }
 
 TEST_F(MarksImportTest, AnotherSequenceKeepsTheSubjectsAndAnUnsavedWeightCorrectionStoresNothing)
@@ -721,4 +736,81 @@ TEST_F(MarksImportTest, AnotherSequenceKeepsTheSubjectsAndAnUnsavedWeightCorrect
     EXPECT_EQ(DialogTest::Texts(), QStringList());
     EXPECT_EQ(Notes(ang[2]), QStringList());
     EXPECT_EQ(Count("journal"), 0);
+}
+
+TEST_F(MarksImportTest, TheEndMessageNamesEachRowNotStoredAndWhy)
+{
+    Exec("INSERT INTO personne(mat, nom) VALUES('Q', 'NomQ')");
+    Exec("INSERT INTO eleve(mat, idclasse, exclu, en_regle, sexe) VALUES('Q', '6B', '0', '1', 'M')");
+    Exec("INSERT INTO sanction(eleve, `sequence`, typ) VALUES('Q', '1', 'Exclusion définitive')");
+    Exec("UPDATE eleve SET en_regle = '0' WHERE mat = 'N'");
+    Mark("A", math, 8);
+    Mark("B", math, -1);
+    TParamsImportNotes p = Params("MATH", {math}, 0,
+                                  Fichier({Ligne("A", 9), Ligne("B", -1), Ligne("N", 10), Ligne("Z", 11), Ligne("C", QJsonValue()), Ligne("Q", 12)}));
+    p.EnRegleUniquement = true;
+    p.Absentes = TNotesAbsentes::Ignorer;
+    const QString resume = Importer(p).Resume();
+    const QString detail = resume.mid(resume.indexOf(QStringLiteral("Nombre de note(s) ignorée(s)")));
+    EXPECT_EQ(detail, QStringLiteral("Nombre de note(s) ignorée(s) : 3"
+                                     "\r\n  - A (NomA PrenomA), ligne 1 : note déjà enregistrée (8), gardée"
+                                     "\r\n  - N (NomN PrenomN), ligne 3 : pas en règle (seuls les élèves en règle sont importés)"
+                                     "\r\n  - Z (NomZ PrenomZ), ligne 4 : hors de la classe 6B (autre classe, matricule inconnu, exclu ou suspendu)"
+                                     "\r\nAutre(s) ligne(s) du fichier sans note enregistrée : 3"
+                                     "\r\n  - B (NomB PrenomB), ligne 2 : déjà dispensé"
+                                     "\r\n  - C (NomC PrenomC), ligne 5 : pas de note (les notes absentes sont ignorées)"
+                                     "\r\n  - Q (NomQ PrenomQ), ligne 6 : exclu définitivement"))
+        << resume.toStdString();
+
+    // The same mark asked to replace the stored one.
+    p.EnRegleUniquement = false;
+    p.MettreAJour = true;
+    p.Fichier = Fichier(QJsonArray() << Ligne("A", 8), "meme.xlsx");
+    EXPECT_TRUE(Importer(p).Resume().endsWith(
+        QStringLiteral("ignorée(s) : 1\r\n  - A (NomA PrenomA), ligne 1 : même note que celle déjà enregistrée")));
+
+    // Many rows: the first ones named, then how many more; a row without a name gives its matricule.
+    QJsonArray inconnus;
+    for (int i = 1; i <= TBilanImportNotes::LignesDetaillees + 3; ++i) inconnus.append(QJsonArray{QStringLiteral("U%1").arg(i), QJsonValue(), QJsonValue(), 10});
+    p.Fichier = Fichier(inconnus, "inconnus.xlsx");
+    const QString beaucoup = Importer(p).Resume();
+    const QStringList lignes = beaucoup.mid(beaucoup.indexOf(QStringLiteral("ignorée(s)"))).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lignes.size(), TBilanImportNotes::LignesDetaillees + 2) << beaucoup.toStdString();
+    EXPECT_EQ(lignes.first(), QStringLiteral("ignorée(s) : %1").arg(TBilanImportNotes::LignesDetaillees + 3));
+    EXPECT_EQ(lignes[1], QStringLiteral("  - U1, ligne 1 : hors de la classe 6B (autre classe, matricule inconnu, exclu ou suspendu)"));
+    EXPECT_TRUE(lignes[TBilanImportNotes::LignesDetaillees].startsWith(QStringLiteral("  - U%1, ligne %1 : ").arg(TBilanImportNotes::LignesDetaillees)));
+    EXPECT_EQ(lignes.last(), QStringLiteral("  ... et 3 autre(s)"));
+}
+
+TEST_F(MarksImportTest, AFirstRowOfColumnTitlesIsRefusedAndTheFormShowsTheColumnsInOrder)
+{
+    Mark("A", math, 8);
+    const int journal = Count("journal");
+    const struct {
+        QJsonArray ligne1;
+        QString titres;
+    } cas[] = {
+        {QJsonArray{"N°", "Noms et prénoms", "", "Note/20"}, "« Note/20 » en colonne D"},
+        {QJsonArray{"MATRICULE", "NOM", "PRENOM"}, "« MATRICULE » en colonne A"},
+        {QJsonArray{"Mat.", "", "", "Note (sur 20)"}, "« Mat. » en colonne A, « Note (sur 20) » en colonne D"},
+    };
+    const QString colonnes = QStringLiteral("A matricule, B nom, C prénom, D note (de 0 à 20, -1 pour un élève dispensé, vide si absente)");
+    for (const auto& c : cas) {
+        const QString f = Fichier(QJsonArray{c.ligne1, Ligne("B", 10)});
+        EXPECT_EQ(Refus(Params("MATH", {math}, 0, f)),
+                  QStringLiteral("La ligne 1 du classeur ") + f + QStringLiteral(" ressemble à une ligne de titres de colonnes (") + c.titres +
+                      QStringLiteral(").\r\nLe fichier n'a pas de ligne de titres : supprimez cette ligne, la première note doit être à la "
+                                     "ligne 1. Aucune note n'a été importée.\r\nColonnes attendues : ") +
+                      colonnes + QLatin1Char('.'));
+        EXPECT_EQ(Notes(math), QStringList{"A 8 100"});
+        EXPECT_EQ(Count("journal"), journal);
+    }
+    // Names that are also words are no title row.
+    const TBilanImportNotes b = Importer(Params("MATH", {math}, 0, Fichier(QJsonArray() << QJsonArray{"B", "Nom", "Prénom", 10})));
+    EXPECT_EQ(b.Ajoutees, 1);
+
+    TFormImportationDesNotes form;
+    EXPECT_EQ(form.LabelColonnesAttendues->objectName(), QStringLiteral("LabelColonnesAttendues"));
+    EXPECT_EQ(form.LabelColonnesAttendues->text(),
+              QStringLiteral("Colonnes attendues, sans ligne de titres (la première note à la ligne 1) : ") + colonnes + QLatin1Char('.'));
 }

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QJsonArray>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -637,4 +638,59 @@ wb.save(sys.argv[1])
     EXPECT_EQ(Dump(QStringLiteral("personne P JOIN eleve E ON E.mat = P.mat"), QStringLiteral("P.nom, E.dnais, E.lnais, E.redoublant, P.tel"),
                    QStringLiteral("E.idclasse = '6B' AND P.mat <> 'E5'")),
               (QStringList{"Essomba|NULL||0|", "Ndjomo|2012-03-05|Mbalmayo|1|699123456"}));
+}
+
+TEST_F(StudentWorkbooksTest, AFirstRowOfColumnTitlesIsRefusedInEitherLayoutAndWritesNothing)
+{
+    const struct {
+        const char* nom;
+        bool avec;
+        QStringList ligne1;
+        QString titres;  // the cells named by the refusal
+    } cas[] = {
+        {"avec", true, {"Matricule", "Nom", "Prénoms", "Sexe", "Date de naissance", "Lieu de naissance", "Redoublant"},
+         "« Matricule » en colonne A, « Sexe » en colonne D, « Date de naissance » en colonne E, « Redoublant » en colonne G"},
+        {"sans", false, {"NOM", "PRENOM(S)", "SEXE", "DATE DE NAISSANCE :", "LIEU", "REDOUBLANT"},
+         "« SEXE » en colonne C, « DATE DE NAISSANCE : » en colonne D, « REDOUBLANT » en colonne F"},
+        {"date seule", false, {"Ndi", "Paul", "M", "Né(e) le"}, "« Né(e) le » en colonne D"},
+        {"matricule seul", true, {"N° matricule", "Nom", "Prénom"}, "« N° matricule » en colonne A"},
+    };
+    const QStringList avant = Ecrit();
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        DialogTest::Reset();
+        const QString f = Classeur(QStringLiteral("titres.xlsx"), {c.ligne1, {"T1", "Talla", "Jean", "M", "", "", "N"}});
+        Importer(f, c.avec, QStringLiteral("6B"));
+        ASSERT_EQ(DialogTest::Messages().size(), 1u);
+        EXPECT_EQ(DialogTest::Messages().front().text,
+                  QStringLiteral("La ligne 1 du classeur ") + f + QStringLiteral(" ressemble à une ligne de titres de colonnes (") + c.titres
+                      + QStringLiteral(").\r\nLa liste n'a pas de ligne de titres : supprimez cette ligne, le premier élève doit être à la "
+                                       "ligne 1. Rien n'a été importé.\r\nColonnes attendues : ")
+                      + ColonnesAttendues(c.avec ? TDispositionListe::AvecMatricule : TDispositionListe::SansMatricule) + QLatin1Char('.'));
+        EXPECT_EQ(DialogTest::Messages().front().type, TMsgDlgType::mtWarning);
+        EXPECT_EQ(Ecrit(), avant);
+    }
+    // A student whose names are also words is no title row: only the columns of a form of their own
+    // are looked at.
+    DialogTest::Reset();
+    Importer(Classeur(QStringLiteral("noms.xlsx"), {{"Nom", "Prénom", "M", "", "Tuteur", "N"}}), false, QStringLiteral("6B"));
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Total: 1\r\nImportés: 1\r\nIgnoré: 0")});
+}
+
+TEST_F(StudentWorkbooksTest, TheFormShowsTheColumnsOfTheChosenLayoutInOrder)
+{
+    TImportEleveFromExcel f;
+    f.Preparer();
+    auto* label = f.findChild<QLabel*>(QStringLiteral("LabelColonnesAttendues"));
+    ASSERT_NE(label, nullptr);
+    const QString avec = QStringLiteral("A matricule, B nom, C prénoms, D sexe (M ou F), E date de naissance (jj/mm/aaaa), F lieu de "
+                                        "naissance, G redoublant (O ou N), H téléphone, I adresse, J père, K mère, L tuteur, M nationalité");
+    const QString sans = QStringLiteral("A nom, B prénoms, C sexe (M ou F), D date de naissance (jj/mm/aaaa), E lieu de naissance, F "
+                                        "redoublant (O ou N), G téléphone, H adresse, I père, J mère, K tuteur, L nationalité");
+    const QString debut = QStringLiteral("Colonnes attendues, sans ligne de titres (le premier élève à la ligne 1) : ");
+    EXPECT_EQ(label->text(), debut + avec + QLatin1Char('.'));
+    f.ComboBoxMatriculePresent->setCurrentIndex(1);
+    EXPECT_EQ(label->text(), debut + sans + QLatin1Char('.'));
+    f.ComboBoxMatriculePresent->setCurrentIndex(0);
+    EXPECT_EQ(label->text(), debut + avec + QLatin1Char('.'));
 }
