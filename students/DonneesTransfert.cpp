@@ -9,6 +9,8 @@
 #include "UniteCClasse.h"
 #include "UniteCEleve.h"
 
+#include <QRegularExpression>
+
 #include <memory>
 
 namespace {
@@ -40,6 +42,14 @@ QString ListeIds(const QList<int>& ids, QMap<QString, QVariant>& params)
         params.insert(nom, id);
     }
     return noms.join(QStringLiteral(", "));
+}
+
+// The cause of a failed fee step, without the general "Une erreur est survenue :" its routines
+// put before it at each level.
+QString CauseEchecFrais(const std::exception& e)
+{
+    static const QRegularExpression prefixes(QStringLiteral("^(\\s*Une erreur est survenue\\s*:\\s*)+"));
+    return ExceptionMessage(e).remove(prefixes).trimmed();
 }
 } // namespace
 
@@ -129,9 +139,11 @@ TResultatTransfert TransfererEleves(const QList<TEleveTransfert>& Eleves, const 
     std::unique_ptr<TCClasse> depart(TCClasse::FindByCode(ClasseDepart));
     std::unique_ptr<TCClasse> arrivee(TCClasse::FindByCode(ClasseArrivee));
     if (!depart || !arrivee) throw Exception(QStringLiteral("La classe de départ ou la classe de destination n'existe plus."));
+    bool echecFrais = false;
     try {
         ExecuterEnTransaction([&] {
             resultat = {};
+            echecFrais = false;
             // The fee step sorts the students and resets the fees of those who change level,
             // inside this transaction: a transfer that fails leaves the fees as they were.
             QList<TCEleve*> objets, refuses, acceptes;
@@ -141,7 +153,12 @@ TResultatTransfert TransfererEleves(const QList<TEleveTransfert>& Eleves, const 
                 QList<TCEleve*>& l;
                 ~Liberer() { qDeleteAll(l); }
             } liberer{objets};
-            PrepareFraisTransfertEleves(objets, depart.get(), arrivee.get(), refuses, acceptes);
+            try {
+                PrepareFraisTransfertEleves(objets, depart.get(), arrivee.get(), refuses, acceptes);
+            } catch (const std::exception&) {
+                echecFrais = true;
+                throw;
+            }
             for (TCEleve* e : acceptes) resultat.Acceptes << Eleves.at(objets.indexOf(e));
             for (TCEleve* e : refuses) resultat.Refuses << Eleves.at(objets.indexOf(e));
             if (resultat.Acceptes.isEmpty()) throw EEcritureAbandonnee(QString());
@@ -206,6 +223,14 @@ TResultatTransfert TransfererEleves(const QList<TEleveTransfert>& Eleves, const 
         });
     } catch (const EEcritureAbandonnee&) {
         resultat.Acceptes.clear();
+    } catch (const std::exception& e) {
+        if (!echecFrais) throw;
+        throw EEchecFraisTransfert(
+            QStringLiteral("Le transfert de la classe de %1 vers la classe de %2 n'a pas été fait : la mise à jour des frais "
+                           "de scolarité des élèves qui changent de niveau a échoué.\r\n"
+                           "Tout a été annulé : aucun élève n'a changé de classe, leurs frais et leurs notes sont inchangés.\r\n"
+                           "Cause : %3")
+                .arg(ClasseDepart, ClasseArrivee, CauseEchecFrais(e)));
     }
     return resultat;
 }

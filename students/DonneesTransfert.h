@@ -7,6 +7,8 @@
 // who change level are reset to the destination level. Everything (fees, class, marks, head
 // counts, journal row) is written in one transaction.
 
+#include "Exceptions.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -44,8 +46,15 @@ QString ResumeTransfert(int NombreSelectionnes, const TResultatTransfert& r);
 // ('A001', 'A002'): the matricules as the journal row names them.
 QString ListeMatriculesTexte(const QList<TEleveTransfert>& Eleves);
 
+// The fee step of a transfer failed and the whole transfer was undone; the message says both, and
+// the cause.
+class EEchecFraisTransfert : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // Runs the transfer in one transaction. Refused students stay where they are. When no student is
 // accepted nothing is written and the result has no accepted student. Raises on any error, after
-// the rollback (nothing is left of the transfer).
+// the rollback (nothing is left of the transfer): EEchecFraisTransfert when the fee step failed.
 TResultatTransfert TransfererEleves(const QList<TEleveTransfert>& Eleves, const QString& ClasseDepart,
                                     const QString& ClasseArrivee, const QString& Login);

@@ -3,6 +3,7 @@
 // buttons of a student record.
 
 #include "GridList.h"
+#include "SaisieDate.h"
 
 #include <QImage>
 #include <QDate>
@@ -11,7 +12,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 
 class QCheckBox;
 class QDate;
@@ -25,8 +25,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QMenu;
-class QToolButton;
 
 // A photo file picked by the user: accepted when its extension is ".BMP" (any letter case) and
 // the hardened BMP reader takes it (at most 512 Ko, not oversized, not cut off). On refusal Image
@@ -74,29 +72,6 @@ std::function<void()> GardeEleve(TForm* Form, void (TForm::*Handler)(), const bo
 // The framed photo of a student record: a frame named "Panel1" holding the 160 x 160 picture label
 // "Image1" (showing Texte until a picture is set), which is returned.
 QLabel* CadrePhotoEleve(QWidget* Form, QFrame*& Panel, const QString& Texte = QString());
-
-// A date typed as "jj/mm/aaaa" (or picked on the calendar of its button) that may stay empty: a
-// birth date nobody gave. What is typed stays as typed; a text that is no date is for the form to
-// refuse (Vide false, date() null).
-class TSaisieDate : public QWidget {
-public:
-    explicit TSaisieDate(QWidget* parent = nullptr);
-    ~TSaisieDate() override;
-    QLineEdit* Edit;
-    QToolButton* BoutonCalendrier;
-    // Shows the date as "dd/MM/yyyy"; a null date empties the field.
-    void setDate(const QDate& date);
-    void Vider() { setDate(QDate()); }
-    // The text typed, without blanks around it.
-    QString text() const;
-    bool Vide() const { return text().isEmpty(); }
-    // The date typed (day, month, year from 1900 in four digits, separated by "/", "-" or "." or
-    // not at all); null when the field is empty or holds no such date.
-    QDate date() const;
-
-private:
-    std::unique_ptr<QMenu> Menu;  // the calendar
-};
 
 // The date of a field; a null date when it is empty or holds no date.
 QDate DateSaisie(const TSaisieDate* Champ);

@@ -240,6 +240,11 @@ void TFormTransfertEleve::CandidatsSelectionneClick()
     TResultatTransfert r;
     try {
         r = TransfererEleves(choisis, depart, arrivee, Session().Login);
+    } catch (const EEchecFraisTransfert& e) {
+        // Its message says what failed and that the transfer was undone.
+        PlayFailureSound();
+        MessageDlg(e.Message, TMsgDlgType::mtError, mbOK);
+        return;
     } catch (const std::exception& e) {
         PlayFailureSound();
         MessageDlg(QStringLiteral("Une erreur est survenue : \r\n") + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);

@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -39,6 +40,10 @@ TFormListeDesClasses::TFormListeDesClasses(QWidget* owner) : QDialog(owner)
     dbgrid1 = CreerGrilleListe(this, "dbgrid1",
                                {QStringLiteral("Code"), QStringLiteral("Libellé"), QStringLiteral("Niveau"), QStringLiteral("Effectif")});
     dbgrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    BitBtnModifier = CreerBouton(this, "BitBtnModifier", QStringLiteral("&Modifier…"));
+    BitBtnModifier->setToolTip(QStringLiteral("Professeur principal et nombre minimal de coefficients de la classe sélectionnée "
+                                              "(ou double-cliquer sur la classe)"));
+    BitBtnModifier->setEnabled(false);
 
     ClientDataSet1 = new TClientDataSet(this);
     ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));
@@ -53,6 +58,10 @@ TFormListeDesClasses::TFormListeDesClasses(QWidget* owner) : QDialog(owner)
     auto* v = new QVBoxLayout(this);
     v->addLayout(haut);
     v->addWidget(dbgrid1, 1);
+    auto* bas = new QHBoxLayout;
+    bas->addStretch(1);
+    bas->addWidget(BitBtnModifier);
+    v->addLayout(bas);
     resize(760, 480);
 
     connect(ComboBoxSection, &QComboBox::currentIndexChanged, this, [this] {
@@ -74,6 +83,7 @@ TFormListeDesClasses::TFormListeDesClasses(QWidget* owner) : QDialog(owner)
     connect(dbgrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int section) { dbgrid1TitleClick(GridFields.value(section)); });
     connect(dbgrid1, &QTableWidget::cellDoubleClicked, this, [this](int row) { dbgrid1DblClick(row); });
+    connect(BitBtnModifier, &QPushButton::clicked, this, [this] { dbgrid1DblClick(); });
 }
 
 TFormListeDesClasses::~TFormListeDesClasses()
@@ -135,6 +145,7 @@ void TFormListeDesClasses::RefreshGrid()
     if (!niveau || !section) {
         ClientDataSet1->Close();
         dbgrid1->setRowCount(0);
+        BitBtnModifier->setEnabled(false);
         return;
     }
     TFiltreClassesNiveau f;
@@ -154,6 +165,7 @@ void TFormListeDesClasses::RefreshGrid()
             dbgrid1->setItem(row, c, new QTableWidgetItem(ClientDataSet1->FieldByName(GridFields[c]).AsString()));
     ClientDataSet1->First();
     if (row > 0) dbgrid1->selectRow(0);
+    BitBtnModifier->setEnabled(row > 0);
 }
 
 void TFormListeDesClasses::dbgrid1TitleClick(const QString& FieldName)

@@ -1,6 +1,7 @@
 #pragma once
 // The classes of one level of one section, searched by title or code and sorted by a clicked
-// column; a double-click opens the class settings (head teacher and minimum coefficient).
+// column; "&Modifier…" or a double-click opens the settings of the class of the selected row (head
+// teacher and minimum coefficient).
 
 #include <QDialog>
 #include <QString>
@@ -9,6 +10,7 @@ class QButtonGroup;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
+class QPushButton;
 class QTableWidget;
 class TClientDataSet;
 
@@ -28,6 +30,7 @@ public:
     QButtonGroup* RadioGroup1Items;
     QLineEdit* Edit1;
     QTableWidget* dbgrid1;   // Code, Libellé, Niveau, Effectif
+    QPushButton* BitBtnModifier;  // "&Modifier…": the settings of the selected class, enabled while the list has rows
 
     TClientDataSet* ClientDataSet1;  // the rows of the grid
 

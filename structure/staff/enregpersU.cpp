@@ -6,6 +6,7 @@
 #include "JournalU.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
+#include "SaisieDate.h"
 #include "StaffListes.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
@@ -92,6 +93,12 @@ int PremierGrade(QComboBox* c)
     const int index = g && g->GetId() == -1 ? 1 : 0;
     return index < c->count() ? index : -1;
 }
+
+// The three service dates, which start on today; the birth date starts empty.
+QList<QDateEdit*> DatesService(const TEnregPers* f)
+{
+    return {f->DateTimePickerDateEntreeAdinistration, f->DateTimePickerDateNomination, f->DateTimePickerDatePriseDeService};
+}
 } // namespace
 
 bool EnregistrerPersonnel(const TSaisiePersonnel& s, bool Modification)
@@ -110,7 +117,8 @@ bool EnregistrerPersonnel(const TSaisiePersonnel& s, bool Modification)
                                             {QStringLiteral("cni"), s.Cni},
                                             {QStringLiteral("id_fonction"), s.IdFonction},
                                             {QStringLiteral("id_grade"), s.IdGrade},
-                                            {QStringLiteral("date_naissance"), s.DateNaissance},
+                                            {QStringLiteral("date_naissance"),
+                                             s.DateNaissance.isValid() ? QVariant(s.DateNaissance) : QVariant()},
                                             {QStringLiteral("diplome"), s.Diplome},
                                             {QStringLiteral("matricule_professionnel"), s.MatriculeProfessionnel},
                                             {QStringLiteral("date_entree_administration"), s.DateEntreeAdministration},
@@ -176,9 +184,14 @@ TEnregPers::TEnregPers(QWidget* owner) : QDialog(owner)
     ComboBoxCivilite = NouvelleListe(etatCivil, "ComboBoxCivilite",
                                      {QStringLiteral("Madame"), QStringLiteral("Mademoiselle"), QStringLiteral("Monsieur"),
                                       QStringLiteral("Sœur"), QStringLiteral("Abbé")});
+    // No civility is taken for granted: the user picks one.
+    ComboBoxCivilite->setPlaceholderText(QStringLiteral("(à choisir)"));
+    ComboBoxCivilite->setCurrentIndex(-1);
     EditNom = NouvelEdit(etatCivil, "EditNom", 40);
     EditPrenom = NouvelEdit(etatCivil, "EditPrenom", 40);
-    DateTimePickerDateNaissance = NouvelleDate(etatCivil, "DateTimePickerDateNaissance");
+    DateTimePickerDateNaissance = new TSaisieDate(etatCivil);
+    DateTimePickerDateNaissance->setObjectName(QStringLiteral("DateTimePickerDateNaissance"));
+    DateTimePickerDateNaissance->AnsCalendrier = 35;  // an adult's birth date
     EditNationalite = NouvelEdit(etatCivil, "EditNationalite", 30);
     EditCni = NouvelEdit(etatCivil, "EditCni", 12);
     EditNumeroTelephone = NouvelEdit(etatCivil, "EditNumeroTelephone", 30);
@@ -259,10 +272,7 @@ TEnregPers::TEnregPers(QWidget* owner) : QDialog(owner)
     resize(720, 480);
 
     // The form's own initial values.
-    const QDate aujourdhui = QDate::currentDate();
-    for (QDateEdit* d : {DateTimePickerDateNaissance, DateTimePickerDateEntreeAdinistration, DateTimePickerDateNomination,
-                         DateTimePickerDatePriseDeService})
-        d->setDate(aujourdhui);
+    for (QDateEdit* d : DatesService(this)) d->setDate(QDate::currentDate());
     ComboBoxDiplome->setCurrentIndex(0);
     ComboBoxSituationMatrimoniale->setCurrentIndex(0);
 
@@ -304,7 +314,8 @@ void TEnregPers::ChargerDepartements()
 void TEnregPers::ViderChamps()
 {
     EditMatricule->setText(CreateMatPers(Session().Annee));
-    ComboBoxCivilite->setCurrentIndex(0);  // Madame
+    ComboBoxCivilite->setCurrentIndex(-1);  // to be chosen
+    DateTimePickerDateNaissance->Vider();
     for (QLineEdit* e : {EditNom, EditPrenom, EditCni, EditNumeroTelephone, EditSpecialite, EditMatriculeProfessionnel}) e->clear();
     EditNationalite->setText(QStringLiteral("Camerounaise"));
     MemoAdresse->setPlainText(QStringLiteral("Yaoundé"));
@@ -323,9 +334,7 @@ void TEnregPers::PreparerAjout(bool DepuisListe)
         ComboBoxGrade->setCurrentIndex(PremierGrade(ComboBoxGrade));
         ComboBoxFonction->setCurrentIndex(ComboBoxFonction->count() > 1 ? 1 : 0);
         const QDate aujourdhui = AujourdhuiServeur();
-        for (QDateEdit* d : {DateTimePickerDateNaissance, DateTimePickerDateEntreeAdinistration, DateTimePickerDateNomination,
-                             DateTimePickerDatePriseDeService})
-            d->setDate(aujourdhui);
+        for (QDateEdit* d : DatesService(this)) d->setDate(aujourdhui);
         ComboBoxDiplome->setCurrentIndex(0);
         Choisir(ComboBoxStatut, QStringLiteral("Fonctionnaire"));
         Choisir(ComboBoxSituationMatrimoniale, QStringLiteral("Célibataire"));
@@ -364,12 +373,14 @@ void TEnregPers::PreparerModification(TDataSet* ligne)
         ComboBoxFonction->setCurrentIndex(0);
     else
         Choisir(ComboBoxFonction, s("nom_fonction"));
+    // The birth date as stored, empty when none was given; a service date not given shows today.
+    const TField naissance = ligne->FieldByName(QStringLiteral("date_naissance"));
+    DateTimePickerDateNaissance->setDate(naissance.IsNull() ? QDate() : naissance.AsDate());
     const QDate aujourdhui = AujourdhuiServeur();
     const struct {
         QDateEdit* edit;
         const char* champ;
-    } dates[] = {{DateTimePickerDateNaissance, "date_naissance"},
-                 {DateTimePickerDateEntreeAdinistration, "date_entree_administration"},
+    } dates[] = {{DateTimePickerDateEntreeAdinistration, "date_entree_administration"},
                  {DateTimePickerDateNomination, "date_nomination"},
                  {DateTimePickerDatePriseDeService, "date_prise_service"}};
     for (const auto& d : dates) {
@@ -402,7 +413,7 @@ TSaisiePersonnel TEnregPers::Saisie() const
 {
     TSaisiePersonnel s;
     s.Matricule = EditMatricule->text();
-    s.Civilite = ComboBoxCivilite->currentText();
+    s.Civilite = ComboBoxCivilite->currentIndex() < 0 ? QString() : ComboBoxCivilite->currentText();
     s.Nom = EditNom->text().trimmed().toUpper();
     s.Prenom = EditPrenom->text().trimmed();
     s.Nationalite = EditNationalite->text().trimmed();
@@ -433,6 +444,24 @@ void TEnregPers::BitBtnEnregistrerClick()
     if (EditNom->text().trimmed().isEmpty()) {
         PlayFailureSound();
         MessageDlg(QStringLiteral("Vous devez saisir le nom."), TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    if (ComboBoxCivilite->currentIndex() < 0) {
+        PlayFailureSound();
+        MessageDlg(QStringLiteral("Vous devez choisir la civilité."), TMsgDlgType::mtError, mbOK);
+        PageControlPersonnel->setCurrentIndex(0);
+        ComboBoxCivilite->setFocus();
+        return;
+    }
+    // The birth date may stay empty; what is typed there must be a date.
+    if (!DateTimePickerDateNaissance->Vide() && !DateTimePickerDateNaissance->date().isValid()) {
+        PlayFailureSound();
+        MessageDlg(QStringLiteral("La date de naissance « %1 » n'est pas une date : saisissez-la sous la forme jj/mm/aaaa, "
+                                  "par exemple 12/03/1980, ou laissez-la vide.")
+                       .arg(DateTimePickerDateNaissance->text()),
+                   TMsgDlgType::mtError, mbOK);
+        PageControlPersonnel->setCurrentIndex(0);
+        DateTimePickerDateNaissance->setFocus();
         return;
     }
     if (!ItemObjectAs<TCDepartement>(ComboBoxDepartement, ComboBoxDepartement->currentIndex())) {
@@ -469,9 +498,7 @@ void TEnregPers::BitBtnEnregistrerClick()
     // Ready for the next staff member, under a fresh matricule.
     ViderChamps();
     const QDate aujourdhui = AujourdhuiServeur();
-    for (QDateEdit* d : {DateTimePickerDateNaissance, DateTimePickerDateEntreeAdinistration, DateTimePickerDateNomination,
-                         DateTimePickerDatePriseDeService})
-        d->setDate(aujourdhui);
+    for (QDateEdit* d : DatesService(this)) d->setDate(aujourdhui);
     ComboBoxFonction->setCurrentIndex(ComboBoxFonction->count() > 1 ? 1 : 0);
     ComboBoxDiplome->setCurrentIndex(0);
     Choisir(ComboBoxStatut, QStringLiteral("Fonctionnaire"));

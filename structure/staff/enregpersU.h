@@ -2,6 +2,7 @@
 // The entry form of one staff member, for an addition (a fresh staff matricule each time; the form
 // stays open for the next one) or a modification (closes after the save). A save writes the
 // `personne`, `personnel` and `photos` rows of the matricule in one transaction; no journal row.
+// The civility starts unchosen and must be picked; the birth date starts empty and may stay so.
 
 #include <QDate>
 #include <QDialog>
@@ -18,12 +19,14 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class TDataSet;
+class TSaisieDate;
 
 // What the form saves.
 struct TSaisiePersonnel {
     QString Matricule, Civilite, Nom, Prenom, Nationalite, Cni, Telephone, Adresse;
     QString Diplome, Statut, Specialite, MatriculeProfessionnel, SituationMatrimoniale;
-    QDate DateNaissance, DateEntreeAdministration, DateNomination, DatePriseService;
+    QDate DateNaissance;        // null: not given (stored NULL)
+    QDate DateEntreeAdministration, DateNomination, DatePriseService;
     int Departement = -1;       // departement.num
     QVariant IdFonction;        // null: none
     QVariant IdGrade;           // null: none
@@ -55,10 +58,10 @@ public:
     QPushButton* BitBtn1;  // "&Charger la photo"
     QPushButton* BitBtn2;  // "&Supprimer la photo"
     QTabWidget* PageControlPersonnel;
-    QComboBox* ComboBoxCivilite;
+    QComboBox* ComboBoxCivilite;  // none chosen until the user picks one
     QLineEdit* EditNom;
     QLineEdit* EditPrenom;
-    QDateEdit* DateTimePickerDateNaissance;
+    TSaisieDate* DateTimePickerDateNaissance;  // typed, empty until given
     QLineEdit* EditNationalite;
     QLineEdit* EditCni;
     QLineEdit* EditNumeroTelephone;

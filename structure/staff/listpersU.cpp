@@ -49,6 +49,8 @@ TListeEnseignantsForm::TListeEnseignantsForm(QWidget* owner) : QDialog(owner)
                                {QStringLiteral("Matricule"), QStringLiteral("Nom(s)"), QStringLiteral("Prénom(s)"), QStringLiteral("Département")});
     DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     DBGrid1->installEventFilter(this);
+    BitBtnChoisir = CreerBouton(this, "BitBtnChoisir", QStringLiteral("&Choisir"));
+    BitBtnChoisir->setToolTip(QStringLiteral("Choisir l'enseignant de la ligne sélectionnée (ou double-cliquer sur la ligne)"));
     BitBtn4 = CreerBouton(this, "BitBtn4", QStringLiteral("&Fermer"));
 
     CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1, TQDataModule ? TQDataModule->TQSQLConnection : nullptr);
@@ -59,6 +61,7 @@ TListeEnseignantsForm::TListeEnseignantsForm(QWidget* owner) : QDialog(owner)
     haut->addWidget(departement, 1);
     auto* bas = new QHBoxLayout;
     bas->addStretch(1);
+    bas->addWidget(BitBtnChoisir);
     bas->addWidget(BitBtn4);
     auto* v = new QVBoxLayout(this);
     v->addLayout(haut);
@@ -83,6 +86,7 @@ TListeEnseignantsForm::TListeEnseignantsForm(QWidget* owner) : QDialog(owner)
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int section) { DBGrid1TitleClick(GridFields.value(section)); });
     connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this](int row) { DBGrid1DblClick(row); });
+    connect(BitBtnChoisir, &QPushButton::clicked, this, [this] { DBGrid1DblClick(); });
     connect(BitBtn4, &QPushButton::clicked, this, &TListeEnseignantsForm::BitBtn4Click);
 }
 

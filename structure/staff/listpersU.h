@@ -1,8 +1,8 @@
 #pragma once
 // The staff list from which another form picks a staff member: the class settings pick a class's
 // head teacher (mode 5), the department form a department's pedagogic leader (mode 6). Searched
-// by surname or matricule, filtered by department, sorted by a clicked column; a double-click or
-// Enter picks the current row and closes the list. Only staff members of an existing department
+// by surname or matricule, filtered by department, sorted by a clicked column; "&Choisir", a
+// double-click or Enter picks the current row and closes the list. Only staff members of an existing department
 // are listed.
 
 #include <QDialog>
@@ -33,6 +33,7 @@ public:
     QLineEdit* Edit1;
     QComboBox* ComboBoxDepartement;  // "Tous les départements" first
     QTableWidget* DBGrid1;           // Matricule, Nom(s), Prénom(s), Département
+    QPushButton* BitBtnChoisir;      // "&Choisir": picks the current row
     QPushButton* BitBtn4;            // "&Fermer"
 
     TSQLQuery* SQLQuery1;

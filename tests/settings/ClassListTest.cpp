@@ -83,6 +83,33 @@ TEST_F(ClassListTest, ListsSearchesAndSortsTheClassesOfALevel)
     EXPECT_EQ(asc, QStringList({"6A", "6B", "6C"}));
 }
 
+// "Modifier…" opens the settings of the selected class as a double-click on it does; with no class
+// listed it waits.
+TEST_F(ClassListTest, TheModifyButtonOpensTheSelectedClassLikeADoubleClick)
+{
+    TFormListeDesClasses list;
+    list.Trich = QStringLiteral("nom");
+    list.Trisens = QStringLiteral("ASC");
+    list.Preparer();
+    ASSERT_EQ(Codes(list), QStringList({"6A", "6B", "6C"}));
+    auto* modifier = list.findChild<QPushButton*>(QStringLiteral("BitBtnModifier"));
+    ASSERT_NE(modifier, nullptr);
+    QStringList ouvertes;
+    DialogTest::OnForm(QStringLiteral("TFormParametrerLesClasses"), [&](QDialog* d) {
+        ouvertes << static_cast<TFormParametrerLesClasses*>(d)->CodeClasse;
+        return int(mrCancel);
+    });
+    list.dbgrid1->selectRow(1);
+    ASSERT_TRUE(modifier->isEnabled());
+    modifier->click();
+    list.dbgrid1DblClick(1);
+    EXPECT_EQ(ouvertes, QStringList({"6B", "6B"}));
+    EXPECT_TRUE(DialogTest::Texts().isEmpty());
+    // A section without levels lists no class: nothing to modify.
+    list.ComboBoxSection->setCurrentIndex(1);
+    EXPECT_FALSE(modifier->isEnabled());
+}
+
 TEST_F(ClassListTest, ClassSettingsOpenWithTheClassValuesAndSaveWithAJournalRow)
 {
     TFormListeDesClasses list;

@@ -2,6 +2,7 @@
 // deletion.
 
 #include "ConsultationEnseignant.h"
+#include "SaisieDate.h"
 #include "StaffFixture.h"
 #include "TALVENFonctionsU.h"
 #include "enregpersU.h"
@@ -16,6 +17,18 @@
 #include <QTableWidget>
 
 namespace {
+// The birth date field as the user types in it.
+QLineEdit* ChampNaissance(const TEnregPers* f)
+{
+    return f->DateTimePickerDateNaissance->findChild<QLineEdit*>();
+}
+
+// Picks the civility of that text in the entry form, none for an empty text.
+void ChoisirCivilite(TEnregPers* f, const QString& civilite)
+{
+    f->ComboBoxCivilite->setCurrentIndex(civilite.isEmpty() ? -1 : f->ComboBoxCivilite->findText(civilite));
+}
+
 QStringList Colonne(const QTableWidget* grid, int column)
 {
     QStringList out;
@@ -38,7 +51,6 @@ TEST_F(StaffRecordsTest, AnAdditionWritesThePersonStaffAndPhotoRowsUnderAFreshMa
         EXPECT_FALSE(f->Edit);
         // The defaults of an addition from the list.
         EXPECT_TRUE(forme.match(f->EditMatricule->text()).hasMatch()) << f->EditMatricule->text().toStdString();
-        EXPECT_EQ(f->ComboBoxCivilite->currentText(), QStringLiteral("Madame"));
         EXPECT_EQ(f->ComboBoxDepartement->currentText(), QStringLiteral("Lettres"));  // by name, the first
         EXPECT_EQ(f->ComboBoxGrade->currentText(), QStringLiteral("Professeur de collège"));  // by code: PCEG first
         EXPECT_EQ(f->ComboBoxFonction->currentText(), QStringLiteral("Censeur"));  // the first after the empty entry
@@ -49,6 +61,7 @@ TEST_F(StaffRecordsTest, AnAdditionWritesThePersonStaffAndPhotoRowsUnderAFreshMa
 
         // First staff member: with a photo, in the Sciences department, no function.
         matricules << f->EditMatricule->text();
+        ChoisirCivilite(f, QStringLiteral("Madame"));
         f->EditNom->setText(QStringLiteral("  ATANGANA "));
         f->EditPrenom->setText(QStringLiteral("Marie"));
         f->ComboBoxDepartement->setCurrentIndex(f->ComboBoxDepartement->findText(QStringLiteral("Sciences")));
@@ -69,6 +82,7 @@ TEST_F(StaffRecordsTest, AnAdditionWritesThePersonStaffAndPhotoRowsUnderAFreshMa
 
         // Second one: no photo, empty status.
         matricules << f->EditMatricule->text();
+        ChoisirCivilite(f, QStringLiteral("Monsieur"));
         f->EditNom->setText(QStringLiteral("BELLO"));
         f->ComboBoxStatut->setCurrentIndex(0);
         f->BitBtnEnregistrerClick();
@@ -108,6 +122,7 @@ TEST_F(StaffRecordsTest, TheSaveChecksComeInOrderAndWriteNothing)
 {
     TEnregPers f;
     f.PreparerAjout(true);
+    ChoisirCivilite(&f, QStringLiteral("Monsieur"));
     const struct {
         QString nom, matPro;
         bool departement;
@@ -135,6 +150,7 @@ TEST_F(StaffRecordsTest, TheSaveChecksComeInOrderAndWriteNothing)
     for (const QString& matPro : {QString(), QStringLiteral(" 12345678 ")}) {
         DialogTest::Reset();
         const QString mat = f.EditMatricule->text();
+        ChoisirCivilite(&f, QStringLiteral("Monsieur"));
         f.EditNom->setText(QStringLiteral("EKO"));
         f.EditMatriculeProfessionnel->setText(matPro);
         f.BitBtnEnregistrerClick();
@@ -151,12 +167,87 @@ TEST_F(StaffRecordsTest, WithoutAnyDepartmentTheFormSaysWhereOneIsMade)
     TEnregPers f;
     f.PreparerAjout(false);
     ASSERT_EQ(f.ComboBoxDepartement->count(), 0);
+    ChoisirCivilite(&f, QStringLiteral("Monsieur"));
     f.EditNom->setText(QStringLiteral("EKO"));
     f.BitBtnEnregistrerClick();
     EXPECT_EQ(DialogTest::Texts(), QStringList{"Aucun département n'est enregistré : chaque membre du personnel appartient à un "
                                                "département.\r\nCréez-en un avec le bouton « + » à côté de la liste, ou dans "
                                                "Fichier > Département."});
     EXPECT_EQ(Count(QStringLiteral("personne")), 4);
+}
+
+// A new staff member starts with no civility and no birth date, from the list, from the menu and
+// after a saved addition: a hurried save makes nobody "Madame" born today.
+TEST_F(StaffRecordsTest, ANewStaffMemberStartsWithoutCivilityOrBirthDate)
+{
+    for (const bool depuisListe : {true, false}) {
+        SCOPED_TRACE(depuisListe ? "liste" : "menu");
+        TEnregPers f;
+        f.PreparerAjout(depuisListe);
+        ASSERT_NE(ChampNaissance(&f), nullptr);
+        EXPECT_EQ(f.ComboBoxCivilite->currentIndex(), -1);
+        EXPECT_TRUE(ChampNaissance(&f)->text().isEmpty());
+        ChoisirCivilite(&f, QStringLiteral("Abbé"));
+        f.EditNom->setText(QStringLiteral("EKO"));
+        ChampNaissance(&f)->setText(QStringLiteral("02/03/1985"));
+        f.BitBtnEnregistrerClick();
+        // Ready for the next one: nothing chosen again.
+        EXPECT_EQ(f.ComboBoxCivilite->currentIndex(), -1);
+        EXPECT_TRUE(ChampNaissance(&f)->text().isEmpty());
+    }
+    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('|').toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("SELECT E.civilite, E.date_naissance FROM personne P JOIN personnel E ON E.mat = P.mat "
+                                  "WHERE P.nom = 'EKO'")),
+              (QList<QVariantList>{{QStringLiteral("Abbé"), QDate(1985, 3, 2)}, {QStringLiteral("Abbé"), QDate(1985, 3, 2)}}));
+}
+
+// A save without a civility, or with a birth date that is no date, is refused and writes nothing;
+// a typed birth date is stored as typed, an empty one as none.
+TEST_F(StaffRecordsTest, ASaveWithoutCivilityOrWithABirthDateThatIsNoDateIsRefused)
+{
+    TEnregPers f;
+    f.PreparerAjout(true);
+    f.EditNom->setText(QStringLiteral("EKO"));
+    const QString civilite = QStringLiteral("Vous devez choisir la civilité.");
+    const auto date = [](const char* texte) {
+        return QStringLiteral("La date de naissance « %1 » n'est pas une date : saisissez-la sous la forme jj/mm/aaaa, "
+                              "par exemple 12/03/1980, ou laissez-la vide.")
+            .arg(QLatin1String(texte));
+    };
+    const struct {
+        QString civilite, naissance, message;
+    } refus[] = {
+        {QString(), QString(), civilite},
+        {QString(), QStringLiteral("02/03/1985"), civilite},
+        {QStringLiteral("Monsieur"), QStringLiteral("31/02/1985"), date("31/02/1985")},
+        {QStringLiteral("Monsieur"), QStringLiteral("hier"), date("hier")},
+    };
+    for (const auto& c : refus) {
+        DialogTest::Reset();
+        ChoisirCivilite(&f, c.civilite);
+        ChampNaissance(&f)->setText(c.naissance);
+        f.BitBtnEnregistrerClick();
+        EXPECT_EQ(DialogTest::Texts(), QStringList{c.message}) << c.civilite.toStdString() << "/" << c.naissance.toStdString();
+    }
+    EXPECT_EQ(Count(QStringLiteral("personne")), 4);
+    EXPECT_EQ(Count(QStringLiteral("personnel")), 4);
+
+    const struct {
+        QString naissance, stockee;
+    } enregistres[] = {{QStringLiteral("2.3.1985"), QStringLiteral("1985-03-02")}, {QStringLiteral("  "), QStringLiteral("aucune")}};
+    for (const auto& c : enregistres) {
+        DialogTest::Reset();
+        const QString mat = f.EditMatricule->text();
+        ChoisirCivilite(&f, QStringLiteral("Mademoiselle"));
+        f.EditNom->setText(QStringLiteral("EKO"));
+        ChampNaissance(&f)->setText(c.naissance);
+        f.BitBtnEnregistrerClick();
+        EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('|').toStdString();
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT IFNULL(CAST(date_naissance AS CHAR), 'aucune') FROM personnel WHERE mat = '%1'")
+                             .arg(mat))
+                      .toString(),
+                  c.stockee);
+    }
 }
 
 TEST_F(StaffRecordsTest, ARefusedPhotoFilePutsTheDefaultPictureBack)
@@ -206,6 +297,7 @@ TEST_F(StaffRecordsTest, ARefusedPhotoFilePutsTheDefaultPictureBack)
     DialogTest::AnswerPath(grosse);
     f.BitBtn1Click();
     const QString mat = f.EditMatricule->text();
+    ChoisirCivilite(&f, QStringLiteral("Monsieur"));
     f.EditNom->setText(QStringLiteral("EKO"));
     f.BitBtnEnregistrerClick();
     EXPECT_EQ(PhotoState(mat), QStringLiteral("null"));
@@ -251,7 +343,10 @@ TEST_F(StaffRecordsTest, AModificationKeepsTheMatriculeAndStoresEmptyGradeAndFun
             EXPECT_EQ(f->result(), int(QDialog::Accepted));  // closes after a modification
             return f->result();
         }
-        // The second one has no grade or function: the empty entries; no photo stored.
+        // The second one has no grade or function: the empty entries; no photo stored; no birth
+        // date: an empty field, not today.
+        EXPECT_TRUE(ChampNaissance(f)->text().isEmpty());
+        EXPECT_EQ(f->ComboBoxCivilite->currentText(), QStringLiteral("Madame"));
         EXPECT_EQ(f->ComboBoxGrade->currentText(), QStringLiteral("Professeur de collège"));
         EXPECT_EQ(f->ComboBoxFonction->currentIndex(), 0);
         EXPECT_FALSE(f->PhotoValide);
@@ -272,6 +367,7 @@ TEST_F(StaffRecordsTest, AModificationKeepsTheMatriculeAndStoresEmptyGradeAndFun
                        .arg(M("A01"), M("A02"))),
               (QList<QVariantList>{{M("A01"), QStringLiteral("Jean-Paul"), QStringLiteral("personnel"), QString(), 1, 1, 1},
                                    {M("A02"), QStringLiteral("Awa"), QStringLiteral("personnel"), QStringLiteral("Vacataire"), 0, 1, 2}}));
+    EXPECT_EQ(Count(QStringLiteral("personnel"), QStringLiteral("mat = '%1' AND date_naissance IS NULL").arg(M("A02"))), 1);
     // A staff member without a photo row gets one at his first save.
     EXPECT_EQ(PhotoState(M("A01")), QStringLiteral("null"));
     EXPECT_EQ(Count(QStringLiteral("personne")), 4);
@@ -283,6 +379,7 @@ TEST_F(StaffRecordsTest, AFailedSaveLeavesNoRowOfTheThreeTables)
     TEnregPers f;
     f.PreparerAjout(true);
     const QString mat = f.EditMatricule->text();
+    ChoisirCivilite(&f, QStringLiteral("Monsieur"));
     f.EditNom->setText(QStringLiteral("EKO"));
     f.BitBtnEnregistrerClick();
     ASSERT_EQ(DialogTest::Texts().size(), 1);
@@ -388,6 +485,7 @@ TEST_F(StaffRecordsTest, TheMainMenuAdditionStartsWithoutGradeOrFunction)
         EXPECT_EQ(f->ComboBoxGrade->currentIndex(), -1);
         EXPECT_EQ(f->ComboBoxFonction->currentIndex(), 0);
         EXPECT_TRUE(f->ComboBoxStatut->currentText().isEmpty());
+        ChoisirCivilite(f, QStringLiteral("Monsieur"));
         f->EditNom->setText(QStringLiteral("ESSOMBA"));
         f->BitBtnEnregistrerClick();
         return int(mrCancel);
@@ -405,6 +503,7 @@ TEST_F(StaffRecordsTest, AMatriculeTakenMeanwhileIsReplacedAfterTheRefusedSave)
     const QString pris = f.EditMatricule->text();
     // Another workstation saves a person under the same matricule first.
     Exec(QStringLiteral("INSERT INTO personne(mat, nom, typ) VALUES('%1', 'AUTRE', 'personnel')").arg(pris));
+    ChoisirCivilite(&f, QStringLiteral("Monsieur"));
     f.EditNom->setText(QStringLiteral("EKO"));
     f.BitBtnEnregistrerClick();
     ASSERT_EQ(DialogTest::Texts().size(), 1);

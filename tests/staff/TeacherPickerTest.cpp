@@ -126,3 +126,20 @@ TEST_F(TeacherPickerTest, SearchFilterAndSort)
     EXPECT_EQ(l.MatriculeChoisi, M("A02"));
     EXPECT_EQ(l.TexteChoisi, M("A02") + QStringLiteral(" -- N'DIAYE Awa"));
 }
+
+// "Choisir" picks the selected row as a double-click on it does.
+TEST_F(TeacherPickerTest, TheChooseButtonPicksTheSelectedRow)
+{
+    TListeEnseignantsForm l;
+    l.Preparer(5);
+    auto* choisir = l.findChild<QPushButton*>(QStringLiteral("BitBtnChoisir"));
+    ASSERT_NE(choisir, nullptr);
+    EXPECT_FALSE(choisir->isHidden());
+    ASSERT_EQ(Matricules(l.DBGrid1), (QStringList{M("A01"), M("A02"), M("B01")}));
+    l.DBGrid1->selectRow(1);
+    choisir->click();
+    EXPECT_EQ(l.result(), int(QDialog::Accepted));
+    EXPECT_EQ(l.MatriculeChoisi, M("A02"));
+    EXPECT_EQ(l.TexteChoisi, M("A02") + QStringLiteral(" -- N'DIAYE Awa"));
+    EXPECT_TRUE(DialogTest::Texts().isEmpty());
+}

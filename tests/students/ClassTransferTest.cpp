@@ -159,6 +159,34 @@ TEST_F(ClassTransferTest, AFailedTransferLeavesNothingBehindFeesIncluded)
     EXPECT_EQ(Effectif("6A"), 9);  // as seeded: not recounted
 }
 
+// A fee step that fails is told in one box: what failed, that the transfer was undone, and why.
+TEST_F(ClassTransferTest, AFailedFeeStepIsToldInOneBoxThatSaysTheTransferWasUndone)
+{
+    Session().Login = QStringLiteral("admin");
+    Exec(QStringLiteral("UPDATE eleve SET en_regle = '1';"
+                        "CREATE TRIGGER refus_tranche_eleve BEFORE INSERT ON tranche_eleve FOR EACH ROW "
+                        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refus du serveur'"));
+    TFormTransfertEleve f;
+    f.Preparer();
+    Choisir(f.ComboBoxClasseDepart, "6A");
+    Choisir(f.ComboBoxClasseDestination, "5A");  // another level: the fees are reset
+    ASSERT_TRUE(f.CheckListBoxEleves->item(0)->text().startsWith(QStringLiteral("E1 ")));
+    f.CheckListBoxEleves->item(0)->setCheckState(Qt::Checked);
+    DialogTest::Reset();
+    DialogTest::Answer(mrYes);
+    f.CandidatsSelectionneClick();
+    ASSERT_EQ(DialogTest::Texts().size(), 2);
+    EXPECT_EQ(DialogTest::Texts()[0], QStringLiteral("Confirmez-vous ce transfert?"));
+    EXPECT_EQ(DialogTest::Texts()[1],
+              QStringLiteral("Le transfert de la classe de 6A vers la classe de 5A n'a pas été fait : la mise à jour des frais de "
+                             "scolarité des élèves qui changent de niveau a échoué.\r\nTout a été annulé : aucun élève n'a changé "
+                             "de classe, leurs frais et leurs notes sont inchangés.\r\nCause : refus du serveur"));
+    EXPECT_EQ(ClasseDe(QStringLiteral("E1")), QStringLiteral("6A"));
+    EXPECT_EQ(Count(QStringLiteral("note"), QStringLiteral("eleve = 'E1'")), 5);
+    EXPECT_EQ(Count(QStringLiteral("journal")), 0);
+    EXPECT_EQ(f.CheckListBoxEleves->count(), 3);
+}
+
 TEST_F(ClassTransferTest, TheFormRefusesPicksAtRandomAndTransfers)
 {
     Session().Login = QStringLiteral("admin");
