@@ -254,10 +254,19 @@ QMap<QString, TDecisionAnnuelle> CalculDecisionsEleves(const QList<TCandidatDeci
 // EstPromu and DoitRedoubler on a decision already computed.
 bool DecisionPromu(const TDecisionAnnuelle& Decision, double Moyenne);
 bool DecisionRedouble(const TDecisionAnnuelle& Decision);
+// What the decisions of a level stored.
+struct TBilanDecisionsNiveau {
+    QStringList Classes;       // the classes whose decisions were replaced, in code order
+    int Decisions = 0;         // the decision rows stored in them
+    QStringList SansDecision;  // the classes without annual averages, left untouched
+};
 // Stores the decisions of every class of the level (table decision), one transaction per class,
 // a few statements per class; a class without annual averages is left untouched and named in the
-// warning shown after the confirmation.
-void CalculDecisionsNiveau(const QString& CodeNiveau, const QString& Annee);
+// report. Shows nothing: the caller shows MessageDecisionsNiveau.
+TBilanDecisionsNiveau CalculDecisionsNiveau(const QString& CodeNiveau, const QString& Annee);
+// The one message that ends the level's decisions: what was stored, then the classes left as they
+// were and why.
+QString MessageDecisionsNiveau(const QString& CodeNiveau, const TBilanDecisionsNiveau& Bilan);
 
 // ---------------------------------------------------------------------------------------------
 // Statistics and scholarship work tables (UniteFonctionReport_worktables.cpp)

@@ -342,7 +342,7 @@ bool EstExcluDefinitivement(const QString& Matricule)
     }
 }
 
-void CalculDecisionsNiveau(const QString& CodeNiveau, const QString& Annee)
+TBilanDecisionsNiveau CalculDecisionsNiveau(const QString& CodeNiveau, const QString& Annee)
 {
     CheckNotBlank(Annee, QStringLiteral("Vous devez passer l'année scolaire."));
     if (TQDataModule->TQSQLConnection->InTransaction())
@@ -355,7 +355,7 @@ void CalculDecisionsNiveau(const QString& CodeNiveau, const QString& Annee)
                                    {{QStringLiteral("niveau"), CodeNiveau}});
         for (d.First(); !d.Eof(); d.Next()) classes << d.FieldByName(QStringLiteral("code")).AsString();
     }
-    QStringList sansDecision;
+    TBilanDecisionsNiveau bilan;
     for (const QString& classe : classes) {
         QList<QPair<QString, double>> eleves;
         {
@@ -368,7 +368,7 @@ void CalculDecisionsNiveau(const QString& CodeNiveau, const QString& Annee)
                 eleves.append({d.FieldByName(QStringLiteral("mat")).AsString(), d.FieldByName(QStringLiteral("moyenne")).AsFloat()});
         }
         if (eleves.isEmpty()) {
-            sansDecision << classe;
+            bilan.SansDecision << classe;
             continue;
         }
         const TContexteClasse c = LireContexte(classe, false);
@@ -391,13 +391,24 @@ void CalculDecisionsNiveau(const QString& CodeNiveau, const QString& Annee)
                            {{QStringLiteral("classe"), classe}});
             MarksSql::Exec(QStringLiteral("INSERT INTO decision (mat, decision, motif, moyenne) VALUES ") + groupes.join(QStringLiteral(", ")), p);
         });
+        bilan.Classes << classe;
+        bilan.Decisions += int(eleves.size());
     }
-    MessageDlg(QStringLiteral(" ---> Niveau : ") + CodeNiveau + QStringLiteral(" OK"), TMsgDlgType::mtInformation, mbOK);
-    if (!sansDecision.isEmpty())
-        MessageDlg(QStringLiteral("Aucune décision à calculer dans les classes suivantes.\r\n Si elles contiennent des élèves, vérifiez "
-                                  "que les moyennes annuelles sont déjà calculées dans ces classes : ") +
-                       sansDecision.join(QStringLiteral(", ")),
-                   TMsgDlgType::mtWarning, mbOK);
+    return bilan;
+}
+
+QString MessageDecisionsNiveau(const QString& CodeNiveau, const TBilanDecisionsNiveau& B)
+{
+    QString t = B.Classes.isEmpty()
+                    ? QStringLiteral("Niveau : ") + CodeNiveau + QStringLiteral(" : aucune décision enregistrée.")
+                    : QStringLiteral("Niveau : ") + CodeNiveau + QStringLiteral(" OK\r\n") + QString::number(B.Decisions) +
+                          QStringLiteral(" décision(s) de fin d'année enregistrée(s) dans ") + QString::number(B.Classes.size()) +
+                          QStringLiteral(" classe(s) : ") + B.Classes.join(QStringLiteral(", ")) + QStringLiteral(".");
+    if (!B.SansDecision.isEmpty())
+        t += QStringLiteral("\r\n\r\nAucune décision à calculer dans les classes suivantes.\r\n Si elles contiennent des élèves, vérifiez "
+                            "que les moyennes annuelles sont déjà calculées dans ces classes : ") +
+             B.SansDecision.join(QStringLiteral(", "));
+    return t;
 }
 
 namespace {

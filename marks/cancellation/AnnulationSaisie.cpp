@@ -46,20 +46,19 @@ void TFormAnnulationSaisie::Button1Click()
     if (d.Sequence.isEmpty()) return refus(QStringLiteral("Vous devez sélectionner une séquence."));
     if (d.Matiere.isEmpty()) return refus(QStringLiteral("Vous devez sélectionner une matière."));
     if (!d.Devoir) return refus(QStringLiteral("Vous devez sélectionner un devoir."));
+    TBilanAnnulationSaisie bilan;
     try {
         if (NotesSequentiellesCalculees(d.Classe, d.Matiere, d.Sequence) &&
             MessageDlg(QStringLiteral("Les notes séquentielles ont déjà été calculées.\r\nVoulez-vous quand même annuler cette saisie ?"),
                        TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
             return;
-        if (MessageDlg(QStringLiteral("Les notes saisies pour ce devoir vont être annulées et devront être saisies à nouveau.\r\n"
-                                      "Voulez-vous continuer ?"),
-                       TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
-            return;
-        AnnulerSaisieNotes(d);
+        if (MessageDlg(QuestionAnnulationSaisie(d), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) return;
+        bilan = AnnulerSaisieNotes(d);
     } catch (const std::exception& e) {
         MessageDlg(QStringLiteral("Opération annulée, une erreur est survenue : \r\n") + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
         return;
     }
     PlaySuccessSound();
+    MessageDlg(MessageAnnulationSaisie(d, bilan), TMsgDlgType::mtInformation, mbOK);
     SansErreur([this] { LoadComboBoxDevoir(); });
 }

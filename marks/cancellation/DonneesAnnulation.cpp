@@ -12,9 +12,9 @@ namespace {
 
 using Params = QMap<QString, QVariant>;
 
-void Exec(const QString& sql, const Params& p)
+qint64 Exec(const QString& sql, const Params& p)
 {
-    TTQDataModule::Exec(TQDataModule->SQLQuery1, sql, p);
+    return TTQDataModule::Exec(TQDataModule->SQLQuery1, sql, p);
 }
 
 void VerifierDevoir(const TDevoirAnnule& D)
@@ -39,7 +39,32 @@ bool NotesSequentiellesCalculees(const QString& CodeClasse, const QString& CodeM
     return !d.IsEmpty();
 }
 
-void AnnulerSaisieNotes(const TDevoirAnnule& D)
+QString QuestionAnnulationSaisie(const TDevoirAnnule& D)
+{
+    return QStringLiteral("Les notes saisies pour ce devoir vont être annulées et devront être saisies à nouveau.\r\n") +
+           QStringLiteral("Seront aussi effacés : le suivi des modifications de ces notes et, pour toute la classe ") + D.Classe +
+           QStringLiteral(", les notes séquentielles de ") +
+           D.LibelleMatiere + QStringLiteral(" en séquence ") + D.Sequence +
+           QStringLiteral(", toutes les moyennes des élèves (de chaque séquence, de chaque trimestre et de l'année) "
+                          "et leurs décisions de fin d'année, qu'il faudra calculer à nouveau.\r\n"
+                          "Voulez-vous continuer ?");
+}
+
+QString MessageAnnulationSaisie(const TDevoirAnnule& D, const TBilanAnnulationSaisie& B)
+{
+    const auto n = [](int v) { return QString::number(v); };
+    return QStringLiteral("Saisie annulée en classe ") + D.Classe + QStringLiteral(", ") + D.LibelleMatiere +
+           QStringLiteral(", séquence ") + D.Sequence + QStringLiteral(", devoir « ") + (D.Devoir ? D.Devoir->GetIntitule() : QString()) +
+           QStringLiteral(" ».\r\nEffacé(e)s : ") + n(B.Notes) + QStringLiteral(" note(s) du devoir, ") + n(B.NotesSequentielles) +
+           QStringLiteral(" note(s) séquentielle(s) de la matière, ") + n(B.MoyennesSequentielles) +
+           QStringLiteral(" moyenne(s) séquentielle(s), ") + n(B.MoyennesTrimestrielles) + QStringLiteral(" moyenne(s) trimestrielle(s), ") +
+           n(B.MoyennesAnnuelles) + QStringLiteral(" moyenne(s) annuelle(s) et ") + n(B.Decisions) +
+           QStringLiteral(" décision(s) de fin d'année de la classe.\r\n"
+                          "Saisissez à nouveau les notes du devoir, puis calculez à nouveau les notes séquentielles, les moyennes et "
+                          "les décisions.");
+}
+
+TBilanAnnulationSaisie AnnulerSaisieNotes(const TDevoirAnnule& D)
 {
     VerifierDevoir(D);
     const TLigneJournal ligne{Session().Login,
@@ -48,8 +73,10 @@ void AnnulerSaisieNotes(const TDevoirAnnule& D)
                                   QStringLiteral("\r\n") + QStringLiteral("Séquence : ") + D.Sequence + QStringLiteral("\r\n") +
                                   QStringLiteral("Devoir : ") + D.Devoir->GetIntitule(),
                               QStringLiteral("Modification"), QStringLiteral("Gestion des notes")};
+    TBilanAnnulationSaisie bilan;
     ExecuterEnTransaction(
         [&] {
+            bilan = {};
             // The subject's set-up first: a save of its marks elsewhere waits for this one.
             VerrouillerMatiereSequence(D.Sequence, D.Classe, D.Matiere);
             const Params devoir{{QStringLiteral("id_proportion"), D.Devoir->GetId()}};
@@ -59,15 +86,20 @@ void AnnulerSaisieNotes(const TDevoirAnnule& D)
                                 "(SELECT N.id FROM note N WHERE id_proportion = :id_proportion)"),
                  devoir);
             // Everything computed from the class's marks: decisions and the averages of every period.
-            Exec(QStringLiteral("DELETE FROM decision WHERE mat IN ") + eleves, classe);
-            for (const char* table : {"moyenne_an", "moyenne_trim", "moyenne_seq"})
-                Exec(QStringLiteral("DELETE FROM %1 WHERE eleve IN ").arg(QLatin1String(table)) + eleves, classe);
-            Exec(QStringLiteral("DELETE FROM notes_sequentielles WHERE matiere = :matiere AND `sequence` = :sequence AND eleve IN ") +
-                     eleves,
-                 {{QStringLiteral("classe"), D.Classe}, {QStringLiteral("matiere"), D.Matiere}, {QStringLiteral("sequence"), D.Sequence}});
-            Exec(QStringLiteral("DELETE FROM note WHERE id_proportion = :id_proportion"), devoir);
+            bilan.Decisions = int(Exec(QStringLiteral("DELETE FROM decision WHERE mat IN ") + eleves, classe));
+            const std::pair<const char*, int*> moyennes[] = {{"moyenne_an", &bilan.MoyennesAnnuelles},
+                                                             {"moyenne_trim", &bilan.MoyennesTrimestrielles},
+                                                             {"moyenne_seq", &bilan.MoyennesSequentielles}};
+            for (const auto& [table, nombre] : moyennes)
+                *nombre = int(Exec(QStringLiteral("DELETE FROM %1 WHERE eleve IN ").arg(QLatin1String(table)) + eleves, classe));
+            bilan.NotesSequentielles =
+                int(Exec(QStringLiteral("DELETE FROM notes_sequentielles WHERE matiere = :matiere AND `sequence` = :sequence AND eleve IN ") +
+                             eleves,
+                         {{QStringLiteral("classe"), D.Classe}, {QStringLiteral("matiere"), D.Matiere}, {QStringLiteral("sequence"), D.Sequence}}));
+            bilan.Notes = int(Exec(QStringLiteral("DELETE FROM note WHERE id_proportion = :id_proportion"), devoir));
         },
         ligne);
+    return bilan;
 }
 
 bool SupprimerDevoir(const TDevoirAnnule& D, const TAjustementRestants& Ajustement)

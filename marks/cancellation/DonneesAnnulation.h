@@ -25,8 +25,23 @@ struct TDevoirAnnule {
 // True when a student of the class has a sequence mark of the subject in the sequence.
 bool NotesSequentiellesCalculees(const QString& CodeClasse, const QString& CodeMatiere, const QString& Sequence);
 
-// Cancels the marks entered for the assignment.
-void AnnulerSaisieNotes(const TDevoirAnnule& D);
+// What a cancelled marks entry erased: the assignment's marks, the class's sequence marks of the
+// subject in the sequence, its averages of every sequence, term and of the year, its decisions.
+struct TBilanAnnulationSaisie {
+    int Notes = 0;
+    int NotesSequentielles = 0;
+    int MoyennesSequentielles = 0;
+    int MoyennesTrimestrielles = 0;
+    int MoyennesAnnuelles = 0;
+    int Decisions = 0;
+};
+
+// The question asked before a marks entry is cancelled: what goes with the marks.
+QString QuestionAnnulationSaisie(const TDevoirAnnule& D);
+// Cancels the marks entered for the assignment; what was erased.
+TBilanAnnulationSaisie AnnulerSaisieNotes(const TDevoirAnnule& D);
+// The message that ends it: for which assignment, and how many of each were erased.
+QString MessageAnnulationSaisie(const TDevoirAnnule& D, const TBilanAnnulationSaisie& Bilan);
 
 // The re-weighting of the two assignments left (the adjustment dialog): false when not saved.
 using TAjustementRestants = std::function<bool(const TCDevoir* Devoir1, const TCDevoir* Devoir2)>;

@@ -146,12 +146,15 @@ QStringList TexteExplication(const QList<TLigneExplication>& Lignes)
     return texte;
 }
 
-bool DispenserEleves(const TDevoirConsulte& Devoir, const QStringList& Matricules, const TCorrectionManuelle& Correction)
+bool DispenserEleves(const TDevoirConsulte& Devoir, const QStringList& Matricules, const TCorrectionManuelle& Correction,
+                     TBilanDispense* Bilan)
 {
     VerifierDevoir(Devoir);
     if (Matricules.isEmpty()) return true;
+    TBilanDispense bilan;
     try {
         ExecuterEnTransaction([&] {
+            bilan = {};
             // The subject's set-up first, as every save that recomputes its sequence marks.
             VerrouillerMatiereSequence(Devoir.Sequence, Devoir.Classe, Devoir.Matiere);
             // The students chosen in the grid may have changed class since it was loaded.
@@ -159,6 +162,19 @@ bool DispenserEleves(const TDevoirConsulte& Devoir, const QStringList& Matricule
                                      QStringLiteral("Aucune dispense n'a été enregistrée. La liste a été rechargée sans eux."));
             Params p{{QStringLiteral("id_proportion"), Devoir.Devoir->GetId()}};
             const QString eleves = InListe(Matricules, p, QStringLiteral("e"));
+            {
+                // Who has a mark to dispense, by name.
+                TEntityQuery q(QStringLiteral("ProviderDonneeConsultationDispenses"), true);
+                TClientDataSet& d = q.Open(
+                    {QStringLiteral("SELECT P.mat, TRIM(CONCAT(P.nom, ' ', IF(P.pnom IS NULL, '', P.pnom))) AS noms, N.id IS NOT NULL AS note"),
+                     QStringLiteral("FROM personne P LEFT JOIN note N ON N.eleve = P.mat AND N.id_proportion = :id_proportion"),
+                     QStringLiteral("WHERE P.mat IN (") + eleves + QStringLiteral(") ORDER BY P.nom, P.pnom, P.mat")},
+                    p);
+                for (d.First(); !d.Eof(); d.Next())
+                    (d.FieldByName(QStringLiteral("note")).AsInteger() == 1 ? bilan.Dispenses : bilan.SansNote)
+                        << QStringLiteral(" --> ") + d.FieldByName(QStringLiteral("mat")).AsString() + QStringLiteral(" - ") +
+                               d.FieldByName(QStringLiteral("noms")).AsString();
+            }
             // The mark itself stays: only its weight says that it no longer counts.
             Exec(QStringLiteral("UPDATE note SET proportion = 0.0 WHERE id_proportion = :id_proportion AND eleve IN (") + eleves +
                      QLatin1Char(')'),
@@ -191,7 +207,33 @@ bool DispenserEleves(const TDevoirConsulte& Devoir, const QStringList& Matricule
     } catch (const TAbandon&) {
         return false;
     }
+    if (Bilan) *Bilan = bilan;
     return true;
+}
+
+QString MessageDispense(const TDevoirConsulte& Devoir, const TBilanDispense& Bilan)
+{
+    // A long list stops after a screenful of names.
+    const auto liste = [](const QStringList& l) {
+        constexpr int kMax = 15;
+        QString t = QStringList(l.mid(0, kMax)).join(QStringLiteral("\r\n"));
+        if (l.size() > kMax) t += QStringLiteral("\r\n --> et ") + QString::number(l.size() - kMax) + QStringLiteral(" autre(s)");
+        return t;
+    };
+    const QString devoir = QStringLiteral("en classe ") + Devoir.Classe + QStringLiteral(", ") + Devoir.LibelleMatiere +
+                           QStringLiteral(", séquence ") + Devoir.Sequence + QStringLiteral(", devoir « ") +
+                           (Devoir.Devoir ? Devoir.Devoir->GetIntitule() : QString()) + QStringLiteral(" »");
+    QString t;
+    if (Bilan.Dispenses.isEmpty()) {
+        t = QStringLiteral("Aucune dispense enregistrée ") + devoir + QStringLiteral(".");
+    } else {
+        t = QString::number(Bilan.Dispenses.size()) + QStringLiteral(" élève(s) dispensé(s) ") + devoir + QStringLiteral(" :\r\n") +
+            liste(Bilan.Dispenses) + QStringLiteral("\r\nLeurs notes séquentielles de ") + Devoir.LibelleMatiere +
+            QStringLiteral(" en séquence ") + Devoir.Sequence + QStringLiteral(" ont été recalculées.");
+    }
+    if (!Bilan.SansNote.isEmpty())
+        t += QStringLiteral("\r\nSans note pour ce devoir, donc non dispensé(s) :\r\n") + liste(Bilan.SansNote);
+    return t;
 }
 
 bool DispenserToutLeMonde(const TDevoirConsulte& Devoir, bool EnRegleUniquement, const TAjustementDevoirs& Ajustement)

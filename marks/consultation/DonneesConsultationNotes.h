@@ -76,7 +76,17 @@ using TAjustementDevoirs = std::function<bool(const TCDevoir* Devoir1, const TCD
 // student without a mark is not changed), their weights are repaired, then the subject's sequence
 // marks. False, with everything rolled back, when the manual correction was not saved. Raises
 // TElevesHorsClasse, with nothing written, when one of them is no longer in the class.
-bool DispenserEleves(const TDevoirConsulte& Devoir, const QStringList& Matricules, const TCorrectionManuelle& Correction);
+// Bilan, when given, names (" --> matricule - names", by name) the students dispensed and those
+// left as they were for want of a mark.
+struct TBilanDispense {
+    QStringList Dispenses;
+    QStringList SansNote;
+};
+bool DispenserEleves(const TDevoirConsulte& Devoir, const QStringList& Matricules, const TCorrectionManuelle& Correction,
+                     TBilanDispense* Bilan = nullptr);
+// The message that ends a dispensation: who, for which assignment of which subject, sequence and
+// class, and who could not be dispensed.
+QString MessageDispense(const TDevoirConsulte& Devoir, const TBilanDispense& Bilan);
 
 // Dispenses every student of the class (in good standing only, when asked) from the assignment:
 // students without a mark get one of -1, every mark becomes -1 with weight 0, the other assignments

@@ -397,6 +397,7 @@ void TConsultNotes::BitBtnDispenserClick()
     if (!c.Devoir) return;
     const QStringList eleves = ElevesChoisis();
     CorrectionProportionEffectuee = true;
+    TBilanDispense bilan;
     try {
         const bool fait = DispenserEleves(c, eleves, [&](const QStringList& trois) {
             TCorrigeProportionForm form(this);
@@ -408,9 +409,10 @@ void TConsultNotes::BitBtnDispenserClick()
             CenterForm(&form);
             ShowModal(&form);
             return CorrectionProportionEffectuee;
-        });
+        }, &bilan);
         if (!fait) return;
         PlaySuccessSound();
+        MessageDlg(MessageDispense(c, bilan), bilan.Dispenses.isEmpty() ? TMsgDlgType::mtWarning : TMsgDlgType::mtInformation, mbOK);
     } catch (const std::exception& e) {
         MessageDlg(MessageOperationAnnulee + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
     }

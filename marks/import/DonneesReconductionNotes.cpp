@@ -71,7 +71,7 @@ QStringList IntitulesDevoirs(const QString& Classe, const QString& Sequence, con
     return l;
 }
 
-QString ReconduireNotes(const QString& Classe, const TDevoirDesigne& Source, const TDevoirDesigne& Cible)
+QString ReconduireNotes(const QString& Classe, const TDevoirDesigne& Source, const TDevoirDesigne& Cible, TBilanReconduction* Bilan)
 {
     int source = 0;
     {
@@ -90,14 +90,26 @@ QString ReconduireNotes(const QString& Classe, const TDevoirDesigne& Source, con
     if (!vue.Id) return QStringLiteral("Aucune évaluation de destination sélectionnée.");
 
     QString refus;
+    TBilanReconduction bilan;
     ExecuterEnTransaction([&] {
         refus.clear();
+        bilan = {};
         // The target subject's set-up first: a marks entry of it elsewhere waits for this copy.
         VerrouillerMatiereSequence(Cible.Sequence, Classe, Cible.Matiere);
         const TCible c = LireCible(Classe, Cible, true);
         if (c.Notes > 0 || !c.Id) {
             refus = c.Id ? DejaSaisie(Cible) : QStringLiteral("Aucune évaluation de destination sélectionnée.");
             return;
+        }
+        {
+            // What is copied, as the copy will store it: a mark below 0 or of weight 0 stays dispensed.
+            TEntityQuery q(QStringLiteral("ProviderDonneeReconductionBilan"), true);
+            TClientDataSet& d = q.Open({QStringLiteral("SELECT COUNT(*) AS nb, COUNT(CASE WHEN note < 0 OR proportion = 0 THEN 1 END) AS disp "
+                                                       "FROM note WHERE id_proportion = :source")},
+                                       {{QStringLiteral("source"), source}});
+            d.First();
+            bilan.Notes = d.FieldByName(QStringLiteral("nb")).AsInteger();
+            bilan.Dispenses = d.FieldByName(QStringLiteral("disp")).AsInteger();
         }
         TTQDataModule::Exec(TQDataModule->SQLQuery1,
                             QStringLiteral("INSERT INTO note (eleve, note, id_proportion, proportion) "
@@ -129,5 +141,22 @@ QString ReconduireNotes(const QString& Classe, const TDevoirDesigne& Source, con
             CorrigeProportionsClasse(eleves, Cible.Matiere, Cible.Sequence, nb, liste);
         }
     });
+    if (refus.isEmpty() && Bilan) *Bilan = bilan;
     return refus;
+}
+
+QString MessageReconduction(const QString& Classe, const TDevoirDesigne& Source, const TDevoirDesigne& Cible,
+                            const TBilanReconduction& Bilan)
+{
+    const auto devoir = [](const TDevoirDesigne& d) {
+        return d.LibelleMatiere + QStringLiteral(", séquence ") + d.Sequence + QStringLiteral(", devoir « ") + d.Intitule +
+               QStringLiteral(" »");
+    };
+    QString t = QString::number(Bilan.Notes) + QStringLiteral(" note(s) reconduite(s) pour les élèves de la classe ") + Classe +
+                QStringLiteral(" :\r\nde ") + devoir(Source) + QStringLiteral("\r\nen ") + devoir(Cible) + QStringLiteral(".");
+    if (Bilan.Dispenses > 0)
+        t += QStringLiteral("\r\nDont ") + QString::number(Bilan.Dispenses) + QStringLiteral(" dispense(s), qui restent des dispenses.");
+    t += QStringLiteral("\r\nCalculez à nouveau les notes séquentielles de la séquence ") + Cible.Sequence +
+         QStringLiteral(" pour qu'elles en tiennent compte.");
+    return t;
 }

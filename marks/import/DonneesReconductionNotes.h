@@ -20,6 +20,19 @@ struct TDevoirDesigne {
 // The titles of the assignments of the class's subject in the sequence, by title.
 QStringList IntitulesDevoirs(const QString& Classe, const QString& Sequence, const QString& Matiere);
 
+// What a carry-over copied: the marks (one per student) and, among them, the dispensed ones.
+struct TBilanReconduction {
+    int Notes = 0;
+    int Dispenses = 0;
+};
+
 // Copies the marks; returns the warning that refused the carry-over (nothing written), empty when
-// the marks were copied. Raises on a failed write (rolled back).
-QString ReconduireNotes(const QString& Classe, const TDevoirDesigne& Source, const TDevoirDesigne& Cible);
+// the marks were copied (then Bilan, when given, says how many). Raises on a failed write (rolled
+// back).
+QString ReconduireNotes(const QString& Classe, const TDevoirDesigne& Source, const TDevoirDesigne& Cible,
+                        TBilanReconduction* Bilan = nullptr);
+
+// The message that ends a carry-over: how many marks went from which assignment to which, for
+// which class, and that the target's sequence marks wait for their computation.
+QString MessageReconduction(const QString& Classe, const TDevoirDesigne& Source, const TDevoirDesigne& Cible,
+                            const TBilanReconduction& Bilan);

@@ -194,9 +194,11 @@ void TTransfererNote::BitBtnTransfererClick()
     const TDevoirDesigne source = designe(ComboBoxMatiere1, ComboBoxDevoir1, ComboBoxSequence1);
     const TDevoirDesigne cible = designe(ComboBoxMatiere2, ComboBoxDevoir2, ComboBoxSequence2);
     try {
-        const QString refus = ReconduireNotes(CodeClasse(), source, cible);
+        TBilanReconduction bilan;
+        const QString refus = ReconduireNotes(CodeClasse(), source, cible, &bilan);
         if (!refus.isEmpty()) return avertir(refus);
         PlaySuccessSound();
+        MessageDlg(MessageReconduction(CodeClasse(), source, cible, bilan), TMsgDlgType::mtInformation, mbOK);
     } catch (const std::exception& e) {
         avertir(MessageOperationAnnulee + ExceptionMessage(e));
     }

@@ -276,13 +276,16 @@ void NiveauDemissionnaires(QWidget* owner, const TChoixNiveau& n)
 
 void NiveauDecisions(QWidget*, const TChoixNiveau& n)
 {
+    TBilanDecisionsNiveau bilan;
     try {
-        CalculDecisionsNiveau(n.Code, Annee());
+        bilan = CalculDecisionsNiveau(n.Code, Annee());
     } catch (const std::exception& e) {
         MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
         return;
     }
-    MessageDlg(QStringLiteral("Niveau : ") + n.Code + QStringLiteral(" OK"), TMsgDlgType::mtInformation, mbOK);
+    // One box: what was stored, and the classes left as they were.
+    MessageDlg(MessageDecisionsNiveau(n.Code, bilan),
+               bilan.SansDecision.isEmpty() && !bilan.Classes.isEmpty() ? TMsgDlgType::mtInformation : TMsgDlgType::mtWarning, mbOK);
 }
 
 } // namespace ListesFinAnnee

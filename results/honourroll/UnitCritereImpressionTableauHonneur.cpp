@@ -188,18 +188,17 @@ bool TFormCritereImpressionTableauHonneur::Critere(TCritereTableauHonneur& C) co
 void TFormCritereImpressionTableauHonneur::RefreshCheckListBoxEleves()
 {
     TCritereTableauHonneur c;
-    if (!Critere(c)) {
-        MessageDlg(QStringLiteral("Aucun niveau sélectionné."), TMsgDlgType::mtWarning, mbOK);
-        return;
-    }
+    const bool niveau = Critere(c);
     {
         const QSignalBlocker bloque(CheckListBoxEleves);
         FreeCheckListBoxObjects(CheckListBoxEleves);
-        for (const TCandidatTableauHonneur& e : LireCandidatsTableauHonneur(c)) {
-            auto* eleve = new TCEleve(QString(), e.Matricule, e.Nom, e.Prenom, QString(), QString(), QString());
-            eleve->SetClasse(e.Classe);
-            AddItemObject(CheckListBoxEleves, LigneCandidatTableauHonneur(e), eleve, true);
-        }
+        // Without a level there is no one to list; printing says why (BitBtn1Click).
+        if (niveau)
+            for (const TCandidatTableauHonneur& e : LireCandidatsTableauHonneur(c)) {
+                auto* eleve = new TCEleve(QString(), e.Matricule, e.Nom, e.Prenom, QString(), QString(), QString());
+                eleve->SetClasse(e.Classe);
+                AddItemObject(CheckListBoxEleves, LigneCandidatTableauHonneur(e), eleve, true);
+            }
     }
     CheckBoxElevesSelectionner->setCheckState(Qt::Unchecked);
 }
@@ -224,6 +223,10 @@ void TFormCritereImpressionTableauHonneur::CheckListBoxElevesClick()
 
 void TFormCritereImpressionTableauHonneur::BitBtn1Click()
 {
+    if (TCritereTableauHonneur c; !Critere(c)) {
+        MessageDlg(QStringLiteral("Aucun niveau sélectionné."), TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
     QVector<TCandidatTableauHonneur> eleves;
     for (int i = 0; i < CheckListBoxEleves->count(); ++i) {
         if (CheckListBoxEleves->item(i)->checkState() != Qt::Checked) continue;

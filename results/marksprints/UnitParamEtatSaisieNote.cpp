@@ -134,23 +134,54 @@ bool TFormParamEtatSaisieNote::Parametres(TParamsEtatSaisie& P, QString& Libelle
     auto* section = ItemObjectAs<TCSection>(ComboBoxSection, ComboBoxSection->currentIndex());
     auto* niveau = ItemObjectAs<TCNiveau>(ComboBoxNiveau, ComboBoxNiveau->currentIndex());
     auto* classe = ItemObjectAs<TCClasse>(ComboBoxClasse, ComboBoxClasse->currentIndex());
-    if (!section || !niveau || !classe) return false;
     P.Resume = !ComboBoxNiveau->isEnabled();
+    if (!section || (!P.Resume && (!niveau || !classe))) return false;
     P.IdSection = section->GetId();
-    P.CodeNiveau = niveau->GetCode();
-    P.CodeClasse = classe->GetCode();
+    P.CodeNiveau = niveau ? niveau->GetCode() : QString();
+    P.CodeClasse = classe ? classe->GetCode() : QString();
     P.Sequence = ComboBoxSequence->currentText().toInt();
     P.EnRegle = CheckBoxElevesEnRegle->isChecked();
     LibelleSection = section->GetLibelle();
     return true;
 }
 
+QString TFormParamEtatSaisieNote::ChoixManquant() const
+{
+    const QString rien = QStringLiteral("Rien à imprimer : ");
+    auto* section = ItemObjectAs<TCSection>(ComboBoxSection, ComboBoxSection->currentIndex());
+    if (!section)
+        return rien + (ComboBoxSection->count() == 0 ? QStringLiteral("aucune section n'existe encore "
+                                                                     "(Paramètres > Paramétrer les différentes sections).")
+                                                     : QStringLiteral("choisissez une section."));
+    auto* niveau = ItemObjectAs<TCNiveau>(ComboBoxNiveau, ComboBoxNiveau->currentIndex());
+    if (!niveau)
+        return rien + (ComboBoxNiveau->count() == 0
+                           ? QStringLiteral("la section « ") + section->GetLibelle() + QStringLiteral(" » n'a aucun niveau (Fichier > Niveau).")
+                           : QStringLiteral("choisissez un niveau."));
+    return rien + (ComboBoxClasse->count() == 0
+                       ? QStringLiteral("le niveau « ") + niveau->GetNom() + QStringLiteral(" » n'a aucune classe (Fichier > Classe).")
+                       : QStringLiteral("choisissez une classe."));
+}
+
 void TFormParamEtatSaisieNote::BitBtn1Click()
 {
     TParamsEtatSaisie p;
     QString section;
-    if (!Parametres(p, section)) return;
+    if (!Parametres(p, section)) {
+        MessageDlg(ChoixManquant(), TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
     const QString sequence = QString::number(p.Sequence);
+    std::unique_ptr<TClientDataSet> etat = LireEtatSaisie(p);
+    if (etat->IsEmpty()) {
+        // Every assignment is listed, complete or not: an empty status means that none is set up.
+        MessageDlg(QStringLiteral("Rien à imprimer : aucune évaluation n'est paramétrée ") +
+                       (p.Resume ? QStringLiteral("dans la section « ") + section + QStringLiteral(" »")
+                                 : QStringLiteral("en classe de ") + p.CodeClasse) +
+                       QStringLiteral(" pour la séquence ") + sequence + QStringLiteral(" (Paramètres > Paramétrer les évaluations)."),
+                   TMsgDlgType::mtInformation, mbOK);
+        return;
+    }
     // The layout goes with its preview, which may outlive the dialog.
     auto form = std::make_unique<TFormImprimeEtatSaisieNotes>();
     if (p.Resume) {
@@ -164,7 +195,7 @@ void TFormParamEtatSaisieNote::BitBtn1Click()
     }
     form->Entete.Remplir(Session().Annee);
     form->QRLabelProduit->Caption = LIBELLE_PRODUIT_LISTES;
-    form->SetDataSet(LireEtatSaisie(p));
+    form->SetDataSet(std::move(etat));
     TQRPreview* preview = form->QuickRep1->Preview();
     form.release()->setParent(preview);
 }

@@ -34,8 +34,11 @@ public:
 
     void ComboBoxSectionChange();
     void ComboBoxNiveauChange();
-    // What the widgets ask for; false when a section, a level or a class is missing.
+    // What the widgets ask for; false when a section is missing, or for the detailed status a
+    // level or a class (the summary covers the whole section).
     bool Parametres(TParamsEtatSaisie& P, QString& LibelleSection) const;
+    // Why Parametres finds no choice to print, in the user's words.
+    QString ChoixManquant() const;
     void BitBtn1Click();
 
 private:

@@ -113,7 +113,6 @@ TEST_F(PrintedAverages, DecisionFollowsTheAverageAsPrinted)
     }
     // The level's stored decisions judge the same way.
     Annee({{"A", 9.99997}, {"B", 9.994999999}});
-    DialogTest::Answer(mrOk);
     CalculDecisionsNiveau("N6", Year);
     EXPECT_EQ(Rows("SELECT mat, decision FROM decision ORDER BY mat"),
               (QList<QVariantList>{{"A", QStringLiteral("Promu(e) en classe supérieure")}, {"B", "Redouble"}}));

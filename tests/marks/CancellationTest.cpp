@@ -113,9 +113,22 @@ TEST_F(Cancellation, CancellingAnEntryRemovesItsMarksAndEverythingComputedFromTh
     DialogTest::Answer(mrYes);
     f.Button1Click();
     const QStringList textes = DialogTest::Texts();
-    ASSERT_EQ(textes.size(), 2);
+    ASSERT_EQ(textes.size(), 3);
     EXPECT_EQ(textes[0], "Les notes séquentielles ont déjà été calculées.\r\nVoulez-vous quand même annuler cette saisie ?");
-    EXPECT_EQ(textes[1], "Les notes saisies pour ce devoir vont être annulées et devront être saisies à nouveau.\r\nVoulez-vous continuer ?");
+    // The question names everything the cancellation erases besides the marks.
+    EXPECT_EQ(textes[1], "Les notes saisies pour ce devoir vont être annulées et devront être saisies à nouveau.\r\n"
+                         "Seront aussi effacés : le suivi des modifications de ces notes et, pour toute la classe 6B, les notes "
+                         "séquentielles de Libellé MATH en séquence 1, toutes les moyennes des élèves (de chaque séquence, de chaque "
+                         "trimestre et de l'année) et leurs décisions de fin d'année, qu'il faudra calculer à nouveau.\r\n"
+                         "Voulez-vous continuer ?");
+    // The end box counts what went: A's and B's marks, the MATH sequence marks of A, B, C and N,
+    // A's and B's averages of sequences 1 and 2, of term 1 and of the year, and their decisions.
+    EXPECT_EQ(textes[2], "Saisie annulée en classe 6B, Libellé MATH, séquence 1, devoir « Devoir 1 ».\r\n"
+                         "Effacé(e)s : 2 note(s) du devoir, 4 note(s) séquentielle(s) de la matière, 4 moyenne(s) séquentielle(s), "
+                         "2 moyenne(s) trimestrielle(s), 2 moyenne(s) annuelle(s) et 2 décision(s) de fin d'année de la classe.\r\n"
+                         "Saisissez à nouveau les notes du devoir, puis calculez à nouveau les notes séquentielles, les moyennes et "
+                         "les décisions.");
+    EXPECT_EQ(DialogTest::Messages()[2].type, TMsgDlgType::mtInformation);
     EXPECT_TRUE(Notes(math).isEmpty());
     EXPECT_EQ(Notes(fran[0]), QStringList{"A 10 40"});
     // The subject's sequence marks of sequence 1 go, every average and decision of the class too;
@@ -137,7 +150,9 @@ TEST_F(Cancellation, CancellingAnEntryRemovesItsMarksAndEverythingComputedFromTh
     DialogTest::Answer(mrYes);
     Choisir(f, "6B", "1", "FRAN");
     f.Button1Click();
-    EXPECT_EQ(DialogTest::Texts().size(), 1u);
+    ASSERT_EQ(DialogTest::Texts().size(), 2u);
+    EXPECT_TRUE(DialogTest::Texts()[1].startsWith("Saisie annulée en classe 6B, Libellé FRAN, séquence 1, devoir « Devoir 1 ».\r\n"
+                                                  "Effacé(e)s : 1 note(s) du devoir, 0 note(s) séquentielle(s) de la matière, 0 moyenne(s)"));
     EXPECT_TRUE(Notes(fran[0]).isEmpty());
 }
 

@@ -283,7 +283,12 @@ TEST_F(Consultation, DispenserKeepsTheMarksZeroesTheirWeightsRepairsTheOtherAndR
     Selectionner(f, {"A", "C", "N"});  // N has no mark
     const int avant = Ecritures();
     f.BitBtnDispenserClick();
-    EXPECT_TRUE(DialogTest::Messages().empty());
+    // One box: who was dispensed from what, and who had no mark to dispense.
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"2 élève(s) dispensé(s) en classe 6B, Libellé FRAN, séquence 1, devoir « Devoir 1 » :\r\n"
+                                               " --> A - NomA PrenomA\r\n --> C - NomC PrenomC\r\n"
+                                               "Leurs notes séquentielles de Libellé FRAN en séquence 1 ont été recalculées.\r\n"
+                                               "Sans note pour ce devoir, donc non dispensé(s) :\r\n --> N - NomN PrenomN"});
+    EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtInformation);
     EXPECT_EQ(Notes(fran[0]), (QStringList{"A 10 0", "B 12 40", "C 8 0"}));
     EXPECT_EQ(Notes(fran[1]), (QStringList{"A 14 100", "B 16 60"}));
     EXPECT_EQ(Seq("A", "FRAN"), "14/0/1");
@@ -301,9 +306,20 @@ TEST_F(Consultation, DispenserKeepsTheMarksZeroesTheirWeightsRepairsTheOtherAndR
     EXPECT_LE(Ecritures() - avant, 6);
 
     // With no row selected, the current row is dispensed.
+    DialogTest::Reset();
     f.DBGrid1->setCurrentCell(Ligne(f, "B"), 0);
     f.DBGrid1->clearSelection();
     f.BitBtnDispenserClick();
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"1 élève(s) dispensé(s) en classe 6B, Libellé FRAN, séquence 1, devoir « Devoir 1 » :\r\n"
+                                               " --> B - NomB PrenomB\r\n"
+                                               "Leurs notes séquentielles de Libellé FRAN en séquence 1 ont été recalculées."});
+    // Only students without a mark: nothing dispensed, and the box says so.
+    DialogTest::Reset();
+    Selectionner(f, {"N"});
+    f.BitBtnDispenserClick();
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Aucune dispense enregistrée en classe 6B, Libellé FRAN, séquence 1, devoir « Devoir 1 ».\r\n"
+                                               "Sans note pour ce devoir, donc non dispensé(s) :\r\n --> N - NomN PrenomN"});
+    EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtWarning);
     EXPECT_EQ(Notes(fran[0]), (QStringList{"A 10 0", "B 12 0", "C 8 0"}));
     EXPECT_EQ(Notes(fran[1]), (QStringList{"A 14 100", "B 16 100"}));
     EXPECT_EQ(Seq("B", "FRAN"), "16/0/1");
@@ -365,7 +381,8 @@ TEST_F(Consultation, TheSequenceMarksOfADispensationCountTheMarksAnotherWorkstat
     verrouille.acquire();
     f.BitBtnDispenserClick();
     poste.join();
-    EXPECT_TRUE(DialogTest::Messages().empty());
+    ASSERT_EQ(DialogTest::Messages().size(), 1u);
+    EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtInformation);
     EXPECT_EQ(Notes(fran[0]), (QStringList{"A 10 0", "B 18 40"}));
     EXPECT_EQ(Seq("A", "FRAN"), "14/0/1");
     EXPECT_EQ(Seq("B", "FRAN"), "16.8/0/1");

@@ -347,13 +347,12 @@ TEST_F(DecisionsStats, LevelDecisionsReplaceEachClassAndReportClassesWithoutAver
     AddStudent("E", "6B");
     Exec("INSERT INTO moyenne_an(eleve, moyenne, classe) VALUES ('A', 12, '1'), ('B', 7, '1'), ('C', -1, '0'), ('X', 15, '1')");
     Exec("INSERT INTO decision(mat, decision, motif, moyenne) VALUES ('A', 'ancienne', '', 1), ('D', 'ancienne', '', 1), ('E', 'garde', '', 2)");
-    DialogTest::Answer(mrOk);
-    DialogTest::Answer(mrOk);
-    CalculDecisionsNiveau("N6", Year);
-    EXPECT_EQ(DialogTest::Texts(),
-              (QStringList{" ---> Niveau : N6 OK",
-                           "Aucune décision à calculer dans les classes suivantes.\r\n Si elles contiennent des élèves, vérifiez que les "
-                           "moyennes annuelles sont déjà calculées dans ces classes : 6B"}));
+    const TBilanDecisionsNiveau bilan = CalculDecisionsNiveau("N6", Year);
+    // The routine reports; the form that called it shows the one message.
+    EXPECT_TRUE(DialogTest::Texts().isEmpty());
+    EXPECT_EQ(bilan.Classes, QStringList{"6A"});
+    EXPECT_EQ(bilan.Decisions, 3);
+    EXPECT_EQ(bilan.SansDecision, QStringList{"6B"});
     EXPECT_EQ(Rows("SELECT mat, decision, motif, moyenne FROM decision ORDER BY mat"),
               (QList<QVariantList>{{"A", "Promu(e) en classe supérieure", "", 12.0},
                                    {"B", "Exclu(e) pour : Mauvais travail", "Mauvais travail", 7.0},

@@ -408,8 +408,11 @@ TEST_F(MarkSheetsTest, CarryingOverCopiesCountedMarksWithTheTargetWeight)
     const QString cible = AddSetup("6B", "MATH", "2", {{"Composition", 100}}).first();
     const TDevoirDesigne source{"MATH", "Mathématiques", "1", "Devoir 1"};
     const TDevoirDesigne vers{"MATH", "Mathématiques", "2", "Composition"};
-    EXPECT_EQ(ReconduireNotes("6B", source, vers), QString());
+    TBilanReconduction bilan;
+    EXPECT_EQ(ReconduireNotes("6B", source, vers, &bilan), QString());
     EXPECT_EQ(Notes(cible), (QStringList{"A 12 100", "B -1 0", "C -1 0"}));
+    EXPECT_EQ(bilan.Notes, 3);
+    EXPECT_EQ(bilan.Dispenses, 2);
     // Refusals, nothing written: the same target again, the source as target, a source without marks.
     EXPECT_EQ(ReconduireNotes("6B", source, vers), QStringLiteral("La note de Mathématiques pour la séquence 2 est déjà saisie"));
     EXPECT_EQ(ReconduireNotes("6B", source, source), QStringLiteral("La note de Mathématiques pour la séquence 1 est déjà saisie"));
@@ -459,13 +462,19 @@ TEST_F(MarkSheetsTest, TheCarryOverFormCopiesWhatItsListsShowAndWarnsOtherwise)
     for (int i = 0; i < f.ComboBoxDevoir2->count(); ++i) titres << f.ComboBoxDevoir2->itemText(i);
     EXPECT_EQ(titres, (QStringList{"Composition", "Interrogation"}));
     EXPECT_EQ(f.ComboBoxDevoir2->currentIndex(), 0);
-    f.BitBtnTransferer->click();  // copied, no message
+    f.BitBtnTransferer->click();  // copied: one box says what
     f.BitBtnTransferer->click();  // again: the target has its marks
     EXPECT_EQ(DialogTest::Texts(), (QStringList{"La note de  pour la séquence 1 n'est pas encore saisie",
                                                 "La note de Libellé MATH pour la séquence 1 n'est pas encore saisie",
                                                 "Aucune évaluation de destination sélectionnée.",
+                                                "2 note(s) reconduite(s) pour les élèves de la classe 6B :\r\n"
+                                                "de Libellé MATH, séquence 1, devoir « Devoir 1 »\r\n"
+                                                "en Libellé MATH, séquence 2, devoir « Composition ».\r\n"
+                                                "Dont 1 dispense(s), qui restent des dispenses.\r\n"
+                                                "Calculez à nouveau les notes séquentielles de la séquence 2 pour qu'elles en tiennent compte.",
                                                 "La note de Libellé MATH pour la séquence 2 est déjà saisie"}));
-    for (const auto& m : DialogTest::Messages()) EXPECT_EQ(m.type, TMsgDlgType::mtWarning);
+    for (const auto& m : DialogTest::Messages())
+        EXPECT_EQ(m.type, m.text.contains("reconduite(s)") ? TMsgDlgType::mtInformation : TMsgDlgType::mtWarning);
     EXPECT_EQ(Notes(cible[1]), (QStringList{"A 12 60", "B -1 0"}));
     EXPECT_EQ(Notes(cible[0]), QStringList());
     EXPECT_EQ(Count("journal"), 0);

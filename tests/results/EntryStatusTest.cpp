@@ -1,6 +1,6 @@
 // The marks-entry status: the view statistiques_saisie_notes (per assignment, among the attending
 // students of the class, in good standing or all), the detailed status of a class, the summary of
-// a section, and the dialog that does nothing without a level or a class.
+// a section, and the dialog that prints nothing, and says why, when there is nothing to show.
 
 #include "MarksPrintsFixture.h"
 
@@ -260,19 +260,42 @@ TEST_F(EntryStatus, SummaryAgreesWithTheDetailedStatusOfEachClass)
     EXPECT_EQ(textes, (QMap<QString, QString>{{"F1A", "1 note(s) à saisir"}, {"F1B", "RAS"}, {"F1C", "RAS"}}));
 }
 
-TEST_F(EntryStatus, NothingHappensWithoutALevelOrAClass)
+TEST_F(EntryStatus, AnEmptyStatusPrintsNothingAndSaysWhyInOneBox)
 {
     Exec(QStringLiteral("INSERT INTO section(id, code, libelle, id_langue) VALUES(3, 'TC', 'Technique', 1)"));
     AddLevel(QStringLiteral("T1"), QStringLiteral("Première année"), 1, QString(), 3);  // no class
-    for (const QString& item : {QStringLiteral("Dtaillparclasse1"), QStringLiteral("Rsumtouteslesclasses1")}) {
-        Print(item,
-              [](TFormParamEtatSaisieNote& f) {
-                  Choose(f.ComboBoxSection, QStringLiteral("Technique"));
-                  EXPECT_EQ(f.ComboBoxNiveau->count(), 1);
-                  EXPECT_EQ(f.ComboBoxClasse->count(), 0);
+    const struct {
+        const char* item;
+        const char* section;
+        const char* classe;  // the detailed status's class, when one is there to choose
+        const char* sequence;
+        const char* texte;
+    } cas[] = {
+        {"Dtaillparclasse1", "Technique", nullptr, "1", "Rien à imprimer : le niveau « Première année » n'a aucune classe (Fichier > Classe)."},
+        {"Rsumtouteslesclasses1", "Technique", nullptr, "1",
+         "Rien à imprimer : aucune évaluation n'est paramétrée dans la section « Technique » pour la séquence 1 "
+         "(Paramètres > Paramétrer les évaluations)."},
+        {"Dtaillparclasse1", "Francophone", "Classe 6B", "2",
+         "Rien à imprimer : aucune évaluation n'est paramétrée en classe de 6B pour la séquence 2 "
+         "(Paramètres > Paramétrer les évaluations)."},
+        {"Rsumtouteslesclasses1", "Francophone", nullptr, "3",
+         "Rien à imprimer : aucune évaluation n'est paramétrée dans la section « Francophone » pour la séquence 3 "
+         "(Paramètres > Paramétrer les évaluations)."},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.texte);
+        DialogTest::Reset();
+        Print(QLatin1String(c.item),
+              [&c](TFormParamEtatSaisieNote& f) {
+                  Choose(f.ComboBoxSection, QString::fromUtf8(c.section));
+                  if (c.classe) {
+                      Choose(f.ComboBoxNiveau, QStringLiteral("Sixième"));
+                      Choose(f.ComboBoxClasse, QString::fromUtf8(c.classe));
+                  }
+                  Choose(f.ComboBoxSequence, QLatin1String(c.sequence));
               },
               {false});
-        EXPECT_TRUE(Apercus().isEmpty()) << item.toStdString();
+        EXPECT_TRUE(Apercus().isEmpty());
+        EXPECT_EQ(DialogTest::Texts(), QStringList{QString::fromUtf8(c.texte)});
     }
-    EXPECT_TRUE(DialogTest::Messages().empty());
 }

@@ -228,6 +228,27 @@ TEST_F(HonourRoll, ARunWritesOneMergedFileOnePagePerTickedStudentInListOrder)
     EXPECT_TRUE(QDir(QDir::tempPath()).entryList({"TH_SEQUENCE_1_N6*"}, QDir::Dirs).isEmpty());
 }
 
+TEST_F(HonourRoll, NoLevelIsSaidWhenPrintingNotAtOpening)
+{
+    // Every level in a section of its own, after the sections the form opens on.
+    Exec("INSERT INTO section(id, code, libelle, id_langue) VALUES(3, 'TC', 'Technique', 1)");
+    Exec("UPDATE niveau SET id_section = 3");
+    QStringList aLOuverture;
+    int eleves = -1;
+    DialogTest::OnForm(QStringLiteral("TFormCritereImpressionTableauHonneur"), [&](QDialog* d) {
+        auto* f = static_cast<TFormCritereImpressionTableauHonneur*>(d);
+        aLOuverture = DialogTest::Texts();
+        eleves = f->CheckListBoxEleves->count();
+        f->BitBtn1->click();
+        return int(mrClose);
+    });
+    Open(QStringLiteral("MenuItemTableauHonneu"));
+    EXPECT_EQ(aLOuverture, QStringList());
+    EXPECT_EQ(eleves, 0);
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Aucun niveau sélectionné."});
+    EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtWarning);
+}
+
 TEST_F(HonourRoll, ARefusedRunCreatesNothing)
 {
     const QString dossier = ExportFolder();

@@ -101,16 +101,29 @@ TEST_F(LevelDecisions, ThePickerReplacesEachClassAndNamesTheClassesWithoutAverag
     });
     Open(QStringLiteral("TraitementDecisionConseilDisciplineMenuItem"));
     EXPECT_EQ(niveaux, QStringList{"N6|3"});
+    // One box: what was stored, then the class left as it was.
     EXPECT_EQ(DialogTest::Texts(),
-              (QStringList{" ---> Niveau : N6 OK",
-                           "Aucune décision à calculer dans les classes suivantes.\r\n Si elles contiennent des élèves, vérifiez que les "
-                           "moyennes annuelles sont déjà calculées dans ces classes : 6B",
-                           "Niveau : N6 OK"}));
+              QStringList{"Niveau : N6 OK\r\n3 décision(s) de fin d'année enregistrée(s) dans 2 classe(s) : 6A, 6C.\r\n\r\n"
+                          "Aucune décision à calculer dans les classes suivantes.\r\n Si elles contiennent des élèves, vérifiez que les "
+                          "moyennes annuelles sont déjà calculées dans ces classes : 6B"});
+    EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtWarning);
     EXPECT_EQ(Rows("SELECT mat, decision, motif, moyenne FROM decision ORDER BY mat"),
               (QList<QVariantList>{{"A1", "Promu(e) en classe supérieure", "", 12.0},
                                    {"A2", "Exclu(e) pour : Mauvais travail", "Mauvais travail", 7.0},
                                    {"B1", "garde", "", 2.0},
                                    {"C1", "Redouble", "", 9.5}}));
+
+    // Every class with its averages: one box, that says so.
+    Annual("B1", 11);
+    DialogTest::Reset();
+    DialogTest::OnForm(QStringLiteral("TSelectNiv"), [](QDialog* d) {
+        auto* p = static_cast<TSelectNiv*>(d);
+        p->Dbgrid1DblClick(RowOf(p->ClientDataSet1.get(), QStringLiteral("N6")));
+        return int(mrClose);
+    });
+    Open(QStringLiteral("TraitementDecisionConseilDisciplineMenuItem"));
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Niveau : N6 OK\r\n4 décision(s) de fin d'année enregistrée(s) dans 3 classe(s) : 6A, 6B, 6C."});
+    EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtInformation);
 }
 
 TEST_F(LevelDecisions, AFailureKeepsTheClassUnderWayAsItWas)
