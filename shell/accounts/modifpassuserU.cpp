@@ -1,6 +1,7 @@
 #include "modifpassuserU.h"
 
 #include "DonneesMotDePasse.h"
+#include "Exceptions.h"
 #include "LoginState.h"
 #include "TalvenUtils.h"
 #include "UniteCUtilisateur.h"
