@@ -11,7 +11,7 @@
 #include "SchoolGenerator.h"
 
 #include "DonneesImportationNotes.h"
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "RoundTrips.h"
 #include "UniteCDevoir.h"
 #include "Workbook.h"

@@ -2,7 +2,7 @@
 // The journal rows of a write that stores several things at once (an import of many files): one
 // statement for all of them.
 
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 
 #include <QList>
 

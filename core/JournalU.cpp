@@ -1,16 +1,11 @@
 #include "JournalU.h"
 
-#include "AnneeModifiable.h"
-#include "Application.h"
 #include "ApplicationConstants.h"
 #include "Dialogs.h"
+#include "DonneesJournal.h"
 #include "GridList.h"
-#include "JournalLignes.h"
-#include "LoginState.h"
 #include "ObjectLists.h"
 #include "TALVENFonctionsU.h"
-#include "TQDataModuleU.h"
-#include "TalvenUtils.h"
 #include "UniteCUtilisateur.h"
 #include "UniteImprimeJournal.h"
 
@@ -35,141 +30,13 @@
 
 TJournal* Journal = nullptr;
 
-const QString MessageOperationAnnulee = QStringLiteral("Une erreur est survenue. Opération annulée.\r\n");
-const QString MessageConflitEcriture = QStringLiteral(
-    "Un autre poste a modifié les mêmes données au même moment. Rien n'a été enregistré : veuillez recommencer.");
-
-namespace {
-bool EstConflit(const std::exception& e)
-{
-    auto* db = dynamic_cast<const EDatabaseError*>(&e);
-    return db && IsWriteConflict(db->Code);
-}
-
-int& EcrituresHorsAnneeModifiable()
-{
-    static int n = 0;
-    return n;
-}
-} // namespace
-
-QString RefusAnneeNonModifiable()
-{
-    // The login grants it for the active year, and for a past year to "Modifier les Archives".
-    const TLoginState& s = Session();
-    if (s.AnneeActive || s.CanEditArchive) return QString();
-    return QStringLiteral("L'année scolaire %1 n'est pas l'année active : ses données ne peuvent être modifiées "
-                          "que par un utilisateur ayant le droit « Modifier les Archives ».")
-        .arg(s.Annee);
-}
-
-TEcritureHorsAnneeModifiable::TEcritureHorsAnneeModifiable()
-{
-    ++EcrituresHorsAnneeModifiable();
-}
-
-TEcritureHorsAnneeModifiable::~TEcritureHorsAnneeModifiable()
-{
-    --EcrituresHorsAnneeModifiable();
-}
-
-void ExecuterEnTransaction(const std::function<void()>& ecriture, const TLigneJournal& ligne)
-{
-    TTQDataModule* dm = TQDataModule;
-    if (!dm) throw Exception(QStringLiteral("Le module de données n'est pas créé."));
-    // An open transaction belongs to someone else: it is neither joined nor rolled back here.
-    if (dm->TQSQLConnection->InTransaction()) throw EDatabaseError(QStringLiteral("Une transaction est déjà ouverte."));
-    if (EcrituresHorsAnneeModifiable() == 0)
-        if (const QString refus = RefusAnneeNonModifiable(); !refus.isEmpty()) throw Exception(refus);
-    for (int essai = 1;; ++essai) {
-        try {
-            dm->StartTransaction();
-            ecriture();
-            if (!ligne.Libelle.isEmpty()) EcrireLigneJournal(ligne);
-            dm->CommitTransaction();
-            return;
-        } catch (const std::exception& e) {
-            dm->RollbackTransaction();
-            if (!EstConflit(e)) throw;
-            qWarning().noquote() << "Écriture en conflit avec un autre poste (essai" << essai << ") :" << ExceptionMessage(e);
-            if (essai >= 2) throw EDatabaseError(MessageConflitEcriture, dynamic_cast<const EDatabaseError&>(e).Code);
-        }
-    }
-}
-
-bool EcrireEnTransaction(const std::function<void()>& ecriture, const TLigneJournal& ligne, bool sonEchec,
-                         const QString& prefixeErreur, bool messageSimple)
-{
-    try {
-        ExecuterEnTransaction(ecriture, ligne);
-    } catch (const std::exception& e) {
-        if (sonEchec) PlayFailureSound();
-        if (messageSimple)
-            ShowMessage(prefixeErreur + ExceptionMessage(e));
-        else
-            MessageDlg(prefixeErreur + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
-        return false;
-    }
-    PlaySuccessSound();
-    return true;
-}
-
-void BrancherGardeErreurs()
-{
-    TApplication::AvantMessage = [] {
-        if (TQDataModule) TQDataModule->RollbackTransaction();
-        PlayFailureSound();
-    };
-}
-
 const QStringList TJournal::GridFields{QStringLiteral("utilisateur"), QStringLiteral("date"),   QStringLiteral("heure"),
                                        QStringLiteral("poste"),       QStringLiteral("domaine"), QStringLiteral("operation")};
-
-void EcrireLigneJournal(const TLigneJournal& ligne)
-{
-    EcrireLignesJournal({ligne});
-}
-
-void EcrireLignesJournal(const QList<TLigneJournal>& lignes)
-{
-    QList<const TLigneJournal*> aEcrire;
-    for (const TLigneJournal& l : lignes)
-        if (!l.Login.isEmpty()) aEcrire << &l;
-    if (aEcrire.isEmpty()) return;
-    QString machine = GetMachineName();
-    try {
-        machine += QLatin1Char('-') + GetIP();
-    } catch (const std::exception&) {
-        // No IPv4 address on this workstation: the row is still written, with the name alone.
-    }
-    const QDateTime now = GetServerDateTime();
-    TSQLQuery query(TQDataModule, TQDataModule->TQSQLConnection);
-    query.SQL << QStringLiteral("INSERT INTO journal (utilisateur,libelle,poste,operation,domaine,date,heure) VALUES");
-    for (int i = 0; i < aEcrire.size(); ++i) {
-        const QString n = QString::number(i);
-        query.SQL << (i ? QStringLiteral(",(") : QStringLiteral("(")) + QStringLiteral(":utilisateur%1, :libelle%1, :machine, :operation%1, "
-                                                                                      ":domaine%1, :date, :heure)")
-                                                                           .arg(n);
-        query.Bind(QStringLiteral("utilisateur") + n, aEcrire[i]->Login);
-        query.Bind(QStringLiteral("libelle") + n, aEcrire[i]->Libelle);
-        query.Bind(QStringLiteral("operation") + n, aEcrire[i]->Operation);
-        query.Bind(QStringLiteral("domaine") + n, aEcrire[i]->Domaine);
-    }
-    query.Bind(QStringLiteral("machine"), machine);
-    query.Bind(QStringLiteral("date"), now.toString(QStringLiteral("yyyy/MM/dd")));
-    query.Bind(QStringLiteral("heure"), now.toString(QStringLiteral("HH:mm")));
-    query.ExecSQL();
-}
 
 void TJournal::UpdateJournal(const QString& Login, const QString& LibelleOperation, const QString& Operation,
                              const QString& Domaine)
 {
-    if (Login.isEmpty()) return;
-    try {
-        EcrireLigneJournal({Login, LibelleOperation, Operation, Domaine});
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Journal : ligne non écrite :" << ExceptionMessage(e);
-    }
+    EcrireLigneJournalSansErreur({Login, LibelleOperation, Operation, Domaine});
 }
 
 TJournal::TJournal(QWidget* owner) : QDialog(owner)
@@ -177,7 +44,7 @@ TJournal::TJournal(QWidget* owner) : QDialog(owner)
     setObjectName(QStringLiteral("Journal"));
     resize(980, 620);
 
-    CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1);
+    ClientDataSet1 = DonneesJournal::CreerLecture(this, DataSetProvider1);
 
     auto named = [](QWidget* w, const char* name) { w->setObjectName(QLatin1String(name)); return w; };
     ComboBoxUtilisateur = new QComboBox(this);
@@ -330,62 +197,28 @@ bool TJournal::SelectedUser(QString& login, QString& nom) const
     return true;
 }
 
-QString TJournal::GetJournalSQL() const
+DonneesJournal::TFiltre TJournal::Filtre() const
 {
-    QString sql = QStringLiteral("SELECT numero, poste, utilisateur, date, heure, ADDTIME(`date`, `heure`) AS date_heure, "
-                                 "operation, domaine, libelle FROM journal WHERE 1 ");
+    DonneesJournal::TFiltre f;
     QString login, nom;
-    if (SelectedUser(login, nom)) sql += QStringLiteral("AND LOWER(utilisateur) = :utilisateur");
-    if (ComboBoxOperation->currentIndex() > 0) sql += QStringLiteral(" AND LOWER(operation) = :operation");
-    if (ComboBoxDomaine->currentIndex() > 0) sql += QStringLiteral(" AND LOWER(domaine) = :domaine");
-    sql += QStringLiteral(" AND (date BETWEEN :debut AND :fin)");
-    if (CheckBox5->isChecked()) sql += QStringLiteral(" AND (heure BETWEEN :hdebut AND :hfin)");
-    sql += QStringLiteral(" AND (LOWER(libelle) LIKE :contenant_bas OR libelle LIKE :contenant)");
-
-    // Rows of one minute keep the order they were written in (their number): newest first in the
-    // default order, oldest first under a column's order.
-    static const QMap<QString, QString> tieBreaks{
-        {QStringLiteral("utilisateur"), QStringLiteral(", date ASC, heure ASC, numero ASC")},
-        {QStringLiteral("date"), QStringLiteral(", heure ASC, numero ASC")},
-        {QStringLiteral("heure"), QStringLiteral(", date ASC, numero ASC")},
-        {QStringLiteral("poste"), QStringLiteral(", date ASC, heure ASC, numero ASC")},
-        {QStringLiteral("domaine"), QStringLiteral(", date ASC, heure ASC, numero ASC")},
-        {QStringLiteral("operation"), QStringLiteral(", date ASC, heure ASC, numero ASC")},
-    };
-    const auto tie = tieBreaks.constFind(Trich);
-    if (tie != tieBreaks.cend() && (Trisens == QLatin1String("ASC") || Trisens == QLatin1String("DESC")))
-        sql += QLatin1Char(' ') + ClauseTri(Trich, Trisens, tie.value());
-    else
-        sql += QStringLiteral(" ORDER BY date DESC, heure DESC, numero DESC");
-    return sql;
-}
-
-QMap<QString, QVariant> TJournal::FilterParams() const
-{
-    QMap<QString, QVariant> p;
-    QString login, nom;
-    if (SelectedUser(login, nom)) p[QStringLiteral("utilisateur")] = login.trimmed().toLower();
-    if (ComboBoxOperation->currentIndex() > 0)
-        p[QStringLiteral("operation")] = ComboBoxOperation->currentText().trimmed().toLower();
-    if (ComboBoxDomaine->currentIndex() > 0) p[QStringLiteral("domaine")] = ComboBoxDomaine->currentText().trimmed().toLower();
-    p[QStringLiteral("debut")] = DateTimePickerDateDebut->date().toString(QStringLiteral("yyyy/MM/dd"));
-    p[QStringLiteral("fin")] = DateTimePicker2->date().toString(QStringLiteral("yyyy/MM/dd"));
-    if (CheckBox5->isChecked()) {
-        p[QStringLiteral("hdebut")] = DateTimePicker3->time().toString(QStringLiteral("HH:mm"));
-        p[QStringLiteral("hfin")] = DateTimePicker4->time().toString(QStringLiteral("HH:mm"));
-    }
-    // "%" and "_" typed by the user stay wildcards.
-    const QString text = EditContenant->text().trimmed();
-    p[QStringLiteral("contenant_bas")] = QLatin1Char('%') + text.toLower() + QLatin1Char('%');
-    p[QStringLiteral("contenant")] = QLatin1Char('%') + text + QLatin1Char('%');
-    return p;
+    if (SelectedUser(login, nom)) f.Utilisateur = login.trimmed().toLower();
+    if (ComboBoxOperation->currentIndex() > 0) f.Operation = ComboBoxOperation->currentText().trimmed().toLower();
+    if (ComboBoxDomaine->currentIndex() > 0) f.Domaine = ComboBoxDomaine->currentText().trimmed().toLower();
+    f.Debut = DateTimePickerDateDebut->date();
+    f.Fin = DateTimePicker2->date();
+    f.ParHeure = CheckBox5->isChecked();
+    f.HeureDebut = DateTimePicker3->time();
+    f.HeureFin = DateTimePicker4->time();
+    f.Contenant = EditContenant->text().trimmed();
+    f.Trich = Trich;
+    f.Trisens = Trisens;
+    return f;
 }
 
 void TJournal::RafraichirTab()
 {
     Memo1->clear();
-    SQLQuery1->SQLConnection = TQDataModule->TQSQLConnection;
-    TTQDataModule::OpenChain(SQLQuery1, ClientDataSet1, GetJournalSQL(), FilterParams());
+    DonneesJournal::Lire(ClientDataSet1, Filtre());
     FillGrid();
 }
 
@@ -453,9 +286,7 @@ void TJournal::Ouvrir(const QString& Annee)
 TImprimeJournal* TJournal::PreparerImpression()
 {
     auto* printout = new TImprimeJournal(this);
-    TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, TQDataModule->ClientDataSetDonnees1, GetJournalSQL(),
-                             FilterParams());
-    printout->SetDataSet(TQDataModule->ClientDataSetDonnees1);
+    printout->SetDataSet(DonneesJournal::LireImpression(Filtre()));
     QString login, nom;
     if (SelectedUser(login, nom))
         printout->QRLabelTitre->Caption = QStringLiteral("JOURNAL DES OPÉRATIONS DE L'UTILISATEUR ") + nom + QStringLiteral(" - ") + login;

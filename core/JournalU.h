@@ -1,8 +1,9 @@
 #pragma once
-// The audit journal: the writer every write path calls (TJournal::UpdateJournal, usable without
-// the form) and the journal browser, form TJournal, with its filters, sorting and printout.
+// The audit journal browser, form TJournal, with its filters, sorting and printout, and the row
+// of a login or a logout (TJournal::UpdateJournal, usable without the form). The rows of the
+// writes are written by the write routine (EcritureEnTransaction.h), which this header brings in.
 
-#include "Database.h"
+#include "EcritureEnTransaction.h"
 
 #include <QDialog>
 #include <QString>
@@ -18,7 +19,12 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 class QTimeEdit;
+class TClientDataSet;
+class TDataSetProvider;
 class TImprimeJournal;
+namespace DonneesJournal {
+struct TFiltre;
+}
 
 class TJournal : public QDialog {
     Q_OBJECT
@@ -82,14 +88,12 @@ public:
     QPushButton* BitBtnImprimer;
     QPushButton* BitBtn4;
 
-    TSQLQuery* SQLQuery1;
     TDataSetProvider* DataSetProvider1;
     TClientDataSet* ClientDataSet1;
 
 private:
-    QString GetJournalSQL() const;
-    // The parameters of the statement for the period and, when on, the time range.
-    QMap<QString, QVariant> FilterParams() const;
+    // The rows the filters and the sort ask for.
+    DonneesJournal::TFiltre Filtre() const;
     // Login and name of the selected user; false for the "all" entry.
     bool SelectedUser(QString& login, QString& nom) const;
     void FillGrid();
@@ -98,45 +102,3 @@ private:
 
 // The single instance, created at start-up.
 extern TJournal* Journal;
-
-// The journal row that goes with a write (none when its text is empty).
-struct TLigneJournal {
-    QString Login, Libelle, Operation, Domaine;
-};
-// Appends one journal row on the school-year connection, inside the caller's transaction, and
-// raises on any error (the caller's write must then roll back). An empty login writes nothing.
-// Its fields are UpdateJournal's.
-void EcrireLigneJournal(const TLigneJournal& ligne);
-
-// "Une erreur est survenue. Opération annulée." and a line break: the start of the message of a
-// write that failed and was rolled back.
-extern const QString MessageOperationAnnulee;
-// Told when another workstation changed the same rows at the same moment, twice in a row.
-extern const QString MessageConflitEcriture;
-
-// Raised by a write (inside `ecriture`) to give up: the transaction is rolled back and the write is
-// not tried again. The caller shows its own message.
-class EEcritureAbandonnee : public Exception {
-public:
-    using Exception::Exception;
-};
-
-// The one write-with-journal routine. Runs a write on the school-year connection as one unit of
-// work: a transaction, the statements of `ecriture`, its journal row (an error in it fails the
-// write like any other statement), the commit. On an error everything is rolled back (a rollback
-// that fails is logged, never raised over the first error). When another workstation's write
-// collided with this one (deadlock, error 1213 / SQLSTATE 40001), the whole write runs once more,
-// so `ecriture` must not keep state from one run to the next; a second collision raises
-// MessageConflitEcriture. Raises the error (after the rollback); the caller reports it. Refused
-// while a transaction is already open.
-void ExecuterEnTransaction(const std::function<void()>& ecriture, const TLigneJournal& ligne = {});
-
-// ExecuterEnTransaction with its report: the success sound and true; on an error the failure sound
-// when sonEchec, the message (prefixeErreur + the error's text, by MessageDlg; by ShowMessage when
-// messageSimple), and false. Never raises.
-bool EcrireEnTransaction(const std::function<void()>& ecriture, const TLigneJournal& ligne = {}, bool sonEchec = false,
-                         const QString& prefixeErreur = MessageOperationAnnulee, bool messageSimple = false);
-
-// Sets up the program's last guard (TApplication): an error that a form let through rolls back the
-// school-year transaction it left open and plays the failure sound before its message is shown.
-void BrancherGardeErreurs();

@@ -2,7 +2,7 @@
 
 #include "TALVENFonctionsU.h"
 
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "TQDataModuleU.h"
 
 bool MatriculeNationnalAlreadyUsed(const QString& Matricule, const QString& MatriculeNationnal)

@@ -8,7 +8,7 @@
 
 #include "ApplicationConstants.h"
 #include "Dialogs.h"
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "TQDataModuleU.h"
 #include "UniteStatistiquesBulletin.h"
 #include "LoginState.h"

@@ -6,7 +6,7 @@
 #include "UniteFonctionReport_seq.h"
 
 #include "Dialogs.h"
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
 

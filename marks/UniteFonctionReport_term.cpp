@@ -5,8 +5,8 @@
 #include "UniteFonctionReport_internal.h"
 
 #include "AnneeModifiable.h"
+#include "EcritureEnTransaction.h"
 #include "LoginState.h"
-#include "JournalU.h"
 #include "TQDataModuleU.h"
 #include "UnitParametres.h"
 

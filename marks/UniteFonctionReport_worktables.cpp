@@ -6,7 +6,7 @@
 #include "UniteFonctionReport_internal.h"
 
 #include "AnneeModifiable.h"
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "LoginState.h"
 #include "MoyenneImprimee.h"
 #include "TQDataModuleU.h"

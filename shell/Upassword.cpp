@@ -3,6 +3,7 @@
 #include "AccueilU.h"
 #include "AssistantConfigU.h"
 #include "Dialogs.h"
+#include "DonneesConnexion.h"
 #include "DroitsCatalogue.h"
 #include "FichierParametres.h"
 #include "JournalU.h"
@@ -173,22 +174,17 @@ void TPassword::Timer1Timer()
     }
 
     try {
-        TTQDataModule::OpenChain(dm->TarquelinSQLQueryDonnee, dm->TarquelinClientDataSetDonnee,
-                                 QStringLiteral("SELECT COUNT(*) AS annees FROM annee_scolaire"));
-        const int annees = dm->TarquelinClientDataSetDonnee->FieldByName(QStringLiteral("annees")).AsInteger();
+        const int annees = DonneesConnexion::NombreAnnees();
         if (annees == 0) {
             if (!assistant(GetAnneeScolaireCourante())) return;
         } else {
-            TTQDataModule::OpenChain(dm->TarquelinSQLQueryDonnee, dm->TarquelinClientDataSetDonnee,
-                                     QStringLiteral("SELECT COUNT(*) AS actives FROM annee_scolaire WHERE active = '1' "));
-            if (dm->TarquelinClientDataSetDonnee->FieldByName(QStringLiteral("actives")).AsInteger() != 1) {
+            if (DonneesConnexion::NombreAnneesActives() != 1) {
                 Stop(kInconsistent);
                 return;
             }
-            TTQDataModule::OpenChain(dm->TarquelinSQLQueryDonnee, dm->TarquelinClientDataSetDonnee,
-                                     QStringLiteral("SELECT code, active FROM annee_scolaire WHERE active = '1'"));
-            s.AnneeActive = dm->TarquelinClientDataSetDonnee->FieldByName(QStringLiteral("active")).AsString() == QLatin1String("1");
-            s.Annee = dm->TarquelinClientDataSetDonnee->FieldByName(QStringLiteral("code")).AsString();
+            const DonneesConnexion::TAnnee active = DonneesConnexion::AnneeActive();
+            s.AnneeActive = active.Active;
+            s.Annee = active.Code;
             s.BaseDeDonnees = YearDatabaseName(s.Annee);
             verifierConfiguration = true;
         }
@@ -212,10 +208,7 @@ void TPassword::Timer1Timer()
     if (verifierConfiguration) {
         bool configuree = true;
         try {
-            TTQDataModule::OpenChain(dm->SQLQueryDonnees1, dm->ClientDataSetDonnees1,
-                                     QStringLiteral("SELECT COUNT(*) AS lignes FROM configuration"));
-            configuree = dm->ClientDataSetDonnees1->FieldByName(QStringLiteral("lignes")).AsInteger() > 0;
-            dm->CloseAllDataSet();
+            configuree = DonneesConnexion::AnneeConfiguree();
         } catch (const std::exception& e) {
             Stop(QStringLiteral("Une erreur est survenue : \r\n") + ExceptionMessage(e));
             return;
@@ -242,11 +235,7 @@ void TPassword::Timer1Timer()
 void TPassword::InitData()
 {
     TTQDataModule* dm = TQDataModule;
-    TTQDataModule::OpenChain(dm->TarquelinSQLQueryDonnee, dm->TarquelinClientDataSetDonnee,
-                             QStringLiteral("SELECT code, active FROM annee_scolaire ORDER BY active DESC"));
-    QStringList codes;
-    for (TClientDataSet* d = dm->TarquelinClientDataSetDonnee; !d->Eof(); d->Next())
-        codes << d->FieldByName(QStringLiteral("code")).AsString();
+    QStringList codes = DonneesConnexion::CodesAnnees();
     codes.sort();  // the list keeps itself in alphabetical order
     ComboBoxAnnees->clear();
     ComboBoxAnnees->addItems(codes);
@@ -325,22 +314,16 @@ void TPassword::Refuse(const QString& login, const QString& reason, const QStrin
 void TPassword::BitBtn1Click()
 {
     TLoginState& s = Session();
-    TTQDataModule* dm = TQDataModule;
-    TClientDataSet* rows = dm->ClientDataSetDonnees1;
     const QString login = EditLogin->text();
     try {
-        // Login and password are both bound values; the server hashes the password's 8-bit bytes.
-        TTQDataModule::OpenChain(dm->SQLQueryDonnees1, rows,
-                                 QStringLiteral("SELECT nom, login, etat, IS_ENSEIGNANT  FROM utilisateur "
-                                                "WHERE login = :login AND pass = SHA1(CONVERT(:pas USING latin1))"),
-                                 {{QStringLiteral("login"), login}, {QStringLiteral("pas"), Edit2->text()}});
+        const std::optional<DonneesConnexion::TCompte> compte = DonneesConnexion::Compte(login, Edit2->text());
         ++gTentatives;
-        if (rows->IsEmpty()) {
+        if (!compte) {
             Refuse(login, QStringLiteral("Login ou mot de passe incorrect."),
                    QStringLiteral("Nom d'utilisateur ou mot de passe incorrect..."), true);
             return;
         }
-        if (rows->FieldByName(QStringLiteral("etat")).AsString() == QLatin1String("0")) {
+        if (compte->Etat == QLatin1String("0")) {
             Refuse(login, QStringLiteral("Compte désactivé."), QStringLiteral("Votre compte n'est pas opérationnel..."),
                    false);
             return;
@@ -352,19 +335,12 @@ void TPassword::BitBtn1Click()
         // The account's own login (the comparison ignores case and trailing blanks): the author of
         // every journal row and the name of the user's objects.
         s.ClearUser();
-        s.Login = rows->FieldByName(QStringLiteral("login")).AsString();
+        s.Login = compte->Login;
         s.Pass = Edit2->text();
-        s.Name = rows->FieldByName(QStringLiteral("nom")).AsString();
-        s.IsEnseignant = rows->FieldByName(QStringLiteral("IS_ENSEIGNANT")).AsString() == QLatin1String("1");
+        s.Name = compte->Nom;
+        s.IsEnseignant = compte->Enseignant;
 
-        TTQDataModule::OpenChain(dm->SQLQueryDonnees1, rows,
-                                 QStringLiteral("SELECT droit from droits WHERE utilisateur = :login"),
-                                 {{QStringLiteral("login"), s.Login}});
-        QStringList droits;
-        for (rows->First(); !rows->Eof(); rows->Next()) droits << rows->FieldByName(QStringLiteral("droit")).AsString();
-        s.Droits = droits;
-        rows->Close();
-        dm->SQLQueryDonnees1->Close();
+        s.Droits = DonneesConnexion::Droits(s.Login);
 
         // A past school year needs the right to consult the archives. The refusal is journalled as
         // such, and nothing of the refused login stays in the login state.
@@ -382,10 +358,7 @@ void TPassword::BitBtn1Click()
         TJournal::UpdateJournal(s.Login, essaisText + QStringLiteral(". Connexion réussie."), kOperationConnexion,
                                 kDomaineAdministration);
 
-        TTQDataModule::OpenChain(dm->SQLQueryDonnees1, rows, QStringLiteral("SELECT nom_fr FROM configuration"));
-        const QString nomFr = rows->IsEmpty() ? QString() : rows->FieldByName(QStringLiteral("nom_fr")).AsString();
-        rows->Close();
-        dm->SQLQueryDonnees1->Close();
+        const QString nomFr = DonneesConnexion::NomEtablissement();
 
         const QImage logo = TParametre::GetParamValueBlob(s.Annee, QStringLiteral("TALVEN_LOGO_ETABLISSEMENT"), QImage());
         const QString title = kTitreApplication + QStringLiteral(" - ") + nomFr;
@@ -439,25 +412,23 @@ void TPassword::ComboBoxAnneesChange()
         ComboBoxAnnees->setCurrentIndex(ComboBoxAnnees->findText(previousAnnee));
     };
 
+    std::optional<DonneesConnexion::TAnnee> year;
     try {
-        TTQDataModule::OpenChain(dm->TarquelinSQLQueryDonnee, dm->TarquelinClientDataSetDonnee,
-                                 QStringLiteral("SELECT code, active FROM annee_scolaire WHERE code = :code"),
-                                 {{QStringLiteral("code"), chosen}});
+        year = DonneesConnexion::Annee(chosen);
     } catch (const std::exception& e) {
         dm->CloseTarquelinConnection();
         restore();
         MessageDlg(kSwitchFailed + QStringLiteral("\r\n\r\n") + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
         return;
     }
-    TClientDataSet* year = dm->TarquelinClientDataSetDonnee;
-    if (year->RecordCount() != 1) {
+    if (!year) {
         dm->CloseTarquelinConnection();
         dm->CloseAllDataSet();
         restore();
         return;
     }
-    s.AnneeActive = year->FieldByName(QStringLiteral("active")).AsString() == QLatin1String("1");
-    s.Annee = year->FieldByName(QStringLiteral("code")).AsString();
+    s.AnneeActive = year->Active;
+    s.Annee = year->Code;
     s.BaseDeDonnees = YearDatabaseName(chosen);
     dm->CloseTarquelinConnection();
 

@@ -1,7 +1,7 @@
 #include "UnitParametrerLesClasses.h"
 
 #include "Dialogs.h"
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "TALVENFonctionsU.h"

@@ -1,8 +1,8 @@
 #include "DonneesAncienEleve.h"
 
 #include "Database.h"
+#include "EcritureEnTransaction.h"
 #include "Exceptions.h"
-#include "JournalU.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UniteCEleve.h"

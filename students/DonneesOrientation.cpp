@@ -1,7 +1,7 @@
 #include "DonneesOrientation.h"
 
 #include "Database.h"
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"

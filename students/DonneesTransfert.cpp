@@ -1,9 +1,9 @@
 #include "DonneesTransfert.h"
 
 #include "Database.h"
+#include "EcritureEnTransaction.h"
 #include "Exceptions.h"
 #include "GridList.h"
-#include "JournalU.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UniteCClasse.h"

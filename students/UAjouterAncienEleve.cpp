@@ -2,9 +2,9 @@
 
 #include "Database.h"
 #include "Dialogs.h"
+#include "EcritureEnTransaction.h"
 #include "Exceptions.h"
 #include "FicheEleveU.h"
-#include "JournalU.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"

@@ -1,7 +1,7 @@
 #include "DonneesAbsences.h"
 
+#include "EcritureEnTransaction.h"
 #include "GridList.h"
-#include "JournalU.h"
 #include "LoginState.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"

@@ -1,6 +1,6 @@
 #include "DonneesDerogations.h"
 
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UniteFonctionReport.h"

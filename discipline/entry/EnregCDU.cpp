@@ -1,9 +1,9 @@
 #include "EnregCDU.h"
 
 #include "DonneesSanctions.h"
+#include "EcritureEnTransaction.h"
 #include "Exceptions.h"
 #include "GridList.h"
-#include "JournalU.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"

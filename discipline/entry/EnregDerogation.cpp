@@ -2,9 +2,9 @@
 
 #include "DonneesDerogations.h"
 #include "DonneesDiscipline.h"
+#include "EcritureEnTransaction.h"
 #include "Exceptions.h"
 #include "GridList.h"
-#include "JournalU.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"

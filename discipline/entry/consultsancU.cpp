@@ -2,9 +2,9 @@
 
 #include "Database.h"
 #include "DonneesSanctions.h"
+#include "EcritureEnTransaction.h"
 #include "Exceptions.h"
 #include "GridList.h"
-#include "JournalU.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
 #include "TALVENFonctionsU.h"

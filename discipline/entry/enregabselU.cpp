@@ -1,10 +1,10 @@
 #include "enregabselU.h"
 
 #include "DonneesAbsences.h"
+#include "EcritureEnTransaction.h"
 #include "Exceptions.h"
 #include "GrilleHeures.h"
 #include "GridList.h"
-#include "JournalU.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
 #include "TALVENFonctionsU.h"

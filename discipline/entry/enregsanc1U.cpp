@@ -1,10 +1,10 @@
 #include "enregsanc1U.h"
 
 #include "DonneesSanctions.h"
+#include "EcritureEnTransaction.h"
 #include "Exceptions.h"
 #include "GridList.h"
 #include "GrilleHeures.h"
-#include "JournalU.h"
 #include "MenuRegistry.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"

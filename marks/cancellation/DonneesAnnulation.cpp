@@ -1,7 +1,7 @@
 #include "DonneesAnnulation.h"
 
+#include "EcritureEnTransaction.h"
 #include "Exceptions.h"
-#include "JournalU.h"
 #include "LoginState.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"

@@ -1,8 +1,8 @@
 #include "DonneesNotesEleve.h"
 
+#include "EcritureEnTransaction.h"
 #include "Exceptions.h"
 #include "GridList.h"
-#include "JournalU.h"
 #include "LoginState.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"

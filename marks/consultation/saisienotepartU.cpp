@@ -2,9 +2,9 @@
 
 #include "CorrigeProportionU.h"
 #include "Dialogs.h"
+#include "EcritureEnTransaction.h"
 #include "Exceptions.h"
 #include "GridList.h"
-#include "JournalU.h"
 #include "MenuRegistry.h"
 #include "QuestionFermeture.h"
 #include "SaisieNombre.h"

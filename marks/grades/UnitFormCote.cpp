@@ -3,7 +3,7 @@
 #include "AnneeModifiable.h"
 #include "Dialogs.h"
 #include "DonneesCotes.h"
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"

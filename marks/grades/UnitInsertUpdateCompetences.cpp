@@ -2,7 +2,7 @@
 
 #include "Dialogs.h"
 #include "DonneesCompetences.h"
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "TALVENFonctionsU.h"
 
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "AnneeModifiable.h"
 #include "Dialogs.h"
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"

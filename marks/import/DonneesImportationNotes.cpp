@@ -1,8 +1,8 @@
 #include "DonneesImportationNotes.h"
 
+#include "EcritureEnTransaction.h"
 #include "HorlogeServeur.h"
 #include "JournalLignes.h"
-#include "JournalU.h"
 #include "LotParallele.h"
 #include "LoginState.h"
 #include "TALVENFonctionsU.h"

@@ -1,6 +1,6 @@
 #include "DonneesReconductionNotes.h"
 
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UniteCDevoir.h"

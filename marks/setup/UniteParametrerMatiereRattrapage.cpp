@@ -2,7 +2,7 @@
 
 #include "Dialogs.h"
 #include "DonneesRattrapage.h"
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"

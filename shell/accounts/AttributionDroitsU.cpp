@@ -1,10 +1,9 @@
 #include "AttributionDroitsU.h"
 
-#include "AnneeModifiable.h"
 #include "Database.h"
 #include "Dialogs.h"
+#include "DonneesDroits.h"
 #include "DroitsCatalogue.h"
-#include "JournalU.h"
 #include "LoginState.h"
 #include "TQDataModuleU.h"
 #include "UniteCUtilisateur.h"
@@ -239,14 +238,7 @@ void TAttributionDroitsForm::ComboBoxUtilisateurChange()
 
 void TAttributionDroitsForm::UpdateRights(const QString& Login)
 {
-    TTQDataModule* dm = TQDataModule;
-    TTQDataModule::OpenChain(dm->SQLQueryDonnees1, dm->ClientDataSetDonnees1,
-                             QStringLiteral("SELECT droit FROM DROITS WHERE utilisateur = :login"),
-                             {{QStringLiteral("login"), Login}});
-    TClientDataSet* d = dm->ClientDataSetDonnees1;
-    QStringList codes;
-    for (d->First(); !d->Eof(); d->Next()) codes << d->FieldByName(QStringLiteral("droit")).AsString();
-    dm->CloseAllDataSet();
+    const QStringList codes = DonneesDroits::Lire(Login);
 
     ListeDroit = codes;
     AncienneDroits = codes.join(QStringLiteral(", "));
@@ -346,13 +338,6 @@ void TAttributionDroitsForm::ButtonEnregistrerClick()
 {
     if (loginCharge_.isEmpty()) return;
     const QString login = loginCharge_;
-    QStringList valeurs;
-    QMap<QString, QVariant> params{{QStringLiteral("login"), login}};
-    for (const QString& code : ListeDroit) {
-        const QString nom = QStringLiteral("d%1").arg(valeurs.size());
-        valeurs << QStringLiteral("(:") + nom + QStringLiteral(", :login)");
-        params.insert(nom, code);
-    }
     NouveauxDroits = ListeDroit.join(QStringLiteral(", "));
     if (ListeDroit.isEmpty()
         && MessageDlg(QStringLiteral("L'utilisateur '") + nomCharge_
@@ -369,20 +354,8 @@ void TAttributionDroitsForm::ButtonEnregistrerClick()
                                       + QStringLiteral("\r\n Anciens Droits : ") + AncienneDroits
                                       + QStringLiteral("\r\nNouveaux Droits : ") + NouveauxDroits;
     // Rights are the accounts', not the year's data: a past year keeps the archive rights editable
-    // (the form disables the others there). A failed save shows its message without a sound.
-    const TEcritureHorsAnneeModifiable comptes;
-    const bool enregistre = EcrireEnTransaction(
-        [&] {
-            TTQDataModule* dm = TQDataModule;
-            TTQDataModule::Exec(dm->SQLQuery1, QStringLiteral("DELETE FROM DROITS WHERE utilisateur = :login"),
-                                {{QStringLiteral("login"), login}});
-            if (!valeurs.isEmpty())
-                TTQDataModule::Exec(dm->SQLQuery2,
-                                    QStringLiteral("INSERT INTO droits (droit, utilisateur) VALUES ") + valeurs.join(QStringLiteral(", ")),
-                                    params);
-        },
-        {Session().Login, libelle, QStringLiteral("Modification"), DomaineAdministration}, false,
-        QStringLiteral("Opération annulée. Une erreur s'est produite "));
+    // (the form disables the others there).
+    const bool enregistre = DonneesDroits::Remplacer(login, ListeDroit, libelle);
     if (enregistre) AncienneDroits = NouveauxDroits;
     // Rights are read at login: whoever changes his own must log in again to use them.
     if (enregistre && change && login.compare(Session().Login, Qt::CaseInsensitive) == 0)

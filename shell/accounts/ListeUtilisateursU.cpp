@@ -2,13 +2,13 @@
 
 #include "Database.h"
 #include "Dialogs.h"
+#include "DonneesUtilisateurs.h"
 #include "GridList.h"
 #include "LoginState.h"
 #include "TQDataModuleU.h"
 #include "UnitResetPwd.h"
 #include "enreguserU.h"
 #include "modifpassuserU.h"
-#include "JournalU.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -26,17 +26,6 @@
 namespace {
 const QStringList kChamps{QStringLiteral("login"), QStringLiteral("nom"), QStringLiteral("etat"),
                           QStringLiteral("enseignant")};
-
-// A search text as the prefix pattern of LIKE: the text is matched letter for letter ("%", "_"
-// and "\" included), whatever follows it.
-QString Prefixe(const QString& texte)
-{
-    QString p = texte;
-    p.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    p.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    p.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return p + QLatin1Char('%');
-}
 } // namespace
 
 TListeUtilisateurs::TListeUtilisateurs(QWidget* owner) : QDialog(owner)
@@ -72,7 +61,7 @@ TListeUtilisateurs::TListeUtilisateurs(QWidget* owner) : QDialog(owner)
     ButtonActiverDesactiver = make(new QPushButton(QStringLiteral("Désactiver"), this), "ButtonActiverDesactiver");
     ButtonFermer = make(new QPushButton(QStringLiteral("Fermer"), this), "ButtonFermer");
 
-    CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1);
+    ClientDataSet1 = DonneesUtilisateurs::CreerLecture(this, DataSetProvider1);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(RadioGroupRecherche, 0, 0);
@@ -155,18 +144,8 @@ void TListeUtilisateurs::Rafraichir()
 {
     const QString texte = EditRecherche->text();
     const bool parLogin = ItemIndex() == 0;
-    SQLQuery1->SQLConnection = TQDataModule->TQSQLConnection;
     try {
-        TTQDataModule::OpenChain(SQLQuery1, ClientDataSet1,
-                                 QStringLiteral("SELECT login, nom, IF(etat = '0', 'Non', 'Oui') AS etat,\n"
-                                                "IF(IS_ENSEIGNANT='0', 'Non', 'Oui') AS ENSEIGNANT\n"
-                                                "FROM utilisateur\n"
-                                                "WHERE login LIKE :login AND nom LIKE :nom AND etat = :etat\n"
-                                                "ORDER BY login ASC, nom ASC, etat ASC"),
-                                 {{QStringLiteral("login"), parLogin ? Prefixe(texte) : QStringLiteral("%")},
-                                  {QStringLiteral("nom"), parLogin ? QStringLiteral("%") : Prefixe(texte)},
-                                  {QStringLiteral("etat"), CheckBoxActifInactif->isChecked() ? QStringLiteral("1")
-                                                                                             : QStringLiteral("0")}});
+        DonneesUtilisateurs::Lire(ClientDataSet1, texte, parLogin, CheckBoxActifInactif->isChecked());
     } catch (const std::exception& e) {
         ClientDataSet1->Close();
         Avertir(ExceptionMessage(e), TMsgDlgType::mtError);
@@ -237,15 +216,7 @@ void TListeUtilisateurs::ButtonActiverDesactiverClick()
                                          : QStringLiteral("Voulez-vous activer l'utilisateur "))
                              + login + QStringLiteral(" ?");
     if (MessageDlg(question, TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) return;
-    const QString statement = desactiver ? QStringLiteral("UPDATE utilisateur SET etat = '0' WHERE login = :login")
-                                         : QStringLiteral("UPDATE utilisateur SET etat = '1' WHERE login = :login");
-    EcrireEnTransaction(
-        [&] { TTQDataModule::Exec(TQDataModule->SQLQuery1, statement, {{QStringLiteral("login"), login}}); },
-        {Session().Login,
-         (desactiver ? QStringLiteral("Désactivation de l'utilisateur ") : QStringLiteral("Activation de l'utilisateur "))
-             + login,
-         QStringLiteral("Modification"), DomaineAdministration},
-        true, QStringLiteral("Une erreur est survenue. Opération annulée.\r"), true);
+    DonneesUtilisateurs::ChangerEtat(login, desactiver);
     Rafraichir();
 }
 

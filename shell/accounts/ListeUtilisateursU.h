@@ -16,7 +16,6 @@ class QPushButton;
 class QTableWidget;
 class TClientDataSet;
 class TDataSetProvider;
-class TSQLQuery;
 
 class TListeUtilisateurs : public QDialog {
     Q_OBJECT
@@ -36,7 +35,6 @@ public:
     QPushButton* ButtonActiverDesactiver;
     QPushButton* ButtonFermer;
 
-    TSQLQuery* SQLQuery1;
     TDataSetProvider* DataSetProvider1;
     TClientDataSet* ClientDataSet1;
 

@@ -1,9 +1,9 @@
 #include "enreguserU.h"
 
+#include "DonneesUtilisateurs.h"
 #include "LoginState.h"
 #include "TQDataModuleU.h"
 #include "modifpassuserU.h"
-#include "JournalU.h"
 #include "UniteCUtilisateur.h"
 
 #include <QApplication>
@@ -103,24 +103,15 @@ void TEnregUser::BitBtn1Click()
         if (const QString r = RefusCaracteresMotDePasse(EditPassword1->text()); !r.isEmpty()) return Avertir(r);
         if (EditPassword1->text() != EditPassword2->text()) return Avertir(MessageConfirmationIncorrecte);
     }
-    const QMap<QString, QVariant> cle{{QStringLiteral("login"), login}};
     try {
         if (CheckBox1->isChecked()) {
-            TTQDataModule::OpenChain(dm->SQLQueryDonnees1, dm->ClientDataSetDonnees1,
-                                     QStringLiteral("SELECT mat FROM PERSONNEL WHERE mat = :login"), cle);
-            const bool trouve = !dm->ClientDataSetDonnees1->IsEmpty();
-            dm->CloseAllDataSet();
-            if (!trouve)
+            if (!DonneesUtilisateurs::EstMatriculePersonnel(login))
                 return Avertir(QStringLiteral("Si cet utilisateur est un enseignant, son login doit correspondre à son "
                                               "matricule\r\n Ce n'est pas le cas avec le login saisi."),
                                TMsgDlgType::mtError);
         }
         if (!Edit) {
-            TTQDataModule::OpenChain(dm->SQLQueryDonnees1, dm->ClientDataSetDonnees1,
-                                     QStringLiteral("SELECT login FROM UTILISATEUR WHERE login = :login"), cle);
-            const bool existe = !dm->ClientDataSetDonnees1->IsEmpty();
-            dm->CloseAllDataSet();
-            if (existe)
+            if (DonneesUtilisateurs::LoginExiste(login))
                 return Avertir(QStringLiteral("Il existe déjà un utilisateur ayant ce login. Veuillez le modifier."),
                                TMsgDlgType::mtError);
         }
@@ -131,25 +122,9 @@ void TEnregUser::BitBtn1Click()
                        TMsgDlgType::mtError);
     }
 
-    QString statement;
-    QMap<QString, QVariant> params{{QStringLiteral("login"), login}, {QStringLiteral("nom"), nom}};
-    QString libelle;
-    QString operation;
-    if (Edit) {
-        // Only the name changes: never the teacher flag, the state or the password.
-        statement = QStringLiteral("UPDATE utilisateur\nSET nom = :nom\nWHERE login = :login");
-        libelle = QStringLiteral("Modification de l'utilisateur: ") + login;
-        operation = QStringLiteral("Modification");
-    } else {
-        statement = QStringLiteral("INSERT INTO UTILISATEUR(login, pass, etat, nom, IS_ENSEIGNANT)\n"
-                                   "VALUES(:login, SHA1(CONVERT(:pass USING latin1)), :etat, :nom, :IS_ENSEIGNANT)");
-        params.insert(QStringLiteral("pass"), EditPassword1->text());
-        params.insert(QStringLiteral("etat"), QStringLiteral("1"));
-        params.insert(QStringLiteral("IS_ENSEIGNANT"), CheckBox1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-        libelle = QStringLiteral("Ajout de l'utilisateur: ") + login;
-        operation = QStringLiteral("Ajout");
-    }
-    if (EcrireEnTransaction([&] { TTQDataModule::Exec(dm->SQLQuery1, statement, params); },
-                            {Session().Login, libelle, operation, DomaineAdministration}, true))
+    // Renaming changes only the name: never the teacher flag, the state or the password.
+    const bool enregistre = Edit ? DonneesUtilisateurs::Renommer(login, nom)
+                                 : DonneesUtilisateurs::CreerCompte(login, nom, EditPassword1->text(), CheckBox1->isChecked());
+    if (enregistre)
         accept();
 }

@@ -1,9 +1,8 @@
 #include "modifpassuserU.h"
 
-#include "AnneeModifiable.h"
-#include "JournalU.h"
+#include "DonneesMotDePasse.h"
+#include "Exceptions.h"
 #include "LoginState.h"
-#include "TQDataModuleU.h"
 #include "TalvenUtils.h"
 #include "UniteCUtilisateur.h"
 
@@ -16,7 +15,6 @@
 
 const QString MessageMotDePasseTropCourt = QStringLiteral("Le mot de passe doit contenir au moins six (06) caractères.");
 const QString MessageConfirmationIncorrecte = QStringLiteral("La confirmation du mot de passe est incorrecte.");
-const QString DomaineAdministration = QStringLiteral("Administration de la Base de donnees");
 
 void Avertir(const QString& texte, TMsgDlgType type)
 {
@@ -27,15 +25,7 @@ void Avertir(const QString& texte, TMsgDlgType type)
 bool EnregistrerMotDePasse(const QString& login, const QString& motDePasse, const QString& libelle)
 {
     // A password is the account's, not the year's data: it may change whatever the year of the login.
-    const TEcritureHorsAnneeModifiable compte;
-    return EcrireEnTransaction(
-        [&] {
-            TTQDataModule::Exec(TQDataModule->SQLQuery1,
-                                QStringLiteral("UPDATE utilisateur SET pass = SHA1(CONVERT(:pas USING latin1)) "
-                                               "WHERE login = :login"),
-                                {{QStringLiteral("pas"), motDePasse}, {QStringLiteral("login"), login}});
-        },
-        {Session().Login, libelle, QStringLiteral("Modification"), DomaineAdministration}, true);
+    return DonneesMotDePasse::Enregistrer(login, motDePasse, libelle);
 }
 
 QLineEdit* ChampMotDePasse(QWidget* parent, const char* name)
@@ -109,17 +99,7 @@ void TModifPassUser::BitBtn1Click()
     if (nouveau.length() < LongueurMinimaleMotDePasse) return Avertir(MessageMotDePasseTropCourt);
     if (const QString r = RefusCaracteresMotDePasse(nouveau); !r.isEmpty()) return Avertir(r);
     try {
-        TTQDataModule* dm = TQDataModule;
-        TTQDataModule::OpenChain(dm->SQLQueryDonnees1, dm->ClientDataSetDonnees1,
-                                 QStringLiteral("SELECT pass, SHA1(CONVERT(:ancien USING latin1)) AS apass "
-                                                "FROM UTILISATEUR WHERE login = :login"),
-                                 {{QStringLiteral("ancien"), Edit1->text()}, {QStringLiteral("login"), s.Login}});
-        TClientDataSet* d = dm->ClientDataSetDonnees1;
-        const bool juste = !d->IsEmpty()
-                           && d->FieldByName(QStringLiteral("pass")).AsString()
-                                  == d->FieldByName(QStringLiteral("apass")).AsString();
-        dm->CloseAllDataSet();
-        if (!juste) return Avertir(QStringLiteral("L'ancien mot de passe est erroné."));
+        if (!DonneesMotDePasse::EstLeMotDePasse(s.Login, Edit1->text())) return Avertir(QStringLiteral("L'ancien mot de passe est erroné."));
     } catch (const std::exception& e) {
         return Avertir(ExceptionMessage(e), TMsgDlgType::mtError);
     }

@@ -1,9 +1,11 @@
 #pragma once
 // Changing one's own password (TModifPassUser), and the rules and the write routine that every
 // form setting a password or an account shares: one minimum length and the server's SHA-1 of the
-// password's 8-bit bytes. Their writes go through EcrireEnTransaction (JournalU.h).
+// password's 8-bit bytes. Their reads and writes are in the data units of this folder
+// (DonneesUtilisateurs, DonneesMotDePasse, DonneesDroits).
 
 #include "Dialogs.h"
+#include "DonneesUtilisateurs.h"
 
 #include <QDialog>
 #include <QList>
@@ -19,14 +21,12 @@ class QPushButton;
 constexpr int LongueurMinimaleMotDePasse = 6;
 extern const QString MessageMotDePasseTropCourt;
 extern const QString MessageConfirmationIncorrecte;
-// The journal domain of every write on accounts and rights.
-extern const QString DomaineAdministration;
 
 // A refusal: the failure sound, then the message with an OK button.
 void Avertir(const QString& texte, TMsgDlgType type = TMsgDlgType::mtWarning);
 
-// Stores the server's SHA-1 of a password for an account, on the data module's SQLQuery1, with
-// its journal row written under the logged-in user's login. False (message shown) on an error.
+// Stores the server's SHA-1 of a password for an account (DonneesMotDePasse::Enregistrer), with its
+// journal row written under the logged-in user's login. False (message shown) on an error.
 bool EnregistrerMotDePasse(const QString& login, const QString& motDePasse, const QString& libelle);
 
 // Builds a password field: masked with "*", at most 30 characters.

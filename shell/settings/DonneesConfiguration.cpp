@@ -1,7 +1,7 @@
 #include "DonneesConfiguration.h"
 
 #include "Database.h"
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "TQDataModuleU.h"
 
 #include <QStringList>

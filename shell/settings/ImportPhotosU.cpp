@@ -2,8 +2,8 @@
 
 #include "Database.h"
 #include "Dialogs.h"
+#include "EcritureEnTransaction.h"
 #include "Exceptions.h"
-#include "JournalU.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UnitModifValeurParametreImage.h"

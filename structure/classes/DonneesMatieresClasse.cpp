@@ -1,8 +1,8 @@
 #include "DonneesMatieresClasse.h"
 
 #include "Database.h"
+#include "EcritureEnTransaction.h"
 #include "GridList.h"
-#include "JournalU.h"
 #include "LoginState.h"
 #include "ParametresParClasseU.h"
 #include "StructureCommun.h"

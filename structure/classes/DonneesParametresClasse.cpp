@@ -1,6 +1,6 @@
 #include "DonneesParametresClasse.h"
 
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "LoginState.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"

@@ -1,7 +1,7 @@
 #include "ReconduireParametrageClasse.h"
 
 #include "Dialogs.h"
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ParametresParClasseU.h"

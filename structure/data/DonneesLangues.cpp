@@ -2,7 +2,7 @@
 
 #include "ControleSaisie.h"
 #include "Database.h"
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "LoginState.h"
 #include "StructureCommun.h"
 #include "TQDataModuleU.h"

@@ -7,7 +7,7 @@
 // away from an exam or deleted, while candidacies name them, so that no candidacy is left pointing
 // at nothing (such a student could neither be listed nor registered again).
 
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "UniteCEleveExamen.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "DonneesMatricule.h"
 
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "TQDataModuleU.h"
 #include "UniteCParamMatricule.h"
 

@@ -1,7 +1,7 @@
 #include "DonneesComptesEnseignants.h"
 
 #include "Dialogs.h"
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "LoginState.h"
 #include "StructureCommun.h"
 #include "TALVENFonctionsU.h"

@@ -1,8 +1,8 @@
 #include "DonneesFonctions.h"
 
 #include "Database.h"
+#include "EcritureEnTransaction.h"
 #include "GridList.h"
-#include "JournalU.h"
 #include "StaffListes.h"
 #include "TQDataModuleU.h"
 

@@ -2,7 +2,7 @@
 
 #include "Database.h"
 #include "Dialogs.h"
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "ListesReference.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"

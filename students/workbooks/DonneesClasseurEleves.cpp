@@ -2,8 +2,8 @@
 
 #include "ControleSaisie.h"
 #include "Database.h"
+#include "EcritureEnTransaction.h"
 #include "StatementValues.h"
-#include "JournalU.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UniteCEleve.h"

@@ -3,7 +3,7 @@
 
 #include "AnneeModifiable.h"
 #include "DbTest.h"
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "LoginState.h"
 #include "TQDataModuleU.h"
 

@@ -3,7 +3,7 @@
 // shared test server of the other tests is never stopped or frozen.
 
 #include "DbTest.h"
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "LoginState.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"

@@ -4,7 +4,7 @@
 // start of the next unit of work; an exception a form lets through stops at the event dispatch.
 
 #include "DbTest.h"
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "TQDataModuleU.h"
 
 #include <QDialog>

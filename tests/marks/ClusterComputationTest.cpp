@@ -9,7 +9,7 @@
 
 #include "MarksFixture.h"
 
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "TQDataModuleU.h"
 
 #include <atomic>

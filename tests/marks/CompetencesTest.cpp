@@ -4,7 +4,7 @@
 #include "MarksFixture.h"
 
 #include "DonneesCompetences.h"
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "UnitInsertUpdateCompetences.h"
 #include "UnitParametreCompetences.h"
 #include "UnitTransfertCompetences.h"

@@ -4,7 +4,7 @@
 
 #include "MarksFixture.h"
 
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "TQDataModuleU.h"
 
 #include <QSemaphore>

@@ -6,7 +6,7 @@
 
 #include "MarksEntryFixture.h"
 
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "TALVENFonctionsU.h"
 #include "UniteCDevoir.h"
 #include "UniteFonctionReport_notes.h"

@@ -5,7 +5,7 @@
 
 #include "ConfigNbDevoirSeqU.h"
 #include "DonneesEvaluations.h"
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "MarksMenu.h"
 #include "MenuRegistry.h"
 #include "UnitConfigEvaluationBySubject.h"

@@ -4,8 +4,8 @@
 #include "MarksFixture.h"
 
 #include "DonneesCotes.h"
+#include "EcritureEnTransaction.h"
 #include "Exceptions.h"
-#include "JournalU.h"
 #include "MarksMenu.h"
 #include "MenuRegistry.h"
 #include "UnitDlgCote.h"

@@ -7,7 +7,7 @@
 
 #include "CorrigeProportionU.h"
 #include "Dialogs.h"
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "MarksMenu.h"
 #include "MenuRegistry.h"
 #include "QuestionFermeture.h"

@@ -10,7 +10,7 @@
 #include "Dialogs.h"
 #include "DonneesImportationNotes.h"
 #include "Database.h"
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "UniteCDevoir.h"
 #include "UniteFonctionReport.h"
 #include "UnitImportationDesNotes.h"

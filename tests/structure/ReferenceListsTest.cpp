@@ -2,7 +2,7 @@
 
 #include "ControleSaisie.h"
 #include "DbTest.h"
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "StructureMenu.h"

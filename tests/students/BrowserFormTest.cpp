@@ -5,7 +5,7 @@
 
 #include "ConsultElvU.h"
 #include "DetailEleveU.h"
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "TalvenUtils.h"
 #include "enregelvU.h"
 #include "modifelvU.h"

@@ -3,7 +3,7 @@
 #include "StudentFormsFixture.h"
 
 #include "DetailEleveU.h"
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "TalvenUtils.h"
 #include "modifelvU.h"
 

@@ -2,8 +2,8 @@
 
 #include "StudentFormsFixture.h"
 
+#include "EcritureEnTransaction.h"
 #include "FicheEleveU.h"
-#include "JournalU.h"
 #include "MenuRegistry.h"
 #include "StudentsMenu.h"
 #include "enregelvU.h"

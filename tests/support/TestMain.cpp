@@ -2,7 +2,7 @@
 
 #include "Application.h"
 #include "Dialogs.h"
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "MenuPrincipal.h"
 #include "System.h"
 

@@ -1,0 +1,146 @@
+#include "EcritureEnTransaction.h"
+
+#include "AnneeModifiable.h"
+#include "Application.h"
+#include "Dialogs.h"
+#include "JournalLignes.h"
+#include "LoginState.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+#include "TalvenUtils.h"
+
+#include <QDateTime>
+#include <QtDebug>
+
+const QString MessageOperationAnnulee = QStringLiteral("Une erreur est survenue. Opération annulée.\r\n");
+const QString MessageConflitEcriture = QStringLiteral(
+    "Un autre poste a modifié les mêmes données au même moment. Rien n'a été enregistré : veuillez recommencer.");
+
+namespace {
+bool EstConflit(const std::exception& e)
+{
+    auto* db = dynamic_cast<const EDatabaseError*>(&e);
+    return db && IsWriteConflict(db->Code);
+}
+
+int& EcrituresHorsAnneeModifiable()
+{
+    static int n = 0;
+    return n;
+}
+} // namespace
+
+QString RefusAnneeNonModifiable()
+{
+    // The login grants it for the active year, and for a past year to "Modifier les Archives".
+    const TLoginState& s = Session();
+    if (s.AnneeActive || s.CanEditArchive) return QString();
+    return QStringLiteral("L'année scolaire %1 n'est pas l'année active : ses données ne peuvent être modifiées "
+                          "que par un utilisateur ayant le droit « Modifier les Archives ».")
+        .arg(s.Annee);
+}
+
+TEcritureHorsAnneeModifiable::TEcritureHorsAnneeModifiable()
+{
+    ++EcrituresHorsAnneeModifiable();
+}
+
+TEcritureHorsAnneeModifiable::~TEcritureHorsAnneeModifiable()
+{
+    --EcrituresHorsAnneeModifiable();
+}
+
+void ExecuterEnTransaction(const std::function<void()>& ecriture, const TLigneJournal& ligne)
+{
+    TTQDataModule* dm = TQDataModule;
+    if (!dm) throw Exception(QStringLiteral("Le module de données n'est pas créé."));
+    // An open transaction belongs to someone else: it is neither joined nor rolled back here.
+    if (dm->TQSQLConnection->InTransaction()) throw EDatabaseError(QStringLiteral("Une transaction est déjà ouverte."));
+    if (EcrituresHorsAnneeModifiable() == 0)
+        if (const QString refus = RefusAnneeNonModifiable(); !refus.isEmpty()) throw Exception(refus);
+    for (int essai = 1;; ++essai) {
+        try {
+            dm->StartTransaction();
+            ecriture();
+            if (!ligne.Libelle.isEmpty()) EcrireLigneJournal(ligne);
+            dm->CommitTransaction();
+            return;
+        } catch (const std::exception& e) {
+            dm->RollbackTransaction();
+            if (!EstConflit(e)) throw;
+            qWarning().noquote() << "Écriture en conflit avec un autre poste (essai" << essai << ") :" << ExceptionMessage(e);
+            if (essai >= 2) throw EDatabaseError(MessageConflitEcriture, dynamic_cast<const EDatabaseError&>(e).Code);
+        }
+    }
+}
+
+bool EcrireEnTransaction(const std::function<void()>& ecriture, const TLigneJournal& ligne, bool sonEchec,
+                         const QString& prefixeErreur, bool messageSimple)
+{
+    try {
+        ExecuterEnTransaction(ecriture, ligne);
+    } catch (const std::exception& e) {
+        if (sonEchec) PlayFailureSound();
+        if (messageSimple)
+            ShowMessage(prefixeErreur + ExceptionMessage(e));
+        else
+            MessageDlg(prefixeErreur + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        return false;
+    }
+    PlaySuccessSound();
+    return true;
+}
+
+void BrancherGardeErreurs()
+{
+    TApplication::AvantMessage = [] {
+        if (TQDataModule) TQDataModule->RollbackTransaction();
+        PlayFailureSound();
+    };
+}
+
+void EcrireLigneJournal(const TLigneJournal& ligne)
+{
+    EcrireLignesJournal({ligne});
+}
+
+void EcrireLigneJournalSansErreur(const TLigneJournal& ligne)
+{
+    if (ligne.Login.isEmpty()) return;
+    try {
+        EcrireLigneJournal(ligne);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Journal : ligne non écrite :" << ExceptionMessage(e);
+    }
+}
+
+void EcrireLignesJournal(const QList<TLigneJournal>& lignes)
+{
+    QList<const TLigneJournal*> aEcrire;
+    for (const TLigneJournal& l : lignes)
+        if (!l.Login.isEmpty()) aEcrire << &l;
+    if (aEcrire.isEmpty()) return;
+    QString machine = GetMachineName();
+    try {
+        machine += QLatin1Char('-') + GetIP();
+    } catch (const std::exception&) {
+        // No IPv4 address on this workstation: the row is still written, with the name alone.
+    }
+    const QDateTime now = GetServerDateTime();
+    TSQLQuery query(TQDataModule, TQDataModule->TQSQLConnection);
+    query.SQL << QStringLiteral("INSERT INTO journal (utilisateur,libelle,poste,operation,domaine,date,heure) VALUES");
+    for (int i = 0; i < aEcrire.size(); ++i) {
+        const QString n = QString::number(i);
+        query.SQL << (i ? QStringLiteral(",(") : QStringLiteral("(")) + QStringLiteral(":utilisateur%1, :libelle%1, :machine, :operation%1, "
+                                                                                      ":domaine%1, :date, :heure)")
+                                                                           .arg(n);
+        query.Bind(QStringLiteral("utilisateur") + n, aEcrire[i]->Login);
+        query.Bind(QStringLiteral("libelle") + n, aEcrire[i]->Libelle);
+        query.Bind(QStringLiteral("operation") + n, aEcrire[i]->Operation);
+        query.Bind(QStringLiteral("domaine") + n, aEcrire[i]->Domaine);
+    }
+    query.Bind(QStringLiteral("machine"), machine);
+    query.Bind(QStringLiteral("date"), now.toString(QStringLiteral("yyyy/MM/dd")));
+    query.Bind(QStringLiteral("heure"), now.toString(QStringLiteral("HH:mm")));
+    query.ExecSQL();
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The rights of an account (table droits, one row per right code): read for the rights editor,
+// and replaced as a whole in one transaction with its journal row.
+
+#include <QString>
+#include <QStringList>
+
+namespace DonneesDroits {
+
+// The account's right codes, in the order of the table. The data module's datasets are closed
+// after the read. Raises on a database error.
+QStringList Lire(const QString& login);
+
+// Replaces the account's rows by one per code of `codes` (none left when it is empty), with the
+// journal row `libelle` (none when empty). Rights are the accounts', not the year's data: the
+// write goes through whatever the year of the login. A failure shows its message without a sound.
+bool Remplacer(const QString& login, const QStringList& codes, const QString& libelle);
+
+} // namespace DonneesDroits

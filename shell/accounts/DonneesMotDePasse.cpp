@@ -1,0 +1,39 @@
+#include "DonneesMotDePasse.h"
+
+#include "AnneeModifiable.h"
+#include "Database.h"
+#include "DonneesUtilisateurs.h"
+#include "EcritureEnTransaction.h"
+#include "LoginState.h"
+#include "TQDataModuleU.h"
+
+namespace DonneesMotDePasse {
+
+bool EstLeMotDePasse(const QString& login, const QString& motDePasse)
+{
+    TTQDataModule* dm = TQDataModule;
+    TTQDataModule::OpenChain(dm->SQLQueryDonnees1, dm->ClientDataSetDonnees1,
+                             QStringLiteral("SELECT pass, SHA1(CONVERT(:ancien USING latin1)) AS apass "
+                                            "FROM UTILISATEUR WHERE login = :login"),
+                             {{QStringLiteral("ancien"), motDePasse}, {QStringLiteral("login"), login}});
+    TClientDataSet* d = dm->ClientDataSetDonnees1;
+    const bool juste = !d->IsEmpty()
+                       && d->FieldByName(QStringLiteral("pass")).AsString() == d->FieldByName(QStringLiteral("apass")).AsString();
+    dm->CloseAllDataSet();
+    return juste;
+}
+
+bool Enregistrer(const QString& login, const QString& motDePasse, const QString& libelle)
+{
+    const TEcritureHorsAnneeModifiable compte;
+    return EcrireEnTransaction(
+        [&] {
+            TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                                QStringLiteral("UPDATE utilisateur SET pass = SHA1(CONVERT(:pas USING latin1)) "
+                                               "WHERE login = :login"),
+                                {{QStringLiteral("pas"), motDePasse}, {QStringLiteral("login"), login}});
+        },
+        {Session().Login, libelle, QStringLiteral("Modification"), DomaineAdministration}, true);
+}
+
+} // namespace DonneesMotDePasse
