@@ -1,6 +1,7 @@
 #include "AssistantConfigU.h"
 
 #include "Dialogs.h"
+#include "DonneesAssistantConfig.h"
 #include "QuestionFermeture.h"
 #include "DroitsCatalogue.h"
 #include "Exceptions.h"
@@ -71,18 +72,6 @@ QString TexteDroitsAdministrateur()
         "Pour paramétrer les classes, imprimer les listes ou lancer les calculs, attribuez-vous les droits "
         "voulus dans Administration > Utilisateur > Droits, puis choisissez Fichier > Déconnexion et reconnectez-vous : "
         "les nouveaux droits prennent effet à la connexion suivante.");
-}
-
-// The school parameters the main screen and the document headers read, filled with what the wizard
-// asked for (the French name is read from `configuration`). A key the year does not hold yet is added.
-void EcrireParametresEtablissement(const QString& annee, const QList<std::pair<const char*, QString>>& valeurs)
-{
-    for (const auto& [cle, valeur] : valeurs) {
-        const QString nom = QString::fromLatin1(cle);
-        const auto existant = TParametre::GetByNom(annee, nom);
-        TParametre::Update(annee, nom, valeur, existant ? existant->GetDescription() : QString(),
-                           existant ? existant->GetTypeParam() : QStringLiteral("CH"), QImage());
-    }
 }
 
 QLineEdit* Champ(QWidget* parent, const char* name, int maxLength, const QString& text = QString())
@@ -325,16 +314,8 @@ bool TAssistantConfig::VerifierAnnee()
         dm->TQSQLConnection->Close();
         dm->TQSQLConnection->SetParams(s.Serveur, base, s.Utilisateur, s.Port, s.MotDePasse);
 
-        TTQDataModule::OpenChain(dm->SQLQueryDonnees1, dm->ClientDataSetDonnees1,
-                                 QStringLiteral("SELECT nom_fr FROM configuration"));
-        CONFIGURATION_IS_EMPTY = dm->ClientDataSetDonnees1->IsEmpty();
-        dm->ClientDataSetDonnees1->Close();
-        TTQDataModule::OpenChain(dm->TarquelinSQLQueryDonnee, dm->TarquelinClientDataSetDonnee,
-                                 QStringLiteral("SELECT code, active, date_debut, date_fin FROM annee_scolaire "
-                                                "WHERE code = :code"),
-                                 {{QStringLiteral("code"), annee}});
-        const bool anneeConnue = !dm->TarquelinClientDataSetDonnee->IsEmpty();
-        dm->CloseTarquelinConnection();
+        CONFIGURATION_IS_EMPTY = ConfigurationVide();
+        const bool anneeConnue = AnneeScolaireEnregistree(annee);
         BD_ANNEE_COURANTE_PAS_DANS_ANNEE_SCOLAIRE = !anneeConnue;
         // The school and its administrator already recorded (by a run that stopped before the year
         // was registered): only what is missing remains, on the finish page.
@@ -368,65 +349,17 @@ void TAssistantConfig::Terminer()
     try {
         const QString today = GetServerDateTime().date().toString(QStringLiteral("yyyy/MM/dd"));
         if (CONFIGURATION_IS_EMPTY) {
-            dm->StartTransaction();
-            TTQDataModule::Exec(dm->SQLQuery1,
-                                // The town and the post-office box go where the settings form and
-                                // every document header read them.
-                                QStringLiteral("INSERT INTO CONFIGURATION(nom_fr, devise_fr, ville, telephone, fax, boite_postale)\n"
-                                               "VALUES(:nom, :devise, :ville, :telephone, :fax, :boite_postale)"),
-                                {{QStringLiteral("nom"), NomEtablissementEdit->text().trimmed()},
-                                 {QStringLiteral("devise"), DeviseEdit->text()},
-                                 {QStringLiteral("ville"), LocalisationEdit->text()},
-                                 {QStringLiteral("telephone"), TelephoneEdit->text()},
-                                 {QStringLiteral("fax"), FaxEdit->text()},
-                                 {QStringLiteral("boite_postale"), AdresseEdit->text()}});
-            EcrireParametresEtablissement(annee, {{"TALVEN_SCHOOL_DEVISE_FR", DeviseEdit->text()},
-                                                  {"TALVEN_SCHOOL_POBOX", AdresseEdit->text()},
-                                                  {"TALVEN_SCHOOL_PHONE_NUMBER", TelephoneEdit->text()},
-                                                  {"TALVEN_SCHOOL_CITY", LocalisationEdit->text()},
-                                                  {"TALVEN_SCHOOL_LOCATION", LocalisationEdit->text()}});
-            TTQDataModule::Exec(dm->SQLQuery1,
-                                QStringLiteral("INSERT INTO utilisateur(login, pass, etat, nom)\n"
-                                               "VALUES(:login, SHA1(CONVERT(:pass USING latin1)), :etat, :nom)"),
-                                {{QStringLiteral("login"), login},
-                                 {QStringLiteral("pass"), MotDePasseSMEdit->text()},
-                                 {QStringLiteral("etat"), QStringLiteral("1")},
-                                 {QStringLiteral("nom"), NomUtilisateurEdit->text()}});
-            const QStringList& codes = DroitsAdministrateurInitial();
-            QStringList lignes{QStringLiteral("INSERT INTO droits(utilisateur, droit)")};
-            QMap<QString, QVariant> params{{QStringLiteral("l"), login}};
-            for (int i = 0; i < codes.size(); ++i) {
-                const QString c = QStringLiteral(":c%1").arg(i + 1);
-                lignes << (i == 0 ? QStringLiteral("VALUES (") : QStringLiteral("(")) + QStringLiteral(":l, ") + c
-                              + (i + 1 < codes.size() ? QStringLiteral("),") : QStringLiteral(")"));
-                params.insert(c.mid(1), codes[i]);
-            }
-            TTQDataModule::Exec(dm->SQLQuery1, lignes.join(QLatin1Char('\n')), params);
-            dm->CommitTransaction();
+            EcrireConfigurationInitiale(annee, {NomEtablissementEdit->text().trimmed(), DeviseEdit->text(),
+                                                LocalisationEdit->text(), TelephoneEdit->text(), FaxEdit->text(),
+                                                AdresseEdit->text(), login, MotDePasseSMEdit->text(),
+                                                NomUtilisateurEdit->text()});
             CONFIGURATION_IS_EMPTY = false;
         }
         if (BD_ANNEE_COURANTE_PAS_DANS_ANNEE_SCOLAIRE) {
             // The school's name as recorded in the year database when its page was skipped.
             QString nomEtablissement = NomEtablissementEdit->text().trimmed();
-            if (!Num || nomEtablissement.isEmpty()) {
-                TTQDataModule::OpenChain(dm->SQLQueryDonnees1, dm->ClientDataSetDonnees1,
-                                         QStringLiteral("SELECT nom_fr FROM configuration LIMIT 1"));
-                if (!dm->ClientDataSetDonnees1->IsEmpty())
-                    nomEtablissement = dm->ClientDataSetDonnees1->FieldByName(QStringLiteral("nom_fr")).AsString().trimmed();
-                dm->ClientDataSetDonnees1->Close();
-            }
-            central->StartTransaction();
-            TTQDataModule::Exec(dm->TarquelinSQLQuery,
-                                QStringLiteral("UPDATE annee_scolaire SET active = '0', date_fin = :date_fin WHERE active = '1'"),
-                                {{QStringLiteral("date_fin"), today}});
-            TTQDataModule::Exec(dm->TarquelinSQLQuery,
-                                QStringLiteral("INSERT INTO annee_scolaire(code, active, date_debut, nom_etablissement)\n"
-                                               "VALUES(:code, :active, :date_debut, :nom_etablissement)"),
-                                {{QStringLiteral("code"), annee.trimmed()},
-                                 {QStringLiteral("active"), QStringLiteral("1")},
-                                 {QStringLiteral("date_debut"), today},
-                                 {QStringLiteral("nom_etablissement"), nomEtablissement}});
-            central->Commit();
+            if (!Num || nomEtablissement.isEmpty()) nomEtablissement = NomEtablissementEnregistre();
+            EnregistrerAnneeActive(annee, today, nomEtablissement);
             BD_ANNEE_COURANTE_PAS_DANS_ANNEE_SCOLAIRE = false;
         }
     } catch (const std::exception& e) {

@@ -2,11 +2,145 @@
 
 #include "Database.h"
 #include "EcritureEnTransaction.h"
+#include "Exceptions.h"
 #include "GridList.h"
 #include "LoginState.h"
-#include "ParametresParClasseU.h"
 #include "StructureCommun.h"
+#include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
+
+#include <QLocale>
+
+namespace {
+// The six sequences of the year that have assignments (the make-up session has none).
+const QString kSequences = QStringLiteral("(SELECT '1' AS s UNION ALL SELECT '2' UNION ALL SELECT '3' "
+                                          "UNION ALL SELECT '4' UNION ALL SELECT '5' UNION ALL SELECT '6')");
+} // namespace
+
+QString RefusMatiereClasse(const TSaisieMatiereClasse& s)
+{
+    if (s.CodeMatiere.isEmpty()) return QStringLiteral("Veuillez sélectionner une matière.");
+    if (s.Enseignant.isEmpty()) return QStringLiteral("Veuillez sélectionner un enseignant.");
+    if (s.Groupe < 1 || s.Groupe > 3) return QStringLiteral("Le groupe doit être compris entre 1 et 3");
+    if (!(s.Coefficient > 0)) return QStringLiteral("Le coefficient doit être supérieur à zéro (0)");
+    if (s.IdLangue <= 0) return QStringLiteral("Veuillez sélectionner la langue de cette matière.");
+    return {};
+}
+
+void CreerConfigurationMatieres(const QString& CodeClasse, const QStringList& Matieres)
+{
+    if (Matieres.isEmpty()) return;
+    QMap<QString, QVariant> params{{QStringLiteral("classe"), CodeClasse},
+                                   {QStringLiteral("intitule"), IntituleEvaluationSequentielle}};
+    const QString liste = QLatin1Char('(') + InListe(Matieres, params, QStringLiteral("m")) + QLatin1Char(')');
+    TSQLQuery* q = TQDataModule->SQLQuery1;
+    TTQDataModule::Exec(q,
+                        QStringLiteral("INSERT INTO config_nb_devoir_seq (classe, matiere, `sequence`, nb_devoirs) "
+                                       "SELECT CM.classe, CM.matiere, S.s, 1 FROM classe_matiere CM CROSS JOIN ") +
+                            kSequences +
+                            QStringLiteral(" S WHERE CM.classe = :classe AND CM.matiere IN ") + liste +
+                            QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM config_nb_devoir_seq C WHERE C.classe = CM.classe "
+                                           "AND C.matiere = CM.matiere AND C.`sequence` = S.s) ORDER BY CM.matiere, S.s"),
+                        params);
+    TTQDataModule::Exec(q,
+                        QStringLiteral("INSERT INTO proportion_devoirs (intitule, proportion, idconfig) "
+                                       "SELECT :intitule, 100.0, C.id FROM config_nb_devoir_seq C "
+                                       "WHERE C.classe = :classe AND C.matiere IN ") +
+                            liste +
+                            QStringLiteral(" AND C.`sequence` IN ('1', '2', '3', '4', '5', '6') AND NOT EXISTS "
+                                           "(SELECT 1 FROM proportion_devoirs P WHERE P.idconfig = C.id) ORDER BY C.id"),
+                        params);
+}
+
+bool AjouterMatiereClasse(const TSaisieMatiereClasse& s)
+{
+    return EcrireEnTransaction([&] {
+        TSQLQuery* q = TQDataModule->SQLQuery1;
+        const QMap<QString, QVariant> p{{QStringLiteral("classe"), s.CodeClasse}, {QStringLiteral("matiere"), s.CodeMatiere}};
+        TTQDataModule::Exec(q,
+                            QStringLiteral("INSERT INTO classe_matiere (classe, matiere, enseignant, coefficient, groupe, id_langue) "
+                                           "VALUES (:classe, :matiere, :enseignant, :coefficient, :groupe, :langue)"),
+                            {{QStringLiteral("classe"), s.CodeClasse},
+                             {QStringLiteral("matiere"), s.CodeMatiere},
+                             {QStringLiteral("enseignant"), s.Enseignant},
+                             {QStringLiteral("coefficient"), s.Coefficient},
+                             {QStringLiteral("groupe"), s.Groupe},
+                             {QStringLiteral("langue"), s.IdLangue}});
+        CreerConfigurationMatieres(s.CodeClasse, {s.CodeMatiere});
+        // Students whose averages of a sequence are already computed get the subject as dispensed
+        // in that sequence, so that their averages stay as they are.
+        TTQDataModule::Exec(q,
+                            QStringLiteral("INSERT INTO note (note, eleve, id_proportion, proportion) "
+                                           "SELECT 0.0, E.mat, P.id, 0.0 FROM eleve E "
+                                           "INNER JOIN moyenne_seq MS ON MS.eleve = E.mat "
+                                           "INNER JOIN config_nb_devoir_seq C ON C.classe = E.idclasse AND C.matiere = :matiere "
+                                           "AND C.`sequence` = MS.`sequence` "
+                                           "INNER JOIN proportion_devoirs P ON P.idconfig = C.id "
+                                           "WHERE E.idclasse = :classe AND NOT EXISTS "
+                                           "(SELECT 1 FROM note N WHERE N.eleve = E.mat AND N.id_proportion = P.id) "
+                                           "ORDER BY E.mat, MS.`sequence`"),
+                            p);
+        TTQDataModule::Exec(q,
+                            QStringLiteral("INSERT INTO notes_sequentielles (matiere, eleve, `sequence`, note, dispense, valide) "
+                                           "SELECT :matiere, E.mat, MS.`sequence`, 0.0, '1', '0' FROM eleve E "
+                                           "INNER JOIN moyenne_seq MS ON MS.eleve = E.mat "
+                                           "WHERE E.idclasse = :classe AND MS.`sequence` IN ('1', '2', '3', '4', '5', '6') "
+                                           "AND NOT EXISTS (SELECT 1 FROM notes_sequentielles NS WHERE NS.eleve = E.mat "
+                                           "AND NS.matiere = :matiere AND NS.`sequence` = MS.`sequence`)"),
+                            p);
+    });
+}
+
+bool ModifierMatiereClasse(int Num, const TSaisieMatiereClasse& s)
+{
+    return EcrireEnTransaction([&] {
+        TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                            QStringLiteral("UPDATE classe_matiere SET classe = :classe, matiere = :matiere, enseignant = :enseignant, "
+                                           "coefficient = :coefficient, groupe = :groupe, id_langue = :langue WHERE num = :num"),
+                            {{QStringLiteral("classe"), s.CodeClasse},
+                             {QStringLiteral("matiere"), s.CodeMatiere},
+                             {QStringLiteral("enseignant"), s.Enseignant},
+                             {QStringLiteral("coefficient"), s.Coefficient},
+                             {QStringLiteral("groupe"), s.Groupe},
+                             {QStringLiteral("langue"), s.IdLangue},
+                             {QStringLiteral("num"), Num}});
+    });
+}
+
+bool MatiereClasseANotes(const QString& CodeClasse, const QString& CodeMatiere)
+{
+    return ExisteLigne(QStringLiteral("SELECT N.id FROM note N INNER JOIN proportion_devoirs P ON P.id = N.id_proportion "
+                                      "INNER JOIN config_nb_devoir_seq C ON C.id = P.idconfig "
+                                      "WHERE C.classe = :classe AND C.matiere = :matiere LIMIT 1"),
+                       {{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("matiere"), CodeMatiere}});
+}
+
+QString RefusRetraitMatiere(const QString& CodeClasse, const QString& CodeMatiere)
+{
+    if (MatiereClasseANotes(CodeClasse, CodeMatiere))
+        return QStringLiteral("Impossible de retirer cette matière de la classe : des notes y ont déjà été saisies.");
+    return {};
+}
+
+bool RetirerMatiereClasse(int Num, const QString& CodeClasse, const QString& CodeMatiere)
+{
+    return EcrireEnTransaction(
+        [&] {
+            const QMap<QString, QVariant> p{{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("matiere"), CodeMatiere}};
+            TSQLQuery* q = TQDataModule->SQLQuery1;
+            // Locks the set-up first, so that no mark can be entered between the check and the removal.
+            LireLignes(QStringLiteral("SELECT id FROM config_nb_devoir_seq WHERE classe = :classe AND matiere = :matiere FOR UPDATE"),
+                       p);
+            if (const QString r = RefusRetraitMatiere(CodeClasse, CodeMatiere); !r.isEmpty()) throw Exception(r);
+            TTQDataModule::Exec(q,
+                                QStringLiteral("DELETE FROM proportion_devoirs WHERE idconfig IN (SELECT id FROM config_nb_devoir_seq "
+                                               "WHERE classe = :classe AND matiere = :matiere)"),
+                                p);
+            TTQDataModule::Exec(q, QStringLiteral("DELETE FROM config_nb_devoir_seq WHERE classe = :classe AND matiere = :matiere"), p);
+            TTQDataModule::Exec(q, QStringLiteral("DELETE FROM classe_matiere WHERE num = :num"), {{QStringLiteral("num"), Num}});
+        },
+        {}, false, MessageOperationAnnulee, true);
+}
 
 bool ReconduireParametrage(const QString& Source, const QString& Destination)
 {
@@ -74,4 +208,41 @@ std::unique_ptr<TClientDataSet> LireEnseignantsMatiere(const TFiltreEnseignantsM
     const QString tri = Filtre.Tri == QLatin1String("mat") ? QStringLiteral("mat") : QStringLiteral("noms");
     sql << ClauseTri(tri, Filtre.Sens, QStringLiteral(", mat ASC"), QStringLiteral("asc"), QStringLiteral("desc"));
     return LireDonnees(sql.join(QLatin1Char('\n')), params);
+}
+
+TTitulaireClasse LireTitulaireClasse(const QString& CodeClasse)
+{
+    const QList<QVariantList> rows =
+        LireLignes(QStringLiteral("SELECT C.min_coefficient, PL.mat, P.nom, P.pnom FROM classe C "
+                                  "LEFT JOIN personnel PL ON PL.mat = C.prof_titulaire LEFT JOIN personne P ON P.mat = PL.mat "
+                                  "WHERE C.code = :classe"),
+                   {{QStringLiteral("classe"), CodeClasse}});
+    const QVariantList r = rows.value(0);
+    return {r.value(0), r.value(1).toString(), r.value(2).toString(), r.value(3).toString()};
+}
+
+void OuvrirMatieresClasse(TSQLQuery* Query, TClientDataSet* Data, const QString& CodeClasse)
+{
+    const QStringList sql{
+        QStringLiteral("SELECT CM.num AS num_classe_matiere, CM.groupe, CM.coefficient, CM.classe,"),
+        QStringLiteral("CONCAT(M.code, ' -- ', IFNULL(M.lib, '')) AS matiere, M.code AS codeMatiere,"),
+        QStringLiteral("CONCAT(P.mat, ' -- ', IFNULL(PL.civilite, ''), ' ', IFNULL(P.nom, ''), ' ', IFNULL(P.pnom, '')) AS enseignant,"),
+        QStringLiteral("P.mat, CM.id_langue"),
+        QStringLiteral("FROM classe_matiere CM INNER JOIN matiere M ON M.code = CM.matiere"),
+        QStringLiteral("INNER JOIN personnel PL ON PL.mat = CM.enseignant INNER JOIN personne P ON P.mat = PL.mat"),
+        QStringLiteral("WHERE CM.classe = :classe ORDER BY matiere ASC")};
+    TTQDataModule::OpenChain(Query, Data, sql.join(QLatin1Char('\n')), {{QStringLiteral("classe"), CodeClasse}});
+}
+
+QPair<int, QVariant> LireNombreEtCoefficientsClasse(const QString& CodeClasse)
+{
+    const QList<QVariantList> r = LireLignes(
+        QStringLiteral("SELECT COUNT(*), SUM(coefficient) FROM classe_matiere WHERE classe = :classe"),
+        {{QStringLiteral("classe"), CodeClasse}});
+    return {r.value(0).value(0).toInt(), r.value(0).value(1)};
+}
+
+bool ExisteMatiereEnregistree()
+{
+    return ExisteLigne(QStringLiteral("SELECT code FROM matiere LIMIT 1"));
 }

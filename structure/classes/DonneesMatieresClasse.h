@@ -1,15 +1,53 @@
 #pragma once
-// What the dialogs over the subjects of a class read and write beside the class-subject routines
-// (ParametresParClasseU): the subjects a class may take, the staff a subject may be given to, and
-// the copy of a class's subjects to another class.
+// The subjects taught in a class, with their teacher, coefficient, report-card group and language,
+// and the assignment set-up that marks entry needs (six sequences, one assignment each): the
+// routines that check and write them without the forms, what the forms over them read (the
+// subjects a class may take, the staff a subject may be given to, the class's list and head
+// teacher), and the copy of a class's subjects to another class.
 
 #include <QList>
+#include <QStringList>
+#include <QVariant>
 #include <QPair>
 #include <QString>
 
 #include <memory>
 
 class TClientDataSet;
+class TSQLQuery;
+
+struct TSaisieMatiereClasse {
+    QString CodeClasse;
+    QString CodeMatiere;  // empty: no subject chosen
+    QString Enseignant;   // staff matricule, empty: none chosen
+    int Groupe = 0;
+    double Coefficient = 0;
+    int IdLangue = 0;     // 0: no language chosen
+};
+
+// The title of the one assignment of a new set-up.
+inline const QString IntituleEvaluationSequentielle = QStringLiteral("Evaluation séquentielle");
+
+// The first reason to refuse the entry, empty when none: subject, teacher, group 1 to 3,
+// coefficient above 0, language.
+QString RefusMatiereClasse(const TSaisieMatiereClasse& s);
+// Within the caller's transaction: for each subject of the class named, the set-up of sequences
+// 1 to 6 that it lacks, each with one assignment "Evaluation séquentielle" of weight 100.
+void CreerConfigurationMatieres(const QString& CodeClasse, const QStringList& Matieres);
+// Adds the subject to the class in one transaction: its row, its set-up and, for the students of
+// the class who already have an average of a sequence 1 to 6, a zero mark of weight 0 on the new
+// assignment and a sequence mark flagged dispensed and not counted. False (message shown) on an
+// error, and then nothing of it remains.
+bool AjouterMatiereClasse(const TSaisieMatiereClasse& s);
+// Changes the teacher, coefficient, group and language of the row Num.
+bool ModifierMatiereClasse(int Num, const TSaisieMatiereClasse& s);
+// True when a mark exists on an assignment of the subject in the class.
+bool MatiereClasseANotes(const QString& CodeClasse, const QString& CodeMatiere);
+// Why the subject cannot be taken out of the class (marks exist), empty when it can.
+QString RefusRetraitMatiere(const QString& CodeClasse, const QString& CodeMatiere);
+// Takes the subject (row Num) out of the class with its set-up and assignments, in one
+// transaction; refused when a mark exists.
+bool RetirerMatiereClasse(int Num, const QString& CodeClasse, const QString& CodeMatiere);
 
 // In one transaction: the subjects of Source that Destination lacks, their set-ups of sequences
 // 1 to 6 with one assignment each, and the journal row. False (message shown) on an error.
@@ -31,3 +69,21 @@ struct TFiltreEnseignantsMatiere {
 // a text of 5 characters or more is a whole matricule, a shorter one a part of it; by name, a part
 // of the name. Sorted by the field asked, then matricule.
 std::unique_ptr<TClientDataSet> LireEnseignantsMatiere(const TFiltreEnseignantsMatiere& Filtre);
+
+// The class's head teacher and the least coefficient dispensed that leaves a student unranked.
+struct TTitulaireClasse {
+    QVariant MinCoefficient;  // null: not set
+    QString Matricule, Nom, Prenom;
+};
+TTitulaireClasse LireTitulaireClasse(const QString& CodeClasse);
+
+// Opens Data (fed by Query) on the subjects of the class, by subject: num_classe_matiere, groupe,
+// coefficient, classe, matiere ("code -- label"), codeMatiere, enseignant ("mat -- civility name
+// first name"), mat, id_langue.
+void OuvrirMatieresClasse(TSQLQuery* Query, TClientDataSet* Data, const QString& CodeClasse);
+
+// How many subjects the class takes and the sum of their coefficients (null when none).
+QPair<int, QVariant> LireNombreEtCoefficientsClasse(const QString& CodeClasse);
+
+// True when at least one subject is recorded.
+bool ExisteMatiereEnregistree();
