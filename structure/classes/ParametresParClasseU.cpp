@@ -4,7 +4,6 @@
 #include "Database.h"
 #include "Dialogs.h"
 #include "GridList.h"
-#include "JournalU.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "SelectMatiereEnseignantU.h"
