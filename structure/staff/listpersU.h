@@ -15,8 +15,6 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class TClientDataSet;
-class TDataSetProvider;
-class TSQLQuery;
 
 class TListeEnseignantsForm : public QDialog {
     Q_OBJECT
@@ -35,9 +33,7 @@ public:
     QTableWidget* DBGrid1;           // Matricule, Nom(s), Prénom(s), Département
     QPushButton* BitBtn4;            // "&Fermer"
 
-    TSQLQuery* SQLQuery1;
-    TDataSetProvider* DataSetProvider1;
-    TClientDataSet* ClientDataSet1;
+    TClientDataSet* ClientDataSet1;  // the teachers listed
 
     // What a pick handed back: the matricule and "matricule -- nom pnom".
     QString MatriculeChoisi;
