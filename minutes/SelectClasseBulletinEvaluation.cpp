@@ -4,6 +4,7 @@
 #include "CartesBulletin.h"
 #include "ChoixBulletin.h"
 #include "Dialogs.h"
+#include "DonneesReleveEvaluation.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
@@ -138,17 +139,7 @@ void TSelectClasseBulletinEvaluationForm::PrintClassReport()
     }
     const QString code = selection->GetCode();
     const bool enRegle = CheckBoxElevesEnRegleUniquement->isChecked();
-    QStringList matricules;
-    {
-        TEntityQuery q(QStringLiteral("ProviderDonneeElevesReleves"), true);
-        TClientDataSet& d = q.Open({QStringLiteral("SELECT E.mat, P.nom, P.pnom, E.dnais, E.lnais, E.idclasse"),
-                                    QStringLiteral("FROM eleve E, personne P, classe C, niveau N"),
-                                    QStringLiteral("WHERE E.mat = P.mat AND E.idclasse = C.code AND C.niv = N.code"),
-                                    QStringLiteral("AND E.idclasse = :classe AND exclu = '0'") + (enRegle ? QStringLiteral(" AND (E.en_regle = '1')") : QString()),
-                                    QStringLiteral("ORDER BY nom ASC, pnom ASC, E.mat ASC")},
-                                   {{QStringLiteral("classe"), code}});
-        for (d.First(); !d.Eof(); d.Next()) matricules << d.FieldByName(QStringLiteral("mat")).AsString();
-    }
+    const QStringList matricules = LireMatriculesReleveEvaluation(code, enRegle);
     if (matricules.isEmpty()) {
         MessageDlg(QStringLiteral("Aucun élève en règle dans cette classe."), TMsgDlgType::mtError, mbOK);
         TQDataModule->CloseAllDataSet();

@@ -4,6 +4,7 @@
 #include "CartesBulletin.h"
 #include "ChoixBulletin.h"
 #include "Dialogs.h"
+#include "DonneesReleveEvaluation.h"
 #include "GridList.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
@@ -31,31 +32,6 @@
 #include <QVBoxLayout>
 
 #include <memory>
-
-void OuvrirLignesReleve(const QString& Matricule, const QString& Sequence, const QString& Evaluation)
-{
-    const QString exclu = QStringLiteral(" AND E.exclu = '0')");
-    TTQDataModule::OpenChain(
-        TQDataModule->SQLQueryDonnees1, TQDataModule->ClientDataSetDonnees1,
-        QStringList{
-            QStringLiteral("SELECT M.lib, N.note, C.groupe, C.coefficient AS coef, L.id AS id_langue, L.code AS code_langue, L.libelle AS libelle_langue,"),
-            QStringLiteral("TRIM(CONCAT(H.nom, ' ', H.pnom)) AS enseignant, P.civilite,"),
-            QStringLiteral("((SELECT COUNT(*) FROM note NN, eleve E WHERE NN.eleve = E.mat AND NN.id_proportion = N.id_proportion AND NN.note > 0 "
-                           "AND ") + SqlRangeAvant(QStringLiteral("NN.note"), QStringLiteral("N.note")) + exclu + QStringLiteral(" + 1) AS rang,"),
-            QStringLiteral("(SELECT AVG(NN.note) FROM note NN, eleve E WHERE NN.eleve = E.mat AND NN.id_proportion = N.id_proportion AND NN.note >= 0") +
-                exclu + QStringLiteral(" AS moyClasse,"),
-            QStringLiteral("(SELECT MIN(NN.note) FROM note NN, eleve E WHERE NN.eleve = E.mat AND NN.id_proportion = N.id_proportion AND NN.note >= 0") +
-                exclu + QStringLiteral(" AS minNote,"),
-            QStringLiteral("(SELECT MAX(NN.note) FROM note NN, eleve E WHERE NN.eleve = E.mat AND NN.id_proportion = N.id_proportion AND NN.note >= 0") +
-                exclu + QStringLiteral(" AS maxNote"),
-            QStringLiteral("FROM note N, eleve E, classe_matiere C, personnel P, personne H, matiere M, langue L, proportion_devoirs PD, config_nb_devoir_seq CF"),
-            QStringLiteral("WHERE N.eleve = E.mat AND E.idclasse = C.classe AND N.id_proportion = PD.id AND PD.idconfig = CF.id AND C.enseignant = P.mat AND P.mat = H.mat"),
-            QStringLiteral("AND C.id_langue = L.id AND C.matiere = M.code AND E.mat = :mat AND CF.`sequence` = :sequence AND PD.intitule = :intitule"),
-            QStringLiteral("AND CF.classe = C.classe AND CF.matiere = C.matiere"),
-            QStringLiteral("ORDER BY groupe ASC, M.lib ASC")}
-            .join(QLatin1Char('\n')),
-        {{QStringLiteral("mat"), Matricule}, {QStringLiteral("sequence"), Sequence}, {QStringLiteral("intitule"), Evaluation}});
-}
 
 void ImprimerReleveEvaluation(const TReleveEvaluation& R, const TStatBulletin& Stat, const QString& Matricule,
                               const std::function<void(TBulletinEvaluationGoldenForm&)>& Sortie)
@@ -188,34 +164,26 @@ void TSelectEleveBuletinEvaluation::Rafraichirtab()
 {
     static const QStringList tris{QStringLiteral("E.mat"), QStringLiteral("P.nom"), QStringLiteral("P.pnom"), QStringLiteral("nom"),
                                   QStringLiteral("pnom"), QStringLiteral("mat")};
-    QStringList sql{QStringLiteral("SELECT E.mat, lnais, dnais, P.nom, pnom, E.idclasse, C.effectif, E.orientation_serie AS num_serie_orientation"),
-                    QStringLiteral("FROM eleve E, personne P, classe C, niveau N"),
-                    QStringLiteral("WHERE E.mat = P.mat AND E.idclasse = C.code AND C.niv = N.code AND E.exclu = '0'")};
-    QMap<QString, QVariant> p;
+    TFiltreElevesReleve f;
     if (auto* classe = ItemObjectAs<TCClasse>(ComboBoxClasse, ComboBoxClasse->currentIndex())) {
-        sql << QStringLiteral("AND E.idclasse = :classe");
-        p.insert(QStringLiteral("classe"), classe->GetCode());
+        f.ParClasse = true;
+        f.Classe = classe->GetCode();
     }
-    if (CheckBoxElevesEnRegleUniquement->isChecked()) sql << QStringLiteral("AND E.en_regle = '1'");
-    const QString recherche = EditRecherche->text().trimmed().toUpper();
-    if (!recherche.isEmpty()) {
-        sql << (RadioGroup2->checkedId() == 1 ? QStringLiteral("AND E.mat LIKE :recherche") : QStringLiteral("AND UPPER(P.nom) LIKE :recherche"));
-        p.insert(QStringLiteral("recherche"), MotifDebut(recherche));
-    }
+    f.EnRegle = CheckBoxElevesEnRegleUniquement->isChecked();
+    f.Recherche = EditRecherche->text().trimmed().toUpper();
+    f.ParMatricule = RadioGroup2->checkedId() == 1;
     // Sort column and direction come from the grid's own titles only.
-    const QString colonne = tris.contains(Trich) ? Trich : QStringLiteral("nom");
-    const QString sens = Trisens.compare(QStringLiteral("desc"), Qt::CaseInsensitive) == 0 ? QStringLiteral("DESC") : QStringLiteral("ASC");
-    sql << QStringLiteral("ORDER BY ") + colonne + QLatin1Char(' ') + sens + QStringLiteral(", P.nom ASC, E.mat ASC");
-    TEntityQuery q(QStringLiteral("ProviderDonneeElevesReleve"), true);
-    TClientDataSet& d = q.Open(sql, p);
+    f.Tri = tris.contains(Trich) ? Trich : QStringLiteral("nom");
+    f.Sens = Trisens.compare(QStringLiteral("desc"), Qt::CaseInsensitive) == 0 ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    const QList<TEleveReleve> eleves = LireElevesReleve(f);
     DBGrid1->setRowCount(0);
-    for (d.First(); !d.Eof(); d.Next()) {
+    for (const TEleveReleve& e : eleves) {
         const int r = DBGrid1->rowCount();
         DBGrid1->insertRow(r);
-        DBGrid1->setItem(r, 0, new QTableWidgetItem(d.FieldByName(QStringLiteral("mat")).AsString()));
-        DBGrid1->setItem(r, 1, new QTableWidgetItem(d.FieldByName(QStringLiteral("nom")).AsString()));
-        DBGrid1->setItem(r, 2, new QTableWidgetItem(d.FieldByName(QStringLiteral("pnom")).AsString()));
-        DBGrid1->item(r, 0)->setData(Qt::UserRole, d.FieldByName(QStringLiteral("idclasse")).AsString());
+        DBGrid1->setItem(r, 0, new QTableWidgetItem(e.Matricule));
+        DBGrid1->setItem(r, 1, new QTableWidgetItem(e.Nom));
+        DBGrid1->setItem(r, 2, new QTableWidgetItem(e.Prenom));
+        DBGrid1->item(r, 0)->setData(Qt::UserRole, e.Classe);
     }
     if (DBGrid1->rowCount() > 0) DBGrid1->setCurrentCell(0, 0);
 }
@@ -267,17 +235,9 @@ void TSelectEleveBuletinEvaluation::PrintStudentReport()
     std::unique_ptr<TCClasse> classe(TCClasse::FindByCode(codeClasse));
     r.Classe = classe.get();
     const TStatBulletin stat = CalcStatBulletinEvaluation(codeClasse, r.Evaluation, r.Sequence, r.EnRegle, r.MoyenneAdmission);
-    {
-        TEntityQuery q(QStringLiteral("ProviderDonneeCompletReleve"), true);
-        const TClientDataSet& d = q.Open(
-            {QStringLiteral("SELECT E.mat FROM eleve E WHERE ") + (r.EnRegle ? QStringLiteral("E.en_regle = '1' AND ") : QString()) +
-                 QStringLiteral("E.exclu = '0' AND E.idclasse = :classe AND E.mat NOT IN ("),
-             QStringLiteral("SELECT matricule_eleve FROM moyennes_evaluation WHERE `sequence` = :sequence AND evaluation = :intitule) LIMIT 1")},
-            {{QStringLiteral("classe"), codeClasse}, {QStringLiteral("sequence"), r.Sequence}, {QStringLiteral("intitule"), r.Evaluation}});
-        if (!d.IsEmpty()) {
-            MessageDlg(QStringLiteral("Veuillez d'abord saisir toutes les notes pour cette évaluation."), TMsgDlgType::mtWarning, mbOK);
-            return;
-        }
+    if (NotesEvaluationIncompletes(codeClasse, r.EnRegle, r.Sequence, r.Evaluation)) {
+        MessageDlg(QStringLiteral("Veuillez d'abord saisir toutes les notes pour cette évaluation."), TMsgDlgType::mtWarning, mbOK);
+        return;
     }
     const bool apercu = CheckBoxAppercu->isChecked();
     ImprimerReleveEvaluation(r, stat, mat, [apercu](TBulletinEvaluationGoldenForm& f) {

@@ -10,6 +10,7 @@
 #include "PdfUtils.h"
 #include "QuickRep.h"
 #include "ReportRender.h"
+#include "DonneesSelectionBulletins.h"
 #include "TQDataModuleU.h"
 #include "UniteCClasse.h"
 #include "UniteCDevoir.h"
@@ -77,7 +78,8 @@ int Entier(const QLineEdit* edit)
 TSelectcls_Bul::TSelectcls_Bul(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("Selectcls_Bul"));
-    CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1, TQDataModule->TQSQLConnection);
+    ClientDataSet1 = new TClientDataSet(this);
+    ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));
 
     RadioGroupSession = BoiteTypeBulletin(this, "RadioGroupSession", SessionSequentiel, SessionTrimestriel, SessionAnnuel,
                                           [this] { RadioGroupSessionClick(); });
@@ -181,10 +183,9 @@ void TSelectcls_Bul::Preparer()
 {
     Trisens = QStringLiteral("ASC");
     Trich = QStringLiteral("ordre");
-    TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, TQDataModule->ClientDataSetDonnees1,
-                             QStringLiteral("SELECT code, nom FROM niveau ORDER BY ordre, code"));
+    const QList<QPair<QString, QString>> niveaux = LireNiveauxBulletins();
     ComboBox3->clear();
-    for (const QVector<QVariant>& r : TQDataModule->ClientDataSetDonnees1->Rows()) ComboBox3->addItem(r[1].toString(), r[0]);
+    for (const auto& n : niveaux) ComboBox3->addItem(n.second, n.first);
     ComboBox3->setCurrentIndex(ComboBox3->count() > 0 ? 0 : -1);
     SessionLabel->setText(QStringLiteral("Séquence : "));
     FillComboboxSessions(ComboBoxSequenceTrimestre, 0);
@@ -207,29 +208,16 @@ void TSelectcls_Bul::Ouvrir(QWidget* owner)
 
 void TSelectcls_Bul::Rafraichirtab()
 {
-    QStringList sql{QStringLiteral("SELECT C.code, C.lib, C.niv, N.ordre,"),
-                    CheckBoxElevesEnRegleUniquement->isChecked()
-                        ? QStringLiteral("(SELECT COUNT(*) FROM eleve E WHERE E.idclasse = C.code AND E.en_regle = '1' AND "
-                                         "E.exclu = '0') AS effectif")
-                        : QStringLiteral("(SELECT COUNT(*) FROM eleve E WHERE E.idclasse = C.code AND E.exclu = '0') AS effectif"),
-                    QStringLiteral("FROM classe C INNER JOIN niveau N ON N.code = C.niv")};
-    QMap<QString, QVariant> params;
-    if (CritereNiveau->isChecked()) {
-        sql << QStringLiteral("WHERE C.niv = :niveau");
-        params.insert(QStringLiteral("niveau"), ComboBox3->currentData().toString());
-    } else if (!Edit1->text().isEmpty()) {
-        sql << (CritereCode->isChecked() ? QStringLiteral("WHERE UPPER(C.code) LIKE :texte") : QStringLiteral("WHERE UPPER(C.lib) LIKE :texte"));
-        params.insert(QStringLiteral("texte"), MotifContient(Edit1->text().toUpper()));
-    }
-    if (Trich == QLatin1String("code"))
-        sql << ClauseTri(QStringLiteral("C.code"), Trisens, QString());
-    else if (Trich == QLatin1String("lib"))
-        sql << ClauseTri(QStringLiteral("C.lib"), Trisens, QStringLiteral(", C.code ASC"));
-    else if (Trich == QLatin1String("effectif"))
-        sql << ClauseTri(QStringLiteral("effectif"), Trisens, QStringLiteral(", C.code ASC"));
-    else
-        sql << ClauseTri(QStringLiteral("N.ordre"), Trisens, QStringLiteral(", C.code ASC"));
-    TTQDataModule::OpenChain(SQLQuery1, ClientDataSet1, sql.join(QLatin1Char('\n')), params);
+    TFiltreClassesBulletins f;
+    f.EnRegle = CheckBoxElevesEnRegleUniquement->isChecked();
+    f.ParNiveau = CritereNiveau->isChecked();
+    f.Niveau = ComboBox3->currentData().toString();
+    f.Texte = Edit1->text().toUpper();
+    f.ParCode = CritereCode->isChecked();
+    f.Trich = Trich;
+    f.Trisens = Trisens;
+    const std::unique_ptr<TClientDataSet> lignes = LireClassesBulletins(f);
+    ClientDataSet1->SetData(lignes->FieldNames(), lignes->Rows());
 
     const TClientDataSet* d = ClientDataSet1;
     const QStringList champs = d->FieldNames();
@@ -314,41 +302,12 @@ void TSelectcls_Bul::PrintTermReportWithDetail() { Imprimer(true); }
 
 namespace {
 
-// A student of the run, with the orientation series an annual card prints.
-struct TEleveCarte {
-    QString mat, nom, pnom;
-    bool aSerie;
-    int serie;
-};
-
 // The students of a class whose cards are printed, in alphabetical order: those in good standing
 // (or who paid the minimum instalment the settings require), within the range of the list.
-QVector<TEleveCarte> ElevesDeLaClasse(const QString& codeClasse, double versementMin, bool enRegleSeulement, bool limite, int debut,
-                                      int nombre)
+QVector<TEleveCarteBulletin> ElevesDeLaClasse(const QString& codeClasse, double versementMin, bool enRegleSeulement, bool limite,
+                                              int debut, int nombre)
 {
-    QStringList sql{QStringLiteral("SELECT E.mat, lnais, dnais, P.nom, pnom, E.idclasse, E.orientation_serie AS num_serie_orientation"),
-                    QStringLiteral("FROM eleve E, personne P, classe C, niveau N"),
-                    QStringLiteral("WHERE E.mat = P.mat AND E.idclasse = C.code AND C.niv = N.code"),
-                    QStringLiteral("AND E.idclasse = :classe AND E.exclu = '0'")};
-    QMap<QString, QVariant> params{{QStringLiteral("classe"), codeClasse}};
-    if (versementMin > 0) {
-        sql << QStringLiteral("AND (E.en_regle = '1' OR E.montant_verse >= :min_versement)");
-        params.insert(QStringLiteral("min_versement"), versementMin);
-    } else if (enRegleSeulement) {
-        sql << QStringLiteral("AND (E.en_regle = '1')");
-    }
-    sql << QStringLiteral("ORDER BY nom ASC, pnom ASC, E.mat ASC");
-    if (limite) sql << QStringLiteral("LIMIT %1, %2").arg(debut - 1).arg(nombre);
-    TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees2, TQDataModule->ClientDataSetDonnees2, sql.join(QLatin1Char('\n')),
-                             params);
-    QVector<TEleveCarte> eleves;
-    TClientDataSet* d = TQDataModule->ClientDataSetDonnees2;
-    for (d->First(); !d->Eof(); d->Next()) {
-        const TField s = d->FieldByName(QStringLiteral("num_serie_orientation"));
-        eleves.append({d->FieldByName(QStringLiteral("mat")).AsString(), d->FieldByName(QStringLiteral("nom")).AsString(),
-                       d->FieldByName(QStringLiteral("pnom")).AsString(), !s.IsNull(), s.IsNull() ? 0 : s.AsInteger()});
-    }
-    return eleves;
+    return LireElevesCartesBulletin(codeClasse, versementMin, enRegleSeulement, limite, debut, nombre);
 }
 
 }  // namespace
@@ -363,7 +322,7 @@ struct TSelectcls_Bul::TImpression {
     int type = 0;
     bool limite = false;
     int debut = 0, nombre = 0;
-    QVector<TEleveCarte> eleves;
+    QVector<TEleveCarteBulletin> eleves;
     double noteReussite = -1;
     int periode = -1;
     TContexteCarte ctx;
@@ -383,7 +342,7 @@ struct TSelectcls_Bul::TImpression {
     QStringList Matricules() const
     {
         QStringList matricules;
-        for (const TEleveCarte& e : eleves) matricules << e.mat;
+        for (const TEleveCarteBulletin& e : eleves) matricules << e.mat;
         return matricules;
     }
 };
@@ -587,7 +546,7 @@ void TSelectcls_Bul::ChargerClasse(TImpression& r)
         // The orientation series of the annual cards, each read once.
         QHash<int, QString> noms;
         for (int i = 0; i < r.eleves.size(); ++i) {
-            const TEleveCarte& e = r.eleves[i];
+            const TEleveCarteBulletin& e = r.eleves[i];
             if (!e.aSerie) continue;
             if (!noms.contains(e.serie)) noms.insert(e.serie, TCSerie::FindNameByNum(e.serie, r.annee));
             r.series[i] = noms.value(e.serie);
@@ -605,7 +564,7 @@ struct TSelectcls_Bul::TCarte {
 
 TSelectcls_Bul::TCarte TSelectcls_Bul::FaireCarte(const TImpression& r, int i, TCClasse* classeCarte)
 {
-    const TEleveCarte& e = r.eleves[i];
+    const TEleveCarteBulletin& e = r.eleves[i];
     TCarte c;
     c.miseEnPage = r.avecEvaluations
                        ? CreerMiseEnPageEvaluations(r.ctx.Template, r.periode, e.mat, r.evaluations1, r.evaluations2, false)

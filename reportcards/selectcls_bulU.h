@@ -23,10 +23,8 @@ class QRadioButton;
 class QTableWidget;
 class TCClasse;
 class TClientDataSet;
-class TDataSetProvider;
 class TFilsDeLots;
 class TProgression;
-class TSQLQuery;
 
 class TSelectcls_Bul : public QDialog {
     Q_OBJECT
@@ -67,9 +65,7 @@ public:
     QCheckBox* CheckBoxDetailBulAnnuelTrimestre;
     QPushButton* BitBtn4;
 
-    TSQLQuery* SQLQuery1;
-    TDataSetProvider* DataSetProvider1;
-    TClientDataSet* ClientDataSet1;
+    TClientDataSet* ClientDataSet1;  // the rows listed
 
     // The work folder of the last PDF run (what remains of it is the caller's to see) and the
     // merged file it wrote (empty when none).

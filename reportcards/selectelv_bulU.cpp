@@ -9,6 +9,7 @@
 #include "LotParallele.h"
 #include "ObjectLists.h"
 #include "QuickRep.h"
+#include "DonneesSelectionBulletins.h"
 #include "TQDataModuleU.h"
 #include "UniteCClasse.h"
 #include "UniteCDevoir.h"
@@ -48,7 +49,8 @@ void Avertir(const QString& texte) { MessageDlg(texte, TMsgDlgType::mtWarning, m
 TSelect_ElvBul::TSelect_ElvBul(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("Select_ElvBul"));
-    CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1, TQDataModule->TQSQLConnection);
+    ClientDataSet1 = new TClientDataSet(this);
+    ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));
 
     RadioGroupTypeBulletin = BoiteTypeBulletin(this, "RadioGroupTypeBulletin", TypeSequentiel, TypeTrimestriel, TypeAnnuel,
                                                [this] { RadioGroupTypeBulletinClick(); });
@@ -153,37 +155,20 @@ void TSelect_ElvBul::Ouvrir(QWidget* owner)
 
 void TSelect_ElvBul::Rafraichirtab()
 {
-    QStringList sql{QStringLiteral("SELECT E.mat, lnais, dnais, P.nom, pnom, E.idclasse, C.effectif, "
-                                   "E.orientation_serie AS num_serie_orientation"),
-                    QStringLiteral("FROM eleve E, personne P, classe C, niveau N"),
-                    QStringLiteral("WHERE E.mat = P.mat AND E.idclasse = C.code AND C.niv = N.code AND E.exclu = '0'")};
-    QMap<QString, QVariant> params;
+    TFiltreElevesBulletin f;
     if (ComboBoxClasse->currentIndex() > 0) {
-        sql << QStringLiteral("AND E.idclasse = :classe");
+        f.ParClasse = true;
         auto* classe = static_cast<TCClasse*>(ItemObject(ComboBoxClasse, ComboBoxClasse->currentIndex()));
-        params.insert(QStringLiteral("classe"), classe ? classe->GetCode() : QString());
+        f.Classe = classe ? classe->GetCode() : QString();
     }
-    if (CheckBoxElevesEnRegleUniquement->isChecked()) sql << QStringLiteral("AND E.en_regle = '1'");
-    if (min_versement > 0) {
-        sql << QStringLiteral("AND E.montant_verse >= :montant_verse");
-        params.insert(QStringLiteral("montant_verse"), min_versement);
-    }
-    const QString texte = EditRecherche->text();
-    if (!texte.isEmpty()) {
-        sql << (CritereNom->isChecked() ? QStringLiteral("AND UPPER(P.nom) LIKE :texte") : QStringLiteral("AND E.mat LIKE :texte"));
-        params.insert(QStringLiteral("texte"), MotifDebut(texte.toUpper()));
-    }
-    // The sort column is one of the grid's fields, never a typed text.
-    if (Trich == QLatin1String("mat"))
-        sql << ClauseTri(QStringLiteral("E.mat"), Trisens, QStringLiteral(", P.nom ASC, pnom ASC"), QStringLiteral("asc"),
-                        QStringLiteral("desc"));
-    else if (Trich == QLatin1String("pnom"))
-        sql << ClauseTri(QStringLiteral("pnom"), Trisens, QStringLiteral(", P.nom ASC, E.mat ASC"), QStringLiteral("asc"),
-                        QStringLiteral("desc"));
-    else
-        sql << ClauseTri(QStringLiteral("P.nom"), Trisens, QStringLiteral(", pnom ASC, E.mat ASC"), QStringLiteral("asc"),
-                        QStringLiteral("desc"));
-    TTQDataModule::OpenChain(SQLQuery1, ClientDataSet1, sql.join(QLatin1Char('\n')), params);
+    f.EnRegle = CheckBoxElevesEnRegleUniquement->isChecked();
+    f.VersementMin = min_versement;
+    f.Texte = EditRecherche->text().toUpper();
+    f.ParNom = CritereNom->isChecked();
+    f.Trich = Trich;
+    f.Trisens = Trisens;
+    const std::unique_ptr<TClientDataSet> lignes = LireElevesBulletin(f);
+    ClientDataSet1->SetData(lignes->FieldNames(), lignes->Rows());
 
     DBGrid1->setRowCount(0);
     const TClientDataSet* d = ClientDataSet1;
@@ -320,11 +305,7 @@ void TSelect_ElvBul::PrintStudentReport()
     if (ctx.Type == CARTE_SEQUENCE) {
         ctx.Stat = CalcStatBulletin(codeClasse, 0, ctx.Periode, ctx.EnRegle, ctx.MoyenneAdmission);
         if (ctx.Periode == 7) {
-            TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, TQDataModule->ClientDataSetDonnees1,
-                                     QStringLiteral("SELECT E.mat FROM eleve E INNER JOIN moyenne_seq M ON (M.eleve = E.mat AND "
-                                                    "M.`sequence` = '7' AND E.mat = :matricule)"),
-                                     {{QStringLiteral("matricule"), matricule}});
-            if (TQDataModule->ClientDataSetDonnees1->IsEmpty()) {
+            if (!ElevePresentAuRattrapage(matricule)) {
                 Avertir(QStringLiteral("Cette élève n'a pas pris part à la session de rattrapage"));
                 return;
             }

@@ -18,8 +18,6 @@ class QPushButton;
 class QRadioButton;
 class QTableWidget;
 class TClientDataSet;
-class TDataSetProvider;
-class TSQLQuery;
 struct TMiseEnPage;
 
 class TSelect_ElvBul : public QDialog {
@@ -54,9 +52,7 @@ public:
     QCheckBox* CheckBoxDetailBulAnnuelTrimestre;
     QPushButton* BitBtn4;
 
-    TSQLQuery* SQLQuery1;
-    TDataSetProvider* DataSetProvider1;
-    TClientDataSet* ClientDataSet1;
+    TClientDataSet* ClientDataSet1;  // the rows listed
 
     int TypeBulletin() const;
     void SetTypeBulletin(int type);

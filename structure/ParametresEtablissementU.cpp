@@ -32,15 +32,6 @@ QString ChargerImageBmp(const QString& chemin, QImage& image)
     return MessageLectureBmp(LireImageBmp(chemin, image));
 }
 
-QImage ImageBlanche()
-{
-    QImage image;
-    if (image.load(QCoreApplication::applicationDirPath() + QStringLiteral("/images/logo_blanc.bmp"), "BMP")) return image;
-    image = QImage(16, 16, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    return image;
-}
-
 bool CheckSession(const QString& session)
 {
     if (session.size() != 9 || session[4] != QLatin1Char('/')) return false;
@@ -70,58 +61,6 @@ QString RefusIdentite(const TIdentiteEtablissement& s)
                                 "être strictement supérieur à l'âge minimal.");
     if (!CheckSession(s.Session)) refus << QStringLiteral("Session incorrecte. Entrer une valeur au format AAAA/AAAA.");
     return refus.join(QStringLiteral("\r\n"));
-}
-
-bool EnregistrerIdentite(const TIdentiteEtablissement& s)
-{
-    const QList<QPair<QString, QString>> textes{
-        {QStringLiteral("nom_en"), s.NomEn},
-        {QStringLiteral("devise_fr"), s.DeviseFr},
-        {QStringLiteral("devise_en"), s.DeviseEn},
-        {QStringLiteral("boite_postale"), s.BoitePostale},
-        {QStringLiteral("telephone"), s.Telephone},
-        {QStringLiteral("fax"), s.Fax},
-        {QStringLiteral("adresse"), s.Adresse},
-        {QStringLiteral("localisation"), s.Localisation},
-        {QStringLiteral("ville"), s.Ville},
-        {QStringLiteral("prefixe_region"), s.PrefixeRegion},
-        {QStringLiteral("region"), s.Region},
-        {QStringLiteral("region_en"), s.RegionEn},
-        {QStringLiteral("prefixe_departement"), s.PrefixeDepartement},
-        {QStringLiteral("departement"), s.Departement},
-        {QStringLiteral("departement_en"), s.DepartementEn},
-        {QStringLiteral("civilite_responsable"), s.CiviliteResponsable},
-        {QStringLiteral("nom_responsable"), s.NomResponsable},
-        {QStringLiteral("prefixe_qualite_responsable"), s.PrefixeQualiteResponsable},
-        {QStringLiteral("qualite_responsable"), s.QualiteResponsable},
-        {QStringLiteral("code_etablissement"), s.CodeEtablissement},
-        {QStringLiteral("code_centre"), s.CodeCentre},
-    };
-    QStringList colonnes;
-    QMap<QString, QVariant> params;
-    for (const auto& [colonne, valeur] : textes) {
-        colonnes << colonne + QStringLiteral(" = :") + colonne;
-        params.insert(colonne, valeur.trimmed());
-    }
-    colonnes << QStringLiteral("age_min = :age_min") << QStringLiteral("age_max = :age_max")
-             << QStringLiteral("logo = :logo") << QStringLiteral("signature_responsable = :signature_responsable");
-    params.insert(QStringLiteral("age_min"), s.AgeMin);
-    params.insert(QStringLiteral("age_max"), s.AgeMax);
-    TTQDataModule* dm = TQDataModule;
-    return EcrireEnTransaction([&] {
-        // Whatever the boxes show is stored: a missing picture as the blank one.
-        params.insert(QStringLiteral("logo"), TParametre::PictureToBlob(s.Logo.isNull() ? ImageBlanche() : s.Logo));
-        params.insert(QStringLiteral("signature_responsable"),
-                      TParametre::PictureToBlob(s.Signature.isNull() ? ImageBlanche() : s.Signature));
-        // The row is created when the table has none, so that nothing typed is lost.
-        TTQDataModule::OpenChain(dm->SQLQueryDonnees1, dm->ClientDataSetDonnees1,
-                                 QStringLiteral("SELECT COUNT(*) AS n FROM configuration"));
-        const int n = dm->ClientDataSetDonnees1->FieldByName(QStringLiteral("n")).AsInteger();
-        dm->ClientDataSetDonnees1->Close();
-        if (n == 0) TTQDataModule::Exec(dm->SQLQuery1, QStringLiteral("INSERT INTO configuration() VALUES()"));
-        TTQDataModule::Exec(dm->SQLQuery1, QStringLiteral("UPDATE configuration SET ") + colonnes.join(QStringLiteral(",\n")),
-                            params);
-    });
 }
 
 TParametresEtablissementF::TParametresEtablissementF(QWidget* owner) : QDialog(owner)
@@ -273,54 +212,37 @@ void TParametresEtablissementF::SetSignature(const QImage& image)
 
 void TParametresEtablissementF::Charger()
 {
-    TTQDataModule* dm = TQDataModule;
-    TClientDataSet* d = dm->ClientDataSetDonnees1;
-    TTQDataModule::OpenChain(dm->SQLQueryDonnees1, d,
-                             QStringLiteral("SELECT id, nom_fr, nom_en, devise_fr, devise_en, boite_postale, telephone, fax, "
-                                            "adresse, localisation, ville, prefixe_region, region, region_en, "
-                                            "prefixe_departement, departement, departement_en, civilite_responsable, "
-                                            "nom_responsable, prefixe_qualite_responsable, qualite_responsable, "
-                                            "code_etablissement, code_centre, age_min, age_max, logo, signature_responsable "
-                                            "FROM configuration ORDER BY id LIMIT 1"));
+    const TIdentiteEnregistree lue = LireIdentite();
+    const TIdentiteEtablissement& l = lue.Identite;
     const bool ecrire = Session().CanEditArchive;
     for (QPushButton* b : {ButtonEnregistrer, ButtonChargerLogo, ButtonSupprimerLogo}) b->setEnabled(ecrire);
     // An empty table leaves the fields blank; saving creates the row.
-    const bool ligne = !d->IsEmpty();
-    auto texte = [d, ligne](const char* colonne) {
-        return ligne ? d->FieldByName(QString::fromLatin1(colonne)).AsString() : QString();
+    const QList<QPair<QLineEdit*, QString>> champs{
+        {EditNomEtablissementFrancais, lue.NomFr}, {EditNomEtablissementAnglais, l.NomEn},
+        {EditDeviseFrancias, l.DeviseFr},          {EditDeviseAnglais, l.DeviseEn},
+        {EditBoitePostale, l.BoitePostale},        {EditTelephone, l.Telephone},
+        {EditFax, l.Fax},                          {EditAdresse, l.Adresse},
+        {EditLocalisation, l.Localisation},        {EditVille, l.Ville},
+        {EditRegionFr, l.Region},                  {EditRegionEn, l.RegionEn},
+        {EditDepartementFr, l.Departement},        {EditDepartementEn, l.DepartementEn},
+        {EditResponsableEtablissement, l.NomResponsable},
+        {EditCodeEtablissement, l.CodeEtablissement}, {EditCodeCentre, l.CodeCentre},
     };
-    const QList<QPair<QLineEdit*, const char*>> champs{
-        {EditNomEtablissementFrancais, "nom_fr"}, {EditNomEtablissementAnglais, "nom_en"},
-        {EditDeviseFrancias, "devise_fr"},       {EditDeviseAnglais, "devise_en"},
-        {EditBoitePostale, "boite_postale"},     {EditTelephone, "telephone"},
-        {EditFax, "fax"},                        {EditAdresse, "adresse"},
-        {EditLocalisation, "localisation"},      {EditVille, "ville"},
-        {EditRegionFr, "region"},                {EditRegionEn, "region_en"},
-        {EditDepartementFr, "departement"},      {EditDepartementEn, "departement_en"},
-        {EditResponsableEtablissement, "nom_responsable"},
-        {EditCodeEtablissement, "code_etablissement"}, {EditCodeCentre, "code_centre"},
-    };
-    for (const auto& [champ, colonne] : champs) champ->setText(texte(colonne));
-    if (ligne) {
-        ComboBoxPrefixeRegion->setCurrentText(texte("prefixe_region"));
-        ComboBoxPrefixeDepartement->setCurrentText(texte("prefixe_departement"));
-        ComboBoxCiviliteResponsableEtablissement->setCurrentText(texte("civilite_responsable"));
-        ComboBoxPrefixeQualiteResponsableEtablissement->setCurrentText(texte("prefixe_qualite_responsable"));
-        ComboBoxQualiteResponsableEtablissement->setCurrentText(texte("qualite_responsable"));
+    for (const auto& [champ, texte] : champs) champ->setText(texte);
+    if (lue.Existe) {
+        ComboBoxPrefixeRegion->setCurrentText(l.PrefixeRegion);
+        ComboBoxPrefixeDepartement->setCurrentText(l.PrefixeDepartement);
+        ComboBoxCiviliteResponsableEtablissement->setCurrentText(l.CiviliteResponsable);
+        ComboBoxPrefixeQualiteResponsableEtablissement->setCurrentText(l.PrefixeQualiteResponsable);
+        ComboBoxQualiteResponsableEtablissement->setCurrentText(l.QualiteResponsable);
     }
     EditSession->setText(Session().Annee);
-    auto image = [d, ligne](const char* colonne) {
-        const QImage i = ligne ? TParametre::BlobToPicture(d->FieldByName(QString::fromLatin1(colonne)).AsBytes()) : QImage();
-        return i.isNull() ? ImageBlanche() : i;
-    };
-    logoParDefaut_ = image("logo");
+    auto image = [](const QImage& i) { return i.isNull() ? ImageBlanche() : i; };
+    logoParDefaut_ = image(l.Logo);
     SetLogo(logoParDefaut_);
-    SetSignature(image("signature_responsable"));
-    JvValidateEditAgeMin->setValue(ligne && !d->FieldByName(QStringLiteral("age_min")).IsNull()
-                                       ? d->FieldByName(QStringLiteral("age_min")).AsInteger() : 8);
-    JvValidateEditAgeMax->setValue(ligne && !d->FieldByName(QStringLiteral("age_max")).IsNull()
-                                       ? d->FieldByName(QStringLiteral("age_max")).AsInteger() : 30);
-    d->Close();
+    SetSignature(image(l.Signature));
+    JvValidateEditAgeMin->setValue(lue.AgeMin.value_or(8));
+    JvValidateEditAgeMax->setValue(lue.AgeMax.value_or(30));
     MenuOuverture::Legende(this, QStringLiteral(" - Paramètres globaux de l'établissement"));
     if (!Garde) Garde = new TGardeSaisie(this);
     Garde->Enregistre();

@@ -3,6 +3,7 @@
 // delegations, head of the school, codes, age limits, logo and signature of the head. Every
 // printout carries it. No journal row.
 
+#include "DonneesEtablissement.h"
 #include "ImageBmp.h"
 
 #include <QDialog>
@@ -23,27 +24,10 @@ constexpr qint64 TailleMaximaleImageBmp = TailleMaximaleFichierImage;
 // data complete): a ".bmp" file (any case) of at most 512 Ko that holds a
 // readable BMP picture. Returns the refusal text, empty when the picture was loaded.
 QString ChargerImageBmp(const QString& chemin, QImage& image);
-// The blank picture shown for a missing logo or signature (images/logo_blanc.bmp of the program's
-// folder, a small white picture when that file is missing).
-QImage ImageBlanche();
-
-// The settings typed in the form (texts as typed: the routines trim them).
-struct TIdentiteEtablissement {
-    QString NomEn, DeviseFr, DeviseEn, BoitePostale, Telephone, Fax, Adresse, Localisation, Ville;
-    QString PrefixeRegion, Region, RegionEn, PrefixeDepartement, Departement, DepartementEn;
-    QString CiviliteResponsable, NomResponsable, PrefixeQualiteResponsable, QualiteResponsable;
-    QString CodeEtablissement, CodeCentre;
-    int AgeMin = 0, AgeMax = 0;
-    QString Session;  // school-year code shown, not stored
-    QImage Logo, Signature;
-};
-
 // True when the school year reads "aaaa/bbbb" with bbbb = aaaa + 1.
 bool CheckSession(const QString& session);
 // Every refusal of the settings, one per line ("\r\n"), empty when they may be saved.
 QString RefusIdentite(const TIdentiteEtablissement& s);
-// Writes the settings into the row of configuration, creating the row when the table has none.
-bool EnregistrerIdentite(const TIdentiteEtablissement& s);
 
 class TParametresEtablissementF : public QDialog {
     Q_OBJECT

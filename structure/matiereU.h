@@ -2,6 +2,8 @@
 // The school's subjects (table matiere): a searchable, sortable list with an edit panel below it,
 // shown while a subject is added or changed. Every write has its journal row.
 
+#include "DonneesMatieres.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -12,23 +14,6 @@ class QPushButton;
 class QTableWidget;
 class QWidget;
 class TClientDataSet;
-class TDataSetProvider;
-class TSQLQuery;
-
-// A subject as typed in the edit panel.
-struct TSaisieMatiere {
-    QString Code, Libelle;
-};
-
-// The first refusal of a subject typed (empty when none). Adding: the code and the label must be
-// free; changing the subject of code CodeModifie: its new label must not be another subject's.
-QString RefusMatiere(const TSaisieMatiere& s, bool Ajout, const QString& CodeModifie = QString());
-// The writes, each with its journal row; false (message shown) when rolled back.
-bool AjouterMatiere(const TSaisieMatiere& s);
-bool ModifierMatiere(const QString& Code, const QString& Libelle);
-// Why the subject cannot be deleted (taught in a class), empty when it can.
-QString RefusSuppressionMatiere(const QString& Code);
-bool SupprimerMatiere(const QString& Code);
 
 class TMatiere : public QDialog {
     Q_OBJECT
@@ -57,9 +42,7 @@ public:
     QPushButton* BitBtn2;       // "&Annuler"
     QPushButton* BitBtn7;       // "Fe&rmer" (the panel)
 
-    TSQLQuery* SQLQuery1;
-    TDataSetProvider* DataSetProvider1;
-    TClientDataSet* ClientDataSet1;
+    TClientDataSet* ClientDataSet1;  // the subjects listed
 
     // Prepares the form as the menu opens it (sorting, rights, caption, list).
     void Preparer();

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DetailEleveU.h"
 #include "Dialogs.h"
+#include "DonneesConsultationEleves.h"
 #include "Exceptions.h"
 #include "FicheEleveU.h"
 #include "GridList.h"
@@ -31,14 +32,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// The condition of each entry of the state filter, on the column and the value it compares.
-struct TEtat {
-    const char* Colonne;
-    const char* Valeur;
-};
-const TEtat kEtats[] = {{nullptr, nullptr},      {"E.en_regle", "1"}, {"E.en_regle", "0"},
-                        {"E.exclu", "2"},        {"E.exclu", "1"},    {"E.exclu", "0"}};
-
 // A share written with two integer digits at least and two decimals, in the workstation's format.
 QString Pourcentage(double v)
 {
@@ -97,7 +90,8 @@ TConsultElv::TConsultElv(QWidget* owner) : QDialog(owner)
     FermerMenuItem = action(QStringLiteral("Fermer"), QKeySequence(Qt::Key_Escape), "FermerMenuItem");
     DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
 
-    CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1, TQDataModule ? TQDataModule->TQSQLConnection : nullptr);
+    ClientDataSet1 = new TClientDataSet(this);
+    ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));
 
     auto* filtres = new QHBoxLayout;
     filtres->addWidget(ComboBoxRegularite);
@@ -215,46 +209,31 @@ void TConsultElv::ComboBoxNiveauChange()
     RafraichirTab();
 }
 
-void TConsultElv::RafraichirTab()
+TFiltreConsultationEleves TConsultElv::Filtre() const
 {
-    QStringList sql{QStringLiteral("SELECT P.mat, TRIM(CONCAT(P.nom, ' ', IF(P.pnom IS NULL, '', P.pnom))) AS nomp,"),
-                    QStringLiteral("P.nom, P.pnom, E.dnais, E.lnais, E.sexe, E.exclu, C.code AS classe, N.code AS code_niveau,"),
-                    QStringLiteral(" IF(E.en_regle = '1', 'Oui', 'Non') AS en_regle, IF(E.redoublant = '1', 'Oui', 'Non') AS redoublant"),
-                    QStringLiteral("FROM eleve E INNER JOIN personne P ON P.mat = E.mat"),
-                    QStringLiteral("INNER JOIN classe C ON C.code = E.idclasse"),
-                    QStringLiteral("INNER JOIN niveau N ON N.code = C.niv")};
-    QMap<QString, QVariant> p;
-    const int etat = qBound(0, ComboBoxRegularite->currentIndex(), 5);
-    if (etat == 0) {
-        sql << QStringLiteral("WHERE  (E.en_regle = '1' OR E.en_regle = '0')");
-    } else {
-        sql << QStringLiteral("WHERE  %1 = :etat").arg(QLatin1String(kEtats[etat].Colonne));
-        p.insert(QStringLiteral("etat"), QLatin1String(kEtats[etat].Valeur));
-    }
+    TFiltreConsultationEleves f;
+    f.Etat = ComboBoxRegularite->currentIndex();
     auto* classe = ItemObjectAs<TCClasse>(ComboBoxClasse, ComboBoxClasse->currentIndex());
     auto* niveau = ItemObjectAs<TCNiveau>(ComboBoxNiveau, ComboBoxNiveau->currentIndex());
     if (ComboBoxClasse->currentIndex() > 0 && classe) {
-        sql << QStringLiteral("AND C.code = :code_classe");
-        p.insert(QStringLiteral("code_classe"), classe->GetCode());
+        f.ParClasse = true;
+        f.Classe = classe->GetCode();
     } else if (ComboBoxNiveau->currentIndex() > 0 && niveau) {
-        sql << QStringLiteral("AND N.code = :code_niveau");
-        p.insert(QStringLiteral("code_niveau"), niveau->GetCode());
+        f.ParNiveau = true;
+        f.Niveau = niveau->GetCode();
     }
-    const QString nom = EditNomPrenom->text().trimmed();
-    if (!nom.isEmpty()) {
-        sql << QStringLiteral("AND UPPER(TRIM(CONCAT(P.nom, ' ', IF(P.pnom IS NULL, '', P.pnom)))) LIKE :nomp");
-        p.insert(QStringLiteral("nomp"), MotifContient(nom.toUpper()));
-    }
-    const QString mat = EditMatricule->text().trimmed();
-    if (!mat.isEmpty()) {
-        sql << QStringLiteral("AND UPPER(P.mat) LIKE :mat");
-        p.insert(QStringLiteral("mat"), MotifContient(mat.toUpper()));
-    }
-    const QString colonne = GridFields.contains(Trich) ? Trich : QStringLiteral("nom");
-    sql << ClauseTri(colonne, Trisens,
-                     colonne == QLatin1String("nom") ? QStringLiteral(", P.mat ASC ") : QStringLiteral(", P.nom ASC, P.mat ASC "));
-    SQLQuery1->SQLConnection = TQDataModule->TQSQLConnection;
-    TTQDataModule::OpenChain(SQLQuery1, ClientDataSet1, sql.join(QLatin1Char('\n')), p);
+    return f;
+}
+
+void TConsultElv::RafraichirTab()
+{
+    TFiltreConsultationEleves f = Filtre();
+    f.NomPrenom = EditNomPrenom->text().trimmed().toUpper();
+    f.Matricule = EditMatricule->text().trimmed().toUpper();
+    f.Trich = GridFields.contains(Trich) ? Trich : QStringLiteral("nom");
+    f.Trisens = Trisens;
+    const std::unique_ptr<TClientDataSet> lignes = LireConsultationEleves(f);
+    ClientDataSet1->SetData(lignes->FieldNames(), lignes->Rows());
     RemplirGrille();
     UpdateStat();
 }
@@ -285,39 +264,17 @@ void TConsultElv::SelectionnerLigne(int row)
 
 void TConsultElv::UpdateStat()
 {
-    QStringList sql{QStringLiteral("SELECT COUNT(E.mat) AS effectif, SUM(IF(sexe = 'F', 1, 0)) AS nb_fille, SUM(IF(sexe = 'M', 1, 0)) AS nb_garcon,"),
-                    QStringLiteral("SUM(IF(E.en_regle = '1', 1, 0)) AS tEnRegle, SUM(IF((E.en_regle = '1') AND (sexe = 'F'), 1, 0)) AS tFEnRegle,"),
-                    QStringLiteral("SUM(IF((E.en_regle = '1') AND (sexe = 'M'), 1, 0)) AS tGEnRegle"),
-                    QStringLiteral("FROM eleve E INNER JOIN personne P ON E.mat = P.mat "),
-                    QStringLiteral("WHERE 1 = 1")};
-    QMap<QString, QVariant> p;
-    const int etat = qBound(0, ComboBoxRegularite->currentIndex(), 5);
-    if (etat > 0) {
-        sql << QStringLiteral("AND %1 = :etat").arg(QLatin1String(kEtats[etat].Colonne));
-        p.insert(QStringLiteral("etat"), QLatin1String(kEtats[etat].Valeur));
-    }
-    auto* classe = ItemObjectAs<TCClasse>(ComboBoxClasse, ComboBoxClasse->currentIndex());
-    if (ComboBoxClasse->currentIndex() > 0 && classe) {
-        sql << QStringLiteral("AND E.idclasse = :classe");
-        p.insert(QStringLiteral("classe"), classe->GetCode());
-    }
-    TClientDataSet* d = TQDataModule->ClientDataSetDonnees1;
-    TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, d, sql.join(QLatin1Char('\n')), p);
-    d->First();
-    const int effectif = d->FieldByName(QStringLiteral("effectif")).AsInteger();
-    if (effectif == 0) {
+    const TEffectifsConsultation n = LireEffectifsConsultation(Filtre());
+    if (n.Effectif == 0) {
         LabelEffectif->setText(QStringLiteral("Effectif : 0"));
         LabelEnRegle->setText(QStringLiteral("En Règle : 0"));
     } else {
-        auto n = [d](const char* f) { return QString::number(d->FieldByName(QLatin1String(f)).AsInteger()); };
-        const int enRegle = d->FieldByName(QStringLiteral("tEnRegle")).AsInteger();
-        LabelEffectif->setText(QStringLiteral("Effectif : ") + QString::number(effectif) + QStringLiteral(" Soit ") + n("nb_fille")
-                               + QStringLiteral(" Fille(s) et ") + n("nb_garcon") + QStringLiteral(" Garçon(s)"));
-        LabelEnRegle->setText(QStringLiteral("En Règle(") + Pourcentage(enRegle * 100.0 / effectif) + QStringLiteral("%) : ")
-                              + QString::number(enRegle) + QStringLiteral(" Soit ") + n("tFEnRegle") + QStringLiteral(" Fille(s) et ")
-                              + n("tGEnRegle") + QStringLiteral(" Garçon(s)"));
+        LabelEffectif->setText(QStringLiteral("Effectif : ") + QString::number(n.Effectif) + QStringLiteral(" Soit ") + QString::number(n.Filles)
+                               + QStringLiteral(" Fille(s) et ") + QString::number(n.Garcons) + QStringLiteral(" Garçon(s)"));
+        LabelEnRegle->setText(QStringLiteral("En Règle(") + Pourcentage(n.EnRegle * 100.0 / n.Effectif) + QStringLiteral("%) : ")
+                              + QString::number(n.EnRegle) + QStringLiteral(" Soit ") + QString::number(n.FillesEnRegle)
+                              + QStringLiteral(" Fille(s) et ") + QString::number(n.GarconsEnRegle) + QStringLiteral(" Garçon(s)"));
     }
-    d->Close();
 }
 
 void TConsultElv::DBGrid1TitleClick(const QString& FieldName)
@@ -394,15 +351,7 @@ void TConsultElv::BitBtnReactiverSuspendreClick()
         return;
     const QString mat = Champ(QStringLiteral("mat"));
     const QString classe = Champ(QStringLiteral("classe"));
-    const bool ok = EcrireEnTransaction(
-        [&] {
-            TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("UPDATE eleve SET exclu = :exclu WHERE mat = :mat"),
-                                {{QStringLiteral("exclu"), suspendre ? QStringLiteral("2") : QStringLiteral("0")}, {QStringLiteral("mat"), mat}});
-            // The head count is the number of the class's attending students.
-            UpdateEffectifClasses({classe});
-        },
-        {}, true);
-    TQDataModule->CloseAllDataSet();
+    const bool ok = ChangerSuspensionEleve(mat, classe, suspendre);
     if (ok) RafraichirTab();
 }
 

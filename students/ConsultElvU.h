@@ -16,8 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class TClientDataSet;
-class TDataSetProvider;
-class TSQLQuery;
+struct TFiltreConsultationEleves;
 
 class TConsultElv : public QDialog {
     Q_OBJECT
@@ -49,9 +48,7 @@ public:
     QAction* SupprimerMenuItem;
     QAction* FermerMenuItem;
 
-    TSQLQuery* SQLQuery1;
-    TDataSetProvider* DataSetProvider1;
-    TClientDataSet* ClientDataSet1;
+    TClientDataSet* ClientDataSet1;  // the students listed
 
     // The grid's field names, left to right.
     static const QStringList GridFields;
@@ -62,6 +59,8 @@ public:
 
     void RafraichirTab();
     void UpdateStat();
+    // The state, class and level the lists narrow the students to.
+    TFiltreConsultationEleves Filtre() const;
     void ComboBoxNiveauChange();
     void DBGrid1TitleClick(const QString& FieldName);
     void ClientDataSet1AfterScroll();

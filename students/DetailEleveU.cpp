@@ -2,7 +2,7 @@
 
 #include "Database.h"
 #include "Dialogs.h"
-#include "DonneesFicheEleve.h"
+#include "DonneesModificationEleve.h"
 #include "FicheEleveU.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
@@ -67,34 +67,25 @@ TDetailEleve::TDetailEleve(QWidget* owner) : QDialog(owner)
 
 bool TDetailEleve::Charger(const QString& Matricule, const QImage& photoDefaut)
 {
-    TClientDataSet* d = OuvrirFicheEleve(
-        QStringLiteral("SELECT E.mat AS mat, nom, pnom, dnais, lnais, sexe, nat, tel, idclasse AS classe, tuteur, "
-                       "pere, mere, adr, PP.photo\n"
-                       "FROM Eleve E INNER JOIN Personne P ON P.MAT = E.MAT LEFT JOIN Photos PP ON "
-                       "PP.matricule = P.mat\nWHERE E.mat = :mat"),
-        Matricule);
-    if (!d) return false;
-    auto s = [d](const char* f) { return d->FieldByName(QLatin1String(f)).AsString(); };
-    Edit1->setText(s("mat"));
-    Edit2->setText(s("nom"));
-    Edit3->setText(s("pnom"));
-    const TField dnais = d->FieldByName(QStringLiteral("dnais"));
-    Edit4->setText((dnais.IsNull() ? QString() : DateCourte(dnais.AsDate())) + QStringLiteral(" A ") + s("lnais"));
-    Edit5->setText(s("sexe").trimmed().toUpper() == QLatin1String("M") ? QStringLiteral("Masculin") : QStringLiteral("Féminin"));
-    Edit6->setText(s("nat"));
-    Edit7->setText(s("pere"));
-    Edit8->setText(s("mere"));
-    Edit9->setText(s("tuteur"));
-    Edit10->setText(s("tel"));
-    Edit11->setText(s("classe"));
-    Memo1->setPlainText(s("adr"));
-    const TField photo = d->FieldByName(QStringLiteral("photo"));
-    PhotoAffichee = photo.IsNull() ? QImage() : TParametre::BlobToPicture(photo.AsBytes());
+    const std::optional<TFicheEleveLue> f = LireDetailEleve(Matricule);
+    if (!f) return false;
+    Edit1->setText(f->Matricule);
+    Edit2->setText(f->Nom);
+    Edit3->setText(f->Prenom);
+    Edit4->setText((f->DateNulle ? QString() : DateCourte(f->DateNaissance)) + QStringLiteral(" A ") + f->LieuNaissance);
+    Edit5->setText(f->Sexe.trimmed().toUpper() == QLatin1String("M") ? QStringLiteral("Masculin") : QStringLiteral("Féminin"));
+    Edit6->setText(f->Nationalite);
+    Edit7->setText(f->Pere);
+    Edit8->setText(f->Mere);
+    Edit9->setText(f->Tuteur);
+    Edit10->setText(f->Telephone);
+    Edit11->setText(f->Classe);
+    Memo1->setPlainText(f->Adresse);
+    PhotoAffichee = f->Photo;
     if (PhotoAffichee.isNull()) PhotoAffichee = photoDefaut;
     AfficherPhotoEleve(Image1, PhotoAffichee);
-    setWindowTitle(QStringLiteral("Détails concernant l'élève ") + s("nom") + QLatin1Char(' ')
-                   + s("pnom") + QLatin1Char(' ') + s("mat"));
-    d->Close();
+    setWindowTitle(QStringLiteral("Détails concernant l'élève ") + f->Nom + QLatin1Char(' ')
+                   + f->Prenom + QLatin1Char(' ') + f->Matricule);
     return true;
 }
 

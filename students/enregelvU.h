@@ -4,6 +4,8 @@
 // instalments, the empty marks and averages his classmates already have, and one journal row, in
 // one transaction; the form then keeps the class and the shared fields for the next student.
 
+#include "DonneesNouvelEleve.h"
+
 #include <QDate>
 #include <QDialog>
 #include <QImage>
@@ -20,18 +22,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
-// What one save stores of a new student.
-struct TNouvelEleve {
-    QString Matricule, Nom, Prenom, Nationalite, Telephone, Adresse, Sexe, Pere, Mere, Tuteur, LieuNaissance, Classe,
-        MatNational;
-    QDate DateNaissance;
-    bool Redoublant = false;
-    QImage Photo;  // null: the photo row is written with no picture
-};
-
-// Writes a new student in one transaction (see above). When the matricule was taken meanwhile (by
-// another workstation), a new one of the class is generated and used; Matricule then holds the one
-// stored. False after the error message when anything failed: nothing is left in the database.
+// Writes a new student in one transaction (EcrireNouvelEleve). When the matricule was taken
+// meanwhile (by another workstation), a new one of the class is generated and used, and the user
+// is told; Matricule then holds the one stored. False after the error message when anything
+// failed: nothing is left in the database.
 bool EnregistrerNouvelEleve(TNouvelEleve& Eleve, const QString& Login, const QString& Annee);
 
 class TEnregElv : public QDialog {

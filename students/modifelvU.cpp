@@ -3,7 +3,7 @@
 #include "Database.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
-#include "DonneesFicheEleve.h"
+#include "DonneesModificationEleve.h"
 #include "FicheEleveU.h"
 #include "JournalU.h"
 #include "LoginState.h"
@@ -97,42 +97,33 @@ void TModifElv::MontrerPhoto()
 
 bool TModifElv::Charger(const QString& Matricule)
 {
-    TClientDataSet* d = OuvrirFicheEleve(
-        QStringLiteral("SELECT E.mat AS mat, nom, pnom, dnais, lnais, sexe, nat, tel, idclasse AS classe, tuteur, pere, redoublant, "
-                       "mere, adr, PP.photo, E.mat_nationnal\n"
-                       "FROM eleve E INNER JOIN personne P ON P.MAT = E.MAT LEFT JOIN Photos PP ON PP.matricule = E.mat\n"
-                       "WHERE E.mat = :mat"),
-        Matricule);
-    if (!d) return false;
-    auto s = [d](const char* f) { return d->FieldByName(QLatin1String(f)).AsString(); };
-    EditMatricule->setText(s("mat"));
-    EditMatNationnal->setText(s("mat_nationnal"));
-    EditNom->setText(s("nom"));
-    EditPrenom->setText(s("pnom"));
-    const TField dnais = d->FieldByName(QStringLiteral("dnais"));
+    const std::optional<TFicheEleveLue> f = LireFicheEleveModifiable(Matricule);
+    if (!f) return false;
+    EditMatricule->setText(f->Matricule);
+    EditMatNationnal->setText(f->MatNational);
+    EditNom->setText(f->Nom);
+    EditPrenom->setText(f->Prenom);
     chargement_ = true;
-    dateInconnue_ = dnais.IsNull();
-    DateTimePickerDteNais->setDate(dnais.IsNull() ? QDate::currentDate() : dnais.AsDate());
+    dateInconnue_ = f->DateNulle;
+    DateTimePickerDteNais->setDate(f->DateNulle ? QDate::currentDate() : f->DateNaissance);
     chargement_ = false;
-    EditLieuDeNaissance->setText(s("lnais"));
+    EditLieuDeNaissance->setText(f->LieuNaissance);
     // A sex stored in another case reads the same; an unknown one checks neither button, and the
     // save then asks for one.
-    const QString sexe = s("sexe").trimmed().toUpper();
+    const QString sexe = f->Sexe.trimmed().toUpper();
     RadioButtonMasculin->setChecked(sexe == QLatin1String("M"));
     RadioButtonFeminin->setChecked(sexe == QLatin1String("F"));
-    EditNationnalite->setText(s("nat"));
-    EditTelephone->setText(s("tel"));
-    MemoAdresse->setPlainText(s("adr"));
-    EditPere->setText(s("pere"));
-    EditMere->setText(s("mere"));
-    EditTuteur->setText(s("tuteur"));
-    CheckBoxRedoublant->setChecked(s("redoublant") == QLatin1String("1"));
-    EditClasse->setText(s("classe"));
-    const TField photo = d->FieldByName(QStringLiteral("photo"));
-    PhotoAffichee = photo.IsNull() ? QImage() : TParametre::BlobToPicture(photo.AsBytes());
+    EditNationnalite->setText(f->Nationalite);
+    EditTelephone->setText(f->Telephone);
+    MemoAdresse->setPlainText(f->Adresse);
+    EditPere->setText(f->Pere);
+    EditMere->setText(f->Mere);
+    EditTuteur->setText(f->Tuteur);
+    CheckBoxRedoublant->setChecked(f->Redoublant);
+    EditClasse->setText(f->Classe);
+    PhotoAffichee = f->Photo;
     PhotoValide = !PhotoAffichee.isNull();
     PhotoModifiee = false;
-    d->Close();
     MontrerPhoto();
     return true;
 }
@@ -224,67 +215,27 @@ void TModifElv::BitBtn3Click()
     const QString question = QuestionHomonymes(EditNom->text(), EditPrenom->text(), matricule);
     if (!question.isEmpty() && MessageDlg(question, TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) return;
 
-    // The journal row names the stored values, then the new ones.
-    TClientDataSet* d = TQDataModule->ClientDataSetDonnees1;
-    TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, d,
-                             QStringLiteral("SELECT P.nom, P.pnom, E.dnais, E.lnais, E.idclasse FROM personne P, eleve E "
-                                            "WHERE P.mat = E.mat AND E.mat = :matricule"),
-                             {{QStringLiteral("matricule"), matricule}});
-    QString avant;
-    if (!d->IsEmpty()) {
-        d->First();
-        const TField dn = d->FieldByName(QStringLiteral("dnais"));
-        avant = matricule + QLatin1Char(' ') + d->FieldByName(QStringLiteral("nom")).AsString() + QLatin1Char(' ')
-                + d->FieldByName(QStringLiteral("pnom")).AsString() + QLatin1Char(' ') + (dn.IsNull() ? QString() : DateCourte(dn.AsDate()))
-                + QLatin1Char(' ') + d->FieldByName(QStringLiteral("lnais")).AsString() + QLatin1Char(' ')
-                + d->FieldByName(QStringLiteral("idclasse")).AsString();
-    }
-    d->Close();
-    const QString libelle = QStringLiteral("Modification d'un élève: ") + avant + QStringLiteral(" - >> - ") + matricule + QLatin1Char(' ')
-                            + nom + QLatin1Char(' ') + prenom + QLatin1Char(' ') + (dateInconnue_ ? QString() : DateCourte(dnais)) + QLatin1Char(' ')
-                            + EditLieuDeNaissance->text().trimmed() + QLatin1Char(' ') + EditClasse->text();
-
-    const bool avecDate = DateTimePickerDteNais->isEnabled() && !dateInconnue_;
-    const bool ecrirePhoto = PhotoModifiee;
-    const QByteArray photo = ecrirePhoto && PhotoValide ? TParametre::PictureToBlob(PhotoAffichee) : QByteArray();
-    const bool ok = EcrireEnTransaction(
-        [&] {
-            TTQDataModule* dm = TQDataModule;
-            TTQDataModule::Exec(dm->SQLQuery1,
-                                QStringLiteral("UPDATE personne\nSET nom = :nom, pnom = :pnom, \n"
-                                               "nat = :nat, tel = :tel, adr = :adr\nWHERE mat = :matricule"),
-                                {{QStringLiteral("nom"), nom},
-                                 {QStringLiteral("pnom"), prenom},
-                                 {QStringLiteral("nat"), EditNationnalite->text().trimmed()},
-                                 {QStringLiteral("tel"), EditTelephone->text().trimmed()},
-                                 {QStringLiteral("adr"), MemoAdresse->toPlainText()},
-                                 {QStringLiteral("matricule"), matricule}});
-            QMap<QString, QVariant> p{{QStringLiteral("pere"), EditPere->text().trimmed()},
-                                      {QStringLiteral("mere"), EditMere->text().trimmed()},
-                                      {QStringLiteral("tuteur"), EditTuteur->text().trimmed()},
-                                      {QStringLiteral("mat_nationnal"), matNational},
-                                      {QStringLiteral("lnais"), EditLieuDeNaissance->text().trimmed()},
-                                      {QStringLiteral("redoublant"), CheckBoxRedoublant->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
-                                      {QStringLiteral("sexe"), RadioButtonMasculin->isChecked() ? QStringLiteral("M") : QStringLiteral("F")},
-                                      {QStringLiteral("matricule"), matricule}};
-            QString sql = QStringLiteral("UPDATE eleve\nSET  pere = :pere, mere = :mere, tuteur = :tuteur, mat_nationnal = :mat_nationnal, "
-                                         "lnais = :lnais, redoublant = :redoublant,\n");
-            if (avecDate) {
-                sql += QStringLiteral("dnais = :dnais,\n");
-                p.insert(QStringLiteral("dnais"), dnais.toString(QStringLiteral("yyyy/MM/dd")));
-            }
-            sql += QStringLiteral("sexe = :sexe\nWHERE mat = :matricule");
-            TTQDataModule::Exec(dm->SQLQuery2, sql, p);
-            // The photo row may be missing (a student imported or re-enrolled without one): it is
-            // created then. A removed photo is stored as no picture.
-            if (ecrirePhoto)
-                TTQDataModule::Exec(dm->SQLQuery3,
-                                    QStringLiteral("INSERT INTO photos (matricule, photo) VALUES (:matricule, :photo) "
-                                                   "ON DUPLICATE KEY UPDATE photo = VALUES(photo)"),
-                                    {{QStringLiteral("matricule"), matricule},
-                                     {QStringLiteral("photo"), photo.isEmpty() ? QVariant() : QVariant(photo)}});
-        },
-        {Session().Login, libelle, QStringLiteral("Modification"), QStringLiteral("Gestion des eleves")}, true);
+    TModificationEleve m;
+    m.Matricule = matricule;
+    m.Nom = nom;
+    m.Prenom = prenom;
+    m.Nationalite = EditNationnalite->text().trimmed();
+    m.Telephone = EditTelephone->text().trimmed();
+    m.Adresse = MemoAdresse->toPlainText();
+    m.Pere = EditPere->text().trimmed();
+    m.Mere = EditMere->text().trimmed();
+    m.Tuteur = EditTuteur->text().trimmed();
+    m.MatNational = matNational;
+    m.LieuNaissance = EditLieuDeNaissance->text().trimmed();
+    m.Classe = EditClasse->text();
+    m.Masculin = RadioButtonMasculin->isChecked();
+    m.Redoublant = CheckBoxRedoublant->isChecked();
+    m.DateConnue = !dateInconnue_;
+    m.DateNaissance = dnais;
+    m.EcrireDate = DateTimePickerDteNais->isEnabled() && !dateInconnue_;
+    m.EcrirePhoto = PhotoModifiee;
+    m.Photo = m.EcrirePhoto && PhotoValide ? TParametre::PictureToBlob(PhotoAffichee) : QByteArray();
+    const bool ok = EnregistrerModificationEleve(m);
     if (ok) accept();
 }
 

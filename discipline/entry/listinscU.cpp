@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Dialogs.h"
+#include "DonneesElevesInscrits.h"
 #include "Exceptions.h"
 #include "GridList.h"
 #include "LoginState.h"
@@ -84,7 +85,8 @@ TListInsc::TListInsc(QWidget* owner) : QDialog(owner)
     DBGrid1->setColumnWidth(2, 210);
     DBGrid1->installEventFilter(this);
     BitBtn4 = CreerBouton(this, "BitBtn4", QStringLiteral("&Fermer"));
-    CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1, TQDataModule ? TQDataModule->TQSQLConnection : nullptr);
+    ClientDataSet1 = new TClientDataSet(this);
+    ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));
 
     auto* haut = new QHBoxLayout;
     haut->addWidget(RadioGroup1);
@@ -206,30 +208,18 @@ void TListInsc::SetItemIndex(int index)
 
 void TListInsc::RafraichirListe()
 {
-    QStringList sql{QStringLiteral("SELECT E.mat, P.nom, P.pnom, E.lnais, E.dnais"),
-                    QStringLiteral("FROM eleve E INNER JOIN personne P ON E.mat = P.mat"),
-                    QStringLiteral("INNER JOIN classe C ON E.idclasse = C.code"),
-                    QStringLiteral("INNER JOIN niveau N ON C.niv = N.code"),
-                    QStringLiteral("WHERE E.exclu = '0'")};
-    QMap<QString, QVariant> p;
-    const QString texte = EditRecherche->text();
-    if (!texte.isEmpty()) {
-        sql << (ItemIndex() == 1 ? QStringLiteral("AND E.mat LIKE :recherche") : QStringLiteral("AND UPPER(P.nom) LIKE :recherche"));
-        p.insert(QStringLiteral("recherche"), MotifDebut(texte));
-    }
+    TFiltreElevesInscrits f;
+    f.Recherche = EditRecherche->text();
+    f.ParMatricule = ItemIndex() == 1;
     if (auto* c = ItemObjectAs<TCClasse>(ComboBoxClasse, ComboBoxClasse->currentIndex())) {
-        sql << QStringLiteral("AND E.idclasse = :classe");
-        p.insert(QStringLiteral("classe"), c->GetCode());
+        f.ParClasse = true;
+        f.Classe = c->GetCode();
     }
-    if ((Appel == 5 || Appel == 8) && CheckBoxEleveEnRegle->isChecked()) sql << QStringLiteral("AND E.en_regle = '1'");
-    if (Trich == QLatin1String("mat"))
-        sql << ClauseTri(QStringLiteral("E.mat"), Trisens, QStringLiteral(", P.nom ASC, P.pnom ASC"));
-    else if (Trich == QLatin1String("pnom"))
-        sql << ClauseTri(QStringLiteral("P.pnom"), Trisens, QStringLiteral(", E.mat ASC"));
-    else
-        sql << ClauseTri(QStringLiteral("P.nom"), Trisens, QStringLiteral(", P.pnom ASC, E.mat ASC"));
-    SQLQuery1->SQLConnection = TQDataModule->TQSQLConnection;
-    TTQDataModule::OpenChain(SQLQuery1, ClientDataSet1, sql.join(QLatin1Char('\n')), p);
+    f.EnRegle = (Appel == 5 || Appel == 8) && CheckBoxEleveEnRegle->isChecked();
+    f.Trich = Trich;
+    f.Trisens = Trisens;
+    const std::unique_ptr<TClientDataSet> lignes = LireElevesInscrits(f);
+    ClientDataSet1->SetData(lignes->FieldNames(), lignes->Rows());
     AfficherLignes(DBGrid1, ClientDataSet1, GridFields);
 }
 

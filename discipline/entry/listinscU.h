@@ -24,8 +24,6 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class TClientDataSet;
-class TDataSetProvider;
-class TSQLQuery;
 
 class TListInsc : public QDialog {
     Q_OBJECT
@@ -45,9 +43,7 @@ public:
     QTableWidget* DBGrid1;
     QPushButton* BitBtn4;
 
-    TSQLQuery* SQLQuery1;
-    TDataSetProvider* DataSetProvider1;
-    TClientDataSet* ClientDataSet1;
+    TClientDataSet* ClientDataSet1;  // the students listed
 
     static const QStringList GridFields;  // mat, nom, pnom
 

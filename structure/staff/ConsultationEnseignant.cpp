@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Dialogs.h"
+#include "DonneesPersonnel.h"
 #include "GridList.h"
 #include "JournalU.h"
 #include "LoginState.h"
@@ -31,24 +32,6 @@
 #include <QVBoxLayout>
 
 const QStringList TConsultationEnseignantForm::GridFields{QStringLiteral("matricule"), QStringLiteral("nom"), QStringLiteral("prenom")};
-
-bool SupprimerPersonnel(const QString& Matricule)
-{
-    if (!Session().HasRight(QStringLiteral("GESTION_PERSONNEL"))) {
-        PlayFailureSound();
-        MessageDlg(QStringLiteral("Vos droits ne vous permettent pas de supprimer un membre du personnel."), TMsgDlgType::mtWarning,
-                   mbOK);
-        return false;
-    }
-    const QMap<QString, QVariant> p{{QStringLiteral("mat"), Matricule}};
-    return EcrireEnTransaction([&] {
-        TTQDataModule* dm = TQDataModule;
-        TTQDataModule::Exec(dm->SQLQuery1, QStringLiteral("DELETE FROM classe_lecon WHERE matricule_enseignant = :mat"), p);
-        TTQDataModule::Exec(dm->SQLQuery1, QStringLiteral("DELETE FROM personnel WHERE mat = :mat"), p);
-        TTQDataModule::Exec(dm->SQLQuery1, QStringLiteral("DELETE FROM photos WHERE matricule = :mat"), p);
-        TTQDataModule::Exec(dm->SQLQuery1, QStringLiteral("DELETE FROM personne WHERE mat = :mat"), p);
-    });
-}
 
 TConsultationEnseignantForm::TConsultationEnseignantForm(QWidget* owner) : QDialog(owner)
 {
@@ -132,7 +115,8 @@ TConsultationEnseignantForm::TConsultationEnseignantForm(QWidget* owner) : QDial
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(pos)); });
 
-    CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1, TQDataModule ? TQDataModule->TQSQLConnection : nullptr);
+    ClientDataSet1 = new TClientDataSet(this);
+    ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));
 
     auto* haut = new QHBoxLayout;
     haut->addWidget(RadioGroup1);
@@ -204,29 +188,12 @@ void TConsultationEnseignantForm::SetItemIndex(int index)
 
 void TConsultationEnseignantForm::Rafraichirtab()
 {
-    QStringList sql{
-        QStringLiteral("SELECT P.mat AS matricule, P.nom, P.pnom AS prenom, P.adr AS adresse, D.num AS num_departement, "
-                       "D.nom AS nom_departement, G.intitule AS intitule_grade, G.code AS code_grade, E.civilite, "
-                       "P.tel AS numero_telephone, P.nat AS nationalite, E.stat AS statut, E.spec AS specialite, E.cni, "
-                       "E.date_naissance, E.diplome, E.matricule_professionnel, E.date_entree_administration, E.date_nomination, "
-                       "E.date_prise_service, E.situation_matrimoniale, F.id AS id_fonction, F.code AS code_fonction, "
-                       "F.nom AS nom_fonction"),
-        QStringLiteral("FROM personnel E INNER JOIN personne P ON P.mat = E.mat"),
-        QStringLiteral("LEFT JOIN departement D ON D.num = E.dept LEFT JOIN grade G ON G.id = E.id_grade"),
-        QStringLiteral("LEFT JOIN fonction F ON F.id = E.id_fonction")};
-    SQLQuery1->ClearParams();
     const QString texte = EditRecherche->text().trimmed();
-    if (!texte.isEmpty()) {
-        sql << (ItemIndex() == 1 ? QStringLiteral("WHERE UPPER(P.mat) LIKE :recherche")
-                                 : QStringLiteral("WHERE UPPER(CONCAT(P.nom, IFNULL(CONCAT(' ', P.pnom), ''))) LIKE :recherche"));
-        SQLQuery1->Bind(QStringLiteral("recherche"), MotifDebut(texte.toUpper()));
-    }
-    const QString sens = Trisens.compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0 ? QStringLiteral("DESC") : QStringLiteral("ASC");
-    if (Trich == QLatin1String("nom") || !GridFields.contains(Trich))
-        sql << QStringLiteral("ORDER BY P.nom %1, P.pnom ASC").arg(sens);
-    else
-        sql << QStringLiteral("ORDER BY %1 %2").arg(Trich, sens);  // a field of the grid
-    RelireGrille(DBGrid1, SQLQuery1, ClientDataSet1, sql, GridFields);
+    const bool decroissant = Trisens.compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
+    const QString tri = Trich == QLatin1String("nom") || !GridFields.contains(Trich) ? QString() : Trich;
+    const std::unique_ptr<TClientDataSet> lignes = LireFichesPersonnel(texte.toUpper(), ItemIndex() == 1, tri, decroissant);
+    ClientDataSet1->SetData(lignes->FieldNames(), lignes->Rows());
+    RemplirGrille(DBGrid1, ClientDataSet1, GridFields);
     PageControl1->setEnabled(!ClientDataSet1->IsEmpty());
     AfficherDetail();
 }
@@ -255,16 +222,8 @@ void TConsultationEnseignantForm::AfficherDetail()
     EditFonction->setText(s("nom_fonction"));
     EditTelephone->setText(s("numero_telephone"));
     MemoAdresse->setPlainText(s("adresse"));
-    QImage photo;
-    if (ligne) {
-        // The photo of the current row only, read when the row is shown.
-        TSQLQuery q(this, TQDataModule->TQSQLConnection);
-        q.SQL << QStringLiteral("SELECT photo FROM photos WHERE matricule = :m");
-        q.Bind(QStringLiteral("m"), s("matricule"));
-        q.Open();
-        if (!q.IsEmpty() && !q.FieldByName(QStringLiteral("photo")).IsNull())
-            photo = TParametre::BlobToPicture(q.FieldByName(QStringLiteral("photo")).AsBytes());
-    }
+    // The photo of the current row only, read when the row is shown.
+    const QImage photo = ligne ? LirePhotoPersonnel(s("matricule")) : QImage();
     AfficherPhoto(DBImagePhoto, photo);
 }
 
@@ -298,25 +257,10 @@ void TConsultationEnseignantForm::BitBtnSupprimerClick()
 {
     if (!LigneChoisie(DBGrid1, ClientDataSet1)) return;
     const QString matricule = ClientDataSet1->FieldByName(QStringLiteral("matricule")).AsString();
-    const struct {
-        const char* sql;
-        QString message;
-    } refus[] = {{"SELECT id FROM classe_lecon WHERE matricule_enseignant = :m LIMIT 1",
-                  QStringLiteral("Impossible d'effectuer cette opération\r\nCet enseignant est responsable d'un cours.\r\n"
-                                 "Bien vouloir annuler tous les cours en question via TALVEN TimeTable")},
-                 {"SELECT enseignant FROM classe_matiere WHERE enseignant = :m LIMIT 1",
-                  QStringLiteral("Impossible d'effectuer cette opération\r\nCet enseignant est responsable d'une matière.\r\n"
-                                 "Bien vouloir annuler tous les cours en question via TALVEN Duruzi")}};
-    for (const auto& r : refus) {
-        TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, TQDataModule->ClientDataSetDonnees1, QLatin1String(r.sql),
-                                 {{QStringLiteral("m"), matricule}});
-        if (!TQDataModule->ClientDataSetDonnees1->IsEmpty()) {
-            Refuser(r.message);
-            TQDataModule->CloseAllDataSet();
-            return;
-        }
+    if (const QString r = RefusSuppressionPersonnel(matricule); !r.isEmpty()) {
+        Refuser(r);
+        return;
     }
-    TQDataModule->CloseAllDataSet();
     if (MessageDlg(QStringLiteral("Confirmez-vous cette suppression?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) return;
     if (SupprimerPersonnel(matricule)) Rafraichirtab();
 }

@@ -3,6 +3,8 @@
 // detail pane and the photo of the current staff member; from it a staff member is added,
 // modified (entry form TEnregPers) or deleted. No journal row.
 
+#include "DonneesPersonnel.h"
+
 #include <QDialog>
 #include <QImage>
 #include <QString>
@@ -18,13 +20,6 @@ class QPushButton;
 class QTabWidget;
 class QTableWidget;
 class TClientDataSet;
-class TDataSetProvider;
-class TSQLQuery;
-
-// Deletes a staff member with his lessons, staff, photo and person rows in one transaction; false
-// (message shown) on failure or for a user without "Gestion du personnel". His user account is
-// left as it is.
-bool SupprimerPersonnel(const QString& Matricule);
 
 class TConsultationEnseignantForm : public QDialog {
     Q_OBJECT
@@ -52,9 +47,7 @@ public:
     QPushButton* BitBtnFermer;
     QMenu* PopupMenu1;
 
-    TSQLQuery* SQLQuery1;
-    TDataSetProvider* DataSetProvider1;
-    TClientDataSet* ClientDataSet1;
+    TClientDataSet* ClientDataSet1;  // the staff members listed
 
     static const QStringList GridFields;
 

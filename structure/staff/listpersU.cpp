@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Dialogs.h"
+#include "DonneesPersonnel.h"
 #include "GridList.h"
 #include "LoginState.h"
 #include "ListesReference.h"
@@ -53,7 +54,8 @@ TListeEnseignantsForm::TListeEnseignantsForm(QWidget* owner) : QDialog(owner)
     BitBtnChoisir->setToolTip(QStringLiteral("Choisir l'enseignant de la ligne sélectionnée (ou double-cliquer sur la ligne)"));
     BitBtn4 = CreerBouton(this, "BitBtn4", QStringLiteral("&Fermer"));
 
-    CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1, TQDataModule ? TQDataModule->TQSQLConnection : nullptr);
+    ClientDataSet1 = new TClientDataSet(this);
+    ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));
 
     auto* haut = new QHBoxLayout;
     haut->addWidget(RadioGroup1);
@@ -141,34 +143,19 @@ void TListeEnseignantsForm::SetItemIndex(int index)
 
 void TListeEnseignantsForm::RafraichirTab()
 {
-    QStringList sql{QStringLiteral("SELECT DISTINCT E.mat, P.nom, P.pnom, D.nom AS dept"),
-                    QStringLiteral("FROM personnel E INNER JOIN personne P ON P.mat = E.mat"),
-                    QStringLiteral("INNER JOIN departement D ON D.num = E.dept"), QStringLiteral("WHERE 1 = 1")};
-    SQLQuery1->ClearParams();
-    const QString texte = Edit1->text();
-    if (!texte.isEmpty()) {
-        if (ItemIndex() == 1)
-            sql << (texte.size() > 4 ? QStringLiteral("AND E.mat = :recherche") : QStringLiteral("AND E.mat LIKE :recherche"));
-        else
-            sql << (texte.size() >= kLongueurNom ? QStringLiteral("AND P.nom = :recherche") : QStringLiteral("AND P.nom LIKE :recherche"));
-        const bool egal = ItemIndex() == 1 ? texte.size() > 4 : texte.size() >= kLongueurNom;
-        SQLQuery1->Bind(QStringLiteral("recherche"), egal ? texte : MotifDebut(texte));
-    }
+    TFiltreListePersonnel f;
+    f.Recherche = Edit1->text();
+    f.ParMatricule = ItemIndex() == 1;
+    f.Egal = f.ParMatricule ? f.Recherche.size() > 4 : f.Recherche.size() >= kLongueurNom;
     if (ComboBoxDepartement->currentIndex() > 0) {
-        sql << QStringLiteral("AND D.nom = :departement");
-        SQLQuery1->Bind(QStringLiteral("departement"), ComboBoxDepartement->currentText());
+        f.ParDepartement = true;
+        f.Departement = ComboBoxDepartement->currentText();
     }
-    const QString sens =
-        Trisens.compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0 ? QStringLiteral("DESC") : QStringLiteral("ASC");
-    if (Trich == QLatin1String("mat"))
-        sql << QStringLiteral("ORDER BY E.mat %1, P.nom ASC, P.pnom ASC").arg(sens);
-    else if (Trich == QLatin1String("pnom"))
-        sql << QStringLiteral("ORDER BY P.pnom %1, P.nom ASC, E.mat ASC").arg(sens);
-    else if (Trich == QLatin1String("dept"))
-        sql << QStringLiteral("ORDER BY D.nom %1, P.nom ASC, P.pnom ASC, E.mat ASC").arg(sens);
-    else
-        sql << QStringLiteral("ORDER BY P.nom %1, P.pnom ASC, E.mat ASC").arg(sens);
-    RelireGrille(DBGrid1, SQLQuery1, ClientDataSet1, sql, GridFields);
+    f.Trich = Trich;
+    f.Decroissant = Trisens.compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+    const std::unique_ptr<TClientDataSet> lignes = LireListePersonnel(f);
+    ClientDataSet1->SetData(lignes->FieldNames(), lignes->Rows());
+    RemplirGrille(DBGrid1, ClientDataSet1, GridFields);
 }
 
 void TListeEnseignantsForm::DBGrid1TitleClick(const QString& FieldName)

@@ -15,8 +15,6 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class TClientDataSet;
-class TDataSetProvider;
-class TSQLQuery;
 
 class TListeEnseignantsForm : public QDialog {
     Q_OBJECT
@@ -36,9 +34,7 @@ public:
     QPushButton* BitBtnChoisir;      // "&Choisir": picks the current row
     QPushButton* BitBtn4;            // "&Fermer"
 
-    TSQLQuery* SQLQuery1;
-    TDataSetProvider* DataSetProvider1;
-    TClientDataSet* ClientDataSet1;
+    TClientDataSet* ClientDataSet1;  // the teachers listed
 
     // What a pick handed back: the matricule and "matricule -- nom pnom".
     QString MatriculeChoisi;
