@@ -2,12 +2,12 @@
 
 #include "Database.h"
 #include "Dialogs.h"
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "ListesReference.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
-#include "TQDataModuleU.h"
 #include "TalvenUtils.h"
+#include "TQDataModuleU.h"
 #include "UnitParametres.h"
 
 #include <QComboBox>

@@ -2,15 +2,15 @@
 
 #include "Database.h"
 #include "Dialogs.h"
-#include "Exceptions.h"
 #include "DonneesModificationEleve.h"
+#include "EcritureEnTransaction.h"
+#include "Exceptions.h"
 #include "FicheEleveU.h"
-#include "JournalU.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "TALVENFonctionsU.h"
-#include "TQDataModuleU.h"
 #include "TalvenUtils.h"
+#include "TQDataModuleU.h"
 #include "UnitParametres.h"
 
 #include <QApplication>

@@ -179,7 +179,7 @@ TResultatAbsence EnregistrerAbsenceEleve(const QString& Matricule, const QString
     return resultat;
 }
 
-void OuvrirAbsences(TSQLQuery* Query, TClientDataSet* Data, const TFiltreAbsences& Filtre)
+void OuvrirAbsences(TClientDataSet* Data, const TFiltreAbsences& Filtre)
 {
     QStringList sql{QStringLiteral("SELECT A.num, A.heures, A.justifie, E.mat, P.nom, P.pnom"),
                     QStringLiteral("FROM absenceelv A INNER JOIN eleve E ON A.eleve = E.mat INNER JOIN personne P ON E.mat = P.mat"),
@@ -199,6 +199,7 @@ void OuvrirAbsences(TSQLQuery* Query, TClientDataSet* Data, const TFiltreAbsence
     else if (t == QLatin1String("justifie")) sql << tri(QStringLiteral("A.justifie"), QStringLiteral(", P.nom ASC, P.pnom ASC, E.mat ASC"));
     else if (t == QLatin1String("nom")) sql << tri(QStringLiteral("P.nom"), QStringLiteral(", P.pnom ASC, E.mat ASC"));
     else sql << QStringLiteral("ORDER BY P.nom ASC, P.pnom ASC, E.mat ASC");  // before any title click
-    Query->SQLConnection = TQDataModule->TQSQLConnection;
-    TTQDataModule::OpenChain(Query, Data, sql.join(QLatin1Char('\n')), p);
+    TEntityQuery q(QStringLiteral("ProviderConsultationAbsences"));
+    TClientDataSet& lignes = q.Open(sql, p);
+    Data->SetData(lignes.FieldNames(), lignes.Rows());
 }

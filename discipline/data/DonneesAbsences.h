@@ -11,7 +11,6 @@
 #include <QVector>
 
 class TClientDataSet;
-class TSQLQuery;
 
 // The students of the class who have no absence row for the sequence (only those in good standing
 // when asked; excluded students included), by name, first name and matricule, each with "0" "0".
@@ -54,5 +53,5 @@ struct TFiltreAbsences {
     QString Trisens;            // "DESC" (exactly) or ascending
 };
 // The absence rows of the class for the sequence (num, heures, justifie, mat, nom, pnom), read into
-// the list's own chain.
-void OuvrirAbsences(TSQLQuery* Query, TClientDataSet* Data, const TFiltreAbsences& Filtre);
+// the list's rows.
+void OuvrirAbsences(TClientDataSet* Data, const TFiltreAbsences& Filtre);

@@ -228,7 +228,7 @@ TResultatSanction EnregistrerExclusionDefinitive(const TSaisieSanction& s)
 
 const QStringList TypesSanctionConsultation{SanctionConseil, SanctionConsigne, SanctionExclusion, SanctionRetard};
 
-void OuvrirSanctions(TSQLQuery* Query, TClientDataSet* Data, const TFiltreSanctions& Filtre)
+void OuvrirSanctions(TClientDataSet* Data, const TFiltreSanctions& Filtre)
 {
     QStringList sql{QStringLiteral("SELECT S.num, S.typ, P.mat, P.nom, P.pnom, S.nbjours, E.idclasse"),
                     QStringLiteral("FROM sanction S INNER JOIN eleve E ON S.eleve = E.mat INNER JOIN personne P ON E.mat = P.mat"),
@@ -249,8 +249,9 @@ void OuvrirSanctions(TSQLQuery* Query, TClientDataSet* Data, const TFiltreSancti
     else if (Filtre.Trich == QLatin1String("mat")) sql << ClauseTri(QStringLiteral("P.mat"), Filtre.Trisens, suite, asc, desc);
     else if (Filtre.Trich == QLatin1String("nbjours")) sql << ClauseTri(QStringLiteral("S.nbjours"), Filtre.Trisens, suite, asc, desc);
     else sql << ClauseTri(QStringLiteral("P.nom"), Filtre.Trisens, QStringLiteral(", P.pnom ASC, P.mat ASC"), asc, desc);
-    Query->SQLConnection = TQDataModule->TQSQLConnection;
-    TTQDataModule::OpenChain(Query, Data, sql.join(QLatin1Char('\n')), p);
+    TEntityQuery q(QStringLiteral("ProviderConsultationSanctions"));
+    TClientDataSet& lignes = q.Open(sql, p);
+    Data->SetData(lignes.FieldNames(), lignes.Rows());
 }
 
 bool AnnulerSanction(int Num)

@@ -12,7 +12,6 @@
 #include <QVector>
 
 class TClientDataSet;
-class TSQLQuery;
 
 inline const QString SanctionRetard = QStringLiteral("Retard");
 inline const QString SanctionConsigne = QStringLiteral("Consigne");
@@ -77,8 +76,8 @@ struct TFiltreSanctions {
     QString Trisens;             // "desc" (exactly) or ascending
 };
 // The sanctions of the type recorded for the students of the class (num, typ, mat, nom, pnom,
-// nbjours, idclasse), read into the list's own chain.
-void OuvrirSanctions(TSQLQuery* Query, TClientDataSet* Data, const TFiltreSanctions& Filtre);
+// nbjours, idclasse), read into the list's rows.
+void OuvrirSanctions(TClientDataSet* Data, const TFiltreSanctions& Filtre);
 
 // Cancels a sanction, in one transaction with no journal row: its row is deleted; for a definitive
 // exclusion the student attends again and the head count of his class is counted again. False when

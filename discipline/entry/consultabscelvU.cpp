@@ -51,7 +51,8 @@ TConsultAbsElv::TConsultAbsElv(QWidget* owner) : QDialog(owner)
     BitBtnNouvelleAbscence = CreerBouton(this, "BitBtnNouvelleAbscence", QStringLiteral("&Nouvelle absence"));
     BitBtnModifier = CreerBouton(this, "BitBtnModifier", QStringLiteral("&Modifier"));
     BitBtn4 = CreerBouton(this, "BitBtn4", QStringLiteral("&Fermer"));
-    CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1, TQDataModule ? TQDataModule->TQSQLConnection : nullptr);
+    ClientDataSet1 = new TClientDataSet(this);
+    ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));
 
     auto* choix = new QHBoxLayout;
     choix->addWidget(new QLabel(QStringLiteral("Niveau : "), this));
@@ -166,7 +167,7 @@ void TConsultAbsElv::RafraichirListe()
     f.Recherche = EditRecherche->text();
     f.Trich = Trich;
     f.Trisens = Trisens;
-    OuvrirAbsences(SQLQuery1, ClientDataSet1, f);
+    OuvrirAbsences(ClientDataSet1, f);
     AfficherLignes(DBGrid1, ClientDataSet1, GridFields);
 }
 

@@ -13,8 +13,6 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class TClientDataSet;
-class TDataSetProvider;
-class TSQLQuery;
 
 class TConsultAbsElv : public QDialog {
     Q_OBJECT
@@ -37,8 +35,6 @@ public:
     QPushButton* BitBtnModifier;
     QPushButton* BitBtn4;
 
-    TSQLQuery* SQLQuery1;
-    TDataSetProvider* DataSetProvider1;
     TClientDataSet* ClientDataSet1;
 
     static const QStringList GridFields;  // mat, nom, pnom, heures, justifie

@@ -52,7 +52,8 @@ TConsultSanc::TConsultSanc(QWidget* owner) : QDialog(owner)
     BitBtn2 = CreerBouton(this, "BitBtn2", QStringLiteral("Nouvelles"));
     BitBtn4 = CreerBouton(this, "BitBtn4", QStringLiteral("&Annuler"));
     BitBtn3 = CreerBouton(this, "BitBtn3", QStringLiteral("&Fermer"));
-    CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1, TQDataModule ? TQDataModule->TQSQLConnection : nullptr);
+    ClientDataSet1 = new TClientDataSet(this);
+    ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));
     SuivreGrille(DBGrid1, ClientDataSet1);
 
     auto groupe = [this](const QString& titre, const QString& libelle, QComboBox* c) {
@@ -99,7 +100,6 @@ TConsultSanc::~TConsultSanc()
     pret_ = false;
     if (TQDataModule) TQDataModule->CloseAllDataSet();
     ClientDataSet1->Close();
-    SQLQuery1->Close();
     FreeItemObjects(ComboBoxClasse);
 }
 
@@ -166,7 +166,7 @@ void TConsultSanc::RafraichirListe()
     f.Recherche = Edit1->text();
     f.Trich = Trich;
     f.Trisens = Trisens;
-    OuvrirSanctions(SQLQuery1, ClientDataSet1, f);
+    OuvrirSanctions(ClientDataSet1, f);
     // A definitive exclusion stores no quantity: its cell stays blank.
     AfficherLignes(DBGrid1, ClientDataSet1, GridFields,
                    [](const QString&, const QVariant& v) { return v.isNull() ? QString() : v.toString(); });

@@ -14,8 +14,6 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class TClientDataSet;
-class TDataSetProvider;
-class TSQLQuery;
 
 class TConsultSanc : public QDialog {
     Q_OBJECT
@@ -38,8 +36,6 @@ public:
     QPushButton* BitBtn4;  // "&Annuler"
     QPushButton* BitBtn3;  // "&Fermer"
 
-    TSQLQuery* SQLQuery1;
-    TDataSetProvider* DataSetProvider1;
     TClientDataSet* ClientDataSet1;
 
     static const QStringList GridFields;  // mat, nom, pnom, nbjours

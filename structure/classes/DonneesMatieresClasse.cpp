@@ -221,7 +221,7 @@ TTitulaireClasse LireTitulaireClasse(const QString& CodeClasse)
     return {r.value(0), r.value(1).toString(), r.value(2).toString(), r.value(3).toString()};
 }
 
-void OuvrirMatieresClasse(TSQLQuery* Query, TClientDataSet* Data, const QString& CodeClasse)
+std::unique_ptr<TClientDataSet> LireMatieresClasse(const QString& CodeClasse)
 {
     const QStringList sql{
         QStringLiteral("SELECT CM.num AS num_classe_matiere, CM.groupe, CM.coefficient, CM.classe,"),
@@ -231,7 +231,7 @@ void OuvrirMatieresClasse(TSQLQuery* Query, TClientDataSet* Data, const QString&
         QStringLiteral("FROM classe_matiere CM INNER JOIN matiere M ON M.code = CM.matiere"),
         QStringLiteral("INNER JOIN personnel PL ON PL.mat = CM.enseignant INNER JOIN personne P ON P.mat = PL.mat"),
         QStringLiteral("WHERE CM.classe = :classe ORDER BY matiere ASC")};
-    TTQDataModule::OpenChain(Query, Data, sql.join(QLatin1Char('\n')), {{QStringLiteral("classe"), CodeClasse}});
+    return LireDonnees(sql.join(QLatin1Char('\n')), {{QStringLiteral("classe"), CodeClasse}});
 }
 
 QPair<int, QVariant> LireNombreEtCoefficientsClasse(const QString& CodeClasse)

@@ -14,7 +14,6 @@
 #include <memory>
 
 class TClientDataSet;
-class TSQLQuery;
 
 struct TSaisieMatiereClasse {
     QString CodeClasse;
@@ -77,10 +76,9 @@ struct TTitulaireClasse {
 };
 TTitulaireClasse LireTitulaireClasse(const QString& CodeClasse);
 
-// Opens Data (fed by Query) on the subjects of the class, by subject: num_classe_matiere, groupe,
-// coefficient, classe, matiere ("code -- label"), codeMatiere, enseignant ("mat -- civility name
-// first name"), mat, id_langue.
-void OuvrirMatieresClasse(TSQLQuery* Query, TClientDataSet* Data, const QString& CodeClasse);
+// The subjects of the class, by subject: num_classe_matiere, groupe, coefficient, classe, matiere
+// ("code -- label"), codeMatiere, enseignant ("mat -- civility name first name"), mat, id_langue.
+std::unique_ptr<TClientDataSet> LireMatieresClasse(const QString& CodeClasse);
 
 // How many subjects the class takes and the sum of their coefficients (null when none).
 QPair<int, QVariant> LireNombreEtCoefficientsClasse(const QString& CodeClasse);

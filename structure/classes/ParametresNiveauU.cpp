@@ -2,14 +2,14 @@
 
 #include "Database.h"
 #include "Dialogs.h"
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "SaisieNombre.h"
 #include "StructureCommun.h"
 #include "TALVENFonctionsU.h"
-#include "TQDataModuleU.h"
 #include "TalvenUtils.h"
+#include "TQDataModuleU.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,17 +25,6 @@
 
 namespace {
 const QString kAucun = QStringLiteral("Aucun");
-
-QString RefusNiveauInconnu(const QString& nom)
-{
-    return QStringLiteral("Aucun niveau ne porte le nom « %1 ». Rien n'a été enregistré.").arg(nom);
-}
-
-QVariant NumeroExamen(const QString& nom)
-{
-    return LireValeur(QStringLiteral("SELECT num FROM examens WHERE nom = :nom ORDER BY num LIMIT 1"),
-                      {{QStringLiteral("nom"), nom}});
-}
 
 QSpinBox* Entier(QWidget* parent, const char* name)
 {
@@ -54,86 +43,6 @@ QDoubleSpinBox* Reel(QWidget* parent, const char* name, double max)
     return s;
 }
 } // namespace
-
-// ---------------------------------------------------------------------------------------------
-// Routines
-
-bool LireParametresNiveau(const QString& NomNiveau, TParametresDuNiveau& p)
-{
-    p = {};
-    const QList<QVariantList> rows = LireLignes(
-        QStringLiteral("SELECT E.nom, N.ex_req_pro, N.avertissement_max, N.retard_max, N.absence_max, N.blame_max, "
-                       "N.consigne_max, N.exclusion_temp_max, N.retenue_max, N.age_max, N.moyenne_min, "
-                       "N.moyenne_min_admi, N.versement_min "
-                       "FROM niveau N LEFT JOIN examens E ON E.num = N.examen WHERE N.nom = :nom LIMIT 1"),
-        {{QStringLiteral("nom"), NomNiveau}});
-    if (rows.isEmpty()) return false;
-    const QVariantList& r = rows[0];
-    p.NomExamen = r.value(0).toString();
-    p.ExamenRequis = !p.NomExamen.isEmpty() && r.value(1).toString() == QLatin1String("1");
-    p.AvertissementMax = r.value(2).toInt();
-    p.RetardMax = r.value(3).toInt();
-    p.AbsenceMax = r.value(4).toInt();
-    p.BlameMax = r.value(5).toInt();
-    p.ConsigneMax = r.value(6).toInt();
-    p.ExclusionTempMax = r.value(7).toInt();
-    p.RetenueMax = r.value(8).toInt();
-    p.AgeMax = r.value(9).toInt();
-    p.MoyenneMin = r.value(10).toDouble();
-    p.MoyenneMinAdmi = r.value(11).toDouble();
-    p.VersementMin = r.value(12).toDouble();
-    return true;
-}
-
-QString RefusParametresNiveau(const QString& NomNiveau, const TParametresDuNiveau& p)
-{
-    if (!ExisteLigne(QStringLiteral("SELECT code FROM niveau WHERE nom = :nom LIMIT 1"), {{QStringLiteral("nom"), NomNiveau}}))
-        return RefusNiveauInconnu(NomNiveau);
-    if (!p.NomExamen.isEmpty() && NumeroExamen(p.NomExamen).isNull()) return QStringLiteral("Examen incorrect");
-    return {};
-}
-
-bool EnregistrerParametresNiveau(const QString& NomNiveau, const TParametresDuNiveau& p)
-{
-    return EcrireEnTransaction(
-        [&] {
-            QVariant examen;
-            if (!p.NomExamen.isEmpty()) {
-                examen = NumeroExamen(p.NomExamen);
-                if (examen.isNull()) throw Exception(QStringLiteral("Examen incorrect"));
-            }
-            // The level is locked by name first: an UPDATE that changes no value matches no row.
-            if (!ExisteLigne(QStringLiteral("SELECT code FROM niveau WHERE nom = :nom LIMIT 1 FOR UPDATE"),
-                             {{QStringLiteral("nom"), NomNiveau}}))
-                throw Exception(RefusNiveauInconnu(NomNiveau));
-            TTQDataModule::Exec(
-                TQDataModule->SQLQuery1,
-                QStringLiteral("UPDATE niveau SET examen = :examen, ex_req_pro = :ex_req_pro, "
-                               "avertissement_max = :avertissement_max, retard_max = :retard_max, absence_max = :absence_max, "
-                               "blame_max = :blame_max, moyenne_min = :moyenne_min, age_max = :age_max, "
-                               "consigne_max = :consigne_max, exclusion_temp_max = :exclusion_temp_max, "
-                               "retenue_max = :retenue_max, moyenne_min_admi = :moyenne_min_admi, "
-                               "versement_min = :versement_min WHERE nom = :nom"),
-                {{QStringLiteral("examen"), examen},
-                 {QStringLiteral("ex_req_pro"),
-                  !examen.isNull() && p.ExamenRequis ? QStringLiteral("1") : QStringLiteral("0")},
-                 {QStringLiteral("avertissement_max"), p.AvertissementMax},
-                 {QStringLiteral("retard_max"), p.RetardMax},
-                 {QStringLiteral("absence_max"), p.AbsenceMax},
-                 {QStringLiteral("blame_max"), p.BlameMax},
-                 {QStringLiteral("moyenne_min"), p.MoyenneMin},
-                 {QStringLiteral("age_max"), p.AgeMax},
-                 {QStringLiteral("consigne_max"), p.ConsigneMax},
-                 {QStringLiteral("exclusion_temp_max"), p.ExclusionTempMax},
-                 {QStringLiteral("retenue_max"), p.RetenueMax},
-                 {QStringLiteral("moyenne_min_admi"), p.MoyenneMinAdmi},
-                 {QStringLiteral("versement_min"), p.VersementMin},
-                 {QStringLiteral("nom"), NomNiveau}});
-        },
-        {Session().Login, QStringLiteral("Modification des paramètres du niveau ") + NomNiveau, QStringLiteral("Modification"),
-         QStringLiteral("Gestion des elements de base")},
-        false, QStringLiteral("Une erreur est survenue :\r\n"));
-}
 
 // ---------------------------------------------------------------------------------------------
 // Wizard
@@ -244,15 +153,15 @@ void TParametresNiveau::Preparer()
     CheckBox2->setChecked(false);
     ComboBox2->clear();
     ComboBox3->clear();
-    for (const QVariantList& r : LireLignes(QStringLiteral("SELECT nom FROM niveau ORDER BY ordre, nom"))) {
-        ComboBox2->addItem(r.value(0).toString());
-        ComboBox3->addItem(r.value(0).toString());
+    for (const QString& nom : LireNomsNiveaux()) {
+        ComboBox2->addItem(nom);
+        ComboBox3->addItem(nom);
     }
     ComboBox2->setCurrentIndex(ComboBox2->count() > 0 ? 0 : -1);
     ComboBox3->setCurrentIndex(ComboBox3->count() > 0 ? 0 : -1);
     ComboBox1->clear();
     ComboBox1->addItem(kAucun);
-    for (const QVariantList& r : LireLignes(QStringLiteral("SELECT nom FROM examens ORDER BY nom"))) ComboBox1->addItem(r.value(0).toString());
+    ComboBox1->addItems(LireNomsExamens());
     ComboBox1->setCurrentIndex(0);
     PrecedentBitBtn->setEnabled(false);
     SuivantBitBtn->setEnabled(false);

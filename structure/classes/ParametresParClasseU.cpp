@@ -55,8 +55,8 @@ TParametresParClasse::TParametresParClasse(QWidget* owner) : QDialog(owner)
     BitBtnRetirer = new QPushButton(QStringLiteral("&Retirer"), this);
     ButtonFermer = new QPushButton(QStringLiteral("Fermer"), this);
 
-    CreerChaineGrille(this, SQLQuery1, DataSetProvider1, ClientDataSet1,
-                      TQDataModule ? TQDataModule->TQSQLConnection : nullptr);
+    ClientDataSet1 = new TClientDataSet(this);
+    ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));
 
     auto* f = new QFormLayout;
     f->addRow(QStringLiteral("Niveau :"), ComboBoxNiveau);
@@ -147,7 +147,8 @@ void TParametresParClasse::Rafraichirtab()
 {
     const QString classe = ClasseChoisie();
     if (classe.isEmpty()) return;
-    OuvrirMatieresClasse(SQLQuery1, ClientDataSet1, classe);
+    const std::unique_ptr<TClientDataSet> lignes = LireMatieresClasse(classe);
+    ClientDataSet1->SetData(lignes->FieldNames(), lignes->Rows());
     chargement_ = true;
     AfficherLignesGrille(DBGrid1, ClientDataSet1, GridFields);
     chargement_ = false;

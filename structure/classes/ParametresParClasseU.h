@@ -16,8 +16,6 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class TClientDataSet;
-class TDataSetProvider;
-class TSQLQuery;
 
 class TParametresParClasse : public QDialog {
     Q_OBJECT
@@ -38,9 +36,7 @@ public:
     QPushButton* BitBtnRetirer;
     QPushButton* ButtonFermer;
 
-    TSQLQuery* SQLQuery1;
-    TDataSetProvider* DataSetProvider1;
-    TClientDataSet* ClientDataSet1;
+    TClientDataSet* ClientDataSet1;  // the subjects of the class listed
 
     static const QStringList GridFields;
 

@@ -1,7 +1,7 @@
 #include "DonneesEtablissement.h"
 
 #include "Database.h"
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "TQDataModuleU.h"
 #include "UnitParametres.h"
 

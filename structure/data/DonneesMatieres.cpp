@@ -2,8 +2,8 @@
 
 #include "ControleSaisie.h"
 #include "Database.h"
+#include "EcritureEnTransaction.h"
 #include "GridList.h"
-#include "JournalU.h"
 #include "ListesReference.h"
 #include "LoginState.h"
 #include "StructureCommun.h"

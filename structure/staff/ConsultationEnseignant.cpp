@@ -3,17 +3,17 @@
 #include "Database.h"
 #include "Dialogs.h"
 #include "DonneesPersonnel.h"
+#include "EcritureEnTransaction.h"
+#include "enregpersU.h"
 #include "GridList.h"
-#include "JournalU.h"
-#include "LoginState.h"
 #include "ListesReference.h"
+#include "LoginState.h"
 #include "MenuRegistry.h"
 #include "StaffListes.h"
 #include "TALVENFonctionsU.h"
-#include "TQDataModuleU.h"
 #include "TalvenUtils.h"
+#include "TQDataModuleU.h"
 #include "UnitParametres.h"
-#include "enregpersU.h"
 
 #include <QAction>
 #include <QButtonGroup>

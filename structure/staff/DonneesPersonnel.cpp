@@ -2,12 +2,12 @@
 
 #include "Database.h"
 #include "Dialogs.h"
+#include "EcritureEnTransaction.h"
 #include "GridList.h"
-#include "JournalU.h"
 #include "LoginState.h"
 #include "StructureCommun.h"
-#include "TQDataModuleU.h"
 #include "TalvenUtils.h"
+#include "TQDataModuleU.h"
 #include "UnitParametres.h"
 
 #include <QStringList>

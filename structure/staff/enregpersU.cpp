@@ -3,19 +3,20 @@
 #include "CheminsMenu.h"
 #include "Database.h"
 #include "Dialogs.h"
-#include "JournalU.h"
+#include "DonneesPersonnel.h"
+#include "EcritureEnTransaction.h"
+#include "enregdeptU.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "SaisieDate.h"
 #include "StaffListes.h"
 #include "TALVENFonctionsU.h"
-#include "TQDataModuleU.h"
 #include "TalvenUtils.h"
+#include "TQDataModuleU.h"
 #include "UniteCDepartement.h"
 #include "UniteCFonctionPersonnel.h"
 #include "UniteCGrade.h"
 #include "UnitParametres.h"
-#include "enregdeptU.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -77,15 +78,6 @@ void Choisir(QComboBox* c, const QString& texte)
     c->setCurrentIndex(c->findText(texte, Qt::MatchExactly));
 }
 
-bool MatriculePris(const QString& matricule)
-{
-    TSQLQuery q(nullptr, TQDataModule->TQSQLConnection);
-    q.SQL << QStringLiteral("SELECT mat FROM personne WHERE mat = :m");
-    q.Bind(QStringLiteral("m"), matricule);
-    q.Open();
-    return !q.IsEmpty();
-}
-
 // The first entry that is a real grade (after the empty entry when the list has one).
 int PremierGrade(QComboBox* c)
 {
@@ -100,69 +92,6 @@ QList<QDateEdit*> DatesService(const TEnregPers* f)
     return {f->DateTimePickerDateEntreeAdinistration, f->DateTimePickerDateNomination, f->DateTimePickerDatePriseDeService};
 }
 } // namespace
-
-bool EnregistrerPersonnel(const TSaisiePersonnel& s, bool Modification)
-{
-    const QMap<QString, QVariant> personne{{QStringLiteral("mat"), s.Matricule},
-                                           {QStringLiteral("nom"), s.Nom},
-                                           {QStringLiteral("pnom"), s.Prenom},
-                                           {QStringLiteral("nat"), s.Nationalite},
-                                           {QStringLiteral("tel"), s.Telephone},
-                                           {QStringLiteral("adr"), s.Adresse}};
-    const QMap<QString, QVariant> personnel{{QStringLiteral("mat"), s.Matricule},
-                                            {QStringLiteral("civilite"), s.Civilite},
-                                            {QStringLiteral("stat"), s.Statut},
-                                            {QStringLiteral("spec"), s.Specialite},
-                                            {QStringLiteral("dept"), s.Departement},
-                                            {QStringLiteral("cni"), s.Cni},
-                                            {QStringLiteral("id_fonction"), s.IdFonction},
-                                            {QStringLiteral("id_grade"), s.IdGrade},
-                                            {QStringLiteral("date_naissance"),
-                                             s.DateNaissance.isValid() ? QVariant(s.DateNaissance) : QVariant()},
-                                            {QStringLiteral("diplome"), s.Diplome},
-                                            {QStringLiteral("matricule_professionnel"), s.MatriculeProfessionnel},
-                                            {QStringLiteral("date_entree_administration"), s.DateEntreeAdministration},
-                                            {QStringLiteral("date_nomination"), s.DateNomination},
-                                            {QStringLiteral("date_prise_service"), s.DatePriseService},
-                                            {QStringLiteral("situation_matrimoniale"), s.SituationMatrimoniale}};
-    const QVariant photo = s.PhotoValide && !s.Photo.isNull() ? QVariant(TParametre::PictureToBlob(s.Photo)) : QVariant();
-    return EcrireEnTransaction([&] {
-        TTQDataModule* dm = TQDataModule;
-        if (!Modification) {
-            TTQDataModule::Exec(dm->SQLQuery1,
-                                QStringLiteral("INSERT INTO personne(mat, nom, pnom, nat, tel, adr, typ) "
-                                               "VALUES(:mat, :nom, :pnom, :nat, :tel, :adr, 'personnel')"),
-                                personne);
-            TTQDataModule::Exec(dm->SQLQuery2,
-                                QStringLiteral("INSERT INTO personnel(mat, civilite, stat, spec, dept, cni, id_fonction, id_grade, "
-                                               "date_naissance, diplome, matricule_professionnel, date_entree_administration, "
-                                               "date_nomination, date_prise_service, situation_matrimoniale) "
-                                               "VALUES(:mat, :civilite, :stat, :spec, :dept, :cni, :id_fonction, :id_grade, "
-                                               ":date_naissance, :diplome, :matricule_professionnel, :date_entree_administration, "
-                                               ":date_nomination, :date_prise_service, :situation_matrimoniale)"),
-                                personnel);
-        } else {
-            TTQDataModule::Exec(dm->SQLQuery1,
-                                QStringLiteral("UPDATE personne SET nom = :nom, pnom = :pnom, nat = :nat, tel = :tel, adr = :adr "
-                                               "WHERE mat = :mat"),
-                                personne);
-            TTQDataModule::Exec(dm->SQLQuery2,
-                                QStringLiteral("UPDATE personnel SET civilite = :civilite, stat = :stat, spec = :spec, dept = :dept, "
-                                               "cni = :cni, id_fonction = :id_fonction, id_grade = :id_grade, "
-                                               "date_naissance = :date_naissance, diplome = :diplome, "
-                                               "matricule_professionnel = :matricule_professionnel, "
-                                               "date_entree_administration = :date_entree_administration, "
-                                               "date_nomination = :date_nomination, date_prise_service = :date_prise_service, "
-                                               "situation_matrimoniale = :situation_matrimoniale WHERE mat = :mat"),
-                                personnel);
-        }
-        // One photo row per person: created at the first save, replaced afterwards.
-        TTQDataModule::Exec(dm->SQLQuery3,
-                            QStringLiteral("INSERT INTO photos(matricule, photo) VALUES(:matricule, :photo) "
-                                           "ON DUPLICATE KEY UPDATE photo = VALUES(photo)"),
-                            {{QStringLiteral("matricule"), s.Matricule.trimmed()}, {QStringLiteral("photo"), photo}});
-    });
-}
 
 TEnregPers::TEnregPers(QWidget* owner) : QDialog(owner)
 {
@@ -388,12 +317,7 @@ void TEnregPers::PreparerModification(TDataSet* ligne)
         d.edit->setDate(f.IsNull() ? aujourdhui : f.AsDate());
     }
     const QString matricule = s("matricule");
-    TClientDataSet* p = TQDataModule->ClientDataSetDonnees1;
-    TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, p, QStringLiteral("SELECT photo FROM photos WHERE matricule = :m"),
-                             {{QStringLiteral("m"), matricule}});
-    const QImage stockee = p->IsEmpty() || p->FieldByName(QStringLiteral("photo")).IsNull()
-                               ? QImage()
-                               : TParametre::BlobToPicture(p->FieldByName(QStringLiteral("photo")).AsBytes());
+    const QImage stockee = LirePhotoPersonnel(matricule);
     if (stockee.isNull())
         SetPhoto(PhotoDefaut, false);
     else
@@ -488,7 +412,7 @@ void TEnregPers::BitBtnEnregistrerClick()
     if (!ok) {
         // A matricule taken meanwhile (from another workstation) would refuse every later save:
         // the form draws a free one, so that the next click saves what was typed.
-        if (!Edit && MatriculePris(EditMatricule->text())) EditMatricule->setText(CreateMatPers(Session().Annee));
+        if (!Edit && MatriculePersonnelPris(EditMatricule->text())) EditMatricule->setText(CreateMatPers(Session().Annee));
         return;
     }
     if (Edit) {

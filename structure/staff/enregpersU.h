@@ -4,6 +4,8 @@
 // `personne`, `personnel` and `photos` rows of the matricule in one transaction; no journal row.
 // The civility starts unchosen and must be picked; the birth date starts empty and may stay so.
 
+#include "DonneesFichePersonnel.h"
+
 #include <QDate>
 #include <QDialog>
 #include <QImage>
@@ -20,26 +22,6 @@ class QPushButton;
 class QTabWidget;
 class TDataSet;
 class TSaisieDate;
-
-// What the form saves.
-struct TSaisiePersonnel {
-    QString Matricule, Civilite, Nom, Prenom, Nationalite, Cni, Telephone, Adresse;
-    QString Diplome, Statut, Specialite, MatriculeProfessionnel, SituationMatrimoniale;
-    QDate DateNaissance;        // null: not given (stored NULL)
-    QDate DateEntreeAdministration, DateNomination, DatePriseService;
-    int Departement = -1;       // departement.num
-    QVariant IdFonction;        // null: none
-    QVariant IdGrade;           // null: none
-    bool PhotoValide = false;   // false: the stored photo becomes NULL
-    QImage Photo;
-};
-
-// Writes the staff member in one transaction: on an addition inserts `personne` (typ "personnel")
-// and `personnel`; on a modification updates both rows of the matricule (the matricule and the kind
-// of person unchanged); then sets the photo of the `photos` row, creating it when missing. On an
-// error rolls everything back, shows "Une erreur est survenue. Opération annulée." with the error
-// text and returns false.
-bool EnregistrerPersonnel(const TSaisiePersonnel& s, bool Modification);
 
 class TEnregPers : public QDialog {
     Q_OBJECT

@@ -1,8 +1,8 @@
 #include "DonneesConsultationEleves.h"
 
 #include "Database.h"
+#include "EcritureEnTransaction.h"
 #include "GridList.h"
-#include "JournalU.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 

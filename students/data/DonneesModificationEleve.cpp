@@ -2,11 +2,11 @@
 
 #include "Database.h"
 #include "DonneesFicheEleve.h"
+#include "EcritureEnTransaction.h"
 #include "FicheEleveU.h"
-#include "JournalU.h"
 #include "LoginState.h"
-#include "TQDataModuleU.h"
 #include "TalvenUtils.h"
+#include "TQDataModuleU.h"
 #include "UnitParametres.h"
 
 #include <QMap>

@@ -1,12 +1,12 @@
 #include "DonneesNouvelEleve.h"
 
 #include "Database.h"
-#include "JournalU.h"
+#include "EcritureEnTransaction.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
-#include "UnitParametres.h"
 #include "UniteCEleve.h"
 #include "UniteCParamMatricule.h"
+#include "UnitParametres.h"
 
 namespace {
 const QString kDomaine = QStringLiteral("Gestion des eleves");

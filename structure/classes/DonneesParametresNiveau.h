@@ -1,0 +1,39 @@
+#pragma once
+// The end-of-year rules of a level as the level-settings wizard (ParametresNiveauU) reads and saves
+// them, and the lists it offers: the levels and the exams of the school.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+struct TParametresDuNiveau {
+    QString NomExamen;  // empty: no exam ("Aucun")
+    bool ExamenRequis = false;
+    int AvertissementMax = 0;
+    int RetardMax = 0;
+    int AbsenceMax = 0;
+    int BlameMax = 0;
+    int ConsigneMax = 0;
+    int ExclusionTempMax = 0;
+    int RetenueMax = 0;
+    int AgeMax = 0;
+    double MoyenneMin = 0;
+    double MoyenneMinAdmi = 0;
+    double VersementMin = 0;
+};
+
+// The values of the level of that name (a column without value reads 0, an exam number that
+// matches no exam reads as no exam); false, with every value at 0 and no exam, when no level
+// has that name.
+bool LireParametresNiveau(const QString& NomNiveau, TParametresDuNiveau& p);
+// Why the values cannot be saved onto the level of that name, empty when they can: no level has
+// that name, or the exam named is not an exam of the school.
+QString RefusParametresNiveau(const QString& NomNiveau, const TParametresDuNiveau& p);
+// Saves the values onto the level of that name with its journal row, in one transaction; false
+// (message shown) on an error, a level of that name that has disappeared included.
+bool EnregistrerParametresNiveau(const QString& NomNiveau, const TParametresDuNiveau& p);
+
+// The names of the levels, in their order, then by name.
+QStringList LireNomsNiveaux();
+// The names of the exams, by name.
+QStringList LireNomsExamens();

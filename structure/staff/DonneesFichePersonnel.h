@@ -1,0 +1,30 @@
+#pragma once
+// A staff member's record as the staff entry form (enregpersU) saves it.
+
+#include <QDate>
+#include <QImage>
+#include <QString>
+#include <QVariant>
+
+// What the form saves.
+struct TSaisiePersonnel {
+    QString Matricule, Civilite, Nom, Prenom, Nationalite, Cni, Telephone, Adresse;
+    QString Diplome, Statut, Specialite, MatriculeProfessionnel, SituationMatrimoniale;
+    QDate DateNaissance;        // null: not given (stored NULL)
+    QDate DateEntreeAdministration, DateNomination, DatePriseService;
+    int Departement = -1;       // departement.num
+    QVariant IdFonction;        // null: none
+    QVariant IdGrade;           // null: none
+    bool PhotoValide = false;   // false: the stored photo becomes NULL
+    QImage Photo;
+};
+
+// Writes the staff member in one transaction: on an addition inserts `personne` (typ "personnel")
+// and `personnel`; on a modification updates both rows of the matricule (the matricule and the kind
+// of person unchanged); then sets the photo of the `photos` row, creating it when missing. On an
+// error rolls everything back, shows "Une erreur est survenue. Opération annulée." with the error
+// text and returns false.
+bool EnregistrerPersonnel(const TSaisiePersonnel& s, bool Modification);
+
+// True when a person (staff member or student) already holds the matricule.
+bool MatriculePersonnelPris(const QString& Matricule);
