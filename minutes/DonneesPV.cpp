@@ -282,8 +282,9 @@ void TotauxDiscipline(const TParamsPV& P, const QMap<QString, TDiscipline>& disc
     D.Libelles[QStringLiteral("TotalAbsenceJQRLabel")] = GetLibAbsencesJustifiees(L) + QString::number(j) + QLatin1Char('H');
     D.Libelles[QStringLiteral("TotalAbsenceNJQRLabel")] = GetLibAbsencesNonJustifiees(L) + QString::number(nj) + QLatin1Char('H');
     D.Libelles[QStringLiteral("TotalCDQRLabel")] = GetLibElevesTraduitsCD(L) + QString::number(cd);
-    D.Libelles[QStringLiteral("TotalABCsgQRLabel")] = QString::number(avt) + GetLibAvertissements(L) + QString::number(blc) +
-                                                      GetLibBlames(L) + QString::number(csg) + QLatin1Char('H') + GetLibConsignes(L);
+    D.Libelles[QStringLiteral("TotalAvertissementsQRLabel")] = QString::number(avt) + GetLibAvertissements(L);
+    D.Libelles[QStringLiteral("TotalBlamesQRLabel")] = QString::number(blc) + GetLibBlames(L);
+    D.Libelles[QStringLiteral("TotalConsignesQRLabel")] = QString::number(csg) + QLatin1Char('H') + GetLibConsignes(L);
 }
 
 QString Titre(const TParamsPV& P)

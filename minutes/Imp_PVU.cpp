@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "DonneesPV.h"
 #include "EnteteBilingue.h"
+#include "ReportRender.h"
 #include "TALVENFonctionsU.h"
 #include "UniteCClasse.h"
 #include "UniteFunctionsBulletin.h"
@@ -41,6 +42,25 @@ struct TColonne {
     const char* champ;
     double largeur;
 };
+
+// The warned and blamed students and the detention hours: three totals on one line of the
+// discipline block, each in its own room.
+const char* const TotauxLigneDiscipline[] = {"TotalAvertissementsQRLabel", "TotalBlamesQRLabel", "TotalConsignesQRLabel"};
+constexpr double kXTotaux = 483, kEcartTotaux = 24;
+
+// Places the totals of that line one after the other, each as wide as its text.
+void PlacerTotauxDiscipline(TQuickRep* rep)
+{
+    double x = PxToMm(kXTotaux);
+    for (const char* nom : TotauxLigneDiscipline) {
+        TQRLabel* l = rep->Find<TQRLabel>(QLatin1String(nom));
+        if (!l) continue;
+        const double w = QRMeasureText(l->Font, l->Caption, 0, false).width() + 1;
+        l->Left = x;
+        l->Width = w;
+        x += w + PxToMm(kEcartTotaux);
+    }
+}
 
 const TColonne ColonnesPV[] = {
     {"MoyenneQRLabel", "EMoyenneQRLabel", "Moy.", "moyenne", 47},
@@ -204,8 +224,10 @@ void TImp_PV::CreerResumeClasse()
     if (TQRLabel* t = rep->Find<TQRLabel>(QStringLiteral("TauxReussiteQRLabel"))) t->Caption = QStringLiteral("Nbr. moyenne  >= 10 :");
     if (!evaluation_) {
         for (const auto& l : {std::pair<const char*, double>{"TotalAbsenceJQRLabel", 98}, {"TotalAbsenceNJQRLabel", 118},
-                              {"TotalCDQRLabel", 138}, {"TotalABCsgQRLabel", 158}})
-            Label(summary_, QLatin1String(l.first), 483, l.second, 600, 18, QString(), 11, true);
+                              {"TotalCDQRLabel", 138}})
+            Label(summary_, QLatin1String(l.first), kXTotaux, l.second, 600, 18, QString(), 11, true);
+        // Placed from their texts once these are known (PlacerTotauxDiscipline).
+        for (const char* nom : TotauxLigneDiscipline) Label(summary_, QLatin1String(nom), kXTotaux, 158, 200, 18, QString(), 11, true);
         TQRShape* legende = summary_->AddShape(QStringLiteral("QRShape1"), PxToMm(482), PxToMm(182), PxToMm(36), PxToMm(18));
         legende->BrushColor = Gris;
         legende->PenColor = Gris;
@@ -356,6 +378,7 @@ void TImp_PV::Remplir(const TDonneesPV& D)
         else InitMinMaxAvgETTR(i, FormatPV(s.Min), FormatPV(s.Max), FormatPV(s.Moyenne), FormatPV(s.EcartType), FormatPV(s.Taux));
     }
     for (auto it = D.Libelles.cbegin(); it != D.Libelles.cend(); ++it) SetCaption(it.key(), it.value());
+    PlacerTotauxDiscipline(QuickRep1);
     Lignes = D.Lignes.get();
     QuickRep1->DataSet = Lignes;
 }

@@ -90,6 +90,7 @@ void TBlocEcole::Remplir(const QString& AnneeScolaire, bool LogoSuitParametre) c
 TQRLabel* AjouterPiedListe(TQuickRep* rep, double largeur)
 {
     TQRBand* footer = rep->AddBand(rbPageFooter, QStringLiteral("PageFooterBand1"), 6);
+    footer->AddShape(QStringLiteral("QRShapePied"), 0, 0, largeur, 0.3, qrsHorLine);
     TQRLabel* produit = footer->AddLabel(QStringLiteral("QRLabelProduit"), 0, 1, largeur * 0.45, 4.5);
     TQRSysData* imprime = footer->AddSysData(QStringLiteral("QRSysDataImprime"), largeur * 0.45, 1, largeur * 0.35, 4.5,
                                              qrsDateTime, QStringLiteral("Imprimé le "));

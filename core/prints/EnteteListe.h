@@ -1,10 +1,9 @@
 #pragma once
 // What the printed lists share: the school block (in French at the left and in English at the
 // right, the logo between them; the mark sheets print it too, narrower), the list header (the school
-// block, the title centred under it), the page footer
-// (product caption, print date and time, page number), the shaded column heads, the question asked
-// before a list is printed from the menu and the run of its statement on the data module's first
-// read chain.
+// block, the title centred under it), the page footer (a rule, then the product caption, print date
+// and time, page number), the shaded column heads, the question asked before a list is printed from
+// the menu and the run of its statement on the data module's first read chain.
 
 #include "Database.h"
 #include "QuickRep.h"
@@ -56,7 +55,8 @@ TQuickRep* NouveauRapportListe(QObject* owner, TQROrientation orientation, doubl
 // Adds the list header at the top of a band as wide as the printable page.
 TEnteteListe AjouterEnteteListe(TQRBand* band, double largeur, const QString& titre);
 
-// Adds the page footer band; returns its product-caption label (empty caption).
+// Adds the page footer band (a rule across its top, then the product caption, the print date and
+// time and the page number); returns its product-caption label (empty caption).
 TQRLabel* AjouterPiedListe(TQuickRep* rep, double largeur);
 
 struct TColonneListe {

@@ -39,11 +39,9 @@ Tlist_eleveadmis::Tlist_eleveadmis(QObject* owner) : QObject(owner)
                                     {QStringLiteral("QRLabelNumero"), QStringLiteral("QRDBTextMat"), QStringLiteral("QRLabelNom"),
                                      QStringLiteral("QRLabelMoyenne")},
                                     {taRightJustify, taLeftJustify, taLeftJustify, taCenter});
-    Cellules[2]->WordWrap = true;
-    detail->BeforePrint = [this, detail](TQRBand&, bool&) {
-        DetailBand1BeforePrint();
-        AjusterHauteurLigne(detail, kLigne);
-    };
+    // A long name is printed smaller, as on the report cards, so that every line keeps its height.
+    Cellules[2]->FitText = true;
+    detail->BeforePrint = [this](TQRBand&, bool&) { DetailBand1BeforePrint(); };
 
     TQRBand* summary = rep->AddBand(rbSummary, QStringLiteral("SummaryBand1"), 9);
     summary->AddShape(QStringLiteral("QRShapeFin"), 0, 1, kLargeur, 0.3, qrsHorLine);

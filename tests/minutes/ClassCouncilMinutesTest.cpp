@@ -220,6 +220,37 @@ TEST_F(ClassCouncilMinutesTest, LongNamesAndSubjectHeadingsStayInsideTheirCells)
     }
 }
 
+TEST_F(ClassCouncilMinutesTest, DisciplineTotalsEachStandInTheirOwnRoom)
+{
+    SeedPV1();
+    Imprimer(0, QStringLiteral("PV1"), 0);
+    ASSERT_EQ(Previews, 1);
+    const TQRPreparedPage& page = Pages.Pages.last();
+    // The block at the right of the class summary: the totals, then the legend.
+    QVector<const TQRPageItem*> bloc;
+    for (const char* nom : {"TotalAbsenceJQRLabel", "TotalAbsenceNJQRLabel", "TotalCDQRLabel", "QRShape1", "QRLabel48"}) {
+        const TQRPageItem* i = page.Find(QLatin1String(nom));
+        ASSERT_TRUE(i) << nom;
+        bloc << i;
+    }
+    // The warned and blamed students and the detention hours (S2's six unjustified hours make a
+    // warning), each a text of its own.
+    for (const QString& texte : {QStringLiteral("1 Avertissements"), QStringLiteral("0 Blâmes"), QStringLiteral("0H de Consigne")}) {
+        const TQRPageItem* trouve = nullptr;
+        for (const TQRPageItem& i : page.Items)
+            if (i.Kind == TQRPageItem::ikText && i.Text == texte) trouve = &i;
+        EXPECT_TRUE(trouve) << texte.toStdString() << " in " << Text("TotalCDQRLabel").toStdString();
+        if (trouve) bloc << trouve;
+    }
+    for (int a = 0; a < bloc.size(); ++a) {
+        EXPECT_TRUE(QRTextFitsItem(*bloc[a])) << bloc[a]->Name.toStdString();
+        for (int b = a + 1; b < bloc.size(); ++b)
+            EXPECT_FALSE(bloc[a]->Rect.intersects(bloc[b]->Rect)) << bloc[a]->Name.toStdString() << " / " << bloc[b]->Name.toStdString();
+    }
+    const QString pdf = PdfText(Dir.filePath(QStringLiteral("pv.pdf")));
+    EXPECT_FALSE(pdf.contains(QStringLiteral("Avertissements0"))) << pdf.toStdString();
+}
+
 TEST_F(ClassCouncilMinutesTest, GoodStandingAndOrderFilterRowsButNotRanks)
 {
     SeedPV1();

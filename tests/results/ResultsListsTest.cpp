@@ -5,6 +5,8 @@
 #include "MarksPrintsFixture.h"
 
 #include "DonneesResultats.h"
+#include "PdfMots.h"
+#include "ReportRender.h"
 #include "ResultatEleveU.h"
 
 #include <QButtonGroup>
@@ -218,4 +220,39 @@ TEST_F(ResultsLists, AClassWithNobodyRankedPrintsAZeroRateAndNC)
     Print([](TResultatEleve&) {});
     EXPECT_EQ(DialogTest::Texts().last(), QStringLiteral("Aucune classe sélectionnée."));
     EXPECT_EQ(Pages.size(), avant);
+}
+
+TEST_F(ResultsLists, ALongNameIsPrintedWholeInsideItsCell)
+{
+    // 30 + 1 + 35 = 66 characters.
+    const QString nom = QStringLiteral("NGUEMA MBARGA ATANGANA ESSOMBA");
+    const QString pnom = QStringLiteral("Marie-Claire Éléonore Aïcha Nkoulou");
+    const QString complet = nom + QLatin1Char(' ') + pnom;
+    ASSERT_EQ(complet.size(), 66);
+    AddStudent(QStringLiteral("E7"), nom, pnom, QStringLiteral("6A"));
+    SeqAverage(QStringLiteral("E7"), 1, 11, true);
+    CapturePreviews();
+    Print([](TResultatEleve& f) { Choose(f.ComboBoxClasse, QStringLiteral("Sixième A")); });
+    ASSERT_FALSE(Pages.isEmpty());
+    const TQRPreparedPage& page = Pages.last().Pages.first();
+    const TQRPageItem* item = nullptr;
+    for (const TQRPageItem* i : page.FindAll(QStringLiteral("QRLabelNom")))
+        if (i->Text == complet) item = i;
+    ASSERT_TRUE(item) << Texts(Pages.last(), QStringLiteral("QRLabelNom")).join('|').toStdString();
+    EXPECT_TRUE(QRTextFitsItem(*item)) << item->Font.Size << (item->WordWrap ? " wrapped" : "");
+    // The cell of the name: its frame on the same line holds the text's box, and the line keeps
+    // the height of the others.
+    const TQRPageItem* cadre = nullptr;
+    for (const TQRPageItem* c : page.FindAll(QStringLiteral("QRShapeCadre3")))
+        if (c->Rect.top() <= item->Rect.top() && c->Rect.bottom() >= item->Rect.top() && c->Rect.left() <= item->Rect.left() &&
+            c->Rect.right() >= item->Rect.left())
+            cadre = c;
+    ASSERT_TRUE(cadre);
+    EXPECT_TRUE(cadre->Rect.contains(item->Rect)) << item->Rect.bottom() << " " << cadre->Rect.bottom();
+    const TQRPageItem* autre = page.Find(QStringLiteral("QRShapeCadre3"));
+    EXPECT_NEAR(cadre->Rect.height(), autre->Rect.height(), 1e-6);
+    // The PDF prints every word of the name inside that box.
+    const auto mots = MotsPdf(Pdfs.last());
+    ASSERT_FALSE(mots.isEmpty());
+    EXPECT_EQ(MotsHorsDeLaBoite(*item, mots[0]), QStringList());
 }
