@@ -315,7 +315,7 @@ bool TAssistantConfig::VerifierAnnee()
         dm->TQSQLConnection->SetParams(s.Serveur, base, s.Utilisateur, s.Port, s.MotDePasse);
 
         CONFIGURATION_IS_EMPTY = ConfigurationVide();
-        const bool anneeConnue = AnneeScolaireEnregistree(annee);
+        const bool anneeConnue = AnneeEnregistreeAuCentral(annee);
         BD_ANNEE_COURANTE_PAS_DANS_ANNEE_SCOLAIRE = !anneeConnue;
         // The school and its administrator already recorded (by a run that stopped before the year
         // was registered): only what is missing remains, on the finish page.

@@ -34,7 +34,7 @@ bool ConfigurationVide()
     return vide;
 }
 
-bool AnneeScolaireEnregistree(const QString& Annee)
+bool AnneeEnregistreeAuCentral(const QString& Annee)
 {
     TTQDataModule* dm = TQDataModule;
     TTQDataModule::OpenChain(dm->TarquelinSQLQueryDonnee, dm->TarquelinClientDataSetDonnee,

@@ -9,7 +9,7 @@
 bool ConfigurationVide();
 
 // True when the central database records the year; the central connection is closed after.
-bool AnneeScolaireEnregistree(const QString& Annee);
+bool AnneeEnregistreeAuCentral(const QString& Annee);
 
 // The school, its first administrator and his rights, as typed in the wizard.
 struct TConfigurationInitiale {

@@ -221,7 +221,7 @@ TTitulaireClasse LireTitulaireClasse(const QString& CodeClasse)
     return {r.value(0), r.value(1).toString(), r.value(2).toString(), r.value(3).toString()};
 }
 
-std::unique_ptr<TClientDataSet> LireMatieresClasse(const QString& CodeClasse)
+std::unique_ptr<TClientDataSet> LireMatieresEnseigneesClasse(const QString& CodeClasse)
 {
     const QStringList sql{
         QStringLiteral("SELECT CM.num AS num_classe_matiere, CM.groupe, CM.coefficient, CM.classe,"),

@@ -78,7 +78,7 @@ TTitulaireClasse LireTitulaireClasse(const QString& CodeClasse);
 
 // The subjects of the class, by subject: num_classe_matiere, groupe, coefficient, classe, matiere
 // ("code -- label"), codeMatiere, enseignant ("mat -- civility name first name"), mat, id_langue.
-std::unique_ptr<TClientDataSet> LireMatieresClasse(const QString& CodeClasse);
+std::unique_ptr<TClientDataSet> LireMatieresEnseigneesClasse(const QString& CodeClasse);
 
 // How many subjects the class takes and the sum of their coefficients (null when none).
 QPair<int, QVariant> LireNombreEtCoefficientsClasse(const QString& CodeClasse);

@@ -147,7 +147,7 @@ void TParametresParClasse::Rafraichirtab()
 {
     const QString classe = ClasseChoisie();
     if (classe.isEmpty()) return;
-    const std::unique_ptr<TClientDataSet> lignes = LireMatieresClasse(classe);
+    const std::unique_ptr<TClientDataSet> lignes = LireMatieresEnseigneesClasse(classe);
     ClientDataSet1->SetData(lignes->FieldNames(), lignes->Rows());
     chargement_ = true;
     AfficherLignesGrille(DBGrid1, ClientDataSet1, GridFields);
