@@ -3,10 +3,11 @@
 #include "EcritureEnTransaction.h"
 #include "HorlogeServeur.h"
 #include "JournalLignes.h"
-#include "LotParallele.h"
-#include "LoginState.h"
-#include "TALVENFonctionsU.h"
 #include "JsonTexte.h"
+#include "LoginState.h"
+#include "LotParallele.h"
+#include "TALVENFonctionsU.h"
+#include "TitresColonnes.h"
 #include "TQDataModuleU.h"
 #include "UniteCDevoir.h"
 #include "UniteFonctionReport.h"
@@ -90,32 +91,6 @@ struct TLigneFichier {
     QString a, b, c, d;
     QStringList sansValeur = {};  // its cells (A to D) holding a formula whose result was never computed, such as "D7"
 };
-
-// Whether a cell holds a usual column title, in French or in English: case, accents and punctuation
-// aside, "(s)" read as "s", "/20" or "sur 20" after it.
-bool EstTitreDeColonne(const QString& Cellule)
-{
-    static const QSet<QString> titres = {
-        QStringLiteral("matricule"), QStringLiteral("matricules"), QStringLiteral("mat"), QStringLiteral("matr"),
-        QStringLiteral("n matricule"), QStringLiteral("no matricule"), QStringLiteral("numero matricule"),
-        QStringLiteral("numero de matricule"), QStringLiteral("registration number"), QStringLiteral("reg no"),
-        QStringLiteral("nom"), QStringLiteral("noms"), QStringLiteral("prenom"), QStringLiteral("prenoms"),
-        QStringLiteral("nom et prenom"), QStringLiteral("nom et prenoms"), QStringLiteral("noms et prenoms"),
-        QStringLiteral("noms et prenom"), QStringLiteral("eleve"), QStringLiteral("eleves"), QStringLiteral("name"),
-        QStringLiteral("names"), QStringLiteral("surname"), QStringLiteral("first name"), QStringLiteral("full name"),
-        QStringLiteral("student"), QStringLiteral("note"), QStringLiteral("notes"), QStringLiteral("mark"), QStringLiteral("marks"),
-        QStringLiteral("score"), QStringLiteral("moyenne"), QStringLiteral("evaluation"), QStringLiteral("devoir"),
-    };
-    const QString d = QString(Cellule).replace(QStringLiteral("(s)"), QStringLiteral("s"), Qt::CaseInsensitive)
-                          .normalized(QString::NormalizationForm_D);
-    QString t;
-    for (QChar c : d)
-        if (c.category() != QChar::Mark_NonSpacing) t += c.isLetterOrNumber() ? c.toCaseFolded() : QLatin1Char(' ');
-    t = t.simplified();
-    for (const QString& sur : {QStringLiteral(" sur 20"), QStringLiteral(" 20")})
-        if (t.endsWith(sur)) t.chop(sur.size());
-    return titres.contains(t);
-}
 
 // The rows of the file up to the first empty matricule; refuses a workbook of several worksheets,
 // a first row that reads as column titles (a title in column A or D, where a matricule or a mark

@@ -5,6 +5,7 @@
 #include "EcritureEnTransaction.h"
 #include "StatementValues.h"
 #include "TALVENFonctionsU.h"
+#include "TitresColonnes.h"
 #include "TQDataModuleU.h"
 #include "UniteCEleve.h"
 #include "UniteCParamMatricule.h"
@@ -145,43 +146,6 @@ const TColonneListe ColonnesListe[] = {
     {"tuteur", 'L', 'K'},
     {"nationalité", 'M', 'L'},
 };
-
-// A cell as a column title is compared: case, accents and punctuation aside, "(s)" read as "s".
-QString TexteDeTitre(const QString& cellule)
-{
-    QString t = CleComparee(QString(cellule).replace(QStringLiteral("(s)"), QStringLiteral("s"), Qt::CaseInsensitive));
-    for (QChar& c : t)
-        if (!c.isLetterOrNumber()) c = QLatin1Char(' ');
-    return t.simplified();
-}
-
-// The titles a list's first row is given by hand, in French and in English, as TexteDeTitre
-// leaves them.
-bool EstTitreDeColonne(const QString& cellule)
-{
-    static const QSet<QString> titres = {
-        QStringLiteral("matricule"), QStringLiteral("matricules"), QStringLiteral("mat"), QStringLiteral("matr"),
-        QStringLiteral("n matricule"), QStringLiteral("no matricule"), QStringLiteral("numero matricule"),
-        QStringLiteral("numero de matricule"), QStringLiteral("registration number"), QStringLiteral("reg no"),
-        QStringLiteral("nom"), QStringLiteral("noms"), QStringLiteral("prenom"), QStringLiteral("prenoms"),
-        QStringLiteral("nom et prenom"), QStringLiteral("nom et prenoms"), QStringLiteral("noms et prenoms"),
-        QStringLiteral("noms et prenom"), QStringLiteral("eleve"), QStringLiteral("eleves"), QStringLiteral("name"),
-        QStringLiteral("names"), QStringLiteral("surname"), QStringLiteral("first name"), QStringLiteral("first names"),
-        QStringLiteral("full name"), QStringLiteral("student"), QStringLiteral("sexe"), QStringLiteral("sex"),
-        QStringLiteral("genre"), QStringLiteral("gender"), QStringLiteral("date de naissance"),
-        QStringLiteral("date naissance"), QStringLiteral("date de naiss"), QStringLiteral("date naiss"), QStringLiteral("date"),
-        QStringLiteral("naissance"), QStringLiteral("ne le"), QStringLiteral("nee le"), QStringLiteral("ne e le"),
-        QStringLiteral("date of birth"), QStringLiteral("birth date"), QStringLiteral("dob"),
-        QStringLiteral("lieu de naissance"), QStringLiteral("lieu naissance"), QStringLiteral("ne a"), QStringLiteral("nee a"),
-        QStringLiteral("place of birth"), QStringLiteral("redoublant"), QStringLiteral("redoublement"),
-        QStringLiteral("redouble"), QStringLiteral("repeater"), QStringLiteral("telephone"), QStringLiteral("tel"),
-        QStringLiteral("phone"), QStringLiteral("adresse"), QStringLiteral("address"), QStringLiteral("pere"),
-        QStringLiteral("nom du pere"), QStringLiteral("mere"), QStringLiteral("nom de la mere"), QStringLiteral("tuteur"),
-        QStringLiteral("nom du tuteur"), QStringLiteral("father"), QStringLiteral("mother"), QStringLiteral("guardian"),
-        QStringLiteral("nationalite"), QStringLiteral("nationality"),
-    };
-    return titres.contains(TexteDeTitre(cellule));
-}
 
 // Refuses a first row that reads as column titles: a title in a column whose values have a form of
 // their own (the matricule, the sex, the date of birth, the repeater flag), where no student's
