@@ -37,6 +37,14 @@ void CreerChaineGrille(QObject* owner, TSQLQuery*& query, TDataSetProvider*& pro
     data->ProviderName = provider->objectName();
 }
 
+TClientDataSet* CreerLectureGrille(QObject* owner, TDataSetProvider*& provider, TSQLConnection* connection)
+{
+    TSQLQuery* query = nullptr;
+    TClientDataSet* data = nullptr;
+    CreerChaineGrille(owner, query, provider, data, connection);
+    return data;
+}
+
 QTableWidget* CreerGrilleListe(QWidget* owner, const char* name, const QStringList& titres)
 {
     auto* grid = new QTableWidget(0, int(titres.size()), owner);

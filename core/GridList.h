@@ -29,6 +29,9 @@ class TSQLQuery;
 // one set before it opens), DataSetProvider1 reading it, and ClientDataSet1 fed by that provider.
 void CreerChaineGrille(QObject* owner, TSQLQuery*& query, TDataSetProvider*& provider, TClientDataSet*& data,
                        TSQLConnection* connection = nullptr);
+// The same chain for a data unit that reads into it: the query stays reachable through
+// provider->DataSet; returns ClientDataSet1.
+TClientDataSet* CreerLectureGrille(QObject* owner, TDataSetProvider*& provider, TSQLConnection* connection = nullptr);
 
 // Builds the read-only grid of a list form: a column per title, whole rows selected one at a
 // time, no row headers.

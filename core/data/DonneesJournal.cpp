@@ -60,10 +60,7 @@ QMap<QString, QVariant> Parametres(const TFiltre& f)
 
 TClientDataSet* CreerLecture(QObject* owner, TDataSetProvider*& provider)
 {
-    TSQLQuery* query = nullptr;
-    TClientDataSet* data = nullptr;
-    CreerChaineGrille(owner, query, provider, data);
-    return data;
+    return CreerLectureGrille(owner, provider);
 }
 
 void Lire(TClientDataSet* data, const TFiltre& filtre)

@@ -43,10 +43,7 @@ bool Ecrire(const QString& statement, const QMap<QString, QVariant>& params, con
 
 TClientDataSet* CreerLecture(QObject* owner, TDataSetProvider*& provider)
 {
-    TSQLQuery* query = nullptr;
-    TClientDataSet* data = nullptr;
-    CreerChaineGrille(owner, query, provider, data);
-    return data;
+    return CreerLectureGrille(owner, provider);
 }
 
 void Lire(TClientDataSet* data, const QString& texte, bool parLogin, bool actifs)
