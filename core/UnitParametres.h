@@ -50,7 +50,12 @@ public:
 
     // Updates the row of the key, or inserts it when the key has none. A picture (type IM) is stored
     // in `valeur_blob` (NULL for a null picture); any other value in `valeur_text`, a real (type R)
-    // with "." as decimal separator. Opens no transaction and writes no journal row.
+    // with "." as decimal separator. A write of the school year (ExecuterEnTransaction): refused in
+    // a year the login may not write, one transaction with its journal row "Modification du
+    // paramètre: " + key + " = " + value ("(IMAGE)" or "(aucune image)" for a picture). Inside a
+    // transaction the caller has opened, it joins that transaction and writes no journal row: the
+    // caller checks the year and journals. Raises on any error, after the rollback of its own
+    // transaction.
     static void Update(const QString& AnneeScolaire, const QString& Nom, const QString& ValeurText,
                        const QString& Description, const QString& TypeParam, const QImage& ValeurBlob);
     static void Update(const QString& AnneeScolaire, const TParametre& Parametre);

@@ -260,8 +260,9 @@ void TAssistantConfig::BitBtn4Click()
         VerifierAnnee();
         break;
     case 2:
-        if (NomEtablissementEdit->text().isEmpty()) {
-            MessageDlg(QStringLiteral("Veuillez entrer le nom de l'établissement scolaire."), TMsgDlgType::mtError, mbOK);
+        // A name of blanks would be saved empty.
+        if (NomEtablissementEdit->text().trimmed().isEmpty()) {
+            MessageDlg(MessageNomEtablissementRequis, TMsgDlgType::mtError, mbOK);
             return;
         }
         AllerA(3);

@@ -46,8 +46,11 @@ bool AnneeEnregistreeAuCentral(const QString& Annee)
     return connue;
 }
 
+const QString MessageNomEtablissementRequis = QStringLiteral("Veuillez entrer le nom de l'établissement scolaire.");
+
 void EcrireConfigurationInitiale(const QString& Annee, const TConfigurationInitiale& c)
 {
+    if (c.NomEtablissement.trimmed().isEmpty()) throw Exception(MessageNomEtablissementRequis);
     TTQDataModule* dm = TQDataModule;
     dm->StartTransaction();
     TTQDataModule::Exec(dm->SQLQuery1,

@@ -17,8 +17,12 @@ struct TConfigurationInitiale {
     QString Login, MotDePasse, NomUtilisateur;
 };
 
+// Told when the school's name is empty or made of blanks.
+extern const QString MessageNomEtablissementRequis;
+
 // In one transaction of the year database: the school, its parameters, the administrator and his
-// initial rights. Throws on an error, the transaction left to the caller to roll back.
+// initial rights. A school name of blanks is refused (MessageNomEtablissementRequis) before anything
+// is written. Throws on an error, the transaction left to the caller to roll back.
 void EcrireConfigurationInitiale(const QString& Annee, const TConfigurationInitiale& c);
 
 // The school's name as the year database records it, empty when none.

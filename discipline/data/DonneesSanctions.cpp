@@ -32,8 +32,38 @@ bool SanctionExiste(const QString& Matricule, const QString& Type, const QString
     return !q.Open({sql}, p).IsEmpty();
 }
 
-// Runs the save of one sanction: the student locked, the refusal tested under that lock, the
-// statements, the journal row.
+// Locks the students' rows (VerrouillerEleves) and refuses, before anything is written, an empty
+// matricule or one that no student has: a sanction always belongs to a recorded student.
+void VerrouillerElevesSanctionnes(const QStringList& Matricules)
+{
+    for (const QString& m : Matricules)
+        if (m.trimmed().isEmpty())
+            throw Exception(QStringLiteral("Aucun élève n'est indiqué : une sanction s'enregistre pour un élève choisi dans la "
+                                           "liste des élèves inscrits."));
+    if (Matricules.isEmpty()) return;
+    VerrouillerEleves(Matricules);
+    QMap<QString, QVariant> p;
+    QStringList demandes;
+    for (int i = 0; i < Matricules.size(); ++i) {
+        const QString n = QStringLiteral("m%1").arg(i);
+        demandes << (i ? QStringLiteral("UNION ALL SELECT :") : QStringLiteral("SELECT :")) + n + QStringLiteral(" AS mat");
+        p.insert(n, Matricules[i]);
+    }
+    TEntityQuery q(QStringLiteral("ProviderDonneeElevesSanctionnesAbsents"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT D.mat FROM (") + demandes.join(QLatin1Char(' ')) + QStringLiteral(") D"),
+                                QStringLiteral("WHERE NOT EXISTS (SELECT 1 FROM eleve E WHERE E.mat = D.mat)")},
+                               p);
+    if (d.IsEmpty()) return;
+    QStringList absents;
+    for (d.First(); !d.Eof(); d.Next()) absents << QStringLiteral("« ") + d.FieldByName(QStringLiteral("mat")).AsString() + QStringLiteral(" »");
+    throw Exception(absents.size() == 1
+                        ? QStringLiteral("Aucun élève n'a le matricule %1 : la sanction n'est pas enregistrée.").arg(absents[0])
+                        : QStringLiteral("Aucun élève n'a les matricules %1 : les sanctions ne sont pas enregistrées.")
+                              .arg(absents.join(QStringLiteral(", "))));
+}
+
+// Runs the save of one sanction: the student locked (an empty or unknown one refused), the refusal
+// of a second sanction tested under that lock, the statements, the journal row.
 TResultatSanction EnregistrerSanction(const TSaisieSanction& s, const QString& Type, const QString& SequenceRefus,
                                       const std::function<void()>& ecriture, const TLigneJournal& journal)
 {
@@ -42,7 +72,7 @@ TResultatSanction EnregistrerSanction(const TSaisieSanction& s, const QString& T
         ExecuterEnTransaction(
             [&] {
                 resultat = TResultatSanction::Enregistree;
-                VerrouillerEleves({s.Matricule});
+                VerrouillerElevesSanctionnes({s.Matricule});
                 if (SanctionExiste(s.Matricule, Type, SequenceRefus)) {
                     resultat = TResultatSanction::DejaEnregistree;
                     throw EEcritureAbandonnee(QString());
@@ -118,7 +148,7 @@ TBilanGrilleHeures EnregistrerRetardsConsignes(const QString& CodeClasse, const 
             // Every cell is read before the first write, so that a cell that is no number writes nothing.
             QVector<QPair<int, int>> valeurs;
             for (const TLigneHeures& l : Lignes) valeurs.push_back({EntierCellule(l.Heures1), EntierCellule(l.Heures2)});
-            VerrouillerEleves(mats);
+            VerrouillerElevesSanctionnes(mats);
             QMap<QString, QVariant> p{{QStringLiteral("sequence"), Sequence},
                                       {QStringLiteral("retard"), SanctionRetard},
                                       {QStringLiteral("consigne"), SanctionConsigne}};

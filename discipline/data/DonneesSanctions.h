@@ -36,7 +36,7 @@ QVector<TLigneHeures> RetardsConsignesClasse(const QString& CodeClasse, const QS
 // in it for "Retard" then "Consigne", the student's row of that type is inserted, updated, deleted
 // (a cell whose value is 0) or left as it is; then one journal row, "Ajout" (new entries) or
 // "Modification" (corrections). Returns what changed. Raises on any error (a cell that is not a
-// whole number among them), after the rollback.
+// whole number, a line whose matricule no student has, among them), after the rollback.
 TBilanGrilleHeures EnregistrerRetardsConsignes(const QString& CodeClasse, const QString& Sequence, const QVector<TLigneHeures>& Lignes,
                                  bool Ajout);
 
@@ -54,12 +54,14 @@ struct TSaisieSanction {
 enum class TResultatSanction { Enregistree, DejaEnregistree };
 
 // Records the referral of the student to the council for the sequence, unless he already has one
-// for that sequence. Raises on a database error, after the rollback.
+// for that sequence. Raises on a database error, after the rollback, and for an empty matricule or
+// one no student has (nothing written, no journal row).
 TResultatSanction EnregistrerTraductionConseil(const TSaisieSanction& s);
 
 // Records the definitive exclusion of the student, unless he already has one in any sequence: the
 // row, the student marked excluded and the head count of his class counted again, in one
-// transaction. Raises on a database error, after the rollback.
+// transaction. Raises on a database error, after the rollback, and for an empty or unknown
+// matricule (nothing written, no journal row).
 TResultatSanction EnregistrerExclusionDefinitive(const TSaisieSanction& s);
 
 // The types the sanctions consultation offers, in its (alphabetical) order.

@@ -1,5 +1,6 @@
 #include "AttributionDroitsU.h"
 
+#include "AnneeModifiable.h"
 #include "Database.h"
 #include "Dialogs.h"
 #include "DonneesDroits.h"
@@ -98,6 +99,10 @@ void TAttributionDroitsForm::Construire()
     ComboBoxUtilisateur = new QComboBox(this);
     ComboBoxUtilisateur->setObjectName(QStringLiteral("ComboBoxUtilisateur"));
     ComboBoxUtilisateur->setEditable(false);
+    LabelAnneeNonModifiable = new QLabel(this);
+    LabelAnneeNonModifiable->setObjectName(QStringLiteral("LabelAnneeNonModifiable"));
+    LabelAnneeNonModifiable->setWordWrap(true);
+    LabelAnneeNonModifiable->hide();
     PageContro = new QTabWidget(this);
     PageContro->setObjectName(QStringLiteral("PageContro"));
     PageControlSchooling = new QTabWidget;
@@ -164,6 +169,7 @@ void TAttributionDroitsForm::Construire()
     top->addWidget(Label1);
     top->addWidget(ComboBoxUtilisateur, 1);
     layout->addLayout(top);
+    layout->addWidget(LabelAnneeNonModifiable);
     layout->addWidget(PageContro, 1);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
@@ -217,6 +223,12 @@ bool TAttributionDroitsForm::Preparer()
         if (QWidget* w = OngletDe(PageContro, tab)) w->setEnabled(s.CanEditArchive);
     for (const QString& name : kBoxesEcriture)
         if (QCheckBox* b = Box(name)) b->setEnabled(s.CanEditArchive);
+    // A year the login may not write: every right is only shown, the user list still chooses whose.
+    const QString refus = RefusAnneeNonModifiable();
+    if (!refus.isEmpty())
+        for (int i = 0; i < PageContro->count(); ++i) PageContro->widget(i)->setEnabled(false);
+    LabelAnneeNonModifiable->setText(refus);
+    LabelAnneeNonModifiable->setVisible(!refus.isEmpty());
     setWindowTitle(QStringLiteral("Gestion des droits des utilisateurs"));
     return true;
 }
@@ -247,7 +259,7 @@ void TAttributionDroitsForm::UpdateRights(const QString& Login)
     SwitchInitializedTo(true);
     SuivreLesBoxes();
     loginCharge_ = Login;
-    ButtonEnregistrerSchooling->setEnabled(true);
+    ButtonEnregistrerSchooling->setEnabled(RefusAnneeNonModifiable().isEmpty());
 }
 
 void TAttributionDroitsForm::CocherSansAction(const QString& code, bool checked)
@@ -337,6 +349,10 @@ void TAttributionDroitsForm::ToutSelectionnerClick(QCheckBox* box)
 void TAttributionDroitsForm::ButtonEnregistrerClick()
 {
     if (loginCharge_.isEmpty()) return;
+    if (const QString refus = RefusAnneeNonModifiable(); !refus.isEmpty()) {
+        MessageDlg(refus, TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
     const QString login = loginCharge_;
     NouveauxDroits = ListeDroit.join(QStringLiteral(", "));
     if (ListeDroit.isEmpty()
@@ -353,8 +369,6 @@ void TAttributionDroitsForm::ButtonEnregistrerClick()
                                 : QStringLiteral("Modification des droits de l'utilisateur :  ") + login
                                       + QStringLiteral("\r\n Anciens Droits : ") + AncienneDroits
                                       + QStringLiteral("\r\nNouveaux Droits : ") + NouveauxDroits;
-    // Rights are the accounts', not the year's data: a past year keeps the archive rights editable
-    // (the form disables the others there).
     const bool enregistre = DonneesDroits::Remplacer(login, ListeDroit, libelle);
     if (enregistre) AncienneDroits = NouveauxDroits;
     // Rights are read at login: whoever changes his own must log in again to use them.

@@ -2,7 +2,8 @@
 // The rights editor: one box per right code of the catalogue (DroitsCatalogue.h), tab by tab, for
 // one active user of the school year. Checking a box checks the boxes it needs, clearing one
 // clears the boxes that need it; saving replaces the user's rows of `droits` in one transaction
-// with its journal row. New rights take effect at the user's next login.
+// with its journal row. New rights take effect at the user's next login. In a year the login may
+// not write (a past year without "Modifier les Archives"), the rights are shown but not saved.
 
 #include <QDialog>
 #include <QHash>
@@ -34,6 +35,9 @@ public:
 
     QLabel* Label1;
     QComboBox* ComboBoxUtilisateur;  // active users by name; each item owns its TCUtilisateur
+    // Shown, with the reason, when the year of the login may not be written: the rights are then
+    // only read (every box and the save button disabled).
+    QLabel* LabelAnneeNonModifiable;
     QTabWidget* PageContro;
     QTabWidget* PageControlSchooling;
     QTabWidget* PageControlReport;

@@ -1,6 +1,5 @@
 #include "DonneesDroits.h"
 
-#include "AnneeModifiable.h"
 #include "Database.h"
 #include "DonneesUtilisateurs.h"
 #include "EcritureEnTransaction.h"
@@ -31,7 +30,6 @@ bool Remplacer(const QString& login, const QStringList& codes, const QString& li
         valeurs << QStringLiteral("(:") + nom + QStringLiteral(", :login)");
         params.insert(nom, code);
     }
-    const TEcritureHorsAnneeModifiable comptes;
     return EcrireEnTransaction(
         [&] {
             TTQDataModule* dm = TQDataModule;

@@ -12,8 +12,10 @@ namespace DonneesDroits {
 QStringList Lire(const QString& login);
 
 // Replaces the account's rows by one per code of `codes` (none left when it is empty), with the
-// journal row `libelle` (none when empty). Rights are the accounts', not the year's data: the
-// write goes through whatever the year of the login. A failure shows its message without a sound.
+// journal row `libelle` (none when empty). The rights are those of the school year of the login:
+// in a year that is not the active one they are written only by a user holding "Modifier les
+// Archives" (else he would grant himself that right there). A failure or a refusal shows its
+// message without a sound.
 bool Remplacer(const QString& login, const QStringList& codes, const QString& libelle);
 
 } // namespace DonneesDroits

@@ -3,12 +3,14 @@
 #include "AccountsFixture.h"
 
 #include "AttributionDroitsU.h"
+#include "DonneesDroits.h"
 #include "DroitsCatalogue.h"
 #include "UniteCUtilisateur.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -300,4 +302,66 @@ TEST_F(RightsEditor, OpeningNeedsAnActiveUserAndAWritableYearForMostTabs)
     EXPECT_FALSE(BoxOf("CheckBoxParametresGlobaux")->isEnabled());
     EXPECT_FALSE(BoxOf("CheckBoxSaisisCandidatsAuxExamens")->isEnabled());
     EXPECT_TRUE(form_->ButtonEnregistrerSchooling->isEnabled());
+}
+
+// In a year that is not the active one, rights are written only by a user holding "Modifier les
+// Archives": otherwise a user who manages accounts would give himself that right there, then write
+// the past year at his next login.
+TEST_F(RightsEditor, InAPastYearOnlyTheArchiveRightWritesRights)
+{
+    const QString refus = "L'année scolaire " + Year + " n'est pas l'année active : ses données ne peuvent être modifiées "
+                          "que par un utilisateur ayant le droit « Modifier les Archives ».";
+    struct Case {
+        bool archives;  // the login holds "Modifier les Archives"
+        bool ecrit;
+    } cases[] = {{false, false}, {true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.archives);
+        Exec("DELETE FROM droits WHERE utilisateur = 'admin' AND droit IN ('MODIFIER_LES_ARCHIVES', 'CONSULTER_LES_ARCHIVES', "
+             "'IMPRIMER_LES_ARCHIVES')");
+        Exec("DELETE FROM journal");
+        Session().AnneeActive = false;
+        Session().CanEditArchive = c.archives;
+        DialogTest::Reset();
+        form_ = std::make_unique<TAttributionDroitsForm>();
+        auto& f = Open();
+        f.ComboBoxUtilisateur->setCurrentIndex(1);  // his own account
+        ASSERT_EQ(f.ComboBoxUtilisateur->currentText(), "Administrateur");
+        QCheckBox* archives = BoxOf("CheckBoxModifierArchive");
+        EXPECT_EQ(archives->isEnabled(), c.ecrit);
+        EXPECT_EQ(f.ButtonEnregistrerSchooling->isEnabled(), c.ecrit);
+        auto* note = f.findChild<QLabel*>("LabelAnneeNonModifiable");
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->isVisibleTo(&f), !c.ecrit);
+        if (!c.ecrit) EXPECT_EQ(note->text(), refus);
+        EXPECT_TRUE(f.ComboBoxUtilisateur->isEnabled());  // the rights of each user may still be read
+
+        // The box ticked anyway (the editor reached by other means): the save is refused with the
+        // reason, and nothing is written.
+        archives->setChecked(true);
+        ASSERT_TRUE(f.ListeDroit.contains(MODIFIER_LES_ARCHIVES));
+        f.ButtonEnregistrerClick();
+        EXPECT_EQ(Codes("admin").contains(MODIFIER_LES_ARCHIVES), c.ecrit);
+        EXPECT_EQ(JournalRows().size(), c.ecrit ? 1 : 0);
+        if (c.ecrit) {
+            EXPECT_EQ(DialogTest::Texts(), QStringList{"Vos droits ont été enregistrés. Ils prendront effet à votre prochaine "
+                                                       "connexion (Fichier > Déconnexion, puis reconnectez-vous)."});
+        } else {
+            ASSERT_EQ(DialogTest::Messages().size(), 1u);
+            EXPECT_EQ(DialogTest::Texts()[0], refus);
+            EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtWarning);
+        }
+
+        // The write routine refuses as well, whichever form calls it.
+        DialogTest::Reset();
+        EXPECT_EQ(DonneesDroits::Remplacer(kEditeur, {MODIFIER_LES_ARCHIVES}, "Modification des droits de l'utilisateur :  " + kEditeur),
+                  c.ecrit);
+        EXPECT_EQ(Codes(kEditeur), c.ecrit ? QStringList{MODIFIER_LES_ARCHIVES} : QStringList{});
+        if (!c.ecrit) {
+            EXPECT_EQ(DialogTest::Texts(), QStringList{"Opération annulée. Une erreur s'est produite " + refus});
+            EXPECT_TRUE(JournalRows().isEmpty());
+        }
+        EXPECT_FALSE(TransactionOpen());
+        Exec(BindParameters("DELETE FROM droits WHERE utilisateur = :l", {{"l", kEditeur}}));
+    }
 }

@@ -267,3 +267,62 @@ TEST_F(Sanctions, AFailedExclusionLeavesTheStudentEnrolled)
     EXPECT_EQ(Scalar("SELECT effectif FROM classe WHERE code = '6A'").toInt(), 9);
     EXPECT_NE(f.result(), int(QDialog::Accepted));
 }
+
+// A referral or an exclusion needs the student it sanctions: an empty or unknown matricule is
+// refused with what is missing, and nothing is written, not even a journal row.
+TEST_F(Sanctions, ASanctionNeedsAKnownStudent)
+{
+    struct Case {
+        const char* matricule;
+        const char* message;
+    } cases[] = {
+        {"", "Aucun élève n'est indiqué : une sanction s'enregistre pour un élève choisi dans la liste des élèves inscrits."},
+        {"  ", "Aucun élève n'est indiqué : une sanction s'enregistre pour un élève choisi dans la liste des élèves inscrits."},
+        {"INCONNU", "Aucun élève n'a le matricule « INCONNU » : la sanction n'est pas enregistrée."},
+    };
+    const int exclus = Count("eleve", "exclu = '1'");
+    for (const Case& c : cases)
+        for (bool exclusion : {false, true}) {
+            SCOPED_TRACE(std::string(c.matricule) + (exclusion ? " exclusion" : " conseil"));
+            TSaisieSanction s;
+            s.Matricule = QString::fromUtf8(c.matricule);
+            s.Sequence = "1";
+            s.Motif = "Motif";
+            s.LibelleEleve = s.Matricule + " -- ";
+            try {
+                exclusion ? EnregistrerExclusionDefinitive(s) : EnregistrerTraductionConseil(s);
+                ADD_FAILURE() << "no refusal";
+            } catch (const Exception& e) {
+                EXPECT_EQ(e.Message, QString::fromUtf8(c.message));
+            }
+            EXPECT_EQ(Count("sanction"), 0);
+            EXPECT_TRUE(JournalRows().isEmpty());
+            EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
+        }
+    EXPECT_EQ(Count("eleve", "exclu = '1'"), exclus);
+
+    // The late arrivals and detentions of a student who is not recorded are refused as well.
+    try {
+        EnregistrerRetardsConsignes("6A", "1", {{"E1", "Abena Luc", "1", "0"}, {"INCONNU", "X", "2", "0"}}, true);
+        ADD_FAILURE() << "no refusal";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, "Aucun élève n'a le matricule « INCONNU » : la sanction n'est pas enregistrée.");
+    }
+    EXPECT_EQ(Count("sanction"), 0);
+    EXPECT_TRUE(JournalRows().isEmpty());
+
+    // The forms opened through their keys without a student refuse before saving.
+    for (bool exclusion : {false, true}) {
+        SCOPED_TRACE(exclusion);
+        DialogTest::Reset();
+        TEnregCD f;
+        f.Preparer(TMenuContext{}, exclusion);
+        f.Memo1->setPlainText("Bagarre");
+        f.BitBtn1->click();
+        EXPECT_EQ(DialogTest::Texts(), QStringList{"Aucun élève n'est choisi : ouvrez ce formulaire en choisissant l'élève dans la "
+                                                   "liste des élèves inscrits."});
+        EXPECT_NE(f.result(), int(QDialog::Accepted));
+        EXPECT_EQ(Count("sanction"), 0);
+        EXPECT_TRUE(JournalRows().isEmpty());
+    }
+}

@@ -2,6 +2,8 @@
 // update), text, real and picture values, and the refusal of an empty school year.
 
 #include "DbTest.h"
+#include "LoginState.h"
+#include "TQDataModuleU.h"
 #include "UnitParametres.h"
 
 #include <QColor>
@@ -154,4 +156,76 @@ TEST_F(ParametersTest, EmptySchoolYearIsRefused)
     EXPECT_EQ(Count(QStringLiteral("parametres"), QStringLiteral("nom = 'REPORT_NOUVEAU'")), 0);
     // Another year's database is reached through its own name.
     EXPECT_THROW(TParametre::GetByNom(QStringLiteral("1900/1901"), QStringLiteral("TALVEN_SCHOOL_CITY")), EDatabaseError);
+}
+
+// A change of a parameter is a write of the school year like any other: refused in a year the login
+// may not write, in one transaction with its journal row, nothing left when any part of it fails.
+// Inside a transaction its caller has opened (the first-run wizard's), it joins that transaction.
+TEST_F(ParametersTest, UpdateIsAWriteOfTheYearWithItsJournalRow)
+{
+    const QString ville = QStringLiteral("TALVEN_SCHOOL_CITY");
+    const QString logo = QStringLiteral("TALVEN_LOGO_ETABLISSEMENT");
+    auto valeur = [&] { return TParametre::GetParamValueText(Year, ville, QStringLiteral("absente")); };
+    auto journal = [&] {
+        QStringList out;
+        for (const auto& r : Rows(QStringLiteral("SELECT utilisateur, operation, domaine, libelle FROM journal ORDER BY numero")))
+            out << QStringList{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString()}.join(QLatin1Char('|'));
+        return out;
+    };
+    auto ligne = [](const QString& texte) {
+        return QStringLiteral("admin|Modification|Gestion des elements de base|Modification du paramètre: ") + texte;
+    };
+
+    TParametre::Update(Year, ville, QStringLiteral("Douala"), QStringLiteral("Ville"), QStringLiteral("CH"), QImage());
+    TParametre::Update(Year, QStringLiteral("REPORT_ESSAI_REEL"), QStringLiteral(" 10,5 "), QStringLiteral("Essai"), QStringLiteral("R"), QImage());
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    TParametre::Update(Year, logo, QString(), QStringLiteral("Logo"), QStringLiteral("IM"), image);
+    TParametre::Update(Year, logo, QString(), QStringLiteral("Logo"), QStringLiteral("IM"), QImage());
+    EXPECT_EQ(valeur(), QStringLiteral("Douala"));
+    EXPECT_EQ(journal(), (QStringList{ligne(QStringLiteral("TALVEN_SCHOOL_CITY = Douala")),
+                                      ligne(QStringLiteral("REPORT_ESSAI_REEL = 10.5")),
+                                      ligne(QStringLiteral("TALVEN_LOGO_ETABLISSEMENT = (IMAGE)")),
+                                      ligne(QStringLiteral("TALVEN_LOGO_ETABLISSEMENT = (aucune image)"))}));
+    EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
+
+    // The journal row refused by the server: the value is not kept either.
+    Exec(QStringLiteral("CREATE TRIGGER refus_journal BEFORE INSERT ON journal FOR EACH ROW "
+                        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refus du serveur'"));
+    EXPECT_THROW(TParametre::Update(Year, ville, QStringLiteral("Edéa"), QStringLiteral("Ville"), QStringLiteral("CH"), QImage()),
+                 EDatabaseError);
+    Exec(QStringLiteral("DROP TRIGGER refus_journal"));
+    EXPECT_EQ(valeur(), QStringLiteral("Douala"));
+    EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
+
+    // A past year: written only by a user holding "Modifier les Archives".
+    struct Case { bool archives; const char* ecrit; } cases[] = {{false, "Douala"}, {true, "Kribi"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.archives);
+        Session().AnneeActive = false;
+        Session().CanEditArchive = c.archives;
+        const int lignes = int(journal().size());
+        try {
+            TParametre::Update(Year, ville, QStringLiteral("Kribi"), QStringLiteral("Ville"), QStringLiteral("CH"), QImage());
+            EXPECT_TRUE(c.archives) << "no refusal";
+        } catch (const Exception& e) {
+            EXPECT_FALSE(c.archives) << e.Message.toStdString();
+            EXPECT_EQ(e.Message, QStringLiteral("L'année scolaire %1 n'est pas l'année active : ses données ne peuvent être modifiées "
+                                                "que par un utilisateur ayant le droit « Modifier les Archives ».")
+                                     .arg(Year));
+        }
+        EXPECT_EQ(valeur(), QLatin1String(c.ecrit));
+        EXPECT_EQ(journal().size(), lignes + (c.archives ? 1 : 0));
+    }
+    Session().AnneeActive = true;
+
+    // Inside the caller's transaction: no second transaction, no journal row of its own; the
+    // caller's rollback takes the value back.
+    const int lignes = int(journal().size());
+    TQDataModule->StartTransaction();
+    TParametre::Update(Year, ville, QStringLiteral("Limbé"), QStringLiteral("Ville"), QStringLiteral("CH"), QImage());
+    EXPECT_TRUE(TQDataModule->TQSQLConnection->InTransaction());
+    TQDataModule->RollbackTransaction();
+    EXPECT_EQ(valeur(), QStringLiteral("Kribi"));
+    EXPECT_EQ(journal().size(), lignes);
 }

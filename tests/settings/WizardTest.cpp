@@ -4,6 +4,7 @@
 #include "AccueilU.h"
 #include "AssistantConfigU.h"
 #include "DbTest.h"
+#include "DonneesAssistantConfig.h"
 #include "DroitsCatalogue.h"
 #include "LoginState.h"
 #include "QuestionFermeture.h"
@@ -250,10 +251,15 @@ TEST_F(WizardTest, PageChecksKeepThePage)
     w.BitBtn4Click();
     ASSERT_EQ(w.Etape, 2);
 
-    w.NomEtablissementEdit->clear();
-    w.BitBtn4Click();
-    EXPECT_EQ(w.Etape, 2);
-    EXPECT_EQ(DialogTest::Texts().last(), QStringLiteral("Veuillez entrer le nom de l'établissement scolaire."));
+    // No name, or a name of blanks (it would be saved empty).
+    for (const char* nom : {"", "   ", "\t "}) {
+        SCOPED_TRACE(nom);
+        DialogTest::Reset();
+        w.NomEtablissementEdit->setText(QString::fromUtf8(nom));
+        w.BitBtn4Click();
+        EXPECT_EQ(w.Etape, 2);
+        EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Veuillez entrer le nom de l'établissement scolaire.")});
+    }
     w.NomEtablissementEdit->setText(QStringLiteral("Lycée"));
     w.BitBtn4Click();
     ASSERT_EQ(w.Etape, 3);
@@ -433,4 +439,23 @@ TEST_F(WizardTest, AYearRegisteredWithoutItsConfigurationReopensTheWizardAtStart
     Accueil = nullptr;
     Password = nullptr;
     qunsetenv("TALVEN_SYSTEM_DIR");
+}
+
+// The school and its administrator are recorded only with a school name: a name of blanks is
+// refused before anything is written.
+TEST_F(WizardTest, TheSchoolIsRecordedOnlyWithItsName)
+{
+    TConfigurationInitiale c{QStringLiteral("   "), QStringLiteral("Travail"), QStringLiteral("Douala"), QString(), QString(),
+                             QString(), QStringLiteral("admin"), QStringLiteral("secret"), QStringLiteral("Administrateur")};
+    try {
+        EcrireConfigurationInitiale(Year, c);
+        ADD_FAILURE() << "no refusal";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message, QStringLiteral("Veuillez entrer le nom de l'établissement scolaire."));
+    }
+    EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
+    EXPECT_EQ(Count(QStringLiteral("configuration")), 0);
+    EXPECT_EQ(Count(QStringLiteral("utilisateur")), 0);
+    EXPECT_EQ(Count(QStringLiteral("droits")), 0);
+    EXPECT_EQ(TParametre::GetParamValueText(Year, QStringLiteral("TALVEN_SCHOOL_CITY"), QString()), QString());
 }
