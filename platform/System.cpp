@@ -281,6 +281,18 @@ QString RaisonErreurFichier(int erreur)
     }
 }
 
+namespace {
+// Called after each temporary file of WriteFilesAllOrNone is written and closed (tests only).
+std::function<void(const QString&)> apresFichierTemporaire;
+} // namespace
+
+namespace FichiersTest {
+void ApresFichierTemporaire(std::function<void(const QString& Temporaire)> Crochet)
+{
+    apresFichierTemporaire = std::move(Crochet);
+}
+} // namespace FichiersTest
+
 void WriteFilesAllOrNone(const QList<TFichierAEcrire>& fichiers)
 {
     struct TEtat {
@@ -288,17 +300,37 @@ void WriteFilesAllOrNone(const QList<TFichierAEcrire>& fichiers)
         bool place = false;
     };
     std::vector<TEtat> etats;
+    std::vector<QByteArray> abandonnes;  // empty place-holders that could not be removed
+    const auto nom = [](const QByteArray& chemin) { return QDir::toNativeSeparators(QFile::decodeName(chemin)); };
+    // Undoes what was done; what stays behind (the folder turned read-only half-way, say) is told,
+    // a line each, so that the user may tidy the folder.
     auto annuler = [&] {
+        QStringList restes;
         for (TEtat& e : etats) {
-            if (e.place) ::unlink(e.cible.constData());
-            if (!e.sauvegarde.isEmpty()) ::rename(e.sauvegarde.constData(), e.cible.constData());
-            if (!e.temp.isEmpty()) ::unlink(e.temp.constData());
+            if (!e.sauvegarde.isEmpty()) {
+                // The former file takes its place back, over the new one when it is there.
+                if (::rename(e.sauvegarde.constData(), e.cible.constData()) == 0) e.place = false;
+                else if (e.place)
+                    restes << QStringLiteral("Le fichier %1 contient déjà la nouvelle version ; l'ancienne est conservée sous le nom %2.")
+                                  .arg(nom(e.cible), nom(e.sauvegarde));
+                else
+                    restes << QStringLiteral("L'ancien fichier %1 est conservé sous le nom %2.").arg(nom(e.cible), nom(e.sauvegarde));
+            } else if (e.place && ::unlink(e.cible.constData()) != 0 && errno != ENOENT) {
+                restes << QStringLiteral("Le fichier %1 a été écrit mais n'a pas pu être retiré : supprimez-le.").arg(nom(e.cible));
+            }
+            if (!e.temp.isEmpty() && ::unlink(e.temp.constData()) != 0 && errno != ENOENT)
+                restes << QStringLiteral("Le fichier temporaire caché %1 n'a pas pu être supprimé : supprimez-le.").arg(nom(e.temp));
         }
+        for (const QByteArray& a : abandonnes)
+            restes << QStringLiteral("Le fichier temporaire caché %1 n'a pas pu être supprimé : supprimez-le.").arg(nom(a));
+        return restes;
     };
     auto echec = [&](const QString& chemin, int erreur) {
-        annuler();
-        throw Exception(
-            QStringLiteral("Impossible d'écrire le fichier %1.\n%2").arg(QDir::toNativeSeparators(chemin), RaisonErreurFichier(erreur)));
+        const QStringList restes = annuler();
+        QString message =
+            QStringLiteral("Impossible d'écrire le fichier %1.\n%2").arg(QDir::toNativeSeparators(chemin), RaisonErreurFichier(erreur));
+        for (const QString& r : restes) message += QLatin1Char('\n') + r;
+        throw Exception(message);
     };
     for (const TFichierAEcrire& f : fichiers) {
         const QFileInfo info(f.Chemin);
@@ -323,6 +355,7 @@ void WriteFilesAllOrNone(const QList<TFichierAEcrire>& fichiers)
         }
         if (::fsync(fd) != 0) abandon();
         if (::close(fd) != 0) echec(f.Chemin, errno);
+        if (apresFichierTemporaire) apresFichierTemporaire(QFile::decodeName(temp));
     }
     // Every file is written: the former ones step aside, the new ones take their places.
     for (qsizetype i = 0; i < fichiers.size(); ++i) {
@@ -336,7 +369,7 @@ void WriteFilesAllOrNone(const QList<TFichierAEcrire>& fichiers)
             ::close(fd);
             if (::rename(e.cible.constData(), sauvegarde.constData()) != 0) {
                 const int erreur = errno;
-                ::unlink(sauvegarde.constData());
+                if (::unlink(sauvegarde.constData()) != 0 && errno != ENOENT) abandonnes.push_back(sauvegarde);
                 echec(fichiers[i].Chemin, erreur);
             }
             e.sauvegarde = sauvegarde;

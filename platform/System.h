@@ -31,11 +31,17 @@ struct TFichierAEcrire {
     QString Chemin;
     QByteArray Contenu;
 };
-// Writes a set of files all or none: each is first written to a temporary file beside it and
-// flushed to disk, then all replace their targets; on any failure every file written is removed,
-// every former file is put back, and an Exception is raised whose message names the file and
-// gives the reason in French on a line of its own.
+// Writes a set of files all or none: each is first written to a hidden temporary file beside it
+// and flushed to disk, then all replace their targets; on any failure every file written is
+// removed, every former file is put back, and an Exception is raised whose message names the file
+// and gives the reason in French on a line of its own, then names, a line each, what could not be
+// removed or put back (a folder turned read-only half-way keeps the temporary files written).
 void WriteFilesAllOrNone(const QList<TFichierAEcrire>& fichiers);
+// Test hook of WriteFilesAllOrNone: Crochet is called with the path of each temporary file once it
+// is written and closed (an empty function: nothing is called).
+namespace FichiersTest {
+void ApresFichierTemporaire(std::function<void(const QString& Temporaire)> Crochet);
+} // namespace FichiersTest
 // The French reason of a failed file operation, from the system's error number.
 QString RaisonErreurFichier(int erreur);
 // Runs work on the program's main thread and returns once it is done: at once when called there

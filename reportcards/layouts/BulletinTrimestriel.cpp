@@ -57,12 +57,11 @@ TFormBulletinTrimestriel::TFormBulletinTrimestriel(QObject* owner)
     AjouterValeurChamp(detail, QStringLiteral("QRDBTextCoefficient"), cols[4], 1.0, QStringLiteral("coef"), centre);
     Ligne.Points = AjouterValeur(detail, QStringLiteral("PointTrimQRLabel"), cols[5], 1.0, centre);
     Ligne.Rang = AjouterValeur(detail, QStringLiteral("RangMatiereQRLabel"), cols[6], 1.0, centre);
-    AjouterValeurChamp(detail, QStringLiteral("QRDBTextMoyenneClasseMatiere"), cols[7], 0.8, QStringLiteral("moyClasse"),
-                       {9, true, taCenter}, QStringLiteral("00.00"));
-    AjouterValeurChamp(detail, QStringLiteral("QRDBTextMinNote"), cols[8], 1.0, QStringLiteral("minNote"), centre,
-                       QStringLiteral("00.00"));
-    AjouterValeurChamp(detail, QStringLiteral("QRDBTextMaxNote"), cols[9], 1.0, QStringLiteral("maxNote"), centre,
-                       QStringLiteral("00.00"));
+    // The class average, lowest and highest mark print "00.00" whatever the exemption, a missing
+    // figure (nobody marked in the subject) as 00.00: filled by the handler, as on the sequence card.
+    Ligne.MoyClasse = AjouterValeur(detail, QStringLiteral("QRDBTextMoyenneClasseMatiere"), cols[7], 0.8, {9, true, taCenter});
+    Ligne.MinNote = AjouterValeur(detail, QStringLiteral("QRDBTextMinNote"), cols[8], 1.0, centre);
+    Ligne.MaxNote = AjouterValeur(detail, QStringLiteral("QRDBTextMaxNote"), cols[9], 1.0, centre);
     Ligne.Appreciation = AjouterValeur(detail, QStringLiteral("AppreciationMatiereQRLabel"), cols[10], 1.0);
 
     // Group summary line (no rule).

@@ -1,5 +1,6 @@
 #include "DonneesNotesClasse.h"
 
+#include "MoyenneImprimee.h"
 #include "ReportTypes.h"
 #include "TALVENFonctionsU.h"
 
@@ -80,7 +81,8 @@ QString CelluleNote(const QVariant& Note, const QString& Dispense, double Minimu
     if (Dispense == QLatin1String("1")) return QStringLiteral("--");
     const double n = Note.toDouble();
     ++NbEvalue;
-    if (n >= Minimum) ++NbMoyenne;
+    // Judged as printed: a stored 9.995 prints 10.00 and reaches a minimum of 10.
+    if (AtteintSeuil(n, Minimum)) ++NbMoyenne;
     return FormatMask(QStringLiteral("00.00"), n);
 }
 

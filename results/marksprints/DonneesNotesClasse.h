@@ -46,7 +46,8 @@ std::unique_ptr<TClientDataSet> LireNotesClasse(const TParamsNotesClasse& P);
 QString EnseignantMatiereClasse(const QString& CodeClasse, const QString& CodeMatiere);
 
 // The text of a mark cell: empty without a mark, "--" for a dispensed mark (neither is counted),
-// otherwise the mark "00.00", counted as evaluated, and as at or above the minimum when it is.
+// otherwise the mark "00.00", counted as evaluated, and as at or above the minimum when it is so
+// as both print ("00.00": a stored 9.995 prints 10.00 and reaches a minimum of 10).
 QString CelluleNote(const QVariant& Note, const QString& Dispense, double Minimum, int& NbEvalue, int& NbMoyenne);
 // NbMoyenne x 100 / NbEvalue, "00.00"; "00.00" when nobody was evaluated.
 QString TauxReussiteNotes(int NbEvalue, int NbMoyenne);

@@ -86,10 +86,22 @@ std::unique_ptr<TClientDataSet> LireResultats(const TParamsResultats& P)
         p.insert(QStringLiteral("min"), P.MoyenneMin);
         p.insert(QStringLiteral("max"), P.MoyenneMax);
     }
+    // By average as printed, then, among equal printed averages, by rank (two averages closer than
+    // EcartExAequo being equal), then by name: the printed column never goes back, a student never
+    // comes before one who ranks ahead of him, and tied students follow by name. A missing average
+    // comes first in increasing order, last in decreasing order.
+    const QString imprimee = SqlMoyenneImprimee(QStringLiteral("M.moyenne"));
     QString ordre;
     switch (P.Ordre) {
-    case ORDRE_CROISSANT: ordre = QStringLiteral("M.moyenne ASC, P.nom ASC, P.pnom ASC"); break;
-    case ORDRE_DECROISSANT: ordre = QStringLiteral("M.moyenne DESC, P.nom ASC, P.pnom ASC"); break;
+    case ORDRE_CROISSANT:
+        // The rank counted from the lowest average.
+        ordre = QStringLiteral("M.moyenne IS NULL DESC, ") + imprimee + QStringLiteral(" ASC, ") +
+                SqlRangFenetre(QStringLiteral("-M.moyenne")) + QStringLiteral(" ASC, P.nom ASC, P.pnom ASC");
+        break;
+    case ORDRE_DECROISSANT:
+        ordre = QStringLiteral("M.moyenne IS NULL ASC, ") + imprimee + QStringLiteral(" DESC, ") +
+                SqlRangFenetre(QStringLiteral("M.moyenne")) + QStringLiteral(" ASC, P.nom ASC, P.pnom ASC");
+        break;
     default: ordre = QStringLiteral("P.nom ASC, P.pnom ASC, M.moyenne ASC"); break;
     }
     TEntityQuery q(QStringLiteral("ProviderDonneeResultats"), true);

@@ -40,8 +40,9 @@ QString LibelleReussiteResultats(double Taux);
 // The title of the list for the period and the class.
 QString TitreResultats(const TParamsResultats& P);
 // mat, nom, pnom, moyenne, classe of every student of the class who has an average row for the
-// period (ranked or not; with the range, only the ranked ones within it), in the order asked. One
-// statement.
+// period (ranked or not; with the range, only the ranked ones within it), in the order asked: by
+// name, or by average then name (by average as printed, then by rank, averages closer than
+// EcartExAequo sharing a rank, then by name). One statement.
 std::unique_ptr<TClientDataSet> LireResultats(const TParamsResultats& P);
 // An average as the lists print it: "NC" below 0, otherwise "00.00".
 QString TexteMoyenneResultat(double Moyenne);

@@ -432,6 +432,36 @@ TEST_F(CardLayouts, LongCardsContinueOnASecondPageAndPrintWhole)
     }
 }
 
+// A subject nobody was marked in (every student exempted) has no class average, lowest or highest
+// mark: every layout prints 00.00 in those cells, whatever the exemption, as for any null number.
+TEST_F(CardLayouts, ClassFiguresOfASubjectNobodyWasMarkedInPrintZero)
+{
+    const struct {
+        Kind kind;
+        const char *moyenne, *min, *max;
+    } cases[] = {
+        {Seq, "MoyClasseQRLabel", "MinClasseQRLabel", "MaxClasseQRLabel"},
+        {SeqA4, "MoyClasseQRLabel", "MinClasseQRLabel", "MaxClasseQRLabel"},
+        {Trim, "QRDBTextMoyenneClasseMatiere", "QRDBTextMinNote", "QRDBTextMaxNote"},
+        {TrimA4, "QRDBTextMoyenneClasseMatiere", "QRDBTextMinNote", "QRDBTextMaxNote"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        // Mathématiques as usual, then Sport exempted with no class figures.
+        QVector<QVector<QVariant>> rows = ::Rows(QVector<Ligne>{kLignes[0], kLignes[4]});
+        for (int k : {10, 11, 12}) rows[1][k] = QVariant();
+        TClientDataSet data;
+        data.SetData({"lib", "groupe", "coef", "note", "dispense", "note1", "note2", "dispense1", "dispense2", "rang", "moyClasse",
+                      "minNote", "maxNote", "enseignant", "civilite", "code_langue"},
+                     rows);
+        auto f = Layout(c.kind, &data);
+        const TQRPageModel m = f->QuickRep1->Prepare();
+        EXPECT_EQ(All(m, QString::fromLatin1(c.moyenne)), (QStringList{N(11), N(0)}));
+        EXPECT_EQ(All(m, QString::fromLatin1(c.min)), (QStringList{N(4), N(0)}));
+        EXPECT_EQ(All(m, QString::fromLatin1(c.max)), (QStringList{N(17.5), N(0)}));
+    }
+}
+
 TEST_F(CardLayouts, AnErrorWhilePreparingABandStopsTheRun)
 {
     // Two bands of the French scale both hold 12.5: the lookup cannot choose.

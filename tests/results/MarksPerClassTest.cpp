@@ -190,6 +190,62 @@ TEST_F(MarksPerClass, AllSequencesSheetCountsEachSequence)
     EXPECT_TRUE(pdf.contains(QStringLiteral("ABENA Alice"))) << pdf.toStdString();
 }
 
+// A mark is counted at or above the minimum when it reaches it as both print: a stored 9.995 or
+// 9.99997 prints 10.00 and counts at 10.00; 9.99 and 9.9949 print 09.99 and do not.
+TEST_F(MarksPerClass, AMarkIsCountedAtTheMinimumAsItPrints)
+{
+    AddSubject(QStringLiteral("PHYS"), QStringLiteral("Physique"));
+    Teach(QStringLiteral("6A"), QStringLiteral("PHYS"), QStringLiteral("P01"), {QStringLiteral("1"), QStringLiteral("2")});
+    const QString dix = Num(10), neuf = Num(9.99);
+    const struct {
+        const char* mat;
+        std::optional<double> seq1, seq2;
+        QString cellule1, cellule2;  // as printed
+    } notes[] = {
+        {"E1", 9.995, 10, dix, dix},
+        {"E2", 9.99997, 9.995, dix, dix},
+        {"E3", 9.99, D, neuf, QStringLiteral("--")},
+        {"E4", 9.9949, std::nullopt, neuf, QString()},
+        {"E5", 10, 9.99, dix, neuf},
+    };
+    QStringList cellules1, cellules2;
+    for (const auto& n : notes) {
+        if (n.seq1) SeqMark(QLatin1String(n.mat), QStringLiteral("PHYS"), 1, *n.seq1, *n.seq1 == D);
+        if (n.seq2) SeqMark(QLatin1String(n.mat), QStringLiteral("PHYS"), 2, *n.seq2, *n.seq2 == D);
+        cellules1 << n.cellule1;
+        cellules2 << n.cellule2;
+    }
+    CapturePreviews();
+    // One sequence: five evaluated, three printed 10.00.
+    Print([](TNoteChoixClasse& f) { Choisir(f, QStringLiteral("Sixième A"), QStringLiteral("1"), QStringLiteral("Physique")); });
+    ASSERT_EQ(Pages.size(), 1);
+    EXPECT_EQ(TextsParLigne(Pages.last(), QStringLiteral("QRDBTextMat"), QStringLiteral("QRLabelNote")), cellules1);
+    EXPECT_EQ(Text(Pages.last(), QStringLiteral("QRLabelNbEvalue")), QStringLiteral("5"));
+    EXPECT_EQ(Text(Pages.last(), QStringLiteral("QRLabelNbMoyenne")), QStringLiteral("3"));
+    EXPECT_EQ(Text(Pages.last(), QStringLiteral("QRLabelTaux")), Num(60));
+    // All sequences: the same count in sequence 1; in sequence 2 three evaluated, two printed 10.00.
+    Print([](TNoteChoixClasse& f) {
+        f.CheckBoxUneFichePourToutesLesSequences->click();
+        Choose(f.ComboBoxClasse, QStringLiteral("Sixième A"));
+        Choose(f.ComboBoxMatiere, QStringLiteral("Physique"));
+    });
+    ASSERT_EQ(Pages.size(), 2);
+    const TQRPageModel& m = Pages.last();
+    EXPECT_EQ(TextsParLigne(m, QStringLiteral("QRDBTextMat"), QStringLiteral("QRLabelNote1")), cellules1);
+    EXPECT_EQ(TextsParLigne(m, QStringLiteral("QRDBTextMat"), QStringLiteral("QRLabelNote2")), cellules2);
+    const struct {
+        int sequence;
+        const char *evalues, *moyennes;
+        double taux;
+    } comptes[] = {{1, "5", "3", 60}, {2, "3", "2", 200.0 / 3}};
+    for (const auto& c : comptes) {
+        EXPECT_EQ(Text(m, QStringLiteral("QRLabelNbEvalue%1").arg(c.sequence)), QLatin1String(c.evalues)) << c.sequence;
+        EXPECT_EQ(Text(m, QStringLiteral("QRLabelNbMoyenne%1").arg(c.sequence)), QLatin1String(c.moyennes)) << c.sequence;
+        EXPECT_EQ(Text(m, QStringLiteral("QRLabelTaux%1").arg(c.sequence)), Num(c.taux)) << c.sequence;
+    }
+    EXPECT_TRUE(DialogTest::Unexpected().empty());
+}
+
 TEST_F(MarksPerClass, SortKeysBuildTheOrderAndTheirLists)
 {
     const struct {

@@ -139,6 +139,67 @@ TEST_F(ResultsLists, AveragesInTheOrderAskedWithThePassRate)
     EXPECT_TRUE(pdf.contains(QStringLiteral("NC"))) << pdf.toStdString();
 }
 
+// Ordered by average, two averages closer than 1e-9 are equal and their students follow by name,
+// in both directions; averages that print alike but differ more keep their order.
+TEST_F(ResultsLists, TiedAveragesFollowByNameInBothOrders)
+{
+    AddClass(QStringLiteral("6C"), QStringLiteral("N6"), QStringLiteral("FR"), QStringLiteral("Sixième C"));
+    const struct {
+        const char *mat, *nom;
+        double moyenne;
+        bool classe;
+    } eleves[] = {
+        {"A1", "ATEBA", 12.0225, true},  {"Z1", "ZOA", 12.022499999999997, true},   // equal by hand, 12.02
+        {"B1", "BIYA", 14.022499999999997, true}, {"Y1", "YEBGA", 14.0225, true},   // equal by hand, 14.02
+        {"C1", "COLLINS", 12.004, true}, {"X1", "XENA", 12.001, true},              // both 12.00, not equal
+        {"N1", "NANA", -1, false},
+    };
+    for (const auto& e : eleves) {
+        AddStudent(QLatin1String(e.mat), QLatin1String(e.nom), QStringLiteral("X"), QStringLiteral("6C"));
+        // Every digit of the average, as a computation leaves it.
+        Exec(QStringLiteral("INSERT INTO moyenne_seq(eleve, `sequence`, moyenne, classe) VALUES('%1', '1', %2, '%3')")
+                 .arg(QLatin1String(e.mat), QString::number(e.moyenne, 'g', 17))
+                 .arg(e.classe ? 1 : 0));
+    }
+    // The two averages of each pair are stored apart, by less than 1e-9.
+    ASSERT_EQ(Scalar(QStringLiteral("SELECT COUNT(DISTINCT moyenne) FROM moyenne_seq WHERE eleve IN ('A1', 'Z1', 'B1', 'Y1')")).toInt(), 4);
+    const struct {
+        int ordre;
+        QStringList mats, moyennes;
+    } cas[] = {
+        {ORDRE_CROISSANT,
+         {"N1", "X1", "C1", "A1", "Z1", "B1", "Y1"},
+         {"NC", Num(12), Num(12), Num(12.02), Num(12.02), Num(14.02), Num(14.02)}},
+        {ORDRE_DECROISSANT,
+         {"B1", "Y1", "A1", "Z1", "C1", "X1", "N1"},
+         {Num(14.02), Num(14.02), Num(12.02), Num(12.02), Num(12), Num(12), "NC"}},
+        {ORDRE_ALPHABETIQUE,
+         {"A1", "B1", "C1", "N1", "X1", "Y1", "Z1"},
+         {Num(12.02), Num(14.02), Num(12), "NC", Num(12), Num(14.02), Num(12.02)}},
+    };
+    CapturePreviews();
+    for (const auto& c : cas) {
+        Print([&](TResultatEleve& f) {
+            Choose(f.ComboBoxClasse, QStringLiteral("Sixième C"));
+            f.RadioGroup1Items->button(c.ordre)->click();
+        });
+        const TQRPageModel& m = Pages.last();
+        EXPECT_EQ(Texts(m, QStringLiteral("QRDBTextMat")), c.mats) << c.ordre;
+        EXPECT_EQ(Texts(m, QStringLiteral("QRLabelMoyenne")), c.moyennes) << c.ordre;
+        EXPECT_EQ(Texts(m, QStringLiteral("QRLabelNumero")), (QStringList{"1", "2", "3", "4", "5", "6", "7"})) << c.ordre;
+        EXPECT_EQ(Text(m, QStringLiteral("QRLabelReussite")), QStringLiteral("Pourcentage de Réussite : ") + Num(100) + QStringLiteral("%"));
+    }
+    // The range keeps the same order.
+    Print([](TResultatEleve& f) {
+        Choose(f.ComboBoxClasse, QStringLiteral("Sixième C"));
+        f.RadioGroup1Items->button(ORDRE_CROISSANT)->click();
+        f.CriterImpressionCheckBox->click();
+        f.MoyeneMinJvValidateEdit->setValue(12.02);
+        f.MoyenneMaxJvValidateEdit->setValue(20);
+    });
+    EXPECT_EQ(Texts(Pages.last(), QStringLiteral("QRDBTextMat")), (QStringList{"A1", "Z1", "B1", "Y1"}));
+}
+
 TEST_F(ResultsLists, TheRangeKeepsRankedStudentsWithinItsBoundsOnly)
 {
     CapturePreviews();

@@ -6,6 +6,7 @@
 #include "DonneesTalvenPhoto.h"
 #include "FormGenerateDataForTALVENPhoto.h"
 #include "Http.h"
+#include "System.h"
 #include "UnitHttpRequestUtils.h"
 
 #include <QDir>
@@ -19,6 +20,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 namespace {
 
@@ -343,4 +346,66 @@ TEST_F(PhotoExport, SavingWritesBothFilesOrNeither)
     EXPECT_EQ(Contenu(dir.filePath("classes.json")), "ancien");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
               (QStringList{"classes.json", "students.json"}));
+}
+
+// The folder turns unwritable once the first file is written: the second file cannot be written,
+// the former files stay, and the hidden temporary file that cannot be removed is named in the
+// message. Replacing the folder by a file of its name stops root as well as anyone; a folder made
+// read-only stops only a user other than root.
+TEST_F(PhotoExport, AFolderLostHalfWayNamesTheTemporaryFileLeftBehind)
+{
+    const struct {
+        const char* cas;
+        bool sousRoot;  // the case holds for root too
+        const char* raison;
+    } cas[] = {
+        {"remplacé par un fichier", true, "Le dossier n'existe pas."},
+        {"en lecture seule", false, "Vous n'avez pas le droit d'écrire à cet endroit."},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        if (!c.sousRoot && ::geteuid() == 0) continue;  // root writes in a read-only folder
+        DialogTest::Reset();
+        QTemporaryDir parent;
+        const QString dossier = parent.filePath("export");
+        ASSERT_TRUE(QDir().mkpath(dossier));
+        QFile ancien(dossier + "/classes.json");
+        ASSERT_TRUE(ancien.open(QIODevice::WriteOnly));
+        ancien.write("ancien");
+        ancien.close();
+        // Where the folder's content is once it has turned unwritable.
+        const bool remplace = c.sousRoot;
+        const QString contenu = remplace ? parent.filePath("export.deplace") : dossier;
+        QString temporaire;
+        FichiersTest::ApresFichierTemporaire([&](const QString& t) {
+            if (!temporaire.isEmpty()) return;
+            temporaire = t;
+            if (remplace) {
+                ASSERT_TRUE(QDir().rename(dossier, contenu));
+                QFile fichier(dossier);
+                ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+            } else {
+                ASSERT_TRUE(QFile::setPermissions(dossier, QFile::ReadOwner | QFile::ExeOwner));
+            }
+        });
+        TFormGenerateDataForTALVENPhotoFrame f;
+        f.SetChoix(0);
+        DialogTest::AnswerPath(dossier);
+        f.BitBtn1->click();
+        FichiersTest::ApresFichierTemporaire({});
+        QFile::setPermissions(dossier, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        const QString reste = QFileInfo(temporaire).fileName();
+        EXPECT_TRUE(reste.startsWith(".classes.json.")) << reste.toStdString();
+        ASSERT_EQ(DialogTest::Messages().size(), 1u);
+        EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtError);
+        EXPECT_EQ(DialogTest::Texts()[0], "Impossible d'écrire le fichier " + dossier + "/students.json.\n" + QString::fromUtf8(c.raison)
+                                              + "\nLe fichier temporaire caché " + temporaire
+                                              + " n'a pas pu être supprimé : supprimez-le.");
+        // The file named is the one left, holding the classes; the former file is untouched.
+        EXPECT_EQ(QDir(contenu).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                  (QStringList{reste, "classes.json"}));
+        EXPECT_EQ(Contenu(contenu + "/classes.json"), "ancien");
+        EXPECT_TRUE(Contenu(contenu + "/" + reste).startsWith("[\r\n{\"code\":\"6A\""));
+    }
 }
