@@ -133,8 +133,8 @@ bool RetirerMatiereClasse(int Num, const QString& CodeClasse, const QString& Cod
                        p);
             if (const QString r = RefusRetraitMatiere(CodeClasse, CodeMatiere); !r.isEmpty()) throw Exception(r);
             TTQDataModule::Exec(q,
-                                QStringLiteral("DELETE FROM proportion_devoirs WHERE idconfig IN (SELECT id FROM config_nb_devoir_seq "
-                                               "WHERE classe = :classe AND matiere = :matiere)"),
+                                QStringLiteral("DELETE PD FROM config_nb_devoir_seq C STRAIGHT_JOIN proportion_devoirs PD "
+                                               "ON PD.idconfig = C.id WHERE C.classe = :classe AND C.matiere = :matiere"),
                                 p);
             TTQDataModule::Exec(q, QStringLiteral("DELETE FROM config_nb_devoir_seq WHERE classe = :classe AND matiere = :matiere"), p);
             TTQDataModule::Exec(q, QStringLiteral("DELETE FROM classe_matiere WHERE num = :num"), {{QStringLiteral("num"), Num}});
