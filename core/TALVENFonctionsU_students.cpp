@@ -76,7 +76,7 @@ const TLignesEleve kLignesEleve[] = {
     {"DELETE FROM moyenne_seq WHERE eleve = :mat", TPortee::Toutes},
     {"DELETE FROM moyenne_evaluation WHERE MATRICULE_ELEVE = :mat", TPortee::Consultation},
     {"DELETE FROM notes_sequentielles WHERE eleve = :mat", TPortee::Toutes},
-    {"DELETE FROM modifications_notes WHERE id_note IN (SELECT id FROM note WHERE eleve = :mat)", TPortee::Consultation},
+    {"DELETE M FROM note N STRAIGHT_JOIN modifications_notes M ON M.id_note = N.id WHERE N.eleve = :mat", TPortee::Consultation},
     {"DELETE FROM note WHERE eleve = :mat", TPortee::Toutes},
     {"DELETE FROM recu_frais WHERE numero_recu IN (SELECT numero FROM recu WHERE mat_eleve = :mat)", TPortee::Toutes},
     {"DELETE FROM versement WHERE numero_recu IN (SELECT numero FROM recu WHERE mat_eleve = :mat)", TPortee::Toutes},

@@ -387,7 +387,9 @@ TBilanDecisionsNiveau CalculDecisionsNiveau(const QString& CodeNiveau, const QSt
             p.insert(QStringLiteral("v") + n, moyenne);
         }
         ExecuterEnTransaction([&] {
-            MarksSql::Exec(QStringLiteral("DELETE FROM decision WHERE mat IN (SELECT mat FROM eleve WHERE idclasse = :classe)"),
+            // The class's students by their class, then their decisions by key: the other classes'
+            // decisions are never read.
+            MarksSql::Exec(QStringLiteral("DELETE D FROM eleve E STRAIGHT_JOIN decision D ON D.mat = E.mat WHERE E.idclasse = :classe"),
                            {{QStringLiteral("classe"), classe}});
             MarksSql::Exec(QStringLiteral("INSERT INTO decision (mat, decision, motif, moyenne) VALUES ") + groupes.join(QStringLiteral(", ")), p);
         });

@@ -204,9 +204,9 @@ TResultatTransfert TransfererEleves(const QList<TEleveTransfert>& Eleves, const 
                 QMap<QString, QVariant> pd = p;
                 const QString ids = ListeIds(devoirs.NonApparies, pd);
                 TTQDataModule::Exec(dm->SQLQuery1,
-                                    QStringLiteral("DELETE FROM modifications_notes WHERE id_note IN\n"
-                                                   "(SELECT id FROM note WHERE id_proportion IN (")
-                                        + ids + QStringLiteral(") AND eleve IN (") + eleves + QStringLiteral("))"),
+                                    QStringLiteral("DELETE M FROM note N STRAIGHT_JOIN modifications_notes M ON M.id_note = N.id\n"
+                                                   "WHERE N.id_proportion IN (")
+                                        + ids + QStringLiteral(") AND N.eleve IN (") + eleves + QLatin1Char(')'),
                                     pd);
                 TTQDataModule::Exec(dm->SQLQuery1,
                                     QStringLiteral("DELETE FROM note WHERE id_proportion IN (") + ids

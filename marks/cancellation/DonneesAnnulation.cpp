@@ -17,6 +17,23 @@ qint64 Exec(const QString& sql, const Params& p)
     return TTQDataModule::Exec(TQDataModule->SQLQuery1, sql, p);
 }
 
+// The change log of the assignment's marks (:id_proportion), reached through the marks.
+void SupprimerModificationsDevoir(const Params& devoir)
+{
+    Exec(QStringLiteral("DELETE M FROM note N STRAIGHT_JOIN modifications_notes M ON M.id_note = N.id "
+                        "WHERE N.id_proportion = :id_proportion"),
+         devoir);
+}
+
+// Deletes the rows of the table whose column holds a student of the class (:classe), and that meet
+// the condition on X when given: the students by their class, then their rows by key.
+qint64 SupprimerLignesClasse(const char* table, const char* colonne, const Params& p, const QString& condition = QString())
+{
+    return Exec(QStringLiteral("DELETE X FROM eleve E STRAIGHT_JOIN %1 X ON X.%2 = E.mat%3 WHERE E.idclasse = :classe")
+                    .arg(QLatin1String(table), QLatin1String(colonne), condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition),
+                p);
+}
+
 void VerifierDevoir(const TDevoirAnnule& D)
 {
     if (!D.Devoir) throw Exception(QStringLiteral("Vous devez sélectionner un devoir."));
@@ -81,21 +98,17 @@ TBilanAnnulationSaisie AnnulerSaisieNotes(const TDevoirAnnule& D)
             VerrouillerMatiereSequence(D.Sequence, D.Classe, D.Matiere);
             const Params devoir{{QStringLiteral("id_proportion"), D.Devoir->GetId()}};
             const Params classe{{QStringLiteral("classe"), D.Classe}};
-            const QString eleves = QStringLiteral("(SELECT mat FROM eleve WHERE idclasse = :classe)");
-            Exec(QStringLiteral("DELETE FROM modifications_notes WHERE id_note IN "
-                                "(SELECT N.id FROM note N WHERE id_proportion = :id_proportion)"),
-                 devoir);
+            SupprimerModificationsDevoir(devoir);
             // Everything computed from the class's marks: decisions and the averages of every period.
-            bilan.Decisions = int(Exec(QStringLiteral("DELETE FROM decision WHERE mat IN ") + eleves, classe));
+            bilan.Decisions = int(SupprimerLignesClasse("decision", "mat", classe));
             const std::pair<const char*, int*> moyennes[] = {{"moyenne_an", &bilan.MoyennesAnnuelles},
                                                              {"moyenne_trim", &bilan.MoyennesTrimestrielles},
                                                              {"moyenne_seq", &bilan.MoyennesSequentielles}};
-            for (const auto& [table, nombre] : moyennes)
-                *nombre = int(Exec(QStringLiteral("DELETE FROM %1 WHERE eleve IN ").arg(QLatin1String(table)) + eleves, classe));
-            bilan.NotesSequentielles =
-                int(Exec(QStringLiteral("DELETE FROM notes_sequentielles WHERE matiere = :matiere AND `sequence` = :sequence AND eleve IN ") +
-                             eleves,
-                         {{QStringLiteral("classe"), D.Classe}, {QStringLiteral("matiere"), D.Matiere}, {QStringLiteral("sequence"), D.Sequence}}));
+            for (const auto& [table, nombre] : moyennes) *nombre = int(SupprimerLignesClasse(table, "eleve", classe));
+            bilan.NotesSequentielles = int(SupprimerLignesClasse(
+                "notes_sequentielles", "eleve",
+                {{QStringLiteral("classe"), D.Classe}, {QStringLiteral("matiere"), D.Matiere}, {QStringLiteral("sequence"), D.Sequence}},
+                QStringLiteral("X.matiere = :matiere AND X.`sequence` = :sequence")));
             bilan.Notes = int(Exec(QStringLiteral("DELETE FROM note WHERE id_proportion = :id_proportion"), devoir));
         },
         ligne);
@@ -112,8 +125,7 @@ bool SupprimerDevoir(const TDevoirAnnule& D, const TAjustementRestants& Ajusteme
         ExecuterEnTransaction([&] {
             VerrouillerMatiereSequence(D.Sequence, D.Classe, D.Matiere);
             const Params devoir{{QStringLiteral("id_proportion"), D.Devoir->GetId()}};
-            Exec(QStringLiteral("DELETE FROM modifications_notes WHERE id_note IN (SELECT id FROM note WHERE id_proportion = :id_proportion)"),
-                 devoir);
+            SupprimerModificationsDevoir(devoir);
             Exec(QStringLiteral("DELETE FROM note WHERE id_proportion = :id_proportion"), devoir);
             Exec(QStringLiteral("DELETE FROM proportion_devoirs WHERE id = :id_proportion"), devoir);
             Exec(QStringLiteral("UPDATE config_nb_devoir_seq SET nb_devoirs = nb_devoirs - 1 "

@@ -133,8 +133,8 @@ bool RetirerMatiereClasse(int Num, const QString& CodeClasse, const QString& Cod
                        p);
             if (const QString r = RefusRetraitMatiere(CodeClasse, CodeMatiere); !r.isEmpty()) throw Exception(r);
             TTQDataModule::Exec(q,
-                                QStringLiteral("DELETE FROM proportion_devoirs WHERE idconfig IN (SELECT id FROM config_nb_devoir_seq "
-                                               "WHERE classe = :classe AND matiere = :matiere)"),
+                                QStringLiteral("DELETE PD FROM config_nb_devoir_seq C STRAIGHT_JOIN proportion_devoirs PD "
+                                               "ON PD.idconfig = C.id WHERE C.classe = :classe AND C.matiere = :matiere"),
                                 p);
             TTQDataModule::Exec(q, QStringLiteral("DELETE FROM config_nb_devoir_seq WHERE classe = :classe AND matiere = :matiere"), p);
             TTQDataModule::Exec(q, QStringLiteral("DELETE FROM classe_matiere WHERE num = :num"), {{QStringLiteral("num"), Num}});
@@ -223,23 +223,18 @@ TTitulaireClasse LireTitulaireClasse(const QString& CodeClasse)
 
 std::unique_ptr<TClientDataSet> LireMatieresEnseigneesClasse(const QString& CodeClasse)
 {
+    // Every row of the class is listed: a teacher no longer (or not yet) in the staff leaves his
+    // cell empty rather than hiding the subject.
     const QStringList sql{
         QStringLiteral("SELECT CM.num AS num_classe_matiere, CM.groupe, CM.coefficient, CM.classe,"),
-        QStringLiteral("CONCAT(M.code, ' -- ', IFNULL(M.lib, '')) AS matiere, M.code AS codeMatiere,"),
-        QStringLiteral("CONCAT(P.mat, ' -- ', IFNULL(PL.civilite, ''), ' ', IFNULL(P.nom, ''), ' ', IFNULL(P.pnom, '')) AS enseignant,"),
-        QStringLiteral("P.mat, CM.id_langue"),
-        QStringLiteral("FROM classe_matiere CM INNER JOIN matiere M ON M.code = CM.matiere"),
-        QStringLiteral("INNER JOIN personnel PL ON PL.mat = CM.enseignant INNER JOIN personne P ON P.mat = PL.mat"),
-        QStringLiteral("WHERE CM.classe = :classe ORDER BY matiere ASC")};
+        QStringLiteral("CONCAT(CM.matiere, ' -- ', IFNULL(M.lib, '')) AS matiere, CM.matiere AS codeMatiere,"),
+        QStringLiteral("IF(PL.mat IS NULL, '', CONCAT(PL.mat, ' -- ', IFNULL(PL.civilite, ''), ' ', IFNULL(P.nom, ''), ' ', "
+                       "IFNULL(P.pnom, ''))) AS enseignant,"),
+        QStringLiteral("PL.mat, CM.id_langue"),
+        QStringLiteral("FROM classe_matiere CM LEFT JOIN matiere M ON M.code = CM.matiere"),
+        QStringLiteral("LEFT JOIN (personnel PL INNER JOIN personne P ON P.mat = PL.mat) ON PL.mat = CM.enseignant"),
+        QStringLiteral("WHERE CM.classe = :classe ORDER BY matiere ASC, CM.num ASC")};
     return LireDonnees(sql.join(QLatin1Char('\n')), {{QStringLiteral("classe"), CodeClasse}});
-}
-
-QPair<int, QVariant> LireNombreEtCoefficientsClasse(const QString& CodeClasse)
-{
-    const QList<QVariantList> r = LireLignes(
-        QStringLiteral("SELECT COUNT(*), SUM(coefficient) FROM classe_matiere WHERE classe = :classe"),
-        {{QStringLiteral("classe"), CodeClasse}});
-    return {r.value(0).value(0).toInt(), r.value(0).value(1)};
 }
 
 bool ExisteMatiereEnregistree()

@@ -76,12 +76,10 @@ struct TTitulaireClasse {
 };
 TTitulaireClasse LireTitulaireClasse(const QString& CodeClasse);
 
-// The subjects of the class, by subject: num_classe_matiere, groupe, coefficient, classe, matiere
-// ("code -- label"), codeMatiere, enseignant ("mat -- civility name first name"), mat, id_langue.
+// Every subject of the class, by subject: num_classe_matiere, groupe, coefficient, classe, matiere
+// ("code -- label"), codeMatiere, enseignant ("mat -- civility name first name", empty when the
+// teacher is not in the staff), mat (null then), id_langue. The form counts the rows it shows.
 std::unique_ptr<TClientDataSet> LireMatieresEnseigneesClasse(const QString& CodeClasse);
-
-// How many subjects the class takes and the sum of their coefficients (null when none).
-QPair<int, QVariant> LireNombreEtCoefficientsClasse(const QString& CodeClasse);
 
 // True when at least one subject is recorded.
 bool ExisteMatiereEnregistree();

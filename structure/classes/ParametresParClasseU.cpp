@@ -158,9 +158,15 @@ void TParametresParClasse::Rafraichirtab()
 
 void TParametresParClasse::CalculNombreMatiereTotalCoefficient()
 {
-    const auto [nombre, total] = LireNombreEtCoefficientsClasse(ClasseChoisie());
+    // The count and the total are those of the rows listed, read once with them.
+    const int nombre = ClientDataSet1->Active() ? ClientDataSet1->RecordCount() : 0;
+    double total = 0;
+    if (nombre > 0)
+        for (ClientDataSet1->First(); !ClientDataSet1->Eof(); ClientDataSet1->Next())
+            total += ClientDataSet1->FieldByName(QStringLiteral("coefficient")).AsFloat();
+    if (nombre > 0) ClientDataSet1->First();
     LabelNombeMatiere->setText(QString::number(nombre) + QStringLiteral(" Matière(s) --> Coefficient ") +
-                               (total.isNull() ? QString() : QLocale().toString(total.toDouble(), 'g', 15)));
+                               (nombre == 0 ? QString() : QLocale().toString(total, 'g', 15)));
 }
 
 void TParametresParClasse::ClientDataSet1AfterScroll()

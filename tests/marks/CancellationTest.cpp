@@ -156,6 +156,65 @@ TEST_F(Cancellation, CancellingAnEntryRemovesItsMarksAndEverythingComputedFromTh
     EXPECT_TRUE(Notes(fran[0]).isEmpty());
 }
 
+// The class's computed rows are reached through its students: a cancellation reads none of the
+// rows kept for other students, however many (the rows the server reads in sequence do not grow).
+TEST_F(Cancellation, ACancellationReadsNoComputedRowOfOtherStudents)
+{
+    SeedCalculs();
+    TFormAnnulationSaisie f;
+    f.Preparer();
+    Choisir(f, "6B", "1", "MATH");
+    const auto lecturesSequentielles = [&] {
+        const auto lues = [] {
+            TSQLQuery q(nullptr, TQDataModule->TQSQLConnection);
+            q.SQL << QStringLiteral("SHOW SESSION STATUS LIKE 'Handler_read_rnd_next'");
+            q.Open();
+            return q.Rows().value(0).value(1).toLongLong();
+        };
+        DialogTest::Reset();
+        for (int i = 0; i < 2; ++i) DialogTest::Answer(mrYes);
+        const qint64 avant = lues();
+        f.Button1Click();
+        return lues() - avant;
+    };
+    const qint64 peu = lecturesSequentielles();
+    ASSERT_TRUE(DialogTest::Texts().last().startsWith("Saisie annulée en classe 6B")) << DialogTest::Texts().last().toStdString();
+    const QStringList apres = Calcules();
+
+    // A thousand students who left the school, with their computed rows and their marks' log.
+    QStringList decisions, moyennes, seq, trim, notesSeq, log;
+    for (int i = 0; i < 1000; ++i) {
+        const QString m = QStringLiteral("'ANC%1'").arg(i);
+        decisions << QStringLiteral("(%1, 'Admis')").arg(m);
+        moyennes << QStringLiteral("(%1, 11, '1')").arg(m);
+        seq << QStringLiteral("(%1, '1', 11, '1')").arg(m);
+        trim << QStringLiteral("(%1, '1', 11, '1')").arg(m);
+        notesSeq << QStringLiteral("(%1, 'MATH', '1', 11, '0', '1')").arg(m);
+        log << QStringLiteral("(%1, 1, 2)").arg(900000 + i);
+    }
+    Exec(QStringLiteral("INSERT INTO decision (mat, decision) VALUES ") + decisions.join(','));
+    Exec(QStringLiteral("INSERT INTO moyenne_an VALUES ") + moyennes.join(','));
+    Exec(QStringLiteral("INSERT INTO moyenne_seq VALUES ") + seq.join(','));
+    Exec(QStringLiteral("INSERT INTO moyenne_trim VALUES ") + trim.join(','));
+    Exec(QStringLiteral("INSERT INTO notes_sequentielles VALUES ") + notesSeq.join(','));
+    Exec(QStringLiteral("INSERT INTO modifications_notes (id_note, ancienne_note, nouvelle_note) VALUES ") + log.join(','));
+    const qint64 beaucoup = lecturesSequentielles();
+    ASSERT_TRUE(DialogTest::Texts().last().startsWith("Saisie annulée en classe 6B")) << DialogTest::Texts().last().toStdString();
+    EXPECT_LT(beaucoup - peu, 1000) << "the cancellation reads other students' rows: " << peu << " rows, then " << beaucoup;
+    // Nothing of theirs went, and the second cancellation found nothing more of the class to erase.
+    const std::pair<const char*, const char*> tables[] = {{"decision", "mat LIKE 'ANC%'"},
+                                                          {"moyenne_an", "eleve LIKE 'ANC%'"},
+                                                          {"moyenne_seq", "eleve LIKE 'ANC%'"},
+                                                          {"moyenne_trim", "eleve LIKE 'ANC%'"},
+                                                          {"notes_sequentielles", "eleve LIKE 'ANC%'"},
+                                                          {"modifications_notes", "id_note >= 900000"}};
+    for (const auto& [table, anciens] : tables) {
+        EXPECT_EQ(Count(QLatin1String(table), QLatin1String(anciens)), 1000) << table;
+        Exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(QLatin1String(table), QLatin1String(anciens)));
+    }
+    EXPECT_EQ(Calcules(), apres);
+}
+
 TEST_F(Cancellation, MissingChoicesAreRefusedInOrderAndAFailureHalfwayLeavesEverything)
 {
     SeedCalculs();

@@ -148,3 +148,56 @@ TEST_F(LevelDecisions, AFailureKeepsTheClassUnderWayAsItWas)
               (QList<QVariantList>{{"A1", "Promu(e) en classe supérieure"}, {"B1", "ancienne"}, {"C1", "ancienne"}}));
     EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
 }
+
+// Running the level's decisions again replaces the rows of its students, and only theirs: a student
+// of the level now excluded loses his former row, the other levels and the students who left keep
+// theirs. Each class's rows are reached through its students: the rerun reads no other decision,
+// however many are stored (the rows the server reads in sequence do not grow with them).
+TEST_F(LevelDecisions, ARerunReplacesExactlyTheLevelsDecisionsAndReadsNoOther)
+{
+    AddLevel(QStringLiteral("N6"), QStringLiteral("Sixième"), 1, QStringLiteral("moyenne_min = 8, moyenne_min_admi = 10"));
+    AddLevel(QStringLiteral("N5"), QStringLiteral("Cinquième"), 2, QStringLiteral("moyenne_min = 8, moyenne_min_admi = 10"));
+    for (const char* c : {"6A", "6B"}) AddClass(QLatin1String(c), QStringLiteral("N6"));
+    AddClass(QStringLiteral("5A"), QStringLiteral("N5"));
+    AddStudent("A1", "ABA", "Jo", "6A");
+    AddStudent("A2", "ABE", "Li", "6A");
+    AddStudent("X1", "EXCLU", "Su", "6A", "M", "1");  // excluded since his last decision
+    AddStudent("B1", "BOB", "Al", "6B");
+    AddStudent("F1", "FAL", "Ko", "5A");  // another level
+    Annual("A1", 12);
+    Annual("A2", 7);
+    Annual("X1", 15);
+    Annual("B1", 9.5);
+    Annual("F1", 4);
+    Exec("INSERT INTO decision(mat, decision, motif, moyenne) VALUES ('A1', 'ancienne', '', 1), ('X1', 'ancienne', '', 1), "
+         "('B1', 'ancienne', '', 1), ('F1', 'autre niveau', '', 4), ('P1', 'parti', '', 11)");
+    const QList<QVariantList> attendues{{"A1", "Promu(e) en classe supérieure", "", 12.0},
+                                        {"A2", "Exclu(e) pour : Mauvais travail", "Mauvais travail", 7.0},
+                                        {"B1", "Redouble", "", 9.5},
+                                        {"F1", "autre niveau", "", 4.0},
+                                        {"P1", "parti", "", 11.0}};
+    // Rows read in sequence (whole-table reads) by the data module's connection during a rerun.
+    const auto lecturesSequentielles = [this] {
+        const auto lues = [] {
+            TSQLQuery q(nullptr, TQDataModule->TQSQLConnection);
+            q.SQL << QStringLiteral("SHOW SESSION STATUS LIKE 'Handler_read_rnd_next'");
+            q.Open();
+            return q.Rows().value(0).value(1).toLongLong();
+        };
+        const qint64 avant = lues();
+        CalculDecisionsNiveau(QStringLiteral("N6"), Year);
+        return lues() - avant;
+    };
+
+    const qint64 peu = lecturesSequentielles();
+    EXPECT_EQ(Rows("SELECT mat, decision, motif, moyenne FROM decision ORDER BY mat"), attendues);
+
+    // Three thousand decisions of students who left the school.
+    QStringList anciens;
+    for (int i = 0; i < 3000; ++i) anciens << QStringLiteral("('ANC%1', 'Redouble', '', 9)").arg(i);
+    Exec(QStringLiteral("INSERT INTO decision(mat, decision, motif, moyenne) VALUES ") + anciens.join(QLatin1Char(',')));
+    const qint64 beaucoup = lecturesSequentielles();
+    EXPECT_LT(beaucoup - peu, 3000) << "the rerun reads the decisions of other students: " << peu << " rows, then " << beaucoup;
+    EXPECT_EQ(Rows("SELECT mat, decision, motif, moyenne FROM decision WHERE mat NOT LIKE 'ANC%' ORDER BY mat"), attendues);
+    EXPECT_EQ(Count("decision", "mat LIKE 'ANC%'"), 3000);
+}

@@ -238,6 +238,63 @@ TEST_F(ClassSubjectsTest, ModifyingASubjectChangesItsRowOnly)
     EXPECT_FALSE(f.BitBtnRetirer->isEnabled());
 }
 
+// A subject whose teacher is not in the staff (deleted since, or the subjects set before the staff
+// was recorded) is still listed, its teacher's cell empty, and the count speaks of the rows shown.
+TEST_F(ClassSubjectsTest, SubjectsWhoseTeacherIsMissingAreListedWithAnEmptyTeacher)
+{
+    AddClassSubject(QStringLiteral("6A"), QStringLiteral("MATH"), QStringLiteral("26A01"), 4);
+    AddClassSubject(QStringLiteral("6A"), QStringLiteral("HIST"), QStringLiteral("26A09"), 1.5);  // never in the staff
+    const struct {
+        const char* cas;
+        const char* avant;  // what happened to the staff
+        QStringList enseignants;
+    } cas[] = {
+        {"a teacher deleted", "DELETE FROM personnel WHERE mat = '26A01'; DELETE FROM personne WHERE mat = '26A01'",
+         {"26A02 -- Mme Fotso Marie", "", ""}},
+        {"subjects set before any staff", "DELETE FROM personnel; DELETE FROM personne", {"", "", ""}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        Exec(QLatin1String(c.avant));
+        TParametresParClasse f;
+        f.Preparer();
+        EXPECT_EQ(Column(f.DBGrid1), QStringList({"FRAN -- Français", "HIST -- Histoire", "MATH -- Mathématiques"}));
+        EXPECT_EQ(Column(f.DBGrid1, 1), c.enseignants);
+        EXPECT_EQ(Column(f.DBGrid1, 3), QStringList({"3", "1.5", "4"}));
+        EXPECT_EQ(f.LabelNombeMatiere->text(), QStringLiteral("3 Matière(s) --> Coefficient ") + QLocale().toString(8.5));
+        // The row can still be chosen, and taken out of the class.
+        ASSERT_TRUE(f.SelectionnerMatiere(QStringLiteral("MATH")));
+        EXPECT_TRUE(f.BitBtnModifier->isEnabled());
+        EXPECT_TRUE(f.BitBtnRetirer->isEnabled());
+    }
+
+    // The teacher of a row without one is given through "Modifier", once the staff is recorded.
+    Exec(QStringLiteral("INSERT INTO personne(mat, nom, pnom, typ) VALUES ('26A03', 'Abena', 'Luc', 'personnel');"
+                        "INSERT INTO personnel(mat, civilite, dept) VALUES ('26A03', 'M.', 1)"));
+    TParametresParClasse f;
+    f.Preparer();
+    ASSERT_TRUE(f.SelectionnerMatiere(QStringLiteral("HIST")));
+    DialogTest::OnForm(QStringLiteral("TFormSelectMatiereEnseignant"), [&](QDialog* d) {
+        auto& s = *static_cast<TFormSelectMatiereEnseignant*>(d);
+        EXPECT_EQ(Items(s.ComboBoxMatiere), QStringList{"HIST -- Histoire"});
+        EXPECT_TRUE(s.SelectionnerEnseignant(QStringLiteral("26A03")));
+        s.BitBtn1Click();
+        return s.result();
+    });
+    f.BitBtnModifierClick();
+    EXPECT_EQ(Column(f.DBGrid1, 1), QStringList({"", "26A03 -- M. Abena Luc", ""}));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT enseignant FROM classe_matiere WHERE classe = '6A' AND matiere = 'HIST'")).toString(),
+              QStringLiteral("26A03"));
+
+    // A row without teacher is taken out of the class like any other.
+    ASSERT_TRUE(f.SelectionnerMatiere(QStringLiteral("MATH")));
+    DialogTest::Answer(mrYes);
+    f.BitBtnRetirerClick();
+    EXPECT_EQ(Column(f.DBGrid1), QStringList({"FRAN -- Français", "HIST -- Histoire"}));
+    EXPECT_EQ(f.LabelNombeMatiere->text(), QStringLiteral("2 Matière(s) --> Coefficient ") + QLocale().toString(4.5));
+    EXPECT_EQ(Count(QStringLiteral("config_nb_devoir_seq"), QStringLiteral("matiere = 'MATH'")), 0);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Copy of a class's subjects
 
