@@ -2,6 +2,7 @@
 
 #include "DbTest.h"
 #include "Dialogs.h"
+#include "QuestionFermeture.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -29,6 +30,23 @@ TEST_F(DialogLayerTest, UnansweredQuestionsAndFormsAreFlagged)
     EXPECT_EQ(SelectDirectory(QStringLiteral("Dossier"), QString()), QString());
     EXPECT_EQ(DialogTest::Unexpected().size(), 3u);
     DialogTest::Reset();  // these were provoked on purpose
+}
+
+// A question asked for each item of a list may offer one answer for every item left.
+TEST_F(DialogLayerTest, AQuestionMayBeAnsweredForAllItemsLeft)
+{
+    const TMsgDlgButtons boutons = mbYes | mbNo | mbYesToAll | mbNoToAll;
+    DialogTest::Answer(mrYesToAll);
+    EXPECT_EQ(MessageDlgDefaut(QStringLiteral("Ajouter Abena ?"), TMsgDlgType::mtConfirmation, boutons, mbNo), mrYesToAll);
+    DialogTest::Answer(mrNoToAll);
+    EXPECT_EQ(MessageDlgDefaut(QStringLiteral("Ajouter Bella ?"), TMsgDlgType::mtConfirmation, boutons, mbNo), mrNoToAll);
+    EXPECT_EQ(DialogTest::Defaut(QStringLiteral("Ajouter Bella ?")), mrNo);
+    EXPECT_TRUE(DialogTest::Unexpected().empty());
+    // A box without them cannot be answered so.
+    DialogTest::Answer(mrNoToAll);
+    EXPECT_EQ(MessageDlg(QStringLiteral("Ajouter Cheng ?"), TMsgDlgType::mtConfirmation, mbYesNo), mrNo);
+    EXPECT_EQ(DialogTest::Unexpected().size(), 1u);
+    DialogTest::Reset();  // provoked on purpose
 }
 
 TEST_F(DialogLayerTest, RegisteredHandlerDrivesAModalForm)
