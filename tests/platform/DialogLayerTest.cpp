@@ -4,8 +4,12 @@
 #include "Dialogs.h"
 #include "QuestionFermeture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 
 class DialogLayerTest : public QtTest {};
 
@@ -47,6 +51,31 @@ TEST_F(DialogLayerTest, AQuestionMayBeAnsweredForAllItemsLeft)
     EXPECT_EQ(MessageDlg(QStringLiteral("Ajouter Cheng ?"), TMsgDlgType::mtConfirmation, mbYesNo), mrNo);
     EXPECT_EQ(DialogTest::Unexpected().size(), 1u);
     DialogTest::Reset();  // provoked on purpose
+}
+
+// The real box, as a user sees it: the four buttons, and Return answers the default one.
+TEST_F(DialogLayerTest, TheRealBoxOffersTheAnswersForAllAndReturnGivesItsDefault)
+{
+    QStringList boutons;
+    QTimer fermeur;
+    fermeur.setInterval(10);
+    QObject::connect(&fermeur, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* b = qobject_cast<QMessageBox*>(w);
+            if (!b || !b->isVisible() || !boutons.isEmpty()) continue;
+            for (QAbstractButton* x : b->buttons()) boutons << x->text();
+            QTest::keyClick(b, Qt::Key_Return);
+        }
+    });
+    fermeur.start();
+    DialogTest::Enable(false);
+    const TModalResult r = MessageDlgDefaut(QStringLiteral("Ajouter Abena ?"), TMsgDlgType::mtConfirmation,
+                                            mbYes | mbNo | mbYesToAll | mbNoToAll, mbNo);
+    DialogTest::Enable(true);
+    fermeur.stop();
+    boutons.sort();
+    EXPECT_EQ(boutons, (QStringList{"&Non", "&Oui", "Non pour tou&s", "Oui pour &tous"}));
+    EXPECT_EQ(r, mrNo);
 }
 
 TEST_F(DialogLayerTest, RegisteredHandlerDrivesAModalForm)
