@@ -30,11 +30,14 @@ int LongueurColonne(const QString& Table, const QString& Colonne)
 
 QString RefusLongueur(const QString& Champ, const QString& Texte, int Longueur)
 {
-    if (Longueur <= 0 || Texte.size() <= Longueur) return QString();
+    // Characters as the server counts them in a column: a character outside the basic plane is
+    // one, not the two halves it takes in the text.
+    const qsizetype saisis = Texte.toUcs4().size();
+    if (Longueur <= 0 || saisis <= Longueur) return QString();
     return QStringLiteral("%1 ne peut dépasser %2 caractères ; %3 ont été saisis. Raccourcissez le texte : rien n'a été enregistré.")
         .arg(Champ)
         .arg(Longueur)
-        .arg(Texte.size());
+        .arg(saisis);
 }
 
 QString RefusSaisie(const QList<TChampSaisi>& Champs)

@@ -50,6 +50,8 @@ bool ButtonsAllow(TMsgDlgButtons buttons, TModalResult r)
     case mrAbort: return buttons & mbAbort;
     case mrRetry: return buttons & mbRetry;
     case mrIgnore: return buttons & mbIgnore;
+    case mrYesToAll: return buttons & mbYesToAll;
+    case mrNoToAll: return buttons & mbNoToAll;
     default: return false;
     }
 }
@@ -72,7 +74,8 @@ struct TBoutonBoite {
     QMessageBox::ButtonRole role;
 };
 const TBoutonBoite kBoutons[] = {
-    {mbYes, mrYes, "&Oui", QMessageBox::YesRole},      {mbNo, mrNo, "&Non", QMessageBox::NoRole},
+    {mbYes, mrYes, "&Oui", QMessageBox::YesRole},      {mbYesToAll, mrYesToAll, "Oui pour &tous", QMessageBox::YesRole},
+    {mbNo, mrNo, "&Non", QMessageBox::NoRole},         {mbNoToAll, mrNoToAll, "Non pour tou&s", QMessageBox::NoRole},
     {mbOK, mrOk, "OK", QMessageBox::AcceptRole},       {mbCancel, mrCancel, "Annuler", QMessageBox::RejectRole},
     {mbAbort, mrAbort, "&Abandonner", QMessageBox::RejectRole},
     {mbRetry, mrRetry, "&Réessayer", QMessageBox::AcceptRole},

@@ -27,6 +27,9 @@ enum TMsgDlgBtn : unsigned {
     mbAbort = 1u << 4,
     mbRetry = 1u << 5,
     mbIgnore = 1u << 6,
+    // The same answer for this question and every one like it that follows in the same run.
+    mbYesToAll = 1u << 7,  // "Oui pour tous"
+    mbNoToAll = 1u << 8,   // "Non pour tous"
 };
 using TMsgDlgButtons = unsigned;
 constexpr TMsgDlgButtons mbYesNo = mbYes | mbNo;
@@ -44,6 +47,8 @@ enum TModalResult : int {
     mrYes = 6,
     mrNo = 7,
     mrClose = 8,
+    mrNoToAll = 13,
+    mrYesToAll = 14,
 };
 
 // Shows a message and returns the button pressed. Called from a worker thread, the main thread

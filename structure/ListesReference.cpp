@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "Exceptions.h"
 #include "GridList.h"
+#include "QuestionFermeture.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
 
@@ -75,7 +76,7 @@ bool SuppressionConfirmee(const TSuppressionLigne& suppression)
 {
     const QString question =
         suppression.Question ? suppression.Question() : QStringLiteral("Confirmez-vous cette suppression?");
-    if (MessageDlg(question, TMsgDlgType::mtConfirmation, mbYesNo) == mrYes) return true;
+    if (MessageDlgDefaut(question, TMsgDlgType::mtConfirmation, mbYesNo, mbNo) == mrYes) return true;
     if (suppression.SonSiNon) PlayFailureSound();
     return false;
 }

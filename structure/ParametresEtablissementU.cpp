@@ -6,6 +6,7 @@
 #include "ListesReference.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
+#include "QuestionFermeture.h"
 #include "TalvenUtils.h"
 #include "TQDataModuleU.h"
 #include "UnitParametres.h"
@@ -310,7 +311,7 @@ void TParametresEtablissementF::Button1Click()
 
 void TParametresEtablissementF::ButtonSupprimerLogoClick()
 {
-    if (MessageDlg(QStringLiteral("Confirmez-vous la suppression du logo?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
+    if (MessageDlgDefaut(QStringLiteral("Confirmez-vous la suppression du logo?"), TMsgDlgType::mtConfirmation, mbYesNo, mbNo) != mrYes)
         return;
     SetLogo(ImageBlanche());
     PlaySuccessSound();
@@ -318,7 +319,7 @@ void TParametresEtablissementF::ButtonSupprimerLogoClick()
 
 void TParametresEtablissementF::Button2Click()
 {
-    if (MessageDlg(QStringLiteral("Confirmez-vous la suppression de la signature?"), TMsgDlgType::mtConfirmation, mbYesNo)
+    if (MessageDlgDefaut(QStringLiteral("Confirmez-vous la suppression de la signature?"), TMsgDlgType::mtConfirmation, mbYesNo, mbNo)
         != mrYes)
         return;
     SetSignature(ImageBlanche());

@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "DonneesConsultationEleves.h"
 #include "EcritureEnTransaction.h"
+#include "QuestionFermeture.h"
 #include "enregelvU.h"
 #include "Exceptions.h"
 #include "FicheEleveU.h"
@@ -364,15 +365,15 @@ void TConsultElv::BitBtnSupprimerClick()
         EditMatricule->setFocus();
         return;
     }
-    if (MessageDlg(QStringLiteral("Confirmez-vous cette suppression?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) {
+    if (MessageDlgDefaut(QStringLiteral("Confirmez-vous cette suppression?"), TMsgDlgType::mtConfirmation, mbYesNo, mbNo) != mrYes) {
         EditMatricule->setFocus();
         return;
     }
-    if (MessageDlg(QStringLiteral("La suppression de cet élève entraînera la suppression :\r\n - De la conduite disciplinaire de "
-                                  "l'élève(Absences et Sanctions)\r\n - Des notes ainsi que des différentes moyennes de l'élève\r\n\r\n"
-                                  "Etes vous sûr de vouloir supprimer de la base de données \r\ncet élève ainsi que les informations le "
-                                  "concernant?"),
-                   TMsgDlgType::mtConfirmation, mbYesNo)
+    if (MessageDlgDefaut(QStringLiteral("La suppression de cet élève entraînera la suppression :\r\n - De la conduite disciplinaire de "
+                                        "l'élève(Absences et Sanctions)\r\n - Des notes ainsi que des différentes moyennes de l'élève\r\n\r\n"
+                                        "Etes vous sûr de vouloir supprimer de la base de données \r\ncet élève ainsi que les informations le "
+                                        "concernant?"),
+                         TMsgDlgType::mtConfirmation, mbYesNo, mbNo)
         != mrYes)
         return;
     const bool ok = SupprimerEleveConsulte(Session().Login, Champ(QStringLiteral("mat")), Champ(QStringLiteral("nom")),

@@ -6,6 +6,7 @@
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
+#include "QuestionFermeture.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
@@ -226,7 +227,7 @@ void TFormTransfertEleve::CandidatsSelectionneClick()
         MessageDlg(QStringLiteral("Vous devez sélectionner des classes différentes."), TMsgDlgType::mtWarning, mbOK);
         return;
     }
-    if (MessageDlg(QStringLiteral("Confirmez-vous ce transfert?"), TMsgDlgType::mtConfirmation, mbYes | mbNo) != mrYes) return;
+    if (MessageDlgDefaut(QStringLiteral("Confirmez-vous ce transfert?"), TMsgDlgType::mtConfirmation, mbYes | mbNo, mbNo) != mrYes) return;
     QList<TEleveTransfert> choisis;
     for (int i = 0; i < CheckListBoxEleves->count(); ++i) {
         if (CheckListBoxEleves->item(i)->checkState() != Qt::Checked) continue;

@@ -8,6 +8,7 @@
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
+#include "QuestionFermeture.h"
 #include "ReportTypes.h"
 #include "SaisieNombre.h"
 #include "TALVENFonctionsU.h"
@@ -360,7 +361,7 @@ void TFormAjouterAncienEleve::BitBtn1Click()
             QString texte = QStringLiteral("Il existe un ou plusieurs élèves ayant le même nom :\r\n");
             for (const QString& h : homonymes) texte += h + QStringLiteral("\r\n");
             texte += QStringLiteral("\r\nVoulez-vous quand même enregistrer cet élève?");
-            if (MessageDlg(texte, TMsgDlgType::mtConfirmation, mbYes | mbNo) != mrYes) continue;
+            if (MessageDlgDefaut(texte, TMsgDlgType::mtConfirmation, mbYes | mbNo, mbNo) != mrYes) continue;
         }
         r.Eleves << e;
     }

@@ -10,6 +10,7 @@
 #include "GridList.h"
 #include "LoginState.h"
 #include "ObjectLists.h"
+#include "QuestionFermeture.h"
 #include "TALVENFonctionsU.h"
 #include "TalvenUtils.h"
 #include "TQDataModuleU.h"
@@ -227,7 +228,8 @@ void TEnregElv::BitBtn1Click()
 
 void TEnregElv::BitBtn2Click()
 {
-    if (MessageDlg(QStringLiteral("Confirmez-vous la suppression de la photo?"), TMsgDlgType::mtConfirmation, mbOKCancel) != mrOk)
+    if (MessageDlgDefaut(QStringLiteral("Confirmez-vous la suppression de la photo?"), TMsgDlgType::mtConfirmation, mbOKCancel,
+                         mbCancel) != mrOk)
         return;
     MontrerPhotoDefaut();
     PlaySuccessSound();
@@ -291,7 +293,7 @@ void TEnregElv::BitBtn3Click()
             return;
         }
         const QString question = QuestionHomonymes(e.Nom, e.Prenom);
-        if (!question.isEmpty() && MessageDlg(question, TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) return;
+        if (!question.isEmpty() && MessageDlgDefaut(question, TMsgDlgType::mtConfirmation, mbYesNo, mbNo) != mrYes) return;
     } catch (const std::exception& ex) {
         if (TQDataModule) TQDataModule->CloseAllDataSet();
         Refuser(MessageOperationAnnulee + ExceptionMessage(ex), TMsgDlgType::mtError);

@@ -8,6 +8,7 @@
 #include "FicheEleveU.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
+#include "QuestionFermeture.h"
 #include "TALVENFonctionsU.h"
 #include "TalvenUtils.h"
 #include "TQDataModuleU.h"
@@ -175,7 +176,9 @@ void TModifElv::BitBtnLoadPhotoClick()
 
 void TModifElv::BitBtnClearPhotoClick()
 {
-    if (MessageDlg(QStringLiteral("Confirmez la suppression de la photo?"), TMsgDlgType::mtConfirmation, mbOKCancel) != mrOk) return;
+    if (MessageDlgDefaut(QStringLiteral("Confirmez la suppression de la photo?"), TMsgDlgType::mtConfirmation, mbOKCancel, mbCancel)
+        != mrOk)
+        return;
     PlayFailureSound();
     PhotoAffichee = QImage();
     PhotoValide = false;
@@ -213,7 +216,7 @@ void TModifElv::BitBtn3Click()
     const QString matNational = EditMatNationnal->text().trimmed();
     if (!ControleTelephoneEtMatNational(matricule, EditTelephone->text(), matNational)) return;
     const QString question = QuestionHomonymes(EditNom->text(), EditPrenom->text(), matricule);
-    if (!question.isEmpty() && MessageDlg(question, TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) return;
+    if (!question.isEmpty() && MessageDlgDefaut(question, TMsgDlgType::mtConfirmation, mbYesNo, mbNo) != mrYes) return;
 
     TModificationEleve m;
     m.Matricule = matricule;

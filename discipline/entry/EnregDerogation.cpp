@@ -5,6 +5,7 @@
 #include "EcritureEnTransaction.h"
 #include "Exceptions.h"
 #include "GridList.h"
+#include "QuestionFermeture.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
@@ -157,8 +158,8 @@ void TFormEnregDerogation::BitBtn1Click()
     }
     if (MessageDlg(QStringLiteral("Voulez-vous vraiment enregistrer cette dérogation?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
         return;
-    if (MessageDlg(QStringLiteral("Cette opération est irréversible\r\nVous ne pourrez plus l'annuler"), TMsgDlgType::mtConfirmation,
-                   mbYesNo) != mrYes)
+    if (MessageDlgDefaut(QStringLiteral("Cette opération est irréversible\r\nVous ne pourrez plus l'annuler"), TMsgDlgType::mtConfirmation,
+                         mbYesNo, mbNo) != mrYes)
         return;
     try {
         EnregistrerDerogation(s);

@@ -7,6 +7,7 @@
 #include "GridList.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
+#include "QuestionFermeture.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
@@ -216,8 +217,8 @@ void TConsultSanc::BitBtn4Click()
         return;
     }
     const QString type = ComboBoxTypeSaction->currentText();
-    if (MessageDlg(QStringLiteral("Confirmez-vous l'annulation de ce(tte) ") + type + QLatin1Char('?'), TMsgDlgType::mtConfirmation,
-                   mbYesNo) != mrYes)
+    if (MessageDlgDefaut(QStringLiteral("Confirmez-vous l'annulation de ce(tte) ") + type + QLatin1Char('?'), TMsgDlgType::mtConfirmation,
+                         mbYesNo, mbNo) != mrYes)
         return;
     bool annulee = false;
     try {

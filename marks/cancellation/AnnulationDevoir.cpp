@@ -6,6 +6,7 @@
 #include "GridList.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
+#include "QuestionFermeture.h"
 #include "TALVENFonctionsU.h"
 #include "TalvenUtils.h"
 
@@ -45,9 +46,9 @@ void TFormAnnulationDevoir::Button1Click()
         if (NotesSequentiellesCalculees(d.Classe, d.Matiere, d.Sequence))
             return refus(QStringLiteral("Vous ne pouvez pas annuler ce devoir car les notes séquentielles ont déjà été calculées "
                                         "pour cette séquence."));
-        if (MessageDlg(QStringLiteral("Cette opération annulera les notes saisies pour ce devoir et \r\nvous n'aurez plus la "
-                                      "possibilité de les saisir à nouveau.\r\nVoulez-vous continuer ?"),
-                       TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
+        if (MessageDlgDefaut(QStringLiteral("Cette opération annulera les notes saisies pour ce devoir et \r\nvous n'aurez plus la "
+                                            "possibilité de les saisir à nouveau.\r\nVoulez-vous continuer ?"),
+                             TMsgDlgType::mtConfirmation, mbYesNo, mbNo) != mrYes)
             return;
         fait = SupprimerDevoir(d, [this](const TCDevoir* d1, const TCDevoir* d2) {
             return TFormAjustementProportions::Ajuster(this, d1, d2, 0);

@@ -6,6 +6,7 @@
 #include "GridList.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
+#include "QuestionFermeture.h"
 #include "TALVENFonctionsU.h"
 #include "TalvenUtils.h"
 
@@ -49,10 +50,11 @@ void TFormAnnulationSaisie::Button1Click()
     TBilanAnnulationSaisie bilan;
     try {
         if (NotesSequentiellesCalculees(d.Classe, d.Matiere, d.Sequence) &&
-            MessageDlg(QStringLiteral("Les notes séquentielles ont déjà été calculées.\r\nVoulez-vous quand même annuler cette saisie ?"),
-                       TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
+            MessageDlgDefaut(QStringLiteral("Les notes séquentielles ont déjà été calculées.\r\n"
+                                            "Voulez-vous quand même annuler cette saisie ?"),
+                             TMsgDlgType::mtConfirmation, mbYesNo, mbNo) != mrYes)
             return;
-        if (MessageDlg(QuestionAnnulationSaisie(d), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) return;
+        if (MessageDlgDefaut(QuestionAnnulationSaisie(d), TMsgDlgType::mtConfirmation, mbYesNo, mbNo) != mrYes) return;
         bilan = AnnulerSaisieNotes(d);
     } catch (const std::exception& e) {
         MessageDlg(QStringLiteral("Opération annulée, une erreur est survenue : \r\n") + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);

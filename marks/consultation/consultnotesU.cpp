@@ -10,6 +10,7 @@
 #include "MoyenneImprimee.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
+#include "QuestionFermeture.h"
 #include "SaisieNotes.h"
 #include "SelectSCM.h"
 #include "TALVENFonctionsU.h"
@@ -425,8 +426,8 @@ void TConsultNotes::DispenserToutLeMondeClick()
         PlayFailureSound();
         return;
     }
-    if (MessageDlg(QStringLiteral("Voulez-vous vraiment dispenser tous les élèves pour ce devoir ?"), TMsgDlgType::mtConfirmation,
-                   mbYesNo) != mrYes)
+    if (MessageDlgDefaut(QStringLiteral("Voulez-vous vraiment dispenser tous les élèves pour ce devoir ?"), TMsgDlgType::mtConfirmation,
+                         mbYesNo, mbNo) != mrYes)
         return;
     const TDevoirConsulte c = Choix();
     if (!c.Devoir) return;

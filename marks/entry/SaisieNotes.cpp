@@ -354,15 +354,16 @@ bool TFormSaisieNotes::QuitterCellule(int row, const QString& texte)
 
 void TFormSaisieNotes::DispenserToutLeMondeClick()
 {
-    if (MessageDlg(QStringLiteral("Voulez-vous vraiment dispenser tous ces élèves ?"), TMsgDlgType::mtConfirmation, mbYesNo) == mrNo)
+    if (MessageDlgDefaut(QStringLiteral("Voulez-vous vraiment dispenser tous ces élèves ?"), TMsgDlgType::mtConfirmation, mbYesNo,
+                         mbNo) == mrNo)
         return;
     for (int r = 0; r < SG1->rowCount(); ++r) SG1->item(r, 2)->setText(QStringLiteral("-1"));
 }
 
 void TFormSaisieNotes::AnnulerDispenseToutLeMondeClick()
 {
-    if (MessageDlg(QStringLiteral("Voulez-vous vraiment annuler la dispense pour tous ces élèves ?"), TMsgDlgType::mtConfirmation,
-                   mbYesNo) == mrNo)
+    if (MessageDlgDefaut(QStringLiteral("Voulez-vous vraiment annuler la dispense pour tous ces élèves ?"), TMsgDlgType::mtConfirmation,
+                         mbYesNo, mbNo) == mrNo)
         return;
     for (int r = 0; r < SG1->rowCount(); ++r) {
         double v = 0;

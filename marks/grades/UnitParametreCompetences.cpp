@@ -6,6 +6,7 @@
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
+#include "QuestionFermeture.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UnitInsertUpdateCompetences.h"
@@ -270,7 +271,7 @@ void TFormParametreCompetences::BitBtnRetirerClick()
                    TMsgDlgType::mtInformation, mbOK);
         return;
     }
-    if (MessageDlg(QStringLiteral("Voulez-vous vraiment annuler cette configuration?"), TMsgDlgType::mtConfirmation, mbYesNo)
+    if (MessageDlgDefaut(QStringLiteral("Voulez-vous vraiment annuler cette configuration?"), TMsgDlgType::mtConfirmation, mbYesNo, mbNo)
         != mrYes)
         return;
     const int id = ligne->IdCompetence.toInt();

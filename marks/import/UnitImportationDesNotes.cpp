@@ -8,6 +8,7 @@
 #include "GridList.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
+#include "QuestionFermeture.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
@@ -231,9 +232,9 @@ void TFormImportationDesNotes::BitBtnImporterClick()
     if (ComboBoxSequence->currentIndex() < 0) return erreur(QStringLiteral("Aucune séquence sélectionnée."));
     if (EditFichier->text().trimmed().isEmpty()) return erreur(QStringLiteral("Aucun fichier sélectionné."));
     const int absentes = RadioGroupAbsentes->checkedId();
-    if (absentes == 0 && MessageDlg(QStringLiteral("Les notes absentes seront considérées comme 0") + QStringLiteral("\r\n") +
-                                        QStringLiteral("Confirmez-vous cette opération ?"),
-                                    TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
+    if (absentes == 0 && MessageDlgDefaut(QStringLiteral("Les notes absentes seront considérées comme 0") + QStringLiteral("\r\n") +
+                                              QStringLiteral("Confirmez-vous cette opération ?"),
+                                          TMsgDlgType::mtConfirmation, mbYesNo, mbNo) != mrYes)
         return;
 
     TParamsImportNotes p;

@@ -5,6 +5,7 @@
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
+#include "QuestionFermeture.h"
 #include "SaisieNombre.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
@@ -252,7 +253,8 @@ void TFormConfigEvaluationBySubject::BitBtnRetirerClick()
     const TEvaluation* e = Courante();
     if (!Cle(cle) || !e) return;
     const int id = e->Id;
-    if (MessageDlg(QStringLiteral("Voulez-vous vraiment retirer cette évaluation ?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
+    if (MessageDlgDefaut(QStringLiteral("Voulez-vous vraiment retirer cette évaluation ?"), TMsgDlgType::mtConfirmation, mbYesNo,
+                         mbNo) != mrYes)
         return;
     EcrireEnTransaction([&] { RetirerEvaluation(cle, id); }, {}, true);
     TQDataModule->CloseAllDataSet();

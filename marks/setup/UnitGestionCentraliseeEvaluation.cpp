@@ -5,6 +5,7 @@
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
+#include "QuestionFermeture.h"
 #include "SaisieNombre.h"
 #include "TALVENFonctionsU.h"
 #include "TalvenUtils.h"
@@ -431,9 +432,9 @@ void TFormGestionCentraliseeEvaluation::BitBtnEnregistrerClick()
         MessageDlg(r, TMsgDlgType::mtWarning, mbOK);
         return;
     }
-    if (MessageDlg(QStringLiteral("Voulez-vous créer ces évaluations pour TOUTES les matières pour lesquelles les notes n'ont pas "
-                                  "encore été saisies ?"),
-                   TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
+    if (MessageDlgDefaut(QStringLiteral("Voulez-vous créer ces évaluations pour TOUTES les matières pour lesquelles les notes n'ont pas "
+                                        "encore été saisies ?"),
+                         TMsgDlgType::mtConfirmation, mbYesNo, mbNo) != mrYes)
         return;
     bool ok = false;
     const double p1 = LirePoids(lignes[0].second, &ok);

@@ -5,6 +5,7 @@
 #include "EcritureEnTransaction.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
+#include "QuestionFermeture.h"
 #include "SaisieNombre.h"
 #include "TALVENFonctionsU.h"
 #include "UnitGestionCentraliseeEvaluation.h"
@@ -127,11 +128,11 @@ void TFormModificationCentraliseEvaluation::BitBtnEnregistrerClick()
         fait = EcrireEnTransaction(
             [&] { ModifierEvaluationParClasses(annee, sequence, ancien, nouveau, classes, proportion); }, {}, true);
     } else {
-        if (MessageDlg(QStringLiteral("Vous avez saisi une proportion égale à 0, cette évaluation sera supprimée pour les matières "
-                                      "n'ayant pas de notes dans les classes %1\r\nLes autres évaluations de ces matières pour "
-                                      "cette séquence seront alors ramenées à un total de 100 %.")
-                           .arg(liste),
-                       TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
+        if (MessageDlgDefaut(QStringLiteral("Vous avez saisi une proportion égale à 0, cette évaluation sera supprimée pour les matières "
+                                            "n'ayant pas de notes dans les classes %1\r\nLes autres évaluations de ces matières pour "
+                                            "cette séquence seront alors ramenées à un total de 100 %.")
+                                 .arg(liste),
+                             TMsgDlgType::mtConfirmation, mbYesNo, mbNo) != mrYes)
             return;
         fait = EcrireEnTransaction([&] { SupprimerEvaluationParClasses(annee, sequence, ancien, classes); }, {}, true);
     }

@@ -6,6 +6,7 @@
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
+#include "QuestionFermeture.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UniteCClasse.h"
@@ -161,8 +162,8 @@ void TFormParametrerMatiereRattrapage::BitBtnRetirerClick()
 {
     const int r = DBGridMatieres->currentRow();
     if (r < 0 || r >= configs_.size()) return;
-    if (MessageDlg(QStringLiteral("Voulez-vous vraiment retirer cette matière de la session de rattrapage ?"),
-                   TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
+    if (MessageDlgDefaut(QStringLiteral("Voulez-vous vraiment retirer cette matière de la session de rattrapage ?"),
+                         TMsgDlgType::mtConfirmation, mbYesNo, mbNo) != mrYes)
         return;
     const int id = configs_[r];
     if (EcrireEnTransaction([&] { RetirerMatiereRattrapage(id); }, {}, true)) Rafraichirtab();

@@ -6,6 +6,7 @@
 #include "DonneesDroits.h"
 #include "DroitsCatalogue.h"
 #include "LoginState.h"
+#include "QuestionFermeture.h"
 #include "TQDataModuleU.h"
 #include "UniteCUtilisateur.h"
 #include "modifpassuserU.h"
@@ -356,9 +357,9 @@ void TAttributionDroitsForm::ButtonEnregistrerClick()
     const QString login = loginCharge_;
     NouveauxDroits = ListeDroit.join(QStringLiteral(", "));
     if (ListeDroit.isEmpty()
-        && MessageDlg(QStringLiteral("L'utilisateur '") + nomCharge_
-                          + QStringLiteral("' n'aura plus de droits, voulez-vous continuer?"),
-                      TMsgDlgType::mtConfirmation, mbYesNo)
+        && MessageDlgDefaut(QStringLiteral("L'utilisateur '") + nomCharge_
+                                + QStringLiteral("' n'aura plus de droits, voulez-vous continuer?"),
+                            TMsgDlgType::mtConfirmation, mbYesNo, mbNo)
                != mrYes) {
         ComboBoxUtilisateurChange();
         return;

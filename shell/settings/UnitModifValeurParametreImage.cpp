@@ -1,6 +1,7 @@
 #include "UnitModifValeurParametreImage.h"
 
 #include "Dialogs.h"
+#include "QuestionFermeture.h"
 #include "TalvenUtils.h"
 
 #include <QFileInfo>
@@ -69,7 +70,8 @@ void TFormModifValeurParametreImage::BitBtn4Click()
 
 void TFormModifValeurParametreImage::BitBtn3Click()
 {
-    if (MessageDlg(QStringLiteral("Confirmez-vous la suppression de la photo?"), TMsgDlgType::mtConfirmation, mbOKCancel)
+    if (MessageDlgDefaut(QStringLiteral("Confirmez-vous la suppression de la photo?"), TMsgDlgType::mtConfirmation, mbOKCancel,
+                         mbCancel)
         != mrOk)
         return;
     SetPicture(QImage());
@@ -80,8 +82,8 @@ void TFormModifValeurParametreImage::BitBtn3Click()
 bool TFormModifValeurParametreImage::PrendreValeur()
 {
     if (!PhotoValide
-        && MessageDlg(QStringLiteral("Aucune photo sélectionnée, voulez-vous quand même enregistrer?"),
-                      TMsgDlgType::mtConfirmation, mbOKCancel)
+        && MessageDlgDefaut(QStringLiteral("Aucune photo sélectionnée, voulez-vous quand même enregistrer?"),
+                            TMsgDlgType::mtConfirmation, mbOKCancel, mbCancel)
                != mrOk)
         return false;
     Parametre->SetValeurBlob(PhotoValide ? picture_ : QImage());

@@ -6,6 +6,7 @@
 #include "GridList.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
+#include "QuestionFermeture.h"
 #include "SelectMatiereEnseignantU.h"
 #include "StructureCommun.h"
 #include "TALVENFonctionsU.h"
@@ -283,8 +284,8 @@ void TParametresParClasse::BitBtnRetirerClick()
 {
     const int row = LigneChoisie(DBGrid1);
     if (ClasseChoisie().isEmpty() || row < 0) return;
-    if (MessageDlg(QStringLiteral("Voulez-vous vraiment retirer cette matière de cette classe ?"), TMsgDlgType::mtConfirmation,
-                   mbYesNo) != mrYes)
+    if (MessageDlgDefaut(QStringLiteral("Voulez-vous vraiment retirer cette matière de cette classe ?"), TMsgDlgType::mtConfirmation,
+                         mbYesNo, mbNo) != mrYes)
         return;
     ClientDataSet1->SetRecNo(row + 1);
     const QString matiere = ClientDataSet1->FieldByName(QStringLiteral("codeMatiere")).AsString();

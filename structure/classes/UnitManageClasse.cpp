@@ -9,6 +9,7 @@
 #include "ListesReference.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
+#include "QuestionFermeture.h"
 #include "StructureCommun.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
@@ -419,6 +420,6 @@ void TFormManageClasse::BitBtn5Click()
         return;
     }
     TQDataModule->CloseAllDataSet();
-    if (MessageDlg(QStringLiteral("Confirmez-vous cette suppression ?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) return;
+    if (MessageDlgDefaut(QStringLiteral("Confirmez-vous cette suppression ?"), TMsgDlgType::mtConfirmation, mbYesNo, mbNo) != mrYes) return;
     if (SupprimerClasse(code)) Rafraichirtab();
 }

@@ -9,6 +9,7 @@
 #include "ListesReference.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
+#include "QuestionFermeture.h"
 #include "StructureCommun.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
@@ -355,6 +356,6 @@ void TFormManageNiveau::BitBtnSupprimerClick()
         return;
     }
     TQDataModule->CloseAllDataSet();
-    if (MessageDlg(QStringLiteral("Confirmez-vous cette suppression?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) return;
+    if (MessageDlgDefaut(QStringLiteral("Confirmez-vous cette suppression?"), TMsgDlgType::mtConfirmation, mbYesNo, mbNo) != mrYes) return;
     if (SupprimerNiveau(code)) Rafraichirtab();
 }

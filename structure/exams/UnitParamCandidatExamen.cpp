@@ -6,6 +6,7 @@
 #include "GridList.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
+#include "QuestionFermeture.h"
 #include "TALVENFonctionsU.h"
 #include "UnitSaisiFicheCandidatureExamen.h"
 #include "UniteCClasse.h"
@@ -216,10 +217,10 @@ void TParamCandidatExamenForm::BitBtn1Click()
     }
     const TCEleve* e = c->GetEleve();
     const QString eleve = e->GetMatricule() + QStringLiteral(" -- ") + e->GetNom() + QLatin1Char(' ') + e->GetPrenom();
-    if (MessageDlg(QStringLiteral("Confirmez-vous le retrait de l'élève ") + eleve + QStringLiteral("\r\n") +
-                       QStringLiteral(" De la liste des candidats au ") + c->GetExamen()->GetNom() + QStringLiteral(" Série ") +
-                       c->GetSerie()->GetNom() + QStringLiteral("?"),
-                   TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
+    if (MessageDlgDefaut(QStringLiteral("Confirmez-vous le retrait de l'élève ") + eleve + QStringLiteral("\r\n") +
+                             QStringLiteral(" De la liste des candidats au ") + c->GetExamen()->GetNom() + QStringLiteral(" Série ") +
+                             c->GetSerie()->GetNom() + QStringLiteral("?"),
+                         TMsgDlgType::mtConfirmation, mbYesNo, mbNo) != mrYes)
         return;
     const QString texte = QStringLiteral("Retrait de l'élève ") + eleve +
                           QStringLiteral(" de la liste des candidats à l'examen ") + ComboBoxExamen->currentText() +

@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "DonneesPersonnel.h"
 #include "EcritureEnTransaction.h"
+#include "QuestionFermeture.h"
 #include "enregpersU.h"
 #include "GridList.h"
 #include "ListesReference.h"
@@ -261,7 +262,7 @@ void TConsultationEnseignantForm::BitBtnSupprimerClick()
         Refuser(r);
         return;
     }
-    if (MessageDlg(QStringLiteral("Confirmez-vous cette suppression?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) return;
+    if (MessageDlgDefaut(QStringLiteral("Confirmez-vous cette suppression?"), TMsgDlgType::mtConfirmation, mbYesNo, mbNo) != mrYes) return;
     if (SupprimerPersonnel(matricule)) Rafraichirtab();
 }
 

@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "DonneesPersonnel.h"
 #include "EcritureEnTransaction.h"
+#include "QuestionFermeture.h"
 #include "enregdeptU.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
@@ -464,7 +465,8 @@ void TEnregPers::BitBtn1Click()
 
 void TEnregPers::BitBtn2Click()
 {
-    if (MessageDlg(QStringLiteral("Confirmez la suppression de la photo?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) return;
+    if (MessageDlgDefaut(QStringLiteral("Confirmez la suppression de la photo?"), TMsgDlgType::mtConfirmation, mbYesNo, mbNo) != mrYes)
+        return;
     PlayFailureSound();
     SetPhoto(PhotoDefaut, false);
 }

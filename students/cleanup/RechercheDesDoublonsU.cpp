@@ -6,6 +6,7 @@
 #include "ImprimeListeDoublonsU.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
+#include "QuestionFermeture.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
@@ -102,8 +103,8 @@ bool SupprimerElevesChoisis(const QList<TEleveChoisi>& eleves)
                    TMsgDlgType::mtWarning, mbOK);
         return false;
     }
-    if (MessageDlg(QStringLiteral("Cette opération supprimera les données de manière irréversible,\rVoulez-vous continuer?"),
-                   TMsgDlgType::mtConfirmation, mbYes | mbNo)
+    if (MessageDlgDefaut(QStringLiteral("Cette opération supprimera les données de manière irréversible,\rVoulez-vous continuer?"),
+                         TMsgDlgType::mtConfirmation, mbYes | mbNo, mbNo)
         != mrYes)
         return false;
     try {

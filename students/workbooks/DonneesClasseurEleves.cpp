@@ -15,6 +15,9 @@
 #include <QDir>
 #include <QHash>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <memory>
@@ -169,11 +172,90 @@ void RefuserLigneDeTitres(const TWorkbookReader& classeur, const QString& fichie
                       false);
 }
 
-// The matricule as the server compares it for its keys (case and accents aside; the cells are
-// trimmed).
-QString CleMatricule(const QString& matricule)
+// The character set and collation of the matricule column (personne.mat): the server compares
+// matricules under it for its keys, the same letters in either case or with or without accents,
+// "Œ" and "OE", "ß" and "ss" being one matricule. Read from the schema, checked to be names.
+struct TCollationMatricule {
+    QString Jeu, Collation;
+    // The expression that compares a text of the statement as the key of the column does.
+    QString Comme(const QString& expression) const
+    {
+        return QStringLiteral("CONVERT(%1 USING %2) COLLATE %3").arg(expression, Jeu, Collation);
+    }
+};
+TCollationMatricule CollationMatricule()
 {
-    return CleComparee(matricule);
+    auto q = Lire(QStringLiteral("SELECT CHARACTER_SET_NAME AS jeu, COLLATION_NAME AS collation FROM information_schema.COLUMNS\n"
+                                 "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = :t AND COLUMN_NAME = :c"),
+                  {{QStringLiteral("t"), QStringLiteral("personne")}, {QStringLiteral("c"), QStringLiteral("mat")}});
+    TCollationMatricule c;
+    if (!q->IsEmpty()) {
+        q->First();
+        c = {Texte(*q, "jeu"), Texte(*q, "collation")};
+    }
+    static const QRegularExpression nom(QStringLiteral("^[A-Za-z0-9_]+$"));
+    if (!nom.match(c.Jeu).hasMatch() || !nom.match(c.Collation).hasMatch())
+        throw Exception(QStringLiteral("La colonne des matricules (personne.mat) est introuvable dans la base de l'année."));
+    return c;
+}
+
+// The matricules as one JSON array, the list a statement reads with JSON_TABLE.
+QString ListeJson(const QStringList& valeurs)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(valeurs)).toJson(QJsonDocument::Compact));
+}
+
+// The matricules as the server compares them for its keys: the weights of each under the column's
+// collation, in the order given, in one statement. Two matricules are one key when their
+// weights are equal (the texts are trimmed: no trailing blank plays a part).
+QStringList ClesMatricules(const QStringList& matricules)
+{
+    if (matricules.isEmpty()) return {};
+    const TCollationMatricule c = CollationMatricule();
+    auto q = Lire(QStringLiteral("SELECT j.i, HEX(WEIGHT_STRING(") + c.Comme(QStringLiteral("j.m"))
+                      + QStringLiteral(")) AS cle\nFROM JSON_TABLE(:liste, '$[*]' COLUMNS (i FOR ORDINALITY, m TEXT PATH '$')) AS j ORDER BY j.i"),
+                  {{QStringLiteral("liste"), ListeJson(matricules)}});
+    QStringList out;
+    for (q->First(); !q->Eof(); q->Next()) out << Texte(*q, "cle");
+    if (out.size() != matricules.size()) throw Exception(QStringLiteral("Les matricules de la liste n'ont pas pu être comparés."));
+    return out;
+}
+
+// The refusal of a matricule holding a character that has no place in it (empty when it has
+// none): a character one does not see (control, format such as the zero-width space or the
+// soft hyphen, private or unassigned), a blank other than the plain space, or the variant of an
+// ordinary character (a full-width digit or letter, a superscript, a ligature, a mathematical
+// letter): the server takes such a variant, and an invisible character, for the ordinary text
+// or for nothing, so that two matricules that differ by it are one key for the server while they
+// read as two, and every search or printout that compares texts tells them apart.
+QString RefusCaracteresMatricule(const QString& matricule)
+{
+    const QList<uint> points = matricule.toUcs4();
+    for (const uint u : points) {
+        const char32_t point = u;
+        const QString c = QString::fromUcs4(&point, 1);
+        const QString code = QStringLiteral("U+") + QString::number(u, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+        switch (QChar::category(point)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Other_PrivateUse:
+        case QChar::Other_NotAssigned:
+            return QStringLiteral("un caractère invisible (%1)").arg(code);
+        case QChar::Separator_Space:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            if (u != ' ') return QStringLiteral("un blanc spécial (%1) au lieu d'une espace ordinaire").arg(code);
+            break;
+        default: {
+            const QString ordinaire = c.normalized(QString::NormalizationForm_KC);
+            if (ordinaire != c.normalized(QString::NormalizationForm_C))
+                return QStringLiteral("le caractère « %1 » (%2), une variante de « %3 »").arg(c, code, ordinaire);
+            break;
+        }
+        }
+    }
+    return QString();
 }
 
 // An instalment of a compulsory fee of a level.
@@ -210,24 +292,31 @@ void EcrireTranches(TSQLConnection& connexion, const QList<TTrancheDue>& tranche
                     valeurs);
 }
 
-// The matricules of the rows that the school year holds already (as a person, a student or a
-// photo), keyed as compared, each with who holds it, in one statement.
-QHash<QString, QString> MatriculesDejaPris(const QList<TLigneListeEleves>& lignes)
+// Who holds already, in the school year, each of the matricules (as a person, a student or a
+// photo), compared as the server compares them for its keys, in one statement: by the index of
+// the matricule in the list, the text that ends "le matricule X est déjà ...", such as "celui de
+// l'élève Abena Luc, inscrit en 6A" (a student before a person, a person before a bare photo
+// row), with the matricule as stored when it differs otherwise than by letter case.
+QHash<int, QString> MatriculesDejaPris(const QStringList& matricules)
 {
-    QHash<QString, QString> out;
-    QStringList matricules;
-    for (const TLigneListeEleves& l : lignes) matricules << l.Matricule;
-    matricules.removeDuplicates();
+    QHash<int, QString> out;
     if (matricules.isEmpty()) return out;
-    QMap<QString, QVariant> p;
-    const QString in = InListe(matricules, p, QStringLiteral("m"));
-    auto q = Lire(QStringLiteral("SELECT K.mat, P.nom, P.pnom, E.mat AS eleve, E.idclasse\n"
-                                 "FROM (SELECT mat FROM personne WHERE mat IN (")
-                      + in + QStringLiteral(")\nUNION SELECT mat FROM eleve WHERE mat IN (") + in
-                      + QStringLiteral(")\nUNION SELECT matricule FROM photos WHERE matricule IN (") + in
-                      + QStringLiteral(")) K\nLEFT JOIN personne P ON P.mat = K.mat LEFT JOIN eleve E ON E.mat = K.mat"),
-                  p);
+    const TCollationMatricule c = CollationMatricule();
+    const QString liste = ListeJson(matricules);
+    const QString lignes = QStringLiteral(" '$[*]' COLUMNS (i FOR ORDINALITY, m TEXT PATH '$')) AS j INNER JOIN ");
+    auto q = Lire(QStringLiteral("SELECT K.i, K.mat, P.nom, P.pnom, E.mat AS eleve, E.idclasse\nFROM (")
+                      + QStringLiteral("SELECT j.i, X.mat FROM JSON_TABLE(:l1,") + lignes + QStringLiteral("personne X ON X.mat = ")
+                      + c.Comme(QStringLiteral("j.m")) + QStringLiteral("\nUNION SELECT j.i, X.mat FROM JSON_TABLE(:l2,") + lignes
+                      + QStringLiteral("eleve X ON X.mat = ") + c.Comme(QStringLiteral("j.m"))
+                      + QStringLiteral("\nUNION SELECT j.i, X.matricule FROM JSON_TABLE(:l3,") + lignes
+                      + QStringLiteral("photos X ON X.matricule = ") + c.Comme(QStringLiteral("j.m"))
+                      + QStringLiteral(") K\nLEFT JOIN personne P ON P.mat = K.mat LEFT JOIN eleve E ON E.mat = K.mat\n"
+                                       "ORDER BY K.i, E.mat IS NULL, P.mat IS NULL"),
+                  {{QStringLiteral("l1"), liste}, {QStringLiteral("l2"), liste}, {QStringLiteral("l3"), liste}});
     for (q->First(); !q->Eof(); q->Next()) {
+        const int i = q->FieldByName(QStringLiteral("i")).AsInteger() - 1;
+        if (i < 0 || i >= matricules.size() || out.contains(i)) continue;
+        const QString mat = Texte(*q, "mat");
         const QString nom = (Texte(*q, "nom") + QLatin1Char(' ') + Texte(*q, "pnom")).trimmed();
         const QString classe = Texte(*q, "idclasse");
         QString qui;
@@ -237,9 +326,35 @@ QHash<QString, QString> MatriculesDejaPris(const QList<TLigneListeEleves>& ligne
             qui = QStringLiteral("celui de ") + nom;
         else
             qui = QStringLiteral("attribué dans l'année scolaire");
-        out.insert(CleMatricule(Texte(*q, "mat")), qui);
+        if (mat.compare(matricules[i], Qt::CaseInsensitive) != 0) qui += QStringLiteral(", sous le matricule ") + mat;
+        out.insert(i, qui);
     }
     return out;
+}
+
+// The refusal of the row whose matricule another holds: the message names the class, the row and
+// who holds it. A generated matricule was taken by another workstation while the import wrote.
+[[noreturn]] void RefuserMatriculePris(const QString& codeClasse, const TLigneListeEleves& l, TDispositionListe disposition,
+                                       const QString& matricule, const QString& qui)
+{
+    const QString prefixe = QStringLiteral("Classe de ") + codeClasse + QStringLiteral(", Ligne ") + QString::number(l.Ligne);
+    if (disposition == TDispositionListe::AvecMatricule)
+        throw ERefusListe(prefixe + QStringLiteral(", colonne A, le matricule ") + matricule + QStringLiteral(" est déjà ") + qui
+                              + QStringLiteral(". Rien n'a été importé."),
+                          false);
+    throw ERefusListe(prefixe + QStringLiteral(" : le matricule ") + matricule + QStringLiteral(" donné à l'élève ") + l.NomComplet()
+                          + QStringLiteral(" vient d'être attribué par un autre poste ; il est déjà ") + qui
+                          + QStringLiteral(". Rien n'a été importé : importez la liste à nouveau."),
+                      false);
+}
+
+// Refuses the first row whose matricule is held already in the school year (see above).
+void RefuserMatriculesPris(const QString& codeClasse, const QList<TLigneListeEleves>& lignes, TDispositionListe disposition,
+                           const QStringList& matricules)
+{
+    const QHash<int, QString> pris = MatriculesDejaPris(matricules);
+    for (int i = 0; i < matricules.size() && i < lignes.size(); ++i)
+        if (const auto p = pris.constFind(i); p != pris.constEnd()) RefuserMatriculePris(codeClasse, lignes[i], disposition, matricules[i], *p);
 }
 
 } // namespace
@@ -326,6 +441,13 @@ void VerifierListeEleves(QList<TLigneListeEleves>& lignes, TDispositionListe dis
         const QString a = avec ? l.Matricule : l.Nom;
         auto avertir = [](const QString& message) { throw ERefusListe(message, false); };
 
+        // A matricule is typed in ordinary characters: an invisible one or a variant would make a
+        // key that reads as another (see RefusCaracteresMatricule).
+        if (avec)
+            if (const QString c = RefusCaracteresMatricule(l.Matricule); !c.isEmpty())
+                avertir(prefixe + QStringLiteral(", colonne A, le matricule « ") + l.Matricule + QStringLiteral(" » contient ") + c
+                        + QStringLiteral(" : un matricule s'écrit en caractères ordinaires, sans caractère invisible. Rien n'a été importé."));
+
         if (avec && l.Nom.isEmpty())
             avertir(prefixe + QStringLiteral(", colonne B, nom de l'élève de matricule ") + a + QStringLiteral(" manquant"));
 
@@ -383,24 +505,27 @@ void VerifierListeEleves(QList<TLigneListeEleves>& lignes, TDispositionListe dis
     if (!avec) return;
 
     // A matricule is one student's: twice in the list, or already held in the school year, the
-    // list is refused before anything is written.
-    QHash<QString, int> vus;  // matricule as compared -> its first row
-    for (const TLigneListeEleves& l : lignes) {
-        const QString cle = CleMatricule(l.Matricule);
-        if (const auto premiere = vus.constFind(cle); premiere != vus.constEnd())
+    // list is refused before anything is written. Both compare as the server does for its keys.
+    QStringList matricules;
+    for (const TLigneListeEleves& l : lignes) matricules << l.Matricule;
+    const QStringList cles = ClesMatricules(matricules);
+    QHash<QString, int> vus;  // key -> the index of its first row
+    for (int i = 0; i < lignes.size(); ++i) {
+        const TLigneListeEleves& l = lignes[i];
+        if (const auto premiere = vus.constFind(cles[i]); premiere != vus.constEnd()) {
+            const TLigneListeEleves& p = lignes[*premiere];
             throw ERefusListe(QStringLiteral("Classe de ") + codeClasse + QStringLiteral(", Ligne ") + QString::number(l.Ligne)
                                   + QStringLiteral(", colonne A, le matricule ") + l.Matricule + QStringLiteral(" figure déjà à la ligne ")
-                                  + QString::number(*premiere) + QStringLiteral(" du classeur. Rien n'a été importé."),
-                              false);
-        vus.insert(cle, l.Ligne);
-    }
-    const QHash<QString, QString> pris = MatriculesDejaPris(lignes);
-    for (const TLigneListeEleves& l : lignes)
-        if (const auto p = pris.constFind(CleMatricule(l.Matricule)); p != pris.constEnd())
-            throw ERefusListe(QStringLiteral("Classe de ") + codeClasse + QStringLiteral(", Ligne ") + QString::number(l.Ligne)
-                                  + QStringLiteral(", colonne A, le matricule ") + l.Matricule + QStringLiteral(" est déjà ") + *p
+                                  + QString::number(p.Ligne) + QStringLiteral(" du classeur")
+                                  + (p.Matricule.compare(l.Matricule, Qt::CaseInsensitive) != 0
+                                         ? QStringLiteral(" sous la forme ") + p.Matricule + QStringLiteral(", que le serveur ne distingue pas de celle-ci")
+                                         : QString())
                                   + QStringLiteral(". Rien n'a été importé."),
                               false);
+        }
+        vus.insert(cles[i], i);
+    }
+    RefuserMatriculesPris(codeClasse, lignes, disposition, matricules);
 }
 
 QSet<int> LignesDejaInscrites(const QList<TLigneListeEleves>& lignes)
@@ -425,19 +550,30 @@ QSet<int> LignesDejaInscrites(const QList<TLigneListeEleves>& lignes)
     return out;
 }
 
-QList<TLigneListeEleves> ChoisirLignes(const QList<TLigneListeEleves>& lignes, const std::function<bool(const QString&)>& ajouter,
-                                       int& ignores)
+QList<TLigneListeEleves> ChoisirLignes(const QList<TLigneListeEleves>& lignes,
+                                       const std::function<TReponseHomonyme(const QString&)>& demander, int& ignores)
 {
     ignores = 0;
     const QSet<int> inscrites = LignesDejaInscrites(lignes);
     QSet<QString> gardees;
     QList<TLigneListeEleves> out;
+    std::optional<bool> pourTous;  // the answer given for every namesake still to come
     for (int i = 0; i < lignes.size(); ++i) {
         const TLigneListeEleves& l = lignes[i];
         const QString cle = CleComparee(CleNom(l.Nom, l.Prenom));
-        if ((inscrites.contains(i) || gardees.contains(cle)) && !ajouter(l.NomComplet())) {
-            ++ignores;
-            continue;
+        if (inscrites.contains(i) || gardees.contains(cle)) {
+            bool ajouter = false;
+            if (pourTous) {
+                ajouter = *pourTous;
+            } else {
+                const TReponseHomonyme r = demander(l.NomComplet());
+                ajouter = r == TReponseHomonyme::Ajouter || r == TReponseHomonyme::AjouterTous;
+                if (r == TReponseHomonyme::AjouterTous || r == TReponseHomonyme::IgnorerTous) pourTous = ajouter;
+            }
+            if (!ajouter) {
+                ++ignores;
+                continue;
+            }
         }
         gardees.insert(cle);
         out << l;
@@ -450,54 +586,69 @@ QStringList ImporterEleves(const QList<TLigneListeEleves>& lignes, TDispositionL
 {
     const bool avec = disposition == TDispositionListe::AvecMatricule;
     QStringList ecrits;
-    ExecuterEnTransaction([&] {
-        ecrits.clear();
-        QStringList matricules;
-        if (avec)
-            for (const TLigneListeEleves& l : lignes) matricules << l.Matricule;
-        else
-            matricules = TCParamMatricule::GenerateSeveral(codeClasse, annee, int(lignes.size()));
+    QStringList matricules;
+    try {
+        ExecuterEnTransaction([&] {
+            ecrits.clear();
+            matricules.clear();
+            if (avec) {
+                for (const TLigneListeEleves& l : lignes) matricules << l.Matricule;
+                // Checked again under the write: another workstation may have enrolled one of them
+                // since the check of the list.
+                RefuserMatriculesPris(codeClasse, lignes, disposition, matricules);
+            } else {
+                matricules = TCParamMatricule::GenerateSeveral(codeClasse, annee, int(lignes.size()));
+            }
 
-        // The compulsory instalments of the level, read first: a student of a level that asks
-        // nothing is written in good standing, one who has instalments to pay is not.
-        const QList<TTrancheDue> tranches = TranchesObligatoires(codeClasse);
-        double du = 0;
-        for (const TTrancheDue& t : tranches) du += t.Montant.toDouble();
-        const QString enRegle = du > 0 ? QStringLiteral("0") : QStringLiteral("1");
+            // The compulsory instalments of the level, read first: a student of a level that asks
+            // nothing is written in good standing, one who has instalments to pay is not.
+            const QList<TTrancheDue> tranches = TranchesObligatoires(codeClasse);
+            double du = 0;
+            for (const TTrancheDue& t : tranches) du += t.Montant.toDouble();
+            const QString enRegle = du > 0 ? QStringLiteral("0") : QStringLiteral("1");
 
-        TSQLConnection& connexion = *TQDataModule->TQSQLConnection;
-        const QString nationalite = avec ? QStringLiteral("CAMEROUNAISE") : QStringLiteral("Camerounaise");
-        const QString typ = QStringLiteral("élève");
-        // The persons, their empty photo rows and the students, each as the rows of one statement.
-        const qsizetype n = lignes.size();
-        QVariantList vp, vf, ve;
-        vp.reserve(7 * n);
-        vf.reserve(n);
-        ve.reserve(11 * n);
-        const QString oui = QStringLiteral("1"), non = QStringLiteral("0");
-        for (qsizetype i = 0; i < n; ++i) {
-            const TLigneListeEleves& l = lignes[i];
-            const QString& m = matricules[i];
-            vp << m << l.Nom << l.Prenom << (l.Nationalite.isEmpty() ? nationalite : l.Nationalite) << l.Telephone << l.Adresse << typ;
-            vf << m;
-            // The sex is kept upper case, as every other path writes it.
-            ve << m << l.Sexe.toUpper() << l.Pere << l.Mere << l.Tuteur << (l.Naissance.isValid() ? QVariant(l.Naissance) : QVariant())
-               << l.LieuNaissance << codeClasse << login
-               << (l.Redoublant.compare(QLatin1String("o"), Qt::CaseInsensitive) == 0 ? oui : non) << enRegle;
-        }
-        if (n > 0) {
-            ExecuteWithRows(connexion, QStringLiteral("INSERT INTO personne (mat, nom, pnom, nat, tel, adr, typ) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                            7, vp);
-            ExecuteWithRows(connexion, QStringLiteral("INSERT INTO photos (matricule, photo) VALUES (?, NULL)"), 1, vf);
-            ExecuteWithRows(connexion,
-                            QStringLiteral("INSERT INTO eleve (mat, sexe, pere, mere, tuteur, dnais, lnais, idclasse, enregistre_par, "
-                                           "redoublant, en_regle, montant_verse) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
-                            11, ve);
-        }
-        UpdateEffectifClasses({codeClasse});
-        EcrireTranches(connexion, tranches, matricules);
-        ecrits = matricules;
-    });
+            TSQLConnection& connexion = *TQDataModule->TQSQLConnection;
+            const QString nationalite = avec ? QStringLiteral("CAMEROUNAISE") : QStringLiteral("Camerounaise");
+            const QString typ = QStringLiteral("élève");
+            // The persons, their empty photo rows and the students, each as the rows of one statement.
+            const qsizetype n = lignes.size();
+            QVariantList vp, vf, ve;
+            vp.reserve(7 * n);
+            vf.reserve(n);
+            ve.reserve(11 * n);
+            const QString oui = QStringLiteral("1"), non = QStringLiteral("0");
+            for (qsizetype i = 0; i < n; ++i) {
+                const TLigneListeEleves& l = lignes[i];
+                const QString& m = matricules[i];
+                vp << m << l.Nom << l.Prenom << (l.Nationalite.isEmpty() ? nationalite : l.Nationalite) << l.Telephone << l.Adresse << typ;
+                vf << m;
+                // The sex is kept upper case, as every other path writes it.
+                ve << m << l.Sexe.toUpper() << l.Pere << l.Mere << l.Tuteur << (l.Naissance.isValid() ? QVariant(l.Naissance) : QVariant())
+                   << l.LieuNaissance << codeClasse << login
+                   << (l.Redoublant.compare(QLatin1String("o"), Qt::CaseInsensitive) == 0 ? oui : non) << enRegle;
+            }
+            if (n > 0) {
+                ExecuteWithRows(connexion, QStringLiteral("INSERT INTO personne (mat, nom, pnom, nat, tel, adr, typ) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                                7, vp);
+                ExecuteWithRows(connexion, QStringLiteral("INSERT INTO photos (matricule, photo) VALUES (?, NULL)"), 1, vf);
+                ExecuteWithRows(connexion,
+                                QStringLiteral("INSERT INTO eleve (mat, sexe, pere, mere, tuteur, dnais, lnais, idclasse, enregistre_par, "
+                                               "redoublant, en_regle, montant_verse) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+                                11, ve);
+            }
+            UpdateEffectifClasses({codeClasse});
+            EcrireTranches(connexion, tranches, matricules);
+            ecrits = matricules;
+        });
+    } catch (const EDatabaseError& e) {
+        // A matricule written by another workstation between the check above and the inserts
+        // (its write still open then, the server made the insert wait for its end): the server
+        // refused it as a duplicate key. Everything is rolled back; the refusal names the row and
+        // who holds the matricule now.
+        if (e.Code != 1062) throw;
+        RefuserMatriculesPris(codeClasse, lignes, disposition, matricules);
+        throw;
+    }
     return ecrits;
 }
 

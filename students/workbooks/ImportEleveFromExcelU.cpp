@@ -5,6 +5,7 @@
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
+#include "QuestionFermeture.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
@@ -33,6 +34,9 @@ TImportEleveFromExcel::TImportEleveFromExcel(QWidget* owner) : QDialog(owner)
     ComboBoxMatriculePresent->addItems({QStringLiteral("Oui"), QStringLiteral("Non")});
     ComboBoxIgnoreBouble = named(new QComboBox(this), "ComboBoxIgnoreBouble");
     ComboBoxIgnoreBouble->addItems({QStringLiteral("Oui"), QStringLiteral("Non")});
+    // Namesakes are looked for unless the user says otherwise: a list given twice would otherwise
+    // enrol its students twice without a word.
+    ComboBoxIgnoreBouble->setCurrentIndex(1);
     ComboBoxClasse = named(new QComboBox(this), "ComboBoxClasse");
     LabelColonnesAttendues = named(new QLabel(this), "LabelColonnesAttendues");
     LabelColonnesAttendues->setWordWrap(true);
@@ -122,21 +126,27 @@ void TImportEleveFromExcel::BitBtn1Click()
         VerifierListeEleves(lignes, disposition, code, TLimitesAge::Lire());
         int ignores = 0;
         // The duplicates are asked about before the write starts, so that no transaction waits
-        // for the user.
+        // for the user. Adding a namesake doubles a student when the list was given already:
+        // "Non" is the default answer, and one answer may stand for all the namesakes left.
         if (chercherDoublons)
             lignes = ChoisirLignes(
                 lignes,
                 [](const QString& nom) {
-                    return MessageDlg(QStringLiteral("L'élève ayant pour nom et prénom ") + nom
-                                          + QStringLiteral(" existe déjà, voulez-vous quand-même ajouter?"),
-                                      TMsgDlgType::mtConfirmation, mbYes | mbNo)
-                           == mrYes;
+                    switch (MessageDlgDefaut(QStringLiteral("L'élève ayant pour nom et prénom ") + nom
+                                                 + QStringLiteral(" existe déjà, voulez-vous quand-même ajouter?"),
+                                             TMsgDlgType::mtConfirmation, mbYes | mbNo | mbYesToAll | mbNoToAll, mbNo)) {
+                    case mrYes: return TReponseHomonyme::Ajouter;
+                    case mrYesToAll: return TReponseHomonyme::AjouterTous;
+                    case mrNoToAll: return TReponseHomonyme::IgnorerTous;
+                    default: return TReponseHomonyme::Ignorer;
+                    }
                 },
                 ignores);
         const QStringList ecrits = ImporterEleves(lignes, disposition, code, Session().Annee, Session().Login);
         PlaySuccessSound();
-        MessageDlg(QStringLiteral("Total: ") + QString::number(ecrits.size() + ignores) + QStringLiteral("\r\nImportés: ")
-                       + QString::number(ecrits.size()) + QStringLiteral("\r\nIgnoré: ") + QString::number(ignores),
+        MessageDlg(QStringLiteral("Classe de ") + code + QStringLiteral("\r\nTotal: ") + QString::number(ecrits.size() + ignores)
+                       + QStringLiteral("\r\nImportés: ") + QString::number(ecrits.size())
+                       + QStringLiteral("\r\nHomonymes laissés de côté: ") + QString::number(ignores),
                    TMsgDlgType::mtInformation, mbOK);
     } catch (const ERefusListe& e) {
         MessageDlg(e.Message, e.Erreur ? TMsgDlgType::mtError : TMsgDlgType::mtWarning, mbOK);

@@ -20,7 +20,7 @@ public:
     QLineEdit* EditNomDuFichierAImporter;  // read-only, filled by "Parcourir"
     QPushButton* BitBtn3;                  // "Parcourir"
     QComboBox* ComboBoxMatriculePresent;   // "Oui" / "Non"
-    QComboBox* ComboBoxIgnoreBouble;       // "Oui" (no duplicate search) / "Non"
+    QComboBox* ComboBoxIgnoreBouble;       // "Oui" (no duplicate search) / "Non" (asks about each namesake), the default
     QComboBox* ComboBoxClasse;
     QLabel* LabelColonnesAttendues;  // the columns of the chosen layout, in order
     QPushButton* BitBtn1;  // "Importer"

@@ -5,6 +5,7 @@
 #include "AttributionDroitsU.h"
 #include "DonneesDroits.h"
 #include "DroitsCatalogue.h"
+#include "QuestionFermeture.h"
 #include "UniteCUtilisateur.h"
 
 #include <QApplication>
@@ -237,6 +238,7 @@ TEST_F(RightsEditor, SavingReplacesTheRowsAndJournalsOnlyAChange)
     DialogTest::Answer(mrNo);
     f.ButtonEnregistrerClick();
     EXPECT_EQ(DialogTest::Texts(), QStringList{"L'utilisateur 'Aaron O'Brien' n'aura plus de droits, voulez-vous continuer?"});
+    EXPECT_EQ(DialogTest::Defaut(DialogTest::Texts().value(0)), mrNo);
     EXPECT_EQ(f.ListeDroit.join(", "), nouveaux);
     EXPECT_TRUE(BoxOf("CheckBoxModifierNomEleve")->isChecked());
     EXPECT_EQ(JournalRows().size(), 1);

@@ -7,6 +7,7 @@
 #include "DonneesDerogations.h"
 #include "EnregDerogation.h"
 #include "ListeDerogation.h"
+#include "QuestionFermeture.h"
 #include "ReportTypes.h"
 #include "ResultsMenu.h"
 #include "TQDataModuleU.h"
@@ -122,6 +123,7 @@ TEST_F(Derogations, ANewSequenceRankingFromTheListRecomputesTheAverageAndShowsIn
     });
     ASSERT_TRUE(MenuRegistry::Open("ParametresDerogationMenuItem", TMenuContext{}));
     EXPECT_EQ(DialogTest::Texts(), (QStringList{kConfirmer, kIrreversible}));
+    EXPECT_EQ(DialogTest::Defaut(kIrreversible), mrNo);
     EXPECT_EQ(Stored(), QStringList{"E1|Classement séquentiel|2|Maladie\r\n|0"});
     const QDateTime date = Scalar("SELECT `date` FROM derogation").toDateTime();
     EXPECT_LT(qAbs(date.secsTo(QDateTime::currentDateTime())), 300);

@@ -7,6 +7,7 @@
 #include "DonneesSanctions.h"
 #include "GrilleHeures.h"
 #include "LoginState.h"
+#include "QuestionFermeture.h"
 #include "TQDataModuleU.h"
 #include "consultsancU.h"
 #include "enregsanc1U.h"
@@ -208,6 +209,7 @@ TEST_F(SanctionsConsultation, CancellingADefinitiveExclusionReadmitsTheStudentAn
     DialogTest::Answer(mrNo);
     f.BitBtn4->click();
     EXPECT_EQ(DialogTest::Texts(), QStringList{"Confirmez-vous l'annulation de ce(tte) Exclusion définitive?"});
+    EXPECT_EQ(DialogTest::Defaut(DialogTest::Texts().value(0)), mrNo);
     EXPECT_EQ(Count("sanction", "typ = 'Exclusion définitive'"), 1);
 
     DialogTest::Answer(mrYes);

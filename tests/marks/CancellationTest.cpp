@@ -9,6 +9,7 @@
 #include "AnnulationSaisie.h"
 #include "MarksMenu.h"
 #include "MenuRegistry.h"
+#include "QuestionFermeture.h"
 #include "UniteCDevoir.h"
 #include "UniteCMatiere.h"
 
@@ -115,12 +116,14 @@ TEST_F(Cancellation, CancellingAnEntryRemovesItsMarksAndEverythingComputedFromTh
     const QStringList textes = DialogTest::Texts();
     ASSERT_EQ(textes.size(), 3);
     EXPECT_EQ(textes[0], "Les notes séquentielles ont déjà été calculées.\r\nVoulez-vous quand même annuler cette saisie ?");
+    EXPECT_EQ(DialogTest::Defaut(textes[0]), mrNo);
     // The question names everything the cancellation erases besides the marks.
     EXPECT_EQ(textes[1], "Les notes saisies pour ce devoir vont être annulées et devront être saisies à nouveau.\r\n"
                          "Seront aussi effacés : le suivi des modifications de ces notes et, pour toute la classe 6B, les notes "
                          "séquentielles de Libellé MATH en séquence 1, toutes les moyennes des élèves (de chaque séquence, de chaque "
                          "trimestre et de l'année) et leurs décisions de fin d'année, qu'il faudra calculer à nouveau.\r\n"
                          "Voulez-vous continuer ?");
+    EXPECT_EQ(DialogTest::Defaut(textes[1]), mrNo);
     // The end box counts what went: A's and B's marks, the MATH sequence marks of A, B, C and N,
     // A's and B's averages of sequences 1 and 2, of term 1 and of the year, and their decisions.
     EXPECT_EQ(textes[2], "Saisie annulée en classe 6B, Libellé MATH, séquence 1, devoir « Devoir 1 ».\r\n"
@@ -281,6 +284,9 @@ TEST_F(Cancellation, DeletingOneOfTwoAssignmentsGivesTheOtherTheWholeWeight)
     Choisir(f, "6B", "1", "FRAN");
     DialogTest::Answer(mrNo);
     f.Button1Click();
+    EXPECT_EQ(DialogTest::Defaut(QStringLiteral("Cette opération annulera les notes saisies pour ce devoir et \r\nvous n'aurez plus la "
+                                                "possibilité de les saisir à nouveau.\r\nVoulez-vous continuer ?")),
+              mrNo);
     EXPECT_EQ(Notes(fran[0]).size(), 2);
 
     DialogTest::Answer(mrYes);

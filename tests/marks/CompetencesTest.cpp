@@ -5,6 +5,7 @@
 
 #include "DonneesCompetences.h"
 #include "EcritureEnTransaction.h"
+#include "QuestionFermeture.h"
 #include "UnitInsertUpdateCompetences.h"
 #include "UnitParametreCompetences.h"
 #include "UnitTransfertCompetences.h"
@@ -139,6 +140,7 @@ TEST_F(Competences, EditorDefinesChangesAndDeletesPerSubjectAndPeriod)
     // Delete: FRAN, after "Yes"; a subject without a competence has nothing to delete.
     DialogTest::Answer(mrNo);
     form.BitBtnRetirerClick();
+    EXPECT_EQ(DialogTest::Defaut(QStringLiteral("Voulez-vous vraiment annuler cette configuration?")), mrNo);
     DialogTest::Answer(mrYes);
     form.BitBtnRetirerClick();
     form.DBGrid1->setCurrentCell(Ligne(form, "ANG"), 0);

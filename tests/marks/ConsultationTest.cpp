@@ -9,6 +9,7 @@
 #include "CorrigeProportionU.h"
 #include "MarksMenu.h"
 #include "MenuRegistry.h"
+#include "QuestionFermeture.h"
 #include "UniteCMatiere.h"
 #include "consultnotesU.h"
 
@@ -440,6 +441,7 @@ TEST_F(Consultation, DispenserToutLeMondeDispensesTheClassReweightsJournalsAndRe
     EXPECT_EQ(Notes(fran[0]), (QStringList{"A 10 40", "B 12 40"}));
     ASSERT_EQ(DialogTest::Messages().size(), 1u);
     EXPECT_EQ(DialogTest::Messages()[0].text, "Voulez-vous vraiment dispenser tous les élèves pour ce devoir ?");
+    EXPECT_EQ(DialogTest::Defaut(DialogTest::Messages()[0].text), mrNo);
 
     DialogTest::Reset();
     DialogTest::Answer(mrYes);

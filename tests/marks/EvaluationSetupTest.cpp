@@ -8,6 +8,7 @@
 #include "EcritureEnTransaction.h"
 #include "MarksMenu.h"
 #include "MenuRegistry.h"
+#include "QuestionFermeture.h"
 #include "UnitConfigEvaluationBySubject.h"
 #include "UnitGestionCentraliseeEvaluation.h"
 #include "UnitModificationCentraliseEvaluation.h"
@@ -133,6 +134,7 @@ TEST_F(EvaluationSetup, EditorAddsModifiesAndRemovesWithinItsRules)
     DialogTest::Reset();
     DialogTest::Answer(mrYes);
     form.BitBtnRetirerClick();
+    EXPECT_EQ(DialogTest::Defaut(QStringLiteral("Voulez-vous vraiment retirer cette évaluation ?")), mrNo);
     EXPECT_EQ(Count("proportion_devoirs"), 2);
     EXPECT_EQ(Count("proportion_devoirs", "intitule = 'Devoir_2'"), 1);
     Mark("A", Id("SELECT id FROM proportion_devoirs WHERE intitule = 'Devoir 1'"), -1);
@@ -250,6 +252,7 @@ TEST_F(EvaluationSetup, CentralCreationSparesSubjectsWithMarks)
     ASSERT_EQ(form.StringGridEvaluations->rowCount(), 2);
     DialogTest::Answer(mrYes);
     form.BitBtnEnregistrerClick();
+    EXPECT_EQ(DialogTest::Defaut(DialogTest::Texts().value(0)), mrNo);  // the evaluations it replaces go
     ASSERT_EQ(DialogTest::Texts().size(), 2);
     EXPECT_EQ(DialogTest::Texts()[1], "Paramétrage effectué : \r\n\r\nClasse de 6A :Libellé FRAN\r\nClasse de 6B :Libellé FRAN, Libellé MATH");
     EXPECT_EQ(Sums("1"), (QStringList{"6A/FRAN=10000", "6A/MATH=10000", "6B/FRAN=10000", "6B/MATH=10000"}));
@@ -408,6 +411,17 @@ TEST_F(EvaluationSetup, CentralRenameAndReweightKeepEverySetupAt100)
     EXPECT_EQ(Rows("SELECT eleve, proportion FROM note ORDER BY eleve"),
               (QList<QVariantList>{{"A", 100.0}, {"B", 0.0}}));
     EXPECT_EQ(Sums("1"), (QStringList{"6A/FRAN=10000", "6A/MATH=10000", "6B/FRAN=10000", "6B/MATH=10000"}));
+
+    // A weight of 0 removes the evaluation: asked first, "Non" the default; "Non" keeps it.
+    DialogTest::Reset();
+    Choisir(form.ComboBoxEvaluation, "Devoir");
+    form.JvValidateEditProportion->setText(Nombre(0));
+    DialogTest::Answer(mrNo);
+    form.BitBtnEnregistrerClick();
+    ASSERT_EQ(DialogTest::Texts().size(), 1);
+    EXPECT_TRUE(DialogTest::Texts()[0].startsWith("Vous avez saisi une proportion égale à 0")) << DialogTest::Texts()[0].toStdString();
+    EXPECT_EQ(DialogTest::Defaut(DialogTest::Texts()[0]), mrNo);
+    EXPECT_EQ(Count("proportion_devoirs", "intitule = 'Devoir'"), 1);
 }
 
 TEST_F(EvaluationSetup, CentralRemovalRescalesWhatIsLeft)
@@ -513,6 +527,7 @@ TEST_F(EvaluationSetup, MakeUpSubjectsAreAddedAndRemoved)
     Exec("DELETE FROM note");
     DialogTest::Answer(mrYes);
     form.BitBtnRetirerClick();
+    EXPECT_EQ(DialogTest::Defaut(QStringLiteral("Voulez-vous vraiment retirer cette matière de la session de rattrapage ?")), mrNo);
     EXPECT_EQ(Count("config_nb_devoir_seq"), 0);
     EXPECT_EQ(form.ComboBoxMatiere->count(), 2);
 }

@@ -203,10 +203,12 @@ TEST_F(MarksEntry, TypingInTheGridFollowsTheMarkRules)
     f->SG1->item(2, 2)->setText("13");
     DialogTest::Answer(mrYes);
     f->DispenserToutLeMondeClick();
+    EXPECT_EQ(DialogTest::Defaut(QStringLiteral("Voulez-vous vraiment dispenser tous ces élèves ?")), mrNo);
     EXPECT_EQ(Colonne(f.get(), 2), QStringList(4, "-1"));
     f->SG1->item(2, 2)->setText("13");
     DialogTest::Answer(mrYes);
     f->AnnulerDispenseToutLeMondeClick();
+    EXPECT_EQ(DialogTest::Defaut(QStringLiteral("Voulez-vous vraiment annuler la dispense pour tous ces élèves ?")), mrNo);
     EXPECT_EQ(Colonne(f.get(), 2), (QStringList{"0", "0", "13", "0"}));
 }
 

@@ -11,6 +11,7 @@
 #include "DonneesImportationNotes.h"
 #include "Database.h"
 #include "EcritureEnTransaction.h"
+#include "QuestionFermeture.h"
 #include "UniteCDevoir.h"
 #include "UniteFonctionReport.h"
 #include "UnitImportationDesNotes.h"
@@ -667,6 +668,7 @@ TEST_F(MarksImportTest, TheFormChecksItsChoicesThenImportsAndSaysWhatItDid)
                            "Opération réalisée avec succès.\r\nNombre d'élèves de la classe : 4\r\nNombre de ligne(s) lue(s) dans le "
                            "fichier : 2\r\nNombre de note(s) ajoutée(s) :2\r\nNombre de note(s) modifiée(s) : 0\r\nNombre d'élève(s) "
                            "dispensé(s) : 1\r\nNombre de note(s) ignorée(s) : 0"}));
+    EXPECT_EQ(DialogTest::Defaut(QStringLiteral("Les notes absentes seront considérées comme 0\r\nConfirmez-vous cette opération ?")), mrNo);
     EXPECT_EQ(Notes(fran[1]), (QStringList{"A 11 60", "B -1 0"}));
     // The form stores marks only: the sequence marks of the class are left as they were.
     EXPECT_EQ(Count("notes_sequentielles", "`sequence` = '1' AND (note <> 0 OR dispense <> '1' OR valide <> '0')"), 0);

@@ -2,9 +2,14 @@
 
 #include "DbTest.h"
 #include "Dialogs.h"
+#include "QuestionFermeture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 
 class DialogLayerTest : public QtTest {};
 
@@ -29,6 +34,48 @@ TEST_F(DialogLayerTest, UnansweredQuestionsAndFormsAreFlagged)
     EXPECT_EQ(SelectDirectory(QStringLiteral("Dossier"), QString()), QString());
     EXPECT_EQ(DialogTest::Unexpected().size(), 3u);
     DialogTest::Reset();  // these were provoked on purpose
+}
+
+// A question asked for each item of a list may offer one answer for every item left.
+TEST_F(DialogLayerTest, AQuestionMayBeAnsweredForAllItemsLeft)
+{
+    const TMsgDlgButtons boutons = mbYes | mbNo | mbYesToAll | mbNoToAll;
+    DialogTest::Answer(mrYesToAll);
+    EXPECT_EQ(MessageDlgDefaut(QStringLiteral("Ajouter Abena ?"), TMsgDlgType::mtConfirmation, boutons, mbNo), mrYesToAll);
+    DialogTest::Answer(mrNoToAll);
+    EXPECT_EQ(MessageDlgDefaut(QStringLiteral("Ajouter Bella ?"), TMsgDlgType::mtConfirmation, boutons, mbNo), mrNoToAll);
+    EXPECT_EQ(DialogTest::Defaut(QStringLiteral("Ajouter Bella ?")), mrNo);
+    EXPECT_TRUE(DialogTest::Unexpected().empty());
+    // A box without them cannot be answered so.
+    DialogTest::Answer(mrNoToAll);
+    EXPECT_EQ(MessageDlg(QStringLiteral("Ajouter Cheng ?"), TMsgDlgType::mtConfirmation, mbYesNo), mrNo);
+    EXPECT_EQ(DialogTest::Unexpected().size(), 1u);
+    DialogTest::Reset();  // provoked on purpose
+}
+
+// The real box, as a user sees it: the four buttons, and Return answers the default one.
+TEST_F(DialogLayerTest, TheRealBoxOffersTheAnswersForAllAndReturnGivesItsDefault)
+{
+    QStringList boutons;
+    QTimer fermeur;
+    fermeur.setInterval(10);
+    QObject::connect(&fermeur, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* b = qobject_cast<QMessageBox*>(w);
+            if (!b || !b->isVisible() || !boutons.isEmpty()) continue;
+            for (QAbstractButton* x : b->buttons()) boutons << x->text();
+            QTest::keyClick(b, Qt::Key_Return);
+        }
+    });
+    fermeur.start();
+    DialogTest::Enable(false);
+    const TModalResult r = MessageDlgDefaut(QStringLiteral("Ajouter Abena ?"), TMsgDlgType::mtConfirmation,
+                                            mbYes | mbNo | mbYesToAll | mbNoToAll, mbNo);
+    DialogTest::Enable(true);
+    fermeur.stop();
+    boutons.sort();
+    EXPECT_EQ(boutons, (QStringList{"&Non", "&Oui", "Non pour tou&s", "Oui pour &tous"}));
+    EXPECT_EQ(r, mrNo);
 }
 
 TEST_F(DialogLayerTest, RegisteredHandlerDrivesAModalForm)

@@ -576,7 +576,8 @@ protected:
             ChoisirClasse(f->ComboBoxClasse, QLatin1String(kDouzieme.classe));
             f->BitBtn1->click();
         });
-        EXPECT_EQ(Nouveaux(), QStringList{QStringLiteral("Total: 1\r\nImportés: 1\r\nIgnoré: 0")});
+        EXPECT_EQ(Nouveaux(), QStringList{QStringLiteral("Classe de ") + QLatin1String(kDouzieme.classe)
+                                          + QStringLiteral("\r\nTotal: 1\r\nImportés: 1\r\nHomonymes laissés de côté: 0")});
         const QString mat = Scalar(QStringLiteral("SELECT E.mat FROM eleve E JOIN personne P ON P.mat = E.mat "
                                                   "WHERE P.nom = '%1' AND P.pnom = '%2' AND E.idclasse = '%3'")
                                        .arg(QString::fromUtf8(kDouzieme.nom), QString::fromUtf8(kDouzieme.prenom),

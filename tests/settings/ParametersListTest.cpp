@@ -1,6 +1,7 @@
 // Parameter list and its value editors.
 
 #include "SettingsFixture.h"
+#include "QuestionFermeture.h"
 #include "TQDataModuleU.h"
 #include "UnitListeParametres.h"
 #include "UnitModifValeurParametreBollean.h"
@@ -245,8 +246,10 @@ TEST_F(ParametersListTest, ImageEditorAcceptsBmpFilesUpToTheLimit)
         EXPECT_TRUE(e->PhotoValide);
         DialogTest::Answer(mrOk);
         e->BitBtn3Click();
+        EXPECT_EQ(DialogTest::Defaut(QStringLiteral("Confirmez-vous la suppression de la photo?")), mrCancel);
         DialogTest::Answer(mrCancel);
         e->BitBtn1Click();
+        EXPECT_EQ(DialogTest::Defaut(QStringLiteral("Aucune photo sélectionnée, voulez-vous quand même enregistrer?")), mrCancel);
         EXPECT_FALSE(TParametre::GetParamValueBlob(Year, nom).isNull());
         DialogTest::Answer(mrOk);
         e->BitBtn1Click();

@@ -3,6 +3,7 @@
 #include "FonctionPersonnel.h"
 #include "ControleSaisie.h"
 #include "StaffFixture.h"
+#include "QuestionFermeture.h"
 #include "StaffListes.h"
 #include "UniteGrade.h"
 
@@ -111,6 +112,7 @@ TEST_F(GradesFunctionsTest, GradeDuplicatesVolumeAndDeletion)
     DialogTest::Answer(mrYes);
     f.BitBtn5Click();
     EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Confirmez-vous cette suppression?")});
+    EXPECT_EQ(DialogTest::Defaut(QStringLiteral("Confirmez-vous cette suppression?")), mrNo);
     EXPECT_EQ(Count(QStringLiteral("grade"), QStringLiteral("id = 2")), 0);
     EXPECT_EQ(Ligne(f.DBGrid1, QStringLiteral("PCEG")), -1);
 

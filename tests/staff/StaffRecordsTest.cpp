@@ -2,6 +2,7 @@
 // deletion.
 
 #include "ConsultationEnseignant.h"
+#include "QuestionFermeture.h"
 #include "SaisieDate.h"
 #include "StaffFixture.h"
 #include "TALVENFonctionsU.h"
@@ -313,6 +314,7 @@ TEST_F(StaffRecordsTest, ARefusedPhotoFilePutsTheDefaultPictureBack)
     f.BitBtn2Click();
     EXPECT_FALSE(f.PhotoValide);
     EXPECT_EQ(DialogTest::Texts(), (QStringList{"Confirmez la suppression de la photo?", "Confirmez la suppression de la photo?"}));
+    EXPECT_EQ(DialogTest::Defaut(QStringLiteral("Confirmez la suppression de la photo?")), mrNo);
 }
 
 TEST_F(StaffRecordsTest, AModificationKeepsTheMatriculeAndStoresEmptyGradeAndFunctionAsNull)
@@ -421,6 +423,7 @@ TEST_F(StaffRecordsTest, DeletionIsRefusedForATeacherOfALessonOrOfASubject)
     DialogTest::Answer(mrYes);
     list.BitBtnSupprimerClick();
     EXPECT_EQ(DialogTest::Texts(), (QStringList{"Confirmez-vous cette suppression?", "Confirmez-vous cette suppression?"}));
+    EXPECT_EQ(DialogTest::Defaut(QStringLiteral("Confirmez-vous cette suppression?")), mrNo);
     for (const char* t : {"personne", "personnel"})
         EXPECT_EQ(Count(QLatin1String(t), QStringLiteral("mat = '%1'").arg(M("B01"))), 0) << t;
     EXPECT_EQ(PhotoState(M("B01")), QStringLiteral("none"));

@@ -2,6 +2,7 @@
 // form and the codes it stores, the withdrawal, and their journal rows.
 
 #include "ExamsFixture.h"
+#include "QuestionFermeture.h"
 #include "UnitParamCandidatExamen.h"
 #include "UnitSaisiFicheCandidatureExamen.h"
 #include "UniteCEleveExamen.h"
@@ -141,6 +142,7 @@ TEST_F(CandidacyTest, ValidateRecordsTheCandidacyWithItsJournalRowAndWithdrawalD
     f.BitBtn1Click();
     EXPECT_EQ(DialogTest::Texts().value(1), QStringLiteral("Confirmez-vous le retrait de l'élève E1 -- ABENA Marie\r\n De la liste des "
                                                            "candidats au BEPC Série ALL?"));
+    EXPECT_EQ(DialogTest::Defaut(DialogTest::Texts().value(1)), mrNo);
     EXPECT_EQ(Candidacy(QStringLiteral("E1")), QString());
     EXPECT_EQ(JournalTexts().value(1),
               QStringLiteral("Retrait de l'élève E1 -- ABENA Marie de la liste des candidats à l'examen BEPC Série ALL"));

@@ -5,6 +5,7 @@
 #include "StructureClassesFixture.h"
 
 #include "ParametresParClasseU.h"
+#include "QuestionFermeture.h"
 #include "ReconduireParametrageClasse.h"
 #include "SelectMatiereEnseignantU.h"
 #include "UniteCMatiere.h"
@@ -166,6 +167,7 @@ TEST_F(ClassSubjectsTest, ASubjectWithAMarkCannotBeRemovedAndOneWithoutGoesWithI
     DialogTest::Answer(mrYes);
     f.BitBtnRetirerClick();
     EXPECT_EQ(Column(f.DBGrid1), QStringList{"MATH -- Mathématiques"});
+    EXPECT_EQ(DialogTest::Defaut(QStringLiteral("Voulez-vous vraiment retirer cette matière de cette classe ?")), mrNo);
     EXPECT_EQ(Count(QStringLiteral("classe_matiere"), QStringLiteral("matiere = 'FRAN'")), 0);
     EXPECT_EQ(Count(QStringLiteral("config_nb_devoir_seq"), QStringLiteral("matiere = 'FRAN'")), 0);
     EXPECT_EQ(Count(QStringLiteral("proportion_devoirs")), 6);

@@ -4,6 +4,7 @@
 #include "StructureClassesFixture.h"
 
 #include "ControleSaisie.h"
+#include "QuestionFermeture.h"
 #include "UnitCreateNewNiveau.h"
 #include "UnitManageClasse.h"
 
@@ -203,6 +204,7 @@ TEST_F(ClassEditorTest, DeletingAnEmptyClassRemovesItsDependentRowsInOneTransact
     DialogTest::Answer(mrYes);
     const QStringList erreur = Shown([&] { f.BitBtn5Click(); });
     ASSERT_EQ(erreur.size(), 2);
+    EXPECT_EQ(DialogTest::Defaut(erreur[0]), mrNo);
     EXPECT_TRUE(erreur[1].startsWith(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n")));
     EXPECT_EQ(rowsOf(QStringLiteral("6A")), QList<int>({1, 1, 1, 6, 2}));
     EXPECT_EQ(Count(QStringLiteral("journal")), 0);

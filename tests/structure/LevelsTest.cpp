@@ -5,6 +5,7 @@
 
 #include "ControleSaisie.h"
 #include "ParametresNiveauU.h"
+#include "QuestionFermeture.h"
 #include "UnitManageClasse.h"
 #include "UnitManageNiveau.h"
 
@@ -151,6 +152,7 @@ TEST_F(LevelEditorTest, DeletingALevelNotAtTheTopOrWithClassesChangesNothingAndS
     EXPECT_EQ(Count(QStringLiteral("niveau")), 2);
     DialogTest::Answer(mrYes);
     EXPECT_EQ(Shown([&] { f.BitBtnSupprimerClick(); }), QStringList{"Confirmez-vous cette suppression?"});
+    EXPECT_EQ(DialogTest::Defaut(QStringLiteral("Confirmez-vous cette suppression?")), mrNo);
     EXPECT_EQ(Column(f.DBGrid1), QStringList({"6E"}));
     DialogTest::Answer(mrYes);
     f.BitBtnSupprimerClick();

@@ -3,6 +3,7 @@
 #include "DbTest.h"
 #include "LoginState.h"
 #include "ParametresEtablissementU.h"
+#include "QuestionFermeture.h"
 #include "UnitParametres.h"
 
 #include <QComboBox>
@@ -73,6 +74,13 @@ TEST_F(SchoolIdentityTest, SavesIntoAnEmptyConfigurationTableWithThePictures)
     form.ButtonChargerLogoClick();
     EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('|').toStdString();
     EXPECT_EQ(form.Logo().pixelColor(0, 0), QColor(Qt::red));
+    // Removing it asks first, "Non" the default; "Non" keeps it.
+    DialogTest::Answer(mrNo);
+    form.ButtonSupprimerLogoClick();
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Confirmez-vous la suppression du logo?")});
+    EXPECT_EQ(DialogTest::Defaut(QStringLiteral("Confirmez-vous la suppression du logo?")), mrNo);
+    EXPECT_EQ(form.Logo().pixelColor(0, 0), QColor(Qt::red));
+    DialogTest::Reset();
 
     form.ButtonEnregistrerClick();
     EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Les paramètres de l'établissement sont enregistrés.")});
@@ -177,5 +185,6 @@ TEST_F(SchoolIdentityTest, AnArchivedYearShowsTheSettingsWithoutSaving)
     DialogTest::Answer(mrYes);
     form.Button2Click();
     EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Confirmez-vous la suppression de la signature?")});
+    EXPECT_EQ(DialogTest::Defaut(QStringLiteral("Confirmez-vous la suppression de la signature?")), mrNo);
     EXPECT_EQ(Count(QStringLiteral("configuration")), 0);
 }

@@ -6,6 +6,7 @@
 #include "ConsultElvU.h"
 #include "DetailEleveU.h"
 #include "EcritureEnTransaction.h"
+#include "QuestionFermeture.h"
 #include "TalvenUtils.h"
 #include "enregelvU.h"
 #include "modifelvU.h"
@@ -279,6 +280,9 @@ TEST_F(StudentBrowser, DeletionRemovesEveryRowOfTheStudentOrNone)
     DialogTest::Answer(mrNo);
     b.BitBtnSupprimer->click();
     EXPECT_EQ(RowsOf(kOdd), All(1));
+    // Both questions offer "Non" first.
+    for (const QString& question : DialogTest::Texts()) EXPECT_EQ(DialogTest::Defaut(question), mrNo) << question.toStdString();
+    EXPECT_EQ(DialogTest::Texts().size(), 3);
 
     DialogTest::Reset();
     Select(b, kOdd);

@@ -6,6 +6,7 @@
 #include "DonneesTransfert.h"
 #include "LoginState.h"
 #include "ObjectLists.h"
+#include "QuestionFermeture.h"
 #include "TransfertEleve.h"
 #include "UniteCClasse.h"
 
@@ -177,6 +178,7 @@ TEST_F(ClassTransferTest, AFailedFeeStepIsToldInOneBoxThatSaysTheTransferWasUndo
     f.CandidatsSelectionneClick();
     ASSERT_EQ(DialogTest::Texts().size(), 2);
     EXPECT_EQ(DialogTest::Texts()[0], QStringLiteral("Confirmez-vous ce transfert?"));
+    EXPECT_EQ(DialogTest::Defaut(QStringLiteral("Confirmez-vous ce transfert?")), mrNo);
     EXPECT_EQ(DialogTest::Texts()[1],
               QStringLiteral("Le transfert de la classe de 6A vers la classe de 5A n'a pas été fait : la mise à jour des frais de "
                              "scolarité des élèves qui changent de niveau a échoué.\r\nTout a été annulé : aucun élève n'a changé "

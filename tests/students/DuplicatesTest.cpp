@@ -7,6 +7,7 @@
 #include "DonneesDoublons.h"
 #include "ImprimeListeDoublonsU.h"
 #include "ObjectLists.h"
+#include "QuestionFermeture.h"
 #include "RechercheDesDoublonsU.h"
 #include "SupprimerListeElevesU.h"
 #include "UniteCClasse.h"
@@ -136,6 +137,8 @@ TEST_F(DuplicatesTest, GroupDeletionOfThreeStudentsIsOneTransactionWithOneJourna
               (QStringList{QStringLiteral("Cette opération supprimera les données de manière irréversible,\rVoulez-vous continuer?"),
                            QStringLiteral("3 élève(s) supprimé(s) :\nD4 - Bellas Ines (6A)\nE3 - Cheng Li (6A)\n") + kOdd +
                                QStringLiteral(" - O'Neil Ann (6A)")}));
+    EXPECT_EQ(DialogTest::Defaut(QStringLiteral("Cette opération supprimera les données de manière irréversible,\rVoulez-vous continuer?")),
+              mrNo);
     EXPECT_EQ(Count(QStringLiteral("eleve"), QStringLiteral("mat IN ('E3', 'D4', 'E''4\\\\')")), 0);
     EXPECT_EQ(Count(QStringLiteral("eleve")), 6);
     EXPECT_EQ(Count(QStringLiteral("sanction"), QStringLiteral("eleve = 'E3'")), 0);

@@ -4,6 +4,7 @@
 
 #include "DetailEleveU.h"
 #include "EcritureEnTransaction.h"
+#include "QuestionFermeture.h"
 #include "TalvenUtils.h"
 #include "modifelvU.h"
 
@@ -75,6 +76,24 @@ TEST_F(StudentEditing, ASaveKeepsWhatTheUserDidNotChange)
                                          "E'4\\|IE-1|Sean|Mary|Tim|2096-01-02|Cork|M|6A|admin|1|1|0|0|NULL"}));
 }
 
+TEST_F(StudentEditing, ANameTakenByAnotherStudentIsAskedAboutWithNoAsTheDefault)
+{
+    TModifElv f;
+    ASSERT_TRUE(f.Charger("E2"));
+    f.EditNom->setText(QStringLiteral("Abena"));
+    f.EditPrenom->setText(QStringLiteral("Luc"));
+    DialogTest::Answer(mrNo);
+    f.BitBtn3->click();
+    const QString question = QStringLiteral("Il existe un ou plusieurs élèves ayant le même nom:\r\nE1 - Abena Luc classe de 6A\r\n\r\n"
+                                            "Voulez-vous quand même enregistrer cet élève?");
+    EXPECT_EQ(DialogTest::Texts(), QStringList{question});
+    EXPECT_EQ(DialogTest::Defaut(question), mrNo);
+    EXPECT_EQ(Scalar("SELECT nom FROM personne WHERE mat = 'E2'").toString(), "Bella");
+    DialogTest::Answer(mrYes);
+    f.BitBtn3->click();
+    EXPECT_EQ(Scalar("SELECT nom FROM personne WHERE mat = 'E2'").toString(), "Abena");
+}
+
 TEST_F(StudentEditing, AnUnknownOrLowerCaseSexIsNeverRewrittenUnasked)
 {
     Exec(QStringLiteral("UPDATE eleve SET sexe = 'f' WHERE mat = 'E1'; UPDATE eleve SET sexe = NULL WHERE mat = 'E2'"));
@@ -138,6 +157,7 @@ TEST_F(StudentEditing, PhotosAreStoredWithOrWithoutARowAndARemovalIsSaved)
         ASSERT_TRUE(f.Charger("E1"));
         DialogTest::Answer(mrOk);
         f.BitBtnClearPhoto->click();
+        EXPECT_EQ(DialogTest::Defaut(QStringLiteral("Confirmez la suppression de la photo?")), mrCancel);
         EXPECT_FALSE(f.PhotoValide);
         f.BitBtn3->click();
         EXPECT_EQ(f.result(), QDialog::Accepted);

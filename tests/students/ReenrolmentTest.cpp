@@ -7,6 +7,7 @@
 #include "DonneesAncienEleve.h"
 #include "LoginState.h"
 #include "ObjectLists.h"
+#include "QuestionFermeture.h"
 #include "UAjouterAncienEleve.h"
 #include "UniteCClasse.h"
 #include "UniteCSection.h"
@@ -227,6 +228,7 @@ TEST_F(ReenrolmentTest, TheDialogEnrolsTheSelectedRowsAfterItsQuestions)
     EXPECT_EQ(DialogTest::Texts()[0], QStringLiteral("Il existe un ou plusieurs élèves ayant le même nom :\r\n"
                                                      "E5 - Atan gana Marc classe de 6B\r\n\r\n"
                                                      "Voulez-vous quand même enregistrer cet élève?"));
+    EXPECT_EQ(DialogTest::Defaut(DialogTest::Texts().value(0)), mrNo);
     EXPECT_EQ(Dump(QStringLiteral("eleve"), QStringLiteral("mat, redoublant, en_regle"), QStringLiteral("mat LIKE 'A%'")),
               (QStringList{"A1|0|1", "A2|1|1"}));
     ASSERT_EQ(f.DBGrid1->rowCount(), 1);

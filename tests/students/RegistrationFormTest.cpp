@@ -5,6 +5,7 @@
 #include "EcritureEnTransaction.h"
 #include "FicheEleveU.h"
 #include "MenuRegistry.h"
+#include "QuestionFermeture.h"
 #include "StudentsMenu.h"
 #include "enregelvU.h"
 
@@ -220,6 +221,7 @@ TEST_F(StudentRegistration, PhotoFilesMustBeBmpOfAtMost512Ko)
     f.BitBtn2->click();
     EXPECT_FALSE(f.PhotoValide);
     EXPECT_EQ(DialogTest::Texts(), QStringList(2, QStringLiteral("Confirmez-vous la suppression de la photo?")));
+    EXPECT_EQ(DialogTest::Defaut(QStringLiteral("Confirmez-vous la suppression de la photo?")), mrCancel);
 }
 
 TEST_F(StudentRegistration, ChecksRefuseBeforeAnythingIsWritten)
@@ -274,6 +276,7 @@ TEST_F(StudentRegistration, ChecksRefuseBeforeAnythingIsWritten)
     f.BitBtn3->click();
     EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Il existe un ou plusieurs élèves ayant le même nom:\r\nE1 - Abena Luc classe "
                                                               "de 6A\r\n\r\nVoulez-vous quand même enregistrer cet élève?")});
+    EXPECT_EQ(DialogTest::Defaut(DialogTest::Texts().value(0)), mrNo);
     EXPECT_EQ(Count("personne"), 6);
     EXPECT_EQ(f.EditNom->text(), QStringLiteral("ABENAL"));
     DialogTest::Answer(mrYes);

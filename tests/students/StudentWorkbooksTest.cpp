@@ -11,6 +11,7 @@
 #include "ImportEleveFromExcelU.h"
 #include "LoginState.h"
 #include "ObjectLists.h"
+#include "QuestionFermeture.h"
 #include "System.h"
 #include "TALVENFonctionsU.h"
 #include "UniteCClasse.h"
@@ -23,7 +24,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTableWidget>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -65,6 +71,33 @@ protected:
         f.BitBtn1Click();
     }
 
+    // The end message of an import into the class: rows read, students imported, namesakes left out.
+    static QString Fin(const QString& classe, int total, int importes, int homonymes)
+    {
+        return QStringLiteral("Classe de %1\r\nTotal: %2\r\nImportés: %3\r\nHomonymes laissés de côté: %4")
+            .arg(classe)
+            .arg(total)
+            .arg(importes)
+            .arg(homonymes);
+    }
+
+    // Runs the import form as it opens, its namesake search as it stands: layout and class only.
+    void ImporterTelQuel(const QString& fichier, bool avecMatricule, const QString& classe)
+    {
+        TImportEleveFromExcel f;
+        f.Preparer();
+        f.EditNomDuFichierAImporter->setText(fichier);
+        f.ComboBoxMatriculePresent->setCurrentIndex(avecMatricule ? 0 : 1);
+        Choisir(f.ComboBoxClasse, classe);
+        f.BitBtn1Click();
+    }
+
+    // The question asked about a namesake.
+    static QString QuestionHomonyme(const QString& nom)
+    {
+        return QStringLiteral("L'élève ayant pour nom et prénom ") + nom + QStringLiteral(" existe déjà, voulez-vous quand-même ajouter?");
+    }
+
     // What an import may have written anywhere.
     QStringList Ecrit()
     {
@@ -83,7 +116,7 @@ TEST_F(StudentWorkbooksTest, WithMatriculesEveryColumnLandsAndTheListEndsAtTheFi
                                 {"  ", "Caché", "Derrière une ligne vide"},
                                 {"M9", "Jamais", "Lu"}});
     Importer(f, true, QStringLiteral("6B"));
-    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Total: 3\r\nImportés: 3\r\nIgnoré: 0")});
+    EXPECT_EQ(DialogTest::Texts(), QStringList{Fin("6B", 3, 3, 0)});
     EXPECT_EQ(Dump(QStringLiteral("personne"), QStringLiteral("mat, nom, pnom, nat, tel, adr, typ"), QStringLiteral("mat LIKE 'M%'")),
               (QStringList{"M1|Ngono|Awa  Marie|Gabonaise|699|BP 1|élève", "M2|Talla|Jean|CAMEROUNAISE|||élève",
                            "M3|Zeh|Eric|CAMEROUNAISE|||élève"}));
@@ -182,7 +215,7 @@ TEST_F(StudentWorkbooksTest, WithoutMatriculesTheyAreGeneratedAndTheStatementsDo
     const int grand = Inserts() - avant - petit;
     EXPECT_EQ(petit, grand);  // persons, photos, students, instalments: one statement each
     EXPECT_EQ(DialogTest::Texts(),
-              (QStringList{"Total: 3\r\nImportés: 3\r\nIgnoré: 0", "Total: 250\r\nImportés: 250\r\nIgnoré: 0"}));
+              (QStringList{Fin("5A", 3, 3, 0), Fin("6B", 250, 250, 0)}));
 
     // Distinct matricules of the built-in format (two digits of the year, a letter, three digits).
     const QStringList mats = Dump(QStringLiteral("eleve"), QStringLiteral("mat"), QStringLiteral("idclasse IN ('5A', '6B') AND mat <> 'E5'"));
@@ -208,14 +241,232 @@ TEST_F(StudentWorkbooksTest, DuplicatesAreAskedAboutWhateverTheirBlanksAndCase)
     EXPECT_EQ(DialogTest::Texts(),
               (QStringList{"L'élève ayant pour nom et prénom ABENA luc existe déjà, voulez-vous quand-même ajouter?",
                            "L'élève ayant pour nom et prénom M ba PaulZe existe déjà, voulez-vous quand-même ajouter?",
-                           "Total: 4\r\nImportés: 3\r\nIgnoré: 1"}));
+                           Fin("6B", 4, 3, 1)}));
     EXPECT_EQ(Dump(QStringLiteral("personne"), QStringLiteral("nom, pnom"), QStringLiteral("mat IN (SELECT mat FROM eleve WHERE idclasse = '6B')")),
               (QStringList{"M ba|PaulZe", "Mba|Paul Ze", "Ongolo|Ada", "Ze|Paul"}));
 
     // Without the search, every row is written.
     DialogTest::Reset();
     Importer(Classeur(QStringLiteral("encore.xlsx"), {{"Abena", "Luc"}}), false, QStringLiteral("5A"));
-    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Total: 1\r\nImportés: 1\r\nIgnoré: 0")});
+    EXPECT_EQ(DialogTest::Texts(), QStringList{Fin("5A", 1, 1, 0)});
+}
+
+TEST_F(StudentWorkbooksTest, AListGivenTwiceWithoutMatriculesIsNotDoubledByDefault)
+{
+    // The form looks for namesakes unless told otherwise.
+    {
+        TImportEleveFromExcel f;
+        EXPECT_EQ(f.ComboBoxIgnoreBouble->currentText(), QStringLiteral("Non"));
+    }
+    const QString liste = Classeur(QStringLiteral("trente.xlsx"), {{"Ndongo", "Alain"}, {"Owona", "Berthe"}, {"Tchana", "Carine"}});
+    ImporterTelQuel(liste, false, QStringLiteral("6B"));
+    EXPECT_EQ(DialogTest::Texts(), QStringList{Fin("6B", 3, 3, 0)});
+    EXPECT_EQ(Effectif(QStringLiteral("6B")), 4);
+    const QStringList apres = Ecrit();
+
+    // The same list a second time: one question, "Non pour tous", nobody doubled.
+    DialogTest::Reset();
+    DialogTest::Answer(mrNoToAll);
+    ImporterTelQuel(liste, false, QStringLiteral("6B"));
+    EXPECT_EQ(DialogTest::Texts(), (QStringList{QuestionHomonyme("Ndongo Alain"), Fin("6B", 3, 0, 3)}));
+    ASSERT_EQ(DialogTest::Messages().size(), 2u);
+    // "Non" is the default answer, and one answer may stand for all.
+    EXPECT_EQ(DialogTest::Defaut(QuestionHomonyme("Ndongo Alain")), mrNo);
+    EXPECT_EQ(DialogTest::Messages()[0].buttons, TMsgDlgButtons(mbYes | mbNo | mbYesToAll | mbNoToAll));
+    EXPECT_EQ(Effectif(QStringLiteral("6B")), 4);
+    EXPECT_EQ(Ecrit(), apres);
+}
+
+TEST_F(StudentWorkbooksTest, AnAnswerForAllDecidesTheNamesakesLeft)
+{
+    // Four students of 5A, then the same four names again, answered so.
+    struct Cas {
+        const char* nom;  // the family name of the four
+        std::vector<TModalResult> reponses;
+        QStringList demandes;  // the namesakes asked about, in order
+        int importes;
+    };
+    const std::vector<Cas> cas = {
+        {"Aba", {mrNo, mrYesToAll}, {"Aba Un", "Aba Deux"}, 3},
+        {"Bibi", {mrYes, mrNoToAll}, {"Bibi Un", "Bibi Deux"}, 1},
+        {"Coco", {mrNo, mrNo, mrNo, mrNo}, {"Coco Un", "Coco Deux", "Coco Trois", "Coco Quatre"}, 0},
+        {"Dodo", {mrYesToAll}, {"Dodo Un"}, 4},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const QString n = QString::fromUtf8(c.nom);
+        const QString liste = Classeur(QStringLiteral("liste.xlsx"), {{n, "Un"}, {n, "Deux"}, {n, "Trois"}, {n, "Quatre"}});
+        ImporterTelQuel(liste, false, QStringLiteral("5A"));
+        const int avant = Effectif(QStringLiteral("5A"));
+        DialogTest::Reset();
+        for (TModalResult r : c.reponses) DialogTest::Answer(r);
+        ImporterTelQuel(liste, false, QStringLiteral("5A"));
+        QStringList attendu;
+        for (const QString& d : c.demandes) attendu << QuestionHomonyme(d);
+        attendu << Fin("5A", 4, c.importes, 4 - c.importes);
+        EXPECT_EQ(DialogTest::Texts(), attendu);
+        EXPECT_EQ(Effectif(QStringLiteral("5A")), avant + c.importes);
+        EXPECT_TRUE(DialogTest::Unexpected().empty());
+    }
+}
+
+TEST_F(StudentWorkbooksTest, AMatriculeEnrolledBetweenTheCheckAndTheWriteIsRefusedInFrench)
+{
+    QList<TLigneListeEleves> lignes;
+    for (int i = 1; i <= 3; ++i) {
+        TLigneListeEleves l;
+        l.Ligne = i;
+        l.Matricule = QStringLiteral("S90000%1").arg(i);
+        l.Nom = QStringLiteral("Nouveau");
+        l.Prenom = QString::number(i);
+        lignes << l;
+    }
+    VerifierListeEleves(lignes, TDispositionListe::AvecMatricule, QStringLiteral("6B"), TLimitesAge::Lire());
+    // Another workstation enrols the third matricule now, after the check.
+    Exec(QStringLiteral("INSERT INTO personne (mat, nom, pnom, typ) VALUES ('s900003', 'Autre', 'Poste', 'élève');"
+                        "INSERT INTO eleve (mat, idclasse) VALUES ('s900003', '5A')"));
+    const QStringList avant = Ecrit();
+    try {
+        ImporterEleves(lignes, TDispositionListe::AvecMatricule, QStringLiteral("6B"), Year, QStringLiteral("admin"));
+        ADD_FAILURE() << "l'importation est passée";
+    } catch (const ERefusListe& e) {
+        EXPECT_EQ(e.Message, QStringLiteral("Classe de 6B, Ligne 3, colonne A, le matricule S900003 est déjà celui de l'élève Autre Poste, "
+                                            "inscrit en 5A. Rien n'a été importé."));
+        EXPECT_FALSE(e.Erreur);
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << ExceptionMessage(e).toStdString();
+    }
+    EXPECT_EQ(Ecrit(), avant);
+    EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
+}
+
+TEST_F(StudentWorkbooksTest, AMatriculeEnrolledByAnotherWorkstationWhileTheImportWritesIsRefusedInFrench)
+{
+    // The import's own connection, as the server knows it.
+    int importation = 0;
+    {
+        QSqlQuery q = TQDataModule->TQSQLConnection->Run(QStringLiteral("SELECT CONNECTION_ID()"));
+        ASSERT_TRUE(q.next());
+        importation = q.value(0).toInt();
+    }
+    // The other workstation enrols S900003 in a write it keeps open: the import's check does not
+    // see it; it commits once the import's write waits for it on the server.
+    std::atomic<bool> tenue{false}, fin{false}, dansInsertion{false};
+    QString erreur;
+    const Installer::ServerSettings serveur = Server;
+    const QString base = YearDb;
+    std::thread autre([&] {
+        try {
+            TSQLConnection c(nullptr, QStringLiteral("AutrePoste"));
+            Installer::ConfigureServerConnection(c, serveur);
+            c.Open();
+            c.Execute(QStringLiteral("USE %1").arg(QuoteIdentifier(base)));
+            c.StartTransaction();
+            c.Execute(QStringLiteral("INSERT INTO personne (mat, nom, pnom, typ) VALUES ('S900003', 'Autre', 'Poste', 'élève')"));
+            c.Execute(QStringLiteral("INSERT INTO eleve (mat, idclasse) VALUES ('S900003', '5A')"));
+            tenue = true;
+            // Until the import is inside its insert of the persons (or has ended without it): that
+            // insert cannot end before this write does, as it holds one of the same keys.
+            while (!fin) {
+                QSqlQuery q = c.Run(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1 "
+                                                   "AND INFO LIKE 'INSERT INTO personne%'")
+                                        .arg(importation));
+                if (q.next() && q.value(0).toInt() > 0) {
+                    dansInsertion = true;
+                    break;
+                }
+                QThread::msleep(5);
+            }
+            c.Commit();
+            c.Close();
+        } catch (const std::exception& e) {
+            erreur = ExceptionMessage(e);
+            tenue = true;
+        }
+    });
+    while (!tenue) QThread::msleep(5);
+    Importer(Classeur(QStringLiteral("course.xlsx"), {{"S900001", "Nouveau", "Un"}, {"S900002", "Nouveau", "Deux"}, {"S900003", "Nouveau", "Trois"}}),
+             true, QStringLiteral("6B"));
+    fin = true;
+    autre.join();
+    ASSERT_TRUE(erreur.isEmpty()) << erreur.toStdString();
+    EXPECT_TRUE(dansInsertion.load());
+    ASSERT_EQ(DialogTest::Messages().size(), 1u);
+    EXPECT_EQ(DialogTest::Messages().front().text,
+              QStringLiteral("Classe de 6B, Ligne 3, colonne A, le matricule S900003 est déjà celui de l'élève Autre Poste, inscrit en 5A. "
+                             "Rien n'a été importé."));
+    EXPECT_EQ(DialogTest::Messages().front().type, TMsgDlgType::mtWarning);
+    // Nothing of the import: only the other workstation's student was added.
+    EXPECT_EQ(Dump(QStringLiteral("personne"), QStringLiteral("mat, nom"), QStringLiteral("mat LIKE 'S9%'")), QStringList{"S900003|Autre"});
+    EXPECT_EQ(Count(QStringLiteral("eleve"), QStringLiteral("idclasse = '6B'")), 1);
+    EXPECT_EQ(Count(QStringLiteral("photos"), QStringLiteral("matricule LIKE 'S9%'")), 0);
+}
+
+TEST_F(StudentWorkbooksTest, MatriculesCompareAsTheServerDoesAndHoldNoInvisibleOrVariantCharacter)
+{
+    Exec(QString::fromUtf8("INSERT INTO personne (mat, nom, pnom, typ) VALUES ('OEUF7', 'Oeuf', 'Sept', 'élève');"
+                           "INSERT INTO eleve (mat, idclasse) VALUES ('OEUF7', '5A')"));
+    auto ok = [](const QString& mat) { return QStringList{mat, "Nom", "Prénom", "M"}; };
+    const QString p = QStringLiteral("Classe de 6B, Ligne 2, colonne A, le matricule ");
+    const QString fin = QStringLiteral(" : un matricule s'écrit en caractères ordinaires, sans caractère invisible. Rien n'a été importé.");
+    const struct {
+        const char* nom;
+        Cellules rows;
+        QString message;
+    } cas[] = {
+        {"chiffre pleine largeur", {ok("S900003"), ok(QString::fromUtf8("S９00003"))},
+         p + QString::fromUtf8("« S９00003 » contient le caractère « ９ » (U+FF19), une variante de « 9 »") + fin},
+        {"chiffre mathématique", {ok("S1"), ok(QString::fromUtf8("S𝟐"))},
+         p + QString::fromUtf8("« S𝟐 » contient le caractère « 𝟐 » (U+1D7D0), une variante de « 2 »") + fin},
+        {"espace sans largeur", {ok("S900003"), ok(QString::fromUtf8("S90\u200B0003"))},
+         p + QString::fromUtf8("« S90\u200B0003 » contient un caractère invisible (U+200B)") + fin},
+        {"trait d'union conditionnel", {ok("S1"), ok(QString::fromUtf8("S9\u00AD2"))},
+         p + QString::fromUtf8("« S9\u00AD2 » contient un caractère invisible (U+00AD)") + fin},
+        {"tabulation", {ok("S1"), ok(QString::fromUtf8("S9\t2"))}, p + QString::fromUtf8("« S9\t2 » contient un caractère invisible (U+0009)") + fin},
+        {"espace insécable", {ok("S1"), ok(QString::fromUtf8("S9\u00A02"))},
+         p + QString::fromUtf8("« S9\u00A02 » contient un blanc spécial (U+00A0) au lieu d'une espace ordinaire") + fin},
+        // The server takes "Œ" for "OE" and "ß" for "ss" in its keys.
+        {"ligature dans la liste", {ok(QString::fromUtf8("ŒUF1")), ok("oeuf1")},
+         p + QString::fromUtf8("oeuf1 figure déjà à la ligne 1 du classeur sous la forme ŒUF1, que le serveur ne distingue pas de celle-ci. "
+                               "Rien n'a été importé.")},
+        {"eszett dans la liste", {ok("STRASSE1"), ok(QString::fromUtf8("Straße1"))},
+         p + QString::fromUtf8("Straße1 figure déjà à la ligne 1 du classeur sous la forme STRASSE1, que le serveur ne distingue pas de "
+                               "celle-ci. Rien n'a été importé.")},
+        {"ligature déjà inscrite", {ok("S1"), ok(QString::fromUtf8("Œuf7"))},
+         p + QString::fromUtf8("Œuf7 est déjà celui de l'élève Oeuf Sept, inscrit en 5A, sous le matricule OEUF7. Rien n'a été importé.")},
+    };
+    const QStringList avant = Ecrit();
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        DialogTest::Reset();
+        Importer(Classeur(QStringLiteral("cas.xlsx"), c.rows), true, QStringLiteral("6B"));
+        ASSERT_EQ(DialogTest::Messages().size(), 1u);
+        EXPECT_EQ(DialogTest::Messages().front().text, c.message);
+        EXPECT_EQ(DialogTest::Messages().front().type, TMsgDlgType::mtWarning);
+        EXPECT_EQ(Ecrit(), avant);
+    }
+
+    // A plain space inside a matricule, and accented or lower-case letters, are ordinary.
+    DialogTest::Reset();
+    Importer(Classeur(QStringLiteral("ordinaires.xlsx"), {ok("S9 01"), ok(QString::fromUtf8("Sé02"))}), true, QStringLiteral("6B"));
+    EXPECT_EQ(DialogTest::Texts(), QStringList{Fin("6B", 2, 2, 0)});
+}
+
+TEST_F(StudentWorkbooksTest, LengthsCountCharactersAsTheServerDoes)
+{
+    // A character outside the basic plane is one character of the column, not two.
+    const QString ext = QString::fromUtf8("𠀀");  // U+20000
+    QString soixante, soixanteEtUn;
+    for (int i = 0; i < 60; ++i) soixante += ext;
+    soixanteEtUn = soixante + ext;
+    Importer(Classeur(QStringLiteral("long.xlsx"), {{"L1", soixanteEtUn, "P"}}), true, QStringLiteral("6B"));
+    EXPECT_EQ(DialogTest::Texts(),
+              QStringList{QStringLiteral("Classe de 6B, Ligne 1, colonne B : le nom ne peut dépasser 60 caractères ; 61 ont été saisis. "
+                                         "Raccourcissez le texte : rien n'a été enregistré.")});
+    DialogTest::Reset();
+    Importer(Classeur(QStringLiteral("juste.xlsx"), {{"L1", soixante, "P"}}), true, QStringLiteral("6B"));
+    EXPECT_EQ(DialogTest::Texts(), QStringList{Fin("6B", 1, 1, 0)});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT nom FROM personne WHERE mat = 'L1'")).toString(), soixante);
 }
 
 TEST_F(StudentWorkbooksTest, AnEmptyFirstCellWritesNobodyAndStillRecountsTheClass)
@@ -240,7 +491,7 @@ TEST_F(StudentWorkbooksTest, AnEmptyFirstCellWritesNobodyAndStillRecountsTheClas
         Importer(Classeur(QStringLiteral("vide.xlsx"), {{"  ", "Ombre", "Sans matricule", "M"}, {"X1", "Nom", "P", "M"}}), c.avec,
                  QString::fromLatin1(c.classe), c.doublons);
         ASSERT_EQ(DialogTest::Messages().size(), 1u);
-        EXPECT_EQ(DialogTest::Messages().front().text, QStringLiteral("Total: 0\r\nImportés: 0\r\nIgnoré: 0"));
+        EXPECT_EQ(DialogTest::Messages().front().text, Fin(c.classe, 0, 0, 0));
         EXPECT_EQ(DialogTest::Messages().front().type, TMsgDlgType::mtInformation);
         EXPECT_EQ(Effectif(QString::fromLatin1(c.classe)), c.effectif);
         EXPECT_EQ(Effectif(QStringLiteral("F1A")), 9);  // other classes are left alone
@@ -271,7 +522,7 @@ TEST_F(StudentWorkbooksTest, SexAndRepeaterFlagAsEachLayoutStoresThem)
             attendu << nom + QLatin1Char('|') + QString::fromUtf8(cas[i].stocke);
         }
         Importer(Classeur(QStringLiteral("flags.xlsx"), rows), avec, classe);
-        EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Total: 7\r\nImportés: 7\r\nIgnoré: 0")});
+        EXPECT_EQ(DialogTest::Texts(), QStringList{Fin(classe, 7, 7, 0)});
         EXPECT_EQ(Dump(QStringLiteral("personne P JOIN eleve E ON E.mat = P.mat"), QStringLiteral("P.nom, E.sexe, E.redoublant"),
                        QStringLiteral("E.idclasse = '%1'").arg(classe)),
                   attendu);
@@ -322,7 +573,7 @@ TEST_F(StudentWorkbooksTest, TakenMatriculesAndTextsTooLongAreRefusedByRowAndCol
     Importer(liste, true, QStringLiteral("6B"));
     const QStringList apres = Ecrit();
     Importer(liste, true, QStringLiteral("6B"));
-    EXPECT_EQ(DialogTest::Texts(), (QStringList{"Total: 2\r\nImportés: 2\r\nIgnoré: 0",
+    EXPECT_EQ(DialogTest::Texts(), (QStringList{Fin("6B", 2, 2, 0),
                                                 p + "1, colonne A, le matricule S900001 est déjà celui de l'élève Nom Prénom, inscrit en 6B. Rien "
                                                     "n'a été importé."}));
     EXPECT_EQ(Ecrit(), apres);
@@ -415,7 +666,7 @@ TEST_F(StudentWorkbooksTest, ABackupListReadBackInAnotherYearGivesEveryColumnBac
     Session().Annee = suivante;
     DialogTest::Reset();
     Importer(fichier, true, QStringLiteral("6A"));
-    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Total: 4\r\nImportés: 4\r\nIgnoré: 0")});
+    EXPECT_EQ(DialogTest::Texts(), QStringList{Fin("6A", 4, 4, 0)});
     QList<QStringList> relue = LireListeSauvegarde(QStringLiteral("6A"));
     c->Close();
     c->SetParams(Server.host, YearDb, Server.user, Server.port, Server.password);
@@ -634,7 +885,7 @@ s.write(1, 0, "Essomba"); s.write(1, 1, "Yves"); s.write(1, 2, "M")
 wb.save(sys.argv[1])
 )PY");
     Importer(f, false, QStringLiteral("6B"));
-    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Total: 2\r\nImportés: 2\r\nIgnoré: 0")});
+    EXPECT_EQ(DialogTest::Texts(), QStringList{Fin("6B", 2, 2, 0)});
     EXPECT_EQ(Dump(QStringLiteral("personne P JOIN eleve E ON E.mat = P.mat"), QStringLiteral("P.nom, E.dnais, E.lnais, E.redoublant, P.tel"),
                    QStringLiteral("E.idclasse = '6B' AND P.mat <> 'E5'")),
               (QStringList{"Essomba|NULL||0|", "Ndjomo|2012-03-05|Mbalmayo|1|699123456"}));
@@ -674,7 +925,7 @@ TEST_F(StudentWorkbooksTest, AFirstRowOfColumnTitlesIsRefusedInEitherLayoutAndWr
     // are looked at.
     DialogTest::Reset();
     Importer(Classeur(QStringLiteral("noms.xlsx"), {{"Nom", "Prénom", "M", "", "Tuteur", "N"}}), false, QStringLiteral("6B"));
-    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Total: 1\r\nImportés: 1\r\nIgnoré: 0")});
+    EXPECT_EQ(DialogTest::Texts(), QStringList{Fin("6B", 1, 1, 0)});
 }
 
 TEST_F(StudentWorkbooksTest, TheFormShowsTheColumnsOfTheChosenLayoutInOrder)
