@@ -397,3 +397,76 @@ TEST_F(ClassCouncilMinutesTest, CaptionsInTheSchoolLanguageAppreciationsInTheCla
     EXPECT_TRUE(Text("TitreQRLabel").startsWith(QStringLiteral("Sequential report"))) << Text("TitreQRLabel").toStdString();
     EXPECT_TRUE(Text("ProfPrincipalQRLabel").startsWith(QStringLiteral("Head Teacher: ")));
 }
+
+// A word wider than its column at the row's size (the appreciation "Insuffisant" in a 30-pixel
+// column, a long matricule, a subject's code in its heading) is printed whole in a smaller size,
+// inside its cell, and its row keeps the height of the others.
+TEST_F(ClassCouncilMinutesTest, AWordWiderThanItsCellIsPrintedWholeAndSmaller)
+{
+    const struct {
+        const char *langue, *mat;
+        double moyenne;
+        const char* appreciation;
+    } cas[] = {
+        {"FR", "24LYC0000000001", 8.5, "Insuffisant"}, {"FR", "R2", 9.5, "Médiocre"}, {"FR", "R3", 18.5, "Excellent"},
+        {"FR", "R4", 12.5, "Assez bien"}, {"EN", "R5", 9, "Below average"},
+    };
+    for (const char* langue : {"FR", "EN"}) {
+        AddClass(QStringLiteral("AP%1").arg(QLatin1String(langue)), QLatin1String(langue));
+        AddSubject(QStringLiteral("AP%1").arg(QLatin1String(langue)), "MATHEMATIQUES", 2);
+    }
+    for (const auto& c : cas) {
+        const QString classe = QStringLiteral("AP%1").arg(QLatin1String(c.langue));
+        AddStudent(QLatin1String(c.mat), QStringLiteral("NOM%1").arg(QLatin1String(c.mat)), classe);
+        SeqMark(QLatin1String(c.mat), "MATHEMATIQUES", "1", c.moyenne);
+        SeqAverage(QLatin1String(c.mat), "1", c.moyenne);
+    }
+    const double hauteurLigne = PxToMm(16);
+    for (const char* langue : {"FR", "EN"}) {
+        SCOPED_TRACE(langue);
+        Pages = {};
+        Imprimer(0, QStringLiteral("AP%1").arg(QLatin1String(langue)), 0);
+        ASSERT_EQ(Pages.PageCount(), 1);
+        const TQRPreparedPage& page = Pages.Pages[0];
+        const QVector<const TQRPageItem*> appreciations = page.FindAll(QStringLiteral("ApreciationQRLabel"));
+        const QVector<const TQRPageItem*> moyennes = page.FindAll(QStringLiteral("MoyenneQRLabel"));
+        ASSERT_EQ(appreciations.size(), moyennes.size());
+        int vus = 0;
+        for (const auto& c : cas) {
+            if (qstrcmp(c.langue, langue) != 0) continue;
+            SCOPED_TRACE(c.appreciation);
+            const TQRPageItem* item = appreciations.value(vus);
+            const TQRPageItem* moyenne = moyennes.value(vus);
+            ++vus;
+            ASSERT_TRUE(item && moyenne);
+            EXPECT_EQ(item->Text, QString::fromUtf8(c.appreciation));
+            // Too wide at the row's 8 points: smaller, and held by its cell as the engine measures it.
+            TQRFont ligne = item->Font;
+            ligne.Size = 8;
+            EXPECT_GT(QRMeasureText(ligne, item->Text, 0, false).width(), item->Rect.width());
+            EXPECT_LT(item->Font.Size, 8);
+            EXPECT_TRUE(QRTextFitsItem(*item)) << item->Font.Size << (item->WordWrap ? " wrapped" : "");
+            // The cell keeps the row's height and the row's line.
+            EXPECT_NEAR(item->Rect.height(), hauteurLigne, 1e-6);
+            EXPECT_NEAR(item->Rect.top(), moyenne->Rect.top(), 1e-6);
+        }
+        EXPECT_EQ(vus, appreciations.size());
+        // The subject's code in its heading, the long matricule in its cell: whole, and held.
+        QVector<const TQRPageItem*> mots{page.Find(QStringLiteral("QRLabelMatiere1"))};
+        for (const TQRPageItem* m : page.FindAll(QStringLiteral("MatriculeQRLabel")))
+            if (m->Text.size() > 10) mots << m;
+        ASSERT_EQ(mots.size(), qstrcmp(langue, "FR") == 0 ? 2 : 1);
+        ASSERT_TRUE(mots[0]);
+        EXPECT_EQ(mots[0]->Text, QStringLiteral("MATHEMATIQUES"));
+        if (mots.size() > 1) EXPECT_EQ(mots[1]->Text, QStringLiteral("24LYC0000000001"));
+        for (const TQRPageItem* m : mots) EXPECT_TRUE(QRTextFitsItem(*m)) << m->Text.toStdString() << " " << m->Font.Size;
+        // The rows follow one another at the same pitch.
+        for (int i = 1; i < moyennes.size(); ++i)
+            EXPECT_NEAR(moyennes[i]->Rect.top() - moyennes[i - 1]->Rect.top(), hauteurLigne, 1e-6);
+        // The PDF prints each appreciation whole inside its cell.
+        const auto pdf = MotsPdf(Dir.filePath(QStringLiteral("pv.pdf")));
+        ASSERT_FALSE(pdf.isEmpty());
+        for (const TQRPageItem* i : appreciations + mots)
+            EXPECT_EQ(MotsHorsDeLaBoite(*i, pdf[0]), QStringList()) << i->Text.toStdString();
+    }
+}
