@@ -470,3 +470,55 @@ TEST_F(ClassCouncilMinutesTest, AWordWiderThanItsCellIsPrintedWholeAndSmaller)
             EXPECT_EQ(MotsHorsDeLaBoite(*i, pdf[0]), QStringList()) << i->Text.toStdString();
     }
 }
+
+// Ordered by average, two averages closer than 1e-9 are equal: they share their rank and their
+// students follow by name, in both directions; averages that print alike but differ more keep
+// their order.
+TEST_F(ClassCouncilMinutesTest, TiedAveragesFollowByNameInBothOrders)
+{
+    AddClass(QStringLiteral("EXA"));
+    AddSubject("EXA", "MATH", 1);
+    const struct {
+        const char *mat, *nom;
+        double moyenne;
+        bool classe;
+    } eleves[] = {
+        {"A1", "ATEBA", 12.0225, true},           {"Z1", "ZOA", 12.022499999999997, true},  // equal, 12.02
+        {"B1", "BIYA", 14.022499999999997, true}, {"Y1", "YEBGA", 14.0225, true},           // equal, 14.02
+        {"C1", "COLLINS", 12.004, true},          {"X1", "XENA", 12.001, true},             // both 12.00, not equal
+        {"N1", "NANA", -1, false},
+    };
+    for (const auto& e : eleves) {
+        AddStudent(QLatin1String(e.mat), QLatin1String(e.nom), QStringLiteral("EXA"));
+        // Every digit of the average, as a computation leaves it.
+        Exec(QStringLiteral("INSERT INTO moyenne_seq(eleve, `sequence`, moyenne, classe) VALUES('%1', '1', %2, '%3')")
+                 .arg(QLatin1String(e.mat), QString::number(e.moyenne, 'g', 17))
+                 .arg(e.classe ? 1 : 0));
+    }
+    ASSERT_EQ(Scalar(QStringLiteral("SELECT COUNT(DISTINCT moyenne) FROM moyenne_seq WHERE eleve IN ('A1', 'Z1', 'B1', 'Y1')")).toInt(), 4);
+    const struct {
+        int tri;
+        QStringList noms, moyennes, rangs;
+    } cas[] = {
+        {1,
+         {"BIYA P", "YEBGA P", "ATEBA P", "ZOA P", "COLLINS P", "XENA P", "NANA P"},
+         {F2(14.02), F2(14.02), F2(12.02), F2(12.02), F2(12), F2(12), "NC"},
+         {"1ex", "1ex", "3ex", "3ex", "5", "6", "NC"}},
+        {2,
+         {"NANA P", "XENA P", "COLLINS P", "ATEBA P", "ZOA P", "BIYA P", "YEBGA P"},
+         {"NC", F2(12), F2(12), F2(12.02), F2(12.02), F2(14.02), F2(14.02)},
+         {"NC", "6", "5", "3ex", "3ex", "1ex", "1ex"}},
+        {0,
+         {"ATEBA P", "BIYA P", "COLLINS P", "NANA P", "XENA P", "YEBGA P", "ZOA P"},
+         {F2(12.02), F2(14.02), F2(12), "NC", F2(12), F2(14.02), F2(12.02)},
+         {"3ex", "1ex", "5", "NC", "6", "1ex", "3ex"}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.tri);
+        Pages = {};
+        Imprimer(0, QStringLiteral("EXA"), 0, false, c.tri);
+        EXPECT_EQ(Texts("NomQRLabel"), c.noms);
+        EXPECT_EQ(Texts("MoyenneQRLabel"), c.moyennes);
+        EXPECT_EQ(Texts("RangQRLabel"), c.rangs);
+    }
+}
