@@ -186,7 +186,8 @@ bool CreateTableBourseParMatiere(const QString& CodeMatiere, int NombreEleves)
         Creer(notes, "dispense VARCHAR(2), note DECIMAL(4,2), valide VARCHAR(2), matiere VARCHAR(40), eleve VARCHAR(30)");
         // The annual mark of each student holding the six sequence marks of the subject in his class,
         // as it prints.
-        Exec(QStringLiteral("INSERT INTO ") + QuoteIdentifier(notes) + QStringLiteral(" (dispense, note, matiere, eleve, valide) SELECT N.dispense, ") +
+        Exec(QStringLiteral("INSERT INTO ") + QuoteIdentifier(notes) +
+                 QStringLiteral(" (dispense, note, matiere, eleve, valide) SELECT N.dispense, ") +
                  SqlMoyenneImprimee(QStringLiteral("N.note")) +
                  QStringLiteral(", N.matiere, N.eleve, N.valide FROM notes_annuelles N WHERE N.matiere = :matiere"),
              {{QStringLiteral("matiere"), CodeMatiere}});
@@ -212,7 +213,8 @@ bool CreateTableLesPremiers(int NombreEleves)
         TSelection s;
         s.Colonnes = QStringList{"MAT", "NOM", "PNOM", "MOYENNE", "CLASSE", "SEXE", "DNAIS"};
         // The table keeps the average as it prints.
-        s.Expressions = QStringList{"P.mat", "P.nom", "P.pnom", SqlMoyenneImprimee(QStringLiteral("M.moyenne")), "C.code", "E.sexe", "E.dnais"};
+        s.Expressions =
+            QStringList{"P.mat", "P.nom", "P.pnom", SqlMoyenneImprimee(QStringLiteral("M.moyenne")), "C.code", "E.sexe", "E.dnais"};
         s.Ordre = OrdreParMoyenne();
         InsererRetenus(table, s, NombreEleves);
     });

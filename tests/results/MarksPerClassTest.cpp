@@ -368,7 +368,7 @@ TEST_F(MarksPerClass, TiedMarksFollowTheNextKeyInBothDirections)
                             "VALUES('%1', 'MATH', '1', %2, '0', '1')")
                  .arg(QLatin1String(e.mat), QString::number(e.note, 'g', 17)));
     }
-    ASSERT_EQ(Scalar(QStringLiteral("SELECT COUNT(DISTINCT note) FROM notes_sequentielles WHERE eleve IN ('T1', 'T2', 'T3', 'T4')")).toInt(), 4);
+    ASSERT_EQ(Scalar("SELECT COUNT(DISTINCT note) FROM notes_sequentielles WHERE eleve IN ('T1', 'T2', 'T3', 'T4')").toInt(), 4);
     CapturePreviews();
     const struct {
         QString sens;
