@@ -63,6 +63,15 @@ struct TSelection {
     Params P;
 };
 
+// The order of the candidates by annual average, as the lists print them: by average as printed,
+// then by rank (two averages closer than EcartExAequo being equal), then by name, so that the
+// first places go to the students the list puts first.
+QString OrdreParMoyenne()
+{
+    return SqlMoyenneImprimee(QStringLiteral("M.moyenne")) + QStringLiteral(" DESC, ") + SqlRangFenetre(QStringLiteral("M.moyenne")) +
+           QStringLiteral(" ASC, CONCAT(IFNULL(P.nom, ''), ' ', IFNULL(P.pnom, '')) ASC, P.mat ASC");
+}
+
 // The candidates in their order (matricule, class, annual average), from the Debut-th, at most
 // Nombre of them (all when -1).
 QList<TCandidatDecision> LireCandidats(const TSelection& s, int Debut, int Nombre)
@@ -160,11 +169,11 @@ bool CreateTableBourseGenerale(double MoyenneMin)
                      "DNAIS DATE, LNAIS VARCHAR(60), NIVEAU VARCHAR(40)");
         TSelection s;
         s.Colonnes = QStringList{"MAT", "NOM", "PNOM", "MOYENNE", "CLASSE", "SEXE", "DNAIS", "LNAIS", "NIVEAU"};
-        s.Expressions = QStringList{"P.mat", "P.nom", "P.pnom", "M.moyenne", "C.code", "E.sexe", "E.dnais", "E.lnais", "N.code"};
-        // The minimum is judged on the average as it prints (and as the table keeps it).
-        s.Condition = QStringLiteral(" AND ") + SqlMoyenneImprimee(QStringLiteral("M.moyenne")) + QStringLiteral(" >= ") +
-                      SqlMoyenneImprimee(QStringLiteral(":min"));
-        s.Ordre = QStringLiteral("M.moyenne DESC, P.mat");
+        // The table keeps the average as it prints, and the minimum is judged on it.
+        const QString moyenne = SqlMoyenneImprimee(QStringLiteral("M.moyenne"));
+        s.Expressions = QStringList{"P.mat", "P.nom", "P.pnom", moyenne, "C.code", "E.sexe", "E.dnais", "E.lnais", "N.code"};
+        s.Condition = QStringLiteral(" AND ") + moyenne + QStringLiteral(" >= ") + SqlMoyenneImprimee(QStringLiteral(":min"));
+        s.Ordre = OrdreParMoyenne();
         s.P = {{QStringLiteral("min"), MoyenneMin}};
         InsererRetenus(table, s, -1);
     });
@@ -175,10 +184,12 @@ bool CreateTableBourseParMatiere(const QString& CodeMatiere, int NombreEleves)
     return Construire([&] {
         const QString notes = NomTableNotesAn();
         Creer(notes, "dispense VARCHAR(2), note DECIMAL(4,2), valide VARCHAR(2), matiere VARCHAR(40), eleve VARCHAR(30)");
-        // The annual mark of each student holding the six sequence marks of the subject in his class.
+        // The annual mark of each student holding the six sequence marks of the subject in his class,
+        // as it prints.
         Exec(QStringLiteral("INSERT INTO ") + QuoteIdentifier(notes) +
-                 QStringLiteral(" (dispense, note, matiere, eleve, valide) SELECT N.dispense, ROUND(N.note, 2), N.matiere, N.eleve, N.valide "
-                                "FROM notes_annuelles N WHERE N.matiere = :matiere"),
+                 QStringLiteral(" (dispense, note, matiere, eleve, valide) SELECT N.dispense, ") +
+                 SqlMoyenneImprimee(QStringLiteral("N.note")) +
+                 QStringLiteral(", N.matiere, N.eleve, N.valide FROM notes_annuelles N WHERE N.matiere = :matiere"),
              {{QStringLiteral("matiere"), CodeMatiere}});
         const QString table = NomTableBourseParMatiere();
         Creer(table, "MAT VARCHAR(30), NOM VARCHAR(60), PNOM VARCHAR(60), NOTE DECIMAL(4,2), CLASSE VARCHAR(15), SEXE VARCHAR(2), "
@@ -188,7 +199,8 @@ bool CreateTableBourseParMatiere(const QString& CodeMatiere, int NombreEleves)
         s.Expressions = QStringList{"P.mat", "P.nom", "P.pnom", "T.note", "C.code", "E.sexe", "E.dnais", "E.lnais"};
         s.Jointures = QStringLiteral("INNER JOIN ") + QuoteIdentifier(notes) + QStringLiteral(" T ON T.eleve = P.mat");
         s.Condition = QStringLiteral(" AND T.dispense = '0' AND T.valide = '1'");
-        s.Ordre = QStringLiteral("T.note DESC, P.mat");
+        // As the list prints them: by mark, then by name and birth date.
+        s.Ordre = QStringLiteral("T.note DESC, CONCAT(IFNULL(P.nom, ''), ' ', IFNULL(P.pnom, '')) ASC, E.dnais ASC, P.mat ASC");
         InsererRetenus(table, s, NombreEleves);
     });
 }
@@ -200,8 +212,10 @@ bool CreateTableLesPremiers(int NombreEleves)
         Creer(table, "MAT VARCHAR(30), NOM VARCHAR(60), PNOM VARCHAR(60), MOYENNE DECIMAL(4,2), CLASSE VARCHAR(15), SEXE VARCHAR(2), DNAIS DATE");
         TSelection s;
         s.Colonnes = QStringList{"MAT", "NOM", "PNOM", "MOYENNE", "CLASSE", "SEXE", "DNAIS"};
-        s.Expressions = QStringList{"P.mat", "P.nom", "P.pnom", "M.moyenne", "C.code", "E.sexe", "E.dnais"};
-        s.Ordre = QStringLiteral("M.moyenne DESC, P.mat");
+        // The table keeps the average as it prints.
+        s.Expressions =
+            QStringList{"P.mat", "P.nom", "P.pnom", SqlMoyenneImprimee(QStringLiteral("M.moyenne")), "C.code", "E.sexe", "E.dnais"};
+        s.Ordre = OrdreParMoyenne();
         InsererRetenus(table, s, NombreEleves);
     });
 }

@@ -197,7 +197,7 @@ void TBulletinEvaluationGoldenForm::DetailBand1BeforePrint()
         L("TotalNoteCoefficieQRLabel")->Caption = FormatNote(note * coef);
         L("RangMatiereQRLabel")->Caption = F("rang").AsString();
     }
-    L("CoefficientQRLabel")->Caption = F("coef").AsString();
+    L("CoefficientQRLabel")->Caption = F("coef").IsNull() ? QString() : FormatMask(MasqueCoefficient(), coef);
     L("MoyClasseQRLabel")->Caption = F("moyClasse").IsNull() ? QString() : FormatNote(F("moyClasse").AsFloat());
     L("MinClasseQRLabel")->Caption = F("minNote").IsNull() ? QString() : FormatNote(F("minNote").AsFloat());
     L("MaxClasseQRLabel")->Caption = F("maxNote").IsNull() ? QString() : FormatNote(F("maxNote").AsFloat());

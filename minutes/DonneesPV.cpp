@@ -342,15 +342,24 @@ void Lignes(const TParamsPV& P, const QMap<QString, TDiscipline>& disc, TDonnees
     const QVector<TBande> bandes = Bandes(P.LangueClasse);
     const int anneeServeur = GetServerDateTime().date().year();
 
-    static const char* ordres[] = {"ORDER BY P.nom ASC, P.pnom ASC, E.mat ASC",
-                                   "ORDER BY M.moyenne DESC, P.nom ASC, P.pnom ASC, E.mat ASC",
-                                   "ORDER BY M.moyenne ASC, P.nom ASC, P.pnom ASC, E.mat ASC"};
+    // By name, or by average as printed, then, among equal printed averages, by rank (two averages
+    // closer than EcartExAequo being equal), then by name: tied students follow by name and a
+    // student never comes before one who ranks ahead of him.
+    const QString imprimee = SqlMoyenneImprimee(QStringLiteral("M.moyenne"));
+    const QString parNom = QStringLiteral("P.nom ASC, P.pnom ASC, E.mat ASC");
+    const QString ordres[] = {
+        QStringLiteral("ORDER BY ") + parNom,
+        QStringLiteral("ORDER BY ") + imprimee + QStringLiteral(" DESC, ") + SqlRangFenetre(QStringLiteral("M.moyenne")) +
+            QStringLiteral(" ASC, ") + parNom,
+        QStringLiteral("ORDER BY ") + imprimee + QStringLiteral(" ASC, ") + SqlRangFenetre(QStringLiteral("-M.moyenne")) +
+            QStringLiteral(" ASC, ") + parNom,
+    };
     TEntityQuery q(QStringLiteral("ProviderDonneeLignesPV"), true);
     TClientDataSet& d = q.Open({QStringLiteral("SELECT P.nom, P.pnom, E.mat, E.dnais, M.moyenne, M.classe FROM eleve E"),
                                 QStringLiteral("INNER JOIN personne P ON P.mat = E.mat INNER JOIN ") + SourceMoyennes(P) +
                                     QStringLiteral(" M ON M.eleve = E.mat"),
                                 QStringLiteral("WHERE E.idclasse = :classe") + EnRegle(P),
-                                QLatin1String(ordres[std::clamp(P.Tri, 0, 2)])},
+                                ordres[std::clamp(P.Tri, 0, 2)]},
                                params);
     // Annual minutes: the end-of-year decisions of the listed students, judged on their stored
     // averages (negative when they have none), for the whole class at once.

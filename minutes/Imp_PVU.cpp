@@ -20,6 +20,9 @@ constexpr double kHauteurTitre = 200, kHauteurLigne = 16, kHauteurResume = 245, 
 constexpr double kLargeurMatiere = 39;
 // The room kept between a heading's text and the lines of its cell, in millimetres.
 constexpr double kMargeCellule = 0.4;
+// A single word (an appreciation such as "Insuffisant", a matricule, a subject's code) cannot go on
+// two lines: its narrow cell prints it down to this size rather than cut it.
+constexpr double kTailleMinMot = 3;
 const double kXMatieres[PV_NB_COLONNES] = {270, 307, 344, 381, 418, 455, 492, 529, 566, 603,
                                            642, 681, 718, 757, 796, 835, 874, 911, 950, 989};
 
@@ -137,6 +140,7 @@ void TImp_PV::CreerLigneEleve()
     numero_->Font.Name = Police;
     numero_->Alignment = taRightJustify;
     matricule_ = Label(detail_, QStringLiteral("MatriculeQRLabel"), 30, 2, 44, 13);
+    matricule_->MinFontSize = kTailleMinMot;
     // The name's box takes the row's height, so that a long name may go on two lines.
     nom_ = Label(detail_, QStringLiteral("NomQRLabel"), 76, 1, 192, 15);
 }
@@ -166,6 +170,7 @@ void TImp_PV::CreerColonnesMatieres()
         TQRLabel* m = Label(title_, QStringLiteral("QRLabelMatiere") + n, x, 183, kLargeurMatiere, 17, QString(), 10, true);
         m->Frame.DrawTop = m->Frame.DrawLeft = true;
         m->TextMargin = kMargeCellule;
+        m->MinFontSize = kTailleMinMot;
         TQRLabel* note = Label(detail_, QStringLiteral("QRLabelNote") + n, x, 0, kLargeurMatiere, kHauteurLigne);
         note->Frame.DrawLeft = true;
         note->Alignment = taCenter;
@@ -194,6 +199,7 @@ void TImp_PV::CreerColonnesEleve()
         d->Alignment = taCenter;
         d->Frame.DrawLeft = true;
         d->setProperty("champ", QLatin1String(c.champ));
+        if (cellule == QLatin1String("ApreciationQRLabel")) d->MinFontSize = kTailleMinMot;
         TQRLabel* e = Label(title_, QLatin1String(c.entete), 1025, 183, c.largeur, 17, QString::fromUtf8(c.caption), 10, true);
         e->Alignment = taCenter;
         e->Frame.DrawTop = e->Frame.DrawLeft = true;

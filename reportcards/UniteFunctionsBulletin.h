@@ -143,3 +143,6 @@ QString LangueClasse(const TCClasse* Classe);
 // "00.00" with the workstation's decimal separator (-1 prints as -01.00); the marks module's
 // routine (UniteFonctionReport_notes.h), declared here for the report-card routines.
 QString FormatNote(double Valeur);
+// The display mask of a subject's coefficient on the cards: its shortest decimal form (2, 1.5,
+// 0.25) with the workstation's decimal separator, as every other figure of a card.
+QString MasqueCoefficient();

@@ -308,3 +308,9 @@ void AdjustAnnualDisciplineLayout(TQuickRep* Form, const QString& Template, cons
         // A layout without the six period columns: the adjustment stops where the layout ends.
     }
 }
+
+QString MasqueCoefficient()
+{
+    // Up to 14 decimals, none when there are none: the shortest form of a coefficient as stored.
+    return QStringLiteral("0.##############");
+}

@@ -42,6 +42,7 @@ TBordereaudeNotePaysageForm::TBordereaudeNotePaysageForm(QObject* owner) : QObje
     for (int c = 0; c < NbColonnes; ++c)
         QRLabelData[size_t(c)] = detail->AddLabel(QStringLiteral("QRLabelData%1").arg(c + 1), kGauche + c * kCase + 0.5, 1, kCase - 1, 4);
     QRLabelCopyRight = AjouterPiedBordereau(rep, kLargeur);
+    TextesDansLeursCases(rep);
 
     rep->BeforePrint = [this](TQuickRep&, bool&) { QuickRep1BeforePrint(); };
     rep->OnNeedData = [this] { return QuickRep1NeedData(); };

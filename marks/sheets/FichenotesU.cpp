@@ -43,6 +43,7 @@ TFichenotes::TFichenotes(QObject* owner, bool ParMatiere) : QObject(owner)
         AjouterTauxReussite(rep, kLargeur);
     }
     QRLabelCopyRight = AjouterPiedBordereau(rep, kLargeur);
+    TextesDansLeursCases(rep);
 }
 
 void TFichenotes::SetDataSet(TDataSet* rows, bool AvecSexe)

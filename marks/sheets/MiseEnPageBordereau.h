@@ -46,5 +46,10 @@ struct TFicheMatiere {
 TFicheMatiere FaireFicheParMatiere(TQuickRep* rep, TQRBand* entete, TQRBand* detail, TQRSysData* numero, double largeur, double haut,
                                    double gaucheMatiere);
 
+// Every text of the report stays whole inside its box: a text longer than its box (a long name,
+// the ministry's line of the school block, a long class or subject label, a teacher's name) is
+// printed in a smaller size, and its line keeps its height. Called once the report is laid out.
+void TextesDansLeursCases(TQuickRep* rep);
+
 // The caption of the footer of the mark sheets and the statement.
 extern const QString LIBELLE_PRODUIT_NOTES;

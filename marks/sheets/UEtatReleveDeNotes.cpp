@@ -53,6 +53,7 @@ TFormEtatReleveDeNotes::TFormEtatReleveDeNotes(QObject* owner) : QObject(owner)
                   QStringLiteral("IF(moyenne=-1,'Non Classé(e)',FORMATNUMERIC('00.00',moyenne)+'/20')"))
         ->Font.Bold = true;
     QRLabelCopyRight = AjouterPiedBordereau(rep, kLargeur);
+    TextesDansLeursCases(rep);
 }
 
 TFormEtatReleveDeNotes::~TFormEtatReleveDeNotes() = default;

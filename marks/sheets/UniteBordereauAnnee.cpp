@@ -54,6 +54,7 @@ TFormBordereauAnnee::TFormBordereauAnnee(QObject* owner, bool ParMatiere) : QObj
     QRLabel8 = taux[2];
     QRLabel10 = taux[3];
     QRLabelCopyRight = AjouterPiedBordereau(rep, kLargeur);
+    TextesDansLeursCases(rep);
 }
 
 void TFormBordereauAnnee::SetDataSet(TDataSet* rows)

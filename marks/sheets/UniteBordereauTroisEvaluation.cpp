@@ -47,6 +47,7 @@ TFormBordereauTroisEvaluation::TFormBordereauTroisEvaluation(QObject* owner, boo
         AjouterTauxReussite(rep, kLargeur);
     }
     QRLabelCopyRight = AjouterPiedBordereau(rep, kLargeur);
+    TextesDansLeursCases(rep);
 }
 
 void TFormBordereauTroisEvaluation::SetDataSet(TDataSet* rows)

@@ -40,7 +40,8 @@ TFormBulletinAnnuelGoldenBase::TFormBulletinAnnuelGoldenBase(QObject* owner, con
     for (int p = 1; p <= G.NbPeriodes; ++p)
         NoteSequence[p - 1] = GoldenValeur(detail, QStringLiteral("NoteSequence%1QRLabel").arg(p), cols[p], kDetail, {7.5, false, taCenter});
     NoteAnnuelleQRLabel = GoldenValeur(detail, QStringLiteral("NoteAnnuelleQRLabel"), cols[k], kDetail, {7.5, true, taCenter});
-    GoldenValeurChamp(detail, QStringLiteral("QRDBTextCoefficient"), cols[k + 1], kDetail, QStringLiteral("coef"), {7.5, false, taCenter});
+    GoldenValeurChamp(detail, QStringLiteral("QRDBTextCoefficient"), cols[k + 1], kDetail, QStringLiteral("coef"), {7.5, false, taCenter},
+                      MasqueCoefficient());
     PointAnnuelQRLabel = GoldenValeur(detail, QStringLiteral("PointAnnuelQRLabel"), cols[k + 2], kDetail, {7.5, false, taCenter});
     RangMatiereQRLabel = GoldenValeur(detail, QStringLiteral("RangMatiereQRLabel"), cols[k + 3], kDetail, {7.5, false, taCenter});
     GoldenValeurChamp(detail, QStringLiteral("QRDBTextMoyenneClasseMatiere"), cols[k + 4], kDetail, QStringLiteral("moyclasse"),

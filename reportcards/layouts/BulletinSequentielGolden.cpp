@@ -91,7 +91,7 @@ void TFormBulletinSequentielGolden::DetailBand1BeforePrint()
     const bool dispense = Texte("dispense") == QStringLiteral("1");
     const double note = Nombre("note");
     NoteQRLabel->Caption = NoteOuTiret("note", "dispense", tiret);
-    CoefficientQRLabel->Caption = Texte("coef");
+    CoefficientQRLabel->Caption = Texte("coef").isEmpty() ? QString() : FormatMask(MasqueCoefficient(), Nombre("coef"));
     TotalNoteCoefficieQRLabel->Caption = dispense ? tiret : GoldenNote(note * Nombre("coef"));
     RangMatiereQRLabel->Caption = dispense ? tiret : Texte("rang");
     MoyClasseQRLabel->Caption = GoldenNote(Nombre("moyClasse"));

@@ -2,6 +2,7 @@
 
 #include "BulletinBlocs.h"
 #include "TALVENFonctionsU.h"
+#include "UniteFunctionsBulletin.h"
 #include "UniteLibellesBulletin.h"
 
 namespace {
@@ -54,7 +55,7 @@ TFormBulletinTrimestriel::TFormBulletinTrimestriel(QObject* owner)
     Ligne.Note1 = AjouterValeur(detail, QStringLiteral("NoteSequence1QRLabel"), cols[1], 1.0, centre);
     Ligne.Note2 = AjouterValeur(detail, QStringLiteral("NoteSequence2QRLabel"), cols[2], 1.0, centre);
     Ligne.Note = AjouterValeur(detail, QStringLiteral("NoteTrimQRLabel"), cols[3], 1.0, {8, true, taCenter});
-    AjouterValeurChamp(detail, QStringLiteral("QRDBTextCoefficient"), cols[4], 1.0, QStringLiteral("coef"), centre);
+    AjouterValeurChamp(detail, QStringLiteral("QRDBTextCoefficient"), cols[4], 1.0, QStringLiteral("coef"), centre, MasqueCoefficient());
     Ligne.Points = AjouterValeur(detail, QStringLiteral("PointTrimQRLabel"), cols[5], 1.0, centre);
     Ligne.Rang = AjouterValeur(detail, QStringLiteral("RangMatiereQRLabel"), cols[6], 1.0, centre);
     // The class average, lowest and highest mark print "00.00" whatever the exemption, a missing

@@ -2,6 +2,7 @@
 
 #include "BulletinBlocs.h"
 #include "Database.h"
+#include "UniteFunctionsBulletin.h"
 
 namespace {
 // Band heights in pixels at 96 dpi.
@@ -68,7 +69,7 @@ TFormBulletinTrimestrielA4::TFormBulletinTrimestrielA4(QObject* owner)
     Ligne.Note1 = AjouterValeur(detail, QStringLiteral("NoteSequence1QRLabel"), cols[1], 1.0, centre);
     Ligne.Note2 = AjouterValeur(detail, QStringLiteral("NoteSequence2QRLabel"), cols[2], 1.0, centre);
     Ligne.Note = AjouterValeur(detail, QStringLiteral("NoteTrimQRLabel"), cols[3], 1.0, centre);
-    AjouterValeurChamp(detail, QStringLiteral("QRDBTextCoefficient"), cols[4], 1.0, QStringLiteral("coef"), centre);
+    AjouterValeurChamp(detail, QStringLiteral("QRDBTextCoefficient"), cols[4], 1.0, QStringLiteral("coef"), centre, MasqueCoefficient());
     Ligne.Points = AjouterValeur(detail, QStringLiteral("PointTrimQRLabel"), cols[5], 1.0, centre);
     Ligne.Rang = AjouterValeur(detail, QStringLiteral("RangMatiereQRLabel"), cols[6], 1.0, centre);
     // The class average, lowest and highest mark print "00.00" whatever the exemption, a missing

@@ -37,7 +37,8 @@ TFormBulletinTrimestrielGolden::TFormBulletinTrimestrielGolden(QObject* owner)
     NoteSequence1QRLabel = GoldenValeur(DetailBand1, QStringLiteral("NoteSequence1QRLabel"), cols[1], kDetail);
     NoteSequence2QRLabel = GoldenValeur(DetailBand1, QStringLiteral("NoteSequence2QRLabel"), cols[2], kDetail);
     NoteTrimQRLabel = GoldenValeur(DetailBand1, QStringLiteral("NoteTrimQRLabel"), cols[3], kDetail, {8, true, taCenter});
-    GoldenValeurChamp(DetailBand1, QStringLiteral("QRDBTextCoefficient"), cols[4], kDetail, QStringLiteral("coef"));
+    GoldenValeurChamp(DetailBand1, QStringLiteral("QRDBTextCoefficient"), cols[4], kDetail, QStringLiteral("coef"), {8, false, taCenter},
+                      MasqueCoefficient());
     PointTrimQRLabel = GoldenValeur(DetailBand1, QStringLiteral("PointTrimQRLabel"), cols[5], kDetail);
     RangMatiereQRLabel = GoldenValeur(DetailBand1, QStringLiteral("RangMatiereQRLabel"), cols[6], kDetail);
     GoldenValeurChamp(DetailBand1, QStringLiteral("QRDBTextMoyenneClasseMatiere"), cols[7], kDetail, QStringLiteral("moyclasse"),

@@ -76,7 +76,8 @@ TFormBUlletinTrimestrielWithEval::TFormBUlletinTrimestrielWithEval(QObject* owne
     for (int c = 1; c <= 4; ++c)
         GoldenValeur(DetailBand1, QStringLiteral("NoteSequence%1QRLabel").arg(c), cols[c], kDetail);
     NoteTrimQRLabel = GoldenValeur(DetailBand1, QStringLiteral("NoteTrimQRLabel"), cols[5], kDetail, {8, true, taCenter});
-    GoldenValeurChamp(DetailBand1, QStringLiteral("QRDBTextCoefficient"), cols[6], kDetail, QStringLiteral("coef"));
+    GoldenValeurChamp(DetailBand1, QStringLiteral("QRDBTextCoefficient"), cols[6], kDetail, QStringLiteral("coef"), {8, false, taCenter},
+                      MasqueCoefficient());
     PointTrimQRLabel = GoldenValeur(DetailBand1, QStringLiteral("PointTrimQRLabel"), cols[7], kDetail);
     RangMatiereQRLabel = GoldenValeur(DetailBand1, QStringLiteral("RangMatiereQRLabel"), cols[8], kDetail);
     GoldenValeurChamp(DetailBand1, QStringLiteral("QRDBTextMoyenneClasseMatiere"), cols[9], kDetail, QStringLiteral("moyclasse"),

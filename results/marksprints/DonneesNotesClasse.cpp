@@ -13,7 +13,11 @@ QString Fragment(const TCleTriNotes& c)
     const bool desc = c.Sens == SensDescendant;
     const QString sens = desc ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
     if (c.Cle == CleTriNoms) return QStringLiteral("nom") + sens + QStringLiteral(", pnom") + sens;
-    if (c.Cle == CleTriMoyenne) return QStringLiteral("note") + sens;
+    // By mark as printed, then, among equal printed marks, by rank (two marks closer than
+    // EcartExAequo being equal): tied marks follow the next key.
+    if (c.Cle == CleTriMoyenne)
+        return SqlMoyenneImprimee(QStringLiteral("note")) + sens + QStringLiteral(", ") +
+               SqlRangFenetre(desc ? QStringLiteral("note") : QStringLiteral("-note")) + QStringLiteral(" ASC");
     if (c.Cle == CleTriSexe) return QStringLiteral("sexe") + sens;
     return QString();
 }

@@ -16,7 +16,9 @@
 #include "listinscU.h"
 #include "MenuRegistry.h"
 #include "ParamBordereauNoteU.h"
+#include "PdfMots.h"
 #include "QuickRep.h"
+#include "ReportRender.h"
 #include "TransfererNoteU.h"
 #include "ReportPreview.h"
 #include "UniteCDevoir.h"
@@ -59,7 +61,7 @@ protected:
     }
 
     // Runs the dialog on class 6B (or the class given) with the layout and sort given; the text of
-    // the sheet previewed.
+    // the sheet previewed (its pages in Modele).
     QString Bordereau(int format, int critere1 = 0, int sens1 = 0, int critere2 = 0, int sens2 = 0, bool enRegle = false,
                       const QString& classe = QStringLiteral("Classe 6B"))
     {
@@ -74,7 +76,9 @@ protected:
         f.CheckBoxFiltre->setChecked(enRegle);
         const QString path = QDir(dir_.path()).filePath(QStringLiteral("bordereau.pdf"));
         QFile::remove(path);
+        Modele = {};
         DialogTest::OnForm(QStringLiteral("TQRPreview"), [&](QDialog* d) {
+            Modele = static_cast<TQRPreview*>(d)->Pages();
             static_cast<TQRPreview*>(d)->SaveAsPdf(path);
             return int(mrOk);
         });
@@ -95,6 +99,7 @@ protected:
     static QStringList ParMatiere(const QStringList& lignes) { return lignes + lignes + lignes; }
 
     QTemporaryDir dir_;
+    TQRPageModel Modele;
 };
 
 TEST_F(MarkSheetsTest, PrintedSheetsListTheClassInTheChosenOrderWithTheirColumns)
@@ -374,6 +379,7 @@ TEST_F(MarkSheetsTest, TheStatementShowsTheStudentsMarksPerSequence)
     Exec("INSERT INTO notes_sequentielles VALUES('A', 'MATH', '3', 15, '0', '1')");  // no average: not shown
     const QString path = QDir(dir_.path()).filePath(QStringLiteral("releve.pdf"));
     DialogTest::OnForm(QStringLiteral("TQRPreview"), [&](QDialog* d) {
+        Modele = static_cast<TQRPreview*>(d)->Pages();
         static_cast<TQRPreview*>(d)->SaveAsPdf(path);
         return int(mrOk);
     });
@@ -397,6 +403,14 @@ TEST_F(MarkSheetsTest, TheStatementShowsTheStudentsMarksPerSequence)
     EXPECT_TRUE(ligne(QStringLiteral("Moyenne Séquence 2:\\s+Non Classé\\(e\\)")));
     EXPECT_TRUE(t.contains(QStringLiteral("Séquence 1")));
     EXPECT_FALSE(t.contains(QStringLiteral("Séquence 3")));
+    // The school block's lines stay whole inside their boxes, the ministry's smaller.
+    ASSERT_GT(Modele.PageCount(), 0);
+    for (const TQRPageItem& i : Modele.Pages[0].Items)
+        if (i.Kind == TQRPageItem::ikText) EXPECT_TRUE(QRTextFitsItem(i)) << i.Name.toStdString() << " « " << i.Text.toStdString() << " »";
+    const TQRPageItem* ministere = Modele.Pages[0].Find(QStringLiteral("QRLabelTitre3FR"));
+    ASSERT_TRUE(ministere);
+    EXPECT_EQ(ministere->Text, QStringLiteral("MINISTERE DES ENSEIGNEMENTS SECONDAIRES"));
+    EXPECT_LT(ministere->Font.Size, 9);
 }
 
 TEST_F(MarkSheetsTest, CarryingOverCopiesCountedMarksWithTheTargetWeight)
@@ -478,4 +492,89 @@ TEST_F(MarkSheetsTest, TheCarryOverFormCopiesWhatItsListsShowAndWarnsOtherwise)
     EXPECT_EQ(Notes(cible[1]), (QStringList{"A 12 60", "B -1 0"}));
     EXPECT_EQ(Notes(cible[0]), QStringList());
     EXPECT_EQ(Count("journal"), 0);
+}
+
+// A text longer than its cell on a sheet (a long name, the ministry's line of the school block, a
+// long class or subject label) is printed whole in a smaller size, inside its cell, and the line
+// keeps its height: on each layout of the sheets dialog and on the blank sheet of the class picker.
+TEST_F(MarkSheetsTest, LongTextsArePrintedWholeAndSmallerInsideTheirCells)
+{
+    const QString nom = QStringLiteral("MBARGA ATANGANA ESSOMBA NDJOMO");
+    const QString pnom = QString::fromUtf8("Marie-Claire Éléonore Aïcha Nkoulou");
+    const QString complet = nom + QLatin1Char(' ') + pnom;
+    ASSERT_EQ(complet.size(), 66);
+    Exec(QStringLiteral("UPDATE personne SET nom = '%1', pnom = '%2' WHERE mat = 'A'").arg(nom, pnom));
+    const QString classe = QString::fromUtf8("Sixième bilingue scientifique section A2");
+    const QString matiere = QString::fromUtf8("Éducation à la citoyenneté et la morale");
+    ASSERT_LE(classe.size(), 40);
+    ASSERT_LE(matiere.size(), 40);
+    Exec(QStringLiteral("UPDATE classe SET lib = '%1' WHERE code = '6B'").arg(classe));
+    Exec(QStringLiteral("UPDATE matiere SET lib = '%1' WHERE code = 'MATH'").arg(matiere));
+    Exec("INSERT INTO personne(mat, nom, pnom) VALUES('PMATH', 'NGUEMA MBARGA ATANGANA ESSOMBA', 'Jean-Pierre Emmanuel Marie')");
+
+    // The blank sheet of the class picker, previewed as the dialog's sheets are.
+    const QString fiche = QDir(dir_.path()).filePath(QStringLiteral("fiche.pdf"));
+    const auto ficheVierge = [&](TDataSet* eleves) {
+        Modele = {};
+        QFile::remove(fiche);
+        DialogTest::OnForm(QStringLiteral("TQRPreview"), [&](QDialog* d) {
+            Modele = static_cast<TQRPreview*>(d)->Pages();
+            static_cast<TQRPreview*>(d)->SaveAsPdf(fiche);
+            return int(mrOk);
+        });
+        TFichenotes f;
+        f.SetDataSet(eleves, true);
+        f.QRLabel17->Caption = classe;
+        f.Remplir(Year);
+        f.QuickRep1->PreviewModal();
+    };
+    const struct {
+        int format;  // the dialog's layout; -1: the blank sheet of the class picker
+        const char* nom;
+        bool parMatiere;
+    } cas[] = {{0, "QRExprNoms", true}, {1, "NomQRLabel", false}, {2, "QRExprNoms", true}, {3, "QRExprNoms", true},
+               {-1, "QRExprNoms", false}};
+    TTriBordereau tri;
+    const std::unique_ptr<TClientDataSet> eleves = LireElevesBordereau(QStringLiteral("6B"), false, tri);
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.format);
+        if (c.format >= 0) Bordereau(c.format, 0, 0, 0, 0, false, classe);
+        else ficheVierge(eleves.get());
+        const QString path = QDir(dir_.path()).filePath(c.format >= 0 ? QStringLiteral("bordereau.pdf") : QStringLiteral("fiche.pdf"));
+        ASSERT_GT(Modele.PageCount(), 0);
+        const TQRPreparedPage& page = Modele.Pages[0];
+        // Every text of the sheet whole and inside its box.
+        QStringList textes;
+        for (const TQRPreparedPage& p : Modele.Pages)
+            for (const TQRPageItem& i : p.Items) {
+                if (i.Kind != TQRPageItem::ikText || i.Text.isEmpty()) continue;
+                textes << i.Text;
+                EXPECT_TRUE(QRTextFitsItem(i)) << i.Name.toStdString() << " « " << i.Text.toStdString() << " » " << i.Font.Size;
+                EXPECT_FALSE(i.Text.endsWith(QChar(0x2026))) << i.Name.toStdString() << " « " << i.Text.toStdString() << " »";
+            }
+        // The long name: whole, smaller, in a box of the lines' height.
+        const TQRPageItem* ligne = nullptr;
+        const TQRPageItem* autre = nullptr;
+        for (const TQRPageItem* i : page.FindAll(QLatin1String(c.nom))) (i->Text == complet ? ligne : autre) = i;
+        ASSERT_TRUE(ligne && autre);
+        EXPECT_LT(ligne->Font.Size, autre->Font.Size);
+        EXPECT_NEAR(ligne->Rect.height(), autre->Rect.height(), 1e-6);
+        // The frames of its line as high as those of the others.
+        QVector<double> hauteurs;
+        for (const TQRPageItem* f : page.FindAll(QStringLiteral("QRShapeCadre1"))) hauteurs << f->Rect.height();
+        ASSERT_GE(hauteurs.size(), 4);
+        for (double h : hauteurs) EXPECT_NEAR(h, hauteurs[0], 1e-6);
+        // The ministry's line of the school block, and the class and subject labels, whole.
+        const TQRPageItem* ministere = page.Find(QStringLiteral("QRLabelTitre3FR"));
+        ASSERT_TRUE(ministere);
+        EXPECT_EQ(ministere->Text, QStringLiteral("MINISTERE DES ENSEIGNEMENTS SECONDAIRES"));
+        EXPECT_LT(ministere->Font.Size, 9);
+        EXPECT_TRUE(textes.contains(classe) || !textes.filter(QStringLiteral("classe de ") + classe).isEmpty())
+            << textes.join('|').toStdString();
+        if (c.parMatiere) EXPECT_TRUE(textes.contains(matiere)) << textes.join('|').toStdString();
+        // The PDF prints the words of the name and of the ministry's line inside their boxes.
+        const auto mots = MotsPdf(path);
+        ASSERT_FALSE(mots.isEmpty());
+        for (const TQRPageItem* i : {ligne, ministere}) EXPECT_EQ(MotsHorsDeLaBoite(*i, mots[0]), QStringList()) << i->Name.toStdString();
+    }
 }

@@ -397,3 +397,128 @@ TEST_F(ClassCouncilMinutesTest, CaptionsInTheSchoolLanguageAppreciationsInTheCla
     EXPECT_TRUE(Text("TitreQRLabel").startsWith(QStringLiteral("Sequential report"))) << Text("TitreQRLabel").toStdString();
     EXPECT_TRUE(Text("ProfPrincipalQRLabel").startsWith(QStringLiteral("Head Teacher: ")));
 }
+
+// A word wider than its column at the row's size (the appreciation "Insuffisant" in a 30-pixel
+// column, a long matricule, a subject's code in its heading) is printed whole in a smaller size,
+// inside its cell, and its row keeps the height of the others.
+TEST_F(ClassCouncilMinutesTest, AWordWiderThanItsCellIsPrintedWholeAndSmaller)
+{
+    const struct {
+        const char *langue, *mat;
+        double moyenne;
+        const char* appreciation;
+    } cas[] = {
+        {"FR", "24LYC0000000001", 8.5, "Insuffisant"}, {"FR", "R2", 9.5, "Médiocre"}, {"FR", "R3", 18.5, "Excellent"},
+        {"FR", "R4", 12.5, "Assez bien"}, {"EN", "R5", 9, "Below average"},
+    };
+    for (const char* langue : {"FR", "EN"}) {
+        AddClass(QStringLiteral("AP%1").arg(QLatin1String(langue)), QLatin1String(langue));
+        AddSubject(QStringLiteral("AP%1").arg(QLatin1String(langue)), "MATHEMATIQUES", 2);
+    }
+    for (const auto& c : cas) {
+        const QString classe = QStringLiteral("AP%1").arg(QLatin1String(c.langue));
+        AddStudent(QLatin1String(c.mat), QStringLiteral("NOM%1").arg(QLatin1String(c.mat)), classe);
+        SeqMark(QLatin1String(c.mat), "MATHEMATIQUES", "1", c.moyenne);
+        SeqAverage(QLatin1String(c.mat), "1", c.moyenne);
+    }
+    const double hauteurLigne = PxToMm(16);
+    for (const char* langue : {"FR", "EN"}) {
+        SCOPED_TRACE(langue);
+        Pages = {};
+        Imprimer(0, QStringLiteral("AP%1").arg(QLatin1String(langue)), 0);
+        ASSERT_EQ(Pages.PageCount(), 1);
+        const TQRPreparedPage& page = Pages.Pages[0];
+        const QVector<const TQRPageItem*> appreciations = page.FindAll(QStringLiteral("ApreciationQRLabel"));
+        const QVector<const TQRPageItem*> moyennes = page.FindAll(QStringLiteral("MoyenneQRLabel"));
+        ASSERT_EQ(appreciations.size(), moyennes.size());
+        int vus = 0;
+        for (const auto& c : cas) {
+            if (qstrcmp(c.langue, langue) != 0) continue;
+            SCOPED_TRACE(c.appreciation);
+            const TQRPageItem* item = appreciations.value(vus);
+            const TQRPageItem* moyenne = moyennes.value(vus);
+            ++vus;
+            ASSERT_TRUE(item && moyenne);
+            EXPECT_EQ(item->Text, QString::fromUtf8(c.appreciation));
+            // Too wide at the row's 8 points: smaller, and held by its cell as the engine measures it.
+            TQRFont ligne = item->Font;
+            ligne.Size = 8;
+            EXPECT_GT(QRMeasureText(ligne, item->Text, 0, false).width(), item->Rect.width());
+            EXPECT_LT(item->Font.Size, 8);
+            EXPECT_TRUE(QRTextFitsItem(*item)) << item->Font.Size << (item->WordWrap ? " wrapped" : "");
+            // The cell keeps the row's height and the row's line.
+            EXPECT_NEAR(item->Rect.height(), hauteurLigne, 1e-6);
+            EXPECT_NEAR(item->Rect.top(), moyenne->Rect.top(), 1e-6);
+        }
+        EXPECT_EQ(vus, appreciations.size());
+        // The subject's code in its heading, the long matricule in its cell: whole, and held.
+        QVector<const TQRPageItem*> mots{page.Find(QStringLiteral("QRLabelMatiere1"))};
+        for (const TQRPageItem* m : page.FindAll(QStringLiteral("MatriculeQRLabel")))
+            if (m->Text.size() > 10) mots << m;
+        ASSERT_EQ(mots.size(), qstrcmp(langue, "FR") == 0 ? 2 : 1);
+        ASSERT_TRUE(mots[0]);
+        EXPECT_EQ(mots[0]->Text, QStringLiteral("MATHEMATIQUES"));
+        if (mots.size() > 1) EXPECT_EQ(mots[1]->Text, QStringLiteral("24LYC0000000001"));
+        for (const TQRPageItem* m : mots) EXPECT_TRUE(QRTextFitsItem(*m)) << m->Text.toStdString() << " " << m->Font.Size;
+        // The rows follow one another at the same pitch.
+        for (int i = 1; i < moyennes.size(); ++i)
+            EXPECT_NEAR(moyennes[i]->Rect.top() - moyennes[i - 1]->Rect.top(), hauteurLigne, 1e-6);
+        // The PDF prints each appreciation whole inside its cell.
+        const auto pdf = MotsPdf(Dir.filePath(QStringLiteral("pv.pdf")));
+        ASSERT_FALSE(pdf.isEmpty());
+        for (const TQRPageItem* i : appreciations + mots)
+            EXPECT_EQ(MotsHorsDeLaBoite(*i, pdf[0]), QStringList()) << i->Text.toStdString();
+    }
+}
+
+// Ordered by average, two averages closer than 1e-9 are equal: they share their rank and their
+// students follow by name, in both directions; averages that print alike but differ more keep
+// their order.
+TEST_F(ClassCouncilMinutesTest, TiedAveragesFollowByNameInBothOrders)
+{
+    AddClass(QStringLiteral("EXA"));
+    AddSubject("EXA", "MATH", 1);
+    const struct {
+        const char *mat, *nom;
+        double moyenne;
+        bool classe;
+    } eleves[] = {
+        {"A1", "ATEBA", 12.0225, true},           {"Z1", "ZOA", 12.022499999999997, true},  // equal, 12.02
+        {"B1", "BIYA", 14.022499999999997, true}, {"Y1", "YEBGA", 14.0225, true},           // equal, 14.02
+        {"C1", "COLLINS", 12.004, true},          {"X1", "XENA", 12.001, true},             // both 12.00, not equal
+        {"N1", "NANA", -1, false},
+    };
+    for (const auto& e : eleves) {
+        AddStudent(QLatin1String(e.mat), QLatin1String(e.nom), QStringLiteral("EXA"));
+        // Every digit of the average, as a computation leaves it.
+        Exec(QStringLiteral("INSERT INTO moyenne_seq(eleve, `sequence`, moyenne, classe) VALUES('%1', '1', %2, '%3')")
+                 .arg(QLatin1String(e.mat), QString::number(e.moyenne, 'g', 17))
+                 .arg(e.classe ? 1 : 0));
+    }
+    ASSERT_EQ(Scalar(QStringLiteral("SELECT COUNT(DISTINCT moyenne) FROM moyenne_seq WHERE eleve IN ('A1', 'Z1', 'B1', 'Y1')")).toInt(), 4);
+    const struct {
+        int tri;
+        QStringList noms, moyennes, rangs;
+    } cas[] = {
+        {1,
+         {"BIYA P", "YEBGA P", "ATEBA P", "ZOA P", "COLLINS P", "XENA P", "NANA P"},
+         {F2(14.02), F2(14.02), F2(12.02), F2(12.02), F2(12), F2(12), "NC"},
+         {"1ex", "1ex", "3ex", "3ex", "5", "6", "NC"}},
+        {2,
+         {"NANA P", "XENA P", "COLLINS P", "ATEBA P", "ZOA P", "BIYA P", "YEBGA P"},
+         {"NC", F2(12), F2(12), F2(12.02), F2(12.02), F2(14.02), F2(14.02)},
+         {"NC", "6", "5", "3ex", "3ex", "1ex", "1ex"}},
+        {0,
+         {"ATEBA P", "BIYA P", "COLLINS P", "NANA P", "XENA P", "YEBGA P", "ZOA P"},
+         {F2(12.02), F2(14.02), F2(12), "NC", F2(12), F2(14.02), F2(12.02)},
+         {"3ex", "1ex", "5", "NC", "6", "1ex", "3ex"}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.tri);
+        Pages = {};
+        Imprimer(0, QStringLiteral("EXA"), 0, false, c.tri);
+        EXPECT_EQ(Texts("NomQRLabel"), c.noms);
+        EXPECT_EQ(Texts("MoyenneQRLabel"), c.moyennes);
+        EXPECT_EQ(Texts("RangQRLabel"), c.rangs);
+    }
+}

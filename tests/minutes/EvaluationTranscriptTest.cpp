@@ -125,7 +125,7 @@ TEST_F(EvaluationTranscriptTest, OneStudentTranscriptInTheClassLanguage)
     EXPECT_EQ(Text("QRLabelTitre"), QStringLiteral("TRANSCRIPT Test A"));
 }
 
-TEST_F(EvaluationTranscriptTest, GroupSumsUseTheWorkstationDecimalSeparatorAsTheCardsDo)
+TEST_F(EvaluationTranscriptTest, CoefficientsAndGroupSumsUseTheWorkstationDecimalSeparatorAsTheCardsDo)
 {
     Seed();
     Exec("UPDATE note N INNER JOIN proportion_devoirs PD ON PD.id = N.id_proportion SET N.note = 10.5 "
@@ -137,6 +137,8 @@ TEST_F(EvaluationTranscriptTest, GroupSumsUseTheWorkstationDecimalSeparatorAsThe
     ASSERT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
     EXPECT_EQ(Texts("SommeQRLabel"), (QStringList{"37,50", "31,50"}));
     EXPECT_EQ(Texts("SommeGroupCoefQRLabel"), (QStringList{"2,5", "3"}));
+    // The coefficient of each line as well.
+    EXPECT_EQ(Texts("CoefficientQRLabel"), (QStringList{"2,5", "3"}));
 }
 
 TEST_F(EvaluationTranscriptTest, ClassRunGivesOneMergedPdfInListOrder)

@@ -553,3 +553,39 @@ TEST_F(CardLayouts, PaperAndPlacesOfTheMainComponents)
         }
     }
 }
+
+// The coefficient of a subject prints as every figure of the card does: its shortest decimal form
+// with the decimal separator of the workstation, on each layout and in each workstation language
+// (the marks beside it use the same separator).
+TEST_F(CardLayouts, TheCoefficientTakesTheDecimalSeparatorOfTheOtherFigures)
+{
+    const struct {
+        Kind kind;
+        const char *coefficient, *groupe, *note;
+    } cases[] = {
+        {Seq, "CoefficientQRLabel", "SommeGroupCoefQRLabel", "NoteQRLabel"},
+        {SeqA4, "CoefficientQRLabel", "SommeGroupCoefQRLabel", "NoteQRLabel"},
+        {Trim, "QRDBTextCoefficient", "CoefGroupQRLabel", "NoteTrimQRLabel"},
+        {TrimA4, "QRDBTextCoefficient", "CoefGroupQRLabel", "NoteTrimQRLabel"},
+    };
+    const QLocale poste;
+    QVector<Ligne> lignes{kLignes[0], kLignes[1], kLignes[2]};
+    lignes[0].coef = 1.5;   // Mathématiques, group 1 with Physique (2): 3.5
+    lignes[2].coef = 0.25;  // Anglais, alone in group 2
+    for (const QLocale& langue : {QLocale(QLocale::French, QLocale::France), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        QLocale::setDefault(langue);
+        const QString point = langue.decimalPoint();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(int(c.kind)).arg(langue.name()).toStdString());
+            TClientDataSet data;
+            Remplir(data, lignes);
+            auto f = Layout(c.kind, &data);
+            const TQRPageModel m = f->QuickRep1->Prepare();
+            EXPECT_EQ(All(m, QString::fromLatin1(c.coefficient)), (QStringList{"1" + point + "5", "2", "0" + point + "25"}));
+            EXPECT_EQ(All(m, QString::fromLatin1(c.groupe)), (QStringList{"3" + point + "5", "0" + point + "25"}));
+            EXPECT_EQ(All(m, "TotalCoefQRLabel"), QStringList{"3" + point + "75"});
+            EXPECT_EQ(All(m, QString::fromLatin1(c.note)).value(0), "12" + point + "50");
+        }
+    }
+    QLocale::setDefault(poste);
+}

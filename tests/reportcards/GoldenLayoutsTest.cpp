@@ -504,3 +504,80 @@ TEST_F(GoldenCards, NegativeCountedMarkPrintsWithItsSignAndTheFallbackWord)
     // The group's points print as every total does: "00.00".
     EXPECT_TRUE(g1.contains(" 3 ") && g1.contains("-" + N(3)) && g1.contains("Moyenne: *NC")) << g1.toStdString();
 }
+
+// The coefficient of a subject prints as every figure of the card does: its shortest decimal form
+// with the decimal separator of the workstation, on each Golden layout and in each workstation
+// language (the marks beside it use the same separator).
+TEST_F(GoldenEvalCard, TheCoefficientTakesTheDecimalSeparatorOfTheOtherFigures)
+{
+    Evaluations({"Devoir 1"}, {"Compo A"});
+    QVector<Ligne> lignes(std::begin(kLignes), std::end(kLignes));
+    lignes[0].coef = 1.5;
+    lignes[2].coef = 0.25;
+    enum Modele { Sequence, Trimestre, Annuelle, AnnuelleParTrimestre, AvecEvaluations };
+    const struct {
+        Modele modele;
+        const char *coefficient, *note;
+    } cas[] = {
+        {Sequence, "CoefficientQRLabel", "NoteQRLabel"},
+        {Trimestre, "QRDBTextCoefficient", "NoteTrimQRLabel"},
+        {Annuelle, "QRDBTextCoefficient", "NoteAnnuelleQRLabel"},
+        {AnnuelleParTrimestre, "QRDBTextCoefficient", "NoteAnnuelleQRLabel"},
+        {AvecEvaluations, "QRDBTextCoefficient", "NoteTrimQRLabel"},
+    };
+    const QLocale poste;
+    for (const QLocale& langue : {QLocale(QLocale::French, QLocale::France), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        QLocale::setDefault(langue);
+        const QString point = langue.decimalPoint();
+        for (const auto& c : cas) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(int(c.modele)).arg(langue.name()).toStdString());
+            std::unique_ptr<TFormBulletinGolden> f;
+            switch (c.modele) {
+            case Sequence: {
+                ::Remplir(donnees, 0, lignes);
+                auto* l = new TFormBulletinSequentielGolden;
+                l->Sequence = "1";
+                f.reset(l);
+                Remplir(*f, 0, 1, QString());
+                break;
+            }
+            case Trimestre: {
+                ::Remplir(donnees, 2, lignes);
+                auto* l = new TFormBulletinTrimestrielGolden;
+                l->Trimestre = "1";
+                f.reset(l);
+                Remplir(*f, 1, 1, METHODE_MOYENNE_PAR_PERIODE);
+                break;
+            }
+            case Annuelle:
+                ::Remplir(donnees, 6, lignes);
+                f.reset(new TFormBulletinAnnuelGolden);
+                Remplir(*f, 2, -1, METHODE_MOYENNE_PAR_PERIODE);
+                break;
+            case AnnuelleParTrimestre: {
+                ::Remplir(donnees, 3, lignes);
+                auto* l = new TFormBulletinAnnuelTroisTrimestre;
+                FormBulletinAnnuelTroisTrimestre = l;
+                f.reset(l);
+                Remplir(*f, 2, -1, METHODE_MOYENNE_TRIM);
+                break;
+            }
+            case AvecEvaluations: {
+                auto carte = Carte();
+                ::Remplir(donnees, 0, lignes);
+                f = std::move(carte);
+                break;
+            }
+            }
+            const TQRPageModel m = f->QuickRepGolden->Prepare();
+            QStringList coefficients;
+            for (const TQRPreparedPage& p : m.Pages)
+                for (const TQRPageItem* i : p.FindAll(QString::fromLatin1(c.coefficient))) coefficients << i->Text;
+            EXPECT_EQ(coefficients, (QStringList{"1" + point + "5", "2", "0" + point + "25", "2", "1", "1"}));
+            const TQRPageItem* note = m.Pages.first().Find(QString::fromLatin1(c.note));
+            ASSERT_TRUE(note);
+            EXPECT_EQ(note->Text, "12" + point + "50");
+        }
+    }
+    QLocale::setDefault(poste);
+}

@@ -6,6 +6,7 @@
 #include "MarksPrintsFixture.h"
 
 #include "DonneesNotesClasse.h"
+#include "MoyenneImprimee.h"
 #include "noteChoixClasseU.h"
 
 #include <QCheckBox>
@@ -248,18 +249,21 @@ TEST_F(MarksPerClass, AMarkIsCountedAtTheMinimumAsItPrints)
 
 TEST_F(MarksPerClass, SortKeysBuildTheOrderAndTheirLists)
 {
+    // The mark as printed, then its rank among the marks (ties closer than 1e-9 go to the next key).
+    const QString noteDesc = SqlMoyenneImprimee("note") + " DESC, " + SqlRangFenetre("note") + " ASC";
+    const QString noteAsc = SqlMoyenneImprimee("note") + " ASC, " + SqlRangFenetre("-note") + " ASC";
     const struct {
         TCleTriNotes k1, k2, k3;
-        const char* clause;
+        QString clause;
     } cases[] = {
         {{CleTriNoms, SensAscendant}, {}, {}, "nom ASC, pnom ASC, mat ASC"},
         {{CleTriNoms, SensDescendant}, {}, {CleTriSexe, SensAscendant}, "nom DESC, pnom DESC, mat ASC"},  // key 3 needs key 2
         {{CleTriSexe, SensAscendant}, {CleTriMoyenne, SensDescendant}, {CleTriNoms, SensAscendant},
-         "sexe ASC, note DESC, nom ASC, pnom ASC, mat ASC"},
-        {{CleTriMoyenne, SensAscendant}, {CleTriSexe, SensDescendant}, {}, "note ASC, sexe DESC, mat ASC"},
+         "sexe ASC, " + noteDesc + ", nom ASC, pnom ASC, mat ASC"},
+        {{CleTriMoyenne, SensAscendant}, {CleTriSexe, SensDescendant}, {}, noteAsc + ", sexe DESC, mat ASC"},
         {{QStringLiteral("x; DROP TABLE eleve"), SensAscendant}, {}, {}, "mat ASC"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ClauseTriNotes(c.k1, c.k2, c.k3), QString::fromUtf8(c.clause)) << c.clause;
+    for (const auto& c : cases) EXPECT_EQ(ClauseTriNotes(c.k1, c.k2, c.k3), c.clause) << c.clause.toStdString();
 
     // The dialog's lists.
     TNoteChoixClasse f;
@@ -344,4 +348,43 @@ TEST_F(MarksPerClass, RefusesWithoutClassOrSubject)
     EXPECT_EQ(DialogTest::Messages().size(), avant + 1);
     EXPECT_TRUE(Pages.isEmpty());
     EXPECT_TRUE(DialogTest::Messages().back().text.startsWith(QStringLiteral("Ceci vous permet d'imprimer les notes")));
+}
+
+// Sorted by mark, two marks closer than 1e-9 are equal and their students follow the next key (by
+// name here), in both directions; marks that print alike but differ more keep their order.
+TEST_F(MarksPerClass, TiedMarksFollowTheNextKeyInBothDirections)
+{
+    const struct {
+        const char *mat, *nom;
+        double note;
+    } eleves[] = {
+        {"T1", "ZOA", 12.0225}, {"T2", "ATEBA", 12.022499999999997},  // equal, 12.02
+        {"T3", "BIYA", 14.0225}, {"T4", "YEBGA", 14.022499999999997},  // equal, 14.02
+        {"T5", "COLLINS", 12.004}, {"T6", "XENA", 12.001},             // both 12.00, not equal
+    };
+    for (const auto& e : eleves) {
+        AddStudent(QLatin1String(e.mat), QLatin1String(e.nom), QStringLiteral("X"), QStringLiteral("6B"));
+        Exec(QStringLiteral("INSERT INTO notes_sequentielles(eleve, matiere, `sequence`, note, dispense, valide) "
+                            "VALUES('%1', 'MATH', '1', %2, '0', '1')")
+                 .arg(QLatin1String(e.mat), QString::number(e.note, 'g', 17)));
+    }
+    ASSERT_EQ(Scalar("SELECT COUNT(DISTINCT note) FROM notes_sequentielles WHERE eleve IN ('T1', 'T2', 'T3', 'T4')").toInt(), 4);
+    CapturePreviews();
+    const struct {
+        QString sens;
+        QStringList mats;
+    } cas[] = {
+        {SensDescendant, {"T3", "T4", "T2", "T1", "T5", "T6", "G1"}},
+        {SensAscendant, {"G1", "T6", "T5", "T2", "T1", "T3", "T4"}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.sens.toStdString());
+        Print([&](TNoteChoixClasse& d) {
+            Choisir(d, QStringLiteral("Sixième B"), QStringLiteral("1"), QStringLiteral("Mathématiques"));
+            Choose(d.ComboBoxCritere1, CleTriMoyenne);
+            Choose(d.ComboBoxSens1, c.sens);
+            Choose(d.ComboBoxCritere2, CleTriNoms);
+        });
+        EXPECT_EQ(Texts(Pages.last(), QStringLiteral("QRDBTextMat")), c.mats);
+    }
 }

@@ -301,4 +301,42 @@ TEST_F(Scholarships, WorkbooksHoldTheListsUnderTheirFileNames)
     ExpectNoWorkTable();
 }
 
+// The lists hold and order the averages and marks as they print: two values closer than 1e-9 are
+// equal (both print alike, their students follow by name, the first places go by that order), and
+// a value a rounding error under a half hundredth prints as that half rounded up, as everywhere
+// else (12.004999999999997 prints 12.01, never 12.00).
+TEST_F(Scholarships, TiedAveragesAndMarksAreJudgedAsTheyPrint)
+{
+    const auto annuelle = [this](const char* mat, double v) {
+        Exec(QStringLiteral("UPDATE moyenne_an SET moyenne = %1 WHERE eleve = '%2'").arg(QString::number(v, 'g', 17), QLatin1String(mat)));
+    };
+    // BELLO (A2) and ABENA (A1) tie at the top; CHOUA (A3) prints 12.01 above a minimum of 12.01.
+    annuelle("A2", 18.005);
+    annuelle("A1", 18.004999999999997);
+    annuelle("A3", 12.004999999999997);
+    ASSERT_EQ(Scalar("SELECT COUNT(DISTINCT moyenne) FROM moyenne_an WHERE eleve IN ('A1', 'A2')").toInt(), 2);
+    auto general = LireBoursiersMoyenneGenerale(12.01);
+    EXPECT_EQ(Column(*general, "mat"), (QStringList{"A1", "A2", "A6", "A3", "B1", "C1"}));
+    EXPECT_EQ(Column(*general, "moyenne"), (QStringList{"18.01", "18.01", "17.5", "12.01", "13", "15"}));
+    // The first place: ABENA, the first of the two by name, with the average as it prints.
+    EXPECT_EQ(Column(*LirePremiers(1), "mat"), QStringList{"A1"});
+    EXPECT_EQ(Column(*LirePremiers(1), "note"), QStringList{"18.01"});
+    EXPECT_EQ(Column(*LirePremiers(2), "mat"), (QStringList{"A1", "A2"}));
+
+    // By subject: the annual marks of HAMAN (B1) and ABENA (A1) tie; the first place goes to ABENA.
+    const auto notes = [this](const char* mat, const char* classe, double v) {
+        Marks(QLatin1String(mat), QLatin1String(classe), "MATH", 0);
+        Exec(QStringLiteral("UPDATE notes_sequentielles SET note = %1 WHERE eleve = '%2' AND matiere = 'MATH'")
+                 .arg(QString::number(v, 'g', 17), QLatin1String(mat)));
+    };
+    notes("B1", "F1A", 16.005);
+    notes("A1", "6A", 16.004999999999997);
+    notes("C1", "F2A", 12.5);
+    auto matiere = LireBoursiersParMatiere("MATH", 5);
+    EXPECT_EQ(Column(*matiere, "mat"), (QStringList{"A1", "B1", "C1"}));
+    EXPECT_EQ(Column(*matiere, "note"), (QStringList{"16.01", "16.01", "12.5"}));
+    EXPECT_EQ(Column(*LireBoursiersParMatiere("MATH", 1), "mat"), QStringList{"A1"});
+    ExpectNoWorkTable();
+}
+
 } // namespace
