@@ -31,10 +31,6 @@ QString Separateur()
 {
     return QLocale().decimalPoint();
 }
-QString Zero()
-{
-    return QStringLiteral("00") + Separateur() + QStringLiteral("00");
-}
 const QString MessageVingt = QStringLiteral("La note doit être inférieure ou égale à 20");
 // A dispensed mark is -1 whatever was typed below 0.
 double Normale(double v)
@@ -122,23 +118,29 @@ void TSaisieNotePart::Charger(const QList<TLigneNoteEleve>& Lignes)
     StringGridDonnee->setCurrentCell(-1, -1);
     Nlig = Ncol = -1;
     frais_ = true;
+    avant_.Oublier();
     MenuOuverture::Legende(this, QStringLiteral(" - Enregistrement des notes"));
 }
 
 void TSaisieNotePart::CelluleSelectionnee(int row, int col)
 {
     // The mark cell that is left shows its value as a mark (a text that is not one stays: the
-    // save refuses it).
+    // save refuses it). An emptied cell shows its mark as loaded again: nothing was typed in it.
     if (Ncol == 1 && Nlig >= 0 && Nlig < StringGridDonnee->rowCount() && !(row == Nlig && col == 1)) {
         if (QTableWidgetItem* i = StringGridDonnee->item(Nlig, 1)) {
             double v = 0;
-            if (i->text().trimmed().isEmpty()) i->setText(FormatNote(0));
-            else if (Lire(i->text(), v) == 0) i->setText(FormatNote(v));
+            if (i->text().trimmed().isEmpty() && Nlig < ListProportion.size() && Nlig < modifiees_.size()) {
+                i->setText(FormatNote(AnciennesNotes.value(ListProportion[Nlig].IdDevoir).GetNote()));
+                modifiees_[Nlig] = false;
+            } else if (Lire(i->text(), v) == 0) {
+                i->setText(FormatNote(v));
+            }
         }
     }
     if (col == 1 && row >= 0) {
         Nlig = row;
         Ncol = 1;
+        if (QTableWidgetItem* i = StringGridDonnee->item(row, 1)) avant_.Ouvrir(row, i->text(), modifiees_.value(row));
     }
     frais_ = true;
 }
@@ -161,10 +163,8 @@ bool TSaisieNotePart::Touche(int key, const QString& texte)
         // Leaving the cell: refused while its text is not a real.
         return marque && !QuitterCellule(row);
     case Qt::Key_Return: case Qt::Key_Enter:
-        if (marque) {
-            QuitterCellule(row);
-            frais_ = true;
-        }
+        // A refusal leaves the cell as it showed before the value typed.
+        if (marque && QuitterCellule(row)) frais_ = true;
         return true;
     case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_Escape:
         return false;
@@ -174,6 +174,7 @@ bool TSaisieNotePart::Touche(int key, const QString& texte)
             return true;
         }
         QTableWidgetItem* i = StringGridDonnee->item(row, 1);
+        avant_.Frappe(row, i->text(), frais_, modifiees_.value(row));
         QString t = frais_ ? QString() : i->text();
         t.chop(1);
         frais_ = false;
@@ -204,6 +205,8 @@ bool TSaisieNotePart::Touche(int key, const QString& texte)
         QApplication::beep();
         return true;
     }
+    // A key typed over the whole text, or into an emptied cell, starts a new value.
+    avant_.Frappe(row, i->text(), frais_, modifiees_.value(row));
     frais_ = false;
     i->setText(base + c);
     modifiees_[row] = true;
@@ -230,8 +233,23 @@ void TSaisieNotePart::TexteModifie(int row, const QString& texte)
         break;
     default: return;
     }
-    if (QTableWidgetItem* i = StringGridDonnee->item(row, 1)) i->setText(Zero());
-    frais_ = true;
+    Reprendre(row);
+}
+
+void TSaisieNotePart::Reprendre(int row)
+{
+    QTableWidgetItem* i = StringGridDonnee->item(row, 1);
+    if (!i || row >= modifiees_.size()) return;
+    if (avant_.Suit(row)) {
+        i->setText(avant_.Texte());
+        modifiees_[row] = avant_.Saisie();
+    } else if (row < ListProportion.size()) {
+        // Nothing typed was followed: the mark as loaded or last saved.
+        i->setText(FormatNote(AnciennesNotes.value(ListProportion[row].IdDevoir).GetNote()));
+        modifiees_[row] = false;
+    }
+    // The next key replaces what the cell shows again; an emptied cell stays emptied.
+    frais_ = !i->text().isEmpty();
 }
 
 bool TSaisieNotePart::QuitterCellule(int row)
@@ -246,9 +264,8 @@ bool TSaisieNotePart::QuitterCellule(int row)
     case 2:
         PlayFailureSound();
         MessageDlg(MessageVingt, TMsgDlgType::mtWarning, mbOK);
-        i->setText(Zero());
-        frais_ = true;
-        return true;
+        Reprendre(row);
+        return false;
     default:
         // A text that is no number keeps the selection; a number refused for another reason too.
         double n = 0;
@@ -256,6 +273,7 @@ bool TSaisieNotePart::QuitterCellule(int row)
                        ? RefusNote(i->text(), n)
                        : QStringLiteral("Erreur: Vous devez entrer un réel \r\nle séparateur décimal est: ") + SeparateursDecimaux(),
                    TMsgDlgType::mtError, mbOK);
+        Reprendre(row);
         return false;
     }
 }

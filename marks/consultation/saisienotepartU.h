@@ -4,10 +4,13 @@
 // those (see DonneesNotesEleve), repairs the weights and recomputes the student's sequence marks.
 //
 // Typing is handled by the grid itself (no cell editor): a refused character beeps, a refused
-// value is said by a message and the cell is reset. Closing the grid while typed marks are not
-// saved asks first. A save refused because the student changed class meanwhile closes the grid.
+// value is said by a message, then the cell shows again what it showed before that value was
+// typed (the mark, -01,00, or nothing when the user had emptied it) and stays selected for a new
+// try: a save never stores a value the user did not type. Closing the grid while typed marks are
+// not saved asks first. A save refused because the student changed class meanwhile closes the grid.
 
 #include "DonneesNotesEleve.h"
+#include "SaisieNotes.h"
 
 #include <QDialog>
 #include <QList>
@@ -86,7 +89,10 @@ protected:
 private:
     void TexteModifie(int row, const QString& texte);
     bool QuitterCellule(int row);
+    // After a refusal: the cell shows again what it showed before the value typed.
+    void Reprendre(int row);
     void Recharger(const QList<int>& conflits);
     QList<bool> modifiees_;
     bool frais_ = true;  // the next character typed replaces the cell's text
+    TAvantSaisieNote avant_;
 };

@@ -33,10 +33,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QString Zero()
-{
-    return QStringLiteral("00") + QLocale().decimalPoint() + QStringLiteral("00");
-}
 const QString MessageVingt = QStringLiteral("La note doit être inférieure ou égale à 20.");
 const QString MessageNegative =
     QStringLiteral("Une note ne peut pas être négative : tapez -1 pour dispenser l'élève.");
@@ -66,9 +62,15 @@ public:
         e->installEventFilter(const_cast<TDelegateNote*>(this));
         const int row = index.row();
         connect(e, &QLineEdit::textEdited, form_, [f = form_, e = QPointer<QLineEdit>(e), row](const QString& t) {
-            if (!f->CelluleEditee(row, t) && e) e->setText(f->SG1->item(row, 2)->text());
+            if (!f->CelluleEditee(row, t) && e) Reprendre(e, f->SG1->item(row, 2)->text());
         });
         return e;
+    }
+    // After a refusal the editor shows again what the cell showed, selected for a new try.
+    static void Reprendre(QLineEdit* e, const QString& texte)
+    {
+        e->setText(texte);
+        e->selectAll();
     }
     // The cell's mark comes selected, so that what is typed replaces it.
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
@@ -77,7 +79,10 @@ public:
         QStyledItemDelegate::setEditorData(editor, index);
         if (!premiere) return;
         editor->setProperty("duruzi_chargee", true);
-        if (auto* e = qobject_cast<QLineEdit*>(editor)) e->selectAll();
+        if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+            e->selectAll();
+            form_->AvantSaisie.Ouvrir(index.row(), e->text());
+        }
     }
     bool eventFilter(QObject* o, QEvent* ev) override
     {
@@ -89,7 +94,10 @@ public:
                 // Enter goes down to the next student's mark, as the arrow does.
                 const int row = form_->SG1->currentRow();
                 const QPointer<QLineEdit> editeur(e);
-                if (!form_->QuitterCellule(row, e->text())) return true;
+                if (!form_->QuitterCellule(row, e->text())) {
+                    if (editeur) Reprendre(e, form_->SG1->item(row, 2)->text());
+                    return true;
+                }
                 if (!editeur) return true;
                 if (auto* i = form_->SG1->item(row, 2)) e->setText(i->text());
                 emit const_cast<TDelegateNote*>(this)->commitData(e);
@@ -100,22 +108,32 @@ public:
             case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Left: case Qt::Key_Right: {
                 const int row = form_->SG1->currentRow();
                 const QPointer<QLineEdit> editeur(e);
-                if (!form_->QuitterCellule(row, e->text())) return true;
+                if (!form_->QuitterCellule(row, e->text())) {
+                    if (editeur) Reprendre(e, form_->SG1->item(row, 2)->text());
+                    return true;
+                }
                 if (!editeur) return true;
                 if (auto* i = form_->SG1->item(row, 2)) e->setText(i->text());
                 break;
             }
-            default:
-                if (!k->text().isEmpty() && k->text().at(0).isPrint()) {
+            default: {
+                const bool selection = e->hasSelectedText();
+                const int longueur = selection ? int(e->selectedText().size()) : 0;
+                // A shortcut (Ctrl+V) is no character typed: what it pastes is judged as a value.
+                const bool raccourci = k->modifiers().testFlag(Qt::ControlModifier) && !k->modifiers().testFlag(Qt::AltModifier);
+                if (!raccourci && !k->text().isEmpty() && k->text().at(0).isPrint()) {
                     // Typing replaces the selected text: the key is judged on the text the cell
                     // will hold (a minus typed over -01,00 starts a new mark).
-                    const bool selection = e->hasSelectedText();
-                    if (!form_->FrappeAcceptee(e->text(), selection ? e->selectionStart() : e->cursorPosition(),
-                                               selection ? int(e->selectedText().size()) : 0, k->text().at(0))) {
+                    if (!form_->FrappeAcceptee(e->text(), selection ? e->selectionStart() : e->cursorPosition(), longueur,
+                                               k->text().at(0))) {
                         QApplication::beep();
                         return true;
                     }
                 }
+                // A key that replaces the whole text (a paste too), or that types into an emptied
+                // cell, starts a new value: a refusal of it gives back what the cell shows now.
+                form_->AvantSaisie.Frappe(form_->SG1->currentRow(), e->text(), longueur == e->text().size());
+            }
             }
         }
         return QStyledItemDelegate::eventFilter(o, ev);
@@ -130,6 +148,18 @@ QString MessageNotesEnregistrees(int Nombre)
 {
     if (Nombre == 0) return QStringLiteral("Aucune note n'a changé : rien n'a été enregistré.");
     return Nombre == 1 ? QStringLiteral("1 note enregistrée.") : QStringLiteral("%1 notes enregistrées.").arg(Nombre);
+}
+
+void TAvantSaisieNote::Ouvrir(int Ligne, const QString& Texte, bool Saisie)
+{
+    ligne_ = Ligne;
+    texte_ = Texte;
+    saisie_ = Saisie;
+}
+
+void TAvantSaisieNote::Frappe(int Ligne, const QString& Texte, bool Tout, bool Saisie)
+{
+    if (!Suit(Ligne) || Tout || Texte.isEmpty()) Ouvrir(Ligne, Texte, Saisie);
 }
 
 QString RefusNote(const QString& Texte, double& Valeur)
@@ -258,6 +288,7 @@ int TFormSaisieNotes::InitStringGrid()
         SG1->setItem(r, 2, n);
     }
     Nlig = Ncol = 0;
+    AvantSaisie.Oublier();
     return SG1->rowCount();
 }
 
@@ -287,7 +318,10 @@ void TFormSaisieNotes::CelluleSelectionnee(int row, int col)
     if (Ncol == 2 && Nlig >= 0 && Nlig < SG1->rowCount()) {
         if (QTableWidgetItem* i = SG1->item(Nlig, 2)) {
             double v = 0;
-            if (i->text().trimmed().isEmpty()) i->setText(Zero());
+            // An emptied cell shows its mark as loaded again (00,00 for a new mark): nothing was
+            // typed in it.
+            if (i->text().trimmed().isEmpty())
+                i->setText(FormatNote(AnciennesNotes.value(SG1->item(Nlig, 0) ? SG1->item(Nlig, 0)->text() : QString()).GetNote()));
             else if (RefusNote(i->text(), v).isEmpty()) i->setText(FormatNote(v));
             // A text that is not a mark stays as typed: the save refuses it.
         }
@@ -327,8 +361,16 @@ bool TFormSaisieNotes::CelluleEditee(int row, const QString& texte)
     }
     if (refus == MessageVingt) PlayFailureSound();
     MessageDlg(refus, TMsgDlgType::mtError, mbOK);
-    i->setText(Zero());
+    if (QTableWidgetItem* c = SG1->item(row, 2)) c->setText(TexteAvantSaisie(row));
     return false;
+}
+
+QString TFormSaisieNotes::TexteAvantSaisie(int row) const
+{
+    if (AvantSaisie.Suit(row)) return AvantSaisie.Texte();
+    // No value typed in the cell: its own text.
+    const QTableWidgetItem* i = SG1->item(row, 2);
+    return i ? i->text() : QString();
 }
 
 bool TFormSaisieNotes::QuitterCellule(int row, const QString& texte)
@@ -341,14 +383,11 @@ bool TFormSaisieNotes::QuitterCellule(int row, const QString& texte)
         i->setText(FormatNote(v));
         return true;
     }
-    if (refus == MessageVingt) {
-        PlayFailureSound();
-        MessageDlg(refus, TMsgDlgType::mtError, mbOK);
-        i->setText(Zero());
-        return true;
-    }
-    if (refus == MessageNegative || refus == MessageDecimales) MessageDlg(refus, TMsgDlgType::mtError, mbOK);
+    if (refus == MessageVingt) PlayFailureSound();
+    if (refus == MessageVingt || refus == MessageNegative || refus == MessageDecimales) MessageDlg(refus, TMsgDlgType::mtError, mbOK);
     else MessageDlg(QStringLiteral("Erreur: Vous devez entrer un réel \r\nle séparateur décimal est: ") + SeparateursDecimaux(), TMsgDlgType::mtError, mbOK);
+    // The cell shows again what it showed before the value refused; the selection stays on it.
+    if (QTableWidgetItem* c = SG1->item(row, 2)) c->setText(TexteAvantSaisie(row));
     return false;
 }
 

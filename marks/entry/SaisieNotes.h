@@ -13,8 +13,10 @@
 //
 // A mark is typed with "," or "." alike; -1 dispenses the student; a text that is not a mark, a
 // mark above 20, another negative one or one of more than two decimals is refused with a message,
-// never changed without a word. Closing the grid (Escape, "Fermer", the title bar) while typed
-// marks are not saved asks first.
+// never changed without a word: the cell then shows again what it showed before that value was
+// typed (the mark, -01,00, or nothing when the user had emptied it), its editor still open on it,
+// so that a save never stores a value the user did not type. Closing the grid (Escape, "Fermer",
+// the title bar) while typed marks are not saved asks first.
 
 #include "UniteNote.h"
 
@@ -37,6 +39,30 @@ QString RefusNote(const QString& Texte, double& Valeur);
 // What a save of the grid says once committed: the number of marks it wrote.
 QString MessageNotesEnregistrees(int Nombre);
 
+// What a mark cell showed before the value being typed in it, which a refusal of that value gives
+// back to the cell: the marks grids never leave in a cell a value the user did not type. A value
+// starts when the cell opens for typing, when a key replaces its whole text, and when a key is
+// typed into a cell the user emptied (what it gives back is then nothing).
+class TAvantSaisieNote {
+public:
+    // The cell of row Ligne opens for typing, showing Texte; Saisie: the user typed it (unsaved).
+    void Ouvrir(int Ligne, const QString& Texte, bool Saisie = false);
+    // A key about to change Texte, the text of the cell of row Ligne; Tout when the key replaces
+    // all of it.
+    void Frappe(int Ligne, const QString& Texte, bool Tout, bool Saisie = false);
+    // Whether the cell of row Ligne is the one followed.
+    bool Suit(int Ligne) const { return Ligne >= 0 && Ligne == ligne_; }
+    // What the cell showed before the value, and whether the user had typed it.
+    const QString& Texte() const { return texte_; }
+    bool Saisie() const { return saisie_; }
+    void Oublier() { ligne_ = -1; }
+
+private:
+    int ligne_ = -1;
+    QString texte_;
+    bool saisie_ = false;
+};
+
 class TFormSaisieNotes : public QDialog {
     Q_OBJECT
 public:
@@ -55,6 +81,8 @@ public:
     int Ncol = 0;
     bool CorrectionProportionEffectuee = true;
     int critere1 = 0, critere2 = 0, sens1 = 0, sens2 = 0;
+    // What the mark cell being typed in showed before the value typed (set by the cell's editor).
+    TAvantSaisieNote AvantSaisie;
 
     QLabel* LabelClasse;
     QLabel* LabelExamen;
@@ -84,11 +112,14 @@ public:
     bool FrappeAcceptee(const QString& Texte, int Debut, int Longueur, QChar c) const;
     // The same, typed at the end of the text.
     bool ToucheAcceptee(const QString& texteCellule, QChar c) const;
-    // False when the text was refused and the cell reset.
+    // False when the text was refused: the cell shows again what it showed before the value typed.
     bool CelluleEditee(int row, const QString& texte);
-    // Enter or an arrow key in a mark cell: false keeps the selection on the cell. Enter then goes
-    // down to the next student's mark; the editor of a cell opens with its mark selected.
+    // Enter or an arrow key in a mark cell: false keeps the selection on the cell (a refusal puts
+    // back what the cell showed before the value typed). Enter then goes down to the next
+    // student's mark; the editor of a cell opens with its mark selected.
     bool QuitterCellule(int row, const QString& texte);
+    // The text a refusal gives back to the mark cell of row: what it showed before the value typed.
+    QString TexteAvantSaisie(int row) const;
 
     void DispenserToutLeMondeClick();
     void AnnulerDispenseToutLeMondeClick();

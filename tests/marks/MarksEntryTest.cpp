@@ -483,9 +483,10 @@ TEST_F(MarksEntry, KeysTypedInAMarkCellAreFiltered)
     e->clear();
     QTest::keyClicks(e, "-a1,5,x");
     EXPECT_EQ(e->text(), "1,5");
-    // "-" after digits gives a text that is not a mark: the cell is reset.
+    // "-" after digits gives a text that is not a mark: the cell shows again what it showed before
+    // 1,5 was typed, nothing (it was emptied).
     QTest::keyClicks(e, "-");
-    EXPECT_EQ(f->SG1->item(1, 2)->text(), "00,00");
+    EXPECT_EQ(f->SG1->item(1, 2)->text(), "");
     EXPECT_EQ(DialogTest::Texts().size(), 1);
     f->hide();
 }
@@ -667,7 +668,7 @@ TEST_F(MarksEntry, AMinusTypedOverADispensedMarkIsJudgedOnTheTextTheCellWillHold
         e->selectAll();
         QTest::keyClicks(e, "-3");
         EXPECT_EQ(DialogTest::Texts(), QStringList{MessageNegative});
-        EXPECT_EQ(f->SG1->item(0, 2)->text(), "00,00");
+        EXPECT_EQ(f->SG1->item(0, 2)->text(), "-01,00");
         DialogTest::Reset();
         f->hide();
     }

@@ -264,9 +264,10 @@ TEST_F(OneStudentMarks, KeysOfTheMarkColumnFollowTheRules)
                {"7a", "7", ""},          // letters are refused
                {"-1-", "-1", ""},        // "-" replaces the mark shown, once
                {"-1", "-1", ""},         // the cell shows -01,00: "-" replaces it all the same
-               {"-5", "00,00", "Une note ne peut pas être négative : tapez -1 pour dispenser l'élève.", TMsgDlgType::mtError},
-               {"25", "00,00", "La note doit être inférieure ou égale à 20"},
-               {"20,5", "00,00", "La note doit être inférieure ou égale à 20"},
+               // A refused value: the cell shows again what it showed before (the -1 typed above).
+               {"-5", "-01,00", "Une note ne peut pas être négative : tapez -1 pour dispenser l'élève.", TMsgDlgType::mtError},
+               {"25", "-01,00", "La note doit être inférieure ou égale à 20"},
+               {"20,5", "-01,00", "La note doit être inférieure ou égale à 20"},
                {"20", "20", ""}};
     for (const auto& c : cas) {
         DialogTest::Reset();
@@ -275,7 +276,8 @@ TEST_F(OneStudentMarks, KeysOfTheMarkColumnFollowTheRules)
         EXPECT_EQ(DialogTest::Texts().join(""), c.message) << c.touches.toStdString();
         if (!c.message.isEmpty()) EXPECT_EQ(DialogTest::Messages()[0].type, c.type) << c.touches.toStdString();
     }
-    // Emptied by Backspace, the cell refuses "-"; leaving it shows 00,00.
+    // Emptied by Backspace, the cell refuses "-"; leaving it shows its mark as loaded again (none:
+    // -01,00), and nothing is written for it.
     g->StringGridDonnee->setCurrentCell(MATH, 0);
     g->StringGridDonnee->setCurrentCell(MATH, 1);
     QTest::keyClick(g->StringGridDonnee, Qt::Key_Backspace);
@@ -283,8 +285,10 @@ TEST_F(OneStudentMarks, KeysOfTheMarkColumnFollowTheRules)
     QTest::keyClicks(g->StringGridDonnee, "-");
     EXPECT_EQ(Cellule(*g, MATH), "");
     g->StringGridDonnee->setCurrentCell(FRAN, 1);
-    EXPECT_EQ(Cellule(*g, MATH), "00,00");
-    // Leaving with an arrow reformats; a lone "-" is no real and keeps the selection.
+    EXPECT_EQ(Cellule(*g, MATH), "-01,00");
+    EXPECT_FALSE(g->LigneModifiee(MATH));
+    // Leaving with an arrow reformats; a lone "-" is no real: it keeps the selection, and the cell
+    // shows again what it showed before.
     DialogTest::Reset();
     Taper(*g, FRAN, "7");
     QTest::keyClick(g->StringGridDonnee, Qt::Key_Down);
@@ -294,11 +298,13 @@ TEST_F(OneStudentMarks, KeysOfTheMarkColumnFollowTheRules)
     QTest::keyClick(g->StringGridDonnee, Qt::Key_Up);
     EXPECT_EQ(g->StringGridDonnee->currentRow(), MATH);
     EXPECT_EQ(DialogTest::Texts(), QStringList{"Erreur: Vous devez entrer un réel \r\nle séparateur décimal est: " + SeparateursDecimaux()});
+    EXPECT_EQ(Cellule(*g, MATH), "-01,00");
     // The subject column takes no key.
     g->StringGridDonnee->setCurrentCell(ANG, 0);
     QTest::keyClicks(g->StringGridDonnee, "9");
     EXPECT_EQ(Cellule(*g, ANG), "-01,00");
     // The save refuses a text that is no mark, naming the subject.
+    Taper(*g, MATH, "-");
     DialogTest::Reset();
     EXPECT_FALSE(g->BitBtnEnregistrerClick());
     ASSERT_EQ(DialogTest::Texts().size(), 1);
@@ -324,14 +330,24 @@ TEST_F(OneStudentMarks, ARefusalShownInTheRealMessageBoxClosesCleanly)
     fermeur.start(20);
     DialogTest::Enable(false);
     Taper(*g, MATH, "25");
+    // The cell shows again what it showed (A has no MATH mark), selected for a new try.
+    const QString apresRefus = Cellule(*g, MATH);
+    QTest::keyClicks(g->StringGridDonnee, "13");
+    const QString nouvelEssai = Cellule(*g, MATH);
     Taper(*g, FRAN, "0");
     Taper(*g, FRAN, "-");
     QTest::keyClick(g->StringGridDonnee, Qt::Key_Down);
     DialogTest::Enable(true);
     fermeur.stop();
     EXPECT_EQ(fermees, 2);
-    EXPECT_EQ(Cellule(*g, MATH), "00,00");
+    EXPECT_EQ(apresRefus, "-01,00");
+    EXPECT_EQ(nouvelEssai, "13");
+    EXPECT_EQ(Cellule(*g, MATH), "13,00");
+    EXPECT_EQ(Cellule(*g, FRAN), "00,00");
     EXPECT_EQ(g->StringGridDonnee->currentRow(), FRAN);
+    EXPECT_TRUE(g->BitBtnEnregistrerClick());
+    EXPECT_EQ(Notes(math), QStringList{"A 13 100"});
+    EXPECT_EQ(Notes(fran[0]), QStringList{"A 0 40"});
 }
 
 TEST_F(OneStudentMarks, AFailedOrOverlappingSaveLeavesEverythingAsBefore)

@@ -110,8 +110,10 @@ TEST_F(RealMessageBoxes, TheMarksGridRefusesFromItsEditorsHandlersAndGoesOn)
     QTest::keyClicks(e, "25");
     ASSERT_TRUE(e) << "the cell's editor was deleted under its handler";
     EXPECT_EQ(fermeur.Textes, QStringList{MessageVingt});
+    // The cell and its editor show again what the cell showed, selected for a new try.
     EXPECT_EQ(f->SG1->item(0, 2)->text(), "00,00");
     EXPECT_EQ(e->text(), "00,00");
+    EXPECT_EQ(e->selectedText(), "00,00");
 
     // The editor goes on: a mark typed with a point is taken, and shown with the workstation's
     // separator when the cell is left.
@@ -136,7 +138,8 @@ TEST_F(RealMessageBoxes, TheMarksGridRefusesFromItsEditorsHandlersAndGoesOn)
     EXPECT_TRUE(fermeur.Textes[1].startsWith("Erreur: Vous devez entrer un réel")) << fermeur.Textes[1].toStdString();
     EXPECT_EQ(f->SG1->currentRow(), 1);
 
-    // A negative mark other than the dispensation: refused while typed, never changed silently.
+    // A negative mark other than the dispensation: refused while typed, never changed silently;
+    // the cell shows again the 5 typed before it.
     e->selectAll();
     QTest::keyClicks(e, "5");
     e->selectAll();
@@ -144,7 +147,8 @@ TEST_F(RealMessageBoxes, TheMarksGridRefusesFromItsEditorsHandlersAndGoesOn)
     ASSERT_TRUE(e);
     ASSERT_EQ(fermeur.Textes.size(), 3);
     EXPECT_EQ(fermeur.Textes[2], "Une note ne peut pas être négative : tapez -1 pour dispenser l'élève.");
-    EXPECT_EQ(f->SG1->item(1, 2)->text(), "00,00");
+    EXPECT_EQ(f->SG1->item(1, 2)->text(), "5");
+    EXPECT_EQ(e->text(), "5");
 
     // The save refuses from its button, with the editor still open on a text that is not a mark.
     fermeur.ParClic(false);

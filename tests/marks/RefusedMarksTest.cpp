@@ -1,0 +1,376 @@
+// A value a marks grid refuses, typed with real keys in each of the three grids where marks are
+// typed: the entry grid opened from the picker (its first marks saved, so that it shows them as
+// stored), the consultation's grid of the stored marks ("Modifier") and one student's marks. Over
+// a stored mark (12,50), a dispensation (-01,00) and a cell the user emptied, each refused value
+// ("21", "-3", letters, three decimals; letters pasted in the grids with a cell editor) gives its
+// message, then the cell shows again what it showed before the value, still open for a new try;
+// Escape leaves it so, and a save writes only what the user typed (the count it gives says so).
+
+#include "MarksEntryFixture.h"
+
+#include "Dialogs.h"
+#include "EleveSequenceU.h"
+#include "SaisieNombre.h"
+#include "UniteCMatiere.h"
+#include "consultnotesU.h"
+#include "saisienotepartU.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+const QString MessageVingt = QStringLiteral("La note doit être inférieure ou égale à 20.");
+const QString MessageNegative = QStringLiteral("Une note ne peut pas être négative : tapez -1 pour dispenser l'élève.");
+const QString MessageDecimales = QStringLiteral("Une note s'écrit avec deux décimales au plus.");
+
+// What the cell shows when the refused value is typed: a stored mark, a dispensation, or nothing
+// (the user emptied the cell showing the stored mark).
+enum class TDepart { Note, Dispense, Videe };
+
+struct TRefus {
+    QString touches;
+    bool coller = false;  // pasted (Ctrl+V) instead of typed key by key
+};
+// Letters typed are refused key by key with a beep, without a message; pasted they reach the
+// mark's check.
+const TRefus Refus[] = {{"21"}, {"-3"}, {"abc"}, {"abc", true}, {"12,555"}};
+
+// The message of a refusal in the grids with a cell editor (none for letters typed).
+QString MessageEditeur(const TRefus& r)
+{
+    if (r.touches == "21") return MessageVingt;
+    if (r.touches == "-3") return MessageNegative;
+    if (r.touches == "12,555") return MessageDecimales;
+    if (r.coller) return QStringLiteral("Erreur: Vous devez entrer un réel. \r\nLe séparateur décimal est: ") + SeparateursDecimaux();
+    return QString();
+}
+
+// A minus sign is refused key by key (a beep) in a cell the user emptied: "-3" is never typed there.
+bool Typable(TDepart d, const TRefus& r)
+{
+    return !(d == TDepart::Videe && r.touches.startsWith('-'));
+}
+
+std::string Nom(TDepart d, const TRefus& r)
+{
+    const char* depart = d == TDepart::Note ? "over 12,50" : d == TDepart::Dispense ? "over -01,00" : "in an emptied cell";
+    return (r.coller ? "pasted " : "typed ") + r.touches.toStdString() + " " + depart;
+}
+
+void Montrer(QWidget* w)
+{
+    w->show();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+}
+
+// The editor open on a cell of the grid, if any (one at most).
+QLineEdit* EditeurOuvert(QTableWidget* g)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QList<QLineEdit*> l = g->viewport()->findChildren<QLineEdit*>();
+    return l.size() == 1 && l.first()->isVisible() ? l.first() : nullptr;
+}
+
+// The editor of a mark cell, opened as the user opens it: the cell made current (or a double
+// click when it already was).
+QLineEdit* Editeur(TFormSaisieNotes& f, int row)
+{
+    if (f.SG1->currentRow() != row || f.SG1->currentColumn() != 2) f.SG1->setCurrentCell(row, 2);
+    QLineEdit* e = EditeurOuvert(f.SG1);
+    if (!e) {
+        f.SG1->editItem(f.SG1->item(row, 2));
+        e = EditeurOuvert(f.SG1);
+    }
+    if (e) e->setFocus();
+    return e;
+}
+
+void Taper(TFormSaisieNotes& f, int row, const QString& texte)
+{
+    QLineEdit* e = Editeur(f, row);
+    ASSERT_TRUE(e);
+    QTest::keyClicks(e, texte);
+    QTest::keyClick(e, Qt::Key_Return);
+}
+
+void Entrer(QWidget* w, const TRefus& r)
+{
+    if (r.coller) {
+        QGuiApplication::clipboard()->setText(r.touches);
+        QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClicks(w, r.touches);
+    }
+}
+
+} // namespace
+
+class RefusedMarks : public MarksEntryTest {
+protected:
+    void SetUp() override
+    {
+        MarksEntryTest::SetUp();
+        DonnerTousLesDroits();  // the grids' save buttons follow the rights
+    }
+
+    // A, B, C and N marked in MATH as the editor grids show them: A 12,50, B dispensed, C 10, N 8.
+    void MarquerMath()
+    {
+        Exec("DELETE FROM note");
+        Exec("DELETE FROM modifications_notes");
+        Mark("A", math, 12.5);
+        Mark("B", math, -1);
+        Mark("C", math, 10);
+        Mark("N", math, 8);
+    }
+
+    // In a grid with a cell editor showing A 12,50, B -01,00, C 10,00 and N 08,00: the refused
+    // value over A's mark, B's dispensation or A's emptied cell; Escape; then N's mark typed and the
+    // grid saved.
+    void RefuserDansLaGrille(TFormSaisieNotes& f, TDepart depart, const TRefus& refus)
+    {
+        ASSERT_EQ(Colonne(&f, 2), (QStringList{"12,50", "-01,00", "10,00", "08,00"}));
+        DialogTest::Reset();
+        const int row = depart == TDepart::Dispense ? 1 : 0;
+        const QString avant = depart == TDepart::Note ? "12,50" : depart == TDepart::Dispense ? "-01,00" : "";
+        QPointer<QLineEdit> e = Editeur(f, row);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->selectedText(), f.SG1->item(row, 2)->text());
+        if (depart == TDepart::Videe) {
+            QTest::keyClick(e, Qt::Key_Backspace);
+            ASSERT_EQ(f.SG1->item(row, 2)->text(), "");
+        }
+        Entrer(e, refus);
+        ASSERT_TRUE(e) << "the cell's editor was deleted";
+        const QString message = MessageEditeur(refus);
+        EXPECT_EQ(DialogTest::Texts(), message.isEmpty() ? QStringList{} : QStringList{message});
+        // The cell shows again what it showed, its editor open on it with that text selected.
+        EXPECT_EQ(f.SG1->item(row, 2)->text(), avant);
+        EXPECT_EQ(EditeurOuvert(f.SG1), e.data());
+        EXPECT_EQ(f.SG1->currentRow(), row);
+        EXPECT_EQ(f.SG1->currentColumn(), 2);
+        EXPECT_EQ(e->text(), avant);
+        EXPECT_EQ(e->selectedText(), avant);
+
+        QTest::keyClick(e, Qt::Key_Escape);
+        EXPECT_EQ(EditeurOuvert(f.SG1), nullptr);
+        EXPECT_EQ(f.SG1->item(row, 2)->text(), avant);
+        EXPECT_TRUE(f.isVisible());
+
+        // An emptied cell left shows its stored mark again.
+        Taper(f, 3, "15");
+        EXPECT_EQ(Colonne(&f, 2), (QStringList{"12,50", "-01,00", "10,00", "15,00"}));
+        DialogTest::Reset();
+        QTest::mouseClick(f.BitBtnEnregistrer, Qt::LeftButton);
+        EXPECT_EQ(DialogTest::Texts(), QStringList{"1 note enregistrée."});
+        EXPECT_EQ(Notes(math), (QStringList{"A 12.5 100", "B -1 0", "C 10 100", "N 15 100"}));
+        EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(CONCAT(ancienne_note, '>', nouvelle_note)) FROM modifications_notes").toString(), "8>15");
+    }
+
+    // The consultation on 6B, MATH, its first assignment.
+    static void Consulter(TConsultNotes& c)
+    {
+        c.Preparer(true);
+        for (int k = 0; k < c.ComboBoxClasse->count(); ++k)
+            if (auto* cl = ItemObjectAs<TCClasse>(c.ComboBoxClasse, k); cl && cl->GetCode() == "6B") c.ComboBoxClasse->setCurrentIndex(k);
+        for (int k = 0; k < c.ComboBoxMatiere->count(); ++k)
+            if (auto* m = ItemObjectAs<TCMatiere>(c.ComboBoxMatiere, k); m && m->GetCode() == "MATH") c.ComboBoxMatiere->setCurrentIndex(k);
+        c.ComboBoxDevoir->setCurrentIndex(0);
+    }
+
+    // One student's picker on 6B, and the grid of A for "Devoir 1" of sequence 1.
+    static std::unique_ptr<TSaisieNotePart> GrilleDeA(TEleveSequence& p)
+    {
+        p.Preparer();
+        for (int k = 0; k < p.ComboBoxClasse->count(); ++k)
+            if (auto* c = ItemObjectAs<TCClasse>(p.ComboBoxClasse, k); c && c->GetCode() == "6B") p.ComboBoxClasse->setCurrentIndex(k);
+        int ligne = -1;
+        for (int k = 0; k < p.Eleves().size(); ++k)
+            if (p.Eleves()[k].Matricule == "A") ligne = k;
+        return std::unique_ptr<TSaisieNotePart>(p.CreerSaisie(ligne));
+    }
+    static QString Cellule(const TSaisieNotePart& g, int row) { return g.StringGridDonnee->item(row, 1)->text(); }
+    // Rows of one student's grid: by subject label.
+    static constexpr int ANG = 0, FRAN = 1, MATH = 2;
+};
+
+TEST_F(RefusedMarks, TheEntryGridShowsAgainWhatTheCellShowedAndSavesOnlyWhatWasTyped)
+{
+    for (const TDepart depart : {TDepart::Note, TDepart::Dispense, TDepart::Videe})
+        for (const TRefus& refus : Refus) {
+            if (!Typable(depart, refus)) continue;
+            SCOPED_TRACE(Nom(depart, refus));
+            Exec("DELETE FROM note");
+            Exec("DELETE FROM modifications_notes");
+            DialogTest::Reset();
+            TFormSelectSCM picker;
+            Choisir(picker, "6B", "MATH");
+            std::unique_ptr<TFormSaisieNotes> f(picker.CreerSaisie());
+            ASSERT_TRUE(f);
+            Montrer(f.get());
+            // The first marks, typed and saved: the grid goes on with the stored marks.
+            const char* premieres[] = {"12,5", "-1", "10", "8"};
+            for (int r = 0; r < 4; ++r) Taper(*f, r, premieres[r]);
+            QTest::mouseClick(f->BitBtnEnregistrer, Qt::LeftButton);
+            ASSERT_EQ(DialogTest::Texts(), QStringList{"4 notes enregistrées."});
+            ASSERT_EQ(f->Appel, 2);
+            RefuserDansLaGrille(*f, depart, refus);
+            f->hide();
+        }
+}
+
+TEST_F(RefusedMarks, TheConsultationsGridOfStoredMarksShowsAgainWhatTheCellShowedAndSavesOnlyWhatWasTyped)
+{
+    for (const TDepart depart : {TDepart::Note, TDepart::Dispense, TDepart::Videe})
+        for (const TRefus& refus : Refus) {
+            if (!Typable(depart, refus)) continue;
+            SCOPED_TRACE(Nom(depart, refus));
+            MarquerMath();
+            DialogTest::Reset();
+            TConsultNotes c;
+            Consulter(c);
+            bool ouverte = false;
+            DialogTest::OnForm("TFormSaisieNotes", [&](QDialog* d) {
+                auto* f = qobject_cast<TFormSaisieNotes*>(d);
+                ouverte = true;
+                Montrer(f);
+                RefuserDansLaGrille(*f, depart, refus);
+                f->hide();
+                return int(mrClose);
+            });
+            c.BitBtnModifierClick();
+            EXPECT_TRUE(ouverte);
+        }
+}
+
+TEST_F(RefusedMarks, OneStudentsGridShowsAgainWhatTheCellShowedAndSavesOnlyWhatWasTyped)
+{
+    // A: MATH 12,50, FRAN dispensed; ANG without a mark (shown -01,00 as well).
+    enum class TDepartEleve { Note, Dispense, SansNote, Videe };
+    for (const TDepartEleve depart : {TDepartEleve::Note, TDepartEleve::Dispense, TDepartEleve::SansNote, TDepartEleve::Videe})
+        for (const TRefus& refus : Refus) {
+            if (refus.coller) continue;  // the grid takes keys one by one: nothing is pasted in it
+            if (depart == TDepartEleve::Videe && !Typable(TDepart::Videe, refus)) continue;
+            const char* noms[] = {"over 12,50", "over a dispensation", "over -01,00 (no mark)", "in an emptied cell"};
+            SCOPED_TRACE("typed " + refus.touches.toStdString() + " " + noms[int(depart)]);
+            Exec("DELETE FROM note");
+            Exec("DELETE FROM modifications_notes");
+            Mark("A", math, 12.5);
+            Mark("A", fran[0], -1);
+            DialogTest::Reset();
+            TEleveSequence p;
+            std::unique_ptr<TSaisieNotePart> g = GrilleDeA(p);
+            ASSERT_TRUE(g);
+            ASSERT_EQ(Cellule(*g, ANG), "-01,00");
+            ASSERT_EQ(Cellule(*g, FRAN), "-01,00");
+            ASSERT_EQ(Cellule(*g, MATH), "12,50");
+            Montrer(g.get());
+            const int row = depart == TDepartEleve::Dispense ? FRAN : depart == TDepartEleve::SansNote ? ANG : MATH;
+            const QString avant = depart == TDepartEleve::Videe ? "" : Cellule(*g, row);
+            QTableWidget* grille = g->StringGridDonnee;
+            grille->setCurrentCell(row, 1);
+            if (depart == TDepartEleve::Videe) {
+                QTest::keyClick(grille, Qt::Key_Backspace);
+                ASSERT_EQ(Cellule(*g, row), "");
+            }
+            Entrer(grille, refus);
+            QStringList messages;
+            if (refus.touches == "21") messages << "La note doit être inférieure ou égale à 20";
+            else if (refus.touches != "abc") messages << MessageEditeur(refus);
+            EXPECT_EQ(DialogTest::Texts(), messages);
+            // The cell shows again what it showed, selected for a new try.
+            EXPECT_EQ(Cellule(*g, row), avant);
+            EXPECT_EQ(grille->currentRow(), row);
+            EXPECT_EQ(grille->currentColumn(), 1);
+
+            // Escape closes the grid: at once when nothing typed is left; an emptied cell asks
+            // first ("Non" keeps the grid open).
+            DialogTest::Reset();
+            if (depart == TDepartEleve::Videe) DialogTest::Answer(mrNo);
+            QTest::keyClick(grille, Qt::Key_Escape);
+            EXPECT_EQ(Cellule(*g, row), avant);
+            if (depart == TDepartEleve::Videe) {
+                EXPECT_EQ(DialogTest::Texts(), QStringList{TGardeSaisie::Question});
+                EXPECT_TRUE(g->isVisible());
+            } else {
+                EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('|').toStdString();
+                EXPECT_FALSE(g->isVisible());
+                Montrer(g.get());
+            }
+
+            // Another subject's mark typed, and the grid saved: only that mark is written (an
+            // emptied cell left shows its mark again).
+            const int autre = row == ANG ? MATH : ANG;
+            grille->setCurrentCell(autre, 1);
+            QTest::keyClicks(grille, "14");
+            DialogTest::Reset();
+            QTest::mouseClick(g->BitBtnEnregistrer, Qt::LeftButton);
+            EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('|').toStdString();
+            EXPECT_EQ(Notes(math), QStringList{autre == MATH ? "A 14 100" : "A 12.5 100"});
+            EXPECT_EQ(Notes(fran[0]), QStringList{"A -1 0"});
+            EXPECT_EQ(Notes(ang[0]), autre == ANG ? QStringList{"A 14 20"} : QStringList{});
+            EXPECT_EQ(Count("modifications_notes"), autre == MATH ? 1 : 0);
+            EXPECT_EQ(Cellule(*g, row), depart == TDepartEleve::Videe ? "12,50" : avant);
+            g->hide();
+        }
+}
+
+// The refusal shown as the real box over the consultation's grid of stored marks, closed as a
+// user closes it: the editor goes on, the cell shows its mark again, and a new try is saved.
+TEST_F(RefusedMarks, TheConsultationsGridShowsTheRealBoxThenTakesANewTry)
+{
+    MarquerMath();
+    TConsultNotes c;
+    Consulter(c);
+    QStringList vues;
+    QStringList proprietaires;  // the class of the window each box opened over
+    QTimer fermeture;
+    QObject::connect(&fermeture, &QTimer::timeout, [&] {
+        if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            vues << b->text();
+            proprietaires << (b->parentWidget() ? QString::fromLatin1(b->parentWidget()->window()->metaObject()->className()) : QString());
+            QTest::keyClick(b, Qt::Key_Return);
+        }
+    });
+    QString apres, editeurApres, selection, sauve;
+    DialogTest::OnForm("TFormSaisieNotes", [&](QDialog* d) {
+        auto* f = qobject_cast<TFormSaisieNotes*>(d);
+        Montrer(f);
+        QPointer<QLineEdit> e = Editeur(*f, 0);
+        if (!e) return int(mrClose);
+        fermeture.start(20);
+        DialogTest::Enable(false);
+        QTest::keyClicks(e, "21");
+        DialogTest::Enable(true);
+        fermeture.stop();
+        if (!e) return int(mrClose);
+        apres = f->SG1->item(0, 2)->text();
+        editeurApres = EditeurOuvert(f->SG1) == e.data() ? e->text() : QString("(no editor)");
+        selection = e->selectedText();
+        QTest::keyClicks(e, "13");
+        QTest::keyClick(e, Qt::Key_Return);
+        QTest::mouseClick(f->BitBtnEnregistrer, Qt::LeftButton);
+        sauve = DialogTest::Texts().join('|');
+        f->hide();
+        return int(mrClose);
+    });
+    c.BitBtnModifierClick();
+    EXPECT_EQ(vues, QStringList{MessageVingt});
+    EXPECT_EQ(proprietaires, QStringList{"TFormSaisieNotes"});
+    EXPECT_EQ(apres, "12,50");
+    EXPECT_EQ(editeurApres, "12,50");
+    EXPECT_EQ(selection, "12,50");
+    EXPECT_EQ(sauve, "1 note enregistrée.");
+    EXPECT_EQ(Notes(math), (QStringList{"A 13 100", "B -1 0", "C 10 100", "N 8 100"}));
+}
