@@ -12,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QDate>
-#include <QDateEdit>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QFrame>
@@ -127,15 +126,7 @@ TChampsFicheEleve CreerChampsFicheEleve(QWidget* Form, const TNomsFicheEleve& No
     c.Nom = edit("EditNom", 40);
     Majuscules(c.Nom, true);
     c.Prenom = edit("EditPrenom", 40);
-    c.DateNaissance = nullptr;
-    c.DateNaissanceLibre = nullptr;
-    if (Noms.DateFacultative) {
-        c.DateNaissanceLibre = named(new TSaisieDate(Form), Noms.DateNaissance);
-    } else {
-        c.DateNaissance = named(new QDateEdit(Form), Noms.DateNaissance);
-        c.DateNaissance->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        c.DateNaissance->setCalendarPopup(true);
-    }
+    c.DateNaissance = named(new TSaisieDate(Form), Noms.DateNaissance);
     c.LieuNaissance = edit(Noms.LieuNaissance, 40);
     c.Masculin = named(new QRadioButton(QStringLiteral("Masculin"), Form), "RadioButtonMasculin");
     c.Feminin = named(new QRadioButton(QStringLiteral("Féminin"), Form), "RadioButtonFeminin");
@@ -156,6 +147,14 @@ QDate DateSaisie(const TSaisieDate* Champ)
     return Champ->date();
 }
 
+QString RefusDateNaissance(const TSaisieDate* Champ)
+{
+    if (Champ->Vide() || Champ->date().isValid()) return QString();
+    return QStringLiteral("Opération annulée. La date de naissance « %1 » n'est pas une date : saisissez-la sous la forme "
+                          "jj/mm/aaaa, par exemple 12/03/2012.")
+        .arg(Champ->text());
+}
+
 void AjouterLignesFicheEleve(QFormLayout* f, const TChampsFicheEleve& c)
 {
     auto* sexe = new QHBoxLayout;
@@ -165,10 +164,7 @@ void AjouterLignesFicheEleve(QFormLayout* f, const TChampsFicheEleve& c)
     f->addRow(QStringLiteral("Matricule :"), c.Matricule);
     f->addRow(QStringLiteral("Nom(s) :"), c.Nom);
     f->addRow(QStringLiteral("Prénom(s) :"), c.Prenom);
-    if (c.DateNaissance)
-        f->addRow(QStringLiteral("Né(e) le :"), c.DateNaissance);
-    else
-        f->addRow(QStringLiteral("Né(e) le :"), c.DateNaissanceLibre);
+    f->addRow(QStringLiteral("Né(e) le :"), c.DateNaissance);
     f->addRow(QStringLiteral("A :"), c.LieuNaissance);
     f->addRow(QStringLiteral("Sexe :"), sexe);
     f->addRow(QStringLiteral("Nationalité :"), c.Nationalite);

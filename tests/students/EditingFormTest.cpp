@@ -5,15 +5,16 @@
 #include "DetailEleveU.h"
 #include "EcritureEnTransaction.h"
 #include "TalvenUtils.h"
+#include "SaisieDate.h"
 #include "modifelvU.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 class StudentEditing : public StudentFormsTest {
 protected:
@@ -73,6 +74,73 @@ TEST_F(StudentEditing, ASaveKeepsWhatTheUserDidNotChange)
     EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
     EXPECT_EQ(Record(kOdd), (QStringList{"E'4\\|O'NEIL \\|Anne|Irlandaise|1| Rue 2\nCork |élève",
                                          "E'4\\|IE-1|Sean|Mary|Tim|2096-01-02|Cork|M|6A|admin|1|1|0|0|NULL"}));
+}
+
+// The birth date is typed as on the registration form: a student without one shows an empty field
+// (not today's date), left empty it stays unknown, a text that is no date is refused with nothing
+// saved, and emptying a known date stores it unknown.
+TEST_F(StudentEditing, TheBirthDateIsTypedAndMayStayEmpty)
+{
+    auto champDate = [](TModifElv& f) { return f.findChild<QWidget*>(QStringLiteral("DateTimePickerDteNais"))->findChild<QLineEdit*>(); };
+    auto taper = [](QLineEdit* e, const QString& texte) {
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClicks(e, texte);
+    };
+    auto dnais = [this](const char* mat) { return Scalar(QStringLiteral("SELECT dnais FROM eleve WHERE mat = '%1'").arg(QLatin1String(mat))); };
+    {
+        TModifElv f;
+        ASSERT_TRUE(f.Charger("E2"));
+        f.AppliquerDroits();
+        QLineEdit* e = champDate(f);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->text(), QString());
+        f.EditLieuDeNaissance->setText(QStringLiteral("Kribi"));
+        f.BitBtn3->click();
+        EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+        EXPECT_TRUE(dnais("E2").isNull());
+        EXPECT_EQ(Scalar("SELECT lnais FROM eleve WHERE mat = 'E2'").toString(), "Kribi");
+    }
+    {
+        TModifElv f;
+        ASSERT_TRUE(f.Charger("E2"));
+        f.AppliquerDroits();
+        QLineEdit* e = champDate(f);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->text(), QString());
+        for (const QString& faux : {QStringLiteral("31/02/2096"), QStringLiteral("douze mars")}) {
+            DialogTest::Reset();
+            taper(e, faux);
+            f.EditPere->setText(QStringLiteral("Paul"));
+            f.BitBtn3->click();
+            EXPECT_EQ(DialogTest::Texts(), QStringList{"Opération annulée. La date de naissance « " + faux
+                                                       + " » n'est pas une date : saisissez-la sous la forme jj/mm/aaaa, par "
+                                                         "exemple 12/03/2012."});
+            EXPECT_NE(f.result(), QDialog::Accepted);
+            EXPECT_TRUE(dnais("E2").isNull());
+            EXPECT_EQ(Scalar("SELECT pere FROM eleve WHERE mat = 'E2'").toString(), QString());
+            EXPECT_EQ(e->text(), faux);
+        }
+        DialogTest::Reset();
+        taper(e, QStringLiteral("12/03/2096"));
+        f.BitBtn3->click();
+        EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+        EXPECT_EQ(dnais("E2").toDate(), QDate(2096, 3, 12));
+    }
+    {
+        // A known date emptied: stored unknown.
+        TModifElv f;
+        ASSERT_TRUE(f.Charger("E1"));
+        f.AppliquerDroits();
+        QLineEdit* e = champDate(f);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->text(), QStringLiteral("04/03/2095"));
+        taper(e, QString());
+        f.BitBtn3->click();
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+        EXPECT_TRUE(dnais("E1").isNull());
+    }
 }
 
 TEST_F(StudentEditing, AnUnknownOrLowerCaseSexIsNeverRewrittenUnasked)
