@@ -1,6 +1,7 @@
 #include "FicheEleveU.h"
 
 #include "Dialogs.h"
+#include "ControleSaisie.h"
 #include "DonneesFicheEleve.h"
 #include "Exceptions.h"
 #include "GridList.h"
@@ -114,31 +115,38 @@ TChampsFicheEleve CreerChampsFicheEleve(QWidget* Form, const TNomsFicheEleve& No
         w->setObjectName(QLatin1String(name));
         return w;
     };
-    auto edit = [&](const char* name, int max) {
-        auto* e = named(new QLineEdit(Form), name);
-        e->setMaxLength(max);
-        return e;
-    };
+    auto edit = [&](const char* name) { return named(new QLineEdit(Form), name); };
     TChampsFicheEleve c;
-    c.Matricule = edit("EditMatricule", 30);
+    c.Matricule = edit("EditMatricule");
+    c.Matricule->setMaxLength(30);
     c.Matricule->setEnabled(false);
     c.Matricule->setReadOnly(true);
-    c.Nom = edit("EditNom", 40);
+    c.Nom = edit("EditNom");
     Majuscules(c.Nom, true);
-    c.Prenom = edit("EditPrenom", 40);
+    c.Prenom = edit("EditPrenom");
     c.DateNaissance = named(new TSaisieDate(Form), Noms.DateNaissance);
-    c.LieuNaissance = edit(Noms.LieuNaissance, 40);
+    c.LieuNaissance = edit(Noms.LieuNaissance);
     c.Masculin = named(new QRadioButton(QStringLiteral("Masculin"), Form), "RadioButtonMasculin");
     c.Feminin = named(new QRadioButton(QStringLiteral("Féminin"), Form), "RadioButtonFeminin");
     LierBoutonsSexe(c.Masculin, c.Feminin);
-    c.Nationalite = edit(Noms.Nationalite, 30);
-    c.Pere = edit("EditPere", 60);
-    c.Mere = edit("EditMere", 60);
-    c.Tuteur = edit("EditTuteur", 60);
-    c.Telephone = edit("EditTelephone", 30);
+    c.Nationalite = edit(Noms.Nationalite);
+    c.Pere = edit("EditPere");
+    c.Mere = edit("EditMere");
+    c.Tuteur = edit("EditTuteur");
+    c.Telephone = edit("EditTelephone");
     c.Adresse = named(new QPlainTextEdit(Form), Noms.Adresse);
-    c.MatNational = edit(Noms.MatNational, Noms.LongueurMatNational);
+    c.MatNational = edit(Noms.MatNational);
     c.Redoublant = named(new QCheckBox(QStringLiteral("Redoublant"), Form), "CheckBoxRedoublant");
+    LimiterAuxColonnes({{c.Nom, "personne.nom"},
+                        {c.Prenom, "personne.pnom"},
+                        {c.LieuNaissance, "eleve.lnais"},
+                        {c.Nationalite, "personne.nat"},
+                        {c.Pere, "eleve.pere"},
+                        {c.Mere, "eleve.mere"},
+                        {c.Tuteur, "eleve.tuteur"},
+                        {c.Telephone, "personne.tel"},
+                        {c.Adresse, "personne.adr"},
+                        {c.MatNational, "eleve.mat_nationnal"}});
     return c;
 }
 

@@ -102,11 +102,10 @@ struct TNomsFicheEleve {
     const char* Nationalite;
     const char* Adresse;
     const char* MatNational;
-    int LongueurMatNational;
 };
 // Creates the record's fields on the form in the order above: the matricule shown only, the family
 // name typed in upper case, the birth date typed "jj/mm/aaaa" or picked on its calendar and empty
-// until given, linked sex buttons.
+// until given, linked sex buttons; each text holds what its column holds.
 TChampsFicheEleve CreerChampsFicheEleve(QWidget* Form, const TNomsFicheEleve& Noms);
 
 // Adds the record's rows, from the matricule to the repeater box, to the form layout.

@@ -57,7 +57,7 @@ TEnregElv::TEnregElv(QWidget* owner) : QDialog(owner)
     ComboBoxNiveau = named(new QComboBox(this), "ComboBoxNiveau");
     ComboBoxClasse = named(new QComboBox(this), "ComboBoxClasse");
     const TChampsFicheEleve champs =
-        CreerChampsFicheEleve(this, {"DateTimePicker1", "EditLieuNaissance", "EditNationalite", "MemoAddresse", "EditMatNational", 40});
+        CreerChampsFicheEleve(this, {"DateTimePicker1", "EditLieuNaissance", "EditNationalite", "MemoAddresse", "EditMatNational"});
     EditMatricule = champs.Matricule;
     EditNom = champs.Nom;
     EditPrenom = champs.Prenom;

@@ -39,7 +39,7 @@ TModifElv::TModifElv(QWidget* owner) : QDialog(owner)
         return e;
     };
     const TChampsFicheEleve champs = CreerChampsFicheEleve(
-        this, {"DateTimePickerDteNais", "EditLieuDeNaissance", "EditNationnalite", "MemoAdresse", "EditMatNationnal", 30});
+        this, {"DateTimePickerDteNais", "EditLieuDeNaissance", "EditNationnalite", "MemoAdresse", "EditMatNationnal"});
     EditMatricule = champs.Matricule;
     EditNom = champs.Nom;
     EditPrenom = champs.Prenom;

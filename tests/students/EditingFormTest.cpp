@@ -143,6 +143,41 @@ TEST_F(StudentEditing, TheBirthDateIsTypedAndMayStayEmpty)
     }
 }
 
+// The names hold what their columns hold: sixty characters typed key by key into the shown form are
+// kept and saved whole, a sixty-first key is refused.
+TEST_F(StudentEditing, NamesOfSixtyCharactersTypedAreKeptAndSavedWhole)
+{
+    const QString nom = QStringLiteral("ÉTOUNDI NGONO MBARGA ESSOMBA ABESSOLO OWONA MANGA BELINGA EB");
+    const QString prenom = QStringLiteral("Marie-Thérèse Anne-Sophie Françoise Élisabeth Bénédicte Joël");
+    ASSERT_EQ(nom.size(), 60);
+    ASSERT_EQ(prenom.size(), 60);
+    TModifElv f;
+    ASSERT_TRUE(f.Charger("E1"));
+    f.AppliquerDroits();
+    f.show();
+    for (QLineEdit* e : {f.EditNom, f.EditPrenom}) {
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(e, Qt::Key_Delete);
+        ASSERT_EQ(e->text(), QString());
+    }
+    // Each character a key press and release carrying it (accented letters too).
+    auto frapper = [](QWidget* w, const QString& texte) {
+        for (const QChar c : texte) {
+            QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    };
+    frapper(f.EditNom, nom + QStringLiteral("X"));
+    frapper(f.EditPrenom, prenom + QStringLiteral("x"));
+    EXPECT_EQ(f.EditNom->text(), nom);
+    EXPECT_EQ(f.EditPrenom->text(), prenom);
+    QTest::mouseClick(f.BitBtn3, Qt::LeftButton);
+    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(Dump("personne", "nom, pnom", "mat = 'E1'"), QStringList{nom + QLatin1Char('|') + prenom});
+}
+
 TEST_F(StudentEditing, AnUnknownOrLowerCaseSexIsNeverRewrittenUnasked)
 {
     Exec(QStringLiteral("UPDATE eleve SET sexe = 'f' WHERE mat = 'E1'; UPDATE eleve SET sexe = NULL WHERE mat = 'E2'"));
