@@ -538,7 +538,10 @@ void TAccueil::FichierDeconnexionMenuItemClick()
         Password->Edit2->clear();
     }
     hide();
-    if (Password) Password->show();
+    if (Password) {
+        Password->show();
+        Password->RelireAnnees();
+    }
 }
 
 void TAccueil::FichierQuitterMenuItemClick()

@@ -1,4 +1,5 @@
 #include "AssistantConfigU.h"
+#include "ControleSaisie.h"
 
 #include "Dialogs.h"
 #include "DonneesAssistantConfig.h"
@@ -74,11 +75,13 @@ QString TexteDroitsAdministrateur()
         "les nouveaux droits prennent effet à la connexion suivante.");
 }
 
+// A line of the wizard; a length of 0 leaves the limit to the column the line is saved into, given
+// once the year's database is known (VerifierAnnee).
 QLineEdit* Champ(QWidget* parent, const char* name, int maxLength, const QString& text = QString())
 {
     auto* e = new QLineEdit(text, parent);
     e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
+    if (maxLength > 0) e->setMaxLength(maxLength);
     return e;
 }
 } // namespace
@@ -130,12 +133,12 @@ TAssistantConfig::TAssistantConfig(QWidget* owner) : QDialog(owner)
         sous->setWordWrap(true);
         v->addWidget(sous);
         v->addSpacing(12);
-        NomEtablissementEdit = Champ(Panel4, "NomEtablissementEdit", 100, QStringLiteral("Lycée bilingue"));
-        DeviseEdit = Champ(Panel4, "DeviseEdit", 100);
-        LocalisationEdit = Champ(Panel4, "LocalisationEdit", 200, QStringLiteral("Yaoundé"));
-        TelephoneEdit = Champ(Panel4, "TelephoneEdit", 50, QStringLiteral("(+237) "));
-        AdresseEdit = Champ(Panel4, "AdresseEdit", 50);
-        FaxEdit = Champ(Panel4, "FaxEdit", 40);
+        NomEtablissementEdit = Champ(Panel4, "NomEtablissementEdit", 0, QStringLiteral("Lycée bilingue"));
+        DeviseEdit = Champ(Panel4, "DeviseEdit", 0);
+        LocalisationEdit = Champ(Panel4, "LocalisationEdit", 0, QStringLiteral("Yaoundé"));
+        TelephoneEdit = Champ(Panel4, "TelephoneEdit", 0, QStringLiteral("(+237) "));
+        AdresseEdit = Champ(Panel4, "AdresseEdit", 0);
+        FaxEdit = Champ(Panel4, "FaxEdit", 0);
         AjouterChamps(v, {{QStringLiteral("Nom : *"), NomEtablissementEdit},
                           {QStringLiteral("Devise :"), DeviseEdit},
                           {QStringLiteral("Ville :"), LocalisationEdit},
@@ -149,8 +152,8 @@ TAssistantConfig::TAssistantConfig(QWidget* owner) : QDialog(owner)
         QVBoxLayout* v = MiseEnPage(Panel2, QStringLiteral("Administration et sécurité des informations"));
         v->addWidget(new QLabel(QStringLiteral("Créer et activer le compte administrateur"), Panel2));
         v->addSpacing(12);
-        NomUtilisateurEdit = Champ(Panel2, "NomUtilisateurEdit", 30, QStringLiteral("Administrateur"));
-        LoginEdit = Champ(Panel2, "LoginEdit", 30, QStringLiteral("admin"));
+        NomUtilisateurEdit = Champ(Panel2, "NomUtilisateurEdit", 0, QStringLiteral("Administrateur"));
+        LoginEdit = Champ(Panel2, "LoginEdit", 0, QStringLiteral("admin"));
         MotDePasseSMEdit = Champ(Panel2, "MotDePasseSMEdit", 30);
         MotDePasseSMEdit->setEchoMode(QLineEdit::Password);
         ConfirmMotDePasseEdit = Champ(Panel2, "ConfirmMotDePasseEdit", 30);
@@ -316,6 +319,15 @@ bool TAssistantConfig::VerifierAnnee()
         dm->TQSQLConnection->SetParams(s.Serveur, base, s.Utilisateur, s.Port, s.MotDePasse);
 
         CONFIGURATION_IS_EMPTY = ConfigurationVide();
+        // Each line holds what its column of the year's database holds.
+        LimiterAuxColonnes({{NomEtablissementEdit, "configuration.nom_fr"},
+                            {DeviseEdit, "configuration.devise_fr"},
+                            {LocalisationEdit, "configuration.ville"},
+                            {TelephoneEdit, "configuration.telephone"},
+                            {AdresseEdit, "configuration.boite_postale"},
+                            {FaxEdit, "configuration.fax"},
+                            {NomUtilisateurEdit, "utilisateur.nom"},
+                            {LoginEdit, "utilisateur.login"}});
         const bool anneeConnue = AnneeEnregistreeAuCentral(annee);
         BD_ANNEE_COURANTE_PAS_DANS_ANNEE_SCOLAIRE = !anneeConnue;
         // The school and its administrator already recorded (by a run that stopped before the year

@@ -45,10 +45,17 @@ TAnnee AnneeActive()
 QStringList CodesAnnees()
 {
     QStringList codes;
+    for (const TAnnee& a : Annees()) codes << a.Code;
+    return codes;
+}
+
+QList<TAnnee> Annees()
+{
+    QList<TAnnee> annees;
     for (TClientDataSet* d = LireCentrale(QStringLiteral("SELECT code, active FROM annee_scolaire ORDER BY active DESC"));
          !d->Eof(); d->Next())
-        codes << d->FieldByName(QStringLiteral("code")).AsString();
-    return codes;
+        annees << AnneeCourante(d);
+    return annees;
 }
 
 std::optional<TAnnee> Annee(const QString& code)

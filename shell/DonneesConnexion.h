@@ -4,6 +4,7 @@
 // school's name.
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 #include <optional>
@@ -23,6 +24,8 @@ int NombreAnneesActives();
 TAnnee AnneeActive();
 // The codes of every school year, the active one first.
 QStringList CodesAnnees();
+// Every school year with its flag, the active one first.
+QList<TAnnee> Annees();
 // The year of that code; none unless exactly one row holds it.
 std::optional<TAnnee> Annee(const QString& code);
 

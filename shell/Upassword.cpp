@@ -243,6 +243,40 @@ void TPassword::InitData()
     dm->CloseTarquelinConnection();
 }
 
+void TPassword::RelireAnnees()
+{
+    TLoginState& s = Session();
+    QList<DonneesConnexion::TAnnee> annees;
+    try {
+        annees = DonneesConnexion::Annees();
+    } catch (const std::exception& e) {
+        TQDataModule->CloseTarquelinConnection();
+        MessageDlg(QStringLiteral("Impossible de relire les années scolaires de la base centrale : la liste reste "
+                                  "celle qui était affichée.\r\n\r\n")
+                       + ExceptionMessage(e),
+                   TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    TQDataModule->CloseTarquelinConnection();
+    QStringList codes;
+    QStringList actives;
+    for (const DonneesConnexion::TAnnee& a : annees) {
+        codes << a.Code;
+        if (a.Active) actives << a.Code;
+        // The year of the last login may have been closed since (another became active).
+        if (a.Code == s.Annee) s.AnneeActive = a.Active;
+    }
+    codes.sort();  // the list keeps itself in alphabetical order
+    ComboBoxAnnees->clear();
+    ComboBoxAnnees->addItems(codes);
+    ComboBoxAnnees->setCurrentIndex(int(codes.indexOf(s.Annee)));
+    // The active year is chosen, as at start; without exactly one, the year of the last login stays.
+    if (actives.size() == 1 && actives.first() != s.Annee) {
+        ComboBoxAnnees->setCurrentIndex(int(codes.indexOf(actives.first())));
+        ComboBoxAnneesChange();
+    }
+}
+
 void TPassword::BitBtn2Click()
 {
     EditLogin->clear();

@@ -39,6 +39,11 @@ public:
     void Timer1Timer();
     // Fills the list of school years and selects the current one.
     void InitData();
+    // After a logout: reads the school years again from the central database, so that a year
+    // opened since the start appears, and chooses the active year as the start does, switching the
+    // school-year database to it when the last login was on another year. A read that fails keeps
+    // the list as it was, after its message.
+    void RelireAnnees();
 
     // The login.
     void BitBtn1Click();

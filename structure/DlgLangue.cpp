@@ -1,5 +1,6 @@
 #include "DlgLangue.h"
 
+#include "ControleSaisie.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "ListesReference.h"
@@ -20,6 +21,7 @@ TFrmDlgLangue::TFrmDlgLangue(QWidget* owner) : QDialog(owner)
     Majuscules(EditCode);
     EditLibelle = new QLineEdit(this);
     EditLibelle->setObjectName(QStringLiteral("EditLibelle"));
+    LimiterAuxColonnes({{EditCode, "langue.code"}, {EditLibelle, "langue.libelle"}});
     auto* f = new QFormLayout;
     f->addRow(QStringLiteral("Code : "), EditCode);
     f->addRow(QStringLiteral("Libellé : "), EditLibelle);

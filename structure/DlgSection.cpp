@@ -1,5 +1,6 @@
 #include "DlgSection.h"
 
+#include "ControleSaisie.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "ListesReference.h"
@@ -22,6 +23,7 @@ TFrmDlgSection::TFrmDlgSection(QWidget* owner) : QDialog(owner)
     Majuscules(EditCode);
     EditLibelle = new QLineEdit(this);
     EditLibelle->setObjectName(QStringLiteral("EditLibelle"));
+    LimiterAuxColonnes({{EditCode, "section.code"}, {EditLibelle, "section.libelle"}});
     ComboBoxLangue = new QComboBox(this);
     ComboBoxLangue->setObjectName(QStringLiteral("ComboBoxLangue"));
     auto* f = new QFormLayout;

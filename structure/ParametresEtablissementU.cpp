@@ -1,5 +1,6 @@
 #include "ParametresEtablissementU.h"
 
+#include "ControleSaisie.h"
 #include "Database.h"
 #include "Dialogs.h"
 #include "EcritureEnTransaction.h"
@@ -67,10 +68,9 @@ QString RefusIdentite(const TIdentiteEtablissement& s)
 TParametresEtablissementF::TParametresEtablissementF(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("ParametresEtablissementF"));
-    auto edit = [this](const char* nom, int longueur) {
+    auto edit = [this](const char* nom) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(nom));
-        e->setMaxLength(longueur);
         return e;
     };
     auto liste = [this](const char* nom, const QStringList& valeurs, const QString& defaut) {
@@ -100,36 +100,59 @@ TParametresEtablissementF::TParametresEtablissementF(QWidget* owner) : QDialog(o
         b->setObjectName(QString::fromLatin1(nom));
         return b;
     };
-    EditNomEtablissementFrancais = edit("EditNomEtablissementFrancais", 100);
+    EditNomEtablissementFrancais = edit("EditNomEtablissementFrancais");
     EditNomEtablissementFrancais->setReadOnly(true);
-    EditNomEtablissementAnglais = edit("EditNomEtablissementAnglais", 100);
-    EditDeviseFrancias = edit("EditDeviseFrancias", 100);
-    EditDeviseAnglais = edit("EditDeviseAnglais", 100);
-    EditBoitePostale = edit("EditBoitePostale", 100);
-    EditTelephone = edit("EditTelephone", 50);
-    EditFax = edit("EditFax", 50);
-    EditAdresse = edit("EditAdresse", 100);
-    EditLocalisation = edit("EditLocalisation", 200);
-    EditVille = edit("EditVille", 100);
+    EditNomEtablissementAnglais = edit("EditNomEtablissementAnglais");
+    EditDeviseFrancias = edit("EditDeviseFrancias");
+    EditDeviseAnglais = edit("EditDeviseAnglais");
+    EditBoitePostale = edit("EditBoitePostale");
+    EditTelephone = edit("EditTelephone");
+    EditFax = edit("EditFax");
+    EditAdresse = edit("EditAdresse");
+    EditLocalisation = edit("EditLocalisation");
+    EditVille = edit("EditVille");
     ComboBoxPrefixeRegion = liste("ComboBoxPrefixeRegion", {"du", "de", "de la", "de l'"}, QStringLiteral("du"));
-    EditRegionFr = edit("EditRegionFr", 100);
-    EditRegionEn = edit("EditRegionEn", 100);
+    EditRegionFr = edit("EditRegionFr");
+    EditRegionEn = edit("EditRegionEn");
     ComboBoxPrefixeDepartement =
         liste("ComboBoxPrefixeDepartement", {"du", "de", "de la", "de l'", "des"}, QStringLiteral("du"));
-    EditDepartementFr = edit("EditDepartementFr", 100);
-    EditDepartementEn = edit("EditDepartementEn", 100);
-    EditSession = edit("EditSession", 9);
+    EditDepartementFr = edit("EditDepartementFr");
+    EditDepartementEn = edit("EditDepartementEn");
+    EditSession = edit("EditSession");
+    EditSession->setMaxLength(9);
     EditSession->setReadOnly(true);
     ComboBoxCiviliteResponsableEtablissement = liste("ComboBoxCiviliteResponsableEtablissement",
                                                      {"Mlle", "Mme", "Mr.", "Sr.", "Abbé"}, QStringLiteral("Mr."));
-    EditResponsableEtablissement = edit("EditResponsableEtablissement", 200);
+    EditResponsableEtablissement = edit("EditResponsableEtablissement");
     ComboBoxPrefixeQualiteResponsableEtablissement = liste("ComboBoxPrefixeQualiteResponsableEtablissement",
                                                            {"Le", "La", "L'", "L'Abbé", "La Sœur"}, QStringLiteral("Le"));
     ComboBoxQualiteResponsableEtablissement =
         liste("ComboBoxQualiteResponsableEtablissement", {"Proviseur", "Directeur", "Directrice", "Principal"},
               QStringLiteral("Proviseur"));
-    EditCodeEtablissement = edit("EditCodeEtablissement", 9);
-    EditCodeCentre = edit("EditCodeCentre", 9);
+    EditCodeEtablissement = edit("EditCodeEtablissement");
+    EditCodeCentre = edit("EditCodeCentre");
+    LimiterAuxColonnes({{EditNomEtablissementFrancais, "configuration.nom_fr"},
+                        {EditNomEtablissementAnglais, "configuration.nom_en"},
+                        {EditDeviseFrancias, "configuration.devise_fr"},
+                        {EditDeviseAnglais, "configuration.devise_en"},
+                        {EditBoitePostale, "configuration.boite_postale"},
+                        {EditTelephone, "configuration.telephone"},
+                        {EditFax, "configuration.fax"},
+                        {EditAdresse, "configuration.adresse"},
+                        {EditLocalisation, "configuration.localisation"},
+                        {EditVille, "configuration.ville"},
+                        {ComboBoxPrefixeRegion, "configuration.prefixe_region"},
+                        {EditRegionFr, "configuration.region"},
+                        {EditRegionEn, "configuration.region_en"},
+                        {ComboBoxPrefixeDepartement, "configuration.prefixe_departement"},
+                        {EditDepartementFr, "configuration.departement"},
+                        {EditDepartementEn, "configuration.departement_en"},
+                        {ComboBoxCiviliteResponsableEtablissement, "configuration.civilite_responsable"},
+                        {EditResponsableEtablissement, "configuration.nom_responsable"},
+                        {ComboBoxPrefixeQualiteResponsableEtablissement, "configuration.prefixe_qualite_responsable"},
+                        {ComboBoxQualiteResponsableEtablissement, "configuration.qualite_responsable"},
+                        {EditCodeEtablissement, "configuration.code_etablissement"},
+                        {EditCodeCentre, "configuration.code_centre"}});
     JvValidateEditAgeMin = age("JvValidateEditAgeMin");
     JvValidateEditAgeMax = age("JvValidateEditAgeMax");
     ImageLogo = image("ImageLogo");

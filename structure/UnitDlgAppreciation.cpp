@@ -1,5 +1,6 @@
 #include "UnitDlgAppreciation.h"
 
+#include "ControleSaisie.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "InclusionBande.h"
@@ -32,6 +33,7 @@ TFormDlgAppreciation::TFormDlgAppreciation(QWidget* owner) : QDialog(owner)
     EditCode = make(new QLineEdit(this), "EditCode");
     Majuscules(EditCode);
     EditLibelle = make(new QLineEdit(this), "EditLibelle");
+    LimiterAuxColonnes({{EditCode, "appreciations.code"}, {EditLibelle, "appreciations.libelle"}});
     JvValidateEditInf = make(new QLineEdit(this), "JvValidateEditInf");
     JvValidateEditInf->setReadOnly(true);
     JvValidateEditSup = make(new QLineEdit(this), "JvValidateEditSup");

@@ -43,6 +43,7 @@ TFormSalle::TFormSalle(QWidget* owner) : QDialog(owner)
 
     Panel1 = make(new QWidget(this), "Panel1");
     EditNom = make(new QLineEdit(Panel1), "EditNom");
+    LimiterAuxColonnes({{EditNom, "salle.nom"}});
     JvValidateEditCapacite = make(new QSpinBox(Panel1), "JvValidateEditCapacite");
     JvValidateEditCapacite->setRange(0, 99999);
     JvValidateEditCapacite->setValue(CapaciteParDefaut);

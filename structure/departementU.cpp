@@ -47,6 +47,7 @@ TFormDepartement::TFormDepartement(QWidget* owner) : QDialog(owner)
 
     Panel1 = make(new QWidget(this), "Panel1");
     Edit2 = make(new QLineEdit(Panel1), "Edit2");
+    LimiterAuxColonnes({{Edit2, "departement.nom"}});
     EditAnimateurPedagogique = make(new QLineEdit(Panel1), "EditAnimateurPedagogique");
     EditAnimateurPedagogique->setReadOnly(true);
     EditAnimateurPedagogique->installEventFilter(this);

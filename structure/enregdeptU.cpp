@@ -1,5 +1,6 @@
 #include "enregdeptU.h"
 
+#include "ControleSaisie.h"
 #include "Dialogs.h"
 #include "ListesReference.h"
 #include "UniteCDepartement.h"
@@ -17,6 +18,7 @@ TEnregDept::TEnregDept(QWidget* owner) : QDialog(owner)
     setObjectName(QStringLiteral("EnregDept"));
     EditNom = new QLineEdit(this);
     EditNom->setObjectName(QStringLiteral("EditNom"));
+    LimiterAuxColonnes({{EditNom, "departement.nom"}});
     BitBtn1 = new QPushButton(QStringLiteral("&Valider"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setDefault(true);

@@ -50,6 +50,7 @@ TMatiere::TMatiere(QWidget* owner) : QDialog(owner)
     Edit2 = make(new QLineEdit(Panel1), "Edit2");
     Majuscules(Edit2);
     Edit3 = make(new QLineEdit(Panel1), "Edit3");
+    LimiterAuxColonnes({{Edit2, "matiere.code"}, {Edit3, "matiere.lib"}});
     CreerBoutonsPanneau(Panel1, BitBtn1, BitBtn2, BitBtn7, "BitBtn1", "BitBtn2", "BitBtn7");
     auto* champs = new QFormLayout;
     champs->addRow(QStringLiteral("Code :"), Edit2);

@@ -1,6 +1,7 @@
 #include "FicheEleveU.h"
 
 #include "Dialogs.h"
+#include "ControleSaisie.h"
 #include "DonneesFicheEleve.h"
 #include "Exceptions.h"
 #include "GridList.h"
@@ -12,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QDate>
-#include <QDateEdit>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QFrame>
@@ -115,45 +115,52 @@ TChampsFicheEleve CreerChampsFicheEleve(QWidget* Form, const TNomsFicheEleve& No
         w->setObjectName(QLatin1String(name));
         return w;
     };
-    auto edit = [&](const char* name, int max) {
-        auto* e = named(new QLineEdit(Form), name);
-        e->setMaxLength(max);
-        return e;
-    };
+    auto edit = [&](const char* name) { return named(new QLineEdit(Form), name); };
     TChampsFicheEleve c;
-    c.Matricule = edit("EditMatricule", 30);
+    c.Matricule = edit("EditMatricule");
+    c.Matricule->setMaxLength(30);
     c.Matricule->setEnabled(false);
     c.Matricule->setReadOnly(true);
-    c.Nom = edit("EditNom", 40);
+    c.Nom = edit("EditNom");
     Majuscules(c.Nom, true);
-    c.Prenom = edit("EditPrenom", 40);
-    c.DateNaissance = nullptr;
-    c.DateNaissanceLibre = nullptr;
-    if (Noms.DateFacultative) {
-        c.DateNaissanceLibre = named(new TSaisieDate(Form), Noms.DateNaissance);
-    } else {
-        c.DateNaissance = named(new QDateEdit(Form), Noms.DateNaissance);
-        c.DateNaissance->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        c.DateNaissance->setCalendarPopup(true);
-    }
-    c.LieuNaissance = edit(Noms.LieuNaissance, 40);
+    c.Prenom = edit("EditPrenom");
+    c.DateNaissance = named(new TSaisieDate(Form), Noms.DateNaissance);
+    c.LieuNaissance = edit(Noms.LieuNaissance);
     c.Masculin = named(new QRadioButton(QStringLiteral("Masculin"), Form), "RadioButtonMasculin");
     c.Feminin = named(new QRadioButton(QStringLiteral("Féminin"), Form), "RadioButtonFeminin");
     LierBoutonsSexe(c.Masculin, c.Feminin);
-    c.Nationalite = edit(Noms.Nationalite, 30);
-    c.Pere = edit("EditPere", 60);
-    c.Mere = edit("EditMere", 60);
-    c.Tuteur = edit("EditTuteur", 60);
-    c.Telephone = edit("EditTelephone", 30);
+    c.Nationalite = edit(Noms.Nationalite);
+    c.Pere = edit("EditPere");
+    c.Mere = edit("EditMere");
+    c.Tuteur = edit("EditTuteur");
+    c.Telephone = edit("EditTelephone");
     c.Adresse = named(new QPlainTextEdit(Form), Noms.Adresse);
-    c.MatNational = edit(Noms.MatNational, Noms.LongueurMatNational);
+    c.MatNational = edit(Noms.MatNational);
     c.Redoublant = named(new QCheckBox(QStringLiteral("Redoublant"), Form), "CheckBoxRedoublant");
+    LimiterAuxColonnes({{c.Nom, "personne.nom"},
+                        {c.Prenom, "personne.pnom"},
+                        {c.LieuNaissance, "eleve.lnais"},
+                        {c.Nationalite, "personne.nat"},
+                        {c.Pere, "eleve.pere"},
+                        {c.Mere, "eleve.mere"},
+                        {c.Tuteur, "eleve.tuteur"},
+                        {c.Telephone, "personne.tel"},
+                        {c.Adresse, "personne.adr"},
+                        {c.MatNational, "eleve.mat_nationnal"}});
     return c;
 }
 
 QDate DateSaisie(const TSaisieDate* Champ)
 {
     return Champ->date();
+}
+
+QString RefusDateNaissance(const TSaisieDate* Champ)
+{
+    if (Champ->Vide() || Champ->date().isValid()) return QString();
+    return QStringLiteral("Opération annulée. La date de naissance « %1 » n'est pas une date : saisissez-la sous la forme "
+                          "jj/mm/aaaa, par exemple 12/03/2012.")
+        .arg(Champ->text());
 }
 
 void AjouterLignesFicheEleve(QFormLayout* f, const TChampsFicheEleve& c)
@@ -165,10 +172,7 @@ void AjouterLignesFicheEleve(QFormLayout* f, const TChampsFicheEleve& c)
     f->addRow(QStringLiteral("Matricule :"), c.Matricule);
     f->addRow(QStringLiteral("Nom(s) :"), c.Nom);
     f->addRow(QStringLiteral("Prénom(s) :"), c.Prenom);
-    if (c.DateNaissance)
-        f->addRow(QStringLiteral("Né(e) le :"), c.DateNaissance);
-    else
-        f->addRow(QStringLiteral("Né(e) le :"), c.DateNaissanceLibre);
+    f->addRow(QStringLiteral("Né(e) le :"), c.DateNaissance);
     f->addRow(QStringLiteral("A :"), c.LieuNaissance);
     f->addRow(QStringLiteral("Sexe :"), sexe);
     f->addRow(QStringLiteral("Nationalité :"), c.Nationalite);

@@ -16,7 +16,6 @@
 class QCheckBox;
 class QDate;
 class TClientDataSet;
-class QDateEdit;
 class QFormLayout;
 class QFrame;
 class QHBoxLayout;
@@ -75,14 +74,15 @@ QLabel* CadrePhotoEleve(QWidget* Form, QFrame*& Panel, const QString& Texte = QS
 
 // The date of a field; a null date when it is empty or holds no date.
 QDate DateSaisie(const TSaisieDate* Champ);
+// The refusal of a birth date typed that is no date (empty when the field is empty or holds a date).
+QString RefusDateNaissance(const TSaisieDate* Champ);
 
 // The fields of a student record as the registration and editing forms lay them out.
 struct TChampsFicheEleve {
     QLineEdit* Matricule;
     QLineEdit* Nom;
     QLineEdit* Prenom;
-    QDateEdit* DateNaissance;       // picked on a calendar (the editing form)
-    TSaisieDate* DateNaissanceLibre;  // typed, may stay empty (the registration form)
+    TSaisieDate* DateNaissance;  // typed or picked on its calendar, may stay empty
     QLineEdit* LieuNaissance;
     QRadioButton* Masculin;
     QRadioButton* Feminin;
@@ -102,11 +102,10 @@ struct TNomsFicheEleve {
     const char* Nationalite;
     const char* Adresse;
     const char* MatNational;
-    int LongueurMatNational;
-    bool DateFacultative = false;  // the birth date is a TSaisieDate that may stay empty
 };
 // Creates the record's fields on the form in the order above: the matricule shown only, the family
-// name typed in upper case, the birth date picked on a calendar, linked sex buttons.
+// name typed in upper case, the birth date typed "jj/mm/aaaa" or picked on its calendar and empty
+// until given, linked sex buttons; each text holds what its column holds.
 TChampsFicheEleve CreerChampsFicheEleve(QWidget* Form, const TNomsFicheEleve& Noms);
 
 // Adds the record's rows, from the matricule to the repeater box, to the form layout.

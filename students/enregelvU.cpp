@@ -58,11 +58,11 @@ TEnregElv::TEnregElv(QWidget* owner) : QDialog(owner)
     ComboBoxNiveau = named(new QComboBox(this), "ComboBoxNiveau");
     ComboBoxClasse = named(new QComboBox(this), "ComboBoxClasse");
     const TChampsFicheEleve champs =
-        CreerChampsFicheEleve(this, {"DateTimePicker1", "EditLieuNaissance", "EditNationalite", "MemoAddresse", "EditMatNational", 40, true});
+        CreerChampsFicheEleve(this, {"DateTimePicker1", "EditLieuNaissance", "EditNationalite", "MemoAddresse", "EditMatNational"});
     EditMatricule = champs.Matricule;
     EditNom = champs.Nom;
     EditPrenom = champs.Prenom;
-    DateTimePicker1 = champs.DateNaissanceLibre;
+    DateTimePicker1 = champs.DateNaissance;
     EditLieuNaissance = champs.LieuNaissance;
     RadioButtonMasculin = champs.Masculin;
     RadioButtonFeminin = champs.Feminin;
@@ -275,11 +275,8 @@ void TEnregElv::BitBtn3Click()
                 TMsgDlgType::mtError);
         return;
     }
-    if (!DateTimePicker1->Vide() && !e.DateNaissance.isValid()) {
-        Refuser(QStringLiteral("Opération annulée. La date de naissance « %1 » n'est pas une date : saisissez-la sous la forme "
-                               "jj/mm/aaaa, par exemple 12/03/2012.")
-                    .arg(DateTimePicker1->text()),
-                TMsgDlgType::mtError);
+    if (const QString refus = RefusDateNaissance(DateTimePicker1); !refus.isEmpty()) {
+        Refuser(refus, TMsgDlgType::mtError);
         DateTimePicker1->setFocus();
         return;
     }

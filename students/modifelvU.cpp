@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFormLayout>
 #include <QFrame>
@@ -41,7 +40,7 @@ TModifElv::TModifElv(QWidget* owner) : QDialog(owner)
         return e;
     };
     const TChampsFicheEleve champs = CreerChampsFicheEleve(
-        this, {"DateTimePickerDteNais", "EditLieuDeNaissance", "EditNationnalite", "MemoAdresse", "EditMatNationnal", 30});
+        this, {"DateTimePickerDteNais", "EditLieuDeNaissance", "EditNationnalite", "MemoAdresse", "EditMatNationnal"});
     EditMatricule = champs.Matricule;
     EditNom = champs.Nom;
     EditPrenom = champs.Prenom;
@@ -86,9 +85,6 @@ TModifElv::TModifElv(QWidget* owner) : QDialog(owner)
     connect(BitBtn3, &QPushButton::clicked, this, garde(&TModifElv::BitBtn3Click));
     connect(BitBtn4, &QPushButton::clicked, this, garde(&TModifElv::BitBtn4Click));
     connect(BitBtn5, &QPushButton::clicked, this, [this] { BitBtn5Click(); });
-    connect(DateTimePickerDteNais, &QDateEdit::dateChanged, this, [this] {
-        if (!chargement_) dateInconnue_ = false;
-    });
 }
 
 void TModifElv::MontrerPhoto()
@@ -104,10 +100,8 @@ bool TModifElv::Charger(const QString& Matricule)
     EditMatNationnal->setText(f->MatNational);
     EditNom->setText(f->Nom);
     EditPrenom->setText(f->Prenom);
-    chargement_ = true;
-    dateInconnue_ = f->DateNulle;
-    DateTimePickerDteNais->setDate(f->DateNulle ? QDate::currentDate() : f->DateNaissance);
-    chargement_ = false;
+    // A birth date nobody gave shows empty.
+    DateTimePickerDteNais->setDate(f->DateNulle ? QDate() : f->DateNaissance);
     EditLieuDeNaissance->setText(f->LieuNaissance);
     // A sex stored in another case reads the same; an unknown one checks neither button, and the
     // save then asks for one.
@@ -196,7 +190,7 @@ void TModifElv::BitBtn3Click()
     const QString matricule = EditMatricule->text();
     const QString nom = EditNom->text().trimmed();
     const QString prenom = EditPrenom->text().trimmed();
-    const QDate dnais = DateTimePickerDteNais->date();
+    const QDate dnais = DateSaisie(DateTimePickerDteNais);
     if (nom.isEmpty()) {
         PlayFailureSound();
         MessageDlg(QStringLiteral("Opération annulée. Veuillez saisir le nom de l'élève"), TMsgDlgType::mtWarning, mbOK);
@@ -207,9 +201,17 @@ void TModifElv::BitBtn3Click()
         MessageDlg(QStringLiteral("Opération annulée. Veuillez choisir le sexe de l'élève"), TMsgDlgType::mtWarning, mbOK);
         return;
     }
-    // A student whose birth date is not known keeps it unknown until one is picked.
+    // A birth date may stay empty (stored unknown); what is typed there must be a date.
+    if (const QString refus = RefusDateNaissance(DateTimePickerDteNais); !refus.isEmpty()) {
+        PlayFailureSound();
+        MessageDlg(refus, TMsgDlgType::mtWarning, mbOK);
+        DateTimePickerDteNais->setFocus();
+        return;
+    }
+    // The age is checked on the date on show, even when the user may not change it; an unknown
+    // birth date checks no age.
     QString raison;
-    if (!dateInconnue_ && !CheckAgeEleve(dnais, raison)) {
+    if (dnais.isValid() && !CheckAgeEleve(dnais, raison)) {
         MessageDlg(QStringLiteral("Opération annulée, Age incorrect.\r\n") + raison, TMsgDlgType::mtWarning, mbOK);
         return;
     }
@@ -233,9 +235,9 @@ void TModifElv::BitBtn3Click()
     m.Classe = EditClasse->text();
     m.Masculin = RadioButtonMasculin->isChecked();
     m.Redoublant = CheckBoxRedoublant->isChecked();
-    m.DateConnue = !dateInconnue_;
+    m.DateConnue = dnais.isValid();
     m.DateNaissance = dnais;
-    m.EcrireDate = DateTimePickerDteNais->isEnabled() && !dateInconnue_;
+    m.EcrireDate = DateTimePickerDteNais->isEnabled();
     m.EcrirePhoto = PhotoModifiee;
     m.Photo = m.EcrirePhoto && PhotoValide ? TParametre::PictureToBlob(PhotoAffichee) : QByteArray();
     const bool ok = EnregistrerModificationEleve(m);

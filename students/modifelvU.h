@@ -8,13 +8,13 @@
 #include <QString>
 
 class QCheckBox;
-class QDateEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class TSaisieDate;
 
 class TModifElv : public QDialog {
     Q_OBJECT
@@ -32,7 +32,7 @@ public:
     QLineEdit* EditMatricule;
     QLineEdit* EditNom;
     QLineEdit* EditPrenom;
-    QDateEdit* DateTimePickerDteNais;
+    TSaisieDate* DateTimePickerDteNais;  // empty for a birth date nobody gave
     QLineEdit* EditLieuDeNaissance;
     QRadioButton* RadioButtonMasculin;
     QRadioButton* RadioButtonFeminin;
@@ -75,6 +75,4 @@ protected:
 
 private:
     void MontrerPhoto();
-    bool chargement_ = false;
-    bool dateInconnue_ = false;  // no birth date is stored and none was picked since
 };

@@ -1,5 +1,6 @@
 #include "EnregCDU.h"
 
+#include "ControleSaisie.h"
 #include "DonneesSanctions.h"
 #include "EcritureEnTransaction.h"
 #include "Exceptions.h"
@@ -44,6 +45,7 @@ TEnregCD::TEnregCD(QWidget* owner) : QDialog(owner)
     Label5->setObjectName(QStringLiteral("Label5"));
     Memo1 = new QPlainTextEdit(sanction);
     Memo1->setObjectName(QStringLiteral("Memo1"));
+    LimiterAuxColonnes({{Memo1, "sanction.motif"}});
     Label7 = new QLabel(QStringLiteral("Nbre. jour(s) Excl :"), sanction);
     Label7->setObjectName(QStringLiteral("Label7"));
     JvValidateEdit1 = new QSpinBox(sanction);

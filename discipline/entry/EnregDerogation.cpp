@@ -1,5 +1,6 @@
 #include "EnregDerogation.h"
 
+#include "ControleSaisie.h"
 #include "DonneesDerogations.h"
 #include "DonneesDiscipline.h"
 #include "EcritureEnTransaction.h"
@@ -57,6 +58,7 @@ TFormEnregDerogation::TFormEnregDerogation(QWidget* owner) : QDialog(owner)
     ComboBoxTypeDerogation->addItems(TypesDerogationSaisie);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
+    LimiterAuxColonnes({{Memo1, "derogation.motif"}});
     Label7 = new QLabel(QStringLiteral("Séquence :"), this);
     Label7->setObjectName(QStringLiteral("Label7"));
     ComboBox1 = new QComboBox(this);

@@ -50,6 +50,7 @@ TFormDlgCote::TFormDlgCote(QWidget* owner) : QDialog(owner)
     ComboBoxLangue->setObjectName(QStringLiteral("ComboBoxLangue"));
     EditCote = new QLineEdit(this);
     EditCote->setObjectName(QStringLiteral("EditCote"));
+    LimiterAuxColonnes({{EditCote, "cotes.cote"}});
     JvValidateEditInf = new QLineEdit(this);
     JvValidateEditInf->setObjectName(QStringLiteral("JvValidateEditInf"));
     JvValidateEditInf->setReadOnly(true);

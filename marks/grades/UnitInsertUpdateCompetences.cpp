@@ -1,5 +1,6 @@
 #include "UnitInsertUpdateCompetences.h"
 
+#include "ControleSaisie.h"
 #include "Dialogs.h"
 #include "DonneesCompetences.h"
 #include "EcritureEnTransaction.h"
@@ -11,15 +12,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-constexpr int kLongueurMax = 255;
-}
-
 TFormInsertUpdateCompetences::TFormInsertUpdateCompetences(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("FormInsertUpdateCompetences"));
     MemoLibCompetences = new QPlainTextEdit(this);
     MemoLibCompetences->setObjectName(QStringLiteral("MemoLibCompetences"));
+    LimiterAuxColonnes({{MemoLibCompetences, "competences.lib_competence"}});
     BitBtnAjouter = new QPushButton(QStringLiteral("Enregistrer"), this);
     BitBtnAjouter->setObjectName(QStringLiteral("BitBtnAjouter"));
     ButtonFermer = new QPushButton(QStringLiteral("Fermer"), this);
@@ -34,14 +32,6 @@ TFormInsertUpdateCompetences::TFormInsertUpdateCompetences(QWidget* owner) : QDi
     v->addLayout(boutons);
     resize(460, 240);
 
-    // At most 255 characters: what is typed or pasted beyond is cut off.
-    connect(MemoLibCompetences, &QPlainTextEdit::textChanged, this, [this] {
-        const QString t = MemoLibCompetences->toPlainText();
-        if (t.size() <= kLongueurMax) return;
-        const QSignalBlocker b(MemoLibCompetences);
-        MemoLibCompetences->setPlainText(t.left(kLongueurMax));
-        MemoLibCompetences->moveCursor(QTextCursor::End);
-    });
     connect(BitBtnAjouter, &QPushButton::clicked, this, &TFormInsertUpdateCompetences::BitBtnAjouterClick);
     connect(ButtonFermer, &QPushButton::clicked, this, &QDialog::reject);
 }

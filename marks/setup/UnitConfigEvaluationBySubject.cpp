@@ -1,5 +1,6 @@
 #include "UnitConfigEvaluationBySubject.h"
 
+#include "ControleSaisie.h"
 #include "Dialogs.h"
 #include "EcritureEnTransaction.h"
 #include "LoginState.h"
@@ -58,6 +59,7 @@ TFormConfigEvaluationBySubject::TFormConfigEvaluationBySubject(QWidget* owner) :
     DBGridDevoirs->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridDevoirs->verticalHeader()->hide();
     EditIntitule = nomme(new QLineEdit(this), "EditIntitule");
+    LimiterAuxColonnes({{EditIntitule, "proportion_devoirs.intitule"}});
     JvValidateEditProportion = nomme(new QLineEdit(this), "JvValidateEditProportion");
     BitBtnAjouter = nomme(new QPushButton(QStringLiteral("&Ajouter"), this), "BitBtnAjouter");
     BitBtnModifier = nomme(new QPushButton(QStringLiteral("&Modifier"), this), "BitBtnModifier");

@@ -1,5 +1,6 @@
 #include "UnitModificationCentraliseEvaluation.h"
 
+#include "ControleSaisie.h"
 #include "Dialogs.h"
 #include "DonneesEvaluations.h"
 #include "EcritureEnTransaction.h"
@@ -31,6 +32,7 @@ TFormModificationCentraliseEvaluation::TFormModificationCentraliseEvaluation(QWi
     ComboBoxEvaluation = ListeEvaluationCentralisee(this, "ComboBoxEvaluation");
     EditIntitule = new QLineEdit(this);
     EditIntitule->setObjectName(QStringLiteral("EditIntitule"));
+    LimiterAuxColonnes({{EditIntitule, "proportion_devoirs.intitule"}});
     JvValidateEditProportion = new QLineEdit(this);
     JvValidateEditProportion->setObjectName(QStringLiteral("JvValidateEditProportion"));
     BitBtnEnregistrer = new QPushButton(QStringLiteral("Enregistrer"), this);

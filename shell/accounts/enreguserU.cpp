@@ -1,5 +1,6 @@
 #include "enreguserU.h"
 
+#include "ControleSaisie.h"
 #include "DonneesUtilisateurs.h"
 #include "LoginState.h"
 #include "TQDataModuleU.h"
@@ -32,7 +33,6 @@ TEnregUser::TEnregUser(QWidget* owner) : QDialog(owner)
     auto edit = [this](const char* name, int top) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
-        e->setMaxLength(30);
         e->setGeometry(175, top, 195, 22);
         return e;
     };
@@ -40,6 +40,7 @@ TEnregUser::TEnregUser(QWidget* owner) : QDialog(owner)
     EditLogin = edit("EditLogin", 10);
     Label2 = label(QStringLiteral("Nom :"), "Label2", 36);
     EditNom = edit("EditNom", 36);
+    LimiterAuxColonnes({{EditLogin, "utilisateur.login"}, {EditNom, "utilisateur.nom"}});
     LabelMotDePasse1 = label(QStringLiteral("Mot de passe :"), "LabelMotDePasse1", 62);
     EditPassword1 = ChampMotDePasse(this, "EditPassword1");
     EditPassword1->setGeometry(175, 62, 195, 22);

@@ -1,5 +1,6 @@
 #include "UnitCreateNewNiveau.h"
 
+#include "ControleSaisie.h"
 #include "Dialogs.h"
 #include "LoginState.h"
 #include "StructureCommun.h"
@@ -20,7 +21,10 @@ TFormCreateNewNiveau::TFormCreateNewNiveau(TFormManageClasse* editeur) : QDialog
 {
     setObjectName(QStringLiteral("FormCreateNewNiveau"));
     EditCode = new QLineEdit(this);
+    EditCode->setObjectName(QStringLiteral("EditCode"));
     EditNom = new QLineEdit(this);
+    EditNom->setObjectName(QStringLiteral("EditNom"));
+    LimiterAuxColonnes({{EditCode, "niveau.code"}, {EditNom, "niveau.nom"}});
     EditNiveauPrecedent = new QLineEdit(this);
     EditNiveauPrecedent->setReadOnly(true);
     EditNiveauPrecedent->setEnabled(false);

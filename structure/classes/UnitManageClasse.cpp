@@ -67,6 +67,9 @@ TFormManageClasse::TFormManageClasse(QWidget* owner) : QDialog(owner)
         EditCode->setCursorPosition(pos);
     });
     EditLibelle = new QLineEdit(Panel1);
+    EditCode->setObjectName(QStringLiteral("EditCode"));
+    EditLibelle->setObjectName(QStringLiteral("EditLibelle"));
+    LimiterAuxColonnes({{EditCode, "classe.code"}, {EditLibelle, "classe.lib"}});
     ComboBoxNiveau = new QComboBox(Panel1);
     BitBtn7 = new QPushButton(QStringLiteral("+"), Panel1);
     BitBtn7->setToolTip(QStringLiteral("Enregistrer un niveau d'étude"));

@@ -63,7 +63,10 @@ TFormManageNiveau::TFormManageNiveau(QWidget* owner) : QDialog(owner)
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     EditCode = new QLineEdit(Panel1);
+    EditCode->setObjectName(QStringLiteral("EditCode"));
     EditNom = new QLineEdit(Panel1);
+    EditNom->setObjectName(QStringLiteral("EditNom"));
+    LimiterAuxColonnes({{EditCode, "niveau.code"}, {EditNom, "niveau.nom"}});
     ComboBoxSection = new QComboBox(Panel1);
     EditNiveauPrecedent = new QLineEdit(Panel1);
     EditNiveauPrecedent->setReadOnly(true);

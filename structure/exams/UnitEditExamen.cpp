@@ -1,5 +1,6 @@
 #include "UnitEditExamen.h"
 
+#include "ControleSaisie.h"
 #include "DonneesExamens.h"
 #include "GridList.h"
 #include "ListesReference.h"
@@ -20,7 +21,7 @@ TFormEditExamen::TFormEditExamen(QWidget* owner) : QDialog(owner)
     setObjectName(QStringLiteral("FormEditExamen"));
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setMaxLength(60);
+    LimiterAuxColonnes({{Edit1, "examens.nom"}});
     Majuscules(Edit1, true);
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));

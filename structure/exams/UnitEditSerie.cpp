@@ -1,5 +1,6 @@
 #include "UnitEditSerie.h"
 
+#include "ControleSaisie.h"
 #include "Dialogs.h"
 #include "DonneesExamens.h"
 #include "GridList.h"
@@ -16,7 +17,7 @@ TEditSerieEditSerie::TEditSerieEditSerie(QWidget* owner) : QDialog(owner)
     setObjectName(QStringLiteral("EditSerieEditSerie"));
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setMaxLength(60);
+    LimiterAuxColonnes({{Edit1, "series.nom"}});
     Majuscules(Edit1, true);
     auto* f = new QFormLayout;
     f->addRow(QStringLiteral("Nom :"), Edit1);

@@ -1,5 +1,6 @@
 #include "UnitGenerationMatricule.h"
 
+#include "ControleSaisie.h"
 #include "Dialogs.h"
 #include "DonneesMatricule.h"
 #include "Exceptions.h"
@@ -93,7 +94,6 @@ TFormGenerationMatricule::TFormGenerationMatricule(QWidget* owner) : QDialog(own
         c.Char = Liste(g, QStringLiteral("ComboBox%1Char").arg(n),
                        {QStringLiteral("Alphanumérique"), QStringLiteral("Alphabétique"), QStringLiteral("Numérique")});
         c.Valeur = Champ(g, QStringLiteral("Edit%1Valeur").arg(n));
-        c.Valeur->setMaxLength(20);
         c.Min = Champ(g, QStringLiteral("JvValidateEditMin%1").arg(n));
         c.Max = Champ(g, QStringLiteral("JvValidateEditMax%1").arg(n));
         for (QLineEdit* e : {c.Min, c.Max}) e->setValidator(new QIntValidator(0, LongueurMaximaleMatricule, e));
@@ -107,6 +107,9 @@ TFormGenerationMatricule::TFormGenerationMatricule(QWidget* owner) : QDialog(own
         groupes->addWidget(g);
         connect(c.Etat, &QComboBox::currentIndexChanged, this, [this, i] { EtatChange(composantes_[i]); });
     }
+    LimiterAuxColonnes({{composantes_[0].Valeur, "generation_matricule.prefixe"},
+                        {composantes_[1].Valeur, "generation_matricule.infixe"},
+                        {composantes_[2].Valeur, "generation_matricule.suffixe"}});
     ComboBoxPrefixeValeurGenereeAbsente = composantes_[0].Etat;
     ComboBoxPrefixeChar = composantes_[0].Char;
     EditPrefixeValeur = composantes_[0].Valeur;

@@ -26,10 +26,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
-constexpr int kDescriptionMax = 255;
-}
-
 const QStringList TFormFonctionPersonnel::GridFields{QStringLiteral("code"), QStringLiteral("nom"), QStringLiteral("description")};
 
 TFormFonctionPersonnel::TFormFonctionPersonnel(QWidget* owner) : QDialog(owner)
@@ -57,6 +53,7 @@ TFormFonctionPersonnel::TFormFonctionPersonnel(QWidget* owner) : QDialog(owner)
     MemoDescription = new QPlainTextEdit(PanelEdition);
     MemoDescription->setObjectName(QStringLiteral("MemoDescription"));
     MemoDescription->setMaximumHeight(90);
+    LimiterAuxColonnes({{EditCode, "fonction.code"}, {EditNom, "fonction.nom"}, {MemoDescription, "fonction.description"}});
     BitBtnEnregistrer = CreerBouton(PanelEdition, "BitBtnEnregistrer", QStringLiteral("&Enregistrer"));
     BitBtnAnnuler = CreerBouton(PanelEdition, "BitBtnAnnuler", QStringLiteral("&Annuler"));
     BitBtnFermerFormulaire = CreerBouton(PanelEdition, "BitBtnFermerFormulaire", QStringLiteral("&Fermer"));
@@ -98,11 +95,6 @@ TFormFonctionPersonnel::TFormFonctionPersonnel(QWidget* owner) : QDialog(owner)
     connect(EditRecherche, &QLineEdit::textChanged, this, &TFormFonctionPersonnel::EditRechercheChange);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int section) { DBGrid1TitleClick(GridFields.value(section)); });
-    connect(MemoDescription, &QPlainTextEdit::textChanged, this, [this] {
-        // The description holds at most 255 characters.
-        const QString t = MemoDescription->toPlainText();
-        if (t.size() > kDescriptionMax) MemoDescription->setPlainText(t.left(kDescriptionMax));
-    });
     connect(BitBtnNouveau, &QPushButton::clicked, this, &TFormFonctionPersonnel::BitBtnNouveauClick);
     connect(BitBtnModifier, &QPushButton::clicked, this, &TFormFonctionPersonnel::BitBtnModifierClick);
     connect(BitBtnSupprimer, &QPushButton::clicked, this, &TFormFonctionPersonnel::BitBtnSupprimerClick);

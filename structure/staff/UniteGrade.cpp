@@ -52,6 +52,7 @@ TFormGrade::TFormGrade(QWidget* owner) : QDialog(owner)
     EditCode->setObjectName(QStringLiteral("EditCode"));
     EditIntitule = new QLineEdit(Panel1);
     EditIntitule->setObjectName(QStringLiteral("EditIntitule"));
+    LimiterAuxColonnes({{EditCode, "grade.code"}, {EditIntitule, "grade.intitule"}});
     JvValidateEditVolumeHoraireHeb = new QLineEdit(Panel1);
     JvValidateEditVolumeHoraireHeb->setObjectName(QStringLiteral("JvValidateEditVolumeHoraireHeb"));
     JvValidateEditVolumeHoraireHeb->setValidator(

@@ -1,6 +1,7 @@
 #include "enregpersU.h"
 
 #include "CheminsMenu.h"
+#include "ControleSaisie.h"
 #include "Database.h"
 #include "Dialogs.h"
 #include "DonneesPersonnel.h"
@@ -117,14 +118,14 @@ TEnregPers::TEnregPers(QWidget* owner) : QDialog(owner)
     // No civility is taken for granted: the user picks one.
     ComboBoxCivilite->setPlaceholderText(QStringLiteral("(à choisir)"));
     ComboBoxCivilite->setCurrentIndex(-1);
-    EditNom = NouvelEdit(etatCivil, "EditNom", 40);
-    EditPrenom = NouvelEdit(etatCivil, "EditPrenom", 40);
+    EditNom = NouvelEdit(etatCivil, "EditNom", 0);
+    EditPrenom = NouvelEdit(etatCivil, "EditPrenom", 0);
     DateTimePickerDateNaissance = new TSaisieDate(etatCivil);
     DateTimePickerDateNaissance->setObjectName(QStringLiteral("DateTimePickerDateNaissance"));
     DateTimePickerDateNaissance->AnsCalendrier = 35;  // an adult's birth date
-    EditNationalite = NouvelEdit(etatCivil, "EditNationalite", 30);
-    EditCni = NouvelEdit(etatCivil, "EditCni", 12);
-    EditNumeroTelephone = NouvelEdit(etatCivil, "EditNumeroTelephone", 30);
+    EditNationalite = NouvelEdit(etatCivil, "EditNationalite", 0);
+    EditCni = NouvelEdit(etatCivil, "EditCni", 0);
+    EditNumeroTelephone = NouvelEdit(etatCivil, "EditNumeroTelephone", 0);
     MemoAdresse = new QPlainTextEdit(etatCivil);
     MemoAdresse->setObjectName(QStringLiteral("MemoAdresse"));
     MemoAdresse->setMaximumHeight(70);
@@ -145,13 +146,13 @@ TEnregPers::TEnregPers(QWidget* owner) : QDialog(owner)
     ComboBoxStatut = NouvelleListe(pro, "ComboBoxStatut",
                                    {QString(), QStringLiteral("Fonctionnaire"), QStringLiteral("Vacataire"), QStringLiteral("Permanant")});
     ComboBoxGrade = NouvelleListe(pro, "ComboBoxGrade");
-    EditSpecialite = NouvelEdit(pro, "EditSpecialite", 50);
+    EditSpecialite = NouvelEdit(pro, "EditSpecialite", 0);
     ComboBoxDepartement = NouvelleListe(pro, "ComboBoxDepartement");
     BitBtn7 = new QPushButton(QStringLiteral("+"), pro);
     BitBtn7->setObjectName(QStringLiteral("BitBtn7"));
     BitBtn7->setFixedWidth(28);
     BitBtn7->setToolTip(QStringLiteral("Nouveau département"));
-    EditMatriculeProfessionnel = NouvelEdit(pro, "EditMatriculeProfessionnel", 12);
+    EditMatriculeProfessionnel = NouvelEdit(pro, "EditMatriculeProfessionnel", 0);
     DateTimePickerDateEntreeAdinistration = NouvelleDate(pro, "DateTimePickerDateEntreeAdinistration");
     DateTimePickerDateNomination = NouvelleDate(pro, "DateTimePickerDateNomination");
     DateTimePickerDatePriseDeService = NouvelleDate(pro, "DateTimePickerDatePriseDeService");
@@ -200,6 +201,17 @@ TEnregPers::TEnregPers(QWidget* owner) : QDialog(owner)
     v->addLayout(milieu, 1);
     v->addLayout(bas);
     resize(720, 480);
+
+    // Each text holds what its column holds.
+    LimiterAuxColonnes({{EditNom, "personne.nom"},
+                        {EditPrenom, "personne.pnom"},
+                        {EditNationalite, "personne.nat"},
+                        {EditCni, "personnel.cni"},
+                        {EditNumeroTelephone, "personne.tel"},
+                        {MemoAdresse, "personne.adr"},
+                        {EditSpecialite, "personnel.spec"},
+                        {EditMatriculeProfessionnel, "personnel.matricule_professionnel"},
+                        {ComboBoxDiplome, "personnel.diplome"}});
 
     // The form's own initial values.
     for (QDateEdit* d : DatesService(this)) d->setDate(QDate::currentDate());

@@ -110,7 +110,9 @@ bool EnregistrerModificationEleve(const TModificationEleve& m)
                                          "lnais = :lnais, redoublant = :redoublant,\n");
             if (m.EcrireDate) {
                 sql += QStringLiteral("dnais = :dnais,\n");
-                p.insert(QStringLiteral("dnais"), m.DateNaissance.toString(QStringLiteral("yyyy/MM/dd")));
+                p.insert(QStringLiteral("dnais"), m.DateConnue && m.DateNaissance.isValid()
+                                                      ? QVariant(m.DateNaissance.toString(QStringLiteral("yyyy/MM/dd")))
+                                                      : QVariant());
             }
             sql += QStringLiteral("sexe = :sexe\nWHERE mat = :matricule");
             TTQDataModule::Exec(dm->SQLQuery2, sql, p);

@@ -31,7 +31,7 @@ struct TModificationEleve {
     bool Redoublant = false;
     bool DateConnue = false;    // the birth date is known (named in the journal row)
     QDate DateNaissance;
-    bool EcrireDate = false;    // the birth date is written
+    bool EcrireDate = false;    // the birth date is written (NULL when it is not known)
     bool EcrirePhoto = false;   // the photo row is written (created when missing)
     QByteArray Photo;           // empty: no picture
 };

@@ -461,6 +461,84 @@ TEST_F(LoginTest, LogoutReturnsToTheLoginForm)
     EXPECT_EQ(Accueil->windowTitle(), QStringLiteral("TALVEN Duruzi 2019 - Lycée de Test"));
 }
 
+// After a logout the login form reads the school years again: a year opened meanwhile from
+// another machine is listed, and the active one is chosen as at start, the school-year database
+// following it; a year recorded without becoming active is listed beside the one kept.
+TEST_F(LoginTest, LogoutReadsTheYearsAgainAndChoosesTheActiveOne)
+{
+    auto items = [] {
+        QStringList out;
+        for (int i = 0; i < Password->ComboBoxAnnees->count(); ++i) out << Password->ComboBoxAnnees->itemText(i);
+        return out;
+    };
+    auto logout = [] {
+        DialogTest::Answer(mrYes);
+        Accueil->FichierDeconnexionMenuItemClick();
+    };
+    ASSERT_EQ(items(), QStringList{Year});
+
+    // A year recorded but not made active: listed, the year of the last login stays chosen.
+    Login(QStringLiteral("admin"), QStringLiteral("secret"));
+    ASSERT_TRUE(LoggedIn());
+    const QString past = QStringLiteral("%1/%2").arg(FirstYear - 1).arg(FirstYear);
+    Installer::AddSchoolYear(*Direct, CentralDb, past, false);
+    logout();
+    EXPECT_EQ(items(), (QStringList{past, Year}));
+    EXPECT_EQ(Password->ComboBoxAnnees->currentText(), Year);
+    EXPECT_EQ(Session().Annee, Year);
+    EXPECT_TRUE(Session().AnneeActive);
+
+    // The next year opened as the installer does: its database, its administrator, then its row
+    // made the active one (the former year closed).
+    Login(QStringLiteral("admin"), QStringLiteral("secret"));
+    ASSERT_TRUE(LoggedIn());
+    const QString next = QStringLiteral("%1/%2").arg(FirstYear + 1).arg(FirstYear + 2);
+    const QString nextDb = YearDatabaseName(next);
+    Installer::CreateYearDatabase(*Direct, next);
+    Installer::SeedAdministrator(*Direct, next, QStringLiteral("proviseur"), QStringLiteral("nouveau"), QStringLiteral("Lycée"));
+    Installer::ActivateSchoolYear(*Direct, CentralDb, next);
+    Direct->Execute(QStringLiteral("USE %1").arg(QuoteIdentifier(YearDb)));
+    DialogTest::Reset();
+    logout();
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Êtes-vous sûr de vouloir vous déconnecter?")});
+    EXPECT_EQ(items(), (QStringList{past, Year, next}));
+    EXPECT_EQ(Password->ComboBoxAnnees->currentText(), next);
+    EXPECT_EQ(Session().Annee, next);
+    EXPECT_TRUE(Session().AnneeActive);
+    EXPECT_EQ(Session().BaseDeDonnees, nextDb);
+    EXPECT_EQ(TQDataModule->TQSQLConnection->Param(QStringLiteral("Database")), nextDb);
+
+    // The login opens the new year with its own account.
+    Login(QStringLiteral("proviseur"), QStringLiteral("nouveau"));
+    ASSERT_TRUE(LoggedIn());
+    EXPECT_EQ(Journal(nextDb).last(), QStringLiteral("[proviseur] - Duruzi - Tentative de connexion, Nombre d'essais: 1. Connexion réussie."));
+
+    // The former year, chosen by hand, is now a past year: the archive right is asked for.
+    logout();
+    ChooseYear(Year);
+    EXPECT_EQ(Session().Annee, Year);
+    EXPECT_FALSE(Session().AnneeActive);
+    DialogTest::Reset();
+    Login(QStringLiteral("admin"), QStringLiteral("secret"));
+    EXPECT_FALSE(LoggedIn());
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Vous n'êtes pas autorisé à vous connecter pour l'année scolaire ") + Year});
+
+    // A central database that cannot be read: the message, and the list as it was.
+    ChooseYear(next);
+    Login(QStringLiteral("proviseur"), QStringLiteral("nouveau"));
+    ASSERT_TRUE(LoggedIn());
+    Exec(QStringLiteral("RENAME TABLE %1.annee_scolaire TO %1.annee_scolaire_cachee").arg(CentralDb));
+    DialogTest::Reset();
+    logout();
+    ASSERT_EQ(DialogTest::Texts().size(), 2);
+    EXPECT_TRUE(DialogTest::Texts()[1].startsWith(QStringLiteral("Impossible de relire les années scolaires de la base centrale")))
+        << DialogTest::Texts()[1].toStdString();
+    EXPECT_EQ(items(), (QStringList{past, Year, next}));
+    EXPECT_EQ(Password->ComboBoxAnnees->currentText(), next);
+    EXPECT_EQ(Session().Annee, next);
+    Exec(QStringLiteral("RENAME TABLE %1.annee_scolaire_cachee TO %1.annee_scolaire").arg(CentralDb));
+}
+
 TEST_F(LoginTest, QuitAsksThenJournalsTheStop)
 {
     Login(QStringLiteral("admin"), QStringLiteral("secret"));

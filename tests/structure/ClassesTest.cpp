@@ -90,7 +90,8 @@ TEST_F(ClassEditorTest, ACodeWithABlankOrALabelTooLongIsRefusedWithItsLimit)
                                       .arg(QString::fromUtf8(code))})
                 << code;
         }
-        // The field accepts the whole text typed or pasted: the save names the limit, it cuts nothing.
+        // A text set whole into the field stays whole (keys past the limit are refused): the save
+        // names the limit, it cuts nothing.
         f.EditCode->setText(QStringLiteral("6B"));
         f.EditLibelle->setText(QString(300, QLatin1Char('x')));
         EXPECT_EQ(f.EditLibelle->text().size(), 300);

@@ -12,12 +12,12 @@
 #include "SupprimerListeElevesU.h"
 #include "UniteCClasse.h"
 #include "UniteCSection.h"
+#include "SaisieDate.h"
 #include "modifelvU.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
 #include <QProcess>

@@ -6,15 +6,16 @@
 #include "EcritureEnTransaction.h"
 #include "QuestionFermeture.h"
 #include "TalvenUtils.h"
+#include "SaisieDate.h"
 #include "modifelvU.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 class StudentEditing : public StudentFormsTest {
 protected:
@@ -92,6 +93,108 @@ TEST_F(StudentEditing, ANameTakenByAnotherStudentIsAskedAboutWithNoAsTheDefault)
     DialogTest::Answer(mrYes);
     f.BitBtn3->click();
     EXPECT_EQ(Scalar("SELECT nom FROM personne WHERE mat = 'E2'").toString(), "Abena");
+}
+
+// The birth date is typed as on the registration form: a student without one shows an empty field
+// (not today's date), left empty it stays unknown, a text that is no date is refused with nothing
+// saved, and emptying a known date stores it unknown.
+TEST_F(StudentEditing, TheBirthDateIsTypedAndMayStayEmpty)
+{
+    auto champDate = [](TModifElv& f) { return f.findChild<QWidget*>(QStringLiteral("DateTimePickerDteNais"))->findChild<QLineEdit*>(); };
+    auto taper = [](QLineEdit* e, const QString& texte) {
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClicks(e, texte);
+    };
+    auto dnais = [this](const char* mat) { return Scalar(QStringLiteral("SELECT dnais FROM eleve WHERE mat = '%1'").arg(QLatin1String(mat))); };
+    {
+        TModifElv f;
+        ASSERT_TRUE(f.Charger("E2"));
+        f.AppliquerDroits();
+        QLineEdit* e = champDate(f);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->text(), QString());
+        f.EditLieuDeNaissance->setText(QStringLiteral("Kribi"));
+        f.BitBtn3->click();
+        EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+        EXPECT_TRUE(dnais("E2").isNull());
+        EXPECT_EQ(Scalar("SELECT lnais FROM eleve WHERE mat = 'E2'").toString(), "Kribi");
+    }
+    {
+        TModifElv f;
+        ASSERT_TRUE(f.Charger("E2"));
+        f.AppliquerDroits();
+        QLineEdit* e = champDate(f);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->text(), QString());
+        for (const QString& faux : {QStringLiteral("31/02/2096"), QStringLiteral("douze mars")}) {
+            DialogTest::Reset();
+            taper(e, faux);
+            f.EditPere->setText(QStringLiteral("Paul"));
+            f.BitBtn3->click();
+            EXPECT_EQ(DialogTest::Texts(), QStringList{"Opération annulée. La date de naissance « " + faux
+                                                       + " » n'est pas une date : saisissez-la sous la forme jj/mm/aaaa, par "
+                                                         "exemple 12/03/2012."});
+            EXPECT_NE(f.result(), QDialog::Accepted);
+            EXPECT_TRUE(dnais("E2").isNull());
+            EXPECT_EQ(Scalar("SELECT pere FROM eleve WHERE mat = 'E2'").toString(), QString());
+            EXPECT_EQ(e->text(), faux);
+        }
+        DialogTest::Reset();
+        taper(e, QStringLiteral("12/03/2096"));
+        f.BitBtn3->click();
+        EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+        EXPECT_EQ(dnais("E2").toDate(), QDate(2096, 3, 12));
+    }
+    {
+        // A known date emptied: stored unknown.
+        TModifElv f;
+        ASSERT_TRUE(f.Charger("E1"));
+        f.AppliquerDroits();
+        QLineEdit* e = champDate(f);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->text(), QStringLiteral("04/03/2095"));
+        taper(e, QString());
+        f.BitBtn3->click();
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+        EXPECT_TRUE(dnais("E1").isNull());
+    }
+}
+
+// The names hold what their columns hold: sixty characters typed key by key into the shown form are
+// kept and saved whole, a sixty-first key is refused.
+TEST_F(StudentEditing, NamesOfSixtyCharactersTypedAreKeptAndSavedWhole)
+{
+    const QString nom = QStringLiteral("ÉTOUNDI NGONO MBARGA ESSOMBA ABESSOLO OWONA MANGA BELINGA EB");
+    const QString prenom = QStringLiteral("Marie-Thérèse Anne-Sophie Françoise Élisabeth Bénédicte Joël");
+    ASSERT_EQ(nom.size(), 60);
+    ASSERT_EQ(prenom.size(), 60);
+    TModifElv f;
+    ASSERT_TRUE(f.Charger("E1"));
+    f.AppliquerDroits();
+    f.show();
+    for (QLineEdit* e : {f.EditNom, f.EditPrenom}) {
+        e->setFocus();
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(e, Qt::Key_Delete);
+        ASSERT_EQ(e->text(), QString());
+    }
+    // Each character a key press and release carrying it (accented letters too).
+    auto frapper = [](QWidget* w, const QString& texte) {
+        for (const QChar c : texte) {
+            QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    };
+    frapper(f.EditNom, nom + QStringLiteral("X"));
+    frapper(f.EditPrenom, prenom + QStringLiteral("x"));
+    EXPECT_EQ(f.EditNom->text(), nom);
+    EXPECT_EQ(f.EditPrenom->text(), prenom);
+    QTest::mouseClick(f.BitBtn3, Qt::LeftButton);
+    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(Dump("personne", "nom, pnom", "mat = 'E1'"), QStringList{nom + QLatin1Char('|') + prenom});
 }
 
 TEST_F(StudentEditing, AnUnknownOrLowerCaseSexIsNeverRewrittenUnasked)
