@@ -37,6 +37,13 @@ QMutex gLongueursVerrou;
 
 const char* const kProprieteLimite = "longueurColonne";
 
+// The characters of a text as the server counts those of a column: one for a character outside
+// the basic plane too, which a QString holds in two units.
+qsizetype Caracteres(const QString& texte)
+{
+    return texte.toUcs4().size();
+}
+
 // A line's limit: past it a text typed or pasted is refused (the line edit then keeps its text);
 // within it the field's own validator, if any, decides.
 class TValidateurLongueur final : public QValidator {
@@ -44,7 +51,7 @@ public:
     TValidateurLongueur(int limite, const QValidator* autre, QObject* parent) : QValidator(parent), Limite(limite), Autre(autre) {}
     State validate(QString& texte, int& position) const override
     {
-        if (texte.size() > Limite) return Invalid;
+        if (Caracteres(texte) > Limite) return Invalid;
         return Autre ? Autre->validate(texte, position) : Acceptable;
     }
     void fixup(QString& texte) const override
@@ -85,7 +92,7 @@ void SurveillerMemo(QPlainTextEdit* memo)
         if (etat->Retour) return;
         const QString texte = memo->toPlainText();
         const int limite = memo->property(kProprieteLimite).toInt();
-        if (limite <= 0 || texte.size() <= limite || etat->Precedent.size() > limite) {
+        if (limite <= 0 || Caracteres(texte) <= limite || Caracteres(etat->Precedent) > limite) {
             etat->Precedent = texte;
             return;
         }

@@ -41,6 +41,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 #include <memory>
 
 namespace {
@@ -281,6 +282,14 @@ TEST_F(FieldLimitsTest, EveryTypedFieldHoldsWhatItsColumnHolds)
             Vider(ligne);
             QTest::keyClicks(ligne, QString(n + 1, QLatin1Char('a')));
             EXPECT_EQ(ligne->text().size(), n);
+            // The limit counts characters as the server does: one outside the basic plane is one,
+            // though a QString holds it in two units.
+            Vider(ligne);
+            const std::u32string horsPlan(std::size_t(n), U'\U0001D400');
+            ligne->insert(QString::fromUcs4(horsPlan.data(), n));
+            EXPECT_EQ(ligne->text().toUcs4().size(), n);
+            ligne->insert(QString::fromUcs4(U"\U0001D400", 1));
+            EXPECT_EQ(ligne->text().toUcs4().size(), n);
             // A text the program sets is kept whole: the save refuses it with its limit.
             ligne->setText(QString(n + 3, QLatin1Char('b')));
             EXPECT_EQ(ligne->text().size(), n + 3);
