@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringDecoder>
+#include <QThread>
 
 #include <mysql.h>
 
@@ -403,6 +404,14 @@ std::optional<TLignesInsertion> LignesInsertion(const QString& statement)
 namespace {
 QAtomicInt connectionCounter;
 
+// Every connection of the program while it lives, for TransactionOuverteSurCeFil.
+QMutex registreMutex;
+std::vector<const TSQLConnection*>& Registre()
+{
+    static std::vector<const TSQLConnection*> r;
+    return r;
+}
+
 EDatabaseError ErrorOf(const QSqlError& e, const QString& context = QString())
 {
     const int code = e.nativeErrorCode().toInt();
@@ -522,10 +531,17 @@ TSQLConnection::TSQLConnection(QObject* owner, const QString& name) : QObject(ow
     ConnectionName = name;
     qtName_ = QStringLiteral("duruzi_%1").arg(connectionCounter.fetchAndAddRelaxed(1));
     jeton_ = QStringLiteral("%1").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+    const QMutexLocker verrou(&registreMutex);
+    Registre().push_back(this);
 }
 
 TSQLConnection::~TSQLConnection()
 {
+    {
+        const QMutexLocker verrou(&registreMutex);
+        auto& r = Registre();
+        r.erase(std::remove(r.begin(), r.end(), this), r.end());
+    }
     Close();
     db_ = QSqlDatabase();
     if (QSqlDatabase::contains(qtName_)) QSqlDatabase::removeDatabase(qtName_);
@@ -1265,7 +1281,17 @@ void TSQLConnection::StartTransaction()
     if (inTransaction_) throw EDatabaseError(QStringLiteral("Une transaction est déjà ouverte."));
     Execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"));
     Execute(QStringLiteral("START TRANSACTION"));
+    filTransaction_ = QThread::currentThreadId();
     inTransaction_ = true;
+}
+
+bool TSQLConnection::TransactionOuverteSurCeFil()
+{
+    const Qt::HANDLE fil = QThread::currentThreadId();
+    const QMutexLocker verrou(&registreMutex);
+    for (const TSQLConnection* c : Registre())
+        if (c->filTransaction_.load() == fil && c->inTransaction_.load() && !c->AutrePoste) return true;
+    return false;
 }
 
 void TSQLConnection::EndTransaction(const QString& statement)

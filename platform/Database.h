@@ -25,6 +25,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <atomic>
 #include <memory>
 
 // ---------------------------------------------------------------------------------------------
@@ -116,6 +117,14 @@ public:
 
     bool InTransaction() const { return inTransaction_; }
     void StartTransaction();  // read committed
+    // True while a connection of the program holds a transaction that the calling thread opened:
+    // no window may then wait for the user (Dialogs.h refuses it), since the rows it locks would
+    // hold up the other workstations as long as the window stays open. A connection marked
+    // AutrePoste does not count.
+    static bool TransactionOuverteSurCeFil();
+    // A connection that stands for another workstation (a test's own connection): its transaction
+    // holds up no window of this program.
+    bool AutrePoste = false;
     void Commit();
     void Rollback();  // never raises: a failed rollback is logged and closes the link
 
@@ -161,7 +170,8 @@ private:
     QString qtName_;
     QString jeton_;
     QSqlDatabase db_;
-    bool inTransaction_ = false;
+    std::atomic<bool> inTransaction_{false};
+    std::atomic<Qt::HANDLE> filTransaction_{nullptr};  // the thread that opened the transaction
     bool linkLost_ = false;
     bool rolledBackByServer_ = false;
 };

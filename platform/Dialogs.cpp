@@ -1,9 +1,12 @@
 #include "Dialogs.h"
 #include "QuestionFermeture.h"
 
+#include "Database.h"
 #include "System.h"
 
 #include <QAbstractItemView>
+#include <QMutex>
+#include <QtDebug>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
@@ -38,6 +41,26 @@ TestState& State()
 {
     static TestState s;
     return s;
+}
+
+// The windows refused inside a transaction, recorded from any thread.
+QMutex refusMutex;
+QStringList& Refus()
+{
+    static QStringList r;
+    return r;
+}
+
+// Nothing waits for the user while the calling thread holds an open transaction.
+void RefuserEnTransaction(const QString& fenetre)
+{
+    if (!TSQLConnection::TransactionOuverteSurCeFil()) return;
+    qWarning().noquote() << "Fenêtre refusée pendant une transaction :" << fenetre;
+    if (State().enabled) {
+        const QMutexLocker verrou(&refusMutex);
+        Refus() << fenetre;
+    }
+    throw EFenetreEnTransaction(MessageFenetreEnTransaction + fenetre);
 }
 
 bool ButtonsAllow(TMsgDlgButtons buttons, TModalResult r)
@@ -203,6 +226,10 @@ TModalResult AfficherMessage(const QString& text, TMsgDlgType type, TMsgDlgButto
 
 } // namespace
 
+const QString MessageFenetreEnTransaction = QStringLiteral(
+    "Une fenêtre a été demandée pendant un enregistrement en cours : elle n'a pas été ouverte, pour ne pas bloquer les "
+    "autres postes, et l'enregistrement est annulé.\r\nFenêtre demandée : ");
+
 QWidget* FenetreProprietaire()
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
@@ -231,6 +258,7 @@ TModalResult MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons bu
 
 TModalResult MessageDlgDefaut(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, TMsgDlgButtons defaut)
 {
+    RefuserEnTransaction(text);
     // A worker thread's message is shown (or recorded) by the main thread, the worker waiting.
     TModalResult r = mrNone;
     RunOnMainThread([&] { r = AfficherMessage(text, type, buttons, defaut); });
@@ -245,6 +273,7 @@ void ShowMessage(const QString& text)
 int ShowModal(QDialog* form)
 {
     if (!form) return mrCancel;
+    RefuserEnTransaction(QStringLiteral("[fiche %1] %2").arg(QString::fromLatin1(form->metaObject()->className()), form->windowTitle()));
     TestState& s = State();
     if (s.enabled) {
         const QString cls = QString::fromLatin1(form->metaObject()->className());
@@ -371,23 +400,27 @@ QString NextPath(const QString& caption)
 
 QString SelectDirectory(const QString& caption, const QString& startFolder)
 {
+    RefuserEnTransaction(QStringLiteral("[sélecteur] ") + caption);
     if (State().enabled) return NextPath(caption);
     return QFileDialog::getExistingDirectory(FenetreProprietaire(), caption, startFolder);
 }
 
 QString SelectOpenFile(const QString& caption, const QString& startFolder, const QString& filter)
 {
+    RefuserEnTransaction(QStringLiteral("[sélecteur] ") + caption);
     if (State().enabled) return NextPath(caption);
     return QFileDialog::getOpenFileName(FenetreProprietaire(), caption, startFolder, filter);
 }
 
 QString SelectSaveFile(const QString& caption, const QString& startFolder, const QString& filter)
 {
+    RefuserEnTransaction(QStringLiteral("[sélecteur] ") + caption);
     if (State().enabled) return NextPath(caption);
     return QFileDialog::getSaveFileName(FenetreProprietaire(), caption, startFolder, filter);
 }
 TProgression::TProgression(const QString& titre, int total, bool annulable) : annulable_(annulable)
 {
+    RefuserEnTransaction(QStringLiteral("[progression] ") + titre);
     TestState& s = State();
     if (s.enabled) {
         DialogTest::Progress p;
@@ -471,6 +504,8 @@ void Reset()
     s.pathCaptions.clear();
     s.progressions.clear();
     s.cancelAfter = -1;
+    const QMutexLocker verrou(&refusMutex);
+    Refus().clear();
 }
 
 void Answer(TModalResult result) { State().answers.push_back(result); }
@@ -498,7 +533,15 @@ std::vector<Message> Unexpected()
     std::vector<Message> out;
     for (const Message& m : State().messages)
         if (!m.expected) out.push_back(m);
+    for (const QString& t : RefusEnTransaction())
+        out.push_back({QStringLiteral("[fenêtre refusée pendant une transaction] ") + t, TMsgDlgType::mtCustom, mbOK, mrNone, false});
     return out;
+}
+
+QStringList RefusEnTransaction()
+{
+    const QMutexLocker verrou(&refusMutex);
+    return Refus();
 }
 
 void OnForm(const QString& classOrObjectName, FormHandler handler) { State().handlers[classOrObjectName] = std::move(handler); }

@@ -3,6 +3,16 @@
 // them. In normal use the calls show Qt dialogs; in test mode nothing is shown: every message is
 // recorded and answered from a script, and an unexpected one is recorded as such (the test
 // fixture fails the test on it).
+//
+// No window waits for the user while a transaction is open: a message, a question, a modal form, a
+// file or folder picker or a progress window asked for while the calling thread holds an open
+// transaction (TSQLConnection::TransactionOuverteSurCeFil) is not shown. The call raises
+// EFenetreEnTransaction instead, in normal use as in test mode: the write that asked for it rolls
+// back (its rows, locked meanwhile, held up the other workstations only for the time of its
+// statements) and its error message, shown once the transaction has ended, names the window
+// refused. In test mode the refusal is also recorded as an unexpected message.
+
+#include "Exceptions.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -50,6 +60,14 @@ enum TModalResult : int {
     mrNoToAll = 13,
     mrYesToAll = 14,
 };
+
+// A window asked for inside an open transaction, refused (see above).
+class EFenetreEnTransaction : public Exception {
+public:
+    using Exception::Exception;
+};
+// The start of its message, followed by the text or caption of the window refused.
+extern const QString MessageFenetreEnTransaction;
 
 // Shows a message and returns the button pressed. Called from a worker thread, the main thread
 // shows it (see RunOnMainThread) and the worker waits for the answer.
@@ -146,8 +164,12 @@ void AnswerPath(const QString& path);
 // The messages shown since the last Reset, in order.
 const std::vector<Message>& Messages();
 QStringList Texts();
-// Messages that came without a scripted answer while they needed one.
+// Messages that came without a scripted answer while they needed one, then the windows refused
+// inside a transaction (their text after "[fenêtre refusée pendant une transaction] ").
 std::vector<Message> Unexpected();
+// The texts (or captions, or form class names) of the windows refused inside a transaction since
+// the last Reset, from any thread.
+QStringList RefusEnTransaction();
 
 // Drives a modal form of the given class name (as metaObject()->className() gives it) or object
 // name: the handler sets widgets, clicks, and returns the modal result.

@@ -9,6 +9,7 @@
 #include "QuestionFermeture.h"
 #include "TALVENFonctionsU.h"
 #include "TalvenUtils.h"
+#include "UniteFonctionReport_notes.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -50,9 +51,13 @@ void TFormAnnulationDevoir::Button1Click()
                                             "possibilité de les saisir à nouveau.\r\nVoulez-vous continuer ?"),
                              TMsgDlgType::mtConfirmation, mbYesNo, mbNo) != mrYes)
             return;
-        fait = SupprimerDevoir(d, [this](const TCDevoir* d1, const TCDevoir* d2) {
-            return TFormAjustementProportions::Ajuster(this, d1, d2, 0);
+        fait = SupprimerDevoir(d, [this](const TCDevoir* d1, const TCDevoir* d2, double& w1, double& w2) {
+            return TFormAjustementProportions::Ajuster(this, d1, d2, 0, w1, w2);
         });
+    } catch (const TPartagePerime& e) {
+        PlayFailureSound();
+        MessageDlg(e.Message, TMsgDlgType::mtWarning, mbOK);
+        return;
     } catch (const std::exception& e) {
         MessageDlg(QStringLiteral("Opération annulée, une erreur est survenue : \r\n") + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
         return;

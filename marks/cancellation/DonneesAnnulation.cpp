@@ -6,7 +6,9 @@
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UniteCDevoir.h"
+#include "DonneesProportions.h"
 #include "UniteFonctionReport.h"
+#include "UniteFonctionReport_notes.h"
 
 namespace {
 
@@ -38,10 +40,6 @@ void VerifierDevoir(const TDevoirAnnule& D)
 {
     if (!D.Devoir) throw Exception(QStringLiteral("Vous devez sélectionner un devoir."));
 }
-
-struct TAbandon : EEcritureAbandonnee {
-    TAbandon() : EEcritureAbandonnee(QStringLiteral("Ajustement des proportions abandonné.")) {}
-};
 
 } // namespace
 
@@ -121,26 +119,32 @@ bool SupprimerDevoir(const TDevoirAnnule& D, const TAjustementRestants& Ajusteme
     QList<const TCDevoir*> autres;
     for (const TCDevoir* d : D.Devoirs)
         if (d && d->GetId() != D.Devoir->GetId()) autres << d;
-    try {
-        ExecuterEnTransaction([&] {
-            VerrouillerMatiereSequence(D.Sequence, D.Classe, D.Matiere);
-            const Params devoir{{QStringLiteral("id_proportion"), D.Devoir->GetId()}};
-            SupprimerModificationsDevoir(devoir);
-            Exec(QStringLiteral("DELETE FROM note WHERE id_proportion = :id_proportion"), devoir);
-            Exec(QStringLiteral("DELETE FROM proportion_devoirs WHERE id = :id_proportion"), devoir);
-            Exec(QStringLiteral("UPDATE config_nb_devoir_seq SET nb_devoirs = nb_devoirs - 1 "
-                                "WHERE classe = :classe AND `sequence` = :sequence AND matiere = :matiere"),
-                 {{QStringLiteral("classe"), D.Classe}, {QStringLiteral("sequence"), D.Sequence}, {QStringLiteral("matiere"), D.Matiere}});
-            if (D.Devoirs.size() == 2 && autres.size() == 1) {
-                const Params autre{{QStringLiteral("id_proportion"), autres[0]->GetId()}};
-                Exec(QStringLiteral("UPDATE proportion_devoirs SET proportion = 100.0 WHERE id = :id_proportion"), autre);
-                Exec(QStringLiteral("UPDATE note SET proportion = 100.0 WHERE id_proportion = :id_proportion AND proportion > 0.0"), autre);
-            } else if (D.Devoirs.size() == 3 && autres.size() == 2) {
-                if (!Ajustement || !Ajustement(autres[0], autres[1])) throw TAbandon();
-            }
-        });
-    } catch (const TAbandon&) {
-        return false;
+    // With three assignments, the weights of the two left are asked first, from the assignments as
+    // they are now: nothing is locked while the user answers.
+    const bool ajuster = D.Devoirs.size() == 3 && autres.size() == 2;
+    TAjustementPrepare prepare;
+    double w1 = 0, w2 = 0;
+    if (ajuster) {
+        prepare = PreparerAjustement(D.Classe, D.Matiere, D.Sequence, D.Devoirs, autres[0], autres[1]);
+        if (!Ajustement || !Ajustement(prepare.Devoir1(), prepare.Devoir2(), w1, w2)) return false;
     }
+    ExecuterEnTransaction([&] {
+        VerrouillerMatiereSequence(D.Sequence, D.Classe, D.Matiere);
+        if (ajuster) VerifierDevoirsInchanges(D.Classe, D.Matiere, D.Sequence, prepare.Lus);
+        const Params devoir{{QStringLiteral("id_proportion"), D.Devoir->GetId()}};
+        SupprimerModificationsDevoir(devoir);
+        Exec(QStringLiteral("DELETE FROM note WHERE id_proportion = :id_proportion"), devoir);
+        Exec(QStringLiteral("DELETE FROM proportion_devoirs WHERE id = :id_proportion"), devoir);
+        Exec(QStringLiteral("UPDATE config_nb_devoir_seq SET nb_devoirs = nb_devoirs - 1 "
+                            "WHERE classe = :classe AND `sequence` = :sequence AND matiere = :matiere"),
+             {{QStringLiteral("classe"), D.Classe}, {QStringLiteral("sequence"), D.Sequence}, {QStringLiteral("matiere"), D.Matiere}});
+        if (D.Devoirs.size() == 2 && autres.size() == 1) {
+            const Params autre{{QStringLiteral("id_proportion"), autres[0]->GetId()}};
+            Exec(QStringLiteral("UPDATE proportion_devoirs SET proportion = 100.0 WHERE id = :id_proportion"), autre);
+            Exec(QStringLiteral("UPDATE note SET proportion = 100.0 WHERE id_proportion = :id_proportion AND proportion > 0.0"), autre);
+        } else if (ajuster) {
+            AjusterProportions(*prepare.Devoir1(), *prepare.Devoir2(), w1, w2, 0);
+        }
+    });
     return true;
 }

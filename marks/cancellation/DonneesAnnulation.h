@@ -43,9 +43,11 @@ TBilanAnnulationSaisie AnnulerSaisieNotes(const TDevoirAnnule& D);
 // The message that ends it: for which assignment, and how many of each were erased.
 QString MessageAnnulationSaisie(const TDevoirAnnule& D, const TBilanAnnulationSaisie& Bilan);
 
-// The re-weighting of the two assignments left (the adjustment dialog): false when not saved.
-using TAjustementRestants = std::function<bool(const TCDevoir* Devoir1, const TCDevoir* Devoir2)>;
+// The re-weighting of the two assignments left (the adjustment dialog), asked before the
+// transaction: false when not given, else the two weights.
+using TAjustementRestants = std::function<bool(const TCDevoir* Devoir1, const TCDevoir* Devoir2, double& W1, double& W2)>;
 // Deletes the assignment. With two listed the other gets weight 100 (its counted marks too); with
-// three, the two others are re-weighted by Ajustement. False, with nothing deleted, when the
-// adjustment was not saved.
+// three, the two others take the weights Ajustement asked before the transaction. False, with
+// nothing deleted, when they were not given; TPartagePerime, nothing deleted, when the assignments
+// changed between the question and the save.
 bool SupprimerDevoir(const TDevoirAnnule& D, const TAjustementRestants& Ajustement);

@@ -9,6 +9,10 @@
 #include "UniteCDevoir.h"
 #include "UniteFonctionReport.h"
 #include "UniteFonctionReport_notes.h"
+#include "DonneesProportions.h"
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -32,7 +36,7 @@ void VerifierDevoir(const TDevoirConsulte& D)
     if (!D.Devoir) throw Exception(QStringLiteral("Aucun devoir sélectionné."));
 }
 
-// A dispensation abandoned by the user: the transaction is rolled back without a message.
+// A dispensation that cannot be made without asking the user: rolled back without a message.
 struct TAbandon : EEcritureAbandonnee {
     TAbandon() : EEcritureAbandonnee(QStringLiteral("Dispense abandonnée.")) {}
 };
@@ -146,11 +150,63 @@ QStringList TexteExplication(const QList<TLigneExplication>& Lignes)
     return texte;
 }
 
-bool DispenserEleves(const TDevoirConsulte& Devoir, const QStringList& Matricules, const TCorrectionManuelle& Correction,
+namespace {
+
+// The students of the list who have a mark in each of the three assignments of the subject, in the
+// order given (under the save's locks when it runs inside it).
+QStringList TroisNotes(const TDevoirConsulte& Devoir, const QStringList& Matricules)
+{
+    Params c{{QStringLiteral("matiere"), Devoir.Matiere}, {QStringLiteral("sequence"), Devoir.Sequence},
+             {QStringLiteral("classe"), Devoir.Classe}};
+    const QString in = InListe(Matricules, c, QStringLiteral("e"));
+    TEntityQuery q(QStringLiteral("ProviderDonneeConsultationTroisNotes"), true);
+    TClientDataSet& d = q.Open(
+        {QStringLiteral("SELECT N.eleve, COUNT(*) AS nombre FROM config_nb_devoir_seq CN"),
+         QStringLiteral("INNER JOIN proportion_devoirs P ON CN.id = P.idconfig INNER JOIN note N ON P.id = N.id_proportion"),
+         QStringLiteral("WHERE CN.classe = :classe AND CN.matiere = :matiere AND CN.`sequence` = :sequence AND N.eleve IN (") + in +
+             QStringLiteral(")"),
+         QStringLiteral("GROUP BY N.eleve HAVING COUNT(*) = 3 ORDER BY N.eleve")},
+        c);
+    QSet<QString> trois;
+    for (d.First(); !d.Eof(); d.Next()) trois.insert(d.FieldByName(QStringLiteral("eleve")).AsString().toUpper());
+    QStringList ordre;
+    for (const QString& m : Matricules)
+        if (trois.contains(m.toUpper())) ordre << m;
+    return ordre;
+}
+
+// The question of a dispensation from one of three assignments, before its transaction: the marks
+// of the students with three marks once their mark of the assignment weighs 0.
+TPartageProportions PrevoirPartageDispense(const TDevoirConsulte& Devoir, const QStringList& Matricules)
+{
+    const QStringList trois = TroisNotes(Devoir, Matricules);
+    QMap<QString, QVector<TElement>> notes = NotesApres(trois, Devoir.Matiere, Devoir.Sequence, {});
+    QList<QPair<QString, QString>> eleves;
+    for (const QString& m : trois) {
+        eleves.append({m, QString()});  // the grid's name column stays empty
+        for (TElement& e : notes[m.toUpper()])
+            if (e.GetIdProportion() == Devoir.Devoir->GetId()) {
+                e.SetProportion(0);
+                e.SetModifiable(false);
+            }
+    }
+    return PrevoirPartage(Devoir.Classe, Devoir.Matiere, Devoir.Sequence, eleves, notes);
+}
+
+} // namespace
+
+bool DispenserEleves(const TDevoirConsulte& Devoir, const QStringList& Matricules, const TDemandePartage& Correction,
                      TBilanDispense* Bilan)
 {
     VerifierDevoir(Devoir);
     if (Matricules.isEmpty()) return true;
+    const int nombre = int(Devoir.Devoirs.size());
+    // The weights to share by hand are asked first: nothing is locked while the user answers.
+    TPartageProportions partage;
+    if (nombre == 3) {
+        partage = PrevoirPartageDispense(Devoir, Matricules);
+        if (!partage.Vide() && (!Correction || !Correction(partage))) return false;
+    }
     TBilanDispense bilan;
     try {
         ExecuterEnTransaction([&] {
@@ -179,28 +235,13 @@ bool DispenserEleves(const TDevoirConsulte& Devoir, const QStringList& Matricule
             Exec(QStringLiteral("UPDATE note SET proportion = 0.0 WHERE id_proportion = :id_proportion AND eleve IN (") + eleves +
                      QLatin1Char(')'),
                  p);
-            const int nombre = int(Devoir.Devoirs.size());
             if (nombre == 2) {
                 CorrigeProportionsClasse(Matricules, Devoir.Matiere, Devoir.Sequence, 2, Devoir.Devoirs);
             } else if (nombre == 3) {
-                // The students who have a mark in each of the three assignments.
-                Params c{{QStringLiteral("matiere"), Devoir.Matiere}, {QStringLiteral("sequence"), Devoir.Sequence},
-                         {QStringLiteral("classe"), Devoir.Classe}};
-                const QString in = InListe(Matricules, c, QStringLiteral("e"));
-                TEntityQuery q(QStringLiteral("ProviderDonneeConsultationTroisNotes"), true);
-                TClientDataSet& d = q.Open(
-                    {QStringLiteral("SELECT N.eleve, COUNT(*) AS nombre FROM config_nb_devoir_seq CN"),
-                     QStringLiteral("INNER JOIN proportion_devoirs P ON CN.id = P.idconfig INNER JOIN note N ON P.id = N.id_proportion"),
-                     QStringLiteral("WHERE CN.classe = :classe AND CN.matiere = :matiere AND CN.`sequence` = :sequence AND N.eleve IN (") +
-                         in + QStringLiteral(")"),
-                     QStringLiteral("GROUP BY N.eleve HAVING COUNT(*) = 3 ORDER BY N.eleve")},
-                    c);
-                QStringList trois;
-                for (d.First(); !d.Eof(); d.Next()) trois << d.FieldByName(QStringLiteral("eleve")).AsString();
-                QStringList ordre;  // in the order the user chose them
-                for (const QString& m : Matricules)
-                    if (trois.contains(m)) ordre << m;
-                if (!ordre.isEmpty() && Correction && !Correction(ordre)) throw TAbandon();
+                // The students who have a mark in each of the three assignments, with the answer.
+                if (!AppliquerPartage(Devoir.Classe, Devoir.Matiere, Devoir.Sequence, TroisNotes(Devoir, Matricules), Devoir.Devoirs,
+                                      Correction ? &partage : nullptr))
+                    throw TAbandon();
             }
             CalculNotesSequentiellesMatiere(Devoir.Sequence, Devoir.Classe, Devoir.Matiere);
         });
@@ -244,34 +285,40 @@ bool DispenserToutLeMonde(const TDevoirConsulte& Devoir, bool EnRegleUniquement,
                                   QStringLiteral(" à la séquence ") + Devoir.Sequence + QStringLiteral(" pour la matière ") +
                                   Devoir.LibelleMatiere,
                               QStringLiteral("Modification"), QStringLiteral("Gestion des notes")};
-    try {
-        ExecuterEnTransaction(
-            [&] {
-                VerrouillerMatiereSequence(Devoir.Sequence, Devoir.Classe, Devoir.Matiere);
-                const Params p{{QStringLiteral("classe"), Devoir.Classe}, {QStringLiteral("id_proportion"), Devoir.Devoir->GetId()}};
-                // The students without a mark get one, dispensed.
-                Exec(QStringLiteral("INSERT INTO note (eleve, note, id_proportion, proportion) "
-                                    "SELECT mat, -1, :id_proportion, 0.0 FROM eleve WHERE idclasse = :classe AND mat NOT IN "
-                                    "(SELECT eleve FROM note WHERE id_proportion = :id_proportion)") +
-                         (EnRegleUniquement ? QStringLiteral(" AND en_regle = '1'") : QString()),
-                     p);
-                Exec(QStringLiteral("UPDATE note SET proportion = 0.0, note = -1 WHERE id_proportion = :id_proportion"),
-                     {{QStringLiteral("id_proportion"), Devoir.Devoir->GetId()}});
-                QList<const TCDevoir*> autres;
-                for (const TCDevoir* d : Devoir.Devoirs)
-                    if (d && d->GetId() != Devoir.Devoir->GetId()) autres << d;
-                if (Devoir.Devoirs.size() == 2 && autres.size() == 1) {
-                    Exec(QStringLiteral("UPDATE note SET proportion = 100.0 WHERE id_proportion = :id_proportion AND proportion > 0.0"),
-                         {{QStringLiteral("id_proportion"), autres[0]->GetId()}});
-                } else if (Devoir.Devoirs.size() == 3 && autres.size() == 2) {
-                    if (!Ajustement || !Ajustement(autres[0], autres[1])) throw TAbandon();
-                }
-                CalculNotesSequentiellesMatiere(Devoir.Sequence, Devoir.Classe, Devoir.Matiere);
-            },
-            ligne);
-    } catch (const TAbandon&) {
-        return false;
+    QList<const TCDevoir*> autres;
+    for (const TCDevoir* d : Devoir.Devoirs)
+        if (d && d->GetId() != Devoir.Devoir->GetId()) autres << d;
+    // With three assignments, the weights of the two others are asked first, from the assignments
+    // as they are now: nothing is locked while the user answers.
+    const bool ajuster = Devoir.Devoirs.size() == 3 && autres.size() == 2;
+    TAjustementPrepare prepare;
+    double w1 = 0, w2 = 0;
+    if (ajuster) {
+        prepare = PreparerAjustement(Devoir.Classe, Devoir.Matiere, Devoir.Sequence, Devoir.Devoirs, autres[0], autres[1]);
+        if (!Ajustement || !Ajustement(prepare.Devoir1(), prepare.Devoir2(), w1, w2)) return false;
     }
+    ExecuterEnTransaction(
+        [&] {
+            VerrouillerMatiereSequence(Devoir.Sequence, Devoir.Classe, Devoir.Matiere);
+            if (ajuster) VerifierDevoirsInchanges(Devoir.Classe, Devoir.Matiere, Devoir.Sequence, prepare.Lus);
+            const Params p{{QStringLiteral("classe"), Devoir.Classe}, {QStringLiteral("id_proportion"), Devoir.Devoir->GetId()}};
+            // The students without a mark get one, dispensed.
+            Exec(QStringLiteral("INSERT INTO note (eleve, note, id_proportion, proportion) "
+                                "SELECT mat, -1, :id_proportion, 0.0 FROM eleve WHERE idclasse = :classe AND mat NOT IN "
+                                "(SELECT eleve FROM note WHERE id_proportion = :id_proportion)") +
+                     (EnRegleUniquement ? QStringLiteral(" AND en_regle = '1'") : QString()),
+                 p);
+            Exec(QStringLiteral("UPDATE note SET proportion = 0.0, note = -1 WHERE id_proportion = :id_proportion"),
+                 {{QStringLiteral("id_proportion"), Devoir.Devoir->GetId()}});
+            if (Devoir.Devoirs.size() == 2 && autres.size() == 1) {
+                Exec(QStringLiteral("UPDATE note SET proportion = 100.0 WHERE id_proportion = :id_proportion AND proportion > 0.0"),
+                     {{QStringLiteral("id_proportion"), autres[0]->GetId()}});
+            } else if (ajuster) {
+                AjusterProportions(*prepare.Devoir1(), *prepare.Devoir2(), w1, w2, 1);
+            }
+            CalculNotesSequentiellesMatiere(Devoir.Sequence, Devoir.Classe, Devoir.Matiere);
+        },
+        ligne);
     return true;
 }
 

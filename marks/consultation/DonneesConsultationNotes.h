@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "UniteFonctionReport_notes.h"
+
 #include <functional>
 
 class TCDevoir;
@@ -66,23 +68,24 @@ QList<TLigneExplication> LireExplication(const TDevoirConsulte& Devoir, const QS
 // weighted by their weights), "--" while an assignment has no mark or when none counts.
 QStringList TexteExplication(const QList<TLigneExplication>& Lignes);
 
-// The manual share of the weights for students with three marks (the weight-correction form):
-// false when the user closed it without saving.
-using TCorrectionManuelle = std::function<bool(const QStringList& Matricules)>;
-// The re-weighting of the two other assignments (the adjustment dialog): false when not saved.
-using TAjustementDevoirs = std::function<bool(const TCDevoir* Devoir1, const TCDevoir* Devoir2)>;
+// The re-weighting of the two other assignments (the adjustment dialog), asked before the
+// transaction: false when not given, else the two weights.
+using TAjustementDevoirs = std::function<bool(const TCDevoir* Devoir1, const TCDevoir* Devoir2, double& W1, double& W2)>;
 
 // Dispenses the students from the assignment: their mark keeps its value and takes weight 0 (a
 // student without a mark is not changed), their weights are repaired, then the subject's sequence
-// marks. False, with everything rolled back, when the manual correction was not saved. Raises
-// TElevesHorsClasse, with nothing written, when one of them is no longer in the class.
+// marks. The weights of three assignments that need a choice are asked first (Correction, before
+// the transaction; without it nobody may be asked, and such a dispensation is not made): false,
+// with nothing written, when they were not given. Raises TElevesHorsClasse, with nothing written,
+// when one of them is no longer in the class, and TPartagePerime when the marks or assignments the
+// question showed changed meanwhile.
 // Bilan, when given, names (" --> matricule - names", by name) the students dispensed and those
 // left as they were for want of a mark.
 struct TBilanDispense {
     QStringList Dispenses;
     QStringList SansNote;
 };
-bool DispenserEleves(const TDevoirConsulte& Devoir, const QStringList& Matricules, const TCorrectionManuelle& Correction,
+bool DispenserEleves(const TDevoirConsulte& Devoir, const QStringList& Matricules, const TDemandePartage& Correction,
                      TBilanDispense* Bilan = nullptr);
 // The message that ends a dispensation: who, for which assignment of which subject, sequence and
 // class, and who could not be dispensed.
@@ -90,8 +93,10 @@ QString MessageDispense(const TDevoirConsulte& Devoir, const TBilanDispense& Bil
 
 // Dispenses every student of the class (in good standing only, when asked) from the assignment:
 // students without a mark get one of -1, every mark becomes -1 with weight 0, the other assignments
-// are re-weighted, a journal row is written and the subject's sequence marks recomputed. False,
-// with everything rolled back, when the adjustment of three assignments was not saved.
+// are re-weighted, a journal row is written and the subject's sequence marks recomputed. With three
+// assignments, the new weights of the two others are asked first (Ajustement, before the
+// transaction): false, with nothing written, when they were not given; TPartagePerime, nothing
+// written, when the assignments changed meanwhile.
 bool DispenserToutLeMonde(const TDevoirConsulte& Devoir, bool EnRegleUniquement, const TAjustementDevoirs& Ajustement);
 
 // After a modification of marks of the sequence: the averages the class already has for the

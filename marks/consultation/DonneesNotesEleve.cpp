@@ -11,6 +11,7 @@
 #include "UniteFonctionReport_notes.h"
 
 #include <QMap>
+#include <QSet>
 
 #include <algorithm>
 #include <memory>
@@ -163,8 +164,9 @@ QMap<int, TNoteStockee> VerrouillerNotesEleve(const TEnregistrementEleve& E)
 }
 
 // After the write of a subject: its weights, as the marks entry repairs them once the student has
-// a mark in every assignment of the subject.
-void CorrigerProportions(const TEnregistrementEleve& E, const QString& Matiere, const TCorrectionEleve& Correction)
+// a mark in every assignment of the subject; with three, the answer asked before the save
+// (Partage; none: nobody may be asked, and a share needed stops the save).
+void CorrigerProportions(const TEnregistrementEleve& E, const QString& Matiere, const TPartageProportions* Partage)
 {
     std::vector<std::unique_ptr<TCDevoir>> objets;
     QList<const TCDevoir*> liste;
@@ -189,21 +191,36 @@ void CorrigerProportions(const TEnregistrementEleve& E, const QString& Matiere, 
         }
     }
     const int nombre = int(liste.size());
-    if (nombre < 2 || notes != nombre) return;
+    const bool complet = nombre >= 2 && notes == nombre;
     if (nombre == 2) {
-        CorrigeProportionsClasse({E.Matricule}, Matiere, E.Sequence, 2, liste);
+        if (complet) CorrigeProportionsClasse({E.Matricule}, Matiere, E.Sequence, 2, liste);
     } else if (nombre == 3) {
-        if (Correction) {
-            if (!Correction(Matiere, liste)) throw TAbandon();
-        } else if (!CorrigeProportionsClasse({E.Matricule}, Matiere, E.Sequence, 3, liste).isEmpty()) {
+        if (!AppliquerPartage(E.Classe, Matiere, E.Sequence, complet ? QStringList{E.Matricule} : QStringList(), liste, Partage))
             throw TAbandon();
-        }
     }
+}
+
+// The question of a subject of three assignments, before the save: the student's marks of the
+// subject in his class once the mark is written.
+TPartageProportions PrevoirPartageEleve(const TEnregistrementEleve& E, const TNoteEleveAEcrire& n)
+{
+    TPartageProportions vide;
+    const QList<TDevoirConfigure> devoirs = LireDevoirsConfiguration(E.Classe, n.Matiere, E.Sequence);
+    if (devoirs.size() != 3) return vide;
+    const QMap<QString, QVector<TElement>> apres =
+        NotesApres({E.Matricule}, n.Matiere, E.Sequence, {{E.Matricule, n.IdDevoir, n.Valeur < 0 ? 0.0 : n.PoidsDevoir}});
+    QSet<int> ids;
+    for (const TDevoirConfigure& d : devoirs) ids.insert(d.Id);
+    int notes = 0;
+    for (const TElement& e : apres.value(E.Matricule.toUpper()))
+        if (ids.contains(e.GetIdProportion())) ++notes;
+    if (notes != 3) return vide;
+    return PrevoirPartage(E.Classe, n.Matiere, E.Sequence, {{E.Matricule, E.Nom}}, apres);
 }
 
 } // namespace
 
-bool EnregistrerNotesEleve(const TEnregistrementEleve& E, const TCorrectionEleve& Correction, QList<int>* Conflits)
+bool EnregistrerNotesEleve(const TEnregistrementEleve& E, const TDemandePartage& Correction, QList<int>* Conflits)
 {
     if (Conflits) Conflits->clear();
     // Each subject is written as the marks entry saves an assignment, in the order of the subjects'
@@ -211,6 +228,16 @@ bool EnregistrerNotesEleve(const TEnregistrementEleve& E, const TCorrectionEleve
     QList<TNoteEleveAEcrire> notes = E.Notes;
     std::stable_sort(notes.begin(), notes.end(),
                      [](const TNoteEleveAEcrire& a, const TNoteEleveAEcrire& b) { return a.Matiere < b.Matiere; });
+    // The weights to share by hand, subject by subject, are asked before the transaction: nothing is
+    // locked while the user answers.
+    QMap<QString, TPartageProportions> partages;
+    if (Correction)
+        for (const TNoteEleveAEcrire& n : notes) {
+            if (partages.contains(n.Matiere)) continue;
+            TPartageProportions p = PrevoirPartageEleve(E, n);
+            if (!p.Vide() && !Correction(p)) return false;
+            partages.insert(n.Matiere, p);
+        }
     try {
         ExecuterEnTransaction([&] {
             for (const TNoteEleveAEcrire& n : notes) VerrouillerMatiereSequence(E.Sequence, E.Classe, n.Matiere);
@@ -247,7 +274,10 @@ bool EnregistrerNotesEleve(const TEnregistrementEleve& E, const TCorrectionEleve
                 g.IdNote = n.Inserer ? 0 : actuelles.value(n.IdDevoir).IdNote;
                 g.Journaliser = n.Journaliser;
                 s.Notes << g;
-                EnregistrerNotesDevoir(s, [&] { CorrigerProportions(E, n.Matiere, Correction); });
+                const auto partage = partages.constFind(n.Matiere);
+                EnregistrerNotesDevoir(s, [&] {
+                    CorrigerProportions(E, n.Matiere, partage != partages.constEnd() ? &partage.value() : nullptr);
+                });
             }
         });
     } catch (const TAbandon&) {

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "UniteFonctionReport_notes.h"
+
 #include <functional>
 
 class TCDevoir;
@@ -57,6 +59,7 @@ struct TNoteEleveAEcrire {
 struct TEnregistrementEleve {
     QString Matricule, Classe, Sequence;
     QList<TNoteEleveAEcrire> Notes;
+    QString Nom;  // as the weight-correction grid shows him
 };
 
 // The students of the class who are not excluded (in good standing only, when asked). A name of 40
@@ -70,15 +73,14 @@ bool EvaluationExiste(const QString& CodeClasse, const QString& Sequence, const 
 QList<TLigneNoteEleve> LireNotesEleve(const QString& CodeClasse, const QString& Sequence, const QString& Titre,
                                       const QString& Matricule);
 
-// The manual share of the weights of a subject with three assignments (the weight-correction
-// form): false when the user closed it without saving.
-using TCorrectionEleve = std::function<bool(const QString& Matiere, const QList<const TCDevoir*>& Devoirs)>;
-
-// Writes the marks in one transaction. Raises, with nothing written, when another workstation
-// stored or changed one of these marks since they were read (their assignments in Conflits), or
-// moved the student to another class (TElevesHorsClasse); false, with nothing written, when the
-// manual correction was not saved.
-bool EnregistrerNotesEleve(const TEnregistrementEleve& E, const TCorrectionEleve& Correction, QList<int>* Conflits = nullptr);
+// Writes the marks in one transaction. The manual share of the weights of each subject with three
+// assignments that needs one is asked first, before the transaction (Correction, the
+// weight-correction grid; without it nobody may be asked, and such a save is not made): false,
+// with nothing written, when it was not given. Raises, with nothing written, when another
+// workstation stored or changed one of these marks since they were read (their assignments in
+// Conflits), moved the student to another class (TElevesHorsClasse), or changed the marks or the
+// assignments a question showed (TPartagePerime).
+bool EnregistrerNotesEleve(const TEnregistrementEleve& E, const TDemandePartage& Correction, QList<int>* Conflits = nullptr);
 
 // After the grid is closed: the averages the class already has for the sequence, its term and the
 // year, recomputed for the student.

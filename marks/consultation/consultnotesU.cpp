@@ -400,12 +400,11 @@ void TConsultNotes::BitBtnDispenserClick()
     CorrectionProportionEffectuee = true;
     TBilanDispense bilan;
     try {
-        const bool fait = DispenserEleves(c, eleves, [&](const QStringList& trois) {
+        // The weights to share by hand are asked before the dispensation's transaction.
+        const bool fait = DispenserEleves(c, eleves, [&](TPartageProportions& partage) {
             TCorrigeProportionForm form(this);
             form.CorrectionProportionEffectuee = &CorrectionProportionEffectuee;
-            QList<QPair<QString, QString>> liste;
-            for (const QString& m : trois) liste.append({m, QString()});  // the name column stays empty
-            if (!form.Remplir(1, liste, c.Matiere, c.Sequence, c.Devoirs)) return true;
+            if (!form.Remplir(1, partage)) return true;
             CorrectionProportionEffectuee = false;
             CenterForm(&form);
             ShowModal(&form);
@@ -414,6 +413,9 @@ void TConsultNotes::BitBtnDispenserClick()
         if (!fait) return;
         PlaySuccessSound();
         MessageDlg(MessageDispense(c, bilan), bilan.Dispenses.isEmpty() ? TMsgDlgType::mtWarning : TMsgDlgType::mtInformation, mbOK);
+    } catch (const TPartagePerime& e) {
+        PlayFailureSound();
+        MessageDlg(e.Message, TMsgDlgType::mtWarning, mbOK);
     } catch (const std::exception& e) {
         MessageDlg(MessageOperationAnnulee + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
     }
@@ -433,10 +435,14 @@ void TConsultNotes::DispenserToutLeMondeClick()
     if (!c.Devoir) return;
     try {
         const bool fait = ::DispenserToutLeMonde(c, Session().SaisirUniquementLesNotesDesElevesEnRegle,
-                                               [this](const TCDevoir* d1, const TCDevoir* d2) {
-                                                   return TFormAjustementProportions::Ajuster(this, d1, d2, 1);
+                                               [this](const TCDevoir* d1, const TCDevoir* d2, double& w1, double& w2) {
+                                                   return TFormAjustementProportions::Ajuster(this, d1, d2, 1, w1, w2);
                                                });
         if (fait) PlaySuccessSound();
+    } catch (const TPartagePerime& e) {
+        PlayFailureSound();
+        MessageDlg(e.Message, TMsgDlgType::mtWarning, mbOK);
+        return;
     } catch (const std::exception& e) {
         MessageDlg(MessageOperationAnnulee + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
         return;

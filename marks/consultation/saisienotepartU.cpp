@@ -295,7 +295,7 @@ bool TSaisieNotePart::BitBtnEnregistrerClick()
         }
         valeurs << Normale(v);
     }
-    TEnregistrementEleve e{Mat, Classe, Seq, {}};
+    TEnregistrementEleve e{Mat, Classe, Seq, {}, Eleve};
     QList<int> ecrites;
     for (int r = 0; r < ListProportion.size(); ++r) {
         const TLigneProportion& l = ListProportion[r];
@@ -320,24 +320,18 @@ bool TSaisieNotePart::BitBtnEnregistrerClick()
     QList<int> conflits;
     bool fait = false;
     try {
+        // The weights to share by hand are asked before the save's transaction.
         fait = EnregistrerNotesEleve(
-            e,
-            [this](const QString& matiere, const QList<const TCDevoir*>& devoirs) {
-                bool effectuee = true;
-                TCorrigeProportionForm form(this);
-                form.CorrectionProportionEffectuee = &effectuee;
-                if (!form.Remplir(0, {{Mat, Eleve}}, matiere, Seq, devoirs)) return true;
-                effectuee = false;
-                CenterForm(&form);
-                ShowModal(&form);
-                return effectuee;
-            },
-            &conflits);
+            e, [this](TPartageProportions& partage) { return TCorrigeProportionForm::Demander(this, 0, partage); }, &conflits);
     } catch (const TElevesHorsClasse& ex) {
         // His marks are no longer those of this class: the grid closes, what was typed with it.
         MessageDlg(MessageOperationAnnulee + ExceptionMessage(ex), TMsgDlgType::mtWarning, mbOK);
         HorsClasse = true;
         done(QDialog::Rejected);
+        return false;
+    } catch (const TPartagePerime& ex) {
+        PlayFailureSound();
+        MessageDlg(ex.Message, TMsgDlgType::mtWarning, mbOK);
         return false;
     } catch (const std::exception& ex) {
         MessageDlg(MessageOperationAnnulee + ExceptionMessage(ex), TMsgDlgType::mtWarning, mbOK);

@@ -2,7 +2,6 @@
 
 #include "Dialogs.h"
 #include "QuestionFermeture.h"
-#include "DonneesProportions.h"
 #include "Exceptions.h"
 #include "MenuRegistry.h"
 #include "SaisieNombre.h"
@@ -59,6 +58,7 @@ void TFormAjustementProportions::Preparer(const TCDevoir* D1, const TCDevoir* D2
     Devoir2 = D2;
     Appel = appel;
     Executed = false;
+    W1 = W2 = 0;
     LabelDevoir1->setText(D1 ? D1->GetIntitule() : QString());
     LabelDevoir2->setText(D2 ? D2->GetIntitule() : QString());
     const QLocale l;
@@ -66,12 +66,14 @@ void TFormAjustementProportions::Preparer(const TCDevoir* D1, const TCDevoir* D2
     JvValidateEditDevoir2->setText(D2 ? l.toString(D2->GetProportion(), 'f', 2) : QString());
 }
 
-bool TFormAjustementProportions::Ajuster(QWidget* owner, const TCDevoir* D1, const TCDevoir* D2, quint8 Appel)
+bool TFormAjustementProportions::Ajuster(QWidget* owner, const TCDevoir* D1, const TCDevoir* D2, quint8 Appel, double& W1, double& W2)
 {
     TFormAjustementProportions dialogue(owner);
     dialogue.Preparer(D1, D2, Appel);
     CenterForm(&dialogue);
     ShowModal(&dialogue);
+    W1 = dialogue.W1;
+    W2 = dialogue.W2;
     return dialogue.Executed;
 }
 
@@ -95,11 +97,12 @@ void TFormAjustementProportions::ButtonEnregistrerClick()
         if (!Devoir1 || !Devoir2) throw Exception(QStringLiteral("Aucun devoir à ajuster."));
         if (!Poids(w1, w2) || !ProportionsAjustementValides(w1, w2))
             throw Exception(QStringLiteral("Les deux proportions doivent être supérieures à 0 et leur somme égale à 100."));
-        AjusterProportions(*Devoir1, *Devoir2, w1, w2, Appel);
     } catch (const std::exception& e) {
         MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
         return;
     }
+    W1 = w1;
+    W2 = w2;
     Executed = true;
     accept();
 }

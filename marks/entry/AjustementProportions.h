@@ -1,9 +1,11 @@
 #pragma once
-// The dialog that re-weights the two assignments left to a subject of a class, for the whole class,
-// inside the transaction of its opener (the cancellation of an assignment, the dispensation of a
-// whole class). Its save is allowed only when both weights are above 0 and add up to 100
-// (compared in hundredths); its writes are AjusterProportions' (DonneesProportions). Executed then
-// tells the opener that it may commit.
+// The dialog that asks the new weights of the two assignments left to a subject of a class, for the
+// whole class (the cancellation of an assignment, the dispensation of a whole class). It is asked
+// before its opener's transaction, so that nothing stays locked while it is open; its save is
+// allowed only when both weights are above 0 and add up to 100 (compared in hundredths). Executed
+// then tells the opener that the weights (W1, W2) were given; the opener's save writes them under
+// its locks (AjusterProportions, DonneesProportions), once it has checked that the assignments are
+// still as the dialog showed them.
 
 #include <QDialog>
 
@@ -23,6 +25,7 @@ public:
     const TCDevoir* Devoir1 = nullptr;
     const TCDevoir* Devoir2 = nullptr;
     bool Executed = false;
+    double W1 = 0, W2 = 0;  // the weights given, once Executed
     quint8 Appel = 0;  // 0 cancellation of an assignment, 1 dispensation of a whole class
 
     QLabel* LabelDevoir1;
@@ -38,9 +41,9 @@ public:
     void ButtonEnregistrerClick();
     void done(int r) override;
 
-    // Shows the dialog for the two assignments inside the opener's transaction; true when the new
-    // weights were saved.
-    static bool Ajuster(QWidget* owner, const TCDevoir* D1, const TCDevoir* D2, quint8 Appel);
+    // Shows the dialog for the two assignments (outside any transaction); true, with the weights
+    // in W1 and W2, when they were given.
+    static bool Ajuster(QWidget* owner, const TCDevoir* D1, const TCDevoir* D2, quint8 Appel, double& W1, double& W2);
 
 private:
     bool Poids(double& W1, double& W2) const;

@@ -2,10 +2,10 @@
 
 #include "Dialogs.h"
 #include "QuestionFermeture.h"
-#include "DonneesProportions.h"
 #include "Exceptions.h"
 #include "MenuRegistry.h"
 #include "SaisieNombre.h"
+#include "TALVENFonctionsU.h"
 #include "TalvenUtils.h"
 #include "UniteCDevoir.h"
 #include "UniteFonctionReport.h"
@@ -104,17 +104,34 @@ TCorrigeProportionForm::TCorrigeProportionForm(QWidget* owner) : QDialog(owner)
 
 void TCorrigeProportionForm::Preparer(quint8 Appel, const QList<const TCDevoir*>& Devoirs)
 {
-    appel = Appel;
-    ListeDevoirs.clear();
-    idsDevoirs_.clear();
-    QStringList titres{QStringLiteral("Matricule"), QStringLiteral("Nom(s) et Prénom(s)")};
+    QStringList titres;
+    QList<int> ids;
     for (int i = 0; i < 3; ++i) {
         const TCDevoir* d = i < Devoirs.size() ? Devoirs[i] : nullptr;
         titres << (d ? d->GetIntitule() : QString());
-        idsDevoirs_ << (d ? d->GetId() : 0);
+        ids << (d ? d->GetId() : 0);
     }
+    Colonnes(Appel, titres, ids);
+}
+
+void TCorrigeProportionForm::Preparer(quint8 Appel, const QList<TDevoirConfigure>& Devoirs)
+{
+    QStringList titres;
+    QList<int> ids;
+    for (int i = 0; i < 3; ++i) {
+        titres << (i < Devoirs.size() ? Devoirs[i].Intitule : QString());
+        ids << (i < Devoirs.size() ? Devoirs[i].Id : 0);
+    }
+    Colonnes(Appel, titres, ids);
+}
+
+void TCorrigeProportionForm::Colonnes(quint8 Appel, const QStringList& Titres, const QList<int>& Ids)
+{
+    appel = Appel;
+    ListeDevoirs.clear();
+    idsDevoirs_ = Ids;
     StringGridDonnee->setRowCount(0);
-    StringGridDonnee->setHorizontalHeaderLabels(titres);
+    StringGridDonnee->setHorizontalHeaderLabels(QStringList{QStringLiteral("Matricule"), QStringLiteral("Nom(s) et Prénom(s)")} + Titres);
     StringGridDonnee->setColumnWidth(0, 80);
     StringGridDonnee->setColumnWidth(1, 320);
     for (int c = 2; c <= 4; ++c) StringGridDonnee->setColumnWidth(c, 75);
@@ -155,18 +172,26 @@ int TCorrigeProportionForm::NombreEleves() const
     return StringGridDonnee->rowCount();
 }
 
-bool TCorrigeProportionForm::Remplir(quint8 Appel, const QList<QPair<QString, QString>>& Eleves, const QString& CodeMatiere,
-                                     const QString& Sequence, const QList<const TCDevoir*>& Devoirs)
+bool TCorrigeProportionForm::Remplir(quint8 Appel, TPartageProportions& Partage)
 {
-    Preparer(Appel, Devoirs);
-    QStringList matricules;
-    for (const auto& e : Eleves) matricules << e.first;
-    const QMap<QString, QVector<TElement>> manuels = CorrigeProportionsClasse(matricules, CodeMatiere, Sequence, 3, Devoirs);
-    for (const auto& e : Eleves)
-        if (manuels.contains(e.first)) AjouterEleve(e.first, e.second, manuels.value(e.first));
+    Preparer(Appel, Partage.Devoirs);
+    partage_ = &Partage;
+    for (const TElevePartage& e : Partage.Eleves) AjouterEleve(e.Matricule, e.Nom, e.Elements);
     if (NombreEleves() == 0) return false;
     MenuOuverture::Legende(this, QStringLiteral(" - Correction des proportions"));
     return true;
+}
+
+bool TCorrigeProportionForm::Demander(QWidget* Owner, quint8 Appel, TPartageProportions& Partage)
+{
+    bool enregistre = true;
+    TCorrigeProportionForm form(Owner);
+    form.CorrectionProportionEffectuee = &enregistre;
+    if (!form.Remplir(Appel, Partage)) return true;
+    enregistre = false;
+    CenterForm(&form);
+    ShowModal(&form);
+    return enregistre;
 }
 
 bool TCorrigeProportionForm::EstCelluleModifiable(int row, int col) const
@@ -254,15 +279,17 @@ void TCorrigeProportionForm::ButtonEnregistrerClick()
                         rapport);
             return;
         }
-        QList<QPair<int, double>> poids;
+        // The answer: each counted mark's weight, by student and assignment. The opener's save
+        // writes it, under its locks.
+        QMap<QString, QMap<int, double>> poids;
         for (int r = 0; r < StringGridDonnee->rowCount(); ++r)
             for (int c = 2; c <= 4; ++c) {
                 if (!EstCelluleModifiable(r, c)) continue;
                 double v = 0;
                 LireNombreSaisi(StringGridDonnee->item(r, c)->text(), v);
-                poids.append({ListeDevoirs.value(Cle(r + 1, c)).GetIdNote(), v});
+                poids[StringGridDonnee->item(r, 0)->text().toUpper()].insert(ListeDevoirs.value(Cle(r + 1, c)).GetIdProportion(), v);
             }
-        EnregistrerProportionsNotes(poids);
+        if (partage_) partage_->Poids = poids;
         if (CorrectionProportionEffectuee) *CorrectionProportionEffectuee = true;
     } catch (const std::exception& e) {
         MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);

@@ -1,8 +1,10 @@
 #pragma once
 // The grid in which the user shares by hand the weights of the marks of students dispensed from
-// one of three assignments, inside the transaction of the form that opened it (the marks entry,
-// the consultation, the import). Its save writes the weights in that transaction and sets the
-// opener's flag; closing without a save leaves the flag false, and the opener rolls back.
+// one of three assignments: the question of a save (the marks entry, the one-student grid, the
+// consultation's dispensation, the import), asked before its transaction (PrevoirPartage) so that
+// nothing stays locked while it is open. Its save takes the weights into the question's answer and
+// sets the opener's flag; the opener's save writes them under its locks (AppliquerPartage).
+// Closing without a save leaves the flag false, and the opener saves nothing.
 
 #include "UniteFonctionReport_notes.h"
 
@@ -34,14 +36,17 @@ public:
 
     // Titles of the assignments (columns 2 to 4) and their ids (first to column 2, second to 3).
     void Preparer(quint8 Appel, const QList<const TCDevoir*>& Devoirs);
+    void Preparer(quint8 Appel, const QList<TDevoirConfigure>& Devoirs);
     // One student's row; a weight cell per mark, "Disp" for a dispensed one.
     void AjouterEleve(const QString& Matricule, const QString& Nom, const QVector<TElement>& Elements);
     int NombreEleves() const;
 
-    // Fills the form with the students (matricule, name) whose weights the correction cannot repair
-    // alone, after repairing the others. Returns false, with the form left empty, when there is none.
-    bool Remplir(quint8 Appel, const QList<QPair<QString, QString>>& Eleves, const QString& CodeMatiere,
-                 const QString& Sequence, const QList<const TCDevoir*>& Devoirs);
+    // Fills the form with the question's students; its save gives Partage its answer (Partage must
+    // outlive the form). Returns false, with the form left empty, when nobody is asked about.
+    bool Remplir(quint8 Appel, TPartageProportions& Partage);
+    // Asks the question in a form of its own, modal over Owner: true once its weights were saved
+    // (Partage holds them), false when it was closed without a save. Nobody asked about: true.
+    static bool Demander(QWidget* Owner, quint8 Appel, TPartageProportions& Partage);
 
     // The students whose weights do not add up to 100 (or 0), as the refusal lists them; empty when
     // the grid may be saved. Raises for a cell that is not a number.
@@ -59,6 +64,8 @@ public:
     void done(int r) override;
 
 private:
+    void Colonnes(quint8 Appel, const QStringList& Titres, const QList<int>& Ids);
+    TPartageProportions* partage_ = nullptr;
     QList<int> idsDevoirs_;
     bool chargement_ = false;
 };

@@ -4,7 +4,29 @@
 #include "TQDataModuleU.h"
 #include "UniteCDevoir.h"
 
+#include <algorithm>
 #include <utility>
+
+TAjustementPrepare PreparerAjustement(const QString& Classe, const QString& Matiere, const QString& Sequence,
+                                      const QList<const TCDevoir*>& Devoirs, const TCDevoir* D1, const TCDevoir* D2)
+{
+    TAjustementPrepare p;
+    p.Lus = LireDevoirsConfiguration(Classe, Matiere, Sequence);
+    QList<int> lus, listes;
+    for (const TDevoirConfigure& d : p.Lus) lus << d.Id;
+    for (const TCDevoir* d : Devoirs)
+        if (d) listes << d->GetId();
+    std::sort(listes.begin(), listes.end());
+    if (!D1 || !D2 || lus != listes)
+        throw TPartagePerime(QStringLiteral("Les devoirs de la matière ") + Matiere + QStringLiteral(" en séquence ") + Sequence +
+                             QStringLiteral(" ont été modifiés sur un autre poste depuis l'ouverture de cette fenêtre.\r\nRien n'a été "
+                                            "enregistré : fermez puis rouvrez la fenêtre."));
+    for (const TDevoirConfigure& d : p.Lus) {
+        if (d.Id == D1->GetId()) p.Premier = std::make_shared<const TCDevoir>(d.Id, d.Intitule, d.Proportion);
+        if (d.Id == D2->GetId()) p.Second = std::make_shared<const TCDevoir>(d.Id, d.Intitule, d.Proportion);
+    }
+    return p;
+}
 
 void AjusterProportions(const TCDevoir& Devoir1, const TCDevoir& Devoir2, double W1, double W2, quint8 Appel)
 {
@@ -23,11 +45,4 @@ void AjusterProportions(const TCDevoir& Devoir1, const TCDevoir& Devoir2, double
     TTQDataModule::Exec(TQDataModule->SQLQuery1, maj,
                         {{QStringLiteral("ID_AUTRE"), Devoir2.GetId()}, {QStringLiteral("PROPORTION"), W1},
                          {QStringLiteral("ID_PROPORTION"), Devoir1.GetId()}});
-}
-
-void EnregistrerProportionsNotes(const QList<QPair<int, double>>& Poids)
-{
-    for (const auto& [idNote, poids] : Poids)
-        TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("UPDATE note SET PROPORTION = :PROPORTION WHERE ID = :ID"),
-                            {{QStringLiteral("PROPORTION"), poids}, {QStringLiteral("ID"), idNote}});
 }

@@ -410,23 +410,17 @@ void TFormSaisieNotes::AnnulerDispenseToutLeMondeClick()
     }
 }
 
-void TFormSaisieNotes::CorrigeProportion()
+bool TFormSaisieNotes::CorrigeProportion(const TSaisieNotesDevoir& S, TPartageProportions& Partage)
 {
-    if (SG1->rowCount() == 0 || NombreDeDevoirs < 2) return;
-    const int n = GetNombreDevoirsSaisis(SG1->item(0, 0)->text(), Matiere, Sequence);
-    if (n != NombreDeDevoirs) return;
-    QStringList matricules;
-    for (const auto& e : Eleves()) matricules << e.first;
-    if (NombreDeDevoirs == 2) {
-        CorrigeProportionsClasse(matricules, Matiere, Sequence, 2, TousLesDevoirs);
-        return;
-    }
+    Partage = PrevoirPartageSaisie(S, NombreDeDevoirs);
+    if (Partage.Vide()) return true;
+    CorrectionProportionEffectuee = false;
     TCorrigeProportionForm form(this);
     form.CorrectionProportionEffectuee = &CorrectionProportionEffectuee;
-    if (!form.Remplir(0, Eleves(), Matiere, Sequence, TousLesDevoirs)) return;
-    CorrectionProportionEffectuee = false;
+    if (!form.Remplir(0, Partage)) return CorrectionProportionEffectuee = true;
     CenterForm(&form);
     ShowModal(&form);
+    return CorrectionProportionEffectuee;
 }
 
 bool TFormSaisieNotes::BitBtnEnregistrerClick()
@@ -459,25 +453,45 @@ bool TFormSaisieNotes::BitBtnEnregistrerClick()
                  QStringLiteral("Ajout des notes de : ") + LibelleMatiere + QStringLiteral("--") + Classe + QStringLiteral("--") +
                      QStringLiteral("Séquence ") + Sequence,
                  QStringLiteral("Ajout"), QStringLiteral("Gestion des notes")};
+    // The question first: nothing is locked while the user answers it. Closed unsaved, the grid keeps
+    // what was typed and nothing is stored (the grid said so).
+    TPartageProportions partage;
+    try {
+        if (!CorrigeProportion(saisie, partage)) return false;
+    } catch (const std::exception& e) {
+        CorrectionProportionEffectuee = true;
+        MessageDlg(MessageOperationAnnulee + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        return false;
+    }
+    CorrectionProportionEffectuee = true;
     QStringList enConflit;
     int enregistrees = 0;
-    const bool ok = EcrireEnTransaction(
-        [&] {
-            enConflit.clear();
-            try {
-                enregistrees = EnregistrerNotesDevoir(saisie, [this] {
-                    CorrectionProportionEffectuee = true;
-                    CorrigeProportion();
-                    if (!CorrectionProportionEffectuee)
-                        throw Exception(QStringLiteral("Les proportions n'ont pas été corrigées : aucune note n'a été enregistrée."));
-                });
-            } catch (const TConflitNotes& c) {
-                enConflit = c.Matricules;
-                throw;
-            }
-        },
-        ligne, true);
+    bool ok = true;
+    try {
+        ExecuterEnTransaction(
+            [&] {
+                enConflit.clear();
+                try {
+                    enregistrees = EnregistrerNotesDevoir(
+                        saisie, [&] { CorrigerProportionsSaisie(saisie, NombreDeDevoirs, TousLesDevoirs, partage); });
+                } catch (const TConflitNotes& c) {
+                    enConflit = c.Matricules;
+                    throw;
+                }
+            },
+            ligne);
+    } catch (const TPartagePerime& e) {
+        // The answer no longer fits what the other workstations left: nothing stored, the grid as typed.
+        PlayFailureSound();
+        MessageDlg(e.Message, TMsgDlgType::mtWarning, mbOK);
+        return false;
+    } catch (const std::exception& e) {
+        PlayFailureSound();
+        MessageDlg(MessageOperationAnnulee + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        ok = false;
+    }
     if (ok) {
+        PlaySuccessSound();
         Appel = 2;
         InitStringGrid();
         MessageDlg(MessageNotesEnregistrees(enregistrees), TMsgDlgType::mtInformation, mbOK);

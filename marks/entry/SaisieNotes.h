@@ -9,7 +9,8 @@
 // only where it still holds the value the grid loaded (another workstation may have saved
 // meanwhile): otherwise nothing is saved, the message names the students and the grid reloads,
 // keeping what was typed for the others. The writes are EnregistrerNotesDevoir's: two saves of
-// one class, subject and sequence run one after the other.
+// one class, subject and sequence run one after the other. The weights a save leaves to share by
+// hand are asked before its transaction, never while it holds its locks.
 //
 // A mark is typed with "," or "." alike; -1 dispenses the student; a text that is not a mark, a
 // mark above 20, another negative one or one of more than two decimals is refused with a message,
@@ -31,6 +32,8 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 class TCDevoir;
+struct TPartageProportions;
+struct TSaisieNotesDevoir;
 
 // The first refusal of a typed mark, empty when the text is a mark (Valeur receives it): a text
 // that is not a number ("," and "." alike as the separator), a mark above 20, a negative one other
@@ -123,9 +126,13 @@ public:
 
     void DispenserToutLeMondeClick();
     void AnnulerDispenseToutLeMondeClick();
-    // The save; true when committed.
+    // The save; true when committed. The weight correction's question, if any, is asked first
+    // (CorrigeProportion); the transaction follows, and writes the answer once it has checked,
+    // under its locks, that the marks and the assignments are still as the question showed them.
     bool BitBtnEnregistrerClick();
-    void CorrigeProportion();
+    // The question of the save S, before its transaction: the correction grid for the students
+    // whose weights must be shared by hand (three assignments). False when it was closed unsaved.
+    bool CorrigeProportion(const TSaisieNotesDevoir& S, TPartageProportions& Partage);
 
     // The students (matricule, name) of the grid, in grid order.
     QList<QPair<QString, QString>> Eleves() const;

@@ -9,7 +9,11 @@
 #include "UniteFonctionReport.h"
 #include "UniteFonctionReport_internal.h"
 
+#include <QSet>
+
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
 const QString MessageAnnule = QStringLiteral("Une erreur est survenue. Opération annulée.\r\n");
@@ -159,6 +163,158 @@ QMap<QString, QVector<TElement>> CorrigeProportionsClasse(const QStringList& Mat
     PoidsCent(cent);
     PoidsConfigures(configures, Devoirs, NbDevoirs);
     return manuels;
+}
+
+namespace {
+
+QList<TDevoirConfigure> DevoirsConfiguration(const QString& Classe, const QString& Matiere, const QString& Sequence, bool Verrouiller)
+{
+    TEntityQuery q(QStringLiteral("providerdonneeDevoirsConfiguration"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT P.id, P.intitule, P.proportion FROM config_nb_devoir_seq C "
+                                               "INNER JOIN proportion_devoirs P ON P.idconfig = C.id"),
+                                QStringLiteral("WHERE C.classe = :classe AND C.matiere = :matiere AND C.`sequence` = :sequence ORDER BY P.id") +
+                                    (Verrouiller ? QStringLiteral(" LOCK IN SHARE MODE") : QString())},
+                               {{QStringLiteral("classe"), Classe}, {QStringLiteral("matiere"), Matiere}, {QStringLiteral("sequence"), Sequence}});
+    QList<TDevoirConfigure> devoirs;
+    for (d.First(); !d.Eof(); d.Next())
+        devoirs.append({d.FieldByName(QStringLiteral("id")).AsInteger(), d.FieldByName(QStringLiteral("intitule")).AsString(),
+                        d.FieldByName(QStringLiteral("proportion")).AsFloat()});
+    return devoirs;
+}
+
+// A student's marks as the question compares them: assignment, counted or not, weight in hundredths.
+QList<std::tuple<int, bool, qint64>> Empreinte(const QVector<TElement>& Elements)
+{
+    QList<std::tuple<int, bool, qint64>> l;
+    for (const TElement& e : Elements)
+        if (e.GetIdNote() != 0) l.append({e.GetIdProportion(), e.IsModifiable(), Centiemes(e.GetProportion())});
+    std::sort(l.begin(), l.end());
+    return l;
+}
+
+// "matricule - names" of the students, as the grids show them, in the order given.
+QStringList LignesEleves(const QStringList& Matricules)
+{
+    QMap<QString, QVariant> p;
+    const QString in = InListe(Matricules, p, QStringLiteral("e"));
+    QMap<QString, QString> noms;
+    TEntityQuery q(QStringLiteral("ProviderDonneeNomsElevesPartage"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT mat, TRIM(CONCAT(nom, ' ', IF(pnom IS NULL, '', pnom))) AS noms FROM personne "
+                                               "WHERE mat IN (") + in + QLatin1Char(')')},
+                               p);
+    for (d.First(); !d.Eof(); d.Next())
+        noms.insert(d.FieldByName(QStringLiteral("mat")).AsString().toUpper(), d.FieldByName(QStringLiteral("noms")).AsString());
+    QStringList lignes;
+    for (const QString& m : Matricules) lignes << m + QStringLiteral(" - ") + noms.value(m.toUpper());
+    return lignes;
+}
+
+} // namespace
+
+QList<TDevoirConfigure> LireDevoirsConfiguration(const QString& Classe, const QString& Matiere, const QString& Sequence)
+{
+    return DevoirsConfiguration(Classe, Matiere, Sequence, false);
+}
+
+void VerifierDevoirsInchanges(const QString& Classe, const QString& CodeMatiere, const QString& Sequence,
+                              const QList<TDevoirConfigure>& Lus)
+{
+    const QList<TDevoirConfigure> actuels = DevoirsConfiguration(Classe, CodeMatiere, Sequence, true);
+    bool memes = actuels.size() == Lus.size();
+    for (int i = 0; memes && i < actuels.size(); ++i)
+        memes = actuels[i].Id == Lus[i].Id && Centiemes(actuels[i].Proportion) == Centiemes(Lus[i].Proportion);
+    if (memes) return;
+    throw TPartagePerime(QStringLiteral("Les devoirs de la matière ") + CodeMatiere + QStringLiteral(" en séquence ") + Sequence +
+                         QStringLiteral(" (leur nombre ou leurs proportions) ont été modifiés sur un autre poste pendant que vous "
+                                        "répondiez.\r\nRien n'a été enregistré : recommencez l'opération, la question vous sera posée "
+                                        "d'après les devoirs actuels."));
+}
+
+QMap<QString, QVector<TElement>> NotesApres(const QStringList& Matricules, const QString& CodeMatiere, const QString& Sequence,
+                                            const QList<TChangementNote>& Changements)
+{
+    QMap<QString, QVector<TElement>> notes;
+    const QMap<QString, QVector<TElement>> lus = LireElements(Matricules, CodeMatiere, Sequence);
+    for (auto it = lus.constBegin(); it != lus.constEnd(); ++it) notes[it.key().toUpper()] += it.value();
+    for (const TChangementNote& c : Changements) {
+        QVector<TElement>& e = notes[c.Matricule.toUpper()];
+        const bool compte = Centiemes(c.Poids) != 0;
+        auto x = std::find_if(e.begin(), e.end(), [&](const TElement& t) { return t.GetIdProportion() == c.IdProportion; });
+        if (x == e.end()) {
+            e.append(TElement(c.IdProportion, -1, 0, compte ? c.Poids : 0, compte));
+        } else {
+            x->SetProportion(compte ? c.Poids : 0);
+            x->SetModifiable(compte);
+        }
+    }
+    for (QVector<TElement>& e : notes)
+        std::stable_sort(e.begin(), e.end(), [](const TElement& a, const TElement& b) { return a.GetIdProportion() < b.GetIdProportion(); });
+    return notes;
+}
+
+TPartageProportions PrevoirPartage(const QString& Classe, const QString& CodeMatiere, const QString& Sequence,
+                                   const QList<QPair<QString, QString>>& Eleves, const QMap<QString, QVector<TElement>>& Notes)
+{
+    TPartageProportions p;
+    p.Classe = Classe;
+    p.Matiere = CodeMatiere;
+    p.Sequence = Sequence;
+    for (const auto& [matricule, nom] : Eleves) {
+        const QVector<TElement> e = Notes.value(matricule.toUpper());
+        if (DecisionProportions(e, 3).genre == TDecisionProportions::Manuelle) p.Eleves.append({matricule, nom, e});
+    }
+    if (!p.Eleves.isEmpty()) p.Devoirs = LireDevoirsConfiguration(Classe, CodeMatiere, Sequence);
+    return p;
+}
+
+bool AppliquerPartage(const QString& Classe, const QString& CodeMatiere, const QString& Sequence, const QStringList& Matricules,
+                      const QList<const TCDevoir*>& Devoirs, const TPartageProportions* Partage)
+{
+    if (Partage && !Partage->Vide()) VerifierDevoirsInchanges(Classe, CodeMatiere, Sequence, Partage->Devoirs);
+    const QMap<QString, QVector<TElement>> manuels = CorrigeProportionsClasse(Matricules, CodeMatiere, Sequence, 3, Devoirs);
+    if (!Partage) return manuels.isEmpty();
+    // Who needs a share now, against who was asked about, with the marks the question showed.
+    QMap<QString, QPair<QString, QVector<TElement>>> maintenant;  // upper-case matricule -> matricule, marks
+    for (auto it = manuels.constBegin(); it != manuels.constEnd(); ++it) maintenant.insert(it.key().toUpper(), {it.key(), it.value()});
+    QStringList changes;
+    QSet<QString> demandes;
+    for (const TElevePartage& e : Partage->Eleves) {
+        demandes.insert(e.Matricule.toUpper());
+        const auto it = maintenant.constFind(e.Matricule.toUpper());
+        if (it == maintenant.constEnd() || Empreinte(it->second) != Empreinte(e.Elements)) changes << e.Matricule;
+    }
+    for (auto it = maintenant.constBegin(); it != maintenant.constEnd(); ++it)
+        if (!demandes.contains(it.key())) changes << it->first;
+    if (!changes.isEmpty())
+        throw TPartagePerime(QStringLiteral("Les notes des élèves suivants en ") + CodeMatiere + QStringLiteral(" (séquence ") + Sequence +
+                             QStringLiteral(") ont changé sur un autre poste pendant que vous répondiez à la correction des proportions :"
+                                            "\r\n --> ") +
+                             LignesEleves(changes).join(QStringLiteral("\r\n --> ")) +
+                             QStringLiteral("\r\nRien n'a été enregistré : recommencez l'opération, la correction vous sera demandée "
+                                            "d'après leurs notes actuelles."));
+    // The answer, in one statement.
+    QMap<QString, QVariant> p;
+    QStringList cas, ids;
+    for (const TElevePartage& e : Partage->Eleves) {
+        const QMap<int, double> reponse = Partage->Poids.value(e.Matricule.toUpper());
+        for (const TElement& x : maintenant.value(e.Matricule.toUpper()).second) {
+            if (x.GetIdNote() == 0 || !x.IsModifiable()) continue;
+            if (!reponse.contains(x.GetIdProportion()))
+                throw Exception(QStringLiteral("La correction des proportions ne donne pas le poids de chaque note de ") + e.Matricule +
+                                QLatin1Char('.'));
+            const QString n = QString::number(ids.size());
+            cas << QStringLiteral("WHEN :i%1 THEN :p%1").arg(n);
+            p.insert(QStringLiteral("i") + n, x.GetIdNote());
+            p.insert(QStringLiteral("p") + n, reponse.value(x.GetIdProportion()));
+            ids << QStringLiteral(":i") + n;
+        }
+    }
+    if (!ids.isEmpty())
+        TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                            QStringLiteral("UPDATE note SET PROPORTION = CASE ID ") + cas.join(QLatin1Char(' ')) +
+                                QStringLiteral(" END WHERE ID IN (") + ids.join(QLatin1Char(',')) + QLatin1Char(')'),
+                            p);
+    return true;
 }
 
 void CorrigeProportionsConfigurations(const QStringList& IdConfigs)
@@ -483,4 +639,41 @@ void EnregistrerNotesDevoir(const TSaisieNotesDevoir& Nouvelles, const TSaisieNo
     Modifier(Modifiees);
     if (Correction) Correction();
     CalculNotesSequentiellesMatiere(Nouvelles.Sequence, Nouvelles.Classe, Nouvelles.Matiere);
+}
+
+TPartageProportions PrevoirPartageSaisie(const TSaisieNotesDevoir& S, int NombreDeDevoirs)
+{
+    TPartageProportions vide;
+    vide.Classe = S.Classe;
+    vide.Matiere = S.Matiere;
+    vide.Sequence = S.Sequence;
+    if (S.Notes.isEmpty() || NombreDeDevoirs != 3) return vide;
+    QStringList matricules;
+    QList<QPair<QString, QString>> eleves;
+    QList<TChangementNote> changements;
+    for (const TNoteGrille& n : S.Notes) {
+        matricules << n.Matricule;
+        eleves.append({n.Matricule, n.Nom});
+        if (S.Insertion || Changee(n)) changements.append({n.Matricule, S.IdDevoir, n.Valeur < 0 ? 0.0 : S.Poids});
+    }
+    const QMap<QString, QVector<TElement>> notes = NotesApres(matricules, S.Matiere, S.Sequence, changements);
+    int premier = 0;
+    for (const TElement& e : notes.value(S.Notes.first().Matricule.toUpper()))
+        if (e.GetIdNote() != 0) ++premier;
+    if (premier != NombreDeDevoirs) return vide;
+    return PrevoirPartage(S.Classe, S.Matiere, S.Sequence, eleves, notes);
+}
+
+void CorrigerProportionsSaisie(const TSaisieNotesDevoir& S, int NombreDeDevoirs, const QList<const TCDevoir*>& Devoirs,
+                               const TPartageProportions& Partage)
+{
+    QStringList matricules;
+    if (!S.Notes.isEmpty() && NombreDeDevoirs > 1 &&
+        GetNombreDevoirsSaisis(S.Notes.first().Matricule, S.Matiere, S.Sequence) == NombreDeDevoirs)
+        for (const TNoteGrille& n : S.Notes) matricules << n.Matricule;
+    if (NombreDeDevoirs == 2) {
+        CorrigeProportionsClasse(matricules, S.Matiere, S.Sequence, 2, Devoirs);
+    } else if (NombreDeDevoirs == 3) {
+        AppliquerPartage(S.Classe, S.Matiere, S.Sequence, matricules, Devoirs, &Partage);
+    }
 }

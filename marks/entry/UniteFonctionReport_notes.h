@@ -8,6 +8,7 @@
 // dispensed from every assignment. Weights are compared in hundredths. Every routine here runs on
 // the data module's connection inside the caller's transaction and writes no journal row.
 
+#include "EcritureEnTransaction.h"
 #include "Exceptions.h"
 
 #include <QComboBox>
@@ -79,6 +80,90 @@ bool CorrigeProportionsEleve(const QString& Matricule, const QString& CodeMatier
 QMap<QString, QVector<TElement>> CorrigeProportionsClasse(const QStringList& Matricules, const QString& CodeMatiere,
                                                           const QString& Sequence, int NbDevoirs,
                                                           const QList<const TCDevoir*>& Devoirs);
+
+// ---------------------------------------------------------------------------------------------
+// The weights shared by hand, asked before the save that needs them.
+//
+// A save whose weight correction needs the user's choice (a student dispensed from one of three
+// assignments whose two other weights do not add up to 100) asks it before its transaction, so that
+// no row stays locked while the user answers: from the marks stored now and the changes the save
+// will make, PrevoirPartage foresees who will need a share, and the correction grid takes the
+// answer. Inside the transaction, under the locks of the save and after its writes, AppliquerPartage
+// finds who needs a share from the marks as they then are and writes the answer only when the
+// assignments of the subject still have the weights the question showed and the students are those
+// asked about, with the same marks: otherwise it raises TPartagePerime, which says what changed,
+// and the save rolls back.
+
+// The assignments of a class's subject in a sequence, as read at one moment, by id.
+struct TDevoirConfigure {
+    int Id = 0;
+    QString Intitule;
+    double Proportion = 0;
+};
+QList<TDevoirConfigure> LireDevoirsConfiguration(const QString& Classe, const QString& Matiere, const QString& Sequence);
+
+// A change a save makes to a student's mark of an assignment: the mark takes this weight (0 when
+// the student is dispensed), or is inserted with it when he has none.
+struct TChangementNote {
+    QString Matricule;
+    int IdProportion = 0;
+    double Poids = 0;
+};
+
+// The marks of the students in the subject and sequence as a save will leave them: those stored
+// now (read without a lock) with the changes made, by upper-case matricule, by assignment. A mark
+// the save inserts has IdNote -1.
+QMap<QString, QVector<TElement>> NotesApres(const QStringList& Matricules, const QString& CodeMatiere, const QString& Sequence,
+                                            const QList<TChangementNote>& Changements);
+
+// One student whose weights the user shares by hand, with his marks as the question showed them.
+struct TElevePartage {
+    QString Matricule;
+    QString Nom;
+    QVector<TElement> Elements;
+};
+
+// A question of the weight correction and its answer.
+struct TPartageProportions {
+    QString Classe, Matiere, Sequence;
+    QList<TDevoirConfigure> Devoirs;  // the assignments as the question read them
+    QList<TElevePartage> Eleves;      // the students asked about, in the order given
+    // The answer: by upper-case matricule, the weight of each of his counted marks, by assignment.
+    QMap<QString, QMap<int, double>> Poids;
+    bool Vide() const { return Eleves.isEmpty(); }
+};
+
+// Asks the question (the correction grid): true once the user gave the weights (Poids), false
+// when he closed it without saving them.
+using TDemandePartage = std::function<bool(TPartageProportions& Partage)>;
+
+// The question, before the save and outside any transaction: of Eleves (matricule, name, in
+// order), those whose marks in Notes (NotesApres) leave three weights to share by hand. The
+// assignments of the subject are read with it.
+TPartageProportions PrevoirPartage(const QString& Classe, const QString& CodeMatiere, const QString& Sequence,
+                                   const QList<QPair<QString, QString>>& Eleves, const QMap<QString, QVector<TElement>>& Notes);
+
+// The answer no longer fits: a student asked about (or not asked about) has other marks or weights
+// now, or the assignments of the subject changed, since the question was read. Nothing is written;
+// the message says what changed.
+class TPartagePerime : public EEcritureAbandonnee {
+public:
+    using EEcritureAbandonnee::EEcritureAbandonnee;
+};
+
+// Inside the save's transaction, once its marks are written: the correction of three assignments
+// for Matricules (the weights that need no choice repaired, as CorrigeProportionsClasse), then the
+// answer of Partage written for the students who need a share. Raises TPartagePerime, nothing of
+// the answer written, when the assignments of the subject (locked here) or the students who need a
+// share are not as Partage asked about them. Without Partage (nobody may be asked), false when a
+// student needs a share, nothing written for him.
+bool AppliquerPartage(const QString& Classe, const QString& CodeMatiere, const QString& Sequence, const QStringList& Matricules,
+                      const QList<const TCDevoir*>& Devoirs, const TPartageProportions* Partage);
+
+// Raises TPartagePerime when the assignments of the subject, read and locked now, are no longer
+// those read before (their number, ids and weights).
+void VerifierDevoirsInchanges(const QString& Classe, const QString& CodeMatiere, const QString& Sequence,
+                              const QList<TDevoirConfigure>& Lus);
 
 // The correction of every student who has a dispensed mark (weight 0) in one of the set-ups (ids of
 // config_nb_devoir_seq), in a few statements whatever their number, each set-up with its own count
@@ -159,9 +244,19 @@ void VerifierElevesDeLaClasse(const QString& Classe, const QStringList& Matricul
 // students, before anything is written. Each stored mark changed writes its change-log row
 // (unless its Journaliser is false).
 // Correction (when given) runs between the writes and the recomputation: the weight correction,
-// which may ask the user and raises to stop the save. Returns the number of marks written (inserted,
-// or stored marks changed).
+// which raises to stop the save (it asks nothing: the question, if any, was asked before the
+// transaction). Returns the number of marks written (inserted, or stored marks changed).
 int EnregistrerNotesDevoir(const TSaisieNotesDevoir& S, const std::function<void()>& Correction = {});
+
+// The weight correction of a marks-entry grid's save (NombreDeDevoirs assignments, Devoirs in list
+// order), as the grid decides it: nothing unless the first student of the grid has a mark for
+// every assignment once the save is done. PrevoirPartageSaisie foresees, before the save, the
+// question of three assignments (the grid's students in grid order); CorrigerProportionsSaisie,
+// the Correction of EnregistrerNotesDevoir, repairs the weights of two assignments or writes the
+// answer of three (AppliquerPartage).
+TPartageProportions PrevoirPartageSaisie(const TSaisieNotesDevoir& S, int NombreDeDevoirs);
+void CorrigerProportionsSaisie(const TSaisieNotesDevoir& S, int NombreDeDevoirs, const QList<const TCDevoir*>& Devoirs,
+                               const TPartageProportions& Partage);
 // The same for new marks and stored marks of one assignment at once (an import from a workbook):
 // one lock, the inserts (Nouvelles), the updates (Modifiees), the correction, one recomputation.
 void EnregistrerNotesDevoir(const TSaisieNotesDevoir& Nouvelles, const TSaisieNotesDevoir& Modifiees,

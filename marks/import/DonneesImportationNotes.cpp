@@ -432,39 +432,157 @@ void CorrigerPoidsDeuxDevoirs(const QList<QPair<const TParamsImportNotes*, QStri
 }
 
 // The weight correction of the files of a class whose subject has two or three assignments, for
-// the imported students who now have all their marks (see TCorrectionTroisDevoirs): the students
-// found in one statement, the subjects of two assignments corrected together, then each subject of
-// three in turn.
-void CorrigerPoids(const QList<TImportes>& Fichiers, const TCorrectionTroisDevoirs& Correction)
+// the imported students who now have all their marks: the students found in one statement, the
+// subjects of two assignments corrected together, then each subject of three in turn with the
+// answer asked before the transaction (Partages, by file; none when nobody may be asked: a share
+// needed then stops the import).
+void CorrigerPoids(const QList<TImportes>& Fichiers, const QList<TPartageProportions>* Partages)
 {
     QList<const TImportes*> corriges;
-    for (const TImportes& f : Fichiers)
-        if ((f.P->Devoirs.size() == 2 || f.P->Devoirs.size() == 3) && !f.Matricules.isEmpty()) corriges << &f;
-    if (corriges.isEmpty()) return;
+    QList<int> rangs;  // of each file corrected in Fichiers
+    for (int i = 0; i < Fichiers.size(); ++i)
+        if ((Fichiers[i].P->Devoirs.size() == 2 || Fichiers[i].P->Devoirs.size() == 3) && !Fichiers[i].Matricules.isEmpty()) {
+            corriges << &Fichiers[i];
+            rangs << i;
+        }
     const QList<QSet<QString>> complets = NotesCompletes(corriges);
     QList<QPair<const TParamsImportNotes*, QStringList>> deux;
-    QList<QPair<const TImportes*, QStringList>> trois;
+    QList<QPair<int, QStringList>> trois;  // file, its students with every mark
     for (int i = 0; i < corriges.size(); ++i) {
         QStringList matricules;
         for (const QString& m : corriges[i]->Matricules)
             if (complets[i].contains(m.toUpper())) matricules << m;
-        if (matricules.isEmpty()) continue;
-        if (corriges[i]->P->Devoirs.size() == 2) deux.append({corriges[i]->P, matricules});
-        else trois.append({corriges[i], matricules});
-    }
-    CorrigerPoidsDeuxDevoirs(deux);
-    for (const auto& [f, matricules] : trois) {
-        const TParamsImportNotes& P = *f->P;
-        if (Correction) {
-            QList<QPair<QString, QString>> eleves;
-            for (const QString& m : matricules) eleves.append({m, f->Noms.value(m.toUpper())});
-            if (!Correction(eleves))
-                throw EEcritureAbandonnee(QStringLiteral("Les proportions n'ont pas été corrigées : aucune note n'a été importée."));
-        } else if (!CorrigeProportionsClasse(matricules, P.Matiere, P.Sequence, 3, P.Devoirs).isEmpty()) {
-            throw EEcritureAbandonnee(QStringLiteral("Les proportions de certains élèves doivent être corrigées à la main : aucune "
-                                                     "note n'a été importée."));
+        if (corriges[i]->P->Devoirs.size() == 2) {
+            if (!matricules.isEmpty()) deux.append({corriges[i]->P, matricules});
+        } else {
+            trois.append({rangs[i], matricules});
         }
     }
+    CorrigerPoidsDeuxDevoirs(deux);
+    for (const auto& [rang, matricules] : trois) {
+        const TParamsImportNotes& P = *Fichiers[rang].P;
+        const TPartageProportions* partage = Partages && rang < Partages->size() ? &(*Partages)[rang] : nullptr;
+        if (!AppliquerPartage(P.Classe, P.Matiere, P.Sequence, matricules, P.Devoirs, partage))
+            throw EEcritureAbandonnee(QStringLiteral("Les proportions de certains élèves doivent être corrigées à la main : aucune "
+                                                     "note n'a été importée."));
+    }
+}
+
+// The files of one class and sequence sorted against the class's students and their stored marks:
+// what each file inserts, changes and leaves, and the students it writes.
+struct TClassement {
+    QList<TBilanImportNotes> Bilans;
+    QList<TNouvelleNote> Nouvelles;
+    QList<TNoteChangee> Changees;
+    QList<TImportes> Importes;
+    QList<QList<TChangementNote>> Changements;  // by file: the marks it writes, for the weight correction
+};
+
+TClassement Classer(const QList<TFichierVerifie>& Lot, const QHash<QString, TEleveClasse>& eleves, bool droit)
+{
+    TClassement c;
+    for (const TFichierVerifie& f : Lot) {
+        const TParamsImportNotes& P = *f.P;
+        const int devoir = P.Devoir->GetId();
+        const double poids = P.Devoir->GetProportion();
+        const bool remplacer = P.MettreAJour && droit;
+        TBilanImportNotes bilan;
+        bilan.Classe = P.Classe;
+        bilan.LignesLues = int(f.Lecture.Notes.size());
+        for (auto it = eleves.constBegin(); it != eleves.constEnd(); ++it)
+            if (!P.EnRegleUniquement || it->EnRegle) ++bilan.ElevesClasse;
+        TImportes fichier{&P, {}, {}};
+        QList<TChangementNote> changements;
+        auto ignoree = [&](const TNoteImportee& n, const QString& raison) {
+            ++bilan.Ignorees;
+            bilan.DetailIgnorees.append({n.Ligne, n.Matricule, n.Nom, raison});
+        };
+        for (const TNoteImportee& n : f.Lecture.Notes) {
+            const QString cle = n.Matricule.toUpper();
+            const auto e = eleves.constFind(cle);
+            if (e == eleves.constEnd()) {
+                ++bilan.HorsClasse;
+                ignoree(n, QStringLiteral("hors de la classe ") + P.Classe + QStringLiteral(" (autre classe, matricule inconnu, exclu ou suspendu)"));
+                continue;
+            }
+            if (P.EnRegleUniquement && !e->EnRegle) {
+                ++bilan.PasEnRegle;
+                ignoree(n, QStringLiteral("pas en règle (seuls les élèves en règle sont importés)"));
+                continue;
+            }
+            fichier.Matricules << n.Matricule;
+            fichier.Noms.insert(cle, n.Nom);
+            const auto a = e->Notes.constFind(devoir);
+            if (a == e->Notes.constEnd()) {
+                c.Nouvelles.append({n.Matricule, Normale(n.Valeur), devoir, poids});
+                changements.append({n.Matricule, devoir, n.Valeur < 0 ? 0.0 : poids});
+                bilan.Inserees << n.Matricule;
+                ++bilan.Ajoutees;
+                if (n.Valeur < 0) ++bilan.Dispenses;
+                continue;
+            }
+            // A mark changes when its value differs from the value stored; a dispensed mark
+            // (weight 0) keeps its value, which re-imported leaves it dispensed.
+            const double stockee = a->GetNote();
+            if (Centiemes(a->GetProportion()) == 0 && n.Valeur < 0) {  // already dispensed
+                ++bilan.DejaDispenses;
+                bilan.DetailAutres.append({n.Ligne, n.Matricule, n.Nom, QStringLiteral("déjà dispensé")});
+                continue;
+            }
+            if (remplacer && Centiemes(Normale(n.Valeur)) == Centiemes(Normale(stockee))) {
+                ++bilan.Identiques;
+                ignoree(n, QStringLiteral("même note que celle déjà enregistrée"));
+                continue;
+            }
+            if (!remplacer) {
+                ++bilan.Gardees;
+                ignoree(n, QStringLiteral("note déjà enregistrée (") + QLocale().toString(Normale(stockee), 'g', QLocale::FloatingPointShortest) +
+                               QStringLiteral("), gardée"));
+                continue;
+            }
+            c.Changees.append({a->GetIdNote(), Normale(n.Valeur), Normale(stockee), poids});
+            changements.append({n.Matricule, devoir, n.Valeur < 0 ? 0.0 : poids});
+            ++bilan.Modifiees;
+            if (n.Valeur < 0) ++bilan.Dispenses;
+        }
+        bilan.DetailAutres += f.Lecture.Laissees;
+        std::sort(bilan.DetailAutres.begin(), bilan.DetailAutres.end(),
+                  [](const TLigneNonImportee& a, const TLigneNonImportee& b) { return a.Ligne < b.Ligne; });
+        c.Bilans << bilan;
+        c.Importes << fichier;
+        c.Changements << changements;
+    }
+    return c;
+}
+
+// The questions of the files whose subject has three assignments, before the transaction: the
+// students of each file who will have every mark once it is written and whose weights must then be
+// shared by hand, read from the marks as they are now (nothing locked). False when the user gave up
+// one of them.
+bool DemanderPartages(const QList<TFichierVerifie>& Lot, const QStringList& Devoirs, bool Droit, const TCorrectionTroisDevoirs& Correction,
+                      QList<TPartageProportions>& Partages)
+{
+    Partages.clear();
+    for (int i = 0; i < Lot.size(); ++i) Partages.append({Lot[i].P->Classe, Lot[i].P->Matiere, Lot[i].P->Sequence, {}, {}, {}});
+    bool trois = false;
+    for (const TFichierVerifie& f : Lot) trois = trois || f.P->Devoirs.size() == 3;
+    if (!trois) return true;
+    const TClassement c = Classer(Lot, ElevesDeLaClasse(Lot.first().P->Classe, Devoirs), Droit);
+    for (int i = 0; i < Lot.size(); ++i) {
+        const TParamsImportNotes& P = *Lot[i].P;
+        if (P.Devoirs.size() != 3 || c.Importes[i].Matricules.isEmpty()) continue;
+        const QMap<QString, QVector<TElement>> notes = NotesApres(c.Importes[i].Matricules, P.Matiere, P.Sequence, c.Changements[i]);
+        QList<QPair<QString, QString>> eleves;
+        for (const QString& m : c.Importes[i].Matricules) {
+            int nombre = 0;
+            for (const TElement& e : notes.value(m.toUpper()))
+                if (e.GetIdNote() != 0) ++nombre;
+            if (nombre >= P.Devoirs.size()) eleves.append({m, c.Importes[i].Noms.value(m.toUpper())});
+        }
+        Partages[i] = PrevoirPartage(P.Classe, P.Matiere, P.Sequence, eleves, notes);
+        if (!Partages[i].Vide() && !Correction(Partages[i])) return false;
+    }
+    return true;
 }
 
 // Writes the files of one class and sequence (distinct subjects) in one transaction with their
@@ -481,6 +599,12 @@ QList<TBilanImportNotes> EcrireLot(const QList<TFichierVerifie>& Lot, const TCor
     const QString classe = Lot.first().P->Classe;
     const QString sequence = Lot.first().P->Sequence;
     const bool droit = !s.IsEnseignant && s.CanWrite(NOTE_MODIFICATION);
+    QStringList devoirs;
+    for (const TFichierVerifie& f : Lot) devoirs << QString::number(f.P->Devoir->GetId());
+    // The weights to share by hand are asked first: nothing is locked while the user answers.
+    QList<TPartageProportions> partages;
+    if (Correction && !DemanderPartages(Lot, devoirs, droit, Correction, partages))
+        throw EEcritureAbandonnee(QStringLiteral("Les proportions n'ont pas été corrigées : aucune note n'a été importée."));
     QList<TBilanImportNotes> bilans;
     ExecuterEnTransaction([&] {
         bilans.clear();
@@ -498,84 +622,11 @@ QList<TBilanImportNotes> EcrireLot(const QList<TFichierVerifie>& Lot, const TCor
                         in + QStringLiteral(") FOR UPDATE")},
                    cle);
         }
-        QStringList devoirs;
-        for (const TFichierVerifie& f : Lot) devoirs << QString::number(f.P->Devoir->GetId());
-        const QHash<QString, TEleveClasse> eleves = ElevesDeLaClasse(classe, devoirs);
-
-        QList<TNouvelleNote> nouvelles;
-        QList<TNoteChangee> changees;
-        QList<TImportes> importes;
-        for (const TFichierVerifie& f : Lot) {
-            const TParamsImportNotes& P = *f.P;
-            const int devoir = P.Devoir->GetId();
-            const double poids = P.Devoir->GetProportion();
-            const bool remplacer = P.MettreAJour && droit;
-            TBilanImportNotes bilan;
-            bilan.Classe = P.Classe;
-            bilan.LignesLues = int(f.Lecture.Notes.size());
-            for (auto it = eleves.constBegin(); it != eleves.constEnd(); ++it)
-                if (!P.EnRegleUniquement || it->EnRegle) ++bilan.ElevesClasse;
-            TImportes fichier{&P, {}, {}};
-            auto ignoree = [&](const TNoteImportee& n, const QString& raison) {
-                ++bilan.Ignorees;
-                bilan.DetailIgnorees.append({n.Ligne, n.Matricule, n.Nom, raison});
-            };
-            for (const TNoteImportee& n : f.Lecture.Notes) {
-                const QString cle = n.Matricule.toUpper();
-                const auto e = eleves.constFind(cle);
-                if (e == eleves.constEnd()) {
-                    ++bilan.HorsClasse;
-                    ignoree(n, QStringLiteral("hors de la classe ") + P.Classe + QStringLiteral(" (autre classe, matricule inconnu, exclu ou suspendu)"));
-                    continue;
-                }
-                if (P.EnRegleUniquement && !e->EnRegle) {
-                    ++bilan.PasEnRegle;
-                    ignoree(n, QStringLiteral("pas en règle (seuls les élèves en règle sont importés)"));
-                    continue;
-                }
-                fichier.Matricules << n.Matricule;
-                fichier.Noms.insert(cle, n.Nom);
-                const auto a = e->Notes.constFind(devoir);
-                if (a == e->Notes.constEnd()) {
-                    nouvelles.append({n.Matricule, Normale(n.Valeur), devoir, poids});
-                    bilan.Inserees << n.Matricule;
-                    ++bilan.Ajoutees;
-                    if (n.Valeur < 0) ++bilan.Dispenses;
-                    continue;
-                }
-                // A mark changes when its value differs from the value stored; a dispensed mark
-                // (weight 0) keeps its value, which re-imported leaves it dispensed.
-                const double stockee = a->GetNote();
-                if (Centiemes(a->GetProportion()) == 0 && n.Valeur < 0) {  // already dispensed
-                    ++bilan.DejaDispenses;
-                    bilan.DetailAutres.append({n.Ligne, n.Matricule, n.Nom, QStringLiteral("déjà dispensé")});
-                    continue;
-                }
-                if (remplacer && Centiemes(Normale(n.Valeur)) == Centiemes(Normale(stockee))) {
-                    ++bilan.Identiques;
-                    ignoree(n, QStringLiteral("même note que celle déjà enregistrée"));
-                    continue;
-                }
-                if (!remplacer) {
-                    ++bilan.Gardees;
-                    ignoree(n, QStringLiteral("note déjà enregistrée (") + QLocale().toString(Normale(stockee), 'g', QLocale::FloatingPointShortest) +
-                                   QStringLiteral("), gardée"));
-                    continue;
-                }
-                changees.append({a->GetIdNote(), Normale(n.Valeur), Normale(stockee), poids});
-                ++bilan.Modifiees;
-                if (n.Valeur < 0) ++bilan.Dispenses;
-            }
-            bilan.DetailAutres += f.Lecture.Laissees;
-            std::sort(bilan.DetailAutres.begin(), bilan.DetailAutres.end(),
-                      [](const TLigneNonImportee& a, const TLigneNonImportee& b) { return a.Ligne < b.Ligne; });
-            bilans << bilan;
-            importes << fichier;
-        }
-
-        InsererNotes(nouvelles);
-        ChangerNotes(changees);
-        CorrigerPoids(importes, Correction);
+        const TClassement c = Classer(Lot, ElevesDeLaClasse(classe, devoirs), droit);
+        bilans = c.Bilans;
+        InsererNotes(c.Nouvelles);
+        ChangerNotes(c.Changees);
+        CorrigerPoids(c.Importes, Correction ? &partages : nullptr);
 
         QList<TLigneJournal> lignes;
         for (int i = 0; i < Lot.size(); ++i)

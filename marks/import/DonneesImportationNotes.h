@@ -13,6 +13,7 @@
 // aside, in column A or D, where no student's matricule or mark can be a word) is refused.
 
 #include "Exceptions.h"
+#include "UniteFonctionReport_notes.h"
 
 #include <QList>
 #include <QPair>
@@ -114,14 +115,15 @@ struct TBilanImportNotes {
     QString Raisons() const;  // why nothing was stored, as Resume tells it
 };
 
-// The weight correction of three assignments: the students (matricule, name) imported; shows the
-// form of the students whose weights need a choice and answers whether they were saved (true also
-// when there was nobody to ask about).
-using TCorrectionTroisDevoirs = std::function<bool(const QList<QPair<QString, QString>>& Eleves)>;
+// The weight correction of three assignments, asked before the import's transaction: the question
+// of the students imported (matricule, name from the file) whose weights need a choice; the answer
+// is given in the question (TDemandePartage), false when it was not.
+using TCorrectionTroisDevoirs = TDemandePartage;
 
 // Reads, checks and stores the file, in one transaction with its journal row. Raises
 // ERefusImportNotes for a refused file, EEcritureAbandonnee when the weight correction was not
-// saved, Exception for any other error; in every case nothing is stored. Stored marks are replaced
+// given (TPartagePerime when the marks or assignments it showed changed before the import could
+// store them), Exception for any other error; in every case nothing is stored. Stored marks are replaced
 // only when P.MettreAJour, the user is not a teacher and holds the right to modify marks.
 TBilanImportNotes ImporterNotes(const TParamsImportNotes& P, TWorkbookSession& Classeurs,
                                 const TCorrectionTroisDevoirs& Correction = {});
@@ -139,7 +141,8 @@ constexpr int SeuilStatistiquesNotes = 2000;
 // (see LireFichiersNotes), then the files written class by class: consecutive files of one class
 // and sequence, each subject once, in one transaction (locks, marks, change log, weight correction
 // of the class's subjects together, the files' journal rows; no sequence marks), as ImporterNotes
-// writes one. Progression (when given) is told after each file once it is stored.
+// writes one; the questions of the weight correction of a class are asked before its transaction.
+// Progression (when given) is told after each file once it is stored.
 // The first file that cannot be read or is refused stops the import and raises after the files
 // before it are stored; an error while writing a class rolls that class back and raises (the
 // classes before it stay stored). When the marks inserted reach Seuil, the

@@ -249,19 +249,12 @@ void TFormImportationDesNotes::BitBtnImporterClick()
     p.MettreAJour = RadioGroupMiseAJour->checkedId() == 0;
     p.Fichier = EditFichier->text().trimmed();
 
-    // The students whose weights need a choice are shown in the correction grid, in the transaction.
-    // Closed without a save (the grid has told the user the marks will not be stored), the import is
-    // rolled back with no further message.
+    // The students whose weights need a choice are shown in the correction grid, before the import's
+    // transaction. Closed without a save (the grid has told the user the marks will not be stored),
+    // the import stores nothing, with no further message.
     bool abandonnee = false;
-    const TCorrectionTroisDevoirs correction = [&](const QList<QPair<QString, QString>>& eleves) {
-        bool enregistre = true;
-        TCorrigeProportionForm form(this);
-        form.CorrectionProportionEffectuee = &enregistre;
-        if (!form.Remplir(0, eleves, p.Matiere, p.Sequence, p.Devoirs)) return true;
-        enregistre = false;
-        MenuOuverture::Legende(&form, QStringLiteral(" - Correction des proportions"));
-        CenterForm(&form);
-        ShowModal(&form);
+    const TCorrectionTroisDevoirs correction = [&](TPartageProportions& partage) {
+        const bool enregistre = TCorrigeProportionForm::Demander(this, 0, partage);
         abandonnee = !enregistre;
         return enregistre;
     };

@@ -342,26 +342,33 @@ TEST_F(Cancellation, DeletingOneOfThreeReweightsTheOthersOrDeletesNothingAndAFai
     EXPECT_EQ(Count("proportion_devoirs", QStringLiteral("id = %1").arg(ang[0])), 1);
     EXPECT_EQ(Notes(ang[0]), QStringList{"A 10 20"});
 
-    // A failure halfway: nothing is deleted.
+    // A failure halfway, once the weights were given (they are asked before anything is written):
+    // nothing is deleted.
+    const auto donner = [&] {
+        DialogTest::OnForm("TFormAjustementProportions", [&](QDialog* d) {
+            auto* a = qobject_cast<TFormAjustementProportions*>(d);
+            EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
+            a->JvValidateEditDevoir1->setText("40");
+            a->JvValidateEditDevoir2->setText("60");
+            a->ButtonEnregistrerClick();
+            return int(mrOk);
+        });
+    };
     Exec("CREATE TRIGGER refus_config BEFORE UPDATE ON config_nb_devoir_seq FOR EACH ROW "
          "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'configuration verrouillée'");
     DialogTest::Reset();
+    donner();
     DialogTest::Answer(mrYes);
     f.Button1Click();
     Exec("DROP TRIGGER refus_config");
     EXPECT_EQ(Notes(ang[0]), QStringList{"A 10 20"});
     EXPECT_EQ(Count("proportion_devoirs", QStringLiteral("id = %1").arg(ang[0])), 1);
+    EXPECT_EQ(DialogTest::FormsShown(), QStringList{"TFormAjustementProportions"});
     ASSERT_EQ(DialogTest::Texts().size(), 2u);
     EXPECT_TRUE(DialogTest::Texts()[1].startsWith("Opération annulée, une erreur est survenue : \r\n"));
 
     DialogTest::Reset();
-    DialogTest::OnForm("TFormAjustementProportions", [&](QDialog* d) {
-        auto* a = qobject_cast<TFormAjustementProportions*>(d);
-        a->JvValidateEditDevoir1->setText("40");
-        a->JvValidateEditDevoir2->setText("60");
-        a->ButtonEnregistrerClick();
-        return int(mrOk);
-    });
+    donner();
     DialogTest::Answer(mrYes);
     f.Button1Click();
     EXPECT_EQ(Count("proportion_devoirs", QStringLiteral("id = %1").arg(ang[0])), 0);

@@ -9,14 +9,18 @@
 class MarksTransactions : public MarksTest {};
 
 // A routine that opens its own transaction, called while one is open, refuses and leaves the
-// caller's transaction and what it wrote as they were.
+// caller's transaction and what it wrote as they were. The message it would show with its refusal
+// is refused too (no window opens while a transaction is open): it raises instead.
 TEST_F(MarksTransactions, RoutinesLeaveTheCallersTransactionAlone)
 {
     SeedClass6A();
     TQDataModule->StartTransaction();
     TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("INSERT INTO salle(nom) VALUES('S1')"));
     DialogTest::Reset();
-    EXPECT_FALSE(CalculNotesSequentiellesClasse(QStringLiteral("1"), QStringLiteral("6A"), 1));
+    EXPECT_THROW(CalculNotesSequentiellesClasse(QStringLiteral("1"), QStringLiteral("6A"), 1), EFenetreEnTransaction);
+    ASSERT_EQ(DialogTest::RefusEnTransaction().size(), 1);
+    EXPECT_TRUE(DialogTest::RefusEnTransaction()[0].contains(QStringLiteral("Une transaction est déjà ouverte.")));
+    EXPECT_TRUE(DialogTest::Messages().empty());
     EXPECT_TRUE(TQDataModule->TQSQLConnection->InTransaction());
     EXPECT_THROW(CreateTableNotesTrimEnseignant(1, QStringLiteral("PMATH")), Exception);
     EXPECT_TRUE(TQDataModule->TQSQLConnection->InTransaction());

@@ -396,21 +396,27 @@ TEST_F(MarksImportTest, WeightsOfDispensedStudentsAreCorrected)
     Importer(Params("FRAN", fran, 1, Fichier({Ligne("A", 12), Ligne("B", 14)})));
     EXPECT_EQ(Notes(fran[1]), (QStringList{"A 12 100", "B 14 60"}));
 
-    // Three assignments: a student whose weights need a choice goes to the correction, which may
-    // refuse: then nothing is stored.
+    // Three assignments: a student whose weights need a choice goes to the correction, asked before
+    // the import's transaction, which may refuse: then nothing is stored.
     Mark("A", ang[0], -1);
     Mark("A", ang[1], 10);
     QList<QPair<QString, QString>> demandes;
-    auto refuse = [&](const QList<QPair<QString, QString>>& e) {
-        demandes = e;
+    auto refuse = [&](TPartageProportions& q) {
+        EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
+        for (const TElevePartage& e : q.Eleves) demandes.append({e.Matricule, e.Nom});
         return false;
     };
     const TParamsImportNotes p = Params("ANG", ang, 2, Fichier({Ligne("A", 12), Ligne("B", 14)}, "ang.xlsx"));
     EXPECT_THROW(Importer(p, refuse), EEcritureAbandonnee);
     EXPECT_EQ(demandes, (QList<QPair<QString, QString>>{{"A", "NomA PrenomA"}}));
     EXPECT_EQ(Notes(ang[2]), QStringList());
-    Importer(p, [](const QList<QPair<QString, QString>>&) { return true; });
-    EXPECT_EQ(Notes(ang[2]), (QStringList{"A 12 50", "B 14 50"}));
+    // The answer given, the import writes it with the marks.
+    Importer(p, [&](TPartageProportions& q) {
+        q.Poids["A"] = {{ang[1].toInt(), 40}, {ang[2].toInt(), 60}};
+        return true;
+    });
+    EXPECT_EQ(Notes(ang[2]), (QStringList{"A 12 60", "B 14 50"}));
+    EXPECT_EQ(Notes(ang[1]), QStringList{"A 10 40"});
 }
 
 TEST_F(MarksImportTest, TheWeightsOfTheSubjectsOfAClassAreCorrectedTogetherAsForOneFile)

@@ -5,6 +5,7 @@
 
 #include "AjustementProportions.h"
 #include "CorrigeProportionU.h"
+#include "DonneesProportions.h"
 #include "QuestionFermeture.h"
 #include "UniteCDevoir.h"
 #include "UniteFonctionReport_notes.h"
@@ -123,18 +124,22 @@ TEST_F(WeightCorrection, TheCasesOfOneStudentGiveTheExpectedWeights)
     EXPECT_EQ(GetNombreDevoirsSaisis("D", "ANG", "1"), 0);
 }
 
-TEST_F(WeightCorrection, TheGridAcceptsOnlySumsOfHundredOrZeroAndWritesInTheOpenersTransaction)
+TEST_F(WeightCorrection, TheGridAcceptsOnlySumsOfHundredOrZeroAndItsAnswerIsWrittenByTheSave)
 {
     Mark("B", ang[0], 9, 50); Mark("B", ang[1], -1); Mark("B", ang[2], 12, 30);
     Mark("C", ang[0], 7, 20); Mark("C", ang[1], 8, 30); Mark("C", ang[2], -1);
     Mark("A", ang[0], 7); Mark("A", ang[1], 8); Mark("A", ang[2], 9);
+    // The question is read outside any transaction; the grid takes the answer into it.
+    TPartageProportions partage =
+        PrevoirPartage("6B", "ANG", "1", {{"A", "Nom A"}, {"B", "Nom B"}, {"C", "Nom C"}}, NotesApres({"A", "B", "C"}, "ANG", "1", {}));
     bool effectuee = true;
     TCorrigeProportionForm form;
     form.CorrectionProportionEffectuee = &effectuee;
-    TQDataModule->StartTransaction();
-    ASSERT_TRUE(form.Remplir(0, {{"A", "Nom A"}, {"B", "Nom B"}, {"C", "Nom C"}}, "ANG", "1", Liste(devoirsAng)));
+    ASSERT_TRUE(form.Remplir(0, partage));
     effectuee = false;
     ASSERT_EQ(form.NombreEleves(), 2);
+    EXPECT_EQ(form.StringGridDonnee->item(0, 0)->text(), "B");
+    EXPECT_EQ(form.StringGridDonnee->item(0, 1)->text(), "Nom B");
     EXPECT_EQ(form.StringGridDonnee->item(0, 3)->text(), "Disp");
     EXPECT_FALSE(form.EstCelluleModifiable(0, 3));
     EXPECT_TRUE(form.EstCelluleModifiable(0, 2));
@@ -155,6 +160,7 @@ TEST_F(WeightCorrection, TheGridAcceptsOnlySumsOfHundredOrZeroAndWritesInTheOpen
     for (const auto& c : cas) {
         DialogTest::Reset();
         effectuee = false;
+        partage.Poids.clear();
         form.StringGridDonnee->item(0, 2)->setText(c.b2);
         form.StringGridDonnee->item(0, 4)->setText(c.b4);
         form.StringGridDonnee->item(1, 2)->setText(c.c2);
@@ -162,10 +168,17 @@ TEST_F(WeightCorrection, TheGridAcceptsOnlySumsOfHundredOrZeroAndWritesInTheOpen
         form.ButtonEnregistrerClick();
         EXPECT_EQ(effectuee, c.accepte) << c.b2.toStdString() << " " << c.c2.toStdString();
         EXPECT_EQ(DialogTest::Texts().isEmpty(), c.accepte);
+        EXPECT_EQ(partage.Poids.isEmpty(), !c.accepte);
     }
+    // The grid wrote nothing: the answer goes with the save, under its locks.
+    EXPECT_EQ(Poids("B", ang), "9/50 -1/0 12/30");
+    EXPECT_EQ(partage.Poids.value("B"), (QMap<int, double>{{ang[0].toInt(), 60}, {ang[2].toInt(), 40}}));
+    TQDataModule->StartTransaction();
+    EXPECT_TRUE(AppliquerPartage("6B", "ANG", "1", {"A", "B", "C"}, Liste(devoirsAng), &partage));
     TQDataModule->CommitTransaction();
     EXPECT_EQ(Poids("B", ang), "9/60 -1/0 12/40");
     EXPECT_EQ(Poids("C", ang), "7/33.33 8/66.67 -1/0");
+    EXPECT_EQ(Poids("A", ang), "7/20 8/30 9/50");
 
     // Closing unsaved asks; No keeps the grid open.
     effectuee = false;
@@ -187,10 +200,10 @@ TEST_F(WeightCorrection, AllDispensedOrAlreadyRightAsksNothing)
 {
     Mark("A", ang[0], -1); Mark("A", ang[1], -1); Mark("A", ang[2], -1);
     Mark("B", ang[0], 7); Mark("B", ang[1], 8); Mark("B", ang[2], 9);
+    TPartageProportions partage = PrevoirPartage("6B", "ANG", "1", {{"A", "Nom A"}, {"B", "Nom B"}}, NotesApres({"A", "B"}, "ANG", "1", {}));
+    EXPECT_TRUE(partage.Vide());
     TCorrigeProportionForm form;
-    TQDataModule->StartTransaction();
-    EXPECT_FALSE(form.Remplir(0, {{"A", "Nom A"}, {"B", "Nom B"}}, "ANG", "1", Liste(devoirsAng)));
-    TQDataModule->CommitTransaction();
+    EXPECT_FALSE(form.Remplir(0, partage));
     EXPECT_EQ(Poids("A", ang), "-1/0 -1/0 -1/0");
     EXPECT_EQ(Poids("B", ang), "7/20 8/30 9/50");
 }
@@ -231,14 +244,19 @@ TEST_F(WeightCorrection, AdjustmentAcceptsTwoPositiveWeightsOfHundredAndUpdatesO
     EXPECT_FALSE(dialog.Executed);
     EXPECT_EQ(Poids("A", fran), "12/40 14/60");
 
+    // Saved, the dialog gives the two weights and writes nothing: its opener's save writes them.
     dialog.Preparer(&devoirsFran[0], &devoirsFran[1], 0);
     dialog.JvValidateEditDevoir1->setText("25");
     dialog.JvValidateEditDevoir2->setText("75");
     ASSERT_TRUE(dialog.ButtonEnregistrer->isEnabled());
-    TQDataModule->StartTransaction();
     dialog.ButtonEnregistrerClick();
-    TQDataModule->CommitTransaction();
     EXPECT_TRUE(dialog.Executed);
+    EXPECT_EQ(dialog.W1, 25);
+    EXPECT_EQ(dialog.W2, 75);
+    EXPECT_EQ(Poids("A", fran), "12/40 14/60");
+    TQDataModule->StartTransaction();
+    AjusterProportions(devoirsFran[0], devoirsFran[1], dialog.W1, dialog.W2, 0);
+    TQDataModule->CommitTransaction();
     EXPECT_EQ(Poids("A", fran), "12/25 14/75");
     EXPECT_EQ(Poids("B", fran), "-1/0 10/100");
     EXPECT_EQ(Poids("C", fran), "11/40 -");  // re-weighted only through a mark of the other assignment

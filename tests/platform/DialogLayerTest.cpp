@@ -1,15 +1,23 @@
-// The dialog layer's test mode: scripted answers, records, unexpected messages and forms.
+// The dialog layer's test mode: scripted answers, records, unexpected messages and forms; and its
+// refusal of every window asked for while a transaction is open.
 
 #include "DbTest.h"
 #include "Dialogs.h"
+#include "Installer.h"
 #include "QuestionFermeture.h"
+#include "TQDataModuleU.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSemaphore>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
+#include <thread>
+#include <vector>
 
 class DialogLayerTest : public QtTest {};
 
@@ -142,4 +150,146 @@ TEST_F(DialogLayerTest, TheRunningModalFormOwnsItsMessages)
     EXPECT_EQ(m.owner.data(), &assistant);
     EXPECT_TRUE(m.onTop);
     assistant.hide();
+}
+
+// No window waits for the user while a transaction is open: every kind is refused with its text,
+// nothing is shown, and it shows again once the transaction has ended.
+class DialogsInTransactionTest : public DbTest {
+protected:
+    // Each kind of window the layer shows, with the text its refusal names.
+    struct TFenetre {
+        const char* genre;
+        QString texte;
+        std::function<void()> montrer;
+    };
+    std::vector<TFenetre> Fenetres()
+    {
+        return {
+            {"message", QStringLiteral("Enregistrement terminé."), [] { MessageDlg(QStringLiteral("Enregistrement terminé."), TMsgDlgType::mtInformation); }},
+            {"question", QStringLiteral("Voulez-vous continuer ?"),
+             [] {
+                 DialogTest::Answer(mrYes);
+                 MessageDlg(QStringLiteral("Voulez-vous continuer ?"), TMsgDlgType::mtConfirmation, mbYesNo);
+             }},
+            {"simple message", QStringLiteral("Bonjour."), [] { ShowMessage(QStringLiteral("Bonjour.")); }},
+            {"closing question", TGardeSaisie::Question,
+             [] {
+                 DialogTest::Answer(mrYes);
+                 ConfirmerFermeture(TGardeSaisie::Question);
+             }},
+            {"modal form", QStringLiteral("[fiche QDialog] Correction"),
+             [] {
+                 QDialog form;
+                 form.setWindowTitle(QStringLiteral("Correction"));
+                 DialogTest::OnForm(QStringLiteral("QDialog"), [](QDialog*) { return int(mrOk); });
+                 ShowModal(&form);
+             }},
+            {"folder picker", QStringLiteral("[sélecteur] Dossier des bulletins"),
+             [] {
+                 DialogTest::AnswerPath(QStringLiteral("/tmp"));
+                 SelectDirectory(QStringLiteral("Dossier des bulletins"), QString());
+             }},
+            {"file picker", QStringLiteral("[sélecteur] Fichier des notes"),
+             [] {
+                 DialogTest::AnswerPath(QStringLiteral("/tmp/notes.xlsx"));
+                 SelectOpenFile(QStringLiteral("Fichier des notes"), QString(), QString());
+             }},
+            {"save picker", QStringLiteral("[sélecteur] Enregistrer sous"),
+             [] {
+                 DialogTest::AnswerPath(QStringLiteral("/tmp/liste.xlsx"));
+                 SelectSaveFile(QStringLiteral("Enregistrer sous"), QString(), QString());
+             }},
+            {"progress window", QStringLiteral("[progression] Calcul des moyennes"), [] { TProgression p(QStringLiteral("Calcul des moyennes"), 3); }},
+        };
+    }
+};
+
+TEST_F(DialogsInTransactionTest, EveryKindOfWindowIsRefusedInsideATransactionAndShowsAfterIt)
+{
+    TSQLConnection* c = TQDataModule->TQSQLConnection;
+    c->StartTransaction();
+    for (const TFenetre& f : Fenetres()) {
+        try {
+            f.montrer();
+            ADD_FAILURE() << f.genre << " shown inside a transaction";
+        } catch (const EFenetreEnTransaction& e) {
+            EXPECT_EQ(e.Message, MessageFenetreEnTransaction + f.texte) << f.genre;
+        }
+    }
+    EXPECT_TRUE(c->InTransaction());
+    c->Rollback();
+    EXPECT_TRUE(DialogTest::Messages().empty());
+    EXPECT_TRUE(DialogTest::FormsShown().isEmpty());
+    EXPECT_TRUE(DialogTest::PathCaptions().isEmpty());
+    EXPECT_TRUE(DialogTest::Progressions().empty());
+    QStringList textes;
+    for (const TFenetre& f : Fenetres()) textes << f.texte;
+    EXPECT_EQ(DialogTest::RefusEnTransaction(), textes);
+    // The test fixture fails a test that reached one, naming it.
+    ASSERT_EQ(DialogTest::Unexpected().size(), textes.size());
+    EXPECT_EQ(DialogTest::Unexpected()[0].text, QStringLiteral("[fenêtre refusée pendant une transaction] Enregistrement terminé."));
+
+    // Once the transaction has ended, each shows.
+    DialogTest::Reset();
+    for (const TFenetre& f : Fenetres()) EXPECT_NO_THROW(f.montrer()) << f.genre;
+    EXPECT_EQ(DialogTest::Messages().size(), 4u);
+    EXPECT_EQ(DialogTest::FormsShown(), QStringList{"QDialog"});
+    EXPECT_EQ(DialogTest::PathCaptions().size(), 3);
+    EXPECT_EQ(DialogTest::Progressions().size(), 1u);
+    EXPECT_TRUE(DialogTest::Unexpected().empty());
+
+    // In normal use too: the question raises before any box opens (a box that opened would be
+    // closed by the timer, and the check fail).
+    DialogTest::Reset();
+    DialogTest::Enable(false);
+    c->StartTransaction();
+    QTimer::singleShot(0, [] {
+        if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    });
+    EXPECT_THROW(MessageDlg(QStringLiteral("Voulez-vous continuer ?"), TMsgDlgType::mtConfirmation, mbYesNo), EFenetreEnTransaction);
+    c->Rollback();
+    DialogTest::Enable(true);
+    EXPECT_TRUE(DialogTest::RefusEnTransaction().isEmpty());
+    QApplication::processEvents();
+}
+
+// What counts is a transaction of this program that the asking thread opened: one of a connection
+// standing for another workstation, or one another thread holds, lets the window show; the other
+// thread's own message is refused while its transaction is open.
+TEST_F(DialogsInTransactionTest, OnlyTheAskingThreadsOwnTransactionsCount)
+{
+    Direct->StartTransaction();  // another workstation's
+    EXPECT_NO_THROW(MessageDlg(QStringLiteral("Autre poste."), TMsgDlgType::mtInformation));
+    Direct->Rollback();
+
+    QSemaphore ouverte, montre, fini;
+    QString refusDuFil;
+    std::thread fil([&] {
+        TSQLConnection c(nullptr, QStringLiteral("FilDeTest"));
+        Installer::ConfigureServerConnection(c, Server);
+        c.StartTransaction();
+        ouverte.release();
+        montre.acquire();
+        try {
+            MessageDlg(QStringLiteral("Depuis le fil."), TMsgDlgType::mtInformation);
+        } catch (const EFenetreEnTransaction& e) {
+            refusDuFil = e.Message;
+        }
+        c.Rollback();
+        fini.release();
+    });
+    ouverte.acquire();
+    EXPECT_NO_THROW(MessageDlg(QStringLiteral("Fil principal."), TMsgDlgType::mtInformation));
+    montre.release();
+    fini.acquire();
+    fil.join();
+    EXPECT_EQ(refusDuFil, MessageFenetreEnTransaction + QStringLiteral("Depuis le fil."));
+    EXPECT_EQ(DialogTest::Texts(), (QStringList{"Autre poste.", "Fil principal."}));
+    EXPECT_EQ(DialogTest::RefusEnTransaction(), QStringList{"Depuis le fil."});
+    DialogTest::Reset();  // provoked on purpose
+
+    // A transaction closed with its link no longer counts.
+    TQDataModule->TQSQLConnection->StartTransaction();
+    TQDataModule->TQSQLConnection->Close();
+    EXPECT_NO_THROW(MessageDlg(QStringLiteral("Après la fermeture."), TMsgDlgType::mtInformation));
 }

@@ -112,6 +112,7 @@ void DbTest::SetUp()
     CentralDb = QStringLiteral("talven_t%1").arg(n);
 
     Direct = new TSQLConnection(nullptr, QStringLiteral("TestDirect"));
+    Direct->AutrePoste = true;  // its transactions stand for another workstation's
     Installer::ConfigureServerConnection(*Direct, Server);
     Direct->Open();
     Installer::DropDatabase(*Direct, CentralDb);

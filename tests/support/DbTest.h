@@ -65,7 +65,7 @@ private:
 
 protected:
     Installer::ServerSettings Server;
-    TSQLConnection* Direct = nullptr;  // the test's own connection
+    TSQLConnection* Direct = nullptr;  // the test's own connection (another workstation: AutrePoste)
 };
 
 // Sets the server's GLOBAL sql_mode for the time of one test and restores it after (new sessions
