@@ -2,6 +2,7 @@
 
 #include "ControleSaisie.h"
 #include "Database.h"
+#include "Dialogs.h"
 #include "EcritureEnTransaction.h"
 #include "GridList.h"
 #include "ListesReference.h"
@@ -66,6 +67,7 @@ TFormSalle::TFormSalle(QWidget* owner) : QDialog(owner)
     v->addLayout(milieu, 1);
     v->addWidget(Panel1);
     resize(444, 360);
+    Garde = new TGardeSaisie(this, {EditNom, JvValidateEditCapacite});
 
     SuivreGrille(DBGrid1, ClientDataSet1);
     connect(EditRecherche, &QLineEdit::textChanged, this, [this] { Rafraichirtab(); });
@@ -122,6 +124,7 @@ void TFormSalle::BitBtnNouveauClick()
     EditNom->setFocus();
     JvValidateEditCapacite->setValue(CapaciteParDefaut);
     Bouton = 0;
+    Garde->Enregistre();
 }
 
 void TFormSalle::BitBtnModifierClick()
@@ -135,6 +138,7 @@ void TFormSalle::BitBtnModifierClick()
     ModeEdition(true);
     EditNom->setFocus();
     Bouton = 1;
+    Garde->Enregistre();
 }
 
 void TFormSalle::BitBtnValiderClick()
@@ -156,6 +160,7 @@ void TFormSalle::BitBtnValiderClick()
         ModeEdition(false);
         Rafraichirtab();
     }
+    Garde->Enregistre();
 }
 
 void TFormSalle::BitBtnAnnulerClick()
@@ -170,6 +175,7 @@ void TFormSalle::BitBtnFermerBasClick()
     EditNom->clear();
     ModeEdition(false);
     Rafraichirtab();
+    Garde->Enregistre();
 }
 
 void TFormSalle::BitBtnSUpprimerClick()

@@ -2,6 +2,7 @@
 
 #include "ControleSaisie.h"
 #include "Database.h"
+#include "Dialogs.h"
 #include "EcritureEnTransaction.h"
 #include "GridList.h"
 #include "ListesReference.h"
@@ -71,6 +72,8 @@ TFormDepartement::TFormDepartement(QWidget* owner) : QDialog(owner)
     v->addLayout(boutons);
     v->addWidget(Panel1);
     resize(450, 431);
+    // The name and the leader chosen for it.
+    Garde = new TGardeSaisie(this, {Edit2, EditAnimateurPedagogique});
 
     SuivreGrille(DBGrid1, ClientDataSet1);
     connect(Edit1, &QLineEdit::textChanged, this, [this] { Rafraichirtab(); });
@@ -147,6 +150,7 @@ void TFormDepartement::BitBtn3Click()
     Edit2->setFocus();
     Bouton = 0;
     name.clear();
+    Garde->Enregistre();
 }
 
 void TFormDepartement::BitBtn4Click()
@@ -168,6 +172,7 @@ void TFormDepartement::BitBtn4Click()
     ModeEdition(true);
     Edit2->setFocus();
     Bouton = 1;
+    Garde->Enregistre();
 }
 
 void TFormDepartement::BitBtn1Click()
@@ -187,6 +192,7 @@ void TFormDepartement::BitBtn1Click()
         ModeEdition(false);
         Rafraichirtab();
     }
+    Garde->Enregistre();
 }
 
 void TFormDepartement::BitBtn7Click()
@@ -199,6 +205,7 @@ void TFormDepartement::BitBtn2Click()
     Edit2->clear();
     ModeEdition(false);
     Rafraichirtab();
+    Garde->Enregistre();
 }
 
 void TFormDepartement::BitBtn9Click()

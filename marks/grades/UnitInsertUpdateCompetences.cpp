@@ -33,6 +33,7 @@ TFormInsertUpdateCompetences::TFormInsertUpdateCompetences(QWidget* owner) : QDi
     v->addWidget(MemoLibCompetences, 1);
     v->addLayout(boutons);
     resize(460, 240);
+    Garde = new TGardeSaisie(this, {MemoLibCompetences});
 
     // At most 255 characters: what is typed or pasted beyond is cut off.
     connect(MemoLibCompetences, &QPlainTextEdit::textChanged, this, [this] {

@@ -20,8 +20,11 @@ TFormCreateNewNiveau::TFormCreateNewNiveau(TFormManageClasse* editeur) : QDialog
 {
     setObjectName(QStringLiteral("FormCreateNewNiveau"));
     EditCode = new QLineEdit(this);
+    EditCode->setObjectName(QStringLiteral("EditCode"));
     EditNom = new QLineEdit(this);
+    EditNom->setObjectName(QStringLiteral("EditNom"));
     EditNiveauPrecedent = new QLineEdit(this);
+    EditNiveauPrecedent->setObjectName(QStringLiteral("EditNiveauPrecedent"));
     EditNiveauPrecedent->setReadOnly(true);
     EditNiveauPrecedent->setEnabled(false);
     ComboBoxSection = new QComboBox(this);
@@ -40,6 +43,7 @@ TFormCreateNewNiveau::TFormCreateNewNiveau(TFormManageClasse* editeur) : QDialog
     v->addLayout(f);
     v->addLayout(b);
     resize(376, 205);
+    Garde = new TGardeSaisie(this, {EditCode, EditNom});
     connect(ComboBoxSection, &QComboBox::activated, this, &TFormCreateNewNiveau::ComboBoxSectionChange);
     connect(BitBtn1, &QPushButton::clicked, this, &TFormCreateNewNiveau::BitBtn1Click);
     connect(BitBtn7, &QPushButton::clicked, this, &TFormCreateNewNiveau::BitBtn7Click);

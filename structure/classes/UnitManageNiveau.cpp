@@ -62,7 +62,9 @@ TFormManageNiveau::TFormManageNiveau(QWidget* owner) : QDialog(owner)
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     EditCode = new QLineEdit(Panel1);
+    EditCode->setObjectName(QStringLiteral("EditCode"));
     EditNom = new QLineEdit(Panel1);
+    EditNom->setObjectName(QStringLiteral("EditNom"));
     ComboBoxSection = new QComboBox(Panel1);
     EditNiveauPrecedent = new QLineEdit(Panel1);
     EditNiveauPrecedent->setReadOnly(true);

@@ -86,6 +86,7 @@ TFormFonctionPersonnel::TFormFonctionPersonnel(QWidget* owner) : QDialog(owner)
     v->addWidget(PanelEdition);
     PanelEdition->hide();
     resize(640, 346);
+    Garde = new TGardeSaisie(this, {EditCode, EditNom, MemoDescription});
 
     connect(RadioGroup1Items, &QButtonGroup::idClicked, this, [this] { EditRecherche->clear(); });
     connect(EditRecherche, &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -184,6 +185,7 @@ void TFormFonctionPersonnel::BitBtnNouveauClick()
     MemoDescription->clear();
     Bouton = 0;
     EditCode->setFocus();
+    Garde->Enregistre();
 }
 
 void TFormFonctionPersonnel::BitBtnModifierClick()
@@ -193,6 +195,7 @@ void TFormFonctionPersonnel::BitBtnModifierClick()
     ModeEdition(true);
     Bouton = 1;
     EditNom->setFocus();
+    Garde->Enregistre();
 }
 
 void TFormFonctionPersonnel::BitBtnAnnulerClick()
@@ -215,6 +218,7 @@ void TFormFonctionPersonnel::BitBtnFermerFormulaireClick()
     MemoDescription->clear();
     ModeEdition(false);
     Rafraichirtab();
+    Garde->Enregistre();
 }
 
 void TFormFonctionPersonnel::BitBtnEnregistrerClick()
@@ -263,6 +267,7 @@ void TFormFonctionPersonnel::BitBtnEnregistrerClick()
         ModeEdition(false);
         Rafraichirtab();
     }
+    Garde->Enregistre();
 }
 
 void TFormFonctionPersonnel::BitBtnSupprimerClick()

@@ -79,6 +79,7 @@ TFormGrade::TFormGrade(QWidget* owner) : QDialog(owner)
     v->addWidget(Panel1);
     Panel1->hide();
     resize(620, 362);
+    Garde = new TGardeSaisie(this, {EditCode, EditIntitule, JvValidateEditVolumeHoraireHeb});
 
     connect(EditRecherche, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (t != t.toUpper()) {
@@ -165,6 +166,7 @@ void TFormGrade::BitBtn3Click()
     JvValidateEditVolumeHoraireHeb->setText(QString::number(kVolumeMaximal));
     Bouton = 0;
     EditCode->setFocus();
+    Garde->Enregistre();
 }
 
 void TFormGrade::BitBtn4Click()
@@ -174,6 +176,7 @@ void TFormGrade::BitBtn4Click()
     ModeEdition(true);
     Bouton = 1;
     EditCode->setFocus();
+    Garde->Enregistre();
 }
 
 void TFormGrade::BitBtn7Click()
@@ -187,6 +190,7 @@ void TFormGrade::BitBtn2Click()
     EditIntitule->clear();
     ModeEdition(false);
     Rafraichirtab();
+    Garde->Enregistre();
 }
 
 void TFormGrade::BitBtn1Click()
@@ -232,6 +236,7 @@ void TFormGrade::BitBtn1Click()
         ModeEdition(false);
         Rafraichirtab();
     }
+    Garde->Enregistre();
 }
 
 void TFormGrade::BitBtn5Click()
