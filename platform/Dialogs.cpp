@@ -312,29 +312,68 @@ bool TGardeSaisie::Modifiee() const
     return Valeurs() != enregistrees_;
 }
 
+namespace {
+// An entry field of a form: what the user types into (a line or text edit, a number or date field,
+// an editable list). The line edit of an editable list or of a number field is its owner's.
+bool ChampDeSaisie(const QWidget* w)
+{
+    if (auto* e = qobject_cast<const QLineEdit*>(w))
+        return !e->isReadOnly() && !qobject_cast<const QComboBox*>(e->parentWidget()) &&
+               !qobject_cast<const QAbstractSpinBox*>(e->parentWidget());
+    if (auto* p = qobject_cast<const QPlainTextEdit*>(w)) return !p->isReadOnly();
+    if (auto* t = qobject_cast<const QTextEdit*>(w)) return !t->isReadOnly();
+    if (auto* n = qobject_cast<const QAbstractSpinBox*>(w)) return !n->isReadOnly();
+    if (auto* c = qobject_cast<const QComboBox*>(w)) return c->isEditable();
+    return false;
+}
+
+// What a watched widget holds, as text.
+QStringList Contenu(const QWidget* w)
+{
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) return {e->text()};
+    if (auto* p = qobject_cast<const QPlainTextEdit*>(w)) return {p->toPlainText()};
+    if (auto* t = qobject_cast<const QTextEdit*>(w)) return {t->toPlainText()};
+    if (auto* n = qobject_cast<const QAbstractSpinBox*>(w)) return {n->text()};
+    if (auto* c = qobject_cast<const QComboBox*>(w)) return {c->currentText()};
+    if (auto* v = qobject_cast<const QAbstractItemView*>(w)) {
+        const QAbstractItemModel* m = v->model();
+        if (!m) return {};
+        QStringList cellules{QString::number(m->rowCount()) + QLatin1Char('x') + QString::number(m->columnCount())};
+        for (int r = 0; r < m->rowCount(); ++r)
+            for (int c = 0; c < m->columnCount(); ++c) cellules << m->data(m->index(r, c)).toString();
+        return cellules;
+    }
+    return {};
+}
+} // namespace
+
+QList<QWidget*> TGardeSaisie::Champs() const
+{
+    QList<QWidget*> champs;
+    if (champs_.isEmpty()) {
+        for (QWidget* w : form_->findChildren<QWidget*>())
+            if (ChampDeSaisie(w)) champs << w;
+        return champs;
+    }
+    for (const QPointer<QWidget>& c : champs_)
+        if (c) champs << c;
+    return champs;
+}
+
 QStringList TGardeSaisie::Valeurs() const
 {
     QStringList v;
-    QList<QWidget*> champs;
-    for (const QPointer<QWidget>& c : champs_)
-        if (c) champs << c;
-    if (champs_.isEmpty()) champs = form_->findChildren<QWidget*>();
-    for (QWidget* w : champs) {
-        if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            // The line edit of an editable list or of a number field is read through its owner.
-            if (qobject_cast<QComboBox*>(e->parentWidget()) || qobject_cast<QAbstractSpinBox*>(e->parentWidget())) continue;
-            if (!e->isReadOnly()) v << e->text();
-        } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
-            if (!p->isReadOnly()) v << p->toPlainText();
-        } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
-            if (!t->isReadOnly()) v << t->toPlainText();
-        } else if (auto* n = qobject_cast<QAbstractSpinBox*>(w)) {
-            if (!n->isReadOnly()) v << n->text();
-        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-            if (c->isEditable()) v << c->currentText();
-        }
-    }
+    for (const QWidget* w : Champs()) v << Contenu(w);
     return v;
+}
+
+bool TGardeSaisie::Surveille(const QWidget* champ) const
+{
+    if (!champ) return false;
+    if (champs_.isEmpty()) return form_->isAncestorOf(champ) && ChampDeSaisie(champ);
+    for (const QPointer<QWidget>& c : champs_)
+        if (c == champ) return true;
+    return false;
 }
 
 bool TGardeSaisie::FermetureAccordee() const
@@ -360,6 +399,8 @@ bool FermetureRefusee(QDialog* form, QEvent* event, const std::function<bool()>&
 
 bool TGardeSaisie::eventFilter(QObject* watched, QEvent* event)
 {
+    // The form as it shows, its fields filled by whoever opened it, holds nothing typed yet.
+    if (watched == form_ && event->type() == QEvent::Show && !event->spontaneous()) enregistrees_ = Valeurs();
     if (watched == form_ && FermetureRefusee(form_, event, [this] { return FermetureAccordee(); })) return true;
     return QObject::eventFilter(watched, event);
 }

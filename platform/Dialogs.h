@@ -86,15 +86,21 @@ int ShowModal(QDialog* form);
 
 // Asks before a form that holds typed, unsaved data closes by Escape or by its title bar. The entry
 // fields (line and text edits, number and date fields, editable lists) are compared with what
-// they held when the guard was set or last marked saved; a form that stays open after a save, or
-// that fills its fields for a change, marks them saved. The guard belongs to the form.
+// they held when the form was shown, when the guard was set, or when last marked saved; a form
+// that stays open after a save, or that fills its fields for a change, marks them saved. The guard
+// belongs to the form.
 class TGardeSaisie : public QObject {
 public:
-    // Champs: the fields watched; none means every entry field of the form.
+    // Champs: the fields watched; none means every entry field of the form that is not read-only.
+    // A field named here is watched even when read-only (a choice made through a picker shows in
+    // it), a drop-down list by the entry it shows, and a grid or list (an item view) by its rows
+    // and every cell's text.
     explicit TGardeSaisie(QDialog* form, const QList<QWidget*>& champs = {});
     // The fields as they are now count as saved.
     void Enregistre();
     bool Modifiee() const;
+    // Whether the guard watches this widget.
+    bool Surveille(const QWidget* champ) const;
     // The question asked before closing.
     static const QString Question;
 
@@ -103,6 +109,7 @@ protected:
 
 private:
     QStringList Valeurs() const;
+    QList<QWidget*> Champs() const;
     bool FermetureAccordee() const;
     QDialog* form_;
     QList<QPointer<QWidget>> champs_;

@@ -1,7 +1,8 @@
 #pragma once
 // Closing a window that holds typed, unsaved data: the question asked first has "Non" (keep the
-// window and what was typed) as its default button, the one Enter presses. TGardeGrille asks it
-// for a form whose typed data is in a grid, as TGardeSaisie does for entry fields.
+// window and what was typed) as its default button, the one Enter presses. TGardeSaisie asks it
+// for the fields and grids it watches; TGardeGrille for a form that tells itself whether what was
+// typed in it is saved (a marks grid that knows its saved marks).
 
 #include "Dialogs.h"
 

@@ -27,6 +27,7 @@ TFrmDlgLangue::TFrmDlgLangue(QWidget* owner) : QDialog(owner)
     f->addRow(QStringLiteral("Libellé : "), EditLibelle);
     DisposerSaisie(this, f, BitBtnEnregistrer, BitBtnFermer);
     resize(342, 174);
+    Garde = new TGardeSaisie(this, {EditCode, EditLibelle});
     connect(BitBtnEnregistrer, &QPushButton::clicked, this, &TFrmDlgLangue::BitBtnEnregistrerClick);
     connect(BitBtnFermer, &QPushButton::clicked, this, &TFrmDlgLangue::BitBtnFermerClick);
 }
@@ -39,6 +40,7 @@ void TFrmDlgLangue::BitBtnEnregistrerClick()
         if (AjouterLangue(s) && Liste) Liste->RefreshGrid();
         EditCode->clear();
         EditLibelle->clear();
+        Garde->Enregistre();
     } else {
         if (ModifierLangue(s) && Liste) Liste->RefreshGrid();
         accept();

@@ -7,11 +7,13 @@
 class QLineEdit;
 class QPushButton;
 class TFormLangue;
+class TGardeSaisie;
 
 class TFrmDlgLangue : public QDialog {
     Q_OBJECT
 public:
     explicit TFrmDlgLangue(QWidget* owner = nullptr);
+    TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
 
     bool Edit = false;             // false: a new language
     TFormLangue* Liste = nullptr;  // refreshed after a write

@@ -32,6 +32,7 @@ TFrmDlgSection::TFrmDlgSection(QWidget* owner) : QDialog(owner)
     f->addRow(QStringLiteral("Langue : "), ComboBoxLangue);
     DisposerSaisie(this, f, BitBtnEnregistrer, BitBtnFermer);
     resize(342, 174);
+    Garde = new TGardeSaisie(this, {EditCode, EditLibelle});
     connect(BitBtnEnregistrer, &QPushButton::clicked, this, &TFrmDlgSection::BitBtnEnregistrerClick);
     connect(BitBtnFermer, &QPushButton::clicked, this, &TFrmDlgSection::BitBtnFermerClick);
 }
@@ -54,6 +55,7 @@ void TFrmDlgSection::BitBtnEnregistrerClick()
         EditCode->clear();
         EditLibelle->clear();
         ComboBoxLangue->setCurrentIndex(-1);
+        Garde->Enregistre();
     } else {
         if (ModifierSection(s) && Liste) Liste->RefreshGrid();
         accept();

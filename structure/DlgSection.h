@@ -8,12 +8,14 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class TFormSection;
+class TGardeSaisie;
 
 class TFrmDlgSection : public QDialog {
     Q_OBJECT
 public:
     explicit TFrmDlgSection(QWidget* owner = nullptr);
     ~TFrmDlgSection() override;
+    TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
 
     bool Edit = false;              // false: a new section
     TFormSection* Liste = nullptr;  // refreshed after a write

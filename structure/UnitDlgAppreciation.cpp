@@ -53,6 +53,7 @@ TFormDlgAppreciation::TFormDlgAppreciation(QWidget* owner) : QDialog(owner)
     f->addRow(QString(), CheckBox1);
     DisposerSaisie(this, f, BitBtnEnregistrer, BitBtnFermer);
     resize(454, 237);
+    Garde = new TGardeSaisie(this, {EditCode, EditLibelle, JvValidateEditSup});
 
     connect(ComboBoxLangue, &QComboBox::currentIndexChanged, this, [this] { LoadBorneInferieure(); });
     connect(JvValidateEditSup, &QLineEdit::textChanged, this, [this] { JvValidateEditSupChange(); });
@@ -128,6 +129,7 @@ void TFormDlgAppreciation::BitBtnEnregistrerClick()
         EditLibelle->clear();
         SetBorne(JvValidateEditInf, 0);
         SetBorne(JvValidateEditSup, 0);
+        Garde->Enregistre();
     } else {
         if (ModifierAppreciation(Id, s.Code, s.Libelle) && Liste) Liste->RefreshGrid();
         accept();

@@ -10,12 +10,14 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class TFormParamAppreciation;
+class TGardeSaisie;
 
 class TFormDlgAppreciation : public QDialog {
     Q_OBJECT
 public:
     explicit TFormDlgAppreciation(QWidget* owner = nullptr);
     ~TFormDlgAppreciation() override;
+    TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
 
     bool Edit = false;  // false: a new band
     int Id = 0;         // the band being changed

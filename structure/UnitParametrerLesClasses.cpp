@@ -50,6 +50,8 @@ TFormParametrerLesClasses::TFormParametrerLesClasses(QWidget* owner) : QDialog(o
     v->addStretch(1);
     v->addLayout(boutons);
     resize(541, 157);
+    // The minimum and the head teacher chosen in the teacher list.
+    Garde = new TGardeSaisie(this, {JvValidateEditMinCoefficient, EditProfPrincipal});
 
     connect(BitBtn9, &QPushButton::clicked, this, &TFormParametrerLesClasses::BitBtn9Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TFormParametrerLesClasses::BitBtn1Click);

@@ -10,6 +10,7 @@
 
 class QLineEdit;
 class QPushButton;
+class TGardeSaisie;
 
 // What a save says: the class and the two settings stored.
 QString MessageParametresClasseEnregistres(const QString& CodeClasse, double MinCoefficient, const QString& TexteEnseignant);
@@ -18,6 +19,7 @@ class TFormParametrerLesClasses : public QDialog {
     Q_OBJECT
 public:
     explicit TFormParametrerLesClasses(QWidget* owner = nullptr);
+    TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
 
     QString CodeClasse;
     QString MatriculeEnseignant;  // head teacher's staff matricule, empty for none

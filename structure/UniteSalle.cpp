@@ -2,6 +2,7 @@
 
 #include "ControleSaisie.h"
 #include "Database.h"
+#include "Dialogs.h"
 #include "EcritureEnTransaction.h"
 #include "GridList.h"
 #include "ListesReference.h"
@@ -67,6 +68,7 @@ TFormSalle::TFormSalle(QWidget* owner) : QDialog(owner)
     v->addLayout(milieu, 1);
     v->addWidget(Panel1);
     resize(444, 360);
+    Garde = new TGardeSaisie(this, {EditNom, JvValidateEditCapacite});
 
     SuivreGrille(DBGrid1, ClientDataSet1);
     connect(EditRecherche, &QLineEdit::textChanged, this, [this] { Rafraichirtab(); });
@@ -123,6 +125,7 @@ void TFormSalle::BitBtnNouveauClick()
     EditNom->setFocus();
     JvValidateEditCapacite->setValue(CapaciteParDefaut);
     Bouton = 0;
+    Garde->Enregistre();
 }
 
 void TFormSalle::BitBtnModifierClick()
@@ -136,6 +139,7 @@ void TFormSalle::BitBtnModifierClick()
     ModeEdition(true);
     EditNom->setFocus();
     Bouton = 1;
+    Garde->Enregistre();
 }
 
 void TFormSalle::BitBtnValiderClick()
@@ -157,6 +161,7 @@ void TFormSalle::BitBtnValiderClick()
         ModeEdition(false);
         Rafraichirtab();
     }
+    Garde->Enregistre();
 }
 
 void TFormSalle::BitBtnAnnulerClick()
@@ -171,6 +176,7 @@ void TFormSalle::BitBtnFermerBasClick()
     EditNom->clear();
     ModeEdition(false);
     Rafraichirtab();
+    Garde->Enregistre();
 }
 
 void TFormSalle::BitBtnSUpprimerClick()

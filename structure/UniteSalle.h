@@ -13,12 +13,14 @@ class QSpinBox;
 class QTableWidget;
 class QWidget;
 class TClientDataSet;
+class TGardeSaisie;
 
 class TFormSalle : public QDialog {
     Q_OBJECT
 public:
     explicit TFormSalle(QWidget* owner = nullptr);
     ~TFormSalle() override;
+    TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
 
     static constexpr int CapaciteParDefaut = 45;
 

@@ -2,6 +2,7 @@
 
 #include "ControleSaisie.h"
 #include "Database.h"
+#include "Dialogs.h"
 #include "EcritureEnTransaction.h"
 #include "GridList.h"
 #include "ListesReference.h"
@@ -72,6 +73,8 @@ TFormDepartement::TFormDepartement(QWidget* owner) : QDialog(owner)
     v->addLayout(boutons);
     v->addWidget(Panel1);
     resize(450, 431);
+    // The name and the leader chosen for it.
+    Garde = new TGardeSaisie(this, {Edit2, EditAnimateurPedagogique});
 
     SuivreGrille(DBGrid1, ClientDataSet1);
     connect(Edit1, &QLineEdit::textChanged, this, [this] { Rafraichirtab(); });
@@ -148,6 +151,7 @@ void TFormDepartement::BitBtn3Click()
     Edit2->setFocus();
     Bouton = 0;
     name.clear();
+    Garde->Enregistre();
 }
 
 void TFormDepartement::BitBtn4Click()
@@ -169,6 +173,7 @@ void TFormDepartement::BitBtn4Click()
     ModeEdition(true);
     Edit2->setFocus();
     Bouton = 1;
+    Garde->Enregistre();
 }
 
 void TFormDepartement::BitBtn1Click()
@@ -188,6 +193,7 @@ void TFormDepartement::BitBtn1Click()
         ModeEdition(false);
         Rafraichirtab();
     }
+    Garde->Enregistre();
 }
 
 void TFormDepartement::BitBtn7Click()
@@ -200,6 +206,7 @@ void TFormDepartement::BitBtn2Click()
     Edit2->clear();
     ModeEdition(false);
     Rafraichirtab();
+    Garde->Enregistre();
 }
 
 void TFormDepartement::BitBtn9Click()

@@ -12,12 +12,14 @@ class QPushButton;
 class QTableWidget;
 class QWidget;
 class TClientDataSet;
+class TGardeSaisie;
 
 class TFormDepartement : public QDialog {
     Q_OBJECT
 public:
     explicit TFormDepartement(QWidget* owner = nullptr);
     ~TFormDepartement() override;
+    TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
 
     unsigned char Bouton = 0;  // 0 adding, 1 modifying
     int No = 0;                // number of the department being changed

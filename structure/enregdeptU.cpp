@@ -34,6 +34,7 @@ TEnregDept::TEnregDept(QWidget* owner) : QDialog(owner)
     v->addLayout(f);
     v->addLayout(boutons);
     resize(360, 121);
+    Garde = new TGardeSaisie(this, {EditNom});
     connect(BitBtn1, &QPushButton::clicked, this, &TEnregDept::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TEnregDept::BitBtn2Click);
 }

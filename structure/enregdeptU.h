@@ -7,11 +7,13 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class TGardeSaisie;
 
 class TEnregDept : public QDialog {
     Q_OBJECT
 public:
     explicit TEnregDept(QWidget* owner = nullptr);
+    TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
 
     // The staff form's department list: the new department is appended to it (a TCDepartement
     // owned by the item) and selected. None: nothing is handed back.

@@ -2,6 +2,7 @@
 
 #include "ControleSaisie.h"
 #include "Database.h"
+#include "Dialogs.h"
 #include "DonneesMatieres.h"
 #include "EcritureEnTransaction.h"
 #include "GridList.h"
@@ -71,6 +72,7 @@ TMatiere::TMatiere(QWidget* owner) : QDialog(owner)
     v->addLayout(boutons);
     v->addWidget(Panel1);
     resize(472, 410);
+    Garde = new TGardeSaisie(this, {Edit2, Edit3});
 
     SuivreGrille(DBGrid1, ClientDataSet1);
     connect(Edit1, &QLineEdit::textChanged, this, [this] { Rafraichirtab(); });
@@ -156,6 +158,7 @@ void TMatiere::BitBtn3Click()
     Bouton = 0;
     Code.clear();
     name.clear();
+    Garde->Enregistre();
 }
 
 void TMatiere::BitBtn4Click()
@@ -172,6 +175,7 @@ void TMatiere::BitBtn4Click()
     ModeEdition(true);
     Edit3->setFocus();
     Bouton = 1;
+    Garde->Enregistre();
 }
 
 void TMatiere::BitBtn1Click()
@@ -192,6 +196,7 @@ void TMatiere::BitBtn1Click()
         ModeEdition(false);
         Rafraichirtab();
     }
+    Garde->Enregistre();
 }
 
 void TMatiere::BitBtn2Click()
@@ -206,6 +211,7 @@ void TMatiere::BitBtn7Click()
     Edit3->clear();
     ModeEdition(false);
     Rafraichirtab();
+    Garde->Enregistre();
 }
 
 void TMatiere::BitBtn5Click()

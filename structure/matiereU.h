@@ -14,12 +14,14 @@ class QPushButton;
 class QTableWidget;
 class QWidget;
 class TClientDataSet;
+class TGardeSaisie;
 
 class TMatiere : public QDialog {
     Q_OBJECT
 public:
     explicit TMatiere(QWidget* owner = nullptr);
     ~TMatiere() override;
+    TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
 
     unsigned char Bouton = 0;  // 0 adding, 1 modifying
     QString Code;              // code of the subject being changed

@@ -78,6 +78,9 @@ TModifElv::TModifElv(QWidget* owner) : QDialog(owner)
     auto* v = new QVBoxLayout(this);
     v->addLayout(haut);
     v->addLayout(boutons);
+    // What the form shows of the student, the photo apart.
+    Garde = new TGardeSaisie(this, {EditNom, EditPrenom, DateTimePickerDteNais, EditLieuDeNaissance, EditNationnalite, EditPere,
+                                    EditMere, EditTuteur, EditTelephone, MemoAdresse, EditMatNationnal});
 
     auto garde = [this](void (TModifElv::*handler)()) { return GardeEleve(this, handler); };
     connect(BitBtnLoadPhoto, &QPushButton::clicked, this, garde(&TModifElv::BitBtnLoadPhotoClick));
@@ -183,6 +186,7 @@ void TModifElv::BitBtnClearPhotoClick()
 void TModifElv::BitBtn4Click()
 {
     Charger(EditMatricule->text());
+    Garde->Enregistre();
 }
 
 void TModifElv::BitBtn3Click()

@@ -15,11 +15,13 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class TSaisieDate;
+class TGardeSaisie;
 
 class TModifElv : public QDialog {
     Q_OBJECT
 public:
     explicit TModifElv(QWidget* owner = nullptr);
+    TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
 
     QString Rep;               // current folder when the form opened
     bool PhotoValide = false;  // the picture on show is a stored or a loaded photo

@@ -1,6 +1,7 @@
 #include "EnregCDU.h"
 
 #include "ControleSaisie.h"
+#include "Dialogs.h"
 #include "DonneesSanctions.h"
 #include "EcritureEnTransaction.h"
 #include "Exceptions.h"
@@ -67,6 +68,7 @@ TEnregCD::TEnregCD(QWidget* owner) : QDialog(owner)
     v->addWidget(sanction, 1);
     v->addLayout(RangeeBoutons({BitBtn1}, BitBtn2));
     resize(520, 480);
+    Garde = new TGardeSaisie(this, {Memo1, JvValidateEdit1});
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::close);
 }

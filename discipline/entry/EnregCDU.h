@@ -12,12 +12,14 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
+class TGardeSaisie;
 
 class TEnregCD : public QDialog {
     Q_OBJECT
 public:
     explicit TEnregCD(QWidget* owner = nullptr);
     ~TEnregCD() override;
+    TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
 
     QString Matricule;       // the student
     bool Exclusion = false;  // false: council referral; true: definitive exclusion

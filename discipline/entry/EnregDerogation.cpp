@@ -1,6 +1,7 @@
 #include "EnregDerogation.h"
 
 #include "ControleSaisie.h"
+#include "Dialogs.h"
 #include "DonneesDerogations.h"
 #include "DonneesDiscipline.h"
 #include "EcritureEnTransaction.h"
@@ -82,6 +83,7 @@ TFormEnregDerogation::TFormEnregDerogation(QWidget* owner) : QDialog(owner)
     v->addLayout(f, 1);
     v->addLayout(RangeeBoutons({BitBtn1}, BitBtn2));
     resize(520, 460);
+    Garde = new TGardeSaisie(this, {Memo1, MoyenneMinAdmiJvValidateEdit});
     connect(ComboBoxTypeDerogation, &QComboBox::currentIndexChanged, this, [this] { ComboBoxTypeDerogationChange(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::close);

@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class TGardeSaisie;
 
 // True when the student has exactly one average for the sequence.
 bool HasMoyenneSequence(const QString& Matricule, const QString& Sequence);
@@ -25,6 +26,7 @@ class TFormEnregDerogation : public QDialog {
 public:
     explicit TFormEnregDerogation(QWidget* owner = nullptr);
     ~TFormEnregDerogation() override;
+    TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
 
     QString Classe;  // the student's class, set by the picker
     // The highest minimum average the picker proposes (the level's own minimum average, 10 when

@@ -1,5 +1,6 @@
 #include "absenceelvpart.h"
 
+#include "Dialogs.h"
 #include "DonneesAbsences.h"
 #include "EcritureEnTransaction.h"
 #include "Exceptions.h"
@@ -37,6 +38,7 @@ TAbscElvPart::TAbscElvPart(QWidget* owner) : QDialog(owner)
     auto* v = new QVBoxLayout(this);
     v->addLayout(f);
     v->addLayout(RangeeBoutons({BitBtn1}, BitBtn2));
+    Garde = new TGardeSaisie(this, {JvValidateEdit1, JvValidateEdit2});
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::close);
 }

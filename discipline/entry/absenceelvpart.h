@@ -9,12 +9,14 @@
 class QComboBox;
 class QPushButton;
 class QSpinBox;
+class TGardeSaisie;
 
 class TAbscElvPart : public QDialog {
     Q_OBJECT
 public:
     explicit TAbscElvPart(QWidget* owner = nullptr);
     ~TAbscElvPart() override;
+    TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
 
     QString Matricule;  // the student, set by the picker
     QString NomEleve;   // his name and first name, for the messages (may be empty)

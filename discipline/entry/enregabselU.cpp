@@ -1,5 +1,6 @@
 #include "enregabselU.h"
 
+#include "Dialogs.h"
 #include "DonneesAbsences.h"
 #include "EcritureEnTransaction.h"
 #include "Exceptions.h"
@@ -59,6 +60,7 @@ TAbscEleve::TAbscEleve(QWidget* owner) : QDialog(owner)
     v->addLayout(RangeeBoutons({BitBtn1}, BitBtnFermer));
     resize(640, 560);
     setStyleSheet(QStringLiteral("TAbscEleve { background: #D7EBFF; }"));
+    Garde = new TGardeSaisie(this, {SG1});
 
     auto garde = [this](auto f) {
         return [this, f] {
@@ -114,6 +116,7 @@ void TAbscEleve::PreparerCorrections(const QString& NomNiveau, const QString& Li
                        static_cast<QWidget*>(ComboBoxSequence), static_cast<QWidget*>(CheckBoxEleveEnRegle)})
         w->setEnabled(false);
     Grille->Remplir(Lignes);
+    Garde->Enregistre();
     MenuOuverture::Legende(this, QStringLiteral(" - Modification des absences des élèves"));
     pret_ = true;
 }
@@ -153,8 +156,9 @@ void TAbscEleve::ChargerGrille()
     if (!Save) return;
     Grille->Vider();
     const QString classe = CodeClasse();
-    if (classe.isEmpty() || Sequence().isEmpty()) return;
-    Grille->Remplir(ElevesSansAbsence(classe, Sequence(), CheckBoxEleveEnRegle->isChecked()));
+    if (!classe.isEmpty() && !Sequence().isEmpty())
+        Grille->Remplir(ElevesSansAbsence(classe, Sequence(), CheckBoxEleveEnRegle->isChecked()));
+    Garde->Enregistre();
 }
 
 void TAbscEleve::BitBtn1Click()
@@ -185,6 +189,7 @@ void TAbscEleve::BitBtn1Click()
         MessageDlg(MessageOperationAnnulee + ExceptionMessage(e), TMsgDlgType::mtWarning, mbOK);
         return;
     }
+    Garde->Enregistre();
     PlaySuccessSound();
     MessageDlg(MessageGrilleEnregistree(QStringLiteral("Absences"), QStringLiteral("enregistrées"), ComboBoxClasse->currentText(),
                                         Sequence(), bilan),

@@ -13,12 +13,14 @@ class QComboBox;
 class QPushButton;
 class QTableWidget;
 class TGrilleHeures;
+class TGardeSaisie;
 
 class TAbscEleve : public QDialog {
     Q_OBJECT
 public:
     explicit TAbscEleve(QWidget* owner = nullptr);
     ~TAbscEleve() override;
+    TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
 
     // True when the grid lists the students without absences (new entries); false when the opener
     // fills it (corrections).

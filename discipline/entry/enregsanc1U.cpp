@@ -1,5 +1,6 @@
 #include "enregsanc1U.h"
 
+#include "Dialogs.h"
 #include "DonneesSanctions.h"
 #include "EcritureEnTransaction.h"
 #include "Exceptions.h"
@@ -44,6 +45,7 @@ TEnregSanc1::TEnregSanc1(QWidget* owner) : QDialog(owner)
     v->addWidget(SG1, 1);
     v->addLayout(RangeeBoutons({BitBtnEnregistrer}, BitBtnFermer));
     resize(580, 560);
+    Garde = new TGardeSaisie(this, {SG1});
     connect(BitBtnEnregistrer, &QPushButton::clicked, this, [this] { BitBtnEnregistrerClick(); });
     connect(BitBtnFermer, &QPushButton::clicked, this, &QDialog::close);
 }
@@ -74,6 +76,7 @@ void TEnregSanc1::BitBtnEnregistrerClick()
         MessageDlg(MessageOperationAnnulee + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
         return;
     }
+    Garde->Enregistre();
     PlaySuccessSound();
     MessageDlg(MessageGrilleEnregistree(QStringLiteral("Retards et consignes"), QStringLiteral("enregistrés"), EditCodeClasse->text(), Seq,
                                         bilan),

@@ -13,12 +13,14 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class TGrilleHeures;
+class TGardeSaisie;
 
 class TEnregSanc1 : public QDialog {
     Q_OBJECT
 public:
     explicit TEnregSanc1(QWidget* owner = nullptr);
     ~TEnregSanc1() override;
+    TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
 
     QString Seq;  // the sequence
     quint8 App = 1;  // 1 new entries, 0 corrections

@@ -44,6 +44,7 @@ TFormJournalNotes::TFormJournalNotes(QWidget* owner) : QDialog(owner)
     lg->addWidget(RadioNoms);
     lg->addWidget(RadioMatricule);
     EditEleve = new QLineEdit(this);
+    EditEleve->setObjectName(QStringLiteral("EditEleve"));
     EditEleve->setMaxLength(60);
     DBGrid1 = CreerGrilleListe(this, "DBGrid1", {QStringLiteral("Matricule"), QStringLiteral("Nom"), QStringLiteral("Prénom"),
                                                  QStringLiteral("Classe")});

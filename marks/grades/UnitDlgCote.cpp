@@ -82,6 +82,7 @@ TFormDlgCote::TFormDlgCote(QWidget* owner) : QDialog(owner)
     auto* v = new QVBoxLayout(this);
     v->addLayout(f);
     v->addLayout(boutons);
+    Garde = new TGardeSaisie(this, {EditCote, JvValidateEditSup});
     Reinitialiser();
 
     connect(EditCote, &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -136,6 +137,7 @@ void TFormDlgCote::Reinitialiser()
     EditCote->clear();
     JvValidateEditInf->setText(Borne(0));
     JvValidateEditSup->setText(Borne(0));
+    Garde->Enregistre();
 }
 
 void TFormDlgCote::ComboBoxLangueChange()

@@ -10,12 +10,14 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class TGardeSaisie;
 
 class TFormDlgCote : public QDialog {
     Q_OBJECT
 public:
     explicit TFormDlgCote(QWidget* owner = nullptr);
     ~TFormDlgCote() override;
+    TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
 
     QComboBox* ComboBoxLangue;
     QLineEdit* EditCote;

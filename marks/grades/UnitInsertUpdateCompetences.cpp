@@ -31,6 +31,7 @@ TFormInsertUpdateCompetences::TFormInsertUpdateCompetences(QWidget* owner) : QDi
     v->addWidget(MemoLibCompetences, 1);
     v->addLayout(boutons);
     resize(460, 240);
+    Garde = new TGardeSaisie(this, {MemoLibCompetences});
 
     connect(BitBtnAjouter, &QPushButton::clicked, this, &TFormInsertUpdateCompetences::BitBtnAjouterClick);
     connect(ButtonFermer, &QPushButton::clicked, this, &QDialog::reject);

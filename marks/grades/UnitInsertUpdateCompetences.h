@@ -7,11 +7,13 @@
 
 class QPlainTextEdit;
 class QPushButton;
+class TGardeSaisie;
 
 class TFormInsertUpdateCompetences : public QDialog {
     Q_OBJECT
 public:
     explicit TFormInsertUpdateCompetences(QWidget* owner = nullptr);
+    TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
 
     QPlainTextEdit* MemoLibCompetences;  // at most 255 characters
     QPushButton* BitBtnAjouter;

@@ -84,6 +84,7 @@ TFormConfigEvaluationBySubject::TFormConfigEvaluationBySubject(QWidget* owner) :
     for (QPushButton* b : {BitBtnAjouter, BitBtnModifier, BitBtnRetirer, BitBtnFermer}) boutons->addWidget(b);
     grille->addLayout(boutons, 9, 0, 1, 2);
     resize(520, 520);
+    Garde = new TGardeSaisie(this, {EditIntitule, JvValidateEditProportion});
 
     connect(ComboBoxSection, &QComboBox::currentIndexChanged, this, [this] { if (!chargement_) ComboBoxSectionChange(); });
     connect(ComboBoxNiveau, &QComboBox::currentIndexChanged, this, [this] { if (!chargement_) ComboBoxNiveauChange(); });
@@ -170,6 +171,7 @@ void TFormConfigEvaluationBySubject::rafraichTab()
         // Nothing can be written without a class and a subject.
         for (QPushButton* b : {BitBtnAjouter, BitBtnModifier, BitBtnRetirer}) b->setEnabled(false);
         chargement_ = false;
+        Garde->Enregistre();
         return;
     }
     evaluations_ = LireEvaluations(cle);
@@ -198,9 +200,11 @@ void TFormConfigEvaluationBySubject::DBGridDevoirsRowChanged()
 {
     const TEvaluation* e = Courante();
     BitBtnRetirer->setEnabled(e && !EvaluationANotes(e->Id));
-    if (!e) return;
-    EditIntitule->setText(e->Intitule);
-    JvValidateEditProportion->setText(QLocale().toString(e->Proportion, 'f', 2));
+    if (e) {
+        EditIntitule->setText(e->Intitule);
+        JvValidateEditProportion->setText(QLocale().toString(e->Proportion, 'f', 2));
+    }
+    Garde->Enregistre();
 }
 
 double TFormConfigEvaluationBySubject::ProportionSaisie(bool& valide) const

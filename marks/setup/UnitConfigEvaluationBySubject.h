@@ -15,12 +15,14 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class TGardeSaisie;
 
 class TFormConfigEvaluationBySubject : public QDialog {
     Q_OBJECT
 public:
     explicit TFormConfigEvaluationBySubject(QWidget* owner = nullptr);
     ~TFormConfigEvaluationBySubject() override;
+    TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
 
     QComboBox* ComboBoxSection;
     QComboBox* ComboBoxNiveau;

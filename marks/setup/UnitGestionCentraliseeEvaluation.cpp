@@ -292,6 +292,7 @@ TFormGestionCentraliseeEvaluation::TFormGestionCentraliseeEvaluation(QWidget* ow
     BitBtnFermer = new QPushButton(QStringLiteral("Fermer"), this);
     BitBtnFermer->setObjectName(QStringLiteral("BitBtnFermer"));
     Perimetre = new TPerimetreEvaluation(ComboBoxSection, ComboBoxNiveau, ComboBoxClasse, this);
+    Garde = new TGardeSaisie(this, {StringGridEvaluations});
 
     auto* grille = new QGridLayout(this);
     PlacerListesEvaluationCentralisee(grille, this, listes, QStringLiteral("NB Eval :"), ComboBoxNbEval);
@@ -341,6 +342,7 @@ void TFormGestionCentraliseeEvaluation::ComboBoxNbEvalChange()
     nlig_ = StringGridEvaluations->currentRow();
     ncol_ = StringGridEvaluations->currentColumn();
     retour_ = false;
+    Garde->Enregistre();
 }
 
 bool TFormGestionCentraliseeEvaluation::ToucheAcceptee(const QString& texteCellule, QChar c) const
@@ -442,5 +444,7 @@ void TFormGestionCentraliseeEvaluation::BitBtnEnregistrerClick()
     const QString rapport = CreerEvaluationsCentralisees(Perimetre->CodeClasse(), Perimetre->CodeNiveau(), Perimetre->IdSection(),
                                                          ComboBoxSequence->currentText(), lignes[0].first.trimmed(), p1,
                                                          lignes.size() > 1 ? lignes[1].first.trimmed() : QString(), p2);
-    if (!rapport.isEmpty()) ShowMessage(rapport);
+    if (rapport.isEmpty()) return;  // not written: what was typed stays to be saved
+    Garde->Enregistre();
+    ShowMessage(rapport);
 }

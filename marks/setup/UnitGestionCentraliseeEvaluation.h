@@ -12,6 +12,7 @@ class QComboBox;
 class QGridLayout;
 class QPushButton;
 class QTableWidget;
+class TGardeSaisie;
 
 // The section, level and class lists of a central form, each with its "all" entry first, and the
 // classes of the scope they select.
@@ -71,6 +72,7 @@ class TFormGestionCentraliseeEvaluation : public QDialog {
 public:
     explicit TFormGestionCentraliseeEvaluation(QWidget* owner = nullptr);
     ~TFormGestionCentraliseeEvaluation() override;
+    TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
 
     QComboBox* ComboBoxSection;
     QComboBox* ComboBoxNiveau;

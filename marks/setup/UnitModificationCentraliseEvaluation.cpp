@@ -39,6 +39,7 @@ TFormModificationCentraliseEvaluation::TFormModificationCentraliseEvaluation(QWi
     BitBtnEnregistrer->setObjectName(QStringLiteral("BitBtnEnregistrer"));
     BitBtnFermer = new QPushButton(QStringLiteral("Fermer"), this);
     Perimetre = new TPerimetreEvaluation(ComboBoxSection, ComboBoxNiveau, ComboBoxClasse, this);
+    Garde = new TGardeSaisie(this, {EditIntitule, JvValidateEditProportion});
 
     auto* grille = new QGridLayout(this);
     PlacerListesEvaluationCentralisee(grille, this, listes, QStringLiteral("Evaluation :"), ComboBoxEvaluation);
@@ -91,6 +92,7 @@ void TFormModificationCentraliseEvaluation::ComboBoxEvaluationChange()
     EditIntitule->setText(titre);
     JvValidateEditProportion->setText(
         titre.isEmpty() ? QString() : QLocale().toString(GetProportionEvaluation(Session().Annee, titre), 'f', 2));
+    Garde->Enregistre();
 }
 
 void TFormModificationCentraliseEvaluation::BitBtnEnregistrerClick()

@@ -8,12 +8,14 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class TPerimetreEvaluation;
+class TGardeSaisie;
 
 class TFormModificationCentraliseEvaluation : public QDialog {
     Q_OBJECT
 public:
     explicit TFormModificationCentraliseEvaluation(QWidget* owner = nullptr);
     ~TFormModificationCentraliseEvaluation() override;
+    TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
 
     QComboBox* ComboBoxSection;
     QComboBox* ComboBoxNiveau;

@@ -1,5 +1,6 @@
 #include "UnitResetPwd.h"
 
+#include "Dialogs.h"
 #include "LoginState.h"
 #include "modifpassuserU.h"
 #include "UniteCUtilisateur.h"
@@ -17,6 +18,7 @@ TFormResetPwd::TFormResetPwd(QWidget* owner, const QString& Login) : QDialog(own
     EditConfirmNewPwd = ChampMotDePasse(this, "EditConfirmNewPwd");
     DisposerDialogueMotDePasse(this, nullptr, {{Label1, EditNewPwd}, {Label2, EditConfirmNewPwd}},
                                QStringLiteral("&Modifier"), BitBtn1, BitBtn2);
+    Garde = new TGardeSaisie(this, {EditNewPwd, EditConfirmNewPwd});
     connect(BitBtn1, &QPushButton::clicked, this, &TFormResetPwd::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TFormResetPwd::BitBtn2Click);
 }

@@ -7,11 +7,13 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TGardeSaisie;
 
 class TFormResetPwd : public QDialog {
     Q_OBJECT
 public:
     TFormResetPwd(QWidget* owner, const QString& Login);
+    TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
 
     QString Login;  // the account whose password is reset
 

@@ -1,6 +1,7 @@
 #include "enreguserU.h"
 
 #include "ControleSaisie.h"
+#include "Dialogs.h"
 #include "DonneesUtilisateurs.h"
 #include "LoginState.h"
 #include "TQDataModuleU.h"
@@ -58,6 +59,7 @@ TEnregUser::TEnregUser(QWidget* owner) : QDialog(owner)
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setGeometry(275, 95 + kDecalage, 95, 28);
     setFixedSize(kLargeur, kHauteur);
+    Garde = new TGardeSaisie(this, {EditLogin, EditNom, EditPassword1, EditPassword2});
     connect(BitBtn1, &QPushButton::clicked, this, &TEnregUser::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TEnregUser::BitBtn2Click);
 }

@@ -9,11 +9,13 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TGardeSaisie;
 
 class TEnregUser : public QDialog {
     Q_OBJECT
 public:
     explicit TEnregUser(QWidget* owner = nullptr);
+    TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
 
     bool Edit = false;  // false: a new account; true: renaming the account of EditLogin
 

@@ -1,5 +1,6 @@
 #include "modifpassuserU.h"
 
+#include "Dialogs.h"
 #include "DonneesMotDePasse.h"
 #include "Exceptions.h"
 #include "LoginState.h"
@@ -78,6 +79,7 @@ TModifPassUser::TModifPassUser(QWidget* owner) : QDialog(owner)
     Edit3 = ChampMotDePasse(this, "Edit3");
     DisposerDialogueMotDePasse(this, nullptr, {{Label1, Edit1}, {Label2, Edit2}, {Label3, Edit3}},
                                QStringLiteral("&Modifier"), BitBtn1, BitBtn2);
+    Garde = new TGardeSaisie(this, {Edit1, Edit2, Edit3});
     connect(BitBtn1, &QPushButton::clicked, this, &TModifPassUser::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TModifPassUser::BitBtn2Click);
 }

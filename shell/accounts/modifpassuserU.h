@@ -16,6 +16,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TGardeSaisie;
 
 // The minimum length of a password, the same in every dialog that sets one.
 constexpr int LongueurMinimaleMotDePasse = 6;
@@ -43,6 +44,7 @@ class TModifPassUser : public QDialog {
     Q_OBJECT
 public:
     explicit TModifPassUser(QWidget* owner = nullptr);
+    TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
 
     QLabel* Label1;
     QLabel* Label2;

@@ -15,6 +15,7 @@ TFormModifValeurParametreTexte::TFormModifValeurParametreTexte(QWidget* owner) :
     auto* f = new QFormLayout;
     f->addRow(QStringLiteral("Valeur :"), EditValeurParametre);
     Contenu->addLayout(f);
+    Garde = new TGardeSaisie(this, {EditValeurParametre});
 }
 
 void TFormModifValeurParametreTexte::AfficherValeur()

@@ -4,11 +4,13 @@
 #include "UnitModifValeurParametre.h"
 
 class QLineEdit;
+class TGardeSaisie;
 
 class TFormModifValeurParametreTexte : public TFormModifValeurParametre {
     Q_OBJECT
 public:
     explicit TFormModifValeurParametreTexte(QWidget* owner = nullptr);
+    TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
 
     QLineEdit* EditValeurParametre;  // "Valeur :"
 

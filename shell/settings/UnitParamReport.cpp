@@ -103,6 +103,7 @@ TFormParamReport::TFormParamReport(QWidget* owner) : QDialog(owner)
                          CheckBoxAfficheNomEnseignant})
         v->addWidget(c);
     v->addLayout(boutons);
+    Garde = new TGardeSaisie(this, {JvValidateEditMinSequence});
 
     connect(RadioGroupTypeRappelMoyenneItems, &QButtonGroup::idClicked, this,
             &TFormParamReport::RadioGroupTypeRappelMoyenneClick);

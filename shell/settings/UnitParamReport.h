@@ -9,11 +9,13 @@ class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class TGardeSaisie;
 
 class TFormParamReport : public QDialog {
     Q_OBJECT
 public:
     explicit TFormParamReport(QWidget* owner = nullptr);
+    TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
 
     QLineEdit* JvValidateEditMinSequence;
     QComboBox* ComboBoxFormatBulletin;

@@ -63,8 +63,10 @@ TParametresNiveau::TParametresNiveau(QWidget* owner) : QDialog(owner)
 
     PanelNiveau = new QWidget(pages);
     ComboBox2 = new QComboBox(PanelNiveau);
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     ComboBox2->setEditable(true);
     ComboBox3 = new QComboBox(PanelNiveau);
+    ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
     ComboBox3->setEditable(true);
     auto* n = new QFormLayout(PanelNiveau);
     n->addRow(QStringLiteral("Niveau de base :"), ComboBox2);
@@ -73,6 +75,7 @@ TParametresNiveau::TParametresNiveau(QWidget* owner) : QDialog(owner)
     PanelDonne = new QWidget(pages);
     auto* g1 = new QGroupBox(PanelDonne);
     NiveauEdit = new QLineEdit(g1);
+    NiveauEdit->setObjectName(QStringLiteral("NiveauEdit"));
     NiveauEdit->setReadOnly(true);
     ComboBox1 = new QComboBox(g1);
     ComboBoxExamenReqPassage = new QComboBox(g1);
@@ -125,6 +128,11 @@ TParametresNiveau::TParametresNiveau(QWidget* owner) : QDialog(owner)
     v->addWidget(pages, 1);
     v->addLayout(b);
     resize(645, 417);
+    // The parameters of the level, on the last page.
+    Garde = new TGardeSaisie(this, {AvertissementMaxJvValidateEdit, RetardMaxJvValidateEdit, AbsenceMaxJvValidateEdit,
+                                    BlameMaxJvValidateEdit, ConsigneMaxJvValidateEdit, JourExclusionMaxJvValidateEdit,
+                                    RetenueMaxJvValidateEdit, MoyenneMinExcluJvValidateEdit, AgeMaxJvValidateEdit,
+                                    MoyenneMinAdmiJvValidateEdit, MinVersementJvValidateEdit});
 
     connect(CheckBox1, &QCheckBox::clicked, this, &TParametresNiveau::CheckBox1Click);
     connect(CheckBox2, &QCheckBox::clicked, this, &TParametresNiveau::CheckBox2Click);
@@ -268,6 +276,7 @@ void TParametresNiveau::SuivantBitBtnClick()
         TParametresDuNiveau p;
         LireParametresNiveau(source, p);
         AfficherValeurs(p);
+        Garde->Enregistre();
         TQDataModule->CloseAllDataSet();
         SuivantBitBtn->setText(QStringLiteral("&Enregistrer"));
         SuivantBitBtn->setEnabled(Session().AnneeActive || Session().HasRight(QStringLiteral("MODIFIER_LES_ARCHIVES")));
@@ -286,6 +295,7 @@ void TParametresNiveau::SuivantBitBtnClick()
     const bool enregistre = EnregistrerParametresNiveau(niveau, p);
     TQDataModule->CloseAllDataSet();
     if (!enregistre) return;
+    Garde->Enregistre();
     QString message = QStringLiteral("Les paramètres du niveau « %1 » ont été enregistrés").arg(niveau);
     if (source_ != niveau) message += QStringLiteral(", repris du niveau « %1 »").arg(source_);
     message += QStringLiteral(" (examen : %1%2).")

@@ -17,12 +17,14 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QWidget;
+class TGardeSaisie;
 
 class TParametresNiveau : public QDialog {
     Q_OBJECT
 public:
     explicit TParametresNiveau(QWidget* owner = nullptr);
     ~TParametresNiveau() override;
+    TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
 
     int Etape = 0;
 

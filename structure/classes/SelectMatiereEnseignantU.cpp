@@ -41,6 +41,7 @@ TFormSelectMatiereEnseignant::TFormSelectMatiereEnseignant(QWidget* owner) : QDi
     ComboBoxRecherche = new QComboBox(g2);
     ComboBoxRecherche->addItems({QStringLiteral("Noms"), QStringLiteral("Matricule")});
     EditRecherche = new QLineEdit(g2);
+    EditRecherche->setObjectName(QStringLiteral("EditRecherche"));
     ComboBoxDepartement = new QComboBox(g2);
     DBGrid1 = CreerGrilleListe(g2, "DBGrid1", {QStringLiteral("Matricule"), QStringLiteral("Nom(s) et Prénom(s)")});
     DBGrid1->setColumnWidth(0, 97);
@@ -56,8 +57,10 @@ TFormSelectMatiereEnseignant::TFormSelectMatiereEnseignant(QWidget* owner) : QDi
     v2->addWidget(DBGrid1, 1);
 
     JvValidateEditGroupe = new QSpinBox(this);
+    JvValidateEditGroupe->setObjectName(QStringLiteral("JvValidateEditGroupe"));
     JvValidateEditGroupe->setRange(0, 99);
     JvValidateEditCoefficient = new TChampReel(this);
+    JvValidateEditCoefficient->setObjectName(QStringLiteral("JvValidateEditCoefficient"));
     JvValidateEditCoefficient->setDecimals(2);
     JvValidateEditCoefficient->setRange(0, 999);
     BitBtn1 = new QPushButton(QStringLiteral("&Enregistrer"), this);
@@ -78,6 +81,7 @@ TFormSelectMatiereEnseignant::TFormSelectMatiereEnseignant(QWidget* owner) : QDi
     v->addLayout(f3);
     v->addLayout(b);
     resize(428, 564);
+    Garde = new TGardeSaisie(this, {JvValidateEditGroupe, JvValidateEditCoefficient});
 
     connect(EditRecherche, &QLineEdit::textChanged, this, [this] { if (!chargement_) EditRechercheChange(); });
     connect(ComboBoxRecherche, &QComboBox::activated, this, &TFormSelectMatiereEnseignant::ComboBoxRechercheChange);
@@ -183,6 +187,7 @@ void TFormSelectMatiereEnseignant::BitBtn1Click()
         EditRecherche->clear();
         chargement_ = false;
         RafraichirTab();
+        Garde->Enregistre();
         return;
     }
     if (ModifierMatiereClasse(IDClasseMatiere, s)) accept();

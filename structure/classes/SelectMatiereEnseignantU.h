@@ -13,12 +13,14 @@ class QPushButton;
 class QSpinBox;
 class QTableWidget;
 class TClientDataSet;
+class TGardeSaisie;
 
 class TFormSelectMatiereEnseignant : public QDialog {
     Q_OBJECT
 public:
     explicit TFormSelectMatiereEnseignant(QWidget* owner = nullptr);
     ~TFormSelectMatiereEnseignant() override;
+    TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
 
     bool Ajout = true;
     QString CodeClasse;

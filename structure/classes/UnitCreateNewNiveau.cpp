@@ -26,6 +26,7 @@ TFormCreateNewNiveau::TFormCreateNewNiveau(TFormManageClasse* editeur) : QDialog
     EditNom->setObjectName(QStringLiteral("EditNom"));
     LimiterAuxColonnes({{EditCode, "niveau.code"}, {EditNom, "niveau.nom"}});
     EditNiveauPrecedent = new QLineEdit(this);
+    EditNiveauPrecedent->setObjectName(QStringLiteral("EditNiveauPrecedent"));
     EditNiveauPrecedent->setReadOnly(true);
     EditNiveauPrecedent->setEnabled(false);
     ComboBoxSection = new QComboBox(this);
@@ -44,6 +45,7 @@ TFormCreateNewNiveau::TFormCreateNewNiveau(TFormManageClasse* editeur) : QDialog
     v->addLayout(f);
     v->addLayout(b);
     resize(376, 205);
+    Garde = new TGardeSaisie(this, {EditCode, EditNom});
     connect(ComboBoxSection, &QComboBox::activated, this, &TFormCreateNewNiveau::ComboBoxSectionChange);
     connect(BitBtn1, &QPushButton::clicked, this, &TFormCreateNewNiveau::BitBtn1Click);
     connect(BitBtn7, &QPushButton::clicked, this, &TFormCreateNewNiveau::BitBtn7Click);

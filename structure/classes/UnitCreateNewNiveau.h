@@ -8,12 +8,14 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class TFormManageClasse;
+class TGardeSaisie;
 
 class TFormCreateNewNiveau : public QDialog {
     Q_OBJECT
 public:
     explicit TFormCreateNewNiveau(TFormManageClasse* editeur);
     ~TFormCreateNewNiveau() override;
+    TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
 
     int OrdreCourant = 1;  // the order the level receives in the section chosen
 

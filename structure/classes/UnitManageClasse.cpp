@@ -45,6 +45,7 @@ TFormManageClasse::TFormManageClasse(QWidget* owner) : QDialog(owner)
                                      {QStringLiteral("Code"), QStringLiteral("Libellé"), QStringLiteral("Niveau")}, -1, nullptr);
     auto* recherche = new QGroupBox(QStringLiteral("Recherche"), this);
     Edit1 = new QLineEdit(recherche);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
     ComboBoxNiveauRecherche = new QComboBox(recherche);
     auto* re = new QHBoxLayout(recherche);
     re->addWidget(Edit1);
@@ -60,6 +61,7 @@ TFormManageClasse::TFormManageClasse(QWidget* owner) : QDialog(owner)
 
     Panel1 = new QWidget(this);
     EditCode = new QLineEdit(Panel1);
+    EditCode->setObjectName(QStringLiteral("EditCode"));
     connect(EditCode, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (t == t.toUpper()) return;
         const int pos = EditCode->cursorPosition();
@@ -67,7 +69,6 @@ TFormManageClasse::TFormManageClasse(QWidget* owner) : QDialog(owner)
         EditCode->setCursorPosition(pos);
     });
     EditLibelle = new QLineEdit(Panel1);
-    EditCode->setObjectName(QStringLiteral("EditCode"));
     EditLibelle->setObjectName(QStringLiteral("EditLibelle"));
     LimiterAuxColonnes({{EditCode, "classe.code"}, {EditLibelle, "classe.lib"}});
     ComboBoxNiveau = new QComboBox(Panel1);

@@ -1,6 +1,7 @@
 #include "UnitEditExamen.h"
 
 #include "ControleSaisie.h"
+#include "Dialogs.h"
 #include "DonneesExamens.h"
 #include "GridList.h"
 #include "ListesReference.h"
@@ -41,6 +42,8 @@ TFormEditExamen::TFormEditExamen(QWidget* owner) : QDialog(owner)
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     resize(380, 300);
+    // The name and the series put in the list.
+    Garde = new TGardeSaisie(this, {Edit1, ListBox1});
     connect(BitBtn3, &QPushButton::clicked, this, &TFormEditExamen::BitBtn3Click);
     connect(BitBtn4, &QPushButton::clicked, this, &TFormEditExamen::BitBtn4Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TFormEditExamen::BitBtn1Click);
@@ -97,6 +100,7 @@ void TFormEditExamen::BitBtn1Click()
             ShowMessage(QStringLiteral("L'examen « %1 » a été enregistré").arg(nom) + detail);
         Edit1->clear();
         ListBox1->clear();
+        Garde->Enregistre();
         if (Liste) Liste->RafraichGrid();
     } else {
         if (EcrireExamensSeries([&] { ModifierExamen(Id, nom, series); }))

@@ -9,12 +9,14 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class TFormExamen;
+class TGardeSaisie;
 
 class TFormEditExamen : public QDialog {
     Q_OBJECT
 public:
     explicit TFormEditExamen(QWidget* owner = nullptr);
     ~TFormEditExamen() override;
+    TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
 
     bool Edit = false;              // false: a new exam; true: the exam Id is changed
     int Id = 0;

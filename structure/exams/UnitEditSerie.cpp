@@ -25,6 +25,7 @@ TEditSerieEditSerie::TEditSerieEditSerie(QWidget* owner) : QDialog(owner)
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     resize(340, 110);
+    Garde = new TGardeSaisie(this, {Edit1});
     connect(BitBtn1, &QPushButton::clicked, this, &TEditSerieEditSerie::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TEditSerieEditSerie::BitBtn2Click);
 }
@@ -45,6 +46,7 @@ void TEditSerieEditSerie::BitBtn1Click()
     if (!Edit) {
         if (EcrireExamensSeries([&] { AjouterSerie(nom); })) ShowMessage(QStringLiteral("La série « %1 » a été enregistrée.").arg(nom));
         Edit1->clear();
+        Garde->Enregistre();
         if (Liste) Liste->Rafraichgrid();
     } else {
         if (EcrireExamensSeries([&] { ModifierSerie(Id, nom); })) ShowMessage(QStringLiteral("La série « %1 » a été modifiée.").arg(nom));

@@ -7,12 +7,14 @@
 class QLineEdit;
 class QPushButton;
 class TFormSerie;
+class TGardeSaisie;
 
 class TEditSerieEditSerie : public QDialog {
     Q_OBJECT
 public:
     explicit TEditSerieEditSerie(QWidget* owner = nullptr);
     ~TEditSerieEditSerie() override;
+    TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
 
     bool Edit = false;            // false: a new series; true: the series Id is changed
     int Id = 0;

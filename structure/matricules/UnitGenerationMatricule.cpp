@@ -127,6 +127,7 @@ TFormGenerationMatricule::TFormGenerationMatricule(QWidget* owner) : QDialog(own
     JvValidateEditMaxSuffixe = composantes_[2].Max;
 
     EditExemple = Champ(this, QStringLiteral("EditExemple"));
+    EditExemple->setReadOnly(true);
     EditExemple->setEnabled(false);
     ButtonEnregistrer = CreerBouton(this, "ButtonEnregistrer", QStringLiteral("Enregistrer"));
     ButtonFermer = CreerBouton(this, "ButtonFermer", QStringLiteral("Fermer"));
@@ -139,6 +140,10 @@ TFormGenerationMatricule::TFormGenerationMatricule(QWidget* owner) : QDialog(own
     v->addLayout(RangeeBoutons({ButtonEnregistrer}, ButtonFermer));
     resize(720, 440);
     ClearParams();
+    // What is typed of each component: its value or its lengths.
+    QList<QWidget*> saisie;
+    for (const TComposante& c : composantes_) saisie << c.Valeur << c.Min << c.Max;
+    Garde = new TGardeSaisie(this, saisie);
 
     connect(ComboBoxPortee, &QComboBox::currentIndexChanged, this, &TFormGenerationMatricule::ComboBoxPorteeChange);
     connect(ComboBoxSection, &QComboBox::currentIndexChanged, this, &TFormGenerationMatricule::ComboBoxSectionChange);
@@ -287,6 +292,7 @@ bool TFormGenerationMatricule::Portee(QString& Level, QString& CodeEntite, bool 
 void TFormGenerationMatricule::RefreshParams()
 {
     ClearParams();
+    Garde->Enregistre();
     QString level, code;
     if (!Portee(level, code, true)) return;
     std::unique_ptr<TCParamMatricule> format;
@@ -313,6 +319,7 @@ void TFormGenerationMatricule::RefreshParams()
         }
         EtatChange(c);
     }
+    Garde->Enregistre();
     try {
         EditExemple->setText(TCParamMatricule::Generate(format.get(), true));
     } catch (const std::exception& e) {
@@ -409,7 +416,9 @@ void TFormGenerationMatricule::ButtonEnregistrerClick()
     } catch (const std::exception& e) {
         if (TQDataModule) TQDataModule->CloseAllDataSet();
         MessageDlg(QStringLiteral("Une erreur est survenue.\r\n") + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        return;
     }
+    Garde->Enregistre();
 }
 
 void RegisterGenerationMatricule()

@@ -14,12 +14,14 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class TCParamMatricule;
+class TGardeSaisie;
 
 class TFormGenerationMatricule : public QDialog {
     Q_OBJECT
 public:
     explicit TFormGenerationMatricule(QWidget* owner = nullptr);
     ~TFormGenerationMatricule() override;
+    TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
 
     // Items of the scope list and of the state lists.
     enum { PorteeEtablissement, PorteeSection, PorteeNiveau, PorteeClasse };

@@ -83,6 +83,7 @@ TFormFonctionPersonnel::TFormFonctionPersonnel(QWidget* owner) : QDialog(owner)
     v->addWidget(PanelEdition);
     PanelEdition->hide();
     resize(640, 346);
+    Garde = new TGardeSaisie(this, {EditCode, EditNom, MemoDescription});
 
     connect(RadioGroup1Items, &QButtonGroup::idClicked, this, [this] { EditRecherche->clear(); });
     connect(EditRecherche, &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -176,6 +177,7 @@ void TFormFonctionPersonnel::BitBtnNouveauClick()
     MemoDescription->clear();
     Bouton = 0;
     EditCode->setFocus();
+    Garde->Enregistre();
 }
 
 void TFormFonctionPersonnel::BitBtnModifierClick()
@@ -185,6 +187,7 @@ void TFormFonctionPersonnel::BitBtnModifierClick()
     ModeEdition(true);
     Bouton = 1;
     EditNom->setFocus();
+    Garde->Enregistre();
 }
 
 void TFormFonctionPersonnel::BitBtnAnnulerClick()
@@ -207,6 +210,7 @@ void TFormFonctionPersonnel::BitBtnFermerFormulaireClick()
     MemoDescription->clear();
     ModeEdition(false);
     Rafraichirtab();
+    Garde->Enregistre();
 }
 
 void TFormFonctionPersonnel::BitBtnEnregistrerClick()
@@ -255,6 +259,7 @@ void TFormFonctionPersonnel::BitBtnEnregistrerClick()
         ModeEdition(false);
         Rafraichirtab();
     }
+    Garde->Enregistre();
 }
 
 void TFormFonctionPersonnel::BitBtnSupprimerClick()

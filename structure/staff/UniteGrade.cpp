@@ -80,6 +80,7 @@ TFormGrade::TFormGrade(QWidget* owner) : QDialog(owner)
     v->addWidget(Panel1);
     Panel1->hide();
     resize(620, 362);
+    Garde = new TGardeSaisie(this, {EditCode, EditIntitule, JvValidateEditVolumeHoraireHeb});
 
     connect(EditRecherche, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (t != t.toUpper()) {
@@ -166,6 +167,7 @@ void TFormGrade::BitBtn3Click()
     JvValidateEditVolumeHoraireHeb->setText(QString::number(kVolumeMaximal));
     Bouton = 0;
     EditCode->setFocus();
+    Garde->Enregistre();
 }
 
 void TFormGrade::BitBtn4Click()
@@ -175,6 +177,7 @@ void TFormGrade::BitBtn4Click()
     ModeEdition(true);
     Bouton = 1;
     EditCode->setFocus();
+    Garde->Enregistre();
 }
 
 void TFormGrade::BitBtn7Click()
@@ -188,6 +191,7 @@ void TFormGrade::BitBtn2Click()
     EditIntitule->clear();
     ModeEdition(false);
     Rafraichirtab();
+    Garde->Enregistre();
 }
 
 void TFormGrade::BitBtn1Click()
@@ -233,6 +237,7 @@ void TFormGrade::BitBtn1Click()
         ModeEdition(false);
         Rafraichirtab();
     }
+    Garde->Enregistre();
 }
 
 void TFormGrade::BitBtn5Click()

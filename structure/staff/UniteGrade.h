@@ -11,11 +11,13 @@ class QPushButton;
 class QTableWidget;
 class QWidget;
 class TClientDataSet;
+class TGardeSaisie;
 
 class TFormGrade : public QDialog {
     Q_OBJECT
 public:
     explicit TFormGrade(QWidget* owner = nullptr);
+    TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
 
     unsigned char Bouton = 0;  // 0 adding, 1 modifying
     QString Trich;
