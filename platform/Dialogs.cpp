@@ -343,7 +343,11 @@ QStringList Contenu(const QWidget* w)
             for (int c = 0; c < m->columnCount(); ++c) cellules << m->data(m->index(r, c)).toString();
         return cellules;
     }
-    return {};
+    // A field made of several widgets (a typed date with its calendar button): its entry fields.
+    QStringList parties;
+    for (const QWidget* e : w->findChildren<QWidget*>())
+        if (ChampDeSaisie(e)) parties << Contenu(e);
+    return parties;
 }
 } // namespace
 
@@ -372,7 +376,7 @@ bool TGardeSaisie::Surveille(const QWidget* champ) const
     if (!champ) return false;
     if (champs_.isEmpty()) return form_->isAncestorOf(champ) && ChampDeSaisie(champ);
     for (const QPointer<QWidget>& c : champs_)
-        if (c == champ) return true;
+        if (c == champ || (c && c->isAncestorOf(champ))) return true;
     return false;
 }
 
