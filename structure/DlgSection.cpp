@@ -48,12 +48,17 @@ void TFrmDlgSection::BitBtnEnregistrerClick()
     }
     if (SaisieRefusee([&](bool* son) { return RefusSection(s, Edit, son); })) return;
     if (!Edit) {
-        if (AjouterSection(s) && Liste) Liste->RefreshGrid();
+        const bool fait = AjouterSection(s);
+        if (fait && Liste) Liste->RefreshGrid();
         EditCode->clear();
         EditLibelle->clear();
         ComboBoxLangue->setCurrentIndex(-1);
+        // Over the dialog, which stays open for the next section.
+        if (fait) MessageDlg(MessageSectionEnregistree(s, false), TMsgDlgType::mtInformation, mbOK);
     } else {
-        if (ModifierSection(s) && Liste) Liste->RefreshGrid();
+        const bool fait = ModifierSection(s);
+        if (fait && Liste) Liste->RefreshGrid();
+        if (fait) MessageDlg(MessageSectionEnregistree(s, true), TMsgDlgType::mtInformation, mbOK);
         accept();
     }
 }

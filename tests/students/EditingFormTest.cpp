@@ -1,6 +1,7 @@
 // The editing and detail forms driven offscreen.
 
 #include "StudentFormsFixture.h"
+#include "DernierMessage.h"
 
 #include "DetailEleveU.h"
 #include "EcritureEnTransaction.h"
@@ -41,8 +42,15 @@ TEST_F(StudentEditing, ASaveKeepsWhatTheUserDidNotChange)
     EXPECT_EQ(f.EditClasse->text(), "6A");
     EXPECT_EQ(f.DateTimePickerDteNais->date(), QDate(2095, 3, 4));
     f.EditTelephone->setText(QStringLiteral(" 699 12 "));
+    f.show();
     f.BitBtn3->click();
-    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+    // One box says whose record was saved and what changed, over the form before it closes.
+    const QString telephone = QStringLiteral("La fiche de l'élève E1 - Abena Luc (classe 6A) a été enregistrée : 1 donnée(s) modifiée(s) : "
+                                             "téléphone.");
+    EXPECT_EQ(DialogTest::Texts(), QStringList{telephone});
+    EXPECT_EQ(DernierMessage().type, TMsgDlgType::mtInformation);
+    EXPECT_EQ(DernierMessage().owner.data(), &f);
+    EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(f.result(), QDialog::Accepted);
     QStringList expected = before;
     expected[0].replace(QStringLiteral("|699|"), QStringLiteral("|699 12|"));
@@ -71,7 +79,10 @@ TEST_F(StudentEditing, ASaveKeepsWhatTheUserDidNotChange)
     g.EditMatNationnal->setText(QStringLiteral("IE-1"));
     g.CheckBoxRedoublant->setChecked(true);
     g.BitBtn3->click();
-    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+    EXPECT_EQ(DialogTest::Texts(),
+              (QStringList{telephone, QStringLiteral("La fiche de l'élève E'4\\ - O'NEIL \\ Anne (classe 6A) a été enregistrée : 13 donnée(s) "
+                                                     "modifiée(s) : nom, prénom(s), date de naissance, lieu de naissance, sexe, nationalité, "
+                                                     "père, mère, tuteur, téléphone, adresse, matricule national, redoublant.")}));
     EXPECT_EQ(Record(kOdd), (QStringList{"E'4\\|O'NEIL \\|Anne|Irlandaise|1| Rue 2\nCork |élève",
                                          "E'4\\|IE-1|Sean|Mary|Tim|2096-01-02|Cork|M|6A|admin|1|1|0|0|NULL"}));
 }
@@ -103,6 +114,10 @@ TEST_F(StudentEditing, AnUnknownOrLowerCaseSexIsNeverRewrittenUnasked)
     EXPECT_FALSE(f.RadioButtonMasculin->isChecked());
     f.BitBtn3->click();
     EXPECT_EQ(Scalar("SELECT sexe FROM eleve WHERE mat = 'E1'").toString(), "F");
+    // The same sex in another case is no change.
+    EXPECT_EQ(DialogTest::Texts(),
+              QStringList{"La fiche de l'élève E1 - Abena Luc (classe 6A) a été enregistrée : aucune donnée n'a changé."});
+    DialogTest::Reset();
 
     TModifElv g;
     ASSERT_TRUE(g.Charger("E2"));
