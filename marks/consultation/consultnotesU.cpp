@@ -432,11 +432,14 @@ void TConsultNotes::DispenserToutLeMondeClick()
     const TDevoirConsulte c = Choix();
     if (!c.Devoir) return;
     try {
-        const bool fait = ::DispenserToutLeMonde(c, Session().SaisirUniquementLesNotesDesElevesEnRegle,
-                                               [this](const TCDevoir* d1, const TCDevoir* d2) {
-                                                   return TFormAjustementProportions::Ajuster(this, d1, d2, 1);
-                                               });
-        if (fait) PlaySuccessSound();
+        TBilanDispense bilan;
+        const bool fait = ::DispenserToutLeMonde(
+            c, Session().SaisirUniquementLesNotesDesElevesEnRegle,
+            [this](const TCDevoir* d1, const TCDevoir* d2) { return TFormAjustementProportions::Ajuster(this, d1, d2, 1); }, &bilan);
+        if (fait) {
+            PlaySuccessSound();
+            MessageDlg(MessageDispense(c, bilan), bilan.Dispenses.isEmpty() ? TMsgDlgType::mtWarning : TMsgDlgType::mtInformation, mbOK);
+        }
     } catch (const std::exception& e) {
         MessageDlg(MessageOperationAnnulee + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
         return;
