@@ -481,3 +481,21 @@ TDonneesPV ChargerDonneesPV(const TParamsPV& P)
     Lignes(P, disc, D);
     return D;
 }
+
+QString ResumePV(const TParamsPV& P, int Eleves)
+{
+    const QString periode = P.PeriodeTexte.trimmed();
+    QString quoi;
+    switch (P.Type) {
+    case PV_SEQUENCE:
+        quoi = periode == QLatin1String("7") ? QStringLiteral("Procès-verbal de la session de rattrapage")
+                                             : QStringLiteral("Procès-verbal séquentiel n° %1").arg(periode);
+        break;
+    case PV_TRIMESTRE: quoi = QStringLiteral("Procès-verbal trimestriel n° %1").arg(periode); break;
+    case PV_ANNUEL: quoi = QStringLiteral("Procès-verbal annuel"); break;
+    case PV_EVALUATION: quoi = QStringLiteral("Procès-verbal de l'évaluation « %1 », séquence %2").arg(P.Evaluation, periode); break;
+    }
+    return quoi + QStringLiteral(" de la classe %1 (%2) : %3 élève(s)%4.")
+                      .arg(P.LibelleClasse, P.CodeClasse, QString::number(Eleves),
+                           P.EnRegle ? QStringLiteral(" en règle") : QString());
+}

@@ -60,6 +60,9 @@ struct TDonneesPV {
 
 // The product caption of the page footers.
 extern const QString LIBELLE_PRODUIT_PV;
+// What a saved file of the minutes holds, for the box that follows the save: the kind and period
+// of the minutes, the class, and how many students they list.
+QString ResumePV(const TParamsPV& P, int Eleves);
 // The admission mark of the year (REPORT_MOYENNE_MINIMALE_POUR_ETRE_ADMIS, 10 by default).
 double LireMoyenneAdmission(const QString& Annee);
 // Numbers as the minutes print them: "00.00" with the workstation's decimal separator.

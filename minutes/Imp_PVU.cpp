@@ -476,4 +476,5 @@ void TImp_PV::Preparer(const TParamsPV& P, const TCClasse* Classe, const TDonnee
     Remplir(Donnees);
     SetCaption(QStringLiteral("QRLabelCopyRight"),
                LIBELLE_PRODUIT_PV + QStringLiteral(" > ") + Donnees.Libelles.value(QStringLiteral("TitreQRLabel")));
+    QuickRep1->PdfSummary = ResumePV(P, Donnees.Lignes ? Donnees.Lignes->RecordCount() : 0);
 }

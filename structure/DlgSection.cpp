@@ -51,13 +51,19 @@ void TFrmDlgSection::BitBtnEnregistrerClick()
     }
     if (SaisieRefusee([&](bool* son) { return RefusSection(s, Edit, son); })) return;
     if (!Edit) {
-        if (AjouterSection(s) && Liste) Liste->RefreshGrid();
+        // A failed save keeps what was typed, for a new try.
+        if (!AjouterSection(s)) return;
+        if (Liste) Liste->RefreshGrid();
         EditCode->clear();
         EditLibelle->clear();
         ComboBoxLangue->setCurrentIndex(-1);
         Garde->Enregistre();
+        // Over the dialog, which stays open for the next section.
+        MessageDlg(MessageSectionEnregistree(s, false), TMsgDlgType::mtInformation, mbOK);
     } else {
-        if (ModifierSection(s) && Liste) Liste->RefreshGrid();
+        if (!ModifierSection(s)) return;
+        if (Liste) Liste->RefreshGrid();
+        MessageDlg(MessageSectionEnregistree(s, true), TMsgDlgType::mtInformation, mbOK);
         accept();
     }
 }

@@ -189,12 +189,15 @@ void TMatiere::BitBtn1Click()
         Edit2->clear();
         Edit2->setFocus();
         Edit3->clear();
+        MessageDlg(QStringLiteral("La matière « %1 » (%2) a été enregistrée.").arg(s.Code, s.Libelle), TMsgDlgType::mtInformation, mbOK);
     } else {
         if (!ModifierMatiere(Code, s.Libelle)) return;
         Edit2->clear();
         Edit3->clear();
         ModeEdition(false);
         Rafraichirtab();
+        MessageDlg(QStringLiteral("La matière « %1 » a été modifiée : intitulé « %2 ».").arg(Code, s.Libelle), TMsgDlgType::mtInformation,
+                   mbOK);
     }
     Garde->Enregistre();
 }

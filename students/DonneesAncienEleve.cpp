@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "EcritureEnTransaction.h"
 #include "Exceptions.h"
+#include "LignesNommees.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UniteCEleve.h"
@@ -210,4 +211,34 @@ void EnregistrerAnciensEleves(const TReinscription& R)
                                 p);
         }
     });
+}
+
+QString MessageReinscription(const TReinscription& R, const QList<TAncienEleve>& Ecartes)
+{
+    const auto ligne = [](const TAncienEleve& e) {
+        return e.Matricule + QStringLiteral(" - ") + e.NomComplet + QStringLiteral(" (ancienne classe ") + e.Classe + QLatin1Char(')');
+    };
+    QStringList lignes;
+    if (R.Eleves.isEmpty()) {
+        lignes << QStringLiteral("Aucun élève n'a été réinscrit en classe de %1.").arg(R.Classe);
+    } else {
+        int redoublants = 0;
+        QStringList eleves;
+        for (const TAncienEleve& e : R.Eleves) {
+            const bool redouble = e.Ordre == R.OrdreNiveau;
+            redoublants += redouble ? 1 : 0;
+            eleves << ligne(e) + (redouble ? QStringLiteral(", redoublant") : QString());
+        }
+        lignes << QStringLiteral("%1 élève(s) réinscrit(s) en classe de %2%3 :")
+                      .arg(QString::number(R.Eleves.size()), R.Classe,
+                           R.EnRegle ? QStringLiteral(", en règle") : QString());
+        lignes << LignesNommees(eleves);
+        if (redoublants > 0) lignes << QStringLiteral("Dont %1 redoublant(s).").arg(redoublants);
+    }
+    if (!Ecartes.isEmpty()) {
+        QStringList ecartes;
+        for (const TAncienEleve& e : Ecartes) ecartes << ligne(e);
+        lignes << QStringLiteral("Non réinscrit(s), un élève de même nom étant déjà inscrit :") << LignesNommees(ecartes);
+    }
+    return lignes.join(QStringLiteral("\r\n"));
 }

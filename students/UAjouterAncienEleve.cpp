@@ -354,6 +354,7 @@ void TFormAjouterAncienEleve::BitBtn1Click()
     r.OrdreNiveau = ordre;
     r.EnRegle = CheckBoxEnregle->isChecked();
     r.Login = Session().Login;
+    QList<TAncienEleve> ecartes;
     for (int l : lignes) {
         const TAncienEleve& e = Lignes.at(l);
         const QStringList homonymes = HomonymesInscrits(e.Nom, e.Prenom);
@@ -361,7 +362,10 @@ void TFormAjouterAncienEleve::BitBtn1Click()
             QString texte = QStringLiteral("Il existe un ou plusieurs élèves ayant le même nom :\r\n");
             for (const QString& h : homonymes) texte += h + QStringLiteral("\r\n");
             texte += QStringLiteral("\r\nVoulez-vous quand même enregistrer cet élève?");
-            if (MessageDlgDefaut(texte, TMsgDlgType::mtConfirmation, mbYes | mbNo, mbNo) != mrYes) continue;
+            if (MessageDlgDefaut(texte, TMsgDlgType::mtConfirmation, mbYes | mbNo, mbNo) != mrYes) {
+                ecartes << e;
+                continue;
+            }
         }
         r.Eleves << e;
     }
@@ -373,5 +377,6 @@ void TFormAjouterAncienEleve::BitBtn1Click()
         return;
     }
     PlaySuccessSound();
+    MessageDlg(MessageReinscription(r, ecartes), r.Eleves.isEmpty() ? TMsgDlgType::mtWarning : TMsgDlgType::mtInformation, mbOK);
     RefreshGrid();
 }

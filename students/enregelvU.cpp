@@ -39,11 +39,21 @@ bool EnregistrerNouvelEleve(TNouvelEleve& e, const QString& Login, const QString
 {
     const QString affiche = e.Matricule.trimmed();
     if (!EcrireNouvelEleve(e, Login, Annee)) return false;
+    const QString nom = (e.Nom.trimmed() + QLatin1Char(' ') + e.Prenom.trimmed()).trimmed();
+    QString texte = QStringLiteral("L'élève %1 a été enregistré en classe de %2").arg(nom, e.Classe);
     if (e.Matricule != affiche && !affiche.isEmpty())
-        MessageDlg(QStringLiteral("Le matricule ") + affiche
-                       + QStringLiteral(" a été attribué entre-temps à un autre élève.\r\nCet élève a été enregistré sous le matricule ")
-                       + e.Matricule + QLatin1Char('.'),
-                   TMsgDlgType::mtInformation, mbOK);
+        texte += QStringLiteral(".\r\nLe matricule ") + affiche
+                 + QStringLiteral(" a été attribué entre-temps à un autre élève.\r\nCet élève a été enregistré sous le matricule ")
+                 + e.Matricule + QLatin1Char('.');
+    else
+        texte += QStringLiteral(" sous le matricule %1.").arg(e.Matricule);
+    // The head count as it now stands; the student is saved even when it cannot be read.
+    try {
+        texte += QStringLiteral("\r\nLa classe %1 compte désormais %2 élève(s).")
+                     .arg(e.Classe, QString::number(TCClasse::GetEffectifByClasse(e.Classe, false, Annee)));
+    } catch (const std::exception&) {
+    }
+    MessageDlg(texte, TMsgDlgType::mtInformation, mbOK);
     return true;
 }
 

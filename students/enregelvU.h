@@ -22,10 +22,11 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
-// Writes a new student in one transaction (EcrireNouvelEleve). When the matricule was taken
-// meanwhile (by another workstation), a new one of the class is generated and used, and the user
-// is told; Matricule then holds the one stored. False after the error message when anything
-// failed: nothing is left in the database.
+// Writes a new student in one transaction (EcrireNouvelEleve), then says in one box who was
+// registered, in which class, under which matricule, and the class's head count. When the
+// matricule was taken meanwhile (by another workstation), a new one of the class is generated and
+// used, and the box says so; Matricule then holds the one stored. False after the error message
+// when anything failed: nothing is left in the database.
 bool EnregistrerNouvelEleve(TNouvelEleve& Eleve, const QString& Login, const QString& Annee);
 
 class TEnregElv : public QDialog {

@@ -244,8 +244,11 @@ void TModifElv::BitBtn3Click()
     m.EcrireDate = DateTimePickerDteNais->isEnabled();
     m.EcrirePhoto = PhotoModifiee;
     m.Photo = m.EcrirePhoto && PhotoValide ? TParametre::PictureToBlob(PhotoAffichee) : QByteArray();
-    const bool ok = EnregistrerModificationEleve(m);
-    if (ok) accept();
+    QStringList changements;
+    if (!EnregistrerModificationEleve(m, &changements)) return;
+    // Over the form, before it closes.
+    MessageDlg(MessageModificationEleve(m, changements), TMsgDlgType::mtInformation, mbOK);
+    accept();
 }
 
 void TModifElv::done(int r)

@@ -3,6 +3,7 @@
 #include "EcritureEnTransaction.h"
 #include "Exceptions.h"
 #include "GridList.h"
+#include "LignesNommees.h"
 #include "LoginState.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
@@ -40,6 +41,18 @@ void VerifierDevoir(const TDevoirConsulte& D)
 struct TAbandon : EEcritureAbandonnee {
     TAbandon() : EEcritureAbandonnee(QStringLiteral("Dispense abandonnée.")) {}
 };
+
+// The students a read gives (mat, noms), as the message of a dispensation names them.
+QStringList ElevesNommes(const QString& ProviderName, const QStringList& sql, const Params& p)
+{
+    TEntityQuery q(ProviderName, true);
+    TClientDataSet& d = q.Open(sql, p);
+    QStringList eleves;
+    for (d.First(); !d.Eof(); d.Next())
+        eleves << QStringLiteral(" --> ") + d.FieldByName(QStringLiteral("mat")).AsString() + QStringLiteral(" - ") +
+                      d.FieldByName(QStringLiteral("noms")).AsString();
+    return eleves;
+}
 
 } // namespace
 
@@ -255,12 +268,7 @@ bool DispenserEleves(const TDevoirConsulte& Devoir, const QStringList& Matricule
 QString MessageDispense(const TDevoirConsulte& Devoir, const TBilanDispense& Bilan)
 {
     // A long list stops after a screenful of names.
-    const auto liste = [](const QStringList& l) {
-        constexpr int kMax = 15;
-        QString t = QStringList(l.mid(0, kMax)).join(QStringLiteral("\r\n"));
-        if (l.size() > kMax) t += QStringLiteral("\r\n --> et ") + QString::number(l.size() - kMax) + QStringLiteral(" autre(s)");
-        return t;
-    };
+    const auto liste = [](const QStringList& l) { return LignesNommees(l).join(QStringLiteral("\r\n")); };
     const QString devoir = QStringLiteral("en classe ") + Devoir.Classe + QStringLiteral(", ") + Devoir.LibelleMatiere +
                            QStringLiteral(", séquence ") + Devoir.Sequence + QStringLiteral(", devoir « ") +
                            (Devoir.Devoir ? Devoir.Devoir->GetIntitule() : QString()) + QStringLiteral(" »");
@@ -268,18 +276,28 @@ QString MessageDispense(const TDevoirConsulte& Devoir, const TBilanDispense& Bil
     if (Bilan.Dispenses.isEmpty()) {
         t = QStringLiteral("Aucune dispense enregistrée ") + devoir + QStringLiteral(".");
     } else {
-        t = QString::number(Bilan.Dispenses.size()) + QStringLiteral(" élève(s) dispensé(s) ") + devoir + QStringLiteral(" :\r\n") +
-            liste(Bilan.Dispenses) + QStringLiteral("\r\nLeurs notes séquentielles de ") + Devoir.LibelleMatiere +
-            QStringLiteral(" en séquence ") + Devoir.Sequence + QStringLiteral(" ont été recalculées.");
+        t = QString::number(Bilan.Dispenses.size()) + QStringLiteral(" élève(s) dispensé(s) ") + devoir +
+            (Bilan.ToutLeMonde ? QStringLiteral(", toute la classe") : QString()) + QStringLiteral(" :\r\n") + liste(Bilan.Dispenses);
+        if (Bilan.Repondere.size() == 1)
+            t += QStringLiteral("\r\nLes notes du devoir « %1 » comptent désormais pour 100 %.").arg(Bilan.Repondere[0]);
+        else if (Bilan.Repondere.size() > 1)
+            t += QStringLiteral("\r\nLes notes des devoirs « %1 » ont reçu les nouvelles proportions.")
+                     .arg(Bilan.Repondere.join(QStringLiteral(" » et « ")));
+        t += QStringLiteral("\r\nLeurs notes séquentielles de ") + Devoir.LibelleMatiere + QStringLiteral(" en séquence ") +
+             Devoir.Sequence + QStringLiteral(" ont été recalculées.");
     }
     if (!Bilan.SansNote.isEmpty())
-        t += QStringLiteral("\r\nSans note pour ce devoir, donc non dispensé(s) :\r\n") + liste(Bilan.SansNote);
+        t += (Bilan.ToutLeMonde ? QStringLiteral("\r\nNon en règle et sans note pour ce devoir, donc non dispensé(s) :\r\n")
+                                : QStringLiteral("\r\nSans note pour ce devoir, donc non dispensé(s) :\r\n")) +
+             liste(Bilan.SansNote);
     return t;
 }
 
-bool DispenserToutLeMonde(const TDevoirConsulte& Devoir, bool EnRegleUniquement, const TAjustementDevoirs& Ajustement)
+bool DispenserToutLeMonde(const TDevoirConsulte& Devoir, bool EnRegleUniquement, const TAjustementDevoirs& Ajustement,
+                          TBilanDispense* Bilan)
 {
     VerifierDevoir(Devoir);
+    TBilanDispense bilan;
     const TLigneJournal ligne{Session().Login,
                               QStringLiteral("Dispense pour tout les éléves de la classe de ") + Devoir.Classe +
                                   QStringLiteral(" à la séquence ") + Devoir.Sequence + QStringLiteral(" pour la matière ") +
@@ -299,6 +317,8 @@ bool DispenserToutLeMonde(const TDevoirConsulte& Devoir, bool EnRegleUniquement,
     }
     ExecuterEnTransaction(
         [&] {
+            bilan = {};
+            bilan.ToutLeMonde = true;
             VerrouillerMatiereSequence(Devoir.Sequence, Devoir.Classe, Devoir.Matiere);
             if (ajuster) VerifierDevoirsInchanges(Devoir.Classe, Devoir.Matiere, Devoir.Sequence, prepare.Lus);
             const Params p{{QStringLiteral("classe"), Devoir.Classe}, {QStringLiteral("id_proportion"), Devoir.Devoir->GetId()}};
@@ -313,12 +333,29 @@ bool DispenserToutLeMonde(const TDevoirConsulte& Devoir, bool EnRegleUniquement,
             if (Devoir.Devoirs.size() == 2 && autres.size() == 1) {
                 Exec(QStringLiteral("UPDATE note SET proportion = 100.0 WHERE id_proportion = :id_proportion AND proportion > 0.0"),
                      {{QStringLiteral("id_proportion"), autres[0]->GetId()}});
+                bilan.Repondere << autres[0]->GetIntitule();
             } else if (ajuster) {
                 AjusterProportions(*prepare.Devoir1(), *prepare.Devoir2(), w1, w2, 1);
+                bilan.Repondere << autres[0]->GetIntitule() << autres[1]->GetIntitule();
             }
             CalculNotesSequentiellesMatiere(Devoir.Sequence, Devoir.Classe, Devoir.Matiere);
+            // Who is dispensed now, and who of the class was left without a mark, by name.
+            const QString noms = QStringLiteral("SELECT P.mat, TRIM(CONCAT(P.nom, ' ', IF(P.pnom IS NULL, '', P.pnom))) AS noms");
+            const QString ordre = QStringLiteral("ORDER BY P.nom, P.pnom, P.mat");
+            bilan.Dispenses = ElevesNommes(
+                QStringLiteral("ProviderDonneeConsultationDispenses"),
+                {noms, QStringLiteral("FROM note N INNER JOIN personne P ON P.mat = N.eleve WHERE N.id_proportion = :id_proportion"),
+                 ordre},
+                p);
+            bilan.SansNote = ElevesNommes(QStringLiteral("ProviderDonneeConsultationSansNote"),
+                                          {noms, QStringLiteral("FROM eleve E INNER JOIN personne P ON P.mat = E.mat"),
+                                           QStringLiteral("WHERE E.idclasse = :classe AND NOT EXISTS (SELECT 1 FROM note N "
+                                                          "WHERE N.eleve = E.mat AND N.id_proportion = :id_proportion)"),
+                                           ordre},
+                                          p);
         },
         ligne);
+    if (Bilan) *Bilan = bilan;
     return true;
 }
 

@@ -84,11 +84,16 @@ using TAjustementDevoirs = std::function<bool(const TCDevoir* Devoir1, const TCD
 struct TBilanDispense {
     QStringList Dispenses;
     QStringList SansNote;
+    // A dispensation of the whole class: SansNote then names the students not in good standing who
+    // had no mark, and Repondere the other assignments whose marks were re-weighted.
+    bool ToutLeMonde = false;
+    QStringList Repondere;
 };
 bool DispenserEleves(const TDevoirConsulte& Devoir, const QStringList& Matricules, const TDemandePartage& Correction,
                      TBilanDispense* Bilan = nullptr);
-// The message that ends a dispensation: who, for which assignment of which subject, sequence and
-// class, and who could not be dispensed.
+// The message that ends a dispensation: who (how many, then a screenful of names), for which
+// assignment of which subject, sequence and class, which assignments were re-weighted, and who
+// could not be dispensed.
 QString MessageDispense(const TDevoirConsulte& Devoir, const TBilanDispense& Bilan);
 
 // Dispenses every student of the class (in good standing only, when asked) from the assignment:
@@ -96,8 +101,10 @@ QString MessageDispense(const TDevoirConsulte& Devoir, const TBilanDispense& Bil
 // are re-weighted, a journal row is written and the subject's sequence marks recomputed. With three
 // assignments, the new weights of the two others are asked first (Ajustement, before the
 // transaction): false, with nothing written, when they were not given; TPartagePerime, nothing
-// written, when the assignments changed meanwhile.
-bool DispenserToutLeMonde(const TDevoirConsulte& Devoir, bool EnRegleUniquement, const TAjustementDevoirs& Ajustement);
+// written, when the assignments changed meanwhile. Bilan, when given, names the students dispensed,
+// those of the class left without a mark (not in good standing) and the assignments re-weighted.
+bool DispenserToutLeMonde(const TDevoirConsulte& Devoir, bool EnRegleUniquement, const TAjustementDevoirs& Ajustement,
+                          TBilanDispense* Bilan = nullptr);
 
 // After a modification of marks of the sequence: the averages the class already has for the
 // sequence, its term and the year, recomputed for the whole class.

@@ -434,11 +434,16 @@ void TConsultNotes::DispenserToutLeMondeClick()
     const TDevoirConsulte c = Choix();
     if (!c.Devoir) return;
     try {
+        TBilanDispense bilan;
         const bool fait = ::DispenserToutLeMonde(c, Session().SaisirUniquementLesNotesDesElevesEnRegle,
                                                [this](const TCDevoir* d1, const TCDevoir* d2, double& w1, double& w2) {
                                                    return TFormAjustementProportions::Ajuster(this, d1, d2, 1, w1, w2);
-                                               });
-        if (fait) PlaySuccessSound();
+                                               },
+                                               &bilan);
+        if (fait) {
+            PlaySuccessSound();
+            MessageDlg(MessageDispense(c, bilan), bilan.Dispenses.isEmpty() ? TMsgDlgType::mtWarning : TMsgDlgType::mtInformation, mbOK);
+        }
     } catch (const TPartagePerime& e) {
         PlayFailureSound();
         MessageDlg(e.Message, TMsgDlgType::mtWarning, mbOK);

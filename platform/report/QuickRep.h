@@ -360,6 +360,9 @@ public:
     TQRPrinterSettings PrinterSettings;
     TQRFont Font;  // default font of text components created afterwards
     QString ReportTitle;
+    // What the document holds and for whom, as the box after the preview's "Enregistrer en PDF"
+    // names it (ReportTitle when empty).
+    QString PdfSummary;
     bool PreviewMaximized = true;
 
     TDataSet* DataSet = nullptr;

@@ -5,6 +5,8 @@
 #include "QuickRep.h"
 #include "ReportRender.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -164,6 +166,13 @@ bool TQRPreview::SaveAsPdf()
     if (path.isEmpty()) return false;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
     SaveAsPdf(path);
+    // Says what was written, in which file and folder, once the file is there.
+    const QFileInfo fichier(path);
+    QString texte = report_ && !report_->PdfSummary.isEmpty() ? report_->PdfSummary : pages_.Title;
+    if (!texte.isEmpty()) texte += QStringLiteral("\r\n");
+    texte += QStringLiteral("%1 page(s) enregistrée(s) dans le fichier « %2 » du dossier « %3 ».")
+                 .arg(QString::number(pages_.PageCount()), fichier.fileName(), QDir::toNativeSeparators(fichier.absolutePath()));
+    MessageDlg(texte, TMsgDlgType::mtInformation, mbOK);
     return true;
 }
 

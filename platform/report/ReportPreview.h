@@ -32,8 +32,9 @@ public:
     // Print dialog, then the report runs again onto the printer; false when cancelled. When the
     // report no longer exists the pages shown are printed.
     bool PrintReport();
-    // Asks for a file name, then the report runs again into that PDF file; false when cancelled.
-    // When the report no longer exists the pages shown are written.
+    // Asks for a file name, then the report runs again into that PDF file and a box says what was
+    // saved (the report's PdfSummary, else its title), how many pages, in which file and folder;
+    // false when cancelled. When the report no longer exists the pages shown are written.
     bool SaveAsPdf();
     void SaveAsPdf(const QString& path);
 

@@ -1,6 +1,7 @@
 #include "DonneesTableauHonneur.h"
 
 #include "Exceptions.h"
+#include "LignesNommees.h"
 #include "LoginState.h"
 #include "MoyenneImprimee.h"
 #include "ReportTypes.h"
@@ -12,6 +13,8 @@
 #include "UniteStatistiquesBulletin.h"
 #include "UnitParametres.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMap>
 
 #include <map>
@@ -136,4 +139,27 @@ QString NomLotTableauHonneur(const TCritereTableauHonneur& Critere)
     case thTrimestre: return QStringLiteral("TH_TRIMESTRE_") + QString::number(Critere.Periode) + QLatin1Char('_') + Critere.CodeNiveau;
     default: return QStringLiteral("TH_ANNUELS_") + Critere.CodeNiveau;
     }
+}
+
+QString MessageTableauxHonneurEnregistres(const TCritereTableauHonneur& Critere, const QString& Niveau,
+                                          const QVector<TCertificatTableauHonneur>& Certificats, const QString& Fichier,
+                                          const QStringList& SansClasse)
+{
+    QString periode;
+    switch (Critere.TypeSession) {
+    case thSequence: periode = QStringLiteral("séquence %1").arg(Critere.Periode); break;
+    case thTrimestre: periode = QStringLiteral("trimestre %1").arg(Critere.Periode); break;
+    default: periode = QStringLiteral("année"); break;
+    }
+    const QFileInfo fichier(Fichier);
+    QStringList eleves;
+    for (const TCertificatTableauHonneur& c : Certificats)
+        eleves << c.Matricule + QStringLiteral(" - ") + c.NomEleve + QStringLiteral(" (") + c.NonCodeClasse + QLatin1Char(')');
+    QStringList lignes{QStringLiteral("%1 tableau(x) d'honneur du niveau « %2 », %3, enregistré(s) dans le fichier « %4 » du dossier « %5 » :")
+                           .arg(QString::number(Certificats.size()), Niveau, periode, fichier.fileName(),
+                                QDir::toNativeSeparators(fichier.absolutePath()))};
+    lignes << LignesNommees(eleves);
+    if (!SansClasse.isEmpty())
+        lignes << QStringLiteral("Sans classe, donc sans tableau d'honneur : %1.").arg(SansClasse.join(QStringLiteral(", ")));
+    return lignes.join(QStringLiteral("\r\n"));
 }

@@ -68,3 +68,10 @@ QVector<TCertificatTableauHonneur> LireCertificatsTableauHonneur(const TCritereT
 // The batch's name (work folder and file, without ".pdf"): TH_SEQUENCE_n_L, TH_TRIMESTRE_n_L,
 // TH_ANNUELS_L.
 QString NomLotTableauHonneur(const TCritereTableauHonneur& Critere);
+
+// What the box after a run says: how many certificates of which level (Niveau: its name) and
+// period, in which file and folder (Fichier: the merged file's path), for whom (a screenful of
+// names, then how many more), and the students left out for want of a class.
+QString MessageTableauxHonneurEnregistres(const TCritereTableauHonneur& Critere, const QString& Niveau,
+                                          const QVector<TCertificatTableauHonneur>& Certificats, const QString& Fichier,
+                                          const QStringList& SansClasse);

@@ -278,4 +278,6 @@ void TFormCritereImpressionTableauHonneur::BitBtn1Click()
         return;
     }
     FichierResultat = resultat;
+    MessageDlg(MessageTableauxHonneurEnregistres(critere, ComboBoxNiveau->currentText(), certificats, resultat, sansClasse),
+               TMsgDlgType::mtInformation, mbOK);
 }

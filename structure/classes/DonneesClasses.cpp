@@ -53,6 +53,16 @@ bool AjouterClasse(const TSaisieClasse& s)
         {Session().Login, QStringLiteral("Ajout de la classe ") + s.Code, QStringLiteral("Ajout"), kDomaine});
 }
 
+QString MessageClasseEnregistree(const TSaisieClasse& s, bool Ajout, const QString& Niveau, const QString& Langue,
+                                 const QString& Serie)
+{
+    const QString serie = Serie.isEmpty() ? QStringLiteral("aucune") : QStringLiteral("« ") + Serie + QStringLiteral(" »");
+    const QString details = QStringLiteral("niveau « %1 », langue %2, série : %3.").arg(Niveau, Langue, serie);
+    if (Ajout)
+        return QStringLiteral("La classe « %1 » (%2) a été enregistrée : ").arg(s.Code.trimmed(), s.Libelle.trimmed()) + details;
+    return QStringLiteral("La classe « %1 » a été modifiée : libellé « %2 », ").arg(s.Code, s.Libelle) + details;
+}
+
 bool ModifierClasse(const TSaisieClasse& s)
 {
     return EcrireEnTransaction(

@@ -24,6 +24,10 @@ QString RefusClasse(const TSaisieClasse& s, bool Ajout, const QString& CodeModif
 bool AjouterClasse(const TSaisieClasse& s);
 // Changes the label, level, language and series of the class s.Code with its journal row.
 bool ModifierClasse(const TSaisieClasse& s);
+// What the box after a save says: the class, its label, and the names of its level, language and
+// series (empty: none) as the lists show them.
+QString MessageClasseEnregistree(const TSaisieClasse& s, bool Ajout, const QString& Niveau, const QString& Langue,
+                                 const QString& Serie);
 // Why the class cannot be deleted (students are enrolled in it), empty when it can.
 QString RefusSuppressionClasse(const QString& Code);
 // Deletes the class with its lessons, subjects, assignment set-ups and class-level matricule

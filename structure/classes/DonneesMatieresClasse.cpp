@@ -52,11 +52,22 @@ void CreerConfigurationMatieres(const QString& CodeClasse, const QStringList& Ma
                         params);
 }
 
-bool AjouterMatiereClasse(const TSaisieMatiereClasse& s)
+bool AjouterMatiereClasse(const TSaisieMatiereClasse& s, TBilanMatiereClasse* Bilan)
 {
-    return EcrireEnTransaction([&] {
+    TBilanMatiereClasse bilan;
+    const bool ok = EcrireEnTransaction([&] {
         TSQLQuery* q = TQDataModule->SQLQuery1;
         const QMap<QString, QVariant> p{{QStringLiteral("classe"), s.CodeClasse}, {QStringLiteral("matiere"), s.CodeMatiere}};
+        // The students who get the subject as dispensed below, and in which sequences.
+        bilan = {};
+        const QString moyennes = QStringLiteral("FROM eleve E INNER JOIN moyenne_seq MS ON MS.eleve = E.mat "
+                                                "WHERE E.idclasse = :classe AND MS.`sequence` IN ('1', '2', '3', '4', '5', '6')");
+        const QMap<QString, QVariant> pc{{QStringLiteral("classe"), s.CodeClasse}};
+        for (const QVariantList& l : LireLignes(QStringLiteral("SELECT DISTINCT MS.`sequence` ") + moyennes +
+                                                    QStringLiteral(" ORDER BY MS.`sequence`"),
+                                                pc))
+            bilan.Sequences << l.value(0).toString();
+        bilan.Eleves = LireValeur(QStringLiteral("SELECT COUNT(DISTINCT E.mat) ") + moyennes, pc).toInt();
         TTQDataModule::Exec(q,
                             QStringLiteral("INSERT INTO classe_matiere (classe, matiere, enseignant, coefficient, groupe, id_langue) "
                                            "VALUES (:classe, :matiere, :enseignant, :coefficient, :groupe, :langue)"),
@@ -89,6 +100,24 @@ bool AjouterMatiereClasse(const TSaisieMatiereClasse& s)
                                            "AND NS.matiere = :matiere AND NS.`sequence` = MS.`sequence`)"),
                             p);
     });
+    if (ok && Bilan) *Bilan = bilan;
+    return ok;
+}
+
+QString MessageMatiereClasse(const TSaisieMatiereClasse& s, const QString& Matiere, const QString& Enseignant, const QString& Langue,
+                             const TBilanMatiereClasse* Ajout)
+{
+    const QString details = QStringLiteral("enseignant %1, groupe %2, coefficient %3, langue %4.")
+                                .arg(Enseignant, QString::number(s.Groupe), QLocale().toString(s.Coefficient, 'g', 15), Langue);
+    if (!Ajout)
+        return QStringLiteral("La matière « %1 » de la classe %2 a été modifiée : ").arg(Matiere, s.CodeClasse) + details;
+    QString t = QStringLiteral("La matière « %1 » a été ajoutée à la classe %2 : ").arg(Matiere, s.CodeClasse) + details +
+                QStringLiteral("\r\nUn devoir « %1 » a été créé pour chacune des séquences 1 à 6.").arg(IntituleEvaluationSequentielle);
+    if (Ajout->Eleves > 0)
+        t += QStringLiteral("\r\nLes %1 élève(s) de la classe qui ont déjà une moyenne (séquence(s) %2) y sont dispensé(s) : note 0, "
+                            "non comptée.")
+                 .arg(QString::number(Ajout->Eleves), Ajout->Sequences.join(QStringLiteral(", ")));
+    return t;
 }
 
 bool ModifierMatiereClasse(int Num, const TSaisieMatiereClasse& s)

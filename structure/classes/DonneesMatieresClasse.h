@@ -37,9 +37,20 @@ void CreerConfigurationMatieres(const QString& CodeClasse, const QStringList& Ma
 // the class who already have an average of a sequence 1 to 6, a zero mark of weight 0 on the new
 // assignment and a sequence mark flagged dispensed and not counted. False (message shown) on an
 // error, and then nothing of it remains.
-bool AjouterMatiereClasse(const TSaisieMatiereClasse& s);
+// Bilan, when given, tells how many students the zero marks were written for, and in which
+// sequences.
+struct TBilanMatiereClasse {
+    int Eleves = 0;
+    QStringList Sequences;
+};
+bool AjouterMatiereClasse(const TSaisieMatiereClasse& s, TBilanMatiereClasse* Bilan = nullptr);
 // Changes the teacher, coefficient, group and language of the row Num.
 bool ModifierMatiereClasse(int Num, const TSaisieMatiereClasse& s);
+// What the box after a save says: the subject, class, teacher, group, coefficient and language
+// (Matiere "code -- label", Enseignant "matricule -- names", Langue its label, as the dialog shows
+// them); for an addition (Ajout given) the set-up made and the students dispensed.
+QString MessageMatiereClasse(const TSaisieMatiereClasse& s, const QString& Matiere, const QString& Enseignant, const QString& Langue,
+                             const TBilanMatiereClasse* Ajout);
 // True when a mark exists on an assignment of the subject in the class.
 bool MatiereClasseANotes(const QString& CodeClasse, const QString& CodeMatiere);
 // Why the subject cannot be taken out of the class (marks exist), empty when it can.

@@ -81,6 +81,14 @@ bool AjouterNiveau(const TSaisieNiveau& s, int Ordre)
               QStringLiteral("Ajout")));
 }
 
+QString MessageNiveauEnregistre(const QString& Code, const QString& Nom, const QString& Section, int Ordre)
+{
+    if (Ordre <= 0)
+        return QStringLiteral("Le niveau « %1 » a été modifié : nom « %2 », section « %3 ».").arg(Code, Nom, Section);
+    return QStringLiteral("Le niveau « %1 » (%2) a été enregistré dans la section « %3 », au rang %4.")
+        .arg(Code, Nom, Section, QString::number(Ordre));
+}
+
 bool ModifierNiveau(const QString& Code, const TSaisieNiveau& s)
 {
     return EcrireEnTransaction(

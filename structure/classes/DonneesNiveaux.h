@@ -33,6 +33,9 @@ QString MessageAucuneSection();
 bool AjouterNiveau(const TSaisieNiveau& s, int Ordre);
 // Renames the level Code and moves it to the section chosen; its order stays.
 bool ModifierNiveau(const QString& Code, const TSaisieNiveau& s);
+// What the box after a save says: the level, its name and section (Section: the section's label),
+// and the order a new level received (Ordre 0: a change, whose order stays).
+QString MessageNiveauEnregistre(const QString& Code, const QString& Nom, const QString& Section, int Ordre);
 // Why the level cannot be deleted, empty when it can: it is not the last level of its section, or
 // classes belong to it. AvecSon tells whether the refusal goes with the failure sound.
 QString RefusSuppressionNiveau(const QString& Code, bool* AvecSon = nullptr);

@@ -179,8 +179,14 @@ void TFormSelectMatiereEnseignant::BitBtn1Click()
         MessageDlg(r, TMsgDlgType::mtWarning, mbOK);
         return;
     }
+    // The box names the subject, teacher and language as the dialog shows them.
+    const int ligne = LigneChoisie(DBGrid1);
+    const QTableWidgetItem* noms = ligne < 0 ? nullptr : DBGrid1->item(ligne, 1);
+    const QString enseignant = s.Enseignant + QStringLiteral(" -- ") + (noms ? noms->text() : QString());
+    const QString matiere = ComboBoxMatiere->currentText(), langue = ComboBoxLangue->currentText();
     if (Ajout) {
-        if (!AjouterMatiereClasse(s)) return;
+        TBilanMatiereClasse bilan;
+        if (!AjouterMatiereClasse(s, &bilan)) return;
         LoadMatiere();
         ComboBoxMatiere->setCurrentIndex(-1);
         chargement_ = true;
@@ -188,7 +194,11 @@ void TFormSelectMatiereEnseignant::BitBtn1Click()
         chargement_ = false;
         RafraichirTab();
         Garde->Enregistre();
+        // Over the dialog, which stays open for the next subject.
+        MessageDlg(MessageMatiereClasse(s, matiere, enseignant, langue, &bilan), TMsgDlgType::mtInformation, mbOK);
         return;
     }
-    if (ModifierMatiereClasse(IDClasseMatiere, s)) accept();
+    if (!ModifierMatiereClasse(IDClasseMatiere, s)) return;
+    MessageDlg(MessageMatiereClasse(s, matiere, enseignant, langue, nullptr), TMsgDlgType::mtInformation, mbOK);
+    accept();
 }

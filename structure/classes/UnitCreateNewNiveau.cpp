@@ -99,5 +99,6 @@ void TFormCreateNewNiveau::BitBtn1Click()
     }
     EditCode->clear();
     EditNom->clear();
+    MessageDlg(MessageNiveauEnregistre(s.Code, s.Nom, ComboBoxSection->currentText(), OrdreCourant), TMsgDlgType::mtInformation, mbOK);
     accept();
 }

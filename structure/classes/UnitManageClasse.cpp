@@ -344,6 +344,11 @@ void TFormManageClasse::BitBtn1Click()
         TQDataModule->CloseAllDataSet();
         return;
     }
+    // The box names the level, language and series as the lists show them.
+    const auto message = [&](bool ajout) {
+        return MessageClasseEnregistree(s, ajout, ComboBoxNiveau->currentText(), ComboBoxLangue->currentText(),
+                                        ComboBoxSerie->currentIndex() < 0 ? QString() : ComboBoxSerie->currentText());
+    };
     if (Bouton == 0) {
         if (!AjouterClasse(s)) return;
         Rafraichirtab();
@@ -351,9 +356,13 @@ void TFormManageClasse::BitBtn1Click()
         EditCode->setFocus();
         EditLibelle->clear();
         if (Garde) Garde->Enregistre();
+        MessageDlg(message(true), TMsgDlgType::mtInformation, mbOK);
         return;
     }
-    if (ModifierClasse(s)) BitBtn8Click();
+    if (!ModifierClasse(s)) return;
+    const QString texte = message(false);
+    BitBtn8Click();
+    MessageDlg(texte, TMsgDlgType::mtInformation, mbOK);
 }
 
 void TFormManageClasse::BitBtn2Click()

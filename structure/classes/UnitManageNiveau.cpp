@@ -303,9 +303,13 @@ void TFormManageNiveau::BitBtnValiderClick()
         EditCode->setFocus();
         if (Garde) Garde->Enregistre();
         CenterForm(this);
+        // The level took the order before the next one.
+        MessageDlg(MessageNiveauEnregistre(s.Code, s.Nom, ComboBoxSection->currentText(), ordreCourant - 1), TMsgDlgType::mtInformation,
+                   mbOK);
         return;
     }
     if (!ModifierNiveau(Code, s)) return;
+    const QString section = ComboBoxSection->currentText();
     chargement_ = true;
     EditRechercheCode->clear();
     EditRechercheLibelle->clear();
@@ -317,6 +321,7 @@ void TFormManageNiveau::BitBtnValiderClick()
     ActiverListe(true);
     Rafraichirtab();
     CenterForm(this);
+    MessageDlg(MessageNiveauEnregistre(Code, s.Nom, section, 0), TMsgDlgType::mtInformation, mbOK);
 }
 
 void TFormManageNiveau::BitBtnAnnulerClick()

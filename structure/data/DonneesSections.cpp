@@ -57,6 +57,13 @@ bool ModifierSection(const TSaisieSection& s)
         {}, false, QStringLiteral("Une erreur est survenue lors de la modification d'une section.\r\n"), true);
 }
 
+QString MessageSectionEnregistree(const TSaisieSection& s, bool Edit)
+{
+    if (Edit)
+        return QStringLiteral("La section « %1 » a été modifiée : libellé « %2 », langue %3.").arg(s.Code, s.Libelle, s.LibelleLangue);
+    return QStringLiteral("La section « %1 » (%2, langue %3) a été enregistrée.").arg(s.Code, s.Libelle, s.LibelleLangue);
+}
+
 QString RefusSuppressionSection(int Id)
 {
     const bool niveaux =

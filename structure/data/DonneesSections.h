@@ -20,6 +20,8 @@ struct TSaisieSection {
 QString RefusSection(const TSaisieSection& s, bool Edit, bool* avecSon = nullptr);
 bool AjouterSection(const TSaisieSection& s);
 bool ModifierSection(const TSaisieSection& s);
+// What the box after a save says: the section, its label and its language.
+QString MessageSectionEnregistree(const TSaisieSection& s, bool Edit);
 // Why the section cannot be deleted (levels belong to it), empty when it can.
 QString RefusSuppressionSection(int Id);
 bool SupprimerSection(int Id);

@@ -6,6 +6,17 @@
 #include "UnitParametres.h"
 
 #include <QMap>
+#include <QStringList>
+
+QString MessagePersonnelEnregistre(const TSaisiePersonnel& s, bool Modification, const QString& Departement)
+{
+    const QString qui = QStringList{s.Civilite, s.Nom, s.Prenom}.join(QLatin1Char(' ')).simplified();
+    const QString suite = QStringLiteral(", département « %1 », %2.")
+                              .arg(Departement, s.PhotoValide ? QStringLiteral("avec sa photo") : QStringLiteral("sans photo"));
+    if (Modification)
+        return QStringLiteral("La fiche du membre du personnel %1 -- %2 a été modifiée").arg(s.Matricule.trimmed(), qui) + suite;
+    return QStringLiteral("Le membre du personnel %1 -- %2 a été enregistré").arg(s.Matricule.trimmed(), qui) + suite;
+}
 
 bool MatriculePersonnelPris(const QString& Matricule)
 {

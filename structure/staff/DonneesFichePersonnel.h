@@ -25,6 +25,9 @@ struct TSaisiePersonnel {
 // error rolls everything back, shows "Une erreur est survenue. Opération annulée." with the error
 // text and returns false.
 bool EnregistrerPersonnel(const TSaisiePersonnel& s, bool Modification);
+// What the box after a save says: the staff member by matricule, civility and names, his
+// department (Departement: its name) and whether a photo was stored.
+QString MessagePersonnelEnregistre(const TSaisiePersonnel& s, bool Modification, const QString& Departement);
 
 // True when a person (staff member or student) already holds the matricule.
 bool MatriculePersonnelPris(const QString& Matricule);

@@ -420,7 +420,8 @@ void TEnregPers::BitBtnEnregistrerClick()
         MessageDlg(QStringLiteral("Vous devez choisir le statut."), TMsgDlgType::mtWarning, mbOK);
         return;
     }
-    const bool ok = EnregistrerPersonnel(Saisie(), Edit);
+    const TSaisiePersonnel saisie = Saisie();
+    const bool ok = EnregistrerPersonnel(saisie, Edit);
     TQDataModule->CloseAllDataSet();
     if (!ok) {
         // A matricule taken meanwhile (from another workstation) would refuse every later save:
@@ -428,7 +429,10 @@ void TEnregPers::BitBtnEnregistrerClick()
         if (!Edit && MatriculePersonnelPris(EditMatricule->text())) EditMatricule->setText(CreateMatPers(Session().Annee));
         return;
     }
+    const QString message = MessagePersonnelEnregistre(saisie, Edit, ComboBoxDepartement->currentText());
     if (Edit) {
+        // Over the form, before it closes.
+        MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
         accept();
         return;
     }
@@ -444,6 +448,7 @@ void TEnregPers::BitBtnEnregistrerClick()
     Choisir(ComboBoxSituationMatrimoniale, QStringLiteral("Célibataire"));
     TQDataModule->CloseAllDataSet();
     if (Garde) Garde->Enregistre();
+    MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
 }
 
 void TEnregPers::BitBtn1Click()

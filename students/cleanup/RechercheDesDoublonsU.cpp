@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "GridList.h"
 #include "ImprimeListeDoublonsU.h"
+#include "LignesNommees.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "QuestionFermeture.h"
@@ -79,15 +80,11 @@ namespace {
 QString MessageElevesSupprimes(const QList<TEleveChoisi>& eleves)
 {
     if (eleves.isEmpty()) return QStringLiteral("Aucun élève n'a été supprimé : la sélection ne contient aucun élève.");
-    constexpr int kLignes = 20;
-    QStringList lignes{QStringLiteral("%1 élève(s) supprimé(s) :").arg(eleves.size())};
-    for (int i = 0; i < eleves.size() && i < kLignes; ++i) {
-        const TEleveChoisi& e = eleves[i];
+    QStringList lignes;
+    for (const TEleveChoisi& e : eleves)
         lignes << e.Matricule + QStringLiteral(" - ") + e.NomPrenom
                       + (e.Classe.isEmpty() ? QString() : QStringLiteral(" (") + e.Classe + QLatin1Char(')'));
-    }
-    if (eleves.size() > kLignes) lignes << QStringLiteral("… et %1 autre(s).").arg(eleves.size() - kLignes);
-    return lignes.join(QLatin1Char('\n'));
+    return (QStringList{QStringLiteral("%1 élève(s) supprimé(s) :").arg(eleves.size())} + LignesNommees(lignes)).join(QLatin1Char('\n'));
 }
 
 } // namespace

@@ -63,9 +63,46 @@ std::optional<TFicheEleveLue> LireFicheEleveModifiable(const QString& Matricule)
                      Matricule, true);
 }
 
-bool EnregistrerModificationEleve(const TModificationEleve& m)
+QStringList ChampsModifies(const TFicheEleveLue& Avant, const TModificationEleve& m)
+{
+    QStringList champs;
+    const auto comparer = [&champs](const QString& avant, const QString& apres, const char* nom) {
+        if (avant != apres) champs << QString::fromUtf8(nom);
+    };
+    comparer(Avant.Nom, m.Nom, "nom");
+    comparer(Avant.Prenom, m.Prenom, "prénom(s)");
+    if (m.EcrireDate) {
+        const QDate avant = Avant.DateNulle ? QDate() : Avant.DateNaissance;
+        const QDate apres = m.DateConnue ? m.DateNaissance : QDate();
+        if (avant != apres) champs << QStringLiteral("date de naissance");
+    }
+    comparer(Avant.LieuNaissance, m.LieuNaissance, "lieu de naissance");
+    comparer(Avant.Sexe.trimmed().toUpper(), m.Masculin ? QStringLiteral("M") : QStringLiteral("F"), "sexe");
+    comparer(Avant.Nationalite, m.Nationalite, "nationalité");
+    comparer(Avant.Pere, m.Pere, "père");
+    comparer(Avant.Mere, m.Mere, "mère");
+    comparer(Avant.Tuteur, m.Tuteur, "tuteur");
+    comparer(Avant.Telephone, m.Telephone, "téléphone");
+    comparer(Avant.Adresse, m.Adresse, "adresse");
+    comparer(Avant.MatNational, m.MatNational, "matricule national");
+    if (Avant.Redoublant != m.Redoublant) champs << QStringLiteral("redoublant");
+    if (m.EcrirePhoto) champs << QStringLiteral("photo");
+    return champs;
+}
+
+QString MessageModificationEleve(const TModificationEleve& m, const QStringList& Changements)
+{
+    const QString qui = QStringLiteral("La fiche de l'élève %1 - %2 (classe %3) a été enregistrée : ")
+                            .arg(m.Matricule, (m.Nom + QLatin1Char(' ') + m.Prenom).trimmed(), m.Classe);
+    if (Changements.isEmpty()) return qui + QStringLiteral("aucune donnée n'a changé.");
+    return qui + QStringLiteral("%1 donnée(s) modifiée(s) : %2.").arg(QString::number(Changements.size()), Changements.join(QStringLiteral(", ")));
+}
+
+bool EnregistrerModificationEleve(const TModificationEleve& m, QStringList* Changements)
 {
     const QString& matricule = m.Matricule;
+    // The record as stored, to tell what the save changes.
+    const std::optional<TFicheEleveLue> stockee = Changements ? LireFicheEleveModifiable(matricule) : std::nullopt;
     // The journal row names the stored values, then the new ones.
     TClientDataSet* d = TQDataModule->ClientDataSetDonnees1;
     TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, d,
@@ -86,7 +123,7 @@ bool EnregistrerModificationEleve(const TModificationEleve& m)
                             + m.Nom + QLatin1Char(' ') + m.Prenom + QLatin1Char(' ') + (m.DateConnue ? DateCourte(m.DateNaissance) : QString())
                             + QLatin1Char(' ') + m.LieuNaissance + QLatin1Char(' ') + m.Classe;
 
-    return EcrireEnTransaction(
+    const bool ok = EcrireEnTransaction(
         [&] {
             TTQDataModule* dm = TQDataModule;
             TTQDataModule::Exec(dm->SQLQuery1,
@@ -126,4 +163,6 @@ bool EnregistrerModificationEleve(const TModificationEleve& m)
                                      {QStringLiteral("photo"), m.Photo.isEmpty() ? QVariant() : QVariant(m.Photo)}});
         },
         {Session().Login, libelle, QStringLiteral("Modification"), QStringLiteral("Gestion des eleves")}, true);
+    if (ok && Changements) *Changements = stockee ? ChampsModifies(*stockee, m) : QStringList();
+    return ok;
 }

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -37,5 +38,11 @@ struct TModificationEleve {
 };
 
 // Writes the changed record in one transaction with its journal row; false (message shown) when
-// rolled back.
-bool EnregistrerModificationEleve(const TModificationEleve& m);
+// rolled back. Changements, when given, receives what the save changed (ChampsModifies of the
+// record as it was stored just before).
+bool EnregistrerModificationEleve(const TModificationEleve& m, QStringList* Changements = nullptr);
+// What of the stored record the save changes, in the order of the form ("nom", "téléphone",
+// "photo", ...): the birth date only when it is written, the photo only when it was changed.
+QStringList ChampsModifies(const TFicheEleveLue& Avant, const TModificationEleve& m);
+// What the box after the save says: the student, his class, and what changed (or that nothing did).
+QString MessageModificationEleve(const TModificationEleve& m, const QStringList& Changements);

@@ -2,6 +2,7 @@
 // civilities, sounds and the workstation identity.
 
 #include "DbTest.h"
+#include "LignesNommees.h"
 #include "ObjectLists.h"
 #include "TALVENFonctionsU.h"
 #include "TalvenUtils.h"
@@ -29,6 +30,28 @@ TEST_F(GeneralRoutinesTest, DecodeDateString)
             EXPECT_EQ(y, c.y);
         }
     }
+}
+
+// The rows a box names: all of them up to twenty, then twenty and how many more.
+TEST_F(GeneralRoutinesTest, ABoxNamesTwentyRowsThenCountsTheOthers)
+{
+    const auto lignes = [](int n) {
+        QStringList l;
+        for (int i = 1; i <= n; ++i) l << QStringLiteral("L%1").arg(i);
+        return l;
+    };
+    const struct {
+        int lignes, max;
+        QStringList attendu;
+    } cases[] = {
+        {0, kLignesNommees, {}},
+        {20, kLignesNommees, lignes(20)},
+        {21, kLignesNommees, lignes(20) << QStringLiteral("… et 1 autre(s).")},
+        {45, kLignesNommees, lignes(20) << QStringLiteral("… et 25 autre(s).")},
+        {3, 2, lignes(2) << QStringLiteral("… et 1 autre(s).")},
+        {2, 0, {QStringLiteral("… et 2 autre(s).")}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LignesNommees(lignes(c.lignes), c.max), c.attendu) << c.lignes << "/" << c.max;
 }
 
 TEST_F(GeneralRoutinesTest, CopyUntilCharAndCivilities)

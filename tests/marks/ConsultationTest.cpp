@@ -448,6 +448,15 @@ TEST_F(Consultation, DispenserToutLeMondeDispensesTheClassReweightsJournalsAndRe
     f.DispenserToutLeMondeClick();
     // N is not in good standing: no row. The excluded X gets one, as every other student of the class.
     EXPECT_EQ(Notes(fran[0]), (QStringList{"A -1 0", "B -1 0", "C -1 0", "X -1 0"}));
+    // After the question, one box: who was dispensed, how many, the other assignment's new weight,
+    // and who was left without a mark.
+    ASSERT_EQ(DialogTest::Texts().size(), 2);
+    EXPECT_EQ(DialogTest::Texts()[1], "4 élève(s) dispensé(s) en classe 6B, Libellé FRAN, séquence 1, devoir « Devoir 1 », toute la classe :\r\n"
+                                      " --> A - NomA PrenomA\r\n --> B - NomB PrenomB\r\n --> C - NomC PrenomC\r\n --> X - NomX PrenomX\r\n"
+                                      "Les notes du devoir « Devoir 2 » comptent désormais pour 100 %.\r\n"
+                                      "Leurs notes séquentielles de Libellé FRAN en séquence 1 ont été recalculées.\r\n"
+                                      "Non en règle et sans note pour ce devoir, donc non dispensé(s) :\r\n --> N - NomN PrenomN");
+    EXPECT_EQ(DialogTest::Messages()[1].type, TMsgDlgType::mtInformation);
     EXPECT_EQ(Notes(fran[1]), (QStringList{"A 14 100", "C 9 100"}));
     EXPECT_EQ(Seq("A", "FRAN"), "14/0/1");
     EXPECT_EQ(Seq("B", "FRAN"), "-1/1/1");
@@ -480,6 +489,8 @@ TEST_F(Consultation, DispenserToutLeMondeOnThreeAssignmentsGoesOnOnlyWhenTheAdju
     EXPECT_EQ(devoirs, QStringList{"Devoir 2/Devoir 3"});
     EXPECT_EQ(Notes(ang[0]).join(',') + Notes(ang[1]).join(',') + Notes(ang[2]).join(','), avant);
     EXPECT_EQ(Count("journal"), 0);
+    // Nothing saved: nothing said after the question.
+    EXPECT_EQ(DialogTest::Texts().size(), 1);
 
     DialogTest::Reset();
     DialogTest::OnForm("TFormAjustementProportions", [&](QDialog* d) {
@@ -492,6 +503,12 @@ TEST_F(Consultation, DispenserToutLeMondeOnThreeAssignmentsGoesOnOnlyWhenTheAdju
     DialogTest::Answer(mrYes);
     f.DispenserToutLeMondeClick();
     EXPECT_EQ(Notes(ang[0]), (QStringList{"A -1 0", "B -1 0", "C -1 0", "N -1 0", "X -1 0"}));
+    ASSERT_EQ(DialogTest::Texts().size(), 2);
+    EXPECT_EQ(DialogTest::Texts()[1], "5 élève(s) dispensé(s) en classe 6B, Libellé ANG, séquence 1, devoir « Devoir 1 », toute la classe :\r\n"
+                                      " --> A - NomA PrenomA\r\n --> B - NomB PrenomB\r\n --> C - NomC PrenomC\r\n"
+                                      " --> N - NomN PrenomN\r\n --> X - NomX PrenomX\r\n"
+                                      "Les notes des devoirs « Devoir 2 » et « Devoir 3 » ont reçu les nouvelles proportions.\r\n"
+                                      "Leurs notes séquentielles de Libellé ANG en séquence 1 ont été recalculées.");
     // B has no mark of the third assignment: his mark of the second keeps its weight.
     EXPECT_EQ(Notes(ang[1]), (QStringList{"A 12 40", "B 11 30"}));
     EXPECT_EQ(Notes(ang[2]), (QStringList{"A 14 60"}));

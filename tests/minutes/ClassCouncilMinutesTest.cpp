@@ -362,6 +362,45 @@ TEST_F(ClassCouncilMinutesTest, MoreThanTwentySubjectsAreNamedBeforePrinting)
     EXPECT_NEAR(Pages.PaperSize.width(), PxToMm(1368), 0.5);
 }
 
+// "Enregistrer en PDF" of the preview says what the file holds (which minutes, which class, how
+// many students), how many pages, its name and its folder; a cancelled or failed save says no such thing.
+TEST_F(ClassCouncilMinutesTest, SavingTheMinutesAsPdfSaysWhatTheFileHoldsAndWhereItIs)
+{
+    SeedPV1();
+    int pages = 0;
+    DialogTest::OnForm(QStringLiteral("TQRPreview"), [&](QDialog* d) {
+        auto* bouton = d->findChild<QAbstractButton*>(QStringLiteral("ButtonSavePdf"));
+        EXPECT_NE(bouton, nullptr);
+        if (!bouton) return int(mrCancel);
+        for (int i = 0; i < 3; ++i) bouton->click();  // saved, cancelled, failed
+        pages = static_cast<TQRPreview*>(d)->Pages().PageCount();
+        return int(mrOk);
+    });
+    DialogTest::OnForm(QStringLiteral("TFormImprimePV"), [](QDialog* d) {
+        auto* f = static_cast<TFormImprimePV*>(d);
+        f->ComboBoxClasse->setCurrentIndex(IndexClasse(f->ComboBoxClasse, QStringLiteral("PV1")));
+        f->CheckBoxEleveEnRegle->setChecked(true);
+        f->BitBtn1Click();
+        return int(mrCancel);
+    });
+    DialogTest::AnswerPath(Dir.filePath(QStringLiteral("pv-sequence-1")));
+    DialogTest::AnswerPath(QString());
+    DialogTest::AnswerPath(Dir.filePath(QStringLiteral("absent/pv.pdf")));
+    ASSERT_TRUE(MenuRegistry::Open(QStringLiteral("EtaEtImpressionPVTrimestrielMenuItem"), TMenuContext{}));
+    ASSERT_GT(pages, 0);
+    ASSERT_TRUE(QFile::exists(Dir.filePath(QStringLiteral("pv-sequence-1.pdf"))));
+    const QStringList textes = DialogTest::Texts();
+    ASSERT_EQ(textes.size(), 2) << textes.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(textes[0], QStringLiteral("Procès-verbal séquentiel n° 1 de la classe Classe PV1 (PV1) : 5 élève(s) en règle.\r\n"
+                                        "%1 page(s) enregistrée(s) dans le fichier « pv-sequence-1.pdf » du dossier « %2 ».")
+                             .arg(pages)
+                             .arg(QDir::toNativeSeparators(QDir(Dir.path()).absolutePath())));
+    EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtInformation);
+    // The failed save: its error only.
+    EXPECT_TRUE(textes[1].startsWith(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"))) << textes[1].toStdString();
+    EXPECT_EQ(DialogTest::Messages()[1].type, TMsgDlgType::mtError);
+}
+
 TEST_F(ClassCouncilMinutesTest, RefusalsStopBeforeAnyPrint)
 {
     AddClass(QStringLiteral("VIDE"));

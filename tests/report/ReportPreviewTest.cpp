@@ -111,6 +111,11 @@ TEST_F(ReportPreview, ModalPreviewPrintsByRunningTheReportAgainAndSavesPdf)
     EXPECT_EQ(PagesOf(printed), 2);
     ASSERT_TRUE(QFile::exists(saved + QStringLiteral(".pdf")));  // the extension is added
     EXPECT_EQ(PagesOf(saved + QStringLiteral(".pdf")), 2);
+    // The save says what was written, without a summary of its own under the report's title.
+    const QFileInfo fichier(saved + QStringLiteral(".pdf"));
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Bulletin séquentiel\r\n2 page(s) enregistrée(s) dans le fichier « %1 » du "
+                                                              "dossier « %2 ».")
+                                                   .arg(fichier.fileName(), QDir::toNativeSeparators(fichier.absolutePath()))});
     EXPECT_TRUE(PdfPageText(saved + QStringLiteral(".pdf"), 2).contains(QStringLiteral("Matière 40")));
 }
 
@@ -127,6 +132,7 @@ TEST_F(ReportPreview, CancelledDialogsPrintAndSaveNothing)
     DialogTest::AnswerPath(QString());
     EXPECT_FALSE(preview.SaveAsPdf());
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    EXPECT_TRUE(DialogTest::Texts().isEmpty());  // nothing saved, nothing said
 }
 
 TEST_F(ReportPreview, PrintDialogThenPrintOnTheChosenPrinter)

@@ -4,6 +4,7 @@
 // chosen, one page per ticked student in the order of the list, each in its class's language.
 
 #include "ResultsFixture.h"
+#include "DernierMessage.h"
 
 #include "DonneesTableauHonneur.h"
 #include "ReportTypes.h"
@@ -205,6 +206,16 @@ TEST_F(HonourRoll, ARunWritesOneMergedFileOnePagePerTickedStudentInListOrder)
     Open(QStringLiteral("MenuItemTableauHonneu"));
     EXPECT_TRUE(DialogTest::Texts().contains("Vous devez sélectionner au moins un élève."));
     EXPECT_EQ(liste.size(), 13);
+    // One box says how many certificates of which level and period went into which file and
+    // folder, for whom: twenty names at most.
+    QStringList lignes{QStringLiteral("13 tableau(x) d'honneur du niveau « Sixième », séquence 1, enregistré(s) dans le fichier "
+                                      "« TH_SEQUENCE_1_N6.pdf » du dossier « %1 » :")
+                           .arg(QDir::toNativeSeparators(QDir(dossier).absolutePath()))};
+    const QMap<QString, QString> eleves{{"H1", "ABENA Alice (Sixième A)"}, {"H5", "EBODE Eve (Sixième A)"},
+                                        {"E1", "ZANG Zoe (Form One E)"}, {"E2", "YEBGA Yan (Form One E)"}};
+    for (const QString& m : liste) lignes << m + " - " + eleves.value(m, QStringLiteral("NOM%1 Pre%1 (Form One E)").arg(m.mid(1)));
+    EXPECT_EQ(DialogTest::Texts().last(), lignes.join(QStringLiteral("\r\n")));
+    EXPECT_EQ(DernierMessage().type, TMsgDlgType::mtInformation);
 
     ASSERT_EQ(Files(dossier), QStringList{"TH_SEQUENCE_1_N6.pdf"});
     const QString texte = PdfText(QDir(dossier).filePath("TH_SEQUENCE_1_N6.pdf"));

@@ -435,7 +435,13 @@ protected:
                 f->BitBtn1Click();
             }
         });
-        EXPECT_EQ(Nouveaux(), QStringList());
+        // One box after each save: the section, two levels, two classes and the six subjects.
+        const QStringList dits = Nouveaux();
+        ASSERT_EQ(dits.size(), 11) << dits.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(dits.first(), QStringLiteral("La section « FR » (Francophone, langue Français) a été enregistrée."));
+        EXPECT_EQ(dits[2], QStringLiteral("Le niveau « 5E » (Cinquième) a été enregistré dans la section « Francophone », au rang 2."));
+        EXPECT_EQ(dits[3], QStringLiteral("La classe « 6A » (Sixième A) a été enregistrée : niveau « Sixième », langue Français, série : aucune."));
+        EXPECT_EQ(dits.last(), QStringLiteral("La matière « EPS » (Éducation physique) a été enregistrée."));
         EXPECT_EQ(Count(QStringLiteral("niveau")), 2);
         EXPECT_EQ(Count(QStringLiteral("classe")), 2);
         EXPECT_EQ(Count(QStringLiteral("matiere")), 6);
@@ -461,7 +467,12 @@ protected:
                 matricules_ << mat;
             }
         });
-        EXPECT_EQ(Nouveaux(), QStringList());
+        const QStringList dits = Nouveaux();
+        ASSERT_EQ(dits.size(), 2) << dits.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(dits[0], QStringLiteral("Le membre du personnel %1 -- %2 %3 %4 a été enregistré, département « Enseignement général », "
+                                          "sans photo.")
+                               .arg(matricules_.value(0), QString::fromUtf8(kEnseignants[0].civilite), QString::fromUtf8(kEnseignants[0].nom),
+                                    QString::fromUtf8(kEnseignants[0].prenom)));
         ASSERT_EQ(Count(QStringLiteral("personnel")), 2);
         for (const QString& m : matricules_) ASSERT_EQ(Count(QStringLiteral("personnel"), QStringLiteral("mat = '%1'").arg(m)), 1);
 
@@ -508,7 +519,11 @@ protected:
                 EXPECT_EQ(f->DBGrid1->rowCount(), 6) << classe.toStdString();
             }
         });
-        EXPECT_EQ(Nouveaux(), QStringList());
+        // One box per subject added to a class.
+        const QStringList dits = Nouveaux();
+        ASSERT_EQ(dits.size(), 12) << dits.join(QLatin1Char('|')).toStdString();
+        for (const QString& d : dits) EXPECT_TRUE(d.startsWith(QStringLiteral("La matière « "))) << d.toStdString();
+        EXPECT_TRUE(dits.last().contains(QStringLiteral("a été ajoutée à la classe 5A")));
         EXPECT_EQ(Count(QStringLiteral("classe_matiere")), 12);
     }
 
@@ -550,7 +565,14 @@ protected:
         Ouvrir(QStringLiteral("ScolariteEleveNouveauMenuItem"), QStringLiteral("TEnregElv"), [&](QDialog* d) {
             for (const Eleve& e : kEleves) InscrireUnEleve(static_cast<TEnregElv*>(d), e);
         });
-        EXPECT_EQ(Nouveaux(), QStringList());
+        // One box per student registered, naming him, his class and his matricule.
+        const QStringList dits = Nouveaux();
+        ASSERT_EQ(dits.size(), int(std::size(kEleves)));
+        for (int i = 0; i < dits.size(); ++i)
+            EXPECT_TRUE(dits[i].startsWith(QStringLiteral("L'élève %1 %2 a été enregistré en classe de %3 sous le matricule ")
+                                               .arg(QString::fromUtf8(kEleves[i].nom), QString::fromUtf8(kEleves[i].prenom),
+                                                    QLatin1String(kEleves[i].classe))))
+                << dits[i].toStdString();
     }
 
     // The twelfth comes from a workbook the school already keeps (without matricules: the import
@@ -1023,7 +1045,10 @@ TEST_F(RoadTest, FirstTermFromTheInstallToTheReportCards)
     //    MBALLA repeating 5A.
     ASSERT_NO_FATAL_FAILURE(Reinscrire(QStringLiteral("6A"), {QStringLiteral("ABENA Claire")}, QStringLiteral("Cinquième"), QStringLiteral("5A")));
     ASSERT_NO_FATAL_FAILURE(Reinscrire(QStringLiteral("5A"), {QStringLiteral("MBALLA Agnès")}, QStringLiteral("Cinquième"), QStringLiteral("5A")));
-    EXPECT_EQ(Nouveaux(), QStringList());
+    const QStringList reinscrits = Nouveaux();
+    ASSERT_EQ(reinscrits.size(), 2) << reinscrits.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(reinscrits[0].startsWith(QStringLiteral("1 élève(s) réinscrit(s) en classe de 5A :\r\n")));
+    EXPECT_TRUE(reinscrits[1].endsWith(QStringLiteral(" - MBALLA Agnès (ancienne classe 5A), redoublant\r\nDont 1 redoublant(s).")));
     EXPECT_EQ(Count(QStringLiteral("eleve")), 2);
     for (const auto& [e, redoublant] : {std::pair{&kEleves[0], "0"}, std::pair{&kEleves[5], "1"}}) {
         SCOPED_TRACE(e->nom);

@@ -2,6 +2,7 @@
 // deletion.
 
 #include "ConsultationEnseignant.h"
+#include "DernierMessage.h"
 #include "QuestionFermeture.h"
 #include "SaisieDate.h"
 #include "StaffFixture.h"
@@ -101,7 +102,15 @@ TEST_F(StaffRecordsTest, AnAdditionWritesThePersonStaffAndPhotoRowsUnderAFreshMa
     ASSERT_TRUE(MenuRegistry::Open(QStringLiteral("FichierEnseignantConsulterMenuItem"), TMenuContext{}));
     ASSERT_EQ(ouvertures, 1);
     ASSERT_EQ(matricules.size(), 2);
-    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('|').toStdString();
+    // Each save says whom it recorded, in which department, with or without a photo.
+    EXPECT_EQ(DialogTest::Texts(),
+              (QStringList{QStringLiteral("Le membre du personnel %1 -- Madame ATANGANA Marie a été enregistré, département « Sciences », "
+                                          "avec sa photo.")
+                               .arg(matricules[0]),
+                           QStringLiteral("Le membre du personnel %1 -- Monsieur BELLO a été enregistré, département « Lettres », "
+                                          "sans photo.")
+                               .arg(matricules[1])}));
+    EXPECT_EQ(DernierMessage().type, TMsgDlgType::mtInformation);
 
     const auto a = Rows(QStringLiteral("SELECT P.nom, P.pnom, P.typ, E.civilite, E.stat, E.dept, E.id_grade, E.id_fonction IS NULL, "
                                        "E.diplome, E.matricule_professionnel, E.date_naissance, E.situation_matrimoniale "
@@ -155,7 +164,9 @@ TEST_F(StaffRecordsTest, TheSaveChecksComeInOrderAndWriteNothing)
         f.EditNom->setText(QStringLiteral("EKO"));
         f.EditMatriculeProfessionnel->setText(matPro);
         f.BitBtnEnregistrerClick();
-        EXPECT_TRUE(DialogTest::Texts().isEmpty());
+        EXPECT_EQ(DialogTest::Texts(),
+                  QStringList{QStringLiteral("Le membre du personnel %1 -- Monsieur EKO a été enregistré, département « Lettres », sans photo.")
+                                  .arg(mat)});
         EXPECT_EQ(Scalar(QStringLiteral("SELECT matricule_professionnel FROM personnel WHERE mat = '%1'").arg(mat)).toString(),
                   matPro.trimmed());
     }
@@ -191,12 +202,16 @@ TEST_F(StaffRecordsTest, ANewStaffMemberStartsWithoutCivilityOrBirthDate)
         ChoisirCivilite(&f, QStringLiteral("Abbé"));
         f.EditNom->setText(QStringLiteral("EKO"));
         ChampNaissance(&f)->setText(QStringLiteral("02/03/1985"));
+        const QString mat = f.EditMatricule->text();
+        DialogTest::Reset();
         f.BitBtnEnregistrerClick();
+        EXPECT_EQ(DialogTest::Texts(),
+                  QStringList{QStringLiteral("Le membre du personnel %1 -- Abbé EKO a été enregistré, département « Lettres », sans photo.")
+                                  .arg(mat)});
         // Ready for the next one: nothing chosen again.
         EXPECT_EQ(f.ComboBoxCivilite->currentIndex(), -1);
         EXPECT_TRUE(ChampNaissance(&f)->text().isEmpty());
     }
-    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('|').toStdString();
     EXPECT_EQ(Rows(QStringLiteral("SELECT E.civilite, E.date_naissance FROM personne P JOIN personnel E ON E.mat = P.mat "
                                   "WHERE P.nom = 'EKO'")),
               (QList<QVariantList>{{QStringLiteral("Abbé"), QDate(1985, 3, 2)}, {QStringLiteral("Abbé"), QDate(1985, 3, 2)}}));
@@ -243,7 +258,9 @@ TEST_F(StaffRecordsTest, ASaveWithoutCivilityOrWithABirthDateThatIsNoDateIsRefus
         f.EditNom->setText(QStringLiteral("EKO"));
         ChampNaissance(&f)->setText(c.naissance);
         f.BitBtnEnregistrerClick();
-        EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('|').toStdString();
+        EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Le membre du personnel %1 -- Mademoiselle EKO a été enregistré, "
+                                                                  "département « Lettres », sans photo.")
+                                                       .arg(mat)});
         EXPECT_EQ(Scalar(QStringLiteral("SELECT IFNULL(CAST(date_naissance AS CHAR), 'aucune') FROM personnel WHERE mat = '%1'")
                              .arg(mat))
                       .toString(),
@@ -341,8 +358,15 @@ TEST_F(StaffRecordsTest, AModificationKeepsTheMatriculeAndStoresEmptyGradeAndFun
             f->ComboBoxFonction->setCurrentIndex(0);  // the empty entry
             f->ComboBoxStatut->setCurrentIndex(0);    // empty status
             f->EditPrenom->setText(QStringLiteral("Jean-Paul"));
+            f->show();
             f->BitBtnEnregistrerClick();
             EXPECT_EQ(f->result(), int(QDialog::Accepted));  // closes after a modification
+            // The box names the staff member, over the form before it closes.
+            EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("La fiche du membre du personnel %1 -- Monsieur MBARGA Jean-Paul a "
+                                                                      "été modifiée, département « Sciences », sans photo.")
+                                                           .arg(M("A01"))});
+            EXPECT_EQ(DernierMessage().owner.data(), f);
+            EXPECT_FALSE(f->isVisible());
             return f->result();
         }
         // The second one has no grade or function: the empty entries; no photo stored; no birth
@@ -363,7 +387,10 @@ TEST_F(StaffRecordsTest, AModificationKeepsTheMatriculeAndStoresEmptyGradeAndFun
     list.DBGrid1->selectRow(1);
     list.BitBtnModifierClick();
     EXPECT_EQ(vu, 2);
-    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('|').toStdString();
+    EXPECT_EQ(DialogTest::Texts().size(), 2);
+    EXPECT_EQ(DialogTest::Texts().value(1), QStringLiteral("La fiche du membre du personnel %1 -- Madame N'DIAYE Awa a été modifiée, "
+                                                           "département « Lettres », sans photo.")
+                                                .arg(M("A02")));
     EXPECT_EQ(Rows(QStringLiteral("SELECT P.mat, P.pnom, P.typ, E.stat, E.id_grade IS NULL, E.id_fonction IS NULL, E.dept "
                                   "FROM personne P JOIN personnel E ON E.mat = P.mat WHERE P.mat IN ('%1', '%2') ORDER BY P.mat")
                        .arg(M("A01"), M("A02"))),
@@ -518,7 +545,9 @@ TEST_F(StaffRecordsTest, AMatriculeTakenMeanwhileIsReplacedAfterTheRefusedSave)
     EXPECT_EQ(f.EditNom->text(), QStringLiteral("EKO"));
     DialogTest::Reset();
     f.BitBtnEnregistrerClick();
-    EXPECT_TRUE(DialogTest::Texts().isEmpty());
+    EXPECT_EQ(DialogTest::Texts(),
+              QStringList{QStringLiteral("Le membre du personnel %1 -- Monsieur EKO a été enregistré, département « Lettres », sans photo.")
+                              .arg(libre)});
     EXPECT_EQ(Scalar(QStringLiteral("SELECT nom FROM personne WHERE mat = '%1'").arg(libre)).toString(), QStringLiteral("EKO"));
 }
 

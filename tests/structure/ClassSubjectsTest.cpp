@@ -3,6 +3,7 @@
 // subjects to another adds only the missing ones, ready to receive marks.
 
 #include "StructureClassesFixture.h"
+#include "DernierMessage.h"
 
 #include "ParametresParClasseU.h"
 #include "QuestionFermeture.h"
@@ -76,7 +77,14 @@ TEST_F(ClassSubjectsTest, AddingASubjectCreatesSixSetupsAndDispensedMarksWhereAv
     ASSERT_TRUE(MenuRegistry::Open(QStringLiteral("ParametresMatiereBulletinParClasseMenuItem"), TMenuContext{}));
     EXPECT_EQ(offertsAvant, QStringList({"ANG -- Anglais", "HIST -- Histoire", "MATH -- Mathématiques"}));
     EXPECT_EQ(offertsApres, QStringList({"ANG -- Anglais", "HIST -- Histoire"}));
-    EXPECT_EQ(refus, QStringList{"Veuillez sélectionner la langue de cette matière."});
+    // The subject added is named in one box over the dialog, which stays open for the next one:
+    // class, teacher, group, coefficient, language, the set-up made and the students dispensed.
+    EXPECT_EQ(refus, (QStringList{"Veuillez sélectionner la langue de cette matière.",
+                                  "La matière « MATH -- Mathématiques » a été ajoutée à la classe 6A : enseignant 26A01 -- M. Ngono Paul, "
+                                  "groupe 1, coefficient 4, langue Français.\r\n"
+                                  "Un devoir « Evaluation séquentielle » a été créé pour chacune des séquences 1 à 6.\r\n"
+                                  "Les 2 élève(s) de la classe qui ont déjà une moyenne (séquence(s) 1, 2) y sont dispensé(s) : "
+                                  "note 0, non comptée."}));
 
     EXPECT_EQ(Rows(QStringLiteral("SELECT enseignant, coefficient, groupe, id_langue FROM classe_matiere "
                                   "WHERE classe = '6A' AND matiere = 'MATH'")),
@@ -224,7 +232,13 @@ TEST_F(ClassSubjectsTest, ModifyingASubjectChangesItsRowOnly)
         EXPECT_EQ(Column(s.DBGrid1), QStringList{"26A01"});
         s.JvValidateEditGroupe->setValue(2);
         s.JvValidateEditCoefficient->setValue(5);
-        s.BitBtn1Click();
+        s.show();
+        // The box says what the subject of the class now holds, over the dialog before it closes.
+        EXPECT_EQ(Shown([&] { s.BitBtn1Click(); }),
+                  QStringList{"La matière « FRAN -- Français » de la classe 6A a été modifiée : enseignant 26A01 -- M. Ngono Paul, "
+                              "groupe 2, coefficient 5, langue Français."});
+        EXPECT_EQ(DernierMessage().owner.data(), &s);
+        EXPECT_FALSE(s.isVisible());
         return s.result();
     });
     f.BitBtnModifierClick();

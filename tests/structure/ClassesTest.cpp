@@ -2,6 +2,7 @@
 // the rows that depend on it, and the quick level dialog of the class editor.
 
 #include "StructureClassesFixture.h"
+#include "DernierMessage.h"
 
 #include "ControleSaisie.h"
 #include "QuestionFermeture.h"
@@ -48,7 +49,10 @@ TEST_F(ClassEditorTest, AClassIsAddedTrimmedAndDuplicatesAreRefused)
         EXPECT_EQ(f.LabelExamen->text(), QStringLiteral("(Aucun)"));
         EXPECT_EQ(Items(f.ComboBoxSerie), QStringList({"Générale", "Scientifique", "Technique"}));
         EXPECT_EQ(f.ComboBoxSerie->currentIndex(), -1);
-        EXPECT_EQ(Shown([&] { f.BitBtn1Click(); }), QStringList());
+        // The class saved is named in one box, with its level, language and series.
+        EXPECT_EQ(Shown([&] { f.BitBtn1Click(); }),
+                  QStringList{"La classe « 6A » (Sixième A) a été enregistrée : niveau « Sixième », langue Français, série : aucune."});
+        EXPECT_EQ(DernierMessage().type, TMsgDlgType::mtInformation);
         EXPECT_TRUE(f.EditCode->text().isEmpty());
         EXPECT_TRUE(f.PanneauVisible());  // ready for the next class, same level and language
         f.EditCode->setText(QStringLiteral("6B"));
@@ -59,7 +63,8 @@ TEST_F(ClassEditorTest, AClassIsAddedTrimmedAndDuplicatesAreRefused)
         EXPECT_EQ(Shown([&] { f.BitBtn1Click(); }), QStringList{"Il existe une classe portant ce Nom ou ce Code."});
         Choisir(f.ComboBoxSerie, QStringLiteral("Technique"));
         f.EditCode->setText(QStringLiteral("6B"));
-        f.BitBtn1Click();
+        EXPECT_EQ(Shown([&] { f.BitBtn1Click(); }),
+                  QStringList{"La classe « 6B » (Sixième B) a été enregistrée : niveau « Sixième », langue Français, série : « Technique »."});
         f.BitBtn8Click();
         EXPECT_EQ(Column(f.DBGrid1), QStringList({"6A", "6B"}));
         return int(mrCancel);
@@ -104,7 +109,9 @@ TEST_F(ClassEditorTest, ACodeWithABlankOrALabelTooLongIsRefusedWithItsLimit)
                   QStringList{"Le code de la classe ne peut dépasser 15 caractères ; 16 ont été saisis. Raccourcissez le "
                               "texte : rien n'a été enregistré."});
         f.EditCode->setText(QStringLiteral("6B-1_é."));
-        EXPECT_EQ(Shown([&] { f.BitBtn1Click(); }), QStringList());
+        EXPECT_EQ(Shown([&] { f.BitBtn1Click(); }),
+                  QStringList{QStringLiteral("La classe « 6B-1_é. » (%1) a été enregistrée : niveau « Sixième », langue Français, série : aucune.")
+                                  .arg(QString(40, QLatin1Char('x')))});
         return int(mrCancel);
     });
     ASSERT_TRUE(MenuRegistry::Open(QStringLiteral("FichierClasseMenuItem"), TMenuContext{}));
@@ -143,7 +150,9 @@ TEST_F(ClassEditorTest, AModifiedClassKeepsItsLabelOrTakesAFreeOne)
     EXPECT_TRUE(f.EditCode->isReadOnly());
     EXPECT_EQ(f.ComboBoxLangue->currentText(), QStringLiteral("Français"));
     EXPECT_EQ(f.ComboBoxNiveau->currentText(), QStringLiteral("Sixième"));
-    EXPECT_EQ(Shown([&] { f.BitBtn1Click(); }), QStringList());  // unchanged label: accepted
+    // Unchanged label: accepted, and the box says what the class now holds.
+    EXPECT_EQ(Shown([&] { f.BitBtn1Click(); }),
+              QStringList{"La classe « 6A » a été modifiée : libellé « Classe 6A », niveau « Sixième », langue Français, série : aucune."});
     EXPECT_FALSE(f.PanneauVisible());
     ASSERT_TRUE(f.SelectionnerCode(QStringLiteral("6A")));
     f.BitBtn4Click();
@@ -153,7 +162,9 @@ TEST_F(ClassEditorTest, AModifiedClassKeepsItsLabelOrTakesAFreeOne)
     Choisir(f.ComboBoxNiveau, QStringLiteral("Cinquième"));
     f.ComboBoxNiveauChange();
     Choisir(f.ComboBoxSerie, QStringLiteral("Scientifique"));
-    f.BitBtn1Click();
+    EXPECT_EQ(Shown([&] { f.BitBtn1Click(); }),
+              QStringList{"La classe « 6A » a été modifiée : libellé « Sixième Arts », niveau « Cinquième », langue Français, "
+                          "série : « Scientifique »."});
     EXPECT_EQ(Rows(QStringLiteral("SELECT lib, niv, serie FROM classe WHERE code = '6A'")),
               QList<QVariantList>({{"Sixième Arts", "5E", 3}}));
     EXPECT_EQ(JournalTexts(), QStringList({"Modification de la classe 6A", "Modification de la classe 6A"}));
@@ -240,7 +251,12 @@ TEST_F(ClassEditorTest, TheQuickLevelDialogNumbersTheLevelInItsOwnSection)
         q.EditNom->setText(QStringLiteral("CINQUIèME"));
         EXPECT_EQ(Shown([&] { q.BitBtn1Click(); }), QStringList{"Il existe un niveau portant ce Nom ou ce Code."});
         q.EditNom->setText(QStringLiteral("Form One"));
-        q.BitBtn1Click();
+        q.show();
+        // The level saved is named in one box, over the dialog before it closes.
+        EXPECT_EQ(Shown([&] { q.BitBtn1Click(); }),
+                  QStringList{"Le niveau « F1 » (Form One) a été enregistré dans la section « Anglophone », au rang 1."});
+        EXPECT_EQ(DernierMessage().owner.data(), &q);
+        EXPECT_FALSE(q.isVisible());
         return q.result();
     });
     f.BitBtn7Click();

@@ -2,6 +2,7 @@
 // a section and of levels without classes, and the end-of-year parameters of a level.
 
 #include "StructureClassesFixture.h"
+#include "DernierMessage.h"
 
 #include "ControleSaisie.h"
 #include "ParametresNiveauU.h"
@@ -33,14 +34,19 @@ TEST_F(LevelEditorTest, ThreeLevelsAddedToAnEmptySectionAreNumberedOneTwoThree)
         f.ComboBoxSection->setCurrentIndex(f.ComboBoxSection->findText(QStringLiteral("Anglophone")));
         f.ComboBoxSectionChange();
         precedents << f.EditNiveauPrecedent->text();
-        const char* niveaux[][2] = {{"F1", "Form One"}, {"F2", "Form Two"}, {"F3", "Form Three"}};
+        const char* niveaux[][3] = {{"F1", "Form One", "1"}, {"F2", "Form Two", "2"}, {"F3", "Form Three", "3"}};
         for (const auto& n : niveaux) {
             f.EditCode->setText(QLatin1String(n[0]));
             f.EditNom->setText(QLatin1String(n[1]));
-            f.BitBtnValiderClick();
+            // Each level saved is named in one box, with its section and order.
+            EXPECT_EQ(Shown([&] { f.BitBtnValiderClick(); }),
+                      QStringList{QStringLiteral("Le niveau « %1 » (%2) a été enregistré dans la section « Anglophone », au rang %3.")
+                                      .arg(QLatin1String(n[0]), QLatin1String(n[1]), QLatin1String(n[2]))});
+            EXPECT_EQ(DernierMessage().type, TMsgDlgType::mtInformation);
             precedents << f.EditNiveauPrecedent->text();
             EXPECT_TRUE(f.EditCode->text().isEmpty());
             EXPECT_TRUE(f.PanneauVisible());  // stays open for the next level of the section
+            EXPECT_FALSE(f.Garde->Modifiee());  // Escape closes without asking
         }
         EXPECT_EQ(f.ordreCourant, 4);
         f.BitBtnFermerBasClick();
@@ -174,7 +180,8 @@ TEST_F(LevelEditorTest, AModifiedLevelKeepsItsOrderAndAFailedAdditionLeavesNothi
     f.ComboBoxSectionChange();
     EXPECT_EQ(f.EditNiveauPrecedent->text(), QStringLiteral("Non renseigné"));
     f.EditNom->setText(QStringLiteral("Form Two"));
-    f.BitBtnValiderClick();
+    EXPECT_EQ(Shown([&] { f.BitBtnValiderClick(); }),
+              QStringList{QStringLiteral("Le niveau « 5E » a été modifié : nom « Form Two », section « Anglophone ».")});
     EXPECT_FALSE(f.PanneauVisible());
     EXPECT_EQ(Rows(QStringLiteral("SELECT nom, ordre, id_section FROM niveau WHERE code = '5E'")),
               QList<QVariantList>({{"Form Two", 2, 2}}));
@@ -189,6 +196,16 @@ TEST_F(LevelEditorTest, AModifiedLevelKeepsItsOrderAndAFailedAdditionLeavesNothi
     EXPECT_FALSE(AjouterNiveau({QStringLiteral("4E"), QStringLiteral("Quatrième"), 1}, 3));
     ASSERT_FALSE(DialogTest::Texts().isEmpty());
     EXPECT_TRUE(DialogTest::Texts().last().startsWith(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n")));
+    // Through the form, a failed addition says only that it failed.
+    f.BitBtnNouveauClick();
+    f.ComboBoxSection->setCurrentIndex(f.ComboBoxSection->findText(QStringLiteral("Francophone")));
+    f.ComboBoxSectionChange();
+    f.EditCode->setText(QStringLiteral("4E"));
+    f.EditNom->setText(QStringLiteral("Quatrième"));
+    const QStringList echec = Shown([&] { f.BitBtnValiderClick(); });
+    ASSERT_EQ(echec.size(), 1);
+    EXPECT_TRUE(echec[0].startsWith(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n")));
+    EXPECT_EQ(f.EditCode->text(), QStringLiteral("4E"));
     EXPECT_EQ(Count(QStringLiteral("niveau")), 2);
     EXPECT_EQ(Count(QStringLiteral("journal")), 1);
     EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());

@@ -1,6 +1,7 @@
 // Subjects, departments and rooms: the list-with-panel editors driven offscreen.
 
 #include "ControleSaisie.h"
+#include "DernierMessage.h"
 #include "DbTest.h"
 #include "EcritureEnTransaction.h"
 #include "LoginState.h"
@@ -66,7 +67,9 @@ TEST_F(SubjectListTest, AddsChangesAndDeletesWithTheDuplicateRuleAndJournal)
     form.Edit2->setText(QStringLiteral("math"));  // typed in upper case
     form.Edit3->setText(QStringLiteral("Mathématiques"));
     form.BitBtn1Click();
-    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << Dernier().toStdString();
+    // The subject saved is named in one box.
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("La matière « MATH » (Mathématiques) a été enregistrée.")});
+    EXPECT_EQ(DernierMessage().type, TMsgDlgType::mtInformation);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT lib FROM matiere WHERE code = 'MATH'")).toString(), QStringLiteral("Mathématiques"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', utilisateur, operation, domaine, libelle) FROM journal")).toString(),
               QStringLiteral("admin|Ajout|Gestion des elements de base|Ajout de la matière: MATH--Mathématiques"));
@@ -98,7 +101,8 @@ TEST_F(SubjectListTest, AddsChangesAndDeletesWithTheDuplicateRuleAndJournal)
         else if (c.refus)
             EXPECT_EQ(Dernier(), QStringLiteral("Il existe une matière avec ce code ou ce libellé.")) << c.code;
         else
-            EXPECT_TRUE(DialogTest::Texts().isEmpty()) << c.code;
+            EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("La matière « %1 » (%2) a été enregistrée.")
+                                                           .arg(QString::fromUtf8(c.code), QString::fromUtf8(c.lib))});
     }
     EXPECT_EQ(Count(QStringLiteral("matiere")), 3);
     EXPECT_EQ(Count(QStringLiteral("journal")), 3);
@@ -125,7 +129,7 @@ TEST_F(SubjectListTest, AddsChangesAndDeletesWithTheDuplicateRuleAndJournal)
     EXPECT_EQ(form.Edit3->text(), QStringLiteral("Physique"));
     DialogTest::Reset();
     form.BitBtn1Click();
-    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << Dernier().toStdString();
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("La matière « PHY » a été modifiée : intitulé « Physique ».")});
     EXPECT_TRUE(form.Panel1->isHidden());  // a successful change closes the panel
     EXPECT_EQ(Count(QStringLiteral("journal"), QStringLiteral("libelle = 'Modification de la matière: PHY--Physique'")), 1);
 

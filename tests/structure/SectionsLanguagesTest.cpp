@@ -1,6 +1,7 @@
 // Sections and languages: the lists and their entry dialogs driven offscreen.
 
 #include "DbTest.h"
+#include "DernierMessage.h"
 #include "DlgLangue.h"
 #include "DlgSection.h"
 #include "LoginState.h"
@@ -133,9 +134,12 @@ TEST_F(SectionLanguageTest, SectionsAddChangeAndDeleteWithTheirChecks)
         return int(mrCancel);
     });
     liste.BitBtnNouveauClick();
+    // The section saved is named in a box over the dialog, which stays open for the next one.
     EXPECT_EQ(refus, (QStringList{QStringLiteral("Vous devez choisir la langue de la section."),
                                   QStringLiteral("Il existe une section avec ce code."),
-                                  QStringLiteral("Il existe une section avec ce libellé."), QString()}));
+                                  QStringLiteral("Il existe une section avec ce libellé."),
+                                  QStringLiteral("La section « ANG » (Anglophone, langue English) a été enregistrée.")}));
+    EXPECT_EQ(DernierMessage().type, TMsgDlgType::mtInformation);
     EXPECT_EQ(Count(QStringLiteral("section"), QStringLiteral("code = 'ANG' AND libelle = 'Anglophone' AND id_langue = %1").arg(en)), 1);
     EXPECT_EQ(liste.DBGridSection->rowCount(), 2);
 
@@ -150,7 +154,12 @@ TEST_F(SectionLanguageTest, SectionsAddChangeAndDeleteWithTheirChecks)
         EXPECT_EQ(Dernier(), QStringLiteral("Il existe une autre section avec ce libellé."));
         dlg->EditLibelle->setText(QStringLiteral("ANGLOPHONE"));  // its own label, in another case
         dlg->ComboBoxLangue->setCurrentIndex(dlg->ComboBoxLangue->findText(QStringLiteral("Français")));
+        dlg->show();
         dlg->BitBtnEnregistrerClick();
+        // The box says what changed, over the dialog before it closes.
+        EXPECT_EQ(Dernier(), QStringLiteral("La section « ANG » a été modifiée : libellé « ANGLOPHONE », langue Français."));
+        EXPECT_EQ(DernierMessage().owner.data(), dlg);
+        EXPECT_FALSE(dlg->isVisible());
         return dlg->result();
     });
     liste.BitBtnModifierClick();

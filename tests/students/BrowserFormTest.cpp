@@ -345,5 +345,12 @@ TEST_F(StudentBrowser, NewEditAndDetailOpenTheirFormsAndTheGridFollows)
     Select(b, "A1");
     b.BitBtnDetail->click();
     EXPECT_EQ(DialogTest::FormsShown(), (QStringList{"TEnregElv", "TModifElv", "TDetailEleve"}));
-    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+    // Each save said what it recorded.
+    const QString zoa = Scalar("SELECT mat FROM personne WHERE nom = 'ZOA'").toString();
+    EXPECT_EQ(DialogTest::Texts(),
+              (QStringList{QStringLiteral("L'élève ZOA Jules a été enregistré en classe de 6A sous le matricule %1.\r\n"
+                                          "La classe 6A compte désormais 4 élève(s).")
+                               .arg(zoa),
+                           QStringLiteral("La fiche de l'élève E5 - Ze Paul (classe 6B) a été enregistrée : 1 donnée(s) modifiée(s) : "
+                                          "lieu de naissance.")}));
 }

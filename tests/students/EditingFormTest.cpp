@@ -1,6 +1,7 @@
 // The editing and detail forms driven offscreen.
 
 #include "StudentFormsFixture.h"
+#include "DernierMessage.h"
 
 #include "DetailEleveU.h"
 #include "EcritureEnTransaction.h"
@@ -42,8 +43,15 @@ TEST_F(StudentEditing, ASaveKeepsWhatTheUserDidNotChange)
     EXPECT_EQ(f.EditClasse->text(), "6A");
     EXPECT_EQ(f.DateTimePickerDteNais->date(), QDate(2095, 3, 4));
     f.EditTelephone->setText(QStringLiteral(" 699 12 "));
+    f.show();
     f.BitBtn3->click();
-    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+    // One box says whose record was saved and what changed, over the form before it closes.
+    const QString telephone = QStringLiteral("La fiche de l'élève E1 - Abena Luc (classe 6A) a été enregistrée : 1 donnée(s) modifiée(s) : "
+                                             "téléphone.");
+    EXPECT_EQ(DialogTest::Texts(), QStringList{telephone});
+    EXPECT_EQ(DernierMessage().type, TMsgDlgType::mtInformation);
+    EXPECT_EQ(DernierMessage().owner.data(), &f);
+    EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(f.result(), QDialog::Accepted);
     QStringList expected = before;
     expected[0].replace(QStringLiteral("|699|"), QStringLiteral("|699 12|"));
@@ -72,7 +80,10 @@ TEST_F(StudentEditing, ASaveKeepsWhatTheUserDidNotChange)
     g.EditMatNationnal->setText(QStringLiteral("IE-1"));
     g.CheckBoxRedoublant->setChecked(true);
     g.BitBtn3->click();
-    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+    EXPECT_EQ(DialogTest::Texts(),
+              (QStringList{telephone, QStringLiteral("La fiche de l'élève E'4\\ - O'NEIL \\ Anne (classe 6A) a été enregistrée : 13 donnée(s) "
+                                                     "modifiée(s) : nom, prénom(s), date de naissance, lieu de naissance, sexe, nationalité, "
+                                                     "père, mère, tuteur, téléphone, adresse, matricule national, redoublant.")}));
     EXPECT_EQ(Record(kOdd), (QStringList{"E'4\\|O'NEIL \\|Anne|Irlandaise|1| Rue 2\nCork |élève",
                                          "E'4\\|IE-1|Sean|Mary|Tim|2096-01-02|Cork|M|6A|admin|1|1|0|0|NULL"}));
 }
@@ -116,7 +127,7 @@ TEST_F(StudentEditing, TheBirthDateIsTypedAndMayStayEmpty)
         EXPECT_EQ(e->text(), QString());
         f.EditLieuDeNaissance->setText(QStringLiteral("Kribi"));
         f.BitBtn3->click();
-        EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+        EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("La fiche de l'élève E2 - Bella Ines (classe 6A) a été enregistrée : 1 donnée(s) modifiée(s) : lieu de naissance.")});
         EXPECT_EQ(f.result(), QDialog::Accepted);
         EXPECT_TRUE(dnais("E2").isNull());
         EXPECT_EQ(Scalar("SELECT lnais FROM eleve WHERE mat = 'E2'").toString(), "Kribi");
@@ -144,7 +155,7 @@ TEST_F(StudentEditing, TheBirthDateIsTypedAndMayStayEmpty)
         DialogTest::Reset();
         taper(e, QStringLiteral("12/03/2096"));
         f.BitBtn3->click();
-        EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+        EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("La fiche de l'élève E2 - Bella Ines (classe 6A) a été enregistrée : 2 donnée(s) modifiée(s) : date de naissance, père.")});
         EXPECT_EQ(dnais("E2").toDate(), QDate(2096, 3, 12));
     }
     {
@@ -192,7 +203,8 @@ TEST_F(StudentEditing, NamesOfSixtyCharactersTypedAreKeptAndSavedWhole)
     EXPECT_EQ(f.EditNom->text(), nom);
     EXPECT_EQ(f.EditPrenom->text(), prenom);
     QTest::mouseClick(f.BitBtn3, Qt::LeftButton);
-    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+    ASSERT_EQ(DialogTest::Texts().size(), 1) << DialogTest::Texts().join('\n').toStdString();
+    EXPECT_TRUE(DialogTest::Texts()[0].startsWith(QStringLiteral("La fiche de l'élève E1 - ") + nom + QLatin1Char(' ') + prenom + QStringLiteral(" (classe 6A) a été enregistrée")));
     EXPECT_EQ(f.result(), QDialog::Accepted);
     EXPECT_EQ(Dump("personne", "nom, pnom", "mat = 'E1'"), QStringList{nom + QLatin1Char('|') + prenom});
 }
@@ -206,6 +218,10 @@ TEST_F(StudentEditing, AnUnknownOrLowerCaseSexIsNeverRewrittenUnasked)
     EXPECT_FALSE(f.RadioButtonMasculin->isChecked());
     f.BitBtn3->click();
     EXPECT_EQ(Scalar("SELECT sexe FROM eleve WHERE mat = 'E1'").toString(), "F");
+    // The same sex in another case is no change.
+    EXPECT_EQ(DialogTest::Texts(),
+              QStringList{"La fiche de l'élève E1 - Abena Luc (classe 6A) a été enregistrée : aucune donnée n'a changé."});
+    DialogTest::Reset();
 
     TModifElv g;
     ASSERT_TRUE(g.Charger("E2"));

@@ -224,10 +224,16 @@ TEST_F(ReenrolmentTest, TheDialogEnrolsTheSelectedRowsAfterItsQuestions)
     // The name question for A1: answered yes.
     DialogTest::Answer(mrYes);
     f.BitBtn1Click();
-    ASSERT_EQ(DialogTest::Texts().size(), 1);
+    ASSERT_EQ(DialogTest::Texts().size(), 2);
     EXPECT_EQ(DialogTest::Texts()[0], QStringLiteral("Il existe un ou plusieurs élèves ayant le même nom :\r\n"
                                                      "E5 - Atan gana Marc classe de 6B\r\n\r\n"
                                                      "Voulez-vous quand même enregistrer cet élève?"));
+    // Then one box: how many, which class, who, and who repeats.
+    EXPECT_EQ(DialogTest::Texts()[1], QStringLiteral("2 élève(s) réinscrit(s) en classe de 5A, en règle :\r\n"
+                                                     "A1 - Atangana Marc (ancienne classe 6X)\r\n"
+                                                     "A2 - Biya Rose (ancienne classe 5X), redoublant\r\n"
+                                                     "Dont 1 redoublant(s)."));
+    EXPECT_EQ(DialogTest::Messages()[1].type, TMsgDlgType::mtInformation);
     EXPECT_EQ(DialogTest::Defaut(DialogTest::Texts().value(0)), mrNo);
     EXPECT_EQ(Dump(QStringLiteral("eleve"), QStringLiteral("mat, redoublant, en_regle"), QStringLiteral("mat LIKE 'A%'")),
               (QStringList{"A1|0|1", "A2|1|1"}));
@@ -243,4 +249,54 @@ TEST_F(ReenrolmentTest, TheDialogEnrolsTheSelectedRowsAfterItsQuestions)
     ASSERT_EQ(DialogTest::Texts().size(), 1);
     EXPECT_TRUE(DialogTest::Texts()[0].startsWith(QStringLiteral("Vous avez sélectionné une classe qui est d'un niveau inférieur")));
     EXPECT_EQ(Count(QStringLiteral("eleve"), QStringLiteral("mat = 'A3'")), 0);
+}
+
+// Many students: the box counts them all and names twenty, then how many more; the namesake left
+// aside is named apart. When every one is left aside, the box says that nobody was enrolled.
+TEST_F(ReenrolmentTest, TheBoxOfAManyStudentsSaveNamesTwentyAndCountsTheOthers)
+{
+    QStringList valeurs, eleves;
+    for (int i = 1; i <= 22; ++i) {
+        const QString mat = QStringLiteral("Z%1").arg(i, 2, 10, QLatin1Char('0'));
+        valeurs << QStringLiteral("('%1', 'Zz%1', 'Paul', 'élève')").arg(mat);
+        eleves << QStringLiteral("('%1', '6X', 'M')").arg(mat);
+    }
+    Exec(QStringLiteral("INSERT INTO %1.personne (mat, nom, pnom, typ) VALUES %2; INSERT INTO %1.eleve (mat, idclasse, sexe) VALUES %3")
+             .arg(QuoteIdentifier(PreviousDb), valeurs.join(QStringLiteral(", ")), eleves.join(QStringLiteral(", "))));
+    Exec(QStringLiteral("UPDATE personne SET nom = 'Atangana', pnom = 'Marc' WHERE mat = 'E5'"));
+    TFormAjouterAncienEleve f;
+    f.Preparer({Previous});
+    ASSERT_EQ(f.DBGrid1->rowCount(), 25);
+    for (int i = 0; i < f.ComboBoxNouvelleSection->count(); ++i)
+        if (ItemObjectAs<TCSection>(f.ComboBoxNouvelleSection, i)->GetCode() == QStringLiteral("ESG"))
+            f.ComboBoxNouvelleSection->setCurrentIndex(i);
+    f.ComboBoxNouveauNiveau->setCurrentIndex(f.ComboBoxNouveauNiveau->findText(QStringLiteral("Cinquième")));
+    f.DBGrid1->selectAll();
+    // The namesake A1 is left aside.
+    DialogTest::Answer(mrNo);
+    f.BitBtn1Click();
+    QStringList attendu{QStringLiteral("24 élève(s) réinscrit(s) en classe de 5A :"),
+                        QStringLiteral("A2 - Biya Rose (ancienne classe 5X), redoublant"),
+                        QStringLiteral("A3 - Eto Sam (ancienne classe 5X), redoublant")};
+    for (int i = 1; i <= 18; ++i) attendu << QStringLiteral("Z%1 - ZzZ%1 Paul (ancienne classe 6X)").arg(i, 2, 10, QLatin1Char('0'));
+    attendu << QStringLiteral("… et 4 autre(s).") << QStringLiteral("Dont 2 redoublant(s).")
+            << QStringLiteral("Non réinscrit(s), un élève de même nom étant déjà inscrit :")
+            << QStringLiteral("A1 - Atangana Marc (ancienne classe 6X)");
+    ASSERT_EQ(DialogTest::Texts().size(), 2);
+    EXPECT_EQ(DialogTest::Texts()[1], attendu.join(QStringLiteral("\r\n")));
+    EXPECT_EQ(Count(QStringLiteral("eleve"), QStringLiteral("idclasse = '5A'")), 24);
+    EXPECT_EQ(Count(QStringLiteral("journal")), 24);
+
+    // Only the namesake left, and left aside again: nothing is enrolled, and the box says so.
+    DialogTest::Reset();
+    ASSERT_EQ(f.DBGrid1->rowCount(), 1);
+    f.DBGrid1->selectAll();
+    DialogTest::Answer(mrNo);
+    f.BitBtn1Click();
+    ASSERT_EQ(DialogTest::Texts().size(), 2);
+    EXPECT_EQ(DialogTest::Texts()[1], QStringLiteral("Aucun élève n'a été réinscrit en classe de 5A.\r\n"
+                                                     "Non réinscrit(s), un élève de même nom étant déjà inscrit :\r\n"
+                                                     "A1 - Atangana Marc (ancienne classe 6X)"));
+    EXPECT_EQ(DialogTest::Messages()[1].type, TMsgDlgType::mtWarning);
+    EXPECT_EQ(Count(QStringLiteral("eleve"), QStringLiteral("mat = 'A1'")), 0);
 }

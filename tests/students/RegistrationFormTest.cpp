@@ -1,6 +1,7 @@
 // The registration form driven offscreen: one save writes the whole student or nothing.
 
 #include "StudentFormsFixture.h"
+#include "DernierMessage.h"
 
 #include "EcritureEnTransaction.h"
 #include "FicheEleveU.h"
@@ -81,7 +82,12 @@ TEST_F(StudentRegistration, OneSaveWritesTheWholeStudentAndPreparesTheNext)
     f.BitBtn1->click();
     EXPECT_TRUE(f.PhotoValide);
     f.BitBtn3->click();
-    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+    // One box: who was registered, in which class, under which matricule, and the class's head count.
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("L'élève NDONGO Marie Claire a été enregistré en classe de 6A sous le "
+                                                              "matricule %1.\r\nLa classe 6A compte désormais 4 élève(s).")
+                                                   .arg(mat)});
+    EXPECT_EQ(DernierMessage().type, TMsgDlgType::mtInformation);
+    EXPECT_FALSE(f.Garde->Modifiee());  // Escape after the save does not ask
 
     EXPECT_EQ(Dump("personne", "mat, nom, pnom, nat, tel, adr, typ", QStringLiteral("mat = '%1'").arg(mat)),
               QStringList{mat + "|NDONGO|Marie Claire|Camerounaise|677 00 11 22|Quartier Bastos\nYaoundé|élève"});
@@ -123,7 +129,10 @@ TEST_F(StudentRegistration, OneSaveWritesTheWholeStudentAndPreparesTheNext)
     f.EditPrenom->setText(QStringLiteral("Jean"));
     const QString mat2 = f.EditMatricule->text();
     f.BitBtn3->click();
-    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+    ASSERT_EQ(DialogTest::Texts().size(), 2);
+    EXPECT_EQ(DialogTest::Texts().last(), QStringLiteral("L'élève NDONGO Jean a été enregistré en classe de 6A sous le matricule %1.\r\n"
+                                                         "La classe 6A compte désormais 5 élève(s).")
+                                              .arg(mat2));
     EXPECT_EQ(Dump("photos", "matricule, ISNULL(photo)", QStringLiteral("matricule = '%1'").arg(mat2)), QStringList{mat2 + "|1"});
     EXPECT_EQ(Scalar(QStringLiteral("SELECT sexe FROM eleve WHERE mat = '%1'").arg(mat2)).toString(), "M");
     EXPECT_EQ(Effectif("6A"), 5);
@@ -309,9 +318,11 @@ TEST_F(StudentRegistration, AMatriculeTakenMeanwhileIsReplacedAndTheUserTold)
     const QString saved = Scalar(QStringLiteral("SELECT mat FROM personne WHERE nom = 'NDONGO'")).toString();
     ASSERT_FALSE(saved.isEmpty());
     EXPECT_NE(saved, shown);
-    EXPECT_EQ(DialogTest::Messages()[0].text, QStringLiteral("Le matricule %1 a été attribué entre-temps à un autre élève.\r\nCet élève a été "
-                                                             "enregistré sous le matricule %2.")
-                                                  .arg(shown, saved));
+    // The one box of the save says so, beside whom it registered and where.
+    EXPECT_EQ(DialogTest::Messages()[0].text,
+              QStringLiteral("L'élève NDONGO Marie Claire a été enregistré en classe de 5A.\r\nLe matricule %1 a été attribué entre-temps à "
+                             "un autre élève.\r\nCet élève a été enregistré sous le matricule %2.\r\nLa classe 5A compte désormais 2 élève(s).")
+                  .arg(shown, saved));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT idclasse FROM eleve WHERE mat = '%1'").arg(saved)).toString(), "5A");
     EXPECT_TRUE(JournalRows().value(0).contains(QStringLiteral("Ajout de l'élève : ") + saved));
     EXPECT_EQ(Count("photos", QStringLiteral("matricule = '%1'").arg(saved)), 1);
@@ -330,7 +341,10 @@ TEST_F(StudentRegistration, TheBirthDateStartsEmptyAndALevelWithoutFeesLeavesThe
     const QString mat = f.EditMatricule->text();
     f.EditNom->setText(QStringLiteral("MBALLA"));
     f.BitBtn3->click();
-    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("L'élève MBALLA a été enregistré en classe de F1A sous le matricule %1.\r\n"
+                                                              "La classe F1A compte désormais 1 élève(s).")
+                                                   .arg(mat)});
+    DialogTest::Reset();
     EXPECT_EQ(Dump("eleve", "IFNULL(dnais, '-'), en_regle", QStringLiteral("mat = '%1'").arg(mat)), QStringList{"-|1"});
     // A date given is stored, and the next student starts empty again.
     f.DateTimePicker1->setDate(QDate(2095, 5, 17));
@@ -339,7 +353,9 @@ TEST_F(StudentRegistration, TheBirthDateStartsEmptyAndALevelWithoutFeesLeavesThe
     f.EditNom->setText(QStringLiteral("ESSOMBA"));
     Exec(QStringLiteral("UPDATE configuration SET age_min = NULL, age_max = NULL"));
     f.BitBtn3->click();
-    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("L'élève ESSOMBA a été enregistré en classe de F1A sous le matricule %1.\r\n"
+                                                              "La classe F1A compte désormais 2 élève(s).")
+                                                   .arg(mat2)});
     EXPECT_EQ(Dump("eleve", "dnais", QStringLiteral("mat = '%1'").arg(mat2)), QStringList{"2095-05-17"});
     EXPECT_FALSE(DateSaisie(f.DateTimePicker1).isValid());
 }
@@ -422,7 +438,9 @@ TEST_F(StudentRegistration, FromTheMenuTheListsNarrowEachOtherAndATypedDateIsTak
         f.EditNom->setText(QStringLiteral("MBALLA"));
         Taper(f.DateTimePicker1, QStringLiteral("12/03/2024"));
         f.BitBtn3->click();
-        EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+        EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("L'élève MBALLA a été enregistré en classe de 5A sous le matricule %1.\r\n"
+                                                                  "La classe 5A compte désormais 1 élève(s).")
+                                                       .arg(mat)});
 
         const int personnes = Count("personne");
         for (const QString& faux : {QStringLiteral("31/02/2012"), QStringLiteral("12/03/12"), QStringLiteral("douze mars")}) {
