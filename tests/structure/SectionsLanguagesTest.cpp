@@ -183,3 +183,51 @@ TEST_F(SectionLanguageTest, SectionsAddChangeAndDeleteWithTheirChecks)
     EXPECT_EQ(Count(QStringLiteral("section")), 1);
     EXPECT_EQ(Count(QStringLiteral("journal")), 0);
 }
+
+// A save the server refuses keeps what was typed in the dialog, for a new try: the new section's
+// fields are not emptied, the changed section's dialog stays open, and no box speaks of a success.
+TEST_F(SectionLanguageTest, ASaveTheServerRefusesKeepsWhatWasTyped)
+{
+    const int fr = Scalar(QStringLiteral("SELECT id FROM langue WHERE code = 'FR'")).toInt();
+    Exec(QStringLiteral("INSERT INTO section(code, libelle, id_langue) VALUES('FRA', 'Francophone', %1)").arg(fr));
+    Exec(QStringLiteral("CREATE TRIGGER refus_section_ajout BEFORE INSERT ON section FOR EACH ROW "
+                        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'section refusée'"));
+    Exec(QStringLiteral("CREATE TRIGGER refus_section_modif BEFORE UPDATE ON section FOR EACH ROW "
+                        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'section refusée'"));
+    TFormSection liste;
+    liste.Preparer();
+
+    DialogTest::OnForm(QStringLiteral("TFrmDlgSection"), [&](QDialog* d) {
+        auto* dlg = static_cast<TFrmDlgSection*>(d);
+        dlg->EditCode->setText(QStringLiteral("ANG"));
+        dlg->EditLibelle->setText(QStringLiteral("Anglophone"));
+        dlg->ComboBoxLangue->setCurrentIndex(dlg->ComboBoxLangue->findText(QStringLiteral("English")));
+        dlg->BitBtnEnregistrerClick();
+        EXPECT_EQ(dlg->EditCode->text(), QStringLiteral("ANG"));
+        EXPECT_EQ(dlg->EditLibelle->text(), QStringLiteral("Anglophone"));
+        EXPECT_EQ(dlg->ComboBoxLangue->currentText(), QStringLiteral("English"));
+        return int(mrCancel);
+    });
+    liste.BitBtnNouveauClick();
+    ASSERT_EQ(DialogTest::Texts().size(), 1);
+    EXPECT_TRUE(Dernier().startsWith(QStringLiteral("Une erreur est survenue"))) << Dernier().toStdString();
+    EXPECT_TRUE(Dernier().contains(QStringLiteral("section refusée"))) << Dernier().toStdString();
+    EXPECT_EQ(Count(QStringLiteral("section")), 1);
+
+    liste.DBGridSection->setCurrentCell(Ligne(liste.DBGridSection, QStringLiteral("FRA")), 0);
+    DialogTest::Reset();
+    DialogTest::OnForm(QStringLiteral("TFrmDlgSection"), [&](QDialog* d) {
+        auto* dlg = static_cast<TFrmDlgSection*>(d);
+        dlg->show();
+        dlg->EditLibelle->setText(QStringLiteral("Francophones"));
+        dlg->BitBtnEnregistrerClick();
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(dlg->EditLibelle->text(), QStringLiteral("Francophones"));
+        dlg->hide();
+        return int(mrCancel);
+    });
+    liste.BitBtnModifierClick();
+    ASSERT_EQ(DialogTest::Texts().size(), 1);
+    EXPECT_TRUE(Dernier().contains(QStringLiteral("section refusée"))) << Dernier().toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT libelle FROM section WHERE code = 'FRA'")).toString(), QStringLiteral("Francophone"));
+}
