@@ -11,17 +11,39 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+// Paths of this clone and of its build folder, written by the build (tests/CMakeLists.txt).
+extern const char DuruziTestDbDir[];
+extern const char DuruziSourceDir[];
+extern const char DuruziInstallExe[];
+extern const char DuruziManualPdf[];
+extern const char DuruziManualMd[];
+
 namespace {
 QString TestDbDir()
 {
     const QString env = qEnvironmentVariable("DURUZI_TESTDB_DIR");
-    return env.isEmpty() ? QStringLiteral(DURUZI_TESTDB_DIR) : env;
+    return env.isEmpty() ? QString::fromUtf8(DuruziTestDbDir) : env;
 }
 } // namespace
 
 QString SourceDir()
 {
-    return QStringLiteral(DURUZI_SOURCE_DIR);
+    return QString::fromUtf8(DuruziSourceDir);
+}
+
+QString InstallerProgram()
+{
+    return QString::fromUtf8(DuruziInstallExe);
+}
+
+QString ManualPdf()
+{
+    return QString::fromUtf8(DuruziManualPdf);
+}
+
+QString ManualMarkdown()
+{
+    return QString::fromUtf8(DuruziManualMd);
 }
 
 Installer::ServerSettings TestServerSettings()

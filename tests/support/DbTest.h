@@ -114,6 +114,10 @@ private:
 
 // The source tree of this clone (test data, scripts).
 QString SourceDir();
+// The installer program of this build; the user manual the build made, and its Markdown source.
+QString InstallerProgram();
+QString ManualPdf();
+QString ManualMarkdown();
 
 // Gives the login every right code, in a school year that may be written: for a test of a form
 // opened through the menu registry, not of the rights that open it.
