@@ -89,7 +89,9 @@ start)
     fi
     PATH="/usr/sbin:/usr/bin:$PATH" setsid "$mariadbd" "${opts[@]}" >"$d/server.out" 2>&1 </dev/null &
     echo $! >"$d/pid"
-    for _ in $(seq 1 1200); do
+    # Synced within seconds, but a busy machine may take minutes: ten at most.
+    local deadline=$((SECONDS + 600))
+    while [ "$SECONDS" -lt "$deadline" ]; do
       state=$("$client" --no-defaults --socket="$d/mysqld.sock" -uroot -N -e "SHOW STATUS LIKE 'wsrep_local_state_comment'" 2>/dev/null | awk '{print $2}') || true
       [ "$state" = "Synced" ] && return 0
       if ! alive "$(cat "$d/pid")"; then
