@@ -22,6 +22,25 @@ function(duruzi_precompile target)
   endif()
 endfunction()
 
+# duruzi_build_paths(TARGET NAME VALUE [NAME VALUE]...): paths of this clone or of this build folder,
+# which differ from one clone to the next, given to TARGET's units as constants
+# `extern const char NAME[]` of a small unit the build writes. The units that read them declare
+# them, and so compile the same in every clone: a second clone finds them in the compiler cache and
+# compiles again only that small unit (a path given by -D to a unit makes it miss the cache in
+# every other clone). VALUE may hold generator expressions.
+function(duruzi_build_paths target)
+  set(_text "// Written by the build: paths of this clone and of its build folder.\n")
+  set(_args ${ARGN})
+  while(_args)
+    list(POP_FRONT _args _name _value)
+    string(APPEND _text "extern const char ${_name}[] = \"${_value}\";\n")
+  endwhile()
+  set(_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_paths.cpp")
+  file(GENERATE OUTPUT "${_file}" CONTENT "${_text}")
+  target_sources(${target} PRIVATE "${_file}")
+  set_source_files_properties("${_file}" PROPERTIES GENERATED ON SKIP_AUTOGEN ON SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 # duruzi_library(NAME DEPENDS dep...)
 # One static library per folder, made of the .cpp/.h files in it and in its sub-folders by kind
 # (core/entities, shell/accounts, ...), each of which is also on the include path. A sub-folder that

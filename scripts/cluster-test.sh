@@ -26,7 +26,7 @@ trap 'bash "$root/scripts/galera-cluster.sh" stop "$dir"' EXIT
 trap 'exit 1' INT TERM
 DURUZI_CLUSTER_SMALL=1 bash "$root/scripts/galera-cluster.sh" start "$dir" 3
 
-export DURUZI_TEST_HOST=127.0.0.1 DURUZI_TEST_PORT DURUZI_TEST_SECOND_PORT DURUZI_TESTDB_DIR=$dir
+export DURUZI_TEST_HOST=127.0.0.1 DURUZI_TEST_PORT DURUZI_TEST_SECOND_PORT
 DURUZI_TEST_PORT=$(cat "$dir/node1/port")
 DURUZI_TEST_SECOND_PORT=$(cat "$dir/node2/port")
 export DURUZI_TEST_USER=duruzi DURUZI_TEST_PASSWORD=duruzi QT_QPA_PLATFORM=offscreen

@@ -6,7 +6,11 @@
 #                                         folder DIR/nodeN and its own free ports (DIR/nodeN/port is
 #                                         the client port); the first one founds the cluster, the
 #                                         others join it from a copy of its data folder taken while it
-#                                         was stopped (an incremental transfer, not a full one)
+#                                         was stopped (an incremental transfer, not a full one). Run
+#                                         again, it starts every node of DIR that is not running (a
+#                                         node killed, for instance), which joins the others (a full
+#                                         transfer when it was killed), or founds the cluster again
+#                                         when none runs
 #   galera-cluster.sh stop DIR            stops every node started in DIR, by its pid, last first,
 #                                         and removes DIR
 # With DURUZI_CLUSTER_SMALL=1, each node keeps smaller buffers and files (for a short test run).
@@ -26,6 +30,14 @@ find_bin() {
     done
   done
   return 1
+}
+
+# True while the process runs: a node killed by another process stays a zombie until the one that
+# adopted it reaps it, which kill -0 would count as running.
+alive() {
+  local state
+  state=$(sed 's/^.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1) || return 1
+  [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
 }
 
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
@@ -77,10 +89,12 @@ start)
     fi
     PATH="/usr/sbin:/usr/bin:$PATH" setsid "$mariadbd" "${opts[@]}" >"$d/server.out" 2>&1 </dev/null &
     echo $! >"$d/pid"
-    for _ in $(seq 1 1200); do
+    # Synced within seconds, but a busy machine may take minutes: ten at most.
+    local deadline=$((SECONDS + 600))
+    while [ "$SECONDS" -lt "$deadline" ]; do
       state=$("$client" --no-defaults --socket="$d/mysqld.sock" -uroot -N -e "SHOW STATUS LIKE 'wsrep_local_state_comment'" 2>/dev/null | awk '{print $2}') || true
       [ "$state" = "Synced" ] && return 0
-      if ! kill -0 "$(cat "$d/pid")" 2>/dev/null; then
+      if ! alive "$(cat "$d/pid")"; then
         echo "Le nœud $n n'a pas démarré, voir $d/error.log" >&2; tail -30 "$d/error.log" >&2 || true; exit 1
       fi
       sleep 0.1
@@ -91,7 +105,7 @@ start)
     local pid
     pid=$(cat "$dir/node$1/pid")
     kill "$pid" 2>/dev/null || true
-    for _ in $(seq 1 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    for _ in $(seq 1 600); do alive "$pid" || break; sleep 0.1; done
     kill -9 "$pid" 2>/dev/null || true
     rm -f "$dir/node$1/pid"
   }
@@ -113,14 +127,30 @@ start)
       rm -rf "$dir/node$n/data"
       cp -a "$d1/data" "$dir/node$n/data"
       rm -f "$dir/node$n/data/gvwstate.dat"
-      # The joiner's rsync daemon, which marks the end of the (incremental) transfer, runs as
-      # "nobody" when the servers run as root.
-      [ "$(id -u)" -eq 0 ] && chown -R nobody "$dir/node$n/data"
     done
   fi
+  # Every node that is not running (never started, stopped or killed) is started: the first one
+  # founds the cluster again when no node of it runs; any other joins the nodes that run.
+  running() { [ -f "$dir/node$1/pid" ] && alive "$(cat "$dir/node$1/pid")"; }
   for n in $(seq 1 "$nodes"); do
-    if [ -f "$dir/node$n/pid" ] && kill -0 "$(cat "$dir/node$n/pid")" 2>/dev/null; then continue; fi
-    if [ "$n" -eq 1 ]; then start_node 1 new; else start_node "$n" join; fi
+    running "$n" && continue
+    others=0
+    for m in $(seq 1 "$nodes"); do
+      if [ "$m" -ne "$n" ] && running "$m"; then others=1; fi
+    done
+    d="$dir/node$n/data"
+    if [ "$others" -eq 0 ]; then
+      # A node killed with the others keeps a state that forbids founding: a throwaway cluster
+      # starts again from this node whatever its last state.
+      [ -f "$d/grastate.dat" ] && sed -i 's/^safe_to_bootstrap: 0/safe_to_bootstrap: 1/' "$d/grastate.dat"
+      rm -f "$d/gvwstate.dat"
+      start_node "$n" new
+    else
+      # The joiner's rsync daemon, which receives the transfer, runs as "nobody" when the servers
+      # run as root: every file of the folder its own, those the server wrote since included.
+      [ "$(id -u)" -eq 0 ] && chown -R nobody "$d"
+      start_node "$n" join
+    fi
   done
   size=$("$client" --no-defaults --socket="$dir/node1/mysqld.sock" -uroot -N -e "SHOW STATUS LIKE 'wsrep_cluster_size'" | awk '{print $2}')
   echo "Grappe de $size nœuds ; ports clients :$(for n in $(seq 1 "$nodes"); do printf ' %s' "$(cat "$dir/node$n/port")"; done)"
@@ -130,9 +160,9 @@ stop)
   for d in $(ls -d "$dir"/node* 2>/dev/null | sort -r); do
     if [ -f "$d/pid" ]; then
       pid=$(cat "$d/pid")
-      if kill -0 "$pid" 2>/dev/null; then
+      if alive "$pid"; then
         kill "$pid" 2>/dev/null || true
-        for _ in $(seq 1 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        for _ in $(seq 1 600); do alive "$pid" || break; sleep 0.1; done
         kill -9 "$pid" 2>/dev/null || true
       fi
     fi

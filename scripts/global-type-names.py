@@ -1,21 +1,27 @@
 #!/usr/bin/env python3
-"""Lists the class, struct, union and enum names that two source files define at global scope.
+"""Lists the class, struct, union and enum names that two source files define at global scope or
+in one named namespace.
 
 Two types of one name at global scope in one program break the one-definition rule: the linker
 keeps one copy of the code generated for both (a QList of either, an inline member, ...), and the
-program runs the code of one layout on the data of the other. A type belongs in its unit's
-namespace or in an anonymous one.
+program runs the code of one layout on the data of the other. The same holds for two types of one
+name in one named namespace (N::Type in two files), and for two classes without a name of their
+own that a typedef names alike (typedef struct { ... } Name;): the linker knows such a class by
+that name. A type belongs in its unit's own namespace or in an anonymous one.
 
 Usage: global-type-names.py [ROOT]   (ROOT: the source tree, by default the parent of scripts/)
        global-type-names.py --self-test   (the reading of the sources, on a tree of samples)
 
 Every .h and .cpp under ROOT is read, build folders and hidden folders aside. A definition counts
-when it stands outside every namespace (named or anonymous), class and function: a forward
-declaration does not, nor a nested class defined out of line (Outer::Inner), nor a specialisation
-(Name<...>). Each test folder (tests/<name>) and each benchmark program (bench/<name>.cpp) is a
-program of its own, linked with the libraries but not with one another: two of them may each
-define a type of one name. Exits 1, listing each name and its files, when any name is defined in
-two files of one program; 0 otherwise.
+when it stands outside every anonymous namespace, class and function (at global scope or in named
+namespaces, under its qualified name: namespace A { namespace B { struct T ... } } and
+namespace A::B { struct T ... } both define A::B::T): a forward declaration does not, nor a nested
+class defined out of line (Outer::Inner), nor a specialisation (Name<...>), nor the second name of
+a typedef of a class that has one (typedef struct Name { ... } Alias;). Each test folder
+(tests/<name>) and each benchmark program (bench/<name>.cpp) is a program of its own, linked with
+the libraries but not with one another: two of them may each define a type of one name. Exits 1,
+listing each name and its files, when any name is defined in two files of one program; 0
+otherwise.
 """
 
 import os
@@ -105,8 +111,9 @@ def tokens(text):
 
 
 def class_name(head):
-    """The name of the class a statement head defines (the tokens before its '{'), or None when the
-    head opens no class body (a function, an initializer, a namespace, ...)."""
+    """The name of the class a statement head defines (the tokens before its '{'), "" for a class
+    without a name, or None when the head opens no class body (a function, an initializer, a
+    namespace, ...)."""
     toks = [t for t, _ in head]
     # The last class key after which nothing at depth 0 is a parenthesis: before it stand template
     # parameters, attributes or a macro call; a parenthesis after it makes a function.
@@ -153,37 +160,88 @@ def class_name(head):
                 depth -= 1
             elif t == "(" and depth == 0:
                 return None
-        return names[-1] if names else None  # no name: an anonymous type
+        return names[-1] if names else ""  # no name: an anonymous type
+    return None
+
+
+def namespace_name(toks):
+    """The name a namespace head opens ("A::B" for a nested one), "" for an anonymous one."""
+    k = len(toks) - 1 - toks[::-1].index("namespace")
+    return "".join(t for t in toks[k + 1:] if t == "::" or IDENT.fullmatch(t))
+
+
+def typedef_name(toks):
+    """The name a typedef gives a class without a name of its own: its first declarator that is a
+    plain name (in "} N, *P;" N names the class, P only a pointer to it), or None."""
+    declarator = []
+    for t in toks + [","]:
+        if t == ",":
+            if len(declarator) == 1 and IDENT.fullmatch(declarator[0]):
+                return declarator[0]
+            declarator = []
+        else:
+            declarator.append(t)
     return None
 
 
 def global_types(path):
-    """(name, line) of each type defined at global scope in the file."""
+    """(name, line) of each type defined at global scope or in a named namespace in the file: the
+    name is qualified by its namespaces ("N::Type"). A class without a name counts under the name a
+    typedef gives it (typedef struct { ... } Name;), its name for the linker."""
     with open(path, encoding="utf-8", errors="replace") as f:
         text = strip_source(f.read())
     found = []
-    # Each open brace: True when what it opens is still the global scope (extern "C" blocks).
+    # Each open brace: the namespace it opens ("" for the braces of an extern "C" block, which
+    # keep the scope around them), or None when what it opens is no namespace of a name the linker
+    # sees (a class, a function, an anonymous namespace, ...). A class without a name of its own,
+    # opened by a typedef, is the tuple (its namespace, its line).
     stack = []
     head = []
+    pending = None  # the class without a name just closed: its typedef name comes before the ";"
+
+    def scope():
+        """The namespace of what is defined here, or None when that has no name the linker sees."""
+        names = []
+        for s in stack:
+            if not isinstance(s, str):
+                return None
+            if s:
+                names.append(s)
+        return "::".join(names)
+
+    def record(name, ns, line):
+        found.append((ns + "::" + name if ns else name, line))
+
     for tok, line in tokens(text):
         if tok == "{":
-            glob = all(stack)
+            ns = scope()
             toks = [t for t, _ in head]
             if "namespace" in toks:
-                stack.append(False)
+                name = namespace_name(toks)
+                stack.append(name if name and ns is not None else None)
             elif toks == ["extern"]:
-                stack.append(glob)  # extern "C" { ... } (its string blanked out)
+                stack.append("" if ns is not None else None)  # extern "C" { ... } (its string blanked out)
             else:
-                name = class_name(head) if glob else None
+                name = class_name(head) if ns is not None else None
                 if name:
-                    found.append((name, head[0][1] if head else line))
-                stack.append(False)
+                    record(name, ns, head[0][1] if head else line)
+                if name == "" and "typedef" in toks:
+                    stack.append((ns, head[0][1]))
+                else:
+                    stack.append(None)
             head = []
+            pending = None
         elif tok == "}":
             if stack:
-                stack.pop()
+                closed = stack.pop()
+                pending = closed if isinstance(closed, tuple) else None
             head = []
         elif tok == ";":
+            if pending:
+                name = typedef_name([t for t, _ in head])
+                if name:
+                    record(name, pending[0], pending[1])
+            pending = None
             head = []
         else:
             head.append((tok, line))
@@ -268,7 +326,39 @@ union [[nodiscard]] Union { int a; float b; };
 struct alignas(16) Aligne { float v[4]; };
 auto lambda = [] { struct DansLambda { }; return 0; };
 '''
-SAMPLE_CLASHES = ["ApresMacro", "Couleur", "EnC", "Modele", "Nommee", "Objet", "Plain", "Union", "Aligne"]
+SAMPLE_CLASHES = ["ApresMacro", "Couleur", "EnC", "Modele", "Nommee", "Objet", "Plain", "Union", "Aligne",
+                  "N::DansNamespace", "A::B::DansImbrique"]
+
+# Named namespaces and classes named by a typedef: two files that each define one.
+NAMESPACES = [r'''
+namespace Un { struct Meme { int a; }; }
+namespace Deux::Trois { class Imbrique { int a; }; }
+namespace Cache { namespace { struct Interne { int a; }; } }
+inline namespace V1 { struct EnLigne { int a; }; }
+typedef struct { int a; } Anonyme;
+typedef struct { int a; } *PointeurSeul;
+typedef enum { X, Y } Etat;
+typedef struct Etiquetee { int a; } Synonyme;
+namespace Un { typedef struct { int b; } DansUn, *PDansUn; }
+struct Porteur { typedef struct { int c; } Membre; };
+struct { int a; } variable;
+''', r'''
+namespace Autre { struct Meme { double d; }; }
+namespace Deux { namespace Trois { class Imbrique { double d; }; } }
+namespace Cache { namespace { struct Interne { double d; }; } }
+inline namespace V1 { struct EnLigne { double d; }; }
+typedef struct { double d; } Anonyme;
+typedef struct { double d; } *PointeurSeul;
+typedef enum { Z } Etat;
+typedef struct Etiquetee { double d; } Synonyme;
+namespace Un { typedef struct
+{
+    double d;
+} DansUn; }
+struct Porteur2 { typedef struct { double d; } Membre; };
+struct { double d; } variable;
+''']
+NAMESPACE_CLASHES = ["Deux::Trois::Imbrique", "V1::EnLigne", "Anonyme", "Etat", "Etiquetee", "Un::DansUn"]
 
 
 def self_test():
@@ -279,13 +369,19 @@ def self_test():
                  "tests/x/T.cpp": "class Fixture { };", "tests/y/T.cpp": "class Fixture { };",
                  "tests/z/T.cpp": "class Double { };", "tests/z/U.cpp": "struct Double { };",
                  "tests/support/S.h": "struct Partage { };", "tests/w/P.cpp": "struct Partage { };",
-                 "build/x.h": "struct Construit { };", "build-san/x.h": "struct Construit { };"}
+                 "build/x.h": "struct Construit { };", "build-san/x.h": "struct Construit { };",
+                 "structure/n.h": NAMESPACES[0], "results/n.cpp": NAMESPACES[1],
+                 # The same holds in a named namespace and for a typedef name.
+                 "tests/x/N.cpp": "namespace Outils { struct Aide { }; }",
+                 "tests/y/N.cpp": "namespace Outils { struct Aide { }; }",
+                 "tests/z/N.cpp": "namespace Outils { typedef struct { int a; } Lien; }",
+                 "tests/z/M.cpp": "namespace Outils { typedef struct { char c; } Lien; }"}
         for rel, text in files.items():
             os.makedirs(os.path.join(root, os.path.dirname(rel)), exist_ok=True)
             with open(os.path.join(root, rel), "w", encoding="utf-8") as f:
                 f.write(text)
         got = sorted(clashes(root))
-        want = sorted(SAMPLE_CLASHES + ["Double", "Partage"])
+        want = sorted(SAMPLE_CLASHES + NAMESPACE_CLASHES + ["Double", "Partage", "Outils::Lien"])
         if got != want:
             print("expected:", " ".join(want))
             print("found:   ", " ".join(got))
@@ -300,7 +396,7 @@ def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     found = clashes(os.path.abspath(root))
     for name in sorted(found):
-        print(f"{name} is defined at global scope in more than one file:")
+        print(f"{name} is defined in more than one file:")
         for f, line in found[name]:
             print(f"  {f}:{line}")
     if found:

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need.
-# Only what is missing is installed; a second run does nothing.
+# Only what is missing is installed; a second run does nothing. Another installation of packages
+# under way (this script run twice at once, such as run.sh and test.sh started together, or the
+# system's own updates) is waited for: each step of apt-get starts once the other has given back
+# the package manager's lock (DURUZI_APT_LOCK_WAIT seconds at most, an hour by default).
 set -euo pipefail
 
 PACKAGES=(
@@ -22,22 +25,73 @@ PACKAGES=(
   fonts-liberation fonts-liberation2 fonts-texgyre
   # a virtual display for trying the program headless
   xvfb xauth
+  # a throwaway replicated cluster of servers (scripts/galera-cluster.sh, the cluster tests)
+  galera-4 rsync
 )
 
 missing=()
-for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
+find_missing() {
+  missing=()
+  for p in "${PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+}
 
+find_missing
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-echo "Installation des paquets manquants : ${missing[*]}"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq || true
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+wait_limit=${DURUZI_APT_LOCK_WAIT:-3600}
+waited=0
+err=$(mktemp)
+trap 'rm -f "$err"' EXIT
+
+# Runs apt-get with ARGS once. When another installation held a lock of apt or dpkg (apt-get then
+# refuses at once: its own wait, DPkg::Lock::Timeout, covers the lock of dpkg alone, not those of
+# the package lists and of the downloads, and says nothing when quiet), waits a few seconds, saying
+# so the first time, and returns 75. Otherwise returns apt-get's status.
+said=0
+apt_try() {
+  local status
+  set +e
+  { { $SUDO env LC_ALL=C.UTF-8 apt-get "$@" 2>&1 1>&3 3>&-; } | tee "$err" >&2; } 3>&1
+  status=${PIPESTATUS[0]}
+  set -e
+  [ "$status" -eq 0 ] && return 0
+  grep -q -e "Could not get lock" -e "Unable to lock" -e "Unable to acquire the dpkg" "$err" || return "$status"
+  if [ "$waited" -ge "$wait_limit" ]; then
+    echo "Une autre installation de paquets tient toujours le verrou d'apt après $waited s : abandon." >&2
+    return "$status"
+  fi
+  if [ "$said" -eq 0 ]; then
+    echo "Une autre installation de paquets est en cours : attente de la fin de son verrou..." >&2
+    said=1
+  fi
+  sleep 3
+  waited=$((waited + 3))
+  return 75
+}
+
+while :; do
+  status=0
+  apt_try update -qq || status=$?
+  [ "$status" -eq 75 ] || break
+done
+[ "$status" -eq 0 ] || echo "La mise à jour de la liste des paquets a échoué ; installation avec la liste présente." >&2
+while :; do
+  # What another installation installed meanwhile is not asked for again.
+  find_missing
+  if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+  fi
+  echo "Installation des paquets manquants : ${missing[*]}"
+  status=0
+  apt_try install -y -qq --no-install-recommends "${missing[@]}" || status=$?
+  [ "$status" -eq 75 ] || exit "$status"
+done

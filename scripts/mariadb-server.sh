@@ -64,9 +64,11 @@ start)
   fi
   setsid "$mariadbd" "${opts[@]}" >"$dir/server.out" 2>&1 < /dev/null &
   echo $! >"$dir/pid"
-  for _ in $(seq 1 600); do
-    if "$client" --no-defaults --socket="$sock" -uroot -e "SELECT 1" >/dev/null 2>&1; then break; fi
+  # Ready within seconds, but a busy machine may take minutes: ten at most.
+  deadline=$((SECONDS + 600))
+  until "$client" --no-defaults --socket="$sock" -uroot -e "SELECT 1" >/dev/null 2>&1; do
     if ! alive; then echo "Le serveur MariaDB n'a pas démarré, voir $dir/error.log" >&2; cat "$dir/error.log" >&2 || true; exit 1; fi
+    if [ "$SECONDS" -ge "$deadline" ]; then echo "Le serveur MariaDB ne répond pas après 10 minutes, voir $dir/error.log" >&2; exit 1; fi
     sleep 0.1
   done
   "$client" --no-defaults --socket="$sock" -uroot -e "

@@ -3,11 +3,11 @@
 #   test-server.sh start DIR   without DURUZI_TEST_HOST: starts a throwaway private server in DIR
 #                              (mariadb-server.sh --fast); with it: checks that the server named by
 #                              DURUZI_TEST_HOST, DURUZI_TEST_PORT (3306), DURUZI_TEST_USER (duruzi)
-#                              and DURUZI_TEST_PASSWORD (duruzi) answers, and keeps only the run's
-#                              test counter in DIR
-#   test-server.sh stop DIR    stops and removes the throwaway server, or forgets the counter
-# The tests create and drop databases named talven_t<N> and bd_2100_2101 and up: point them at a
-# server kept for tests.
+#                              and DURUZI_TEST_PASSWORD (duruzi) answers
+#   test-server.sh stop DIR    stops and removes the throwaway server (nothing for a named one)
+# The tests create and drop databases named talven_t<N> and bd_2100_2101 to bd_9995_9996 (each
+# test those of the slot it claims on the server, tests/support/DbTest.h): point them at a server
+# kept for tests.
 set -euo pipefail
 
 cmd=${1:-}; dir=${2:-}
@@ -24,8 +24,6 @@ fi
 
 case "$cmd" in
 start)
-  mkdir -p "$dir"
-  rm -f "$dir/counter"
   client=$(command -v mariadb || command -v mysql || true)
   if [ -n "$client" ]; then
     MYSQL_PWD=${DURUZI_TEST_PASSWORD:-duruzi} "$client" --no-defaults --protocol=TCP \
@@ -34,8 +32,6 @@ start)
       || { echo "Le serveur de test $DURUZI_TEST_HOST:${DURUZI_TEST_PORT:-3306} ne répond pas." >&2; exit 1; }
   fi
   ;;
-stop)
-  rm -f "$dir/counter"
-  ;;
+stop) ;;
 *) echo "usage: $0 start|stop DIR" >&2; exit 2 ;;
 esac

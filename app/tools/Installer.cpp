@@ -17,13 +17,15 @@
 #include <termios.h>
 #include <unistd.h>
 
+extern const char DuruziSqlDir[];  // sql/ of this clone, written by the build
+
 namespace Installer {
 
 QString SqlDirectory()
 {
     const QString env = qEnvironmentVariable("DURUZI_SQL_DIR");
     if (!env.isEmpty()) return env;
-    return QStringLiteral(DURUZI_SQL_DIR);
+    return QString::fromUtf8(DuruziSqlDir);
 }
 
 QStringList SplitScript(const QString& script)

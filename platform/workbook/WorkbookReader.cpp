@@ -34,6 +34,8 @@
 #include <string_view>
 #include <vector>
 
+extern const char DuruziWorkbookSourceDir[];  // this folder of this clone, written by the build
+
 namespace {
 
 QString Native(const QString& path)
@@ -420,7 +422,7 @@ QString XlsScript()
     const QString dir = QCoreApplication::applicationDirPath();
     const QString name = QStringLiteral("xls_cells.py");
     const QStringList candidates{dir + QLatin1Char('/') + name, dir + QStringLiteral("/../share/duruzi/") + name,
-                                 QStringLiteral(DURUZI_WORKBOOK_SOURCE_DIR "/") + name};
+                                 QString::fromUtf8(DuruziWorkbookSourceDir) + QLatin1Char('/') + name};
     for (const QString& c : candidates)
         if (QFileInfo(c).isFile()) return c;
     return QString();

@@ -6,6 +6,7 @@
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 
 class DataModuleTest : public DbTest {
@@ -116,9 +117,13 @@ TEST_F(DataModuleTest, TestConnectionAndYearNames)
 
 TEST_F(DataModuleTest, ServerClockAndCurrentYear)
 {
+    // The two readings lie as far apart as the time between them (whole seconds), however long a
+    // busy machine takes.
+    QElapsedTimer entre;
+    entre.start();
     const QDateTime server = Scalar(QStringLiteral("SELECT NOW()")).toDateTime();
     const QDateTime t = GetServerDateTime();
-    EXPECT_LE(qAbs(t.secsTo(server)), 5);
+    EXPECT_LE(qAbs(t.secsTo(server)), entre.elapsed() / 1000 + 1);
     GetServerDateTime();
     EXPECT_EQ(FindComponent(TQDataModule, QStringLiteral("ProviderDonnee")), nullptr);
     EXPECT_EQ(GetAnneeScolaireCourante(), AnneeScolaireOf(server.date()));
@@ -133,17 +138,24 @@ TEST_F(DataModuleTest, ServerClockScopeReadsTheServerOnce)
     TSQLConnection* central = TQDataModule->TQTarquelinSQLConnection;
     const QStringList parametres = central->Params;
     {
+        // The workstation's own time from before the first reading to after the second: the second
+        // follows the first by at least the 1.1 s slept, and by no more than that time (its whole
+        // seconds, plus the one the first reading's truncation may add), however long a busy
+        // machine takes.
+        QElapsedTimer entre;
+        entre.start();
         const THorlogeServeur horloge;
         const QDateTime premier = GetServerDateTime();
-        EXPECT_LE(qAbs(premier.secsTo(Scalar(QStringLiteral("SELECT NOW()")).toDateTime())), 5);
+        EXPECT_LE(qAbs(premier.secsTo(Scalar(QStringLiteral("SELECT NOW()")).toDateTime())), entre.elapsed() / 1000 + 1);
         EXPECT_EQ(premier.time().msec(), 0);
         // The central server is out of reach from here on.
         central->SetParams(QStringLiteral("127.0.0.1"), central->Param(QStringLiteral("Database")), QStringLiteral("personne"),
                            QStringLiteral("1"), QString());
         QThread::msleep(1100);
         const QDateTime second = GetServerDateTime();
+        const qint64 ecoule = entre.elapsed();
         EXPECT_GE(premier.msecsTo(second), 1000);
-        EXPECT_LE(premier.msecsTo(second), 5000);
+        EXPECT_LE(premier.msecsTo(second), (ecoule / 1000 + 1) * 1000);
         EXPECT_EQ(second.time().msec(), 0);
     }
     // Outside the scope every call asks the server.

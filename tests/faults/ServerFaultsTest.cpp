@@ -9,6 +9,7 @@
 #include "TQDataModuleU.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
@@ -82,14 +83,18 @@ protected:
         QProcess p;
         p.start(QStringLiteral("bash"), QStringList{SourceDir() + QStringLiteral("/scripts/mariadb-server.sh"), action,
                                                     folder_->path()} + extra);
-        ASSERT_TRUE(p.waitForFinished(120000));
+        // As long as the script takes: it gives up by itself when the server does not start.
+        ASSERT_TRUE(p.waitForFinished(-1));
         ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     }
 
-    // Every thread of the server stopped: kill() only asks for it.
+    // Every thread of the server stopped: kill() only asks for it, and each thread stops once it is
+    // given the processor (a minute at most on a busy machine; the wait ends as soon as they are).
     static bool Gele(pid_t pid)
     {
-        for (int essai = 0; essai < 500; ++essai) {
+        QElapsedTimer attente;
+        attente.start();
+        while (attente.elapsed() < 60000) {
             const QStringList fils = QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
             bool tous = !fils.isEmpty();
             for (const QString& t : fils) {
@@ -166,9 +171,12 @@ TEST_F(ServerFaults, RestartedOrStoppedServerCostsOneMessageAtMost)
 
 TEST_F(ServerFaults, FrozenServerGivesATimeoutMessageAndTheProgramAnswersOnceItIsBack)
 {
+    // Delays far shorter than the program's own, yet long enough for every answer of a running
+    // server on a busy machine.
+    const int delai = 5;
     TSQLConnection* c = TQDataModule->TQSQLConnection;
-    c->ReadTimeoutSeconds = 2;
-    c->WriteTimeoutSeconds = 2;
+    c->ReadTimeoutSeconds = delai;
+    c->WriteTimeoutSeconds = delai;
     c->Close();  // the delays apply from the next opening
     ASSERT_TRUE(Enregistrer(QStringLiteral("un")));
 
@@ -198,7 +206,7 @@ TEST_F(ServerFaults, FrozenServerGivesATimeoutMessageAndTheProgramAnswersOnceItI
     EXPECT_FALSE(degele) << "the program waited for the server instead of giving up";
     EXPECT_FALSE(enregistre);
     ASSERT_EQ(DialogTest::Messages().size(), 1u);
-    EXPECT_EQ(DialogTest::Messages()[0].text, MessageOperationAnnulee + MessageDelaiDepasse(2));
+    EXPECT_EQ(DialogTest::Messages()[0].text, MessageOperationAnnulee + MessageDelaiDepasse(delai));
 
     ::kill(pid, SIGCONT);
     DialogTest::Reset();

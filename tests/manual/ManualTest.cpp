@@ -21,7 +21,7 @@ QString Simplifie(QString t)
 
 TEST(UserManual, TheBuiltPdfShowsEveryHeadingOfTheMarkdown)
 {
-    QFile md(QStringLiteral(DURUZI_MANUAL_MD));
+    QFile md(ManualMarkdown());
     ASSERT_TRUE(md.open(QIODevice::ReadOnly));
     QStringList titres;
     for (const QString& ligne : QString::fromUtf8(md.readAll()).split(QLatin1Char('\n')))
@@ -31,9 +31,9 @@ TEST(UserManual, TheBuiltPdfShowsEveryHeadingOfTheMarkdown)
                              "Menu États & impressions", "Menu Fin d'année", "Menu Administration", "Menu Outils", "Menu Aide"})
         EXPECT_TRUE(titres.contains(QString::fromUtf8(menu))) << menu;
 
-    ASSERT_TRUE(QFile::exists(QStringLiteral(DURUZI_MANUAL_PDF)));
+    ASSERT_TRUE(QFile::exists(ManualPdf()));
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral(DURUZI_MANUAL_PDF), QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"), {ManualPdf(), QStringLiteral("-")});
     ASSERT_TRUE(p.waitForFinished(60000));
     const QString texte = Simplifie(QString::fromUtf8(p.readAllStandardOutput()));
     for (const QString& t : titres) EXPECT_TRUE(texte.contains(Simplifie(t))) << t.toStdString();
@@ -44,7 +44,7 @@ TEST(UserManual, TheBuiltPdfShowsEveryHeadingOfTheMarkdown)
 // The chapter the first-run wizard points to for a new school year follows the first term's road.
 TEST(UserManual, TheNewSchoolYearChapterFollowsTheFirstTerm)
 {
-    QFile md(QStringLiteral(DURUZI_MANUAL_MD));
+    QFile md(ManualMarkdown());
     ASSERT_TRUE(md.open(QIODevice::ReadOnly));
     const QString texte = QString::fromUtf8(md.readAll());
     QStringList chapitres;

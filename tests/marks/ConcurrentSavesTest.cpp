@@ -91,7 +91,8 @@ int EnAttente(const std::function<QVariant(const QString&)>& scalar, const QList
 class ConcurrentSaves : public MarksEntryTest {
 protected:
     // The third connection: holds the sequence-mark row of the student for MATH in sequence 1
-    // until `attendus` of the connections `connexions()` wait for a lock (20 s at most).
+    // until `attendus` of the connections `connexions()` wait for a lock: 40 s at most, room for a
+    // busy machine yet below the 50 s a save waits for a lock before the server refuses it.
     std::unique_ptr<TPoste> Tenir(const QString& eleve, int attendus, std::function<QList<int>()> connexions)
     {
         tenue_.store(false);
@@ -110,7 +111,7 @@ protected:
                     d.First();
                     return QVariant(d.FieldByName(QStringLiteral("n")).AsInteger());
                 };
-                while (t.elapsed() < 20000 && EnAttente(scalar, connexions()) < attendus) QThread::msleep(20);
+                while (t.elapsed() < 40000 && EnAttente(scalar, connexions()) < attendus) QThread::msleep(20);
                 relachee_.store(EnAttente(scalar, connexions()) >= attendus);
             });
         });
@@ -118,12 +119,12 @@ protected:
         return p;
     }
 
-    // Waits (10 s at most) for the condition.
+    // Waits for the condition (a minute at most, room for a busy machine).
     static void Attendre(const std::function<bool()>& condition)
     {
         QElapsedTimer t;
         t.start();
-        while (!condition() && t.elapsed() < 10000) QThread::msleep(10);
+        while (!condition() && t.elapsed() < 60000) QThread::msleep(10);
     }
 
     int EnAttenteIci(const QList<int>& connexions)

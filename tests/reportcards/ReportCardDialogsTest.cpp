@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QLayout>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -773,8 +774,11 @@ TEST_F(ReportCardDialogs, SeveralWorkersMergeTheSameCardsInListOrderAsOne)
         }
         if (QLatin1String(c.modele) == QLatin1String("Standard")) EXPECT_TRUE(pages[1].join("").contains("Bande passable"));
     }
-    // The workers' connections are closed (the server may take a moment to drop them).
-    for (int essai = 0; essai < 100 && connexions() > avant; ++essai) QThread::msleep(20);
+    // The workers' connections are closed (the server may take a moment to drop them, a long one on
+    // a busy machine: a minute at most, the wait ends as soon as they are gone).
+    QElapsedTimer attente;
+    attente.start();
+    while (connexions() > avant && attente.elapsed() < 60000) QThread::msleep(20);
     EXPECT_EQ(connexions(), avant);
 }
 

@@ -306,7 +306,7 @@ protected:
     void Installation()
     {
         QProcess p;
-        p.start(QStringLiteral(DURUZI_INSTALL_EXE),
+        p.start(InstallerProgram(),
                 {QStringLiteral("--host"), Server.host, QStringLiteral("--port"), Server.port, QStringLiteral("--user"), Server.user,
                  QStringLiteral("--central"), CentralDb, QStringLiteral("--year"), Year, QStringLiteral("--settings-dir"),
                  systeme_.path()});
@@ -819,7 +819,7 @@ protected:
         Suivante = QStringLiteral("%1/%2").arg(FirstYear + 1).arg(FirstYear + 2);
         SuivanteDb = YearDatabaseName(Suivante);
         QProcess p;
-        p.start(QStringLiteral(DURUZI_INSTALL_EXE),
+        p.start(InstallerProgram(),
                 {QStringLiteral("--host"), Server.host, QStringLiteral("--port"), Server.port, QStringLiteral("--user"), Server.user,
                  QStringLiteral("--central"), CentralDb, QStringLiteral("--year"), Suivante, QStringLiteral("--admin"), kAdmin,
                  QStringLiteral("--school"), QStringLiteral("Lycée d'Akwa")});

@@ -37,7 +37,7 @@ protected:
     Resultat Lancer(const QStringList& arguments, const QByteArray& entree = QByteArray())
     {
         QProcess p;
-        p.start(QStringLiteral(DURUZI_INSTALL_EXE),
+        p.start(InstallerProgram(),
                 QStringList{QStringLiteral("--host"), Server.host, QStringLiteral("--port"), Server.port, QStringLiteral("--user"),
                             Server.user, QStringLiteral("--central"), Base}
                     + arguments);
@@ -111,7 +111,7 @@ TEST_F(InstallerPasswords, TheOptionsOnTheCommandLineStillWorkWithAWarning)
     EXPECT_TRUE(BaseTerminee());
 
     QProcess aide;
-    aide.start(QStringLiteral(DURUZI_INSTALL_EXE), {QStringLiteral("--help")});
+    aide.start(InstallerProgram(), {QStringLiteral("--help")});
     ASSERT_TRUE(aide.waitForFinished(60000));
     const QString texte = QString::fromUtf8(aide.readAllStandardOutput());
     for (const char* attendu : {"--password-file <fichier>", "--admin-password-file <fichier>", "(déconseillé)",

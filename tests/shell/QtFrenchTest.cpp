@@ -1,5 +1,6 @@
 // Qt's own texts in French: the standard dialogs the program opens and the installer's help.
 
+#include "DbTest.h"
 #include "System.h"
 
 #include <QCoreApplication>
@@ -25,7 +26,7 @@ TEST(QtFrench, StandardDialogsSpeakFrench)
 TEST(QtFrench, InstallerHelpIsFrench)
 {
     QProcess p;
-    p.start(QStringLiteral(DURUZI_INSTALL_EXE), {QStringLiteral("--help")});
+    p.start(InstallerProgram(), {QStringLiteral("--help")});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0);
     const QString aide = QString::fromUtf8(p.readAllStandardOutput());

@@ -11,21 +11,39 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
+// Paths of this clone and of its build folder, written by the build (tests/CMakeLists.txt).
+extern const char DuruziTestDbDir[];
+extern const char DuruziSourceDir[];
+extern const char DuruziInstallExe[];
+extern const char DuruziManualPdf[];
+extern const char DuruziManualMd[];
 
 namespace {
 QString TestDbDir()
 {
     const QString env = qEnvironmentVariable("DURUZI_TESTDB_DIR");
-    return env.isEmpty() ? QStringLiteral(DURUZI_TESTDB_DIR) : env;
+    return env.isEmpty() ? QString::fromUtf8(DuruziTestDbDir) : env;
 }
 } // namespace
 
 QString SourceDir()
 {
-    return QStringLiteral(DURUZI_SOURCE_DIR);
+    return QString::fromUtf8(DuruziSourceDir);
+}
+
+QString InstallerProgram()
+{
+    return QString::fromUtf8(DuruziInstallExe);
+}
+
+QString ManualPdf()
+{
+    return QString::fromUtf8(DuruziManualPdf);
+}
+
+QString ManualMarkdown()
+{
+    return QString::fromUtf8(DuruziManualMd);
 }
 
 Installer::ServerSettings TestServerSettings()
@@ -55,25 +73,45 @@ Installer::ServerSettings TestServerSettings()
     return s;
 }
 
-int NextTestNumber()
+int TestSlot::FirstYear(int slot)
 {
-    QDir().mkpath(TestDbDir());
-    const QByteArray path = (TestDbDir() + QStringLiteral("/counter")).toLocal8Bit();
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT, 0644);
-    if (fd < 0) throw Exception(QStringLiteral("Compteur des tests inaccessible : %1").arg(QString::fromLocal8Bit(path)));
-    ::flock(fd, LOCK_EX);
-    char buf[32] = {0};
-    const ssize_t n = ::pread(fd, buf, sizeof(buf) - 1, 0);
-    const int value = n > 0 ? atoi(buf) : 0;
-    const QByteArray next = QByteArray::number(value + 1);
-    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, next.constData(), size_t(next.size()), 0) < 0) {
-        ::flock(fd, LOCK_UN);
-        ::close(fd);
-        throw Exception(QStringLiteral("Compteur des tests inaccessible."));
+    if (slot < 0 || slot >= Count) throw Exception(QStringLiteral("Emplacement de test %1 hors des %2 possibles.").arg(slot).arg(Count));
+    return FirstYearOfSlot0 + 6 * slot;
+}
+
+QString TestSlot::CentralDb(int slot)
+{
+    return QStringLiteral("talven_t%1").arg(slot);
+}
+
+TestSlot::TestSlot(const Installer::ServerSettings& server, const QString& prefix)
+    : connection_(std::make_unique<TSQLConnection>(nullptr, QStringLiteral("TestSlot")))
+{
+    Installer::ConfigureServerConnection(*connection_, server);
+    connection_->Open();
+    for (int k = 0; k < Count; ++k) {
+        const QString lock = QuotedStr(prefix + QString::number(k));
+        TSQLQuery q(nullptr, connection_.get());
+        q.SQL << QStringLiteral("SELECT GET_LOCK(%1, 0) AS pris").arg(lock);
+        q.Open();
+        if (q.FieldByName(QStringLiteral("pris")).AsInteger() == 1) {
+            number_ = k;
+            lock_ = lock;
+            return;
+        }
     }
-    ::flock(fd, LOCK_UN);
-    ::close(fd);
-    return value;
+    throw Exception(QStringLiteral("Les %1 emplacements de test du serveur sont tous pris.").arg(Count));
+}
+
+TestSlot::~TestSlot()
+{
+    // Given back before the next claim can come (closing the link alone gives it back too, but
+    // once the server has seen the link go).
+    try {
+        connection_->Execute(QStringLiteral("DO RELEASE_LOCK(%1)").arg(lock_));
+    } catch (const Exception&) {
+    }
+    connection_->Close();
 }
 
 void QtTest::SetUp()
@@ -104,12 +142,12 @@ void DbTest::SetUp()
 {
     QtTest::SetUp();
     Server = TestServerSettings();
-    const int n = NextTestNumber();
+    slot_ = std::make_unique<TestSlot>(Server);
     // Each test owns the years FirstYear - 2 to FirstYear + 3 (AddYear offsets -2 to 3).
-    FirstYear = 2102 + 6 * n;
+    FirstYear = TestSlot::FirstYear(slot_->Number());
     Year = QStringLiteral("%1/%2").arg(FirstYear).arg(FirstYear + 1);
     YearDb = YearDatabaseName(Year);
-    CentralDb = QStringLiteral("talven_t%1").arg(n);
+    CentralDb = TestSlot::CentralDb(slot_->Number());
 
     Direct = new TSQLConnection(nullptr, QStringLiteral("TestDirect"));
     Direct->AutrePoste = true;  // its transactions stand for another workstation's
@@ -152,6 +190,7 @@ void DbTest::TearDown()
         delete Direct;
         Direct = nullptr;
     }
+    slot_.reset();  // once its databases are dropped
     QtTest::TearDown();
 }
 

@@ -176,17 +176,26 @@ TEST_F(HostileWorkbookTest, XlsHelperIsHeldToItsTimeAndMemoryLimits)
         const char* what;
         const char* script;
         const char* message;
+        int seconds;
     };
+    // Only the cases of time are held to a short limit. The others keep the reader's own, far above
+    // what a busy machine takes to start Python: each starts slowly on purpose (more than 2 s), and
+    // is still judged by what it does.
+    const int limite = TWorkbookReader::DefaultXlsHelper().Seconds;
     const Case cases[] = {
-        {"runs forever", "while True: pass", "sa lecture a dépassé la limite de 2 s"},
-        {"sleeps forever", "import time\ntime.sleep(600)", "sa lecture a dépassé la limite de 2 s"},
-        {"takes too much memory", "x = bytearray(1 << 31)\nprint(len(x))", "endommagé ou trop lourd : sa lecture a été interrompue"},
-        {"crashes", "import os, signal\nos.kill(os.getpid(), signal.SIGSEGV)", "endommagé ou trop lourd : sa lecture a été interrompue"},
-        {"answers garbage", "print('{\"sheets\": [')", "endommagé ou trop lourd : sa lecture a été interrompue"},
+        {"runs forever", "while True: pass", "sa lecture a dépassé la limite de 2 s", 2},
+        {"sleeps forever", "import time\ntime.sleep(600)", "sa lecture a dépassé la limite de 2 s", 2},
+        {"takes too much memory", "import time\ntime.sleep(2.5)\nx = bytearray(1 << 31)\nprint(len(x))",
+         "endommagé ou trop lourd : sa lecture a été interrompue", limite},
+        {"crashes", "import os, signal, time\ntime.sleep(2.5)\nos.kill(os.getpid(), signal.SIGSEGV)",
+         "endommagé ou trop lourd : sa lecture a été interrompue", limite},
+        {"answers garbage", "import time\ntime.sleep(2.5)\nprint('{\"sheets\": [')", "endommagé ou trop lourd : sa lecture a été interrompue",
+         limite},
     };
+    ASSERT_GE(limite, 30);
     for (const Case& c : cases) {
         TWorkbookReader::XlsHelper h;
-        h.Seconds = 2;
+        h.Seconds = c.seconds;
         h.MemoryBytes = 512ll << 20;
         h.Program = QStringLiteral("/usr/bin/python3");
         h.Arguments = {QStringLiteral("-c"), QString::fromUtf8(c.script)};
