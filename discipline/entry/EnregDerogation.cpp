@@ -5,6 +5,7 @@
 #include "EcritureEnTransaction.h"
 #include "Exceptions.h"
 #include "GridList.h"
+#include "PlaceGardee.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
@@ -79,6 +80,9 @@ TFormEnregDerogation::TFormEnregDerogation(QWidget* owner) : QDialog(owner)
     v->addLayout(f, 1);
     v->addLayout(RangeeBoutons({BitBtn1}, BitBtn2));
     resize(520, 460);
+    // The label of the period or average keeps the width of its longer caption: the fields
+    // beside the labels stay in place when the type changes.
+    GarderLargeur(Label7, {QStringLiteral("Séquence :"), QStringLiteral("Moyenne :")});
     connect(ComboBoxTypeDerogation, &QComboBox::currentIndexChanged, this, [this] { ComboBoxTypeDerogationChange(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::close);

@@ -30,13 +30,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDialog>
 #include <QDir>
+#include <QHash>
 #include <QImage>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
@@ -271,6 +274,10 @@ protected:
                     if (form->isVisible()) {
                         montrees_ << classe;
                         VerifierFenetre(form, demandeur);
+                        if (!choixVerifies_.contains(classe)) {
+                            choixVerifies_.insert(classe);
+                            VerifierChoix(form);
+                        }
                         Imprimer(form, classe);
                     }
                     form->reject();
@@ -309,6 +316,66 @@ protected:
         }
     }
 
+    // Where each widget shown on the form stands, once its layout has settled.
+    static QHash<QWidget*, QPoint> Places(QDialog* form)
+    {
+        if (form->layout()) form->layout()->activate();
+        QCoreApplication::processEvents();
+        QHash<QWidget*, QPoint> places;
+        for (QWidget* w : form->findChildren<QWidget*>())
+            if (w->isVisible() && w->window() == form) places.insert(w, w->mapTo(form, QPoint(0, 0)));
+        return places;
+    }
+
+    // A choice (a radio button, a check box, an item of a drop-down list) that hides or shows part of the form
+    // leaves the rest where it was: no widget that stays shown moves under the user's mouse. Each
+    // choice is made in turn, then the first one again.
+    void VerifierChoix(QDialog* form)
+    {
+        const auto comparer = [form](const QHash<QWidget*, QPoint>& avant, const QString& choix) {
+            const QHash<QWidget*, QPoint> apres = Places(form);
+            for (auto it = avant.cbegin(); it != avant.cend(); ++it) {
+                const auto a = apres.constFind(it.key());
+                if (a == apres.cend() || *a == it.value()) continue;
+                const QString nom = it.key()->objectName().isEmpty() ? QString::fromLatin1(it.key()->metaObject()->className())
+                                                                     : it.key()->objectName();
+                ADD_FAILURE() << form->metaObject()->className() << " : « " << choix.toStdString() << " » déplace " << nom.toStdString()
+                              << " de " << ::testing::PrintToString(it.value()) << " en " << ::testing::PrintToString(*a);
+            }
+        };
+        for (QRadioButton* r : form->findChildren<QRadioButton*>()) {
+            if (!r->isVisible() || !r->isEnabled() || r->isChecked() || r->window() != form) continue;
+            QAbstractButton* coche = nullptr;
+            for (QRadioButton* autre : r->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+                if (autre->isChecked()) coche = autre;
+            const QHash<QWidget*, QPoint> avant = Places(form);
+            r->click();
+            comparer(avant, r->text());
+            if (coche && !coche->isChecked()) coche->click();
+        }
+        for (QCheckBox* b : form->findChildren<QCheckBox*>()) {
+            if (!b->isVisible() || !b->isEnabled() || b->window() != form) continue;
+            const Qt::CheckState etat = b->checkState();
+            const QHash<QWidget*, QPoint> avant = Places(form);
+            b->click();
+            comparer(avant, b->text());
+            for (int i = 0; i < 3 && b->checkState() != etat; ++i) b->click();
+        }
+        for (QComboBox* c : form->findChildren<QComboBox*>()) {
+            if (!c->isVisible() || !c->isEnabled() || c->isEditable() || c->count() < 2 || c->window() != form) continue;
+            const int premier = c->currentIndex();
+            for (int i = 0; i < c->count(); ++i) {
+                if (i == premier) continue;
+                const QHash<QWidget*, QPoint> avant = Places(form);
+                c->setCurrentIndex(i);
+                emit c->activated(i);
+                comparer(avant, c->itemText(i));
+                c->setCurrentIndex(premier);
+                emit c->activated(premier);
+            }
+        }
+    }
+
     // A dialog that prints prints; the windows it leaves open (previews that do not block it) are
     // over it.
     void Imprimer(QDialog* form, const QString& classe)
@@ -332,6 +399,7 @@ protected:
     QStringList montrees_;  // the modal forms seen shown
     QStringList imprimees_;  // the windows a print left open
     std::vector<QWidget*> pile_;  // the modal forms running, the last on top
+    QSet<QString> choixVerifies_;  // the forms whose choices were made
 };
 
 } // namespace
