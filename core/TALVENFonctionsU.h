@@ -58,6 +58,9 @@ QString GetTempDirectory();
 // ---------------------------------------------------------------------------------------------
 // General routines (TALVENFonctionsU_general.cpp)
 
+// A form whole on the work area of its screen: before it shows, centred on the window under it
+// (its parent's, else the screen) and made smaller when larger than that area; shown, after a
+// change of its size, kept where it is unless it would leave that area.
 void CenterForm(QWidget* form);
 bool DecodeDateString(const QString& date, int& day, int& month, int& year);
 // Drops a work table of the school-year connection (never inside the open transaction).

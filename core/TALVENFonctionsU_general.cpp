@@ -1,20 +1,15 @@
 #include "TALVENFonctionsU.h"
 
+#include "Dialogs.h"
 #include "ObjectLists.h"
 #include "TQDataModuleU.h"
 
-#include <QGuiApplication>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QScreen>
 
 void CenterForm(QWidget* form)
 {
-    if (!form) return;
-    QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect s = screen->geometry();
-    form->move(s.x() + (s.width() - form->width()) / 2, s.y() + (s.height() - form->height()) / 2);
+    PlacerSurEcran(form);
 }
 
 bool DecodeDateString(const QString& date, int& day, int& month, int& year)

@@ -2,6 +2,7 @@
 
 #include "DonneesCalculs.h"
 #include "LoginState.h"
+#include "PlaceGardee.h"
 #include "UnitParametres.h"
 #include "UniteCClasse.h"
 #include "UniteFonctionReport.h"
@@ -48,6 +49,10 @@ TCalculMoyenne::TCalculMoyenne(QWidget* owner) : TCalculForm(owner)
     grid->addWidget(CheckBoxElevesEnRegle, 3, 0, 1, 2);
     grid->addWidget(BitBtn1, 4, 0);
     grid->addWidget(BitBtn2, 4, 1);
+    // The period row keeps its room while the year hides it, and its label its width: the class
+    // row and the buttons stay where they are.
+    GarderPlace({Label2, ComboBoxSequence});
+    GarderLargeur(Label2, {QStringLiteral("Séquence :"), QStringLiteral("Trimestre :")});
     connect(BitBtn1, &QPushButton::clicked, this, &TCalculMoyenne::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TCalculMoyenne::BitBtn2Click);
     connect(RadioGroup1Items, &QButtonGroup::idClicked, this, [this](int) { RadioGroup1Click(); });

@@ -20,7 +20,9 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -270,10 +272,183 @@ void ShowMessage(const QString& text)
     MessageDlg(text, TMsgDlgType::mtCustom, mbOK);
 }
 
+namespace {
+
+// The frame a window gets around it: its own once known, else that of the window it opens over
+// (before a window shows, some desktops have not yet told its frame).
+QMargins Cadre(const QWidget* fenetre, const QWidget* reference)
+{
+    QMargins m;
+    if (const QWindow* w = fenetre->windowHandle()) m = w->frameMargins();
+    if (m.isNull() && reference && reference->windowHandle()) m = reference->windowHandle()->frameMargins();
+    return m;
+}
+
+// A rectangle moved as little as needed to lie in zone (its top-left corner first when it is larger).
+QRect DansLaZone(QRect r, const QRect& zone)
+{
+    if (r.right() > zone.right()) r.moveRight(zone.right());
+    if (r.bottom() > zone.bottom()) r.moveBottom(zone.bottom());
+    if (r.left() < zone.left()) r.moveLeft(zone.left());
+    if (r.top() < zone.top()) r.moveTop(zone.top());
+    return r;
+}
+
+// The window a window stands on: the one given, else its parent's window.
+QWidget* Reference(const QWidget* fenetre, QWidget* demandeur)
+{
+    if (demandeur) return demandeur;
+    return fenetre->parentWidget() ? fenetre->parentWidget()->window() : nullptr;
+}
+
+// The available area (the screen less its task bars) of the screen of the window it stands on.
+QRect Zone(const QWidget* fenetre, const QWidget* reference)
+{
+    QScreen* ecran = reference && reference->isVisible() && reference->screen() ? reference->screen() : fenetre->screen();
+    if (!ecran) ecran = QGuiApplication::primaryScreen();
+    return ecran ? ecran->availableGeometry() : QRect();
+}
+
+bool Etendue(const QWidget* fenetre)
+{
+    return fenetre->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized);
+}
+
+// At most as large as the area (less its frame), a smaller least size if need be.
+void Reduire(QWidget* fenetre, const QRect& zone, const QMargins& cadre)
+{
+    const QSize place(zone.width() - cadre.left() - cadre.right(), zone.height() - cadre.top() - cadre.bottom());
+    const QSize taille = fenetre->size();
+    if (taille.width() <= place.width() && taille.height() <= place.height()) return;
+    const QSize reduite = taille.boundedTo(place);
+    fenetre->setMinimumSize(fenetre->minimumSize().boundedTo(reduite));
+    fenetre->resize(reduite);
+}
+
+// Centred on the window it stands on (none: on the area), whole inside the area.
+void Centrer(QWidget* fenetre, QWidget* demandeur)
+{
+    const QWidget* reference = Reference(fenetre, demandeur);
+    const QRect zone = Zone(fenetre, reference);
+    if (zone.isEmpty() || Etendue(fenetre)) return;
+    const QMargins cadre = Cadre(fenetre, reference);
+    Reduire(fenetre, zone, cadre);
+    QRect r(QPoint(0, 0), fenetre->size().grownBy(cadre));
+    r.moveCenter(reference && reference->isVisible() ? reference->frameGeometry().center() : zone.center());
+    fenetre->move(DansLaZone(r, zone).topLeft());
+}
+
+// Where it stands, moved (and made smaller) only as far as needed to stand whole inside the area.
+void Recadrer(QWidget* fenetre, QWidget* demandeur)
+{
+    const QWidget* reference = Reference(fenetre, demandeur);
+    const QRect zone = Zone(fenetre, reference);
+    if (zone.isEmpty() || Etendue(fenetre) || zone.contains(fenetre->frameGeometry())) return;
+    Reduire(fenetre, zone, Cadre(fenetre, reference));
+    fenetre->move(DansLaZone(fenetre->frameGeometry(), zone).topLeft());
+}
+
+// Places a window over the window that asked for it, see OuvrirAuDessus. It belongs to the window.
+class TPlaceurFenetre : public QObject {
+public:
+    static constexpr const char* Nom = "duruzi_placeur_fenetre";
+
+    explicit TPlaceurFenetre(QWidget* fenetre) : QObject(fenetre), fenetre_(fenetre)
+    {
+        setObjectName(QLatin1String(Nom));
+        fenetre->installEventFilter(this);
+    }
+
+    // The window that asked this time; the window is placed again at its next showing.
+    void Demandeur(QWidget* demandeur)
+    {
+        if (demandeur_) demandeur_->removeEventFilter(this);
+        demandeur_ = demandeur;
+        if (demandeur) demandeur->installEventFilter(this);
+        aPlacer_ = true;
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == fenetre_ && e->type() == QEvent::Show && !e->spontaneous()) {
+            Proprietaire();
+            if (aPlacer_) {
+                aPlacer_ = false;
+                Centrer(fenetre_, demandeur_);
+            }
+            // Once shown (and its frame known): inside the screen, on top, with the keyboard.
+            QTimer::singleShot(0, fenetre_, [f = fenetre_, this] {
+                if (!f->isVisible()) return;
+                Recadrer(f, demandeur_);
+                f->raise();
+                f->activateWindow();
+            });
+        } else if (o == demandeur_ && e->type() == QEvent::Hide && !e->spontaneous()) {
+            Remettre();
+        }
+        return false;
+    }
+
+private:
+    // A window that has a parent of its own has the asking window as owner all the same.
+    void Proprietaire()
+    {
+        if (!demandeur_ || !fenetre_->windowHandle() || !demandeur_->windowHandle()) return;
+        if (fenetre_->parentWidget() && fenetre_->parentWidget()->window() == demandeur_) return;
+        fenetre_->windowHandle()->setTransientParent(demandeur_->windowHandle());
+    }
+
+    // The window that asked closes while this one stays open (it does not block its owner): it
+    // passes to the owner of that window, where it stays.
+    void Remettre()
+    {
+        if (!fenetre_->isVisible() || fenetre_->isModal() || fenetre_->parentWidget() != demandeur_) return;
+        QWidget* suivant = demandeur_->parentWidget() ? demandeur_->parentWidget()->window() : nullptr;
+        const QRect g = fenetre_->geometry();
+        const Qt::WindowStates etat = fenetre_->windowState();
+        Demandeur(suivant);
+        aPlacer_ = false;
+        fenetre_->setParent(suivant, fenetre_->windowFlags());
+        fenetre_->setGeometry(g);
+        fenetre_->setWindowState(etat);
+        fenetre_->show();
+    }
+
+    QWidget* fenetre_;
+    QPointer<QWidget> demandeur_;
+    bool aPlacer_ = true;
+};
+
+} // namespace
+
+void PlacerSurEcran(QWidget* fenetre)
+{
+    if (!fenetre || !fenetre->isWindow() || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    const bool affichee = fenetre->windowHandle() && fenetre->windowHandle()->isVisible();
+    if (affichee) Recadrer(fenetre, nullptr);
+    else Centrer(fenetre, nullptr);
+}
+
+void OuvrirAuDessus(QWidget* fenetre, QWidget* demandeur)
+{
+    if (!fenetre || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    if (demandeur) demandeur = demandeur->window();
+    // Never over itself nor over a window it holds.
+    if (demandeur && (demandeur == fenetre || fenetre->isAncestorOf(demandeur))) demandeur = nullptr;
+    if (demandeur && !fenetre->parentWidget()) fenetre->setParent(demandeur, fenetre->windowFlags());
+    auto* placeur = static_cast<TPlaceurFenetre*>(
+        fenetre->findChild<QObject*>(QLatin1String(TPlaceurFenetre::Nom), Qt::FindDirectChildrenOnly));
+    if (!placeur) placeur = new TPlaceurFenetre(fenetre);
+    placeur->Demandeur(demandeur);
+}
+
 int ShowModal(QDialog* form)
 {
     if (!form) return mrCancel;
     RefuserEnTransaction(QStringLiteral("[fiche %1] %2").arg(QString::fromLatin1(form->metaObject()->className()), form->windowTitle()));
+    QWidget* dessous = FenetreProprietaire();
+    OuvrirAuDessus(form, dessous);
     TestState& s = State();
     if (s.enabled) {
         const QString cls = QString::fromLatin1(form->metaObject()->className());
@@ -287,7 +462,6 @@ int ShowModal(QDialog* form)
         }
         return it->second(form);
     }
-    QWidget* dessous = FenetreProprietaire();
     TGardeEditeurGrille garde(dessous && dessous->window() != form->window() ? dessous : nullptr);
     return form->exec();
 }

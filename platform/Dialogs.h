@@ -80,8 +80,25 @@ void ShowMessage(const QString& text);
 // top-most visible window of the program (one that stays on top first). None when no window shows.
 QWidget* FenetreProprietaire();
 
-// Runs a form modally and returns its modal result. In test mode the handler registered for the
-// form's class name (or object name) drives the form instead and returns the result.
+// A window (a form, a preview) opens over the window that asked for it (demandeur, as
+// FenetreProprietaire() gives it): that window becomes its owner, its parent when it has none, so
+// that it stacks above it and is never blocked by it. At its first showing it is centred on that
+// window, its frame whole inside the available area of that window's screen, made smaller when it
+// is larger than that area (a maximised window fills it); every showing raises it and gives it the
+// keyboard. A window whose owner closes while it stays open (a preview that does not block the
+// form that printed) passes to that owner's own owner. Without demandeur the window is centred
+// on its screen.
+void OuvrirAuDessus(QWidget* fenetre, QWidget* demandeur);
+
+// A window whole on the available area of its screen (the screen less its task bars): one not yet
+// on the screen is centred on the window under it (its parent's window, else the screen), made
+// smaller when it is larger than that area; one already on the screen, whose size changed, stays
+// where it is, moved only as far as needed.
+void PlacerSurEcran(QWidget* fenetre);
+
+// Runs a form modally and returns its modal result. The form opens over the window that asked for
+// it (OuvrirAuDessus). In test mode the handler registered for the form's class name (or object
+// name) drives the form instead and returns the result.
 int ShowModal(QDialog* form);
 
 // Asks before a form that holds typed, unsaved data closes by Escape or by its title bar. The entry

@@ -8,6 +8,7 @@
 #include "LoginState.h"
 #include "LotParallele.h"
 #include "PdfUtils.h"
+#include "PlaceGardee.h"
 #include "QuickRep.h"
 #include "ReportRender.h"
 #include "DonneesSelectionBulletins.h"
@@ -155,6 +156,11 @@ TSelectcls_Bul::TSelectcls_Bul(QWidget* owner) : QDialog(owner)
     grid->addWidget(JvValidateEditMinAvrgMark, 8, 3);
     grid->addWidget(RadioGroupDestination, 9, 0, 1, 3);
     grid->addWidget(BitBtn4, 9, 3);
+    // What the kind of card or the search criterion hides or shows keeps its room (the search
+    // field and the level list share theirs), and the period's label the width of its longest
+    // caption: the list of classes and the boxes below stay in place.
+    GarderPlace({Edit1, ComboBox3, CheckBoxAfficheNoteEvaluation, CheckBoxDetailBulAnnuelTrimestre});
+    GarderLargeur(SessionLabel, {QStringLiteral("Séquence : "), QStringLiteral("Séquence"), QStringLiteral("Trimestre")});
 
     connect(Edit1, &QLineEdit::textChanged, this, &TSelectcls_Bul::Rafraichirtab);
     connect(ComboBox3, qOverload<int>(&QComboBox::activated), this, &TSelectcls_Bul::Rafraichirtab);

@@ -5,6 +5,7 @@
 #include "GridList.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
+#include "PlaceGardee.h"
 #include "ReportTypes.h"
 #include "UniteCClasse.h"
 #include "UniteFonctionReport.h"
@@ -81,6 +82,9 @@ TFormListeDerogation::TFormListeDerogation(QWidget* owner) : QDialog(owner)
     v->addLayout(valeur);
     v->addLayout(RangeeBoutons({BitBtn1, BitBtn3}, BitBtn2));
     resize(820, 600);
+    // The minimum average's row keeps its room while another type hides it: the list and the
+    // reason above stay in place.
+    GarderPlace({Label4, Edit1});
 
     auto rafraichir = [this] { SansErreur([this] { Refraichgrid(); }); };
     connect(ComboBoxClasse, &QComboBox::currentIndexChanged, this, rafraichir);

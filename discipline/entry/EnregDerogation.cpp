@@ -8,6 +8,7 @@
 #include "Exceptions.h"
 #include "GridList.h"
 #include "QuestionFermeture.h"
+#include "PlaceGardee.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
@@ -84,6 +85,9 @@ TFormEnregDerogation::TFormEnregDerogation(QWidget* owner) : QDialog(owner)
     v->addLayout(RangeeBoutons({BitBtn1}, BitBtn2));
     resize(520, 460);
     Garde = new TGardeSaisie(this, {Memo1, MoyenneMinAdmiJvValidateEdit});
+    // The label of the period or average keeps the width of its longer caption: the fields
+    // beside the labels stay in place when the type changes.
+    GarderLargeur(Label7, {QStringLiteral("Séquence :"), QStringLiteral("Moyenne :")});
     connect(ComboBoxTypeDerogation, &QComboBox::currentIndexChanged, this, [this] { ComboBoxTypeDerogationChange(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::close);

@@ -5,6 +5,7 @@
 #include "GridList.h"
 #include "Imp_BilanDiscilinaireU.h"
 #include "MenuRegistry.h"
+#include "PlaceGardee.h"
 #include "TQDataModuleU.h"
 
 #include <QButtonGroup>
@@ -30,6 +31,8 @@ TBilanDisciplinaire::TBilanDisciplinaire(QWidget* owner) : QDialog(owner)
         p.setRetainSizeWhenHidden(true);
         w->setSizePolicy(p);
     }
+    // Its label keeps the width of its longest caption: the list beside it stays in place.
+    GarderLargeur(Label2, {QStringLiteral("Séquence : "), QStringLiteral("Séquence"), QStringLiteral("Trimestre")});
     CheckBoxEleveEnRegle = new QCheckBox(QStringLiteral("Uniquement les élèves en règle"), this);
     CheckBoxEleveEnRegle->setObjectName(QStringLiteral("CheckBoxEleveEnRegle"));
     BitBtn1 = CreerBouton(this, "BitBtn1", QStringLiteral("&Imprimer"));

@@ -1,6 +1,7 @@
 #include "EtatsDiscipline.h"
 
 #include "LoginState.h"
+#include "PlaceGardee.h"
 #include "ReportTypes.h"
 #include "TALVENFonctionsU.h"
 
@@ -53,6 +54,8 @@ QHBoxLayout* RangeeSession(QWidget* parent, QComboBox*& type, QLabel*& libelle, 
         p.setRetainSizeWhenHidden(true);
         w->setSizePolicy(p);
     }
+    // Its label keeps the width of its longest caption: the list beside it stays in place.
+    GarderLargeur(libelle, {QStringLiteral("Séquence"), QStringLiteral("Trimestre")});
     auto* h = new QHBoxLayout;
     h->addWidget(new QLabel(QStringLiteral("Session"), parent));
     h->addWidget(type, 1);

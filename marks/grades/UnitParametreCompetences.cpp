@@ -7,6 +7,7 @@
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
 #include "QuestionFermeture.h"
+#include "PlaceGardee.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UnitInsertUpdateCompetences.h"
@@ -60,6 +61,8 @@ TSelecteurClassePeriode::TSelecteurClassePeriode(const QString& Suffixe, QWidget
     g->addWidget(ComboBoxClasse, 2, 1);
     g->addWidget(RadioGroupTypeSession, 3, 0, 1, 2);
     g->addWidget(ComboBoxSequenceTrimestre, 4, 0, 1, 2);
+    // The period list keeps its room while the year hides it: what lies below stays in place.
+    GarderPlace({ComboBoxSequenceTrimestre});
 
     connect(ComboBoxSection, &QComboBox::currentIndexChanged, this, [this] { if (!chargement_) ComboBoxSectionChange(); });
     connect(ComboBoxNiveau, &QComboBox::currentIndexChanged, this, [this] { if (!chargement_) ComboBoxNiveauChange(); });

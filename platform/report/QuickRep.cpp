@@ -727,8 +727,11 @@ void TQuickRep::KeepOwnData()
 TQRPreview* TQuickRep::Preview()
 {
     KeepOwnData();
+    // Over the window that printed, which it does not block.
+    QWidget* demandeur = FenetreProprietaire();
     auto* preview = new TQRPreview(this, Prepare());
     preview->setAttribute(Qt::WA_DeleteOnClose);
+    OuvrirAuDessus(preview, demandeur);
     if (PreviewMaximized) preview->showMaximized();
     else preview->show();
     return preview;

@@ -7,6 +7,7 @@
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
 #include "PdfUtils.h"
+#include "PlaceGardee.h"
 #include "SaisieNombre.h"
 #include "TALVENFonctionsU.h"
 #include "UniteCEleve.h"
@@ -75,12 +76,6 @@ TFormCritereImpressionTableauHonneur::TFormCritereImpressionTableauHonneur(QWidg
     Label5 = new QLabel(QStringLiteral("Séquence :"), this);
     Label5->setObjectName(QStringLiteral("Label5"));
     ComboBoxSequenceTrimestre = Liste(this, "ComboBoxSequenceTrimestre");
-    // The period row keeps its room while the year hides it: what lies below stays in place.
-    for (QWidget* w : {static_cast<QWidget*>(Label5), static_cast<QWidget*>(ComboBoxSequenceTrimestre)}) {
-        QSizePolicy p = w->sizePolicy();
-        p.setRetainSizeWhenHidden(true);
-        w->setSizePolicy(p);
-    }
     JvValidateEdit1 = new TChampReel(this);
     JvValidateEdit1->setObjectName(QStringLiteral("JvValidateEdit1"));
     JvValidateEdit1->setDecimals(2);
@@ -112,6 +107,10 @@ TFormCritereImpressionTableauHonneur::TFormCritereImpressionTableauHonneur(QWidg
     v->addWidget(CheckListBoxEleves, 1);
     v->addLayout(RangeeBoutons({BitBtn1}, BitBtn2));
     resize(640, 600);
+    // The period row keeps its room while the year hides it, and its label its width: what lies
+    // below stays in place.
+    GarderPlace({Label5, ComboBoxSequenceTrimestre});
+    GarderLargeur(Label5, {QStringLiteral("Séquence :"), QStringLiteral("Trimestre :")});
 
     cascade_ = std::make_unique<MenuOuverture::TCascadeClasses>(ComboBoxSection, ComboBoxNiveau, nullptr);
     cascade_->Apres = [this] { RefreshCheckListBoxEleves(); };

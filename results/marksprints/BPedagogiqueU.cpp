@@ -6,6 +6,7 @@
 #include "Imp_BilanPedagogiqueU.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
+#include "PlaceGardee.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -36,12 +37,6 @@ TBilanPedagogique::TBilanPedagogique(QWidget* owner) : QDialog(owner)
     Label2->setObjectName(QStringLiteral("Label2"));
     ComboBox2 = new QComboBox(this);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    // The period row keeps its room while the year hides it: what lies below stays in place.
-    for (QWidget* w : {static_cast<QWidget*>(Label2), static_cast<QWidget*>(ComboBox2)}) {
-        QSizePolicy p = w->sizePolicy();
-        p.setRetainSizeWhenHidden(true);
-        w->setSizePolicy(p);
-    }
     EditTitre = new QLineEdit(this);
     EditTitre->setObjectName(QStringLiteral("EditTitre"));
     BitBtn1 = CreerBouton(this, "BitBtn1", QStringLiteral("&Imprimer"));
@@ -55,6 +50,10 @@ TBilanPedagogique::TBilanPedagogique(QWidget* owner) : QDialog(owner)
     v->addLayout(f);
     v->addLayout(RangeeBoutons({BitBtn1}, BitBtn2));
     resize(460, 180);
+    // The period row keeps its room while the year hides it, and its label its width: the title
+    // field below stays in place.
+    GarderPlace({Label2, ComboBox2});
+    GarderLargeur(Label2, {QStringLiteral("Séquence : "), QStringLiteral("Trimestre : ")});
 
     connect(ComboBoxSession, &QComboBox::currentIndexChanged, this, [this] {
         if (pret_) ComboBoxSessionChange();

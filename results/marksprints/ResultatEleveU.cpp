@@ -7,6 +7,7 @@
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
+#include "PlaceGardee.h"
 #include "UniteCClasse.h"
 #include "UniteFonctionReport.h"
 #include "list_eleveadmisU.h"
@@ -56,6 +57,8 @@ TResultatEleve::TResultatEleve(QWidget* owner) : QDialog(owner)
         p.setRetainSizeWhenHidden(true);
         w->setSizePolicy(p);
     }
+    // Its label keeps the width of its longest caption: the list beside it stays in place.
+    GarderLargeur(Label2, {QStringLiteral("Séquence :"), QStringLiteral("Trimestre :")});
     RadioGroup1Items = CreerCriteres(this, RadioGroup1, QStringLiteral("Classé par ordre"),
                                      {QStringLiteral("Alphabétique sur les noms"), QStringLiteral("Croissant sur les moyennes"),
                                       QStringLiteral("Décroissant sur les moyennes")},

@@ -9,9 +9,15 @@
 #include "MarksMenu.h"
 #include "MenuRegistry.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
+#include <QPushButton>
 
 namespace {
 void SelectClass(QComboBox* combo, const QString& code)
@@ -153,6 +159,32 @@ TEST_F(MarksForms, AveragesFormRollsTheWholeClassBackAndListsFailures)
     EXPECT_EQ(Count("moyenne_trim", "trimestre = '1'"), 4);
     form.SetItemIndex(MOYENNE_ANNUELLE);
     EXPECT_FALSE(form.ComboBoxSequence->isVisibleTo(&form));
+}
+
+// Choosing the kind of average leaves the rows where they were: the year hides the period row but
+// keeps its room, so the class row and the buttons stay under the user's mouse.
+TEST_F(MarksForms, TheAveragesFormKeepsItsRowsInPlaceWhateverTheKind)
+{
+    TCalculMoyenne form;
+    form.PrepareClasse();
+    form.show();
+    const auto places = [&form] {
+        form.layout()->activate();
+        QCoreApplication::processEvents();
+        QList<QPoint> p;
+        for (const QWidget* w : std::initializer_list<const QWidget*>{form.Label1, form.ComboBoxClasse, form.Label2, form.ComboBoxSequence,
+                                                                     form.CheckBoxElevesEnRegle, form.BitBtn1, form.RadioGroup1})
+            p << w->mapTo(&form, QPoint(0, 0));
+        return p;
+    };
+    const QList<QPoint> sequence = places();
+    for (int kind : {MOYENNE_ANNUELLE, MOYENNE_TRIMESTRIELLE, MOYENNE_ANNUELLE, MOYENNE_SEQUENTIELLE}) {
+        SCOPED_TRACE(kind);
+        form.RadioGroup1Items->button(kind)->click();
+        EXPECT_EQ(form.ComboBoxSequence->isHidden(), kind == MOYENNE_ANNUELLE);
+        EXPECT_EQ(places(), sequence);
+    }
+    form.hide();
 }
 
 TEST_F(MarksForms, AveragesFormForOneStudentNeedsTheClassAverages)

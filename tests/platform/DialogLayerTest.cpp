@@ -11,9 +11,13 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
 #include <QSemaphore>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
 
 #include <functional>
 #include <thread>
@@ -292,4 +296,120 @@ TEST_F(DialogsInTransactionTest, OnlyTheAskingThreadsOwnTransactionsCount)
     TQDataModule->TQSQLConnection->StartTransaction();
     TQDataModule->TQSQLConnection->Close();
     EXPECT_NO_THROW(MessageDlg(QStringLiteral("Après la fermeture."), TMsgDlgType::mtInformation));
+}
+
+namespace {
+
+// The main window of these tests, shown away from the screen's centre.
+void MontrerPrincipale(QWidget& principale)
+{
+    const QRect zone = QGuiApplication::primaryScreen()->availableGeometry();
+    principale.setGeometry(zone.x() + 20, zone.y() + 30, zone.width() / 2, zone.height() / 2);
+    principale.show();
+    QApplication::processEvents();
+}
+
+// Runs a form modally as in use and gives what check says of it once shown.
+void MontrerPuis(QDialog* form, const std::function<void()>& check)
+{
+    QTimer::singleShot(0, form, [form, check] {
+        QMetaObject::invokeMethod(
+            form,
+            [form, check] {
+                QApplication::processEvents();
+                check();
+                form->reject();
+            },
+            Qt::QueuedConnection);
+    });
+    form->exec();
+}
+
+QPoint CentreDuCadre(const QWidget* w)
+{
+    return w->frameGeometry().center();
+}
+
+} // namespace
+
+// A form opens over the window that asked for it, centred on it; one larger than the screen is
+// made smaller, its frame and its buttons whole on the screen.
+TEST_F(DialogLayerTest, AFormOpensCentredOnItsAskerAndWholeOnTheScreen)
+{
+    const QRect zone = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget principale;
+    MontrerPrincipale(principale);
+
+    struct Cas {
+        const char* nom;
+        QSize taille;  // the least size of its content
+    } const cas[] = {{"petite", QSize(200, 120)}, {"trop grande", zone.size() + QSize(300, 200)}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        QDialog form;  // without parent, as a print dialog
+        form.setObjectName(QStringLiteral("FormPlacee"));
+        auto* contenu = new QWidget(&form);
+        contenu->setMinimumSize(c.taille);
+        auto* valider = new QPushButton(QStringLiteral("&Valider"), &form);
+        auto* v = new QVBoxLayout(&form);
+        v->addWidget(contenu, 1);
+        v->addWidget(valider);
+        bool vue = false;
+        DialogTest::OnForm(QStringLiteral("FormPlacee"), [&](QDialog* f) {
+            MontrerPuis(f, [&] {
+                vue = true;
+                EXPECT_EQ(f->parentWidget(), &principale);
+                EXPECT_TRUE(zone.contains(f->frameGeometry()));
+                EXPECT_TRUE(zone.contains(QRect(valider->mapToGlobal(QPoint(0, 0)), valider->size())));
+                EXPECT_TRUE(f->rect().contains(valider->geometry()));
+                EXPECT_EQ(QApplication::activeWindow(), f);
+                if (c.taille.width() < zone.width() / 2) {
+                    EXPECT_LE((CentreDuCadre(f) - CentreDuCadre(&principale)).manhattanLength(), 3);
+                }
+            });
+            return int(mrOk);
+        });
+        EXPECT_EQ(ShowModal(&form), int(mrOk));
+        EXPECT_TRUE(vue);
+    }
+}
+
+// A form opened by a modal form stands over it, even when its parent is another window; near the
+// screen's edge it stays whole on the screen.
+TEST_F(DialogLayerTest, AFormOpenedByAFormStandsOverThatForm)
+{
+    const QRect zone = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget principale;
+    MontrerPrincipale(principale);
+    QDialog premiere(&principale);
+    premiere.setObjectName(QStringLiteral("Premiere"));
+    premiere.resize(240, 160);
+    QDialog seconde(&principale);  // owned by the main window, asked by the first form
+    seconde.setObjectName(QStringLiteral("Seconde"));
+    seconde.resize(420, 300);
+    bool vue = false;
+    DialogTest::OnForm(QStringLiteral("Seconde"), [&](QDialog* f) {
+        MontrerPuis(f, [&] {
+            vue = true;
+            ASSERT_NE(f->windowHandle(), nullptr);
+            EXPECT_EQ(f->windowHandle()->transientParent(), premiere.windowHandle());
+            EXPECT_EQ(f->parentWidget(), &principale);
+            EXPECT_TRUE(zone.contains(f->frameGeometry()));
+            // Centred on the first form, it would leave the screen by its left and top edges.
+            EXPECT_EQ(f->frameGeometry().topLeft(), zone.topLeft());
+            EXPECT_EQ(QApplication::activeWindow(), f);
+        });
+        return int(mrOk);
+    });
+    DialogTest::OnForm(QStringLiteral("Premiere"), [&](QDialog* f) {
+        MontrerPuis(f, [&] {
+            // The first form moved to the screen's corner: the second cannot be centred on it.
+            f->move(zone.topLeft());
+            QApplication::processEvents();
+            ShowModal(&seconde);
+        });
+        return int(mrOk);
+    });
+    ShowModal(&premiere);
+    EXPECT_TRUE(vue);
 }

@@ -6,13 +6,16 @@
 #include "ReportPreview.h"
 #include "ReportTestSupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QToolButton>
 
@@ -81,6 +84,44 @@ TEST_F(ReportPreview, NonModalPreviewOpensMaximisedAndKeepsItsOwnData)
     EXPECT_TRUE(PdfPageText(printed, 2).contains(QStringLiteral("Matière 40")));
     EXPECT_EQ(DialogTest::FormsShown(), QStringList{QStringLiteral("QPrintDialog")});
 
+    preview->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(preview.isNull());
+}
+
+// A preview opens over the window that printed, modal or not; one that does not block that window
+// stays open when it closes, over the window under it.
+TEST_F(ReportPreview, APreviewOpensOverTheWindowThatPrinted)
+{
+    SequenceCard card(&data);
+    QWidget principale;
+    principale.show();
+    QDialog dialogue(&principale);
+    dialogue.show();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &dialogue);
+
+    QWidget* parentModal = nullptr;
+    DialogTest::OnForm(QStringLiteral("TQRPreview"), [&](QDialog* d) {
+        parentModal = d->parentWidget();
+        return int(mrOk);
+    });
+    card.Rep->PreviewModal();
+    EXPECT_EQ(parentModal, &dialogue);
+
+    QPointer<TQRPreview> preview = card.Rep->Preview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->parentWidget(), &dialogue);
+    EXPECT_TRUE(preview->isWindow());
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), preview.data());
+
+    dialogue.hide();
+    QApplication::processEvents();
+    ASSERT_FALSE(preview.isNull());
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(preview->parentWidget(), &principale);
+    EXPECT_TRUE(preview->windowState() & Qt::WindowMaximized);
     preview->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(preview.isNull());

@@ -9,6 +9,8 @@
 #include "BPedagogiqueU.h"
 #include "DonneesBilanPedagogique.h"
 
+#include <QCoreApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -314,3 +316,28 @@ TEST_F(ResultsSynthesis, TheDialogProposesTitlesAndOffersListedPeriodsOnly)
     EXPECT_EQ(Texts(a, QStringLiteral("QRLabelMoyDernier")), QStringList{Num(13.5)});
     EXPECT_EQ(Texts(a, QStringLiteral("QRDBTextEffectif")), QStringList{"2"});
 }
+
+// Choosing the kind of synthesis leaves the rows where they were: the year hides the period row
+// but keeps its room, and its label keeps its width, so the title field and the period list stay
+// under the user's mouse.
+TEST_F(ResultsSynthesis, TheKindOfSynthesisLeavesTheTitleFieldInPlace)
+{
+    TBilanPedagogique f;
+    f.Preparer();
+    f.show();
+    const auto places = [&f] {
+        f.layout()->activate();
+        QCoreApplication::processEvents();
+        return QList<QPoint>{f.EditTitre->mapTo(&f, QPoint(0, 0)), f.ComboBox2->mapTo(&f, QPoint(0, 0)),
+                             f.BitBtn1->mapTo(&f, QPoint(0, 0))};
+    };
+    const QList<QPoint> sequence = places();
+    for (int kind : {BILAN_ANNUEL, BILAN_TRIMESTRIEL, BILAN_ANNUEL, BILAN_SEQUENTIEL}) {
+        SCOPED_TRACE(kind);
+        f.ComboBoxSession->setCurrentIndex(kind);
+        EXPECT_EQ(f.ComboBox2->isHidden(), kind == BILAN_ANNUEL);
+        EXPECT_EQ(places(), sequence);
+    }
+    f.hide();
+}
+

@@ -17,8 +17,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
 
@@ -448,3 +450,57 @@ TEST_F(DepartmentListTest, StaffFormAndTeacherListUseTheDepartmentForms)
     EXPECT_EQ(form.EditAnimateurPedagogique->text(), QStringLiteral("inchangé"));  // closed without a pick
     EXPECT_TRUE(form.MatriculeEnseignant.isEmpty());
 }
+
+// A list form whose editing panel opens grows where it stands, so that what the user points at
+// does not jump, and stays whole on the screen: near the screen's bottom it rises only as far as
+// needed. Closed, the panel gives its room back and the form stays there.
+TEST_F(ReferenceListFixture, TheEditingPanelOpensWhereTheFormStands)
+{
+    Session().Droits = QStringList{QStringLiteral("GESTION_MATIERES_LECONS"), QStringLiteral("GESTION_PERSONNEL"),
+                                   QStringLiteral("GESTION_SALLE_DE_CLASSE")};
+    const QRect zone = QGuiApplication::primaryScreen()->availableGeometry();
+    TMatiere matieres;
+    matieres.Preparer();
+    TFormDepartement departements;
+    departements.Preparer();
+    TFormSalle salles;
+    salles.Preparer();
+    const struct {
+        QDialog* form;
+        QPushButton *nouveau, *fermer;
+    } cas[] = {{&matieres, matieres.BitBtn3, matieres.BitBtn7},
+               {&departements, departements.BitBtn3, departements.BitBtn2},
+               {&salles, salles.BitBtnNouveau, salles.BitBtnFermerBas}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.form->metaObject()->className());
+        c.form->show();
+        QApplication::processEvents();
+        // High on the screen: the grown form fits below.
+        const QPoint haut = zone.topLeft() + QPoint(40, 10);
+        c.form->move(haut);
+        QApplication::processEvents();
+        const int hauteur = c.form->frameGeometry().height();
+        c.nouveau->click();
+        QApplication::processEvents();
+        EXPECT_GT(c.form->frameGeometry().height(), hauteur);
+        EXPECT_EQ(c.form->frameGeometry().topLeft(), haut);
+        EXPECT_TRUE(zone.contains(c.form->frameGeometry()));
+        c.fermer->click();
+        QApplication::processEvents();
+        EXPECT_EQ(c.form->frameGeometry().height(), hauteur);
+        EXPECT_EQ(c.form->frameGeometry().topLeft(), haut);
+
+        // Low on the screen: the grown form rises just enough to stay whole on it.
+        const QPoint bas(zone.left() + 40, zone.bottom() + 1 - hauteur - 10);
+        c.form->move(bas);
+        QApplication::processEvents();
+        c.nouveau->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(zone.contains(c.form->frameGeometry()));
+        EXPECT_EQ(c.form->frameGeometry().bottom(), zone.bottom());
+        EXPECT_EQ(c.form->frameGeometry().left(), bas.x());
+        c.fermer->click();
+        c.form->hide();
+    }
+}
+

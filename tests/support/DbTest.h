@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -21,10 +23,18 @@
 #include <ostream>
 #include <QVariant>
 
-// Texts in the failures of the tests, readable.
+// Texts, points and rectangles in the failures of the tests, readable.
 inline void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QPoint& p, std::ostream* os)
+{
+    *os << '(' << p.x() << ", " << p.y() << ')';
+}
+inline void PrintTo(const QRect& r, std::ostream* os)
+{
+    *os << '(' << r.x() << ", " << r.y() << ") " << r.width() << 'x' << r.height();
 }
 
 class QtTest : public ::testing::Test {

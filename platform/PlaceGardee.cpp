@@ -1,0 +1,59 @@
+#include "PlaceGardee.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QWidget>
+
+namespace {
+
+// The form layout holding the widget itself in one of its cells, with that cell.
+QFormLayout* LigneDuFormulaire(QWidget* w, int& ligne, QFormLayout::ItemRole& role)
+{
+    QWidget* parent = w->parentWidget();
+    if (!parent) return nullptr;
+    for (QFormLayout* f : parent->findChildren<QFormLayout*>()) {
+        if (f->parentWidget() != parent) continue;
+        ligne = -1;
+        f->getWidgetPosition(w, &ligne, &role);
+        if (ligne >= 0) return f;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void GarderPlace(std::initializer_list<QWidget*> widgets)
+{
+    for (QWidget* w : widgets) {
+        if (!w) continue;
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+        int ligne = -1;
+        QFormLayout::ItemRole role = QFormLayout::FieldRole;
+        QFormLayout* f = LigneDuFormulaire(w, ligne, role);
+        if (!f) continue;
+        // The box stays shown: its own layout keeps the room of the widget it holds.
+        auto* boite = new QWidget(w->parentWidget());
+        boite->setObjectName(w->objectName() + QStringLiteral("_place"));
+        auto* h = new QHBoxLayout(boite);
+        h->setContentsMargins(0, 0, 0, 0);
+        f->removeWidget(w);
+        h->addWidget(w);
+        f->setWidget(ligne, role, boite);
+    }
+}
+
+void GarderLargeur(QLabel* label, const QStringList& legendes)
+{
+    if (!label) return;
+    const QString legende = label->text();
+    int largeur = label->minimumWidth();
+    for (const QString& l : legendes) {
+        label->setText(l);
+        largeur = std::max(largeur, label->sizeHint().width());
+    }
+    label->setText(legende);
+    label->setMinimumWidth(largeur);
+}
