@@ -36,13 +36,16 @@ void TFrmDlgLangue::BitBtnEnregistrerClick()
 {
     const TSaisieLangue s{EditCode->text().trimmed(), EditLibelle->text().trimmed()};
     if (SaisieRefusee([&](bool* son) { return RefusLangue(s, Edit, son); })) return;
+    // A failed save keeps what was typed, the dialog open for a new try.
     if (!Edit) {
-        if (AjouterLangue(s) && Liste) Liste->RefreshGrid();
+        if (!AjouterLangue(s)) return;
+        if (Liste) Liste->RefreshGrid();
         EditCode->clear();
         EditLibelle->clear();
         Garde->Enregistre();
     } else {
-        if (ModifierLangue(s) && Liste) Liste->RefreshGrid();
+        if (!ModifierLangue(s)) return;
+        if (Liste) Liste->RefreshGrid();
         accept();
     }
 }

@@ -122,8 +122,10 @@ void TFormDlgAppreciation::BitBtnEnregistrerClick()
         MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
         return;
     }
+    // A failed save keeps what was typed, the dialog open for a new try.
     if (!Edit) {
-        if (AjouterAppreciation(s) && Liste) Liste->RefreshGrid();
+        if (!AjouterAppreciation(s)) return;
+        if (Liste) Liste->RefreshGrid();
         ComboBoxLangue->setCurrentIndex(-1);
         EditCode->clear();
         EditLibelle->clear();
@@ -131,7 +133,8 @@ void TFormDlgAppreciation::BitBtnEnregistrerClick()
         SetBorne(JvValidateEditSup, 0);
         Garde->Enregistre();
     } else {
-        if (ModifierAppreciation(Id, s.Code, s.Libelle) && Liste) Liste->RefreshGrid();
+        if (!ModifierAppreciation(Id, s.Code, s.Libelle)) return;
+        if (Liste) Liste->RefreshGrid();
         accept();
     }
 }

@@ -180,11 +180,13 @@ void TFormDlgCote::BitBtnEnregistrerClick()
     if (const QString r = RefusSaisie({{QStringLiteral("La cote"), cote, kTable, QStringLiteral("cote"), true}}); !r.isEmpty())
         return avertir(r);
 
+    // A failed save keeps what was typed, the dialog open for a new try.
     if (Edit) {
         const int id = Id;
-        if (EcrireEnTransaction([&] { ModifierCote(id, cote); }, {}, false,
-                                QStringLiteral("Une erreur est survenue lors de la modification d'une cote.\r\n")))
-            emit Enregistre();
+        if (!EcrireEnTransaction([&] { ModifierCote(id, cote); }, {}, false,
+                                 QStringLiteral("Une erreur est survenue lors de la modification d'une cote.\r\n")))
+            return;
+        emit Enregistre();
         accept();
         return;
     }
@@ -202,8 +204,9 @@ void TFormDlgCote::BitBtnEnregistrerClick()
     }
     const int idLangue = langue->GetId();
     const bool inclus = CheckBox1->isChecked();
-    if (EcrireEnTransaction([&] { AjouterCote(cote, idLangue, inf, sup, inclus); }, {}, false,
-                            QStringLiteral("Une erreur est survenue lors de l'enregistrement d'une cote.\r\n")))
-        emit Enregistre();
+    if (!EcrireEnTransaction([&] { AjouterCote(cote, idLangue, inf, sup, inclus); }, {}, false,
+                             QStringLiteral("Une erreur est survenue lors de l'enregistrement d'une cote.\r\n")))
+        return;
+    emit Enregistre();
     Reinitialiser();
 }

@@ -95,16 +95,17 @@ void TFormEditExamen::BitBtn1Click()
     // A series that still has candidates of the exam stays: the editor stays open to put it back.
     if (Edit && SaisieRefusee([&](bool*) { return RefusSeriesRetirees(Id, series); })) return;
     const QString detail = QStringLiteral(" avec %1 série(s) : %2.").arg(QString::number(series.size()), series.join(QStringLiteral(", ")));
+    // A failed save keeps what was typed, the editor open for a new try.
     if (!Edit) {
-        if (EcrireExamensSeries([&] { AjouterExamen(nom, series); }))
-            ShowMessage(QStringLiteral("L'examen « %1 » a été enregistré").arg(nom) + detail);
+        if (!EcrireExamensSeries([&] { AjouterExamen(nom, series); })) return;
+        ShowMessage(QStringLiteral("L'examen « %1 » a été enregistré").arg(nom) + detail);
         Edit1->clear();
         ListBox1->clear();
         Garde->Enregistre();
         if (Liste) Liste->RafraichGrid();
     } else {
-        if (EcrireExamensSeries([&] { ModifierExamen(Id, nom, series); }))
-            ShowMessage(QStringLiteral("L'examen « %1 » a été modifié").arg(nom) + detail);
+        if (!EcrireExamensSeries([&] { ModifierExamen(Id, nom, series); })) return;
+        ShowMessage(QStringLiteral("L'examen « %1 » a été modifié").arg(nom) + detail);
         accept();
     }
 }

@@ -43,13 +43,16 @@ void TEditSerieEditSerie::BitBtn1Click()
             return RefusNomSerie(nom, Edit, Id);
         }))
         return;
+    // A failed save keeps what was typed, the editor open for a new try.
     if (!Edit) {
-        if (EcrireExamensSeries([&] { AjouterSerie(nom); })) ShowMessage(QStringLiteral("La série « %1 » a été enregistrée.").arg(nom));
+        if (!EcrireExamensSeries([&] { AjouterSerie(nom); })) return;
+        ShowMessage(QStringLiteral("La série « %1 » a été enregistrée.").arg(nom));
         Edit1->clear();
         Garde->Enregistre();
         if (Liste) Liste->Rafraichgrid();
     } else {
-        if (EcrireExamensSeries([&] { ModifierSerie(Id, nom); })) ShowMessage(QStringLiteral("La série « %1 » a été modifiée.").arg(nom));
+        if (!EcrireExamensSeries([&] { ModifierSerie(Id, nom); })) return;
+        ShowMessage(QStringLiteral("La série « %1 » a été modifiée.").arg(nom));
         accept();
     }
 }

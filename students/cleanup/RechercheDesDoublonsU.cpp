@@ -110,7 +110,9 @@ bool SupprimerElevesChoisis(const QList<TEleveChoisi>& eleves)
         PlaySuccessSound();
         MessageDlg(MessageElevesSupprimes(eleves), TMsgDlgType::mtInformation, mbOK);
     } catch (const std::exception& e) {
+        // Nothing was deleted: the rows chosen stay chosen, for a new try.
         MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        return false;
     }
     return true;
 }

@@ -29,7 +29,8 @@ struct TEleveChoisi {
 QList<TEleveChoisi> ElevesSelectionnes(const QTableWidget* grille);
 // Asks for the confirmation, deletes the students (one transaction, one journal row), plays the
 // success sound and says how many were deleted and who, or shows the error; false when the user
-// declined, or (with a warning, nothing asked) when he may not delete students in this school year.
+// declined, when the deletion failed (nothing deleted, its error shown: the caller keeps the rows
+// chosen), or (with a warning, nothing asked) when he may not delete students in this school year.
 bool SupprimerElevesChoisis(const QList<TEleveChoisi>& eleves);
 
 class TRechercheDesDoublons : public QDialog {

@@ -48,20 +48,11 @@ QString SansBlancs(const QString& s)
     return out;
 }
 
-// The name as the duplicate search compares it: the server removes the spaces and compares
-// without regard to case or accents; the same here for the rows of the workbook.
+// The name as the duplicate search compares it: the spaces removed, as the statement removes them
+// from the stored names; the server then compares them under the collation of the names.
 QString CleNom(const QString& nom, const QString& prenom)
 {
     return QString(nom + prenom).remove(QLatin1Char(' '));
-}
-QString CleComparee(const QString& cle)
-{
-    const QString d = cle.normalized(QString::NormalizationForm_D);
-    QString out;
-    out.reserve(d.size());
-    for (QChar c : d)
-        if (c.category() != QChar::Mark_NonSpacing) out += c;
-    return out.toCaseFolded();
 }
 
 // A LIKE pattern that finds the text at the start of the value, its own %, _ and \ standing for
@@ -172,53 +163,80 @@ void RefuserLigneDeTitres(const TWorkbookReader& classeur, const QString& fichie
                       false);
 }
 
-// The character set and collation of the matricule column (personne.mat): the server compares
-// matricules under it for its keys, the same letters in either case or with or without accents,
-// "Œ" and "OE", "ß" and "ss" being one matricule. Read from the schema, checked to be names.
-struct TCollationMatricule {
+// The character set and collation of a text column: the server compares the texts of the column
+// under it (for its keys, and in the statements that compare the column with a text), the same
+// letters in either case or with or without accents, "Œ" and "OE", "ß" and "ss" being one text.
+// Read from the schema, checked to be names.
+struct TCollationColonne {
     QString Jeu, Collation;
-    // The expression that compares a text of the statement as the key of the column does.
+    // The expression that compares a text of the statement as the column does.
     QString Comme(const QString& expression) const
     {
         return QStringLiteral("CONVERT(%1 USING %2) COLLATE %3").arg(expression, Jeu, Collation);
     }
 };
-TCollationMatricule CollationMatricule()
+// `libelle` names the column in the error raised when the schema does not hold it ("des
+// matricules").
+TCollationColonne CollationColonne(const QString& table, const QString& colonne, const QString& libelle)
 {
     auto q = Lire(QStringLiteral("SELECT CHARACTER_SET_NAME AS jeu, COLLATION_NAME AS collation FROM information_schema.COLUMNS\n"
                                  "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = :t AND COLUMN_NAME = :c"),
-                  {{QStringLiteral("t"), QStringLiteral("personne")}, {QStringLiteral("c"), QStringLiteral("mat")}});
-    TCollationMatricule c;
+                  {{QStringLiteral("t"), table}, {QStringLiteral("c"), colonne}});
+    TCollationColonne c;
     if (!q->IsEmpty()) {
         q->First();
         c = {Texte(*q, "jeu"), Texte(*q, "collation")};
     }
     static const QRegularExpression nom(QStringLiteral("^[A-Za-z0-9_]+$"));
     if (!nom.match(c.Jeu).hasMatch() || !nom.match(c.Collation).hasMatch())
-        throw Exception(QStringLiteral("La colonne des matricules (personne.mat) est introuvable dans la base de l'année."));
+        throw Exception(QStringLiteral("La colonne %1 (%2.%3) est introuvable dans la base de l'année.").arg(libelle, table, colonne));
     return c;
 }
+// The matricule column (personne.mat), whose keys the server compares so.
+TCollationColonne CollationMatricule()
+{
+    return CollationColonne(QStringLiteral("personne"), QStringLiteral("mat"), QStringLiteral("des matricules"));
+}
+// The name column (personne.nom): the namesake search compares the names under it.
+TCollationColonne CollationNoms()
+{
+    return CollationColonne(QStringLiteral("personne"), QStringLiteral("nom"), QStringLiteral("des noms"));
+}
 
-// The matricules as one JSON array, the list a statement reads with JSON_TABLE.
+// The texts as one JSON array, the list a statement reads with JSON_TABLE.
 QString ListeJson(const QStringList& valeurs)
 {
     return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(valeurs)).toJson(QJsonDocument::Compact));
 }
 
-// The matricules as the server compares them for its keys: the weights of each under the column's
-// collation, in the order given, in one statement. Two matricules are one key when their
-// weights are equal (the texts are trimmed: no trailing blank plays a part).
-QStringList ClesMatricules(const QStringList& matricules)
+// The texts as the server compares them under the collation: the weights of each, in the order
+// given, in one statement. Two texts are one when their weights are equal. `echec` is raised when
+// the server did not give one weight for each text.
+QStringList Poids(const QStringList& textes, const TCollationColonne& c, const QString& echec)
 {
-    if (matricules.isEmpty()) return {};
-    const TCollationMatricule c = CollationMatricule();
+    if (textes.isEmpty()) return {};
     auto q = Lire(QStringLiteral("SELECT j.i, HEX(WEIGHT_STRING(") + c.Comme(QStringLiteral("j.m"))
                       + QStringLiteral(")) AS cle\nFROM JSON_TABLE(:liste, '$[*]' COLUMNS (i FOR ORDINALITY, m TEXT PATH '$')) AS j ORDER BY j.i"),
-                  {{QStringLiteral("liste"), ListeJson(matricules)}});
+                  {{QStringLiteral("liste"), ListeJson(textes)}});
     QStringList out;
     for (q->First(); !q->Eof(); q->Next()) out << Texte(*q, "cle");
-    if (out.size() != matricules.size()) throw Exception(QStringLiteral("Les matricules de la liste n'ont pas pu être comparés."));
+    if (out.size() != textes.size()) throw Exception(echec);
     return out;
+}
+
+// The matricules as the server compares them for its keys, in the order given (the texts are
+// trimmed: no trailing blank plays a part).
+QStringList ClesMatricules(const QStringList& matricules)
+{
+    return Poids(matricules, CollationMatricule(), QStringLiteral("Les matricules de la liste n'ont pas pu être comparés."));
+}
+
+// The names of the rows (CleNom) as the namesake search compares them, in row order.
+QStringList ClesNoms(const QList<TLigneListeEleves>& lignes)
+{
+    QStringList cles;
+    for (const TLigneListeEleves& l : lignes) cles << CleNom(l.Nom, l.Prenom);
+    return Poids(cles, CollationNoms(), QStringLiteral("Les noms de la liste n'ont pas pu être comparés."));
 }
 
 // The refusal of a matricule holding a character that has no place in it (empty when it has
@@ -301,7 +319,7 @@ QHash<int, QString> MatriculesDejaPris(const QStringList& matricules)
 {
     QHash<int, QString> out;
     if (matricules.isEmpty()) return out;
-    const TCollationMatricule c = CollationMatricule();
+    const TCollationColonne c = CollationMatricule();
     const QString liste = ListeJson(matricules);
     const QString lignes = QStringLiteral(" '$[*]' COLUMNS (i FOR ORDINALITY, m TEXT PATH '$')) AS j INNER JOIN ");
     auto q = Lire(QStringLiteral("SELECT K.i, K.mat, P.nom, P.pnom, E.mat AS eleve, E.idclasse\nFROM (")
@@ -528,39 +546,50 @@ void VerifierListeEleves(QList<TLigneListeEleves>& lignes, TDispositionListe dis
     RefuserMatriculesPris(codeClasse, lignes, disposition, matricules);
 }
 
-QSet<int> LignesDejaInscrites(const QList<TLigneListeEleves>& lignes)
+namespace {
+// LignesDejaInscrites, the names of the rows already weighed (ClesNoms).
+QSet<int> LignesInscrites(const QList<TLigneListeEleves>& lignes, const QStringList& cles)
 {
     QSet<int> out;
     if (lignes.isEmpty()) return out;
-    QStringList cles;
-    for (const TLigneListeEleves& l : lignes) cles << CleNom(l.Nom, l.Prenom);
-    QStringList distinctes = cles;
-    distinctes.removeDuplicates();
+    QStringList noms;
+    for (const TLigneListeEleves& l : lignes) noms << CleNom(l.Nom, l.Prenom);
+    noms.removeDuplicates();
     QMap<QString, QVariant> p;
-    const QString in = InListe(distinctes, p, QStringLiteral("k"));
-    auto q = Lire(QStringLiteral("SELECT DISTINCT REPLACE(CONCAT(P.nom, IF(P.pnom IS NULL, '', P.pnom)), ' ', '') AS cle\n"
-                                 "FROM personne P, eleve E WHERE P.mat = E.mat\n"
-                                 "AND REPLACE(CONCAT(P.nom, IF(P.pnom IS NULL, '', P.pnom)), ' ', '') IN (")
-                      + in + QLatin1Char(')'),
+    const QString in = InListe(noms, p, QStringLiteral("k"));
+    // The names found are given back by their weights under the collation of the names, which the
+    // weights of the rows are compared with: the server's comparison is the only one that plays
+    // a part (letter case, accents, "Œ" and "OE" aside).
+    const QString nom = QStringLiteral("REPLACE(CONCAT(P.nom, IF(P.pnom IS NULL, '', P.pnom)), ' ', '')");
+    auto q = Lire(QStringLiteral("SELECT DISTINCT HEX(WEIGHT_STRING(") + nom + QStringLiteral(")) AS cle\n"
+                                 "FROM personne P, eleve E WHERE P.mat = E.mat\nAND ")
+                      + nom + QStringLiteral(" IN (") + in + QLatin1Char(')'),
                   p);
     QSet<QString> trouvees;
-    for (q->First(); !q->Eof(); q->Next()) trouvees.insert(CleComparee(q->FieldByName(QStringLiteral("cle")).AsString()));
+    for (q->First(); !q->Eof(); q->Next()) trouvees.insert(Texte(*q, "cle"));
     for (int i = 0; i < cles.size(); ++i)
-        if (trouvees.contains(CleComparee(cles[i]))) out.insert(i);
+        if (trouvees.contains(cles[i])) out.insert(i);
     return out;
+}
+} // namespace
+
+QSet<int> LignesDejaInscrites(const QList<TLigneListeEleves>& lignes)
+{
+    return LignesInscrites(lignes, ClesNoms(lignes));
 }
 
 QList<TLigneListeEleves> ChoisirLignes(const QList<TLigneListeEleves>& lignes,
                                        const std::function<TReponseHomonyme(const QString&)>& demander, int& ignores)
 {
     ignores = 0;
-    const QSet<int> inscrites = LignesDejaInscrites(lignes);
+    const QStringList cles = ClesNoms(lignes);
+    const QSet<int> inscrites = LignesInscrites(lignes, cles);
     QSet<QString> gardees;
     QList<TLigneListeEleves> out;
     std::optional<bool> pourTous;  // the answer given for every namesake still to come
     for (int i = 0; i < lignes.size(); ++i) {
         const TLigneListeEleves& l = lignes[i];
-        const QString cle = CleComparee(CleNom(l.Nom, l.Prenom));
+        const QString& cle = cles[i];
         if (inscrites.contains(i) || gardees.contains(cle)) {
             bool ajouter = false;
             if (pourTous) {

@@ -81,13 +81,14 @@ void VerifierListeEleves(QList<TLigneListeEleves>& lignes, TDispositionListe dis
                          const TLimitesAge& limites);
 
 // The duplicates: the rows (indexes) whose name, blanks removed, is that of a student of the
-// school year (one statement for the whole list, the server's comparison of names).
+// school year (one statement for the whole list, the server's comparison of names: letter case,
+// accents, "Œ" and "OE" aside, under the collation of personne.nom).
 QSet<int> LignesDejaInscrites(const QList<TLigneListeEleves>& lignes);
 // The answer to the question asked about a namesake: add him or not, this one only or this one
 // and every namesake after him in the list.
 enum class TReponseHomonyme { Ajouter, Ignorer, AjouterTous, IgnorerTous };
 // Keeps the rows to import: a row whose name is that of a student of the year or of an earlier
-// kept row is kept only when demander(name) says so; once it answered for every namesake, the
+// kept row (both compared as the server compares names) is kept only when demander(name) says so; once it answered for every namesake, the
 // namesakes after it are decided so without asking. ignores receives the number of rows left out.
 QList<TLigneListeEleves> ChoisirLignes(const QList<TLigneListeEleves>& lignes,
                                        const std::function<TReponseHomonyme(const QString&)>& demander, int& ignores);

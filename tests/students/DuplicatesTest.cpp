@@ -164,6 +164,28 @@ TEST_F(DuplicatesTest, AFailedDeletionDeletesNothing)
     EXPECT_EQ(Count(QStringLiteral("personne")), 10);
     EXPECT_TRUE(JournalRows().isEmpty());
     EXPECT_EQ(f.StringGridDoublons->rowCount(), 5);
+    // The rows chosen stay chosen, for a new try.
+    EXPECT_EQ(f.StringGridDoublons->selectionModel()->selectedRows().size(), 3);
+
+    // The same in the group deletion of a class.
+    {
+        TFormSupprimerListeEleves liste;
+        liste.Preparer();
+        for (int i = 0; i < liste.ComboBoxSection->count(); ++i)
+            if (ItemObjectAs<TCSection>(liste.ComboBoxSection, i)->GetCode() == QLatin1String("ESG")) liste.ComboBoxSection->setCurrentIndex(i);
+        ASSERT_GE(liste.StringGridDoublons->rowCount(), 2);
+        Refuse(QStringLiteral("eleve"), QStringLiteral("DELETE"));
+        Selectionner(liste.StringGridDoublons, 0, 1);
+        DialogTest::Reset();
+        DialogTest::Answer(mrYes);
+        liste.ButtonImprimerClick();
+        Allow(QStringLiteral("eleve"), QStringLiteral("DELETE"));
+        ASSERT_EQ(DialogTest::Messages().size(), 2u);
+        EXPECT_EQ(DialogTest::Messages()[1].type, TMsgDlgType::mtError);
+        EXPECT_EQ(Count(QStringLiteral("eleve")), 9);
+        EXPECT_TRUE(JournalRows().isEmpty());
+        EXPECT_EQ(liste.StringGridDoublons->selectionModel()->selectedRows().size(), 2);
+    }
 
     // Editing before any row was chosen.
     DialogTest::Reset();

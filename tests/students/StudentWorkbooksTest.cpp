@@ -310,6 +310,50 @@ TEST_F(StudentWorkbooksTest, AnAnswerForAllDecidesTheNamesakesLeft)
     }
 }
 
+// A namesake is a name the server takes for the same, blanks aside: the ligature "Œ" and the
+// letter "ß" are "OE" and "ss" for it, and case and accents play no part, for a student of the
+// year as for an earlier row of the list.
+TEST_F(StudentWorkbooksTest, NamesakesAreTheNamesTheServerTakesForTheSame)
+{
+    Exec(QString::fromUtf8("INSERT INTO personne (mat, nom, pnom, typ) VALUES ('H1', 'Œdipe', 'Jean', 'élève'), "
+                           "('H2', 'Straß', 'Anna', 'élève'), ('H3', 'Ndjock', 'Hélène', 'élève');"
+                           "INSERT INTO eleve (mat, idclasse) VALUES ('H1', '5A'), ('H2', '5A'), ('H3', '5A')"));
+    const struct {
+        const char* cas;
+        QList<QStringList> noms;  // the rows of the list: family name, first names
+        QStringList demandes;     // the namesakes asked about, in order
+    } cas[] = {
+        {"a ligature of a student's name", {{"OEDIPE", "jean"}}, {"OEDIPE jean"}},
+        {"a sharp s of a student's name", {{"STRASS", "Anna"}}, {"STRASS Anna"}},
+        {"the accents and case of a student's name", {{"ndjock", "HELENE"}}, {"ndjock HELENE"}},
+        {"a ligature of an earlier row", {{QString::fromUtf8("Œuvray"), QString::fromUtf8("Léa")}, {"OEUVRAY", "lea"}}, {"OEUVRAY lea"}},
+        {"other names", {{"Oedipes", "Jean"}, {"Strasse", "Anna"}, {"Ouvray", "Lea"}}, {}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        QList<TLigneListeEleves> lignes;
+        for (const QStringList& n : c.noms) {
+            TLigneListeEleves l;
+            l.Ligne = int(lignes.size()) + 1;
+            l.Nom = n[0];
+            l.Prenom = n[1];
+            lignes << l;
+        }
+        QStringList demandes;
+        int ignores = -1;
+        const QList<TLigneListeEleves> gardees = ChoisirLignes(
+            lignes,
+            [&](const QString& nom) {
+                demandes << nom;
+                return TReponseHomonyme::Ignorer;
+            },
+            ignores);
+        EXPECT_EQ(demandes, c.demandes);
+        EXPECT_EQ(ignores, c.demandes.size());
+        EXPECT_EQ(gardees.size(), lignes.size() - c.demandes.size());
+    }
+}
+
 TEST_F(StudentWorkbooksTest, AMatriculeEnrolledBetweenTheCheckAndTheWriteIsRefusedInFrench)
 {
     QList<TLigneListeEleves> lignes;
