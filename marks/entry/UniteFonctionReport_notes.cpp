@@ -601,19 +601,7 @@ void VerifierElevesDeLaClasse(const QString& Classe, const QStringList& Matricul
         if (!presents.contains(m, Qt::CaseInsensitive) && !partis.contains(m, Qt::CaseInsensitive)) partis << m;
     if (partis.isEmpty()) return;
     // Their names, as the grids show them.
-    QMap<QString, QVariant> pn;
-    const QString noms = InListe(partis, pn, QStringLiteral("e"));
-    QMap<QString, QString> parMatricule;
-    {
-        TEntityQuery q(QStringLiteral("ProviderDonneeElevesHorsClasse"), true);
-        TClientDataSet& d = q.Open({QStringLiteral("SELECT mat, TRIM(CONCAT(nom, ' ', IF(pnom IS NULL, '', pnom))) AS noms FROM personne "
-                                                   "WHERE mat IN (") + noms + QLatin1Char(')')},
-                                   pn);
-        for (d.First(); !d.Eof(); d.Next())
-            parMatricule.insert(d.FieldByName(QStringLiteral("mat")).AsString().toUpper(), d.FieldByName(QStringLiteral("noms")).AsString());
-    }
-    QStringList lignes;
-    for (const QString& m : partis) lignes << m + QStringLiteral(" - ") + parMatricule.value(m.toUpper());
+    const QStringList lignes = LignesEleves(partis);
     throw TElevesHorsClasse(QStringLiteral("Les élèves suivants ne sont plus dans la classe ") + Classe +
                                 QStringLiteral(" : ils ont changé de classe sur un autre poste depuis l'ouverture de la grille.\r\n --> ") +
                                 lignes.join(QStringLiteral("\r\n --> ")) + QStringLiteral("\r\n") + Suite,
