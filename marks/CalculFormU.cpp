@@ -70,7 +70,11 @@ void TCalculForm::Warn(const QString& text, TMsgDlgType type)
 
 void TCalculForm::WarnError(const std::exception& e)
 {
-    Warn(MessageErreurCalcul + ExceptionMessage(e), TMsgDlgType::mtError);
+    // A refusal (another workstation, a year that may not be written) is told by its own text.
+    if (EstRefus(e))
+        Warn(ExceptionMessage(e));
+    else
+        Warn(MessageErreurCalcul + ExceptionMessage(e), TMsgDlgType::mtError);
 }
 
 bool TCalculForm::Executer(const std::function<void(QString& erreurs)>& calcul, const QString& Entete)

@@ -49,7 +49,8 @@ protected:
 
     // The failure sound, then the message.
     static void Warn(const QString& text, TMsgDlgType type = TMsgDlgType::mtWarning);
-    // "Une erreur est survenue : " and the message of the exception, as an error.
+    // "Une erreur est survenue : " and the message of the exception, as an error; a refusal
+    // (Exceptions.h) by its own text, as a warning.
     static void WarnError(const std::exception& e);
     // Runs the computation as one write (ExecuterEnTransaction): committed with the success sound
     // (true); rolled back with the warning Entete + its errors when it reports some, or with

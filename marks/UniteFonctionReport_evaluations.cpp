@@ -218,12 +218,12 @@ void ModifierEvaluationParClasses(const QString& Annee, const QString& Sequence,
         configs << d.FieldByName(QStringLiteral("idconfig")).AsString();
     }
     if (ids.isEmpty())
-        throw Exception(QStringLiteral("Aucune évaluation « %1 » de la séquence %2 dans ces classes.").arg(AncienIntitule, Sequence));
+        throw ERefus(QStringLiteral("Aucune évaluation « %1 » de la séquence %2 dans ces classes.").arg(AncienIntitule, Sequence));
     if (!doublons.isEmpty())
-        throw Exception(QStringLiteral("Une autre évaluation porte déjà l'intitulé « %1 » dans : %2. Modification refusée.")
+        throw ERefus(QStringLiteral("Une autre évaluation porte déjà l'intitulé « %1 » dans : %2. Modification refusée.")
                             .arg(NouvelIntitule.trimmed(), doublons.join(QStringLiteral(", "))));
     if (!sommes.isEmpty())
-        throw Exception(QStringLiteral("La somme des proportions ne serait plus égale à 100 dans : %1. Modification refusée.")
+        throw ERefus(QStringLiteral("La somme des proportions ne serait plus égale à 100 dans : %1. Modification refusée.")
                             .arg(sommes.join(QStringLiteral(", "))));
 
     Params pm{{QStringLiteral("proportion"), Proportion}, {QStringLiteral("nouveau"), NouvelIntitule.trimmed()}};

@@ -254,7 +254,7 @@ bool CalculNotesSequentiellesClasses(const QString& Sequence, const QStringList&
         return true;
     } catch (const std::exception& e) {
         PlayFailureSound();
-        MessageDlg(MessageErreurCalcul + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        MontrerEchecEcriture(e, MessageErreurCalcul);
         return false;
     }
 }

@@ -14,7 +14,11 @@ void TApplication::SignalerErreur(const std::exception& e)
     qWarning().noquote() << "Erreur non traitée par la fiche :" << ExceptionMessage(e);
     try {
         if (AvantMessage) AvantMessage();
-        MessageDlg(QStringLiteral("Une erreur est survenue :\r\n") + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        // A refusal is no error: its own text, as a warning.
+        if (EstRefus(e))
+            MessageDlg(ExceptionMessage(e), TMsgDlgType::mtWarning, mbOK);
+        else
+            MessageDlg(QStringLiteral("Une erreur est survenue :\r\n") + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
     } catch (const std::exception& again) {
         qWarning().noquote() << "Message d'erreur impossible à afficher :" << ExceptionMessage(again);
     }

@@ -14,7 +14,8 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // Shows the message of an error no handler caught: "Une erreur est survenue :" and its text.
+    // Shows the message of an error no handler caught: "Une erreur est survenue :" and its text; a
+    // refusal (Exceptions.h) by its own text, as a warning.
     static void SignalerErreur(const std::exception& e);
     // Called first when an error reaches the guard (the program rolls back a transaction left
     // open, plays the failure sound).

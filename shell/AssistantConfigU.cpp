@@ -3,6 +3,7 @@
 
 #include "Dialogs.h"
 #include "DonneesAssistantConfig.h"
+#include "EcritureEnTransaction.h"
 #include "QuestionFermeture.h"
 #include "DroitsCatalogue.h"
 #include "Exceptions.h"
@@ -385,7 +386,7 @@ void TAssistantConfig::Terminer()
             }
         }
         PlayFailureSound();
-        MessageDlg(kErreur + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        MontrerEchecEcriture(e, kErreur);
         return;
     }
     MessageDlg(QStringLiteral("PARAMÈTRES ENREGISTRÉS AVEC SUCCÈS"), TMsgDlgType::mtInformation, mbOK);

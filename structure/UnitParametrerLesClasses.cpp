@@ -22,7 +22,9 @@ TFormParametrerLesClasses::TFormParametrerLesClasses(QWidget* owner) : QDialog(o
     setObjectName(QStringLiteral("FormParametrerLesClasses"));
     JvValidateEditMinCoefficient = new QLineEdit(this);
     JvValidateEditMinCoefficient->setObjectName(QStringLiteral("JvValidateEditMinCoefficient"));
-    JvValidateEditMinCoefficient->setToolTip(QStringLiteral("Nombre minimal de matières pour être classé"));
+    // The rule: from this total coefficient of dispensed subjects on, a student is not ranked.
+    JvValidateEditMinCoefficient->setToolTip(
+        QStringLiteral("Total des coefficients des matières dispensées à partir duquel l'élève n'est pas classé"));
     EditProfPrincipal = new QLineEdit(this);
     EditProfPrincipal->setObjectName(QStringLiteral("EditProfPrincipal"));
     EditProfPrincipal->setReadOnly(true);
@@ -85,10 +87,21 @@ QString MessageParametresClasseEnregistres(const QString& CodeClasse, double Min
 
 void TFormParametrerLesClasses::BitBtn1Click()
 {
+    // The field is the total coefficient of dispensed subjects from which a student is NOT ranked: the
+    // refusal names it so, and says when the text typed is no number at all. What was typed stays,
+    // selected, for a new try.
+    const QString regle = QStringLiteral("Le nombre minimal de coefficients des matières dispensées pour être non classé");
     double coefficient = 0;
-    if (!Coefficient(coefficient) || coefficient <= 0) {
-        MessageDlg(QStringLiteral("Le nombre minimal de coefficients pour être classé doit être supérieur à 0."),
-                   TMsgDlgType::mtError, mbOK);
+    QString refus;
+    if (!Coefficient(coefficient))
+        refus = QStringLiteral("« %1 » n'est pas un nombre.\r\n").arg(JvValidateEditMinCoefficient->text().trimmed()) + regle
+                + QStringLiteral(" s'écrit en chiffres (par exemple 5 ou 2,5) et doit être supérieur à 0.");
+    else if (coefficient <= 0)
+        refus = regle + QStringLiteral(" doit être supérieur à 0.");
+    if (!refus.isEmpty()) {
+        MessageDlg(refus, TMsgDlgType::mtError, mbOK);
+        JvValidateEditMinCoefficient->setFocus();
+        JvValidateEditMinCoefficient->selectAll();
         return;
     }
     if (!EnregistrerParametresClasse(CodeClasse, coefficient, MatriculeEnseignant, EditProfPrincipal->text())) return;

@@ -159,7 +159,7 @@ void EnregistrerAnciensEleves(const TReinscription& R)
             deja.Bind(QStringLiteral("mat"), e.Matricule);
             deja.Open();
             if (!deja.IsEmpty())
-                throw Exception(QStringLiteral("L'élève ") + e.Matricule + QStringLiteral(" - ") + e.NomComplet
+                throw ERefus(QStringLiteral("L'élève ") + e.Matricule + QStringLiteral(" - ") + e.NomComplet
                                 + QStringLiteral(" est déjà inscrit cette année."));
             TTQDataModule::Exec(dm->SQLQuery1,
                                 QStringLiteral("INSERT INTO personne (mat, nom, pnom, nat, tel, adr, typ)\n"

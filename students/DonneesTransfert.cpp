@@ -138,7 +138,7 @@ TResultatTransfert TransfererEleves(const QList<TEleveTransfert>& Eleves, const 
     TResultatTransfert resultat;
     std::unique_ptr<TCClasse> depart(TCClasse::FindByCode(ClasseDepart));
     std::unique_ptr<TCClasse> arrivee(TCClasse::FindByCode(ClasseArrivee));
-    if (!depart || !arrivee) throw Exception(QStringLiteral("La classe de départ ou la classe de destination n'existe plus."));
+    if (!depart || !arrivee) throw ERefus(QStringLiteral("La classe de départ ou la classe de destination n'existe plus."));
     bool echecFrais = false;
     try {
         ExecuterEnTransaction([&] {

@@ -27,6 +27,18 @@ QString Rogne(const QString& s)
     return s.mid(debut, fin - debut);
 }
 
+// What a push answered by a redirect says: the address typed received the list, the redirect was
+// not followed, so the list may not have reached the service.
+QString MessageRedirection(const QString& Adresse, int Statut, const QString& Redirection)
+{
+    return QStringLiteral("La liste des élèves et des classes a été envoyée à l'adresse %1, qui a répondu par une redirection "
+                          "(HTTP %2) vers l'adresse %3.\n"
+                          "Cette redirection n'a pas été suivie : les données ne sont peut-être pas parvenues au service "
+                          "TALVEN Photo. Vérifiez l'adresse à utiliser (le serveur indique %3), corrigez-la dans « Adresse » et "
+                          "envoyez à nouveau.")
+        .arg(Adresse, QString::number(Statut), Redirection);
+}
+
 } // namespace
 
 TFormGenerateDataForTALVENPhotoFrame::TFormGenerateDataForTALVENPhotoFrame(QWidget* owner) : QDialog(owner)
@@ -139,11 +151,13 @@ void TFormGenerateDataForTALVENPhotoFrame::BitBtn1Click()
         if (r.Success)
             return ShowMessage(
                 QStringLiteral("La liste des élèves et des classes a été transmise au serveur avec succès."));
-        if (!r.Redirection.isEmpty())
-            ShowMessage(QStringLiteral("Le serveur renvoie vers une autre adresse (%1) : les données n'ont pas été envoyées.")
-                            .arg(r.Redirection));
-        else
-            ShowMessage(QStringLiteral("Erreur de communication avec le serveur, les détails ci-dessous : \n") + r.ResponseData);
+        if (!r.Redirection.isEmpty()) {
+            // The address typed received the data: its answer is the redirect, which is not
+            // followed (the data and the credentials go nowhere else).
+            MessageDlg(MessageRedirection(adresse, r.StatusCode, r.Redirection), TMsgDlgType::mtWarning, mbOK);
+            return;
+        }
+        ShowMessage(QStringLiteral("Erreur de communication avec le serveur, les détails ci-dessous : \n") + r.ResponseData);
         ShowMessage(QStringLiteral("HTTP Status = ") + QString::number(r.StatusCode));
     } catch (const std::exception& e) {
         MessageDlg(QStringLiteral("Une erreur est survenue.\nVeuillez vérifier votre connexion internet ou vos "

@@ -1,6 +1,7 @@
 #include "TransfertEleve.h"
 
 #include "Dialogs.h"
+#include "EcritureEnTransaction.h"
 #include "Exceptions.h"
 #include "FicheEleveU.h"
 #include "LoginState.h"
@@ -248,7 +249,7 @@ void TFormTransfertEleve::CandidatsSelectionneClick()
         return;
     } catch (const std::exception& e) {
         PlayFailureSound();
-        MessageDlg(QStringLiteral("Une erreur est survenue : \r\n") + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        MontrerEchecEcriture(e, QStringLiteral("Une erreur est survenue : \r\n"));
         return;
     }
     if (r.Acceptes.isEmpty()) {

@@ -373,7 +373,7 @@ void TFormAjouterAncienEleve::BitBtn1Click()
         EnregistrerAnciensEleves(r);
     } catch (const std::exception& e) {
         if (TQDataModule) TQDataModule->CloseAllDataSet();
-        MessageDlg(MessageOperationAnnulee + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        MontrerEchecEcriture(e);
         return;
     }
     PlaySuccessSound();

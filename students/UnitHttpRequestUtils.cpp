@@ -2,6 +2,8 @@
 
 #include "Http.h"
 
+#include <QUrl>
+
 TTalvenClient::TTalvenClient(const QString& UserName, const QString& Password) : FUserName(UserName), FPassword(Password)
 {
 }
@@ -18,5 +20,8 @@ TTalvenClientResponse TTalvenClient::Post(const QString& urlpath, const QByteArr
                                     {{QByteArrayLiteral("Accept"), json},
                                      {QByteArrayLiteral("Content-Type"), json},
                                      {QByteArrayLiteral("Authorization"), Authorization()}});
-    return {r.Status >= 200 && r.Status < 300, QString::fromUtf8(r.Corps), r.Status, QString::fromUtf8(r.Location)};
+    // Where a redirect points, as a whole address: a relative one is read against the address posted to.
+    QString redirection;
+    if (!r.Location.isEmpty()) redirection = QUrl(urlpath.trimmed()).resolved(QUrl(QString::fromUtf8(r.Location))).toString();
+    return {r.Status >= 200 && r.Status < 300, QString::fromUtf8(r.Corps), r.Status, redirection};
 }

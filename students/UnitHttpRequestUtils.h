@@ -8,7 +8,7 @@ struct TTalvenClientResponse {
     bool Success = false;   // the status code is from 200 to 299
     QString ResponseData;   // the reply body, read as UTF-8
     int StatusCode = 0;     // the HTTP status code of the reply
-    QString Redirection;    // where a redirect pointed (not followed), empty otherwise
+    QString Redirection;    // where a redirect pointed (not followed), as a whole address; empty otherwise
 };
 
 class TTalvenClient {

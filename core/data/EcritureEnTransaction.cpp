@@ -57,7 +57,7 @@ void ExecuterEnTransaction(const std::function<void()>& ecriture, const TLigneJo
     // An open transaction belongs to someone else: it is neither joined nor rolled back here.
     if (dm->TQSQLConnection->InTransaction()) throw EDatabaseError(QStringLiteral("Une transaction est déjà ouverte."));
     if (EcrituresHorsAnneeModifiable() == 0)
-        if (const QString refus = RefusAnneeNonModifiable(); !refus.isEmpty()) throw Exception(refus);
+        if (const QString refus = RefusAnneeNonModifiable(); !refus.isEmpty()) throw ERefus(refus);
     for (int essai = 1;; ++essai) {
         try {
             dm->StartTransaction();
@@ -74,6 +74,21 @@ void ExecuterEnTransaction(const std::function<void()>& ecriture, const TLigneJo
     }
 }
 
+QString TexteEchecEcriture(const std::exception& e, const QString& prefixeErreur)
+{
+    return EstRefus(e) ? ExceptionMessage(e) : prefixeErreur + ExceptionMessage(e);
+}
+
+void MontrerEchecEcriture(const std::exception& e, const QString& prefixeErreur, TMsgDlgType type, bool messageSimple)
+{
+    if (EstRefus(e))
+        MessageDlg(ExceptionMessage(e), TMsgDlgType::mtWarning, mbOK);
+    else if (messageSimple)
+        ShowMessage(prefixeErreur + ExceptionMessage(e));
+    else
+        MessageDlg(prefixeErreur + ExceptionMessage(e), type, mbOK);
+}
+
 bool EcrireEnTransaction(const std::function<void()>& ecriture, const TLigneJournal& ligne, bool sonEchec,
                          const QString& prefixeErreur, bool messageSimple)
 {
@@ -81,10 +96,7 @@ bool EcrireEnTransaction(const std::function<void()>& ecriture, const TLigneJour
         ExecuterEnTransaction(ecriture, ligne);
     } catch (const std::exception& e) {
         if (sonEchec) PlayFailureSound();
-        if (messageSimple)
-            ShowMessage(prefixeErreur + ExceptionMessage(e));
-        else
-            MessageDlg(prefixeErreur + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        MontrerEchecEcriture(e, prefixeErreur, TMsgDlgType::mtError, messageSimple);
         return false;
     }
     PlaySuccessSound();

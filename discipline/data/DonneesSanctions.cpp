@@ -56,7 +56,7 @@ void VerrouillerElevesSanctionnes(const QStringList& Matricules)
     if (d.IsEmpty()) return;
     QStringList absents;
     for (d.First(); !d.Eof(); d.Next()) absents << QStringLiteral("« ") + d.FieldByName(QStringLiteral("mat")).AsString() + QStringLiteral(" »");
-    throw Exception(absents.size() == 1
+    throw ERefus(absents.size() == 1
                         ? QStringLiteral("Aucun élève n'a le matricule %1 : la sanction n'est pas enregistrée.").arg(absents[0])
                         : QStringLiteral("Aucun élève n'a les matricules %1 : les sanctions ne sont pas enregistrées.")
                               .arg(absents.join(QStringLiteral(", "))));

@@ -127,7 +127,7 @@ void TEnregCD::BitBtn1Click()
         r = Exclusion ? EnregistrerExclusionDefinitive(s) : EnregistrerTraductionConseil(s);
     } catch (const std::exception& e) {
         TQDataModule->CloseAllDataSet();
-        MessageDlg(MessageOperationAnnulee + ExceptionMessage(e), Exclusion ? TMsgDlgType::mtWarning : TMsgDlgType::mtError, mbOK);
+        MontrerEchecEcriture(e, MessageOperationAnnulee, Exclusion ? TMsgDlgType::mtWarning : TMsgDlgType::mtError);
         return;
     }
     if (r == TResultatSanction::DejaEnregistree) {

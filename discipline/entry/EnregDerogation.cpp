@@ -173,7 +173,7 @@ void TFormEnregDerogation::BitBtn1Click()
         EnregistrerDerogation(s);
     } catch (const std::exception& e) {
         TQDataModule->CloseAllDataSet();
-        ShowMessage(MessageOperationAnnulee + ExceptionMessage(e));
+        MontrerEchecEcriture(e, MessageOperationAnnulee, TMsgDlgType::mtError, true);
         return;
     }
     PlaySuccessSound();

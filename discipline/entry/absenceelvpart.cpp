@@ -75,7 +75,7 @@ void TAbscElvPart::BitBtn1Click()
         r = EnregistrerAbsenceEleve(Matricule, sequence, heures, justifiees);
     } catch (const std::exception& e) {
         TQDataModule->CloseAllDataSet();
-        MessageDlg(MessageOperationAnnulee + ExceptionMessage(e), TMsgDlgType::mtWarning, mbOK);
+        MontrerEchecEcriture(e, MessageOperationAnnulee, TMsgDlgType::mtWarning);
         return;
     }
     switch (r) {

@@ -225,7 +225,7 @@ void TConsultSanc::BitBtn4Click()
         annulee = AnnulerSanction(ClientDataSet1->FieldByName(QStringLiteral("num")).AsInteger());
     } catch (const std::exception& e) {
         TQDataModule->CloseAllDataSet();
-        MessageDlg(MessageOperationAnnulee + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        MontrerEchecEcriture(e);
         return;
     }
     if (annulee) {

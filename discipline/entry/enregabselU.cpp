@@ -186,7 +186,7 @@ void TAbscEleve::BitBtn1Click()
         bilan = EnregistrerAbsencesClasse(CodeClasse(), Sequence(), lignes, App == 1);
     } catch (const std::exception& e) {
         TQDataModule->CloseAllDataSet();
-        MessageDlg(MessageOperationAnnulee + ExceptionMessage(e), TMsgDlgType::mtWarning, mbOK);
+        MontrerEchecEcriture(e, MessageOperationAnnulee, TMsgDlgType::mtWarning);
         return;
     }
     Garde->Enregistre();

@@ -73,7 +73,7 @@ void TEnregSanc1::BitBtnEnregistrerClick()
         bilan = EnregistrerRetardsConsignes(EditCodeClasse->text(), Seq, Grille->Lignes(), App == 1);
     } catch (const std::exception& e) {
         TQDataModule->CloseAllDataSet();
-        MessageDlg(MessageOperationAnnulee + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        MontrerEchecEcriture(e);
         return;
     }
     Garde->Enregistre();

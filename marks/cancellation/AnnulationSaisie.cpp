@@ -2,6 +2,7 @@
 
 #include "AnneeModifiable.h"
 #include "Dialogs.h"
+#include "EcritureEnTransaction.h"
 #include "Exceptions.h"
 #include "GridList.h"
 #include "LoginState.h"
@@ -57,7 +58,7 @@ void TFormAnnulationSaisie::Button1Click()
         if (MessageDlgDefaut(QuestionAnnulationSaisie(d), TMsgDlgType::mtConfirmation, mbYesNo, mbNo) != mrYes) return;
         bilan = AnnulerSaisieNotes(d);
     } catch (const std::exception& e) {
-        MessageDlg(QStringLiteral("Opération annulée, une erreur est survenue : \r\n") + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        MontrerEchecEcriture(e, QStringLiteral("Opération annulée, une erreur est survenue : \r\n"));
         return;
     }
     PlaySuccessSound();

@@ -1,6 +1,7 @@
 #include "EleveSequenceU.h"
 
 #include "Dialogs.h"
+#include "EcritureEnTransaction.h"
 #include "Exceptions.h"
 #include "GridList.h"
 #include "LoginState.h"
@@ -255,7 +256,6 @@ void TEleveSequence::DBGrid1DblClick(int row)
         MettreAJourMoyennesEleve(classe, matricule, sequence, CheckBoxEnRegle->isChecked());
     } catch (const std::exception& ex) {
         PlayFailureSound();
-        MessageDlg(QStringLiteral("Impossible de mettre à jour la moyenne des élèves\r\nUne erreur est survenue : ") + ExceptionMessage(ex),
-                   TMsgDlgType::mtError, mbOK);
+        MontrerEchecEcriture(ex, QStringLiteral("Impossible de mettre à jour la moyenne des élèves\r\nUne erreur est survenue : "));
     }
 }

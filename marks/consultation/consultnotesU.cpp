@@ -381,8 +381,7 @@ void TConsultNotes::BitBtnModifierClick()
             MettreAJourMoyennesClasse(c.Classe, c.Sequence);
         } catch (const std::exception& e) {
             PlayFailureSound();
-            MessageDlg(QStringLiteral("Impossible de mettre à jour la moyenne des élèves\r\nUne erreur est survenue : ") + ExceptionMessage(e),
-                       TMsgDlgType::mtError, mbOK);
+            MontrerEchecEcriture(e, QStringLiteral("Impossible de mettre à jour la moyenne des élèves\r\nUne erreur est survenue : "));
         }
     }
     SansErreur([this] { Refraichgrid1(); });
@@ -417,7 +416,7 @@ void TConsultNotes::BitBtnDispenserClick()
         PlayFailureSound();
         MessageDlg(e.Message, TMsgDlgType::mtWarning, mbOK);
     } catch (const std::exception& e) {
-        MessageDlg(MessageOperationAnnulee + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        MontrerEchecEcriture(e);
     }
     SansErreur([this] { Refraichgrid1(); });
 }
@@ -449,7 +448,7 @@ void TConsultNotes::DispenserToutLeMondeClick()
         MessageDlg(e.Message, TMsgDlgType::mtWarning, mbOK);
         return;
     } catch (const std::exception& e) {
-        MessageDlg(MessageOperationAnnulee + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        MontrerEchecEcriture(e);
         return;
     }
     SansErreur([this] { Refraichgrid1(); });

@@ -325,7 +325,7 @@ bool TSaisieNotePart::BitBtnEnregistrerClick()
             e, [this](TPartageProportions& partage) { return TCorrigeProportionForm::Demander(this, 0, partage); }, &conflits);
     } catch (const TElevesHorsClasse& ex) {
         // His marks are no longer those of this class: the grid closes, what was typed with it.
-        MessageDlg(MessageOperationAnnulee + ExceptionMessage(ex), TMsgDlgType::mtWarning, mbOK);
+        MontrerEchecEcriture(ex, MessageOperationAnnulee, TMsgDlgType::mtWarning);
         HorsClasse = true;
         done(QDialog::Rejected);
         return false;
@@ -334,7 +334,7 @@ bool TSaisieNotePart::BitBtnEnregistrerClick()
         MessageDlg(ex.Message, TMsgDlgType::mtWarning, mbOK);
         return false;
     } catch (const std::exception& ex) {
-        MessageDlg(MessageOperationAnnulee + ExceptionMessage(ex), TMsgDlgType::mtWarning, mbOK);
+        MontrerEchecEcriture(ex, MessageOperationAnnulee, TMsgDlgType::mtWarning);
         if (!conflits.isEmpty()) Recharger(conflits);
         return false;
     }

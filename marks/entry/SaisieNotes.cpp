@@ -460,7 +460,7 @@ bool TFormSaisieNotes::BitBtnEnregistrerClick()
         if (!CorrigeProportion(saisie, partage)) return false;
     } catch (const std::exception& e) {
         CorrectionProportionEffectuee = true;
-        MessageDlg(MessageOperationAnnulee + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        MontrerEchecEcriture(e);
         return false;
     }
     CorrectionProportionEffectuee = true;
@@ -487,7 +487,7 @@ bool TFormSaisieNotes::BitBtnEnregistrerClick()
         return false;
     } catch (const std::exception& e) {
         PlayFailureSound();
-        MessageDlg(MessageOperationAnnulee + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        MontrerEchecEcriture(e);
         ok = false;
     }
     if (ok) {

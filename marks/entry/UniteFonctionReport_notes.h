@@ -209,10 +209,11 @@ struct TSaisieNotesDevoir {
     QList<TNoteGrille> Notes;
 };
 
-// Another workstation saved marks of the grid's students since the grid loaded them.
-class TConflitNotes : public Exception {
+// Another workstation saved marks of the grid's students since the grid loaded them: a refusal
+// (Exceptions.h), its text shown alone.
+class TConflitNotes : public ERefus {
 public:
-    TConflitNotes(const QString& Message, const QStringList& Matricules) : Exception(Message), Matricules(Matricules) {}
+    TConflitNotes(const QString& Message, const QStringList& Matricules) : ERefus(Message), Matricules(Matricules) {}
     QStringList Matricules;
 };
 

@@ -65,7 +65,7 @@ void EnregistrerCompetence(int IdCompetence, int IdClasseMatiere, int TypeSessio
                  QStringLiteral("AND typesession = :typesession AND `session` <=> :session FOR UPDATE")},
                 cle)
              .IsEmpty())
-        throw Exception(QStringLiteral("Une compétence a déjà été définie pour cette matière et cette période : "
+        throw ERefus(QStringLiteral("Une compétence a déjà été définie pour cette matière et cette période : "
                                        "rafraîchissez la liste pour la modifier."));
     QMap<QString, QVariant> p = cle;
     p.insert(QStringLiteral("lib"), Texte);
@@ -80,7 +80,7 @@ void SupprimerCompetence(int IdCompetence)
     if (TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM competences WHERE id = :id"),
                             {{QStringLiteral("id"), IdCompetence}})
         == 0)
-        throw Exception(QStringLiteral("Cette compétence n'existe plus : la liste a été modifiée entre-temps."));
+        throw ERefus(QStringLiteral("Cette compétence n'existe plus : la liste a été modifiée entre-temps."));
 }
 
 int NombreCompetences(const TClassePeriode& Periode, const QString& Enseignant)

@@ -47,7 +47,7 @@ void AjouterCote(const QString& Cote, int IdLangue, double Inf, double Sup, bool
 {
     // Checked again inside the write: another workstation may have added a band meanwhile.
     const QString message = RegleBandes::RefusNouvelleBande(kTable, IdLangue, Inf, Sup);
-    if (!message.isEmpty()) throw Exception(message);
+    if (!message.isEmpty()) throw ERefus(message);
     const QString texte = Cote.trimmed().toUpper();
     if (texte.isEmpty()) throw Exception(QStringLiteral("Vous devez saisir la cote (abréviation)."));
     const bool inclus = RegleBandes::IncSupEffectif(Inf, Sup, IncSup);
@@ -72,6 +72,6 @@ void ModifierCote(int Id, const QString& Cote)
 void SupprimerCote(int Id)
 {
     const QString message = RegleBandes::RefusSuppression(kTable, Id);
-    if (!message.isEmpty()) throw Exception(message);
+    if (!message.isEmpty()) throw ERefus(message);
     TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM cotes WHERE id = :id"), {{QStringLiteral("id"), Id}});
 }

@@ -92,9 +92,63 @@ struct TLigneFichier {
     QStringList sansValeur = {};  // its cells (A to D) holding a formula whose result was never computed, such as "D7"
 };
 
+// A text that reads as a mark, with the workstation's number format: -1, or 0 to 20.
+bool LitUneNote(const QString& Texte)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double v = locale.toDouble(Texte, &ok);
+    return ok && std::isfinite(v) && (v == -1 || (v >= 0 && v <= 20));
+}
+
+// A text holding a letter: a name or a matricule, never a mark (a mark typed with another decimal
+// separator holds none, and is told by the check of its row).
+bool ContientUneLettre(const QString& Texte)
+{
+    return std::any_of(Texte.cbegin(), Texte.cend(), [](QChar c) { return c.isLetter(); });
+}
+
+// Refuses, before its rows are checked one by one, a file whose columns are not where the import
+// reads them: in more than half of its rows, a mark in column A (the matricule's) with none in D,
+// or a text in column D (the mark's). The refusal says what was expected and what was found, with
+// the first row that shows it.
+void RefuserDispositionNotes(const QList<TLigneFichier>& Lignes, const QString& Fichier)
+{
+    int lues = 0, notesEnA = 0, texteEnD = 0;
+    const TLigneFichier* premiereA = nullptr;
+    const TLigneFichier* premiereD = nullptr;
+    for (const TLigneFichier& l : Lignes) {
+        if (!l.sansValeur.isEmpty()) continue;  // told by the check of its row
+        ++lues;
+        if (LitUneNote(l.a) && !LitUneNote(l.d)) {
+            ++notesEnA;
+            if (!premiereA) premiereA = &l;
+        }
+        if (ContientUneLettre(l.d)) {
+            ++texteEnD;
+            if (!premiereD) premiereD = &l;
+        }
+    }
+    QStringList trouve;
+    auto exemple = [](const QString& valeur, int ligne) {
+        return QStringLiteral(" (« ") + valeur + QStringLiteral(" » à la ligne ") + QString::number(ligne) + QLatin1Char(')');
+    };
+    if (2 * notesEnA > lues)
+        trouve << QStringLiteral("la colonne A, celle du matricule, contient des notes") + exemple(premiereA->a, premiereA->numero);
+    if (2 * texteEnD > lues)
+        trouve << QStringLiteral("la colonne D, celle de la note, contient du texte") + exemple(premiereD->d, premiereD->numero);
+    if (trouve.isEmpty()) return;
+    throw ERefusImportNotes(QStringLiteral("Le classeur ") + Fichier + QStringLiteral(" ne semble pas disposé comme un fichier de notes : ") +
+                            trouve.join(QStringLiteral(" ; ")) +
+                            QStringLiteral(".\r\nVérifiez l'ordre des colonnes. Aucune note n'a été importée.\r\nColonnes attendues : ") +
+                            ColonnesNotes() + QLatin1Char('.'));
+}
+
 // The rows of the file up to the first empty matricule; refuses a workbook of several worksheets,
 // a first row that reads as column titles (a title in column A or D, where a matricule or a mark
-// can be no word) and a file whose first row has no matricule. A formula never computed is not an
+// can be no word), a file whose first row has no matricule and one whose columns are out of place
+// (RefuserDispositionNotes). A formula never computed is not an
 // empty cell: its row is read, for the check to name the cell.
 QList<TLigneFichier> LireLignes(const QString& Fichier, TWorkbookSession& Classeurs)
 {
@@ -122,6 +176,7 @@ QList<TLigneFichier> LireLignes(const QString& Fichier, TWorkbookSession& Classe
         lignes.append({r, a, cellule(r, 2), cellule(r, 3), cellule(r, 4), sansValeur});
     }
     if (lignes.isEmpty()) throw ERefusImportNotes(QStringLiteral("Votre fichier est vide, aucune note à importer"));
+    RefuserDispositionNotes(lignes, Fichier);
     return lignes;
 }
 
@@ -522,9 +577,12 @@ TClassement Classer(const QList<TFichierVerifie>& Lot, const QHash<QString, TEle
                 continue;
             }
             // A mark changes when its value differs from the value stored; a dispensed mark
-            // (weight 0) keeps its value, which re-imported leaves it dispensed.
+            // (weight 0) keeps its value, which re-imported leaves it dispensed. Imported as -1 or as
+            // that kept value, the student stays dispensed and is told so: his mark does not count,
+            // whatever value it keeps.
             const double stockee = a->GetNote();
-            if (Centiemes(a->GetProportion()) == 0 && n.Valeur < 0) {  // already dispensed
+            const bool dispense = Centiemes(a->GetProportion()) == 0;
+            if (dispense && (n.Valeur < 0 || Centiemes(Normale(n.Valeur)) == Centiemes(Normale(stockee)))) {  // already dispensed
                 ++bilan.DejaDispenses;
                 bilan.DetailAutres.append({n.Ligne, n.Matricule, n.Nom, QStringLiteral("déjà dispensé")});
                 continue;
@@ -536,7 +594,9 @@ TClassement Classer(const QList<TFichierVerifie>& Lot, const QHash<QString, TEle
             }
             if (!remplacer) {
                 ++bilan.Gardees;
-                ignoree(n, QStringLiteral("note déjà enregistrée (") + QLocale().toString(Normale(stockee), 'g', QLocale::FloatingPointShortest) +
+                // The stored mark as the grids show it: a dispensed one as such.
+                ignoree(n, QStringLiteral("note déjà enregistrée (") +
+                               (dispense ? QStringLiteral("dispensé") : QLocale().toString(Normale(stockee), 'g', QLocale::FloatingPointShortest)) +
                                QStringLiteral("), gardée"));
                 continue;
             }

@@ -10,7 +10,9 @@
 //
 // The whole file is checked before anything is written: a refused file writes nothing. A first row
 // that reads as column titles (a usual title such as "Matricule" or "Note", case and accents
-// aside, in column A or D, where no student's matricule or mark can be a word) is refused.
+// aside, in column A or D, where no student's matricule or mark can be a word) is refused, and so
+// is a file whose columns look out of place (marks in column A, texts in column D, in most rows):
+// the refusal names the columns expected and what was found.
 
 #include "Exceptions.h"
 #include "UniteFonctionReport_notes.h"
@@ -98,7 +100,7 @@ struct TBilanImportNotes {
     int PasEnRegle = 0;     // students not in good standing, when only those in good standing are imported
     int Gardees = 0;        // stored marks kept: replacing them was not asked for or not allowed
     int Identiques = 0;     // stored marks of the same value
-    int DejaDispenses = 0;  // dispensed marks (weight 0) imported as -1
+    int DejaDispenses = 0;  // dispensed marks (weight 0) imported as -1 or as the value they keep
     QString Classe;
     QStringList Inserees;  // matricules of the inserted marks
     // Each ignored row (the Ignorees), and the other rows of the file whose mark was not stored

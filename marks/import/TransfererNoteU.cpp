@@ -200,6 +200,6 @@ void TTransfererNote::BitBtnTransfererClick()
         PlaySuccessSound();
         MessageDlg(MessageReconduction(CodeClasse(), source, cible, bilan), TMsgDlgType::mtInformation, mbOK);
     } catch (const std::exception& e) {
-        avertir(MessageOperationAnnulee + ExceptionMessage(e));
+        avertir(TexteEchecEcriture(e));
     }
 }

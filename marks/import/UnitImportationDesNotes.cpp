@@ -269,6 +269,6 @@ void TFormImportationDesNotes::BitBtnImporterClick()
         if (!abandonnee) erreur(e.Message);
     } catch (const std::exception& e) {
         TQDataModule->CloseAllDataSet();
-        erreur(MessageOperationAnnulee + ExceptionMessage(e));
+        MontrerEchecEcriture(e);
     }
 }

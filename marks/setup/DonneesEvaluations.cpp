@@ -99,7 +99,7 @@ void ModifierEvaluation(int Id, const QString& Intitule, double Proportion)
 
 void RetirerEvaluation(const TCleEvaluation& cle, int Id)
 {
-    if (EvaluationANotes(Id)) throw Exception(QStringLiteral("Cette évaluation a déjà des notes : elle ne peut pas être retirée."));
+    if (EvaluationANotes(Id)) throw ERefus(QStringLiteral("Cette évaluation a déjà des notes : elle ne peut pas être retirée."));
     TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM proportion_devoirs WHERE id = :id"),
                         {{QStringLiteral("id"), Id}});
     const QMap<QString, QVariant> k{{QStringLiteral("classe"), cle.Classe},

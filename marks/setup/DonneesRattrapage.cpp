@@ -61,7 +61,7 @@ void RetirerMatiereRattrapage(int IdConfig)
                                 "WHERE PD.idconfig = :id LIMIT 1")},
                 {{QStringLiteral("id"), IdConfig}})
              .IsEmpty())
-        throw Exception(QStringLiteral("Des notes ont déjà été saisies pour cette matière à la session de rattrapage : "
+        throw ERefus(QStringLiteral("Des notes ont déjà été saisies pour cette matière à la session de rattrapage : "
                                        "elle ne peut pas être retirée."));
     TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM proportion_devoirs WHERE idconfig = :id"),
                         {{QStringLiteral("id"), IdConfig}});

@@ -99,9 +99,15 @@ TImportPhotosResultat ImporterPhotos(const QString& Dossier)
             r.Matricules << matricule;
             r.Fichiers << fichier.fileName();
         } catch (const std::exception& e) {
-            MessageDlg(QStringLiteral("Erreur lors de l'enregistrement de la photo ") + dossier + fichier.fileName()
-                           + QStringLiteral("\r\n") + ExceptionMessage(e),
-                       TMsgDlgType::mtError, mbOK);
+            // A refusal (the year, another workstation) is no error of the photo: told as a warning.
+            if (EstRefus(e))
+                MessageDlg(QStringLiteral("La photo ") + dossier + fichier.fileName() + QStringLiteral(" n'a pas été enregistrée.\r\n")
+                               + ExceptionMessage(e),
+                           TMsgDlgType::mtWarning, mbOK);
+            else
+                MessageDlg(QStringLiteral("Erreur lors de l'enregistrement de la photo ") + dossier + fichier.fileName()
+                               + QStringLiteral("\r\n") + ExceptionMessage(e),
+                           TMsgDlgType::mtError, mbOK);
         }
     }
     try {

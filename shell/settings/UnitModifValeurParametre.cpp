@@ -1,6 +1,7 @@
 #include "UnitModifValeurParametre.h"
 
 #include "Dialogs.h"
+#include "EcritureEnTransaction.h"
 #include "Exceptions.h"
 #include "LoginState.h"
 #include "TalvenUtils.h"
@@ -57,7 +58,7 @@ void TFormModifValeurParametre::BitBtn1Click()
         TParametre::Update(Session().Annee, *Parametre);
     } catch (const std::exception& e) {
         PlayFailureSound();
-        MessageDlg(QStringLiteral("Une erreur est survenue\r\n") + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        MontrerEchecEcriture(e, QStringLiteral("Une erreur est survenue\r\n"));
         return;
     }
     PlaySuccessSound();

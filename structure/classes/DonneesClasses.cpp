@@ -89,7 +89,7 @@ bool SupprimerClasse(const QString& Code)
             const QMap<QString, QVariant> p{{QStringLiteral("code"), Code}};
             // A student enrolled meanwhile on another workstation keeps his class.
             if (ExisteLigne(QStringLiteral("SELECT mat FROM eleve WHERE idclasse = :code LIMIT 1 FOR UPDATE"), p))
-                throw Exception(QStringLiteral("Des élèves sont inscrits dans cette classe."));
+                throw ERefus(QStringLiteral("Des élèves sont inscrits dans cette classe."));
             TSQLQuery* q = TQDataModule->SQLQuery1;
             TTQDataModule::Exec(q, QStringLiteral("DELETE FROM classe WHERE code = :code"), p);
             TTQDataModule::Exec(q, QStringLiteral("DELETE FROM classe_lecon WHERE code_classe = :code"), p);

@@ -160,7 +160,7 @@ bool RetirerMatiereClasse(int Num, const QString& CodeClasse, const QString& Cod
             // Locks the set-up first, so that no mark can be entered between the check and the removal.
             LireLignes(QStringLiteral("SELECT id FROM config_nb_devoir_seq WHERE classe = :classe AND matiere = :matiere FOR UPDATE"),
                        p);
-            if (const QString r = RefusRetraitMatiere(CodeClasse, CodeMatiere); !r.isEmpty()) throw Exception(r);
+            if (const QString r = RefusRetraitMatiere(CodeClasse, CodeMatiere); !r.isEmpty()) throw ERefus(r);
             TTQDataModule::Exec(q,
                                 QStringLiteral("DELETE PD FROM config_nb_devoir_seq C STRAIGHT_JOIN proportion_devoirs PD "
                                                "ON PD.idconfig = C.id WHERE C.classe = :classe AND C.matiere = :matiere"),

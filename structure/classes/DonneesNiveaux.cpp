@@ -66,7 +66,7 @@ bool AjouterNiveau(const TSaisieNiveau& s, int Ordre)
             // Two workstations adding to one section at once must not give one order twice.
             if (ExisteLigne(QStringLiteral("SELECT code FROM niveau WHERE id_section = :section AND ordre = :ordre FOR UPDATE"),
                             {{QStringLiteral("section"), s.IdSection}, {QStringLiteral("ordre"), Ordre}}))
-                throw Exception(QStringLiteral("Un autre niveau de cette section vient de prendre le rang %1. Veuillez réessayer.")
+                throw ERefus(QStringLiteral("Un autre niveau de cette section vient de prendre le rang %1. Veuillez réessayer.")
                                     .arg(Ordre));
             TTQDataModule::Exec(TQDataModule->SQLQuery1,
                                 QStringLiteral("INSERT INTO niveau (code, nom, ordre, id_section) "
@@ -132,7 +132,7 @@ bool SupprimerNiveau(const QString& Code)
                 {{QStringLiteral("code"), Code}});
             if (n == 0 && ExisteLigne(QStringLiteral("SELECT code FROM niveau WHERE code = :code"),
                                       {{QStringLiteral("code"), Code}}))
-                throw Exception(QStringLiteral("Des classes appartiennent à ce niveau d'étude."));
+                throw ERefus(QStringLiteral("Des classes appartiennent à ce niveau d'étude."));
         },
         Ligne(QStringLiteral("Suppression du niveau d'étude: ") + Code, QStringLiteral("Suppression")));
 }

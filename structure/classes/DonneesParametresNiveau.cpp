@@ -62,12 +62,12 @@ bool EnregistrerParametresNiveau(const QString& NomNiveau, const TParametresDuNi
             QVariant examen;
             if (!p.NomExamen.isEmpty()) {
                 examen = NumeroExamen(p.NomExamen);
-                if (examen.isNull()) throw Exception(QStringLiteral("Examen incorrect"));
+                if (examen.isNull()) throw ERefus(QStringLiteral("Examen incorrect"));
             }
             // The level is locked by name first: an UPDATE that changes no value matches no row.
             if (!ExisteLigne(QStringLiteral("SELECT code FROM niveau WHERE nom = :nom LIMIT 1 FOR UPDATE"),
                              {{QStringLiteral("nom"), NomNiveau}}))
-                throw Exception(RefusNiveauInconnu(NomNiveau));
+                throw ERefus(RefusNiveauInconnu(NomNiveau));
             TTQDataModule::Exec(
                 TQDataModule->SQLQuery1,
                 QStringLiteral("UPDATE niveau SET examen = :examen, ex_req_pro = :ex_req_pro, "

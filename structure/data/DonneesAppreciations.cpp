@@ -34,7 +34,7 @@ bool AjouterAppreciation(const TSaisieAppreciation& s)
         [&] {
             // Checked again inside the write: another desk may have added a band meanwhile.
             if (const QString r = RegleBandes::RefusNouvelleBande(kTable, s.IdLangue, s.Inf, s.Sup); !r.isEmpty())
-                throw Exception(r);
+                throw ERefus(r);
             TTQDataModule::Exec(TQDataModule->SQLQuery1,
                                 QStringLiteral("INSERT INTO appreciations(code, libelle, id_langue, inf, sup, inc_sup)\n"
                                                "VALUES(:code, :libelle, :langue, :inf, :sup, :inc_sup)"),

@@ -1,6 +1,7 @@
 #include "DonneesExamens.h"
 
 #include "Dialogs.h"
+#include "EcritureEnTransaction.h"
 #include "Exceptions.h"
 #include "GridList.h"
 #include "StructureCommun.h"
@@ -43,7 +44,7 @@ QList<int> NumerosSeries(const QStringList& Series)
     for (const QString& nom : Series) {
         const QVariant num = LireValeur(QStringLiteral("SELECT num FROM series WHERE nom = :nom ORDER BY num LIMIT 1"),
                                         {{QStringLiteral("nom"), nom}});
-        if (num.isNull()) throw Exception(QStringLiteral("La série « %1 » n'existe plus.").arg(nom));
+        if (num.isNull()) throw ERefus(QStringLiteral("La série « %1 » n'existe plus.").arg(nom));
         if (!nums.contains(num.toInt())) nums << num.toInt();
     }
     return nums;
@@ -155,7 +156,7 @@ void AjouterExamen(const QString& Nom, const QStringList& Series)
 void ModifierExamen(int Id, const QString& Nom, const QStringList& Series)
 {
     if (!ExisteLigne(QStringLiteral("SELECT num FROM examens WHERE num = :id FOR UPDATE"), {{QStringLiteral("id"), Id}}))
-        throw Exception(QStringLiteral("Cet examen n'existe plus."));
+        throw ERefus(QStringLiteral("Cet examen n'existe plus."));
     const QList<int> nums = NumerosSeries(Series);
     // A series taken away from the exam keeps no candidate.
     for (const QVariantList& r : SeriesCandidats(Id))
@@ -226,7 +227,7 @@ bool EcrireExamensSeries(const std::function<void()>& ecriture)
         ShowMessage(e.Message);
     } catch (const std::exception& e) {
         TQDataModule->CloseAllDataSet();
-        ShowMessage(kErreurExamens + ExceptionMessage(e));
+        MontrerEchecEcriture(e, kErreurExamens, TMsgDlgType::mtError, true);
     }
     return false;
 }
@@ -288,7 +289,7 @@ bool EnregistrerCandidature(const TCEleveExamen& Candidature, const TLigneJourna
             }
             p.insert(QStringLiteral("id"), c.GetId());
             if (!ExisteLigne(QStringLiteral("SELECT id FROM eleve_examen WHERE id = :id FOR UPDATE"), {{QStringLiteral("id"), c.GetId()}}))
-                throw Exception(QStringLiteral("Cette fiche de candidature n'existe plus."));
+                throw ERefus(QStringLiteral("Cette fiche de candidature n'existe plus."));
             Executer(QStringLiteral("UPDATE eleve_examen SET mat_eleve = :mat, num_examen = :examen, num_serie = :serie, eps = :eps, "
                                     "epreuve_facultative1 = :ef1, epreuve_facultative2 = :ef2 WHERE id = :id"),
                      p);
@@ -303,12 +304,12 @@ bool RetirerCandidature(int Id, const TLigneJournal& Ligne)
             [&] {
                 if (TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM eleve_examen WHERE id = :id"),
                                         {{QStringLiteral("id"), Id}}) == 0)
-                    throw Exception(QStringLiteral("Cette fiche de candidature n'existe plus."));
+                    throw ERefus(QStringLiteral("Cette fiche de candidature n'existe plus."));
             },
             Ligne);
         return true;
     } catch (const std::exception& e) {
-        MessageDlg(kErreurCandidature + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        MontrerEchecEcriture(e, kErreurCandidature);
         return false;
     }
 }

@@ -3,6 +3,7 @@
 #include "ControleSaisie.h"
 #include "Dialogs.h"
 #include "DonneesMatricule.h"
+#include "EcritureEnTransaction.h"
 #include "Exceptions.h"
 #include "GridList.h"
 #include "LoginState.h"
@@ -415,7 +416,7 @@ void TFormGenerationMatricule::ButtonEnregistrerClick()
         EnregistrerFormatMatricule(*format);
     } catch (const std::exception& e) {
         if (TQDataModule) TQDataModule->CloseAllDataSet();
-        MessageDlg(QStringLiteral("Une erreur est survenue.\r\n") + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        MontrerEchecEcriture(e, QStringLiteral("Une erreur est survenue.\r\n"));
         return;
     }
     Garde->Enregistre();

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,6 +32,31 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+namespace {
+// Keeps a popup item enabled exactly while its button is: an item the user may not use (a year
+// that may not be written, a right he lacks) shows greyed, as the button does, and its shortcut
+// does nothing.
+class TItemSuitBouton : public QObject {
+public:
+    TItemSuitBouton(QAction* item, QPushButton* bouton) : QObject(item), item_(item), bouton_(bouton)
+    {
+        bouton_->installEventFilter(this);
+        item_->setEnabled(bouton_->isEnabled());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == bouton_ && event->type() == QEvent::EnabledChange) item_->setEnabled(bouton_->isEnabled());
+        return false;
+    }
+
+private:
+    QAction* item_;
+    QPushButton* bouton_;
+};
+} // namespace
 
 const QStringList TConsultationEnseignantForm::GridFields{QStringLiteral("matricule"), QStringLiteral("nom"), QStringLiteral("prenom")};
 
@@ -89,7 +115,7 @@ TConsultationEnseignantForm::TConsultationEnseignantForm(QWidget* owner) : QDial
     BitBtnSupprimer = CreerBouton(this, "BitBtnSupprimer", QStringLiteral("&Supprimer"));
     BitBtnFermer = CreerBouton(this, "BitBtnFermer", QStringLiteral("&Fermer"));
 
-    // The grid's popup menu: each item acts only while its button is enabled.
+    // The grid's popup menu: each item is enabled, and acts, only while its button is.
     PopupMenu1 = new QMenu(this);
     const struct {
         QString texte;
@@ -108,6 +134,7 @@ TConsultationEnseignantForm::TConsultationEnseignantForm(QWidget* owner) : QDial
             DBGrid1->addAction(a);
         }
         QPushButton* b = it.bouton;
+        new TItemSuitBouton(a, b);
         connect(a, &QAction::triggered, this, [b] {
             if (b->isEnabled()) b->click();
         });

@@ -163,6 +163,128 @@ void RefuserLigneDeTitres(const TWorkbookReader& classeur, const QString& fichie
                       false);
 }
 
+// The columns of a form of their own in a layout (from 1).
+struct TColonnesTypees {
+    int Sexe, Date, Redoublant;
+};
+TColonnesTypees ColonnesTypees(TDispositionListe disposition)
+{
+    if (disposition == TDispositionListe::AvecMatricule) return {4, 5, 7};
+    return {3, 4, 6};
+}
+
+// The forms of the cells that have one: a sex, a date of birth (as typed, or as a date cell reads),
+// a repeater flag.
+bool EstSexe(const QString& cellule)
+{
+    const QString s = SansBlancs(cellule).toUpper();
+    return s == QLatin1String("M") || s == QLatin1String("F");
+}
+bool EstDate(const QString& cellule)
+{
+    static const QRegularExpression date(QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{2,4}$"));
+    return date.match(SansBlancs(cellule)).hasMatch();
+}
+bool EstRedoublant(const QString& cellule)
+{
+    const QString s = cellule.trimmed().toUpper();
+    return s == QLatin1String("O") || s == QLatin1String("N");
+}
+
+// Whether a row holds, in the typed columns of the layout, only what they may hold (or nothing);
+// and whether it holds something that shows the layout (a sex or a date where they go).
+bool Convient(const QStringList& ligne, const TColonnesTypees& c)
+{
+    const QString sexe = ligne.value(c.Sexe - 1), date = ligne.value(c.Date - 1), redoublant = ligne.value(c.Redoublant - 1);
+    return (sexe.isEmpty() || EstSexe(sexe)) && (date.isEmpty() || EstDate(date)) && (redoublant.isEmpty() || EstRedoublant(redoublant));
+}
+bool Temoigne(const QStringList& ligne, const TColonnesTypees& c)
+{
+    return EstSexe(ligne.value(c.Sexe - 1)) || EstDate(ligne.value(c.Date - 1));
+}
+
+// Refuses, before any row is checked, a list whose columns are not where the layout chosen reads
+// them, in more than half of its rows: the layout of the other choice (with or without matricules)
+// fits every row and shows in most of them while the chosen one does not fit, or the sex, date and
+// repeater columns hold one another's values (swapped columns). The refusal says which layout was
+// expected, what was found (the first row that shows it) and the columns expected, so that the
+// user fixes the choice or the workbook; rows that only break a rule here and there are left to
+// the check of each row.
+void RefuserDispositionListe(const QList<QStringList>& lignes, const QString& fichier, TDispositionListe disposition)
+{
+    if (lignes.isEmpty()) return;
+    const bool avec = disposition == TDispositionListe::AvecMatricule;
+    const TDispositionListe autre = avec ? TDispositionListe::SansMatricule : TDispositionListe::AvecMatricule;
+    const TColonnesTypees choisie = ColonnesTypees(disposition), inverse = ColonnesTypees(autre);
+    const qsizetype n = lignes.size();
+    auto majorite = [n](qsizetype k) { return 2 * k > n; };
+    auto lettre = [](int colonne) { return QString(QLatin1Char(char('A' + colonne - 1))); };
+    auto cite = [](const QString& valeur, int ligne) {
+        return QStringLiteral("« ") + valeur + QStringLiteral(" » à la ligne ") + QString::number(ligne);
+    };
+    QStringList trouve;
+
+    // The other choice of layout: it fits every row and shows in most, while the chosen one fails in most.
+    qsizetype echecs = 0, temoins = 0;
+    bool autreConvient = true;
+    int premiere = -1;  // the first row that shows the other layout
+    for (int i = 0; i < n; ++i) {
+        if (!Convient(lignes[i], choisie)) ++echecs;
+        autreConvient = autreConvient && Convient(lignes[i], inverse);
+        if (Temoigne(lignes[i], inverse)) {
+            ++temoins;
+            if (premiere < 0) premiere = i;
+        }
+    }
+    if (majorite(echecs) && autreConvient && majorite(temoins)) {
+        const QStringList& l = lignes[premiere];
+        QStringList details{QStringLiteral("« ") + l.value(0) + QStringLiteral(" » en colonne A (")
+                            + (avec ? QStringLiteral("un nom") : QStringLiteral("un matricule")) + QLatin1Char(')')};
+        if (!l.value(inverse.Sexe - 1).isEmpty())
+            details << QStringLiteral("le sexe « ") + l.value(inverse.Sexe - 1) + QStringLiteral(" » en colonne ") + lettre(inverse.Sexe);
+        if (!l.value(inverse.Date - 1).isEmpty())
+            details << QStringLiteral("la date de naissance « ") + l.value(inverse.Date - 1) + QStringLiteral(" » en colonne ")
+                           + lettre(inverse.Date);
+        trouve << QStringLiteral("ses colonnes sont celles d'une liste ") + (avec ? QStringLiteral("sans") : QStringLiteral("avec"))
+                      + QStringLiteral(" matricules (à la ligne ") + QString::number(premiere + 1) + QStringLiteral(" : ")
+                      + details.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+
+    // Swapped columns: a typed column holding, in most rows, the values of another.
+    const struct {
+        int colonne;
+        const char* contenu;  // its label, as "la colonne D, celle du sexe"
+        const char* trouve;   // what it holds instead
+        bool (*forme)(const QString&);
+    } echanges[] = {
+        {choisie.Sexe, "celle du sexe", "des dates", EstDate},
+        {choisie.Date, "celle de la date de naissance", "des sexes (M ou F)", EstSexe},
+        {choisie.Redoublant, "celle du redoublant", "des dates", EstDate},
+        {choisie.Redoublant, "celle du redoublant", "des sexes (M ou F)", EstSexe},
+    };
+    for (const auto& e : echanges) {
+        qsizetype k = 0;
+        int premiereLigne = -1;
+        for (int i = 0; i < n; ++i)
+            if (e.forme(lignes[i].value(e.colonne - 1))) {
+                ++k;
+                if (premiereLigne < 0) premiereLigne = i;
+            }
+        if (majorite(k))
+            trouve << QStringLiteral("la colonne ") + lettre(e.colonne) + QStringLiteral(", ") + QString::fromUtf8(e.contenu)
+                          + QStringLiteral(", contient ") + QString::fromUtf8(e.trouve) + QStringLiteral(" (")
+                          + cite(lignes[premiereLigne].value(e.colonne - 1), premiereLigne + 1) + QLatin1Char(')');
+    }
+    if (trouve.isEmpty()) return;
+    throw ERefusListe(QStringLiteral("Le classeur ") + fichier + QStringLiteral(" ne semble pas disposé comme une liste ")
+                          + (avec ? QStringLiteral("avec") : QStringLiteral("sans")) + QStringLiteral(" matricules : ")
+                          + trouve.join(QStringLiteral(" ; "))
+                          + QStringLiteral(".\r\nVérifiez le choix « Élèves avec matricule » et l'ordre des colonnes. Rien n'a été "
+                                           "importé.\r\nColonnes attendues : ")
+                          + ColonnesAttendues(disposition) + QLatin1Char('.'),
+                      false);
+}
+
 // The character set and collation of a text column: the server compares the texts of the column
 // under it (for its keys, and in the statements that compare the column with a text), the same
 // letters in either case or with or without accents, "Œ" and "OE", "ß" and "ss" being one text.
@@ -423,11 +545,19 @@ QList<TLigneListeEleves> LireClasseurEleves(const QString& fichier, TDisposition
     QList<TLigneListeEleves> lignes;
     if (classeur.WorksheetCount() == 0) return lignes;
     RefuserLigneDeTitres(classeur, fichier, disposition);
-    const int decalage = avec ? 1 : 0;  // the column of the family name is B with the matricule
+    // The cells of the rows (A to M, trimmed), up to the first empty A.
+    QList<QStringList> cellules;
     for (int r = 1; r <= classeur.RowCount(1); ++r) {
-        auto cellule = [&](int champ) { return classeur.Text(1, r, champ + decalage).trimmed(); };
-        const QString a = classeur.Text(1, r, 1).trimmed();
-        if (a.isEmpty()) break;
+        if (classeur.Text(1, r, 1).trimmed().isEmpty()) break;
+        QStringList ligne;
+        for (int c = 1; c <= 13; ++c) ligne << classeur.Text(1, r, c).trimmed();
+        cellules << ligne;
+    }
+    RefuserDispositionListe(cellules, fichier, disposition);
+    const int decalage = avec ? 1 : 0;  // the column of the family name is B with the matricule
+    for (int r = 1; r <= cellules.size(); ++r) {
+        auto cellule = [&](int champ) { return cellules[r - 1].value(champ + decalage - 1); };
+        const QString a = cellules[r - 1].value(0);
         TLigneListeEleves l;
         l.Ligne = r;
         if (avec) l.Matricule = a;

@@ -40,10 +40,11 @@ struct TLigneListeEleves {
     QString NomComplet() const { return Nom + QLatin1Char(' ') + Prenom; }
 };
 
-// A refusal of the workbook: its message, and whether it is shown as an error (a warning otherwise).
+// A refusal of the workbook: its message, and whether it is shown as an error (a warning, and a
+// refusal in the sense of Exceptions.h, otherwise).
 class ERefusListe : public Exception {
 public:
-    ERefusListe(const QString& message, bool erreur) : Exception(message), Erreur(erreur) {}
+    ERefusListe(const QString& message, bool erreur) : Exception(message), Erreur(erreur) { Refus = !erreur; }
     bool Erreur;
 };
 

@@ -2,6 +2,7 @@
 
 #include "DonneesClasseurEleves.h"
 #include "Dialogs.h"
+#include "EcritureEnTransaction.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
@@ -151,7 +152,7 @@ void TImportEleveFromExcel::BitBtn1Click()
     } catch (const ERefusListe& e) {
         MessageDlg(e.Message, e.Erreur ? TMsgDlgType::mtError : TMsgDlgType::mtWarning, mbOK);
     } catch (const std::exception& e) {
-        MessageDlg(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n") + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        MontrerEchecEcriture(e);
     }
     if (TQDataModule) TQDataModule->CloseAllDataSet();
 }

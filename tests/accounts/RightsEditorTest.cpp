@@ -360,7 +360,9 @@ TEST_F(RightsEditor, InAPastYearOnlyTheArchiveRightWritesRights)
                   c.ecrit);
         EXPECT_EQ(Codes(kEditeur), c.ecrit ? QStringList{MODIFIER_LES_ARCHIVES} : QStringList{});
         if (!c.ecrit) {
-            EXPECT_EQ(DialogTest::Texts(), QStringList{"Opération annulée. Une erreur s'est produite " + refus});
+            // A refusal, not a failure: its own text, as a warning.
+            EXPECT_EQ(DialogTest::Texts(), QStringList{refus});
+            EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtWarning);
             EXPECT_TRUE(JournalRows().isEmpty());
         }
         EXPECT_FALSE(TransactionOpen());

@@ -2,6 +2,7 @@
 // school year that may not be written takes no write.
 
 #include "AnneeModifiable.h"
+#include "Application.h"
 #include "DbTest.h"
 #include "EcritureEnTransaction.h"
 #include "LoginState.h"
@@ -43,10 +44,12 @@ TEST_F(TransactionTest, AYearThatMayNotBeWrittenRefusesTheWriteAndKeepsNothing)
     Session().AnneeActive = false;
     Session().CanEditArchive = false;
     EXPECT_FALSE(ecrire());
+    // A refusal, not a failure: its own text, as a warning, without "Une erreur est survenue".
     EXPECT_EQ(DialogTest::Texts(),
-              QStringList{MessageOperationAnnulee + QStringLiteral("L'année scolaire 2001/2002 n'est pas l'année active : ses données ne "
-                                                                   "peuvent être modifiées que par un utilisateur ayant le droit « Modifier "
-                                                                   "les Archives ».")});
+              QStringList{QStringLiteral("L'année scolaire 2001/2002 n'est pas l'année active : ses données ne "
+                                         "peuvent être modifiées que par un utilisateur ayant le droit « Modifier "
+                                         "les Archives ».")});
+    EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtWarning);
     EXPECT_EQ(Count(QStringLiteral("t_archive")), 0);
     EXPECT_EQ(Count(QStringLiteral("journal")), 0);
     EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
@@ -65,4 +68,51 @@ TEST_F(TransactionTest, AYearThatMayNotBeWrittenRefusesTheWriteAndKeepsNothing)
     EXPECT_TRUE(DialogTest::Texts().isEmpty());
     EXPECT_EQ(Count(QStringLiteral("t_archive")), 2);
     EXPECT_EQ(Count(QStringLiteral("journal")), 2);
+}
+
+// A refusal (another workstation, the year, a rule of the program) keeps its own words on its way
+// up, whatever failure prefix a routine puts over the errors it passes on, and the last guard shows
+// it as a warning; a failure keeps the prefix and shows as an error.
+TEST_F(TransactionTest, ARefusalKeepsItsOwnWordsOnItsWayUpAndAtTheLastGuard)
+{
+    const QString prefixe = QStringLiteral("Une erreur est survenue. Opération annulée.\r\n");
+    const struct {
+        const char* nom;
+        std::function<void()> lever;
+        QString texte;  // after Relancer(e, prefixe)
+        bool refus;
+        int code;
+    } cas[] = {
+        {"refus", [] { throw ERefus(QStringLiteral("Un autre poste a pris ce rang.")); }, QStringLiteral("Un autre poste a pris ce rang."), true,
+         0},
+        {"verrou mortel", [] { throw EDatabaseError(MessageConflitEcriture, 1213); }, MessageConflitEcriture, true, 1213},
+        {"attente de verrou", [] { throw EDatabaseError(QStringLiteral("retenues par un autre poste"), 1205); },
+         QStringLiteral("retenues par un autre poste"), true, 1205},
+        {"échec", [] { throw Exception(QStringLiteral("disque plein")); }, prefixe + QStringLiteral("disque plein"), false, 0},
+        {"échec du serveur", [] { throw EDatabaseError(QStringLiteral("table absente"), 1146); }, prefixe + QStringLiteral("table absente"),
+         false, 1146},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        try {
+            try {
+                c.lever();
+            } catch (const std::exception& e) {
+                Relancer(e, prefixe);
+            }
+            ADD_FAILURE() << "nothing raised";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(ExceptionMessage(e), c.texte);
+            EXPECT_EQ(EstRefus(e), c.refus);
+            const auto* db = dynamic_cast<const EDatabaseError*>(&e);
+            EXPECT_EQ(db ? db->Code : 0, c.code);
+            EXPECT_EQ(TexteEchecEcriture(e), c.refus ? c.texte : MessageOperationAnnulee + c.texte);
+            DialogTest::Reset();
+            TApplication::SignalerErreur(e);
+            ASSERT_EQ(DialogTest::Messages().size(), 1u);
+            EXPECT_EQ(DialogTest::Messages()[0].text, c.refus ? c.texte : QStringLiteral("Une erreur est survenue :\r\n") + c.texte);
+            EXPECT_EQ(DialogTest::Messages()[0].type, c.refus ? TMsgDlgType::mtWarning : TMsgDlgType::mtError);
+        }
+    }
+    DialogTest::Reset();
 }

@@ -130,8 +130,9 @@ TEST_F(WriteFaults, LockWaitTimeoutOnTheJournalRowRollsBackTheWholeWrite)
     EXPECT_TRUE(Textes().isEmpty()) << "the change was committed without its journal row";
     EXPECT_EQ(Count(QStringLiteral("journal")), 0);
     ASSERT_EQ(DialogTest::Messages().size(), 1u);
-    EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtError);
-    EXPECT_TRUE(DialogTest::Messages()[0].text.startsWith(MessageOperationAnnulee));
+    // Another workstation held the rows: a refusal, told as a warning by its own text alone.
+    EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtWarning);
+    EXPECT_FALSE(DialogTest::Messages()[0].text.contains(QStringLiteral("Une erreur est survenue")));
     EXPECT_TRUE(DialogTest::Messages()[0].text.contains(QStringLiteral("un autre poste"))) << DialogTest::Messages()[0].text.toStdString();
     EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
 
@@ -172,7 +173,8 @@ TEST_F(WriteFaults, DeadlockOnTheJournalRowIsTriedOnceMoreThenReported)
     EXPECT_EQ(Textes(), QStringList{QStringLiteral("repris")});
     EXPECT_EQ(Count(QStringLiteral("journal")), 1);
     ASSERT_EQ(DialogTest::Messages().size(), 1u);
-    EXPECT_EQ(DialogTest::Messages()[0].text, MessageOperationAnnulee + MessageConflitEcriture);
+    EXPECT_EQ(DialogTest::Messages()[0].text, MessageConflitEcriture);
+    EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtWarning);
     EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
 }
 

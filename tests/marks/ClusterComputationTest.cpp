@@ -119,7 +119,8 @@ TEST_F(ClusterComputation, TwoWorkstationsOnTwoNodesComputingOneClassMeetOnlyThe
             ++tours;
             if (Calculer(essais)) ++reussis;
             for (const DialogTest::Message& m : DialogTest::Messages()) {
-                EXPECT_EQ(m.text, MessageOperationAnnulee + MessageConflitEcriture) << "round " << tours;
+                EXPECT_EQ(m.text, MessageConflitEcriture) << "round " << tours;
+                EXPECT_EQ(m.type, TMsgDlgType::mtWarning) << "round " << tours;
                 ++refus;
             }
             DialogTest::Reset();

@@ -134,7 +134,8 @@ TEST_F(ComputationConflict, TwoDeadlocksInARowEndInTheFrenchRefusalWithNothingKe
     EXPECT_FALSE(ok);
     EXPECT_EQ(essais, 2);
     ASSERT_EQ(DialogTest::Messages().size(), 1u);
-    EXPECT_EQ(DialogTest::Messages()[0].text, MessageOperationAnnulee + MessageConflitEcriture);
+    EXPECT_EQ(DialogTest::Messages()[0].text, MessageConflitEcriture);
+    EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtWarning);
     // The stale averages stay as they were, and no journal row tells of a computation.
     ExpectAverages(SeqAverages(QStringLiteral("1")), {{"A", 0, "1"}, {"B", 0, "1"}, {"C", 0, "1"}});
     EXPECT_EQ(Count(QStringLiteral("journal")), 0);

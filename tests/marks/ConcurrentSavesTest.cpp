@@ -231,7 +231,9 @@ TEST_F(ConcurrentSaves, TwoFirstEntriesAtOnceRefuseTheSecondInFrenchNamingTheStu
     EXPECT_EQ(autre.Attendre(), "");
     ASSERT_EQ(DialogTest::Texts().size(), 1);
     const QString message = DialogTest::Texts().first();
-    EXPECT_TRUE(message.contains("Des notes ont été enregistrées sur un autre poste")) << message.toStdString();
+    // A refusal, not an error: its own words first, as a warning.
+    EXPECT_TRUE(message.startsWith("Des notes ont été enregistrées sur un autre poste")) << message.toStdString();
+    EXPECT_EQ(DialogTest::Messages().front().type, TMsgDlgType::mtWarning);
     EXPECT_TRUE(message.contains("A - NomA PrenomA") && message.contains("B - NomB PrenomB")) << message.toStdString();
     EXPECT_FALSE(message.contains("Duplicate")) << message.toStdString();
     EXPECT_FALSE(message.contains("NomC")) << message.toStdString();

@@ -667,7 +667,9 @@ TEST_F(Consultation, DispenserRefusesAStudentMovedToAnotherClassSinceTheGridWasL
     f.BitBtnDispenserClick();
     ASSERT_EQ(DialogTest::Texts().size(), 1);
     const QString message = DialogTest::Texts().first();
-    EXPECT_TRUE(message.contains("ne sont plus dans la classe 6B")) << message.toStdString();
+    // A refusal, not an error: its own words first, as a warning.
+    EXPECT_TRUE(message.startsWith("Les élèves suivants ne sont plus dans la classe 6B")) << message.toStdString();
+    EXPECT_EQ(DialogTest::Messages().front().type, TMsgDlgType::mtWarning);
     EXPECT_TRUE(message.contains(" --> A - NomA PrenomA")) << message.toStdString();
     EXPECT_FALSE(message.contains("NomB")) << message.toStdString();
     EXPECT_EQ(Notes(math), QStringList{"B 9 100"});

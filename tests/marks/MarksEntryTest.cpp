@@ -745,7 +745,9 @@ TEST_F(MarksEntry, AStudentMovedToAnotherClassSinceTheEntryGridOpenedIsRefusedBy
     EXPECT_FALSE(f->BitBtnEnregistrerClick());
     ASSERT_EQ(DialogTest::Texts().size(), 1);
     const QString message = DialogTest::Texts().first();
-    EXPECT_TRUE(message.contains("ne sont plus dans la classe 6B")) << message.toStdString();
+    // A refusal, not an error: its own words first, as a warning.
+    EXPECT_TRUE(message.startsWith("Les élèves suivants ne sont plus dans la classe 6B")) << message.toStdString();
+    EXPECT_EQ(DialogTest::Messages().front().type, TMsgDlgType::mtWarning);
     EXPECT_TRUE(message.contains(" --> A - NomA PrenomA")) << message.toStdString();
     EXPECT_FALSE(message.contains("NomB")) << message.toStdString();
     EXPECT_EQ(Count("note"), 0);

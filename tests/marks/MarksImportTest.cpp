@@ -115,6 +115,19 @@ protected:
         return {};
     }
 
+    // The form, opened on the assignment of MATH of 6B in sequence 1, empty marks ignored (no question).
+    void PreparerFormulaire(TFormImportationDesNotes& f)
+    {
+        Exec("INSERT INTO section(id, code, libelle, id_langue) VALUES(1, 'FR', 'Francophone', 1)");
+        Exec("UPDATE niveau SET id_section = 1");
+        ASSERT_TRUE(f.Preparer());
+        f.ComboBoxClasse->setCurrentIndex(f.ComboBoxClasse->findText(QStringLiteral("Classe 6B"), Qt::MatchContains));
+        f.ComboBoxSequence->setCurrentIndex(f.ComboBoxSequence->findText(QStringLiteral("1")));
+        f.ComboBoxMatiere->setCurrentIndex(f.ComboBoxMatiere->findText(QStringLiteral("Libellé MATH")));
+        ASSERT_EQ(f.ComboBoxDevoir->count(), 1);
+        f.RadioGroupAbsentes->button(2)->setChecked(true);
+    }
+
     QTemporaryDir dir_;
     QList<TCDevoir*> devoirs_;
 };
@@ -340,7 +353,10 @@ TEST_F(MarksImportTest, ADispensedMarkChangesOnlyWhenTheImportedValueDiffersFrom
     const TBilanImportNotes b = Importer(p);
     EXPECT_EQ(Notes(math), (QStringList{"A 12 0", "B 14 100", "C -1 0"}));
     EXPECT_EQ(b.Modifiees, 1);
-    EXPECT_EQ(b.Ignorees, 1);
+    // A, imported with the value he keeps, stays dispensed and is told so, as C: not as an ignored
+    // "same mark".
+    EXPECT_EQ(b.Ignorees, 0);
+    EXPECT_EQ(b.DejaDispenses, 2);
     const auto log = Rows("SELECT ancienne_note, nouvelle_note FROM modifications_notes");
     ASSERT_EQ(log.size(), 1);
     EXPECT_EQ(log[0][0].toDouble(), 12);
@@ -788,6 +804,87 @@ TEST_F(MarksImportTest, TheEndMessageNamesEachRowNotStoredAndWhy)
     EXPECT_EQ(lignes[1], QStringLiteral("  - U1, ligne 1 : hors de la classe 6B (autre classe, matricule inconnu, exclu ou suspendu)"));
     EXPECT_TRUE(lignes[TBilanImportNotes::LignesDetaillees].startsWith(QStringLiteral("  - U%1, ligne %1 : ").arg(TBilanImportNotes::LignesDetaillees)));
     EXPECT_EQ(lignes.last(), QStringLiteral("  ... et 3 autre(s)"));
+}
+
+// A file whose columns are not where the import reads them (marks in the matricule's column A, texts
+// in the mark's column D) is refused as such before any row is checked: the message says what was
+// expected and what was found; nothing is written. A file in place keeps the refusal of its rows.
+TEST_F(MarksImportTest, AFileWhoseColumnsAreOutOfPlaceIsRefusedAsSuchByTheForm)
+{
+    Mark("A", math, 8);
+    TFormImportationDesNotes f;
+    PreparerFormulaire(f);
+    const QString colonnes = QStringLiteral("A matricule, B nom, C prénom, D note (de 0 à 20, -1 pour un élève dispensé, vide si absente)");
+    const struct {
+        const char* nom;
+        QJsonArray lignes;
+        QString trouve;  // what the refusal found; empty: the rows are checked one by one
+    } cas[] = {
+        {"échangées", QJsonArray{QJsonArray{12, "NomB", "PrenomB", "B"}, QJsonArray{14.5, "NomC", "PrenomC", "C"}},
+         "la colonne A, celle du matricule, contient des notes (« 12 » à la ligne 1) ; la colonne D, celle de la note, contient du "
+         "texte (« B » à la ligne 1)"},
+        {"notes en A", QJsonArray{QJsonArray{"12", "NomB", "PrenomB"}, QJsonArray{"-1", "NomC", "PrenomC"}},
+         "la colonne A, celle du matricule, contient des notes (« 12 » à la ligne 1)"},
+        {"noms en D", QJsonArray{Ligne("B", "Bella"), Ligne("C", "Cheng"), Ligne("N", 12)},
+         "la colonne D, celle de la note, contient du texte (« Bella » à la ligne 1)"},
+        // One stray text among marks: the row is named by the check, as before.
+        {"une note en lettres", QJsonArray{Ligne("B", "abs"), Ligne("C", 11), Ligne("N", 12)}, ""},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        DialogTest::Reset();
+        const QString fichier = Fichier(c.lignes, QStringLiteral("disposition.xlsx"));
+        f.EditFichier->setText(fichier);
+        f.BitBtnImporter->click();
+        ASSERT_EQ(DialogTest::Messages().size(), 1u);
+        const QString message = DialogTest::Texts().first();
+        if (c.trouve.isEmpty())
+            EXPECT_TRUE(message.startsWith(MessageFormatNotes + "\r\n Ligne 1, Elève de matricule B")) << message.toStdString();
+        else
+            EXPECT_EQ(message, "Le classeur " + fichier + " ne semble pas disposé comme un fichier de notes : " + c.trouve +
+                                   ".\r\nVérifiez l'ordre des colonnes. Aucune note n'a été importée.\r\nColonnes attendues : " + colonnes + ".");
+        EXPECT_EQ(Notes(math), QStringList{"A 8 100"});
+        EXPECT_EQ(Count("journal"), 0);
+    }
+}
+
+// A dispensed student (his mark kept with weight 0) whose file mark is the value he keeps stays
+// dispensed: the end message names him as dispensed, never as holding the same mark.
+TEST_F(MarksImportTest, ADispensedStudentImportedWithTheMarkHeKeepsIsToldAsDispensed)
+{
+    Mark("A", math, 12, 0);  // dispensed, his 12 kept without counting
+    Mark("B", math, 9);
+    TFormImportationDesNotes f;
+    PreparerFormulaire(f);
+    f.EditFichier->setText(Fichier({Ligne("A", 12), Ligne("B", 9)}));
+    const struct {
+        int miseAJour;  // 0 "Oui", 1 "Non"
+        QString fin;
+    } cas[] = {
+        {0, "ignorée(s) : 1\r\n  - B (NomB PrenomB), ligne 2 : même note que celle déjà enregistrée"
+            "\r\nAutre(s) ligne(s) du fichier sans note enregistrée : 1\r\n  - A (NomA PrenomA), ligne 1 : déjà dispensé"},
+        {1, "ignorée(s) : 1\r\n  - B (NomB PrenomB), ligne 2 : note déjà enregistrée (9), gardée"
+            "\r\nAutre(s) ligne(s) du fichier sans note enregistrée : 1\r\n  - A (NomA PrenomA), ligne 1 : déjà dispensé"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.miseAJour);
+        DialogTest::Reset();
+        f.RadioGroupMiseAJour->button(c.miseAJour)->setChecked(true);
+        f.BitBtnImporter->click();
+        ASSERT_EQ(DialogTest::Messages().size(), 1u);
+        const QString message = DialogTest::Texts().first();
+        EXPECT_TRUE(message.contains(QStringLiteral("1 élève(s) déjà dispensé(s)"))) << message.toStdString();
+        EXPECT_TRUE(message.endsWith(c.fin)) << message.toStdString();
+        EXPECT_EQ(Notes(math), (QStringList{"A 12 0", "B 9 100"}));
+    }
+    // Another mark, not to be replaced: the mark kept is told as the grids show it, dispensed.
+    DialogTest::Reset();
+    f.EditFichier->setText(Fichier(QJsonArray() << Ligne("A", 14), "autre.xlsx"));
+    f.BitBtnImporter->click();
+    ASSERT_EQ(DialogTest::Messages().size(), 1u);
+    EXPECT_TRUE(DialogTest::Texts().first().endsWith("ignorée(s) : 1\r\n  - A (NomA PrenomA), ligne 1 : note déjà enregistrée (dispensé), gardée"))
+        << DialogTest::Texts().first().toStdString();
+    EXPECT_EQ(Notes(math), (QStringList{"A 12 0", "B 9 100"}));
 }
 
 TEST_F(MarksImportTest, AFirstRowOfColumnTitlesIsRefusedAndTheFormShowsTheColumnsInOrder)

@@ -483,7 +483,9 @@ TEST_F(OneStudentMarks, AStudentMovedToAnotherClassSinceHisGridOpenedIsRefusedBy
     EXPECT_TRUE(horsClasse);
     ASSERT_EQ(DialogTest::Texts().size(), 1);
     const QString message = DialogTest::Texts().first();
-    EXPECT_TRUE(message.contains("ne sont plus dans la classe 6B")) << message.toStdString();
+    // A refusal, not an error: its own words first, as a warning.
+    EXPECT_TRUE(message.startsWith("Les élèves suivants ne sont plus dans la classe 6B")) << message.toStdString();
+    EXPECT_EQ(DialogTest::Messages().front().type, TMsgDlgType::mtWarning);
     EXPECT_TRUE(message.contains(" --> A - NomA PrenomA")) << message.toStdString();
     EXPECT_TRUE(Notes(fran[0]).isEmpty());
     EXPECT_EQ(Notes(math6C), QStringList{"A 12 100"});

@@ -127,7 +127,8 @@ TEST_F(WeightQuestion, WhileTheWeightsAreAskedAnotherWorkstationSavesTheAssignme
     EXPECT_EQ(Scalar("SELECT idclasse FROM eleve WHERE mat = 'N'").toString(), "6C");
     // The save then finds N gone: nothing of it stored, N named; the grid goes on without him.
     ASSERT_EQ(DialogTest::Texts().size(), 1);
-    EXPECT_TRUE(DialogTest::Texts()[0].contains("ne sont plus dans la classe 6B")) << DialogTest::Texts()[0].toStdString();
+    EXPECT_TRUE(DialogTest::Texts()[0].startsWith("Les élèves suivants ne sont plus dans la classe 6B")) << DialogTest::Texts()[0].toStdString();
+    EXPECT_EQ(DialogTest::Messages().front().type, TMsgDlgType::mtWarning);
     EXPECT_TRUE(DialogTest::Texts()[0].contains(" --> N - NomN PrenomN")) << DialogTest::Texts()[0].toStdString();
     EXPECT_EQ(Count("journal", "libelle LIKE 'Ajout des notes%'"), 0);
     EXPECT_EQ(Colonne(f.get(), 0), (QStringList{"B", "C"}));

@@ -131,9 +131,26 @@ TEST_F(ClassListTest, ClassSettingsOpenWithTheClassValuesAndSaveWithAJournalRow)
             f->BitBtn1Click();
             return DialogTest::Texts().mid(avant);
         };
-        for (const char* refus : {"0", "-1", "abc"})
-            EXPECT_EQ(clic(QString::fromLatin1(refus)),
-                      QStringList{QStringLiteral("Le nombre minimal de coefficients pour être classé doit être supérieur à 0.")});
+        // The field is the coefficient from which a student is NOT ranked: its refusals say so, and a
+        // text that is no number is told as such; what was typed stays for a new try.
+        const QString regle = QStringLiteral("Le nombre minimal de coefficients des matières dispensées pour être non classé");
+        const struct {
+            const char* saisi;
+            QString refus;
+        } refus[] = {
+            {"0", regle + " doit être supérieur à 0."},
+            {"-1", regle + " doit être supérieur à 0."},
+            {"abc", "« abc » n'est pas un nombre.\r\n" + regle + " s'écrit en chiffres (par exemple 5 ou 2,5) et doit être supérieur à 0."},
+            {" 2,5x ", "« 2,5x » n'est pas un nombre.\r\n" + regle + " s'écrit en chiffres (par exemple 5 ou 2,5) et doit être supérieur à 0."},
+        };
+        for (const auto& r : refus) {
+            SCOPED_TRACE(r.saisi);
+            EXPECT_EQ(clic(QString::fromUtf8(r.saisi)), QStringList{r.refus});
+            EXPECT_EQ(f->JvValidateEditMinCoefficient->text(), QString::fromUtf8(r.saisi));
+            EXPECT_NE(f->result(), int(QDialog::Accepted));
+        }
+        EXPECT_EQ(f->JvValidateEditMinCoefficient->toolTip(),
+                  QStringLiteral("Total des coefficients des matières dispensées à partir duquel l'élève n'est pas classé"));
         // The save says what it stored and closes the form.
         EXPECT_EQ(clic(QStringLiteral("2,5")),
                   QStringList{MessageParametresClasseEnregistres(f->CodeClasse, 2.5, f->EditProfPrincipal->text())});

@@ -9,7 +9,9 @@
 #include "TALVENFonctionsU.h"
 #include "enregpersU.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -552,6 +554,41 @@ TEST_F(StaffRecordsTest, AMatriculeTakenMeanwhileIsReplacedAfterTheRefusedSave)
 }
 
 // Deleting a staff member needs the right his modification needs, in a year that may be written.
+// The grid's popup menu follows the buttons: in a year that may not be written its items that
+// write, or open a form that writes, are greyed out; "Fermer" stays.
+TEST_F(StaffRecordsTest, ThePopupItemsThatWriteAreDisabledInAYearThatMayNotBeWritten)
+{
+    Session().Droits = {QStringLiteral("GESTION_PERSONNEL")};
+    const struct {
+        bool anneeModifiable;
+        QStringList attendus;
+    } cas[] = {{false, {"Nouveau inactif", "Modifier inactif", "Supprimer inactif", "Fermer actif"}},
+               {true, {"Nouveau actif", "Modifier actif", "Supprimer actif", "Fermer actif"}}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.anneeModifiable ? "année active" : "année passée");
+        Session().AnneeActive = c.anneeModifiable;  // a past year, without "Modifier les Archives"
+        Session().CanEditArchive = c.anneeModifiable;
+        DialogTest::Reset();
+        QStringList items;
+        int ouvertures = 0;
+        DialogTest::OnForm(QStringLiteral("TConsultationEnseignantForm"), [&](QDialog* d) {
+            auto* list = static_cast<TConsultationEnseignantForm*>(d);
+            ++ouvertures;
+            for (const QAction* a : list->PopupMenu1->actions())
+                if (!a->isSeparator()) items << a->text() + (a->isEnabled() ? QStringLiteral(" actif") : QStringLiteral(" inactif"));
+            // The buttons say the same.
+            EXPECT_EQ(list->BitBtnNouveau->isEnabled(), c.anneeModifiable);
+            EXPECT_EQ(list->BitBtnModifier->isEnabled(), c.anneeModifiable);
+            EXPECT_EQ(list->BitBtnSupprimer->isEnabled(), c.anneeModifiable);
+            return int(mrCancel);
+        });
+        ASSERT_TRUE(MenuRegistry::Open(QStringLiteral("FichierEnseignantConsulterMenuItem"), TMenuContext{}));
+        EXPECT_EQ(ouvertures, 1);
+        EXPECT_EQ(items, c.attendus);
+        EXPECT_TRUE(DialogTest::Texts().isEmpty());
+    }
+}
+
 TEST_F(StaffRecordsTest, DeletionNeedsTheStaffRightAndAYearThatMayBeWritten)
 {
     const struct {

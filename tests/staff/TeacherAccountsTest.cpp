@@ -113,6 +113,28 @@ TEST_F(TeacherAccountsTest, AFailedBatchCreatesNoAccountAndNoJournalRow)
     EXPECT_EQ(f.NombreCoches(), 2);
 }
 
+// In a past year, without "Modifier les Archives", the creation is refused: the user reads why, as
+// a warning in its own words, not as an error; nothing is written.
+TEST_F(TeacherAccountsTest, InAPastYearTheRefusalIsAWarningInItsOwnWords)
+{
+    Session().AnneeActive = false;
+    Session().CanEditArchive = false;
+    TFormCreerCompteEnseignant f;
+    f.RefreshCheckListBoxEnseignant();
+    f.CocherLigne(0, true);
+    DialogTest::Answer(mrYes);
+    f.BitBtnCreerCompteClick();
+    ASSERT_EQ(DialogTest::Messages().size(), 2u);
+    EXPECT_EQ(DialogTest::Texts()[1], QStringLiteral("L'année scolaire %1 n'est pas l'année active : ses données ne peuvent être modifiées "
+                                                     "que par un utilisateur ayant le droit « Modifier les Archives ».")
+                                          .arg(Year));
+    EXPECT_EQ(DialogTest::Messages()[1].type, TMsgDlgType::mtWarning);
+    EXPECT_EQ(Count(QStringLiteral("utilisateur")), 2);
+    EXPECT_EQ(Count(QStringLiteral("journal")), 0);
+    EXPECT_FALSE(TransactionOpen());
+    EXPECT_EQ(f.CheckListBoxEnseignants->count(), 3);
+}
+
 TEST_F(TeacherAccountsTest, TheNewAccountLogsInAndMustChooseAPassword)
 {
     Installer::SeedAdministrator(*Direct, Year, QStringLiteral("admin"), QStringLiteral("secret"), QStringLiteral("Lycée de Test"));

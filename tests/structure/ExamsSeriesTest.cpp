@@ -127,9 +127,9 @@ TEST_F(ExamsTest, ExamEditorPicksSeriesAndRewritesThemOnEachSave)
         auto* e = static_cast<TFormEditExamen*>(d);
         e->Edit1->setText(QStringLiteral("CAP"));
         e->ListBox1->addItems({QStringLiteral("C"), QStringLiteral("FANTOME")});
-        const QStringList shown = Shown([&] { e->BitBtn1Click(); });
-        EXPECT_EQ(shown.size(), 1);
-        EXPECT_TRUE(shown.value(0).startsWith(QStringLiteral("Une erreur est survenue. Opération annulée.\r"))) << shown.value(0).toStdString();
+        // Gone meanwhile: a refusal, its own text as a warning.
+        EXPECT_EQ(Shown([&] { e->BitBtn1Click(); }), QStringList{QStringLiteral("La série « FANTOME » n'existe plus.")});
+        EXPECT_EQ(DialogTest::Messages().back().type, TMsgDlgType::mtWarning);
         return int(mrCancel);
     });
     liste.BitBtn1Click();

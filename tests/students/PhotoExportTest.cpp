@@ -265,27 +265,38 @@ TEST_F(PhotoExport, RefusalsFailedRepliesAndUnreachableServersSayTheirWord)
 }
 
 // A redirect is the server's answer: it is not followed, so the data and the credentials reach no
-// other server, and the push is no success.
+// other server, and the push is no success. The address typed did receive the list: the warning
+// says so, names where the redirect points (a relative one as a whole address) and that the list
+// may not have reached the service.
 TEST_F(PhotoExport, ARedirectIsNotFollowedAndIsNoSuccess)
 {
     ServeurBoucle ailleurs(200, "ok");
     TFormGenerateDataForTALVENPhotoFrame f;
     f.EditLogin->setText("ecole");
     f.EditPassword->setText("secret");
+    auto averti = [](const QString& adresse, int status, const QString& vers) {
+        return "La liste des élèves et des classes a été envoyée à l'adresse " + adresse + ", qui a répondu par une redirection (HTTP "
+               + QString::number(status) + ") vers l'adresse " + vers
+               + ".\nCette redirection n'a pas été suivie : les données ne sont peut-être pas parvenues au service TALVEN Photo. "
+                 "Vérifiez l'adresse à utiliser (le serveur indique "
+               + vers + "), corrigez-la dans « Adresse » et envoyez à nouveau.";
+    };
     for (int status : {301, 302, 303, 307, 308}) {
-        SCOPED_TRACE(status);
-        DialogTest::Reset();
-        ServeurBoucle renvoi(status, "", "Location: " + ailleurs.Adresse("/recu").toUtf8() + "\r\n");
-        f.EditURL->setText(renvoi.Adresse("/p"));
-        DialogTest::Answer(mrYes);
-        f.BitBtn1->click();
-        EXPECT_EQ(renvoi.Recues.size(), 1);
-        EXPECT_TRUE(ailleurs.Recues.isEmpty());
-        EXPECT_EQ(DialogTest::Texts(),
-                  (QStringList{EnClair(renvoi.Adresse("/p")),
-                               "Le serveur renvoie vers une autre adresse (" + ailleurs.Adresse("/recu")
-                                   + ") : les données n'ont pas été envoyées.",
-                               "HTTP Status = " + QString::number(status)}));
+        for (bool relative : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1%2").arg(status).arg(relative ? " relative" : "").toStdString());
+            DialogTest::Reset();
+            ServeurBoucle renvoi(status, "", "Location: " + (relative ? QByteArray("/api/v2/recu") : ailleurs.Adresse("/recu").toUtf8()) + "\r\n");
+            f.EditURL->setText(renvoi.Adresse("/p"));
+            DialogTest::Answer(mrYes);
+            f.BitBtn1->click();
+            ASSERT_EQ(renvoi.Recues.size(), 1);
+            EXPECT_EQ(renvoi.Recues[0].Ligne, "POST /p HTTP/1.1");
+            EXPECT_TRUE(ailleurs.Recues.isEmpty());
+            const QString vers = relative ? renvoi.Adresse("/api/v2/recu") : ailleurs.Adresse("/recu");
+            EXPECT_EQ(DialogTest::Texts(), (QStringList{EnClair(renvoi.Adresse("/p")), averti(renvoi.Adresse("/p"), status, vers)}));
+            ASSERT_EQ(DialogTest::Messages().size(), 2u);
+            EXPECT_EQ(DialogTest::Messages()[1].type, TMsgDlgType::mtWarning);
+        }
     }
 }
 

@@ -972,6 +972,56 @@ TEST_F(StudentWorkbooksTest, AFirstRowOfColumnTitlesIsRefusedInEitherLayoutAndWr
     EXPECT_EQ(DialogTest::Texts(), QStringList{Fin("6B", 1, 1, 0)});
 }
 
+// A list whose columns are not where the chosen layout reads them (a list with matricules imported
+// as one without, or the reverse; the sex and the date of birth swapped) is refused as such before
+// any row is checked: the warning says which layout was expected, what was found and the columns
+// expected; nothing is written. A slip in one row among good ones is still told by its row.
+TEST_F(StudentWorkbooksTest, AListLaidOutOtherwiseThanChosenIsRefusedAsSuchAndWritesNothing)
+{
+    const Cellules avecMatricules{{"M1", "Ngono", "Awa", "F", "05/03/2012", "Douala", "N"},
+                                  {"M2", "Talla", "Jean", "M", "12/01/2011", "", "O"}};
+    const Cellules sansMatricules{{"Ngono", "Awa", "F", "05/03/2012", "Douala", "N"}, {"Talla", "Jean", "M", "12/01/2011", "", "O"}};
+    const struct {
+        const char* nom;
+        bool avec;  // the choice "Élèves avec matricule"
+        Cellules rows;
+        QString trouve;
+    } cas[] = {
+        {"avec matricules, importée sans", false, avecMatricules,
+         "ses colonnes sont celles d'une liste avec matricules (à la ligne 1 : « M1 » en colonne A (un matricule), le sexe « F » en "
+         "colonne D, la date de naissance « 05/03/2012 » en colonne E) ; la colonne D, celle de la date de naissance, contient des "
+         "sexes (M ou F) (« F » à la ligne 1)"},
+        {"sans matricules, importée avec", true, sansMatricules,
+         "ses colonnes sont celles d'une liste sans matricules (à la ligne 1 : « Ngono » en colonne A (un nom), le sexe « F » en "
+         "colonne C, la date de naissance « 05/03/2012 » en colonne D) ; la colonne D, celle du sexe, contient des dates "
+         "(« 05/03/2012 » à la ligne 1)"},
+        {"sexe et date échangés", true, {{"M1", "Ngono", "Awa", "05/03/2012", "F"}, {"M2", "Talla", "Jean", "12/01/2011", "M"}},
+         "la colonne D, celle du sexe, contient des dates (« 05/03/2012 » à la ligne 1) ; la colonne E, celle de la date de "
+         "naissance, contient des sexes (M ou F) (« F » à la ligne 1)"},
+    };
+    const QStringList avant = Ecrit();
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        DialogTest::Reset();
+        const QString f = Classeur(QStringLiteral("disposition.xlsx"), c.rows);
+        Importer(f, c.avec, QStringLiteral("6B"));
+        ASSERT_EQ(DialogTest::Messages().size(), 1u);
+        EXPECT_EQ(DialogTest::Messages().front().text,
+                  QStringLiteral("Le classeur ") + f + QStringLiteral(" ne semble pas disposé comme une liste ")
+                      + (c.avec ? QStringLiteral("avec") : QStringLiteral("sans")) + QStringLiteral(" matricules : ") + c.trouve
+                      + QStringLiteral(".\r\nVérifiez le choix « Élèves avec matricule » et l'ordre des colonnes. Rien n'a été importé."
+                                       "\r\nColonnes attendues : ")
+                      + ColonnesAttendues(c.avec ? TDispositionListe::AvecMatricule : TDispositionListe::SansMatricule) + QLatin1Char('.'));
+        EXPECT_EQ(DialogTest::Messages().front().type, TMsgDlgType::mtWarning);
+        EXPECT_EQ(Ecrit(), avant);
+    }
+    // Each list under its own choice goes in whole.
+    DialogTest::Reset();
+    Importer(Classeur(QStringLiteral("avec.xlsx"), avecMatricules), true, QStringLiteral("6B"));
+    Importer(Classeur(QStringLiteral("sans.xlsx"), sansMatricules), false, QStringLiteral("5A"));
+    EXPECT_EQ(DialogTest::Texts(), (QStringList{Fin("6B", 2, 2, 0), Fin("5A", 2, 2, 0)}));
+}
+
 TEST_F(StudentWorkbooksTest, TheFormShowsTheColumnsOfTheChosenLayoutInOrder)
 {
     TImportEleveFromExcel f;
