@@ -105,8 +105,11 @@ void DbTest::SetUp()
     QtTest::SetUp();
     Server = TestServerSettings();
     const int n = NextTestNumber();
-    // Each test owns the years FirstYear - 2 to FirstYear + 3 (AddYear offsets -2 to 3).
-    FirstYear = 2102 + 6 * n;
+    // Each test owns the years FirstYear - 2 to FirstYear + 3 (AddYear offsets -2 to 3). A year is
+    // written with four digits: past 1300 tests the years are taken again from the first (a test
+    // drops what a former owner of its years left before it creates them; 1300 tests apart, the
+    // former owner has long ended).
+    FirstYear = 2102 + 6 * (n % 1300);
     Year = QStringLiteral("%1/%2").arg(FirstYear).arg(FirstYear + 1);
     YearDb = YearDatabaseName(Year);
     CentralDb = QStringLiteral("talven_t%1").arg(n);
