@@ -3,6 +3,7 @@
 #include "AnneeModifiable.h"
 #include "Dialogs.h"
 #include "GridList.h"
+#include "ListeVide.h"
 #include "LoginState.h"
 #include "ObjectLists.h"
 #include "TalvenUtils.h"
@@ -178,6 +179,7 @@ void ClassesDuNiveau(QComboBox* liste, const QString& codeNiveau, int index)
 
 void MatieresDeLaClasse(QComboBox* liste, const QString& codeClasse, int index)
 {
+    ListeVide::Signaler(liste, ListeVide::MatieresDeLaClasse());
     TCMatiere::FreeComboboxMatiere(liste);
     if (codeClasse.isEmpty()) return;
     TCMatiere::LoadComboboxMatiereByClasse(liste, Session().Annee, codeClasse, QString());
@@ -240,6 +242,13 @@ void ClassesDuNiveauChoisi(QComboBox* niveaux, QComboBox* classes, bool avecTout
 
 void CascadeSectionNiveauClasse(QComboBox* sections, QComboBox* niveaux, QComboBox* classes)
 {
+    // Without a section chosen the levels wait for one, and the classes for a level.
+    ListeVide::Signaler(niveaux, ListeVide::Niveaux());
+    ListeVide::Attendre(niveaux, sections);
+    if (classes) {
+        ListeVide::Signaler(classes, ListeVide::Classes());
+        ListeVide::Attendre(classes, niveaux);
+    }
     Sections(sections);
     NiveauxDeLaSection(sections, niveaux, false);
     if (classes) ClassesDuNiveauChoisi(niveaux, classes, false);

@@ -2,6 +2,7 @@
 
 #include "TALVENFonctionsU.h"
 
+#include "ListeVide.h"
 #include "TQDataModuleU.h"
 #include "UniteCGrade.h"
 
@@ -101,6 +102,7 @@ bool PickResultRow(TDataSet& data, TResultRule rule, const QString& SeveralMessa
 
 void LoadComboboxGrade(QComboBox* Combobox, bool WithEmptyOption, const QString& Annee)
 {
+    ListeVide::Signaler(Combobox, ListeVide::Grades());
     TEntityQuery q(QStringLiteral("providerdonnee"));
     TClientDataSet& d = q.Open({QStringLiteral("SELECT id, code, intitule, volume_horaire_hebdomadaire FROM ") +
                                 YearTable(Annee, QStringLiteral("grade")) +

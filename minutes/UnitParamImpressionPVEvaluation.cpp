@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "DonneesPV.h"
+#include "ListeVide.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
@@ -77,6 +78,8 @@ TFormParamImpressionPVEvaluation::~TFormParamImpressionPVEvaluation()
 void TFormParamImpressionPVEvaluation::Preparer()
 {
     MenuOuverture::Legende(this, QStringLiteral(" -- Impression des PV par évaluation"));
+    ListeVide::Attendre(ComboBoxEvaluation, ComboBoxClasse);
+    ListeVide::Signaler(ComboBoxEvaluation, ListeVide::Evaluations());
     cascade_->Remplir();
     // The evaluation list follows the class shown from the start.
     LoadCOmboboxEvaluation();

@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "DonneesReleveEvaluation.h"
 #include "GridList.h"
+#include "ListeVide.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "MoyenneImprimee.h"
@@ -59,6 +60,8 @@ void ImprimerReleveEvaluation(const TReleveEvaluation& R, const TStatBulletin& S
 
 void ChargerDevoirsClasseSequence(QComboBox* Devoirs, QComboBox* Classes, QComboBox* Sequences)
 {
+    ListeVide::Signaler(Devoirs, ListeVide::Evaluations());
+    ListeVide::Attendre(Devoirs, Classes);
     TCDevoir::FreeComboboxDevoir(Devoirs);
     auto* classe = ItemObjectAs<TCClasse>(Classes, Classes->currentIndex());
     if (!classe || Sequences->currentIndex() < 0) return;
@@ -175,6 +178,7 @@ void TSelectEleveBuletinEvaluation::Rafraichirtab()
     // Sort column and direction come from the grid's own titles only.
     f.Tri = tris.contains(Trich) ? Trich : QStringLiteral("nom");
     f.Sens = Trisens.compare(QStringLiteral("desc"), Qt::CaseInsensitive) == 0 ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    ListeVide::Signaler(DBGrid1, ListeVide::Recherche(ListeVide::Eleves(), f.Recherche));
     const QList<TEleveReleve> eleves = LireElevesReleve(f);
     DBGrid1->setRowCount(0);
     for (const TEleveReleve& e : eleves) {

@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "GridList.h"
+#include "ListeVide.h"
 #include "LoginState.h"
 #include "LotParallele.h"
 #include "PdfUtils.h"
@@ -190,6 +191,7 @@ void TSelectcls_Bul::Preparer()
     Trisens = QStringLiteral("ASC");
     Trich = QStringLiteral("ordre");
     const QList<QPair<QString, QString>> niveaux = LireNiveauxBulletins();
+    ListeVide::Signaler(ComboBox3, ListeVide::Niveaux());
     ComboBox3->clear();
     for (const auto& n : niveaux) ComboBox3->addItem(n.second, n.first);
     ComboBox3->setCurrentIndex(ComboBox3->count() > 0 ? 0 : -1);
@@ -222,6 +224,7 @@ void TSelectcls_Bul::Rafraichirtab()
     f.ParCode = CritereCode->isChecked();
     f.Trich = Trich;
     f.Trisens = Trisens;
+    ListeVide::Signaler(dbgrid1, ListeVide::Recherche(ListeVide::Classes(), f.ParNiveau ? QString() : f.Texte));
     const std::unique_ptr<TClientDataSet> lignes = LireClassesBulletins(f);
     ClientDataSet1->SetData(lignes->FieldNames(), lignes->Rows());
 

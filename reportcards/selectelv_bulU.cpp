@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "GridList.h"
+#include "ListeVide.h"
 #include "LoginState.h"
 #include "LotParallele.h"
 #include "ObjectLists.h"
@@ -167,6 +168,7 @@ void TSelect_ElvBul::Rafraichirtab()
     f.ParNom = CritereNom->isChecked();
     f.Trich = Trich;
     f.Trisens = Trisens;
+    ListeVide::Signaler(DBGrid1, ListeVide::Recherche(ListeVide::Eleves(), f.Texte));
     const std::unique_ptr<TClientDataSet> lignes = LireElevesBulletin(f);
     ClientDataSet1->SetData(lignes->FieldNames(), lignes->Rows());
 

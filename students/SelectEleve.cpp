@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "DonneesCarteScolaire.h"
 #include "FicheEleveU.h"
+#include "ListeVide.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
@@ -191,6 +192,7 @@ void TSelectEleveForm::ComboBoxNiveauChange()
 void TSelectEleveForm::RefreshCheckListBoxAvailable()
 {
     chargement_ = true;
+    ListeVide::Signaler(CheckListBoxAvailable, ListeVide::Recherche(ListeVide::Eleves(), EditMatricule->text() + EditNom->text()));
     FreeItemObjects(CheckListBoxAvailable);
     TFiltreCartes filtre;
     auto* classe = ItemObjectAs<TCClasse>(ComboBoxClasse, ComboBoxClasse->currentIndex());

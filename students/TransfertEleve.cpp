@@ -4,6 +4,7 @@
 #include "EcritureEnTransaction.h"
 #include "Exceptions.h"
 #include "FicheEleveU.h"
+#include "ListeVide.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
@@ -131,6 +132,8 @@ void TFormTransfertEleve::MontrerTotal()
 void TFormTransfertEleve::RefreshCheckListBoxEleves()
 {
     chargement_ = true;
+    ListeVide::Attendre(CheckListBoxEleves, ComboBoxClasseDepart);
+    ListeVide::Signaler(CheckListBoxEleves, ListeVide::Recherche(ListeVide::Eleves(), EditRecherche->text()));
     FreeCheckListBoxObjects(CheckListBoxEleves);
     const QString classe = CodeClasse(ComboBoxClasseDepart);
     if (!classe.isEmpty()) {

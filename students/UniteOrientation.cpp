@@ -1,5 +1,6 @@
 #include "UniteOrientation.h"
 
+#include "CheminsMenu.h"
 #include "Dialogs.h"
 #include "DonneesOrientation.h"
 #include "Exceptions.h"
@@ -89,7 +90,7 @@ bool TFormOrientation::Preparer()
     ComboBoxSerie->setCurrentIndex(ComboBoxSerie->count() > 0 ? 0 : -1);
     if (ComboBoxSerie->count() == 0) {
         chargement_ = false;
-        ShowMessage(QStringLiteral("Veuillez d'abord enregistrer les séries"));
+        ShowMessage(QStringLiteral("Veuillez d'abord enregistrer les séries\r\nLes séries se créent dans ") + CheminMenuSeries + QLatin1Char('.'));
         return false;
     }
     TCSection::LoadCombobox(ComboBoxSection, annee, false);

@@ -1,5 +1,6 @@
 #include "UniteCClasse.h"
 
+#include "ListeVide.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 
@@ -125,6 +126,7 @@ TCClasse::TCClasse(const TCClasse* C)
 
 void TCClasse::LoadComboboxClasse(QComboBox* Combobox, const QString& Annee, const QString& CodeNiveau, bool WithAllOption)
 {
+    ListeVide::Signaler(Combobox, ListeVide::Classes());
     TFilter f;
     f.Niveau(CodeNiveau);
     LoadClasses(Combobox, Annee, WithAllOption, f);
@@ -133,6 +135,7 @@ void TCClasse::LoadComboboxClasse(QComboBox* Combobox, const QString& Annee, con
 void TCClasse::LoadComboboxClasse(QComboBox* Combobox, const QString& Annee, const QString& CodeNiveau, int IDSection,
                                   bool WithAllOption)
 {
+    ListeVide::Signaler(Combobox, ListeVide::Classes());
     TFilter f;
     f.Niveau(CodeNiveau);
     f.Section(IDSection);
@@ -142,6 +145,7 @@ void TCClasse::LoadComboboxClasse(QComboBox* Combobox, const QString& Annee, con
 void TCClasse::LoadComboboxClasseByEnseignant(QComboBox* Combobox, const QString& Annee, const QString& CodeNiveau,
                                               const QString& MatEnseignant, bool WithAllOption)
 {
+    ListeVide::Signaler(Combobox, ListeVide::ClassesEnseignees());
     TFilter f;
     f.Niveau(CodeNiveau);
     f.Add(QStringLiteral("`C`.`code` IN (SELECT `CM`.`classe` FROM ") + YearTable(Annee, QStringLiteral("classe_matiere")) +
@@ -153,6 +157,7 @@ void TCClasse::LoadComboboxClasseByEnseignant(QComboBox* Combobox, const QString
 void TCClasse::LoadComboboxClasseByProfTitutalire(QComboBox* Combobox, const QString& Annee, const QString& CodeNiveau,
                                                   const QString& MatProfTitulaire, bool WithAllOption)
 {
+    ListeVide::Signaler(Combobox, ListeVide::ClassesTitulaire());
     TFilter f;
     f.Niveau(CodeNiveau);
     f.Add(QStringLiteral("`C`.`prof_titulaire` = :matricule"));
@@ -163,6 +168,7 @@ void TCClasse::LoadComboboxClasseByProfTitutalire(QComboBox* Combobox, const QSt
 void TCClasse::LoadComboboxClasseByIdSalle(QComboBox* Combobox, const QString& Annee, const QString& CodeNiveau, int IdSalle,
                                            bool WithAllOption)
 {
+    ListeVide::Signaler(Combobox, ListeVide::Classes());
     TFilter f;
     f.Niveau(CodeNiveau);
     f.Add(QStringLiteral("`C`.`code` IN (SELECT DISTINCT `CL`.`code_classe` FROM ") +
@@ -174,6 +180,7 @@ void TCClasse::LoadComboboxClasseByIdSalle(QComboBox* Combobox, const QString& A
 void TCClasse::LoadComboboxClasseByListeOrdreNiveauIdSection(QComboBox* Combobox, const QString& Annee,
                                                              const QString& OrdreDesNiveau, int IDSection, bool WithAllOption)
 {
+    ListeVide::Signaler(Combobox, ListeVide::Classes());
     TFilter f;
     f.CodeInText = true;
     if (!IsBlankText(OrdreDesNiveau)) {

@@ -1,5 +1,6 @@
 #include "UniteCDepartement.h"
 
+#include "ListeVide.h"
 #include "TALVENFonctionsU.h"
 
 namespace {
@@ -26,6 +27,7 @@ TCDepartement* TCDepartement::FindByNom(const QString& Annee, const QString& Nom
 
 void TCDepartement::LoadCombobox(QComboBox* ComboBox, const QString& Annee, bool WithAllOption)
 {
+    ListeVide::Signaler(ComboBox, ListeVide::Departements());
     CheckLoadArgs(ComboBox, Annee);
     FreeCombobox(ComboBox);
     TEntityQuery q;

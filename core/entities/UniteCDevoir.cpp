@@ -1,5 +1,6 @@
 #include "UniteCDevoir.h"
 
+#include "ListeVide.h"
 #include "TALVENFonctionsU.h"
 
 namespace {
@@ -45,6 +46,7 @@ QString ParSequence(const QString& distinctColumns)
 void TCDevoir::LoadComboboxDevoir(QComboBox* Combobox, const QString& Annee, const QString& CodeClasse,
                                   const QString& CodeMatiere, const QString& Sequence)
 {
+    ListeVide::Signaler(Combobox, ListeVide::Evaluations());
     Check(Combobox, Annee, CodeClasse, &CodeMatiere, Sequence);
     FreeComboboxDevoir(Combobox);
     TEntityQuery q;
@@ -61,6 +63,7 @@ void TCDevoir::LoadComboboxDevoir(QComboBox* Combobox, const QString& Annee, con
 void TCDevoir::LoadComboboxDevoirByCLasseSequence(QComboBox* Combobox, const QString& Annee, const QString& CodeClasse,
                                                   const QString& Sequence)
 {
+    ListeVide::Signaler(Combobox, ListeVide::Evaluations());
     Check(Combobox, Annee, CodeClasse, nullptr, Sequence);
     FreeComboboxDevoir(Combobox);
     TEntityQuery q;

@@ -1,5 +1,6 @@
 #include "UniteCEnseignant.h"
 
+#include "ListeVide.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 
@@ -60,6 +61,7 @@ TCEnseignant* TCEnseignant::findByMatricule(const QString& Matricule, const QStr
 
 void TCEnseignant::LoadComboBox(QComboBox* ComboBox, bool WithAllOption, const QString& Annee)
 {
+    ListeVide::Signaler(ComboBox, ListeVide::Enseignants());
     if (!ComboBox) throw Exception(MSG_COMPOSANT_NULL);
     TClientDataSet* d = TQDataModule->ClientDataSetDonnees1;
     TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, d,

@@ -1,5 +1,6 @@
 #include "UniteCExamen.h"
 
+#include "ListeVide.h"
 #include "TALVENFonctionsU.h"
 
 namespace {
@@ -34,6 +35,7 @@ TCExamen* TCExamen::FindByID(int Id, const QString& Annee)
 
 void TCExamen::LoadComboboxExamen(QComboBox* Combobox, const QString& Annee)
 {
+    ListeVide::Signaler(Combobox, ListeVide::Examens());
     CheckLoadArgs(Combobox, Annee);
     FreeComboboxObjects(Combobox);
     TEntityQuery q;

@@ -1,5 +1,6 @@
 #include "UniteCFonctionPersonnel.h"
 
+#include "ListeVide.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 
@@ -30,6 +31,7 @@ TCFonctionPersonnel* Find(const QString& statement, const QString& name, const Q
 void TCFonctionPersonnel::LoadComboboxFonctionPersonnel(QComboBox* Combobox, bool WithAllOption, bool WithEmptyOption,
                                                         const QString& Annee)
 {
+    ListeVide::Signaler(Combobox, ListeVide::Fonctions());
     if (!Combobox) throw Exception(MSG_COMPOSANT_NULL);
     TClientDataSet* d = TQDataModule->ClientDataSetDonnees1;
     TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, d, Select(Annee) + QStringLiteral(" ORDER BY F.nom ASC, F.code ASC"));

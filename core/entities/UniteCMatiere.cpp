@@ -1,5 +1,6 @@
 #include "UniteCMatiere.h"
 
+#include "ListeVide.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 
@@ -58,6 +59,7 @@ void LoadBySequence(QComboBox* Combobox, const QString& Annee, const QString& Co
 
 void TCMatiere::LoadComboboxMatiere(QComboBox* Combobox, const QString& Annee)
 {
+    ListeVide::Signaler(Combobox, ListeVide::Matieres());
     CheckLoadArgs(Combobox, Annee);
     Load(Combobox,
          {QStringLiteral("SELECT `M`.`code`, `M`.`lib` FROM ") + T(Annee, "matiere") + QStringLiteral(" `M`"),
@@ -68,6 +70,7 @@ void TCMatiere::LoadComboboxMatiere(QComboBox* Combobox, const QString& Annee)
 void TCMatiere::LoadComboboxMatiereByClasse(QComboBox* Combobox, const QString& Annee, const QString& CodeClasse,
                                             const QString& MatEnseignant)
 {
+    ListeVide::Signaler(Combobox, ListeVide::MatieresDeLaClasse());
     CheckLoadArgs(Combobox, Annee);
     CheckClasse(CodeClasse);
     QStringList sql = {QStringLiteral("SELECT `M`.`code`, `M`.`lib` FROM ") + T(Annee, "matiere") + QStringLiteral(" `M`"),
@@ -85,6 +88,7 @@ void TCMatiere::LoadComboboxMatiereByClasse(QComboBox* Combobox, const QString& 
 void TCMatiere::LoadComboboxMatiereByClasseAndSequence(QComboBox* Combobox, const QString& Annee, const QString& CodeClasse,
                                                        const QString& Sequence)
 {
+    ListeVide::Signaler(Combobox, ListeVide::MatieresEvaluees());
     LoadBySequence(Combobox, Annee, CodeClasse, Sequence, nullptr);
 }
 
@@ -92,12 +96,14 @@ void TCMatiere::LoadComboboxMatiereByClasseAndEnseignantAndSequence(QComboBox* C
                                                                     const QString& CodeClasse, const QString& MatEnseignant,
                                                                     const QString& Sequence)
 {
+    ListeVide::Signaler(Combobox, ListeVide::MatieresEvaluees());
     LoadBySequence(Combobox, Annee, CodeClasse, Sequence, &MatEnseignant);
 }
 
 void TCMatiere::LoadComboboxMatiereByClasseAndExamSession(QComboBox* Combobox, const QString& Annee, const QString& CodeClasse,
                                                           int IdExamSession)
 {
+    ListeVide::Signaler(Combobox, ListeVide::MatieresDeLaClasse());
     CheckLoadArgs(Combobox, Annee);
     CheckClasse(CodeClasse);
     if (IdExamSession == -1) throw Exception(QStringLiteral("Vous devez passer la session de l'examen."));

@@ -1,5 +1,6 @@
 #include "UniteCNiveau.h"
 
+#include "ListeVide.h"
 #include "TALVENFonctionsU.h"
 
 namespace {
@@ -127,6 +128,7 @@ int TCNiveau::CountByChamp(const QString& NomChamp, const QString& ValeurChamp, 
 
 void TCNiveau::LoadComboboxNiveau(QComboBox* Combobox, const QString& Annee, int IdSection, bool WithAllOption)
 {
+    ListeVide::Signaler(Combobox, ListeVide::Niveaux());
     CheckLoadArgs(Combobox, Annee);
     FreeComboboxNiveau(Combobox);
     if (WithAllOption) AddItemObject(Combobox, QStringLiteral("Tous les niveaux"), new TCNiveau(QString(), QStringLiteral("Tous les niveaux"), 0));
@@ -144,6 +146,7 @@ void TCNiveau::LoadComboboxNiveau(QComboBox* Combobox, const QString& Annee, int
 
 void TCNiveau::LoadComboNiveauBySection(QComboBox* Combobox, const QString& Annee, int IdSection)
 {
+    ListeVide::Signaler(Combobox, ListeVide::Niveaux());
     CheckLoadArgs(Combobox, Annee, MSG_INDIQUER_ANNEE);
     if (IdSection < 1) throw Exception(QStringLiteral("Vous devez indiquer l'identifiant de la section."));
     FreeComboboxNiveau(Combobox);

@@ -1,9 +1,11 @@
 #include "UniteCSalle.h"
 
+#include "ListeVide.h"
 #include "TALVENFonctionsU.h"
 
 void TCSalle::LoadComboboxSalle(QComboBox* Combobox, const QString& Annee, bool WithAllOption)
 {
+    ListeVide::Signaler(Combobox, ListeVide::Salles());
     CheckLoadArgs(Combobox, Annee);
     FreeComboboxObjects(Combobox);
     if (WithAllOption) {

@@ -1,5 +1,6 @@
 #include "UniteCSection.h"
 
+#include "ListeVide.h"
 #include "TALVENFonctionsU.h"
 
 namespace {
@@ -42,6 +43,7 @@ TCSection::TCSection(const TCSection* Section)
 
 void TCSection::LoadCombobox(QComboBox* Combobox, const QString& Annee, bool WithAllOption)
 {
+    ListeVide::Signaler(Combobox, ListeVide::Sections());
     // This loader's message has always been without the full stop.
     CheckLoadArgs(Combobox, Annee, MSG_INDIQUER_ANNEE, QStringLiteral("Impossible de charger un composant null"));
     FreeCombobox(Combobox);

@@ -1,5 +1,6 @@
 #include "UniteCSerie.h"
 
+#include "ListeVide.h"
 #include "TALVENFonctionsU.h"
 
 namespace {
@@ -43,12 +44,14 @@ void CheckNum(int NumSerie, const QString& Annee)
 
 void TCSerie::LoadComboboxSerie(QComboBox* Combobox, const QString& Annee)
 {
+    ListeVide::Signaler(Combobox, ListeVide::Series());
     CheckLoadArgs(Combobox, Annee);
     Load(Combobox, {SelectFrom(Annee) + QStringLiteral(" ORDER BY `S`.`num` ASC")}, {});
 }
 
 void TCSerie::LoadComboboxSerie(QComboBox* Combobox, const QString& Annee, const QString& CodeNiveau)
 {
+    ListeVide::Signaler(Combobox, ListeVide::Series());
     CheckLoadArgs(Combobox, Annee);
     Load(Combobox,
          ByExam(Annee) << QStringLiteral("INNER JOIN ") + YearTable(Annee, QStringLiteral("niveau")) +
@@ -59,6 +62,7 @@ void TCSerie::LoadComboboxSerie(QComboBox* Combobox, const QString& Annee, const
 
 void TCSerie::LoadComboboxSerie(QComboBox* Combobox, const QString& Annee, int ID_Examen)
 {
+    ListeVide::Signaler(Combobox, ListeVide::Series());
     CheckLoadArgs(Combobox, Annee);
     Load(Combobox, ByExam(Annee) << QStringLiteral("WHERE `E`.`num` = :num_examen ORDER BY `S`.`nom` ASC"),
          {{QStringLiteral("num_examen"), ID_Examen}});
@@ -66,6 +70,7 @@ void TCSerie::LoadComboboxSerie(QComboBox* Combobox, const QString& Annee, int I
 
 void TCSerie::LoadComboboxSerie(QComboBox* Combobox, const QString& Annee, bool WithNoOption)
 {
+    ListeVide::Signaler(Combobox, ListeVide::Series());
     CheckLoadArgs(Combobox, Annee);
     Load(Combobox, {SelectFrom(Annee), QStringLiteral("ORDER BY `S`.`nom` ASC")}, {}, WithNoOption);
 }

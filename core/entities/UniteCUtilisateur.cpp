@@ -1,5 +1,6 @@
 #include "UniteCUtilisateur.h"
 
+#include "ListeVide.h"
 #include "TALVENFonctionsU.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@ QString Table(const QString& annee)
 
 void TCUtilisateur::LoadCombobox(QComboBox* ComboBox, const QString& Annee, bool OnlyActif, bool WithAllOption)
 {
+    ListeVide::Signaler(ComboBox, ListeVide::Utilisateurs());
     if (!ComboBox) throw Exception(MSG_COMPOSANT_NULL);
     FreeCombobox(ComboBox);
     QStringList sql = {QStringLiteral("SELECT login, pass, etat, nom, is_enseignant FROM ") + Table(Annee)};

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "GridList.h"
+#include "ListeVide.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
@@ -103,6 +104,10 @@ void TConsultAbsElv::Preparer()
     pret_ = false;
     Trich = QStringLiteral("dat");
     Trisens = QStringLiteral("ASC");
+    ListeVide::Signaler(ComboBoxClasse, ListeVide::Classes());
+    ListeVide::Attendre(ComboBoxClasse, ComboBoxNiveau);
+    ListeVide::Attendre(DBGrid1, ComboBoxClasse);
+    ListeVide::Signaler(DBGrid1, ListeVide::Absences());
     MenuOuverture::Niveaux(ComboBoxNiveau);
     FillComboboxSequences(ComboBoxSequence);
     CocherCritere(RadioGroup1Items, 0);
@@ -158,6 +163,7 @@ void TConsultAbsElv::ComboBoxNiveauChange()
 
 void TConsultAbsElv::RafraichirListe()
 {
+    ListeVide::Signaler(DBGrid1, ListeVide::Recherche(ListeVide::Absences(), EditRecherche->text()));
     if (ComboBoxNiveau->currentIndex() < 0 || CodeClasse().isEmpty() || ComboBoxSequence->currentIndex() < 0) return;
     TFiltreAbsences f;
     f.CodeClasse = CodeClasse();

@@ -4,7 +4,9 @@
 #include "DonneesSanctions.h"
 #include "EcritureEnTransaction.h"
 #include "Exceptions.h"
+#include "CheminsMenu.h"
 #include "GridList.h"
+#include "ListeVide.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
 #include "QuestionFermeture.h"
@@ -25,6 +27,25 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+namespace {
+// What the list of a type of sanction lacks, and the menu item that records that type.
+ListeVide::TContenu SanctionsDuType(const QString& type)
+{
+    if (type == SanctionConseil)
+        return ListeVide::Contenu(QStringLiteral("Aucun élève traduit au conseil de discipline : enregistrez-les"), CheminMenuTraductionAuCD,
+                                  QStringLiteral("une sanction"));
+    if (type == SanctionExclusion)
+        return ListeVide::Contenu(QStringLiteral("Aucune exclusion définitive : enregistrez-les"), CheminMenuExclusionDefinitive,
+                                  QStringLiteral("une sanction"));
+    if (type == SanctionRetard)
+        return ListeVide::Contenu(QStringLiteral("Aucun retard : enregistrez-les"), CheminMenuConsignesEtRetards, QStringLiteral("une sanction"));
+    if (type == SanctionConsigne)
+        return ListeVide::Contenu(QStringLiteral("Aucune consigne : enregistrez-les"), CheminMenuConsignesEtRetards,
+                                  QStringLiteral("une sanction"));
+    return {QStringLiteral("Choisissez un type de sanction."), QString()};
+}
+} // namespace
 
 const QStringList TConsultSanc::GridFields{QStringLiteral("mat"), QStringLiteral("nom"), QStringLiteral("pnom"),
                                            QStringLiteral("nbjours")};
@@ -113,6 +134,8 @@ void TConsultSanc::Preparer()
     FillComboboxSequences(ComboBoxSequence);
     ComboBoxSequence->setCurrentIndex(0);
     ComboBoxTypeSaction->setCurrentIndex(-1);
+    // The list shows the sanctions of the students of a class: it waits for the class.
+    ListeVide::Attendre(DBGrid1, ComboBoxClasse);
     CocherCritere(RadioGroup1Items, 0);
     Edit1->clear();
     droitModification_ = MenuOuverture::ActionPermise(QStringLiteral("DISC_MODIFICATION_ELEVE"));
@@ -154,6 +177,7 @@ void TConsultSanc::Edit1Change()
 void TConsultSanc::RafraichirListe()
 {
     const QString classe = CodeClasse();
+    ListeVide::Signaler(DBGrid1, ListeVide::Recherche(SanctionsDuType(ComboBoxTypeSaction->currentText()), Edit1->text()));
     if (classe.isEmpty() || ComboBoxSequence->currentIndex() < 0 || ComboBoxTypeSaction->currentIndex() < 0) {
         ClientDataSet1->Close();
         DBGrid1->setRowCount(0);

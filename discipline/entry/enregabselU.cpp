@@ -1,11 +1,13 @@
 #include "enregabselU.h"
 
+#include "CheminsMenu.h"
 #include "Dialogs.h"
 #include "DonneesAbsences.h"
 #include "EcritureEnTransaction.h"
 #include "Exceptions.h"
 #include "GrilleHeures.h"
 #include "GridList.h"
+#include "ListeVide.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
 #include "TALVENFonctionsU.h"
@@ -88,6 +90,14 @@ void TAbscEleve::PreparerNouvellesAbsences(int app)
     pret_ = false;
     Save = true;
     App = app;
+    // The classes are those of the chosen level, the grid the students of the chosen class not
+    // yet absent in the sequence.
+    ListeVide::Signaler(ComboBoxClasse, ListeVide::Classes());
+    ListeVide::Attendre(ComboBoxClasse, ComboBoxNiveau);
+    ListeVide::Attendre(SG1, ComboBoxClasse);
+    ListeVide::Signaler(SG1, ListeVide::Contenu(QStringLiteral("Aucun élève à saisir : les absences déjà enregistrées se modifient dans ") +
+                                                    CheminMenuConsultationAbsences + QStringLiteral(" ; les élèves s'inscrivent"),
+                                                CheminMenuNouvelEleve, QStringLiteral("un élève")));
     MenuOuverture::Niveaux(ComboBoxNiveau);
     if (auto* n = ItemObjectAs<TCNiveau>(ComboBoxNiveau, ComboBoxNiveau->currentIndex()))
         MenuOuverture::ClassesDuNiveau(ComboBoxClasse, n->GetCode());

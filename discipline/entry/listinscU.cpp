@@ -5,6 +5,7 @@
 #include "DonneesElevesInscrits.h"
 #include "Exceptions.h"
 #include "GridList.h"
+#include "ListeVide.h"
 #include "LoginState.h"
 #include "ObjectLists.h"
 #include "TALVENFonctionsU.h"
@@ -218,6 +219,7 @@ void TListInsc::RafraichirListe()
     f.EnRegle = (Appel == 5 || Appel == 8) && CheckBoxEleveEnRegle->isChecked();
     f.Trich = Trich;
     f.Trisens = Trisens;
+    ListeVide::Signaler(DBGrid1, ListeVide::Recherche(ListeVide::Eleves(), f.Recherche));
     const std::unique_ptr<TClientDataSet> lignes = LireElevesInscrits(f);
     ClientDataSet1->SetData(lignes->FieldNames(), lignes->Rows());
     AfficherLignes(DBGrid1, ClientDataSet1, GridFields);

@@ -1,6 +1,7 @@
 #include "ChoixDevoirAnnulation.h"
 
 #include "GridList.h"
+#include "ListeVide.h"
 #include "LoginState.h"
 #include "ObjectLists.h"
 #include "TALVENFonctionsU.h"
@@ -60,6 +61,9 @@ void TFormChoixDevoirAnnulation::RemplirListes(bool ParEnseignant, int IndexClas
     const TLoginState& s = Session();
     parEnseignant_ = ParEnseignant;
     chargement_ = true;
+    ListeVide::Signaler(ComboBoxMatiere, ListeVide::MatieresEvaluees());
+    ListeVide::Attendre(ComboBoxMatiere, ComboBoxClasse);
+    ListeVide::Attendre(ComboBoxDevoir, ComboBoxMatiere);
     TCClasse::FreeComboboxClasse(ComboBoxClasse);
     if (ParEnseignant) TCClasse::LoadComboboxClasseByEnseignant(ComboBoxClasse, s.Annee, QString(), s.Login, false);
     else TCClasse::LoadComboboxClasse(ComboBoxClasse, s.Annee, QString(), false);

@@ -4,6 +4,7 @@
 #include "EcritureEnTransaction.h"
 #include "Exceptions.h"
 #include "GridList.h"
+#include "ListeVide.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
@@ -126,6 +127,10 @@ void TEleveSequence::Preparer()
     pret_ = false;
     Trisens = QStringLiteral("asc");
     Trich = QStringLiteral("nom");
+    // The students and the assignments are those of the chosen class.
+    ListeVide::Attendre(DBGrid1, ComboBoxClasse);
+    ListeVide::Attendre(ComboBoxEvaluation, ComboBoxClasse);
+    ListeVide::Signaler(ComboBoxEvaluation, ListeVide::Evaluations());
     TCClasse::FreeComboboxClasse(ComboBoxClasse);
     TCClasse::LoadComboboxClasse(ComboBoxClasse, s.Annee, QString(), false);
     ComboBoxClasse->setCurrentIndex(ComboBoxClasse->count() > 0 ? 0 : -1);
@@ -169,6 +174,7 @@ void TEleveSequence::Rafraichirtab()
     f.Recherche = Edit1->text();
     f.Trich = Trich;
     f.Trisens = Trisens;
+    ListeVide::Signaler(DBGrid1, ListeVide::Recherche(ListeVide::Eleves(), f.Recherche));
     eleves_ = LireElevesClasse(f);
     const QSignalBlocker bloque(DBGrid1);
     DBGrid1->clearContents();

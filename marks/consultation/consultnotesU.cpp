@@ -1,11 +1,13 @@
 #include "consultnotesU.h"
 
 #include "AjustementProportions.h"
+#include "CheminsMenu.h"
 #include "CorrigeProportionU.h"
 #include "Dialogs.h"
 #include "EcritureEnTransaction.h"
 #include "Exceptions.h"
 #include "GridList.h"
+#include "ListeVide.h"
 #include "LoginState.h"
 #include "MoyenneImprimee.h"
 #include "MenuRegistry.h"
@@ -152,6 +154,18 @@ void TConsultNotes::Preparer(bool BoutonNotes)
     chargement_ = true;
     Trich = QStringLiteral("nom");
     Trisens1 = QStringLiteral("asc");
+    // The sequences and subjects are those of the chosen class, the assignments those of the chosen
+    // subject, the marks those of the chosen assignment.
+    ListeVide::Attendre(ComboBoxSequence, ComboBoxClasse);
+    ListeVide::Signaler(ComboBoxSequence,
+                        ListeVide::Contenu(QStringLiteral("Aucune séquence n'a d'évaluation pour cette classe : créez-en"),
+                                           CheminMenuEvaluations, QStringLiteral("une séquence")));
+    ListeVide::Signaler(ComboBoxMatiere, ListeVide::MatieresDeLaClasse());
+    ListeVide::Attendre(ComboBoxMatiere, ComboBoxClasse);
+    ListeVide::Signaler(ComboBoxDevoir, ListeVide::Evaluations());
+    ListeVide::Attendre(ComboBoxDevoir, ComboBoxMatiere);
+    ListeVide::Attendre(DBGrid1, ComboBoxDevoir);
+    ListeVide::Signaler(DBGrid1, ListeVide::Notes());
     TCClasse::FreeComboboxClasse(ComboBoxClasse);
     if (s.IsEnseignant) TCClasse::LoadComboboxClasseByEnseignant(ComboBoxClasse, s.Annee, QString(), s.Login, false);
     else TCClasse::LoadComboboxClasse(ComboBoxClasse, s.Annee, QString(), false);
@@ -277,6 +291,7 @@ void TConsultNotes::Refraichgrid1()
 {
     const TDevoirConsulte c = Choix();
     if (c.Classe.isEmpty() || c.Sequence.isEmpty() || c.Matiere.isEmpty() || !c.Devoir) return;
+    ListeVide::Signaler(DBGrid1, ListeVide::Recherche(ListeVide::Notes(), Edit1->text()));
     lignes_ = LireNotesDevoir(c, Filtre());
     chargement_ = true;
     DBGrid1->clearContents();

@@ -1,9 +1,11 @@
 #include "JournalNotes.h"
 
+#include "CheminsMenu.h"
 #include "Dialogs.h"
 #include "DonneesJournalNotes.h"
 #include "Exceptions.h"
 #include "GridList.h"
+#include "ListeVide.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
@@ -109,6 +111,22 @@ void TFormJournalNotes::Preparer()
     Trich = QStringLiteral("nom");
     Trisens = QStringLiteral("ASC");
     chargement_ = true;
+    // The subjects and students are those of the chosen class, the sequences those of the chosen
+    // subject, the assignments those of the chosen sequence, the changes those of the chosen
+    // student's mark.
+    ListeVide::Signaler(ComboBoxMatiere, ListeVide::MatieresDeLaClasse());
+    ListeVide::Attendre(ComboBoxMatiere, ComboBoxClasse);
+    ListeVide::Attendre(ComboBoxSequence, ComboBoxMatiere);
+    ListeVide::Signaler(ComboBoxSequence,
+                        ListeVide::Contenu(QStringLiteral("Aucune séquence n'a d'évaluation pour cette matière : créez-en"),
+                                           CheminMenuEvaluations, QStringLiteral("une séquence")));
+    ListeVide::Attendre(ComboBoxDevoir, ComboBoxSequence);
+    ListeVide::Attendre(DBGrid1, ComboBoxClasse);
+    ListeVide::Signaler(DBGrid1, ListeVide::Eleves());
+    ListeVide::Attendre(DBGridJournalNotes, DBGrid1);
+    ListeVide::Signaler(DBGridJournalNotes,
+                        ListeVide::Contenu(QStringLiteral("Aucune modification de cette note : les notes enregistrées se modifient"),
+                                           CheminMenuConsultationNotes, QStringLiteral("une modification")));
     TCClasse::FreeComboboxClasse(ComboBoxClasse);
     TCClasse::LoadComboboxClasse(ComboBoxClasse, Session().Annee, QString(), false);
     ComboBoxClasse->setCurrentIndex(ComboBoxClasse->count() > 0 ? 0 : -1);
@@ -166,6 +184,7 @@ void TFormJournalNotes::RefreshDBGridEleve()
 {
     const QString classe = Code(ComboBoxClasse);
     if (classe.isEmpty()) return;
+    ListeVide::Signaler(DBGrid1, ListeVide::Recherche(ListeVide::Eleves(), EditEleve->text()));
     const QList<TEleveJournalNotes> eleves =
         ElevesJournalNotes({classe, EditEleve->text(), RadioMatricule->isChecked(), Trich, Trisens});
     chargement_ = true;

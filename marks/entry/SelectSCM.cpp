@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "DonneesSaisieNotes.h"
 #include "Exceptions.h"
+#include "ListeVide.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
@@ -99,6 +100,10 @@ void TFormSelectSCM::Preparer()
     chargement_ = true;
     Appel = 0;
     SensTri = QStringLiteral("ASC");
+    // The subjects are those of the chosen class, the assignments those of the chosen subject.
+    ListeVide::Attendre(DBGrid3, ComboBoxClasse);
+    ListeVide::Signaler(DBGrid3, ListeVide::MatieresDeLaClasse());
+    ListeVide::Attendre(ComboBoxDevoir, DBGrid3);
     FillComboboxSessions(ComboBoxSequence, 0);
     TCClasse::FreeComboboxClasse(ComboBoxClasse);
     if (s.IsEnseignant) TCClasse::LoadComboboxClasseByEnseignant(ComboBoxClasse, s.Annee, QString(), s.Login, false);

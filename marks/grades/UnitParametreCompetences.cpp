@@ -3,6 +3,7 @@
 #include "AnneeModifiable.h"
 #include "Dialogs.h"
 #include "EcritureEnTransaction.h"
+#include "ListeVide.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
@@ -84,6 +85,9 @@ TSelecteurClassePeriode::~TSelecteurClassePeriode()
 void TSelecteurClassePeriode::Preparer()
 {
     chargement_ = true;
+    ListeVide::Signaler(ComboBoxNiveau, ListeVide::Niveaux());
+    ListeVide::Attendre(ComboBoxNiveau, ComboBoxSection);
+    ListeVide::Attendre(ComboBoxClasse, ComboBoxNiveau);
     TCSection::FreeCombobox(ComboBoxSection);
     TCSection::LoadCombobox(ComboBoxSection, Session().Annee, false);
     ComboBoxSection->setCurrentIndex(ComboBoxSection->count() > 0 ? 0 : -1);

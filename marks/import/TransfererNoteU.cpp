@@ -5,6 +5,7 @@
 #include "DonneesReconductionNotes.h"
 #include "EcritureEnTransaction.h"
 #include "GridList.h"
+#include "ListeVide.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "TALVENFonctionsU.h"
@@ -89,6 +90,14 @@ TTransfererNote::~TTransfererNote()
 void TTransfererNote::Preparer()
 {
     chargement_ = true;
+    // The subjects are those of the chosen class, the assignments those of the chosen subject.
+    for (QComboBox* m : {ComboBoxMatiere1, ComboBoxMatiere2}) {
+        ListeVide::Signaler(m, ListeVide::MatieresDeLaClasse());
+        ListeVide::Attendre(m, ComboBoxClasse);
+    }
+    ListeVide::Attendre(ComboBoxDevoir1, ComboBoxMatiere1);
+    ListeVide::Attendre(ComboBoxDevoir2, ComboBoxMatiere2);
+    for (QComboBox* d : {ComboBoxDevoir1, ComboBoxDevoir2}) ListeVide::Signaler(d, ListeVide::Evaluations());
     TCSection::LoadCombobox(ComboBoxSection, Session().Annee, false);
     ComboBoxSection->setCurrentIndex(-1);
     ComboBoxSequence1->setCurrentIndex(0);

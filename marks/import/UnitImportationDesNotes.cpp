@@ -1,11 +1,13 @@
 #include "UnitImportationDesNotes.h"
 
 #include "AnneeModifiable.h"
+#include "CheminsMenu.h"
 #include "CorrigeProportionU.h"
 #include "Dialogs.h"
 #include "DonneesImportationNotes.h"
 #include "EcritureEnTransaction.h"
 #include "GridList.h"
+#include "ListeVide.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "QuestionFermeture.h"
@@ -133,11 +135,21 @@ TFormImportationDesNotes::~TFormImportationDesNotes()
 bool TFormImportationDesNotes::Preparer()
 {
     chargement_ = true;
+    // Each list is filled from the choice made in the list above it.
+    ListeVide::Signaler(ComboBoxNiveau, ListeVide::Niveaux());
+    ListeVide::Attendre(ComboBoxNiveau, ComboBoxSection);
+    ListeVide::Signaler(ComboBoxClasse, ListeVide::Classes());
+    ListeVide::Attendre(ComboBoxClasse, ComboBoxNiveau);
+    ListeVide::Signaler(ComboBoxMatiere, ListeVide::MatieresEvaluees());
+    ListeVide::Attendre(ComboBoxMatiere, ComboBoxClasse);
+    ListeVide::Signaler(ComboBoxDevoir, ListeVide::Evaluations());
+    ListeVide::Attendre(ComboBoxDevoir, ComboBoxMatiere);
     FillComboboxSessions(ComboBoxSequence, 1);
     TCSection::LoadCombobox(ComboBoxSection, Session().Annee, false);
     chargement_ = false;
     if (ComboBoxSection->count() == 0) {
-        MessageDlg(QStringLiteral("Aucune section enregistrée."), TMsgDlgType::mtError, mbOK);
+        MessageDlg(QStringLiteral("Aucune section enregistrée.\r\nCréez-en dans ") + CheminMenuSections + QLatin1Char('.'),
+                   TMsgDlgType::mtError, mbOK);
         return false;
     }
     ComboBoxSection->setCurrentIndex(0);

@@ -3,6 +3,7 @@
 #include "ControleSaisie.h"
 #include "Dialogs.h"
 #include "EcritureEnTransaction.h"
+#include "ListeVide.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
@@ -110,6 +111,11 @@ void TFormConfigEvaluationBySubject::Preparer()
 {
     MenuOuverture::Legende(this, QStringLiteral(" - Configuration des évaluations par matière"));
     chargement_ = true;
+    ListeVide::Signaler(ComboBoxNiveau, ListeVide::Niveaux());
+    ListeVide::Attendre(ComboBoxNiveau, ComboBoxSection);
+    ListeVide::Signaler(ComboBoxClasse, ListeVide::Classes());
+    ListeVide::Attendre(ComboBoxClasse, ComboBoxNiveau);
+    ListeVide::Attendre(ComboBoxMatiere, ComboBoxClasse);
     ComboBoxSequence->setCurrentIndex(0);
     TCSection::FreeCombobox(ComboBoxSection);
     MenuOuverture::Sections(ComboBoxSection);

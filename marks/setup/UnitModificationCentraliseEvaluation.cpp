@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "DonneesEvaluations.h"
 #include "EcritureEnTransaction.h"
+#include "ListeVide.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "QuestionFermeture.h"
@@ -80,6 +81,7 @@ void TFormModificationCentraliseEvaluation::Ouvrir(QWidget* owner)
 void TFormModificationCentraliseEvaluation::LoadCOmboboxEvaluation()
 {
     const QSignalBlocker b(ComboBoxEvaluation);
+    ListeVide::Signaler(ComboBoxEvaluation, ListeVide::Evaluations());
     ComboBoxEvaluation->clear();
     ComboBoxEvaluation->addItems(IntitulesEvaluations(Perimetre->Classes(), ComboBoxSequence->currentText()));
     ComboBoxEvaluation->setCurrentIndex(ComboBoxEvaluation->count() > 0 ? 0 : -1);

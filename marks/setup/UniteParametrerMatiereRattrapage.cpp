@@ -1,8 +1,10 @@
 #include "UniteParametrerMatiereRattrapage.h"
 
+#include "CheminsMenu.h"
 #include "Dialogs.h"
 #include "DonneesRattrapage.h"
 #include "EcritureEnTransaction.h"
+#include "ListeVide.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
@@ -79,6 +81,14 @@ TFormParametrerMatiereRattrapage::~TFormParametrerMatiereRattrapage()
 void TFormParametrerMatiereRattrapage::Preparer()
 {
     MenuOuverture::Legende(this, QStringLiteral(" - Paramètres des matières du rattrapage"));
+    // The classes are those of the chosen level, the subjects those of the chosen class not yet in
+    // the make-up session.
+    ListeVide::Signaler(ComboBoxClasse, ListeVide::Classes());
+    ListeVide::Attendre(ComboBoxClasse, ComboBoxNiveau);
+    ListeVide::Attendre(ComboBoxMatiere, ComboBoxClasse);
+    ListeVide::Signaler(ComboBoxMatiere,
+                        ListeVide::Contenu(QStringLiteral("Aucune matière de la classe hors du rattrapage : les matières de chaque classe se donnent"),
+                                           CheminMenuMatieresParClasse, QStringLiteral("une matière")));
     {
         const QSignalBlocker b(ComboBoxNiveau);
         TCNiveau::FreeComboboxNiveau(ComboBoxNiveau);

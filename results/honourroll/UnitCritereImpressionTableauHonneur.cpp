@@ -1,8 +1,10 @@
 #include "UnitCritereImpressionTableauHonneur.h"
 
+#include "CheminsMenu.h"
 #include "Dialogs.h"
 #include "DonneesTableauHonneur.h"
 #include "GridList.h"
+#include "ListeVide.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
@@ -139,6 +141,12 @@ TFormCritereImpressionTableauHonneur::~TFormCritereImpressionTableauHonneur()
 void TFormCritereImpressionTableauHonneur::Preparer()
 {
     pret_ = false;
+    // The candidates are the students of the chosen level whose average of the period reaches the
+    // minimum: averages the computation has stored.
+    ListeVide::Attendre(CheckListBoxEleves, ComboBoxNiveau);
+    ListeVide::Signaler(CheckListBoxEleves,
+                        ListeVide::Contenu(QStringLiteral("Aucun élève n'atteint cette moyenne dans ce niveau pour cette période : les moyennes se calculent"),
+                                           CheminMenuMoyennes, QStringLiteral("un élève")));
     cascade_->Remplir();
     CocherCritere(RadioGroupTypeTableauHonneurItems, 0);
     RadioGroupTypeTableauHonneurClick();

@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "DonneesEtatSaisie.h"
 #include "GridList.h"
+#include "ListeVide.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
@@ -82,6 +83,9 @@ TFormParamEtatSaisieNote::~TFormParamEtatSaisieNote()
 void TFormParamEtatSaisieNote::Preparer(bool Resume)
 {
     pret_ = false;
+    ListeVide::Signaler(ComboBoxNiveau, ListeVide::Niveaux());
+    ListeVide::Attendre(ComboBoxNiveau, ComboBoxSection);
+    ListeVide::Attendre(ComboBoxClasse, ComboBoxNiveau);
     TCSection::LoadCombobox(ComboBoxSection, Session().Annee, false);
     ComboBoxSection->setCurrentIndex(ComboBoxSection->count() > 0 ? 0 : -1);
     ComboBoxSectionChange();

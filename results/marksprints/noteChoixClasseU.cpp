@@ -4,6 +4,7 @@
 #include "DonneesNotesClasse.h"
 #include "EnteteDepuisConfiguration.h"
 #include "GridList.h"
+#include "ListeVide.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
@@ -140,6 +141,7 @@ void TNoteChoixClasse::Preparer()
     LoadComboboxCritere1();
     FillComboboxSessions(ComboBoxSequence, 1);
     MenuOuverture::ClassesEnseignant(ComboBoxClasse, -1);
+    ListeVide::Attendre(ComboBoxMatiere, ComboBoxClasse);
     TCMatiere::FreeComboboxMatiere(ComboBoxMatiere);
     MenuOuverture::Legende(this, QStringLiteral(" - Sélectionner la séquence, la classe et la matière."));
     pret_ = true;

@@ -3,6 +3,7 @@
 #include "DonneesSelection.h"
 #include "Dialogs.h"
 #include "GridList.h"
+#include "ListeVide.h"
 #include "LoginState.h"
 #include "ObjectLists.h"
 #include "TQDataModuleU.h"
@@ -189,6 +190,7 @@ void TSelectCls::Rafraichirtab()
 {
     QString niveau;
     if (auto* n = ItemObjectAs<TCNiveau>(ComboBoxNiveau, ComboBoxNiveau->currentIndex())) niveau = n->GetCode();
+    ListeVide::Signaler(dbgrid1, ListeVide::Recherche(ListeVide::Classes(), Edit1->isHidden() ? QString() : Edit1->text()));
     ClientDataSet1 = LireClassesSelection(TCritereClasse(ItemIndex()), Edit1->text(), niveau, Trich, Trisens);
     AfficherLignes(dbgrid1, ClientDataSet1.get(), GridFields);
 }

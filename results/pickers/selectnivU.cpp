@@ -3,6 +3,7 @@
 #include "DonneesSelection.h"
 #include "Dialogs.h"
 #include "GridList.h"
+#include "ListeVide.h"
 #include "TQDataModuleU.h"
 
 #include <QCheckBox>
@@ -127,6 +128,7 @@ void TSelectNiv::Ouvrir(QWidget* owner, quint8 mode)
 
 void TSelectNiv::Rafraichirtab()
 {
+    ListeVide::Signaler(dbgrid1, ListeVide::Niveaux());
     ClientDataSet1 = LireNiveauxSelection();
     AfficherLignes(dbgrid1, ClientDataSet1.get(), GridFields);
 }

@@ -4,6 +4,7 @@
 #include "EnteteDepuisConfiguration.h"
 #include "DonneesStatistiques.h"
 #include "GridList.h"
+#include "ListeVide.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
@@ -80,6 +81,7 @@ void TFormSelectSession::Preparer()
 {
     pret_ = false;
     Appel = 0;
+    ListeVide::Attendre(ComboBoxSession, ComboBoxTypeSession, QStringLiteral("Choisissez d'abord le type de session."));
     // "Toutes les sections" first (its section id is not a real one), then the sections of the year.
     TCSection::LoadCombobox(SectionComboBox, Session().Annee, true);
     SectionComboBox->setCurrentIndex(0);

@@ -1,6 +1,7 @@
 #include "AttributionDroitsU.h"
 
 #include "AnneeModifiable.h"
+#include "CheminsMenu.h"
 #include "Database.h"
 #include "Dialogs.h"
 #include "DonneesDroits.h"
@@ -214,7 +215,7 @@ bool TAttributionDroitsForm::Preparer()
         return false;
     }
     if (ComboBoxUtilisateur->count() == 0) {
-        ShowMessage(QStringLiteral("Aucun utilisateur n'est enregistré."));
+        ShowMessage(QStringLiteral("Aucun utilisateur n'est enregistré.\r\nCréez-en dans ") + CheminMenuUtilisateurs + QLatin1Char('.'));
         TCUtilisateur::FreeCombobox(ComboBoxUtilisateur);
         return false;
     }

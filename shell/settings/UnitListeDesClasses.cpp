@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "DonneesClassesNiveau.h"
 #include "GridList.h"
+#include "ListeVide.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "TALVENFonctionsU.h"
@@ -107,6 +108,11 @@ void TFormListeDesClasses::Ouvrir(QWidget* owner)
 void TFormListeDesClasses::Preparer()
 {
     chargement_ = true;
+    // The levels are those of the chosen section, the classes those of the chosen level.
+    ListeVide::Signaler(ComboBoxNiveau, ListeVide::Niveaux());
+    ListeVide::Attendre(ComboBoxNiveau, ComboBoxSection);
+    ListeVide::Attendre(dbgrid1, ComboBoxNiveau);
+    ListeVide::Signaler(dbgrid1, ListeVide::Classes());
     TCSection::LoadCombobox(ComboBoxSection, Session().Annee, false);
     ComboBoxSection->setCurrentIndex(ComboBoxSection->count() > 0 ? 0 : -1);
     chargement_ = false;
@@ -155,6 +161,7 @@ void TFormListeDesClasses::RefreshGrid()
     f.Recherche = Edit1->text();
     f.Trich = Trich;
     f.Trisens = Trisens;
+    ListeVide::Signaler(dbgrid1, ListeVide::Recherche(ListeVide::Classes(), f.Recherche));
     const std::unique_ptr<TClientDataSet> lignes = LireClassesNiveau(f);
     ClientDataSet1->SetData(lignes->FieldNames(), lignes->Rows());
 

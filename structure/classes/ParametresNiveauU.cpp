@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "Dialogs.h"
 #include "EcritureEnTransaction.h"
+#include "ListeVide.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "SaisieNombre.h"
@@ -159,8 +160,10 @@ void TParametresNiveau::Preparer()
     Montrer(0);
     CheckBox1->setChecked(false);
     CheckBox2->setChecked(false);
-    ComboBox2->clear();
-    ComboBox3->clear();
+    for (QComboBox* c : {ComboBox2, ComboBox3}) {
+        ListeVide::Signaler(c, ListeVide::Niveaux());
+        c->clear();
+    }
     for (const QString& nom : LireNomsNiveaux()) {
         ComboBox2->addItem(nom);
         ComboBox3->addItem(nom);

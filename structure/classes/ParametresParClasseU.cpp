@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "Dialogs.h"
 #include "GridList.h"
+#include "ListeVide.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "QuestionFermeture.h"
@@ -100,6 +101,8 @@ void TParametresParClasse::Preparer()
     const bool ecriture = MenuOuverture::ActionPermise();
     for (QPushButton* b : {BitBtnAjouter, BitBtnRetirer, BitBtnModifier}) b->setEnabled(ecriture);
     chargement_ = true;
+    ListeVide::Signaler(ComboBoxClasse, ListeVide::Classes());
+    ListeVide::Attendre(ComboBoxClasse, ComboBoxNiveau);
     TCNiveau::LoadComboboxNiveau(ComboBoxNiveau, Session().Annee, -1, false);
     chargement_ = false;
     ComboBoxNiveauChange();

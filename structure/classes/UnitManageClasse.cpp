@@ -7,6 +7,7 @@
 #include "EcritureEnTransaction.h"
 #include "GridList.h"
 #include "ListesReference.h"
+#include "ListeVide.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "QuestionFermeture.h"
@@ -136,6 +137,8 @@ void TFormManageClasse::Preparer()
 {
     const QString annee = Session().Annee;
     chargement_ = true;
+    // The series offered are those of the exam of the chosen level.
+    ListeVide::Attendre(ComboBoxSerie, ComboBoxNiveau);
     TCNiveau::LoadComboboxNiveau(ComboBoxNiveauRecherche, annee, -1, false);
     ComboBoxNiveauRecherche->setCurrentIndex(-1);
     TCNiveau::LoadComboboxNiveau(ComboBoxNiveau, annee, -1, false);

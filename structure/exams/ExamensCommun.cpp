@@ -1,5 +1,6 @@
 #include "ExamensCommun.h"
 
+#include "CheminsMenu.h"
 #include "Dialogs.h"
 #include "LoginState.h"
 #include "ObjectLists.h"
@@ -12,9 +13,11 @@
 #include <QTableWidget>
 
 const QString MessageAucunExamen =
-    QStringLiteral("Aucun examen enregistré\r\nVeuillez d'abord enregistrer les examens ainsi que les séries");
+    QStringLiteral("Aucun examen enregistré\r\nVeuillez d'abord enregistrer les examens ainsi que les séries\r\nLes examens se créent dans ") +
+    CheminMenuExamens + QStringLiteral(", les séries dans ") + CheminMenuSeries + QLatin1Char('.');
 const QString MessageAucuneSerie = QStringLiteral(
-    "Veuillez d'abord enregistrer les séries et faire le paramétrage des séries pour tous les examens");
+    "Veuillez d'abord enregistrer les séries et faire le paramétrage des séries pour tous les examens\r\nLes séries se créent dans ") +
+    CheminMenuSeries + QStringLiteral(", les séries de chaque examen se choisissent dans ") + CheminMenuExamens + QLatin1Char('.');
 
 void AfficherNoms(QTableWidget* grille, const QVector<TLigneExamen>& lignes)
 {

@@ -1,7 +1,9 @@
 #include "CreerCompteEnseignant.h"
 
+#include "CheminsMenu.h"
 #include "Dialogs.h"
 #include "EcritureEnTransaction.h"
+#include "ListeVide.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "TALVENFonctionsU.h"
@@ -74,6 +76,9 @@ void TFormCreerCompteEnseignant::Ouvrir(QWidget* owner)
 void TFormCreerCompteEnseignant::RefreshCheckListBoxEnseignant()
 {
     const QSignalBlocker bloque(CheckListBoxEnseignants);
+    ListeVide::Signaler(CheckListBoxEnseignants,
+                        ListeVide::Contenu(QStringLiteral("Aucun membre du personnel sans compte : enregistrez-en"),
+                                           CheminMenuNouveauPersonnel, QStringLiteral("un enseignant")));
     FreeCheckListBoxObjects(CheckListBoxEnseignants);
     for (const TEnseignantSansCompte& e : LireEnseignantsSansCompte()) {
         const QString nom = e.Nom + QLatin1Char(' ') + e.Prenom;

@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "GridList.h"
+#include "ListeVide.h"
 #include "MenuRegistry.h"
 #include "TQDataModuleU.h"
 
@@ -74,6 +75,7 @@ TExportEleve::TExportEleve(QWidget* owner) : QDialog(owner)
 void TExportEleve::Preparer()
 {
     chargement_ = true;
+    ListeVide::Signaler(ComboBox1, ListeVide::Niveaux());
     ComboBox1->clear();
     ComboBox1->addItems(LireCodesNiveaux());
     ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
@@ -97,6 +99,7 @@ void TExportEleve::Ouvrir(QWidget* owner)
 void TExportEleve::RefreshDBGrid()
 {
     const int critere = ComboBoxCritereDeRecherche->currentIndex();
+    ListeVide::Signaler(DBGridgClasses, ListeVide::Recherche(ListeVide::Classes(), critere == 2 ? QString() : Edit1->text()));
     if (critere == 2)
         classes_ = ComboBox1->currentIndex() < 0 ? QList<TClasseTrouvee>{} : ChercherClasses(TCritereSauvegarde::Niveau, ComboBox1->currentText());
     else

@@ -282,7 +282,8 @@ TEST_F(RightsEditor, OpeningNeedsAnActiveUserAndAWritableYearForMostTabs)
     });
     Exec("UPDATE utilisateur SET etat = '0'");
     TAttributionDroitsForm::Ouvrir(nullptr);
-    EXPECT_EQ(DialogTest::Texts(), QStringList{"Aucun utilisateur n'est enregistré."});
+    EXPECT_EQ(DialogTest::Texts(),
+              QStringList{"Aucun utilisateur n'est enregistré.\r\nCréez-en dans Administration > Utilisateur > Consulter."});
     EXPECT_TRUE(DialogTest::FormsShown().isEmpty());
     EXPECT_FALSE(form_->Preparer());
     EXPECT_EQ(form_->ComboBoxUtilisateur->count(), 0);

@@ -664,7 +664,8 @@ TEST_F(MarksImportTest, TheFormChecksItsChoicesThenImportsAndSaysWhatItDid)
     {
         TFormImportationDesNotes f;
         EXPECT_FALSE(f.Preparer());
-        EXPECT_EQ(DialogTest::Texts(), QStringList{"Aucune section enregistrée."});
+        EXPECT_EQ(DialogTest::Texts(),
+                  QStringList{"Aucune section enregistrée.\r\nCréez-en dans Paramètres > Paramétrer les différentes sections."});
     }
     DialogTest::Reset();
     Exec("INSERT INTO section(id, code, libelle, id_langue) VALUES(1, 'FR', 'Francophone', 1)");

@@ -119,9 +119,9 @@ private:
     QTemporaryDir dossier_;
 };
 
-// A test on that school, every form registered, the main window shaped for a login holding every
-// right.
-template <class Param>
+// A test on that school (or another one made the same way: Preparer, Finir), every form
+// registered, the main window shaped for a login holding every right.
+template <class Param, class Ecole = EcoleAvecNotes>
 class SurEcoleAvecNotes : public ::testing::TestWithParam<Param> {
 protected:
     void SetUp() override
@@ -161,7 +161,7 @@ protected:
         return ouvertes;
     }
 
-    EcoleAvecNotes ecole_;
+    Ecole ecole_;
     QSet<QWidget*> avant_;
 };
 

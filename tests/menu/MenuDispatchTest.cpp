@@ -598,6 +598,24 @@ TEST(MenuPaths, ThePathsTheFormsNameAreThoseOfTheMenu)
     EXPECT_EQ(MenuItemPath(QStringLiteral("FichierDepartementMenuItem")), CheminMenuDepartements);
     EXPECT_EQ(MenuItemPath(QStringLiteral("FichierEnseignantNouveauMenuItem")), CheminMenuNouveauPersonnel);
     EXPECT_EQ(MenuItemPath(QStringLiteral("NotesConsulterMenuItem")), CheminMenuConsultationNotes);
+    EXPECT_EQ(MenuItemPath(QStringLiteral("FichierEnseignantGradeMenuItem")), CheminMenuGrades);
+    EXPECT_EQ(MenuItemPath(QStringLiteral("MenuFichierPersonnelFonction")), CheminMenuFonctions);
+    EXPECT_EQ(MenuItemPath(QStringLiteral("Salle1")), CheminMenuSalles);
+    EXPECT_EQ(MenuItemPath(QStringLiteral("ParamtrerLesClassesMenuItem")), CheminMenuParametrerClasses);
+    EXPECT_EQ(MenuItemPath(QStringLiteral("ParametresMatiereBulletinParClasseMenuItem")), CheminMenuMatieresParClasse);
+    EXPECT_EQ(MenuItemPath(QStringLiteral("Crer1")), CheminMenuEvaluations);
+    EXPECT_EQ(MenuItemPath(QStringLiteral("Paramtrerlescomptences1")), CheminMenuCompetences);
+    EXPECT_EQ(MenuItemPath(QStringLiteral("ParametresParExamensSeriesExamensMenuItem")), CheminMenuExamens);
+    EXPECT_EQ(MenuItemPath(QStringLiteral("ParametresParExamensSeriesSeriesMenuItem")), CheminMenuSeries);
+    EXPECT_EQ(MenuItemPath(QStringLiteral("ScolariteEleveNouveauMenuItem")), CheminMenuNouvelEleve);
+    EXPECT_EQ(MenuItemPath(QStringLiteral("NotesEnregistrerMenuItem")), CheminMenuSaisieNotes);
+    EXPECT_EQ(MenuItemPath(QStringLiteral("NotesCalculerNotesSequentiellesMenuItem")), CheminMenuNotesSequentielles);
+    EXPECT_EQ(MenuItemPath(QStringLiteral("NotesCalculerMoyennesParClasseMenuItem")), CheminMenuMoyennes);
+    EXPECT_EQ(MenuItemPath(QStringLiteral("DisciplineAbsenceEleveEnregistrerMenuItem")), CheminMenuAbsences);
+    EXPECT_EQ(MenuItemPath(QStringLiteral("DisciplineSanctionEnregistrerConsignesEtRetardsMenuItem")), CheminMenuConsignesEtRetards);
+    EXPECT_EQ(MenuItemPath(QStringLiteral("DisciplineSanctionEnregistrerTraductionAuCDMenuItem")), CheminMenuTraductionAuCD);
+    EXPECT_EQ(MenuItemPath(QStringLiteral("DisciplineSanctionEnregistrerExclusionDefinitiveMenuItem")), CheminMenuExclusionDefinitive);
+    EXPECT_EQ(MenuItemPath(QStringLiteral("AdministrationUtilisateurConsulterMenuItem")), CheminMenuUtilisateurs);
 }
 
 TEST_F(MenuDbTest, ReenrolmentNeedsAFormerSchoolYear)
@@ -664,7 +682,8 @@ TEST_F(MenuDbTest, WiredItemsOpenTheirForms)
     // The rights editor refuses a school year without any user.
     DialogTest::Reset();
     Trigger(QStringLiteral("AdministrationUtilisateurDroits"));
-    EXPECT_EQ(DialogTest::Texts(), QStringList{"Aucun utilisateur n'est enregistré."});
+    EXPECT_EQ(DialogTest::Texts(),
+              QStringList{"Aucun utilisateur n'est enregistré.\r\nCréez-en dans Administration > Utilisateur > Consulter."});
     EXPECT_TRUE(DialogTest::FormsShown().isEmpty());
 }
 

@@ -253,9 +253,13 @@ TEST_F(CandidacyTest, TheMenuOpensTheDialogOnlyWithAnExamAndItsSeries)
     // The first exam without series, then no exam at all: a message, no dialog.
     Exec(QStringLiteral("DELETE FROM examens_series WHERE num_examen = 1"));
     EXPECT_EQ(Shown([] { MenuRegistry::Open(QStringLiteral("Saisirlesfichesdecandidaturauxexamens1"), TMenuContext{}); }),
-              QStringList{"Veuillez d'abord enregistrer les séries et faire le paramétrage des séries pour tous les examens"});
+              QStringList{"Veuillez d'abord enregistrer les séries et faire le paramétrage des séries pour tous les examens\r\n"
+                          "Les séries se créent dans Paramètres > Paramétrer les examens et les séries > Séries, les séries de chaque "
+                          "examen se choisissent dans Paramètres > Paramétrer les examens et les séries > Examens."});
     Exec(QStringLiteral("DELETE FROM eleve_examen; DELETE FROM examens_series; UPDATE niveau SET examen = NULL; DELETE FROM examens"));
     EXPECT_EQ(Shown([] { MenuRegistry::Open(QStringLiteral("Saisirlesfichesdecandidaturauxexamens1"), TMenuContext{}); }),
-              QStringList{"Aucun examen enregistré\r\nVeuillez d'abord enregistrer les examens ainsi que les séries"});
+              QStringList{"Aucun examen enregistré\r\nVeuillez d'abord enregistrer les examens ainsi que les séries\r\n"
+                          "Les examens se créent dans Paramètres > Paramétrer les examens et les séries > Examens, les séries dans "
+                          "Paramètres > Paramétrer les examens et les séries > Séries."});
     EXPECT_EQ(legendes.size(), 1);
 }

@@ -136,5 +136,6 @@ TEST_F(StudentOrientation, AFailedSaveLeavesEveryOrientationAndNoSeriesNoForm)
     DialogTest::Reset();
     TFormOrientation h;
     EXPECT_FALSE(h.Preparer());
-    EXPECT_EQ(DialogTest::Texts(), QStringList{"Veuillez d'abord enregistrer les séries"});
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Veuillez d'abord enregistrer les séries\r\n"
+                                               "Les séries se créent dans Paramètres > Paramétrer les examens et les séries > Séries."});
 }
