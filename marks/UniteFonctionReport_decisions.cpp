@@ -356,45 +356,61 @@ TBilanDecisionsNiveau CalculDecisionsNiveau(const QString& CodeNiveau, const QSt
         for (d.First(); !d.Eof(); d.Next()) classes << d.FieldByName(QStringLiteral("code")).AsString();
     }
     TBilanDecisionsNiveau bilan;
+    if (classes.isEmpty()) return bilan;
+    // What a decision rests on besides the average is read once for the level: each class's
+    // thresholds and language, each student's record (birth date, repeater, definitive exclusion,
+    // derogations, conduct of the year).
+    const QMap<QString, TContexteClasse> contextes = LireContextes(classes, false);
+    const Params niveau{{QStringLiteral("niveau"), CodeNiveau}};
+    const QMap<QString, TDossier> dossiers = LireDossiersOu(
+        QStringLiteral("E.idclasse IN (SELECT code FROM classe WHERE niv = :niveau)"), niveau, [&] {
+            return GetDisciplineAnnuelleSelection(
+                QStringLiteral("SELECT E.mat FROM eleve E INNER JOIN classe C ON C.code = E.idclasse WHERE C.niv = :niveau"), niveau);
+        });
     for (const QString& classe : classes) {
-        QList<QPair<QString, double>> eleves;
-        {
-            TEntityQuery q(QStringLiteral("ProviderDonneeMoyennesDecision"), true);
-            TClientDataSet& d = q.Open({QStringLiteral("SELECT E.mat, M.moyenne FROM eleve E"),
-                                        QStringLiteral("INNER JOIN moyenne_an M ON M.eleve = E.mat AND E.exclu = '0'"),
-                                        QStringLiteral("WHERE E.idclasse = :classe ORDER BY M.moyenne DESC, E.mat")},
-                                       {{QStringLiteral("classe"), classe}});
-            for (d.First(); !d.Eof(); d.Next())
-                eleves.append({d.FieldByName(QStringLiteral("mat")).AsString(), d.FieldByName(QStringLiteral("moyenne")).AsFloat()});
-        }
-        if (eleves.isEmpty()) {
-            bilan.SansDecision << classe;
-            continue;
-        }
-        const TContexteClasse c = LireContexte(classe, false);
-        const auto dossiers = LireDossiers(QString(), classe);
-        QStringList groupes;
-        Params p{{QStringLiteral("classe"), classe}};
-        for (const auto& [mat, moyenne] : eleves) {
-            bool exclusion = false;
-            QString motif, decision;
-            Decider(c, dossiers.value(mat), c.Langue, QStringLiteral("###"), moyenne, exclusion, motif, decision);
-            const QString n = QString::number(groupes.size());
-            groupes << QStringLiteral("(:m%1, :d%1, :o%1, :v%1)").arg(n);
-            p.insert(QStringLiteral("m") + n, mat);
-            p.insert(QStringLiteral("d") + n, decision);
-            p.insert(QStringLiteral("o") + n, motif);
-            p.insert(QStringLiteral("v") + n, moyenne);
-        }
+        const TContexteClasse& c = contextes[classe];
+        int stockees = 0;
         ExecuterEnTransaction([&] {
+            stockees = 0;
+            // The averages are read in the save of the class's decisions, under its locks: an
+            // annual computation of the class on another workstation waits for it, or it for that.
+            QStringList groupes;
+            Params p;
+            {
+                TEntityQuery q(QStringLiteral("ProviderDonneeMoyennesDecision"), true);
+                TClientDataSet& d = q.Open({QStringLiteral("SELECT E.mat, M.moyenne FROM eleve E"),
+                                            QStringLiteral("INNER JOIN moyenne_an M ON M.eleve = E.mat AND E.exclu = '0'"),
+                                            QStringLiteral("WHERE E.idclasse = :classe ORDER BY M.moyenne DESC, E.mat LOCK IN SHARE MODE")},
+                                           {{QStringLiteral("classe"), classe}});
+                for (d.First(); !d.Eof(); d.Next()) {
+                    const QString mat = d.FieldByName(QStringLiteral("mat")).AsString();
+                    const double moyenne = d.FieldByName(QStringLiteral("moyenne")).AsFloat();
+                    bool exclusion = false;
+                    QString motif, decision;
+                    Decider(c, dossiers.value(mat), c.Langue, QStringLiteral("###"), moyenne, exclusion, motif, decision);
+                    const QString n = QString::number(groupes.size());
+                    groupes << QStringLiteral("(:m%1, :d%1, :o%1, :v%1)").arg(n);
+                    p.insert(QStringLiteral("m") + n, mat);
+                    p.insert(QStringLiteral("d") + n, decision);
+                    p.insert(QStringLiteral("o") + n, motif);
+                    p.insert(QStringLiteral("v") + n, moyenne);
+                }
+            }
+            // A class without averages keeps what it holds: it is named in the end message.
+            if (groupes.isEmpty()) return;
             // The class's students by their class, then their decisions by key: the other classes'
             // decisions are never read.
             MarksSql::Exec(QStringLiteral("DELETE D FROM eleve E STRAIGHT_JOIN decision D ON D.mat = E.mat WHERE E.idclasse = :classe"),
                            {{QStringLiteral("classe"), classe}});
             MarksSql::Exec(QStringLiteral("INSERT INTO decision (mat, decision, motif, moyenne) VALUES ") + groupes.join(QStringLiteral(", ")), p);
+            stockees = int(groupes.size());
         });
+        if (stockees == 0) {
+            bilan.SansDecision << classe;
+            continue;
+        }
         bilan.Classes << classe;
-        bilan.Decisions += int(eleves.size());
+        bilan.Decisions += stockees;
     }
     return bilan;
 }
