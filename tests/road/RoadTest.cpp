@@ -468,8 +468,9 @@ protected:
             }
         });
         const QStringList dits = Nouveaux();
-        ASSERT_EQ(dits.size(), 2) << dits.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(dits[0], QStringLiteral("Le membre du personnel %1 -- %2 %3 %4 a été enregistré, département « Enseignement général », "
+        ASSERT_EQ(dits.size(), 3) << dits.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(dits[0], QStringLiteral("Le département « Enseignement général » a été enregistré (animateur pédagogique : aucun)."));
+        EXPECT_EQ(dits[1], QStringLiteral("Le membre du personnel %1 -- %2 %3 %4 a été enregistré, département « Enseignement général », "
                                           "sans photo.")
                                .arg(matricules_.value(0), QString::fromUtf8(kEnseignants[0].civilite), QString::fromUtf8(kEnseignants[0].nom),
                                     QString::fromUtf8(kEnseignants[0].prenom)));
