@@ -316,7 +316,10 @@ TEST_F(RefusedMarks, OneStudentsGridShowsAgainWhatTheCellShowedAndSavesOnlyWhatW
             QTest::keyClicks(grille, "14");
             DialogTest::Reset();
             QTest::mouseClick(g->BitBtnEnregistrer, Qt::LeftButton);
-            EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('|').toStdString();
+            // The one box of the save names the mark stored.
+            EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("1 note(s) de l'élève A -- NomA PrenomA enregistrée(s) (classe 6B, "
+                                                                      "séquence 1, évaluation « Devoir 1 ») :\r\nLibellé %1 : 14,00")
+                                                           .arg(autre == MATH ? "MATH" : "ANG")});
             EXPECT_EQ(Notes(math), QStringList{autre == MATH ? "A 14 100" : "A 12.5 100"});
             EXPECT_EQ(Notes(fran[0]), QStringList{"A -1 0"});
             EXPECT_EQ(Notes(ang[0]), autre == ANG ? QStringList{"A 14 20"} : QStringList{});
