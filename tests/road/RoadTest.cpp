@@ -380,7 +380,11 @@ protected:
             if (f->JvValidateEditMinSequence->text().trimmed().isEmpty()) f->JvValidateEditMinSequence->setText(QStringLiteral("4"));
             f->ButtonEnregistrerClick();
         });
-        EXPECT_EQ(Nouveaux(), QStringList());
+        const QStringList dits = Nouveaux();
+        ASSERT_EQ(dits.size(), 1) << dits.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(dits[0].startsWith(QStringLiteral("Les paramètres propres à TALVEN Duruzi ont été enregistrés (format des bulletins : "
+                                                      "Standard")))
+            << dits[0].toStdString();
         EXPECT_EQ(Scalar(QStringLiteral("SELECT format_bulletin FROM configuration")).toString(), QStringLiteral("Standard"));
     }
 
@@ -496,6 +500,14 @@ protected:
         // Each teacher may type marks.
         for (const Enseignant& e : kEnseignants)
             Droits(QString::fromUtf8(e.nom), {}, {QStringLiteral("CheckBoxSaisirNotes")});
+        // Each save of rights names whose they are and the rights granted.
+        const QStringList droits = Nouveaux();
+        ASSERT_EQ(droits.size(), 2) << droits.join(QLatin1Char('|')).toStdString();
+        for (int e : {0, 1}) {
+            EXPECT_TRUE(droits[e].startsWith(QStringLiteral("Les droits de l'utilisateur %1 (").arg(matricules_.value(e))))
+                << droits[e].toStdString();
+            EXPECT_TRUE(droits[e].contains(QStringLiteral("TALVEN Duruzi > Notes > Saisie"))) << droits[e].toStdString();
+        }
     }
 
     void MatieresDesClasses()
@@ -879,8 +891,12 @@ TEST_F(RoadTest, FirstTermFromTheInstallToTheReportCards)
                                     QStringLiteral("CheckBoxToutSelectionnerParametresReport"),
                                     QStringLiteral("CheckBoxToutSelectionnerReportAutres")},
                                    {}));
-    EXPECT_EQ(Nouveaux(), QStringList{QStringLiteral("Vos droits ont été enregistrés. Ils prendront effet à votre prochaine connexion "
-                                                     "(Fichier > Déconnexion, puis reconnectez-vous).")});
+    const QStringList droits = Nouveaux();
+    ASSERT_EQ(droits.size(), 1) << droits.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(droits[0].startsWith(QStringLiteral("Les droits de l'utilisateur proviseur (Le Proviseur) ont été enregistrés")))
+        << droits[0].toStdString();
+    EXPECT_TRUE(droits[0].endsWith(QStringLiteral("Vos droits ont été enregistrés. Ils prendront effet à votre prochaine connexion "
+                                                  "(Fichier > Déconnexion, puis reconnectez-vous).")));
     ASSERT_NO_FATAL_FAILURE(Deconnecter());
     ASSERT_NO_FATAL_FAILURE(Connecter(kAdmin, kAdminPass));
     Nouveaux();
