@@ -928,15 +928,18 @@ TEST_F(RoadTest, FirstTermFromTheInstallToTheReportCards)
         ASSERT_NO_FATAL_FAILURE(Deconnecter());
         ASSERT_NO_FATAL_FAILURE(PremiereConnexionEnseignant(e));
         ASSERT_NO_FATAL_FAILURE(SaisirNotes(e));
-        // Each save says how many marks it stored: the six of the class, then the one corrected.
+        // Each save says how many marks it stored and for which class and subject: the six of the
+        // class, then the one corrected.
         QStringList enregistrees;
         for (const Matiere& m : kMatieres)
             if (m.enseignant == e)
                 for (int k = 0; k < 4; ++k) {
-                    enregistrees << QStringLiteral("6 notes enregistrées.");
-                    if (&m == &kMatieres[0] && k == 1) enregistrees << QStringLiteral("1 note enregistrée.");
+                    enregistrees << QStringLiteral("6 notes enregistrées (classe 6A, ") + QString::fromUtf8(m.libelle);
+                    if (&m == &kMatieres[0] && k == 1) enregistrees << QStringLiteral("1 note enregistrée (classe 6A, ") + QString::fromUtf8(m.libelle);
                 }
-        EXPECT_EQ(Nouveaux(), enregistrees);
+        const QStringList dits = Nouveaux();
+        ASSERT_EQ(dits.size(), enregistrees.size()) << dits.join(QLatin1Char('|')).toStdString();
+        for (int i = 0; i < dits.size(); ++i) EXPECT_TRUE(dits[i].startsWith(enregistrees[i])) << dits[i].toStdString();
     }
 
     // 6. The administrator computes the sequence marks and averages, then the term averages.
