@@ -343,7 +343,9 @@ protected:
         });
         Demarrer();
         ASSERT_TRUE(vu);
-        EXPECT_EQ(Nouveaux(), QStringList{QStringLiteral("PARAMÈTRES ENREGISTRÉS AVEC SUCCÈS")});
+        EXPECT_EQ(Nouveaux(), QStringList{QStringLiteral("PARAMÈTRES ENREGISTRÉS AVEC SUCCÈS\r\nAnnée scolaire active : %1 ; établissement : "
+                                                         "« Lycée d'Akwa » ; administrateur : « %2 ».")
+                                              .arg(Year, kAdmin)});
         EXPECT_EQ(ApplicationTest::TerminateRequests(), 0);
         Connecter(kAdmin, kAdminPass);
     }
