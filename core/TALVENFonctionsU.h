@@ -90,11 +90,12 @@ class TDecisionEleve;
 // ";", any case) from column A. With a header: the title in A1 (Arial 12, bold, centred), the
 // field names on row 4, the records from row 5; without: the records from row 1. Cells A1:C200
 // are text-formatted; values keep their type (texts stay texts, numbers numbers, dates dates).
-// Ends with the information message naming the file.
+// Ends with the information message naming the file, then the title and how many rows it holds.
 void ExportDataSetToExcel(TDataSet* DataSet, const QString& NomFichier, const QString& Titre,
                           const QString& ChampsExclus, bool SansEntete);
 // The end-of-year decision list: A1:T8000 text-formatted, the title in A1, the seven headings on
-// row 3, one decision per row from row 4 (the average as a number). Refuses an empty list.
+// row 3, one decision per row from row 4 (the average as a number). Refuses an empty list. Ends
+// with the information message of ExportDataSetToExcel, counting the students.
 void ExportDecisionElevesToExcel(const QList<TDecisionEleve*>& Liste, const QString& Titre,
                                  const QString& NomFichier);
 

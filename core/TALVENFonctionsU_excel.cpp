@@ -26,6 +26,14 @@ QString ChooseExportPath(const QString& NomFichier)
     return path;
 }
 
+// What the box after an export says of the workbook: its title (when it has one) and how many rows
+// it holds.
+QString ContenuExport(const QString& Titre, int Lignes, const QString& Unite)
+{
+    const QString nombre = QStringLiteral("%1 %2").arg(QString::number(Lignes), Unite);
+    return Titre.trimmed().isEmpty() ? nombre + QLatin1Char('.') : QStringLiteral("%1 (%2).").arg(Titre.trimmed(), nombre);
+}
+
 // Writes the workbook without replacing any file; a failure raises the export's error text.
 void SaveExport(const TWorkbook& book, const QString& path)
 {
@@ -71,14 +79,17 @@ void ExportDataSetToExcel(TDataSet* DataSet, const QString& NomFichier, const QS
     sheet.Format(TCellRange::Parse(QStringLiteral("A1:C200")), {.NumberFormat = QStringLiteral("@")});
 
     DataSet->First();
+    int lignes = 0;
     while (!DataSet->Eof()) {
         ++row;
+        ++lignes;
         for (int k = 0; k < columns.size(); ++k) sheet.SetValue(row, k + 1, CellValue(DataSet->Fields(columns[k])));
         DataSet->Next();
     }
 
     SaveExport(book, path);
-    MessageDlg(QStringLiteral("Vos données ont été exportées vers le fichier Excel ayant pour nom \r\n") + path,
+    MessageDlg(QStringLiteral("Vos données ont été exportées vers le fichier Excel ayant pour nom \r\n") + path + QStringLiteral("\r\n")
+                   + ContenuExport(Titre, lignes, QStringLiteral("ligne(s)")),
                TMsgDlgType::mtInformation, mbOK);
 }
 
@@ -104,4 +115,7 @@ void ExportDecisionElevesToExcel(const QList<TDecisionEleve*>& Liste, const QStr
         ++row;
     }
     SaveExport(book, path);
+    MessageDlg(QStringLiteral("Vos données ont été exportées vers le fichier Excel ayant pour nom \r\n") + path + QStringLiteral("\r\n")
+                   + ContenuExport(Titre, row - 4, QStringLiteral("élève(s)")),
+               TMsgDlgType::mtInformation, mbOK);
 }

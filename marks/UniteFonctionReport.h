@@ -206,14 +206,15 @@ void ParamEvaluationToutEtablissement(const QString& Annee, const QString& Seque
 // Renames the evaluation AncienIntitule of the sequence in the classes to NouvelIntitule with the
 // weight Proportion; its counted marks take that weight (dispensed marks keep 0). Refused, with the
 // classes concerned and nothing changed, when a set-up would then not add up to 100 or would hold
-// the new title twice.
-void ModifierEvaluationParClasses(const QString& Annee, const QString& Sequence, const QString& AncienIntitule,
-                                  const QString& NouvelIntitule, const QStringList& ListeClasses, double Proportion);
+// the new title twice. Returns how many set-ups (a subject of a class) it changed.
+int ModifierEvaluationParClasses(const QString& Annee, const QString& Sequence, const QString& AncienIntitule,
+                                 const QString& NouvelIntitule, const QStringList& ListeClasses, double Proportion);
 // Removes the evaluation Intitule of the sequence from the classes where it has no mark. In each
 // set-up that lost it, the evaluations left are scaled to add up to 100 (one left: 100), their
 // counted marks' weights with them, nb_devoirs follows, and a set-up left empty is deleted.
-void SupprimerEvaluationParClasses(const QString& Annee, const QString& Sequence, const QString& Intitule,
-                                   const QStringList& ListeClasses);
+// Returns how many set-ups (a subject of a class) lost it.
+int SupprimerEvaluationParClasses(const QString& Annee, const QString& Sequence, const QString& Intitule,
+                                  const QStringList& ListeClasses);
 // The weight of the first evaluation of the year bearing the title, 0 when none does.
 double GetProportionEvaluation(const QString& Annee, const QString& Intitule);
 // The class codes of a scope, in code order: one class, a level's, a section's (IdSection -1 with

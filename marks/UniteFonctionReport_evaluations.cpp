@@ -181,8 +181,8 @@ QStringList ClassesDuPerimetre(const QString& Annee, const QString& CodeClasse, 
     return Colonne(q.Open(sql, p), QStringLiteral("code"));
 }
 
-void ModifierEvaluationParClasses(const QString& Annee, const QString& Sequence, const QString& AncienIntitule,
-                                  const QString& NouvelIntitule, const QStringList& ListeClasses, double Proportion)
+int ModifierEvaluationParClasses(const QString& Annee, const QString& Sequence, const QString& AncienIntitule,
+                                 const QString& NouvelIntitule, const QStringList& ListeClasses, double Proportion)
 {
     CheckAnnee(Annee);
     CheckNotBlank(NouvelIntitule, MessageNomEvaluation);
@@ -242,10 +242,11 @@ void ModifierEvaluationParClasses(const QString& Annee, const QString& Sequence,
                        QStringLiteral(" SET intitule = :nouveau, proportion = :proportion WHERE id IN (") + inIds + QLatin1Char(')'),
                    pm);
     CorrigeProportionsConfigurations(configs);
+    return int(ids.size());
 }
 
-void SupprimerEvaluationParClasses(const QString& Annee, const QString& Sequence, const QString& Intitule,
-                                   const QStringList& ListeClasses)
+int SupprimerEvaluationParClasses(const QString& Annee, const QString& Sequence, const QString& Intitule,
+                                  const QStringList& ListeClasses)
 {
     CheckAnnee(Annee);
     CheckNotBlank(Intitule, MessageNomEvaluation);
@@ -264,7 +265,7 @@ void SupprimerEvaluationParClasses(const QString& Annee, const QString& Sequence
     const QStringList ids = Colonne(d, QStringLiteral("id"));
     QStringList configs = Colonne(d, QStringLiteral("idconfig"));
     configs.removeDuplicates();
-    if (ids.isEmpty()) return;
+    if (ids.isEmpty()) return 0;
 
     Params pd;
     const QString inIds = InListe(ids, pd, QStringLiteral("d"));
@@ -300,6 +301,7 @@ void SupprimerEvaluationParClasses(const QString& Annee, const QString& Sequence
                        QStringLiteral(" WHERE nb_devoirs = 0 AND id IN (") + inConfigs + QLatin1Char(')'),
                    pc);
     CorrigeProportionsConfigurations(configs);
+    return int(ids.size());
 }
 
 double GetProportionEvaluation(const QString& Annee, const QString& Intitule)

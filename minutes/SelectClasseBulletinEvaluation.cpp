@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -209,6 +210,13 @@ void TSelectClasseBulletinEvaluationForm::PrintClassReport()
             return;
         }
         FichierResultat = resultat;
+        const QFileInfo fichier(resultat);
+        MessageDlg(QStringLiteral("%1 relevé(s) de notes de l'évaluation « %2 » (séquence %3) de la classe %4%5 enregistré(s) dans le "
+                                  "fichier « %6 » du dossier « %7 ».")
+                       .arg(QString::number(matricules.size()), r.Evaluation, r.Sequence, code,
+                            enRegle ? QStringLiteral(" (élèves en règle)") : QString(), fichier.fileName(),
+                            QDir::toNativeSeparators(fichier.absolutePath())),
+                   TMsgDlgType::mtInformation, mbOK);
     }
 }
 

@@ -28,6 +28,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -783,6 +784,13 @@ void TSelectcls_Bul::Conclure(TImpression& r)
     }
     r.lot->Merge(r.cible, r.ordre);  // on failure the work folder and its cards stay for the user
     FichierFusionne = r.cible;
-    MessageDlg(QStringLiteral("%1 bulletin(s) enregistré(s) dans le fichier :\r\n%2").arg(r.faites).arg(QDir::toNativeSeparators(r.cible)),
+    // How many cards, of which period and class, in which file and folder.
+    const QString periode = r.type == CARTE_SEQUENCE    ? QStringLiteral("de la séquence %1").arg(r.texte)
+                            : r.type == CARTE_TRIMESTRE ? QStringLiteral("du trimestre %1").arg(r.texte)
+                                                        : QStringLiteral("de l'année");
+    const QFileInfo fichier(r.cible);
+    MessageDlg(QStringLiteral("%1 bulletin(s) %2 de la classe %3 enregistré(s) dans le fichier « %4 » du dossier « %5 ».")
+                   .arg(QString::number(r.faites), periode, r.codeClasse, fichier.fileName(),
+                        QDir::toNativeSeparators(fichier.absolutePath())),
                TMsgDlgType::mtInformation, mbOK);
 }

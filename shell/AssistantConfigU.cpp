@@ -355,6 +355,7 @@ void TAssistantConfig::Terminer()
     TSQLConnection* central = dm->TQTarquelinSQLConnection;
     const QString annee = AnneeScolaireEdit->text();
     const QString login = LoginEdit->text();
+    QString ecole = NomEtablissementEdit->text().trimmed();  // as the box after the save names it
     // The year database is filled first, the year recorded last: an interrupted finish never leaves
     // an active year without its administrator. Each half commits whole and is not run again by a
     // second press; a later run of the wizard finds what was recorded (VerifierAnnee) and does only
@@ -373,6 +374,7 @@ void TAssistantConfig::Terminer()
             // The school's name as recorded in the year database when its page was skipped.
             QString nomEtablissement = NomEtablissementEdit->text().trimmed();
             if (!Num || nomEtablissement.isEmpty()) nomEtablissement = NomEtablissementEnregistre();
+            ecole = nomEtablissement;
             EnregistrerAnneeActive(annee, today, nomEtablissement);
             BD_ANNEE_COURANTE_PAS_DANS_ANNEE_SCOLAIRE = false;
         }
@@ -389,7 +391,10 @@ void TAssistantConfig::Terminer()
         MontrerEchecEcriture(e, kErreur);
         return;
     }
-    MessageDlg(QStringLiteral("PARAMÈTRES ENREGISTRÉS AVEC SUCCÈS"), TMsgDlgType::mtInformation, mbOK);
+    // Then what was saved: the active year, the school and the administrator's login.
+    MessageDlg(QStringLiteral("PARAMÈTRES ENREGISTRÉS AVEC SUCCÈS\r\nAnnée scolaire active : %1%2 ; administrateur : « %3 ».")
+                   .arg(annee, ecole.isEmpty() ? QString() : QStringLiteral(" ; établissement : « %1 »").arg(ecole), login),
+               TMsgDlgType::mtInformation, mbOK);
     s.AnneeActive = true;
     s.BaseDeDonnees = YearDatabaseName(annee);
     s.Annee = annee;

@@ -43,9 +43,13 @@ void TFrmDlgLangue::BitBtnEnregistrerClick()
         EditCode->clear();
         EditLibelle->clear();
         Garde->Enregistre();
+        // Over the dialog, which stays open for the next language.
+        MessageDlg(MessageLangueEnregistree(s, false), TMsgDlgType::mtInformation, mbOK);
     } else {
         if (!ModifierLangue(s)) return;
         if (Liste) Liste->RefreshGrid();
+        // Over the dialog, before it closes.
+        MessageDlg(MessageLangueEnregistree(s, true), TMsgDlgType::mtInformation, mbOK);
         accept();
     }
 }

@@ -357,7 +357,14 @@ void TParametresEtablissementF::ButtonEnregistrerClick()
         return;
     }
     if (!EnregistrerIdentite(s)) return;
-    MessageDlg(QStringLiteral("Les paramètres de l'établissement sont enregistrés."), TMsgDlgType::mtInformation, mbOK);
+    // Over the form, before it closes: for which year, and the school and head as the documents name them.
+    MessageDlg(QStringLiteral("Les paramètres de l'établissement sont enregistrés pour l'année scolaire %1 : nom en anglais « %2 », ville "
+                              "« %3 », responsable : %4.")
+                   .arg(s.Session, s.NomEn.trimmed(), s.Ville.trimmed(),
+                        QStringList{s.CiviliteResponsable, s.NomResponsable, QStringLiteral("(") + s.QualiteResponsable.trimmed() + QLatin1Char(')')}
+                            .join(QLatin1Char(' '))
+                            .simplified()),
+               TMsgDlgType::mtInformation, mbOK);
     accept();
 }
 

@@ -123,6 +123,7 @@ void TFormDlgAppreciation::BitBtnEnregistrerClick()
         return;
     }
     // A failed save keeps what was typed, the dialog open for a new try.
+    const QString message = MessageAppreciationEnregistree(s, ComboBoxLangue->currentText(), AncienCode, Edit);
     if (!Edit) {
         if (!AjouterAppreciation(s)) return;
         if (Liste) Liste->RefreshGrid();
@@ -132,9 +133,13 @@ void TFormDlgAppreciation::BitBtnEnregistrerClick()
         SetBorne(JvValidateEditInf, 0);
         SetBorne(JvValidateEditSup, 0);
         Garde->Enregistre();
+        // Over the dialog, which stays open for the next band.
+        MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
     } else {
         if (!ModifierAppreciation(Id, s.Code, s.Libelle)) return;
         if (Liste) Liste->RefreshGrid();
+        // Over the dialog, before it closes.
+        MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
         accept();
     }
 }

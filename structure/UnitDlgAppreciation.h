@@ -21,6 +21,7 @@ public:
 
     bool Edit = false;  // false: a new band
     int Id = 0;         // the band being changed
+    QString AncienCode; // its code as the list showed it
     TFormParamAppreciation* Liste = nullptr;  // refreshed after a write
 
     QComboBox* ComboBoxLangue;     // TCLangue objects

@@ -126,6 +126,7 @@ void TFormParamAppreciation::BitBtnModifierClick()
     dlg.Liste = this;
     dlg.Edit = true;
     dlg.Id = d->FieldByName(QStringLiteral("id")).AsInteger();
+    dlg.AncienCode = d->FieldByName(QStringLiteral("code")).AsString();
     TCLangue::LoadComboboxLangue(dlg.ComboBoxLangue, Session().Annee);
     dlg.ComboBoxLangue->setCurrentIndex(dlg.ComboBoxLangue->findText(d->FieldByName(QStringLiteral("libelle_langue")).AsString()));
     dlg.EditCode->setText(d->FieldByName(QStringLiteral("code")).AsString());
@@ -150,7 +151,17 @@ void TFormParamAppreciation::BitBtnSupprimerClick()
         MessageDlg(refus, TMsgDlgType::mtWarning, mbOK);
         return;
     }
-    if (SupprimerAppreciation(id)) RefreshGrid();
+    // The box names the band as the list showed it.
+    TClientDataSet* d = ClientDataSetAppreciation;
+    const QString message =
+        QStringLiteral("L'appréciation « %1 » (%2) de la langue %3, notes %4, a été supprimée.")
+            .arg(d->FieldByName(QStringLiteral("code")).AsString(), d->FieldByName(QStringLiteral("libelle")).AsString(),
+                 d->FieldByName(QStringLiteral("libelle_langue")).AsString(),
+                 RegleBandes::TexteBande(d->FieldByName(QStringLiteral("inf")).AsFloat(), d->FieldByName(QStringLiteral("sup")).AsFloat(),
+                                         d->FieldByName(QStringLiteral("inc_sup")).AsString() == QLatin1String("Oui")));
+    if (!SupprimerAppreciation(id)) return;
+    RefreshGrid();
+    MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
 }
 
 void RegisterAppreciation()

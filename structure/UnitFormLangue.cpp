@@ -90,11 +90,21 @@ void TFormLangue::BitBtnSupprimerClick()
         return QStringLiteral("Êtes-vous sûr de vouloir supprimer la langue \"")
                + ClientDataSetLangue->FieldByName(QStringLiteral("libelle")).AsString() + QStringLiteral("\" ?");
     };
-    if (SupprimerLigne<int>(ClientDataSetLangue,
-                            {.Aucune = QStringLiteral("Vous devez sélectionner une langue."), .Question = question,
-                             .QuestionAvantControle = true},
-                            RefusSuppressionLangue, SupprimerLangue))
-        RefreshGrid();
+    // The box names the language as the list showed it, read before the row goes.
+    QString message;
+    const auto supprimer = [&](int id) {
+        message = QStringLiteral("La langue « %1 » (%2) a été supprimée.")
+                      .arg(ClientDataSetLangue->FieldByName(QStringLiteral("code")).AsString(),
+                           ClientDataSetLangue->FieldByName(QStringLiteral("libelle")).AsString());
+        return SupprimerLangue(id);
+    };
+    if (!SupprimerLigne<int>(ClientDataSetLangue,
+                             {.Aucune = QStringLiteral("Vous devez sélectionner une langue."), .Question = question,
+                              .QuestionAvantControle = true},
+                             RefusSuppressionLangue, supprimer))
+        return;
+    RefreshGrid();
+    MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
 }
 
 void RegisterLangue()

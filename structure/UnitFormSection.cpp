@@ -100,11 +100,21 @@ void TFormSection::BitBtnSupprimerClick()
         return QStringLiteral("Êtes-vous sûr de vouloir supprimer la section \"")
                + ClientDataSetSection->FieldByName(QStringLiteral("libelle")).AsString() + QStringLiteral("\" ?");
     };
-    if (SupprimerLigne<int>(ClientDataSetSection,
-                            {.Aucune = QStringLiteral("Vous devez sélectionner une section."), .Question = question,
-                             .QuestionAvantControle = true, .SonSiNon = true},
-                            RefusSuppressionSection, SupprimerSection))
-        RefreshGrid();
+    // The box names the section as the list showed it, read before the row goes.
+    QString message;
+    const auto supprimer = [&](int id) {
+        message = QStringLiteral("La section « %1 » (%2) a été supprimée.")
+                      .arg(ClientDataSetSection->FieldByName(QStringLiteral("code")).AsString(),
+                           ClientDataSetSection->FieldByName(QStringLiteral("libelle")).AsString());
+        return SupprimerSection(id);
+    };
+    if (!SupprimerLigne<int>(ClientDataSetSection,
+                             {.Aucune = QStringLiteral("Vous devez sélectionner une section."), .Question = question,
+                              .QuestionAvantControle = true, .SonSiNon = true},
+                             RefusSuppressionSection, supprimer))
+        return;
+    RefreshGrid();
+    MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
 }
 
 void RegisterSection()

@@ -149,19 +149,26 @@ void TFormSalle::BitBtnValiderClick()
     if (!ControleAccepte([&] { return RefusSalle(EditNom->text(), id); },
                          ajout || EditNom->text().isEmpty() ? TMsgDlgType::mtWarning : TMsgDlgType::mtError))
         return;
+    // The box names the room as stored; a change names it by the name it had.
+    const int capacite = JvValidateEditCapacite->value();
+    const QString message =
+        ajout ? QStringLiteral("La salle « %1 » (capacité : %2 place(s)) a été enregistrée.").arg(EditNom->text().trimmed(), QString::number(capacite))
+              : QStringLiteral("La salle « %1 » a été modifiée : nom « %2 », capacité : %3 place(s).")
+                    .arg(ClientDataSet1->FieldByName(QStringLiteral("nom")).AsString(), EditNom->text(), QString::number(capacite));
     if (ajout) {
-        if (!AjouterSalle(EditNom->text(), JvValidateEditCapacite->value())) return;
+        if (!AjouterSalle(EditNom->text(), capacite)) return;
         Rafraichirtab();
         EditNom->clear();
         EditNom->setFocus();
     } else {
-        if (!ModifierSalle(id, EditNom->text(), JvValidateEditCapacite->value())) return;
+        if (!ModifierSalle(id, EditNom->text(), capacite)) return;
         EditNom->clear();
         JvValidateEditCapacite->setValue(CapaciteParDefaut);
         ModeEdition(false);
         Rafraichirtab();
     }
     Garde->Enregistre();
+    MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
 }
 
 void TFormSalle::BitBtnAnnulerClick()
@@ -181,9 +188,16 @@ void TFormSalle::BitBtnFermerBasClick()
 
 void TFormSalle::BitBtnSUpprimerClick()
 {
-    if (SupprimerLigne<int>(ClientDataSet1, {.Aucune = QStringLiteral("Aucune ligne sélectionnée.")}, RefusSuppressionSalle,
-                            SupprimerSalle))
-        Rafraichirtab();
+    // The box names the room as the list showed it, read before the row goes.
+    QString message;
+    const auto supprimer = [&](int id) {
+        message = QStringLiteral("La salle « %1 » a été supprimée.").arg(ClientDataSet1->FieldByName(QStringLiteral("nom")).AsString());
+        return SupprimerSalle(id);
+    };
+    if (!SupprimerLigne<int>(ClientDataSet1, {.Aucune = QStringLiteral("Aucune ligne sélectionnée.")}, RefusSuppressionSalle, supprimer))
+        return;
+    Rafraichirtab();
+    MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
 }
 
 void RegisterSalle()

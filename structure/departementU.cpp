@@ -182,6 +182,11 @@ void TFormDepartement::BitBtn1Click()
     if (!ControleAccepte([&] { return RefusDepartement(Edit2->text(), ajout ? 0 : No); },
                          ajout || Edit2->text().isEmpty() ? TMsgDlgType::mtWarning : TMsgDlgType::mtError))
         return;
+    // The box names the department as stored and its leader; a change names it by the name it had.
+    const QString animateur = MatriculeEnseignant.isEmpty() ? QStringLiteral("aucun") : EditAnimateurPedagogique->text();
+    const QString message =
+        ajout ? QStringLiteral("Le département « %1 » a été enregistré (animateur pédagogique : %2).").arg(Edit2->text().trimmed(), animateur)
+              : QStringLiteral("Le département « %1 » a été modifié : nom « %2 », animateur pédagogique : %3.").arg(name, Edit2->text(), animateur);
     if (ajout) {
         if (AjouterDepartement(Edit2->text(), MatriculeEnseignant, MessageOperationAnnulee) == 0) return;
         Rafraichirtab();
@@ -194,6 +199,7 @@ void TFormDepartement::BitBtn1Click()
         Rafraichirtab();
     }
     Garde->Enregistre();
+    MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
 }
 
 void TFormDepartement::BitBtn7Click()
@@ -220,9 +226,17 @@ void TFormDepartement::BitBtn9Click()
 
 void TFormDepartement::BitBtn5Click()
 {
-    if (SupprimerLigne<int>(ClientDataSet1, {.Champ = QStringLiteral("num"), .Aucune = QStringLiteral("Aucune ligne sélectionnée.")},
-                            RefusSuppressionDepartement, SupprimerDepartement))
-        Rafraichirtab();
+    // The box names the department as the list showed it, read before the row goes.
+    QString message;
+    const auto supprimer = [&](int num) {
+        message = QStringLiteral("Le département « %1 » a été supprimé.").arg(ClientDataSet1->FieldByName(QStringLiteral("nom")).AsString());
+        return SupprimerDepartement(num);
+    };
+    if (!SupprimerLigne<int>(ClientDataSet1, {.Champ = QStringLiteral("num"), .Aucune = QStringLiteral("Aucune ligne sélectionnée.")},
+                             RefusSuppressionDepartement, supprimer))
+        return;
+    Rafraichirtab();
+    MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
 }
 
 void RegisterDepartement()

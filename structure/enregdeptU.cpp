@@ -51,6 +51,9 @@ void TEnregDept::BitBtn1Click()
         AddItemObject(ComboBoxDepartement, nom, new TCDepartement(num, nom));
         ComboBoxDepartement->setCurrentIndex(ComboBoxDepartement->count() - 1);
     }
+    // Over the dialog, before it closes.
+    MessageDlg(QStringLiteral("Le département « %1 » a été enregistré.").arg(nom),
+               TMsgDlgType::mtInformation, mbOK);
     accept();
 }
 

@@ -189,6 +189,7 @@ void TMatiere::BitBtn1Click()
         Edit2->clear();
         Edit2->setFocus();
         Edit3->clear();
+        Garde->Enregistre();
         MessageDlg(QStringLiteral("La matière « %1 » (%2) a été enregistrée.").arg(s.Code, s.Libelle), TMsgDlgType::mtInformation, mbOK);
     } else {
         if (!ModifierMatiere(Code, s.Libelle)) return;
@@ -196,10 +197,10 @@ void TMatiere::BitBtn1Click()
         Edit3->clear();
         ModeEdition(false);
         Rafraichirtab();
+        Garde->Enregistre();
         MessageDlg(QStringLiteral("La matière « %1 » a été modifiée : intitulé « %2 ».").arg(Code, s.Libelle), TMsgDlgType::mtInformation,
                    mbOK);
     }
-    Garde->Enregistre();
 }
 
 void TMatiere::BitBtn2Click()
@@ -219,12 +220,20 @@ void TMatiere::BitBtn7Click()
 
 void TMatiere::BitBtn5Click()
 {
-    if (SupprimerLigne<QString>(ClientDataSet1,
-                                {.Champ = QStringLiteral("code"),
-                                 .Aucune = QStringLiteral("Impossible d'effectuer cette opération\r\nsur un ensemble de données vide."),
-                                 .TypeRefus = TMsgDlgType::mtWarning},
-                                RefusSuppressionMatiere, SupprimerMatiere))
-        Rafraichirtab();
+    // The box names the subject as the list showed it, read before the row goes.
+    QString message;
+    const auto supprimer = [&](const QString& code) {
+        message = QStringLiteral("La matière « %1 » (%2) a été supprimée.").arg(code, ClientDataSet1->FieldByName(QStringLiteral("lib")).AsString());
+        return SupprimerMatiere(code);
+    };
+    if (!SupprimerLigne<QString>(ClientDataSet1,
+                                 {.Champ = QStringLiteral("code"),
+                                  .Aucune = QStringLiteral("Impossible d'effectuer cette opération\r\nsur un ensemble de données vide."),
+                                  .TypeRefus = TMsgDlgType::mtWarning},
+                                 RefusSuppressionMatiere, supprimer))
+        return;
+    Rafraichirtab();
+    MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
 }
 
 void RegisterMatiere()

@@ -177,6 +177,11 @@ bool TCertificatDeScolariteF::PrintCertificatDeScolarite(const QString& Matricul
         QRLabelFaitVIlle->Caption = QStringLiteral("Fait à ") + p("TALVEN_SCHOOL_LOCATION") + QStringLiteral(", le ")
                                     + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
         QRLabelQualiteResponsable->Caption = QualiteSignataire(p("TALVEN_CHIEF_QUALITY_PREFIX"), p("TALVEN_CHIEF_QUALITY"));
+        // What a PDF file of the preview holds, for the box after its save.
+        QuickRepCertificatDeScolarite->PdfSummary = QStringLiteral("%1 de l'élève %2 - %3 %4, classe de %5, année %6.")
+                                                        .arg(s.AnneeActive ? QStringLiteral("Certificat de scolarité")
+                                                                           : QStringLiteral("Attestation de scolarité"),
+                                                             Matricule, e.Nom, e.Prenom, e.Classe, s.Annee);
         return true;
     } catch (const std::exception& ex) {
         MessageDlg(QStringLiteral("Une erreur est survenue, Opération annulée.\r\n") + ExceptionMessage(ex), TMsgDlgType::mtError, mbOK);

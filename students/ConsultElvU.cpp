@@ -352,8 +352,13 @@ void TConsultElv::BitBtnReactiverSuspendreClick()
         return;
     const QString mat = Champ(QStringLiteral("mat"));
     const QString classe = Champ(QStringLiteral("classe"));
+    const QString qui = mat + QStringLiteral(" - ") + (Champ(QStringLiteral("nom")) + QLatin1Char(' ') + Champ(QStringLiteral("pnom"))).trimmed();
     const bool ok = ChangerSuspensionEleve(mat, classe, suspendre);
-    if (ok) RafraichirTab();
+    if (!ok) return;
+    RafraichirTab();
+    MessageDlg(suspendre ? QStringLiteral("L'élève %1 (classe %2) a été suspendu : il ne compte plus dans l'effectif de sa classe.").arg(qui, classe)
+                         : QStringLiteral("L'élève %1 (classe %2) a été réactivé : il compte de nouveau dans l'effectif de sa classe.").arg(qui, classe),
+               TMsgDlgType::mtInformation, mbOK);
 }
 
 void TConsultElv::BitBtnSupprimerClick()
@@ -376,8 +381,14 @@ void TConsultElv::BitBtnSupprimerClick()
                          TMsgDlgType::mtConfirmation, mbYesNo, mbNo)
         != mrYes)
         return;
-    const bool ok = SupprimerEleveConsulte(Session().Login, Champ(QStringLiteral("mat")), Champ(QStringLiteral("nom")),
-                                           Champ(QStringLiteral("pnom")), Champ(QStringLiteral("classe")));
-    if (ok) RafraichirTab();
+    const QString mat = Champ(QStringLiteral("mat")), classe = Champ(QStringLiteral("classe"));
+    const QString qui = mat + QStringLiteral(" - ") + (Champ(QStringLiteral("nom")) + QLatin1Char(' ') + Champ(QStringLiteral("pnom"))).trimmed();
+    const bool ok = SupprimerEleveConsulte(Session().Login, mat, Champ(QStringLiteral("nom")), Champ(QStringLiteral("pnom")), classe);
+    if (ok) {
+        RafraichirTab();
+        MessageDlg(QStringLiteral("L'élève %1 (classe %2) a été supprimé, avec ses notes, ses moyennes et sa conduite disciplinaire.")
+                       .arg(qui, classe),
+                   TMsgDlgType::mtInformation, mbOK);
+    }
     EditMatricule->setFocus();
 }

@@ -96,6 +96,9 @@ bool TDemandeTransfertEltForm::RemplirDemande()
     d.QRLabelAncienneClasseEleve->Caption = ClasseEleve;
     d.QRLabelAnneeScolaire->Caption = annee;
     d.QRLabelMotif->Caption = MemoMotif->toPlainText();
+    // What a PDF file of the preview holds, for the box after its save.
+    d.QuickRepDemandeDeTransfert->PdfSummary = QStringLiteral("Demande de transfert en classe de %1 de l'élève %2 - %3 %4 (classe %5), année %6.")
+                                                   .arg(niveau->GetNom(), Matricule, NomEleve, PrenomEleve, ClasseEleve, annee);
 
     const TMoyennesDemande m = LireMoyennesDemande(Matricule, annee);
     if (!m.Completes) {

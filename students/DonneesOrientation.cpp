@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "EcritureEnTransaction.h"
+#include "LignesNommees.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
@@ -35,8 +36,9 @@ QList<TEleveOrientation> LireElevesOrientation(const TFiltreOrientation& Filtre)
     return r;
 }
 
-bool EnregistrerOrientation(const TOrientation& O)
+bool EnregistrerOrientation(const TOrientation& O, QStringList* Retires)
 {
+    QStringList retires;
     const QString domaine = QStringLiteral("Gestion des eleves");
     // The journal names the matricules quoted.
     auto journal = [](const QStringList& matricules) {
@@ -44,7 +46,7 @@ bool EnregistrerOrientation(const TOrientation& O)
         for (const QString& m : matricules) quotes << QuotedStr(m);
         return quotes.join(QStringLiteral(", "));
     };
-    return EcrireEnTransaction(
+    const bool ok = EcrireEnTransaction(
         [&] {
             TTQDataModule* dm = TQDataModule;
             if (!O.Coches.isEmpty()) {
@@ -55,12 +57,22 @@ bool EnregistrerOrientation(const TOrientation& O)
                                     p);
             }
             // An unchecked student oriented to another series keeps that orientation.
+            retires.clear();
             if (!O.Decoches.isEmpty()) {
                 QMap<QString, QVariant> p{{QStringLiteral("orientation_serie"), O.NumSerie}};
+                // Those who lose it, for the box after the save.
+                const QString dans = InListe(O.Decoches, p, QStringLiteral("m"));
+                TClientDataSet* d = dm->ClientDataSetDonnees1;
+                TTQDataModule::OpenChain(dm->SQLQueryDonnees1, d,
+                                         QStringLiteral("SELECT mat FROM eleve WHERE orientation_serie = :orientation_serie AND mat IN (")
+                                             + dans + QStringLiteral(") FOR UPDATE"),
+                                         p);
+                for (d->First(); !d->Eof(); d->Next()) retires << d->FieldByName(QStringLiteral("mat")).AsString();
+                d->Close();
                 TTQDataModule::Exec(dm->SQLQuery2,
                                     QStringLiteral("UPDATE eleve SET `orientation_serie` = null\nWHERE orientation_serie = "
                                                    ":orientation_serie AND mat IN (")
-                                        + InListe(O.Decoches, p, QStringLiteral("m")) + QStringLiteral(") "),
+                                        + dans + QStringLiteral(") "),
                                     p);
             }
             EcrireLigneJournal({O.Login,
@@ -71,4 +83,19 @@ bool EnregistrerOrientation(const TOrientation& O)
         {O.Login, QStringLiteral("Annulation de l'orientation des élèves de matricule  ") + journal(O.Decoches),
          QStringLiteral("Modification"), domaine},
         false, QStringLiteral("Une erreur est survenue : \r\n"));
+    if (ok && Retires) *Retires = retires;
+    return ok;
+}
+
+QString MessageOrientation(const QString& Serie, const QStringList& Orientes, const QStringList& Retires)
+{
+    QStringList lignes;
+    if (Orientes.isEmpty())
+        lignes << QStringLiteral("Aucun élève de la liste n'est orienté en série « %1 ».").arg(Serie);
+    else
+        lignes << QStringLiteral("%1 élève(s) orienté(s) en série « %2 » :").arg(QString::number(Orientes.size()), Serie)
+               << LignesNommees(Orientes);
+    if (!Retires.isEmpty())
+        lignes << QStringLiteral("%1 élève(s) n'y sont plus orienté(s) :").arg(Retires.size()) << LignesNommees(Retires);
+    return lignes.join(QStringLiteral("\r\n"));
 }

@@ -33,5 +33,9 @@ struct TOrientation {
 };
 
 // Writes the orientation and its two journal rows in one transaction; reports an error as the
-// form's save does ("Une erreur est survenue : ") and returns false.
-bool EnregistrerOrientation(const TOrientation& O);
+// form's save does ("Une erreur est survenue : ") and returns false. Retires, when given, receives
+// the unchecked matricules that were oriented to the series and lost it.
+bool EnregistrerOrientation(const TOrientation& O, QStringList* Retires = nullptr);
+// What the box after the save says: the series, the students oriented to it and those who lost it
+// (one line each, "matricule - names"; a screenful, then how many more).
+QString MessageOrientation(const QString& Serie, const QStringList& Orientes, const QStringList& Retires);

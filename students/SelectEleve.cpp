@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "DonneesCarteScolaire.h"
 #include "FicheEleveU.h"
+#include "LignesNommees.h"
 #include "ListeVide.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
@@ -326,6 +327,13 @@ void TSelectEleveForm::printStudentIDCard()
         e->SetPhoto(it == photos.cend() ? nullptr : &*it);
     }
     carte->ListeDesEleves = eleves;
+    // What a PDF file of the preview holds, for the box after its save.
+    QStringList noms;
+    for (const TCEleve* e : eleves) noms << e->GetMatricule() + QStringLiteral(" - ") + e->GetNom() + QLatin1Char(' ') + e->GetPrenom();
+    carte->QuickRep1->PdfSummary =
+        (QStringList{QStringLiteral("Cartes d'identité scolaires de %1 élève(s), année %2 :").arg(QString::number(eleves.size()), annee)} +
+         LignesNommees(noms))
+            .join(QStringLiteral("\r\n"));
     CarteScolaire = carte.release();
     CarteScolaire->setParent(this);
     CarteScolaire->QuickRep1->PreviewModal();

@@ -22,6 +22,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QMap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -173,10 +174,12 @@ void TFormOrientation::BitBtnEditeFicheClick()
     if (MessageDlg(QStringLiteral("Confirmez-vous l'orientation des élèves sélectionnés?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
         return;
     QStringList coches, decoches;  // matricules of the checked and unchecked students
+    QMap<QString, QString> noms;   // the box's line of each student, by matricule
     for (int i = 0; i < CheckListBoxEleves->count(); ++i) {
         auto* eleve = ItemObjectAs<TCEleve>(CheckListBoxEleves, i);
         if (!eleve) continue;
         (CheckListBoxEleves->item(i)->checkState() == Qt::Checked ? coches : decoches) << eleve->GetMatricule();
+        noms.insert(eleve->GetMatricule(), eleve->GetMatricule() + QStringLiteral(" - ") + eleve->GetNom() + QLatin1Char(' ') + eleve->GetPrenom());
     }
     TOrientation o;
     o.NumSerie = serie->GetNum();
@@ -184,5 +187,10 @@ void TFormOrientation::BitBtnEditeFicheClick()
     o.Coches = coches;
     o.Decoches = decoches;
     o.Login = Session().Login;
-    EnregistrerOrientation(o);
+    QStringList retires;
+    if (!EnregistrerOrientation(o, &retires)) return;
+    QStringList orientes, perdus;
+    for (const QString& m : coches) orientes << noms.value(m);
+    for (const QString& m : retires) perdus << noms.value(m);
+    MessageDlg(MessageOrientation(o.NomSerie, orientes, perdus), TMsgDlgType::mtInformation, mbOK);
 }

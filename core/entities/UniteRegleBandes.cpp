@@ -46,6 +46,13 @@ bool IncSupEffectif(double Inf, double Sup, bool Choix)
     return Choix;
 }
 
+QString TexteBande(double Inf, double Sup, bool IncSup)
+{
+    const QLocale l;
+    const QString sup = l.toString(Sup, 'f', 2);
+    return QStringLiteral("de %1 à %2 (%2 %3)").arg(l.toString(Inf, 'f', 2), sup, IncSup ? QStringLiteral("inclus") : QStringLiteral("exclu"));
+}
+
 QString RefusBornes(double Inf, double Sup)
 {
     if (!(Inf >= 0 && Inf <= 20)) return QStringLiteral("Vous devez indiquer une valeur correcte pour la borne inférieure.");

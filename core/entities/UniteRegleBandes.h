@@ -18,6 +18,10 @@ TInclusion Inclusion(double Inf, double Sup);
 // The inclusion stored for the band: forced or excluded by the bounds, else the user's choice.
 bool IncSupEffectif(double Inf, double Sup, bool Choix);
 
+// The band as the box after a save names it: "de 10,00 à 12,00 (12,00 exclu)", the bounds as the
+// editors show them.
+QString TexteBande(double Inf, double Sup, bool IncSup);
+
 // The refusal of the bounds alone (empty when both lie within 0..20 and are well ordered).
 QString RefusBornes(double Inf, double Sup);
 

@@ -177,5 +177,14 @@ void TFormEnregDerogation::BitBtn1Click()
         return;
     }
     PlaySuccessSound();
+    // Over the form, before it closes: the student, the derogation and for which period or average.
+    QString quoi = s.Type;
+    if (s.Type == DerogationMoyenneMinimale)
+        quoi += QStringLiteral(" : %1").arg(QLocale().toString(s.MoyenneMinimale, 'f', 2));
+    else if (s.Type == DEROGATION_CLASSEMENT_SEQUENTIEL)
+        quoi += QStringLiteral(", séquence %1").arg(s.Sequence);
+    MessageDlg(QStringLiteral("Dérogation enregistrée pour l'élève %1 - %2 (classe %3) : %4.")
+                   .arg(s.Matricule, Edit2->text().trimmed(), Edit3->text().trimmed(), quoi),
+               TMsgDlgType::mtInformation, mbOK);
     accept();
 }

@@ -244,6 +244,10 @@ void TConsultSanc::BitBtn4Click()
     if (MessageDlgDefaut(QStringLiteral("Confirmez-vous l'annulation de ce(tte) ") + type + QLatin1Char('?'), TMsgDlgType::mtConfirmation,
                          mbYesNo, mbNo) != mrYes)
         return;
+    // The box names the sanction as the list showed it.
+    auto champ = [this](const char* nom) { return ClientDataSet1->FieldByName(QLatin1String(nom)).AsString(); };
+    const QString message = QStringLiteral("Sanction annulée : %1 de l'élève %2 - %3 %4, classe %5, séquence %6.")
+                                .arg(type, champ("mat"), champ("nom"), champ("pnom"), CodeClasse(), ComboBoxSequence->currentText());
     bool annulee = false;
     try {
         annulee = AnnulerSanction(ClientDataSet1->FieldByName(QStringLiteral("num")).AsInteger());
@@ -252,11 +256,11 @@ void TConsultSanc::BitBtn4Click()
         MontrerEchecEcriture(e);
         return;
     }
-    if (annulee) {
-        PlaySuccessSound();
-    } else {
+    if (annulee) PlaySuccessSound();
+    SansErreur([this] { RafraichirListe(); });
+    if (annulee)
+        MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
+    else
         // Another workstation cancelled it in the meantime: the list shows what is left.
         MessageDlg(QStringLiteral("Cette sanction a déjà été annulée sur un autre poste."), TMsgDlgType::mtWarning, mbOK);
-    }
-    SansErreur([this] { RafraichirListe(); });
 }

@@ -43,6 +43,7 @@ void TFormAnnulationDevoir::Button1Click()
     if (!d.Devoir) return refus(QStringLiteral("Vous devez sélectionner un devoir."));
     if (d.Devoirs.size() < 2) return refus(QStringLiteral("Vous ne pouvez annuler un devoir que s'il y en a au moins 2."));
     bool fait = false;
+    TBilanSuppressionDevoir bilan;
     try {
         if (NotesSequentiellesCalculees(d.Classe, d.Matiere, d.Sequence))
             return refus(QStringLiteral("Vous ne pouvez pas annuler ce devoir car les notes séquentielles ont déjà été calculées "
@@ -51,9 +52,12 @@ void TFormAnnulationDevoir::Button1Click()
                                             "possibilité de les saisir à nouveau.\r\nVoulez-vous continuer ?"),
                              TMsgDlgType::mtConfirmation, mbYesNo, mbNo) != mrYes)
             return;
-        fait = SupprimerDevoir(d, [this](const TCDevoir* d1, const TCDevoir* d2, double& w1, double& w2) {
-            return TFormAjustementProportions::Ajuster(this, d1, d2, 0, w1, w2);
-        });
+        fait = SupprimerDevoir(
+            d,
+            [this](const TCDevoir* d1, const TCDevoir* d2, double& w1, double& w2) {
+                return TFormAjustementProportions::Ajuster(this, d1, d2, 0, w1, w2);
+            },
+            &bilan);
     } catch (const TPartagePerime& e) {
         PlayFailureSound();
         MessageDlg(e.Message, TMsgDlgType::mtWarning, mbOK);
@@ -64,5 +68,8 @@ void TFormAnnulationDevoir::Button1Click()
     }
     if (!fait) return;
     PlaySuccessSound();
+    // Read before the list of assignments is filled again.
+    const QString message = MessageSuppressionDevoir(d, bilan);
     SansErreur([this] { LoadComboBoxDevoir(); });
+    MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
 }

@@ -7,6 +7,9 @@
 #include "TQDataModuleU.h"
 #include "UniteCDevoir.h"
 #include "DonneesProportions.h"
+
+#include <QLocale>
+#include <QStringList>
 #include "UniteFonctionReport.h"
 #include "UniteFonctionReport_notes.h"
 
@@ -113,8 +116,9 @@ TBilanAnnulationSaisie AnnulerSaisieNotes(const TDevoirAnnule& D)
     return bilan;
 }
 
-bool SupprimerDevoir(const TDevoirAnnule& D, const TAjustementRestants& Ajustement)
+bool SupprimerDevoir(const TDevoirAnnule& D, const TAjustementRestants& Ajustement, TBilanSuppressionDevoir* Bilan)
 {
+    TBilanSuppressionDevoir bilan;
     VerifierDevoir(D);
     QList<const TCDevoir*> autres;
     for (const TCDevoir* d : D.Devoirs)
@@ -133,7 +137,8 @@ bool SupprimerDevoir(const TDevoirAnnule& D, const TAjustementRestants& Ajusteme
         if (ajuster) VerifierDevoirsInchanges(D.Classe, D.Matiere, D.Sequence, prepare.Lus);
         const Params devoir{{QStringLiteral("id_proportion"), D.Devoir->GetId()}};
         SupprimerModificationsDevoir(devoir);
-        Exec(QStringLiteral("DELETE FROM note WHERE id_proportion = :id_proportion"), devoir);
+        bilan = {};
+        bilan.Notes = int(Exec(QStringLiteral("DELETE FROM note WHERE id_proportion = :id_proportion"), devoir));
         Exec(QStringLiteral("DELETE FROM proportion_devoirs WHERE id = :id_proportion"), devoir);
         Exec(QStringLiteral("UPDATE config_nb_devoir_seq SET nb_devoirs = nb_devoirs - 1 "
                             "WHERE classe = :classe AND `sequence` = :sequence AND matiere = :matiere"),
@@ -142,9 +147,25 @@ bool SupprimerDevoir(const TDevoirAnnule& D, const TAjustementRestants& Ajusteme
             const Params autre{{QStringLiteral("id_proportion"), autres[0]->GetId()}};
             Exec(QStringLiteral("UPDATE proportion_devoirs SET proportion = 100.0 WHERE id = :id_proportion"), autre);
             Exec(QStringLiteral("UPDATE note SET proportion = 100.0 WHERE id_proportion = :id_proportion AND proportion > 0.0"), autre);
+            bilan.Restants = {{autres[0]->GetIntitule(), 100.0}};
         } else if (ajuster) {
             AjusterProportions(*prepare.Devoir1(), *prepare.Devoir2(), w1, w2, 0);
+            bilan.Restants = {{prepare.Devoir1()->GetIntitule(), w1}, {prepare.Devoir2()->GetIntitule(), w2}};
+        } else {
+            for (const TCDevoir* d : autres) bilan.Restants.append({d->GetIntitule(), d->GetProportion()});
         }
     });
+    if (Bilan) *Bilan = bilan;
     return true;
+}
+
+QString MessageSuppressionDevoir(const TDevoirAnnule& D, const TBilanSuppressionDevoir& B)
+{
+    QStringList restants;
+    for (const auto& [intitule, poids] : B.Restants)
+        restants << QStringLiteral("« %1 » : %2 %").arg(intitule, QLocale().toString(poids, 'g', 15));
+    return QStringLiteral("Le devoir « %1 » (matière %2, classe %3, séquence %4) a été supprimé avec ses %5 note(s).")
+               .arg(D.Devoir ? D.Devoir->GetIntitule() : QString(), D.LibelleMatiere, D.Classe, D.Sequence, QString::number(B.Notes)) +
+           (restants.isEmpty() ? QString() : QStringLiteral("\r\nPoids des devoirs restants : ") + restants.join(QStringLiteral(", ")) +
+                                                  QLatin1Char('.'));
 }

@@ -7,6 +7,7 @@
 // total of 100; it writes no journal row. A failure rolls every statement back.
 
 #include <QList>
+#include <QPair>
 #include <QString>
 
 #include <functional>
@@ -46,8 +47,15 @@ QString MessageAnnulationSaisie(const TDevoirAnnule& D, const TBilanAnnulationSa
 // The re-weighting of the two assignments left (the adjustment dialog), asked before the
 // transaction: false when not given, else the two weights.
 using TAjustementRestants = std::function<bool(const TCDevoir* Devoir1, const TCDevoir* Devoir2, double& W1, double& W2)>;
+// What a deleted assignment took with it, and the weights of the assignments left (title, weight).
+struct TBilanSuppressionDevoir {
+    int Notes = 0;
+    QList<QPair<QString, double>> Restants;
+};
 // Deletes the assignment. With two listed the other gets weight 100 (its counted marks too); with
 // three, the two others take the weights Ajustement asked before the transaction. False, with
 // nothing deleted, when they were not given; TPartagePerime, nothing deleted, when the assignments
-// changed between the question and the save.
-bool SupprimerDevoir(const TDevoirAnnule& D, const TAjustementRestants& Ajustement);
+// changed between the question and the save. Bilan, when given, receives what was done.
+bool SupprimerDevoir(const TDevoirAnnule& D, const TAjustementRestants& Ajustement, TBilanSuppressionDevoir* Bilan = nullptr);
+// The message that ends it: which assignment, how many marks went with it, the weights left.
+QString MessageSuppressionDevoir(const TDevoirAnnule& D, const TBilanSuppressionDevoir& Bilan);

@@ -350,6 +350,15 @@ bool TSaisieNotePart::BitBtnEnregistrerClick()
     }
     frais_ = true;
     PlaySuccessSound();
+    // One box: the student, the period and each mark stored, by subject.
+    QStringList notes;
+    for (int r : ecrites) notes << StringGridDonnee->item(r, 0)->text() + QStringLiteral(" : ") + FormatNote(valeurs[r]);
+    MessageDlg(notes.isEmpty()
+                   ? QStringLiteral("Aucune note de l'élève %1 n'a changé : rien n'a été enregistré.").arg(Eleve)
+                   : QStringLiteral("%1 note(s) de l'élève %2 enregistrée(s) (classe %3, séquence %4, évaluation « %5 ») :\r\n")
+                             .arg(QString::number(notes.size()), Eleve, Classe, Seq, Titre) +
+                         notes.join(QStringLiteral("\r\n")),
+               TMsgDlgType::mtInformation, mbOK);
     return true;
 }
 

@@ -144,10 +144,11 @@ private:
 };
 } // namespace
 
-QString MessageNotesEnregistrees(int Nombre)
+QString MessageNotesEnregistrees(int Nombre, const QString& Devoir)
 {
-    if (Nombre == 0) return QStringLiteral("Aucune note n'a changé : rien n'a été enregistré.");
-    return Nombre == 1 ? QStringLiteral("1 note enregistrée.") : QStringLiteral("%1 notes enregistrées.").arg(Nombre);
+    const QString ou = Devoir.isEmpty() ? QString() : QStringLiteral(" (") + Devoir + QLatin1Char(')');
+    if (Nombre == 0) return QStringLiteral("Aucune note n'a changé%1 : rien n'a été enregistré.").arg(ou);
+    return (Nombre == 1 ? QStringLiteral("1 note enregistrée") : QStringLiteral("%1 notes enregistrées").arg(Nombre)) + ou + QLatin1Char('.');
 }
 
 void TAvantSaisieNote::Ouvrir(int Ligne, const QString& Texte, bool Saisie)
@@ -494,7 +495,9 @@ bool TFormSaisieNotes::BitBtnEnregistrerClick()
         PlaySuccessSound();
         Appel = 2;
         InitStringGrid();
-        MessageDlg(MessageNotesEnregistrees(enregistrees), TMsgDlgType::mtInformation, mbOK);
+        MessageDlg(MessageNotesEnregistrees(enregistrees, QStringLiteral("classe %1, %2, séquence %3, devoir « %4 »")
+                                                              .arg(Classe, LibelleMatiere, Sequence, D->GetIntitule())),
+                   TMsgDlgType::mtInformation, mbOK);
         return true;
     }
     if (!enConflit.isEmpty()) {

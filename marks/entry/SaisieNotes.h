@@ -39,8 +39,9 @@ struct TSaisieNotesDevoir;
 // that is not a number ("," and "." alike as the separator), a mark above 20, a negative one other
 // than -1 (the dispensation), more than two decimals.
 QString RefusNote(const QString& Texte, double& Valeur);
-// What a save of the grid says once committed: the number of marks it wrote.
-QString MessageNotesEnregistrees(int Nombre);
+// What a save of the grid says once committed: the number of marks it wrote, and for which class,
+// subject, sequence and assignment (Devoir, empty: not told).
+QString MessageNotesEnregistrees(int Nombre, const QString& Devoir = QString());
 
 // What a mark cell showed before the value being typed in it, which a refusal of that value gives
 // back to the cell: the marks grids never leave in a cell a value the user did not type. A value

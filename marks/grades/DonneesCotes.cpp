@@ -61,6 +61,17 @@ void AjouterCote(const QString& Cote, int IdLangue, double Inf, double Sup, bool
                          {QStringLiteral("inc_sup"), inclus ? QStringLiteral("1") : QStringLiteral("0")}});
 }
 
+QString MessageCoteModifiee(const QString& AncienneCote, const QString& Langue, const QString& Cote)
+{
+    return QStringLiteral("La cote « %1 » de la langue %2 a été modifiée : « %3 ».").arg(AncienneCote, Langue, Cote.trimmed().toUpper());
+}
+
+QString MessageCoteEnregistree(const QString& Cote, const QString& Langue, double Inf, double Sup, bool IncSup)
+{
+    return QStringLiteral("La cote « %1 » a été enregistrée pour la langue %2 : notes %3.")
+        .arg(Cote.trimmed().toUpper(), Langue, RegleBandes::TexteBande(Inf, Sup, IncSup));
+}
+
 void ModifierCote(int Id, const QString& Cote)
 {
     const QString texte = Cote.trimmed().toUpper();

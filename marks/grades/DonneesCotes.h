@@ -27,3 +27,9 @@ void AjouterCote(const QString& Cote, int IdLangue, double Inf, double Sup, bool
 void ModifierCote(int Id, const QString& Cote);
 // Raises unless the band is the top band of its language.
 void SupprimerCote(int Id);
+
+// What the box after a save says: the grade text (as stored), its language (Langue: its label) and
+// its marks.
+QString MessageCoteEnregistree(const QString& Cote, const QString& Langue, double Inf, double Sup, bool IncSup);
+// What the box after a change says: the band's former grade text, its language and the new text.
+QString MessageCoteModifiee(const QString& AncienneCote, const QString& Langue, const QString& Cote);

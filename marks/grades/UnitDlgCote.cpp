@@ -116,6 +116,7 @@ void TFormDlgCote::AfficherBande(int IdBande, const QString& LibelleLangue, cons
 {
     Edit = true;
     Id = IdBande;
+    AncienneCote = Cote;
     {
         const QSignalBlocker b(ComboBoxLangue);
         ComboBoxLangue->setCurrentIndex(ComboBoxLangue->findText(LibelleLangue, Qt::MatchExactly));
@@ -181,12 +182,15 @@ void TFormDlgCote::BitBtnEnregistrerClick()
         return avertir(r);
 
     // A failed save keeps what was typed, the dialog open for a new try.
+    const QString nomLangue = ComboBoxLangue->currentText();
     if (Edit) {
         const int id = Id;
         if (!EcrireEnTransaction([&] { ModifierCote(id, cote); }, {}, false,
                                  QStringLiteral("Une erreur est survenue lors de la modification d'une cote.\r\n")))
             return;
         emit Enregistre();
+        // Over the dialog, before it closes.
+        MessageDlg(MessageCoteModifiee(AncienneCote, nomLangue, cote), TMsgDlgType::mtInformation, mbOK);
         accept();
         return;
     }
@@ -209,4 +213,7 @@ void TFormDlgCote::BitBtnEnregistrerClick()
         return;
     emit Enregistre();
     Reinitialiser();
+    // Over the dialog, which stays open for the next band.
+    MessageDlg(MessageCoteEnregistree(cote, nomLangue, inf, sup, RegleBandes::IncSupEffectif(inf, sup, inclus)),
+               TMsgDlgType::mtInformation, mbOK);
 }

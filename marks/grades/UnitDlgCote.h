@@ -29,6 +29,7 @@ public:
 
     bool Edit = false;  // true: changes the grade text of band Id
     int Id = 0;
+    QString AncienneCote;  // the grade text of band Id as the list showed it
 
     // Fills the language list for the school year of the login, none selected.
     void ChargerLangues();

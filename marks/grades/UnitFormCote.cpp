@@ -175,7 +175,14 @@ void TFormParamCote::BitBtnSupprimerClick()
         MessageDlg(refus, TMsgDlgType::mtWarning, mbOK);
         return;
     }
-    if (EcrireEnTransaction([&] { SupprimerCote(id); }, {}, false,
-                            QStringLiteral("Une erreur est survenue lors de la suppression d'une cote.\r\n")))
-        RefreshGrid();
+    // The box names the band as the list showed it.
+    const TBandeCote ligne = lignes_[r];
+    if (!EcrireEnTransaction([&] { SupprimerCote(id); }, {}, false,
+                             QStringLiteral("Une erreur est survenue lors de la suppression d'une cote.\r\n")))
+        return;
+    RefreshGrid();
+    MessageDlg(QStringLiteral("La cote « %1 » de la langue %2, notes %3, a été supprimée.")
+                   .arg(ligne.Cote, ligne.LibelleLangue,
+                        RegleBandes::TexteBande(ligne.Inf, ligne.Sup, ligne.IncSup == QLatin1String("Oui"))),
+               TMsgDlgType::mtInformation, mbOK);
 }

@@ -41,7 +41,10 @@ void TFormInsertUpdateCompetences::BitBtnAjouterClick()
 {
     if (MessageDlg(QStringLiteral("Confirmez-vous cette opération?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) return;
     const QString texte = MemoLibCompetences->toPlainText();
-    if (EcrireEnTransaction([&] { EnregistrerCompetence(id_competence, id_calsse_matiere, typesession, session, texte); }, {},
-                            false, MessageOperationAnnulee, true))
-        accept();
+    if (!EcrireEnTransaction([&] { EnregistrerCompetence(id_competence, id_calsse_matiere, typesession, session, texte); }, {},
+                             false, MessageOperationAnnulee, true))
+        return;
+    // Over the dialog, before it closes.
+    MessageDlg(QStringLiteral("La compétence %1 a été enregistrée : « %2 ».").arg(Designation, texte), TMsgDlgType::mtInformation, mbOK);
+    accept();
 }

@@ -23,6 +23,9 @@ public:
     int id_calsse_matiere = 0;
     int typesession = 0;
     int session = 1;
+    // The subject, class and period as the box after the save names them ("de la matière
+    // Mathématiques (classe 6A, séquence 1)").
+    QString Designation;
 
     void BitBtnAjouterClick();
 };

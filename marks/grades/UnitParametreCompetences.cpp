@@ -159,6 +159,17 @@ int TSelecteurClassePeriode::NumeroSession() const
     return (t == 0 || t == 1) ? ComboBoxSequenceTrimestre->currentIndex() + 1 : 0;
 }
 
+QString TSelecteurClassePeriode::Designation() const
+{
+    const TCClasse* c = Classe();
+    const QString classe = QStringLiteral("classe ") + (c ? c->GetCode() : QString());
+    switch (TypeSession()) {
+    case 0: return classe + QStringLiteral(", séquence %1").arg(NumeroSession());
+    case 1: return classe + QStringLiteral(", trimestre %1").arg(NumeroSession());
+    default: return classe + QStringLiteral(", année");
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Editor
 
@@ -264,6 +275,7 @@ void TFormParametreCompetences::BitBtnAjouterClick()
     dlg.id_calsse_matiere = ligne->IdClasseMatiere;
     dlg.typesession = Selection->TypeSession();
     dlg.session = Selection->NumeroSession();
+    dlg.Designation = QStringLiteral("de la matière %1 (%2)").arg(ligne->LibMatiere, Selection->Designation());
     MenuOuverture::Legende(&dlg, QStringLiteral(" - Insérer ou modifier une compétence"));
     ShowModal(&dlg);
     RefreshTab();
@@ -282,6 +294,9 @@ void TFormParametreCompetences::BitBtnRetirerClick()
         != mrYes)
         return;
     const int id = ligne->IdCompetence.toInt();
-    EcrireEnTransaction([&] { SupprimerCompetence(id); }, {}, false, MessageOperationAnnulee, true);
+    const QString message =
+        QStringLiteral("La compétence de la matière %1 (%2) a été supprimée.").arg(ligne->LibMatiere, Selection->Designation());
+    const bool fait = EcrireEnTransaction([&] { SupprimerCompetence(id); }, {}, false, MessageOperationAnnulee, true);
     RefreshTab();
+    if (fait) MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
 }

@@ -51,6 +51,9 @@ public:
     int TypeSession() const;
     int NumeroSession() const;
     void ChoisirTypeSession(int Type);
+    // The class and the period as a box names them: "classe 6A, séquence 1", "classe 6A, trimestre
+    // 2", "classe 6A, année".
+    QString Designation() const;
 
 signals:
     // The class or the period changed.

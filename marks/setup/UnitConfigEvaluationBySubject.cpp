@@ -236,7 +236,12 @@ void TFormConfigEvaluationBySubject::BitBtnAjouterClick()
     }
     if (MessageDlg(QStringLiteral("Voulez-vous vraiment ajouter cette évaluation ?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
         return;
-    if (EcrireEnTransaction([&] { AjouterEvaluation(cle, EditIntitule->text(), proportion); }, {}, true)) rafraichTab();
+    const QString intitule = EditIntitule->text();
+    if (!EcrireEnTransaction([&] { AjouterEvaluation(cle, intitule, proportion); }, {}, true)) return;
+    rafraichTab();
+    MessageDlg(QStringLiteral("L'évaluation « %1 » (proportion : %2 %) a été ajoutée à la matière %3 de la classe %4, séquence %5.")
+                   .arg(intitule.trimmed(), QLocale().toString(proportion, 'g', 15), cle.Matiere, cle.Classe, cle.Sequence),
+               TMsgDlgType::mtInformation, mbOK);
 }
 
 void TFormConfigEvaluationBySubject::BitBtnModifierClick()
@@ -253,10 +258,14 @@ void TFormConfigEvaluationBySubject::BitBtnModifierClick()
     }
     if (MessageDlg(QStringLiteral("Voulez-vous vraiment modifier cette évaluation ?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
         return;
-    if (!EcrireEnTransaction([&] { ModifierEvaluation(id, EditIntitule->text(), proportion); }, {}, true)) return;
+    const QString ancien = e->Intitule, intitule = EditIntitule->text();
+    if (!EcrireEnTransaction([&] { ModifierEvaluation(id, intitule, proportion); }, {}, true)) return;
     rafraichTab();
-    ShowMessage(QStringLiteral("Pensez à recalculer les notes ainsi que les moyennes de la séquence %1 en classe de %2")
-                    .arg(cle.Sequence, cle.Classe));
+    ShowMessage(QStringLiteral("L'évaluation « %1 » de la matière %2 de la classe %3, séquence %4, a été modifiée : intitulé « %5 », "
+                               "proportion : %6 %.\r\n")
+                    .arg(ancien, cle.Matiere, cle.Classe, cle.Sequence, intitule.trimmed(), QLocale().toString(proportion, 'g', 15))
+                + QStringLiteral("Pensez à recalculer les notes ainsi que les moyennes de la séquence %1 en classe de %2")
+                      .arg(cle.Sequence, cle.Classe));
 }
 
 void TFormConfigEvaluationBySubject::BitBtnRetirerClick()
@@ -268,7 +277,12 @@ void TFormConfigEvaluationBySubject::BitBtnRetirerClick()
     if (MessageDlgDefaut(QStringLiteral("Voulez-vous vraiment retirer cette évaluation ?"), TMsgDlgType::mtConfirmation, mbYesNo,
                          mbNo) != mrYes)
         return;
-    EcrireEnTransaction([&] { RetirerEvaluation(cle, id); }, {}, true);
+    const QString intitule = e->Intitule;
+    const bool fait = EcrireEnTransaction([&] { RetirerEvaluation(cle, id); }, {}, true);
     TQDataModule->CloseAllDataSet();
     rafraichTab();
+    if (fait)
+        MessageDlg(QStringLiteral("L'évaluation « %1 » a été retirée de la matière %2 de la classe %3, séquence %4.")
+                       .arg(intitule, cle.Matiere, cle.Classe, cle.Sequence),
+                   TMsgDlgType::mtInformation, mbOK);
 }

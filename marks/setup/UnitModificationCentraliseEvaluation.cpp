@@ -125,6 +125,7 @@ void TFormModificationCentraliseEvaluation::BitBtnEnregistrerClick()
     const QString annee = Session().Annee;
     const QString liste = classes.join(QStringLiteral(", "));
     bool fait = false;
+    int matieres = 0;
     if (Centiemes(proportion) != 0) {
         if (MessageDlg(QStringLiteral("Vous avez décidé de modifier l'évaluation %1 ainsi qu'il suit\r\nNouvel intitulé : %2\r\n"
                                       "Nouvelle proportion : %3\r\nClasses concernées : %4")
@@ -132,7 +133,7 @@ void TFormModificationCentraliseEvaluation::BitBtnEnregistrerClick()
                        TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
             return;
         fait = EcrireEnTransaction(
-            [&] { ModifierEvaluationParClasses(annee, sequence, ancien, nouveau, classes, proportion); }, {}, true);
+            [&] { matieres = ModifierEvaluationParClasses(annee, sequence, ancien, nouveau, classes, proportion); }, {}, true);
     } else {
         if (MessageDlgDefaut(QStringLiteral("Vous avez saisi une proportion égale à 0, cette évaluation sera supprimée pour les matières "
                                             "n'ayant pas de notes dans les classes %1\r\nLes autres évaluations de ces matières pour "
@@ -140,9 +141,16 @@ void TFormModificationCentraliseEvaluation::BitBtnEnregistrerClick()
                                  .arg(liste),
                              TMsgDlgType::mtConfirmation, mbYesNo, mbNo) != mrYes)
             return;
-        fait = EcrireEnTransaction([&] { SupprimerEvaluationParClasses(annee, sequence, ancien, classes); }, {}, true);
+        fait = EcrireEnTransaction([&] { matieres = SupprimerEvaluationParClasses(annee, sequence, ancien, classes); }, {}, true);
     }
     if (!fait) return;
     LoadCOmboboxEvaluation();
-    ShowMessage(QStringLiteral("Modification effectuée avec succès."));
+    // What changed, where, and in how many subjects.
+    ShowMessage(QStringLiteral("Modification effectuée avec succès.\r\n") +
+                (Centiemes(proportion) != 0
+                     ? QStringLiteral("L'évaluation « %1 » de la séquence %2 devient « %3 », proportion : %4 %, dans %5 matière(s) des "
+                                      "classes %6.")
+                           .arg(ancien, sequence, nouveau.trimmed(), QLocale().toString(proportion, 'g', 15), QString::number(matieres), liste)
+                     : QStringLiteral("L'évaluation « %1 » de la séquence %2 a été retirée de %3 matière(s) sans notes des classes %4.")
+                           .arg(ancien, sequence, QString::number(matieres), liste)));
 }

@@ -162,10 +162,13 @@ void TFormParametrerMatiereRattrapage::BitBtnAjouterClick()
     const QString classe = CodeClasse();
     if (!m || classe.isEmpty()) return;
     const QString matiere = m->GetCode();
+    const QString message = QStringLiteral("La matière %1 -- %2 a été ajoutée à la session de rattrapage de la classe %3, avec un devoir.")
+                                .arg(matiere, m->GetLibelle(), classe);
     if (!EcrireEnTransaction([&] { AjouterMatiereRattrapage(classe, matiere); }, {}, true)) return;
     Rafraichirtab();
     LoadMatiere();
     ComboBoxMatiere->setCurrentIndex(-1);
+    MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
 }
 
 void TFormParametrerMatiereRattrapage::BitBtnRetirerClick()
@@ -176,6 +179,11 @@ void TFormParametrerMatiereRattrapage::BitBtnRetirerClick()
                          TMsgDlgType::mtConfirmation, mbYesNo, mbNo) != mrYes)
         return;
     const int id = configs_[r];
-    if (EcrireEnTransaction([&] { RetirerMatiereRattrapage(id); }, {}, true)) Rafraichirtab();
+    const QTableWidgetItem* nom = DBGridMatieres->item(r, 0);
+    const QString message = QStringLiteral("La matière %1 a été retirée de la session de rattrapage de la classe %2.")
+                                .arg(nom ? nom->text() : QString(), CodeClasse());
+    const bool fait = EcrireEnTransaction([&] { RetirerMatiereRattrapage(id); }, {}, true);
+    if (fait) Rafraichirtab();
     LoadMatiere();
+    if (fait) MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
 }

@@ -371,10 +371,14 @@ void TAttributionDroitsForm::ButtonEnregistrerClick()
                                 : QStringLiteral("Modification des droits de l'utilisateur :  ") + login
                                       + QStringLiteral("\r\n Anciens Droits : ") + AncienneDroits
                                       + QStringLiteral("\r\nNouveaux Droits : ") + NouveauxDroits;
+    const QStringList avant = AncienneDroits.split(QStringLiteral(", "), Qt::SkipEmptyParts);
     const bool enregistre = DonneesDroits::Remplacer(login, ListeDroit, libelle);
-    if (enregistre) AncienneDroits = NouveauxDroits;
+    if (!enregistre) return;
+    AncienneDroits = NouveauxDroits;
+    QString texte = DonneesDroits::MessageEnregistres(login, nomCharge_, avant, ListeDroit);
     // Rights are read at login: whoever changes his own must log in again to use them.
-    if (enregistre && change && login.compare(Session().Login, Qt::CaseInsensitive) == 0)
-        ShowMessage(QStringLiteral("Vos droits ont été enregistrés. Ils prendront effet à votre prochaine connexion "
-                                   "(Fichier > Déconnexion, puis reconnectez-vous)."));
+    if (change && login.compare(Session().Login, Qt::CaseInsensitive) == 0)
+        texte += QStringLiteral("\r\nVos droits ont été enregistrés. Ils prendront effet à votre prochaine connexion "
+                                "(Fichier > Déconnexion, puis reconnectez-vous).");
+    ShowMessage(texte);
 }

@@ -2,9 +2,13 @@
 
 #include "Database.h"
 #include "DonneesUtilisateurs.h"
+#include "DroitsCatalogue.h"
 #include "EcritureEnTransaction.h"
+#include "LignesNommees.h"
 #include "LoginState.h"
 #include "TQDataModuleU.h"
+
+#include <QRegularExpression>
 
 namespace DonneesDroits {
 
@@ -42,6 +46,40 @@ bool Remplacer(const QString& login, const QStringList& codes, const QString& li
         },
         {Session().Login, libelle, QStringLiteral("Modification"), DomaineAdministration}, false,
         QStringLiteral("Opération annulée. Une erreur s'est produite "));
+}
+
+QString MessageEnregistres(const QString& login, const QString& nom, const QStringList& avant, const QStringList& apres)
+{
+    const auto libelles = [](const QStringList& codes) {
+        QStringList out;
+        for (const QString& code : codes) {
+            const QVector<TDroitBox> boxes = DroitBoxes(code);
+            if (boxes.isEmpty()) {
+                out << code;
+                continue;
+            }
+            // The box as the editor shows it: its tab, its inner tab, its caption.
+            const TDroitBox& b = boxes.first();
+            out << QStringList{b.Tab, b.SubTab, b.Caption}.filter(QRegularExpression(QStringLiteral("\\S"))).join(QStringLiteral(" > "));
+        }
+        return out;
+    };
+    QStringList accordes, retires;
+    for (const QString& code : apres)
+        if (!avant.contains(code) && !accordes.contains(code)) accordes << code;
+    for (const QString& code : avant)
+        if (!apres.contains(code) && !retires.contains(code)) retires << code;
+    QStringList detenus = apres;
+    detenus.removeDuplicates();
+    const QString qui = nom.trimmed().isEmpty() ? login : login + QStringLiteral(" (") + nom.trimmed() + QLatin1Char(')');
+    if (accordes.isEmpty() && retires.isEmpty())
+        return QStringLiteral("Les droits de l'utilisateur %1 n'ont pas changé : il en détient %2.").arg(qui, QString::number(detenus.size()));
+    QStringList lignes{QStringLiteral("Les droits de l'utilisateur %1 ont été enregistrés : il en détient %2.")
+                           .arg(qui, QString::number(detenus.size()))};
+    if (!accordes.isEmpty())
+        lignes << QStringLiteral("%1 droit(s) accordé(s) :").arg(accordes.size()) << LignesNommees(libelles(accordes));
+    if (!retires.isEmpty()) lignes << QStringLiteral("%1 droit(s) retiré(s) :").arg(retires.size()) << LignesNommees(libelles(retires));
+    return lignes.join(QStringLiteral("\r\n"));
 }
 
 } // namespace DonneesDroits

@@ -18,4 +18,9 @@ QStringList Lire(const QString& login);
 // message without a sound.
 bool Remplacer(const QString& login, const QStringList& codes, const QString& libelle);
 
+// What the box after a save says: whose rights, how many he holds, and the rights granted and taken
+// away (by their tabs and the captions of their boxes; a screenful each, then how many more), or
+// that none changed.
+QString MessageEnregistres(const QString& login, const QString& nom, const QStringList& avant, const QStringList& apres);
+
 } // namespace DonneesDroits

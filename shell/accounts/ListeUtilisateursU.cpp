@@ -216,8 +216,13 @@ void TListeUtilisateurs::ButtonActiverDesactiverClick()
                                          : QStringLiteral("Voulez-vous activer l'utilisateur "))
                              + login + QStringLiteral(" ?");
     if (MessageDlg(question, TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) return;
-    DonneesUtilisateurs::ChangerEtat(login, desactiver);
+    const QString nom = ClientDataSet1->FieldByName(QStringLiteral("nom")).AsString().trimmed();
+    if (!DonneesUtilisateurs::ChangerEtat(login, desactiver)) return;
     Rafraichir();
+    const QString qui = nom.isEmpty() ? login : login + QStringLiteral(" (") + nom + QLatin1Char(')');
+    MessageDlg(desactiver ? QStringLiteral("Le compte de l'utilisateur %1 a été désactivé : il ne peut plus se connecter.").arg(qui)
+                          : QStringLiteral("Le compte de l'utilisateur %1 a été activé : il peut de nouveau se connecter.").arg(qui),
+               TMsgDlgType::mtInformation, mbOK);
 }
 
 void TListeUtilisateurs::MenuItemResetPwdClick()

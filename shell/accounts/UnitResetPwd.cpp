@@ -38,6 +38,9 @@ void TFormResetPwd::BitBtn1Click()
     if (Session().IsEnseignant && nouveau == Login)
         return Avertir(QStringLiteral("Vous devez saisir un mot de passe différent de votre matricule."));
     // The row names the administrator who reset the password, not the account's owner.
-    if (EnregistrerMotDePasse(Login, nouveau, QStringLiteral("Modification du mot de passe de l'utilisateur: ") + Login))
-        accept();
+    if (!EnregistrerMotDePasse(Login, nouveau, QStringLiteral("Modification du mot de passe de l'utilisateur: ") + Login)) return;
+    // Over the form, before it closes.
+    MessageDlg(QStringLiteral("Le mot de passe de l'utilisateur %1 a été réinitialisé : il se connectera désormais avec le nouveau.").arg(Login),
+               TMsgDlgType::mtInformation, mbOK);
+    accept();
 }

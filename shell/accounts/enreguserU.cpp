@@ -128,6 +128,11 @@ void TEnregUser::BitBtn1Click()
     // Renaming changes only the name: never the teacher flag, the state or the password.
     const bool enregistre = Edit ? DonneesUtilisateurs::Renommer(login, nom)
                                  : DonneesUtilisateurs::CreerCompte(login, nom, EditPassword1->text(), CheckBox1->isChecked());
-    if (enregistre)
-        accept();
+    if (!enregistre) return;
+    // Over the form, before it closes.
+    MessageDlg(Edit ? QStringLiteral("Le compte de l'utilisateur « %1 » a été renommé : « %2 ».").arg(login, nom.trimmed())
+                    : QStringLiteral("Le compte de l'utilisateur « %1 » (%2) a été créé%3 ; il est actif.")
+                          .arg(login, nom.trimmed(), CheckBox1->isChecked() ? QStringLiteral(" pour un enseignant") : QString()),
+               TMsgDlgType::mtInformation, mbOK);
+    accept();
 }

@@ -108,7 +108,9 @@ void TModifPassUser::BitBtn1Click()
     if (nouveau != Edit3->text()) return Avertir(MessageConfirmationIncorrecte);
     if (s.IsEnseignant && nouveau == s.Login)
         return Avertir(QStringLiteral("Veuillez saisir un mot de passe différent de votre matricule."));
-    if (EnregistrerMotDePasse(s.Login, nouveau,
-                              QStringLiteral("Modification du mot de passe de l'utilisateur: ") + s.Login))
-        accept();
+    if (!EnregistrerMotDePasse(s.Login, nouveau, QStringLiteral("Modification du mot de passe de l'utilisateur: ") + s.Login)) return;
+    // Over the form, before it closes.
+    MessageDlg(QStringLiteral("Votre mot de passe (utilisateur %1) a été modifié : vous vous connecterez désormais avec le nouveau.").arg(s.Login),
+               TMsgDlgType::mtInformation, mbOK);
+    accept();
 }

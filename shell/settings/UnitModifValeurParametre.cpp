@@ -62,5 +62,13 @@ void TFormModifValeurParametre::BitBtn1Click()
         return;
     }
     PlaySuccessSound();
+    // Over the editor, before it closes.
+    MessageDlg(QStringLiteral("Le paramètre « %1 » a été enregistré : %2.").arg(Parametre->GetNom(), ValeurEnregistree()),
+               TMsgDlgType::mtInformation, mbOK);
     accept();
+}
+
+QString TFormModifValeurParametre::ValeurEnregistree() const
+{
+    return QStringLiteral("valeur « %1 »").arg(Parametre->GetValeurText());
 }

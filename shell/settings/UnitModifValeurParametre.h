@@ -35,6 +35,8 @@ protected:
     virtual bool PrendreValeur() = 0;
     // Shows the stored value in the editor's control.
     virtual void AfficherValeur() = 0;
+    // The value stored, as the box after the save names it (the text by default).
+    virtual QString ValeurEnregistree() const;
     // The editor's own controls go here, between the labels and the buttons.
     QVBoxLayout* Contenu;
 };

@@ -50,3 +50,8 @@ bool TFormModifValeurParametreBollean::PrendreValeur()
     Parametre->SetValeurText(ItemIndex() == 0 ? QStringLiteral("1") : QStringLiteral("0"));
     return true;
 }
+
+QString TFormModifValeurParametreBollean::ValeurEnregistree() const
+{
+    return Parametre->GetValeurText() == QLatin1String("1") ? QStringLiteral("Oui/Vrai") : QStringLiteral("Non/Faux");
+}

@@ -20,4 +20,5 @@ public:
 protected:
     bool PrendreValeur() override;
     void AfficherValeur() override;
+    QString ValeurEnregistree() const override;
 };

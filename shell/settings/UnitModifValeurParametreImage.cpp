@@ -89,3 +89,10 @@ bool TFormModifValeurParametreImage::PrendreValeur()
     Parametre->SetValeurBlob(PhotoValide ? picture_ : QImage());
     return true;
 }
+
+QString TFormModifValeurParametreImage::ValeurEnregistree() const
+{
+    const QImage image = Parametre->GetValeurBlob();
+    if (image.isNull()) return QStringLiteral("aucune image");
+    return QStringLiteral("une image de %1 × %2 pixels").arg(image.width()).arg(image.height());
+}

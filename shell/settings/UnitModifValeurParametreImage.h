@@ -28,6 +28,7 @@ public:
 protected:
     bool PrendreValeur() override;
     void AfficherValeur() override;
+    QString ValeurEnregistree() const override;
 
 private:
     QImage picture_;

@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "DonneesConfiguration.h"
+#include "GridList.h"
 #include "LoginState.h"
 
 #include <QApplication>
@@ -179,6 +180,25 @@ void TFormParamReport::ButtonEnregistrerClick()
     colonne(QStringLiteral("rappel_moyenne"), QString::number(TypeRappelMoyenne()));
     colonne(QStringLiteral("type_rappel_moyenne"), QString::number(RappelMoyenneRang()));
     for (int i = 4; i < cases.size(); ++i) colonne(cases[i].first, ouiNon(cases[i].second));
+    // The settings as stored before, to name in the box what the save changed.
+    QMap<QString, QString> avant;
+    if (!SansErreur([&] { avant = LireConfiguration(); })) return;
     const bool ecrit = EnregistrerConfiguration(colonnes);
-    if (ecrit) accept();
+    if (!ecrit) return;
+    QMap<QString, QString> noms{{QStringLiteral("min_sequence"), QStringLiteral("Min séquence")},
+                                {QStringLiteral("format_bulletin"), QStringLiteral("Format Bulletin")},
+                                {QStringLiteral("rappel_moyenne"), QStringLiteral("Moyennes à rappeler")},
+                                {QStringLiteral("type_rappel_moyenne"), QStringLiteral("Rappeler également les rangs")}};
+    for (const auto& [column, box] : cases) noms.insert(column, box->text());
+    QStringList changes;
+    for (const auto& [column, valeur] : colonnes)
+        if (avant.value(column) != valeur) changes << noms.value(column, column);
+    QString texte = QStringLiteral("Les paramètres propres à TALVEN Duruzi ont été enregistrés (format des bulletins : %1, min séquence : %2).")
+                        .arg(ComboBoxFormatBulletin->currentIndex() < 0 ? QStringLiteral("aucun") : ComboBoxFormatBulletin->currentText(),
+                             QString::number(minSequence));
+    texte += changes.isEmpty() ? QStringLiteral("\r\nAucun réglage n'a changé.")
+                               : QStringLiteral("\r\n%1 réglage(s) modifié(s) : %2.").arg(QString::number(changes.size()), changes.join(QStringLiteral(" ; ")));
+    // Over the form, before it closes.
+    MessageDlg(texte, TMsgDlgType::mtInformation, mbOK);
+    accept();
 }

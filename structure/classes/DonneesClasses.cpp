@@ -82,9 +82,10 @@ QString RefusSuppressionClasse(const QString& Code)
     return {};
 }
 
-bool SupprimerClasse(const QString& Code)
+bool SupprimerClasse(const QString& Code, int* Matieres)
 {
-    return EcrireEnTransaction(
+    qint64 matieres = 0;
+    const bool ok = EcrireEnTransaction(
         [&] {
             const QMap<QString, QVariant> p{{QStringLiteral("code"), Code}};
             // A student enrolled meanwhile on another workstation keeps his class.
@@ -93,12 +94,14 @@ bool SupprimerClasse(const QString& Code)
             TSQLQuery* q = TQDataModule->SQLQuery1;
             TTQDataModule::Exec(q, QStringLiteral("DELETE FROM classe WHERE code = :code"), p);
             TTQDataModule::Exec(q, QStringLiteral("DELETE FROM classe_lecon WHERE code_classe = :code"), p);
-            TTQDataModule::Exec(q, QStringLiteral("DELETE FROM classe_matiere WHERE classe = :code"), p);
+            matieres = TTQDataModule::Exec(q, QStringLiteral("DELETE FROM classe_matiere WHERE classe = :code"), p);
             TTQDataModule::Exec(q, QStringLiteral("DELETE FROM config_nb_devoir_seq WHERE classe = :code"), p);
             TTQDataModule::Exec(q, QStringLiteral("DELETE FROM generation_matricule WHERE `level` = '3' AND code_entite = :code"), p);
         },
         {Session().Login, QStringLiteral("Suppression de la classe ") + Code, QStringLiteral("Suppression"), kDomaine}, false,
         MessageOperationAnnulee, true);
+    if (ok && Matieres) *Matieres = int(matieres);
+    return ok;
 }
 
 std::unique_ptr<TClientDataSet> LireClasses(const TFiltreClasses& Filtre)

@@ -31,8 +31,9 @@ QString MessageClasseEnregistree(const TSaisieClasse& s, bool Ajout, const QStri
 // Why the class cannot be deleted (students are enrolled in it), empty when it can.
 QString RefusSuppressionClasse(const QString& Code);
 // Deletes the class with its lessons, subjects, assignment set-ups and class-level matricule
-// format, and its journal row, in one transaction.
-bool SupprimerClasse(const QString& Code);
+// format, and its journal row, in one transaction. Matieres, when given, receives how many
+// subjects of the class went with it.
+bool SupprimerClasse(const QString& Code, int* Matieres = nullptr);
 
 // What the class list shows.
 struct TFiltreClasses {

@@ -171,16 +171,17 @@ bool RetirerMatiereClasse(int Num, const QString& CodeClasse, const QString& Cod
         {}, false, MessageOperationAnnulee, true);
 }
 
-bool ReconduireParametrage(const QString& Source, const QString& Destination)
+bool ReconduireParametrage(const QString& Source, const QString& Destination, QStringList* Copiees)
 {
     const QString login = Session().Login;
-    return EcrireEnTransaction(
+    QStringList copiees;
+    const bool ok = EcrireEnTransaction(
         [&] {
             const QMap<QString, QVariant> p{{QStringLiteral("source"), Source}, {QStringLiteral("destination"), Destination}};
-            QStringList copiees;
+            copiees.clear();
             for (const QVariantList& r :
                  LireLignes(QStringLiteral("SELECT matiere FROM classe_matiere WHERE classe = :source AND matiere NOT IN "
-                                           "(SELECT matiere FROM classe_matiere WHERE classe = :destination) FOR UPDATE"),
+                                           "(SELECT matiere FROM classe_matiere WHERE classe = :destination) ORDER BY num FOR UPDATE"),
                             p))
                 copiees << r.value(0).toString();
             TTQDataModule::Exec(TQDataModule->SQLQuery1,
@@ -198,6 +199,18 @@ bool ReconduireParametrage(const QString& Source, const QString& Destination)
              QStringLiteral("Reconducion de la configuration des matières du bulletin par enseignant de la classe ") + Source +
              QStringLiteral(" vers la classe ") + Destination,
          QStringLiteral("Ajout"), QStringLiteral("Gestion des elements de base")});
+    if (ok && Copiees) *Copiees = copiees;
+    return ok;
+}
+
+QString MessageReconductionParametrage(const QString& Source, const QString& Destination, const QStringList& Copiees)
+{
+    if (Copiees.isEmpty())
+        return QStringLiteral("Aucune matière n'a été reconduite : la classe %1 a déjà toutes les matières de la classe %2.")
+            .arg(Destination, Source);
+    return QStringLiteral("%1 matière(s) de la classe %2 reconduite(s) vers la classe %3, avec leur enseignant, leur groupe, leur "
+                          "coefficient et un devoir par séquence : %4.")
+        .arg(QString::number(Copiees.size()), Source, Destination, Copiees.join(QStringLiteral(", ")));
 }
 
 QList<QPair<QString, QString>> LireMatieresProposees(const QString& CodeClasse, const QString& Matiere)

@@ -61,7 +61,11 @@ bool RetirerMatiereClasse(int Num, const QString& CodeClasse, const QString& Cod
 
 // In one transaction: the subjects of Source that Destination lacks, their set-ups of sequences
 // 1 to 6 with one assignment each, and the journal row. False (message shown) on an error.
-bool ReconduireParametrage(const QString& Source, const QString& Destination);
+// Copiees, when given, receives the codes of the subjects copied.
+bool ReconduireParametrage(const QString& Source, const QString& Destination, QStringList* Copiees = nullptr);
+// What the box after the copy says: the subjects copied from Source to Destination (none: that
+// Destination already takes them all).
+QString MessageReconductionParametrage(const QString& Source, const QString& Destination, const QStringList& Copiees);
 
 // The subjects (code, label) the class does not take yet, by label then code; or, when Matiere is
 // given, only that subject.

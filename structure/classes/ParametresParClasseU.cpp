@@ -297,6 +297,13 @@ void TParametresParClasse::BitBtnRetirerClick()
         MessageDlg(r, TMsgDlgType::mtWarning, mbOK);
         return;
     }
-    RetirerMatiereClasse(ClientDataSet1->FieldByName(QStringLiteral("num_classe_matiere")).AsInteger(), ClasseChoisie(), matiere);
+    // The box names the subject and its teacher as the list showed them.
+    const QString enseignant = ClientDataSet1->FieldByName(QStringLiteral("enseignant")).AsString();
+    const QString message = QStringLiteral("La matière %1 (enseignant : %2) a été retirée de la classe %3, avec son paramétrage des devoirs.")
+                                .arg(ClientDataSet1->FieldByName(QStringLiteral("matiere")).AsString(),
+                                     enseignant.isEmpty() ? QStringLiteral("aucun") : enseignant, ClasseChoisie());
+    const bool retiree =
+        RetirerMatiereClasse(ClientDataSet1->FieldByName(QStringLiteral("num_classe_matiere")).AsInteger(), ClasseChoisie(), matiere);
     Rafraichirtab();
+    if (retiree) MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
 }

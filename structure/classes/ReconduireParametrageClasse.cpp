@@ -82,5 +82,7 @@ void TFormReconduireParametrageClasse::BitBtn1Click()
         MessageDlg(r, source.isEmpty() || destination.isEmpty() ? TMsgDlgType::mtError : TMsgDlgType::mtWarning, mbOK);
         return;
     }
-    ReconduireParametrage(source, destination);
+    QStringList copiees;
+    if (!ReconduireParametrage(source, destination, &copiees)) return;
+    MessageDlg(MessageReconductionParametrage(source, destination, copiees), TMsgDlgType::mtInformation, mbOK);
 }

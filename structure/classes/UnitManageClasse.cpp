@@ -437,5 +437,11 @@ void TFormManageClasse::BitBtn5Click()
     }
     TQDataModule->CloseAllDataSet();
     if (MessageDlgDefaut(QStringLiteral("Confirmez-vous cette suppression ?"), TMsgDlgType::mtConfirmation, mbYesNo, mbNo) != mrYes) return;
-    if (SupprimerClasse(code)) Rafraichirtab();
+    const QString libelle = ClientDataSet1->FieldByName(QStringLiteral("lib")).AsString();
+    int matieres = 0;
+    if (!SupprimerClasse(code, &matieres)) return;
+    Rafraichirtab();
+    MessageDlg(QStringLiteral("La classe « %1 » (%2) a été supprimée, avec %3 matière(s) de son bulletin et leur paramétrage des devoirs.")
+                   .arg(code, libelle, QString::number(matieres)),
+               TMsgDlgType::mtInformation, mbOK);
 }

@@ -365,5 +365,10 @@ void TFormManageNiveau::BitBtnSupprimerClick()
     }
     TQDataModule->CloseAllDataSet();
     if (MessageDlgDefaut(QStringLiteral("Confirmez-vous cette suppression?"), TMsgDlgType::mtConfirmation, mbYesNo, mbNo) != mrYes) return;
-    if (SupprimerNiveau(code)) Rafraichirtab();
+    const QString message = QStringLiteral("Le niveau « %1 » (%2) de la section « %3 » a été supprimé.")
+                                .arg(code, ClientDataSet1->FieldByName(QStringLiteral("nom")).AsString(),
+                                     ClientDataSet1->FieldByName(QStringLiteral("libelle_section")).AsString());
+    if (!SupprimerNiveau(code)) return;
+    Rafraichirtab();
+    MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
 }

@@ -49,6 +49,16 @@ bool AjouterAppreciation(const TSaisieAppreciation& s)
         {}, false, QStringLiteral("Une erreur est survenue lors de l'enregistrement d'une appréciation.\r\n"));
 }
 
+QString MessageAppreciationEnregistree(const TSaisieAppreciation& s, const QString& Langue, const QString& AncienCode, bool Edit)
+{
+    if (Edit)
+        return QStringLiteral("L'appréciation « %1 » de la langue %2 a été modifiée : code « %3 », libellé « %4 ».")
+            .arg(AncienCode, Langue, s.Code.trimmed(), s.Libelle.trimmed());
+    return QStringLiteral("L'appréciation « %1 » (%2) a été enregistrée pour la langue %3 : notes %4.")
+        .arg(s.Code.trimmed(), s.Libelle.trimmed(), Langue,
+             RegleBandes::TexteBande(s.Inf, s.Sup, RegleBandes::IncSupEffectif(s.Inf, s.Sup, s.IncSup)));
+}
+
 bool ModifierAppreciation(int Id, const QString& Code, const QString& Libelle)
 {
     return EcrireEnTransaction(

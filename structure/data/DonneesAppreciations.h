@@ -23,6 +23,10 @@ QString RefusAppreciation(const TSaisieAppreciation& s, bool Edit);
 // Adds the band on top of its language's scale (inc_sup as the bounds allow it).
 bool AjouterAppreciation(const TSaisieAppreciation& s);
 bool ModifierAppreciation(int Id, const QString& Code, const QString& Libelle);
+// What the box after a save says: the band's code and label, its language (Langue: its label) and
+// its marks; for a change (AncienCode: the code it had), the code and the label written.
+QString MessageAppreciationEnregistree(const TSaisieAppreciation& s, const QString& Langue, const QString& AncienCode = QString(),
+                                       bool Edit = false);
 // Why the band cannot be deleted (only the top band of a language can be), empty when it can.
 QString RefusSuppressionAppreciation(int Id);
 // Deletes the band; the error is shown. True when deleted.

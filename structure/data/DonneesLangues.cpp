@@ -52,6 +52,12 @@ bool ModifierLangue(const TSaisieLangue& s)
         {}, false, QStringLiteral("Une erreur est survenue lors de la modification d'une langue.\r\n"));
 }
 
+QString MessageLangueEnregistree(const TSaisieLangue& s, bool Edit)
+{
+    if (Edit) return QStringLiteral("La langue « %1 » a été modifiée : libellé « %2 ».").arg(s.Code, s.Libelle);
+    return QStringLiteral("La langue « %1 » (%2) a été enregistrée.").arg(s.Code, s.Libelle);
+}
+
 QString RefusSuppressionLangue(int Id)
 {
     TTQDataModule* dm = TQDataModule;

@@ -18,6 +18,8 @@ struct TSaisieLangue {
 QString RefusLangue(const TSaisieLangue& s, bool Edit, bool* avecSon = nullptr);
 bool AjouterLangue(const TSaisieLangue& s);
 bool ModifierLangue(const TSaisieLangue& s);
+// What the box after a save says: the language and its label.
+QString MessageLangueEnregistree(const TSaisieLangue& s, bool Edit);
 // Why the language cannot be deleted (sections, classes, subjects of a class or grading scales
 // still name it), empty when it can.
 QString RefusSuppressionLangue(int Id);

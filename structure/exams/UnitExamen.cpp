@@ -94,7 +94,10 @@ void TFormExamen::BitBtn4Click()
     }
     // The checks (a level ends with the exam, candidates sit it) run inside the deletion.
     const int num = ligne->Num;
-    if (EcrireExamensSeries([num] { SupprimerExamen(num); })) RafraichGrid();
+    const QString nom = ligne->Nom;
+    if (!EcrireExamensSeries([num] { SupprimerExamen(num); })) return;
+    RafraichGrid();
+    ShowMessage(QStringLiteral("L'examen « %1 » a été supprimé.").arg(nom));
 }
 
 void RegisterExamen()

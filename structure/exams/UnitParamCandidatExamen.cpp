@@ -225,8 +225,12 @@ void TParamCandidatExamenForm::BitBtn1Click()
     const QString texte = QStringLiteral("Retrait de l'élève ") + eleve +
                           QStringLiteral(" de la liste des candidats à l'examen ") + ComboBoxExamen->currentText() +
                           QStringLiteral(" Série ") + ComboBoxSerie->currentText();
-    if (RetirerCandidature(c->GetId(), {Session().Login, texte, QStringLiteral("Modification"), QStringLiteral("Gestion des eleves")}))
-        RefreshCheckListBoxEleves();
+    const QString message = QStringLiteral("L'élève %1 a été retiré de la liste des candidats au %2, série %3.")
+                                .arg(eleve, c->GetExamen()->GetNom(), c->GetSerie()->GetNom());
+    if (!RetirerCandidature(c->GetId(), {Session().Login, texte, QStringLiteral("Modification"), QStringLiteral("Gestion des eleves")}))
+        return;
+    RefreshCheckListBoxEleves();
+    MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
 }
 
 void RegisterParamCandidatExamen()

@@ -173,7 +173,19 @@ void TFormSaisiFicheCandidatureExamen::BitBtn1Click()
     CEleveExamen->SetEpreuveFacultative1(CodeEF1(ItemIndex(EF1RadioGroupItems)));
     if (ExamenBEPC == 0) CEleveExamen->SetEpreuveFacultative2(CodeEF2(ItemIndex(EF2RadioGroupItems)));
     if (MessageDlg(Confirmation(), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes) return;
-    if (EnregistrerCandidature(*CEleveExamen, {Session().Login, TexteJournal(), QStringLiteral("Modification"),
-                                               QStringLiteral("Gestion des eleves")}))
-        accept();
+    if (!EnregistrerCandidature(*CEleveExamen, {Session().Login, TexteJournal(), QStringLiteral("Modification"),
+                                                QStringLiteral("Gestion des eleves")}))
+        return;
+    // Over the form, before it closes: the candidate, his exam and series, and his tests.
+    const TCEleveExamen& c = *CEleveExamen;
+    const TCEleve* e = c.GetEleve();
+    QString texte = QStringLiteral("La fiche de candidature de l'élève %1 -- %2 %3 au %4, série %5, a été enregistrée :\r\nEPS : %6")
+                        .arg(e->GetMatricule(), e->GetNom(), e->GetPrenom(), c.GetExamen()->GetNom(), c.GetSerie()->GetNom(),
+                             Legende(EPSRadioGroupItems));
+    if (ExamenBEPC == 1) texte += QStringLiteral("\r\nÉpreuve facultative : ") + Legende(EF1RadioGroupItems);
+    else
+        texte += QStringLiteral("\r\nÉpreuve facultative 1 : ") + Legende(EF1RadioGroupItems) + QStringLiteral("\r\nÉpreuve facultative 2 : ") +
+                 Legende(EF2RadioGroupItems);
+    MessageDlg(texte, TMsgDlgType::mtInformation, mbOK);
+    accept();
 }

@@ -91,7 +91,10 @@ void TFormSerie::BitBtn3Click()
     }
     // The checks (an exam offers the series, candidates sit in it) run inside the deletion.
     const int num = ligne->Num;
-    if (EcrireExamensSeries([num] { SupprimerSerie(num); })) Rafraichgrid();
+    const QString nom = ligne->Nom;
+    if (!EcrireExamensSeries([num] { SupprimerSerie(num); })) return;
+    Rafraichgrid();
+    ShowMessage(QStringLiteral("La série « %1 » a été supprimée.").arg(nom));
 }
 
 void RegisterSerie()

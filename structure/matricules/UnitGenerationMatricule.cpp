@@ -420,6 +420,22 @@ void TFormGenerationMatricule::ButtonEnregistrerClick()
         return;
     }
     Garde->Enregistre();
+    // The box names the scope of the format and shows a matricule it makes.
+    QString portee;
+    switch (ComboBoxPortee->currentIndex()) {
+    case PorteeSection: portee = QStringLiteral("de la section « %1 »").arg(ComboBoxSection->currentText()); break;
+    case PorteeNiveau: portee = QStringLiteral("du niveau « %1 »").arg(ComboBoxNiveau->currentText()); break;
+    case PorteeClasse: portee = QStringLiteral("de la classe « %1 »").arg(ComboBoxClasse->currentText()); break;
+    default: portee = QStringLiteral("de tout l'établissement"); break;
+    }
+    QString texte = QStringLiteral("Le format des matricules %1 a été enregistré.").arg(portee);
+    try {
+        texte += QStringLiteral("\r\nExemple de matricule : ") + TCParamMatricule::Generate(format.get(), true);
+    } catch (const std::exception&) {
+        // The format was checked before its save: without an example the box still says what was saved.
+    }
+    if (TQDataModule) TQDataModule->CloseAllDataSet();
+    MessageDlg(texte, TMsgDlgType::mtInformation, mbOK);
 }
 
 void RegisterGenerationMatricule()

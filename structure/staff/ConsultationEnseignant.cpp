@@ -290,7 +290,13 @@ void TConsultationEnseignantForm::BitBtnSupprimerClick()
         return;
     }
     if (MessageDlgDefaut(QStringLiteral("Confirmez-vous cette suppression?"), TMsgDlgType::mtConfirmation, mbYesNo, mbNo) != mrYes) return;
-    if (SupprimerPersonnel(matricule)) Rafraichirtab();
+    const QString message = QStringLiteral("Le membre du personnel %1 -- %2 a été supprimé.")
+                                .arg(matricule, (ClientDataSet1->FieldByName(QStringLiteral("nom")).AsString() + QLatin1Char(' ')
+                                                 + ClientDataSet1->FieldByName(QStringLiteral("prenom")).AsString())
+                                                    .trimmed());
+    if (!SupprimerPersonnel(matricule)) return;
+    Rafraichirtab();
+    MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
 }
 
 void RegisterConsultationEnseignant()

@@ -248,6 +248,11 @@ void TFormFonctionPersonnel::BitBtnEnregistrerClick()
         Refuser(QStringLiteral("Il existe une fonction avec ce nom."));
         return;
     }
+    // The box names the function as stored; a change names it by the code it had.
+    const QString message =
+        ajout ? QStringLiteral("La fonction « %1 » (%2) a été enregistrée.").arg(code.trimmed(), nom.trimmed())
+              : QStringLiteral("La fonction « %1 » a été modifiée : code « %2 », nom « %3 ».")
+                    .arg(ClientDataSet1->FieldByName(QStringLiteral("code")).AsString(), code, nom);
     if (!(ajout ? AjouterFonction(code, nom, description) : ModifierFonction(id, code, nom, description))) return;
     EditCode->clear();
     EditNom->clear();
@@ -260,12 +265,22 @@ void TFormFonctionPersonnel::BitBtnEnregistrerClick()
         Rafraichirtab();
     }
     Garde->Enregistre();
+    MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
 }
 
 void TFormFonctionPersonnel::BitBtnSupprimerClick()
 {
-    if (SupprimerReferencePersonnel(DBGrid1, ClientDataSet1, RefusSuppressionFonction, SupprimerFonction))
-        Rafraichirtab();
+    // The box names the function as the list showed it, read before the row goes.
+    QString message;
+    const auto supprimer = [&](int id) {
+        message = QStringLiteral("La fonction « %1 » (%2) a été supprimée.")
+                      .arg(ClientDataSet1->FieldByName(QStringLiteral("code")).AsString(),
+                           ClientDataSet1->FieldByName(QStringLiteral("nom")).AsString());
+        return SupprimerFonction(id);
+    };
+    if (!SupprimerReferencePersonnel(DBGrid1, ClientDataSet1, RefusSuppressionFonction, supprimer)) return;
+    Rafraichirtab();
+    MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
 }
 
 void RegisterFonctionPersonnel()

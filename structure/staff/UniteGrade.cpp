@@ -224,6 +224,13 @@ void TFormGrade::BitBtn1Click()
         return;
     }
     const int volume = VolumeHoraire();
+    // The box names the grade as stored; a change names it by the code it had.
+    const QString ancien = ajout ? QString() : ClientDataSet1->FieldByName(QStringLiteral("code")).AsString();
+    const QString message =
+        ajout ? QStringLiteral("Le grade « %1 » (%2) a été enregistré : volume horaire hebdomadaire de %3 heure(s).")
+                    .arg(code.trimmed(), intitule.trimmed(), QString::number(volume))
+              : QStringLiteral("Le grade « %1 » a été modifié : code « %2 », intitulé « %3 », volume horaire hebdomadaire de %4 heure(s).")
+                    .arg(ancien, code, intitule, QString::number(volume));
     if (!(ajout ? AjouterGrade(code, intitule, volume) : ModifierGrade(id, code, intitule, volume))) return;
     if (ajout) {
         Rafraichirtab();
@@ -238,12 +245,22 @@ void TFormGrade::BitBtn1Click()
         Rafraichirtab();
     }
     Garde->Enregistre();
+    MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
 }
 
 void TFormGrade::BitBtn5Click()
 {
-    if (SupprimerReferencePersonnel(DBGrid1, ClientDataSet1, RefusSuppressionGrade, SupprimerGrade))
-        Rafraichirtab();
+    // The box names the grade as the list showed it, read before the row goes.
+    QString message;
+    const auto supprimer = [&](int id) {
+        message = QStringLiteral("Le grade « %1 » (%2) a été supprimé.")
+                      .arg(ClientDataSet1->FieldByName(QStringLiteral("code")).AsString(),
+                           ClientDataSet1->FieldByName(QStringLiteral("intitule")).AsString());
+        return SupprimerGrade(id);
+    };
+    if (!SupprimerReferencePersonnel(DBGrid1, ClientDataSet1, RefusSuppressionGrade, supprimer)) return;
+    Rafraichirtab();
+    MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
 }
 
 void RegisterUniteGrade()

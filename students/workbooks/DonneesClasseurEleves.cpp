@@ -3,6 +3,7 @@
 #include "ControleSaisie.h"
 #include "Database.h"
 #include "EcritureEnTransaction.h"
+#include "LignesNommees.h"
 #include "StatementValues.h"
 #include "TALVENFonctionsU.h"
 #include "TitresColonnes.h"
@@ -13,6 +14,7 @@
 #include "WorkbookReader.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QJsonArray>
@@ -866,9 +868,10 @@ QList<QStringList> LireListeSauvegarde(const QString& codeClasse)
     return out;
 }
 
-QString ExporterListeSauvegarde(const QString& dossier, const QString& codeClasse)
+QString ExporterListeSauvegarde(const QString& dossier, const QString& codeClasse, int* nombre)
 {
     const QList<QStringList> eleves = LireListeSauvegarde(codeClasse);
+    if (nombre) *nombre = int(eleves.size());
     TWorkbook classeur;
     TWorksheet& feuille = classeur.AddWorksheet(codeClasse);
     feuille.Format(TCellRange(1, 1, 8000, 20), {.NumberFormat = QStringLiteral("@")});
@@ -881,6 +884,17 @@ QString ExporterListeSauvegarde(const QString& dossier, const QString& codeClass
     const QString chemin = QDir::toNativeSeparators(QDir(dossier).filePath(nom + QStringLiteral(".xlsx")));
     classeur.SaveAs(chemin, true);
     return chemin;
+}
+
+QString MessageListesSauvegarde(const QString& dossier, const QList<QPair<QString, int>>& fichiers)
+{
+    QStringList lignes;
+    for (const auto& [chemin, eleves] : fichiers)
+        lignes << QStringLiteral("%1 : %2 élève(s)").arg(QFileInfo(chemin).fileName(), QString::number(eleves));
+    return (QStringList{QStringLiteral("%1 liste(s) de sauvegarde enregistrée(s) dans le dossier « %2 » :")
+                            .arg(QString::number(fichiers.size()), QDir::toNativeSeparators(QDir(dossier).absolutePath()))} +
+            LignesNommees(lignes))
+        .join(QStringLiteral("\r\n"));
 }
 
 // ---- Formatted class list

@@ -17,6 +17,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -121,8 +122,12 @@ QStringList LireCodesNiveaux();
 QList<QStringList> LireListeSauvegarde(const QString& codeClasse);
 // Writes the backup list of the class into the folder: one worksheet named after the class code
 // (as a worksheet name may be), cells A1:T8000 text-formatted, one student per row. The file is
-// the worksheet's name + ".xlsx"; an earlier file of that name is replaced. Returns its path.
-QString ExporterListeSauvegarde(const QString& dossier, const QString& codeClasse);
+// the worksheet's name + ".xlsx"; an earlier file of that name is replaced. Returns its path;
+// eleves, when given, receives how many students it lists.
+QString ExporterListeSauvegarde(const QString& dossier, const QString& codeClasse, int* eleves = nullptr);
+// What the box after the export says: the folder, and each file written with how many students it
+// lists (fichiers: path and count, in the order written).
+QString MessageListesSauvegarde(const QString& dossier, const QList<QPair<QString, int>>& fichiers);
 
 // ---- Formatted class list
 

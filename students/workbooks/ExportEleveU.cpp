@@ -140,10 +140,18 @@ void TExportEleve::ButtonExporterClick()
     std::set<int> lignes;
     for (const QModelIndex& i : DBGridgClasses->selectionModel()->selectedRows()) lignes.insert(i.row());
     if (lignes.empty()) lignes.insert(0);
+    QList<QPair<QString, int>> fichiers;
     try {
-        for (int l : lignes) ExporterListeSauvegarde(dossier, classes_.at(l).Code);
+        for (int l : lignes) {
+            int eleves = 0;
+            const QString chemin = ExporterListeSauvegarde(dossier, classes_.at(l).Code, &eleves);
+            fichiers.append({chemin, eleves});
+        }
     } catch (const std::exception& e) {
+        if (TQDataModule) TQDataModule->CloseAllDataSet();
         MessageDlg(QStringLiteral("Une erreur est survenue :\r\n") + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        return;
     }
     if (TQDataModule) TQDataModule->CloseAllDataSet();
+    MessageDlg(MessageListesSauvegarde(dossier, fichiers), TMsgDlgType::mtInformation, mbOK);
 }

@@ -1,6 +1,7 @@
 // The three password dialogs: change one's own, reset another's, a teacher's first password.
 
 #include "AccountsFixture.h"
+#include "DernierMessage.h"
 
 #include "InitMotDePasse.h"
 #include "System.h"
@@ -18,6 +19,16 @@ namespace {
 const QString kCourt = QStringLiteral("Le mot de passe doit contenir au moins six (06) caractères.");
 const QString kConfirmation = QStringLiteral("La confirmation du mot de passe est incorrecte.");
 const QString kMatricule = QStringLiteral("Veuillez saisir un mot de passe différent de votre matricule.");
+// The box each dialog shows once its password is stored: whose password it is, and what follows.
+QString Enregistre(const std::string& dialogue, const QString& login)
+{
+    if (dialogue == "nouveau compte") return QStringLiteral("Le compte de l'utilisateur « %1 » (Nouveau) a été créé ; il est actif.").arg(login);
+    if (dialogue == "modification")
+        return QStringLiteral("Votre mot de passe (utilisateur %1) a été modifié : vous vous connecterez désormais avec le nouveau.").arg(login);
+    if (dialogue == "réinitialisation")
+        return QStringLiteral("Le mot de passe de l'utilisateur %1 a été réinitialisé : il se connectera désormais avec le nouveau.").arg(login);
+    return TFormInitMotDePasse::MessageMotDePasseInitialise;
+}
 } // namespace
 
 class PasswordDialogs : public AccountsTest {
@@ -78,7 +89,9 @@ TEST_F(PasswordDialogs, ChangeChecksTheOldPasswordThenStoresAndJournals)
 
     DialogTest::Reset();
     Change("secret", "nouvé1", "nouvé1");
-    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+    // One box says whose password was stored, over the dialog before it closes.
+    EXPECT_EQ(DialogTest::Texts(), QStringList{Enregistre("modification", "admin")});
+    EXPECT_EQ(DernierMessage().type, TMsgDlgType::mtInformation);
     EXPECT_TRUE(closed_);
     EXPECT_EQ(StoredHash("admin"), Sha1("nouvé1"));
     EXPECT_EQ(JournalRows(), QStringList{Row("admin", "Modification", "Modification du mot de passe de l'utilisateur: admin")});
@@ -98,7 +111,7 @@ TEST_F(PasswordDialogs, ATeacherMayNotTakeHisMatriculeButMayChangeItsCase)
     EXPECT_EQ(DialogTest::Texts(), QStringList{kMatricule});
     DialogTest::Reset();
     Change("ancien", "t00001", "t00001");
-    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+    EXPECT_EQ(DialogTest::Texts(), QStringList{Enregistre("modification", "T00001")});
     EXPECT_EQ(StoredHash("T00001"), Sha1("t00001"));
 }
 
@@ -108,7 +121,7 @@ TEST_F(PasswordDialogs, ResetIsJournalledUnderTheAdministrator)
     EXPECT_EQ(DialogTest::Texts(), QStringList{kConfirmation});
     DialogTest::Reset();
     Reset("o'b\\ x", "neuf12", "neuf12");
-    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+    EXPECT_EQ(DialogTest::Texts(), QStringList{Enregistre("réinitialisation", "o'b\\ x")});
     EXPECT_TRUE(closed_);
     EXPECT_EQ(StoredHash("o'b\\ x"), Sha1("neuf12"));
     EXPECT_EQ(StoredHash("admin"), Sha1("secret"));
@@ -120,14 +133,15 @@ TEST_F(PasswordDialogs, ResetIsJournalledUnderTheAdministrator)
     Session().IsEnseignant = true;
     DialogTest::Reset();
     Reset("T0001", "T0001x", "T0001x");
-    EXPECT_TRUE(DialogTest::Texts().isEmpty());
+    EXPECT_EQ(DialogTest::Texts(), QStringList{Enregistre("réinitialisation", "T0001")});
+    DialogTest::Reset();
     Exec("UPDATE utilisateur SET login = 'T00001' WHERE login = 'T0001'");
     Reset("T00001", "T00001", "T00001");
     EXPECT_EQ(DialogTest::Texts(), QStringList{"Vous devez saisir un mot de passe différent de votre matricule."});
     Session().IsEnseignant = false;
     DialogTest::Reset();
     Reset("T00001", "T00001", "T00001");
-    EXPECT_TRUE(DialogTest::Texts().isEmpty());
+    EXPECT_EQ(DialogTest::Texts(), QStringList{Enregistre("réinitialisation", "T00001")});
     EXPECT_EQ(StoredHash("T00001"), Sha1("T00001"));
 }
 
@@ -202,11 +216,11 @@ TEST_F(PasswordDialogs, EveryDialogSettingAPasswordHasTheSameMinimumLength)
         EXPECT_EQ(JournalRows().size(), rows);
         DialogTest::Reset();
         run(six);
-        // The first password closes the program: it says so; the others say nothing.
-        if (std::string(name) == "premier mot de passe")
-            EXPECT_EQ(DialogTest::Texts(), QStringList{TFormInitMotDePasse::MessageMotDePasseInitialise});
-        else
-            EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+        // Each says whose password it stored (the first password, that the program closes).
+        const QString login = std::string(name) == "nouveau compte" ? QStringLiteral("nouveau")
+                              : std::string(name) == "modification" ? QStringLiteral("admin")
+                                                                      : QStringLiteral("o'b\\ x");
+        EXPECT_EQ(DialogTest::Texts(), QStringList{Enregistre(name, login)});
         EXPECT_EQ(JournalRows().size(), rows + 1);
     }
     EXPECT_EQ(StoredHash("nouveau"), Sha1(six));
@@ -270,11 +284,11 @@ TEST_F(PasswordDialogs, EveryDialogSettingAPasswordRefusesCharactersTheHashCanno
         // The Western European letters and signs, those of the server's latin1 beyond Latin-1 too.
         DialogTest::Reset();
         run(QStringLiteral("Œuvre€ très sûre"));
-        // The first password closes the program: it says so; the others say nothing.
-        if (std::string(name) == "premier mot de passe")
-            EXPECT_EQ(DialogTest::Texts(), QStringList{TFormInitMotDePasse::MessageMotDePasseInitialise});
-        else
-            EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+        // Each says whose password it stored (the first password, that the program closes).
+        const QString login = std::string(name) == "nouveau compte" ? QStringLiteral("nouveau")
+                              : std::string(name) == "modification" ? QStringLiteral("admin")
+                                                                      : QStringLiteral("o'b\\ x");
+        EXPECT_EQ(DialogTest::Texts(), QStringList{Enregistre(name, login)});
         EXPECT_EQ(JournalRows().size(), rows + 1);
     }
     const QString attendu = Scalar("SELECT SHA1(CONVERT('Œuvre€ très sûre' USING latin1))").toString();

@@ -201,17 +201,21 @@ TEST_F(RightsEditor, SavingOnesOwnRightsSaysTheyApplyAtTheNextLogin)
     const QString message = "Vos droits ont été enregistrés. Ils prendront effet à votre prochaine connexion "
                             "(Fichier > Déconnexion, puis reconnectez-vous).";
     BoxOf("CheckBoxClasse")->click();
-    f.ButtonEnregistrerClick();  // another user's rights: no word
-    EXPECT_TRUE(DialogTest::Texts().isEmpty());
+    f.ButtonEnregistrerClick();  // another user's rights: what was saved, nothing of a next login
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Les droits de l'utilisateur o'b\\ x (Aaron O'Brien) ont été enregistrés : il en détient 1.\r\n"
+                                               "1 droit(s) accordé(s) :\r\nBases > Gestion des classes"});
+    DialogTest::Reset();
     f.ComboBoxUtilisateur->setCurrentIndex(1);
     ASSERT_EQ(f.ComboBoxUtilisateur->currentText(), "Administrateur");
     BoxOf("CheckBoxClasse")->click();
     f.ButtonEnregistrerClick();
-    EXPECT_EQ(DialogTest::Texts(), QStringList{message});
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Les droits de l'utilisateur admin (Administrateur) ont été enregistrés : il en détient 9.\r\n"
+                                               "1 droit(s) accordé(s) :\r\nBases > Gestion des classes\r\n" +
+                                               message});
     EXPECT_TRUE(Codes("admin").contains(GESTION_CLASSES));
     DialogTest::Reset();
-    f.ButtonEnregistrerClick();  // nothing changed: nothing to say
-    EXPECT_TRUE(DialogTest::Texts().isEmpty());
+    f.ButtonEnregistrerClick();  // nothing changed: said so, nothing of a next login
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Les droits de l'utilisateur admin (Administrateur) n'ont pas changé : il en détient 9."});
 }
 
 TEST_F(RightsEditor, SavingReplacesTheRowsAndJournalsOnlyAChange)
@@ -220,6 +224,8 @@ TEST_F(RightsEditor, SavingReplacesTheRowsAndJournalsOnlyAChange)
     f.ButtonEnregistrerClick();  // no change: the same rows, no journal row
     EXPECT_EQ(Codes(kEditeur), (QStringList{"CODE_D_UN_AUTRE_MODULE", GESTION_CLASSES}));
     EXPECT_TRUE(JournalRows().isEmpty());
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Les droits de l'utilisateur o'b\\ x (Aaron O'Brien) n'ont pas changé : il en détient 2."});
+    DialogTest::Reset();
 
     BoxOf("CheckBoxModifierNomEleve")->click();
     BoxOf("CheckBoxClasse")->click();
@@ -229,7 +235,11 @@ TEST_F(RightsEditor, SavingReplacesTheRowsAndJournalsOnlyAChange)
     EXPECT_EQ(f.NouveauxDroits, nouveaux);
     EXPECT_EQ(JournalRows(), QStringList{JournalText("CODE_D_UN_AUTRE_MODULE, GESTION_CLASSES", nouveaux)});
     EXPECT_EQ(Codes("admin").size(), 8);  // other users untouched
-    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+    // The rights granted and taken away, by the tabs and captions of their boxes.
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Les droits de l'utilisateur o'b\\ x (Aaron O'Brien) ont été enregistrés : il en détient 4.\r\n"
+                                               "3 droit(s) accordé(s) :\r\nÉlèves > Consultation\r\nÉlèves > Modification\r\n"
+                                               "Élèves > Modification du nom\r\n1 droit(s) retiré(s) :\r\nBases > Gestion des classes"});
+    DialogTest::Reset();
 
     // Emptying the list asks first: No reloads the stored rights and writes nothing.
     BoxOf("CheckBoxConsultationEleve")->click();
@@ -347,8 +357,12 @@ TEST_F(RightsEditor, InAPastYearOnlyTheArchiveRightWritesRights)
         EXPECT_EQ(Codes("admin").contains(MODIFIER_LES_ARCHIVES), c.ecrit);
         EXPECT_EQ(JournalRows().size(), c.ecrit ? 1 : 0);
         if (c.ecrit) {
-            EXPECT_EQ(DialogTest::Texts(), QStringList{"Vos droits ont été enregistrés. Ils prendront effet à votre prochaine "
-                                                       "connexion (Fichier > Déconnexion, puis reconnectez-vous)."});
+            // The rights granted (the archive right brings the two it needs), then when they apply.
+            EXPECT_EQ(DialogTest::Texts(), QStringList{"Les droits de l'utilisateur admin (Administrateur) ont été enregistrés : il en "
+                                                       "détient 11.\r\n3 droit(s) accordé(s) :\r\nAutres privilèges > Modifier les "
+                                                       "archives\r\nAutres privilèges > Consulter les archives\r\nAutres privilèges > "
+                                                       "Imprimer les archives\r\nVos droits ont été enregistrés. Ils prendront effet à votre "
+                                                       "prochaine connexion (Fichier > Déconnexion, puis reconnectez-vous)."});
         } else {
             ASSERT_EQ(DialogTest::Messages().size(), 1u);
             EXPECT_EQ(DialogTest::Texts()[0], refus);

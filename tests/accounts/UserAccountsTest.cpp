@@ -1,6 +1,7 @@
 // The account editor and the user list, driven headless.
 
 #include "AccountsFixture.h"
+#include "DernierMessage.h"
 
 #include "ListeUtilisateursU.h"
 #include "UnitResetPwd.h"
@@ -44,7 +45,9 @@ TEST_F(UserAccounts, NewAccountStoresTheServerDigestAndTheTextsAsTyped)
     Fill(e, {login, nom, pass, pass});
     e.BitBtn1Click();
 
-    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+    // One box names the account created, its login as typed, over the form before it closes.
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Le compte de l'utilisateur «  o'b\\ x  » (D'Arc \\ Jeanne) a été créé ; il est actif."});
+    EXPECT_EQ(DernierMessage().type, TMsgDlgType::mtInformation);
     EXPECT_EQ(e.result(), QDialog::Accepted);
     const auto rows = Rows(BindParameters(
         QStringLiteral("SELECT login, nom, pass, etat, is_enseignant FROM utilisateur WHERE login = :l"),
@@ -90,7 +93,9 @@ TEST_F(UserAccounts, NewAccountIsRefusedWithTheFirstFailedCheck)
         Fill(e, c.account);
         e.BitBtn1Click();
         if (c.message.isEmpty()) {
-            EXPECT_TRUE(DialogTest::Texts().isEmpty());
+            EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Le compte de l'utilisateur « %1 » (%2) a été créé%3 ; il est actif.")
+                                                           .arg(c.account.login, c.account.nom,
+                                                                c.account.teacher ? QStringLiteral(" pour un enseignant") : QString())});
             EXPECT_EQ(Count("utilisateur"), before + 1);
         } else {
             EXPECT_EQ(DialogTest::Texts(), QStringList{c.message});
@@ -115,7 +120,7 @@ TEST_F(UserAccounts, ModifyingAnAccountChangesItsNameOnly)
     e.CheckBox1->setChecked(true);  // only triggers the matricule check
     e.BitBtn1Click();
 
-    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Le compte de l'utilisateur « P0001 » a été renommé : « O'Neil \\ nouveau »."});
     const auto rows = Rows("SELECT nom, pass, etat, is_enseignant FROM utilisateur WHERE login = 'P0001'");
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0][0].toString(), "O'Neil \\ nouveau");
@@ -249,12 +254,15 @@ TEST_F(UserList, ActivationAsksThenWritesTheStateWithItsJournalRow)
     l.ButtonActiverDesactiverClick();
     EXPECT_EQ(Scalar("SELECT etat FROM utilisateur WHERE login = 'o''b\\ x'").toString(), "0");
     EXPECT_FALSE(Logins(l).contains("o'b\\ x"));
+    // Each change of state names the account and what it means.
+    EXPECT_EQ(DernierMessage().text, "Le compte de l'utilisateur o'b\\ x (Zoé O'Brien) a été désactivé : il ne peut plus se connecter.");
 
     l.CheckBoxActifInactif->click();
     Select(l, "bob");
     DialogTest::Answer(mrYes);
     l.ButtonActiverDesactiverClick();
     EXPECT_EQ(Scalar("SELECT etat FROM utilisateur WHERE login = 'bob'").toString(), "1");
+    EXPECT_EQ(DernierMessage().text, "Le compte de l'utilisateur bob (Bob l'inactif) a été activé : il peut de nouveau se connecter.");
     EXPECT_EQ(JournalRows(), (QStringList{Row("admin", "Modification", "Désactivation de l'utilisateur o'b\\ x"),
                                           Row("admin", "Modification", "Activation de l'utilisateur bob")}));
 

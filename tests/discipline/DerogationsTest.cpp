@@ -78,6 +78,11 @@ protected:
 namespace {
 const QString kConfirmer = QStringLiteral("Voulez-vous vraiment enregistrer cette dérogation?");
 const QString kIrreversible = QStringLiteral("Cette opération est irréversible\r\nVous ne pourrez plus l'annuler");
+// The box after the save: the student (as the picker gives him to Record), his class and the derogation.
+QString Enregistree(const QString& mat, const QString& quoi, const QString& nom = QStringLiteral("Nom Prénom"))
+{
+    return QStringLiteral("Dérogation enregistrée pour l'élève %1 - %2 (classe 6A) : %3.").arg(mat, nom, quoi);
+}
 } // namespace
 
 TEST_F(Derogations, ANewSequenceRankingFromTheListRecomputesTheAverageAndShowsInTheList)
@@ -122,7 +127,8 @@ TEST_F(Derogations, ANewSequenceRankingFromTheListRecomputesTheAverageAndShowsIn
         return int(mrCancel);
     });
     ASSERT_TRUE(MenuRegistry::Open("ParametresDerogationMenuItem", TMenuContext{}));
-    EXPECT_EQ(DialogTest::Texts(), (QStringList{kConfirmer, kIrreversible}));
+    EXPECT_EQ(DialogTest::Texts(),
+              (QStringList{kConfirmer, kIrreversible, Enregistree("E1", "Classement séquentiel, séquence 2", "Abena Luc")}));
     EXPECT_EQ(DialogTest::Defaut(kIrreversible), mrNo);
     EXPECT_EQ(Stored(), QStringList{"E1|Classement séquentiel|2|Maladie\r\n|0"});
     const QDateTime date = Scalar("SELECT `date` FROM derogation").toDateTime();
@@ -136,13 +142,15 @@ TEST_F(Derogations, ANewSequenceRankingFromTheListRecomputesTheAverageAndShowsIn
 TEST_F(Derogations, OncePerStudentTypeAndSessionAndTheAnnualRanking)
 {
     // Sequence 2 and sequence 3 are two derogations; sequence 2 twice is refused.
-    EXPECT_EQ(Record("E1", "Classement séquentiel", 1, "A"), (QStringList{kConfirmer, kIrreversible, "accepted"}));
-    EXPECT_EQ(Record("E1", "Classement séquentiel", 2, "B"), (QStringList{kConfirmer, kIrreversible, "accepted"}));
+    EXPECT_EQ(Record("E1", "Classement séquentiel", 1, "A"),
+              (QStringList{kConfirmer, kIrreversible, Enregistree("E1", "Classement séquentiel, séquence 2"), "accepted"}));
+    EXPECT_EQ(Record("E1", "Classement séquentiel", 2, "B"),
+              (QStringList{kConfirmer, kIrreversible, Enregistree("E1", "Classement séquentiel, séquence 3"), "accepted"}));
     EXPECT_EQ(Record("E1", "Classement séquentiel", 1, "C"), QStringList{"Cette dérogation est déjà enregistrée."});
     // Any other type: once for the year, whatever the sequence list shows.
-    EXPECT_EQ(Record("E1", "Classement annuel", 0, "D"), (QStringList{kConfirmer, kIrreversible, "accepted"}));
+    EXPECT_EQ(Record("E1", "Classement annuel", 0, "D"), (QStringList{kConfirmer, kIrreversible, Enregistree("E1", "Classement annuel"), "accepted"}));
     EXPECT_EQ(Record("E1", "Classement annuel", 4, "E"), QStringList{"Cette dérogation est déjà enregistrée."});
-    EXPECT_EQ(Record("E1", "Discipline", 0, "F"), (QStringList{kConfirmer, kIrreversible, "accepted"}));
+    EXPECT_EQ(Record("E1", "Discipline", 0, "F"), (QStringList{kConfirmer, kIrreversible, Enregistree("E1", "Discipline"), "accepted"}));
     EXPECT_EQ(Stored(), (QStringList{"E1|Classement annuel|7|D\r\n|0", "E1|Classement séquentiel|2|A\r\n|0",
                                      "E1|Classement séquentiel|3|B\r\n|0", "E1|Discipline|7|F\r\n|0"}));
     // The annual derogation ranked him over two ranked sequences where three are needed.
@@ -161,8 +169,9 @@ TEST_F(Derogations, RefusalsAndTheMinimumAverageWithEitherSeparator)
         {"Discipline", "   \n ", nullptr, {"Le motif est obligatoire pour la dérogation."}, nullptr},
         {"Moyenne minimale pour être admis", "M", "21", {"La moyenne minimale doit être un nombre compris entre 0 et 20."}, nullptr},
         {"Moyenne minimale pour être admis", "M", "neuf", {"La moyenne minimale doit être un nombre compris entre 0 et 20."}, nullptr},
-        {"Moyenne minimale pour être admis", "M", "9,5", {kConfirmer, kIrreversible, "accepted"}, "9.5"},
-        {"Âge", "M", nullptr, {kConfirmer, kIrreversible, "accepted"}, "0"},
+        {"Moyenne minimale pour être admis", "M", "9,5",
+         {kConfirmer, kIrreversible, Enregistree("E2", "Moyenne minimale pour être admis : 9,50"), "accepted"}, "9.5"},
+        {"Âge", "M", nullptr, {kConfirmer, kIrreversible, Enregistree("E2", "Âge"), "accepted"}, "0"},
     };
     for (const auto& c : cases) {
         const int avant = Count("derogation");

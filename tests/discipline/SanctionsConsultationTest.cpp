@@ -245,7 +245,8 @@ TEST_F(SanctionsConsultation, CancellingACouncilReferralChangesNothingElse)
     ASSERT_EQ(Lignes(f), QStringList{"E2:2"});
     DialogTest::Answer(mrYes);
     f.BitBtn4->click();
-    EXPECT_EQ(DialogTest::Texts(), QStringList{"Confirmez-vous l'annulation de ce(tte) Conseil de discipline?"});
+    EXPECT_EQ(DialogTest::Texts(), (QStringList{"Confirmez-vous l'annulation de ce(tte) Conseil de discipline?",
+                           "Sanction annulée : Conseil de discipline de l'élève E2 - Bella Ines, classe 6A, séquence 1."}));
     EXPECT_EQ(Count("sanction", "typ = 'Conseil de discipline'"), 0);
     EXPECT_EQ(Count("sanction"), 7);
     EXPECT_EQ(Dump("eleve", "mat, exclu"), (QStringList{"E'4\\|0", "E1|0", "E2|0", "E3|1", "E5|0"}));

@@ -3,6 +3,7 @@
 // of what remains, the journal, and a failure halfway that leaves everything as before.
 
 #include "MarksEntryFixture.h"
+#include "DernierMessage.h"
 
 #include "AjustementProportions.h"
 #include "AnnulationDevoir.h"
@@ -299,6 +300,9 @@ TEST_F(Cancellation, DeletingOneOfTwoAssignmentsGivesTheOtherTheWholeWeight)
     EXPECT_EQ(Count("modifications_notes"), 1);  // the log of the mark that stays
     EXPECT_EQ(Count("journal"), 0);
     EXPECT_EQ(f.ComboBoxDevoir->count(), 1);
+    // The box names the assignment, its marks deleted and the weight of the one left.
+    EXPECT_EQ(DernierMessage().text, "Le devoir « Devoir 1 » (matière Libellé FRAN, classe 6B, séquence 1) a été supprimé avec ses "
+                                          "2 note(s).\r\nPoids des devoirs restants : « Devoir 2 » : 100 %.");
 
     // One assignment left: it cannot go.
     DialogTest::Reset();
@@ -381,6 +385,9 @@ TEST_F(Cancellation, DeletingOneOfThreeReweightsTheOthersOrDeletesNothingAndAFai
     EXPECT_EQ(Notes(ang[2]), (QStringList{"A 14 60", "B 16 100"}));
     EXPECT_EQ(Scalar("SELECT nb_devoirs FROM config_nb_devoir_seq WHERE classe = '6B' AND matiere = 'ANG'").toInt(), 2);
     EXPECT_EQ(f.ComboBoxDevoir->count(), 2);
+    // The box names the assignment, its marks deleted and the weights given to the two left.
+    EXPECT_EQ(DernierMessage().text, "Le devoir « Devoir 1 » (matière Libellé ANG, classe 6B, séquence 1) a été supprimé avec ses "
+                                          "1 note(s).\r\nPoids des devoirs restants : « Devoir 2 » : 40 %, « Devoir 3 » : 60 %.");
 }
 
 TEST_F(Cancellation, TheNotesMenuOpensBothDialogs)

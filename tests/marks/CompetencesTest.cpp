@@ -2,6 +2,7 @@
 // one class and period to another, driven headless; a teacher's view and copy.
 
 #include "MarksFixture.h"
+#include "DernierMessage.h"
 
 #include "DonneesCompetences.h"
 #include "EcritureEnTransaction.h"
@@ -121,9 +122,15 @@ TEST_F(Competences, EditorDefinesChangesAndDeletesPerSubjectAndPeriod)
 
     // A new one, with a quote; then a change of it, the dialog showing the stored text.
     Saisir(form, "HIST", "Situer l'événement");
+    // Each save names the subject, class and period, and the text stored, over the dialog.
+    EXPECT_EQ(DernierMessage().text, "La compétence de la matière Libellé HIST (classe 6A, séquence 3) a été enregistrée : "
+                                          "« Situer l'événement ».");
+    EXPECT_EQ(DialogTest::Messages().back().type, TMsgDlgType::mtInformation);
     QString affiche;
     Saisir(form, "MATH", "Calculer et raisonner", &affiche);
     EXPECT_EQ(affiche, "Calculer");
+    EXPECT_EQ(DernierMessage().text, "La compétence de la matière Libellé MATH (classe 6A, séquence 3) a été enregistrée : "
+                                          "« Calculer et raisonner ».");
     EXPECT_EQ(Grille(form)[2], "Libellé HIST=Situer l'événement");
     // "No" to the confirmation changes nothing and keeps the dialog open.
     form.DBGrid1->setCurrentCell(Ligne(form, "FRAN"), 0);
@@ -143,6 +150,7 @@ TEST_F(Competences, EditorDefinesChangesAndDeletesPerSubjectAndPeriod)
     EXPECT_EQ(DialogTest::Defaut(QStringLiteral("Voulez-vous vraiment annuler cette configuration?")), mrNo);
     DialogTest::Answer(mrYes);
     form.BitBtnRetirerClick();
+    EXPECT_EQ(DernierMessage().text, "La compétence de la matière Libellé FRAN (classe 6A, séquence 3) a été supprimée.");
     form.DBGrid1->setCurrentCell(Ligne(form, "ANG"), 0);
     form.BitBtnRetirerClick();
     EXPECT_EQ(DialogTest::Texts().last(), "Aucune compétence n'est définie pour cette matière et cette période.");

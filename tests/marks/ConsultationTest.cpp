@@ -602,7 +602,7 @@ TEST_F(Consultation, ModifierLogsEachChangeThenRefreshesTheClassAveragesInATrans
     // The grid says what it saved, then the averages' failure is told.
     const QStringList textes = DialogTest::Texts();
     ASSERT_EQ(textes.size(), 2) << textes.join('\n').toStdString();
-    EXPECT_EQ(textes[0], "1 note enregistrée.");
+    EXPECT_EQ(textes[0], "1 note enregistrée (classe 6B, Libellé MATH, séquence 1, devoir « Devoir 1 »).");
     EXPECT_TRUE(textes[1].startsWith("Impossible de mettre à jour la moyenne des élèves\r\nUne erreur est survenue : ")) << textes[1].toStdString();
     EXPECT_TRUE(textes[1].contains("moyennes verrouillées"));
 

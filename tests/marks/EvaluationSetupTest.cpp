@@ -2,6 +2,7 @@
 // classes, and the make-up session subjects, driven headless.
 
 #include "MarksFixture.h"
+#include "DernierMessage.h"
 
 #include "ConfigNbDevoirSeqU.h"
 #include "DonneesEvaluations.h"
@@ -96,6 +97,12 @@ TEST_F(EvaluationSetup, EditorAddsModifiesAndRemovesWithinItsRules)
     };
     ajouter("  Devoir 1 ", 40);
     ajouter("Devoir_2", 40);
+    // Each addition names the evaluation, its weight, and the subject, class and sequence it went to.
+    EXPECT_EQ(DialogTest::Texts().mid(DialogTest::Texts().size() - 2),
+              (QStringList{"Voulez-vous vraiment ajouter cette évaluation ?",
+                           "L'évaluation « Devoir_2 » (proportion : 40 %) a été ajoutée à la matière MATH de la classe 6A, séquence 1."}));
+    EXPECT_EQ(DialogTest::Texts().value(1),
+              "L'évaluation « Devoir 1 » (proportion : 40 %) a été ajoutée à la matière MATH de la classe 6A, séquence 1.");
     EXPECT_EQ(Count("config_nb_devoir_seq"), 1);
     EXPECT_EQ(Scalar("SELECT nb_devoirs FROM config_nb_devoir_seq").toInt(), 2);
     EXPECT_EQ(Scalar("SELECT intitule FROM proportion_devoirs ORDER BY id LIMIT 1").toString(), "Devoir 1");
@@ -135,6 +142,7 @@ TEST_F(EvaluationSetup, EditorAddsModifiesAndRemovesWithinItsRules)
     DialogTest::Answer(mrYes);
     form.BitBtnRetirerClick();
     EXPECT_EQ(DialogTest::Defaut(QStringLiteral("Voulez-vous vraiment retirer cette évaluation ?")), mrNo);
+    EXPECT_EQ(DernierMessage().text, "L'évaluation « Devoir% » a été retirée de la matière MATH de la classe 6A, séquence 1.");
     EXPECT_EQ(Count("proportion_devoirs"), 2);
     EXPECT_EQ(Count("proportion_devoirs", "intitule = 'Devoir_2'"), 1);
     Mark("A", Id("SELECT id FROM proportion_devoirs WHERE intitule = 'Devoir 1'"), -1);
@@ -154,7 +162,10 @@ TEST_F(EvaluationSetup, EditorAddsModifiesAndRemovesWithinItsRules)
     form.JvValidateEditProportion->setText(Nombre(60));
     DialogTest::Answer(mrYes);
     form.BitBtnModifierClick();
-    EXPECT_EQ(DialogTest::Texts().last(), "Pensez à recalculer les notes ainsi que les moyennes de la séquence 1 en classe de 6A");
+    // What changed, then the reminder of what to compute again.
+    EXPECT_EQ(DernierMessage().text, "L'évaluation « Devoir_2 » de la matière MATH de la classe 6A, séquence 1, a été modifiée : "
+                                          "intitulé « Devoir 2 », proportion : 60 %.\r\n"
+                                          "Pensez à recalculer les notes ainsi que les moyennes de la séquence 1 en classe de 6A");
     EXPECT_EQ(Sums("1"), QStringList{"6A/MATH=10000"});
     ExpectCountsConsistent();
 
@@ -405,7 +416,9 @@ TEST_F(EvaluationSetup, CentralRenameAndReweightKeepEverySetupAt100)
     form.JvValidateEditProportion->setText(Nombre(100));
     DialogTest::Answer(mrYes);
     form.BitBtnEnregistrerClick();
-    EXPECT_EQ(DialogTest::Texts().last(), "Modification effectuée avec succès.");
+    // The success, then what changed, where, and in how many subjects.
+    EXPECT_EQ(DernierMessage().text, "Modification effectuée avec succès.\r\nL'évaluation « EVA1 » de la séquence 1 devient « Devoir », "
+                                          "proportion : 100 %, dans 1 matière(s) des classes 6A.");
     EXPECT_EQ(Count("proportion_devoirs", "intitule = 'Devoir'"), 1);
     EXPECT_EQ(Count("proportion_devoirs", "intitule = 'EVA_1'"), 1);
     EXPECT_EQ(Rows("SELECT eleve, proportion FROM note ORDER BY eleve"),
@@ -422,6 +435,16 @@ TEST_F(EvaluationSetup, CentralRenameAndReweightKeepEverySetupAt100)
     EXPECT_TRUE(DialogTest::Texts()[0].startsWith("Vous avez saisi une proportion égale à 0")) << DialogTest::Texts()[0].toStdString();
     EXPECT_EQ(DialogTest::Defaut(DialogTest::Texts()[0]), mrNo);
     EXPECT_EQ(Count("proportion_devoirs", "intitule = 'Devoir'"), 1);
+    // "Oui": it goes where it has no mark, and the box says from how many subjects.
+    Exec("DELETE FROM note");
+    DialogTest::Reset();
+    Choisir(form.ComboBoxEvaluation, "Devoir");
+    form.JvValidateEditProportion->setText(Nombre(0));
+    DialogTest::Answer(mrYes);
+    form.BitBtnEnregistrerClick();
+    EXPECT_EQ(Count("proportion_devoirs", "intitule = 'Devoir'"), 0);
+    EXPECT_EQ(DernierMessage().text, "Modification effectuée avec succès.\r\nL'évaluation « Devoir » de la séquence 1 a été retirée de "
+                                          "1 matière(s) sans notes des classes 6A.");
 }
 
 TEST_F(EvaluationSetup, CentralRemovalRescalesWhatIsLeft)
@@ -509,6 +532,9 @@ TEST_F(EvaluationSetup, MakeUpSubjectsAreAddedAndRemoved)
     ASSERT_EQ(form.ComboBoxMatiere->count(), 2);
     Choisir(form.ComboBoxMatiere, "MATH");
     form.BitBtnAjouterClick();
+    // Each change names the subject and the class.
+    EXPECT_EQ(DernierMessage().text, "La matière MATH -- Libellé MATH a été ajoutée à la session de rattrapage de la classe 6A, avec un "
+                                          "devoir.");
     EXPECT_EQ(form.ComboBoxMatiere->count(), 1);
     ASSERT_EQ(form.DBGridMatieres->rowCount(), 1);
     EXPECT_EQ(form.DBGridMatieres->item(0, 1)->text(), "PMATH -- M. Ngono Paul");
@@ -528,6 +554,7 @@ TEST_F(EvaluationSetup, MakeUpSubjectsAreAddedAndRemoved)
     DialogTest::Answer(mrYes);
     form.BitBtnRetirerClick();
     EXPECT_EQ(DialogTest::Defaut(QStringLiteral("Voulez-vous vraiment retirer cette matière de la session de rattrapage ?")), mrNo);
+    EXPECT_EQ(DernierMessage().text, "La matière MATH -- Libellé MATH a été retirée de la session de rattrapage de la classe 6A.");
     EXPECT_EQ(Count("config_nb_devoir_seq"), 0);
     EXPECT_EQ(form.ComboBoxMatiere->count(), 2);
 }

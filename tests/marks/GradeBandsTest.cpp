@@ -3,6 +3,7 @@
 
 #include "MarksFixture.h"
 
+#include "DernierMessage.h"
 #include "DonneesCotes.h"
 #include "EcritureEnTransaction.h"
 #include "Exceptions.h"
@@ -134,12 +135,20 @@ TEST_F(GradeBands, DialogBuildsAContiguousScaleUpTo20AndRefusesASecondTopBand)
     form.BitBtnNouveauClick();
 
     EXPECT_EQ(propositions, (QStringList{Borne(0), Borne(8), Borne(12.5), Borne(20), Borne(20)}));
-    ASSERT_EQ(DialogTest::Texts().size(), 5) << DialogTest::Texts().join(" | ").toStdString();
-    EXPECT_EQ(DialogTest::Texts()[0], kPlusPetite);
-    EXPECT_TRUE(DialogTest::Texts()[1].startsWith(kBorneSup));
-    EXPECT_TRUE(DialogTest::Texts()[2].startsWith(kBorneSup));
-    EXPECT_EQ(DialogTest::Texts()[3], "Vous devez saisir la cote (abréviation).");
-    EXPECT_EQ(DialogTest::Texts()[4], kComplet);
+    // Each band saved is named in one box (its grade as stored, its language and marks), over the
+    // dialog that stays open for the next one.
+    const QStringList t = DialogTest::Texts();
+    ASSERT_EQ(t.size(), 9) << t.join(" | ").toStdString();
+    EXPECT_EQ(t[0], QStringLiteral("La cote « C » a été enregistrée pour la langue Français : notes de 0,00 à 8,00 (8,00 exclu)."));
+    EXPECT_EQ(t[1], kPlusPetite);
+    EXPECT_TRUE(t[2].startsWith(kBorneSup));
+    EXPECT_TRUE(t[3].startsWith(kBorneSup));
+    EXPECT_EQ(t[4], "Vous devez saisir la cote (abréviation).");
+    EXPECT_EQ(t[5], QStringLiteral("La cote « B » a été enregistrée pour la langue Français : notes de 8,00 à 12,50 (12,50 exclu)."));
+    EXPECT_EQ(t[6], QStringLiteral("La cote « A » a été enregistrée pour la langue Français : notes de 12,50 à 20,00 (20,00 exclu)."));
+    EXPECT_EQ(t[7], QStringLiteral("La cote « A+ » a été enregistrée pour la langue Français : notes de 20,00 à 20,00 (20,00 inclus)."));
+    EXPECT_EQ(t[8], kComplet);
+    EXPECT_EQ(DialogTest::Messages().front().type, TMsgDlgType::mtInformation);
     EXPECT_EQ(Bandes(Fr), (QStringList{"C 0-8 0", "B 8-12.5 0", "A 12.5-20 0", "A+ 20-20 1"}));
     EXPECT_TRUE(Bandes(En).isEmpty());
     EXPECT_EQ(form.DBGridCote->rowCount(), 4) << "the list is refreshed after each save";
@@ -240,7 +249,11 @@ TEST_F(GradeBands, OnlyTheTopBandOfALanguageCanBeDeleted)
         form.BitBtnSupprimerClick();
         EXPECT_EQ(Ligne(form, cote), -1) << cote.toStdString();
     }
-    EXPECT_EQ(DialogTest::Texts().size(), 2);
+    // Each deletion names the band it took away.
+    EXPECT_EQ(DialogTest::Texts(),
+              (QStringList{kDepuisLeHaut, kDepuisLeHaut,
+                           QStringLiteral("La cote « A » de la langue Français, notes de 15,00 à 20,00 (20,00 inclus), a été supprimée."),
+                           QStringLiteral("La cote « B » de la langue Français, notes de 10,00 à 15,00 (15,00 exclu), a été supprimée.")}));
     EXPECT_EQ(Bandes(Fr), (QStringList{"C 0-10 0"}));
     EXPECT_EQ(RegleBandes::BorneInferieure(QStringLiteral("cotes"), Fr), 10);
     EXPECT_EQ(Bandes(En).size(), 1);
@@ -263,7 +276,12 @@ TEST_F(GradeBands, ChangingTheGradeTextKeepsLanguageAndBounds)
         EXPECT_EQ(dlg->JvValidateEditSup->text(), Borne(20));
         EXPECT_EQ(dlg->EditCote->text(), "B");
         dlg->EditCote->setText(QStringLiteral(" bien "));
+        dlg->show();
         dlg->BitBtnEnregistrer->click();
+        // The box says what changed, over the dialog before it closes.
+        EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("La cote « B » de la langue Français a été modifiée : « BIEN ».")});
+        EXPECT_EQ(DernierMessage().owner.data(), dlg);
+        EXPECT_FALSE(dlg->isVisible());
         return dlg->result();
     });
     form.BitBtnModifierClick();
@@ -275,7 +293,8 @@ TEST_F(GradeBands, ChangingTheGradeTextKeepsLanguageAndBounds)
     form.EditCote->setText(QStringLiteral("ZZZ"));
     ASSERT_EQ(form.DBGridCote->rowCount(), 0);
     form.BitBtnModifierClick();
-    EXPECT_EQ(DialogTest::Texts(), QStringList{"Vous devez sélectionner une ligne"});
+    EXPECT_EQ(DialogTest::Texts().size(), 2);
+    EXPECT_EQ(DialogTest::Texts().last(), "Vous devez sélectionner une ligne");
     EXPECT_EQ(DialogTest::FormsShown().size(), 1);
 }
 

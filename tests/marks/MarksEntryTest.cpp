@@ -534,15 +534,16 @@ TEST_F(MarksEntry, EnterGoesDownAndTypingReplacesTheMark)
     EXPECT_EQ(Colonne(f.get(), 2), (QStringList{"12,00", "09,50", "-01,00", "15,00"}));
     EXPECT_TRUE(DialogTest::Texts().isEmpty());
 
-    // The save says how many marks it wrote; a save that changes nothing says so.
+    // The save says how many marks it wrote and for which assignment; a save that changes nothing says so.
+    const QString devoir = QStringLiteral("(classe 6B, Libellé MATH, séquence 1, devoir « Devoir 1 »)");
     ASSERT_TRUE(f->BitBtnEnregistrerClick());
-    EXPECT_EQ(DialogTest::Texts(), QStringList{"4 notes enregistrées."});
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"4 notes enregistrées " + devoir + "."});
     EXPECT_EQ(Notes(math), (QStringList{"A 12 100", "B 9.5 100", "C -1 0", "N 15 100"}));
     Saisir(f.get(), {{"B", "10"}});
     ASSERT_TRUE(f->BitBtnEnregistrerClick());
     ASSERT_TRUE(f->BitBtnEnregistrerClick());
-    EXPECT_EQ(DialogTest::Texts(), (QStringList{"4 notes enregistrées.", "1 note enregistrée.",
-                                                "Aucune note n'a changé : rien n'a été enregistré."}));
+    EXPECT_EQ(DialogTest::Texts(), (QStringList{"4 notes enregistrées " + devoir + ".", "1 note enregistrée " + devoir + ".",
+                                                "Aucune note n'a changé " + devoir + " : rien n'a été enregistré."}));
     f->hide();
 }
 

@@ -6,6 +6,7 @@
 #include "MarksEntryFixture.h"
 
 #include "CorrigeProportionU.h"
+#include "DernierMessage.h"
 #include "Dialogs.h"
 #include "QuestionFermeture.h"
 #include "EleveSequenceU.h"
@@ -151,15 +152,20 @@ TEST_F(OneStudentMarks, TheSaveWritesOnlyTheSubjectsTheUserTypedAndLogsOnlyMarks
     EXPECT_EQ(g->ListProportion[FRAN].Etat, 0);
     EXPECT_EQ(g->ListProportion[MATH].Etat, 1);
 
-    // Saving untouched: nothing is written, no subject is dispensed.
+    // Saving untouched: nothing is written, no subject is dispensed, and the box says so.
     const int notes = Count("note");
     EXPECT_TRUE(g->BitBtnEnregistrerClick());
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Aucune note de l'élève A -- NomA PrenomA n'a changé : rien n'a été enregistré."});
     EXPECT_EQ(Count("note"), notes);
     EXPECT_EQ(Notes(ang[0]), QStringList{"A 9 0"});
     EXPECT_EQ(Count("modifications_notes"), 0);
 
     Taper(*g, MATH, "15");
     EXPECT_TRUE(g->BitBtnEnregistrerClick());
+    // Each save names the student, the period and each mark it stored.
+    EXPECT_EQ(DernierMessage().text, "1 note(s) de l'élève A -- NomA PrenomA enregistrée(s) (classe 6B, séquence 1, évaluation « Devoir 1 ») :"
+                                          "\r\nLibellé MATH : 15,00");
+    EXPECT_EQ(DernierMessage().type, TMsgDlgType::mtInformation);
     EXPECT_EQ(Notes(math), QStringList{"A 15 100"});
     EXPECT_EQ(Notes(fran[0]), QStringList{});
     EXPECT_EQ(Notes(ang[0]), QStringList{"A 9 0"});
@@ -189,7 +195,9 @@ TEST_F(OneStudentMarks, TheSaveWritesOnlyTheSubjectsTheUserTypedAndLogsOnlyMarks
     // The other students, and the journal, are untouched.
     EXPECT_EQ(Count("note", "eleve <> 'A'"), 0);
     EXPECT_EQ(Count("journal"), 0);
-    EXPECT_TRUE(DialogTest::Messages().empty());
+    EXPECT_EQ(DialogTest::Texts().size(), 4);
+    EXPECT_EQ(DernierMessage().text, "1 note(s) de l'élève A -- NomA PrenomA enregistrée(s) (classe 6B, séquence 1, évaluation « Devoir 1 ») :"
+                                          "\r\nLibellé FRAN : -01,00");
 }
 
 TEST_F(OneStudentMarks, TheWeightsOfTheSubjectsWrittenAreRepairedAndAThreeAssignmentShareIsAsked)
@@ -429,9 +437,12 @@ TEST_F(OneStudentMarks, ClosingTheGridRefreshesTheStudentsAveragesAlone)
     EXPECT_EQ(Notes(math), (QStringList{"A 16 100", "B 4 100"}));
     EXPECT_EQ(Scalar("SELECT moyenne FROM moyenne_seq WHERE eleve = 'A'").toDouble(), 18);
     EXPECT_EQ(Scalar("SELECT moyenne FROM moyenne_seq WHERE eleve = 'B'").toDouble(), 10);  // not recomputed
+    // Each save's box, then the failed recomputation's error alone.
     const QStringList textes = DialogTest::Texts();
-    ASSERT_EQ(textes.size(), 1);
-    EXPECT_TRUE(textes[0].startsWith("Impossible de mettre à jour la moyenne des élèves\r\nUne erreur est survenue : ")) << textes[0].toStdString();
+    ASSERT_EQ(textes.size(), 3);
+    EXPECT_TRUE(textes[0].startsWith("1 note(s) de l'élève A") && textes[0].endsWith("MATH : 18,00")) << textes[0].toStdString();
+    EXPECT_TRUE(textes[1].startsWith("1 note(s) de l'élève A") && textes[1].endsWith("MATH : 16,00")) << textes[1].toStdString();
+    EXPECT_TRUE(textes[2].startsWith("Impossible de mettre à jour la moyenne des élèves\r\nUne erreur est survenue : ")) << textes[2].toStdString();
 }
 
 // Closing the grid ("Fermer", Escape) with a typed mark not saved asks first, "Non" as the default

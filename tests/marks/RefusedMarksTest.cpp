@@ -173,7 +173,7 @@ protected:
         EXPECT_EQ(Colonne(&f, 2), (QStringList{"12,50", "-01,00", "10,00", "15,00"}));
         DialogTest::Reset();
         QTest::mouseClick(f.BitBtnEnregistrer, Qt::LeftButton);
-        EXPECT_EQ(DialogTest::Texts(), QStringList{"1 note enregistrée."});
+        EXPECT_EQ(DialogTest::Texts(), QStringList{"1 note enregistrée (classe 6B, Libellé MATH, séquence 1, devoir « Devoir 1 »)."});
         EXPECT_EQ(Notes(math), (QStringList{"A 12.5 100", "B -1 0", "C 10 100", "N 15 100"}));
         EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(CONCAT(ancienne_note, '>', nouvelle_note)) FROM modifications_notes").toString(), "8>15");
     }
@@ -223,7 +223,7 @@ TEST_F(RefusedMarks, TheEntryGridShowsAgainWhatTheCellShowedAndSavesOnlyWhatWasT
             const char* premieres[] = {"12,5", "-1", "10", "8"};
             for (int r = 0; r < 4; ++r) Taper(*f, r, premieres[r]);
             QTest::mouseClick(f->BitBtnEnregistrer, Qt::LeftButton);
-            ASSERT_EQ(DialogTest::Texts(), QStringList{"4 notes enregistrées."});
+            ASSERT_EQ(DialogTest::Texts(), QStringList{"4 notes enregistrées (classe 6B, Libellé MATH, séquence 1, devoir « Devoir 1 »)."});
             ASSERT_EQ(f->Appel, 2);
             RefuserDansLaGrille(*f, depart, refus);
             f->hide();
@@ -316,7 +316,10 @@ TEST_F(RefusedMarks, OneStudentsGridShowsAgainWhatTheCellShowedAndSavesOnlyWhatW
             QTest::keyClicks(grille, "14");
             DialogTest::Reset();
             QTest::mouseClick(g->BitBtnEnregistrer, Qt::LeftButton);
-            EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('|').toStdString();
+            // The one box of the save names the mark stored.
+            EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("1 note(s) de l'élève A -- NomA PrenomA enregistrée(s) (classe 6B, "
+                                                                      "séquence 1, évaluation « Devoir 1 ») :\r\nLibellé %1 : 14,00")
+                                                           .arg(autre == MATH ? "MATH" : "ANG")});
             EXPECT_EQ(Notes(math), QStringList{autre == MATH ? "A 14 100" : "A 12.5 100"});
             EXPECT_EQ(Notes(fran[0]), QStringList{"A -1 0"});
             EXPECT_EQ(Notes(ang[0]), autre == ANG ? QStringList{"A 14 20"} : QStringList{});
@@ -371,6 +374,6 @@ TEST_F(RefusedMarks, TheConsultationsGridShowsTheRealBoxThenTakesANewTry)
     EXPECT_EQ(apres, "12,50");
     EXPECT_EQ(editeurApres, "12,50");
     EXPECT_EQ(selection, "12,50");
-    EXPECT_EQ(sauve, "1 note enregistrée.");
+    EXPECT_EQ(sauve, "1 note enregistrée (classe 6B, Libellé MATH, séquence 1, devoir « Devoir 1 »).");
     EXPECT_EQ(Notes(math), (QStringList{"A 13 100", "B -1 0", "C 10 100", "N 8 100"}));
 }

@@ -172,6 +172,11 @@ TEST_F(EvaluationTranscriptTest, ClassRunGivesOneMergedPdfInListOrder)
     EXPECT_LT(adam, marc);
     EXPECT_LT(marc, zoe);
     EXPECT_EQ(texte.count(QStringLiteral("RELEVE DE NOTES Devoir 1/2: final")), 3);
+    // One box: how many transcripts of which evaluation and class, in which file and folder.
+    EXPECT_EQ(DialogTest::Texts(),
+              QStringList{QStringLiteral("3 relevé(s) de notes de l'évaluation « Devoir 1/2: final » (séquence 1) de la classe EV (élèves en "
+                                         "règle) enregistré(s) dans le fichier « Bulletins_Evaluation_Devoir 1_2_ final_EV.pdf » du dossier « %1 ».")
+                              .arg(QDir::toNativeSeparators(QDir(Dir.path()).absolutePath()))});
 }
 
 TEST_F(EvaluationTranscriptTest, FileNamesLoseForbiddenCharacters)

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -430,8 +431,10 @@ TEST_F(ReportCardDialogs, ClassBatchMergesTheCardsInAlphabeticalOrderAndLeavesNo
     DialogTest::AnswerPath(dir.path());
     f->Dbgrid1DblClick();
     const QString cible = dir.filePath("Bulletins_Trimestre_1_6A.pdf");
-    EXPECT_EQ(DialogTest::Texts().size(), 1);  // the closing word naming the file
-    EXPECT_TRUE(DialogTest::Texts().value(0).contains(QDir::toNativeSeparators(cible)));
+    // The closing word: how many cards, of which period and class, in which file and folder.
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("5 bulletin(s) du trimestre 1 de la classe 6A enregistré(s) dans le fichier "
+                                                              "« Bulletins_Trimestre_1_6A.pdf » du dossier « %1 ».")
+                                                   .arg(QDir::toNativeSeparators(QFileInfo(cible).absolutePath()))});
     EXPECT_EQ(f->FichierFusionne, cible);
     ASSERT_TRUE(QFile::exists(cible));
     EXPECT_FALSE(f->DossierTravail.isEmpty());

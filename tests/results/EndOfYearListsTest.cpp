@@ -204,6 +204,10 @@ TEST_F(EndOfYear, ExportsHoldTheSameStudentsWithTheirColumnsAndFileNames)
     EXPECT_TRUE(Pages.isEmpty());
     for (const QString& t : DialogTest::Texts())
         EXPECT_TRUE(t.startsWith(QStringLiteral("Vos données ont été exportées")) || t.isEmpty()) << t.toStdString();
+    // The lists of excluded students say so too, with what they hold and how many students.
+    EXPECT_EQ(DialogTest::Texts().filter(QStringLiteral("\r\nLISTE DES ELEVES EXCLUS : CLASSE DE 5A (3 élève(s)).")).size(), 1)
+        << DialogTest::Texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(DialogTest::Texts().filter(QStringLiteral("\r\nLISTE DES ELEVES EXCLUS : NIVEAU N5 (")).size(), 1);
 }
 
 // A workbook that no student enters is not written: the user is told so, and no empty list of

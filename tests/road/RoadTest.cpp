@@ -343,7 +343,9 @@ protected:
         });
         Demarrer();
         ASSERT_TRUE(vu);
-        EXPECT_EQ(Nouveaux(), QStringList{QStringLiteral("PARAMÈTRES ENREGISTRÉS AVEC SUCCÈS")});
+        EXPECT_EQ(Nouveaux(), QStringList{QStringLiteral("PARAMÈTRES ENREGISTRÉS AVEC SUCCÈS\r\nAnnée scolaire active : %1 ; établissement : "
+                                                         "« Lycée d'Akwa » ; administrateur : « %2 ».")
+                                              .arg(Year, kAdmin)});
         EXPECT_EQ(ApplicationTest::TerminateRequests(), 0);
         Connecter(kAdmin, kAdminPass);
     }
@@ -380,7 +382,11 @@ protected:
             if (f->JvValidateEditMinSequence->text().trimmed().isEmpty()) f->JvValidateEditMinSequence->setText(QStringLiteral("4"));
             f->ButtonEnregistrerClick();
         });
-        EXPECT_EQ(Nouveaux(), QStringList());
+        const QStringList dits = Nouveaux();
+        ASSERT_EQ(dits.size(), 1) << dits.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(dits[0].startsWith(QStringLiteral("Les paramètres propres à TALVEN Duruzi ont été enregistrés (format des bulletins : "
+                                                      "Standard")))
+            << dits[0].toStdString();
         EXPECT_EQ(Scalar(QStringLiteral("SELECT format_bulletin FROM configuration")).toString(), QStringLiteral("Standard"));
     }
 
@@ -468,8 +474,9 @@ protected:
             }
         });
         const QStringList dits = Nouveaux();
-        ASSERT_EQ(dits.size(), 2) << dits.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(dits[0], QStringLiteral("Le membre du personnel %1 -- %2 %3 %4 a été enregistré, département « Enseignement général », "
+        ASSERT_EQ(dits.size(), 3) << dits.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(dits[0], QStringLiteral("Le département « Enseignement général » a été enregistré (animateur pédagogique : aucun)."));
+        EXPECT_EQ(dits[1], QStringLiteral("Le membre du personnel %1 -- %2 %3 %4 a été enregistré, département « Enseignement général », "
                                           "sans photo.")
                                .arg(matricules_.value(0), QString::fromUtf8(kEnseignants[0].civilite), QString::fromUtf8(kEnseignants[0].nom),
                                     QString::fromUtf8(kEnseignants[0].prenom)));
@@ -495,6 +502,14 @@ protected:
         // Each teacher may type marks.
         for (const Enseignant& e : kEnseignants)
             Droits(QString::fromUtf8(e.nom), {}, {QStringLiteral("CheckBoxSaisirNotes")});
+        // Each save of rights names whose they are and the rights granted.
+        const QStringList droits = Nouveaux();
+        ASSERT_EQ(droits.size(), 2) << droits.join(QLatin1Char('|')).toStdString();
+        for (int e : {0, 1}) {
+            EXPECT_TRUE(droits[e].startsWith(QStringLiteral("Les droits de l'utilisateur %1 (").arg(matricules_.value(e))))
+                << droits[e].toStdString();
+            EXPECT_TRUE(droits[e].contains(QStringLiteral("TALVEN Duruzi > Notes > Saisie"))) << droits[e].toStdString();
+        }
     }
 
     void MatieresDesClasses()
@@ -878,8 +893,12 @@ TEST_F(RoadTest, FirstTermFromTheInstallToTheReportCards)
                                     QStringLiteral("CheckBoxToutSelectionnerParametresReport"),
                                     QStringLiteral("CheckBoxToutSelectionnerReportAutres")},
                                    {}));
-    EXPECT_EQ(Nouveaux(), QStringList{QStringLiteral("Vos droits ont été enregistrés. Ils prendront effet à votre prochaine connexion "
-                                                     "(Fichier > Déconnexion, puis reconnectez-vous).")});
+    const QStringList droits = Nouveaux();
+    ASSERT_EQ(droits.size(), 1) << droits.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(droits[0].startsWith(QStringLiteral("Les droits de l'utilisateur proviseur (Le Proviseur) ont été enregistrés")))
+        << droits[0].toStdString();
+    EXPECT_TRUE(droits[0].endsWith(QStringLiteral("Vos droits ont été enregistrés. Ils prendront effet à votre prochaine connexion "
+                                                  "(Fichier > Déconnexion, puis reconnectez-vous).")));
     ASSERT_NO_FATAL_FAILURE(Deconnecter());
     ASSERT_NO_FATAL_FAILURE(Connecter(kAdmin, kAdminPass));
     Nouveaux();
@@ -911,15 +930,18 @@ TEST_F(RoadTest, FirstTermFromTheInstallToTheReportCards)
         ASSERT_NO_FATAL_FAILURE(Deconnecter());
         ASSERT_NO_FATAL_FAILURE(PremiereConnexionEnseignant(e));
         ASSERT_NO_FATAL_FAILURE(SaisirNotes(e));
-        // Each save says how many marks it stored: the six of the class, then the one corrected.
+        // Each save says how many marks it stored and for which class and subject: the six of the
+        // class, then the one corrected.
         QStringList enregistrees;
         for (const Matiere& m : kMatieres)
             if (m.enseignant == e)
                 for (int k = 0; k < 4; ++k) {
-                    enregistrees << QStringLiteral("6 notes enregistrées.");
-                    if (&m == &kMatieres[0] && k == 1) enregistrees << QStringLiteral("1 note enregistrée.");
+                    enregistrees << QStringLiteral("6 notes enregistrées (classe 6A, ") + QString::fromUtf8(m.libelle);
+                    if (&m == &kMatieres[0] && k == 1) enregistrees << QStringLiteral("1 note enregistrée (classe 6A, ") + QString::fromUtf8(m.libelle);
                 }
-        EXPECT_EQ(Nouveaux(), enregistrees);
+        const QStringList dits = Nouveaux();
+        ASSERT_EQ(dits.size(), enregistrees.size()) << dits.join(QLatin1Char('|')).toStdString();
+        for (int i = 0; i < dits.size(); ++i) EXPECT_TRUE(dits[i].startsWith(enregistrees[i])) << dits[i].toStdString();
     }
 
     // 6. The administrator computes the sequence marks and averages, then the term averages.

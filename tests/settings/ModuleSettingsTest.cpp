@@ -40,7 +40,14 @@ TEST_F(ModuleSettingsTest, SavesIntoAnEmptyConfigurationTable)
     form.SetTypeRappelMoyenne(1);
     form.SetRappelMoyenneRang(1);
     form.ButtonEnregistrerClick();
-    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('|').toStdString();
+    // One box says what was saved and which settings changed, over the form before it closes.
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Les paramètres propres à TALVEN Duruzi ont été enregistrés (format des bulletins : A4, min séquence : 3).\r\n"
+                                               "11 réglage(s) modifié(s) : Min séquence ; Format Bulletin ; Afficher le logo sur le bulletin de notes ; "
+                                               "Afficher le profil de la classe sur le bulletin de notes ; Saisir uniquement les notes des élèves en "
+                                               "règle ; Afficher les appréciations sur les bulletins ; Moyennes à rappeler ; Rappeler également les "
+                                               "rangs ; Afficher la signature du responsable sur le bulletin de notes ; Pour les élèves promus, "
+                                               "afficher sur le bulletin annuel le niveau et l'orientation choisie pour la classe supérieure ; "
+                                               "Afficher les noms des enseignants sur les bulletins."});
     EXPECT_EQ(form.result(), int(QDialog::Accepted));
     EXPECT_EQ(Count(QStringLiteral("configuration")), 1);
     EXPECT_EQ(Colonnes(), QStringLiteral("3|A4|1|0|0|0|1|1|0|0|1"));
@@ -76,6 +83,8 @@ TEST_F(ModuleSettingsTest, FillsTheFormFromTheRowAndUpdatesIt)
     DialogTest::Reset();
     form.JvValidateEditMinSequence->setText(QStringLiteral("5"));
     form.ButtonEnregistrerClick();
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Les paramètres propres à TALVEN Duruzi ont été enregistrés (format des bulletins : aucun, min séquence : 5).\r\n"
+                                               "2 réglage(s) modifié(s) : Min séquence ; Format Bulletin."});
     // The disabled rank choice is stored as it stands; no format chosen is stored empty.
     EXPECT_EQ(Colonnes(), QStringLiteral("5||0|1|0|0|2|1|1|0|0"));
     EXPECT_EQ(Count(QStringLiteral("configuration")), 1);

@@ -1,6 +1,7 @@
 // Parameter list and its value editors.
 
 #include "SettingsFixture.h"
+#include "DernierMessage.h"
 #include "QuestionFermeture.h"
 #include "TQDataModuleU.h"
 #include "UnitListeParametres.h"
@@ -137,7 +138,9 @@ TEST_F(ParametersListTest, TextEditorChecksEachTypeAndStoresTheTrimmedValue)
             EXPECT_EQ(DialogTest::Texts(), QStringList{QString::fromUtf8(c.message)});
             EXPECT_NE(affiche, QString::fromUtf8(c.saisie));  // the field shows the stored value again
         } else {
-            EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('|').toStdString();
+            // One box names the parameter and the value stored.
+            EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Le paramètre « %1 » a été enregistré : valeur « %2 ».")
+                                                           .arg(QString::fromUtf8(c.nom), QString::fromUtf8(c.stocke))});
         }
     }
     // The stored real reads the same whatever the separator typed.
@@ -159,6 +162,7 @@ TEST_F(ParametersListTest, YesNoAndListEditorsStartFromTheStoredValue)
     ASSERT_TRUE(Selectionner(QStringLiteral("Oui-non bizarre")));
     list->BitBtn1Click();
     EXPECT_EQ(Valeur(QStringLiteral("REPORT_ZZ_BIZARRE")), QStringLiteral("1"));
+    EXPECT_EQ(DernierMessage().text, QStringLiteral("Le paramètre « REPORT_ZZ_BIZARRE » a été enregistré : Oui/Vrai."));
     EXPECT_EQ(Colonne(1).value(int(Colonne(0).indexOf(QStringLiteral("Oui-non bizarre")))), QStringLiteral("Oui/Vrai"));
 
     // A stored value matching an allowed value in another letter case is selected; one absent is not.
@@ -238,6 +242,10 @@ TEST_F(ParametersListTest, ImageEditorAcceptsBmpFilesUpToTheLimit)
     const QImage stocke = TParametre::GetParamValueBlob(Year, nom);
     ASSERT_FALSE(stocke.isNull());
     EXPECT_EQ(stocke.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(DernierMessage().text, QStringLiteral("Le paramètre « %1 » a été enregistré : une image de %2 × %3 pixels.")
+                                         .arg(nom)
+                                         .arg(stocke.width())
+                                         .arg(stocke.height()));
 
     // Removing the picture asks before saving without one; Cancel keeps the stored picture.
     DialogTest::Reset();
@@ -259,6 +267,7 @@ TEST_F(ParametersListTest, ImageEditorAcceptsBmpFilesUpToTheLimit)
     list->BitBtn1Click();
     EXPECT_TRUE(TParametre::GetParamValueBlob(Year, nom).isNull());
     EXPECT_TRUE(Scalar(QStringLiteral("SELECT valeur_blob FROM parametres WHERE nom = '%1'").arg(nom)).isNull());
+    EXPECT_EQ(DernierMessage().text, QStringLiteral("Le paramètre « %1 » a été enregistré : aucune image.").arg(nom));
 }
 
 TEST_F(ParametersListTest, DatabaseFailureKeepsTheEditorOpenWithTheValue)

@@ -117,7 +117,10 @@ TEST_F(WizardTest, FreshInstallationLeadsFromTheWizardToTheLogin)
     EXPECT_EQ(ApplicationTest::TerminateRequests(), 0);
     EXPECT_EQ(pages, QStringList({"Panel1", "Panel5", "Panel4", "Panel2", "Panel6"}));
     EXPECT_EQ(proposee, AnneeScolaireOf(Scalar(QStringLiteral("SELECT CURDATE()")).toDate()));
-    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("PARAMÈTRES ENREGISTRÉS AVEC SUCCÈS")});
+    // The success, then what was saved: the active year, the school and the administrator.
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("PARAMÈTRES ENREGISTRÉS AVEC SUCCÈS\r\nAnnée scolaire active : %1 ; "
+                                                              "établissement : « Lycée d'Akwa » ; administrateur : « proviseur ».")
+                                                   .arg(Year)});
 
     // One active year dated by the server, in the configured central database.
     const auto annees = Rows(QStringLiteral("SELECT code, active, date_debut = CURDATE(), nom_etablissement FROM %1.annee_scolaire")

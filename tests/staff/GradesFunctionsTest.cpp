@@ -76,7 +76,10 @@ TEST_F(GradesFunctionsTest, GradeDuplicatesVolumeAndDeletion)
     f.EditIntitule->setText(QStringLiteral("Instituteur"));
     f.JvValidateEditVolumeHoraireHeb->setText(QStringLiteral("55"));
     f.BitBtn1Click();
-    EXPECT_TRUE(DialogTest::Texts().isEmpty());
+    // The grade saved is named in one box, with the volume stored.
+    EXPECT_EQ(DialogTest::Texts(),
+              QStringList{QStringLiteral("Le grade « IEG » (Instituteur) a été enregistré : volume horaire hebdomadaire de 40 heure(s).")});
+    EXPECT_EQ(DialogTest::Messages().back().type, TMsgDlgType::mtInformation);
     EXPECT_EQ(Rows(QStringLiteral("SELECT code, intitule, volume_horaire_hebdomadaire FROM grade WHERE code = 'IEG'")),
               (QList<QVariantList>{{QStringLiteral("IEG"), QStringLiteral("Instituteur"), 40}}));
     EXPECT_TRUE(f.Panel1->isVisibleTo(&f));
@@ -98,7 +101,9 @@ TEST_F(GradesFunctionsTest, GradeDuplicatesVolumeAndDeletion)
     f.JvValidateEditVolumeHoraireHeb->setText(QStringLiteral("22"));
     DialogTest::Reset();
     f.BitBtn1Click();
-    EXPECT_TRUE(DialogTest::Texts().isEmpty());
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Le grade « PCEG » a été modifié : code « PCEG », intitulé « Professeur de "
+                                                              "collège », volume horaire hebdomadaire de 22 heure(s).")});
+    DialogTest::Reset();
     EXPECT_FALSE(f.Panel1->isVisibleTo(&f));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT volume_horaire_hebdomadaire FROM grade WHERE id = 2")).toInt(), 22);
 
@@ -111,7 +116,8 @@ TEST_F(GradesFunctionsTest, GradeDuplicatesVolumeAndDeletion)
     DialogTest::Reset();
     DialogTest::Answer(mrYes);
     f.BitBtn5Click();
-    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Confirmez-vous cette suppression?")});
+    EXPECT_EQ(DialogTest::Texts(), (QStringList{QStringLiteral("Confirmez-vous cette suppression?"),
+                                                QStringLiteral("Le grade « PCEG » (Professeur de collège) a été supprimé.")}));
     EXPECT_EQ(DialogTest::Defaut(QStringLiteral("Confirmez-vous cette suppression?")), mrNo);
     EXPECT_EQ(Count(QStringLiteral("grade"), QStringLiteral("id = 2")), 0);
     EXPECT_EQ(Ligne(f.DBGrid1, QStringLiteral("PCEG")), -1);
@@ -151,7 +157,7 @@ TEST_F(GradesFunctionsTest, FunctionDuplicatesSearchSortAndDeletion)
     f.EditNom->setText(QStringLiteral(" Proviseur "));
     f.MemoDescription->setPlainText(QStringLiteral("Chef\nd'établissement"));
     f.BitBtnEnregistrerClick();
-    EXPECT_TRUE(DialogTest::Texts().isEmpty());
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("La fonction « PROV » (Proviseur) a été enregistrée.")});
     EXPECT_EQ(Rows(QStringLiteral("SELECT nom, description FROM fonction WHERE code = 'PROV'")),
               (QList<QVariantList>{{QStringLiteral("Proviseur"), QStringLiteral("Chef\nd'établissement")}}));
     EXPECT_TRUE(f.PanelEdition->isVisibleTo(&f));  // ready for the next one
@@ -161,8 +167,10 @@ TEST_F(GradesFunctionsTest, FunctionDuplicatesSearchSortAndDeletion)
     f.DBGrid1->selectRow(Ligne(f.DBGrid1, QStringLiteral("CEN")));
     f.BitBtnModifierClick();
     f.EditNom->setText(QStringLiteral("CENSEUR"));
+    DialogTest::Reset();
     f.BitBtnEnregistrerClick();
-    EXPECT_TRUE(DialogTest::Texts().isEmpty());
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("La fonction « CEN » a été modifiée : code « CEN », nom « CENSEUR ».")});
+    DialogTest::Reset();
     EXPECT_FALSE(f.PanelEdition->isVisibleTo(&f));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT nom FROM fonction WHERE code = 'CEN'")).toString(), QStringLiteral("CENSEUR"));
 
@@ -191,6 +199,7 @@ TEST_F(GradesFunctionsTest, FunctionDuplicatesSearchSortAndDeletion)
     DialogTest::Answer(mrYes);
     f.BitBtnSupprimerClick();
     EXPECT_EQ(Count(QStringLiteral("fonction"), QStringLiteral("code = 'PROV'")), 0);
+    EXPECT_EQ(DialogTest::Texts().last(), QStringLiteral("La fonction « PROV » (Proviseur) a été supprimée."));
 }
 
 TEST_F(GradesFunctionsTest, TheWriteButtonsFollowTheRightAndTheYear)

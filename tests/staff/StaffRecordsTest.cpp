@@ -451,7 +451,9 @@ TEST_F(StaffRecordsTest, DeletionIsRefusedForATeacherOfALessonOrOfASubject)
     EXPECT_EQ(Count(QStringLiteral("personne")), 4);
     DialogTest::Answer(mrYes);
     list.BitBtnSupprimerClick();
-    EXPECT_EQ(DialogTest::Texts(), (QStringList{"Confirmez-vous cette suppression?", "Confirmez-vous cette suppression?"}));
+    // The deletion names the staff member it took away.
+    EXPECT_EQ(DialogTest::Texts(), (QStringList{"Confirmez-vous cette suppression?", "Confirmez-vous cette suppression?",
+                                                QStringLiteral("Le membre du personnel %1 -- ZOA a été supprimé.").arg(M("B01"))}));
     EXPECT_EQ(DialogTest::Defaut(QStringLiteral("Confirmez-vous cette suppression?")), mrNo);
     for (const char* t : {"personne", "personnel"})
         EXPECT_EQ(Count(QLatin1String(t), QStringLiteral("mat = '%1'").arg(M("B01"))), 0) << t;

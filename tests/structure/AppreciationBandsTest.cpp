@@ -2,6 +2,7 @@
 // grading-scale editors share.
 
 #include "DbTest.h"
+#include "DernierMessage.h"
 #include "LoginState.h"
 #include "UnitDlgAppreciation.h"
 #include "UnitFormAppreciation.h"
@@ -94,10 +95,23 @@ TEST_F(AppreciationBandsTest, TheDialogBuildsAContiguousScaleAndRefusesASecondBa
     });
     liste.BitBtnNouveauClick();
     const QString complet = QStringLiteral("Le barème de cette langue est complet : sa dernière tranche inclut déjà la note 20.");
-    EXPECT_EQ(messages, (QStringList{QStringLiteral("Vous devez choisir une langue."),
-                                     QStringLiteral("La borne inférieure doit être plus petite que la borne supérieure."),
-                                     QStringLiteral("Vous devez saisir le code (abréviation)."), QString(), QString(), QString(),
-                                     complet, QString(), QString(), complet}));
+    // Each band saved is named in one box, with its language and its marks.
+    EXPECT_EQ(messages,
+              (QStringList{QStringLiteral("Vous devez choisir une langue."),
+                           QStringLiteral("La borne inférieure doit être plus petite que la borne supérieure."),
+                           QStringLiteral("Vous devez saisir le code (abréviation)."),
+                           QStringLiteral("L'appréciation « INS » (Libellé ins) a été enregistrée pour la langue Français : notes de 0,00 à 8,00 "
+                                          "(8,00 exclu)."),
+                           QStringLiteral("L'appréciation « MOY » (Libellé moy) a été enregistrée pour la langue Français : notes de 8,00 à "
+                                          "12,50 (12,50 exclu)."),
+                           QStringLiteral("L'appréciation « BIEN » (Libellé bien) a été enregistrée pour la langue Français : notes de 12,50 à "
+                                          "20,00 (20,00 inclus)."),
+                           complet,
+                           QStringLiteral("L'appréciation « P » (Libellé P) a été enregistrée pour la langue English : notes de 0,00 à 20,00 "
+                                          "(20,00 exclu)."),
+                           QStringLiteral("L'appréciation « E » (Libellé E) a été enregistrée pour la langue English : notes de 20,00 à 20,00 "
+                                          "(20,00 inclus)."),
+                           complet}));
     EXPECT_EQ(Bandes(QStringLiteral("FR")), QStringLiteral("INS 0-8[ MOY 8-12.5[ BIEN 12.5-20]"));
     EXPECT_EQ(Bandes(QStringLiteral("EN")), QStringLiteral("P 0-20[ E 20-20]"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT libelle FROM appreciations WHERE code = 'INS'")).toString(), QStringLiteral("Libellé ins"));
@@ -147,7 +161,13 @@ TEST_F(AppreciationBandsTest, OnlyTheTopBandIsDeletedAndAChangeKeepsTheBounds)
         dlg->JvValidateEditSup->setText(QStringLiteral("15"));
         dlg->EditCode->setText(QStringLiteral(" ins "));
         dlg->EditLibelle->setText(QStringLiteral(" Insuffisant, à revoir "));
+        dlg->show();
         dlg->BitBtnEnregistrerClick();
+        // The box says what changed, over the dialog before it closes.
+        EXPECT_EQ(Dernier(), QStringLiteral("L'appréciation « I » de la langue Français a été modifiée : code « INS », libellé « Insuffisant, à "
+                                            "revoir »."));
+        EXPECT_EQ(DernierMessage().owner.data(), dlg);
+        EXPECT_FALSE(dlg->isVisible());
         return dlg->result();
     });
     liste.BitBtnModifierClick();
@@ -161,7 +181,13 @@ TEST_F(AppreciationBandsTest, OnlyTheTopBandIsDeletedAndAChangeKeepsTheBounds)
     liste.BitBtnSupprimerClick();
     liste.DBGridAppreciation->setCurrentCell(0, 0);
     liste.BitBtnSupprimerClick();
-    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << Dernier().toStdString();
+    // Each deletion names the band it took away.
+    EXPECT_EQ(DialogTest::Texts(),
+              (QStringList{QStringLiteral("L'appréciation « B » (Bien) de la langue Français, notes de 10,00 à 20,00 (20,00 inclus), a été "
+                                          "supprimée."),
+                           QStringLiteral("L'appréciation « INS » (Insuffisant, à revoir) de la langue Français, notes de 0,00 à 10,00 "
+                                          "(10,00 exclu), a été supprimée.")}));
+    EXPECT_EQ(DernierMessage().type, TMsgDlgType::mtInformation);
     EXPECT_EQ(Bandes(QStringLiteral("FR")), QString());
     EXPECT_EQ(Bandes(QStringLiteral("EN")), QStringLiteral("P 0-20]"));
 

@@ -124,7 +124,11 @@ TEST_F(CandidacyTest, ValidateRecordsTheCandidacyWithItsJournalRowAndWithdrawalD
     EXPECT_EQ(Candidacy(QStringLiteral("E2")), QStringLiteral("1/1 I MUS "));
     const QString question = QStringLiteral("Confirmez-vous cette opération?\r\nFiche de candidature de l'élève E2 -- BELLO Paul au "
                                             "BEPC Série ALL\r\nEPS :Inapte\r\nEpreuve Facultative  : Musique");
-    EXPECT_EQ(DialogTest::Texts().mid(2), (QStringList{question, question}));
+    // The save names the candidate, his exam and series and his tests, over the form before it closes.
+    EXPECT_EQ(DialogTest::Texts().mid(2),
+              (QStringList{question, question,
+                           QStringLiteral("La fiche de candidature de l'élève E2 -- BELLO Paul au BEPC, série ALL, a été enregistrée :\r\n"
+                                          "EPS : Inapte\r\nÉpreuve facultative : Musique")}));
     EXPECT_EQ(JournalTexts(), QStringList{"Edition de la fiche de candidature l'élève E2 -- BELLO Paul\r\nA l'Examen BEPC\r\nSérie "
                                           "ALL\r\nEPS : Inapte\r\nEpreuve Facultative 1 : Musique"});
     EXPECT_EQ(Rows(QStringLiteral("SELECT operation, domaine, utilisateur FROM journal")).value(0),
@@ -146,6 +150,7 @@ TEST_F(CandidacyTest, ValidateRecordsTheCandidacyWithItsJournalRowAndWithdrawalD
     EXPECT_EQ(Candidacy(QStringLiteral("E1")), QString());
     EXPECT_EQ(JournalTexts().value(1),
               QStringLiteral("Retrait de l'élève E1 -- ABENA Marie de la liste des candidats à l'examen BEPC Série ALL"));
+    EXPECT_EQ(DialogTest::Texts().last(), QStringLiteral("L'élève E1 -- ABENA Marie a été retiré de la liste des candidats au BEPC, série ALL."));
     EXPECT_EQ(Lines(f), (QStringList{"E1", "+E2"}));
 }
 

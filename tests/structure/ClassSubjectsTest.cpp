@@ -175,6 +175,9 @@ TEST_F(ClassSubjectsTest, ASubjectWithAMarkCannotBeRemovedAndOneWithoutGoesWithI
     DialogTest::Answer(mrYes);
     f.BitBtnRetirerClick();
     EXPECT_EQ(Column(f.DBGrid1), QStringList{"MATH -- Mathématiques"});
+    // The removal names the subject, its teacher and the class.
+    EXPECT_EQ(DialogTest::Texts().last(), QStringLiteral("La matière FRAN -- Français (enseignant : 26A02 -- Mme Fotso Marie) a été retirée de la classe 6A, "
+                                                         "avec son paramétrage des devoirs."));
     EXPECT_EQ(DialogTest::Defaut(QStringLiteral("Voulez-vous vraiment retirer cette matière de cette classe ?")), mrNo);
     EXPECT_EQ(Count(QStringLiteral("classe_matiere"), QStringLiteral("matiere = 'FRAN'")), 0);
     EXPECT_EQ(Count(QStringLiteral("config_nb_devoir_seq"), QStringLiteral("matiere = 'FRAN'")), 0);
@@ -333,8 +336,12 @@ TEST_F(ClassSettingsCopyTest, CopyAddsOnlyTheMissingSubjectsAndTheyCanReceiveMar
         Choisir(f.ComboBoxClasseDestination, QStringLiteral("Classe 6A"));
         EXPECT_EQ(Shown([&] { f.BitBtn1Click(); }), QStringList{"Vous devez sélectionner des classes différentes."});
         Choisir(f.ComboBoxClasseDestination, QStringLiteral("Classe 6B"));
-        f.BitBtn1Click();
-        f.BitBtn1Click();  // a second copy adds nothing
+        // Each copy names the subjects it copied, or says that there was none left to copy.
+        EXPECT_EQ(Shown([&] { f.BitBtn1Click(); }),
+                  QStringList{QStringLiteral("1 matière(s) de la classe 6A reconduite(s) vers la classe 6B, avec leur enseignant, leur "
+                                             "groupe, leur coefficient et un devoir par séquence : MATH.")});
+        EXPECT_EQ(Shown([&] { f.BitBtn1Click(); }),  // a second copy adds nothing
+                  QStringList{QStringLiteral("Aucune matière n'a été reconduite : la classe 6B a déjà toutes les matières de la classe 6A.")});
         return int(mrCancel);
     });
     Session().Droits << QStringLiteral("PARAM_CLASSE");

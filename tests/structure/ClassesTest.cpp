@@ -225,7 +225,9 @@ TEST_F(ClassEditorTest, DeletingAnEmptyClassRemovesItsDependentRowsInOneTransact
     Exec(QStringLiteral("DROP TRIGGER refus_generation"));
     ASSERT_TRUE(f.SelectionnerCode(QStringLiteral("6A")));
     DialogTest::Answer(mrYes);
-    f.BitBtn5Click();
+    // The deletion names the class and how many subjects went with it.
+    EXPECT_EQ(Shown([&] { f.BitBtn5Click(); }).value(1),
+              QStringLiteral("La classe « 6A » (Classe 6A) a été supprimée, avec 1 matière(s) de son bulletin et leur paramétrage des devoirs."));
     EXPECT_EQ(rowsOf(QStringLiteral("6A")), QList<int>({0, 0, 0, 0, 1}));
     EXPECT_EQ(Count(QStringLiteral("generation_matricule"), QStringLiteral("`level` = '2' AND code_entite = '6A'")), 1);
     EXPECT_EQ(rowsOf(QStringLiteral("6B")), QList<int>({1, 1, 1, 6, 1}));

@@ -159,7 +159,7 @@ TEST_F(ExamsTest, NoCandidacyIsLeftPointingAtADeletedExamOrSeries)
     }
     EXPECT_EQ(Count(QStringLiteral("examens")), 3);
     Choose(examens.DBGrid1, QStringLiteral("CAP"));
-    EXPECT_TRUE(Shown([&] { examens.BitBtn4Click(); }).isEmpty());
+    EXPECT_EQ(Shown([&] { examens.BitBtn4Click(); }), QStringList{QStringLiteral("L'examen « CAP » a été supprimé.")});
     EXPECT_EQ(Column(examens.DBGrid1), (QStringList{"BAC", "BEPC"}));
     EXPECT_EQ(Count(QStringLiteral("examens_series"), QStringLiteral("num_examen = 3")), 0);
 
@@ -194,7 +194,7 @@ TEST_F(ExamsTest, NoCandidacyIsLeftPointingAtADeletedExamOrSeries)
         EXPECT_EQ(Shown([&] { series.BitBtn3Click(); }), QStringList{r.message});
     }
     Choose(series.DBGrid1, QStringLiteral("F"));
-    EXPECT_TRUE(Shown([&] { series.BitBtn3Click(); }).isEmpty());
+    EXPECT_EQ(Shown([&] { series.BitBtn3Click(); }), QStringList{QStringLiteral("La série « F » a été supprimée.")});
     EXPECT_EQ(Column(series.DBGrid1), (QStringList{"A4", "ALL", "C", "G"}));
 
     // With an empty list "Modifier" and "Supprimer" say that no row is selected.

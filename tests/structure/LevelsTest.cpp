@@ -157,7 +157,9 @@ TEST_F(LevelEditorTest, DeletingALevelNotAtTheTopOrWithClassesChangesNothingAndS
     f.BitBtnSupprimerClick();
     EXPECT_EQ(Count(QStringLiteral("niveau")), 2);
     DialogTest::Answer(mrYes);
-    EXPECT_EQ(Shown([&] { f.BitBtnSupprimerClick(); }), QStringList{"Confirmez-vous cette suppression?"});
+    EXPECT_EQ(Shown([&] { f.BitBtnSupprimerClick(); }),
+              (QStringList{"Confirmez-vous cette suppression?",
+                           QStringLiteral("Le niveau « 5E » (Cinquième) de la section « Francophone » a été supprimé.")}));
     EXPECT_EQ(DialogTest::Defaut(QStringLiteral("Confirmez-vous cette suppression?")), mrNo);
     EXPECT_EQ(Column(f.DBGrid1), QStringList({"6E"}));
     DialogTest::Answer(mrYes);

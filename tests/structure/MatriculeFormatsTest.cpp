@@ -1,6 +1,7 @@
 // The editor of the matricule formats: one row per scope, the example generated from the stored
 // format, the formats refused because they could make no matricule.
 
+#include "DernierMessage.h"
 #include "DonneesMatricule.h"
 #include "ExamsFixture.h"
 #include "UnitGenerationMatricule.h"
@@ -56,7 +57,15 @@ TEST_F(MatriculeFormatsTest, OneRowPerScopeChangedInPlaceWithAnExample)
                f.JvValidateEditMinSuffixe, QStringLiteral("3"), f.JvValidateEditMaxSuffixe, QStringLiteral("3"));
     EXPECT_TRUE(f.ComboBoxSuffixeChar->isEnabled());
     EXPECT_FALSE(f.EditSuffixeValeur->isEnabled());
-    EXPECT_TRUE(Shown([&] { f.ButtonEnregistrerClick(); }).isEmpty());  // nothing said after a save
+    // The save names the scope of the format and shows a matricule it makes.
+    const QStringList dit = Shown([&] { f.ButtonEnregistrerClick(); });
+    ASSERT_EQ(dit.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Le format des matricules de tout l'établissement a été enregistré\\.\r\n"
+                                                  "Exemple de matricule : LT[0-9]{3}$"))
+                    .match(dit[0])
+                    .hasMatch())
+        << dit[0].toStdString();
+    EXPECT_EQ(DernierMessage().type, TMsgDlgType::mtInformation);
     EXPECT_EQ(Stored("0", "####"), QStringLiteral("LT|0|0|0|#|0|0|0|*|3|3|2"));
 
     // Shown again, with an example of the format.
@@ -130,7 +139,13 @@ TEST_F(MatriculeFormatsTest, AFormatThatCanMakeNoMatriculeIsRefused)
         Composante(f.ComboBoxSuffixeValeurGenereeAbsente, c.etatS, f.ComboBoxSuffixeChar, 2, nullptr, {}, f.JvValidateEditMinSuffixe,
                    QString::fromUtf8(c.minS), f.JvValidateEditMaxSuffixe, QString::fromUtf8(c.maxS));
         const QStringList shown = Shown([&] { f.ButtonEnregistrerClick(); });
-        EXPECT_EQ(shown, c.refus.isEmpty() ? QStringList() : QStringList{c.refus});
+        if (c.refus.isEmpty()) {
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Le format des matricules de la section « Francophone » a été enregistré.")))
+                << shown[0].toStdString();
+        } else {
+            EXPECT_EQ(shown, QStringList{c.refus});
+        }
         EXPECT_EQ(Count(QStringLiteral("generation_matricule")), c.refus.isEmpty() ? 1 : 0);
     }
     EXPECT_EQ(Stored("1", "FR"), QStringLiteral("*|0|20|0|#|0|0|0|*|1|10|2"));

@@ -149,6 +149,8 @@ TEST_F(SubjectListTest, AddsChangesAndDeletesWithTheDuplicateRuleAndJournal)
     DialogTest::Answer(mrYes);
     form.BitBtn5Click();
     EXPECT_EQ(Count(QStringLiteral("matiere"), QStringLiteral("code = 'PHY'")), 0);
+    EXPECT_EQ(Dernier(), QStringLiteral("La matière « PHY » (Physique) a été supprimée."));
+    EXPECT_EQ(DernierMessage().type, TMsgDlgType::mtInformation);
     EXPECT_EQ(Count(QStringLiteral("journal"), QStringLiteral("operation = 'Suppression' AND libelle = 'Suppression de la matière: PHY'")), 1);
     EXPECT_EQ(Colonne(form.DBGrid1, 0), (QStringList{"MATH", "CHI"}));
 }
@@ -208,7 +210,10 @@ TEST_F(DepartmentListTest, AddsChangesDeletesWithoutJournal)
     form.Edit2->setText(QStringLiteral("  Sciences  "));
     form.BitBtn9Click();
     form.BitBtn1Click();
-    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << Dernier().toStdString();
+    // The department saved is named in one box, with its leader.
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Le département « Sciences » a été enregistré (animateur pédagogique : "
+                                                              "09A01 -- ATEBA Paul).")});
+    EXPECT_EQ(DernierMessage().type, TMsgDlgType::mtInformation);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(nom, '|', animateur_pedagogique) FROM departement")).toString(),
               QStringLiteral("Sciences|09A01"));
     // The panel stays in add mode and keeps the leader for the next department.
@@ -223,6 +228,7 @@ TEST_F(DepartmentListTest, AddsChangesDeletesWithoutJournal)
     form.Edit2->setText(QStringLiteral("Lettres"));
     form.MatriculeEnseignant.clear();
     form.BitBtn1Click();
+    EXPECT_EQ(Dernier(), QStringLiteral("Le département « Lettres » a été enregistré (animateur pédagogique : aucun)."));
     form.BitBtn2Click();
     EXPECT_EQ(Colonne(form.DBGrid1, 0), (QStringList{"Lettres", "Sciences"}));
 
@@ -238,7 +244,8 @@ TEST_F(DepartmentListTest, AddsChangesDeletesWithoutJournal)
     DialogTest::Reset();
     form.Edit2->setText(QStringLiteral("Sciences exactes "));  // stored as typed when changed
     form.BitBtn1Click();
-    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << Dernier().toStdString();
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Le département « Sciences » a été modifié : nom « Sciences exactes  », "
+                                                              "animateur pédagogique : 09A01 -- ATEBA Paul.")});
     EXPECT_EQ(Count(QStringLiteral("departement"), QStringLiteral("nom = 'Sciences exactes ' AND animateur_pedagogique = '09A01'")), 1);
     EXPECT_EQ(Count(QStringLiteral("journal")), 0);
 
@@ -257,6 +264,7 @@ TEST_F(DepartmentListTest, AddsChangesDeletesWithoutJournal)
     DialogTest::Answer(mrYes);
     form.BitBtn5Click();
     EXPECT_EQ(Count(QStringLiteral("departement")), 1);
+    EXPECT_EQ(Dernier(), QStringLiteral("Le département « Sciences exactes  » a été supprimé."));
     EXPECT_EQ(Count(QStringLiteral("journal")), 0);
 }
 
@@ -285,7 +293,7 @@ TEST_F(DepartmentListTest, SearchAndTheDialogOfTheStaffForm)
     DialogTest::Reset();
     dlg.EditNom->setText(QStringLiteral(" Physique "));
     dlg.BitBtn1Click();
-    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << Dernier().toStdString();
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Le département « Physique » a été enregistré.")});
     EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
     ASSERT_EQ(liste.count(), 1);
     EXPECT_EQ(liste.currentText(), QStringLiteral("Physique"));
@@ -319,7 +327,9 @@ TEST_F(RoomListTest, AddsChangesDeletesWithoutJournal)
     form.BitBtnValiderClick();
     form.EditNom->setText(QStringLiteral("Labo"));
     form.BitBtnValiderClick();
-    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << Dernier().toStdString();
+    // Each room saved is named in one box, with its capacity.
+    EXPECT_EQ(DialogTest::Texts(), (QStringList{QStringLiteral("La salle « Salle 1 » (capacité : 60 place(s)) a été enregistrée."),
+                                                QStringLiteral("La salle « Labo » (capacité : 60 place(s)) a été enregistrée.")}));
     EXPECT_EQ(Rows(QStringLiteral("SELECT nom, capacite FROM salle ORDER BY id")),
               (QList<QVariantList>{{QStringLiteral("Salle 1"), 60}, {QStringLiteral("Labo"), 60}}));
     form.EditNom->setText(QStringLiteral("SALLE1"));
@@ -342,7 +352,8 @@ TEST_F(RoomListTest, AddsChangesDeletesWithoutJournal)
     form.EditNom->setText(QStringLiteral("Salle 1"));
     form.JvValidateEditCapacite->setValue(30);
     form.BitBtnValiderClick();
-    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << Dernier().toStdString();
+    EXPECT_EQ(DialogTest::Texts(),
+              QStringList{QStringLiteral("La salle « Salle 1 » a été modifiée : nom « Salle 1 », capacité : 30 place(s).")});
     EXPECT_EQ(Count(QStringLiteral("salle"), QStringLiteral("nom = 'Salle 1' AND capacite = 30")), 1);
     EXPECT_EQ(form.JvValidateEditCapacite->value(), 45);
 
@@ -360,6 +371,7 @@ TEST_F(RoomListTest, AddsChangesDeletesWithoutJournal)
     DialogTest::Answer(mrYes);
     form.BitBtnSUpprimerClick();
     EXPECT_EQ(Count(QStringLiteral("salle")), 1);
+    EXPECT_EQ(Dernier(), QStringLiteral("La salle « Labo » a été supprimée."));
     EXPECT_EQ(Count(QStringLiteral("journal")), 0);
 
     // A failed change rolls back and keeps the panel open.

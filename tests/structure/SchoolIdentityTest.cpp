@@ -83,7 +83,11 @@ TEST_F(SchoolIdentityTest, SavesIntoAnEmptyConfigurationTableWithThePictures)
     DialogTest::Reset();
 
     form.ButtonEnregistrerClick();
-    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Les paramètres de l'établissement sont enregistrés.")});
+    // For which year, and the school and its head as the documents name them.
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Les paramètres de l'établissement sont enregistrés pour l'année scolaire %1 : "
+                                                              "nom en anglais « Akwa High School », ville « Douala », responsable : Mr. "
+                                                              "(Principal).")
+                                                   .arg(Year)});
     EXPECT_EQ(form.result(), int(QDialog::Accepted));
     EXPECT_EQ(Count(QStringLiteral("configuration")), 1);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', nom_en, devise_fr, ville, prefixe_region, region, qualite_responsable, "

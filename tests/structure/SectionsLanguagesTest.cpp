@@ -55,10 +55,13 @@ TEST_F(SectionLanguageTest, LanguagesAddChangeAndDeleteWithTheirChecks)
         return int(mrCancel);
     });
     liste.BitBtnNouveauClick();
+    // The language saved is named in a box over the dialog, which stays open for the next one.
     EXPECT_EQ(refus, (QStringList{QStringLiteral("Vous devez indiquer le code de la langue."),
                                   QStringLiteral("Vous devez indiquer le libellé de la langue."),
                                   QStringLiteral("Il existe une langue avec ce code."),
-                                  QStringLiteral("Il existe une langue avec ce libellé."), QString()}));
+                                  QStringLiteral("Il existe une langue avec ce libellé."),
+                                  QStringLiteral("La langue « DE » (Deutsch) a été enregistrée.")}));
+    EXPECT_EQ(DernierMessage().type, TMsgDlgType::mtInformation);
     EXPECT_EQ(Count(QStringLiteral("langue"), QStringLiteral("code = 'DE' AND libelle = 'Deutsch'")), 1);
     EXPECT_EQ(liste.DBGridLangue->rowCount(), 3);
 
@@ -74,7 +77,12 @@ TEST_F(SectionLanguageTest, LanguagesAddChangeAndDeleteWithTheirChecks)
         dlg->BitBtnEnregistrerClick();
         EXPECT_EQ(Dernier(), QStringLiteral("Il existe une autre langue avec ce libellé."));
         dlg->EditLibelle->setText(QStringLiteral("Allemand"));
+        dlg->show();
         dlg->BitBtnEnregistrerClick();
+        // The box says what changed, over the dialog before it closes.
+        EXPECT_EQ(Dernier(), QStringLiteral("La langue « DE » a été modifiée : libellé « Allemand »."));
+        EXPECT_EQ(DernierMessage().owner.data(), dlg);
+        EXPECT_FALSE(dlg->isVisible());
         EXPECT_EQ(dlg->result(), int(QDialog::Accepted));
         return dlg->result();
     });
@@ -97,6 +105,8 @@ TEST_F(SectionLanguageTest, LanguagesAddChangeAndDeleteWithTheirChecks)
     DialogTest::Answer(mrYes);
     liste.BitBtnSupprimerClick();
     EXPECT_EQ(Count(QStringLiteral("langue")), 2);
+    EXPECT_EQ(Dernier(), QStringLiteral("La langue « DE » (Allemand) a été supprimée."));
+    EXPECT_EQ(DernierMessage().type, TMsgDlgType::mtInformation);
     EXPECT_EQ(liste.DBGridLangue->rowCount(), 2);
     EXPECT_EQ(Count(QStringLiteral("journal")), 0);
 }
@@ -181,6 +191,7 @@ TEST_F(SectionLanguageTest, SectionsAddChangeAndDeleteWithTheirChecks)
     DialogTest::Answer(mrYes);
     liste.BitBtnSupprimerClick();
     EXPECT_EQ(Count(QStringLiteral("section")), 1);
+    EXPECT_EQ(Dernier(), QStringLiteral("La section « ANG » (ANGLOPHONE) a été supprimée."));
     EXPECT_EQ(Count(QStringLiteral("journal")), 0);
 }
 

@@ -2,6 +2,7 @@
 // reactivation and deletion of a student.
 
 #include "StudentFormsFixture.h"
+#include "DernierMessage.h"
 
 #include "ConsultElvU.h"
 #include "DetailEleveU.h"
@@ -221,6 +222,8 @@ TEST_F(StudentBrowser, SuspensionReactivationAndDeletionKeepTheHeadCountRight)
     b.BitBtnReactiverSuspendre->click();
     EXPECT_EQ(Scalar("SELECT exclu FROM eleve WHERE mat = 'E2'").toString(), "2");
     EXPECT_EQ(Effectif("6A"), 2);
+    // Each change names the student, his class and what it does to its head count.
+    EXPECT_EQ(DernierMessage().text, "L'élève E2 - Bella Ines (classe 6A) a été suspendu : il ne compte plus dans l'effectif de sa classe.");
     EXPECT_FALSE(GridMats(b).contains("E2"));
     // Suspended students: reactivated.
     b.ComboBoxRegularite->setCurrentIndex(3);
@@ -229,7 +232,10 @@ TEST_F(StudentBrowser, SuspensionReactivationAndDeletionKeepTheHeadCountRight)
     EXPECT_EQ(b.BitBtnReactiverSuspendre->text(), "Réactiver");
     DialogTest::Answer(mrYes);
     b.BitBtnReactiverSuspendre->click();
-    EXPECT_EQ(DialogTest::Texts().last(), "Voulez-vous vraiment réactiver cet élève") << DialogTest::Texts().join('\n').toStdString();
+    EXPECT_EQ(DialogTest::Texts().mid(DialogTest::Texts().size() - 2),
+              (QStringList{"Voulez-vous vraiment réactiver cet élève",
+                           "L'élève E2 - Bella Ines (classe 6A) a été réactivé : il compte de nouveau dans l'effectif de sa classe."}))
+        << DialogTest::Texts().join('\n').toStdString();
     EXPECT_EQ(Scalar("SELECT exclu FROM eleve WHERE mat = 'E2'").toString(), "0");
     EXPECT_EQ(Effectif("6A"), 3);
     // An excluded student reactivated counts again.
@@ -248,6 +254,8 @@ TEST_F(StudentBrowser, SuspensionReactivationAndDeletionKeepTheHeadCountRight)
     DialogTest::Answer(mrYes);
     b.BitBtnSupprimer->click();
     EXPECT_EQ(Count("eleve", "mat = 'S1'"), 0);
+    EXPECT_TRUE(DernierMessage().text.endsWith("a été supprimé, avec ses notes, ses moyennes et sa conduite disciplinaire."))
+        << DernierMessage().text.toStdString();
     EXPECT_EQ(Effectif("6B"), 1);
     EXPECT_TRUE(GridMats(b).isEmpty());
 }
@@ -289,7 +297,10 @@ TEST_F(StudentBrowser, DeletionRemovesEveryRowOfTheStudentOrNone)
     DialogTest::Answer(mrYes);
     DialogTest::Answer(mrYes);
     b.BitBtnSupprimer->click();
-    EXPECT_EQ(DialogTest::Texts().size(), 2);
+    // The two questions, then the box naming the student deleted.
+    EXPECT_EQ(DialogTest::Texts().size(), 3);
+    EXPECT_EQ(DernierMessage().text, "L'élève E'4\\ - O'Neil Ann (classe 6A) a été supprimé, avec ses notes, ses moyennes et sa conduite "
+                                     "disciplinaire.");
     EXPECT_EQ(RowsOf(kOdd), All(0));
     EXPECT_EQ(RowsOf("E1"), e1);
     EXPECT_EQ(RowsOf("E2"), e2);

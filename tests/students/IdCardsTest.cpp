@@ -12,6 +12,8 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -162,11 +164,18 @@ TEST_F(IdCards, ElevenStudentsGiveTwoPagesFilledColumnFirstAndANullPhotoGetsTheD
     DialogTest::OnForm(QStringLiteral("TQRPreview"), [&](QDialog* d) {
         auto* p = static_cast<TQRPreview*>(d);
         m = p->Pages();
-        p->SaveAsPdf(pdf);
+        DialogTest::AnswerPath(pdf);
+        p->SaveAsPdf();  // "Enregistrer en PDF"
         return int(mrOk);
     });
     f.ButtonTransferer->click();
-    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('|').toStdString();
+    // The file saved says for whom the cards are, how many pages, in which file and folder.
+    QStringList lignes{QStringLiteral("Cartes d'identité scolaires de 11 élève(s), année %1 :").arg(Year)};
+    for (int i = 1; i <= 11; ++i) lignes << QStringLiteral("C%1 - NomC%1 PreC%1").arg(i, 2, 10, QLatin1Char('0'));
+    const QFileInfo fichier(pdf);
+    lignes << QStringLiteral("2 page(s) enregistrée(s) dans le fichier « cartes.pdf » du dossier « %1 ».")
+                  .arg(QDir::toNativeSeparators(fichier.absolutePath()));
+    EXPECT_EQ(DialogTest::Texts(), QStringList{lignes.join(QStringLiteral("\r\n"))});
     ASSERT_EQ(m.PageCount(), 2);
     // Five cards down the left column, then five down the right one, then one on the next page.
     QStringList noms;

@@ -2,6 +2,7 @@
 
 #include "StudentFormsFixture.h"
 
+#include "DernierMessage.h"
 #include "UniteOrientation.h"
 
 #include <QCheckBox>
@@ -71,6 +72,10 @@ TEST_F(StudentOrientation, CheckedStudentsTakeTheSeriesUncheckedOnesLoseIt)
     EXPECT_EQ(JournalRows(), (QStringList{"admin|Modification|Gestion des eleves|Orientation des élèves de matricule  'E''4\\' Definie à A",
                                           "admin|Modification|Gestion des eleves|Annulation de l'orientation des élèves de matricule  "
                                           "'E1', 'E2', 'E5'"}));
+    // One box names who took the series and who lost it.
+    EXPECT_EQ(DernierMessage().text, "1 élève(s) orienté(s) en série « A » :\r\nE'4\\ - O'Neil Ann\r\n"
+                                      "1 élève(s) n'y sont plus orienté(s) :\r\nE1 - Abena Luc");
+    EXPECT_EQ(DernierMessage().type, TMsgDlgType::mtInformation);
     // The check marks stay as saved.
     EXPECT_EQ(Items(f), (QStringList{"E1:-", "E2:-", "E'4\\:x", "E5:-"}));
 
@@ -80,6 +85,8 @@ TEST_F(StudentOrientation, CheckedStudentsTakeTheSeriesUncheckedOnesLoseIt)
     f.BitBtnEditeFiche->click();
     EXPECT_EQ(Orientations(), (QStringList{"E'4\\|-", "E1|-", "E2|-", "E3|-", "E5|2"}));
     EXPECT_EQ(JournalRows().value(2), "admin|Modification|Gestion des eleves|Orientation des élèves de matricule   Definie à A");
+    EXPECT_EQ(DernierMessage().text, "Aucun élève de la liste n'est orienté en série « A ».\r\n"
+                                      "1 élève(s) n'y sont plus orienté(s) :\r\nE'4\\ - O'Neil Ann");
 
     // Checked under C, Abena moves to C.
     f.ComboBoxSerie->setCurrentIndex(1);

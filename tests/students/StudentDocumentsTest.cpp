@@ -11,13 +11,18 @@
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "QuickRep.h"
+#include "ReportPreview.h"
 #include "StudentsMenu.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QTemporaryDir>
+
+#include <functional>
 
 namespace {
 QString Texte(const TQRPageModel& m, const char* nom)
@@ -192,6 +197,49 @@ TEST_F(StudentDocumentsTest, TransferRequestShowsTermAveragesOrRefuses)
     d.Matricule = QStringLiteral("E2");
     EXPECT_FALSE(d.RemplirDemande());
     EXPECT_EQ(DialogTest::Texts(), QStringList{"Toutes les moyennes trimestrielles ne sont pas calculées"});
+}
+
+// Each document saved from its preview's "Enregistrer en PDF" says what it is and for whom, then how
+// many pages, in which file and folder.
+TEST_F(StudentDocumentsTest, ADocumentSavedAsPdfSaysWhatAndForWhom)
+{
+    Exec(QStringLiteral("INSERT INTO moyenne_trim (eleve, trimestre, moyenne) VALUES ('E1', '1', 12.5), ('E1', '2', 9), ('E1', '3', 11)"));
+    TCertificatDeScolariteF certificat;
+    TDemandeTransfertEltForm demande;
+    demande.Preparer();
+    demande.NomEleve = QStringLiteral("Abena");
+    demande.PrenomEleve = QStringLiteral("Luc");
+    demande.Matricule = QStringLiteral("E1");
+    demande.ClasseEleve = QStringLiteral("6A");
+    demande.ComboBoxNiveau->setCurrentIndex(demande.ComboBoxNiveau->findText(QStringLiteral("Cinquième")));
+    const struct {
+        const char* document;
+        std::function<TQuickRep*()> preparer;
+        QString quoi;
+    } cas[] = {
+        {"certificat",
+         [&]() -> TQuickRep* {
+             return certificat.PrintCertificatDeScolarite(QStringLiteral("E1")) ? certificat.QuickRepCertificatDeScolarite : nullptr;
+         },
+         QStringLiteral("Certificat de scolarité de l'élève E1 - Abena Luc, classe de 6A, année %1.").arg(Year)},
+        {"demande de transfert",
+         [&]() -> TQuickRep* { return demande.RemplirDemande() ? demande.Demande->QuickRepDemandeDeTransfert : nullptr; },
+         QStringLiteral("Demande de transfert en classe de Cinquième de l'élève E1 - Abena Luc (classe 6A), année %1.").arg(Year)},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.document);
+        DialogTest::Reset();
+        TQuickRep* rep = c.preparer();
+        ASSERT_NE(rep, nullptr);
+        TQRPreview apercu(rep, rep->Prepare());
+        const QString fichier = dir.filePath(QString::fromLatin1(c.document).replace(QLatin1Char(' '), QLatin1Char('_')) + QStringLiteral(".pdf"));
+        DialogTest::AnswerPath(fichier);
+        ASSERT_TRUE(apercu.SaveAsPdf());
+        const QFileInfo info(fichier);
+        EXPECT_EQ(DialogTest::Texts(), QStringList{c.quoi + QStringLiteral("\r\n1 page(s) enregistrée(s) dans le fichier « %1 » du dossier « %2 ».")
+                                                                .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()))});
+    }
 }
 
 TEST_F(StudentDocumentsTest, ThePickerOpensBothDocuments)

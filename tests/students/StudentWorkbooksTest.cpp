@@ -3,6 +3,7 @@
 // in another school year, and the formatted class list as a spreadsheet reader sees it.
 
 #include "StudentFormsFixture.h"
+#include "DernierMessage.h"
 
 #include "../workbook/SpreadsheetReader.h"
 #include "BackupToExcel.h"
@@ -680,7 +681,9 @@ TEST_F(StudentWorkbooksTest, ABackupListReadBackInAnotherYearGivesEveryColumnBac
     f.DBGridgClasses->selectRow(2);
     DialogTest::AnswerPath(Dir.path());
     f.ButtonExporterClick();
-    EXPECT_TRUE(DialogTest::Texts().isEmpty());
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("1 liste(s) de sauvegarde enregistrée(s) dans le dossier « %1 » :\r\n"
+                                                              "6A.xlsx : 4 élève(s)")
+                                                   .arg(QDir::toNativeSeparators(QDir(Dir.path()).absolutePath()))});
     const QString fichier = Dir.filePath(QStringLiteral("6A.xlsx"));
     const QList<QStringList> original = LireListeSauvegarde(QStringLiteral("6A"));
     ASSERT_EQ(original.size(), 4);  // the excluded student too
@@ -767,7 +770,11 @@ TEST_F(StudentWorkbooksTest, SeveralSelectedClassesGiveOneWorkbookEachNamedAfter
                                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
     DialogTest::AnswerPath(Dir.path());
     f.ButtonExporterClick();
-    EXPECT_TRUE(DialogTest::Texts().isEmpty());
+    // One box: the folder, each file in the order written and how many students it lists.
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("3 liste(s) de sauvegarde enregistrée(s) dans le dossier « %1 » :\r\n"
+                                                              "5A.xlsx : 0 élève(s)\r\n6A.xlsx : 4 élève(s)\r\n6B.xlsx : 1 élève(s)")
+                                                   .arg(QDir::toNativeSeparators(QDir(Dir.path()).absolutePath()))});
+    EXPECT_EQ(DernierMessage().type, TMsgDlgType::mtInformation);
     EXPECT_EQ(QDir(Dir.path()).entryList({QStringLiteral("*.xls*")}, QDir::Files, QDir::Name),
               (QStringList{"5A.xlsx", "6A.xlsx", "6B.xlsx"}));
     // Each workbook: one worksheet named after its class, its students by name from row 1.

@@ -54,7 +54,9 @@ TEST_F(ExcelExportTest, DataSetWithHeaderAsSpreadsheetSeesIt)
                          QStringLiteral("ID_SECTION;Ordre_Niveau;absent"), false);
 
     const QString path = Book(QStringLiteral("Liste_6A"));
-    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Vos données ont été exportées vers le fichier Excel ayant pour nom \r\n") + path});
+    // The file, then what it holds and how many rows.
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Vos données ont été exportées vers le fichier Excel ayant pour nom \r\n") + path +
+                                               QStringLiteral("\r\nLISTE DES ÉLÈVES DE 6e A (3 ligne(s)).")});
     EXPECT_EQ(DialogTest::Messages().front().type, TMsgDlgType::mtInformation);
 
     const QJsonObject s = SheetOf(DumpWorkbook(path, {QStringLiteral("C200"), QStringLiteral("C201"), QStringLiteral("D1"),
@@ -223,9 +225,12 @@ TEST_F(DecisionExportTest, ExcludedStudentsOfClassAsSpreadsheetSeesThem)
     const QString name = QStringLiteral("EXCLUS_") + QString(Year).replace(QLatin1Char('/'), QLatin1Char('_')) + QStringLiteral("_6A");
     DialogTest::AnswerPath(dir.path());
     ExportDecisionElevesToExcel(list, QStringLiteral("LISTE DES ELEVES EXCLUS : CLASSE DE 6A"), name);
-    EXPECT_TRUE(DialogTest::Texts().isEmpty());  // no message
 
     const QString path = QDir(dir.path()).filePath(name + QStringLiteral(".xlsx"));
+    // The file, then what it holds and for how many students.
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Vos données ont été exportées vers le fichier Excel ayant pour nom \r\n") +
+                                               QDir::toNativeSeparators(path) +
+                                               QStringLiteral("\r\nLISTE DES ELEVES EXCLUS : CLASSE DE 6A (2 élève(s)).")});
     const QJsonObject s = SheetOf(DumpWorkbook(path, {QStringLiteral("T8000"), QStringLiteral("U1"), QStringLiteral("A8001")}));
     EXPECT_EQ(s.value(QStringLiteral("title")).toString(), name);
     EXPECT_EQ(ValueOf(s, QStringLiteral("A1")).toString(), QStringLiteral("LISTE DES ELEVES EXCLUS : CLASSE DE 6A"));
