@@ -145,6 +145,12 @@ bool TDelegueNombre::eventFilter(QObject* watched, QEvent* event)
     }
     default: break;
     }
+    // A key that empties the whole text starts a value: what a refusal then gives back is the
+    // text it emptied.
+    if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete || k->matches(QKeySequence::Cut)) {
+        if (!e->text().isEmpty() && e->hasSelectedText() && e->selectedText().size() == e->text().size()) it->Avant = e->text();
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
     QString insere;
     const bool coller = k->matches(QKeySequence::Paste);
     if (coller) {

@@ -294,6 +294,12 @@ bool TGardeNombre::eventFilter(QObject* watched, QEvent* event)
         Refuser(r, l->text());
         return true;  // the Enter is spent: no default button saves a value refused
     }
+    // A key that empties the whole text starts a value: what a refusal then gives back is the
+    // text it emptied.
+    if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete || k->matches(QKeySequence::Cut)) {
+        if (!l->text().isEmpty() && l->hasSelectedText() && l->selectedText().size() == l->text().size()) avant_ = l->text();
+        return false;
+    }
     QString insere;
     const bool coller = k->matches(QKeySequence::Paste);
     if (coller) {
