@@ -5,7 +5,9 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
+#include <QFormLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLocale>
 #include <QPointer>
 
@@ -209,9 +211,39 @@ TGardeNombre* TGardeNombre::De(const QWidget* Champ)
     return Champ ? Champ->findChild<TGardeNombre*>(QStringLiteral("TGardeNombre"), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
+namespace {
+
+// The field's caption as its form shows it (a label whose buddy it is, or its row's label in a
+// form layout), without its "&" or its final colon; empty when it has none.
+QString NomDuChamp(QWidget* champ)
+{
+    QWidget* parent = champ->parentWidget();
+    if (!parent) return QString();
+    const auto nettoyer = [](QString t) {
+        t.remove(QLatin1Char('&'));
+        t = t.trimmed();
+        while (t.endsWith(QLatin1Char(':'))) t = t.chopped(1).trimmed();
+        return t;
+    };
+    for (QLabel* l : parent->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (l->buddy() == champ) return nettoyer(l->text());
+    std::function<QString(QLayout*)> chercher = [&](QLayout* layout) -> QString {
+        if (!layout) return QString();
+        if (auto* f = qobject_cast<QFormLayout*>(layout))
+            if (auto* l = qobject_cast<QLabel*>(f->labelForField(champ))) return nettoyer(l->text());
+        for (int i = 0; i < layout->count(); ++i)
+            if (const QString n = chercher(layout->itemAt(i)->layout()); !n.isEmpty()) return n;
+        return QString();
+    };
+    return chercher(parent->layout());
+}
+
+} // namespace
+
 TRegleNombre TGardeNombre::Regle() const
 {
     TRegleNombre r = regle_;
+    if (r.Nom.isEmpty()) r.Nom = NomDuChamp(champ_);
     if (auto* d = qobject_cast<QDoubleSpinBox*>(champ_)) {
         r.Bas = d->minimum();
         r.Haut = d->maximum();

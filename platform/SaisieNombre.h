@@ -41,7 +41,8 @@ struct TRegleNombre {
     double Bas = 0;
     double Haut = 0;
     int Decimales = 0;
-    // The field or the column, as the form names it in the messages (empty: none named).
+    // The field or the column, as the form names it in the messages. Empty: a field's caption (a
+    // label whose buddy it is, or its row's label in a form layout), a cell's column title.
     QString Nom;
     // Tells a refusal in the form's own words (Texte: what was refused, trimmed). Unset, or for
     // the refusals it leaves to the platform (DireRefusNombre), the platform's message, a warning.
@@ -85,7 +86,7 @@ public:
     TGardeNombre(QWidget* Champ, const TRegleNombre& Regle);
     // The guard of a field, if it has one.
     static TGardeNombre* De(const QWidget* Champ);
-    // The rule, with a spin box's own bounds.
+    // The rule, with a spin box's own bounds, and the field's caption for a name when it has none.
     TRegleNombre Regle() const;
     void SetRegle(const TRegleNombre& Regle) { regle_ = Regle; }
     // What the field showed before the value typed in it.
