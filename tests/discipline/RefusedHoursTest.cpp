@@ -4,22 +4,32 @@
 // cell. Each is told, and the cell shows again what it showed, its editor open on it for a new try;
 // Escape leaves it so, and the save writes only what the user typed. A cell emptied then left shows
 // its hours again, without a word; a letter, a minus sign or a separator typed is refused alone,
-// with a beep. One refusal goes through the real box.
+// with a beep. One refusal goes through the real box. Then the numeric fields of the other
+// discipline forms.
 
 #include "DisciplineFixture.h"
 
+#include "ChampsRefuses.h"
 #include "DonneesAbsences.h"
+#include "DonneesDerogations.h"
 #include "DonneesSanctions.h"
+#include "EnregCDU.h"
+#include "EnregDerogation.h"
 #include "GrilleHeures.h"
+#include "absenceelvpart.h"
 #include "enregabselU.h"
 #include "enregsanc1U.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -216,4 +226,39 @@ TEST_F(RefusedHours, TheRealBoxClosesOverTheGridAndTheEditorTakesANewTry)
     f.BitBtn1->click();
     EXPECT_EQ(Dump(QStringLiteral("absenceelv"), QStringLiteral("eleve, heures, justifie")), QStringList{"E1|4|1"});
     f.hide();
+}
+
+// The numeric fields of the discipline forms, driven with real keys through the careless inputs
+// that apply to each (ChampsRefuses.h): the hours of one student's absence, the days of exclusion
+// of a council referral, the average of a derogation. And the average refused at the derogation's
+// save: told, the field shows again what it held.
+TEST_F(RefusedHours, TheNumericFieldsRefuseACarelessValueAndShowAgainWhatTheyHeld)
+{
+    TAbscElvPart absence;
+    absence.JvValidateEdit1->setValue(3);
+    absence.JvValidateEdit2->setValue(1);
+    EssayerRefus({"one student's absence: hours", &absence, absence.JvValidateEdit1, QStringLiteral("Nombre d'heures"), 0, 9999, 0});
+    EssayerRefus({"one student's absence: justified", &absence, absence.JvValidateEdit2, QStringLiteral("NBH. Justifiées"), 0, 9999, 0});
+    absence.hide();
+
+    TEnregCD conseil;
+    conseil.JvValidateEdit1->setValue(2);
+    EssayerRefus({"council referral: days", &conseil, conseil.JvValidateEdit1, QStringLiteral("Nbre. jour(s) Excl"), 0, 999, 0});
+    conseil.hide();
+
+    TFormEnregDerogation derogation;
+    derogation.ComboBoxTypeDerogation->setCurrentText(DerogationMoyenneMinimale);
+    ASSERT_TRUE(derogation.MoyenneMinAdmiJvValidateEdit->isVisibleTo(&derogation));
+    EssayerRefus({"derogation: average", &derogation, derogation.MoyenneMinAdmiJvValidateEdit, QStringLiteral("Moyenne"), 0, 20, 2});
+    // Emptied, then saved: refused by the save, the field shows again the 10 it held.
+    derogation.Memo1->setPlainText(QStringLiteral("Motif"));
+    derogation.MoyenneMinAdmiJvValidateEdit->setFocus();
+    derogation.MoyenneMinAdmiJvValidateEdit->selectAll();
+    QTest::keyClick(derogation.MoyenneMinAdmiJvValidateEdit, Qt::Key_Backspace);
+    DialogTest::Reset();
+    QTest::mouseClick(derogation.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"La moyenne minimale doit être un nombre compris entre 0 et 20."});
+    EXPECT_EQ(derogation.MoyenneMinAdmiJvValidateEdit->text(), "10");
+    EXPECT_EQ(Count("derogation"), 0);
+    derogation.hide();
 }
