@@ -15,9 +15,11 @@
 #include <QClipboard>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 TElement Compte(int id, double poids)
@@ -448,4 +450,40 @@ TEST_F(WeightCorrection, ARefusedWeightInTheAdjustmentShowsAgainWhatTheFieldHeld
         EXPECT_EQ(dialog.W1, 70);
         EXPECT_EQ(dialog.W2, 30);
     }
+}
+
+// A weight refused in the correction grid, shown as the real box on the offscreen platform and
+// closed as a user closes it: the editor goes on, the cell shows its weight again, and a new try
+// is taken.
+TEST_F(WeightCorrection, TheGridsRefusalShowsTheRealBoxThenTakesANewTry)
+{
+    Mark("B", ang[0], 9, 50); Mark("B", ang[1], -1); Mark("B", ang[2], 12, 30);
+    TPartageProportions partage = PrevoirPartage("6B", "ANG", "1", {{"B", "Nom B"}}, NotesApres({"B"}, "ANG", "1", {}));
+    TCorrigeProportionForm form;
+    ASSERT_TRUE(form.Remplir(0, partage));
+    Montrer(&form);
+    QTableWidget* g = form.StringGridDonnee;
+    QPointer<QLineEdit> e = Editeur(g, 0, 2);
+    ASSERT_TRUE(e);
+    QStringList vues;
+    QTimer fermeture;
+    QObject::connect(&fermeture, &QTimer::timeout, [&] {
+        if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            vues << b->text();
+            QTest::keyClick(b, Qt::Key_Return);
+        }
+    });
+    fermeture.start(20);
+    DialogTest::Enable(false);
+    QTest::keyClicks(e, "120");
+    DialogTest::Enable(true);
+    fermeture.stop();
+    EXPECT_EQ(vues, QStringList{"La proportion doit être inférieure ou égale à 100%"});
+    ASSERT_TRUE(e) << "the cell's editor was deleted under the box";
+    EXPECT_EQ(EditeurOuvert(g), e.data());
+    EXPECT_EQ(e->selectedText(), "50,00");
+    QTest::keyClicks(e, "70");
+    QTest::keyClick(e, Qt::Key_Return);
+    EXPECT_EQ(g->item(0, 2)->text(), "70,00");
+    form.hide();
 }
