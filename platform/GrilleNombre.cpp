@@ -168,7 +168,8 @@ bool TDelegueNombre::eventFilter(QObject* watched, QEvent* event)
     // A key that replaces the whole text, or that is typed into an emptied cell, starts a value.
     if (texte.isEmpty() || longueur == texte.size()) it->Avant = texte;
     const QString apres = QString(texte).replace(debut, longueur, insere);
-    TRefusNombre r = JugerNombre(apres, regle, v);
+    // A blank typed has no place in a number, though the judge reads past blanks around one.
+    TRefusNombre r = !coller && insere.at(0).isSpace() ? TRefusNombre::Caractere : JugerNombre(apres, regle, v);
     if (r == TRefusNombre::Aucun || r == TRefusNombre::EnCours) return QStyledItemDelegate::eventFilter(watched, event);
     // A key typed that has no place in a number (a minus sign among them, in these grids) is
     // refused alone, with a beep.

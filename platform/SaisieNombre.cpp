@@ -349,7 +349,8 @@ bool TGardeNombre::eventFilter(QObject* watched, QEvent* event)
     if (texte.isEmpty() || longueur == texte.size()) avant_ = texte;
     const QString apres = QString(texte).replace(debut, longueur, insere);
     double v = 0;
-    TRefusNombre r = JugerNombre(apres, regle, v);
+    // A blank typed has no place in a number, though the judge reads past blanks around one.
+    TRefusNombre r = !coller && insere.at(0).isSpace() ? TRefusNombre::Caractere : JugerNombre(apres, regle, v);
     if (r == TRefusNombre::Aucun || r == TRefusNombre::EnCours) return false;
     if (!coller) {
         const QChar c = insere.at(0);

@@ -89,8 +89,6 @@ public:
     // The rule, with a spin box's own bounds, and the field's caption for a name when it has none.
     TRegleNombre Regle() const;
     void SetRegle(const TRegleNombre& Regle) { regle_ = Regle; }
-    // What the field showed before the value typed in it.
-    const QString& Avant() const { return avant_; }
     // The field shows again what it showed before the value typed, selected (a save that refused it).
     void Reprendre();
     // Judges what the field holds (a save): Aucun with Valeur, or the refusal told (EnCours as

@@ -105,11 +105,6 @@ void TGrilleHeures::SaisirCellule(int row, int col, const QString& texte)
     if (QTableWidgetItem* i = grille_->item(row, col); i && EstColonneHeures(col)) i->setText(texte);
 }
 
-bool TGrilleHeures::ToucheAcceptee(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
 void TGrilleHeures::CelluleSelectionnee(int row, int col)
 {
     // Selecting a quantity cell switches the editing on; any other cell switches it off.

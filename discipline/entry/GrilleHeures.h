@@ -45,8 +45,6 @@ public:
     void SelectionnerCellule(int row, int col);
     // Sets a quantity cell's text as the user's typing would.
     void SaisirCellule(int row, int col, const QString& texte);
-    // True when the character may be typed into a quantity cell.
-    static bool ToucheAcceptee(QChar c);
 
 private:
     void CelluleSelectionnee(int row, int col);

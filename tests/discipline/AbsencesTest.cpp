@@ -345,12 +345,6 @@ TEST_F(Absences, TheConsultationListsSearchesAndOpensTheCorrections)
 
 TEST_F(Absences, OnlyDigitsGoIntoTheHoursAndAnEmptiedCellShowsItsHoursAgain)
 {
-    const struct {
-        QChar c;
-        bool ok;
-    } touches[] = {{'0', true}, {'9', true}, {'a', false}, {'-', false}, {',', false}, {' ', false}};
-    for (const auto& t : touches) EXPECT_EQ(TGrilleHeures::ToucheAcceptee(t.c), t.ok) << QString(t.c).toStdString();
-
     TAbscEleve f;
     f.PreparerNouvellesAbsences(1);
     Select(f.ComboBoxNiveau, "Sixième");
@@ -362,10 +356,13 @@ TEST_F(Absences, OnlyDigitsGoIntoTheHoursAndAnEmptiedCellShowsItsHoursAgain)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return f.SG1->findChild<QLineEdit*>();
     };
-    // Typed into the editor: the letters are refused.
+    // Typed into the editor: the digits go in; a letter, a sign, a separator, a blank are refused.
     f.Grille->SelectionnerCellule(1, 2);
     auto* editeur = ouvrir(1, 2);
     ASSERT_TRUE(editeur);
+    editeur->selectAll();
+    QTest::keyClicks(editeur, "0a-, 9");
+    EXPECT_EQ(editeur->text(), "09");
     editeur->selectAll();
     QTest::keyClicks(editeur, "1a2-");
     EXPECT_EQ(editeur->text(), "12");

@@ -235,6 +235,13 @@ TEST_F(TypedNumbers, AFieldRefusesAValueTellsWhyAndShowsAgainWhatItHeld)
                                                 "Proportion : tapez un nombre entre 0 et 100."}));
     EXPECT_TRUE(poids->Valider(v));
     EXPECT_EQ(v, 40);
+    // A maximum the form sets as it runs: what is above it is refused from then on.
+    poids->SetMaximum(50);
+    DialogTest::Reset();
+    poids->selectAll();
+    QTest::keyClicks(poids, "60");
+    EXPECT_EQ(poids->text(), "40");
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Proportion : « 60 » est refusé : la valeur doit être comprise entre 0 et 50."});
 }
 
 // A refusal shown as the real box on the offscreen platform, closed as a user closes it: the field
