@@ -1,6 +1,15 @@
 #include "SaisieNombre.h"
 
+#include "Dialogs.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QClipboard>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLocale>
+#include <QPointer>
 
 #include <cmath>
 
@@ -51,32 +60,323 @@ bool AuPlusDeuxDecimales(double Valeur)
     return std::fabs(centiemes - std::round(centiemes)) < 1e-6;
 }
 
-TValidateurNombre::TValidateurNombre(double Bas, double Haut, int Decimales, QObject* parent)
-    : QValidator(parent), bas_(Bas), haut_(Haut), decimales_(Decimales)
+namespace {
+
+// Whether more characters typed after the text (a number without its sign: Entier the digits
+// before the separator, Separateur whether there is one, Fraction the digits after it) can give a
+// number within the bounds; Negatif: the text starts with a minus sign.
+bool Atteignable(const QString& Entier, bool Separateur, const QString& Fraction, bool Negatif, const TRegleNombre& R)
 {
+    // The bounds of the number without its sign.
+    const double bas = Negatif ? -R.Haut : R.Bas;
+    const double haut = Negatif ? -R.Bas : R.Haut;
+    constexpr double eps = 1e-9;
+    if (haut < 0) return false;
+    double n = 0;
+    for (QChar c : Entier) n = n * 10 + (c.unicode() - '0');
+    if (Separateur) {
+        double f = 0, pas = 1;
+        for (QChar c : Fraction) {
+            pas /= 10;
+            f += (c.unicode() - '0') * pas;
+        }
+        const double v = n + f;
+        if (Fraction.size() >= R.Decimales) return v >= bas - eps && v <= haut + eps;
+        return v <= haut + eps && v + pas > bas + eps;
+    }
+    // k more digits: from n * 10^k to (n + 1) * 10^k, excluded (a whole number: one less).
+    double p = 1;
+    for (int k = 0; k <= 18; ++k, p *= 10) {
+        const double de = n * p;
+        if (de > haut + eps) break;
+        const double a = R.Decimales > 0 ? (n + 1) * p : (n + 1) * p - 1;
+        if (R.Decimales > 0 ? a > bas + eps : a >= bas - eps) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TRefusNombre JugerNombre(const QString& Texte, const TRegleNombre& R, double& Valeur)
+{
+    Valeur = 0;
+    const QString t = Texte.trimmed();
+    const bool negatif = t.startsWith(QLatin1Char('-'));
+    const QString c = negatif ? t.mid(1) : t;
+    if (negatif && R.Bas >= 0) {
+        double n = 0;
+        return LireNombreSaisi(t, n) || c.isEmpty() ? TRefusNombre::Negatif : TRefusNombre::PasUnNombre;
+    }
+    if (c.size() == 1 && EstSeparateurDecimal(c[0]) && R.Decimales <= 0) return TRefusNombre::Decimales;
+    if (c.isEmpty() || (c.size() == 1 && EstSeparateurDecimal(c[0]))) return TRefusNombre::EnCours;
+    double v = 0;
+    if (!LireNombreSaisi(t, v)) return TRefusNombre::PasUnNombre;
+    int sep = -1;
+    for (int i = 0; i < c.size(); ++i)
+        if (EstSeparateurDecimal(c[i])) sep = i;
+    const QString entier = sep < 0 ? c : c.left(sep);
+    const QString fraction = sep < 0 ? QString() : c.mid(sep + 1);
+    if (sep >= 0 && (R.Decimales <= 0 || fraction.size() > R.Decimales)) return TRefusNombre::Decimales;
+    constexpr double eps = 1e-9;
+    if (v >= R.Bas - eps && v <= R.Haut + eps) {
+        Valeur = v;
+        return TRefusNombre::Aucun;
+    }
+    if (Atteignable(entier, sep >= 0, fraction, negatif, R)) return TRefusNombre::EnCours;
+    return v > R.Haut ? TRefusNombre::Haut : TRefusNombre::Bas;
+}
+
+QString TexteBorne(double Valeur)
+{
+    QLocale l;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l.toString(Valeur, 'g', 15);
+}
+
+QString MessageRefusNombre(TRefusNombre Refus, const QString& Texte, const TRegleNombre& R)
+{
+    const QString champ = R.Nom.isEmpty() ? QString() : R.Nom + QStringLiteral(" : ");
+    const QString entre = QStringLiteral("entre %1 et %2").arg(TexteBorne(R.Bas), TexteBorne(R.Haut));
+    const QString refuse = champ + QStringLiteral("« %1 » est refusé : ").arg(Texte);
+    switch (Refus) {
+    case TRefusNombre::Aucun:
+    case TRefusNombre::Caractere: return QString();
+    case TRefusNombre::Negatif: return refuse + QStringLiteral("la valeur ne peut pas être négative (%1).").arg(entre);
+    case TRefusNombre::Decimales:
+        return refuse + (R.Decimales <= 0 ? QStringLiteral("la valeur est un nombre entier, sans décimale (%1).").arg(entre)
+                                          : QStringLiteral("la valeur s'écrit avec %1 décimale(s) au plus.").arg(R.Decimales));
+    case TRefusNombre::Haut:
+    case TRefusNombre::Bas: return refuse + QStringLiteral("la valeur doit être comprise %1.").arg(entre);
+    case TRefusNombre::PasUnNombre:
+    case TRefusNombre::EnCours: break;
+    }
+    double v = 0;
+    if (LireNombreSaisi(Texte, v)) return refuse + QStringLiteral("la valeur doit être comprise %1.").arg(entre);
+    if (Texte.trimmed().isEmpty()) return champ + QStringLiteral("tapez un nombre %1.").arg(entre);
+    return champ + QStringLiteral("« %1 » n'est pas un nombre : tapez un nombre %2.").arg(Texte, entre);
+}
+
+void DireRefusNombreParDefaut(TRefusNombre Refus, const QString& Texte, const TRegleNombre& Regle)
+{
+    if (Refus == TRefusNombre::Aucun) return;
+    if (Refus == TRefusNombre::Caractere) {
+        QApplication::beep();
+        return;
+    }
+    MessageDlg(MessageRefusNombre(Refus, Texte, Regle), TMsgDlgType::mtWarning, mbOK);
+}
+
+void DireRefusNombre(TRefusNombre Refus, const QString& Texte, const TRegleNombre& Regle)
+{
+    if (Refus == TRefusNombre::Aucun) return;
+    if (Regle.Dire && Refus != TRefusNombre::Caractere) Regle.Dire(Refus, Texte);
+    else DireRefusNombreParDefaut(Refus, Texte, Regle);
+}
+
+TValidateurNombre::TValidateurNombre(double Bas, double Haut, int Decimales, QObject* parent) : QValidator(parent)
+{
+    Regle.Bas = Bas;
+    Regle.Haut = Haut;
+    Regle.Decimales = Decimales;
 }
 
 QValidator::State TValidateurNombre::validate(QString& input, int&) const
 {
-    const QString t = input.trimmed();
-    QString sansSigne = t;
-    if (sansSigne.startsWith(QLatin1Char('-'))) {
-        if (bas_ >= 0) return Invalid;
-        sansSigne.remove(0, 1);
-    }
-    if (sansSigne.isEmpty() || (sansSigne.size() == 1 && EstSeparateurDecimal(sansSigne[0]))) return Intermediate;
     double v = 0;
-    if (!LireNombreSaisi(t, v)) return Invalid;
-    int sep = -1;
-    for (int i = 0; i < sansSigne.size(); ++i)
-        if (EstSeparateurDecimal(sansSigne[i])) sep = i;
-    if (sep >= 0 && sansSigne.size() - sep - 1 > decimales_) return Invalid;
-    if (v > haut_) return Invalid;
-    if (v < bas_) return Intermediate;
-    return Acceptable;
+    switch (JugerNombre(input, Regle, v)) {
+    case TRefusNombre::Aucun: return Acceptable;
+    case TRefusNombre::EnCours: return Intermediate;
+    default: return Invalid;
+    }
 }
 
-TChampReel::TChampReel(QWidget* parent) : QDoubleSpinBox(parent) {}
+// ---------------------------------------------------------------------------------------------
+
+TGardeNombre::TGardeNombre(QWidget* Champ, const TRegleNombre& Regle) : QObject(Champ), champ_(Champ), regle_(Regle)
+{
+    setObjectName(QStringLiteral("TGardeNombre"));
+    Champ->installEventFilter(this);
+    if (QLineEdit* l = Ligne()) {
+        avant_ = l->text();
+        // A text the program sets (a value loaded, a field reset) is what the field holds before
+        // the user types: a refusal gives it back.
+        connect(l, &QLineEdit::textChanged, this, [this, l](const QString& t) {
+            if (!l->isModified()) avant_ = t;
+        });
+    }
+}
+
+TGardeNombre* TGardeNombre::De(const QWidget* Champ)
+{
+    return Champ ? Champ->findChild<TGardeNombre*>(QStringLiteral("TGardeNombre"), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+namespace {
+
+// The field's caption as its form shows it (a label whose buddy it is, or its row's label in a
+// form layout), without its "&" or its final colon; empty when it has none.
+QString NomDuChamp(QWidget* champ)
+{
+    QWidget* parent = champ->parentWidget();
+    if (!parent) return QString();
+    const auto nettoyer = [](QString t) {
+        t.remove(QLatin1Char('&'));
+        t = t.trimmed();
+        while (t.endsWith(QLatin1Char(':'))) t = t.chopped(1).trimmed();
+        return t;
+    };
+    for (QLabel* l : parent->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (l->buddy() == champ) return nettoyer(l->text());
+    std::function<QString(QLayout*)> chercher = [&](QLayout* layout) -> QString {
+        if (!layout) return QString();
+        if (auto* f = qobject_cast<QFormLayout*>(layout))
+            if (auto* l = qobject_cast<QLabel*>(f->labelForField(champ))) return nettoyer(l->text());
+        for (int i = 0; i < layout->count(); ++i)
+            if (const QString n = chercher(layout->itemAt(i)->layout()); !n.isEmpty()) return n;
+        return QString();
+    };
+    return chercher(parent->layout());
+}
+
+} // namespace
+
+TRegleNombre TGardeNombre::Regle() const
+{
+    TRegleNombre r = regle_;
+    if (r.Nom.isEmpty()) r.Nom = NomDuChamp(champ_);
+    if (auto* d = qobject_cast<QDoubleSpinBox*>(champ_)) {
+        r.Bas = d->minimum();
+        r.Haut = d->maximum();
+        r.Decimales = d->decimals();
+    } else if (auto* s = qobject_cast<QSpinBox*>(champ_)) {
+        r.Bas = s->minimum();
+        r.Haut = s->maximum();
+        r.Decimales = 0;
+    }
+    return r;
+}
+
+QLineEdit* TGardeNombre::Ligne() const
+{
+    if (auto* l = qobject_cast<QLineEdit*>(champ_)) return l;
+    return champ_->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void TGardeNombre::Reprendre()
+{
+    QLineEdit* l = Ligne();
+    if (!l) return;
+    if (auto* s = qobject_cast<QAbstractSpinBox*>(champ_)) {
+        // The spin box takes the value of the text shown again, when it holds one.
+        l->setText(avant_);
+        QString t = avant_;
+        int pos = 0;
+        if (s->validate(t, pos) == QValidator::Acceptable) s->interpretText();
+        s->selectAll();
+        return;
+    }
+    l->setText(avant_);
+    l->selectAll();
+}
+
+void TGardeNombre::Refuser(TRefusNombre Refus, const QString& Texte)
+{
+    if (Refus == TRefusNombre::Caractere) {
+        QApplication::beep();
+        return;
+    }
+    // The field shows again what it showed, then the refusal is told: the box opens over a field
+    // that holds a value, which losing the focus to it leaves as it is.
+    Reprendre();
+    const QPointer<QWidget> champ(champ_);
+    DireRefusNombre(Refus, Texte.trimmed(), Regle());
+    if (champ && champ->isVisible() && champ->isEnabled()) {
+        champ->setFocus();
+        if (auto* s = qobject_cast<QAbstractSpinBox*>(champ.data())) s->selectAll();
+        else if (auto* l = qobject_cast<QLineEdit*>(champ.data())) l->selectAll();
+    }
+}
+
+bool TGardeNombre::Valider(double& Valeur)
+{
+    QLineEdit* l = Ligne();
+    const QString texte = l ? l->text() : QString();
+    const TRefusNombre r = JugerNombre(texte, Regle(), Valeur);
+    if (r == TRefusNombre::Aucun) return true;
+    Refuser(r == TRefusNombre::Caractere ? TRefusNombre::PasUnNombre : r, texte);
+    return false;
+}
+
+bool TGardeNombre::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != champ_) return false;
+    if (event->type() == QEvent::FocusIn) {
+        if (QLineEdit* l = Ligne()) avant_ = l->text();
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress) return false;
+    QLineEdit* l = Ligne();
+    if (!l || l->isReadOnly() || !champ_->isEnabled()) return false;
+    auto* k = static_cast<QKeyEvent*>(event);
+    const TRegleNombre regle = Regle();
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        double v = 0;
+        const TRefusNombre r = JugerNombre(l->text(), regle, v);
+        if (r == TRefusNombre::Aucun) return false;
+        Refuser(r, l->text());
+        return true;  // the Enter is spent: no default button saves a value refused
+    }
+    // A key that empties the whole text starts a value: what a refusal then gives back is the
+    // text it emptied.
+    if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete || k->matches(QKeySequence::Cut)) {
+        if (!l->text().isEmpty() && l->hasSelectedText() && l->selectedText().size() == l->text().size()) avant_ = l->text();
+        return false;
+    }
+    QString insere;
+    const bool coller = k->matches(QKeySequence::Paste);
+    if (coller) {
+        insere = QGuiApplication::clipboard()->text();
+    } else {
+        const Qt::KeyboardModifiers m = k->modifiers();
+        if ((m & (Qt::ControlModifier | Qt::MetaModifier)) && !(m & Qt::AltModifier)) return false;
+        if (k->text().isEmpty() || !k->text().at(0).isPrint()) return false;
+        insere = k->text();
+    }
+    const QString texte = l->text();
+    const int debut = l->hasSelectedText() ? l->selectionStart() : l->cursorPosition();
+    const int longueur = l->hasSelectedText() ? int(l->selectedText().size()) : 0;
+    // A key that replaces the whole text, or that is typed into an emptied field, starts a value.
+    if (texte.isEmpty() || longueur == texte.size()) avant_ = texte;
+    const QString apres = QString(texte).replace(debut, longueur, insere);
+    double v = 0;
+    // A blank typed has no place in a number, though the judge reads past blanks around one.
+    TRefusNombre r = !coller && insere.at(0).isSpace() ? TRefusNombre::Caractere : JugerNombre(apres, regle, v);
+    if (r == TRefusNombre::Aucun || r == TRefusNombre::EnCours) return false;
+    if (!coller) {
+        const QChar c = insere.at(0);
+        const bool deNombre = c.isDigit() || EstSeparateurDecimal(c) || c == QLatin1Char('-');
+        // A letter, a second separator, a sign after a digit: the key alone is refused.
+        if (!deNombre || r == TRefusNombre::PasUnNombre) r = TRefusNombre::Caractere;
+    }
+    Refuser(r, apres);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TChampEntier::TChampEntier(QWidget* parent, const QString& Nom) : QSpinBox(parent)
+{
+    TRegleNombre r;
+    r.Nom = Nom;
+    new TGardeNombre(this, r);
+}
+
+TChampReel::TChampReel(QWidget* parent, const QString& Nom) : QDoubleSpinBox(parent)
+{
+    TRegleNombre r;
+    r.Nom = Nom;
+    new TGardeNombre(this, r);
+}
 
 QString TChampReel::Local(QString text) const
 {
@@ -97,4 +397,45 @@ QValidator::State TChampReel::validate(QString& input, int& pos) const
 double TChampReel::valueFromText(const QString& text) const
 {
     return QDoubleSpinBox::valueFromText(Local(text));
+}
+
+TChampNombre::TChampNombre(QWidget* parent, double Bas, double Haut, int Decimales, const QString& Nom) : QLineEdit(parent)
+{
+    validateur_ = new TValidateurNombre(Bas, Haut, Decimales, this);
+    validateur_->Regle.Nom = Nom;
+    setValidator(validateur_);
+    garde_ = new TGardeNombre(this, validateur_->Regle);
+}
+
+TRegleNombre TChampNombre::Regle() const
+{
+    return garde_->Regle();
+}
+
+void TChampNombre::SetRegle(const TRegleNombre& Regle)
+{
+    validateur_->Regle = Regle;
+    garde_->SetRegle(Regle);
+}
+
+void TChampNombre::SetMaximum(double Haut)
+{
+    TRegleNombre r = Regle();
+    r.Haut = Haut;
+    SetRegle(r);
+}
+
+TRefusNombre TChampNombre::Juger(double& Valeur) const
+{
+    return JugerNombre(text(), Regle(), Valeur);
+}
+
+bool TChampNombre::Valider(double& Valeur)
+{
+    return garde_->Valider(Valeur);
+}
+
+void TChampNombre::Reprendre()
+{
+    garde_->Reprendre();
 }

@@ -62,7 +62,10 @@ QCheckBox* CaseMatieresReussies(QWidget* Parent)
 
 QLineEdit* ChampNoteMinimale(QWidget* Parent)
 {
-    auto* champ = new QLineEdit(QLocale().toString(12.0, 'f', 2), Parent);
+    // A mark: 0 to 20, two decimals; a value refused is told and the field shows again what it
+    // showed.
+    auto* champ = new TChampNombre(Parent, 0, 20, 2, QStringLiteral("Note minimale"));
+    champ->setText(QLocale().toString(12.0, 'f', 2));
     champ->setEnabled(false);
     return champ;
 }
@@ -72,13 +75,18 @@ bool LireNombreDecimal(const QString& Texte, double& Valeur)
     return LireNombreSaisi(Texte, Valeur);
 }
 
-bool LireNoteMinimaleBulletin(const QCheckBox* Demande, const QLineEdit* NoteMinimale, const QString& Refus, double& Note)
+bool LireNoteMinimaleBulletin(const QCheckBox* Demande, QLineEdit* NoteMinimale, const QString& Refus, double& Note)
 {
     Note = -1;
     if (!Demande->isChecked()) return true;
     double v = 0;
-    if (!LireNombreDecimal(NoteMinimale->text(), v) || v < 0) {
+    TGardeNombre* garde = TGardeNombre::De(NoteMinimale);
+    const bool valide = garde ? JugerNombre(NoteMinimale->text(), garde->Regle(), v) == TRefusNombre::Aucun
+                              : LireNombreDecimal(NoteMinimale->text(), v) && v >= 0;
+    if (!valide) {
         MessageDlg(Refus, TMsgDlgType::mtWarning, mbOK);
+        // The field shows again the mark it showed before the one refused.
+        if (garde) garde->Reprendre();
         return false;
     }
     Note = v;

@@ -25,11 +25,13 @@ int TypeBulletinCoche(const QRadioButton* Trimestriel, const QRadioButton* Annue
 void CocherTypeBulletin(int Type, QRadioButton* Sequentiel, QRadioButton* Trimestriel, QRadioButton* Annuel);
 // The "Print number of subjects passed?" box and its pass mark (12, greyed until the box is ticked).
 QCheckBox* CaseMatieresReussies(QWidget* Parent);
+// The pass mark's field: a mark from 0 to 20 with two decimals at most (a value refused as it is
+// typed is told and the field shows again what it showed).
 QLineEdit* ChampNoteMinimale(QWidget* Parent);
 // The pass mark can be typed only while the subjects-passed line is asked; it starts again at 12.
 void BasculerNoteMinimaleBulletin(const QCheckBox* Demande, QLineEdit* NoteMinimale);
 // The pass mark typed, -1 when the subjects-passed line is not asked. A text that is not a number
 // (with "," or "." as the separator) or a negative mark shows Refus and gives false.
-bool LireNoteMinimaleBulletin(const QCheckBox* Demande, const QLineEdit* NoteMinimale, const QString& Refus, double& Note);
+bool LireNoteMinimaleBulletin(const QCheckBox* Demande, QLineEdit* NoteMinimale, const QString& Refus, double& Note);
 // A decimal number typed with "," or "." as the separator (LireNombreSaisi); false when the text is not one.
 bool LireNombreDecimal(const QString& Texte, double& Valeur);

@@ -11,6 +11,7 @@
 #include "PdfUtils.h"
 #include "PlaceGardee.h"
 #include "QuickRep.h"
+#include "SaisieNombre.h"
 #include "ReportRender.h"
 #include "DonneesSelectionBulletins.h"
 #include "TQDataModuleU.h"
@@ -68,12 +69,11 @@ QString NomFichierSur(QString texte)
     return texte.replace(interdits, QStringLiteral("_"));
 }
 
-// A positive whole number typed in an edit; 0 when the text is not one.
-int Entier(const QLineEdit* edit)
+// The whole number a range field holds; 0 when it holds none (the print refuses it).
+int Entier(const TChampNombre* champ)
 {
-    bool ok = false;
-    const int v = edit->text().trimmed().toInt(&ok);
-    return ok ? v : 0;
+    double v = 0;
+    return champ->Juger(v) == TRefusNombre::Aucun ? qRound(v) : 0;
 }
 
 } // namespace
@@ -113,10 +113,14 @@ TSelectcls_Bul::TSelectcls_Bul(QWidget* owner) : QDialog(owner)
     CheckBoxElevesEnRegleUniquement->setChecked(true);
     CheckBoxLimite = Named(new QCheckBox(QStringLiteral("Limiter l'intervalle d'impression?"), this), "CheckBoxLimite");
     Label1 = Named(new QLabel(QStringLiteral("Début :"), this), "Label1");
-    JvValidateEditDebut = Named(new QLineEdit(QStringLiteral("1"), this), "JvValidateEditDebut");
+    // The range: whole numbers up to 99999; a value refused is told and the field shows again
+    // what it showed.
+    JvValidateEditDebut = Named(new TChampNombre(this, 0, 99999, 0, QStringLiteral("Début")), "JvValidateEditDebut");
+    JvValidateEditDebut->setText(QStringLiteral("1"));
     JvValidateEditDebut->setEnabled(false);
     Label2 = Named(new QLabel(QStringLiteral("Nombre de bulletins à imprimer :"), this), "Label2");
-    JvValidateEditFin = Named(new QLineEdit(QStringLiteral("300"), this), "JvValidateEditFin");
+    JvValidateEditFin = Named(new TChampNombre(this, 0, 99999, 0, QStringLiteral("Nombre de bulletins à imprimer")), "JvValidateEditFin");
+    JvValidateEditFin->setText(QStringLiteral("300"));
     JvValidateEditFin->setEnabled(false);
     CheckSectionAnglophone = Named(CaseMatieresReussies(this), "CheckSectionAnglophone");
     Label3 = Named(new QLabel(QStringLiteral("Note minimale de réussite :"), this), "Label3");
@@ -409,6 +413,9 @@ bool TSelectcls_Bul::LireChoix(TImpression& r)
     if (r.limite && (r.debut <= 0 || r.nombre <= 0)) {
         Erreur(QStringLiteral("Les Limites sont incorrectes\r\nLe début ainsi que le nombre de bulletin à imprimer doivent être "
                               "au moins égale à 1"));
+        // The limit refused shows again what it held.
+        if (r.debut <= 0) JvValidateEditDebut->Reprendre();
+        if (r.nombre <= 0) JvValidateEditFin->Reprendre();
         return false;
     }
     return true;

@@ -8,6 +8,8 @@
 // while the dialog is open (they start with its first PDF print and end with it). A progress
 // window follows the run and can cancel it: a cancelled or failed run leaves no merged file.
 
+#include "SaisieNombre.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -52,9 +54,9 @@ public:
     QCheckBox* CheckBoxElevesEnRegleUniquement;
     QCheckBox* CheckBoxLimite;
     QLabel* Label1;
-    QLineEdit* JvValidateEditDebut;
+    TChampNombre* JvValidateEditDebut;
     QLabel* Label2;
-    QLineEdit* JvValidateEditFin;
+    TChampNombre* JvValidateEditFin;
     QCheckBox* CheckSectionAnglophone;
     QLabel* Label3;
     QLineEdit* JvValidateEditMinAvrgMark;

@@ -8,6 +8,7 @@
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "QuestionFermeture.h"
+#include "SaisieNombre.h"
 #include "TalvenUtils.h"
 #include "TQDataModuleU.h"
 #include "UnitParametres.h"
@@ -81,8 +82,8 @@ TParametresEtablissementF::TParametresEtablissementF(QWidget* owner) : QDialog(o
         c->setCurrentText(defaut);
         return c;
     };
-    auto age = [this](const char* nom) {
-        auto* s = new QSpinBox(this);
+    auto age = [this](const char* nom, const QString& libelle) {
+        auto* s = new TChampEntier(this, libelle);
         s->setObjectName(QString::fromLatin1(nom));
         s->setRange(0, 999);
         return s;
@@ -153,8 +154,8 @@ TParametresEtablissementF::TParametresEtablissementF(QWidget* owner) : QDialog(o
                         {ComboBoxQualiteResponsableEtablissement, "configuration.qualite_responsable"},
                         {EditCodeEtablissement, "configuration.code_etablissement"},
                         {EditCodeCentre, "configuration.code_centre"}});
-    JvValidateEditAgeMin = age("JvValidateEditAgeMin");
-    JvValidateEditAgeMax = age("JvValidateEditAgeMax");
+    JvValidateEditAgeMin = age("JvValidateEditAgeMin", QStringLiteral("Âge min"));
+    JvValidateEditAgeMax = age("JvValidateEditAgeMax", QStringLiteral("Âge max"));
     ImageLogo = image("ImageLogo");
     ImageSignature = image("ImageSignature");
     ButtonChargerLogo = bouton(QStringLiteral("Charger le logo"), "ButtonChargerLogo");

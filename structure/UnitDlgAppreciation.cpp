@@ -5,6 +5,7 @@
 #include "Exceptions.h"
 #include "InclusionBande.h"
 #include "ListesReference.h"
+#include "SaisieNombre.h"
 #include "UnitFormAppreciation.h"
 #include "UnitParametres.h"
 #include "UniteCLangue.h"
@@ -34,9 +35,11 @@ TFormDlgAppreciation::TFormDlgAppreciation(QWidget* owner) : QDialog(owner)
     Majuscules(EditCode);
     EditLibelle = make(new QLineEdit(this), "EditLibelle");
     LimiterAuxColonnes({{EditCode, "appreciations.code"}, {EditLibelle, "appreciations.libelle"}});
-    JvValidateEditInf = make(new QLineEdit(this), "JvValidateEditInf");
+    JvValidateEditInf = make(new TChampNombre(this, 0, 20, 2, QStringLiteral("Borne inférieure")), "JvValidateEditInf");
     JvValidateEditInf->setReadOnly(true);
-    JvValidateEditSup = make(new QLineEdit(this), "JvValidateEditSup");
+    // The upper bound: 0 to 20, two decimals; a value refused is told and the field shows again
+    // what it showed (never 20 or 0 in place of what was typed).
+    JvValidateEditSup = make(new TChampNombre(this, 0, 20, 2, QStringLiteral("Borne supérieure")), "JvValidateEditSup");
     SetBorne(JvValidateEditInf, 0);
     SetBorne(JvValidateEditSup, 0);
     CheckBox1 = make(new QCheckBox(QStringLiteral("Inclure la borne supérieure"), this), "CheckBox1");
@@ -57,9 +60,6 @@ TFormDlgAppreciation::TFormDlgAppreciation(QWidget* owner) : QDialog(owner)
 
     connect(ComboBoxLangue, &QComboBox::currentIndexChanged, this, [this] { LoadBorneInferieure(); });
     connect(JvValidateEditSup, &QLineEdit::textChanged, this, [this] { JvValidateEditSupChange(); });
-    // Leaving the field shows the value kept (20 for more, 0 for less).
-    connect(JvValidateEditSup, &QLineEdit::editingFinished, this,
-            [this] { SetBorne(JvValidateEditSup, Borne(JvValidateEditSup)); });
     connect(BitBtnEnregistrer, &QPushButton::clicked, this, &TFormDlgAppreciation::BitBtnEnregistrerClick);
     connect(BitBtnFermer, &QPushButton::clicked, this, &TFormDlgAppreciation::BitBtnFermerClick);
 }
@@ -71,10 +71,11 @@ TFormDlgAppreciation::~TFormDlgAppreciation()
 
 double TFormDlgAppreciation::Borne(const QLineEdit* champ)
 {
-    bool ok = false;
-    const double v = QLocale::c().toDouble(TParametre::NormalizeReal(champ->text()), &ok);
-    if (!ok || std::isnan(v)) return 0;
-    return std::round(qBound(0.0, v, 20.0) * 100.0) / 100.0;
+    TRegleNombre r;
+    r.Haut = 20;
+    r.Decimales = 2;
+    double v = 0;
+    return JugerNombre(champ->text(), r, v) == TRefusNombre::Aucun ? v : std::nan("");
 }
 
 void TFormDlgAppreciation::SetBorne(QLineEdit* champ, double valeur)
@@ -116,6 +117,8 @@ void TFormDlgAppreciation::BitBtnEnregistrerClick()
     try {
         if (const QString r = RefusAppreciation(s, Edit); !r.isEmpty()) {
             MessageDlg(r, TMsgDlgType::mtWarning, mbOK);
+            // Bounds refused: the upper bound typed shows again what it showed.
+            if (!Edit && r == RegleBandes::RefusBornes(s.Inf, s.Sup)) JvValidateEditSup->Reprendre();
             return;
         }
     } catch (const std::exception& e) {

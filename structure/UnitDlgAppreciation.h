@@ -3,6 +3,8 @@
 // follows the scale, the dialog stays open for the next band) or a change of a band's code and
 // label.
 
+#include "SaisieNombre.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -27,14 +29,14 @@ public:
     QComboBox* ComboBoxLangue;     // TCLangue objects
     QLineEdit* EditCode;
     QLineEdit* EditLibelle;
-    QLineEdit* JvValidateEditInf;  // read-only
-    QLineEdit* JvValidateEditSup;  // 0 to 20, "," or "." as separator
+    TChampNombre* JvValidateEditInf;  // read-only
+    TChampNombre* JvValidateEditSup;  // 0 to 20, two decimals, "," or "." as separator
     QCheckBox* CheckBox1;          // "Inclure la borne supérieure"
     QPushButton* BitBtnEnregistrer;
     QPushButton* BitBtnFermer;
 
-    // A bound field's value: the number typed ("," or "."), kept between 0 and 20, to the
-    // hundredth; 0 when it is not a number.
+    // A bound field's value: the number typed ("," or "."), 0 to 20 with two decimals at most; NaN
+    // for any other text (the save refuses it), never a value the user did not type.
     static double Borne(const QLineEdit* champ);
     static void SetBorne(QLineEdit* champ, double valeur);
 

@@ -9,6 +9,7 @@
 #include "MenuRegistry.h"
 #include "TQDataModuleU.h"
 #include "UnitDlgAppreciation.h"
+#include "SaisieNombre.h"
 #include "UniteCLangue.h"
 #include "UniteRegleBandes.h"
 

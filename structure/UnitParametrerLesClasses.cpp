@@ -4,6 +4,7 @@
 #include "EcritureEnTransaction.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
+#include "SaisieNombre.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UnitParametres.h"
@@ -20,7 +21,10 @@
 TFormParametrerLesClasses::TFormParametrerLesClasses(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("FormParametrerLesClasses"));
-    JvValidateEditMinCoefficient = new QLineEdit(this);
+    // A total of coefficients: up to 9999, two decimals; a value refused as it is typed is told
+    // and the field shows again what it showed.
+    JvValidateEditMinCoefficient =
+        new TChampNombre(this, 0, 9999, 2, QStringLiteral("Nombre minimal de coef. disp. pour être non classé"));
     JvValidateEditMinCoefficient->setObjectName(QStringLiteral("JvValidateEditMinCoefficient"));
     // The rule: from this total coefficient of dispensed subjects on, a student is not ranked.
     JvValidateEditMinCoefficient->setToolTip(
@@ -62,9 +66,7 @@ TFormParametrerLesClasses::TFormParametrerLesClasses(QWidget* owner) : QDialog(o
 
 bool TFormParametrerLesClasses::Coefficient(double& value) const
 {
-    bool ok = false;
-    value = QLocale::c().toDouble(TParametre::NormalizeReal(JvValidateEditMinCoefficient->text()), &ok);
-    return ok;
+    return JvValidateEditMinCoefficient->Juger(value) == TRefusNombre::Aucun;
 }
 
 void TFormParametrerLesClasses::BitBtn9Click()
@@ -88,20 +90,28 @@ QString MessageParametresClasseEnregistres(const QString& CodeClasse, double Min
 void TFormParametrerLesClasses::BitBtn1Click()
 {
     // The field is the total coefficient of dispensed subjects from which a student is NOT ranked: the
-    // refusal names it so, and says when the text typed is no number at all. What was typed stays,
-    // selected, for a new try.
+    // refusal names it so, and says when the text typed is no number at all. The field then shows
+    // again what it showed before, selected, for a new try: a refused value is never kept.
     const QString regle = QStringLiteral("Le nombre minimal de coefficients des matières dispensées pour être non classé");
+    const QString texte = JvValidateEditMinCoefficient->text().trimmed();
     double coefficient = 0;
     QString refus;
-    if (!Coefficient(coefficient))
-        refus = QStringLiteral("« %1 » n'est pas un nombre.\r\n").arg(JvValidateEditMinCoefficient->text().trimmed()) + regle
-                + QStringLiteral(" s'écrit en chiffres (par exemple 5 ou 2,5) et doit être supérieur à 0.");
-    else if (coefficient <= 0)
+    if (!Coefficient(coefficient)) {
+        double v = 0;
+        if (texte.isEmpty())
+            refus = regle + QStringLiteral(" doit être renseigné : tapez un nombre supérieur à 0.");
+        else if (LireNombreSaisi(texte, v))
+            refus = MessageRefusNombre(JvValidateEditMinCoefficient->Juger(v), texte, JvValidateEditMinCoefficient->Regle());
+        else
+            refus = QStringLiteral("« %1 » n'est pas un nombre.\r\n").arg(texte) + regle
+                    + QStringLiteral(" s'écrit en chiffres (par exemple 5 ou 2,5) et doit être supérieur à 0.");
+    } else if (coefficient <= 0) {
         refus = regle + QStringLiteral(" doit être supérieur à 0.");
+    }
     if (!refus.isEmpty()) {
         MessageDlg(refus, TMsgDlgType::mtError, mbOK);
+        JvValidateEditMinCoefficient->Reprendre();
         JvValidateEditMinCoefficient->setFocus();
-        JvValidateEditMinCoefficient->selectAll();
         return;
     }
     if (!EnregistrerParametresClasse(CodeClasse, coefficient, MatriculeEnseignant, EditProfPrincipal->text())) return;

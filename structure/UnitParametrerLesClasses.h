@@ -3,6 +3,7 @@
 // class list with the class's code, head teacher and coefficient.
 
 #include "DonneesParametresClasse.h"
+#include "SaisieNombre.h"
 
 #include <QDialog>
 #include <QString>
@@ -24,7 +25,7 @@ public:
     QString CodeClasse;
     QString MatriculeEnseignant;  // head teacher's staff matricule, empty for none
 
-    QLineEdit* JvValidateEditMinCoefficient;
+    TChampNombre* JvValidateEditMinCoefficient;
     QLineEdit* EditProfPrincipal;  // read-only: matricule -- name of the teacher picked here
     QPushButton* BitBtn9;          // picks the head teacher
     QPushButton* BitBtn1;          // "&Valider"

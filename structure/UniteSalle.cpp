@@ -8,6 +8,7 @@
 #include "ListesReference.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
+#include "SaisieNombre.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 
@@ -45,7 +46,7 @@ TFormSalle::TFormSalle(QWidget* owner) : QDialog(owner)
     Panel1 = make(new QWidget(this), "Panel1");
     EditNom = make(new QLineEdit(Panel1), "EditNom");
     LimiterAuxColonnes({{EditNom, "salle.nom"}});
-    JvValidateEditCapacite = make(new QSpinBox(Panel1), "JvValidateEditCapacite");
+    JvValidateEditCapacite = make(new TChampEntier(Panel1), "JvValidateEditCapacite");
     JvValidateEditCapacite->setRange(0, 99999);
     JvValidateEditCapacite->setValue(CapaciteParDefaut);
     CreerBoutonsPanneau(Panel1, BitBtnValider, BitBtnAnnuler, BitBtnFermerBas, "BitBtnValider", "BitBtnAnnuler", "BitBtnFermerBas");

@@ -9,6 +9,7 @@
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
 #include "QuestionFermeture.h"
+#include "SaisieNombre.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
@@ -44,7 +45,9 @@ TFormTransfertEleve::TFormTransfertEleve(QWidget* owner) : QDialog(owner)
     CheckBoxElevesSelectionner = named(new QCheckBox(QStringLiteral("Tout sélectionner"), this), "CheckBoxElevesSelectionner");
     CheckBoxElevesSelectionner->setTristate(true);
     ButtonSelectionAleatoire = named(new QPushButton(QStringLiteral("Sélectionner au &hasard"), this), "ButtonSelectionAleatoire");
-    JvValidateEditNombre = named(new QLineEdit(this), "JvValidateEditNombre");
+    // A whole number: a value refused as it is typed is told and the field shows again what it
+    // showed; the draw judges it against the students listed.
+    JvValidateEditNombre = named(new TChampNombre(this, 0, 99999, 0, QStringLiteral("Nombre d'élèves à sélectionner")), "JvValidateEditNombre");
     JvValidateEditNombre->setMaximumWidth(80);
     CheckListBoxEleves = named(new QListWidget(this), "CheckListBoxEleves");
     CheckListBoxEleves->setFont(QFont(QStringLiteral("Monospace")));
@@ -200,12 +203,14 @@ void TFormTransfertEleve::ButtonSelectionAleatoireClick()
 {
     const int n = CheckListBoxEleves->count();
     if (n == 0) return;
-    bool ok = false;
-    const int k = JvValidateEditNombre->text().trimmed().toInt(&ok);
+    double v = 0;
+    const bool ok = JvValidateEditNombre->Juger(v) == TRefusNombre::Aucun;
+    const int k = ok ? qRound(v) : 0;
     if (!ok || k < 1 || k > n) {
         MessageDlg(QStringLiteral("Le nombre d'élèves à sélectionner est incorrect.\r\nIl doit être compris entre 1 et ")
                        + QString::number(n),
                    TMsgDlgType::mtWarning, mbOK);
+        JvValidateEditNombre->Reprendre();
         return;
     }
     const QList<int> tires = GetRandomNumbers(0, n - 1, k);

@@ -5,6 +5,7 @@
 // refused until one of them is changed.
 
 #include "DonneesTransfert.h"
+#include "SaisieNombre.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -32,7 +33,7 @@ public:
     QCheckBox* CheckBoxElevesEnRegleUniquement;
     QCheckBox* CheckBoxElevesSelectionner;
     QPushButton* ButtonSelectionAleatoire;
-    QLineEdit* JvValidateEditNombre;
+    TChampNombre* JvValidateEditNombre;
     QListWidget* CheckListBoxEleves;
     QLabel* LabelTotal;
     QLabel* LabelSelection;

@@ -53,7 +53,7 @@ TFormAjouterAncienEleve::TFormAjouterAncienEleve(QWidget* owner) : QDialog(owner
     ComboBoxOperateurMoyenne = named(new QComboBox(this), "ComboBoxOperateurMoyenne");
     ComboBoxOperateurMoyenne->addItems({QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
                                         QStringLiteral(">=")});
-    JvValidateEditMoyenne = named(new TChampReel(this), "JvValidateEditMoyenne");
+    JvValidateEditMoyenne = named(new TChampReel(this, QStringLiteral("Moyenne")), "JvValidateEditMoyenne");
     JvValidateEditMoyenne->setRange(0, 20);
     JvValidateEditMoyenne->setDecimals(2);
     JvValidateEditMoyenne->setValue(9);

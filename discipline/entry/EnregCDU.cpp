@@ -6,6 +6,7 @@
 #include "EcritureEnTransaction.h"
 #include "Exceptions.h"
 #include "GridList.h"
+#include "SaisieNombre.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
@@ -49,7 +50,7 @@ TEnregCD::TEnregCD(QWidget* owner) : QDialog(owner)
     LimiterAuxColonnes({{Memo1, "sanction.motif"}});
     Label7 = new QLabel(QStringLiteral("Nbre. jour(s) Excl :"), sanction);
     Label7->setObjectName(QStringLiteral("Label7"));
-    JvValidateEdit1 = new QSpinBox(sanction);
+    JvValidateEdit1 = new TChampEntier(sanction);
     JvValidateEdit1->setObjectName(QStringLiteral("JvValidateEdit1"));
     JvValidateEdit1->setRange(0, 999);
     ComboBox1 = new QComboBox(sanction);

@@ -9,6 +9,7 @@
 #include "GridList.h"
 #include "QuestionFermeture.h"
 #include "PlaceGardee.h"
+#include "SaisieNombre.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
@@ -66,7 +67,10 @@ TFormEnregDerogation::TFormEnregDerogation(QWidget* owner) : QDialog(owner)
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     FillComboboxSequences(ComboBox1);
-    MoyenneMinAdmiJvValidateEdit = new QLineEdit(QStringLiteral("10"), this);
+    // An average from 0 to 20, two decimals: a value refused is told and the field shows again
+    // what it showed.
+    MoyenneMinAdmiJvValidateEdit = new TChampNombre(this, 0, 20, 2, QStringLiteral("Moyenne"));
+    MoyenneMinAdmiJvValidateEdit->setText(QStringLiteral("10"));
     MoyenneMinAdmiJvValidateEdit->setObjectName(QStringLiteral("MoyenneMinAdmiJvValidateEdit"));
     MoyenneMinAdmiJvValidateEdit->setVisible(false);
     BitBtn1 = CreerBouton(this, "BitBtn1", QStringLiteral("&Enregistrer"));
@@ -147,10 +151,9 @@ void TFormEnregDerogation::BitBtn1Click()
     s.Motif = TexteMotif(Memo1->toPlainText());
     if (s.Type == DerogationMoyenneMinimale) {
         // Typed with "," or ".", whatever the workstation's separator.
-        bool ok = false;
-        s.MoyenneMinimale = QLocale::c().toDouble(TParametre::NormalizeReal(MoyenneMinAdmiJvValidateEdit->text()), &ok);
-        if (!ok || s.MoyenneMinimale < 0 || s.MoyenneMinimale > 20) {
+        if (MoyenneMinAdmiJvValidateEdit->Juger(s.MoyenneMinimale) != TRefusNombre::Aucun) {
             ShowMessage(QStringLiteral("La moyenne minimale doit être un nombre compris entre 0 et 20."));
+            MoyenneMinAdmiJvValidateEdit->Reprendre();
             return;
         }
     }

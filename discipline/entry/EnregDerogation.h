@@ -5,6 +5,7 @@
 // sequences of a term.
 
 #include "MenuRegistry.h"
+#include "SaisieNombre.h"
 
 #include <QDialog>
 
@@ -40,7 +41,7 @@ public:
     QPlainTextEdit* Memo1;  // "Motif :"
     QLabel* Label7;         // "Séquence :" or "Moyenne :"
     QComboBox* ComboBox1;   // sequences 1 to 6
-    QLineEdit* MoyenneMinAdmiJvValidateEdit;
+    TChampNombre* MoyenneMinAdmiJvValidateEdit;  // 0 to 20, two decimals
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
 

@@ -1,49 +1,11 @@
 #include "GrilleHeures.h"
 
-#include <QApplication>
+#include "GrilleNombre.h"
+
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 namespace {
-
-// The editor of a quantity cell: digits, Backspace and Enter; an empty editor left by an arrow key
-// or Enter writes "0".
-class TDelegateHeures : public QStyledItemDelegate {
-public:
-    explicit TDelegateHeures(QObject* parent) : QStyledItemDelegate(parent) {}
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        auto* e = new QLineEdit(parent);
-        e->installEventFilter(const_cast<TDelegateHeures*>(this));
-        return e;
-    }
-    bool eventFilter(QObject* o, QEvent* ev) override
-    {
-        if (ev->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(ev);
-            auto* e = qobject_cast<QLineEdit*>(o);
-            switch (k->key()) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-            case Qt::Key_Up:
-            case Qt::Key_Down:
-            case Qt::Key_Left:
-            case Qt::Key_Right:
-                if (e && e->text().isEmpty()) e->setText(QStringLiteral("0"));
-                break;
-            default:
-                if (e && !k->text().isEmpty() && k->text().at(0).isPrint() && !TGrilleHeures::ToucheAcceptee(k->text().at(0))) {
-                    QApplication::beep();
-                    return true;
-                }
-            }
-        }
-        return QStyledItemDelegate::eventFilter(o, ev);
-    }
-};
 
 QTableWidgetItem* Fixe(const QString& texte)
 {
@@ -73,23 +35,20 @@ TGrilleHeures::TGrilleHeures(QTableWidget* grille, const QStringList& titres, co
     grille_->setSelectionBehavior(QAbstractItemView::SelectItems);
     grille_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grille_->setAlternatingRowColors(true);
-    grille_->setItemDelegate(new TDelegateHeures(this));
+    // Whole hours, 0 to HeuresMax: the shared editor of number cells refuses anything else and
+    // gives the cell back what it showed.
+    TRegleNombre regle;
+    regle.Bas = 0;
+    regle.Haut = HeuresMax;
+    regle.Decimales = 0;
+    grille_->setItemDelegate(new TDelegueNombre(grille_, regle, [](double v) { return QString::number(qRound64(v)); }));
     grille_->setStyleSheet(QStringLiteral("QTableWidget { background: #FFFFFF; alternate-background-color: #D7E4F2; color: black; }"
                                           "QTableWidget::item:selected { background: #FFE0FF; color: #0000FF; }"
                                           "QHeaderView::section { background: %1; color: black; }")
                                .arg(couleurTitres.name()));
     grille_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    grille_->installEventFilter(this);
-    connect(grille_, &QTableWidget::currentCellChanged, this, [this](int row, int col, int prevRow, int prevCol) {
-        if (chargement_) return;
-        CelluleQuittee(prevRow, prevCol);
-        CelluleSelectionnee(row, col);
-    });
-    // An editor closed on an empty text while its cell is no longer the current one.
-    connect(grille_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* i) {
-        if (chargement_ || !i || !EstColonneHeures(i->column())) return;
-        if (i->text().isEmpty() && (i->row() != grille_->currentRow() || i->column() != grille_->currentColumn()))
-            i->setText(QStringLiteral("0"));
+    connect(grille_, &QTableWidget::currentCellChanged, this, [this](int row, int col) {
+        if (!chargement_) CelluleSelectionnee(row, col);
     });
 }
 
@@ -146,17 +105,6 @@ void TGrilleHeures::SaisirCellule(int row, int col, const QString& texte)
     if (QTableWidgetItem* i = grille_->item(row, col); i && EstColonneHeures(col)) i->setText(texte);
 }
 
-bool TGrilleHeures::ToucheAcceptee(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-void TGrilleHeures::CelluleQuittee(int row, int col)
-{
-    if (row < 0 || !EstColonneHeures(col)) return;
-    if (QTableWidgetItem* i = grille_->item(row, col); i && i->text().isEmpty()) i->setText(QStringLiteral("0"));
-}
-
 void TGrilleHeures::CelluleSelectionnee(int row, int col)
 {
     // Selecting a quantity cell switches the editing on; any other cell switches it off.
@@ -167,24 +115,6 @@ void TGrilleHeures::CelluleSelectionnee(int row, int col)
     } else {
         grille_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     }
-}
-
-bool TGrilleHeures::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == grille_ && event->type() == QEvent::KeyPress) {
-        switch (static_cast<QKeyEvent*>(event)->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-            CelluleQuittee(Nlig, Ncol);
-            break;
-        default: break;
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 QString MessageGrilleEnregistree(const QString& Quoi, const QString& Enregistres, const QString& Classe, const QString& Sequence,

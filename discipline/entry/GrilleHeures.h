@@ -1,10 +1,12 @@
 #pragma once
 // The hours grid of the absence and late-arrival/detention entry: one row per student (matricule,
 // name and first name, then two quantity columns), rows 23 pixels high. Only the quantity cells
-// are edited, with the digits 0 to 9, Backspace and Enter (any other character beeps); a quantity
-// cell left empty reads "0" as soon as the user selects another cell or presses an arrow key or
-// Enter in it. Odd rows are white, even rows tinted, the selected quantity cell shows blue text on
-// pink.
+// are edited: whole numbers of hours from 0 to HeuresMax, typed with the digits (any other
+// character beeps). A refused value (above HeuresMax, a pasted text that is no number, Enter on an
+// emptied cell) is told, and the cell shows again what it showed before it, open for a new try; a
+// cell emptied then left shows its number again (TDelegueNombre): the grid never holds a number
+// the user did not type. Odd rows are white, even rows tinted, the selected quantity cell shows
+// blue text on pink.
 
 #include "DonneesDiscipline.h"
 
@@ -20,6 +22,9 @@ class TGrilleHeures : public QObject {
 public:
     // Sets up the grid: four column titles and widths, the title row's colour.
     TGrilleHeures(QTableWidget* grille, const QStringList& titres, const QList<int>& largeurs, const QColor& couleurTitres);
+
+    // The most hours a cell takes.
+    static constexpr int HeuresMax = 9999;
 
     QTableWidget* Grille() const { return grille_; }
 
@@ -40,13 +45,8 @@ public:
     void SelectionnerCellule(int row, int col);
     // Sets a quantity cell's text as the user's typing would.
     void SaisirCellule(int row, int col, const QString& texte);
-    // True when the character may be typed into a quantity cell.
-    static bool ToucheAcceptee(QChar c);
-
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void CelluleQuittee(int row, int col);
     void CelluleSelectionnee(int row, int col);
     QTableWidget* grille_;
     bool chargement_ = false;

@@ -5,6 +5,7 @@
 #include "EcritureEnTransaction.h"
 #include "Exceptions.h"
 #include "GridList.h"
+#include "SaisieNombre.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
@@ -22,7 +23,7 @@ TAbscElvPart::TAbscElvPart(QWidget* owner) : QDialog(owner)
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     FillComboboxSequences(ComboBox1);
     auto heures = [this](const char* nom) {
-        auto* s = new QSpinBox(this);
+        auto* s = new TChampEntier(this);
         s->setObjectName(QLatin1String(nom));
         s->setRange(0, 9999);
         return s;

@@ -26,12 +26,13 @@ TFormAjustementProportions::TFormAjustementProportions(QWidget* owner) : QDialog
     setObjectName(QStringLiteral("FormAjustementProportions"));
     LabelDevoir1 = new QLabel(this);
     LabelDevoir2 = new QLabel(this);
-    JvValidateEditDevoir1 = new QLineEdit(this);
+    // Weights from 0 to 100, two decimals: a value refused is told and the field shows again what
+    // it showed before it.
+    JvValidateEditDevoir1 = new TChampNombre(this, 0, 100, 2);
     JvValidateEditDevoir1->setObjectName(QStringLiteral("JvValidateEditDevoir1"));
-    JvValidateEditDevoir2 = new QLineEdit(this);
+    JvValidateEditDevoir2 = new TChampNombre(this, 0, 100, 2);
     JvValidateEditDevoir2->setObjectName(QStringLiteral("JvValidateEditDevoir2"));
     for (QLineEdit* e : {JvValidateEditDevoir1, JvValidateEditDevoir2}) {
-        e->setValidator(new TValidateurNombre(0, 100, 2, e));
         e->setAlignment(Qt::AlignRight);
         connect(e, &QLineEdit::textChanged, this, &TFormAjustementProportions::ProportionChange);
     }
@@ -61,6 +62,12 @@ void TFormAjustementProportions::Preparer(const TCDevoir* D1, const TCDevoir* D2
     W1 = W2 = 0;
     LabelDevoir1->setText(D1 ? D1->GetIntitule() : QString());
     LabelDevoir2->setText(D2 ? D2->GetIntitule() : QString());
+    // The messages of a refusal name the assignment.
+    for (auto [champ, devoir] : {std::pair{JvValidateEditDevoir1, D1}, std::pair{JvValidateEditDevoir2, D2}}) {
+        TRegleNombre r = champ->Regle();
+        r.Nom = devoir ? devoir->GetIntitule() : QString();
+        champ->SetRegle(r);
+    }
     const QLocale l;
     JvValidateEditDevoir1->setText(D1 ? l.toString(D1->GetProportion(), 'f', 2) : QString());
     JvValidateEditDevoir2->setText(D2 ? l.toString(D2->GetProportion(), 'f', 2) : QString());

@@ -7,6 +7,8 @@
 // its locks (AjusterProportions, DonneesProportions), once it has checked that the assignments are
 // still as the dialog showed them.
 
+#include "SaisieNombre.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -30,8 +32,8 @@ public:
 
     QLabel* LabelDevoir1;
     QLabel* LabelDevoir2;
-    QLineEdit* JvValidateEditDevoir1;
-    QLineEdit* JvValidateEditDevoir2;
+    TChampNombre* JvValidateEditDevoir1;
+    TChampNombre* JvValidateEditDevoir2;
     QPushButton* ButtonEnregistrer;
     QPushButton* ButtonFermer;
 

@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "QuestionFermeture.h"
 #include "Exceptions.h"
+#include "GrilleNombre.h"
 #include "MenuRegistry.h"
 #include "SaisieNombre.h"
 #include "TALVENFonctionsU.h"
@@ -10,15 +11,10 @@
 #include "UniteCDevoir.h"
 #include "UniteFonctionReport.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -37,36 +33,28 @@ const QString MessageDecimales = QStringLiteral("Une proportion s'écrit avec de
 
 const QString MessageCent = QStringLiteral("La proportion doit être inférieure ou égale à 100%");
 
-// The editor of a weight cell: digits, the decimal separator once, Backspace and Enter.
-class TDelegatePoids : public QStyledItemDelegate {
-public:
-    TDelegatePoids(TCorrigeProportionForm* form) : QStyledItemDelegate(form), form_(form) {}
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        auto* e = new QLineEdit(parent);
-        e->installEventFilter(const_cast<TDelegatePoids*>(this));
-        const int row = index.row(), col = index.column();
-        connect(e, &QLineEdit::textEdited, form_, [f = form_, e = QPointer<QLineEdit>(e), row, col](const QString& t) {
-            if (!f->CelluleEditee(row, col, t) && e) e->setText(f->StringGridDonnee->item(row, col)->text());
-        });
-        return e;
-    }
-    bool eventFilter(QObject* o, QEvent* ev) override
-    {
-        if (ev->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(ev);
-            auto* e = qobject_cast<QLineEdit*>(o);
-            if (e && !k->text().isEmpty() && k->text().at(0).isPrint() && !form_->ToucheAcceptee(e->text(), k->text().at(0))) {
-                QApplication::beep();
-                return true;
-            }
+// A weight cell: 0 to 100, two decimals; its refusals in this form's words, in plain boxes.
+TRegleNombre ReglePoids()
+{
+    TRegleNombre r;
+    r.Bas = 0;
+    r.Haut = 100;
+    r.Decimales = 2;
+    r.Dire = [](TRefusNombre refus, const QString&) {
+        switch (refus) {
+        case TRefusNombre::Haut:
+            PlayFailureSound();
+            ShowMessage(MessageCent);
+            break;
+        case TRefusNombre::Decimales: ShowMessage(MessageDecimales); break;
+        case TRefusNombre::PasUnNombre: ShowMessage(MessageReel()); break;
+        default:
+            // Enter or an arrow on a cell that holds no number yet (emptied, a lone separator).
+            ShowMessage(QStringLiteral("Erreur: Vous devez entrer un réel \r\nle séparateur décimal est: ") + SeparateursDecimaux());
         }
-        return QStyledItemDelegate::eventFilter(o, ev);
-    }
-
-private:
-    TCorrigeProportionForm* form_;
-};
+    };
+    return r;
+}
 } // namespace
 
 TCorrigeProportionForm::TCorrigeProportionForm(QWidget* owner) : QDialog(owner)
@@ -82,7 +70,7 @@ TCorrigeProportionForm::TCorrigeProportionForm(QWidget* owner) : QDialog(owner)
     StringGridDonnee->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGridDonnee->setEditTriggers(QAbstractItemView::AllEditTriggers);
     StringGridDonnee->setStyleSheet(QStringLiteral("QTableWidget::item:selected { background: #FFE0FF; color: blue; }"));
-    StringGridDonnee->setItemDelegate(new TDelegatePoids(this));
+    StringGridDonnee->setItemDelegate(new TDelegueNombre(StringGridDonnee, ReglePoids(), [](double v) { return FormatNote(v); }));
     ButtonEnregistrer = new QPushButton(QStringLiteral("&Enregistrer"), this);
     ButtonEnregistrer->setObjectName(QStringLiteral("ButtonEnregistrer"));
     ButtonFermer = new QPushButton(QStringLiteral("&Fermer"), this);
@@ -214,41 +202,6 @@ void TCorrigeProportionForm::CelluleSelectionnee(int row, int col)
     }
     Nlig = row;
     Ncol = col;
-}
-
-bool TCorrigeProportionForm::ToucheAcceptee(const QString& texteCellule, QChar c) const
-{
-    if (c.isDigit()) return true;
-    if (EstSeparateurDecimal(c)) return !texteCellule.contains(QLatin1Char(',')) && !texteCellule.contains(QLatin1Char('.'));
-    return false;
-}
-
-bool TCorrigeProportionForm::CelluleEditee(int row, int col, const QString& texte)
-{
-    if (!EstCelluleModifiable(row, col) || texte.trimmed().isEmpty() ||
-        (texte.trimmed().size() == 1 && EstSeparateurDecimal(texte.trimmed().at(0))))
-        return true;
-    QTableWidgetItem* i = StringGridDonnee->item(row, col);
-    const double poids = ListeDevoirs.value(Cle(row + 1, col)).GetProportion();
-    double v = 0;
-    if (!LireNombreSaisi(texte, v)) {
-        ShowMessage(MessageReel());
-        if (i) i->setText(FormatNote(poids));
-        return false;
-    }
-    if (!AuPlusDeuxDecimales(v)) {
-        ShowMessage(MessageDecimales);
-        if (i) i->setText(FormatNote(poids));
-        return false;
-    }
-    if (Centiemes(v) > 10000) {
-        PlayFailureSound();
-        ShowMessage(MessageCent);
-        if (i) i->setText(FormatNote(poids));
-        return false;
-    }
-    if (i && i->text() != texte) i->setText(texte);
-    return true;
 }
 
 QString TCorrigeProportionForm::ElevesIncorrects() const

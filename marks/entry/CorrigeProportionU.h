@@ -52,13 +52,12 @@ public:
     // the grid may be saved. Raises for a cell that is not a number.
     QString ElevesIncorrects() const;
 
+    // A weight cell is edited with the shared editor of number cells (TDelegueNombre): 0 to 100,
+    // two decimals, no minus sign. A refused value (above 100, more decimals, a pasted text that is
+    // no number, Enter on an emptied cell) is told, and the cell shows again what it showed before
+    // that value, open for a new try; the save reads only weights the user typed or was shown.
     bool EstCelluleModifiable(int row, int col) const;
     void CelluleSelectionnee(int row, int col);
-    // The rules applied after each change of a weight cell's text; false when the text was refused
-    // and the weight put back.
-    bool CelluleEditee(int row, int col, const QString& texte);
-    // True when the character may be typed into the cell.
-    bool ToucheAcceptee(const QString& texteCellule, QChar c) const;
 
     void ButtonEnregistrerClick();
     void done(int r) override;

@@ -7,6 +7,7 @@
 #include "InclusionBande.h"
 #include "LoginState.h"
 #include "ObjectLists.h"
+#include "SaisieNombre.h"
 #include "TALVENFonctionsU.h"
 #include "UniteCLangue.h"
 #include "UnitParametres.h"
@@ -26,14 +27,15 @@
 namespace {
 const QString kTable = QStringLiteral("cotes");
 
-// A bound typed with the workstation's decimal separator (or "." / ","), rounded to the hundredth;
-// NaN when the text is not a number.
+// A bound as typed ("," or "." as the separator): 0 to 20, two decimals at most; NaN for any other
+// text, never a value the user did not type.
 double LireBorne(const QString& texte)
 {
-    bool ok = false;
-    double v = QLocale().toDouble(texte.trimmed(), &ok);
-    if (!ok) v = QLocale::c().toDouble(TParametre::NormalizeReal(texte), &ok);
-    return ok ? std::round(v * 100) / 100 : std::nan("");
+    TRegleNombre r;
+    r.Haut = 20;
+    r.Decimales = 2;
+    double v = 0;
+    return JugerNombre(texte, r, v) == TRefusNombre::Aucun ? v : std::nan("");
 }
 
 QString Borne(double v)
@@ -51,10 +53,12 @@ TFormDlgCote::TFormDlgCote(QWidget* owner) : QDialog(owner)
     EditCote = new QLineEdit(this);
     EditCote->setObjectName(QStringLiteral("EditCote"));
     LimiterAuxColonnes({{EditCote, "cotes.cote"}});
-    JvValidateEditInf = new QLineEdit(this);
+    JvValidateEditInf = new TChampNombre(this, 0, 20, 2, QStringLiteral("Borne inférieure"));
     JvValidateEditInf->setObjectName(QStringLiteral("JvValidateEditInf"));
     JvValidateEditInf->setReadOnly(true);
-    JvValidateEditSup = new QLineEdit(this);
+    // The upper bound: 0 to 20, two decimals; a value refused is told and the field shows again
+    // what it showed.
+    JvValidateEditSup = new TChampNombre(this, 0, 20, 2, QStringLiteral("Borne supérieure"));
     JvValidateEditSup->setObjectName(QStringLiteral("JvValidateEditSup"));
     JvValidateEditSup->setToolTip(QStringLiteral("Entre 0 et 20, séparateur décimal « %1 »").arg(QLocale().decimalPoint()));
     CheckBox1 = new QCheckBox(QStringLiteral("Inclure la borne supérieure"), this);
@@ -171,11 +175,18 @@ void TFormDlgCote::BitBtnEnregistrerClick()
     const double sup = LireBorne(JvValidateEditSup->text());
     if (!(inf >= 0 && inf <= 20))
         return avertir(QStringLiteral("Vous devez indiquer une valeur correcte pour la borne inférieure."));
-    if (!(sup >= 0 && sup <= 20))
-        return avertir(QStringLiteral("Vous devez indiquer une valeur correcte pour la borne supérieure (entre 0 et 20, "
-                                      "séparateur décimal « %1 »).")
-                           .arg(QLocale().decimalPoint()));
-    if (const QString r = RegleBandes::RefusBornes(inf, sup); !r.isEmpty()) return avertir(r);
+    if (!(sup >= 0 && sup <= 20)) {
+        avertir(QStringLiteral("Vous devez indiquer une valeur correcte pour la borne supérieure (entre 0 et 20, "
+                               "séparateur décimal « %1 »).")
+                    .arg(QLocale().decimalPoint()));
+        JvValidateEditSup->Reprendre();
+        return;
+    }
+    if (const QString r = RegleBandes::RefusBornes(inf, sup); !r.isEmpty()) {
+        avertir(r);
+        JvValidateEditSup->Reprendre();
+        return;
+    }
     const QString cote = EditCote->text().trimmed();
     if (cote.isEmpty()) return avertir(QStringLiteral("Vous devez saisir la cote (abréviation)."));
     if (const QString r = RefusSaisie({{QStringLiteral("La cote"), cote, kTable, QStringLiteral("cote"), true}}); !r.isEmpty())

@@ -4,6 +4,8 @@
 // user gives its upper bound and its grade text. The bounds and language of a stored band never
 // change. Its writes are those of DonneesCotes; nothing here writes a journal row.
 
+#include "SaisieNombre.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -21,8 +23,8 @@ public:
 
     QComboBox* ComboBoxLangue;
     QLineEdit* EditCote;
-    QLineEdit* JvValidateEditInf;  // read-only: set from the scale of the language
-    QLineEdit* JvValidateEditSup;
+    TChampNombre* JvValidateEditInf;  // read-only: set from the scale of the language
+    TChampNombre* JvValidateEditSup;
     QCheckBox* CheckBox1;          // "Inclure la borne supérieure"
     QPushButton* BitBtnEnregistrer;
     QPushButton* BitBtnFermer;

@@ -7,6 +7,8 @@
 
 namespace {
 const QString MessageTroisEvaluations = QStringLiteral("Impossible de configurer trois évaluations pour une séquence");
+const QString MessageProportionNonValide = QStringLiteral("Proportion non valide");
+const QString MessageProportionTropGrande = QStringLiteral("Proportion trop grande, la somme doit être inférieure à 100");
 } // namespace
 
 QList<TEvaluation> LireEvaluations(const TCleEvaluation& cle)
@@ -46,7 +48,7 @@ QString RefusEvaluation(const TCleEvaluation& cle, const QList<TEvaluation>& lis
 {
     if (liste.size() >= 3) return MessageTroisEvaluations;
     if (Intitule.trimmed().isEmpty()) return QStringLiteral("Veuillez saisir l'intitulé de l'évaluation");
-    if (!ProportionValide) return QStringLiteral("Proportion non valide");
+    if (!ProportionValide) return MessageProportionNonValide;
     // Titles are compared by the column's case-insensitive collation, by equality.
     TEntityQuery q(QStringLiteral("ProviderDonneeRefusEvaluation"), true);
     const bool doublon = !q.Open({QStringLiteral("SELECT P.intitule FROM proportion_devoirs P INNER JOIN config_nb_devoir_seq C ON C.id = P.idconfig"),
@@ -61,8 +63,13 @@ QString RefusEvaluation(const TCleEvaluation& cle, const QList<TEvaluation>& lis
     if (doublon)
         return QStringLiteral("Il existe déjà une évaluation avec cet intitulé pour la même matière, dans la même classe et la même séquence");
     if (TotalCentiemes(liste, Id) + Centiemes(Proportion) > 10000)
-        return QStringLiteral("Proportion trop grande, la somme doit être inférieure à 100");
+        return MessageProportionTropGrande;
     return QString();
+}
+
+bool EstRefusProportion(const QString& Refus)
+{
+    return Refus == MessageProportionNonValide || Refus == MessageProportionTropGrande;
 }
 
 void AjouterEvaluation(const TCleEvaluation& cle, const QString& Intitule, double Proportion)

@@ -36,6 +36,9 @@ qint64 TotalCentiemes(const QList<TEvaluation>& liste, int Sauf = -1);
 // its bounds.
 QString RefusEvaluation(const TCleEvaluation& cle, const QList<TEvaluation>& liste, int Id, const QString& Intitule,
                         double Proportion, bool ProportionValide);
+// Whether a refusal of RefusEvaluation is one of the weight typed (not valid, or too large for
+// what the other evaluations leave): the weight field then shows again what it showed.
+bool EstRefusProportion(const QString& Refus);
 // The writes, in the caller's transaction.
 void AjouterEvaluation(const TCleEvaluation& cle, const QString& Intitule, double Proportion);
 void ModifierEvaluation(int Id, const QString& Intitule, double Proportion);

@@ -61,7 +61,9 @@ TFormConfigEvaluationBySubject::TFormConfigEvaluationBySubject(QWidget* owner) :
     DBGridDevoirs->verticalHeader()->hide();
     EditIntitule = nomme(new QLineEdit(this), "EditIntitule");
     LimiterAuxColonnes({{EditIntitule, "proportion_devoirs.intitule"}});
-    JvValidateEditProportion = nomme(new QLineEdit(this), "JvValidateEditProportion");
+    // A weight from 0 to 100, two decimals: a value refused is told as typed and the field shows
+    // again what it showed; the save judges the weight left (and, for a new one, what remains).
+    JvValidateEditProportion = nomme(new TChampNombre(this, 0, 100, 2, QStringLiteral("Proportion")), "JvValidateEditProportion");
     BitBtnAjouter = nomme(new QPushButton(QStringLiteral("&Ajouter"), this), "BitBtnAjouter");
     BitBtnModifier = nomme(new QPushButton(QStringLiteral("&Modifier"), this), "BitBtnModifier");
     BitBtnRetirer = nomme(new QPushButton(QStringLiteral("&Retirer"), this), "BitBtnRetirer");
@@ -215,10 +217,8 @@ void TFormConfigEvaluationBySubject::DBGridDevoirsRowChanged()
 
 double TFormConfigEvaluationBySubject::ProportionSaisie(bool& valide) const
 {
-    const QString texte = JvValidateEditProportion->text().trimmed();
     double v = 0;
-    valide = LireNombreSaisi(texte, v);
-    valide = valide && std::isfinite(v) && v >= 0 && Centiemes(v) <= 10000;
+    valide = JvValidateEditProportion->Juger(v) == TRefusNombre::Aucun;
     return valide ? v : 0;
 }
 
@@ -232,6 +232,7 @@ void TFormConfigEvaluationBySubject::BitBtnAjouterClick()
     valide = valide && Centiemes(proportion) <= Centiemes(proportionMax_);
     if (const QString r = RefusEvaluation(cle, evaluations_, -1, EditIntitule->text(), proportion, valide); !r.isEmpty()) {
         MessageDlg(r, TMsgDlgType::mtInformation, mbOK);
+        if (EstRefusProportion(r)) JvValidateEditProportion->Reprendre();
         return;
     }
     if (MessageDlg(QStringLiteral("Voulez-vous vraiment ajouter cette évaluation ?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
@@ -254,6 +255,7 @@ void TFormConfigEvaluationBySubject::BitBtnModifierClick()
     const double proportion = ProportionSaisie(valide);
     if (const QString r = RefusEvaluation(cle, evaluations_, id, EditIntitule->text(), proportion, valide); !r.isEmpty()) {
         MessageDlg(r, TMsgDlgType::mtInformation, mbOK);
+        if (EstRefusProportion(r)) JvValidateEditProportion->Reprendre();
         return;
     }
     if (MessageDlg(QStringLiteral("Voulez-vous vraiment modifier cette évaluation ?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)

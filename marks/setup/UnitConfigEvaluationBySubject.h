@@ -6,6 +6,7 @@
 // Its reads and writes are those of DonneesEvaluations; nothing here writes a journal row.
 
 #include "DonneesEvaluations.h"
+#include "SaisieNombre.h"
 
 #include <QDialog>
 #include <QList>
@@ -31,7 +32,7 @@ public:
     QComboBox* ComboBoxMatiere;
     QTableWidget* DBGridDevoirs;  // "Intitulé", "Pourcentage"
     QLineEdit* EditIntitule;
-    QLineEdit* JvValidateEditProportion;
+    TChampNombre* JvValidateEditProportion;
     QPushButton* BitBtnAjouter;
     QPushButton* BitBtnModifier;
     QPushButton* BitBtnRetirer;

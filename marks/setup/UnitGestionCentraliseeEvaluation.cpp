@@ -1,6 +1,8 @@
 #include "UnitGestionCentraliseeEvaluation.h"
 
+#include "ControleSaisie.h"
 #include "Dialogs.h"
+#include "GrilleNombre.h"
 #include "EcritureEnTransaction.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
@@ -15,15 +17,12 @@
 #include "UniteFonctionReport.h"
 #include "UniteFonctionReport_notes.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPointer>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -116,76 +115,45 @@ QStringList TPerimetreEvaluation::Classes() const
 
 namespace {
 
-QString Separateur()
+// A weight of the creation grid: 0 to 100, two decimals; its refusals in this form's words.
+TRegleNombre ReglePoidsCreation()
 {
-    return QLocale().decimalPoint();
+    TRegleNombre r;
+    r.Bas = 0;
+    r.Haut = 100;
+    r.Decimales = 2;
+    r.Dire = [](TRefusNombre refus, const QString&) {
+        switch (refus) {
+        case TRefusNombre::Haut:
+            PlayFailureSound();
+            MessageDlg(QStringLiteral("Le pourcentage d'une évaluation doit être inférieure ou égale à 100"), TMsgDlgType::mtWarning, mbOK);
+            break;
+        case TRefusNombre::Decimales:
+            MessageDlg(QStringLiteral("Une proportion s'écrit avec deux décimales au plus."), TMsgDlgType::mtWarning, mbOK);
+            break;
+        case TRefusNombre::PasUnNombre:
+            MessageDlg(QStringLiteral("Erreur: Vous devez entrer un réel. \r\nLe séparateur décimal est: ") + SeparateursDecimaux(),
+                       TMsgDlgType::mtError, mbOK);
+            break;
+        default:
+            // Enter or an arrow on a cell that holds no number yet (emptied, a lone separator).
+            MessageDlg(QStringLiteral("Erreur: Vous devez entrer un réel \r\nle séparateur décimal est: ") + SeparateursDecimaux(),
+                       TMsgDlgType::mtError, mbOK);
+        }
+    };
+    return r;
 }
 
-// While a refusal's box is up, the editor keeps its focus as far as the grid knows: the grid
-// would otherwise commit, close and delete it inside the box's event loop, under the handler
-// still running on it.
-class TGardeEditeur : public QObject {
+// The editor of a title cell: no more characters than the column holds.
+class TDelegateIntitule : public QStyledItemDelegate {
 public:
-    explicit TGardeEditeur(QWidget* editeur) : editeur_(editeur) { editeur->installEventFilter(this); }
-    ~TGardeEditeur() override
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        if (editeur_) editeur_->removeEventFilter(this);
-    }
-    TGardeEditeur(const TGardeEditeur&) = delete;
-    TGardeEditeur& operator=(const TGardeEditeur&) = delete;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override { return o == editeur_ && e->type() == QEvent::FocusOut; }
-
-private:
-    QPointer<QWidget> editeur_;
-};
-
-// The editor of a weight cell: the form's rules on each key and each change.
-class TDelegatePoidsCreation : public QStyledItemDelegate {
-public:
-    explicit TDelegatePoidsCreation(TFormGestionCentraliseeEvaluation* form) : QStyledItemDelegate(form), form_(form) {}
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
-    {
-        auto* e = new QLineEdit(parent);
-        e->installEventFilter(const_cast<TDelegatePoidsCreation*>(this));
-        const int row = index.row();
-        connect(e, &QLineEdit::textEdited, form_, [f = form_, e, row](const QString& t) {
-            const TGardeEditeur garde(e);
-            if (!f->PoidsEdite(row, t)) e->setText(f->StringGridEvaluations->item(row, 1)->text());
-        });
+        QWidget* e = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* l = qobject_cast<QLineEdit*>(e)) LimiterAuxColonnes({{l, "proportion_devoirs.intitule"}});
         return e;
     }
-    bool eventFilter(QObject* o, QEvent* ev) override
-    {
-        auto* e = qobject_cast<QLineEdit*>(o);
-        if (e && ev->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(ev);
-            switch (k->key()) {
-            case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Return: case Qt::Key_Enter: {
-                const TGardeEditeur garde(e);
-                const int row = form_->StringGridEvaluations->currentRow();
-                if (!form_->QuitterPoids(row, e->text(), true)) return true;
-                if (auto* i = form_->StringGridEvaluations->item(row, 1)) e->setText(i->text());
-                break;
-            }
-            default:
-                if (!k->text().isEmpty() && k->text().at(0).isPrint()) {
-                    // Typing replaces the selected text: a separator is judged on what would remain.
-                    QString texte = e->text();
-                    if (e->hasSelectedText()) texte.remove(e->selectionStart(), e->selectedText().size());
-                    if (!form_->ToucheAcceptee(texte, k->text().at(0))) {
-                        QApplication::beep();
-                        return true;
-                    }
-                }
-            }
-        }
-        return QStyledItemDelegate::eventFilter(o, ev);
-    }
-
-private:
-    TFormGestionCentraliseeEvaluation* form_;
 };
 
 double LirePoids(const QString& texte, bool* ok)
@@ -299,12 +267,12 @@ TFormGestionCentraliseeEvaluation::TFormGestionCentraliseeEvaluation(QWidget* ow
     grille->addWidget(StringGridEvaluations, 5, 0, 1, 2);
     grille->addWidget(BitBtnEnregistrer, 6, 0);
     grille->addWidget(BitBtnFermer, 6, 1);
-    StringGridEvaluations->setItemDelegateForColumn(1, new TDelegatePoidsCreation(this));
+    StringGridEvaluations->setItemDelegateForColumn(0, new TDelegateIntitule(StringGridEvaluations));
+    StringGridEvaluations->setItemDelegateForColumn(
+        1, new TDelegueNombre(StringGridEvaluations, ReglePoidsCreation(), [](double v) { return FormatNote(v); }));
     StringGridEvaluations->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGridEvaluations->setEditTriggers(QAbstractItemView::AllEditTriggers);
     StringGridEvaluations->setStyleSheet(QStringLiteral("QTableWidget::item:selected { background: #FFE0FF; color: blue; }"));
-    connect(StringGridEvaluations, &QTableWidget::currentCellChanged, this,
-            [this](int r, int c) { CelluleSelectionnee(r, c); });
     connect(ComboBoxNbEval, &QComboBox::currentIndexChanged, this, &TFormGestionCentraliseeEvaluation::ComboBoxNbEvalChange);
     connect(BitBtnEnregistrer, &QPushButton::clicked, this, &TFormGestionCentraliseeEvaluation::BitBtnEnregistrerClick);
     connect(BitBtnFermer, &QPushButton::clicked, this, &QDialog::reject);
@@ -330,7 +298,6 @@ void TFormGestionCentraliseeEvaluation::Ouvrir(QWidget* owner)
 void TFormGestionCentraliseeEvaluation::ComboBoxNbEvalChange()
 {
     const bool deux = ComboBoxNbEval->currentText() == QStringLiteral("2");
-    retour_ = true;  // the rows are replaced: no cell is left by the user
     StringGridEvaluations->setRowCount(deux ? 2 : 1);
     const QStringList titres = deux ? QStringList{QStringLiteral("EVA1"), QStringLiteral("EVA2")} : QStringList{QStringLiteral("EVA")};
     for (int i = 0; i < titres.size(); ++i) {
@@ -339,84 +306,7 @@ void TFormGestionCentraliseeEvaluation::ComboBoxNbEvalChange()
         poids->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         StringGridEvaluations->setItem(i, 1, poids);
     }
-    nlig_ = StringGridEvaluations->currentRow();
-    ncol_ = StringGridEvaluations->currentColumn();
-    retour_ = false;
     Garde->Enregistre();
-}
-
-bool TFormGestionCentraliseeEvaluation::ToucheAcceptee(const QString& texteCellule, QChar c) const
-{
-    if (c.isDigit()) return true;
-    if (QString(c) == Separateur()) return !texteCellule.contains(Separateur());
-    return false;
-}
-
-bool TFormGestionCentraliseeEvaluation::PoidsEdite(int row, const QString& texte)
-{
-    QTableWidgetItem* i = StringGridEvaluations->item(row, 1);
-    if (!i || texte.isEmpty()) {
-        if (i) i->setText(texte);
-        return true;
-    }
-    bool ok = false;
-    const double v = LirePoids(texte, &ok);
-    if (!ok || v < 0) {
-        MessageDlg(QStringLiteral("Erreur: Vous devez entrer un réel. \r\nLe séparateur décimal est: ") + Separateur(),
-                   TMsgDlgType::mtError, mbOK);
-        i->setText(FormatNote(0));
-        return false;
-    }
-    if (Centiemes(v) > 10000) {
-        PlayFailureSound();
-        MessageDlg(QStringLiteral("Le pourcentage d'une évaluation doit être inférieure ou égale à 100"), TMsgDlgType::mtWarning, mbOK);
-        i->setText(FormatNote(0));
-        return false;
-    }
-    i->setText(texte);
-    return true;
-}
-
-bool TFormGestionCentraliseeEvaluation::QuitterPoids(int row, const QString& texte, bool parTouche)
-{
-    QTableWidgetItem* i = StringGridEvaluations->item(row, 1);
-    if (!i) return true;
-    if (texte.trimmed().isEmpty()) {
-        i->setText(FormatNote(0));
-        return true;
-    }
-    bool ok = false;
-    const double v = LirePoids(texte, &ok);
-    if (!ok || v < 0) {
-        MessageDlg(QStringLiteral("Erreur: Vous devez entrer un réel \r\nle séparateur décimal est: ") + Separateur(),
-                   TMsgDlgType::mtError, mbOK);
-        return false;
-    }
-    if (parTouche && Centiemes(v) > 10000) {
-        PlayFailureSound();
-        MessageDlg(QStringLiteral("La note doit être inférieure ou égale à 100"), TMsgDlgType::mtWarning, mbOK);
-        i->setText(FormatNote(0));
-        return true;
-    }
-    i->setText(FormatNote(v));
-    return true;
-}
-
-void TFormGestionCentraliseeEvaluation::CelluleSelectionnee(int row, int col)
-{
-    if (retour_) return;
-    if (ncol_ == 1 && nlig_ >= 0 && nlig_ < StringGridEvaluations->rowCount() && (row != nlig_ || col != ncol_)) {
-        const QTableWidgetItem* i = StringGridEvaluations->item(nlig_, 1);
-        if (i && !QuitterPoids(nlig_, i->text(), false)) {
-            // The cell left holds no number: it is chosen again.
-            retour_ = true;
-            StringGridEvaluations->setCurrentCell(nlig_, 1);
-            retour_ = false;
-            return;
-        }
-    }
-    nlig_ = row;
-    ncol_ = col;
 }
 
 void TFormGestionCentraliseeEvaluation::BitBtnEnregistrerClick()
@@ -429,7 +319,11 @@ void TFormGestionCentraliseeEvaluation::BitBtnEnregistrerClick()
         };
         lignes.append({texte(0), texte(1)});
     }
-    if (const QString r = RefusCreationEvaluations(lignes); !r.isEmpty()) {
+    QString refus = RefusCreationEvaluations(lignes);
+    for (const auto& l : lignes)
+        if (refus.isEmpty())
+            refus = RefusLongueur(QStringLiteral("Intitulé"), l.first.trimmed(), LongueurColonne(QStringLiteral("proportion_devoirs"), QStringLiteral("intitule")));
+    if (const QString r = refus; !r.isEmpty()) {
         PlayFailureSound();
         MessageDlg(r, TMsgDlgType::mtWarning, mbOK);
         return;

@@ -87,21 +87,9 @@ public:
     void Preparer();
     static void Ouvrir(QWidget* owner);
     void ComboBoxNbEvalChange();
+    // The grid's cells: a title takes no more characters than its column holds; a weight is
+    // edited with the shared editor of number cells (TDelegueNombre): 0 to 100, two decimals. A
+    // refused weight (above 100, more decimals, a pasted text that is no number, Enter on an
+    // emptied cell) is told, and the cell shows again what it showed before it, open for a new try.
     void BitBtnEnregistrerClick();
-
-    // The weight column's rules. A character may be typed into a weight cell (digits, the decimal
-    // separator once); every other one is dropped with a beep.
-    bool ToucheAcceptee(const QString& texteCellule, QChar c) const;
-    // After each change of a weight cell's text: a weight above 100, or a text that is no number,
-    // is told and the cell set to 0 ("00.00"); false then.
-    bool PoidsEdite(int row, const QString& texte);
-    // Leaving a weight cell (another cell chosen, an arrow key or Enter): the cell rewritten
-    // "00.00" (empty: 0); false, with the error told, when it holds no number (the cell is chosen
-    // again). Above 100 on an arrow key or Enter: told, and the cell set to 0.
-    bool QuitterPoids(int row, const QString& texte, bool parTouche);
-    void CelluleSelectionnee(int row, int col);
-
-private:
-    int nlig_ = -1, ncol_ = -1;
-    bool retour_ = false;  // the selection is being put back on a refused cell
 };

@@ -34,7 +34,9 @@ TFormModificationCentraliseEvaluation::TFormModificationCentraliseEvaluation(QWi
     EditIntitule = new QLineEdit(this);
     EditIntitule->setObjectName(QStringLiteral("EditIntitule"));
     LimiterAuxColonnes({{EditIntitule, "proportion_devoirs.intitule"}});
-    JvValidateEditProportion = new QLineEdit(this);
+    // A weight from 0 to 100, two decimals: a value refused is told as typed and the field shows
+    // again what it showed.
+    JvValidateEditProportion = new TChampNombre(this, 0, 100, 2, QStringLiteral("Nouvelle proportion"));
     JvValidateEditProportion->setObjectName(QStringLiteral("JvValidateEditProportion"));
     BitBtnEnregistrer = new QPushButton(QStringLiteral("Enregistrer"), this);
     BitBtnEnregistrer->setObjectName(QStringLiteral("BitBtnEnregistrer"));
@@ -111,9 +113,9 @@ void TFormModificationCentraliseEvaluation::BitBtnEnregistrerClick()
     }
     const QString texte = JvValidateEditProportion->text().trimmed();
     double proportion = 0;
-    const bool ok = LireNombreSaisi(texte, proportion);
-    if (!ok || !std::isfinite(proportion) || proportion < 0 || Centiemes(proportion) > 10000) {
+    if (JvValidateEditProportion->Juger(proportion) != TRefusNombre::Aucun) {
         ShowMessage(QStringLiteral("Proportion non valide"));
+        JvValidateEditProportion->Reprendre();
         return;
     }
     const QStringList classes = Perimetre->Classes();

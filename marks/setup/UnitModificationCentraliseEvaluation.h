@@ -2,6 +2,8 @@
 // Central change of an evaluation: renames and re-weights an evaluation title in a class, a level,
 // a section or the whole school for one sequence, or removes it where it has no mark (weight 0).
 
+#include "SaisieNombre.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -23,7 +25,7 @@ public:
     QComboBox* ComboBoxSequence;    // "1" to "7"
     QComboBox* ComboBoxEvaluation;  // the titles found in the scope
     QLineEdit* EditIntitule;        // "Nouvel intitulé"
-    QLineEdit* JvValidateEditProportion;
+    TChampNombre* JvValidateEditProportion;
     QPushButton* BitBtnEnregistrer;
     QPushButton* BitBtnFermer;
     TPerimetreEvaluation* Perimetre;

@@ -78,7 +78,7 @@ TFormCritereImpressionTableauHonneur::TFormCritereImpressionTableauHonneur(QWidg
     Label5 = new QLabel(QStringLiteral("Séquence :"), this);
     Label5->setObjectName(QStringLiteral("Label5"));
     ComboBoxSequenceTrimestre = Liste(this, "ComboBoxSequenceTrimestre");
-    JvValidateEdit1 = new TChampReel(this);
+    JvValidateEdit1 = new TChampReel(this, QStringLiteral("Moyenne minimale"));
     JvValidateEdit1->setObjectName(QStringLiteral("JvValidateEdit1"));
     JvValidateEdit1->setDecimals(2);
     JvValidateEdit1->setRange(0, 20);

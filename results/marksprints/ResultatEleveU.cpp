@@ -8,6 +8,7 @@
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
 #include "PlaceGardee.h"
+#include "SaisieNombre.h"
 #include "UniteCClasse.h"
 #include "UniteFonctionReport.h"
 #include "list_eleveadmisU.h"
@@ -27,9 +28,9 @@
 
 namespace {
 
-QDoubleSpinBox* Borne(QWidget* owner, const char* name, double valeur)
+QDoubleSpinBox* Borne(QWidget* owner, const char* name, double valeur, const QString& libelle)
 {
-    auto* b = new QDoubleSpinBox(owner);
+    auto* b = new TChampReel(owner, libelle);
     b->setObjectName(QLatin1String(name));
     b->setRange(0, 20);
     b->setDecimals(2);
@@ -66,8 +67,8 @@ TResultatEleve::TResultatEleve(QWidget* owner) : QDialog(owner)
     if (auto* l = qobject_cast<QBoxLayout*>(RadioGroup1->layout())) l->setDirection(QBoxLayout::TopToBottom);
     CriterImpressionCheckBox = new QCheckBox(QStringLiteral("Moyenne comprise entre"), this);
     CriterImpressionCheckBox->setObjectName(QStringLiteral("CriterImpressionCheckBox"));
-    MoyeneMinJvValidateEdit = Borne(this, "MoyeneMinJvValidateEdit", 0);
-    MoyenneMaxJvValidateEdit = Borne(this, "MoyenneMaxJvValidateEdit", 20);
+    MoyeneMinJvValidateEdit = Borne(this, "MoyeneMinJvValidateEdit", 0, QStringLiteral("Moyenne minimale"));
+    MoyenneMaxJvValidateEdit = Borne(this, "MoyenneMaxJvValidateEdit", 20, QStringLiteral("Moyenne maximale"));
     CheckBoxEleveEnregleUniquement = new QCheckBox(QStringLiteral("Elèves en règle uniquement"), this);
     CheckBoxEleveEnregleUniquement->setObjectName(QStringLiteral("CheckBoxEleveEnregleUniquement"));
     BitBtn1 = CreerBouton(this, "BitBtn1", QStringLiteral("&Imprimer"));

@@ -8,6 +8,7 @@
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
+#include "SaisieNombre.h"
 #include "UniteCClasse.h"
 #include "UniteCMatiere.h"
 #include "UniteFonctionReport.h"
@@ -77,7 +78,7 @@ TNoteChoixClasse::TNoteChoixClasse(QWidget* owner) : QDialog(owner)
     ComboBoxSens2 = Sens(this, "ComboBoxSens2");
     ComboBoxCritere3 = Liste(this, "ComboBoxCritere3");
     ComboBoxSens3 = Sens(this, "ComboBoxSens3");
-    JvValidateEditMinNote = new QDoubleSpinBox(this);
+    JvValidateEditMinNote = new TChampReel(this);
     JvValidateEditMinNote->setObjectName(QStringLiteral("JvValidateEditMinNote"));
     JvValidateEditMinNote->setRange(0, 20);
     JvValidateEditMinNote->setDecimals(2);

@@ -4,6 +4,7 @@
 #include "GridList.h"
 #include "ListesBourses.h"
 #include "MenuRegistry.h"
+#include "SaisieNombre.h"
 
 #include <QFormLayout>
 #include <QPushButton>
@@ -13,7 +14,7 @@
 TFormNombreEleveBoursier::TFormNombreEleveBoursier(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("FormNombreEleveBoursier"));
-    JvValidateEditNombreEleve = new QSpinBox(this);
+    JvValidateEditNombreEleve = new TChampEntier(this);
     JvValidateEditNombreEleve->setObjectName(QStringLiteral("JvValidateEditNombreEleve"));
     JvValidateEditNombreEleve->setRange(0, 100000);
     BitBtn1 = CreerBouton(this, "BitBtn1", QStringLiteral("&Imprimer"));

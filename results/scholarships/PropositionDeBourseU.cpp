@@ -25,12 +25,12 @@ TFormPropositionDeBourse::TFormPropositionDeBourse(QWidget* owner) : QDialog(own
                                      {QStringLiteral("Moyenne annuelle générale"), QStringLiteral("Moyenne annuelle par matière")});
     Label1 = new QLabel(QStringLiteral("Moyenne minimale :"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    JvValidateEditMoyenneMin = new TChampReel(this);
+    JvValidateEditMoyenneMin = new TChampReel(this, QStringLiteral("Moyenne minimale"));
     JvValidateEditMoyenneMin->setObjectName(QStringLiteral("JvValidateEditMoyenneMin"));
     JvValidateEditMoyenneMin->setDecimals(2);
     JvValidateEditMoyenneMin->setRange(10, 20);
     JvValidateEditMoyenneMin->setValue(10);
-    JvValidateEditNombreEleve = new QSpinBox(this);
+    JvValidateEditNombreEleve = new TChampEntier(this, QStringLiteral("Nombre d'élèves"));
     JvValidateEditNombreEleve->setObjectName(QStringLiteral("JvValidateEditNombreEleve"));
     JvValidateEditNombreEleve->setRange(0, 100000);
     Label2 = new QLabel(QStringLiteral("Matière :"), this);

@@ -1,6 +1,7 @@
 #include "UnitModifValeurParametreTexte.h"
 
 #include "Dialogs.h"
+#include "SaisieNombre.h"
 #include "TalvenUtils.h"
 
 #include <QFormLayout>
@@ -40,15 +41,17 @@ bool TFormModifValeurParametreTexte::PrendreValeur()
         AfficherValeur();
         return false;
     };
-    bool ok = true;
+    // A number is digits, with one separator for a real ("," or "."): never "nan", "inf" or an
+    // exponent, which the readers of the setting would take for a value nobody typed.
+    double v = 0;
     if (type == QLatin1String("E")) {
+        bool ok = false;
         texte.toLongLong(&ok);
-        if (!ok)
+        if (!ok || !LireNombreSaisi(texte, v))
             return refuser(QStringLiteral("Valeur saisie incorrecte\r\nUne valeur entière est requise pour ce paramètre"));
     } else if (type == QLatin1String("R")) {
         // Either separator is accepted; the value is stored with ".".
-        QLocale::c().toDouble(TParametre::NormalizeReal(texte), &ok);
-        if (!ok)
+        if (!LireNombreSaisi(texte, v))
             return refuser(QStringLiteral("Valeur saisie incorrecte\r\nUne valeur réelle est requise pour ce paramètre"));
         Parametre->SetValeurText(TParametre::NormalizeReal(texte));
         return true;

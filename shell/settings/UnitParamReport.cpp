@@ -12,7 +12,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -47,9 +46,10 @@ TFormParamReport::TFormParamReport(QWidget* owner) : QDialog(owner)
         c->setObjectName(QString::fromLatin1(name));
         return c;
     };
-    JvValidateEditMinSequence = new QLineEdit(this);
+    // A whole number up to 99: a value refused as it is typed is told and the field shows again
+    // what it showed.
+    JvValidateEditMinSequence = new TChampNombre(this, 0, 99, 0, QStringLiteral("Min. séquence"));
     JvValidateEditMinSequence->setObjectName(QStringLiteral("JvValidateEditMinSequence"));
-    JvValidateEditMinSequence->setValidator(new QIntValidator(0, 99, JvValidateEditMinSequence));
     JvValidateEditMinSequence->setToolTip(QStringLiteral("Nombre minimal de séquences pour être classé en fin d'année"));
     ComboBoxFormatBulletin = new QComboBox(this);
     ComboBoxFormatBulletin->setObjectName(QStringLiteral("ComboBoxFormatBulletin"));
@@ -161,19 +161,19 @@ void TFormParamReport::Charger()
 
 void TFormParamReport::ButtonEnregistrerClick()
 {
-    bool ok = false;
-    const int minSequence = JvValidateEditMinSequence->text().trimmed().toInt(&ok);
-    if (!ok || minSequence <= 0) {
+    double minSequence = 0;
+    if (JvValidateEditMinSequence->Juger(minSequence) != TRefusNombre::Aucun || minSequence <= 0) {
         MessageDlg(QStringLiteral("Min. sequence (le nombre minimal de séquence pour être classé en fin d'année) est "
                                   "obligatoire."),
                    TMsgDlgType::mtError, mbOK);
+        JvValidateEditMinSequence->Reprendre();
         return;
     }
     QList<QPair<QString, QString>> colonnes;
     auto colonne = [&](const QString& column, const QString& value) { colonnes.append({column, value}); };
     auto ouiNon = [](const QCheckBox* c) { return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); };
     const auto cases = CasesACocher();
-    colonne(QStringLiteral("min_sequence"), JvValidateEditMinSequence->text().trimmed());
+    colonne(QStringLiteral("min_sequence"), QString::number(qRound(minSequence)));
     colonne(QStringLiteral("format_bulletin"), ComboBoxFormatBulletin->currentIndex() < 0 ? QString()
                                                                                           : ComboBoxFormatBulletin->currentText());
     for (int i = 0; i < 4; ++i) colonne(cases[i].first, ouiNon(cases[i].second));

@@ -1,6 +1,8 @@
 #pragma once
 // The module settings: the report-card columns of the single row of table `configuration`.
 
+#include "SaisieNombre.h"
+
 #include <QDialog>
 
 class QButtonGroup;
@@ -17,7 +19,7 @@ public:
     explicit TFormParamReport(QWidget* owner = nullptr);
     TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
 
-    QLineEdit* JvValidateEditMinSequence;
+    TChampNombre* JvValidateEditMinSequence;  // a whole number, 0 to 99
     QComboBox* ComboBoxFormatBulletin;
     QCheckBox* CheckBoxAfficherLogoSurBulletin;
     QCheckBox* CheckBoxAfficherProfileClasseSurBUlletin;

@@ -17,12 +17,15 @@ const QString kSequences = QStringLiteral("(SELECT '1' AS s UNION ALL SELECT '2'
                                           "UNION ALL SELECT '4' UNION ALL SELECT '5' UNION ALL SELECT '6')");
 } // namespace
 
+const QString MessageGroupeMatiereClasse = QStringLiteral("Le groupe doit être compris entre 1 et 3");
+const QString MessageCoefficientMatiereClasse = QStringLiteral("Le coefficient doit être supérieur à zéro (0)");
+
 QString RefusMatiereClasse(const TSaisieMatiereClasse& s)
 {
     if (s.CodeMatiere.isEmpty()) return QStringLiteral("Veuillez sélectionner une matière.");
     if (s.Enseignant.isEmpty()) return QStringLiteral("Veuillez sélectionner un enseignant.");
-    if (s.Groupe < 1 || s.Groupe > 3) return QStringLiteral("Le groupe doit être compris entre 1 et 3");
-    if (!(s.Coefficient > 0)) return QStringLiteral("Le coefficient doit être supérieur à zéro (0)");
+    if (s.Groupe < 1 || s.Groupe > 3) return MessageGroupeMatiereClasse;
+    if (!(s.Coefficient > 0)) return MessageCoefficientMatiereClasse;
     if (s.IdLangue <= 0) return QStringLiteral("Veuillez sélectionner la langue de cette matière.");
     return {};
 }

@@ -30,6 +30,9 @@ inline const QString IntituleEvaluationSequentielle = QStringLiteral("Evaluation
 // The first reason to refuse the entry, empty when none: subject, teacher, group 1 to 3,
 // coefficient above 0, language.
 QString RefusMatiereClasse(const TSaisieMatiereClasse& s);
+// The refusals of RefusMatiereClasse that are those of the group and of the coefficient typed.
+extern const QString MessageGroupeMatiereClasse;
+extern const QString MessageCoefficientMatiereClasse;
 // Within the caller's transaction: for each subject of the class named, the set-up of sequences
 // 1 to 6 that it lacks, each with one assignment "Evaluation séquentielle" of weight 100.
 void CreerConfigurationMatieres(const QString& CodeClasse, const QStringList& Matieres);

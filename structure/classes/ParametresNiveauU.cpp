@@ -29,7 +29,7 @@ const QString kAucun = QStringLiteral("Aucun");
 
 QSpinBox* Entier(QWidget* parent, const char* name)
 {
-    auto* s = new QSpinBox(parent);
+    auto* s = new TChampEntier(parent);
     s->setObjectName(QLatin1String(name));
     s->setRange(0, 99999);
     return s;

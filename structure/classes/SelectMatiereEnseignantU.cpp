@@ -56,7 +56,7 @@ TFormSelectMatiereEnseignant::TFormSelectMatiereEnseignant(QWidget* owner) : QDi
     v2->addLayout(f2);
     v2->addWidget(DBGrid1, 1);
 
-    JvValidateEditGroupe = new QSpinBox(this);
+    JvValidateEditGroupe = new TChampEntier(this);
     JvValidateEditGroupe->setObjectName(QStringLiteral("JvValidateEditGroupe"));
     JvValidateEditGroupe->setRange(0, 99);
     JvValidateEditCoefficient = new TChampReel(this);
@@ -177,6 +177,9 @@ void TFormSelectMatiereEnseignant::BitBtn1Click()
     if (auto* l = ItemObjectAs<TCLangue>(ComboBoxLangue, ComboBoxLangue->currentIndex())) s.IdLangue = l->GetId();
     if (const QString r = RefusMatiereClasse(s); !r.isEmpty()) {
         MessageDlg(r, TMsgDlgType::mtWarning, mbOK);
+        // A group or a coefficient refused: the field shows again what it held before it.
+        if (r == MessageGroupeMatiereClasse) TGardeNombre::De(JvValidateEditGroupe)->Reprendre();
+        if (r == MessageCoefficientMatiereClasse) TGardeNombre::De(JvValidateEditCoefficient)->Reprendre();
         return;
     }
     // The box names the subject, teacher and language as the dialog shows them.

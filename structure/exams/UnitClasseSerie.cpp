@@ -7,6 +7,7 @@
 #include "GridList.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
+#include "SaisieNombre.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UnitImprimeBordereauExamen.h"
@@ -37,7 +38,7 @@ TClasseSerie::TClasseSerie(QWidget* owner) : QDialog(owner)
     ComboBoxExamen = liste("ComboBoxExamen");
     ComboBoxSerie = liste("ComboBoxSerie");
     CheckBoxNBPligneParPage = caseACocher("CheckBoxNBPligneParPage", QStringLiteral("Limiter le nombre de lignes par page"), false);
-    JvValidateEditNbLigneParPage = new QSpinBox(this);
+    JvValidateEditNbLigneParPage = new TChampEntier(this);
     JvValidateEditNbLigneParPage->setObjectName(QStringLiteral("JvValidateEditNbLigneParPage"));
     JvValidateEditNbLigneParPage->setRange(0, 999);
     JvValidateEditNbLigneParPage->setValue(20);
@@ -122,6 +123,7 @@ void TClasseSerie::Button1Click()
     const bool limite = CheckBoxNBPligneParPage->isChecked();
     if (const QString refus = TBordereauCandidats::RefusLignesParPage(limite, JvValidateEditNbLigneParPage->value()); !refus.isEmpty()) {
         MessageDlg(refus, TMsgDlgType::mtWarning, mbOK);
+        TGardeNombre::De(JvValidateEditNbLigneParPage)->Reprendre();
         return;
     }
     delete Bordereau;

@@ -7,6 +7,7 @@
 #include "GridList.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
+#include "SaisieNombre.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UnitImprimeBordereauExamen.h"
@@ -44,7 +45,7 @@ TFormParamImprimeCandidatExamen::TFormParamImprimeCandidatExamen(QWidget* owner)
     ComboBoxSerie = liste("ComboBoxSerie");
     CheckBoxElevesEnRegleUniquement = caseACocher("CheckBoxElevesEnRegleUniquement", QStringLiteral("Élèves en règle uniquement"), true);
     CheckBoxNBPligneParPage = caseACocher("CheckBoxNBPligneParPage", QStringLiteral("Limiter le nombre de lignes par page"), false);
-    JvValidateEditNbLigneParPage = new QSpinBox(this);
+    JvValidateEditNbLigneParPage = new TChampEntier(this);
     JvValidateEditNbLigneParPage->setObjectName(QStringLiteral("JvValidateEditNbLigneParPage"));
     JvValidateEditNbLigneParPage->setRange(0, 999);
     JvValidateEditNbLigneParPage->setValue(20);
@@ -198,6 +199,7 @@ void TFormParamImprimeCandidatExamen::BitBtnImprimerClick()
     const bool limite = CheckBoxNBPligneParPage->isChecked();
     if (const QString refus = TBordereauCandidats::RefusLignesParPage(limite, JvValidateEditNbLigneParPage->value()); !refus.isEmpty()) {
         MessageDlg(refus, TMsgDlgType::mtWarning, mbOK);
+        TGardeNombre::De(JvValidateEditNbLigneParPage)->Reprendre();
         return;
     }
     delete Bordereau;

@@ -9,6 +9,7 @@
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
+#include "SaisieNombre.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UniteCClasse.h"
@@ -21,7 +22,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -46,10 +46,12 @@ QLineEdit* Champ(QWidget* owner, const QString& name)
     return e;
 }
 
-// A length typed in a numeric field; an empty field counts 0.
-int Longueur(const QLineEdit* champ)
+// A length typed in a numeric field; -1 when it holds none (empty, a lone sign): the save refuses
+// it, never counting it 0.
+int Longueur(const TChampNombre* champ)
 {
-    return champ->text().trimmed().toInt();
+    double v = 0;
+    return champ->Juger(v) == TRefusNombre::Aucun ? qRound(v) : -1;
 }
 
 // The class of characters of a generated component: "0", "1", "2", empty when none is chosen.
@@ -95,9 +97,12 @@ TFormGenerationMatricule::TFormGenerationMatricule(QWidget* owner) : QDialog(own
         c.Char = Liste(g, QStringLiteral("ComboBox%1Char").arg(n),
                        {QStringLiteral("Alphanumérique"), QStringLiteral("Alphabétique"), QStringLiteral("Numérique")});
         c.Valeur = Champ(g, QStringLiteral("Edit%1Valeur").arg(n));
-        c.Min = Champ(g, QStringLiteral("JvValidateEditMin%1").arg(n));
-        c.Max = Champ(g, QStringLiteral("JvValidateEditMax%1").arg(n));
-        for (QLineEdit* e : {c.Min, c.Max}) e->setValidator(new QIntValidator(0, LongueurMaximaleMatricule, e));
+        // Lengths: whole numbers up to the length of a matricule; a value refused is told and the
+        // field shows again what it showed.
+        c.Min = new TChampNombre(g, 0, LongueurMaximaleMatricule, 0, QStringLiteral("Longueur min (%1)").arg(parties[i].titre));
+        c.Min->setObjectName(QStringLiteral("JvValidateEditMin%1").arg(n));
+        c.Max = new TChampNombre(g, 0, LongueurMaximaleMatricule, 0, QStringLiteral("Longueur max (%1)").arg(parties[i].titre));
+        c.Max->setObjectName(QStringLiteral("JvValidateEditMax%1").arg(n));
         c.Avertissement = parties[i].avertissement;
         auto* f = new QFormLayout(g);
         f->addRow(QStringLiteral("Type :"), c.Etat);
@@ -245,7 +250,7 @@ void TFormGenerationMatricule::ClearParams()
         c.Etat->setCurrentIndex(-1);
         c.Char->setCurrentIndex(-1);
         c.Char->setEnabled(false);
-        for (QLineEdit* e : {c.Valeur, c.Min, c.Max}) {
+        for (QLineEdit* e : {c.Valeur, static_cast<QLineEdit*>(c.Min), static_cast<QLineEdit*>(c.Max)}) {
             e->clear();
             e->setEnabled(false);
         }
@@ -386,6 +391,14 @@ std::unique_ptr<TCParamMatricule> TFormGenerationMatricule::ReadParams(bool* Ave
             lues[i].classe = Classe(c.Char);
             lues[i].min = Longueur(c.Min);
             lues[i].max = Longueur(c.Max);
+            // A length left empty is refused, the field showing again what it held.
+            for (TChampNombre* champ : {c.Min, c.Max}) {
+                double v = 0;
+                if (champ->Juger(v) == TRefusNombre::Aucun) continue;
+                champ->Valider(v);
+                if (Averti) *Averti = true;
+                return {};
+            }
             break;
         default:
             lues[i].valeur = QStringLiteral("#");

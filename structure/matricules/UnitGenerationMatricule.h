@@ -5,6 +5,8 @@
 // generated (a class of characters and a least and greatest length); at least one is generated.
 // No journal row.
 
+#include "SaisieNombre.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -37,18 +39,18 @@ public:
     QComboBox* ComboBoxPrefixeValeurGenereeAbsente;
     QComboBox* ComboBoxPrefixeChar;
     QLineEdit* EditPrefixeValeur;
-    QLineEdit* JvValidateEditMinPrefixe;
-    QLineEdit* JvValidateEditMaxPrefixe;
+    TChampNombre* JvValidateEditMinPrefixe;
+    TChampNombre* JvValidateEditMaxPrefixe;
     QComboBox* ComboBoxInfixeValeurGenereeAbsente;
     QComboBox* ComboBoxInfixeChar;
     QLineEdit* EditInfixeValeur;
-    QLineEdit* JvValidateEditMinInfixe;
-    QLineEdit* JvValidateEditMaxInfixe;
+    TChampNombre* JvValidateEditMinInfixe;
+    TChampNombre* JvValidateEditMaxInfixe;
     QComboBox* ComboBoxSuffixeValeurGenereeAbsente;
     QComboBox* ComboBoxSuffixeChar;
     QLineEdit* EditSuffixeValeur;
-    QLineEdit* JvValidateEditMinSuffixe;
-    QLineEdit* JvValidateEditMaxSuffixe;
+    TChampNombre* JvValidateEditMinSuffixe;
+    TChampNombre* JvValidateEditMaxSuffixe;
 
     QLineEdit* EditExemple;  // always disabled
     QPushButton* ButtonEnregistrer;
@@ -77,8 +79,8 @@ private:
         QComboBox* Etat;
         QComboBox* Char;
         QLineEdit* Valeur;
-        QLineEdit* Min;
-        QLineEdit* Max;
+        TChampNombre* Min;
+        TChampNombre* Max;
         QString Avertissement;  // the warning of an empty fixed value
     };
     TComposante composantes_[3];

@@ -10,6 +10,7 @@
 #include "ListesReference.h"
 #include "MenuRegistry.h"
 #include "StaffListes.h"
+#include "SaisieNombre.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
@@ -21,7 +22,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -53,10 +53,9 @@ TFormGrade::TFormGrade(QWidget* owner) : QDialog(owner)
     EditIntitule = new QLineEdit(Panel1);
     EditIntitule->setObjectName(QStringLiteral("EditIntitule"));
     LimiterAuxColonnes({{EditCode, "grade.code"}, {EditIntitule, "grade.intitule"}});
-    JvValidateEditVolumeHoraireHeb = new QLineEdit(Panel1);
+    // Whole hours from 0 to 40: a number above is refused, never read as 40.
+    JvValidateEditVolumeHoraireHeb = new TChampNombre(Panel1, 0, kVolumeMaximal, 0, QStringLiteral("Vol. Horaire Hebdomadaire"));
     JvValidateEditVolumeHoraireHeb->setObjectName(QStringLiteral("JvValidateEditVolumeHoraireHeb"));
-    JvValidateEditVolumeHoraireHeb->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), JvValidateEditVolumeHoraireHeb));
     CreerBoutonsPanneau(Panel1, BitBtn1, BitBtn7, BitBtn2, "BitBtn1", "BitBtn7", "BitBtn2");
     auto* f = new QFormLayout;
     f->addRow(QStringLiteral("Code :"), EditCode);
@@ -122,10 +121,8 @@ void TFormGrade::Preparer()
 
 int TFormGrade::VolumeHoraire() const
 {
-    bool ok = false;
-    const int v = JvValidateEditVolumeHoraireHeb->text().toInt(&ok);
-    if (!ok || v < 0) return 0;
-    return qMin(v, kVolumeMaximal);
+    double v = 0;
+    return JvValidateEditVolumeHoraireHeb->Juger(v) == TRefusNombre::Aucun ? qRound(v) : -1;
 }
 
 void TFormGrade::Rafraichirtab()
@@ -224,6 +221,12 @@ void TFormGrade::BitBtn1Click()
         return;
     }
     const int volume = VolumeHoraire();
+    if (volume < 0) {
+        // Nothing typed, or a lone sign: told, and the field shows again what it held.
+        double v = 0;
+        JvValidateEditVolumeHoraireHeb->Valider(v);
+        return;
+    }
     // The box names the grade as stored; a change names it by the code it had.
     const QString ancien = ajout ? QString() : ClientDataSet1->FieldByName(QStringLiteral("code")).AsString();
     const QString message =

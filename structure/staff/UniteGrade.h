@@ -3,6 +3,8 @@
 // a grade is added or modified. Codes and titles are unique (blanks and letter case aside); a grade
 // that a staff member holds cannot be deleted. No journal row.
 
+#include "SaisieNombre.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -32,7 +34,7 @@ public:
     QWidget* Panel1;           // the edit panel
     QLineEdit* EditCode;
     QLineEdit* EditIntitule;
-    QLineEdit* JvValidateEditVolumeHoraireHeb;  // digits only
+    TChampNombre* JvValidateEditVolumeHoraireHeb;  // whole hours, 0 to 40
     QPushButton* BitBtn1;      // "&Valider"
     QPushButton* BitBtn7;      // "&Annuler"
     QPushButton* BitBtn2;      // "Fe&rmer" (closes the panel)
@@ -46,7 +48,7 @@ public:
     // Prepares the form as it opens: sort, fields emptied, buttons from the rights, list loaded.
     void Preparer();
 
-    // The weekly volume typed, held between 0 and 40.
+    // The weekly volume typed, 0 to 40; -1 when the field holds no number.
     int VolumeHoraire() const;
 
     void Rafraichirtab();

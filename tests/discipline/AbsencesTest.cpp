@@ -343,36 +343,51 @@ TEST_F(Absences, TheConsultationListsSearchesAndOpensTheCorrections)
     EXPECT_TRUE(DialogTest::FormsShown().isEmpty());
 }
 
-TEST_F(Absences, OnlyDigitsGoIntoTheHoursAndAnEmptyCellBecomesZero)
+TEST_F(Absences, OnlyDigitsGoIntoTheHoursAndAnEmptiedCellShowsItsHoursAgain)
 {
-    const struct {
-        QChar c;
-        bool ok;
-    } touches[] = {{'0', true}, {'9', true}, {'a', false}, {'-', false}, {',', false}, {' ', false}};
-    for (const auto& t : touches) EXPECT_EQ(TGrilleHeures::ToucheAcceptee(t.c), t.ok) << QString(t.c).toStdString();
-
     TAbscEleve f;
     f.PreparerNouvellesAbsences(1);
     Select(f.ComboBoxNiveau, "Sixième");
     f.show();
     ASSERT_GE(f.Grille->NombreLignes(), 2);
-    // Typed into the editor: the letters are refused.
+    // The editor of a cell, the one closed before deleted.
+    const auto ouvrir = [&f](int row, int col) {
+        f.SG1->editItem(f.SG1->item(row, col));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return f.SG1->findChild<QLineEdit*>();
+    };
+    // Typed into the editor: the digits go in; a letter, a sign, a separator, a blank are refused.
     f.Grille->SelectionnerCellule(1, 2);
-    f.SG1->editItem(f.SG1->item(1, 2));
-    auto* editeur = f.SG1->findChild<QLineEdit*>();
+    auto* editeur = ouvrir(1, 2);
     ASSERT_TRUE(editeur);
-    editeur->clear();
+    editeur->selectAll();
+    QTest::keyClicks(editeur, "0a-, 9");
+    EXPECT_EQ(editeur->text(), "09");
+    editeur->selectAll();
     QTest::keyClicks(editeur, "1a2-");
     EXPECT_EQ(editeur->text(), "12");
-    // Emptied then Enter: "0".
-    editeur->clear();
     QTest::keyClick(editeur, Qt::Key_Return);
-    EXPECT_EQ(f.SG1->item(1, 2)->text(), "0");
-    // A cell left empty reads "0" once another cell is selected.
+    EXPECT_EQ(f.SG1->item(1, 2)->text(), "12");
+    // Emptied then Enter: refused, the cell shows its hours again (never a 0 nobody typed).
+    editeur = ouvrir(1, 2);
+    ASSERT_TRUE(editeur);
+    editeur->selectAll();
+    QTest::keyClick(editeur, Qt::Key_Backspace);
+    DialogTest::Reset();
+    QTest::keyClick(editeur, Qt::Key_Return);
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"NB.Heure : tapez un nombre entre 0 et 9999."});
+    EXPECT_EQ(f.SG1->item(1, 2)->text(), "12");
+    QTest::keyClick(editeur, Qt::Key_Escape);
+    EXPECT_EQ(f.SG1->item(1, 2)->text(), "12");
+    // A cell emptied then left shows its hours again, without a word.
     f.Grille->SelectionnerCellule(0, 3);
-    f.Grille->SaisirCellule(0, 3, "");
-    EXPECT_EQ(f.SG1->item(0, 3)->text(), "");
+    editeur = ouvrir(0, 3);
+    ASSERT_TRUE(editeur);
+    editeur->selectAll();
+    QTest::keyClick(editeur, Qt::Key_Backspace);
+    DialogTest::Reset();
     f.Grille->SelectionnerCellule(1, 3);
+    EXPECT_TRUE(DialogTest::Texts().isEmpty());
     EXPECT_EQ(f.SG1->item(0, 3)->text(), "0");
     EXPECT_EQ(f.Grille->Nlig, 1);
     EXPECT_EQ(f.Grille->Ncol, 3);

@@ -10,12 +10,14 @@
 #include "MarksMenu.h"
 #include "MenuRegistry.h"
 #include "QuestionFermeture.h"
+#include "SaisieNombre.h"
 #include "UnitConfigEvaluationBySubject.h"
 #include "UnitGestionCentraliseeEvaluation.h"
 #include "UnitModificationCentraliseEvaluation.h"
 #include "UniteParametrerMatiereRattrapage.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -298,54 +300,56 @@ TEST_F(EvaluationSetup, CreationGridFiltersAndRewritesTheWeights)
     // A minus sign, letters and a second separator are dropped; Enter or an arrow writes "00.00".
     QLineEdit* e = editer(0);
     ASSERT_TRUE(e);
-    e->clear();
+    e->selectAll();
     QTest::keyClicks(e, "-5abc" + sep + "5" + sep + "x");
     EXPECT_EQ(e->text(), "5" + sep + "5");
     QTest::keyClick(e, Qt::Key_Down);
     EXPECT_EQ(g->item(0, 1)->text(), "05" + sep + "50");
     EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('|').toStdString();
 
-    // 120 typed: refused as it is typed, the cell set to 0.
+    // 120 typed: refused as it is typed, the cell showing again what it showed (never 0).
     e = editer(1);
     ASSERT_TRUE(e);
-    e->clear();
+    e->selectAll();
     QTest::keyClicks(e, "120");
     EXPECT_EQ(DialogTest::Texts(), QStringList{"Le pourcentage d'une évaluation doit être inférieure ou égale à 100"});
-    EXPECT_EQ(g->item(1, 1)->text(), "00" + sep + "00");
-    EXPECT_EQ(e->text(), "00" + sep + "00");
+    EXPECT_EQ(g->item(1, 1)->text(), "50" + sep + "00");
+    EXPECT_EQ(e->text(), "50" + sep + "00");
+    EXPECT_EQ(e->selectedText(), "50" + sep + "00");
 
-    // Leaving a cell rewrites it; an emptied one becomes 0; one that holds no number is told and
-    // chosen again.
+    // Leaving a cell rewrites it; an emptied one left shows its weight again.
     DialogTest::Reset();
-    e->selectAll();
     QTest::keyClicks(e, "7" + sep + "5");
     g->setCurrentCell(1, 0);
     EXPECT_EQ(g->item(1, 1)->text(), "07" + sep + "50");
     e = editer(0);
     ASSERT_TRUE(e);
-    e->clear();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
     g->setCurrentCell(0, 0);
-    EXPECT_EQ(g->item(0, 1)->text(), "00" + sep + "00");
+    EXPECT_EQ(g->item(0, 1)->text(), "05" + sep + "50");
+    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('|').toStdString();
+
+    // Enter on an emptied cell, letters pasted, a third decimal: each told in the form's words, the
+    // cell showing again its weight, its editor open on it.
+    const QString seps = SeparateursDecimaux();
     e = editer(0);
     ASSERT_TRUE(e);
-    e->setText("abc");  // set without an edit the rules would see
-    g->setCurrentCell(1, 0);
-    EXPECT_EQ(DialogTest::Texts(), QStringList{"Erreur: Vous devez entrer un réel \r\nle séparateur décimal est: " + sep});
-    EXPECT_EQ(g->currentRow(), 0);
-    EXPECT_EQ(g->currentColumn(), 1);
-
-    // The rules, called as the editor calls them.
-    DialogTest::Reset();
-    EXPECT_FALSE(form.QuitterPoids(0, "-5", true));
-    EXPECT_TRUE(form.QuitterPoids(0, "150", true));
-    EXPECT_EQ(g->item(0, 1)->text(), "00" + sep + "00");
-    EXPECT_TRUE(form.QuitterPoids(0, "99" + sep + "999", false));
-    EXPECT_EQ(g->item(0, 1)->text(), "100" + sep + "00");
-    EXPECT_FALSE(form.PoidsEdite(1, "abc"));
-    EXPECT_EQ(g->item(1, 1)->text(), "00" + sep + "00");
-    EXPECT_EQ(DialogTest::Texts(), (QStringList{"Erreur: Vous devez entrer un réel \r\nle séparateur décimal est: " + sep,
-                                                "La note doit être inférieure ou égale à 100",
-                                                "Erreur: Vous devez entrer un réel. \r\nLe séparateur décimal est: " + sep}));
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClick(e, Qt::Key_Return);
+    QGuiApplication::clipboard()->setText("abc");
+    QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(e->text(), "05" + sep + "50");
+    EXPECT_EQ(e->selectedText(), "05" + sep + "50");
+    QTest::keyClicks(e, "12" + sep + "345");
+    EXPECT_EQ(e->text(), "05" + sep + "50");
+    EXPECT_EQ(g->item(0, 1)->text(), "05" + sep + "50");
+    EXPECT_EQ(DialogTest::Texts(), (QStringList{"Erreur: Vous devez entrer un réel \r\nle séparateur décimal est: " + seps,
+                                                "Erreur: Vous devez entrer un réel. \r\nLe séparateur décimal est: " + seps,
+                                                "Une proportion s'écrit avec deux décimales au plus."}));
+    QTest::keyClick(e, Qt::Key_Escape);
+    EXPECT_EQ(g->item(0, 1)->text(), "05" + sep + "50");
     form.hide();
 }
 
@@ -360,7 +364,7 @@ TEST_F(EvaluationSetup, CreationGridRefusalShowsTheRealBoxAndTheFormGoesOn)
     QList<QLineEdit*> editeurs = g->viewport()->findChildren<QLineEdit*>();
     ASSERT_EQ(editeurs.size(), 1);
     QLineEdit* e = editeurs.first();
-    e->clear();
+    e->selectAll();
     // The boxes shown are closed as soon as they are up.
     int fermees = 0;
     QTimer fermeur;
@@ -377,7 +381,10 @@ TEST_F(EvaluationSetup, CreationGridRefusalShowsTheRealBoxAndTheFormGoesOn)
     DialogTest::Enable(true);
     fermeur.stop();
     EXPECT_EQ(fermees, 1);
-    EXPECT_EQ(g->item(0, 1)->text(), "00" + QLocale().decimalPoint() + "00");
+    // The cell and its editor, still open, show again the weight it held.
+    EXPECT_EQ(g->item(0, 1)->text(), "100" + QLocale().decimalPoint() + "00");
+    ASSERT_EQ(g->viewport()->findChildren<QLineEdit*>().size(), 1);
+    EXPECT_EQ(e->text(), "100" + QLocale().decimalPoint() + "00");
     form.hide();
 }
 
@@ -574,4 +581,95 @@ TEST_F(EvaluationSetup, MenuOpensTheSetupForms)
         EXPECT_TRUE(MenuRegistry::Open(QString::fromLatin1(item), TMenuContext())) << item;
     EXPECT_EQ(vus.size(), 5);
     MenuRegistry::Clear();
+}
+
+namespace {
+// A refused weight, entered in a weight field: typed key by key over its selected text, pasted
+// over it, or the field emptied and the form's save clicked.
+struct TRefusPoids {
+    const char* nom;
+    QString texte;
+    bool coller = false;
+    bool vider = false;  // emptied, then the save clicked
+    QString message;     // empty: none
+};
+
+void EntrerPoids(QLineEdit* champ, const TRefusPoids& r, QPushButton* enregistrer)
+{
+    champ->setFocus();
+    champ->selectAll();
+    if (r.vider) {
+        QTest::keyClick(champ, Qt::Key_Backspace);
+        QTest::mouseClick(enregistrer, Qt::LeftButton);
+    } else if (r.coller) {
+        QGuiApplication::clipboard()->setText(r.texte);
+        QTest::keyClick(champ, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClicks(champ, r.texte);
+    }
+}
+
+// The refusals of a weight field from 0 to 100, two decimals, named Nom; "Proportion non valide"
+// from the save of an emptied one.
+std::vector<TRefusPoids> RefusPoids(const QString& nom)
+{
+    return {
+        {"above 100", "150", false, false, nom + " : « 150 » est refusé : la valeur doit être comprise entre 0 et 100."},
+        {"a negative number", "-", false, false, nom + " : « - » est refusé : la valeur ne peut pas être négative (entre 0 et 100)."},
+        {"a third decimal", "12,345", false, false, nom + " : « 12,345 » est refusé : la valeur s'écrit avec 2 décimale(s) au plus."},
+        {"letters pasted", "abc", true, false, nom + " : « abc » n'est pas un nombre : tapez un nombre entre 0 et 100."},
+        {"an emptied field saved", "", false, true, "Proportion non valide"},
+        {"letters typed", "abc", false, false, ""},
+    };
+}
+} // namespace
+
+// A weight the set-up forms refuse, typed with real keys: in the evaluation editor of a subject and
+// in the central change of an evaluation. Each refusal is told, the field shows again the weight it
+// showed, and nothing is written; the weight typed next is the one saved.
+TEST_F(EvaluationSetup, ARefusedWeightShowsAgainWhatTheFieldHeldAndIsNeverSaved)
+{
+    const QStringList ids = AddSetup("6A", "MATH", "1", {{"EVA1", 40}, {"EVA2", 60}});
+    TFormConfigEvaluationBySubject form;
+    form.Preparer();
+    Choisir(form.ComboBoxSection, "Francophone");
+    Choisir(form.ComboBoxClasse, "6A");
+    Choisir(form.ComboBoxMatiere, "MATH");
+    ASSERT_EQ(form.Evaluations().size(), 2);
+    form.show();
+    for (const TRefusPoids& r : RefusPoids("Proportion")) {
+        SCOPED_TRACE(r.nom);
+        form.DBGridDevoirs->setCurrentCell(0, 0);  // EVA1, 40
+        ASSERT_EQ(form.JvValidateEditProportion->text(), Nombre(40));
+        DialogTest::Reset();
+        EntrerPoids(form.JvValidateEditProportion, r, form.BitBtnModifier);
+        EXPECT_EQ(DialogTest::Texts(), r.message.isEmpty() ? QStringList{} : QStringList{r.message});
+        EXPECT_EQ(form.JvValidateEditProportion->text(), Nombre(40));
+        EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(proportion ORDER BY intitule) FROM proportion_devoirs").toString(), "40,60");
+    }
+    DialogTest::Reset();
+    form.JvValidateEditProportion->selectAll();
+    QTest::keyClicks(form.JvValidateEditProportion, "35");
+    DialogTest::Answer(mrYes);
+    form.BitBtnModifierClick();
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(proportion ORDER BY intitule) FROM proportion_devoirs").toString(), "35,60");
+    form.hide();
+
+    TFormModificationCentraliseEvaluation central;
+    central.Preparer();
+    Choisir(central.ComboBoxNiveau, "Sixième");
+    Choisir(central.ComboBoxClasse, "6A");
+    Choisir(central.ComboBoxEvaluation, "EVA2");
+    ASSERT_EQ(central.JvValidateEditProportion->text(), Nombre(60));
+    central.show();
+    for (const TRefusPoids& r : RefusPoids("Nouvelle proportion")) {
+        SCOPED_TRACE(std::string("central: ") + r.nom);
+        DialogTest::Reset();
+        EntrerPoids(central.JvValidateEditProportion, r, central.BitBtnEnregistrer);
+        EXPECT_EQ(DialogTest::Texts(), r.message.isEmpty() ? QStringList{} : QStringList{r.message});
+        EXPECT_EQ(central.JvValidateEditProportion->text(), Nombre(60));
+        EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(proportion ORDER BY intitule) FROM proportion_devoirs").toString(), "35,60");
+    }
+    central.hide();
+    EXPECT_EQ(Count("proportion_devoirs"), ids.size());
 }

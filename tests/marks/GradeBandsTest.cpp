@@ -14,12 +14,15 @@
 #include "UniteCCote.h"
 #include "UniteRegleBandes.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <memory>
 
@@ -358,4 +361,59 @@ TEST_F(GradeBands, MenuItemsOpenTheFormsOfScalesAndCompetences)
     ASSERT_EQ(legendes.size(), 3);
     EXPECT_EQ(legendes[1], "Configurer les compétences");
     MenuRegistry::Clear();
+}
+
+// An upper bound the band dialog refuses, typed with real keys over the bound the user typed (8):
+// above 20, negative, a third decimal (never rounded to a bound nobody typed), letters pasted, a
+// bound not above the lower one, an emptied field saved. Each is told, the field shows 8 again, and
+// nothing is written; the band saved next has the bound typed.
+TEST_F(GradeBands, ARefusedUpperBoundShowsAgainWhatTheFieldHeldAndIsNeverSaved)
+{
+    const QString sep = QLocale().decimalPoint();
+    const QString champ = QStringLiteral("Borne supérieure : ");
+    const struct {
+        const char* nom;
+        QString texte;
+        bool coller, enregistrer;
+        QString message;
+    } cas[] = {
+        {"above 20", "25", false, false, champ + "« 25 » est refusé : la valeur doit être comprise entre 0 et 20."},
+        {"a negative number", "-", false, false, champ + "« - » est refusé : la valeur ne peut pas être négative (entre 0 et 20)."},
+        {"a third decimal", "12" + sep + "345", false, false,
+         champ + "« 12" + sep + "345 » est refusé : la valeur s'écrit avec 2 décimale(s) au plus."},
+        {"letters pasted", "abc", true, false, champ + "« abc » n'est pas un nombre : tapez un nombre entre 0 et 20."},
+        {"not above the lower bound", "0", false, true, kPlusPetite},
+        {"an emptied field saved", "", false, true, kBorneSup + " (entre 0 et 20, séparateur décimal « " + sep + " »)."},
+    };
+    TFormDlgCote dlg;
+    dlg.ChargerLangues();
+    dlg.ComboBoxLangue->setCurrentIndex(dlg.ComboBoxLangue->findText(QStringLiteral("Français")));
+    dlg.EditCote->setText(QStringLiteral("C"));
+    dlg.show();
+    QLineEdit* sup = dlg.JvValidateEditSup;
+    sup->setFocus();
+    sup->selectAll();
+    QTest::keyClicks(sup, "8");
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        DialogTest::Reset();
+        sup->setFocus();
+        sup->selectAll();
+        if (c.coller) {
+            QGuiApplication::clipboard()->setText(c.texte);
+            QTest::keyClick(sup, Qt::Key_V, Qt::ControlModifier);
+        } else if (c.texte.isEmpty()) {
+            QTest::keyClick(sup, Qt::Key_Backspace);
+        } else {
+            QTest::keyClicks(sup, c.texte);
+        }
+        if (c.enregistrer) QTest::mouseClick(dlg.BitBtnEnregistrer, Qt::LeftButton);
+        EXPECT_EQ(DialogTest::Texts(), QStringList{c.message});
+        EXPECT_EQ(sup->text(), "8");
+        EXPECT_EQ(Bandes(Fr), QStringList{});
+    }
+    DialogTest::Reset();
+    QTest::mouseClick(dlg.BitBtnEnregistrer, Qt::LeftButton);
+    EXPECT_EQ(Bandes(Fr), QStringList{"C 0-8 0"});
+    dlg.hide();
 }

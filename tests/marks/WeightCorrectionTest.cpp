@@ -7,11 +7,19 @@
 #include "CorrigeProportionU.h"
 #include "DonneesProportions.h"
 #include "QuestionFermeture.h"
+#include "SaisieNombre.h"
 #include "UniteCDevoir.h"
 #include "UniteFonctionReport_notes.h"
 
+#include <QPointer>
+#include <QClipboard>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 TElement Compte(int id, double poids)
@@ -145,12 +153,18 @@ TEST_F(WeightCorrection, TheGridAcceptsOnlySumsOfHundredOrZeroAndItsAnswerIsWrit
     EXPECT_TRUE(form.EstCelluleModifiable(0, 2));
     EXPECT_EQ(form.StringGridDonnee->item(1, 4)->text(), "Disp");
 
-    // Typing rules: no minus sign; above 100 puts the weight back.
-    EXPECT_FALSE(form.ToucheAcceptee("12", '-'));
-    EXPECT_TRUE(form.ToucheAcceptee("12", '5'));
-    form.CelluleEditee(0, 2, "120");
+    // Typing rules, with keys: no minus sign; 120 refused, the cell showing its weight again.
+    QTableWidget* g = form.StringGridDonnee;
+    g->setCurrentCell(0, 2);
+    g->editItem(g->item(0, 2));
+    const QList<QLineEdit*> editeurs = g->viewport()->findChildren<QLineEdit*>();
+    ASSERT_EQ(editeurs.size(), 1);
+    QTest::keyClicks(editeurs.first(), "-120");
     EXPECT_EQ(form.StringGridDonnee->item(0, 2)->text(), "50,00");
+    EXPECT_EQ(editeurs.first()->text(), "50,00");
     EXPECT_EQ(DialogTest::Texts(), QStringList{"La proportion doit être inférieure ou égale à 100%"});
+    QTest::keyClick(editeurs.first(), Qt::Key_Escape);
+    EXPECT_EQ(form.StringGridDonnee->item(0, 2)->text(), "50,00");
 
     const struct {
         QString b2, b4, c2, c3;
@@ -265,4 +279,211 @@ TEST_F(WeightCorrection, AdjustmentAcceptsTwoPositiveWeightsOfHundredAndUpdatesO
                          .arg(fran[0], fran[1]))
                   .toString(),
               "25,75");
+}
+
+namespace {
+
+// How a refused value is entered in a cell or a field.
+enum class TEntree {
+    Frappe,       // typed key by key over the selected text
+    Colle,        // pasted (Ctrl+V) over it
+    VideEntree,   // emptied, then Enter
+    VideQuittee,  // emptied, then another cell chosen
+};
+
+struct TCasPoids {
+    const char* nom;
+    TEntree entree;
+    QString texte;
+    QString message;  // empty: none (a beep, or nothing)
+};
+
+// The editor open on a cell of the grid, if any (one at most).
+QLineEdit* EditeurOuvert(QTableWidget* g)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QList<QLineEdit*> l = g->viewport()->findChildren<QLineEdit*>();
+    return l.size() == 1 && l.first()->isVisible() ? l.first() : nullptr;
+}
+
+// The editor of a cell, opened as the user opens it: the cell made current (or a double click).
+QLineEdit* Editeur(QTableWidget* g, int row, int col)
+{
+    if (g->currentRow() != row || g->currentColumn() != col) g->setCurrentCell(row, col);
+    QLineEdit* e = EditeurOuvert(g);
+    if (!e) {
+        g->editItem(g->item(row, col));
+        e = EditeurOuvert(g);
+    }
+    if (e) e->setFocus();
+    return e;
+}
+
+void Taper(QTableWidget* g, int row, int col, const QString& texte)
+{
+    QLineEdit* e = Editeur(g, row, col);
+    ASSERT_TRUE(e);
+    QTest::keyClicks(e, texte);
+    QTest::keyClick(e, Qt::Key_Return);
+}
+
+void Entrer(QWidget* w, const TCasPoids& c)
+{
+    switch (c.entree) {
+    case TEntree::Frappe: QTest::keyClicks(w, c.texte); break;
+    case TEntree::Colle:
+        QGuiApplication::clipboard()->setText(c.texte);
+        QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+        break;
+    default: QTest::keyClick(w, Qt::Key_Backspace); break;
+    }
+    if (c.entree == TEntree::VideEntree) QTest::keyClick(w, Qt::Key_Return);
+}
+
+void Montrer(QWidget* w)
+{
+    w->show();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+}
+
+} // namespace
+
+// A weight the correction grid refuses, typed with real keys over a weight the user typed before
+// (60 over the 50 loaded): the form's message, then the cell shows again 60, its editor open on it
+// for a new try; Escape leaves it so, and the save's answer holds only the weights typed.
+TEST_F(WeightCorrection, ARefusedWeightInTheGridShowsAgainWhatTheCellHeld)
+{
+    const QString seps = SeparateursDecimaux();
+    const TCasPoids cas[] = {
+        {"above 100", TEntree::Frappe, "120", "La proportion doit être inférieure ou égale à 100%"},
+        {"letters pasted", TEntree::Colle, "abc", "Erreur: Vous devez entrer un réel. \n\rLe séparateur décimal est: " + seps},
+        {"a third decimal", TEntree::Frappe, "12,345", "Une proportion s'écrit avec deux décimales au plus."},
+        {"Enter on an emptied cell", TEntree::VideEntree, "", "Erreur: Vous devez entrer un réel \r\nle séparateur décimal est: " + seps},
+        {"an emptied cell left", TEntree::VideQuittee, "", ""},
+        {"a minus sign and letters typed", TEntree::Frappe, "-x", ""},
+    };
+    Mark("B", ang[0], 9, 50); Mark("B", ang[1], -1); Mark("B", ang[2], 12, 30);
+    Mark("C", ang[0], 7, 20); Mark("C", ang[1], 8, 30); Mark("C", ang[2], -1);
+    for (const TCasPoids& c : cas) {
+        SCOPED_TRACE(c.nom);
+        DialogTest::Reset();
+        TPartageProportions partage =
+            PrevoirPartage("6B", "ANG", "1", {{"B", "Nom B"}, {"C", "Nom C"}}, NotesApres({"B", "C"}, "ANG", "1", {}));
+        bool effectuee = false;
+        TCorrigeProportionForm form;
+        form.CorrectionProportionEffectuee = &effectuee;
+        ASSERT_TRUE(form.Remplir(0, partage));
+        QTableWidget* g = form.StringGridDonnee;
+        Montrer(&form);
+        ASSERT_EQ(g->item(0, 2)->text(), "50,00");
+        Taper(g, 0, 2, "60");
+        ASSERT_EQ(g->item(0, 2)->text(), "60,00");
+
+        QPointer<QLineEdit> e = Editeur(g, 0, 2);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->selectedText(), "60,00");
+        Entrer(e, c);
+        if (c.entree == TEntree::VideQuittee) g->setCurrentCell(1, 2);
+        EXPECT_EQ(DialogTest::Texts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message});
+        EXPECT_EQ(g->item(0, 2)->text(), "60,00");
+        if (c.entree != TEntree::VideQuittee) {
+            ASSERT_TRUE(e) << "the cell's editor was deleted";
+            EXPECT_EQ(EditeurOuvert(g), e.data());
+            EXPECT_EQ(e->text(), "60,00");
+            EXPECT_EQ(e->selectedText(), "60,00");
+            QTest::keyClick(e, Qt::Key_Escape);
+            EXPECT_EQ(EditeurOuvert(g), nullptr);
+            EXPECT_EQ(g->item(0, 2)->text(), "60,00");
+            EXPECT_TRUE(form.isVisible());
+        }
+        // The other weights typed, and the grid saved: the answer holds what was typed.
+        Taper(g, 0, 4, "40");
+        Taper(g, 1, 2, "70");
+        DialogTest::Reset();
+        QTest::mouseClick(form.ButtonEnregistrer, Qt::LeftButton);
+        EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('|').toStdString();
+        EXPECT_TRUE(effectuee);
+        EXPECT_EQ(partage.Poids.value("B"), (QMap<int, double>{{ang[0].toInt(), 60}, {ang[2].toInt(), 40}}));
+        EXPECT_EQ(partage.Poids.value("C"), (QMap<int, double>{{ang[0].toInt(), 70}, {ang[1].toInt(), 30}}));
+        form.hide();
+    }
+}
+
+// A weight the adjustment dialog refuses, typed with real keys over a weight the user typed before
+// (30 over the 60 shown): told, naming the assignment, the field showing again 30; Enter on it goes
+// no further; the save gives only the weights typed.
+TEST_F(WeightCorrection, ARefusedWeightInTheAdjustmentShowsAgainWhatTheFieldHeld)
+{
+    const TCasPoids cas[] = {
+        {"above 100", TEntree::Frappe, "150", "Devoir 2 : « 150 » est refusé : la valeur doit être comprise entre 0 et 100."},
+        {"a negative number", TEntree::Frappe, "-", "Devoir 2 : « - » est refusé : la valeur ne peut pas être négative (entre 0 et 100)."},
+        {"a third decimal", TEntree::Frappe, "12,345", "Devoir 2 : « 12,345 » est refusé : la valeur s'écrit avec 2 décimale(s) au plus."},
+        {"letters pasted", TEntree::Colle, "abc", "Devoir 2 : « abc » n'est pas un nombre : tapez un nombre entre 0 et 100."},
+        {"Enter on an emptied field", TEntree::VideEntree, "", "Devoir 2 : tapez un nombre entre 0 et 100."},
+        {"letters typed", TEntree::Frappe, "abc", ""},
+    };
+    for (const TCasPoids& c : cas) {
+        SCOPED_TRACE(c.nom);
+        DialogTest::Reset();
+        TFormAjustementProportions dialog;
+        dialog.Preparer(&devoirsFran[0], &devoirsFran[1], 0);
+        Montrer(&dialog);
+        // 30 typed over the 60 shown, then the value refused.
+        QLineEdit* champ = dialog.JvValidateEditDevoir2;
+        champ->setFocus();
+        champ->selectAll();
+        QTest::keyClicks(champ, "30");
+        champ->selectAll();
+        Entrer(champ, c);
+        EXPECT_EQ(DialogTest::Texts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message});
+        EXPECT_EQ(champ->text(), "30");
+        EXPECT_FALSE(dialog.Executed) << "Enter on a refused weight saved the dialog";
+        EXPECT_TRUE(dialog.isVisible());
+        // 70 and 30 saved: the dialog gives them.
+        dialog.JvValidateEditDevoir1->selectAll();
+        QTest::keyClicks(dialog.JvValidateEditDevoir1, "70");
+        ASSERT_TRUE(dialog.ButtonEnregistrer->isEnabled());
+        QTest::mouseClick(dialog.ButtonEnregistrer, Qt::LeftButton);
+        EXPECT_TRUE(dialog.Executed);
+        EXPECT_EQ(dialog.W1, 70);
+        EXPECT_EQ(dialog.W2, 30);
+    }
+}
+
+// A weight refused in the correction grid, shown as the real box on the offscreen platform and
+// closed as a user closes it: the editor goes on, the cell shows its weight again, and a new try
+// is taken.
+TEST_F(WeightCorrection, TheGridsRefusalShowsTheRealBoxThenTakesANewTry)
+{
+    Mark("B", ang[0], 9, 50); Mark("B", ang[1], -1); Mark("B", ang[2], 12, 30);
+    TPartageProportions partage = PrevoirPartage("6B", "ANG", "1", {{"B", "Nom B"}}, NotesApres({"B"}, "ANG", "1", {}));
+    TCorrigeProportionForm form;
+    ASSERT_TRUE(form.Remplir(0, partage));
+    Montrer(&form);
+    QTableWidget* g = form.StringGridDonnee;
+    QPointer<QLineEdit> e = Editeur(g, 0, 2);
+    ASSERT_TRUE(e);
+    QStringList vues;
+    QTimer fermeture;
+    QObject::connect(&fermeture, &QTimer::timeout, [&] {
+        if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            vues << b->text();
+            QTest::keyClick(b, Qt::Key_Return);
+        }
+    });
+    fermeture.start(20);
+    DialogTest::Enable(false);
+    QTest::keyClicks(e, "120");
+    DialogTest::Enable(true);
+    fermeture.stop();
+    EXPECT_EQ(vues, QStringList{"La proportion doit être inférieure ou égale à 100%"});
+    ASSERT_TRUE(e) << "the cell's editor was deleted under the box";
+    EXPECT_EQ(EditeurOuvert(g), e.data());
+    EXPECT_EQ(e->selectedText(), "50,00");
+    QTest::keyClicks(e, "70");
+    QTest::keyClick(e, Qt::Key_Return);
+    EXPECT_EQ(g->item(0, 2)->text(), "70,00");
+    form.hide();
 }

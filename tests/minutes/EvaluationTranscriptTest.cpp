@@ -2,6 +2,7 @@
 
 #include "MinutesFixture.h"
 
+#include "ChampsRefuses.h"
 #include "MenuRegistry.h"
 #include "PdfUtils.h"
 #include "SelectClasseBulletinEvaluation.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTableWidget>
 
 class EvaluationTranscriptTest : public MinutesTest {
@@ -251,4 +253,20 @@ TEST_F(EvaluationTranscriptTest, ClassRunThatCannotWriteItsFileSaysSoAndKeepsThe
     Exec("INSERT INTO proportion_devoirs(intitule, proportion, idconfig) VALUES('Devoir 1', 100, (SELECT id FROM config_nb_devoir_seq WHERE classe = 'NUL'))");
     EXPECT_EQ(lancer(QStringLiteral("NUL"), Dir.path()), QString());
     EXPECT_EQ(DialogTest::Texts().last(), QStringLiteral("Aucun élève en règle dans cette classe."));
+}
+
+// The pass mark of the evaluation transcripts, of a class and of one student, driven with real keys
+// through the careless inputs that apply to it (ChampsRefuses.h): each refusal is told, naming the
+// field, and the field shows again what it showed.
+TEST_F(EvaluationTranscriptTest, ThePassMarkRefusesACarelessValueAndShowsAgainWhatItHeld)
+{
+    TSelectClasseBulletinEvaluationForm classe;
+    classe.CheckSectionAnglophone->click();
+    EssayerRefus({"class transcripts: pass mark", &classe, classe.JvValidateEditMinAvrgMark, QStringLiteral("Note minimale"), 0, 20, 2});
+    classe.hide();
+
+    TSelectEleveBuletinEvaluation eleve;
+    eleve.CheckSectionAnglophone->click();
+    EssayerRefus({"student transcript: pass mark", &eleve, eleve.JvValidateEditMinAvrgMark, QStringLiteral("Note minimale"), 0, 20, 2});
+    eleve.hide();
 }

@@ -3,10 +3,18 @@
 // separator (the comma of the French locale the tests run in).
 
 #include "DbTest.h"
+#include "Dialogs.h"
 #include "SaisieNombre.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
 
 class TypedNumbers : public QtTest {};
 
@@ -64,4 +72,205 @@ TEST_F(TypedNumbers, AFieldAndASpinBoxTakeAPointAsTheySeeAComma)
         QTest::keyClick(&spin, Qt::Key_Enter);
         EXPECT_EQ(spin.value(), 12.5) << frappe;
     }
+}
+
+// The judge of a typed number: a number within the bounds, a text on its way to one (refused only
+// at its end), or the reason it is refused.
+TEST_F(TypedNumbers, ATypedTextIsANumberOnItsWayOrRefusedForItsReason)
+{
+    using R = TRefusNombre;
+    const auto regle = [](double bas, double haut, int decimales) {
+        TRegleNombre r;
+        r.Bas = bas;
+        r.Haut = haut;
+        r.Decimales = decimales;
+        return r;
+    };
+    const struct {
+        TRegleNombre regle;
+        const char* texte;
+        R refus;
+    } cas[] = {
+        // A mark: 0 to 20, two decimals.
+        {regle(0, 20, 2), "", R::EnCours},      {regle(0, 20, 2), ",", R::EnCours},      {regle(0, 20, 2), "12", R::Aucun},
+        {regle(0, 20, 2), "12,5", R::Aucun},    {regle(0, 20, 2), "12.55", R::Aucun},    {regle(0, 20, 2), "20", R::Aucun},
+        {regle(0, 20, 2), "12,555", R::Decimales}, {regle(0, 20, 2), "21", R::Haut},    {regle(0, 20, 2), "20,01", R::Haut},
+        {regle(0, 20, 2), "-", R::Negatif},     {regle(0, 20, 2), "-3", R::Negatif},     {regle(0, 20, 2), "abc", R::PasUnNombre},
+        {regle(0, 20, 2), "1,2,3", R::PasUnNombre}, {regle(0, 20, 2), "1-", R::PasUnNombre}, {regle(0, 20, 2), "1e3", R::PasUnNombre},
+        // From 10: "1" and "0" may still become 10 or more; "8", "9," and "9,9" may not.
+        {regle(10, 20, 2), "1", R::EnCours},    {regle(10, 20, 2), "0", R::EnCours},     {regle(10, 20, 2), "8", R::Bas},
+        {regle(10, 20, 2), "9,", R::Bas},       {regle(10, 20, 2), "9,9", R::Bas},       {regle(10, 20, 2), "10", R::Aucun},
+        {regle(10, 20, 2), "25", R::Haut},
+        // Whole hours.
+        {regle(0, 9999, 0), "007", R::Aucun},   {regle(0, 9999, 0), "2,5", R::Decimales}, {regle(0, 9999, 0), ",", R::Decimales},
+        {regle(0, 9999, 0), "12345", R::Haut},
+        // A minimum below 0: the minus sign starts a number.
+        {regle(-1, 20, 2), "-", R::EnCours},    {regle(-1, 20, 2), "-1", R::Aucun},      {regle(-1, 20, 2), "-0,5", R::Aucun},
+        {regle(-1, 20, 2), "-2", R::Bas},
+    };
+    for (const auto& c : cas) {
+        double v = 99;
+        EXPECT_EQ(JugerNombre(QString::fromUtf8(c.texte), c.regle, v), c.refus)
+            << c.texte << " in " << c.regle.Bas << ".." << c.regle.Haut << " (" << c.regle.Decimales << ")";
+    }
+    double v = 0;
+    ASSERT_EQ(JugerNombre(" 12.5 ", regle(0, 20, 2), v), R::Aucun);
+    EXPECT_EQ(v, 12.5);
+}
+
+namespace {
+// A field in a dialog whose default button counts its clicks: Enter on a refused value must not
+// reach it.
+struct TDialogueChamp {
+    QDialog dialogue;
+    QPushButton* defaut = new QPushButton(QStringLiteral("OK"), &dialogue);
+    int clics = 0;
+    TDialogueChamp()
+    {
+        defaut->setDefault(true);
+        QObject::connect(defaut, &QPushButton::clicked, [this] { ++clics; });
+        new QVBoxLayout(&dialogue);
+        dialogue.layout()->addWidget(defaut);
+    }
+    void Montrer(QWidget* champ)
+    {
+        dialogue.layout()->addWidget(champ);
+        dialogue.show();
+        QApplication::setActiveWindow(&dialogue);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialogue));
+        champ->setFocus();
+    }
+};
+
+void Coller(QWidget* champ, const QString& texte)
+{
+    QGuiApplication::clipboard()->setText(texte);
+    QTest::keyClick(champ, Qt::Key_V, Qt::ControlModifier);
+}
+} // namespace
+
+// The platform's numeric fields under their guard, with real keys: each refusal told in French,
+// the field showing again what it showed, selected; Enter on a refused text goes no further.
+TEST_F(TypedNumbers, AFieldRefusesAValueTellsWhyAndShowsAgainWhatItHeld)
+{
+    TDialogueChamp d;
+    auto* groupe = new TChampEntier(nullptr, QStringLiteral("Groupe"));
+    groupe->setRange(0, 99);
+    groupe->setValue(12);
+    d.Montrer(groupe);
+    const QString entre = QStringLiteral(" (entre 0 et 99).");
+    const struct {
+        const char* touches;
+        bool coller;
+        bool entree;  // then Enter
+        QString message;
+    } cas[] = {
+        {"150", false, false, "Groupe : « 150 » est refusé : la valeur doit être comprise entre 0 et 99."},
+        {"-", false, false, "Groupe : « - » est refusé : la valeur ne peut pas être négative" + entre},
+        {"2,", false, false, "Groupe : « 2, » est refusé : la valeur est un nombre entier, sans décimale" + entre},
+        {"abc", true, false, "Groupe : « abc » n'est pas un nombre : tapez un nombre entre 0 et 99."},
+        {"", false, true, "Groupe : tapez un nombre entre 0 et 99."},
+        {"abc", false, false, ""},  // letters typed: a beep each, no word
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.coller ? "pasted " : "typed ") + c.touches);
+        DialogTest::Reset();
+        groupe->selectAll();
+        if (c.coller) Coller(groupe, QString::fromUtf8(c.touches));
+        else if (!*c.touches) QTest::keyClick(groupe, Qt::Key_Backspace);
+        else QTest::keyClicks(groupe, QString::fromUtf8(c.touches));
+        if (c.entree) QTest::keyClick(groupe, Qt::Key_Return);
+        EXPECT_EQ(DialogTest::Texts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message});
+        EXPECT_EQ(groupe->value(), 12);
+        EXPECT_EQ(groupe->text(), "12");
+        EXPECT_EQ(d.clics, 0) << "Enter on a refused value ran the default button";
+    }
+    // Enter on a number accepted goes on to the default button.
+    groupe->selectAll();
+    QTest::keyClicks(groupe, "7");
+    QTest::keyClick(groupe, Qt::Key_Return);
+    EXPECT_EQ(groupe->value(), 7);
+    EXPECT_EQ(d.clics, 1);
+
+    // From 10 to 20: a number no more digit brings within the bounds is refused as it is typed; one
+    // that still may, at Enter.
+    TDialogueChamp d2;
+    auto* moyenne = new TChampReel;
+    moyenne->setDecimals(2);
+    moyenne->setRange(10, 20);
+    moyenne->setValue(12.5);
+    d2.Montrer(moyenne);
+    DialogTest::Reset();
+    moyenne->selectAll();
+    QTest::keyClicks(moyenne, "8");
+    moyenne->selectAll();
+    QTest::keyClicks(moyenne, "1");
+    QTest::keyClick(moyenne, Qt::Key_Return);
+    moyenne->selectAll();
+    QTest::keyClicks(moyenne, "12,345");
+    EXPECT_EQ(DialogTest::Texts(), (QStringList{"« 8 » est refusé : la valeur doit être comprise entre 10 et 20.",
+                                                "« 1 » est refusé : la valeur doit être comprise entre 10 et 20.",
+                                                "« 12,345 » est refusé : la valeur s'écrit avec 2 décimale(s) au plus."}));
+    EXPECT_EQ(moyenne->value(), 12.5);
+    EXPECT_EQ(moyenne->text(), QLocale().toString(12.5, 'f', 2));
+    EXPECT_EQ(d2.clics, 0);
+
+    // A line edit: what the program set is what a refusal gives back; a save's own refusal too.
+    TDialogueChamp d3;
+    auto* poids = new TChampNombre(nullptr, 0, 100, 2, QStringLiteral("Proportion"));
+    poids->setText(QStringLiteral("40"));
+    d3.Montrer(poids);
+    DialogTest::Reset();
+    poids->selectAll();
+    QTest::keyClicks(poids, "101");
+    EXPECT_EQ(poids->text(), "40");
+    EXPECT_EQ(poids->selectedText(), "40");
+    poids->selectAll();
+    QTest::keyClick(poids, Qt::Key_Backspace);
+    double v = 0;
+    EXPECT_EQ(poids->Juger(v), TRefusNombre::EnCours);
+    EXPECT_FALSE(poids->Valider(v));
+    EXPECT_EQ(poids->text(), "40");
+    EXPECT_EQ(DialogTest::Texts(), (QStringList{"Proportion : « 101 » est refusé : la valeur doit être comprise entre 0 et 100.",
+                                                "Proportion : tapez un nombre entre 0 et 100."}));
+    EXPECT_TRUE(poids->Valider(v));
+    EXPECT_EQ(v, 40);
+    // A maximum the form sets as it runs: what is above it is refused from then on.
+    poids->SetMaximum(50);
+    DialogTest::Reset();
+    poids->selectAll();
+    QTest::keyClicks(poids, "60");
+    EXPECT_EQ(poids->text(), "40");
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Proportion : « 60 » est refusé : la valeur doit être comprise entre 0 et 50."});
+}
+
+// A refusal shown as the real box on the offscreen platform, closed as a user closes it: the field
+// shows again what it held, keeps the keyboard and takes a new try.
+TEST_F(TypedNumbers, AFieldsRefusalShowsTheRealBoxThenTakesANewTry)
+{
+    TDialogueChamp d;
+    auto* groupe = new TChampEntier(nullptr, QStringLiteral("Groupe"));
+    groupe->setRange(0, 99);
+    groupe->setValue(12);
+    d.Montrer(groupe);
+    QStringList vues;
+    QTimer fermeture;
+    QObject::connect(&fermeture, &QTimer::timeout, [&] {
+        if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            vues << b->text();
+            QTest::keyClick(b, Qt::Key_Return);
+        }
+    });
+    groupe->selectAll();
+    fermeture.start(20);
+    DialogTest::Enable(false);
+    QTest::keyClicks(groupe, "150");
+    DialogTest::Enable(true);
+    fermeture.stop();
+    EXPECT_EQ(vues, QStringList{"Groupe : « 150 » est refusé : la valeur doit être comprise entre 0 et 99."});
+    EXPECT_EQ(groupe->value(), 12);
+    EXPECT_EQ(d.dialogue.focusWidget(), groupe);
+    EXPECT_EQ(d.clics, 0);
+    QTest::keyClicks(groupe, "15");
+    EXPECT_EQ(groupe->value(), 15);
 }

@@ -5,6 +5,7 @@
 #include "../marks/MarksFixture.h"
 
 #include "CartesBulletin.h"
+#include "ChampsRefuses.h"
 #include "Dialogs.h"
 #include "MenuRegistry.h"
 #include "PdfUtils.h"
@@ -34,6 +35,7 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include <cmath>
@@ -906,4 +908,44 @@ TEST_F(ReportCardDialogs, CardsFilledFromTheClassFiguresReadOnceMatchTheCardsRea
             }
             EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
         }
+}
+
+// The numeric fields of the report-card dialogs, driven with real keys through the careless inputs
+// that apply to each (ChampsRefuses.h): the pass mark of the subjects-passed line, the range of a
+// class's cards. Each refusal is told, naming the field, and the field shows again what it showed;
+// a range or a pass mark the print refuses shows again what the field held too, and nothing is
+// printed.
+TEST_F(ReportCardDialogs, TheNumericFieldsRefuseACarelessValueAndShowAgainWhatTheyHeld)
+{
+    auto eleves = Eleves();
+    eleves->CheckSectionAnglophone->click();
+    EssayerRefus({"student's card: pass mark", eleves.get(), eleves->JvValidateEditMinAvrgMark, QStringLiteral("Note minimale"), 0, 20, 2});
+    eleves->hide();
+
+    auto classes = Classes();
+    classes->CheckSectionAnglophone->click();
+    classes->CheckBoxLimite->click();
+    EssayerRefus({"class's cards: pass mark", classes.get(), classes->JvValidateEditMinAvrgMark, QStringLiteral("Note minimale"), 0, 20, 2});
+    EssayerRefus({"class's cards: first", classes.get(), classes->JvValidateEditDebut, QStringLiteral("Début"), 0, 99999, 0});
+    EssayerRefus({"class's cards: number", classes.get(), classes->JvValidateEditFin, QStringLiteral("Nombre de bulletins à imprimer"), 0,
+                  99999, 0});
+    // 0 typed as the first card: refused by the print, the field shows the 1 it held.
+    DialogTest::Reset();
+    classes->JvValidateEditDebut->setFocus();
+    classes->JvValidateEditDebut->selectAll();
+    QTest::keyClicks(classes->JvValidateEditDebut, QStringLiteral("0"));
+    classes->Dbgrid1DblClick();
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Les Limites sont incorrectes\r\nLe début ainsi que le nombre de bulletin à "
+                                                              "imprimer doivent être au moins égale à 1")});
+    EXPECT_EQ(classes->JvValidateEditDebut->text(), QStringLiteral("1"));
+    // The pass mark emptied: refused by the print, the field shows the 12 it held.
+    DialogTest::Reset();
+    classes->JvValidateEditMinAvrgMark->setFocus();
+    classes->JvValidateEditMinAvrgMark->selectAll();
+    QTest::keyClick(classes->JvValidateEditMinAvrgMark, Qt::Key_Backspace);
+    classes->Dbgrid1DblClick();
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("La note minimal est incorrecte.")});
+    EXPECT_EQ(classes->JvValidateEditMinAvrgMark->text(), QLocale().toString(12.0, 'f', 2));
+    EXPECT_TRUE(DialogTest::Progressions().empty());
+    classes->hide();
 }

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QClipboard>
+#include <QTest>
 
 class ClassListTest : public DbTest {
 protected:
@@ -124,35 +126,57 @@ TEST_F(ClassListTest, ClassSettingsOpenWithTheClassValuesAndSaveWithAJournalRow)
         auto* f = static_cast<TFormParametrerLesClasses*>(d);
         ouvertures << Ouverture{f->MatriculeEnseignant, f->CodeClasse, f->JvValidateEditMinCoefficient->text(),
                                 f->EditProfPrincipal->text()};
-        // Messages shown by a click (the handler stays registered, so no Reset here).
-        auto clic = [f](const QString& coefficient) {
+        // What the field shows when the form opens.
+        const QString charge = f->JvValidateEditMinCoefficient->text();
+        // Messages shown by keys typed (or a text pasted) over the field's text, then, when asked,
+        // a click on "Valider" (the handler stays registered, so no Reset here).
+        auto saisir = [f](const QString& touches, bool coller, bool valider) {
             const qsizetype avant = DialogTest::Texts().size();
-            f->JvValidateEditMinCoefficient->setText(coefficient);
-            f->BitBtn1Click();
+            QLineEdit* champ = f->JvValidateEditMinCoefficient;
+            champ->selectAll();
+            if (coller) {
+                QGuiApplication::clipboard()->setText(touches);
+                QTest::keyClick(champ, Qt::Key_V, Qt::ControlModifier);
+            } else if (touches.isEmpty()) {
+                QTest::keyClick(champ, Qt::Key_Backspace);
+            } else {
+                QTest::keyClicks(champ, touches);
+            }
+            if (valider) f->BitBtn1Click();
             return DialogTest::Texts().mid(avant);
         };
         // The field is the coefficient from which a student is NOT ranked: its refusals say so, and a
-        // text that is no number is told as such; what was typed stays for a new try.
+        // text that is no number is told as such; a negative number, a third decimal or letters
+        // pasted are refused as they come. Each time the field shows again what it showed, and
+        // nothing is saved.
         const QString regle = QStringLiteral("Le nombre minimal de coefficients des matières dispensées pour être non classé");
+        const QString champ = QStringLiteral("Nombre minimal de coef. disp. pour être non classé : ");
         const struct {
             const char* saisi;
+            bool coller, valider;
             QString refus;
         } refus[] = {
-            {"0", regle + " doit être supérieur à 0."},
-            {"-1", regle + " doit être supérieur à 0."},
-            {"abc", "« abc » n'est pas un nombre.\r\n" + regle + " s'écrit en chiffres (par exemple 5 ou 2,5) et doit être supérieur à 0."},
-            {" 2,5x ", "« 2,5x » n'est pas un nombre.\r\n" + regle + " s'écrit en chiffres (par exemple 5 ou 2,5) et doit être supérieur à 0."},
+            {"0", false, true, regle + " doit être supérieur à 0."},
+            {",", false, true, "« , » n'est pas un nombre.\r\n" + regle + " s'écrit en chiffres (par exemple 5 ou 2,5) et doit être supérieur à 0."},
+            {"", false, true, regle + " doit être renseigné : tapez un nombre supérieur à 0."},
+            {"-", false, false, champ + "« - » est refusé : la valeur ne peut pas être négative (entre 0 et 9999)."},
+            {"2,555", false, false, champ + "« 2,555 » est refusé : la valeur s'écrit avec 2 décimale(s) au plus."},
+            {"99999", false, false, champ + "« 99999 » est refusé : la valeur doit être comprise entre 0 et 9999."},
+            {"abc", true, false, champ + "« abc » n'est pas un nombre : tapez un nombre entre 0 et 9999."},
         };
         for (const auto& r : refus) {
             SCOPED_TRACE(r.saisi);
-            EXPECT_EQ(clic(QString::fromUtf8(r.saisi)), QStringList{r.refus});
-            EXPECT_EQ(f->JvValidateEditMinCoefficient->text(), QString::fromUtf8(r.saisi));
+            EXPECT_EQ(saisir(QString::fromUtf8(r.saisi), r.coller, r.valider), QStringList{r.refus});
+            EXPECT_EQ(f->JvValidateEditMinCoefficient->text(), charge);
             EXPECT_NE(f->result(), int(QDialog::Accepted));
         }
+        // Letters typed are refused key by key, without a word.
+        EXPECT_TRUE(saisir(QStringLiteral("abc"), false, false).isEmpty());
+        EXPECT_EQ(f->JvValidateEditMinCoefficient->text(), charge);
         EXPECT_EQ(f->JvValidateEditMinCoefficient->toolTip(),
                   QStringLiteral("Total des coefficients des matières dispensées à partir duquel l'élève n'est pas classé"));
         // The save says what it stored and closes the form.
-        EXPECT_EQ(clic(QStringLiteral("2,5")),
+        EXPECT_EQ(saisir(QStringLiteral("2,5"), false, true),
                   QStringList{MessageParametresClasseEnregistres(f->CodeClasse, 2.5, f->EditProfPrincipal->text())});
         EXPECT_EQ(f->result(), int(QDialog::Accepted));
         return int(mrCancel);

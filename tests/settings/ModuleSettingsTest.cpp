@@ -1,6 +1,8 @@
 // Module settings (report-card columns of `configuration`).
 
 #include "DbTest.h"
+
+#include "ChampsRefuses.h"
 #include "LoginState.h"
 #include "UnitParamReport.h"
 
@@ -9,6 +11,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 class ModuleSettingsTest : public DbTest {
 protected:
@@ -71,14 +74,21 @@ TEST_F(ModuleSettingsTest, FillsTheFormFromTheRowAndUpdatesIt)
     EXPECT_TRUE(form.RadioGroupRappelMoyenneRang->isEnabled());
     form.SetTypeRappelMoyenne(2);
 
-    // The minimum number of sequences is required and greater than 0.
+    // The minimum number of sequences is a whole number up to 99, refused as it is typed otherwise;
+    // the save requires it greater than 0. Each refusal shows again what the field held.
+    EssayerRefus({"min sequence", &form, form.JvValidateEditMinSequence, QStringLiteral("Min. séquence"), 0, 99, 0});
     for (const char* refus : {"0", ""}) {
         DialogTest::Reset();
-        form.JvValidateEditMinSequence->setText(QString::fromLatin1(refus));
+        form.JvValidateEditMinSequence->setFocus();
+        form.JvValidateEditMinSequence->selectAll();
+        if (*refus) QTest::keyClicks(form.JvValidateEditMinSequence, QString::fromLatin1(refus));
+        else QTest::keyClick(form.JvValidateEditMinSequence, Qt::Key_Backspace);
         form.ButtonEnregistrerClick();
         EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral(
                                            "Min. sequence (le nombre minimal de séquence pour être classé en fin d'année) est obligatoire.")});
+        EXPECT_EQ(form.JvValidateEditMinSequence->text(), QStringLiteral("4")) << refus;
     }
+    form.hide();
     EXPECT_EQ(Colonnes(), QStringLiteral("4|Autre|0|1|0|0|2|1|1|0|0"));
     DialogTest::Reset();
     form.JvValidateEditMinSequence->setText(QStringLiteral("5"));

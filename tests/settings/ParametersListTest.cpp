@@ -114,6 +114,13 @@ TEST_F(ParametersListTest, TextEditorChecksEachTypeAndStoresTheTrimmedValue)
         {"REPORT_MOYENNE_MINIMALE_POUR_ETRE_ADMIS", "Moyenne minimale pour être admis", " 9.75 ", "9.75", nullptr},
         {"REPORT_MOYENNE_MINIMALE_POUR_ETRE_ADMIS", "Moyenne minimale pour être admis", "dix", "9.75",
          "Valeur saisie incorrecte\r\nUne valeur réelle est requise pour ce paramètre"},
+        // Pasted texts that C reads as numbers are none: refused, the stored value shown again.
+        {"REPORT_MOYENNE_MINIMALE_POUR_ETRE_ADMIS", "Moyenne minimale pour être admis", "nan", "9.75",
+         "Valeur saisie incorrecte\r\nUne valeur réelle est requise pour ce paramètre"},
+        {"REPORT_MOYENNE_MINIMALE_POUR_ETRE_ADMIS", "Moyenne minimale pour être admis", "inf", "9.75",
+         "Valeur saisie incorrecte\r\nUne valeur réelle est requise pour ce paramètre"},
+        {"REPORT_MOYENNE_MINIMALE_POUR_ETRE_ADMIS", "Moyenne minimale pour être admis", "1e3", "9.75",
+         "Valeur saisie incorrecte\r\nUne valeur réelle est requise pour ce paramètre"},
         {"REPORT_SCHOOL_YEAR_DIVISION_SHORT_FR", "Nom court d'une séquence en français", "  É'Q  ", "É'Q", nullptr},
     };
     for (const Case& c : cases) {

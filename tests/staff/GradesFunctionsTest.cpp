@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 QStringList Colonne(const QTableWidget* grid, int column)
@@ -70,18 +71,34 @@ TEST_F(GradesFunctionsTest, GradeDuplicatesVolumeAndDeletion)
     }
     EXPECT_EQ(Count(QStringLiteral("grade")), 2);
 
-    // A volume typed over 40 is stored as 40; the panel stays open for the next one.
+    // A volume typed over 40 is refused as it is typed, never stored as 40; an emptied volume is
+    // refused by the save: each time the field shows again what it held, and nothing is stored.
     DialogTest::Reset();
     f.EditCode->setText(QStringLiteral(" IEG "));
     f.EditIntitule->setText(QStringLiteral("Instituteur"));
-    f.JvValidateEditVolumeHoraireHeb->setText(QStringLiteral("55"));
+    QLineEdit* volume = f.JvValidateEditVolumeHoraireHeb;
+    volume->selectAll();
+    QTest::keyClicks(volume, QStringLiteral("55"));
+    EXPECT_EQ(volume->text(), QStringLiteral("40"));
+    volume->selectAll();
+    QTest::keyClick(volume, Qt::Key_Backspace);
+    f.BitBtn1Click();
+    EXPECT_EQ(volume->text(), QStringLiteral("40"));
+    EXPECT_EQ(DialogTest::Texts(),
+              (QStringList{QStringLiteral("Vol. Horaire Hebdomadaire : « 55 » est refusé : la valeur doit être comprise entre 0 et 40."),
+                           QStringLiteral("Vol. Horaire Hebdomadaire : tapez un nombre entre 0 et 40.")}));
+    EXPECT_EQ(Count(QStringLiteral("grade")), 2);
+    // The panel stays open for the next one.
+    DialogTest::Reset();
+    volume->selectAll();
+    QTest::keyClicks(volume, QStringLiteral("35"));
     f.BitBtn1Click();
     // The grade saved is named in one box, with the volume stored.
     EXPECT_EQ(DialogTest::Texts(),
-              QStringList{QStringLiteral("Le grade « IEG » (Instituteur) a été enregistré : volume horaire hebdomadaire de 40 heure(s).")});
+              QStringList{QStringLiteral("Le grade « IEG » (Instituteur) a été enregistré : volume horaire hebdomadaire de 35 heure(s).")});
     EXPECT_EQ(DialogTest::Messages().back().type, TMsgDlgType::mtInformation);
     EXPECT_EQ(Rows(QStringLiteral("SELECT code, intitule, volume_horaire_hebdomadaire FROM grade WHERE code = 'IEG'")),
-              (QList<QVariantList>{{QStringLiteral("IEG"), QStringLiteral("Instituteur"), 40}}));
+              (QList<QVariantList>{{QStringLiteral("IEG"), QStringLiteral("Instituteur"), 35}}));
     EXPECT_TRUE(f.Panel1->isVisibleTo(&f));
     EXPECT_TRUE(f.EditCode->text().isEmpty());
     f.BitBtn2Click();

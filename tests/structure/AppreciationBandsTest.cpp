@@ -77,7 +77,9 @@ TEST_F(AppreciationBandsTest, TheDialogBuildsAContiguousScaleAndRefusesASecondBa
         EXPECT_EQ(TFormDlgAppreciation::Borne(dlg->JvValidateEditInf), 8.0);  // the next one where it ended
         dlg->JvValidateEditSup->setText(QStringLiteral("19"));
         EXPECT_FALSE(dlg->CheckBox1->isEnabled());
-        dlg->JvValidateEditSup->setText(QStringLiteral("25"));  // above 20 reads as 20: the user chooses
+        dlg->JvValidateEditSup->setText(QStringLiteral("25"));  // no bound: nothing reads it as 20
+        EXPECT_FALSE(dlg->CheckBox1->isEnabled());
+        dlg->JvValidateEditSup->setText(QStringLiteral("20"));  // the user chooses
         EXPECT_TRUE(dlg->CheckBox1->isEnabled());
         bande("Français", "12,5", "moy");  // a comma as well as a point
         bande("Français", "20", "bien", true);

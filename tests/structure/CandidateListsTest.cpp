@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QButtonGroup>
 #include <QSpinBox>
+#include <QTest>
 
 namespace {
 struct Figures {
@@ -214,9 +215,13 @@ TEST_F(CandidateListsTest, AllCandidatesDialogChecksThenPrintsTheGeneralList)
     EXPECT_EQ(f.ComboBoxSerie->currentText(), QStringLiteral("A4"));
     f.CheckBoxNBPligneParPage->setChecked(true);
     EXPECT_TRUE(f.JvValidateEditNbLigneParPage->isEnabled());
-    f.JvValidateEditNbLigneParPage->setValue(0);
+    // 0 lines typed: refused by the print, the field showing again the 20 it held.
+    f.JvValidateEditNbLigneParPage->selectAll();
+    QTest::keyClicks(f.JvValidateEditNbLigneParPage, QStringLiteral("0"));
+    EXPECT_EQ(f.JvValidateEditNbLigneParPage->value(), 0);
     EXPECT_EQ(Shown([&] { f.Button1Click(); }), QStringList{"Le nombre de lignes par page est incorrect."});
     EXPECT_EQ(f.Bordereau, nullptr);
+    EXPECT_EQ(f.JvValidateEditNbLigneParPage->value(), 20);
 
     f.JvValidateEditNbLigneParPage->setValue(20);
     const QString t = Preview(f.Bordereau, [&] { f.Button1Click(); }, QStringLiteral("tous.pdf"));

@@ -125,7 +125,9 @@ TEST_F(MatriculeFormatsTest, AFormatThatCanMakeNoMatriculeIsRefused)
         {"minimum au-dessus du maximum", 2, 0, 2, "", "3", "2", "1", "3",
          QStringLiteral("La longueur minimale du préfixe (3) dépasse sa longueur maximale (2).")},
         {"maximum nul", 1, 0, 2, "LT", "", "", "0", "0", QStringLiteral("La longueur maximale du suffixe généré doit être d'au moins 1.")},
-        {"maximum vide", 0, 0, 2, "", "", "", "1", "", QStringLiteral("La longueur maximale du suffixe généré doit être d'au moins 1.")},
+        // An empty length is no 0: it is refused as such.
+        {"maximum vide", 0, 0, 2, "", "", "", "1", "", QStringLiteral("Longueur max (Suffixe) : tapez un nombre entre 0 et 30.")},
+        {"minimum vide", 0, 0, 2, "", "", "", "", "3", QStringLiteral("Longueur min (Suffixe) : tapez un nombre entre 0 et 30.")},
         {"trop long", 2, 0, 2, "", "20", "20", "11", "11",
          QStringLiteral("Ce format peut produire des matricules de 31 caractères : un matricule en compte au plus 30.")},
         {"accepté", 2, 0, 2, "", "0", "20", "1", "10", QString()},

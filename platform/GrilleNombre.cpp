@@ -1,0 +1,184 @@
+#include "GrilleNombre.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+
+TDelegueNombre::TDelegueNombre(QAbstractItemView* Vue, const TRegleNombre& Regle, std::function<QString(double)> Formater)
+    : QStyledItemDelegate(Vue), Regle(Regle), Formater(std::move(Formater)), vue_(Vue)
+{
+}
+
+QLineEdit* TDelegueNombre::Editeur() const
+{
+    for (auto it = editions_.cbegin(); it != editions_.cend(); ++it)
+        if (auto* e = qobject_cast<QLineEdit*>(it.key())) return e;
+    return nullptr;
+}
+
+TRegleNombre TDelegueNombre::RegleDe(const QModelIndex& index) const
+{
+    TRegleNombre r = Regle;
+    if (r.Nom.isEmpty() && index.model()) r.Nom = index.model()->headerData(index.column(), Qt::Horizontal).toString();
+    return r;
+}
+
+QString TDelegueNombre::Forme(double v) const
+{
+    return Formater ? Formater(v) : TexteBorne(v);
+}
+
+QWidget* TDelegueNombre::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    auto* e = new QLineEdit(parent);
+    e->installEventFilter(const_cast<TDelegueNombre*>(this));
+    const QString texte = index.data(Qt::DisplayRole).toString();
+    editions_.insert(e, {QPersistentModelIndex(index), texte, texte});
+    auto* self = const_cast<TDelegueNombre*>(this);
+    connect(e, &QLineEdit::textChanged, self, [self, e] { self->Ecrire(e); });
+    // What reaches the text without a key (the context menu's paste, a drop) is judged once there.
+    connect(e, &QLineEdit::textEdited, self, [self, e](const QString& t) {
+        const auto it = self->editions_.constFind(e);
+        if (it == self->editions_.constEnd()) return;
+        double v = 0;
+        const TRefusNombre r = JugerNombre(t, self->RegleDe(it->Index), v);
+        if (r != TRefusNombre::Aucun && r != TRefusNombre::EnCours)
+            self->Refuser(e, r == TRefusNombre::Caractere ? TRefusNombre::PasUnNombre : r, t);
+    });
+    return e;
+}
+
+void TDelegueNombre::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    // Once, when the editor opens: afterwards the cell follows the editor, not the reverse.
+    if (editor->property("duruzi_ouvert").toBool()) return;
+    editor->setProperty("duruzi_ouvert", true);
+    if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+        e->setText(index.data(Qt::DisplayRole).toString());
+        e->selectAll();
+    }
+}
+
+void TDelegueNombre::Ecrire(QLineEdit* e) const
+{
+    const auto it = editions_.constFind(e);
+    if (it == editions_.constEnd() || !it->Index.isValid()) return;
+    double v = 0;
+    const bool nombre = JugerNombre(e->text(), RegleDe(it->Index), v) == TRefusNombre::Aucun;
+    auto* model = const_cast<QAbstractItemModel*>(it->Index.model());
+    const QString texte = nombre ? e->text() : it->Ouverture;
+    if (model->data(it->Index, Qt::EditRole).toString() != texte) model->setData(it->Index, texte, Qt::EditRole);
+}
+
+void TDelegueNombre::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    auto* e = qobject_cast<QLineEdit*>(editor);
+    const auto it = editions_.constFind(editor);
+    if (!e || it == editions_.constEnd()) return;
+    double v = 0;
+    const bool nombre = JugerNombre(e->text(), RegleDe(index), v) == TRefusNombre::Aucun;
+    model->setData(index, nombre ? Forme(v) : it->Ouverture, Qt::EditRole);
+}
+
+void TDelegueNombre::destroyEditor(QWidget* editor, const QModelIndex& index) const
+{
+    editions_.remove(editor);
+    QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+void TDelegueNombre::Refuser(QLineEdit* e, TRefusNombre Refus, const QString& Texte)
+{
+    if (Refus == TRefusNombre::Caractere) {
+        QApplication::beep();
+        return;
+    }
+    const auto it = editions_.constFind(e);
+    if (it == editions_.constEnd()) return;
+    const TRegleNombre regle = RegleDe(it->Index);
+    // The cell shows again what it showed before the value refused, then the refusal is told.
+    const QPointer<QLineEdit> editeur(e);
+    e->setText(it->Avant);
+    e->selectAll();
+    boite_ = true;
+    DireRefusNombre(Refus, Texte.trimmed(), regle);
+    boite_ = false;
+    if (editeur) {
+        editeur->setFocus();
+        editeur->selectAll();
+    }
+}
+
+bool TDelegueNombre::eventFilter(QObject* watched, QEvent* event)
+{
+    // While a refusal's box is up the editor keeps its focus as far as the grid knows: the grid
+    // would otherwise commit, close and delete it inside the box's event loop.
+    if (boite_ && event->type() == QEvent::FocusOut) return true;
+    auto* e = qobject_cast<QLineEdit*>(watched);
+    const auto it = e ? editions_.find(e) : editions_.end();
+    if (it == editions_.end() || event->type() != QEvent::KeyPress) return QStyledItemDelegate::eventFilter(watched, event);
+    auto* k = static_cast<QKeyEvent*>(event);
+    const TRegleNombre regle = RegleDe(it->Index);
+    double v = 0;
+    switch (k->key()) {
+    case Qt::Key_Escape:
+        // The cell shows what it showed when the editor opened.
+        e->setText(it->Ouverture);
+        return QStyledItemDelegate::eventFilter(watched, event);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        const TRefusNombre r = JugerNombre(e->text(), regle, v);
+        if (r != TRefusNombre::Aucun) {
+            Refuser(e, r, e->text());
+            return true;
+        }
+        e->setText(Forme(v));
+        if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) return QStyledItemDelegate::eventFilter(watched, event);
+        emit commitData(e);
+        emit closeEditor(e, QAbstractItemDelegate::NoHint);
+        return true;
+    }
+    default: break;
+    }
+    // A key that empties the whole text starts a value: what a refusal then gives back is the
+    // text it emptied.
+    if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete || k->matches(QKeySequence::Cut)) {
+        if (!e->text().isEmpty() && e->hasSelectedText() && e->selectedText().size() == e->text().size()) it->Avant = e->text();
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
+    QString insere;
+    const bool coller = k->matches(QKeySequence::Paste);
+    if (coller) {
+        insere = QGuiApplication::clipboard()->text();
+    } else {
+        const Qt::KeyboardModifiers m = k->modifiers();
+        if (((m & (Qt::ControlModifier | Qt::MetaModifier)) && !(m & Qt::AltModifier)) || k->text().isEmpty() ||
+            !k->text().at(0).isPrint())
+            return QStyledItemDelegate::eventFilter(watched, event);
+        insere = k->text();
+    }
+    const QString texte = e->text();
+    const int debut = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+    const int longueur = e->hasSelectedText() ? int(e->selectedText().size()) : 0;
+    // A key that replaces the whole text, or that is typed into an emptied cell, starts a value.
+    if (texte.isEmpty() || longueur == texte.size()) it->Avant = texte;
+    const QString apres = QString(texte).replace(debut, longueur, insere);
+    // A blank typed has no place in a number, though the judge reads past blanks around one.
+    TRefusNombre r = !coller && insere.at(0).isSpace() ? TRefusNombre::Caractere : JugerNombre(apres, regle, v);
+    if (r == TRefusNombre::Aucun || r == TRefusNombre::EnCours) return QStyledItemDelegate::eventFilter(watched, event);
+    // A key typed that has no place in a number (a minus sign among them, in these grids) is
+    // refused alone, with a beep.
+    if (!coller) {
+        const QChar c = insere.at(0);
+        if (!(c.isDigit() || EstSeparateurDecimal(c)) || r == TRefusNombre::PasUnNombre || r == TRefusNombre::Negatif ||
+            (EstSeparateurDecimal(c) && regle.Decimales <= 0))
+            r = TRefusNombre::Caractere;
+    }
+    Refuser(e, r, apres);
+    return true;
+}

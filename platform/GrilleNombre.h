@@ -1,0 +1,64 @@
+#pragma once
+// The cells of a grid in which numbers are typed (hours, weights): one editor for them all, under
+// the rule of the house that a refused input leaves the value as it was.
+//
+// A cell opens for typing with its text selected, so that what is typed replaces it. A key that
+// has no place in a number (a letter, a minus sign where no negative number is allowed, a second
+// separator) is refused with a beep. A key or a paste that would give the cell a value the rule
+// refuses (above its maximum, below its minimum, too many decimals, a pasted text that is no
+// number) is told, and the cell shows again what it showed before that value was typed, its editor
+// still open on it with that text selected for a new try. Enter or the up and down arrows on a text
+// that is no number yet (the cell emptied, a lone separator) are refused so too; on a number they
+// write it as the grid shows numbers and close the editor (the arrows then move on). Escape closes
+// the editor, the cell showing what it showed when the editor opened; a cell left by a click or Tab
+// with no number in its editor shows that text again, silently. The cell holds, while its editor
+// is open, the number the editor shows, or what it showed when the editor opened: a save started
+// from the keyboard reads what the user sees, never a text that is no number.
+
+#include "SaisieNombre.h"
+
+#include <QHash>
+#include <QPersistentModelIndex>
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+class QAbstractItemView;
+
+class TDelegueNombre : public QStyledItemDelegate {
+public:
+    // Regle: the bounds of the cells it edits and their messages (without a name, a message names
+    // the column by its title); Formater: the text a number takes in the cell once the editor
+    // closes on it (unset: the number as the workstation writes it).
+    TDelegueNombre(QAbstractItemView* Vue, const TRegleNombre& Regle, std::function<QString(double)> Formater = {});
+
+    TRegleNombre Regle;
+    std::function<QString(double)> Formater;
+
+    // The editor open on a cell of the grid, if any.
+    class QLineEdit* Editeur() const;
+    // The rule of a cell, its column named.
+    TRegleNombre RegleDe(const QModelIndex& index) const;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct TEdition {
+        QPersistentModelIndex Index;
+        QString Ouverture;  // the cell's text when the editor opened
+        QString Avant;      // what the cell showed before the value being typed
+    };
+    // Writes into the cell the editor's number, or the text it had when the editor opened.
+    void Ecrire(class QLineEdit* e) const;
+    QString Forme(double v) const;
+    void Refuser(class QLineEdit* e, TRefusNombre Refus, const QString& Texte);
+    QAbstractItemView* vue_;
+    mutable QHash<QObject*, TEdition> editions_;
+    bool boite_ = false;  // a refusal is being told: the editor keeps its focus as far as the grid knows
+};

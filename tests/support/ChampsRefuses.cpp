@@ -1,0 +1,109 @@
+#include "ChampsRefuses.h"
+
+#include "Dialogs.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QClipboard>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSpinBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Borne(double v)
+{
+    QLocale l;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l.toString(v, 'g', 15);
+}
+
+QString Texte(QWidget* champ)
+{
+    if (auto* s = qobject_cast<QAbstractSpinBox*>(champ)) return s->text();
+    if (auto* l = qobject_cast<QLineEdit*>(champ)) return l->text();
+    return QString();
+}
+
+double Valeur(QWidget* champ)
+{
+    if (auto* d = qobject_cast<QDoubleSpinBox*>(champ)) return d->value();
+    if (auto* s = qobject_cast<QSpinBox*>(champ)) return s->value();
+    return 0;
+}
+
+void ToutChoisir(QWidget* champ)
+{
+    champ->setFocus();
+    if (auto* s = qobject_cast<QAbstractSpinBox*>(champ)) s->selectAll();
+    else if (auto* l = qobject_cast<QLineEdit*>(champ)) l->selectAll();
+}
+
+} // namespace
+
+void EssayerRefus(const TChampRefuse& c)
+{
+    SCOPED_TRACE(c.Nom);
+    ASSERT_TRUE(c.Form && c.Champ);
+    if (!c.Form->isVisible()) {
+        c.Form->show();
+        QApplication::setActiveWindow(c.Form);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(c.Form));
+    }
+    ASSERT_TRUE(c.Champ->isEnabled());
+    const QString champ = c.Libelle + QStringLiteral(" : ");
+    const QString entre = QStringLiteral("entre %1 et %2").arg(Borne(c.Bas), Borne(c.Haut));
+    const QString sep = QLocale().decimalPoint();
+    const QString dessus = QString::number(qint64(c.Haut) + 1);
+    const QString decimales = c.Decimales <= 0 ? QString::number(qint64(c.Bas)) + sep
+                                               : QString::number(qint64(c.Bas)) + sep + QString(c.Decimales, QLatin1Char('0')) +
+                                                     QStringLiteral("1");
+    enum TEntree { Frappe, Colle, VideEntree };
+    struct TCas {
+        const char* nom;
+        TEntree entree;
+        QString texte;
+        QString message;
+    };
+    QList<TCas> cas{
+        {"above the maximum", Frappe, dessus,
+         champ + QStringLiteral("« %1 » est refusé : la valeur doit être comprise %2.").arg(dessus, entre)},
+        {"a decimal too many", Frappe, decimales,
+         champ + (c.Decimales <= 0
+                      ? QStringLiteral("« %1 » est refusé : la valeur est un nombre entier, sans décimale (%2).").arg(decimales, entre)
+                      : QStringLiteral("« %1 » est refusé : la valeur s'écrit avec %2 décimale(s) au plus.").arg(decimales).arg(c.Decimales))},
+        {"letters pasted", Colle, QStringLiteral("abc"),
+         champ + QStringLiteral("« abc » n'est pas un nombre : tapez un nombre %1.").arg(entre)},
+        {"Enter on the field emptied", VideEntree, QString(), champ + QStringLiteral("tapez un nombre %1.").arg(entre)},
+        {"letters typed", Frappe, QStringLiteral("abc"), QString()},
+    };
+    if (c.Bas >= 0)
+        cas.insert(1, {"a negative value", Frappe, QStringLiteral("-"),
+                       champ + QStringLiteral("« - » est refusé : la valeur ne peut pas être négative (%1).").arg(entre)});
+    const QString avant = Texte(c.Champ);
+    const double valeur = Valeur(c.Champ);
+    for (const TCas& k : cas) {
+        SCOPED_TRACE(k.nom);
+        DialogTest::Reset();
+        ToutChoisir(c.Champ);
+        switch (k.entree) {
+        case Frappe: QTest::keyClicks(c.Champ, k.texte); break;
+        case Colle:
+            QGuiApplication::clipboard()->setText(k.texte);
+            QTest::keyClick(c.Champ, Qt::Key_V, Qt::ControlModifier);
+            break;
+        case VideEntree:
+            QTest::keyClick(c.Champ, Qt::Key_Backspace);
+            QTest::keyClick(c.Champ, Qt::Key_Return);
+            break;
+        }
+        EXPECT_EQ(DialogTest::Texts(), k.message.isEmpty() ? QStringList{} : QStringList{k.message});
+        EXPECT_EQ(Texte(c.Champ), avant) << "the field does not show again what it showed";
+        EXPECT_EQ(Valeur(c.Champ), valeur);
+        EXPECT_TRUE(c.Form->isVisible()) << "Enter on a refused value closed the form";
+    }
+}
