@@ -4,13 +4,8 @@
 
 #include "ResultsFixture.h"
 
+#include "AutrePoste.h"
 #include "UniteFonctionReport.h"
-
-#include <QSqlQuery>
-#include <QThread>
-
-#include <atomic>
-#include <thread>
 
 namespace {
 
@@ -214,55 +209,19 @@ TEST_F(LevelDecisions, ARerunReplacesExactlyTheLevelsDecisionsAndReadsNoOther)
 TEST_F(LevelDecisions, TheDecisionsWaitForAnAverageBeingWrittenAndDecideOnIt)
 {
     SeedLevel(QStringLiteral("N6"), QStringLiteral("G"), 2, 3);  // G1_0: average 5, excluded for poor work
-    int programme = 0;
-    {
-        QSqlQuery q = TQDataModule->TQSQLConnection->Run(QStringLiteral("SELECT CONNECTION_ID()"));
-        ASSERT_TRUE(q.next());
-        programme = q.value(0).toInt();
-    }
-    std::atomic<bool> tenue{false}, fin{false}, attendue{false};
-    QString erreur;
-    const Installer::ServerSettings serveur = Server;
-    const QString base = YearDb;
-    std::thread autre([&] {
-        try {
-            TSQLConnection c(nullptr, QStringLiteral("AutrePoste"));
-            Installer::ConfigureServerConnection(c, serveur);
-            c.Open();
-            c.Execute(QStringLiteral("USE %1").arg(QuoteIdentifier(base)));
-            c.StartTransaction();
-            c.Execute(QStringLiteral("UPDATE moyenne_an SET moyenne = 15.5 WHERE eleve = 'G1_0'"));
-            tenue = true;
-            // Until the program's read of the averages has waited for this write a while (its
-            // statements take a few milliseconds otherwise), or the computation ended without it.
-            while (!fin) {
-                QSqlQuery q = c.Run(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1 "
-                                                   "AND INFO LIKE '%LOCK IN SHARE MODE%' AND TIME_MS >= 200")
-                                        .arg(programme));
-                if (q.next() && q.value(0).toInt() > 0) {
-                    attendue = true;
-                    break;
-                }
-                QThread::msleep(5);
-            }
-            c.Commit();
-            c.Close();
-        } catch (const std::exception& e) {
-            erreur = ExceptionMessage(e);
-            tenue = true;
-        }
-    });
-    while (!tenue) QThread::msleep(5);
+    // The other workstation's average, held until the program's read of the averages has waited
+    // for it a while (its statements take a few milliseconds otherwise).
+    TAutrePosteTenant autre(Server, YearDb, {QStringLiteral("UPDATE moyenne_an SET moyenne = 15.5 WHERE eleve = 'G1_0'")},
+                            QStringLiteral("INFO LIKE '%LOCK IN SHARE MODE%' AND TIME_MS >= 200"));
     TBilanDecisionsNiveau bilan;
     try {
         bilan = CalculDecisionsNiveau(QStringLiteral("N6"), Year);
     } catch (const std::exception& e) {
         ADD_FAILURE() << ExceptionMessage(e).toStdString();
     }
-    fin = true;
-    autre.join();
+    const QString erreur = autre.Finir();
     ASSERT_TRUE(erreur.isEmpty()) << erreur.toStdString();
-    EXPECT_TRUE(attendue.load()) << "the decisions did not wait for the average being written";
+    EXPECT_TRUE(autre.Vu()) << "the decisions did not wait for the average being written";
     EXPECT_EQ(bilan.Decisions, 6);
     EXPECT_EQ(Rows(QStringLiteral("SELECT moyenne, decision FROM decision WHERE mat = 'G1_0'")).value(0),
               (QVariantList{15.5, QStringLiteral("Promoted to upper class")}));

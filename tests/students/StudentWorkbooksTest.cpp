@@ -6,6 +6,7 @@
 #include "DernierMessage.h"
 
 #include "../workbook/SpreadsheetReader.h"
+#include "AutrePoste.h"
 #include "BackupToExcel.h"
 #include "DonneesClasseurEleves.h"
 #include "ExportEleveU.h"
@@ -25,12 +26,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QSqlQuery>
 #include <QTableWidget>
-#include <QThread>
 
-#include <atomic>
-#include <thread>
 
 namespace {
 
@@ -387,55 +384,18 @@ TEST_F(StudentWorkbooksTest, AMatriculeEnrolledBetweenTheCheckAndTheWriteIsRefus
 
 TEST_F(StudentWorkbooksTest, AMatriculeEnrolledByAnotherWorkstationWhileTheImportWritesIsRefusedInFrench)
 {
-    // The import's own connection, as the server knows it.
-    int importation = 0;
-    {
-        QSqlQuery q = TQDataModule->TQSQLConnection->Run(QStringLiteral("SELECT CONNECTION_ID()"));
-        ASSERT_TRUE(q.next());
-        importation = q.value(0).toInt();
-    }
     // The other workstation enrols S900003 in a write it keeps open: the import's check does not
-    // see it; it commits once the import's write waits for it on the server.
-    std::atomic<bool> tenue{false}, fin{false}, dansInsertion{false};
-    QString erreur;
-    const Installer::ServerSettings serveur = Server;
-    const QString base = YearDb;
-    std::thread autre([&] {
-        try {
-            TSQLConnection c(nullptr, QStringLiteral("AutrePoste"));
-            Installer::ConfigureServerConnection(c, serveur);
-            c.Open();
-            c.Execute(QStringLiteral("USE %1").arg(QuoteIdentifier(base)));
-            c.StartTransaction();
-            c.Execute(QStringLiteral("INSERT INTO personne (mat, nom, pnom, typ) VALUES ('S900003', 'Autre', 'Poste', 'élève')"));
-            c.Execute(QStringLiteral("INSERT INTO eleve (mat, idclasse) VALUES ('S900003', '5A')"));
-            tenue = true;
-            // Until the import is inside its insert of the persons (or has ended without it): that
-            // insert cannot end before this write does, as it holds one of the same keys.
-            while (!fin) {
-                QSqlQuery q = c.Run(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1 "
-                                                   "AND INFO LIKE 'INSERT INTO personne%'")
-                                        .arg(importation));
-                if (q.next() && q.value(0).toInt() > 0) {
-                    dansInsertion = true;
-                    break;
-                }
-                QThread::msleep(5);
-            }
-            c.Commit();
-            c.Close();
-        } catch (const std::exception& e) {
-            erreur = ExceptionMessage(e);
-            tenue = true;
-        }
-    });
-    while (!tenue) QThread::msleep(5);
+    // see it; it commits once the import is inside its insert of the persons, which cannot end
+    // before this write does, as it holds one of the same keys.
+    TAutrePosteTenant autre(Server, YearDb,
+                            {QStringLiteral("INSERT INTO personne (mat, nom, pnom, typ) VALUES ('S900003', 'Autre', 'Poste', 'élève')"),
+                             QStringLiteral("INSERT INTO eleve (mat, idclasse) VALUES ('S900003', '5A')")},
+                            QStringLiteral("INFO LIKE 'INSERT INTO personne%'"));
     Importer(Classeur(QStringLiteral("course.xlsx"), {{"S900001", "Nouveau", "Un"}, {"S900002", "Nouveau", "Deux"}, {"S900003", "Nouveau", "Trois"}}),
              true, QStringLiteral("6B"));
-    fin = true;
-    autre.join();
+    const QString erreur = autre.Finir();
     ASSERT_TRUE(erreur.isEmpty()) << erreur.toStdString();
-    EXPECT_TRUE(dansInsertion.load());
+    EXPECT_TRUE(autre.Vu());
     ASSERT_EQ(DialogTest::Messages().size(), 1u);
     EXPECT_EQ(DialogTest::Messages().front().text,
               QStringLiteral("Classe de 6B, Ligne 3, colonne A, le matricule S900003 est déjà celui de l'élève Autre Poste, inscrit en 5A. "
