@@ -2,7 +2,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -145,40 +144,21 @@ bool TDelegueNombre::eventFilter(QObject* watched, QEvent* event)
     }
     default: break;
     }
-    // A key that empties the whole text starts a value: what a refusal then gives back is the
-    // text it emptied.
-    if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete || k->matches(QKeySequence::Cut)) {
-        if (!e->text().isEmpty() && e->hasSelectedText() && e->selectedText().size() == e->text().size()) it->Avant = e->text();
-        return QStyledItemDelegate::eventFilter(watched, event);
-    }
-    QString insere;
-    const bool coller = k->matches(QKeySequence::Paste);
-    if (coller) {
-        insere = QGuiApplication::clipboard()->text();
-    } else {
-        const Qt::KeyboardModifiers m = k->modifiers();
-        if (((m & (Qt::ControlModifier | Qt::MetaModifier)) && !(m & Qt::AltModifier)) || k->text().isEmpty() ||
-            !k->text().at(0).isPrint())
-            return QStyledItemDelegate::eventFilter(watched, event);
-        insere = k->text();
-    }
-    const QString texte = e->text();
-    const int debut = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
-    const int longueur = e->hasSelectedText() ? int(e->selectedText().size()) : 0;
-    // A key that replaces the whole text, or that is typed into an emptied cell, starts a value.
-    if (texte.isEmpty() || longueur == texte.size()) it->Avant = texte;
-    const QString apres = QString(texte).replace(debut, longueur, insere);
-    // A blank typed has no place in a number, though the judge reads past blanks around one.
-    TRefusNombre r = !coller && insere.at(0).isSpace() ? TRefusNombre::Caractere : JugerNombre(apres, regle, v);
+    // A key that replaces or empties the whole text, or that is typed into an emptied cell, starts
+    // a value: what a refusal then gives back is the text before it.
+    const TFrappeNombre f = LireFrappeNombre(*e, *k);
+    if (f.Commence) it->Avant = e->text();
+    if (!f.Insere) return QStyledItemDelegate::eventFilter(watched, event);
+    TRefusNombre r = JugerFrappeNombre(f, regle);
     if (r == TRefusNombre::Aucun || r == TRefusNombre::EnCours) return QStyledItemDelegate::eventFilter(watched, event);
     // A key typed that has no place in a number (a minus sign among them, in these grids) is
     // refused alone, with a beep.
-    if (!coller) {
-        const QChar c = insere.at(0);
+    if (!f.Colle) {
+        const QChar c = f.Insertion.at(0);
         if (!(c.isDigit() || EstSeparateurDecimal(c)) || r == TRefusNombre::PasUnNombre || r == TRefusNombre::Negatif ||
             (EstSeparateurDecimal(c) && regle.Decimales <= 0))
             r = TRefusNombre::Caractere;
     }
-    Refuser(e, r, apres);
+    Refuser(e, r, f.Apres);
     return true;
 }

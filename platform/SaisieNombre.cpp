@@ -133,6 +133,39 @@ QString TexteBorne(double Valeur)
     return l.toString(Valeur, 'g', 15);
 }
 
+TFrappeNombre LireFrappeNombre(const QLineEdit& Ligne, const QKeyEvent& Touche)
+{
+    TFrappeNombre f;
+    const QString texte = Ligne.text();
+    const bool tout = Ligne.hasSelectedText() && Ligne.selectedText().size() == texte.size();
+    if (Touche.key() == Qt::Key_Backspace || Touche.key() == Qt::Key_Delete || Touche.matches(QKeySequence::Cut)) {
+        f.Commence = !texte.isEmpty() && tout;
+        return f;
+    }
+    f.Colle = Touche.matches(QKeySequence::Paste);
+    if (f.Colle) {
+        f.Insertion = QGuiApplication::clipboard()->text();
+    } else {
+        const Qt::KeyboardModifiers m = Touche.modifiers();
+        if ((m & (Qt::ControlModifier | Qt::MetaModifier)) && !(m & Qt::AltModifier)) return f;
+        if (Touche.text().isEmpty() || !Touche.text().at(0).isPrint()) return f;
+        f.Insertion = Touche.text();
+    }
+    f.Insere = true;
+    f.Commence = texte.isEmpty() || tout;
+    const int debut = Ligne.hasSelectedText() ? Ligne.selectionStart() : Ligne.cursorPosition();
+    const int longueur = Ligne.hasSelectedText() ? int(Ligne.selectedText().size()) : 0;
+    f.Apres = QString(texte).replace(debut, longueur, f.Insertion);
+    return f;
+}
+
+TRefusNombre JugerFrappeNombre(const TFrappeNombre& Frappe, const TRegleNombre& Regle)
+{
+    if (!Frappe.Colle && Frappe.Insertion.at(0).isSpace()) return TRefusNombre::Caractere;
+    double v = 0;
+    return JugerNombre(Frappe.Apres, Regle, v);
+}
+
 QString MessageRefusNombre(TRefusNombre Refus, const QString& Texte, const TRegleNombre& R)
 {
     const QString champ = R.Nom.isEmpty() ? QString() : R.Nom + QStringLiteral(" : ");
@@ -326,39 +359,20 @@ bool TGardeNombre::eventFilter(QObject* watched, QEvent* event)
         Refuser(r, l->text());
         return true;  // the Enter is spent: no default button saves a value refused
     }
-    // A key that empties the whole text starts a value: what a refusal then gives back is the
-    // text it emptied.
-    if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete || k->matches(QKeySequence::Cut)) {
-        if (!l->text().isEmpty() && l->hasSelectedText() && l->selectedText().size() == l->text().size()) avant_ = l->text();
-        return false;
-    }
-    QString insere;
-    const bool coller = k->matches(QKeySequence::Paste);
-    if (coller) {
-        insere = QGuiApplication::clipboard()->text();
-    } else {
-        const Qt::KeyboardModifiers m = k->modifiers();
-        if ((m & (Qt::ControlModifier | Qt::MetaModifier)) && !(m & Qt::AltModifier)) return false;
-        if (k->text().isEmpty() || !k->text().at(0).isPrint()) return false;
-        insere = k->text();
-    }
-    const QString texte = l->text();
-    const int debut = l->hasSelectedText() ? l->selectionStart() : l->cursorPosition();
-    const int longueur = l->hasSelectedText() ? int(l->selectedText().size()) : 0;
-    // A key that replaces the whole text, or that is typed into an emptied field, starts a value.
-    if (texte.isEmpty() || longueur == texte.size()) avant_ = texte;
-    const QString apres = QString(texte).replace(debut, longueur, insere);
-    double v = 0;
-    // A blank typed has no place in a number, though the judge reads past blanks around one.
-    TRefusNombre r = !coller && insere.at(0).isSpace() ? TRefusNombre::Caractere : JugerNombre(apres, regle, v);
+    // A key that replaces or empties the whole text, or that is typed into an emptied field,
+    // starts a value: what a refusal then gives back is the text before it.
+    const TFrappeNombre f = LireFrappeNombre(*l, *k);
+    if (f.Commence) avant_ = l->text();
+    if (!f.Insere) return false;
+    TRefusNombre r = JugerFrappeNombre(f, regle);
     if (r == TRefusNombre::Aucun || r == TRefusNombre::EnCours) return false;
-    if (!coller) {
-        const QChar c = insere.at(0);
+    if (!f.Colle) {
+        const QChar c = f.Insertion.at(0);
         const bool deNombre = c.isDigit() || EstSeparateurDecimal(c) || c == QLatin1Char('-');
         // A letter, a second separator, a sign after a digit: the key alone is refused.
         if (!deNombre || r == TRefusNombre::PasUnNombre) r = TRefusNombre::Caractere;
     }
-    Refuser(r, apres);
+    Refuser(r, f.Apres);
     return true;
 }
 

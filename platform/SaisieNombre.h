@@ -11,6 +11,8 @@
 
 #include <functional>
 
+class QKeyEvent;
+
 // Digits with "," or "." as the decimal separator (one at most, digits on one side of it at
 // least), a leading minus sign, blanks at both ends. True, with the number in Valeur, for such a
 // text; false for any other (a thousands group, an exponent, a second separator, a letter).
@@ -60,6 +62,22 @@ void DireRefusNombre(TRefusNombre Refus, const QString& Texte, const TRegleNombr
 void DireRefusNombreParDefaut(TRefusNombre Refus, const QString& Texte, const TRegleNombre& Regle);
 // A bound as the messages write it: the workstation's separator, no trailing zero.
 QString TexteBorne(double Valeur);
+
+// A key pressed in the line of a number, as the guards of fields and cells read it.
+struct TFrappeNombre {
+    // The key starts a value: it replaces or empties the whole text, or is typed into an emptied
+    // line. What a refusal gives back is then the line's text before the key.
+    bool Commence = false;
+    // A key or a paste that puts text in the line (a shortcut, a control key or a deletion does not).
+    bool Insere = false;
+    bool Colle = false;
+    QString Insertion;  // what it puts in
+    QString Apres;      // the line's text it would give
+};
+TFrappeNombre LireFrappeNombre(const QLineEdit& Ligne, const QKeyEvent& Touche);
+// The judgement of a key that puts text in: a blank typed has no place in a number (Caractere),
+// though the judge reads past blanks around one; else the judgement of the text it would give.
+TRefusNombre JugerFrappeNombre(const TFrappeNombre& Frappe, const TRegleNombre& Regle);
 
 // The validator of a field in which a number is typed: within Bas and Haut, at most Decimales
 // decimals, either separator. A text on its way to such a number ("", "-", "12,", "1" when the

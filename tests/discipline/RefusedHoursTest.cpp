@@ -8,6 +8,7 @@
 // discipline forms.
 
 #include "DisciplineFixture.h"
+#include "GrilleAuClavier.h"
 
 #include "ChampsRefuses.h"
 #include "DonneesAbsences.h"
@@ -66,32 +67,11 @@ const TCasHeures Cas[] = {
 };
 
 // The editor open on a cell of the grid, if any (one at most).
-QLineEdit* EditeurOuvert(QTableWidget* g)
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QList<QLineEdit*> l = g->viewport()->findChildren<QLineEdit*>();
-    return l.size() == 1 && l.first()->isVisible() ? l.first() : nullptr;
-}
-
 // The editor of an hours cell, opened as the user opens it: the cell chosen (or a double click).
 QLineEdit* Editeur(TGrilleHeures& g, int row, int col)
 {
     g.SelectionnerCellule(row, col);
-    QLineEdit* e = EditeurOuvert(g.Grille());
-    if (!e) {
-        g.Grille()->editItem(g.Grille()->item(row, col));
-        e = EditeurOuvert(g.Grille());
-    }
-    if (e) e->setFocus();
-    return e;
-}
-
-void Montrer(QWidget* w)
-{
-    w->show();
-    w->activateWindow();
-    QApplication::setActiveWindow(w);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    return OuvrirEditeur(g.Grille(), row, col);
 }
 
 } // namespace
@@ -159,7 +139,7 @@ TEST_F(RefusedHours, TheAbsencesGridShowsAgainTheHoursAndSavesOnlyWhatWasTyped)
         TAbscEleve f;
         f.PreparerCorrections("Sixième", "Sixième A", "1", AbsencesClasse("6A", "1", TFiltreEnRegle::Tous));
         ASSERT_EQ(f.Grille->Lignes().first().Matricule, "E1");
-        Montrer(&f);
+        MontrerActive(&f);
         // E1's hours refused, E2's typed.
         Refuser(f, *f.Grille, f.BitBtn1, 0, 2, "3", c, 1, 2, "5");
         EXPECT_EQ(DialogTest::Texts(),
@@ -180,7 +160,7 @@ TEST_F(RefusedHours, TheLateArrivalAndDetentionGridShowsAgainTheHoursAndSavesOnl
         TEnregSanc1 g;
         g.Preparer(0, "6A", "1", RetardsConsignesClasse("6A", "1"));
         ASSERT_EQ(g.Grille->Lignes().first().Matricule, "E1");
-        Montrer(&g);
+        MontrerActive(&g);
         // E1's detention refused, E2's late arrivals typed.
         Refuser(g, *g.Grille, g.BitBtnEnregistrer, 0, 3, "4", c, 1, 2, "2");
         EXPECT_EQ(DialogTest::Texts(), QStringList{"Retards et consignes de la classe 6A, séquence 1, enregistrés : 1 modification(s) "
@@ -199,23 +179,13 @@ TEST_F(RefusedHours, TheRealBoxClosesOverTheGridAndTheEditorTakesANewTry)
     Exec("INSERT INTO absenceelv (heures, justifie, eleve, `sequence`) VALUES (3, 1, 'E1', '1')");
     TAbscEleve f;
     f.PreparerCorrections("Sixième", "Sixième A", "1", AbsencesClasse("6A", "1", TFiltreEnRegle::Tous));
-    Montrer(&f);
-    QStringList vues;
-    QTimer fermeture;
-    QObject::connect(&fermeture, &QTimer::timeout, [&] {
-        if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            vues << b->text();
-            QTest::keyClick(b, Qt::Key_Return);
-        }
-    });
+    MontrerActive(&f);
     QPointer<QLineEdit> e = Editeur(*f.Grille, 0, 2);
     ASSERT_TRUE(e);
-    fermeture.start(20);
-    DialogTest::Enable(false);
+    TBoitesLues boites;
     QTest::keyClicks(e, "12345");
-    DialogTest::Enable(true);
-    fermeture.stop();
-    EXPECT_EQ(vues, QStringList{"NB.Heure : « 12345 » est refusé : la valeur doit être comprise entre 0 et 9999."});
+    boites.Finir();
+    EXPECT_EQ(boites.Textes, QStringList{"NB.Heure : « 12345 » est refusé : la valeur doit être comprise entre 0 et 9999."});
     ASSERT_TRUE(e) << "the cell's editor was deleted under the box";
     EXPECT_EQ(EditeurOuvert(f.SG1), e.data());
     EXPECT_EQ(e->selectedText(), "3");

@@ -4,6 +4,7 @@
 // The editor must outlive its box, the program must go on, and the cell must say what happened.
 
 #include "MarksEntryFixture.h"
+#include "GrilleAuClavier.h"
 
 #include "CorrigeProportionU.h"
 #include "UniteCDevoir.h"
@@ -79,14 +80,6 @@ QLineEdit* Editeur(QTableWidget* grille, int row, int col)
     return editeurs.first();
 }
 
-void Montrer(QWidget* w)
-{
-    w->show();
-    w->activateWindow();
-    QApplication::setActiveWindow(w);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-}
-
 const QString MessageVingt = QStringLiteral("La note doit être inférieure ou égale à 20.");
 
 } // namespace
@@ -100,7 +93,7 @@ TEST_F(RealMessageBoxes, TheMarksGridRefusesFromItsEditorsHandlersAndGoesOn)
     std::unique_ptr<TFormSaisieNotes> f(picker.CreerSaisie());
     ASSERT_TRUE(f);
     TBoitesReelles reelles;
-    Montrer(f.get());
+    MontrerActive(f.get());
     TFermeurDeBoites fermeur;
 
     // A mark above 20 typed: the box comes from the editor's text change, within the key press.
@@ -169,7 +162,7 @@ TEST_F(RealMessageBoxes, TheWeightGridRefusesAWeightAboveHundredFromItsEditor)
     form.Preparer(0, {&d1, &d2, &d3});
     form.AjouterEleve("B", "NomB PrenomB", {TElement(1, 11, 9, 50, true), TElement(2, 12, -1, 0, false), TElement(3, 13, 12, 30, true)});
     TBoitesReelles reelles;
-    Montrer(&form);
+    MontrerActive(&form);
     TFermeurDeBoites fermeur;
 
     QPointer<QLineEdit> e = Editeur(form.StringGridDonnee, 0, 2);
@@ -195,7 +188,7 @@ TEST_F(RealMessageBoxes, TheCentralEvaluationGridRefusesATypedWeightWhenSaved)
     TFormGestionCentraliseeEvaluation form;
     form.Preparer();
     TBoitesReelles reelles;
-    Montrer(&form);
+    MontrerActive(&form);
     TFermeurDeBoites fermeur;
     QPointer<QLineEdit> e = Editeur(form.StringGridEvaluations, 0, 1);
     ASSERT_TRUE(e);
@@ -226,7 +219,7 @@ TEST_F(RealMessageBoxes, EnterOnTheQuestionBeforeClosingAGridWithUnsavedMarksKee
     ASSERT_TRUE(f);
     f->SG1->item(0, 2)->setText("12");
     TBoitesReelles reelles;
-    Montrer(f.get());
+    MontrerActive(f.get());
     TFermeurDeBoites fermeur;
     QTest::mouseClick(f->BitBtnFermer, Qt::LeftButton);
     ASSERT_EQ(fermeur.Textes.size(), 1);

@@ -7,6 +7,7 @@
 // Escape leaves it so, and a save writes only what the user typed (the count it gives says so).
 
 #include "MarksEntryFixture.h"
+#include "GrilleAuClavier.h"
 
 #include "Dialogs.h"
 #include "EleveSequenceU.h"
@@ -66,34 +67,12 @@ std::string Nom(TDepart d, const TRefus& r)
     return (r.coller ? "pasted " : "typed ") + r.touches.toStdString() + " " + depart;
 }
 
-void Montrer(QWidget* w)
-{
-    w->show();
-    w->activateWindow();
-    QApplication::setActiveWindow(w);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-}
-
 // The editor open on a cell of the grid, if any (one at most).
-QLineEdit* EditeurOuvert(QTableWidget* g)
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QList<QLineEdit*> l = g->viewport()->findChildren<QLineEdit*>();
-    return l.size() == 1 && l.first()->isVisible() ? l.first() : nullptr;
-}
-
 // The editor of a mark cell, opened as the user opens it: the cell made current (or a double
 // click when it already was).
 QLineEdit* Editeur(TFormSaisieNotes& f, int row)
 {
-    if (f.SG1->currentRow() != row || f.SG1->currentColumn() != 2) f.SG1->setCurrentCell(row, 2);
-    QLineEdit* e = EditeurOuvert(f.SG1);
-    if (!e) {
-        f.SG1->editItem(f.SG1->item(row, 2));
-        e = EditeurOuvert(f.SG1);
-    }
-    if (e) e->setFocus();
-    return e;
+    return OuvrirEditeur(f.SG1, row, 2);
 }
 
 void Taper(TFormSaisieNotes& f, int row, const QString& texte)
@@ -218,7 +197,7 @@ TEST_F(RefusedMarks, TheEntryGridShowsAgainWhatTheCellShowedAndSavesOnlyWhatWasT
             Choisir(picker, "6B", "MATH");
             std::unique_ptr<TFormSaisieNotes> f(picker.CreerSaisie());
             ASSERT_TRUE(f);
-            Montrer(f.get());
+            MontrerActive(f.get());
             // The first marks, typed and saved: the grid goes on with the stored marks.
             const char* premieres[] = {"12,5", "-1", "10", "8"};
             for (int r = 0; r < 4; ++r) Taper(*f, r, premieres[r]);
@@ -244,7 +223,7 @@ TEST_F(RefusedMarks, TheConsultationsGridOfStoredMarksShowsAgainWhatTheCellShowe
             DialogTest::OnForm("TFormSaisieNotes", [&](QDialog* d) {
                 auto* f = qobject_cast<TFormSaisieNotes*>(d);
                 ouverte = true;
-                Montrer(f);
+                MontrerActive(f);
                 RefuserDansLaGrille(*f, depart, refus);
                 f->hide();
                 return int(mrClose);
@@ -275,7 +254,7 @@ TEST_F(RefusedMarks, OneStudentsGridShowsAgainWhatTheCellShowedAndSavesOnlyWhatW
             ASSERT_EQ(Cellule(*g, ANG), "-01,00");
             ASSERT_EQ(Cellule(*g, FRAN), "-01,00");
             ASSERT_EQ(Cellule(*g, MATH), "12,50");
-            Montrer(g.get());
+            MontrerActive(g.get());
             const int row = depart == TDepartEleve::Dispense ? FRAN : depart == TDepartEleve::SansNote ? ANG : MATH;
             const QString avant = depart == TDepartEleve::Videe ? "" : Cellule(*g, row);
             QTableWidget* grille = g->StringGridDonnee;
@@ -306,7 +285,7 @@ TEST_F(RefusedMarks, OneStudentsGridShowsAgainWhatTheCellShowedAndSavesOnlyWhatW
             } else {
                 EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('|').toStdString();
                 EXPECT_FALSE(g->isVisible());
-                Montrer(g.get());
+                MontrerActive(g.get());
             }
 
             // Another subject's mark typed, and the grid saved: only that mark is written (an
@@ -336,27 +315,18 @@ TEST_F(RefusedMarks, TheConsultationsGridShowsTheRealBoxThenTakesANewTry)
     MarquerMath();
     TConsultNotes c;
     Consulter(c);
-    QStringList vues;
-    QStringList proprietaires;  // the class of the window each box opened over
-    QTimer fermeture;
-    QObject::connect(&fermeture, &QTimer::timeout, [&] {
-        if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            vues << b->text();
-            proprietaires << (b->parentWidget() ? QString::fromLatin1(b->parentWidget()->window()->metaObject()->className()) : QString());
-            QTest::keyClick(b, Qt::Key_Return);
-        }
-    });
+    QStringList vues, proprietaires;  // the boxes' texts, and the class of the window each opened over
     QString apres, editeurApres, selection, sauve;
     DialogTest::OnForm("TFormSaisieNotes", [&](QDialog* d) {
         auto* f = qobject_cast<TFormSaisieNotes*>(d);
-        Montrer(f);
+        MontrerActive(f);
         QPointer<QLineEdit> e = Editeur(*f, 0);
         if (!e) return int(mrClose);
-        fermeture.start(20);
-        DialogTest::Enable(false);
+        TBoitesLues boites;
         QTest::keyClicks(e, "21");
-        DialogTest::Enable(true);
-        fermeture.stop();
+        boites.Finir();
+        vues = boites.Textes;
+        proprietaires = boites.Fenetres;
         if (!e) return int(mrClose);
         apres = f->SG1->item(0, 2)->text();
         editeurApres = EditeurOuvert(f->SG1) == e.data() ? e->text() : QString("(no editor)");

@@ -2,6 +2,7 @@
 // the adjustment dialog of two assignments.
 
 #include "MarksEntryFixture.h"
+#include "GrilleAuClavier.h"
 
 #include "AjustementProportions.h"
 #include "CorrigeProportionU.h"
@@ -299,29 +300,9 @@ struct TCasPoids {
 };
 
 // The editor open on a cell of the grid, if any (one at most).
-QLineEdit* EditeurOuvert(QTableWidget* g)
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const QList<QLineEdit*> l = g->viewport()->findChildren<QLineEdit*>();
-    return l.size() == 1 && l.first()->isVisible() ? l.first() : nullptr;
-}
-
-// The editor of a cell, opened as the user opens it: the cell made current (or a double click).
-QLineEdit* Editeur(QTableWidget* g, int row, int col)
-{
-    if (g->currentRow() != row || g->currentColumn() != col) g->setCurrentCell(row, col);
-    QLineEdit* e = EditeurOuvert(g);
-    if (!e) {
-        g->editItem(g->item(row, col));
-        e = EditeurOuvert(g);
-    }
-    if (e) e->setFocus();
-    return e;
-}
-
 void Taper(QTableWidget* g, int row, int col, const QString& texte)
 {
-    QLineEdit* e = Editeur(g, row, col);
+    QLineEdit* e = OuvrirEditeur(g, row, col);
     ASSERT_TRUE(e);
     QTest::keyClicks(e, texte);
     QTest::keyClick(e, Qt::Key_Return);
@@ -338,14 +319,6 @@ void Entrer(QWidget* w, const TCasPoids& c)
     default: QTest::keyClick(w, Qt::Key_Backspace); break;
     }
     if (c.entree == TEntree::VideEntree) QTest::keyClick(w, Qt::Key_Return);
-}
-
-void Montrer(QWidget* w)
-{
-    w->show();
-    w->activateWindow();
-    QApplication::setActiveWindow(w);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
 }
 
 } // namespace
@@ -376,12 +349,12 @@ TEST_F(WeightCorrection, ARefusedWeightInTheGridShowsAgainWhatTheCellHeld)
         form.CorrectionProportionEffectuee = &effectuee;
         ASSERT_TRUE(form.Remplir(0, partage));
         QTableWidget* g = form.StringGridDonnee;
-        Montrer(&form);
+        MontrerActive(&form);
         ASSERT_EQ(g->item(0, 2)->text(), "50,00");
         Taper(g, 0, 2, "60");
         ASSERT_EQ(g->item(0, 2)->text(), "60,00");
 
-        QPointer<QLineEdit> e = Editeur(g, 0, 2);
+        QPointer<QLineEdit> e = OuvrirEditeur(g, 0, 2);
         ASSERT_TRUE(e);
         EXPECT_EQ(e->selectedText(), "60,00");
         Entrer(e, c);
@@ -429,7 +402,7 @@ TEST_F(WeightCorrection, ARefusedWeightInTheAdjustmentShowsAgainWhatTheFieldHeld
         DialogTest::Reset();
         TFormAjustementProportions dialog;
         dialog.Preparer(&devoirsFran[0], &devoirsFran[1], 0);
-        Montrer(&dialog);
+        MontrerActive(&dialog);
         // 30 typed over the 60 shown, then the value refused.
         QLineEdit* champ = dialog.JvValidateEditDevoir2;
         champ->setFocus();
@@ -461,24 +434,14 @@ TEST_F(WeightCorrection, TheGridsRefusalShowsTheRealBoxThenTakesANewTry)
     TPartageProportions partage = PrevoirPartage("6B", "ANG", "1", {{"B", "Nom B"}}, NotesApres({"B"}, "ANG", "1", {}));
     TCorrigeProportionForm form;
     ASSERT_TRUE(form.Remplir(0, partage));
-    Montrer(&form);
+    MontrerActive(&form);
     QTableWidget* g = form.StringGridDonnee;
-    QPointer<QLineEdit> e = Editeur(g, 0, 2);
+    QPointer<QLineEdit> e = OuvrirEditeur(g, 0, 2);
     ASSERT_TRUE(e);
-    QStringList vues;
-    QTimer fermeture;
-    QObject::connect(&fermeture, &QTimer::timeout, [&] {
-        if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            vues << b->text();
-            QTest::keyClick(b, Qt::Key_Return);
-        }
-    });
-    fermeture.start(20);
-    DialogTest::Enable(false);
+    TBoitesLues boites;
     QTest::keyClicks(e, "120");
-    DialogTest::Enable(true);
-    fermeture.stop();
-    EXPECT_EQ(vues, QStringList{"La proportion doit être inférieure ou égale à 100%"});
+    boites.Finir();
+    EXPECT_EQ(boites.Textes, QStringList{"La proportion doit être inférieure ou égale à 100%"});
     ASSERT_TRUE(e) << "the cell's editor was deleted under the box";
     EXPECT_EQ(EditeurOuvert(g), e.data());
     EXPECT_EQ(e->selectedText(), "50,00");

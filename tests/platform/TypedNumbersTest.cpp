@@ -3,6 +3,7 @@
 // separator (the comma of the French locale the tests run in).
 
 #include "DbTest.h"
+#include "GrilleAuClavier.h"
 #include "Dialogs.h"
 #include "SaisieNombre.h"
 
@@ -253,21 +254,11 @@ TEST_F(TypedNumbers, AFieldsRefusalShowsTheRealBoxThenTakesANewTry)
     groupe->setRange(0, 99);
     groupe->setValue(12);
     d.Montrer(groupe);
-    QStringList vues;
-    QTimer fermeture;
-    QObject::connect(&fermeture, &QTimer::timeout, [&] {
-        if (auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            vues << b->text();
-            QTest::keyClick(b, Qt::Key_Return);
-        }
-    });
     groupe->selectAll();
-    fermeture.start(20);
-    DialogTest::Enable(false);
+    TBoitesLues boites;
     QTest::keyClicks(groupe, "150");
-    DialogTest::Enable(true);
-    fermeture.stop();
-    EXPECT_EQ(vues, QStringList{"Groupe : « 150 » est refusé : la valeur doit être comprise entre 0 et 99."});
+    boites.Finir();
+    EXPECT_EQ(boites.Textes, QStringList{"Groupe : « 150 » est refusé : la valeur doit être comprise entre 0 et 99."});
     EXPECT_EQ(groupe->value(), 12);
     EXPECT_EQ(d.dialogue.focusWidget(), groupe);
     EXPECT_EQ(d.clics, 0);
