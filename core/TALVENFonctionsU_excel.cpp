@@ -26,12 +26,14 @@ QString ChooseExportPath(const QString& NomFichier)
     return path;
 }
 
-// What the box after an export says of the workbook: its title (when it has one) and how many rows
-// it holds.
-QString ContenuExport(const QString& Titre, int Lignes, const QString& Unite)
+// The box after an export: the file written, then the workbook's title (when it has one) and how
+// many rows it holds.
+void DireExport(const QString& path, const QString& Titre, int Lignes, const QString& Unite)
 {
     const QString nombre = QStringLiteral("%1 %2").arg(QString::number(Lignes), Unite);
-    return Titre.trimmed().isEmpty() ? nombre + QLatin1Char('.') : QStringLiteral("%1 (%2).").arg(Titre.trimmed(), nombre);
+    const QString contenu = Titre.trimmed().isEmpty() ? nombre + QLatin1Char('.') : QStringLiteral("%1 (%2).").arg(Titre.trimmed(), nombre);
+    MessageDlg(QStringLiteral("Vos données ont été exportées vers le fichier Excel ayant pour nom \r\n") + path + QStringLiteral("\r\n") + contenu,
+               TMsgDlgType::mtInformation, mbOK);
 }
 
 // Writes the workbook without replacing any file; a failure raises the export's error text.
@@ -88,9 +90,7 @@ void ExportDataSetToExcel(TDataSet* DataSet, const QString& NomFichier, const QS
     }
 
     SaveExport(book, path);
-    MessageDlg(QStringLiteral("Vos données ont été exportées vers le fichier Excel ayant pour nom \r\n") + path + QStringLiteral("\r\n")
-                   + ContenuExport(Titre, lignes, QStringLiteral("ligne(s)")),
-               TMsgDlgType::mtInformation, mbOK);
+    DireExport(path, Titre, lignes, QStringLiteral("ligne(s)"));
 }
 
 void ExportDecisionElevesToExcel(const QList<TDecisionEleve*>& Liste, const QString& Titre, const QString& NomFichier)
@@ -115,7 +115,5 @@ void ExportDecisionElevesToExcel(const QList<TDecisionEleve*>& Liste, const QStr
         ++row;
     }
     SaveExport(book, path);
-    MessageDlg(QStringLiteral("Vos données ont été exportées vers le fichier Excel ayant pour nom \r\n") + path + QStringLiteral("\r\n")
-                   + ContenuExport(Titre, row - 4, QStringLiteral("élève(s)")),
-               TMsgDlgType::mtInformation, mbOK);
+    DireExport(path, Titre, row - 4, QStringLiteral("élève(s)"));
 }

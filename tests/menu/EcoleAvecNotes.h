@@ -22,6 +22,11 @@
 #include <QPointer>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <set>
+#include <string>
 
 namespace ecole_avec_notes {
 inline QStringList ElementsEnregistres()
@@ -161,6 +166,13 @@ protected:
         return ouvertes;
     }
 
+    // The dialog layer cancels a modal form that has no handler: the item is opened again and again,
+    // each form an opening reached run by `piloter` at the next, until an opening reaches no new
+    // form. Before each opening the dialog layer is reset, then `preparer` runs; after it, `regarder`
+    // runs, then the windows it left open are closed. Returns those windows, of the last opening.
+    QStringList OuvrirJusquAuBout(const QString& item, const std::function<int(QDialog*)>& piloter,
+                                  const std::function<void()>& preparer = {}, const std::function<void()>& regarder = {});
+
     Ecole ecole_;
     QSet<QWidget*> avant_;
 };
@@ -180,6 +192,43 @@ inline ::testing::AssertionResult OuvrirElement(const QString& item)
         return ::testing::AssertionFailure() << "exception : " << e.what();
     }
     return ::testing::AssertionSuccess();
+}
+
+template <class Param, class Ecole>
+QStringList SurEcoleAvecNotes<Param, Ecole>::OuvrirJusquAuBout(const QString& item, const std::function<int(QDialog*)>& piloter,
+                                                               const std::function<void()>& preparer,
+                                                               const std::function<void()>& regarder)
+{
+    std::set<QString> connues;
+    QStringList laissees;
+    for (int tour = 0; tour < 8; ++tour) {
+        DialogTest::Reset();
+        if (preparer) preparer();
+        for (const QString& c : connues) DialogTest::OnForm(c, piloter);
+        EXPECT_TRUE(OuvrirElement(item));
+        if (regarder) regarder();
+        laissees = FermerFenetresOuvertes();
+        const size_t avant = connues.size();
+        for (const QString& f : DialogTest::FormsShown()) connues.insert(f);
+        if (connues.size() == avant) break;
+    }
+    return laissees;
+}
+
+// Runs a modal form as in use (its own modal loop): `action` runs once the form is shown and what
+// its opening queued has run.
+inline int ExecuterPuis(QDialog* form, const std::function<void()>& action)
+{
+    QTimer::singleShot(0, form, [form, action] { QMetaObject::invokeMethod(form, action, Qt::QueuedConnection); });
+    return form->exec();
+}
+
+// A test's name made of a text: its letters and digits, '_' for any other character.
+inline std::string NomDeTest(QString nom)
+{
+    for (QChar& c : nom)
+        if (!c.isLetterOrNumber() || c.unicode() > 127) c = QLatin1Char('_');
+    return nom.toStdString();
 }
 
 } // namespace ecole_avec_notes

@@ -292,36 +292,22 @@ protected:
 
     void Ouvrir(const QString& item)
     {
-        // The dialog layer cancels a modal form that has no handler: the opening runs again, with a
-        // handler for each form it reached, until it reaches no new one.
-        std::set<QString> connues;
-        for (int tour = 0; tour < 8; ++tour) {
-            fautes_.clear();
-            nommes_.clear();
-            DialogTest::Reset();
-            // A printout of the menu asks before it runs: the user goes on; a folder asked for is given.
-            for (int i = 0; i < 4; ++i) DialogTest::Answer(mrYes);
-            DialogTest::AnswerPath(QDir::tempPath());
-            for (const QString& c : connues)
-                DialogTest::OnForm(c, [this](QDialog* form) {
-                    // Once shown, and what its opening queued has run.
-                    QTimer::singleShot(0, form, [this, form] {
-                        QMetaObject::invokeMethod(
-                            form,
-                            [this, form] {
-                                Explorer(form);
-                                if (form->isVisible()) form->reject();
-                            },
-                            Qt::QueuedConnection);
-                    });
-                    return form->exec();
+        // Each form reached is looked at as it shows, then closed.
+        this->OuvrirJusquAuBout(
+            item,
+            [this](QDialog* form) {
+                return ExecuterPuis(form, [this, form] {
+                    Explorer(form);
+                    if (form->isVisible()) form->reject();
                 });
-            EXPECT_TRUE(OuvrirElement(item));
-            this->FermerFenetresOuvertes();
-            const size_t avant = connues.size();
-            for (const QString& f : DialogTest::FormsShown()) connues.insert(f);
-            if (connues.size() == avant) break;
-        }
+            },
+            [this] {
+                fautes_.clear();
+                nommes_.clear();
+                // A printout of the menu asks before it runs: the user goes on; a folder asked for is given.
+                for (int i = 0; i < 4; ++i) DialogTest::Answer(mrYes);
+                DialogTest::AnswerPath(QDir::tempPath());
+            });
         for (const QString& texte : DialogTest::Texts())
             for (const QString& c : CheminsNommes(texte)) nommes_.insert(c);
     }
@@ -339,12 +325,9 @@ protected:
 class EmptyListsOnANewSchool : public Parcours<EcoleVide> {};
 class EmptyListsOnASchoolWithoutStudents : public Parcours<EcoleSansEleves> {};
 
-std::string NomDeTest(const ::testing::TestParamInfo<QString>& info)
+std::string NomDItem(const ::testing::TestParamInfo<QString>& info)
 {
-    QString nom = info.param;
-    for (QChar& c : nom)
-        if (!c.isLetterOrNumber() || c.unicode() > 127) c = QLatin1Char('_');
-    return nom.toStdString();
+    return NomDeTest(info.param);
 }
 
 } // namespace
@@ -371,7 +354,7 @@ TEST_P(EmptyListsOnANewSchool, EachEmptyListNamesTheMenuItemThatFillsIt)
     EXPECT_EQ(nommes, attendus);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRegisteredItem, EmptyListsOnANewSchool, ::testing::ValuesIn(ElementsEnregistres()), NomDeTest);
+INSTANTIATE_TEST_SUITE_P(EveryRegisteredItem, EmptyListsOnANewSchool, ::testing::ValuesIn(ElementsEnregistres()), NomDItem);
 
 TEST_P(EmptyListsOnASchoolWithoutStudents, EachEmptyListNamesTheMenuItemThatFillsIt)
 {
@@ -379,7 +362,7 @@ TEST_P(EmptyListsOnASchoolWithoutStudents, EachEmptyListNamesTheMenuItemThatFill
     VerifierFautes();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRegisteredItem, EmptyListsOnASchoolWithoutStudents, ::testing::ValuesIn(ElementsEnregistres()), NomDeTest);
+INSTANTIATE_TEST_SUITE_P(EveryRegisteredItem, EmptyListsOnASchoolWithoutStudents, ::testing::ValuesIn(ElementsEnregistres()), NomDItem);
 
 namespace {
 
@@ -453,37 +436,31 @@ TEST_P(DependentEmptyList, NamesTheMenuItemThatFillsItOnceTheChoiceAboveIsMade)
     bool atteinte = false;
     DialogTest::Reset();
     DialogTest::OnForm(QString::fromUtf8(c.fiche), [&](QDialog* form) {
-        QTimer::singleShot(0, form, [&, form] {
-            QMetaObject::invokeMethod(
-                form,
-                [&, form] {
-                    atteinte = true;
-                    auto* liste = form->findChild<QWidget*>(QString::fromUtf8(c.liste));
-                    if (!liste) {
-                        ADD_FAILURE() << "pas de liste " << c.liste;
-                        form->reject();
-                        return;
-                    }
-                    avant = ListeVide::Indication(liste);
-                    for (const TChoix& choix : c.choix) {
-                        auto* l = form->findChild<QComboBox*>(QString::fromUtf8(choix.liste));
-                        const int i = l ? l->findText(QString::fromUtf8(choix.entree)) : -1;
-                        if (i < 0) {
-                            ADD_FAILURE() << choix.liste << " sans « " << choix.entree << " »";
-                            break;
-                        }
-                        l->setCurrentIndex(i);
-                        emit l->activated(i);
-                    }
-                    auto* v = qobject_cast<QAbstractItemView*>(liste);
-                    auto* l = qobject_cast<QComboBox*>(liste);
-                    EXPECT_TRUE(l ? l->count() == 0 : v && v->model()->rowCount() == 0) << c.liste << " n'est pas vide";
-                    apres = ListeVide::Indication(liste);
-                    form->reject();
-                },
-                Qt::QueuedConnection);
+        return ExecuterPuis(form, [&, form] {
+            atteinte = true;
+            auto* liste = form->findChild<QWidget*>(QString::fromUtf8(c.liste));
+            if (!liste) {
+                ADD_FAILURE() << "pas de liste " << c.liste;
+                form->reject();
+                return;
+            }
+            avant = ListeVide::Indication(liste);
+            for (const TChoix& choix : c.choix) {
+                auto* l = form->findChild<QComboBox*>(QString::fromUtf8(choix.liste));
+                const int i = l ? l->findText(QString::fromUtf8(choix.entree)) : -1;
+                if (i < 0) {
+                    ADD_FAILURE() << choix.liste << " sans « " << choix.entree << " »";
+                    break;
+                }
+                l->setCurrentIndex(i);
+                emit l->activated(i);
+            }
+            auto* v = qobject_cast<QAbstractItemView*>(liste);
+            auto* l = qobject_cast<QComboBox*>(liste);
+            EXPECT_TRUE(l ? l->count() == 0 : v && v->model()->rowCount() == 0) << c.liste << " n'est pas vide";
+            apres = ListeVide::Indication(liste);
+            form->reject();
         });
-        return form->exec();
     });
     EXPECT_TRUE(OuvrirElement(QString::fromUtf8(c.item)));
     FermerFenetresOuvertes();
@@ -494,9 +471,6 @@ TEST_P(DependentEmptyList, NamesTheMenuItemThatFillsItOnceTheChoiceAboveIsMade)
 
 INSTANTIATE_TEST_SUITE_P(ChoicesThatEmptyTheListUnderThem, DependentEmptyList, ::testing::ValuesIn(CasDependants()),
                          [](const ::testing::TestParamInfo<TCasDependant>& info) {
-                             QString nom = QString::fromUtf8(info.param.fiche) + QLatin1Char('_') + QString::fromUtf8(info.param.liste) +
-                                           QLatin1Char('_') + QString::number(info.index);
-                             for (QChar& ch : nom)
-                                 if (!ch.isLetterOrNumber() || ch.unicode() > 127) ch = QLatin1Char('_');
-                             return nom.toStdString();
+                             return NomDeTest(QString::fromUtf8(info.param.fiche) + QLatin1Char('_') + QString::fromUtf8(info.param.liste) +
+                                              QLatin1Char('_') + QString::number(info.index));
                          });

@@ -136,24 +136,18 @@ protected:
         const QString classe = QString::fromLatin1(form->metaObject()->className());
         QWidget* demandeur = pile_.empty() ? static_cast<QWidget*>(Accueil) : pile_.back();
         pile_.push_back(form);
-        QTimer::singleShot(0, form, [this, form, classe, demandeur] {
-            QMetaObject::invokeMethod(
-                form,
-                [this, form, classe, demandeur] {
-                    if (form->isVisible()) {
-                        montrees_ << classe;
-                        VerifierFenetre(form, demandeur);
-                        if (!choixVerifies_.contains(classe)) {
-                            choixVerifies_.insert(classe);
-                            VerifierChoix(form);
-                        }
-                        Imprimer(form, classe);
-                    }
-                    form->reject();
-                },
-                Qt::QueuedConnection);
+        const int r = ExecuterPuis(form, [this, form, classe, demandeur] {
+            if (form->isVisible()) {
+                montrees_ << classe;
+                VerifierFenetre(form, demandeur);
+                if (!choixVerifies_.contains(classe)) {
+                    choixVerifies_.insert(classe);
+                    VerifierChoix(form);
+                }
+                Imprimer(form, classe);
+            }
+            form->reject();
         });
-        const int r = form->exec();
         pile_.pop_back();
         return r;
     }
@@ -274,28 +268,18 @@ protected:
 TEST_P(FormOpening, OpensOnASchoolHoldingData)
 {
     const QString item = GetParam();
-    const auto ouvrir = [&] { EXPECT_TRUE(OuvrirElement(item)); };
     // A former school year, for the item that re-enrols a student of one.
     if (item == QLatin1String("ScolariteEleveAjouterUnAncienEleveMenuItem")) ecole_.AddYear(-1);
-    // The dialog layer cancels a modal form that has no handler: the opening runs again, with a
-    // handler for each form it reached, until it reaches no new one.
-    QSet<QString> pilotees;
-    QStringList fenetres;
-    for (int tour = 0; tour < 8; ++tour) {
-        DialogTest::Reset();
-        montrees_.clear();
-        imprimees_.clear();
-        // A printout of the menu asks before it runs: the user goes on.
-        for (int i = 0; i < 4; ++i) DialogTest::Answer(mrYes);
-        DialogTest::AnswerPath(ecole_.Dossier());
-        for (const QString& f : pilotees) DialogTest::OnForm(f, [this](QDialog* form) { return MontrerPuisFermer(form); });
-        ouvrir();
-        VerifierFenetresLaissees();
-        fenetres = FermerFenetresOuvertes();
-        const qsizetype connues = pilotees.size();
-        for (const QString& f : DialogTest::FormsShown()) pilotees.insert(f);
-        if (pilotees.size() == connues) break;
-    }
+    const QStringList fenetres = OuvrirJusquAuBout(
+        item, [this](QDialog* form) { return MontrerPuisFermer(form); },
+        [this] {
+            montrees_.clear();
+            imprimees_.clear();
+            // A printout of the menu asks before it runs: the user goes on.
+            for (int i = 0; i < 4; ++i) DialogTest::Answer(mrYes);
+            DialogTest::AnswerPath(ecole_.Dossier());
+        },
+        [this] { VerifierFenetresLaissees(); });
 
     for (const DialogTest::Message& m : DialogTest::Messages())
         EXPECT_NE(m.type, TMsgDlgType::mtError) << m.text.toStdString();
@@ -357,18 +341,12 @@ TEST_F(GrandeFiche, AFormLargerThanTheScreenIsMadeToFitWithItsButtons)
     v->addWidget(valider);
     QRect cadre, bouton;
     DialogTest::OnForm(QStringLiteral("GrandeFiche"), [&](QDialog* f) {
-        QTimer::singleShot(0, f, [&, f] {
-            QMetaObject::invokeMethod(
-                f,
-                [&, f] {
-                    QCoreApplication::processEvents();
-                    cadre = f->frameGeometry();
-                    bouton = QRect(valider->mapToGlobal(QPoint(0, 0)), valider->size());
-                    f->reject();
-                },
-                Qt::QueuedConnection);
+        return ExecuterPuis(f, [&, f] {
+            QCoreApplication::processEvents();
+            cadre = f->frameGeometry();
+            bouton = QRect(valider->mapToGlobal(QPoint(0, 0)), valider->size());
+            f->reject();
         });
-        return f->exec();
     });
     ShowModal(&form);
     EXPECT_EQ(cadre, zone) << "aussi grande que l'écran, pas plus";
@@ -377,9 +355,4 @@ TEST_F(GrandeFiche, AFormLargerThanTheScreenIsMadeToFitWithItsButtons)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRegisteredItem, FormOpening, ::testing::ValuesIn(ElementsEnregistres()),
-                         [](const ::testing::TestParamInfo<QString>& info) {
-                             QString nom = info.param;
-                             for (QChar& c : nom)
-                                 if (!c.isLetterOrNumber() || c.unicode() > 127) c = QLatin1Char('_');
-                             return nom.toStdString();
-                         });
+                         [](const ::testing::TestParamInfo<QString>& info) { return NomDeTest(info.param); });

@@ -8,6 +8,7 @@
 
 #include "EcoleAvecNotes.h"
 
+#include "GrilleAuClavier.h"
 #include "QuestionFermeture.h"
 
 #include <QAbstractButton>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -166,25 +168,12 @@ QString Valeur(QWidget* w, int ligne, int colonne)
 }
 
 // The user types into the field: a key event per character, in the field or in the editor of the
-// grid's cell (opened on it, left with Enter).
+// grid's cell (opened as the user opens it, left with Enter).
 void Taper(QWidget* w, const QString& texte, int ligne, int colonne)
 {
-    if (auto* vue = qobject_cast<QAbstractItemView*>(w)) {
-        const QModelIndex i = vue->model()->index(ligne, colonne);
-        // Made current, the cell may open its editor at once (a grid that edits the current cell).
-        vue->setCurrentIndex(i);
-        const auto editeurOuvert = [vue]() -> QLineEdit* {
-            for (QLineEdit* e : vue->viewport()->findChildren<QLineEdit*>())
-                if (e->isVisible()) return e;
-            return nullptr;
-        };
-        QLineEdit* editeur = editeurOuvert();
-        if (!editeur) {
-            vue->edit(i);
-            editeur = editeurOuvert();
-        }
+    if (auto* grille = qobject_cast<QTableWidget*>(w)) {
+        QLineEdit* editeur = OuvrirEditeur(grille, ligne, colonne);
         ASSERT_TRUE(editeur) << "pas d'éditeur de cellule";
-        editeur->setFocus();
         editeur->selectAll();
         QTest::keyClicks(editeur, texte);
         QTest::keyClick(editeur, Qt::Key_Return);
@@ -268,13 +257,7 @@ protected:
             if (form->isVisible()) form->reject();
         };
         for (const QString& c : classes)
-            DialogTest::OnForm(c, [&](QDialog* form) {
-                // Once shown, and what its opening queued has run.
-                QTimer::singleShot(0, form, [&, form] {
-                    QMetaObject::invokeMethod(form, [&, form] { piloter(form); }, Qt::QueuedConnection);
-                });
-                return form->exec();
-            });
+            DialogTest::OnForm(c, [&](QDialog* form) { return ExecuterPuis(form, [&, form] { piloter(form); }); });
         EXPECT_TRUE(OuvrirElement(QString::fromUtf8(f.item)));
         FermerFenetresOuvertes();
         // The handlers go with what they drive.
@@ -347,10 +330,7 @@ TEST_P(TypedFormEscape, AsksBeforeTypedUnsavedDataIsLostElseClosesAtOnce)
 
 INSTANTIATE_TEST_SUITE_P(EveryFormTakingTypedData, TypedFormEscape, ::testing::ValuesIn(FichesSaisie()),
                          [](const ::testing::TestParamInfo<TFicheSaisie>& info) {
-                             QString nom = QString::fromUtf8(info.param.fiche) + QLatin1Char('_') + QString::number(info.index);
-                             for (QChar& c : nom)
-                                 if (!c.isLetterOrNumber() || c.unicode() > 127) c = QLatin1Char('_');
-                             return nom.toStdString();
+                             return NomDeTest(QString::fromUtf8(info.param.fiche) + QLatin1Char('_') + QString::number(info.index));
                          });
 
 namespace {
@@ -518,30 +498,13 @@ protected:
 TEST_P(TypedFormsCovered, EveryEntryFieldIsGuardedAndItsFormTested)
 {
     const QString item = GetParam();
-    // The dialog layer cancels a form that has no handler: the opening runs again, with a handler
-    // for each form it reached, until it reaches no new one.
-    std::set<QString> connues;
-    for (int tour = 0; tour < 8; ++tour) {
-        DialogTest::Reset();
-        for (const QString& c : connues)
-            DialogTest::OnForm(c, [this](QDialog* form) {
-                QTimer::singleShot(0, form, [this, form] {
-                    QMetaObject::invokeMethod(
-                        form,
-                        [this, form] {
-                            Explorer(form);
-                            if (form->isVisible()) form->reject();
-                        },
-                        Qt::QueuedConnection);
-                });
-                return form->exec();
-            });
-        EXPECT_TRUE(OuvrirElement(item));
-        FermerFenetresOuvertes();
-        const size_t avant = connues.size();
-        for (const QString& f : DialogTest::FormsShown()) connues.insert(f);
-        if (connues.size() == avant) break;
-    }
+    // Each form reached is looked at as it shows, then closed.
+    OuvrirJusquAuBout(item, [this](QDialog* form) {
+        return ExecuterPuis(form, [this, form] {
+            Explorer(form);
+            if (form->isVisible()) form->reject();
+        });
+    });
     // The questions and pickers the buttons met were answered by default: no matter here.
     DialogTest::Reset();
 
@@ -553,9 +516,4 @@ TEST_P(TypedFormsCovered, EveryEntryFieldIsGuardedAndItsFormTested)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRegisteredItem, TypedFormsCovered, ::testing::ValuesIn(ElementsEnregistres()),
-                         [](const ::testing::TestParamInfo<QString>& info) {
-                             QString nom = info.param;
-                             for (QChar& c : nom)
-                                 if (!c.isLetterOrNumber() || c.unicode() > 127) c = QLatin1Char('_');
-                             return nom.toStdString();
-                         });
+                         [](const ::testing::TestParamInfo<QString>& info) { return NomDeTest(info.param); });

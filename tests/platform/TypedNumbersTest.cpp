@@ -136,9 +136,7 @@ struct TDialogueChamp {
     void Montrer(QWidget* champ)
     {
         dialogue.layout()->addWidget(champ);
-        dialogue.show();
-        QApplication::setActiveWindow(&dialogue);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialogue));
+        MontrerActive(&dialogue);
         champ->setFocus();
     }
 };
