@@ -63,3 +63,11 @@ QString SqlRangFenetre(const QString& Expression, const QString& Partition)
            QStringLiteral("ORDER BY ") + Expression + QStringLiteral(" DESC RANGE BETWEEN UNBOUNDED PRECEDING AND ") + Ecart() +
            QStringLiteral(" PRECEDING)");
 }
+
+QString SqlOrdreImprime(const QString& Expression, bool Decroissant)
+{
+    // In increasing order the rank counts from the lowest value: the window ranks the opposites
+    // (Expression is a column).
+    return SqlMoyenneImprimee(Expression) + (Decroissant ? QStringLiteral(" DESC, ") : QStringLiteral(" ASC, ")) +
+           SqlRangFenetre(Decroissant ? Expression : QLatin1Char('-') + Expression) + QStringLiteral(" ASC");
+}

@@ -38,3 +38,8 @@ QString SqlExAequo(const QString& A, const QString& B);
 // next rank skipping them: 1 + the rows of the window at least EcartExAequo above. Partition is
 // the PARTITION BY list, empty for none. The rank of a NULL is to be replaced by the caller.
 QString SqlRangFenetre(const QString& Expression, const QString& Partition = QString());
+// The ORDER BY keys of a list sorted on Expression as printed (highest first when Decroissant):
+// by printed value, then, among equal printed values, by rank counted from the first of that
+// order (values closer than EcartExAequo sharing one), so that a row never comes before one that
+// ranks ahead of it; rows that tie are left to the keys that follow. Expression is a column.
+QString SqlOrdreImprime(const QString& Expression, bool Decroissant);

@@ -345,14 +345,11 @@ void Lignes(const TParamsPV& P, const QMap<QString, TDiscipline>& disc, TDonnees
     // By name, or by average as printed, then, among equal printed averages, by rank (two averages
     // closer than EcartExAequo being equal), then by name: tied students follow by name and a
     // student never comes before one who ranks ahead of him.
-    const QString imprimee = SqlMoyenneImprimee(QStringLiteral("M.moyenne"));
     const QString parNom = QStringLiteral("P.nom ASC, P.pnom ASC, E.mat ASC");
     const QString ordres[] = {
         QStringLiteral("ORDER BY ") + parNom,
-        QStringLiteral("ORDER BY ") + imprimee + QStringLiteral(" DESC, ") + SqlRangFenetre(QStringLiteral("M.moyenne")) +
-            QStringLiteral(" ASC, ") + parNom,
-        QStringLiteral("ORDER BY ") + imprimee + QStringLiteral(" ASC, ") + SqlRangFenetre(QStringLiteral("-M.moyenne")) +
-            QStringLiteral(" ASC, ") + parNom,
+        QStringLiteral("ORDER BY ") + SqlOrdreImprime(QStringLiteral("M.moyenne"), true) + QStringLiteral(", ") + parNom,
+        QStringLiteral("ORDER BY ") + SqlOrdreImprime(QStringLiteral("M.moyenne"), false) + QStringLiteral(", ") + parNom,
     };
     TEntityQuery q(QStringLiteral("ProviderDonneeLignesPV"), true);
     TClientDataSet& d = q.Open({QStringLiteral("SELECT P.nom, P.pnom, E.mat, E.dnais, M.moyenne, M.classe FROM eleve E"),

@@ -9,18 +9,13 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 marks=$1; schema=$2
 
-provider=""
-for p in /usr/lib/galera/libgalera_smm.so /usr/lib/galera-4/libgalera_smm.so /usr/lib64/galera-4/libgalera_smm.so; do
-  [ -f "$p" ] && { provider=$p; break; }
-done
-if [ -z "$provider" ] || ! command -v rsync >/dev/null 2>&1; then
+. "$root/scripts/galera-common.sh"
+if ! galera_installed; then
   echo "Galera ou rsync absent : les tests sur une grappe de serveurs sont sautés."
   exit 77
 fi
 
-base=/dev/shm
-[ -d "$base" ] && [ -w "$base" ] || base=${TMPDIR:-/tmp}
-dir=$(mktemp -d "$base/duruzi-cluster-XXXXXX")
+dir=$(cluster_folder cluster)
 # Every node stopped, by its pid, and the folder removed, whatever the end.
 trap 'bash "$root/scripts/galera-cluster.sh" stop "$dir"' EXIT
 trap 'exit 1' INT TERM

@@ -32,23 +32,14 @@ find_bin() {
   return 1
 }
 
-# True while the process runs: a node killed by another process stays a zombie until the one that
-# adopted it reaps it, which kill -0 would count as running.
-alive() {
-  local state
-  state=$(sed 's/^.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1) || return 1
-  [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
-}
+# galera_provider, alive
+. "$(dirname "$0")/galera-common.sh"
 
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 
 case "$cmd" in
 start)
-  provider=""
-  for p in /usr/lib/galera/libgalera_smm.so /usr/lib/galera-4/libgalera_smm.so /usr/lib64/galera-4/libgalera_smm.so; do
-    [ -f "$p" ] && { provider=$p; break; }
-  done
-  [ -n "$provider" ] || { echo "Bibliothèque Galera introuvable (paquet galera-4)." >&2; exit 1; }
+  provider=$(galera_provider) || { echo "Bibliothèque Galera introuvable (paquet galera-4)." >&2; exit 1; }
   mariadbd=$(find_bin mariadbd mysqld)
   installdb=$(find_bin mariadb-install-db mysql_install_db)
   client=$(find_bin mariadb mysql)

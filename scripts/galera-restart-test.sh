@@ -7,19 +7,15 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-provider=""
-for p in /usr/lib/galera/libgalera_smm.so /usr/lib/galera-4/libgalera_smm.so /usr/lib64/galera-4/libgalera_smm.so; do
-  [ -f "$p" ] && { provider=$p; break; }
-done
-if [ -z "$provider" ] || ! command -v rsync >/dev/null 2>&1; then
+# galera_installed, alive, cluster_folder
+. "$root/scripts/galera-common.sh"
+if ! galera_installed; then
   echo "Galera ou rsync absent : le test de la grappe est sauté."
   exit 77
 fi
 client=$(command -v mariadb || command -v mysql)
 
-base=/dev/shm
-[ -d "$base" ] && [ -w "$base" ] || base=${TMPDIR:-/tmp}
-dir=$(mktemp -d "$base/duruzi-restart-XXXXXX")
+dir=$(cluster_folder restart)
 trap 'bash "$root/scripts/galera-cluster.sh" stop "$dir"' EXIT
 trap 'exit 1' INT TERM
 export DURUZI_CLUSTER_SMALL=1
@@ -31,11 +27,6 @@ sql() {
   "$client" --no-defaults --socket="$dir/node$n/mysqld.sock" -uroot -N -e "$*"
 }
 size() { sql "$1" "SHOW STATUS LIKE 'wsrep_cluster_size'" 2>/dev/null | awk '{print $2}'; }
-alive() {
-  local state
-  state=$(sed 's/^.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1) || return 1
-  [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
-}
 # Waits for a condition, ten minutes at most (what it waits for comes within seconds).
 until_true() {
   local what=$1

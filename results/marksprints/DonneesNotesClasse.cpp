@@ -15,9 +15,7 @@ QString Fragment(const TCleTriNotes& c)
     if (c.Cle == CleTriNoms) return QStringLiteral("nom") + sens + QStringLiteral(", pnom") + sens;
     // By mark as printed, then, among equal printed marks, by rank (two marks closer than
     // EcartExAequo being equal): tied marks follow the next key.
-    if (c.Cle == CleTriMoyenne)
-        return SqlMoyenneImprimee(QStringLiteral("note")) + sens + QStringLiteral(", ") +
-               SqlRangFenetre(desc ? QStringLiteral("note") : QStringLiteral("-note")) + QStringLiteral(" ASC");
+    if (c.Cle == CleTriMoyenne) return SqlOrdreImprime(QStringLiteral("note"), desc);
     if (c.Cle == CleTriSexe) return QStringLiteral("sexe") + sens;
     return QString();
 }

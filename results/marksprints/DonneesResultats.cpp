@@ -90,17 +90,15 @@ std::unique_ptr<TClientDataSet> LireResultats(const TParamsResultats& P)
     // EcartExAequo being equal), then by name: the printed column never goes back, a student never
     // comes before one who ranks ahead of him, and tied students follow by name. A missing average
     // comes first in increasing order, last in decreasing order.
-    const QString imprimee = SqlMoyenneImprimee(QStringLiteral("M.moyenne"));
     QString ordre;
     switch (P.Ordre) {
     case ORDRE_CROISSANT:
-        // The rank counted from the lowest average.
-        ordre = QStringLiteral("M.moyenne IS NULL DESC, ") + imprimee + QStringLiteral(" ASC, ") +
-                SqlRangFenetre(QStringLiteral("-M.moyenne")) + QStringLiteral(" ASC, P.nom ASC, P.pnom ASC");
+        ordre = QStringLiteral("M.moyenne IS NULL DESC, ") + SqlOrdreImprime(QStringLiteral("M.moyenne"), false) +
+                QStringLiteral(", P.nom ASC, P.pnom ASC");
         break;
     case ORDRE_DECROISSANT:
-        ordre = QStringLiteral("M.moyenne IS NULL ASC, ") + imprimee + QStringLiteral(" DESC, ") +
-                SqlRangFenetre(QStringLiteral("M.moyenne")) + QStringLiteral(" ASC, P.nom ASC, P.pnom ASC");
+        ordre = QStringLiteral("M.moyenne IS NULL ASC, ") + SqlOrdreImprime(QStringLiteral("M.moyenne"), true) +
+                QStringLiteral(", P.nom ASC, P.pnom ASC");
         break;
     default: ordre = QStringLiteral("P.nom ASC, P.pnom ASC, M.moyenne ASC"); break;
     }

@@ -66,7 +66,6 @@ const TCasHeures Cas[] = {
     {"a letter, a minus sign and a separator typed", TEntree::Frappe, "a-,", ""},
 };
 
-// The editor open on a cell of the grid, if any (one at most).
 // The editor of an hours cell, opened as the user opens it: the cell chosen (or a double click).
 QLineEdit* Editeur(TGrilleHeures& g, int row, int col)
 {
