@@ -120,21 +120,14 @@ bool SupprimerDevoir(const TDevoirAnnule& D, const TAjustementRestants& Ajusteme
 {
     TBilanSuppressionDevoir bilan;
     VerifierDevoir(D);
-    QList<const TCDevoir*> autres;
-    for (const TCDevoir* d : D.Devoirs)
-        if (d && d->GetId() != D.Devoir->GetId()) autres << d;
     // With three assignments, the weights of the two left are asked first, from the assignments as
     // they are now: nothing is locked while the user answers.
-    const bool ajuster = D.Devoirs.size() == 3 && autres.size() == 2;
     TAjustementPrepare prepare;
-    double w1 = 0, w2 = 0;
-    if (ajuster) {
-        prepare = PreparerAjustement(D.Classe, D.Matiere, D.Sequence, D.Devoirs, autres[0], autres[1]);
-        if (!Ajustement || !Ajustement(prepare.Devoir1(), prepare.Devoir2(), w1, w2)) return false;
-    }
+    if (!PreparerAjustement(D.Classe, D.Matiere, D.Sequence, D.Devoirs, *D.Devoir, Ajustement, prepare)) return false;
+    const QList<const TCDevoir*>& autres = prepare.Autres;
     ExecuterEnTransaction([&] {
         VerrouillerMatiereSequence(D.Sequence, D.Classe, D.Matiere);
-        if (ajuster) VerifierDevoirsInchanges(D.Classe, D.Matiere, D.Sequence, prepare.Lus);
+        if (prepare.Ajuster) VerifierDevoirsInchanges(D.Classe, D.Matiere, D.Sequence, prepare.Lus);
         const Params devoir{{QStringLiteral("id_proportion"), D.Devoir->GetId()}};
         SupprimerModificationsDevoir(devoir);
         bilan = {};
@@ -148,9 +141,9 @@ bool SupprimerDevoir(const TDevoirAnnule& D, const TAjustementRestants& Ajusteme
             Exec(QStringLiteral("UPDATE proportion_devoirs SET proportion = 100.0 WHERE id = :id_proportion"), autre);
             Exec(QStringLiteral("UPDATE note SET proportion = 100.0 WHERE id_proportion = :id_proportion AND proportion > 0.0"), autre);
             bilan.Restants = {{autres[0]->GetIntitule(), 100.0}};
-        } else if (ajuster) {
-            AjusterProportions(*prepare.Devoir1(), *prepare.Devoir2(), w1, w2, 0);
-            bilan.Restants = {{prepare.Devoir1()->GetIntitule(), w1}, {prepare.Devoir2()->GetIntitule(), w2}};
+        } else if (prepare.Ajuster) {
+            AjusterProportions(*prepare.Devoir1(), *prepare.Devoir2(), prepare.W1, prepare.W2, 0);
+            bilan.Restants = {{prepare.Devoir1()->GetIntitule(), prepare.W1}, {prepare.Devoir2()->GetIntitule(), prepare.W2}};
         } else {
             for (const TCDevoir* d : autres) bilan.Restants.append({d->GetIntitule(), d->GetProportion()});
         }

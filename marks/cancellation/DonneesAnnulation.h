@@ -6,6 +6,8 @@
 // with its marks and their log, and brings the weights of what remains of its set-up back to a
 // total of 100; it writes no journal row. A failure rolls every statement back.
 
+#include "DonneesProportions.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -46,7 +48,7 @@ QString MessageAnnulationSaisie(const TDevoirAnnule& D, const TBilanAnnulationSa
 
 // The re-weighting of the two assignments left (the adjustment dialog), asked before the
 // transaction: false when not given, else the two weights.
-using TAjustementRestants = std::function<bool(const TCDevoir* Devoir1, const TCDevoir* Devoir2, double& W1, double& W2)>;
+using TAjustementRestants = TDemandeAjustement;
 // What a deleted assignment took with it, and the weights of the assignments left (title, weight).
 struct TBilanSuppressionDevoir {
     int Notes = 0;

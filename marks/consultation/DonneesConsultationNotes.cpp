@@ -303,24 +303,18 @@ bool DispenserToutLeMonde(const TDevoirConsulte& Devoir, bool EnRegleUniquement,
                                   QStringLiteral(" à la séquence ") + Devoir.Sequence + QStringLiteral(" pour la matière ") +
                                   Devoir.LibelleMatiere,
                               QStringLiteral("Modification"), QStringLiteral("Gestion des notes")};
-    QList<const TCDevoir*> autres;
-    for (const TCDevoir* d : Devoir.Devoirs)
-        if (d && d->GetId() != Devoir.Devoir->GetId()) autres << d;
     // With three assignments, the weights of the two others are asked first, from the assignments
     // as they are now: nothing is locked while the user answers.
-    const bool ajuster = Devoir.Devoirs.size() == 3 && autres.size() == 2;
     TAjustementPrepare prepare;
-    double w1 = 0, w2 = 0;
-    if (ajuster) {
-        prepare = PreparerAjustement(Devoir.Classe, Devoir.Matiere, Devoir.Sequence, Devoir.Devoirs, autres[0], autres[1]);
-        if (!Ajustement || !Ajustement(prepare.Devoir1(), prepare.Devoir2(), w1, w2)) return false;
-    }
+    if (!PreparerAjustement(Devoir.Classe, Devoir.Matiere, Devoir.Sequence, Devoir.Devoirs, *Devoir.Devoir, Ajustement, prepare))
+        return false;
+    const QList<const TCDevoir*>& autres = prepare.Autres;
     ExecuterEnTransaction(
         [&] {
             bilan = {};
             bilan.ToutLeMonde = true;
             VerrouillerMatiereSequence(Devoir.Sequence, Devoir.Classe, Devoir.Matiere);
-            if (ajuster) VerifierDevoirsInchanges(Devoir.Classe, Devoir.Matiere, Devoir.Sequence, prepare.Lus);
+            if (prepare.Ajuster) VerifierDevoirsInchanges(Devoir.Classe, Devoir.Matiere, Devoir.Sequence, prepare.Lus);
             const Params p{{QStringLiteral("classe"), Devoir.Classe}, {QStringLiteral("id_proportion"), Devoir.Devoir->GetId()}};
             // The students without a mark get one, dispensed.
             Exec(QStringLiteral("INSERT INTO note (eleve, note, id_proportion, proportion) "
@@ -334,8 +328,8 @@ bool DispenserToutLeMonde(const TDevoirConsulte& Devoir, bool EnRegleUniquement,
                 Exec(QStringLiteral("UPDATE note SET proportion = 100.0 WHERE id_proportion = :id_proportion AND proportion > 0.0"),
                      {{QStringLiteral("id_proportion"), autres[0]->GetId()}});
                 bilan.Repondere << autres[0]->GetIntitule();
-            } else if (ajuster) {
-                AjusterProportions(*prepare.Devoir1(), *prepare.Devoir2(), w1, w2, 1);
+            } else if (prepare.Ajuster) {
+                AjusterProportions(*prepare.Devoir1(), *prepare.Devoir2(), prepare.W1, prepare.W2, 1);
                 bilan.Repondere << autres[0]->GetIntitule() << autres[1]->GetIntitule();
             }
             CalculNotesSequentiellesMatiere(Devoir.Sequence, Devoir.Classe, Devoir.Matiere);

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "DonneesProportions.h"
 #include "UniteFonctionReport_notes.h"
 
 #include <functional>
@@ -70,7 +71,7 @@ QStringList TexteExplication(const QList<TLigneExplication>& Lignes);
 
 // The re-weighting of the two other assignments (the adjustment dialog), asked before the
 // transaction: false when not given, else the two weights.
-using TAjustementDevoirs = std::function<bool(const TCDevoir* Devoir1, const TCDevoir* Devoir2, double& W1, double& W2)>;
+using TAjustementDevoirs = TDemandeAjustement;
 
 // Dispenses the students from the assignment: their mark keeps its value and takes weight 0 (a
 // student without a mark is not changed), their weights are repaired, then the subject's sequence

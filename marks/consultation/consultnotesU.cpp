@@ -415,15 +415,10 @@ void TConsultNotes::BitBtnDispenserClick()
     TBilanDispense bilan;
     try {
         // The weights to share by hand are asked before the dispensation's transaction.
-        const bool fait = DispenserEleves(c, eleves, [&](TPartageProportions& partage) {
-            TCorrigeProportionForm form(this);
-            form.CorrectionProportionEffectuee = &CorrectionProportionEffectuee;
-            if (!form.Remplir(1, partage)) return true;
-            CorrectionProportionEffectuee = false;
-            CenterForm(&form);
-            ShowModal(&form);
-            return CorrectionProportionEffectuee;
-        }, &bilan);
+        const bool fait = DispenserEleves(
+            c, eleves,
+            [&](TPartageProportions& partage) { return CorrectionProportionEffectuee = TCorrigeProportionForm::Demander(this, 1, partage); },
+            &bilan);
         if (!fait) return;
         PlaySuccessSound();
         MessageDlg(MessageDispense(c, bilan), bilan.Dispenses.isEmpty() ? TMsgDlgType::mtWarning : TMsgDlgType::mtInformation, mbOK);

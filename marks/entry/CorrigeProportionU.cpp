@@ -172,6 +172,7 @@ bool TCorrigeProportionForm::Remplir(quint8 Appel, TPartageProportions& Partage)
 
 bool TCorrigeProportionForm::Demander(QWidget* Owner, quint8 Appel, TPartageProportions& Partage)
 {
+    if (Partage.Vide()) return true;
     bool enregistre = true;
     TCorrigeProportionForm form(Owner);
     form.CorrectionProportionEffectuee = &enregistre;

@@ -7,17 +7,24 @@
 #include <algorithm>
 #include <utility>
 
-TAjustementPrepare PreparerAjustement(const QString& Classe, const QString& Matiere, const QString& Sequence,
-                                      const QList<const TCDevoir*>& Devoirs, const TCDevoir* D1, const TCDevoir* D2)
+bool PreparerAjustement(const QString& Classe, const QString& Matiere, const QString& Sequence, const QList<const TCDevoir*>& Devoirs,
+                        const TCDevoir& Devoir, const TDemandeAjustement& Ajustement, TAjustementPrepare& Prepare)
 {
-    TAjustementPrepare p;
+    TAjustementPrepare& p = Prepare;
+    p = {};
+    for (const TCDevoir* d : Devoirs)
+        if (d && d->GetId() != Devoir.GetId()) p.Autres << d;
+    p.Ajuster = Devoirs.size() == 3 && p.Autres.size() == 2;
+    if (!p.Ajuster) return true;
+    const TCDevoir* D1 = p.Autres[0];
+    const TCDevoir* D2 = p.Autres[1];
     p.Lus = LireDevoirsConfiguration(Classe, Matiere, Sequence);
     QList<int> lus, listes;
     for (const TDevoirConfigure& d : p.Lus) lus << d.Id;
     for (const TCDevoir* d : Devoirs)
         if (d) listes << d->GetId();
     std::sort(listes.begin(), listes.end());
-    if (!D1 || !D2 || lus != listes)
+    if (lus != listes)
         throw TPartagePerime(QStringLiteral("Les devoirs de la matière ") + Matiere + QStringLiteral(" en séquence ") + Sequence +
                              QStringLiteral(" ont été modifiés sur un autre poste depuis l'ouverture de cette fenêtre.\r\nRien n'a été "
                                             "enregistré : fermez puis rouvrez la fenêtre."));
@@ -25,7 +32,7 @@ TAjustementPrepare PreparerAjustement(const QString& Classe, const QString& Mati
         if (d.Id == D1->GetId()) p.Premier = std::make_shared<const TCDevoir>(d.Id, d.Intitule, d.Proportion);
         if (d.Id == D2->GetId()) p.Second = std::make_shared<const TCDevoir>(d.Id, d.Intitule, d.Proportion);
     }
-    return p;
+    return Ajustement && Ajustement(p.Devoir1(), p.Devoir2(), p.W1, p.W2);
 }
 
 void AjusterProportions(const TCDevoir& Devoir1, const TCDevoir& Devoir2, double W1, double W2, quint8 Appel)

@@ -414,13 +414,7 @@ void TFormSaisieNotes::AnnulerDispenseToutLeMondeClick()
 bool TFormSaisieNotes::CorrigeProportion(const TSaisieNotesDevoir& S, TPartageProportions& Partage)
 {
     Partage = PrevoirPartageSaisie(S, NombreDeDevoirs);
-    if (Partage.Vide()) return true;
-    CorrectionProportionEffectuee = false;
-    TCorrigeProportionForm form(this);
-    form.CorrectionProportionEffectuee = &CorrectionProportionEffectuee;
-    if (!form.Remplir(0, Partage)) return CorrectionProportionEffectuee = true;
-    CenterForm(&form);
-    ShowModal(&form);
+    CorrectionProportionEffectuee = TCorrigeProportionForm::Demander(this, 0, Partage);
     return CorrectionProportionEffectuee;
 }
 
@@ -481,12 +475,9 @@ bool TFormSaisieNotes::BitBtnEnregistrerClick()
                 }
             },
             ligne);
-    } catch (const TPartagePerime& e) {
-        // The answer no longer fits what the other workstations left: nothing stored, the grid as typed.
-        PlayFailureSound();
-        MessageDlg(e.Message, TMsgDlgType::mtWarning, mbOK);
-        return false;
     } catch (const std::exception& e) {
+        // A refusal (another workstation changed the marks or assignments the question showed,
+        // TPartagePerime) by its own text: nothing stored, the grid as typed.
         PlayFailureSound();
         MontrerEchecEcriture(e);
         ok = false;

@@ -92,14 +92,28 @@ struct TLigneFichier {
     QStringList sansValeur = {};  // its cells (A to D) holding a formula whose result was never computed, such as "D7"
 };
 
-// A text that reads as a mark, with the workstation's number format: -1, or 0 to 20.
-bool LitUneNote(const QString& Texte)
+// A number of the file, with the workstation's number format, without thousands separators
+// ("1,000" is not a mark): true, with it in Valeur, when the text reads as one.
+bool LireNombreFichier(const QString& Texte, double& Valeur)
 {
     QLocale locale;
     locale.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
-    const double v = locale.toDouble(Texte, &ok);
-    return ok && std::isfinite(v) && (v == -1 || (v >= 0 && v <= 20));
+    Valeur = locale.toDouble(Texte, &ok);
+    return ok && std::isfinite(Valeur);
+}
+
+// A mark's bounds: -1 (a dispensation), or 0 to 20.
+bool DansLesBornesDUneNote(double Valeur)
+{
+    return Valeur == -1 || (Valeur >= 0 && Valeur <= 20);
+}
+
+// A text that reads as a mark.
+bool LitUneNote(const QString& Texte)
+{
+    double v = 0;
+    return LireNombreFichier(Texte, v) && DansLesBornesDUneNote(v);
 }
 
 // A text holding a letter: a name or a matricule, never a mark (a mark typed with another decimal
@@ -204,9 +218,6 @@ TLectureNotes VerifierLignes(const QList<TLigneFichier>& Lignes, TNotesAbsentes 
     TLectureNotes lecture;
     QStringList erreurs;
     QHash<QString, int> vus;  // matricule (upper case) -> row of its first occurrence
-    // The workstation's number format, without thousands separators: "1,000" is not a mark.
-    QLocale locale;
-    locale.setNumberOptions(QLocale::RejectGroupSeparator);
     for (const TLigneFichier& l : Lignes) {
         const QString cle = l.a.toUpper();
         const QString nom = l.b + QStringLiteral(" ") + l.c;
@@ -239,14 +250,13 @@ TLectureNotes VerifierLignes(const QList<TLigneFichier>& Lignes, TNotesAbsentes 
             else lecture.Laissees.append({l.numero, l.a, nom, QStringLiteral("pas de note (les notes absentes sont ignorées)")});
             continue;
         }
-        bool ok = false;
-        const double v = locale.toDouble(l.d, &ok);
-        if (!ok || !std::isfinite(v)) {
+        double v = 0;
+        if (!LireNombreFichier(l.d, v)) {
             erreurs << debut + QStringLiteral(" : Cette note n'est pas un nombre. Vérifiez que vous avez utilisé le séparateur décimal "
                                               "défini dans votre système");
             continue;
         }
-        if (v != -1 && (v < 0 || v > 20)) {
+        if (!DansLesBornesDUneNote(v)) {
             erreurs << debut + QStringLiteral(" : La note doit être comprise entre 0 et 20, ou -1 pour les élèves dispensés");
             continue;
         }

@@ -319,13 +319,15 @@ void TFormGestionCentraliseeEvaluation::BitBtnEnregistrerClick()
         };
         lignes.append({texte(0), texte(1)});
     }
-    QString refus = RefusCreationEvaluations(lignes);
+    // Then each title against its column's length.
+    QList<TChampSaisi> intitules;
     for (const auto& l : lignes)
-        if (refus.isEmpty())
-            refus = RefusLongueur(QStringLiteral("Intitulé"), l.first.trimmed(), LongueurColonne(QStringLiteral("proportion_devoirs"), QStringLiteral("intitule")));
-    if (const QString r = refus; !r.isEmpty()) {
+        intitules.append({QStringLiteral("Intitulé"), l.first.trimmed(), QStringLiteral("proportion_devoirs"), QStringLiteral("intitule")});
+    QString refus = RefusCreationEvaluations(lignes);
+    if (refus.isEmpty()) refus = RefusSaisie(intitules);
+    if (!refus.isEmpty()) {
         PlayFailureSound();
-        MessageDlg(r, TMsgDlgType::mtWarning, mbOK);
+        MessageDlg(refus, TMsgDlgType::mtWarning, mbOK);
         return;
     }
     if (MessageDlgDefaut(QStringLiteral("Voulez-vous créer ces évaluations pour TOUTES les matières pour lesquelles les notes n'ont pas "

@@ -16,8 +16,40 @@
 #include <QLabel>
 #include <QTableWidget>
 
+#include <functional>
+
 class MarksEntryTest : public MarksTest {
 protected:
+    // Another workstation: a data module of its own on the same databases, whose statements wait
+    // at most AttenteVerrou seconds for a lock (0: as long as the server's setting says).
+    class TAutrePoste {
+    public:
+        explicit TAutrePoste(int AttenteVerrou)
+        {
+            module_.TQSQLConnection->Params = TQDataModule->TQSQLConnection->Params;
+            module_.TQTarquelinSQLConnection->Params = TQDataModule->TQTarquelinSQLConnection->Params;
+            if (AttenteVerrou > 0)
+                module_.TQSQLConnection->Execute(QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1").arg(AttenteVerrou));
+        }
+        // Runs the work as this workstation: its error, empty when it went through.
+        QString Faire(const std::function<void()>& travail)
+        {
+            TTQDataModule* poste = TQDataModule;
+            TQDataModule = &module_;
+            QString erreur;
+            try {
+                travail();
+            } catch (const std::exception& e) {
+                erreur = ExceptionMessage(e);
+            }
+            TQDataModule = poste;
+            return erreur;
+        }
+
+    private:
+        TTQDataModule module_;
+    };
+
     void SetUp() override
     {
         MarksTest::SetUp();
@@ -87,21 +119,10 @@ protected:
     // marks with them (to its assignments of the same subject, sequence and title).
     void TransfererSurUnAutrePoste(const QStringList& matricules, const QString& depart, const QString& arrivee)
     {
-        TTQDataModule autre;
-        autre.TQSQLConnection->Params = TQDataModule->TQSQLConnection->Params;
-        autre.TQTarquelinSQLConnection->Params = TQDataModule->TQTarquelinSQLConnection->Params;
         QList<TEleveTransfert> eleves;
         for (const QString& m : matricules) eleves.append({m, QStringLiteral("Nom") + m, QStringLiteral("Prenom") + m});
-        TTQDataModule* poste = TQDataModule;
-        TQDataModule = &autre;
         TResultatTransfert r;
-        try {
-            r = TransfererEleves(eleves, depart, arrivee, QStringLiteral("admin"));
-        } catch (...) {
-            TQDataModule = poste;
-            throw;
-        }
-        TQDataModule = poste;
+        ASSERT_EQ(TAutrePoste(0).Faire([&] { r = TransfererEleves(eleves, depart, arrivee, QStringLiteral("admin")); }), QString());
         ASSERT_EQ(r.Acceptes.size(), matricules.size());
         for (const QString& m : matricules)
             ASSERT_EQ(Scalar(QStringLiteral("SELECT idclasse FROM eleve WHERE mat = '%1'").arg(m)).toString(), arrivee);

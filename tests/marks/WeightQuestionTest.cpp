@@ -17,37 +17,6 @@
 
 #include <functional>
 
-namespace {
-
-class TAutrePoste {
-public:
-    TAutrePoste()
-    {
-        module_.TQSQLConnection->Params = TQDataModule->TQSQLConnection->Params;
-        module_.TQTarquelinSQLConnection->Params = TQDataModule->TQTarquelinSQLConnection->Params;
-        module_.TQSQLConnection->Execute(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 2"));
-    }
-    // Runs the work as this workstation: its error, empty when it went through.
-    QString Faire(const std::function<void()>& travail)
-    {
-        TTQDataModule* poste = TQDataModule;
-        TQDataModule = &module_;
-        QString erreur;
-        try {
-            travail();
-        } catch (const std::exception& e) {
-            erreur = ExceptionMessage(e);
-        }
-        TQDataModule = poste;
-        return erreur;
-    }
-
-private:
-    TTQDataModule module_;
-};
-
-} // namespace
-
 class WeightQuestion : public MarksEntryTest {
 protected:
     // A save of one ANG mark of 6B as the marks entry makes it (a first mark, or the change of the
@@ -109,7 +78,7 @@ TEST_F(WeightQuestion, WhileTheWeightsAreAskedAnotherWorkstationSavesTheAssignme
     ASSERT_TRUE(f);
     ASSERT_EQ(Colonne(f.get(), 0), (QStringList{"B", "C", "N"}));
 
-    TAutrePoste autre;
+    TAutrePoste autre(2);
     QString sauvegarde = "pas faite", transfert = "pas fait";
     QStringList demandes;
     Repondre(&demandes, [&] {
@@ -175,7 +144,7 @@ TEST_F(WeightQuestion, AChangeMadeElsewhereBetweenTheAnswerAndTheSaveIsFoundUnde
         auto f = Grille(picker, {{"A", "14"}, {"B", "15"}, {"C", "16"}, {"N", "17"}});
         ASSERT_TRUE(f);
 
-        TAutrePoste autre;
+        TAutrePoste autre(2);
         QString changement = "pas fait";
         QStringList demandes;
         Repondre(&demandes, [&] { changement = autre.Faire(c.changement); });
@@ -219,7 +188,7 @@ TEST_F(WeightQuestion, TheAdjustmentOfADeletionIsAskedBeforeItAndCheckedUnderIts
     }
     d.Devoir = d.Devoirs[0];
 
-    TAutrePoste autre;
+    TAutrePoste autre(2);
     QString sauvegarde = "pas faite", changement = "pas fait";
     QStringList montres;
     const auto ajustement = [&](bool changer) {
