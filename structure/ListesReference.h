@@ -60,6 +60,11 @@ struct TSuppressionLigne {
     bool QuestionAvantControle = false;            // the user is asked before the check, else after it
     bool SonSiNon = false;                         // the failure sound when the user says no
     TMsgDlgType TypeRefus = TMsgDlgType::mtError;  // the kind of message a refusal of the check is shown as
+    // The box that says what was deleted, built from the current row just before it goes (the list
+    // is read again afterwards); none: no box.
+    std::function<QString()> Fait;
+    // Reads the list again once the row is deleted, before that box.
+    std::function<void()> Relire;
 };
 
 // Asks the question of the deletion; true when the user said yes.
@@ -67,7 +72,8 @@ bool SuppressionConfirmee(const TSuppressionLigne& suppression);
 
 // Deletes the current row of a list, whose key is the field Champ (an int or a QString): no row gives
 // Aucune with the failure sound; `refus` (a failed read shown, a refusal shown with the failure sound)
-// and the user's yes, in the order chosen, let `supprimer` write. True when it deleted the row.
+// and the user's yes, in the order chosen, let `supprimer` write. Once it deleted the row, the list is
+// read again (Relire) and the box Fait is shown. True when it deleted the row.
 template <typename Cle>
 bool SupprimerLigne(TDataSet* data, const TSuppressionLigne& suppression, const std::function<QString(Cle)>& refus,
                     const std::function<bool(Cle)>& supprimer)
@@ -81,7 +87,11 @@ bool SupprimerLigne(TDataSet* data, const TSuppressionLigne& suppression, const 
     if (suppression.QuestionAvantControle && !SuppressionConfirmee(suppression)) return false;
     if (!ControleAccepte([&] { return refus(cle); }, suppression.TypeRefus)) return false;
     if (!suppression.QuestionAvantControle && !SuppressionConfirmee(suppression)) return false;
-    return supprimer(cle);
+    const QString fait = suppression.Fait ? suppression.Fait() : QString();
+    if (!supprimer(cle)) return false;
+    if (suppression.Relire) suppression.Relire();
+    if (!fait.isEmpty()) MessageDlg(fait, TMsgDlgType::mtInformation, mbOK);
+    return true;
 }
 
 // The buttons of the edit panel of a list form: "&Valider", "&Annuler" and "Fe&rmer", named as given

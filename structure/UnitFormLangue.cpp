@@ -90,21 +90,16 @@ void TFormLangue::BitBtnSupprimerClick()
         return QStringLiteral("Êtes-vous sûr de vouloir supprimer la langue \"")
                + ClientDataSetLangue->FieldByName(QStringLiteral("libelle")).AsString() + QStringLiteral("\" ?");
     };
-    // The box names the language as the list showed it, read before the row goes.
-    QString message;
-    const auto supprimer = [&](int id) {
-        message = QStringLiteral("La langue « %1 » (%2) a été supprimée.")
-                      .arg(ClientDataSetLangue->FieldByName(QStringLiteral("code")).AsString(),
-                           ClientDataSetLangue->FieldByName(QStringLiteral("libelle")).AsString());
-        return SupprimerLangue(id);
+    // The box names the language as the list showed it.
+    const auto fait = [this] {
+        return QStringLiteral("La langue « %1 » (%2) a été supprimée.")
+            .arg(ClientDataSetLangue->FieldByName(QStringLiteral("code")).AsString(),
+                 ClientDataSetLangue->FieldByName(QStringLiteral("libelle")).AsString());
     };
-    if (!SupprimerLigne<int>(ClientDataSetLangue,
-                             {.Aucune = QStringLiteral("Vous devez sélectionner une langue."), .Question = question,
-                              .QuestionAvantControle = true},
-                             RefusSuppressionLangue, supprimer))
-        return;
-    RefreshGrid();
-    MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
+    SupprimerLigne<int>(ClientDataSetLangue,
+                        {.Aucune = QStringLiteral("Vous devez sélectionner une langue."), .Question = question,
+                         .QuestionAvantControle = true, .Fait = fait, .Relire = [this] { RefreshGrid(); }},
+                        RefusSuppressionLangue, SupprimerLangue);
 }
 
 void RegisterLangue()

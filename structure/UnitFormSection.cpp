@@ -100,21 +100,16 @@ void TFormSection::BitBtnSupprimerClick()
         return QStringLiteral("Êtes-vous sûr de vouloir supprimer la section \"")
                + ClientDataSetSection->FieldByName(QStringLiteral("libelle")).AsString() + QStringLiteral("\" ?");
     };
-    // The box names the section as the list showed it, read before the row goes.
-    QString message;
-    const auto supprimer = [&](int id) {
-        message = QStringLiteral("La section « %1 » (%2) a été supprimée.")
-                      .arg(ClientDataSetSection->FieldByName(QStringLiteral("code")).AsString(),
-                           ClientDataSetSection->FieldByName(QStringLiteral("libelle")).AsString());
-        return SupprimerSection(id);
+    // The box names the section as the list showed it.
+    const auto fait = [this] {
+        return QStringLiteral("La section « %1 » (%2) a été supprimée.")
+            .arg(ClientDataSetSection->FieldByName(QStringLiteral("code")).AsString(),
+                 ClientDataSetSection->FieldByName(QStringLiteral("libelle")).AsString());
     };
-    if (!SupprimerLigne<int>(ClientDataSetSection,
-                             {.Aucune = QStringLiteral("Vous devez sélectionner une section."), .Question = question,
-                              .QuestionAvantControle = true, .SonSiNon = true},
-                             RefusSuppressionSection, supprimer))
-        return;
-    RefreshGrid();
-    MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
+    SupprimerLigne<int>(ClientDataSetSection,
+                        {.Aucune = QStringLiteral("Vous devez sélectionner une section."), .Question = question,
+                         .QuestionAvantControle = true, .SonSiNon = true, .Fait = fait, .Relire = [this] { RefreshGrid(); }},
+                        RefusSuppressionSection, SupprimerSection);
 }
 
 void RegisterSection()

@@ -189,16 +189,13 @@ void TFormSalle::BitBtnFermerBasClick()
 
 void TFormSalle::BitBtnSUpprimerClick()
 {
-    // The box names the room as the list showed it, read before the row goes.
-    QString message;
-    const auto supprimer = [&](int id) {
-        message = QStringLiteral("La salle « %1 » a été supprimée.").arg(ClientDataSet1->FieldByName(QStringLiteral("nom")).AsString());
-        return SupprimerSalle(id);
+    // The box names the room as the list showed it.
+    const auto fait = [this] {
+        return QStringLiteral("La salle « %1 » a été supprimée.").arg(ClientDataSet1->FieldByName(QStringLiteral("nom")).AsString());
     };
-    if (!SupprimerLigne<int>(ClientDataSet1, {.Aucune = QStringLiteral("Aucune ligne sélectionnée.")}, RefusSuppressionSalle, supprimer))
-        return;
-    Rafraichirtab();
-    MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
+    SupprimerLigne<int>(ClientDataSet1,
+                        {.Aucune = QStringLiteral("Aucune ligne sélectionnée."), .Fait = fait, .Relire = [this] { Rafraichirtab(); }},
+                        RefusSuppressionSalle, SupprimerSalle);
 }
 
 void RegisterSalle()

@@ -226,17 +226,14 @@ void TFormDepartement::BitBtn9Click()
 
 void TFormDepartement::BitBtn5Click()
 {
-    // The box names the department as the list showed it, read before the row goes.
-    QString message;
-    const auto supprimer = [&](int num) {
-        message = QStringLiteral("Le département « %1 » a été supprimé.").arg(ClientDataSet1->FieldByName(QStringLiteral("nom")).AsString());
-        return SupprimerDepartement(num);
+    // The box names the department as the list showed it.
+    const auto fait = [this] {
+        return QStringLiteral("Le département « %1 » a été supprimé.").arg(ClientDataSet1->FieldByName(QStringLiteral("nom")).AsString());
     };
-    if (!SupprimerLigne<int>(ClientDataSet1, {.Champ = QStringLiteral("num"), .Aucune = QStringLiteral("Aucune ligne sélectionnée.")},
-                             RefusSuppressionDepartement, supprimer))
-        return;
-    Rafraichirtab();
-    MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
+    SupprimerLigne<int>(ClientDataSet1,
+                        {.Champ = QStringLiteral("num"), .Aucune = QStringLiteral("Aucune ligne sélectionnée."), .Fait = fait,
+                         .Relire = [this] { Rafraichirtab(); }},
+                        RefusSuppressionDepartement, SupprimerDepartement);
 }
 
 void RegisterDepartement()

@@ -220,20 +220,18 @@ void TMatiere::BitBtn7Click()
 
 void TMatiere::BitBtn5Click()
 {
-    // The box names the subject as the list showed it, read before the row goes.
-    QString message;
-    const auto supprimer = [&](const QString& code) {
-        message = QStringLiteral("La matière « %1 » (%2) a été supprimée.").arg(code, ClientDataSet1->FieldByName(QStringLiteral("lib")).AsString());
-        return SupprimerMatiere(code);
+    // The box names the subject as the list showed it.
+    const auto fait = [this] {
+        return QStringLiteral("La matière « %1 » (%2) a été supprimée.")
+            .arg(ClientDataSet1->FieldByName(QStringLiteral("code")).AsString(), ClientDataSet1->FieldByName(QStringLiteral("lib")).AsString());
     };
-    if (!SupprimerLigne<QString>(ClientDataSet1,
-                                 {.Champ = QStringLiteral("code"),
-                                  .Aucune = QStringLiteral("Impossible d'effectuer cette opération\r\nsur un ensemble de données vide."),
-                                  .TypeRefus = TMsgDlgType::mtWarning},
-                                 RefusSuppressionMatiere, supprimer))
-        return;
-    Rafraichirtab();
-    MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
+    SupprimerLigne<QString>(ClientDataSet1,
+                            {.Champ = QStringLiteral("code"),
+                             .Aucune = QStringLiteral("Impossible d'effectuer cette opération\r\nsur un ensemble de données vide."),
+                             .TypeRefus = TMsgDlgType::mtWarning,
+                             .Fait = fait,
+                             .Relire = [this] { Rafraichirtab(); }},
+                            RefusSuppressionMatiere, SupprimerMatiere);
 }
 
 void RegisterMatiere()

@@ -270,17 +270,12 @@ void TFormFonctionPersonnel::BitBtnEnregistrerClick()
 
 void TFormFonctionPersonnel::BitBtnSupprimerClick()
 {
-    // The box names the function as the list showed it, read before the row goes.
-    QString message;
-    const auto supprimer = [&](int id) {
-        message = QStringLiteral("La fonction « %1 » (%2) a été supprimée.")
-                      .arg(ClientDataSet1->FieldByName(QStringLiteral("code")).AsString(),
-                           ClientDataSet1->FieldByName(QStringLiteral("nom")).AsString());
-        return SupprimerFonction(id);
+    // The box names the function as the list showed it.
+    const auto fait = [this] {
+        return QStringLiteral("La fonction « %1 » (%2) a été supprimée.")
+            .arg(ClientDataSet1->FieldByName(QStringLiteral("code")).AsString(), ClientDataSet1->FieldByName(QStringLiteral("nom")).AsString());
     };
-    if (!SupprimerReferencePersonnel(DBGrid1, ClientDataSet1, RefusSuppressionFonction, supprimer)) return;
-    Rafraichirtab();
-    MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
+    SupprimerReferencePersonnel(DBGrid1, ClientDataSet1, RefusSuppressionFonction, SupprimerFonction, fait, [this] { Rafraichirtab(); });
 }
 
 void RegisterFonctionPersonnel()

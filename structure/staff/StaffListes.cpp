@@ -49,10 +49,12 @@ void RelireGrille(QTableWidget* grille, TSQLQuery* query, TClientDataSet* data, 
 }
 
 bool SupprimerReferencePersonnel(QTableWidget* grille, TDataSet* data, const std::function<QString(int)>& refus,
-                                 const std::function<bool(int)>& supprimer)
+                                 const std::function<bool(int)>& supprimer, const std::function<QString()>& fait,
+                                 const std::function<void()>& relire)
 {
     if (!LigneChoisie(grille, data)) return false;
-    return SupprimerLigne<int>(data, {.Aucune = QStringLiteral("Aucune ligne sélectionnée.")}, refus, supprimer);
+    return SupprimerLigne<int>(data, {.Aucune = QStringLiteral("Aucune ligne sélectionnée."), .Fait = fait, .Relire = relire}, refus,
+                               supprimer);
 }
 
 QString RefusSuppressionReferencePersonnel(const QString& Colonne, int Id, const QString& Refus)

@@ -31,9 +31,12 @@ void RelireGrille(QTableWidget* grille, TSQLQuery* query, TClientDataSet* data, 
                   const QStringList& champs);
 
 // Deletes the row under the grid (its field id) once `refus` finds nothing against it (else its
-// refusal is shown as an error) and the user agrees; `supprimer` writes. True when it was deleted.
+// refusal is shown as an error) and the user agrees; `supprimer` writes, then `relire` reads the
+// list again and the box `fait` (built from the row before it goes) says what was deleted. True
+// when it was deleted.
 bool SupprimerReferencePersonnel(QTableWidget* grille, TDataSet* data, const std::function<QString(int)>& refus,
-                                 const std::function<bool(int)>& supprimer);
+                                 const std::function<bool(int)>& supprimer, const std::function<QString()>& fait,
+                                 const std::function<void()>& relire);
 // Why a staff reference (grade, function) cannot be deleted: a staff member names the row Id in
 // Colonne (a column of personnel) gives Refus; empty when none does.
 QString RefusSuppressionReferencePersonnel(const QString& Colonne, int Id, const QString& Refus);

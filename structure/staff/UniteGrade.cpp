@@ -253,17 +253,13 @@ void TFormGrade::BitBtn1Click()
 
 void TFormGrade::BitBtn5Click()
 {
-    // The box names the grade as the list showed it, read before the row goes.
-    QString message;
-    const auto supprimer = [&](int id) {
-        message = QStringLiteral("Le grade « %1 » (%2) a été supprimé.")
-                      .arg(ClientDataSet1->FieldByName(QStringLiteral("code")).AsString(),
-                           ClientDataSet1->FieldByName(QStringLiteral("intitule")).AsString());
-        return SupprimerGrade(id);
+    // The box names the grade as the list showed it.
+    const auto fait = [this] {
+        return QStringLiteral("Le grade « %1 » (%2) a été supprimé.")
+            .arg(ClientDataSet1->FieldByName(QStringLiteral("code")).AsString(),
+                 ClientDataSet1->FieldByName(QStringLiteral("intitule")).AsString());
     };
-    if (!SupprimerReferencePersonnel(DBGrid1, ClientDataSet1, RefusSuppressionGrade, supprimer)) return;
-    Rafraichirtab();
-    MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
+    SupprimerReferencePersonnel(DBGrid1, ClientDataSet1, RefusSuppressionGrade, SupprimerGrade, fait, [this] { Rafraichirtab(); });
 }
 
 void RegisterUniteGrade()
