@@ -2,7 +2,7 @@
 # Two copies of this tree in folders of other names and depths share the compiler cache: the
 # second copy's compilations all come from what the first one left there. Checked in the two
 # layouts of a build folder, inside the copy (build/, as scripts/build.sh makes it) and beside it
-# (DURUZI_BUILD_DIR=../duruzi-build), on a few units (precompiled headers, units built on them,
+# (DURUZI_BUILD_DIR=../duruzi-build, or a name of its own), on a few units (precompiled headers, units built on them,
 # one of which reads a path of the clone, the moc output of a library), with a cache of the test's
 # own. It builds for a minute or two, so the ordinary run leaves it out: "ctest -C ccache -R
 # ccache_clones" runs it. Exits 77 (skipped) without ccache.
@@ -59,4 +59,5 @@ check() {  # LAYOUT FIRST_SOURCE FIRST_BUILD SECOND_SOURCE SECOND_BUILD
 
 check "dossier de construction dans la copie" "$t/a/duruzi" "$t/a/duruzi/build" "$t/b/c/autre-copie" "$t/b/c/autre-copie/build"
 check "dossier de construction à côté de la copie" "$t/d/duruzi" "$t/d/duruzi-build" "$t/e/f/g/duruzi" "$t/e/f/g/duruzi-build"
+check "dossier de construction à côté, d'un autre nom" "$t/h/duruzi" "$t/h/construction" "$t/i/j/duruzi" "$t/i/j/construction"
 exit $status
