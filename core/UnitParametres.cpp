@@ -165,47 +165,45 @@ double TParametre::GetParamValueFloat(const QString& AnneeScolaire, const QStrin
     return ok ? v : DefaultValue;
 }
 
-void TParametre::Update(const QString& AnneeScolaire, const QString& Nom, const QString& ValeurText,
-                        const QString& Description, const QString& TypeParam, const QImage& ValeurBlob)
+void TParametre::UpdateDansTransaction(const QString& AnneeScolaire, const QString& Nom, const QString& ValeurText,
+                                       const QString& Description, const QString& TypeParam, const QImage& ValeurBlob)
 {
     const QString db = QuotedYearDatabase(AnneeScolaire);
     const bool picture = TypeParam == kIM;
     const QString column = picture ? QStringLiteral("`valeur_blob`") : QStringLiteral("`valeur_text`");
     const QString param = picture ? QStringLiteral(":valeur_blob") : QStringLiteral(":valeur_text");
-    const QByteArray blob = picture ? PictureToBlob(ValeurBlob) : QByteArray();
-    const QString text = TypeParam == QLatin1String("R") ? NormalizeReal(ValeurText) : ValeurText;
-
-    auto ecrire = [&] {
-        if (CacheParametres* cache = Memoire::Active()) cache->lus.remove(CleCache(AnneeScolaire, Nom));
-        const bool exists = LireParametre(AnneeScolaire, Nom) != nullptr;
-        TSQLQuery query(TQDataModule, TQDataModule->TQSQLConnection);
-        if (exists)
-            query.SQL << QStringLiteral("UPDATE ") + db + QStringLiteral(".`parametres` SET ") + column + QStringLiteral(" = ") + param
-                             + QStringLiteral(", `description` = :description,")
-                      << QStringLiteral(" `type_param` = :type_param WHERE `nom` = :nom");
-        else
-            query.SQL << QStringLiteral("INSERT INTO ") + db + QStringLiteral(".`parametres`(`nom`, ") + column
-                             + QStringLiteral(", `description`, `type_param`)")
-                      << QStringLiteral(" VALUES (:nom, ") + param + QStringLiteral(", :description, :type_param)");
-        query.Bind(QStringLiteral("nom"), Nom);
-        if (picture)
-            query.Bind(QStringLiteral("valeur_blob"), blob.isEmpty() ? QVariant() : QVariant(blob));
-        else
-            query.Bind(QStringLiteral("valeur_text"), text);
-        query.Bind(QStringLiteral("description"), Description);
-        query.Bind(QStringLiteral("type_param"), TypeParam);
-        query.ExecSQL();
-    };
-
-    // Inside a transaction its caller opened (the first-run wizard, before anyone has logged in),
-    // the statements join it: the caller has checked the year and owns the journal and the commit.
-    if (TQDataModule->TQSQLConnection->InTransaction()) {
-        ecrire();
-        return;
+    if (CacheParametres* cache = Memoire::Active()) cache->lus.remove(CleCache(AnneeScolaire, Nom));
+    const bool exists = LireParametre(AnneeScolaire, Nom) != nullptr;
+    TSQLQuery query(TQDataModule, TQDataModule->TQSQLConnection);
+    if (exists)
+        query.SQL << QStringLiteral("UPDATE ") + db + QStringLiteral(".`parametres` SET ") + column + QStringLiteral(" = ") + param
+                         + QStringLiteral(", `description` = :description,")
+                  << QStringLiteral(" `type_param` = :type_param WHERE `nom` = :nom");
+    else
+        query.SQL << QStringLiteral("INSERT INTO ") + db + QStringLiteral(".`parametres`(`nom`, ") + column
+                         + QStringLiteral(", `description`, `type_param`)")
+                  << QStringLiteral(" VALUES (:nom, ") + param + QStringLiteral(", :description, :type_param)");
+    query.Bind(QStringLiteral("nom"), Nom);
+    if (picture) {
+        const QByteArray blob = PictureToBlob(ValeurBlob);
+        query.Bind(QStringLiteral("valeur_blob"), blob.isEmpty() ? QVariant() : QVariant(blob));
+    } else {
+        query.Bind(QStringLiteral("valeur_text"), TypeParam == QLatin1String("R") ? NormalizeReal(ValeurText) : ValeurText);
     }
-    const QString valeur = !picture ? text : blob.isEmpty() ? QStringLiteral("(aucune image)") : QStringLiteral("(IMAGE)");
-    ExecuterEnTransaction(ecrire, {Session().Login, QStringLiteral("Modification du paramètre: ") + Nom + QStringLiteral(" = ") + valeur,
-                                   QStringLiteral("Modification"), QStringLiteral("Gestion des elements de base")});
+    query.Bind(QStringLiteral("description"), Description);
+    query.Bind(QStringLiteral("type_param"), TypeParam);
+    query.ExecSQL();
+}
+
+void TParametre::Update(const QString& AnneeScolaire, const QString& Nom, const QString& ValeurText,
+                        const QString& Description, const QString& TypeParam, const QImage& ValeurBlob)
+{
+    QString valeur;
+    if (TypeParam != kIM) valeur = TypeParam == QLatin1String("R") ? NormalizeReal(ValeurText) : ValeurText;
+    else valeur = ValeurBlob.isNull() ? QStringLiteral("(aucune image)") : QStringLiteral("(IMAGE)");
+    ExecuterEnTransaction([&] { UpdateDansTransaction(AnneeScolaire, Nom, ValeurText, Description, TypeParam, ValeurBlob); },
+                          {Session().Login, QStringLiteral("Modification du paramètre: ") + Nom + QStringLiteral(" = ") + valeur,
+                           QStringLiteral("Modification"), QStringLiteral("Gestion des elements de base")});
 }
 
 void TParametre::Update(const QString& AnneeScolaire, const TParametre& Parametre)

@@ -52,13 +52,15 @@ public:
     // in `valeur_blob` (NULL for a null picture); any other value in `valeur_text`, a real (type R)
     // with "." as decimal separator. A write of the school year (ExecuterEnTransaction): refused in
     // a year the login may not write, one transaction with its journal row "Modification du
-    // paramètre: " + key + " = " + value ("(IMAGE)" or "(aucune image)" for a picture). Inside a
-    // transaction the caller has opened, it joins that transaction and writes no journal row: the
-    // caller checks the year and journals. Raises on any error, after the rollback of its own
-    // transaction.
+    // paramètre: " + key + " = " + value ("(IMAGE)" or "(aucune image)" for a picture). Raises on
+    // any error, after the rollback.
     static void Update(const QString& AnneeScolaire, const QString& Nom, const QString& ValeurText,
                        const QString& Description, const QString& TypeParam, const QImage& ValeurBlob);
     static void Update(const QString& AnneeScolaire, const TParametre& Parametre);
+    // The statements of Update alone, inside a transaction the caller has opened (the first-run
+    // wizard's): the caller checks the year, writes the journal row and commits or rolls back.
+    static void UpdateDansTransaction(const QString& AnneeScolaire, const QString& Nom, const QString& ValeurText,
+                                      const QString& Description, const QString& TypeParam, const QImage& ValeurBlob);
 
     // The image data stored for a picture (BMP), empty for a null picture; and the picture of stored
     // data (null when empty or unreadable).

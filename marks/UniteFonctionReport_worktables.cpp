@@ -68,8 +68,8 @@ struct TSelection {
 // first places go to the students the list puts first.
 QString OrdreParMoyenne()
 {
-    return SqlMoyenneImprimee(QStringLiteral("M.moyenne")) + QStringLiteral(" DESC, ") + SqlRangFenetre(QStringLiteral("M.moyenne")) +
-           QStringLiteral(" ASC, CONCAT(IFNULL(P.nom, ''), ' ', IFNULL(P.pnom, '')) ASC, P.mat ASC");
+    return SqlOrdreImprime(QStringLiteral("M.moyenne"), true) +
+           QStringLiteral(", CONCAT(IFNULL(P.nom, ''), ' ', IFNULL(P.pnom, '')) ASC, P.mat ASC");
 }
 
 // The candidates in their order (matricule, class, annual average), from the Debut-th, at most

@@ -19,7 +19,7 @@ void EcrireParametresEtablissement(const QString& annee, const QList<std::pair<c
     for (const auto& [cle, valeur] : valeurs) {
         const QString nom = QString::fromLatin1(cle);
         const auto existant = TParametre::GetByNom(annee, nom);
-        TParametre::Update(annee, nom, valeur, existant ? existant->GetDescription() : QString(),
+        TParametre::UpdateDansTransaction(annee, nom, valeur, existant ? existant->GetDescription() : QString(),
                            existant ? existant->GetTypeParam() : QStringLiteral("CH"), QImage());
     }
 }

@@ -160,7 +160,7 @@ TEST_F(ParametersTest, EmptySchoolYearIsRefused)
 
 // A change of a parameter is a write of the school year like any other: refused in a year the login
 // may not write, in one transaction with its journal row, nothing left when any part of it fails.
-// Inside a transaction its caller has opened (the first-run wizard's), it joins that transaction.
+// Inside a transaction its caller has opened (the first-run wizard's), its statements alone join it.
 TEST_F(ParametersTest, UpdateIsAWriteOfTheYearWithItsJournalRow)
 {
     const QString ville = QStringLiteral("TALVEN_SCHOOL_CITY");
@@ -223,7 +223,7 @@ TEST_F(ParametersTest, UpdateIsAWriteOfTheYearWithItsJournalRow)
     // caller's rollback takes the value back.
     const int lignes = int(journal().size());
     TQDataModule->StartTransaction();
-    TParametre::Update(Year, ville, QStringLiteral("Limbé"), QStringLiteral("Ville"), QStringLiteral("CH"), QImage());
+    TParametre::UpdateDansTransaction(Year, ville, QStringLiteral("Limbé"), QStringLiteral("Ville"), QStringLiteral("CH"), QImage());
     EXPECT_TRUE(TQDataModule->TQSQLConnection->InTransaction());
     TQDataModule->RollbackTransaction();
     EXPECT_EQ(valeur(), QStringLiteral("Kribi"));
