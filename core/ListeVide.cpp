@@ -2,6 +2,7 @@
 
 #include "CheminsMenu.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -19,6 +20,22 @@ namespace ListeVide {
 TContenu Contenu(const QString& aucun, const QString& chemin, const QString& choisir)
 {
     return {aucun + QStringLiteral(" dans ") + chemin + QLatin1Char('.'), QStringLiteral("Choisissez d'abord ") + choisir + QLatin1Char('.')};
+}
+
+TContenu ParBouton(const QString& aucun, const QAbstractButton* bouton, const QString& choisir)
+{
+    // The caption as the button shows it: "&&" is an ampersand, a lone "&" marks the mnemonic.
+    QString legende;
+    if (bouton) {
+        const QString t = bouton->text();
+        for (int i = 0; i < t.size(); ++i) {
+            if (t[i] == QLatin1Char('&') && i + 1 < t.size()) ++i;
+            else if (t[i] == QLatin1Char('&')) continue;
+            legende += t[i];
+        }
+    }
+    return {aucun + QStringLiteral(" avec « ") + legende + QStringLiteral(" »."),
+            choisir.isEmpty() ? QString() : QStringLiteral("Choisissez d'abord ") + choisir + QLatin1Char('.')};
 }
 
 namespace {
@@ -232,6 +249,11 @@ TIndicateur* Indicateur(QWidget* liste)
 TContenu Sections()
 {
     return Contenu(QStringLiteral("Aucune section : créez-en"), CheminMenuSections, QStringLiteral("une section"));
+}
+
+TContenu SansSection()
+{
+    return Contenu(QStringLiteral("Aucune section : créez-en d'abord"), CheminMenuSections, QStringLiteral("une section"));
 }
 
 TContenu Niveaux()

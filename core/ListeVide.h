@@ -10,6 +10,7 @@
 
 #include <QString>
 
+class QAbstractButton;
 class QAbstractItemView;
 class QComboBox;
 class QWidget;
@@ -28,8 +29,14 @@ struct TContenu {
 // followed by " dans " and the menu path; `choisir` names one entry ("une classe").
 TContenu Contenu(const QString& aucun, const QString& chemin, const QString& choisir);
 
+// The contents of a list whose rows its own form creates: `aucun` names what is missing and how
+// it is made ("Aucune section : créez-en"), followed by " avec « " and the caption of the form's
+// button that creates a row (its mnemonic left out): "Aucune section : créez-en avec « Nouveau »."
+TContenu ParBouton(const QString& aucun, const QAbstractButton* bouton, const QString& choisir = QString());
+
 // The contents the forms' lists share, each naming the menu item that creates them.
 TContenu Sections();
+TContenu SansSection();  // the levels or classes of a section while the school has no section
 TContenu Niveaux();
 TContenu Classes();
 TContenu ClassesEnseignees();  // a teacher's own classes

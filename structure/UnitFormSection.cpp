@@ -5,6 +5,7 @@
 #include "DlgSection.h"
 #include "EcritureEnTransaction.h"
 #include "GridList.h"
+#include "ListeVide.h"
 #include "ListesReference.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
@@ -37,6 +38,8 @@ TFormSection::TFormSection(QWidget* owner) : QDialog(owner)
     v->addLayout(boutons);
     resize(440, 320);
     SuivreGrille(DBGridSection, ClientDataSetSection);
+    // A new school has no section: the list says which button makes one.
+    ListeVide::Signaler(DBGridSection, ListeVide::ParBouton(QStringLiteral("Aucune section : créez-en"), BitBtnNouveau));
     connect(BitBtnNouveau, &QPushButton::clicked, this, &TFormSection::BitBtnNouveauClick);
     connect(BitBtnModifier, &QPushButton::clicked, this, &TFormSection::BitBtnModifierClick);
     connect(BitBtnSupprimer, &QPushButton::clicked, this, &TFormSection::BitBtnSupprimerClick);

@@ -6,6 +6,7 @@
 #include "DonneesMatieres.h"
 #include "EcritureEnTransaction.h"
 #include "GridList.h"
+#include "ListeVide.h"
 #include "ListesReference.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
@@ -116,6 +117,9 @@ void TMatiere::Rafraichirtab()
 {
     const QString texte = Edit1->text();
     const bool parCode = ItemIndex() == 1;
+    // Empty, the list says which button makes a subject, or that nothing answers the search.
+    ListeVide::Signaler(DBGrid1,
+                        ListeVide::Recherche(ListeVide::ParBouton(QStringLiteral("Aucune matière : créez-en"), BitBtn3), texte));
     OuvrirListe(ClientDataSet1, [&] { return LireMatieres(texte, parCode, Trich, Trisens); });
     AfficherLignes(DBGrid1, ClientDataSet1, kChamps);
 }

@@ -4,6 +4,7 @@
 #include "EcritureEnTransaction.h"
 #include "Exceptions.h"
 #include "GridList.h"
+#include "LignesNommees.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UniteCClasse.h"
@@ -50,6 +51,13 @@ QString CauseEchecFrais(const std::exception& e)
 {
     static const QRegularExpression prefixes(QStringLiteral("^(\\s*Une erreur est survenue\\s*:\\s*)+"));
     return ExceptionMessage(e).remove(prefixes).trimmed();
+}
+
+// A class as the box after a transfer names it: its code, and its name when it has another one.
+QString NomClasseTransfert(const TCClasse& c)
+{
+    const QString libelle = c.GetLibelle().trimmed();
+    return libelle.isEmpty() || libelle == c.GetCode() ? c.GetCode() : c.GetCode() + QStringLiteral(" (") + libelle + QLatin1Char(')');
 }
 } // namespace
 
@@ -121,15 +129,24 @@ QString ListeMatriculesTexte(const QList<TEleveTransfert>& Eleves)
 
 QString ResumeTransfert(int NombreSelectionnes, const TResultatTransfert& r)
 {
-    QString s = QStringLiteral("Nombre d'élèves à transférer : ") + QString::number(NombreSelectionnes) + QStringLiteral("\r\n")
-                + QStringLiteral("Nombre d'élèves transférés : ") + QString::number(NombreSelectionnes - r.Refuses.size())
-                + QStringLiteral("\r\n") + QStringLiteral("Nombre d'élèves non transférés : ") + QString::number(r.Refuses.size())
-                + QStringLiteral("\r\n");
-    for (const TEleveTransfert& e : r.Refuses)
-        s += QStringLiteral("  +++ ") + e.Matricule + QStringLiteral(" --- ") + e.Nom + QLatin1Char(' ') + e.Prenom + QStringLiteral("\r\n");
-    if (!r.Refuses.isEmpty())
-        s += QStringLiteral("  ---> Veuillez annuler tous les versements effectués par ces élèves avant de les transférer");
-    return s;
+    QStringList lignes{QStringLiteral("Nombre d'élèves à transférer : ") + QString::number(NombreSelectionnes),
+                       QStringLiteral("Nombre d'élèves transférés : ") + QString::number(NombreSelectionnes - r.Refuses.size()),
+                       QStringLiteral("Nombre d'élèves non transférés : ") + QString::number(r.Refuses.size())};
+    if (!r.Acceptes.isEmpty()) {
+        QStringList eleves;
+        for (const TEleveTransfert& e : r.Acceptes)
+            eleves << e.Matricule + QStringLiteral(" - ") + QString(e.Nom + QLatin1Char(' ') + e.Prenom).trimmed();
+        lignes << QStringLiteral("Transféré(s) de la classe de %1 vers la classe de %2 :").arg(r.Depart, r.Arrivee)
+               << LignesNommees(eleves);
+    }
+    if (!r.Refuses.isEmpty()) {
+        QStringList refuses;
+        for (const TEleveTransfert& e : r.Refuses)
+            refuses << QStringLiteral("  +++ ") + e.Matricule + QStringLiteral(" --- ") + e.Nom + QLatin1Char(' ') + e.Prenom;
+        lignes << QStringLiteral("Resté(s) en classe de %1 :").arg(r.Depart) << LignesNommees(refuses)
+               << QStringLiteral("  ---> Veuillez annuler tous les versements effectués par ces élèves avant de les transférer");
+    }
+    return lignes.join(QStringLiteral("\r\n"));
 }
 
 TResultatTransfert TransfererEleves(const QList<TEleveTransfert>& Eleves, const QString& ClasseDepart,
@@ -232,5 +249,7 @@ TResultatTransfert TransfererEleves(const QList<TEleveTransfert>& Eleves, const 
                            "Cause : %3")
                 .arg(ClasseDepart, ClasseArrivee, CauseEchecFrais(e)));
     }
+    resultat.Depart = NomClasseTransfert(*depart);
+    resultat.Arrivee = NomClasseTransfert(*arrivee);
     return resultat;
 }

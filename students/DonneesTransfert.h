@@ -38,9 +38,11 @@ TCorrespondanceDevoirs ApparierDevoirs(const QString& ClasseDepart, const QStrin
 
 struct TResultatTransfert {
     QList<TEleveTransfert> Acceptes, Refuses;
+    QString Depart, Arrivee;  // the two classes as the box names them: "6A (Sixième A)"
 };
 
-// "Nombre d'élèves à transférer : ..." and the lines of the refused students.
+// The box after a transfer: "Nombre d'élèves à transférer : ...", then the students transferred
+// and both classes, then the refused students (twenty of each, then how many more).
 QString ResumeTransfert(int NombreSelectionnes, const TResultatTransfert& r);
 
 // ('A001', 'A002'): the matricules as the journal row names them.

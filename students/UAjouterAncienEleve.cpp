@@ -5,6 +5,7 @@
 #include "EcritureEnTransaction.h"
 #include "Exceptions.h"
 #include "FicheEleveU.h"
+#include "ListeVide.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
@@ -162,6 +163,14 @@ void TFormAjouterAncienEleve::Preparer(const QStringList& Annees)
     ComboBoxOperateurMoyenne->setCurrentIndex(4);
     TCSection::LoadCombobox(ComboBoxNouvelleSection, Session().Annee, false);
     ComboBoxNouvelleSection->setCurrentIndex(ComboBoxNouvelleSection->count() > 0 ? 0 : -1);
+    // The new class is chosen from its section down. A year without section says, in the level and
+    // class lists, that a section is made first and where; otherwise each list waits for a choice
+    // in the list above it.
+    const bool sansSection = ComboBoxNouvelleSection->count() == 0;
+    ListeVide::Signaler(ComboBoxNouveauNiveau, sansSection ? ListeVide::SansSection() : ListeVide::Niveaux());
+    ListeVide::Signaler(ComboBoxNouvelleClasse, sansSection ? ListeVide::SansSection() : ListeVide::Classes());
+    ListeVide::Attendre(ComboBoxNouveauNiveau, sansSection ? nullptr : ComboBoxNouvelleSection);
+    ListeVide::Attendre(ComboBoxNouvelleClasse, sansSection ? nullptr : ComboBoxNouveauNiveau);
     chargement_ = false;
     ComboBoxAncienneAnneeScoalireChange();
     ComboBoxNouvelleSectionChange();

@@ -103,6 +103,9 @@ void TParametresParClasse::Preparer()
     chargement_ = true;
     ListeVide::Signaler(ComboBoxClasse, ListeVide::Classes());
     ListeVide::Attendre(ComboBoxClasse, ComboBoxNiveau);
+    // The subjects of the class chosen: "Ajouter" gives it one.
+    ListeVide::Signaler(DBGrid1, ListeVide::ParBouton(QStringLiteral("Aucune matière dans cette classe : ajoutez-en"), BitBtnAjouter));
+    ListeVide::Attendre(DBGrid1, ComboBoxClasse);
     TCNiveau::LoadComboboxNiveau(ComboBoxNiveau, Session().Annee, -1, false);
     chargement_ = false;
     ComboBoxNiveauChange();
@@ -137,7 +140,12 @@ void TParametresParClasse::ComboBoxNiveauChange()
 void TParametresParClasse::ComboBoxClasseChange()
 {
     auto* classe = ItemObjectAs<TCClasse>(ComboBoxClasse, ComboBoxClasse->currentIndex());
-    if (!classe) return;
+    if (!classe) {
+        // No class chosen (a level without class): nothing of another class stays on show.
+        for (QLineEdit* e : {EditSerie, EditMatriculeProfTitulaire, EditNomsProfTitulaire, EditMincoefficient}) e->clear();
+        Rafraichirtab();
+        return;
+    }
     EditSerie->setText(classe->GetSerie() ? classe->GetSerie()->GetNom() : QStringLiteral("Aucune"));
     const TTitulaireClasse t = LireTitulaireClasse(classe->GetCode());
     EditMatriculeProfTitulaire->setText(t.Matricule);
@@ -150,9 +158,12 @@ void TParametresParClasse::ComboBoxClasseChange()
 void TParametresParClasse::Rafraichirtab()
 {
     const QString classe = ClasseChoisie();
-    if (classe.isEmpty()) return;
-    const std::unique_ptr<TClientDataSet> lignes = LireMatieresEnseigneesClasse(classe);
-    ClientDataSet1->SetData(lignes->FieldNames(), lignes->Rows());
+    if (classe.isEmpty()) {
+        ClientDataSet1->Close();
+    } else {
+        const std::unique_ptr<TClientDataSet> lignes = LireMatieresEnseigneesClasse(classe);
+        ClientDataSet1->SetData(lignes->FieldNames(), lignes->Rows());
+    }
     chargement_ = true;
     AfficherLignesGrille(DBGrid1, ClientDataSet1, GridFields);
     chargement_ = false;

@@ -203,6 +203,9 @@ void TFormManageClasse::Rafraichirtab()
     }
     filtre.Tri = Trich;
     filtre.Sens = Trisens;
+    // Empty, the list says which button makes a class, or that nothing answers the search.
+    ListeVide::Signaler(DBGrid1, ListeVide::Recherche(ListeVide::ParBouton(QStringLiteral("Aucune classe : créez-en"), BitBtn3),
+                                                      ItemIndex() == 2 ? QString() : filtre.Texte));
     const std::unique_ptr<TClientDataSet> lignes = LireClasses(filtre);
     ClientDataSet1->SetData(lignes->FieldNames(), lignes->Rows());
     AfficherLignesGrille(DBGrid1, ClientDataSet1, GridFields);

@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "EcritureEnTransaction.h"
 #include "GridList.h"
+#include "ListeVide.h"
 #include "ListesReference.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
@@ -150,6 +151,9 @@ void TFormManageNiveau::Rafraichirtab()
     filtre.Nom = EditRechercheLibelle->text().trimmed();
     filtre.Tri = Trich;
     filtre.Sens = Trisens;
+    // Empty, the list says which button makes a level, or that nothing answers the search.
+    ListeVide::Signaler(DBGrid1, ListeVide::Recherche(ListeVide::ParBouton(QStringLiteral("Aucun niveau : créez-en"), BitBtnNouveau),
+                                                      QStringList{filtre.Code, filtre.Nom}.join(QLatin1Char(' '))));
     const std::unique_ptr<TClientDataSet> lignes = LireNiveaux(filtre);
     ClientDataSet1->SetData(lignes->FieldNames(), lignes->Rows());
     AfficherLignesGrille(DBGrid1, ClientDataSet1, GridFields);

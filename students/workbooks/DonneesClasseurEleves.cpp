@@ -711,9 +711,10 @@ QSet<int> LignesDejaInscrites(const QList<TLigneListeEleves>& lignes)
 }
 
 QList<TLigneListeEleves> ChoisirLignes(const QList<TLigneListeEleves>& lignes,
-                                       const std::function<TReponseHomonyme(const QString&)>& demander, int& ignores)
+                                       const std::function<TReponseHomonyme(const QString&)>& demander,
+                                       QList<TLigneListeEleves>& ignorees)
 {
-    ignores = 0;
+    ignorees.clear();
     const QStringList cles = ClesNoms(lignes);
     const QSet<int> inscrites = LignesInscrites(lignes, cles);
     QSet<QString> gardees;
@@ -732,7 +733,7 @@ QList<TLigneListeEleves> ChoisirLignes(const QList<TLigneListeEleves>& lignes,
                 if (r == TReponseHomonyme::AjouterTous || r == TReponseHomonyme::IgnorerTous) pourTous = ajouter;
             }
             if (!ajouter) {
-                ++ignores;
+                ignorees << l;
                 continue;
             }
         }
@@ -740,6 +741,22 @@ QList<TLigneListeEleves> ChoisirLignes(const QList<TLigneListeEleves>& lignes,
         out << l;
     }
     return out;
+}
+
+QString MessageImportListe(const QString& codeClasse, int importes, const QList<TLigneListeEleves>& ignorees,
+                           TDispositionListe disposition)
+{
+    QStringList lignes{QStringLiteral("Classe de ") + codeClasse,
+                       QStringLiteral("Total: ") + QString::number(importes + ignorees.size()),
+                       QStringLiteral("Importés: ") + QString::number(importes),
+                       QStringLiteral("Homonymes laissés de côté: ") + QString::number(ignorees.size())};
+    QStringList homonymes;
+    for (const TLigneListeEleves& l : ignorees)
+        homonymes << QStringLiteral("Ligne %1 : ").arg(l.Ligne)
+                         + (disposition == TDispositionListe::AvecMatricule ? l.Matricule + QStringLiteral(" - ") : QString())
+                         + l.NomComplet().trimmed();
+    lignes << LignesNommees(homonymes);
+    return lignes.join(QStringLiteral("\r\n"));
 }
 
 QStringList ImporterEleves(const QList<TLigneListeEleves>& lignes, TDispositionListe disposition, const QString& codeClasse,

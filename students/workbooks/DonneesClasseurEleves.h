@@ -91,9 +91,16 @@ QSet<int> LignesDejaInscrites(const QList<TLigneListeEleves>& lignes);
 enum class TReponseHomonyme { Ajouter, Ignorer, AjouterTous, IgnorerTous };
 // Keeps the rows to import: a row whose name is that of a student of the year or of an earlier
 // kept row (both compared as the server compares names) is kept only when demander(name) says so; once it answered for every namesake, the
-// namesakes after it are decided so without asking. ignores receives the number of rows left out.
+// namesakes after it are decided so without asking. ignorees receives the rows left out, in order.
 QList<TLigneListeEleves> ChoisirLignes(const QList<TLigneListeEleves>& lignes,
-                                       const std::function<TReponseHomonyme(const QString&)>& demander, int& ignores);
+                                       const std::function<TReponseHomonyme(const QString&)>& demander,
+                                       QList<TLigneListeEleves>& ignorees);
+
+// The box after an import into the class: the rows read, the students imported and the namesakes
+// left out, each of these named by its row (and its matricule in the with-matricule layout), twenty
+// of them, then how many more.
+QString MessageImportListe(const QString& codeClasse, int importes, const QList<TLigneListeEleves>& ignorees,
+                           TDispositionListe disposition);
 
 // Writes the students of the rows into the class, in one transaction (no journal row): the persons,
 // their empty photo rows and the students (a few multi-row statements), then the head count of the

@@ -125,7 +125,7 @@ void TImportEleveFromExcel::BitBtn1Click()
         // The check pass reads the workbook alone: a refusal leaves the database untouched.
         QList<TLigneListeEleves> lignes = LireClasseurEleves(fichier, disposition);
         VerifierListeEleves(lignes, disposition, code, TLimitesAge::Lire());
-        int ignores = 0;
+        QList<TLigneListeEleves> ignorees;
         // The duplicates are asked about before the write starts, so that no transaction waits
         // for the user. Adding a namesake doubles a student when the list was given already:
         // "Non" is the default answer, and one answer may stand for all the namesakes left.
@@ -142,13 +142,10 @@ void TImportEleveFromExcel::BitBtn1Click()
                     default: return TReponseHomonyme::Ignorer;
                     }
                 },
-                ignores);
+                ignorees);
         const QStringList ecrits = ImporterEleves(lignes, disposition, code, Session().Annee, Session().Login);
         PlaySuccessSound();
-        MessageDlg(QStringLiteral("Classe de ") + code + QStringLiteral("\r\nTotal: ") + QString::number(ecrits.size() + ignores)
-                       + QStringLiteral("\r\nImportés: ") + QString::number(ecrits.size())
-                       + QStringLiteral("\r\nHomonymes laissés de côté: ") + QString::number(ignores),
-                   TMsgDlgType::mtInformation, mbOK);
+        MessageDlg(MessageImportListe(code, int(ecrits.size()), ignorees, disposition), TMsgDlgType::mtInformation, mbOK);
     } catch (const ERefusListe& e) {
         MessageDlg(e.Message, e.Erreur ? TMsgDlgType::mtError : TMsgDlgType::mtWarning, mbOK);
     } catch (const std::exception& e) {

@@ -14,6 +14,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -182,6 +183,25 @@ TEST_F(ListeVideTest, AWaitingListAsksByTheNameTheListAboveGetsLater)
     ListeVide::Attendre(&matieres, &classes);
     ListeVide::Signaler(&classes, ListeVide::Classes());
     EXPECT_EQ(matieres.placeholderText(), QStringLiteral("Choisissez d'abord une classe."));
+}
+
+// A list its own form fills names the button that makes a row, by its caption as shown.
+TEST_F(ListeVideTest, AListItsFormFillsNamesTheButtonAsItShows)
+{
+    const struct {
+        const char* legende;
+        const char* texte;
+    } cas[] = {
+        {"&Nouveau", "Aucune section : créez-en avec « Nouveau »."},
+        {"Nouve&lle", "Aucune section : créez-en avec « Nouvelle »."},
+        {"Créer && ajouter", "Aucune section : créez-en avec « Créer & ajouter »."},
+    };
+    for (const auto& c : cas) {
+        QPushButton bouton(QString::fromUtf8(c.legende));
+        QTableWidget grille(0, 1);
+        ListeVide::Signaler(&grille, ListeVide::ParBouton(QStringLiteral("Aucune section : créez-en"), &bouton));
+        EXPECT_EQ(ListeVide::Indication(&grille), QString::fromUtf8(c.texte)) << c.legende;
+    }
 }
 
 TEST_F(ListeVideTest, AListNeverSignalledSaysNothing)

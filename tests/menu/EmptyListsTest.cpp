@@ -6,17 +6,28 @@
 // each item names (an item that opens no form names it in its message). The same walk runs on a
 // school holding its structure but no student, assignment or mark, where the lists filled from a
 // first choice (the subjects of the first class, ...) are empty; and a few forms are driven through
-// a choice that leaves the list under it empty.
+// a choice that leaves the list under it empty. The lists a form fills itself name its button until
+// a row is saved through it; the re-enrolment in a year without section says that one is made first.
 
 #include "EcoleAvecNotes.h"
 
+#include "DlgSection.h"
 #include "ListeVide.h"
+#include "ParametresParClasseU.h"
+#include "SelectMatiereEnseignantU.h"
+#include "UAjouterAncienEleve.h"
+#include "UnitFormSection.h"
+#include "UnitManageClasse.h"
+#include "UnitManageNiveau.h"
+#include "matiereU.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 #include <map>
@@ -37,6 +48,8 @@ public:
         Exec(QStringLiteral("INSERT INTO configuration(nom_fr, format_bulletin) VALUES('Lycée de Test', 'Standard')"));
     }
     void Finir() { TearDown(); }
+    using DbTest::AddYear;
+    using DbTest::Exec;
     void TestBody() override {}
 };
 
@@ -474,3 +487,200 @@ INSTANTIATE_TEST_SUITE_P(ChoicesThatEmptyTheListUnderThem, DependentEmptyList, :
                              return NomDeTest(QString::fromUtf8(info.param.fiche) + QLatin1Char('_') + QString::fromUtf8(info.param.liste) +
                                               QLatin1Char('_') + QString::number(info.index));
                          });
+
+namespace {
+
+using TExec = std::function<void(const QString&)>;
+
+// A list whose rows its own form creates, its form opened on a new school: the text it shows, and
+// how a row is saved through the form (what the row needs is written first, and the form's lists
+// read again as a new opening reads them); the first cell of the row saved.
+struct TCasListePropre {
+    const char* item;
+    const char* fiche;
+    const char* liste;
+    const char* texte;
+    std::function<void(QDialog*, const TExec&)> enregistrer;
+    const char* ligne;
+};
+
+void PrintTo(const TCasListePropre& c, std::ostream* os)
+{
+    *os << c.item;
+}
+
+const std::vector<TCasListePropre>& CasListesPropres()
+{
+    static const std::vector<TCasListePropre> cas{
+        {"Sections1", "TFormSection", "DBGridSection", "Aucune section : créez-en avec « Nouveau ».",
+         [](QDialog* d, const TExec&) {
+             DialogTest::OnForm(QStringLiteral("TFrmDlgSection"), [](QDialog* dd) {
+                 auto* s = static_cast<TFrmDlgSection*>(dd);
+                 s->EditCode->setText(QStringLiteral("GEN"));
+                 s->EditLibelle->setText(QStringLiteral("Général"));
+                 s->ComboBoxLangue->setCurrentIndex(0);
+                 s->BitBtnEnregistrerClick();
+                 return int(mrCancel);
+             });
+             static_cast<TFormSection*>(d)->BitBtnNouveauClick();
+         },
+         "GEN"},
+        {"FichierNiveauMenuItem", "TFormManageNiveau", "DBGrid1", "Aucun niveau : créez-en avec « Nouveau ».",
+         [](QDialog* d, const TExec& exec) {
+             exec(QStringLiteral("INSERT INTO section(code, libelle, id_langue) VALUES('GEN', 'Général', 1)"));
+             auto* f = static_cast<TFormManageNiveau*>(d);
+             f->Preparer();
+             f->BitBtnNouveauClick();
+             f->ComboBoxSection->setCurrentIndex(0);
+             f->ComboBoxSectionChange();
+             f->EditCode->setText(QStringLiteral("N6"));
+             f->EditNom->setText(QStringLiteral("Sixième"));
+             f->BitBtnValiderClick();
+             f->BitBtnFermerBasClick();
+         },
+         "N6"},
+        {"FichierClasseMenuItem", "TFormManageClasse", "DBGrid1", "Aucune classe : créez-en avec « Nouvelle ».",
+         [](QDialog* d, const TExec& exec) {
+             exec(QStringLiteral("INSERT INTO section(id, code, libelle, id_langue) VALUES(1, 'GEN', 'Général', 1)"));
+             exec(QStringLiteral("INSERT INTO niveau(code, nom, ordre, id_section) VALUES('N6', 'Sixième', 1, 1)"));
+             auto* f = static_cast<TFormManageClasse*>(d);
+             f->Preparer();
+             f->BitBtn3Click();
+             f->EditCode->setText(QStringLiteral("6A"));
+             f->EditLibelle->setText(QStringLiteral("Sixième A"));
+             f->ComboBoxNiveau->setCurrentIndex(0);
+             f->ComboBoxNiveauChange();
+             f->ComboBoxLangue->setCurrentIndex(0);
+             f->BitBtn1Click();
+             f->BitBtn8Click();
+         },
+         "6A"},
+        {"FichierMatiereMenuItem", "TMatiere", "DBGrid1", "Aucune matière : créez-en avec « Nouvelle ».",
+         [](QDialog* d, const TExec&) {
+             auto* f = static_cast<TMatiere*>(d);
+             f->BitBtn3Click();
+             f->Edit2->setText(QStringLiteral("MATH"));
+             f->Edit3->setText(QStringLiteral("Mathématiques"));
+             f->BitBtn1Click();
+             f->BitBtn7Click();
+         },
+         "MATH"},
+        // No class yet: the grid waits for one; a class without subject says which button gives it one.
+        {"ParametresMatiereBulletinParClasseMenuItem", "TParametresParClasse", "DBGrid1", "Choisissez d'abord une classe.",
+         [](QDialog* d, const TExec& exec) {
+             for (const char* sql : {"INSERT INTO section(id, code, libelle, id_langue) VALUES(1, 'GEN', 'Général', 1)",
+                                     "INSERT INTO niveau(code, nom, ordre, id_section) VALUES('N6', 'Sixième', 1, 1)",
+                                     "INSERT INTO classe(code, lib, niv, id_langue) VALUES('6A', 'Sixième A', 'N6', 1)",
+                                     "INSERT INTO matiere(code, lib) VALUES('MATH', 'Mathématiques')",
+                                     "INSERT INTO departement(num, nom) VALUES(1, 'Sciences')",
+                                     "INSERT INTO personne(mat, nom, pnom, typ) VALUES('P1', 'MBARGA', 'Jean', 'personnel')",
+                                     "INSERT INTO personnel(mat, civilite, dept) VALUES('P1', 'M.', 1)"})
+                 exec(QString::fromUtf8(sql));
+             auto* f = static_cast<TParametresParClasse*>(d);
+             f->Preparer();
+             ASSERT_EQ(f->ClasseChoisie(), QStringLiteral("6A"));
+             EXPECT_EQ(ListeVide::Indication(f->DBGrid1), QStringLiteral("Aucune matière dans cette classe : ajoutez-en avec « Ajouter »."));
+             EXPECT_EQ(Affichee(f->DBGrid1), ListeVide::Indication(f->DBGrid1));
+             EXPECT_EQ(f->LabelNombeMatiere->text(), QStringLiteral("0 Matière(s) --> Coefficient "));
+             DialogTest::OnForm(QStringLiteral("TFormSelectMatiereEnseignant"), [](QDialog* dd) {
+                 auto* s = static_cast<TFormSelectMatiereEnseignant*>(dd);
+                 s->ComboBoxMatiere->setCurrentIndex(0);
+                 EXPECT_TRUE(s->SelectionnerEnseignant(QStringLiteral("P1")));
+                 s->ComboBoxLangue->setCurrentIndex(0);
+                 s->BitBtn1Click();
+                 return int(mrCancel);
+             });
+             f->BitBtnAjouterClick();
+         },
+         "MATH -- Mathématiques"},
+    };
+    return cas;
+}
+
+class OwnEmptyList : public SurEcoleAvecNotes<TCasListePropre, EcoleVide> {};
+
+} // namespace
+
+// On a new school the list says in grey which button of its form fills it; that text is no row
+// (the list counts none, a click on it selects nothing); a row saved through the form takes its
+// place.
+TEST_P(OwnEmptyList, SaysWhichButtonFillsItUntilARowIsSaved)
+{
+    const TCasListePropre& c = GetParam();
+    bool atteinte = false;
+    DialogTest::Reset();
+    DialogTest::OnForm(QString::fromUtf8(c.fiche), [&](QDialog* form) {
+        return ExecuterPuis(form, [&, form] {
+            atteinte = true;
+            auto* liste = form->findChild<QAbstractItemView*>(QString::fromUtf8(c.liste));
+            if (!liste) {
+                ADD_FAILURE() << "pas de liste " << c.liste;
+                form->reject();
+                return;
+            }
+            EXPECT_EQ(ListeVide::Indication(liste), QString::fromUtf8(c.texte));
+            EXPECT_EQ(Affichee(liste), QString::fromUtf8(c.texte));
+            EXPECT_EQ(liste->model()->rowCount(), 0);
+            auto* etiquette = liste->viewport()->findChild<QLabel*>(QStringLiteral("IndicationListeVide"));
+            if (etiquette) QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, etiquette->geometry().center());
+            EXPECT_FALSE(liste->currentIndex().isValid());
+            EXPECT_FALSE(liste->selectionModel() && liste->selectionModel()->hasSelection());
+
+            c.enregistrer(form, [this](const QString& sql) { ecole_.Exec(sql); });
+            ASSERT_EQ(liste->model()->rowCount(), 1) << DialogTest::Texts().join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(liste->model()->index(0, 0).data().toString(), QString::fromUtf8(c.ligne));
+            EXPECT_EQ(ListeVide::Indication(liste), QString());
+            EXPECT_EQ(Affichee(liste), QString());
+            form->reject();
+        });
+    });
+    EXPECT_TRUE(OuvrirElement(QString::fromUtf8(c.item)));
+    FermerFenetresOuvertes();
+    ASSERT_TRUE(atteinte) << DialogTest::Texts().join(" | ").toStdString();
+    // Each save said what it stored; nothing failed.
+    for (const DialogTest::Message& m : DialogTest::Messages()) EXPECT_EQ(m.type, TMsgDlgType::mtInformation) << m.text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(ListsOfTheirOwnForm, OwnEmptyList, ::testing::ValuesIn(CasListesPropres()),
+                         [](const ::testing::TestParamInfo<TCasListePropre>& info) {
+                             return NomDeTest(QString::fromUtf8(info.param.fiche));
+                         });
+
+namespace {
+class ReenrolmentOnANewSchool : public SurEcoleAvecNotes<int, EcoleVide> {};
+} // namespace
+
+// Re-enrolling into a year without section: the level and class lists say that a section is made
+// first, and where; once a section exists, each list says what it lacks.
+TEST_F(ReenrolmentOnANewSchool, TheLevelAndClassListsSayASectionIsMadeFirst)
+{
+    const QString precedente = ecole_.AddYear(-1);
+    const QString sansSection = QStringLiteral("Aucune section : créez-en d'abord dans Paramètres > Paramétrer les différentes sections.");
+    bool atteinte = false;
+    DialogTest::OnForm(QStringLiteral("TFormAjouterAncienEleve"), [&](QDialog* form) {
+        return ExecuterPuis(form, [&, form] {
+            atteinte = true;
+            auto* f = static_cast<TFormAjouterAncienEleve*>(form);
+            EXPECT_EQ(f->ComboBoxNouvelleSection->placeholderText(),
+                      QStringLiteral("Aucune section : créez-en dans Paramètres > Paramétrer les différentes sections."));
+            for (QComboBox* c : {f->ComboBoxNouveauNiveau, f->ComboBoxNouvelleClasse}) {
+                EXPECT_EQ(c->count(), 0);
+                EXPECT_EQ(ListeVide::Indication(c), sansSection) << c->objectName().toStdString();
+                EXPECT_EQ(c->placeholderText(), sansSection) << c->objectName().toStdString();
+            }
+            // A section without level, then a level without class: each list names what it lacks.
+            ecole_.Exec(QStringLiteral("INSERT INTO section(id, code, libelle, id_langue) VALUES(1, 'GEN', 'Général', 1)"));
+            f->Preparer({precedente});
+            EXPECT_EQ(f->ComboBoxNouveauNiveau->placeholderText(), QStringLiteral("Aucun niveau : créez-en dans Fichier > Niveau."));
+            EXPECT_EQ(f->ComboBoxNouvelleClasse->placeholderText(), QStringLiteral("Choisissez d'abord un niveau."));
+            ecole_.Exec(QStringLiteral("INSERT INTO niveau(code, nom, ordre, id_section) VALUES('N6', 'Sixième', 1, 1)"));
+            f->Preparer({precedente});
+            EXPECT_EQ(f->ComboBoxNouveauNiveau->currentText(), QStringLiteral("Sixième"));
+            EXPECT_EQ(f->ComboBoxNouvelleClasse->placeholderText(), QStringLiteral("Aucune classe : créez-en dans Fichier > Classe."));
+            form->reject();
+        });
+    });
+    EXPECT_TRUE(OuvrirElement(QStringLiteral("ScolariteEleveAjouterUnAncienEleveMenuItem")));
+    FermerFenetresOuvertes();
+    ASSERT_TRUE(atteinte) << DialogTest::Texts().join(" | ").toStdString();
+}

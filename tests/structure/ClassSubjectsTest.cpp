@@ -5,6 +5,7 @@
 #include "StructureClassesFixture.h"
 #include "DernierMessage.h"
 
+#include "ListeVide.h"
 #include "ParametresParClasseU.h"
 #include "QuestionFermeture.h"
 #include "ReconduireParametrageClasse.h"
@@ -131,6 +132,34 @@ TEST_F(ClassSubjectsTest, WithoutTeachersOrSubjectsTheFormSaysWhereTheyAreMade)
                                    "Une autre matière se crée dans Fichier > Matière.",
                                    "Aucune matière n'est enregistrée : créez les matières dans Fichier > Matière."}));
     EXPECT_EQ(DialogTest::FormsShown(), QStringList{"TParametresParClasse"});
+}
+
+// A level without class leaves no subject of the class chosen before on show: the grid waits for a
+// class, and nothing of the former class can be changed.
+TEST_F(ClassSubjectsTest, ALevelWithoutClassShowsNothingOfTheClassChosenBefore)
+{
+    bool atteinte = false;
+    DialogTest::OnForm(QStringLiteral("TParametresParClasse"), [&](QDialog* d) {
+        auto& f = *static_cast<TParametresParClasse*>(d);
+        atteinte = true;
+        EXPECT_EQ(Column(f.DBGrid1), QStringList{"FRAN -- Français"});
+        Choisir(f.ComboBoxNiveau, QStringLiteral("Cinquième"));
+        EXPECT_EQ(f.ComboBoxClasse->count(), 0);
+        EXPECT_EQ(f.DBGrid1->rowCount(), 0);
+        EXPECT_EQ(ListeVide::Indication(f.DBGrid1), QStringLiteral("Choisissez d'abord une classe."));
+        for (QLineEdit* e : {f.EditMatriculeProfTitulaire, f.EditNomsProfTitulaire, f.EditSerie}) EXPECT_TRUE(e->text().isEmpty());
+        EXPECT_EQ(f.LabelNombeMatiere->text(), QStringLiteral("0 Matière(s) --> Coefficient "));
+        EXPECT_FALSE(f.BitBtnModifier->isEnabled());
+        EXPECT_FALSE(f.BitBtnRetirer->isEnabled());
+        Choisir(f.ComboBoxNiveau, QStringLiteral("Sixième"));
+        EXPECT_EQ(Column(f.DBGrid1), QStringList{"FRAN -- Français"});
+        EXPECT_EQ(ListeVide::Indication(f.DBGrid1), QString());
+        return int(mrCancel);
+    });
+    DonnerTousLesDroits();
+    ASSERT_TRUE(MenuRegistry::Open(QStringLiteral("ParametresMatiereBulletinParClasseMenuItem"), TMenuContext{}));
+    EXPECT_TRUE(atteinte);
+    EXPECT_TRUE(DialogTest::Texts().isEmpty());
 }
 
 TEST_F(ClassSubjectsTest, EntriesAreRefusedInOrder)

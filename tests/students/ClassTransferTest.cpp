@@ -131,8 +131,12 @@ TEST_F(ClassTransferTest, ALevelChangeRefusesStudentsWithAValidatedReceiptAndRes
     EXPECT_EQ(Effectif("5A"), 2);
     EXPECT_EQ(Dump(QStringLiteral("journal"), QStringLiteral("libelle")),
               QStringList{"Transfert des élèves ('E1', 'E''4\\') de la classe de 6A vers la classe de 5A"});
+    // The box names the students moved, both classes and the students refused.
     EXPECT_EQ(ResumeTransfert(3, r), QStringLiteral("Nombre d'élèves à transférer : 3\r\nNombre d'élèves transférés : 2\r\n"
-                                                    "Nombre d'élèves non transférés : 1\r\n  +++ E2 --- Nom E2 Prénom\r\n"
+                                                    "Nombre d'élèves non transférés : 1\r\n"
+                                                    "Transféré(s) de la classe de 6A (Sixième A) vers la classe de 5A (Cinquième A) :\r\n"
+                                                    "E1 - Nom E1 Prénom\r\nE'4\\ - Nom E'4\\ Prénom\r\n"
+                                                    "Resté(s) en classe de 6A (Sixième A) :\r\n  +++ E2 --- Nom E2 Prénom\r\n"
                                                     "  ---> Veuillez annuler tous les versements effectués par ces élèves avant "
                                                     "de les transférer"));
 
@@ -141,6 +145,43 @@ TEST_F(ClassTransferTest, ALevelChangeRefusesStudentsWithAValidatedReceiptAndRes
     EXPECT_TRUE(rien.Acceptes.isEmpty());
     EXPECT_EQ(ClasseDe(QStringLiteral("E2")), QStringLiteral("6A"));
     EXPECT_EQ(Count(QStringLiteral("journal")), 1);
+}
+
+// The box after a transfer names twenty students of each group, then how many more.
+TEST_F(ClassTransferTest, TheBoxNamesTwentyStudentsOfEachGroupThenCountsTheOthers)
+{
+    const auto eleves = [](const char* prefixe, int n) {
+        QList<TEleveTransfert> l;
+        for (int i = 1; i <= n; ++i)
+            l << TEleveTransfert{QStringLiteral("%1%2").arg(QLatin1String(prefixe)).arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Nom"),
+                                 QStringLiteral("Prénom")};
+        return l;
+    };
+    const QString vers = QStringLiteral("Transféré(s) de la classe de 6A (Sixième A) vers la classe de 6B (Sixième B) :");
+    const QString restes = QStringLiteral("Resté(s) en classe de 6A (Sixième A) :");
+    const QString conseil = QStringLiteral("  ---> Veuillez annuler tous les versements effectués par ces élèves avant de les transférer");
+    const struct {
+        int acceptes, refuses;
+        QStringList attendu;  // the lines after the three counts
+    } cas[] = {
+        {1, 0, {vers, "A01 - Nom Prénom"}},
+        {20, 0, QStringList{vers} << "A01 - Nom Prénom" << QStringList(18, QString()) << "A20 - Nom Prénom"},
+        {22, 0, QStringList{vers} << "A01 - Nom Prénom" << QStringList(19, QString()) << "… et 2 autre(s)."},
+        {1, 21, QStringList{vers, "A01 - Nom Prénom", restes, "  +++ R01 --- Nom Prénom"} << QStringList(19, QString())
+                                                                                        << "… et 1 autre(s)." << conseil},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(QStringLiteral("%1 + %2").arg(c.acceptes).arg(c.refuses).toStdString());
+        TResultatTransfert r{eleves("A", c.acceptes), eleves("R", c.refuses), QStringLiteral("6A (Sixième A)"), QStringLiteral("6B (Sixième B)")};
+        const QStringList lignes = ResumeTransfert(c.acceptes + c.refuses, r).split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lignes.size(), 3 + c.attendu.size());
+        EXPECT_EQ(lignes.mid(0, 3), (QStringList{QStringLiteral("Nombre d'élèves à transférer : %1").arg(c.acceptes + c.refuses),
+                                                 QStringLiteral("Nombre d'élèves transférés : %1").arg(c.acceptes),
+                                                 QStringLiteral("Nombre d'élèves non transférés : %1").arg(c.refuses)}));
+        // The lines left empty in the table are the named students between the first and the last.
+        for (int i = 0; i < c.attendu.size(); ++i)
+            if (!c.attendu[i].isEmpty()) EXPECT_EQ(lignes[3 + i], c.attendu[i]) << i;
+    }
 }
 
 TEST_F(ClassTransferTest, AFailedTransferLeavesNothingBehindFeesIncluded)
@@ -242,7 +283,10 @@ TEST_F(ClassTransferTest, TheFormRefusesPicksAtRandomAndTransfers)
     f.CandidatsSelectionneClick();
     ASSERT_EQ(DialogTest::Texts().size(), 2);
     EXPECT_EQ(DialogTest::Texts()[0], QStringLiteral("Confirmez-vous ce transfert?"));
-    EXPECT_TRUE(DialogTest::Texts()[1].startsWith(QStringLiteral("Nombre d'élèves à transférer : 1\r\nNombre d'élèves transférés : 1")));
+    EXPECT_EQ(DialogTest::Texts()[1], QStringLiteral("Nombre d'élèves à transférer : 1\r\nNombre d'élèves transférés : 1\r\n"
+                                                     "Nombre d'élèves non transférés : 0\r\n"
+                                                     "Transféré(s) de la classe de 6A (Sixième A) vers la classe de 6B (Sixième B) :\r\n"
+                                                     "E1 - Abena Luc"));
     EXPECT_EQ(ClasseDe(QStringLiteral("E1")), QStringLiteral("6B"));
     EXPECT_EQ(f.CheckListBoxEleves->count(), 2);
     EXPECT_EQ(f.LabelTotal->text(), QStringLiteral("Total : 2"));

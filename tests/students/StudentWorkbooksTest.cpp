@@ -69,14 +69,17 @@ protected:
         f.BitBtn1Click();
     }
 
-    // The end message of an import into the class: rows read, students imported, namesakes left out.
-    static QString Fin(const QString& classe, int total, int importes, int homonymes)
+    // The end message of an import into the class: rows read, students imported, namesakes left
+    // out, then the lines that name them.
+    static QString Fin(const QString& classe, int total, int importes, int homonymes, const QStringList& noms = {})
     {
-        return QStringLiteral("Classe de %1\r\nTotal: %2\r\nImportés: %3\r\nHomonymes laissés de côté: %4")
-            .arg(classe)
-            .arg(total)
-            .arg(importes)
-            .arg(homonymes);
+        return (QStringList{QStringLiteral("Classe de %1\r\nTotal: %2\r\nImportés: %3\r\nHomonymes laissés de côté: %4")
+                                .arg(classe)
+                                .arg(total)
+                                .arg(importes)
+                                .arg(homonymes)}
+                + noms)
+            .join(QStringLiteral("\r\n"));
     }
 
     // Runs the import form as it opens, its namesake search as it stands: layout and class only.
@@ -239,7 +242,7 @@ TEST_F(StudentWorkbooksTest, DuplicatesAreAskedAboutWhateverTheirBlanksAndCase)
     EXPECT_EQ(DialogTest::Texts(),
               (QStringList{"L'élève ayant pour nom et prénom ABENA luc existe déjà, voulez-vous quand-même ajouter?",
                            "L'élève ayant pour nom et prénom M ba PaulZe existe déjà, voulez-vous quand-même ajouter?",
-                           Fin("6B", 4, 3, 1)}));
+                           Fin("6B", 4, 3, 1, {"Ligne 1 : ABENA luc"})}));
     EXPECT_EQ(Dump(QStringLiteral("personne"), QStringLiteral("nom, pnom"), QStringLiteral("mat IN (SELECT mat FROM eleve WHERE idclasse = '6B')")),
               (QStringList{"M ba|PaulZe", "Mba|Paul Ze", "Ongolo|Ada", "Ze|Paul"}));
 
@@ -266,7 +269,9 @@ TEST_F(StudentWorkbooksTest, AListGivenTwiceWithoutMatriculesIsNotDoubledByDefau
     DialogTest::Reset();
     DialogTest::Answer(mrNoToAll);
     ImporterTelQuel(liste, false, QStringLiteral("6B"));
-    EXPECT_EQ(DialogTest::Texts(), (QStringList{QuestionHomonyme("Ndongo Alain"), Fin("6B", 3, 0, 3)}));
+    EXPECT_EQ(DialogTest::Texts(),
+              (QStringList{QuestionHomonyme("Ndongo Alain"),
+                           Fin("6B", 3, 0, 3, {"Ligne 1 : Ndongo Alain", "Ligne 2 : Owona Berthe", "Ligne 3 : Tchana Carine"})}));
     ASSERT_EQ(DialogTest::Messages().size(), 2u);
     // "Non" is the default answer, and one answer may stand for all.
     EXPECT_EQ(DialogTest::Defaut(QuestionHomonyme("Ndongo Alain")), mrNo);
@@ -283,12 +288,14 @@ TEST_F(StudentWorkbooksTest, AnAnswerForAllDecidesTheNamesakesLeft)
         std::vector<TModalResult> reponses;
         QStringList demandes;  // the namesakes asked about, in order
         int importes;
+        QStringList laisses;  // the rows left out, as the end message names them
     };
     const std::vector<Cas> cas = {
-        {"Aba", {mrNo, mrYesToAll}, {"Aba Un", "Aba Deux"}, 3},
-        {"Bibi", {mrYes, mrNoToAll}, {"Bibi Un", "Bibi Deux"}, 1},
-        {"Coco", {mrNo, mrNo, mrNo, mrNo}, {"Coco Un", "Coco Deux", "Coco Trois", "Coco Quatre"}, 0},
-        {"Dodo", {mrYesToAll}, {"Dodo Un"}, 4},
+        {"Aba", {mrNo, mrYesToAll}, {"Aba Un", "Aba Deux"}, 3, {"Ligne 1 : Aba Un"}},
+        {"Bibi", {mrYes, mrNoToAll}, {"Bibi Un", "Bibi Deux"}, 1, {"Ligne 2 : Bibi Deux", "Ligne 3 : Bibi Trois", "Ligne 4 : Bibi Quatre"}},
+        {"Coco", {mrNo, mrNo, mrNo, mrNo}, {"Coco Un", "Coco Deux", "Coco Trois", "Coco Quatre"}, 0,
+         {"Ligne 1 : Coco Un", "Ligne 2 : Coco Deux", "Ligne 3 : Coco Trois", "Ligne 4 : Coco Quatre"}},
+        {"Dodo", {mrYesToAll}, {"Dodo Un"}, 4, {}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -301,9 +308,55 @@ TEST_F(StudentWorkbooksTest, AnAnswerForAllDecidesTheNamesakesLeft)
         ImporterTelQuel(liste, false, QStringLiteral("5A"));
         QStringList attendu;
         for (const QString& d : c.demandes) attendu << QuestionHomonyme(d);
-        attendu << Fin("5A", 4, c.importes, 4 - c.importes);
+        attendu << Fin("5A", 4, c.importes, 4 - c.importes, c.laisses);
         EXPECT_EQ(DialogTest::Texts(), attendu);
         EXPECT_EQ(Effectif(QStringLiteral("5A")), avant + c.importes);
+        EXPECT_TRUE(DialogTest::Unexpected().empty());
+    }
+}
+
+// A list imported again names the namesakes it left out, by row (and matricule): twenty of them,
+// then how many more.
+TEST_F(StudentWorkbooksTest, AListImportedAgainNamesTheNamesakesItLeftOut)
+{
+    const struct {
+        const char* nom;  // the family name of the whole list
+        bool avecMatricule;
+        int eleves;
+        QStringList fin;  // the lines after the count, first and last
+    } cas[] = {
+        {"Abo", false, 2, {"Ligne 1 : Abo P01", "Ligne 2 : Abo P02"}},
+        {"Bea", false, 20, {"Ligne 1 : Bea P01", "Ligne 20 : Bea P20"}},
+        {"Cyr", false, 21, {"Ligne 1 : Cyr P01", "… et 1 autre(s)."}},
+        {"Dan", true, 23, {"Ligne 1 : Dan2-01 - Dan P01", "… et 3 autre(s)."}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const QString nom = QString::fromUtf8(c.nom);
+        // The same names twice; with matricules, the second list gives new ones.
+        const auto liste = [&](int fois) {
+            Cellules rows;
+            for (int i = 1; i <= c.eleves; ++i) {
+                const QString prenom = QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'));
+                rows << (c.avecMatricule ? QStringList{QStringLiteral("%1%2-%3").arg(nom).arg(fois).arg(i, 2, 10, QLatin1Char('0')), nom, prenom}
+                                         : QStringList{nom, prenom});
+            }
+            return Classeur(QStringLiteral("liste%1.xlsx").arg(fois), rows);
+        };
+        DialogTest::Reset();
+        ImporterTelQuel(liste(1), c.avecMatricule, QStringLiteral("5A"));
+        ASSERT_EQ(DialogTest::Texts(), QStringList{Fin("5A", c.eleves, c.eleves, 0)});
+
+        DialogTest::Reset();
+        DialogTest::Answer(mrNoToAll);
+        ImporterTelQuel(liste(2), c.avecMatricule, QStringLiteral("5A"));
+        ASSERT_EQ(DialogTest::Texts().size(), 2);
+        const QStringList lignes = DialogTest::Texts().last().split(QStringLiteral("\r\n"));
+        EXPECT_EQ(lignes.mid(0, 4), Fin("5A", c.eleves, 0, c.eleves).split(QStringLiteral("\r\n")));
+        // Every namesake up to twenty, then one line for the others.
+        EXPECT_EQ(lignes.size() - 4, std::min(c.eleves, 21));
+        EXPECT_EQ(lignes.value(4), c.fin.first());
+        EXPECT_EQ(lignes.last(), c.fin.last());
         EXPECT_TRUE(DialogTest::Unexpected().empty());
     }
 }
@@ -338,16 +391,18 @@ TEST_F(StudentWorkbooksTest, NamesakesAreTheNamesTheServerTakesForTheSame)
             lignes << l;
         }
         QStringList demandes;
-        int ignores = -1;
+        QList<TLigneListeEleves> ignorees;
         const QList<TLigneListeEleves> gardees = ChoisirLignes(
             lignes,
             [&](const QString& nom) {
                 demandes << nom;
                 return TReponseHomonyme::Ignorer;
             },
-            ignores);
+            ignorees);
         EXPECT_EQ(demandes, c.demandes);
-        EXPECT_EQ(ignores, c.demandes.size());
+        QStringList laisses;
+        for (const TLigneListeEleves& l : ignorees) laisses << l.NomComplet();
+        EXPECT_EQ(laisses, c.demandes);
         EXPECT_EQ(gardees.size(), lignes.size() - c.demandes.size());
     }
 }
