@@ -117,7 +117,7 @@ TEST_F(PastYearPasswords, AManagerWithoutTheArchiveRightResetsNobodysPassword)
         d.EditConfirmNewPwd->setText("pirate1");
         d.BitBtn1Click();
         EXPECT_EQ(DialogTest::Texts(), QStringList{Refus()});
-        EXPECT_EQ(DialogTest::Messages().front().type, TMsgDlgType::mtWarning);
+        for (const DialogTest::Message& d : DialogTest::Messages()) EXPECT_EQ(d.type, TMsgDlgType::mtWarning);
         EXPECT_NE(d.result(), int(QDialog::Accepted));
     }
     // The routine refuses whichever form calls it.
