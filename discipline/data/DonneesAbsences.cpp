@@ -34,8 +34,9 @@ struct TAbsenceStockee {
 // always belongs to a recorded student.
 void VerrouillerElevesAbsents(const QStringList& Matricules)
 {
-    VerrouillerElevesEnregistres(Matricules, RefusEleveInconnu(QStringLiteral("une absence"), QStringLiteral("l'absence n'est pas enregistrée"),
-                                                               QStringLiteral("les absences ne sont pas enregistrées")));
+    VerrouillerElevesEnregistres(Matricules,
+                                 RefusEleveInconnu(QStringLiteral("une absence"), QStringLiteral("l'absence n'est pas enregistrée"),
+                                                   QStringLiteral("les absences ne sont pas enregistrées")));
 }
 
 } // namespace

@@ -37,8 +37,9 @@ bool SanctionExiste(const QString& Matricule, const QString& Type, const QString
 // that no student has: a sanction always belongs to a recorded student.
 void VerrouillerElevesSanctionnes(const QStringList& Matricules)
 {
-    VerrouillerElevesEnregistres(Matricules, RefusEleveInconnu(QStringLiteral("une sanction"), QStringLiteral("la sanction n'est pas enregistrée"),
-                                                               QStringLiteral("les sanctions ne sont pas enregistrées")));
+    VerrouillerElevesEnregistres(Matricules,
+                                 RefusEleveInconnu(QStringLiteral("une sanction"), QStringLiteral("la sanction n'est pas enregistrée"),
+                                                   QStringLiteral("les sanctions ne sont pas enregistrées")));
 }
 
 // Runs the save of one sanction: the student locked (an empty or unknown one refused), the refusal
