@@ -153,6 +153,19 @@ void EnregistrerAnciensEleves(const TReinscription& R)
         QStringList nouveaux;
         for (const TAncienEleve& e : R.Eleves) {
             const QMap<QString, QVariant> m{{QStringLiteral("mat"), e.Matricule}};
+            // A student of the former year only: nobody is enrolled under an empty matricule, nor
+            // under one the former year does not hold.
+            if (e.Matricule.trimmed().isEmpty())
+                throw ERefus(QStringLiteral("Aucun élève n'est indiqué : une réinscription s'enregistre pour un élève choisi dans la "
+                                            "liste des élèves de l'année précédente. Aucun élève n'a été réinscrit."));
+            TSQLQuery ancien(nullptr, dm->TQSQLConnection);
+            ancien.SQL << QStringLiteral("SELECT E.mat FROM ") + ancienne + QStringLiteral(".eleve E INNER JOIN ") + ancienne
+                              + QStringLiteral(".personne P ON P.mat = E.mat WHERE E.mat = :mat");
+            ancien.Bind(QStringLiteral("mat"), e.Matricule);
+            ancien.Open();
+            if (ancien.IsEmpty())
+                throw ERefus(QStringLiteral("Aucun élève de l'année précédente n'a le matricule « %1 » : aucun élève n'a été réinscrit.")
+                                 .arg(e.Matricule));
             // Another workstation may have enrolled him since the list was read.
             TSQLQuery deja(nullptr, dm->TQSQLConnection);
             deja.SQL << QStringLiteral("SELECT mat FROM eleve WHERE mat = :mat FOR UPDATE");

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "EcritureEnTransaction.h"
+#include "ElevesEnregistres.h"
 #include "LignesNommees.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
@@ -49,6 +50,11 @@ bool EnregistrerOrientation(const TOrientation& O, QStringList* Retires)
     const bool ok = EcrireEnTransaction(
         [&] {
             TTQDataModule* dm = TQDataModule;
+            // The students oriented are recorded ones (one deleted on another workstation since the
+            // list was read is not oriented in silence).
+            VerrouillerElevesEnregistres(O.Coches, RefusEleveInconnu(QStringLiteral("une orientation"),
+                                                                     QStringLiteral("l'orientation n'est pas enregistrée"),
+                                                                     QStringLiteral("les orientations ne sont pas enregistrées")));
             if (!O.Coches.isEmpty()) {
                 QMap<QString, QVariant> p{{QStringLiteral("orientation_serie"), O.NumSerie}};
                 TTQDataModule::Exec(dm->SQLQuery1,

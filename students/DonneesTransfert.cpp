@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "EcritureEnTransaction.h"
+#include "ElevesEnregistres.h"
 #include "Exceptions.h"
 #include "GridList.h"
 #include "LignesNommees.h"
@@ -161,6 +162,11 @@ TResultatTransfert TransfererEleves(const QList<TEleveTransfert>& Eleves, const 
         ExecuterEnTransaction([&] {
             resultat = {};
             echecFrais = false;
+            // The students moved are recorded ones, locked until the commit: no fee, mark or head
+            // count is written for a student deleted on another workstation since the list was read.
+            VerrouillerElevesEnregistres(Matricules(Eleves),
+                                         RefusEleveInconnu(QStringLiteral("un transfert"), QStringLiteral("aucun élève n'a été transféré"),
+                                                           QStringLiteral("aucun élève n'a été transféré")));
             // The fee step sorts the students and resets the fees of those who change level,
             // inside this transaction: a transfer that fails leaves the fees as they were.
             QList<TCEleve*> objets, refuses, acceptes;

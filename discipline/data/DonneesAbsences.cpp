@@ -1,6 +1,7 @@
 #include "DonneesAbsences.h"
 
 #include "EcritureEnTransaction.h"
+#include "ElevesEnregistres.h"
 #include "GridList.h"
 #include "LoginState.h"
 #include "TALVENFonctionsU.h"
@@ -28,6 +29,15 @@ QString NomComplet(TDataSet& d)
 struct TAbsenceStockee {
     int Num = 0, Heures = 0, Justifie = 0;
 };
+
+// Locks the students' rows and refuses an empty matricule or one that no student has: an absence
+// always belongs to a recorded student.
+void VerrouillerElevesAbsents(const QStringList& Matricules)
+{
+    VerrouillerElevesEnregistres(Matricules,
+                                 RefusEleveInconnu(QStringLiteral("une absence"), QStringLiteral("l'absence n'est pas enregistrée"),
+                                                   QStringLiteral("les absences ne sont pas enregistrées")));
+}
 
 } // namespace
 
@@ -90,8 +100,13 @@ TBilanGrilleHeures EnregistrerAbsencesClasse(const QString& CodeClasse, const QS
             for (const TLigneHeures& l : Lignes) mats << l.Matricule;
             if (mats.isEmpty()) return;
             // The stored rows are read under the lock of the students, so that what is compared is
-            // what another workstation may have just saved.
+            // what another workstation may have just saved. A line that stores hours is a recorded
+            // student's (a line of 0 hours only deletes what is stored).
             VerrouillerEleves(mats);
+            QStringList avecHeures;
+            for (const TLigneHeures& l : Lignes)
+                if (EntierCellule(l.Heures1) != 0) avecHeures << l.Matricule;
+            VerrouillerElevesAbsents(avecHeures);
             QMap<QString, QVariant> p{{QStringLiteral("sequence"), Sequence}};
             const QString in = InListe(mats, p, QStringLiteral("m"));
             QHash<QString, TAbsenceStockee> stockees;
@@ -156,7 +171,7 @@ TResultatAbsence EnregistrerAbsenceEleve(const QString& Matricule, const QString
         ExecuterEnTransaction(
             [&] {
                 resultat = TResultatAbsence::Enregistree;
-                VerrouillerEleves({Matricule});
+                VerrouillerElevesAbsents({Matricule});
                 TEntityQuery q(QStringLiteral("ProviderDonneeAbsenceEleve"), true);
                 const TClientDataSet& d = q.Open({QStringLiteral("SELECT num FROM absenceelv WHERE eleve = :eleve AND `sequence` = :sequence")},
                                                  {{QStringLiteral("eleve"), Matricule}, {QStringLiteral("sequence"), Sequence}});

@@ -27,7 +27,8 @@ int LigneJustifieesExcessives(const QVector<TLigneHeures>& Lignes);
 // Saves a class grid for the sequence, in one transaction: for each line, the student's row is
 // inserted, updated, deleted (hours 0) or left as it is; then one journal row, "Ajout" (entry from
 // the menu) or "Modification", written even when no line changed. Returns what changed. Raises on
-// any error, after the rollback. The lines must have passed LigneJustifieesExcessives.
+// any error, after the rollback, and refuses (ERefus, nothing written) a line of hours whose
+// matricule is empty or names no student. The lines must have passed LigneJustifieesExcessives.
 TBilanGrilleHeures EnregistrerAbsencesClasse(const QString& CodeClasse, const QString& Sequence, const QVector<TLigneHeures>& Lignes,
                                bool Ajout);
 
@@ -39,7 +40,8 @@ enum class TResultatAbsence {
     Aucune                // 0 hours: nothing to write
 };
 // Saves the absences of one student for a sequence (row and journal row in one transaction).
-// Raises on a database error, after the rollback.
+// Raises on a database error, after the rollback, and refuses (ERefus, nothing written, no journal
+// row) an empty matricule or one that no student has.
 TResultatAbsence EnregistrerAbsenceEleve(const QString& Matricule, const QString& Sequence, int Heures, int Justifiees);
 
 // What the consultation lists.

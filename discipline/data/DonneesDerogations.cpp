@@ -1,6 +1,7 @@
 #include "DonneesDerogations.h"
 
 #include "EcritureEnTransaction.h"
+#include "ElevesEnregistres.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UniteFonctionReport.h"
@@ -34,6 +35,10 @@ void EnregistrerDerogation(const TSaisieDerogation& s)
     // The server's clock is read before the transaction opens.
     const QDateTime date = GetServerDateTime();
     ExecuterEnTransaction([&] {
+        // A derogation always belongs to a recorded student, locked until the commit.
+        VerrouillerElevesEnregistres({s.Matricule},
+                                     RefusEleveInconnu(QStringLiteral("une dérogation"), QStringLiteral("la dérogation n'est pas enregistrée"),
+                                                       QStringLiteral("les dérogations ne sont pas enregistrées")));
         TTQDataModule::Exec(TQDataModule->SQLQuery1,
                             QStringLiteral("INSERT INTO derogation (eleve, type, session, motif, `date`, valeur) "
                                            "VALUES (:eleve, :type, :session, :motif, :date, :valeur)"),

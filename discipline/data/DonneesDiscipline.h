@@ -41,5 +41,10 @@ int EntierCellule(const QString& texte);
 // a save that reads then writes their rows runs after any other save of the same students.
 void VerrouillerEleves(const QStringList& Matricules);
 
+// Told by a form of one student (referral, exclusion, absence, derogation) opened without one
+// (through its key rather than the student picker): nothing is saved.
+inline const QString MessageAucunEleveChoisi = QStringLiteral(
+    "Aucun élève n'est choisi : ouvrez ce formulaire en choisissant l'élève dans la liste des élèves inscrits.");
+
 // A reason as a memo stores it: each of its lines followed by a line break ("" for an empty memo).
 QString TexteMotif(const QString& texteMemo);

@@ -1,6 +1,7 @@
 #include "DonneesSanctions.h"
 
 #include "EcritureEnTransaction.h"
+#include "ElevesEnregistres.h"
 #include "GridList.h"
 #include "LoginState.h"
 #include "TALVENFonctionsU.h"
@@ -32,34 +33,13 @@ bool SanctionExiste(const QString& Matricule, const QString& Type, const QString
     return !q.Open({sql}, p).IsEmpty();
 }
 
-// Locks the students' rows (VerrouillerEleves) and refuses, before anything is written, an empty
-// matricule or one that no student has: a sanction always belongs to a recorded student.
+// Locks the students' rows and refuses, before anything is written, an empty matricule or one
+// that no student has: a sanction always belongs to a recorded student.
 void VerrouillerElevesSanctionnes(const QStringList& Matricules)
 {
-    for (const QString& m : Matricules)
-        if (m.trimmed().isEmpty())
-            throw Exception(QStringLiteral("Aucun élève n'est indiqué : une sanction s'enregistre pour un élève choisi dans la "
-                                           "liste des élèves inscrits."));
-    if (Matricules.isEmpty()) return;
-    VerrouillerEleves(Matricules);
-    QMap<QString, QVariant> p;
-    QStringList demandes;
-    for (int i = 0; i < Matricules.size(); ++i) {
-        const QString n = QStringLiteral("m%1").arg(i);
-        demandes << (i ? QStringLiteral("UNION ALL SELECT :") : QStringLiteral("SELECT :")) + n + QStringLiteral(" AS mat");
-        p.insert(n, Matricules[i]);
-    }
-    TEntityQuery q(QStringLiteral("ProviderDonneeElevesSanctionnesAbsents"), true);
-    TClientDataSet& d = q.Open({QStringLiteral("SELECT D.mat FROM (") + demandes.join(QLatin1Char(' ')) + QStringLiteral(") D"),
-                                QStringLiteral("WHERE NOT EXISTS (SELECT 1 FROM eleve E WHERE E.mat = D.mat)")},
-                               p);
-    if (d.IsEmpty()) return;
-    QStringList absents;
-    for (d.First(); !d.Eof(); d.Next()) absents << QStringLiteral("« ") + d.FieldByName(QStringLiteral("mat")).AsString() + QStringLiteral(" »");
-    throw ERefus(absents.size() == 1
-                        ? QStringLiteral("Aucun élève n'a le matricule %1 : la sanction n'est pas enregistrée.").arg(absents[0])
-                        : QStringLiteral("Aucun élève n'a les matricules %1 : les sanctions ne sont pas enregistrées.")
-                              .arg(absents.join(QStringLiteral(", "))));
+    VerrouillerElevesEnregistres(Matricules,
+                                 RefusEleveInconnu(QStringLiteral("une sanction"), QStringLiteral("la sanction n'est pas enregistrée"),
+                                                   QStringLiteral("les sanctions ne sont pas enregistrées")));
 }
 
 // Runs the save of one sanction: the student locked (an empty or unknown one refused), the refusal

@@ -111,9 +111,7 @@ void TEnregCD::BitBtn1Click()
 {
     // Opened without a student (through its key rather than the student picker): nothing to save.
     if (Matricule.trimmed().isEmpty()) {
-        MessageDlg(QStringLiteral("Aucun élève n'est choisi : ouvrez ce formulaire en choisissant l'élève dans la liste des élèves "
-                                  "inscrits."),
-                   TMsgDlgType::mtWarning, mbOK);
+        MessageDlg(MessageAucunEleveChoisi, TMsgDlgType::mtWarning, mbOK);
         return;
     }
     TSaisieSanction s;

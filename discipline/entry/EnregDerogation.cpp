@@ -141,6 +141,11 @@ void TFormEnregDerogation::BitBtn1Click()
 {
     TSaisieDerogation s;
     s.Matricule = EditMatricule->text();
+    // Opened without a student (through its key rather than the student picker): nothing to save.
+    if (s.Matricule.trimmed().isEmpty()) {
+        Refuser(MessageAucunEleveChoisi);
+        return;
+    }
     s.CodeClasse = Classe;
     s.Type = ComboBoxTypeDerogation->currentText();
     s.Sequence = ComboBox1->currentText();

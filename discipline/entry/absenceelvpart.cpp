@@ -68,6 +68,11 @@ void TAbscElvPart::OuvrirPourEleve(const TMenuContext& context)
 
 void TAbscElvPart::BitBtn1Click()
 {
+    // Opened without a student (through its key rather than the student picker): nothing to save.
+    if (Matricule.trimmed().isEmpty()) {
+        Refuser(MessageAucunEleveChoisi);
+        return;
+    }
     const QString sequence = ComboBox1->currentText();
     const int heures = JvValidateEdit1->value(), justifiees = JvValidateEdit2->value();
     const QString eleve = NomEleve.isEmpty() ? Matricule : Matricule + QStringLiteral(" -- ") + NomEleve;

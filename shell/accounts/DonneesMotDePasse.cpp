@@ -7,6 +7,8 @@
 #include "LoginState.h"
 #include "TQDataModuleU.h"
 
+#include <optional>
+
 namespace DonneesMotDePasse {
 
 bool EstLeMotDePasse(const QString& login, const QString& motDePasse)
@@ -23,9 +25,21 @@ bool EstLeMotDePasse(const QString& login, const QString& motDePasse)
     return juste;
 }
 
+bool EstLeCompteConnecte(const QString& login)
+{
+    auto normal = [](QString s) {
+        while (s.endsWith(QLatin1Char(' '))) s.chop(1);
+        return s;
+    };
+    const QString connecte = normal(Session().Login);
+    return !connecte.isEmpty() && normal(login).compare(connecte, Qt::CaseInsensitive) == 0;
+}
+
 bool Enregistrer(const QString& login, const QString& motDePasse, const QString& libelle)
 {
-    const TEcritureHorsAnneeModifiable compte;
+    // Only the user's own password goes past the check of the year.
+    std::optional<TEcritureHorsAnneeModifiable> sien;
+    if (EstLeCompteConnecte(login)) sien.emplace();
     return EcrireEnTransaction(
         [&] {
             TTQDataModule::Exec(TQDataModule->SQLQuery1,

@@ -1,7 +1,9 @@
 #include "ListeUtilisateursU.h"
 
+#include "AnneeModifiable.h"
 #include "Database.h"
 #include "Dialogs.h"
+#include "DonneesMotDePasse.h"
 #include "DonneesUtilisateurs.h"
 #include "GridList.h"
 #include "LoginState.h"
@@ -17,6 +19,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -40,6 +43,7 @@ TListeUtilisateurs::TListeUtilisateurs(QWidget* owner) : QDialog(owner)
     DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     PopupMenuUtilisateur = make(new QMenu(this), "PopupMenuUtilisateur");
+    PopupMenuUtilisateur->setToolTipsVisible(true);  // a greyed item says why
     MenuItemResetPwd = make(PopupMenuUtilisateur->addAction(QStringLiteral("Réinitialiser le mot de passe")),
                             "MenuItemResetPwd");
 
@@ -60,6 +64,9 @@ TListeUtilisateurs::TListeUtilisateurs(QWidget* owner) : QDialog(owner)
     ButtonModifier = make(new QPushButton(QStringLiteral("Modifier"), this), "ButtonModifier");
     ButtonActiverDesactiver = make(new QPushButton(QStringLiteral("Désactiver"), this), "ButtonActiverDesactiver");
     ButtonFermer = make(new QPushButton(QStringLiteral("Fermer"), this), "ButtonFermer");
+    LabelAnneeNonModifiable = make(new QLabel(this), "LabelAnneeNonModifiable");
+    LabelAnneeNonModifiable->setWordWrap(true);
+    LabelAnneeNonModifiable->hide();
 
     ClientDataSet1 = DonneesUtilisateurs::CreerLecture(this, DataSetProvider1);
 
@@ -67,12 +74,13 @@ TListeUtilisateurs::TListeUtilisateurs(QWidget* owner) : QDialog(owner)
     grid->addWidget(RadioGroupRecherche, 0, 0);
     grid->addWidget(EditRecherche, 0, 1);
     grid->addWidget(CheckBoxActifInactif, 0, 2);
-    grid->addWidget(DBGrid1, 1, 0, 1, 3);
+    grid->addWidget(LabelAnneeNonModifiable, 1, 0, 1, 3);
+    grid->addWidget(DBGrid1, 2, 0, 1, 3);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {ButtonNouveau, ButtonModifier, ButtonActiverDesactiver}) buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(ButtonFermer);
-    grid->addLayout(buttons, 2, 0, 1, 3);
+    grid->addLayout(buttons, 3, 0, 1, 3);
     resize(640, 420);
 
     connect(EditRecherche, &QLineEdit::textChanged, this, [this] { Rafraichir(); });
@@ -107,24 +115,25 @@ void TListeUtilisateurs::Ouvrir(QWidget* owner)
 void TListeUtilisateurs::Preparer()
 {
     ButtonNouveau->setEnabled(EcrituresPermises());
+    // A year the login may not write: the accounts are only listed, and the list says why.
+    const QString refus = EcrituresPermises() ? QString() : RefusAnneeNonModifiable();
+    LabelAnneeNonModifiable->setText(refus);
+    LabelAnneeNonModifiable->setVisible(!refus.isEmpty());
+    for (QPushButton* b : {ButtonNouveau, ButtonModifier, ButtonActiverDesactiver}) b->setToolTip(refus);
+    MenuItemResetPwd->setToolTip(refus.isEmpty() ? MenuItemResetPwd->text() : refus);
     setWindowTitle(QStringLiteral("Gestion des utilisateurs"));
     Rafraichir();
 }
 
 bool TListeUtilisateurs::EcrituresPermises() const
 {
-    return Session().CanEditArchive;
+    return Session().CanEditArchive && RefusAnneeNonModifiable().isEmpty();
 }
 
 bool TListeUtilisateurs::EstUtilisateurConnecte(const QString& login) const
 {
-    // The server compares logins without regard to case or trailing blanks, so the account the
-    // user logged in with is found the same way.
-    auto normal = [](QString s) {
-        while (s.endsWith(QLatin1Char(' '))) s.chop(1);
-        return s;
-    };
-    return normal(login).compare(normal(Session().Login), Qt::CaseInsensitive) == 0;
+    // As the server compares logins: without regard to case or trailing blanks.
+    return DonneesMotDePasse::EstLeCompteConnecte(login);
 }
 
 int TListeUtilisateurs::ItemIndex() const
@@ -186,7 +195,8 @@ void TListeUtilisateurs::ClientDataSet1AfterScroll()
     ButtonActiverDesactiver->setEnabled(EcrituresPermises() && autre);
     ButtonActiverDesactiver->setText(ActifCourant() == QLatin1String("Oui") ? QStringLiteral("Désactiver")
                                                                              : QStringLiteral("Activer"));
-    MenuItemResetPwd->setEnabled(autre && ActifCourant() == QLatin1String("Oui"));
+    // Another user's password is an account of the year, written as the others are.
+    MenuItemResetPwd->setEnabled(EcrituresPermises() && autre && ActifCourant() == QLatin1String("Oui"));
 }
 
 void TListeUtilisateurs::ButtonNouveauClick()

@@ -1,7 +1,8 @@
 #pragma once
 // The list of the accounts of the school year: search by login or name prefix, active or inactive
 // accounts, activation and deactivation, and the openings of the account editor and of the
-// password reset.
+// password reset. In a year the login may not write (a past year without "Modifier les Archives"),
+// none of them is offered, another user's password reset included.
 
 #include <QDialog>
 #include <QString>
@@ -10,6 +11,7 @@ class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -34,6 +36,9 @@ public:
     QPushButton* ButtonModifier;
     QPushButton* ButtonActiverDesactiver;
     QPushButton* ButtonFermer;
+    // Shown, with the reason, when the year of the login may not be written: the accounts are then
+    // only listed (the write buttons and the password reset greyed, each with the reason as tip).
+    QLabel* LabelAnneeNonModifiable;
 
     TDataSetProvider* DataSetProvider1;
     TClientDataSet* ClientDataSet1;

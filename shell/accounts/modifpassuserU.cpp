@@ -25,7 +25,7 @@ void Avertir(const QString& texte, TMsgDlgType type)
 
 bool EnregistrerMotDePasse(const QString& login, const QString& motDePasse, const QString& libelle)
 {
-    // A password is the account's, not the year's data: it may change whatever the year of the login.
+    // One's own password changes whatever the year of the login; another user's follows the year.
     return DonneesMotDePasse::Enregistrer(login, motDePasse, libelle);
 }
 

@@ -27,7 +27,8 @@ extern const QString MessageConfirmationIncorrecte;
 void Avertir(const QString& texte, TMsgDlgType type = TMsgDlgType::mtWarning);
 
 // Stores the server's SHA-1 of a password for an account (DonneesMotDePasse::Enregistrer), with its
-// journal row written under the logged-in user's login. False (message shown) on an error.
+// journal row written under the logged-in user's login: one's own whatever the year, another
+// user's only where the accounts may be written. False (message shown) on an error or a refusal.
 bool EnregistrerMotDePasse(const QString& login, const QString& motDePasse, const QString& libelle);
 
 // Builds a password field: masked with "*", at most 30 characters.

@@ -15,25 +15,20 @@
 #include <QSet>
 
 namespace {
-// The files of the list whose matricule names no student and no staff member of the year, in list order.
-QStringList SansPersonneDeLAnnee(const QStringList& matricules, const QStringList& fichiers)
+// Whether the matricule names a student or a staff member of the year, whose row is then locked
+// until the end of the caller's transaction (a photo is stored for a recorded person only).
+bool PersonneDeLAnnee(const QString& matricule)
 {
-    if (matricules.isEmpty()) return {};
-    QMap<QString, QVariant> params;
-    const QString liste = InListe(matricules, params, QStringLiteral("m"));
     TTQDataModule* dm = TQDataModule;
-    TTQDataModule::OpenChain(dm->SQLQueryDonnees3, dm->ClientDataSetDonnees3,
-                             QStringLiteral("SELECT mat FROM eleve WHERE mat IN (") + liste
-                                 + QStringLiteral(") UNION SELECT mat FROM personnel WHERE mat IN (") + liste + QLatin1Char(')'),
-                             params);
-    QSet<QString> connus;
-    TClientDataSet* d = dm->ClientDataSetDonnees3;
-    for (d->First(); !d->Eof(); d->Next()) connus.insert(d->FieldByName(QStringLiteral("mat")).AsString().toUpper());
-    d->Close();
-    QStringList out;
-    for (int i = 0; i < matricules.size(); ++i)
-        if (!connus.contains(matricules[i].toUpper())) out << fichiers.value(i);
-    return out;
+    for (const char* table : {"eleve", "personnel"}) {
+        TTQDataModule::OpenChain(dm->SQLQueryDonnees3, dm->ClientDataSetDonnees3,
+                                 QStringLiteral("SELECT mat FROM %1 WHERE mat = :matricule FOR UPDATE").arg(QLatin1String(table)),
+                                 {{QStringLiteral("matricule"), matricule}});
+        const bool trouve = !dm->ClientDataSetDonnees3->IsEmpty();
+        dm->ClientDataSetDonnees3->Close();
+        if (trouve) return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -83,10 +78,13 @@ TImportPhotosResultat ImporterPhotos(const QString& Dossier)
             continue;
         }
         const QByteArray photo = TParametre::PictureToBlob(bitmap);
+        bool personne = true;
         try {
             int n = 0;
             qint64 lignes = 0;
             ExecuterEnTransaction([&] {
+                personne = PersonneDeLAnnee(matricule);
+                if (!personne) throw EEcritureAbandonnee(QString());
                 TTQDataModule::OpenChain(recherche, trouve, sqlRecherche, {{QStringLiteral("matricule"), matricule}});
                 n = trouve->RecordCount();
                 trouve->Close();
@@ -98,6 +96,9 @@ TImportPhotosResultat ImporterPhotos(const QString& Dossier)
             r.Journal << fichier.fileName() + (n > 0 ? QStringLiteral(" : photo remplacée") : QStringLiteral(" : photo ajoutée"));
             r.Matricules << matricule;
             r.Fichiers << fichier.fileName();
+        } catch (const EEcritureAbandonnee&) {
+            // Nobody of the year has that matricule: nothing is stored, the file is named.
+            if (!personne) r.SansEleve << fichier.fileName();
         } catch (const std::exception& e) {
             // A refusal (the year, another workstation) is no error of the photo: told as a warning.
             if (EstRefus(e))
@@ -110,13 +111,6 @@ TImportPhotosResultat ImporterPhotos(const QString& Dossier)
                            TMsgDlgType::mtError, mbOK);
         }
     }
-    try {
-        r.SansEleve = SansPersonneDeLAnnee(r.Matricules, r.Fichiers);
-    } catch (const std::exception& e) {
-        MessageDlg(QStringLiteral("Les photos sont enregistrées, mais leurs matricules n'ont pas pu être vérifiés.\r\n")
-                       + ExceptionMessage(e),
-                   TMsgDlgType::mtWarning, mbOK);
-    }
     return r;
 }
 
@@ -127,8 +121,8 @@ QString ResumeImportPhotos(const TImportPhotosResultat& r)
     if (!r.Journal.isEmpty()) lignes << QString() << QStringLiteral("Détail par fichier :") << r.Journal;
     if (!r.SansEleve.isEmpty()) {
         lignes << QString()
-               << QStringLiteral("Fichiers dont le nom ne correspond à aucun élève ni membre du personnel de l'année "
-                                 "(photo conservée pour une inscription ultérieure) :");
+               << QStringLiteral("Fichiers non importés, leur nom ne correspondant à aucun élève ni membre du personnel de "
+                                 "l'année (importez-les de nouveau après l'inscription) :");
         for (const QString& m : r.SansEleve) lignes << QStringLiteral("- ") + m;
     }
     if (!r.SansMatricule.isEmpty()) {

@@ -1,7 +1,9 @@
 #pragma once
 // The import of a folder of student photos: each BMP file is the photo of the student whose
 // matricule is the file name before its first dot; it is inserted into table `photos` of the
-// school-year database, or replaces the one stored there.
+// school-year database, or replaces the one stored there. A file whose matricule names no student
+// and no staff member of the year is not imported (a photo row of nobody would be taken by, and
+// stop, the registration of a student under that matricule).
 
 #include <QString>
 #include <QStringList>
@@ -15,7 +17,7 @@ struct TImportPhotosResultat {
     QStringList Refus;    // messages of the files refused
     QStringList Matricules;  // the matricules whose photo was stored, in file order
     QStringList Fichiers;    // their file names
-    QStringList SansEleve;   // the files of those that name no student and no staff member of the year
+    QStringList SansEleve;   // the files not imported: their matricule names no student and no staff member of the year
     QStringList SansMatricule;  // files skipped because their name holds no matricule (".bmp")
 };
 
@@ -25,8 +27,8 @@ struct TImportPhotosResultat {
 // one file rolls that file back and the others go on (the error is shown at once).
 TImportPhotosResultat ImporterPhotos(const QString& Dossier);
 
-// The summary shown after an import: the counts, one line per file stored, and the files whose
-// matricule names no student or staff member of the year (their photos stay stored for a later registration).
+// The summary shown after an import: the counts, one line per file stored, and the files not
+// imported because their matricule names no student or staff member of the year.
 QString ResumeImportPhotos(const TImportPhotosResultat& r);
 
 // The menu's import: asks for the folder, imports it, shows the refusals, then the summary.

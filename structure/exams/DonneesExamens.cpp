@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "EcritureEnTransaction.h"
+#include "ElevesEnregistres.h"
 #include "Exceptions.h"
 #include "GridList.h"
 #include "StructureCommun.h"
@@ -275,6 +276,11 @@ bool EnregistrerCandidature(const TCEleveExamen& Candidature, const TLigneJourna
     const TCEleveExamen& c = Candidature;
     return EcrireEnTransaction(
         [&] {
+            // A candidacy belongs to a recorded student, locked until the commit.
+            VerrouillerElevesEnregistres({c.GetEleve() ? c.GetEleve()->GetMatricule() : QString()},
+                                         RefusEleveInconnu(QStringLiteral("une candidature"),
+                                                           QStringLiteral("la candidature n'est pas enregistrée"),
+                                                           QStringLiteral("les candidatures ne sont pas enregistrées")));
             QMap<QString, QVariant> p{{QStringLiteral("mat"), c.GetEleve()->GetMatricule()},
                                       {QStringLiteral("examen"), c.GetExamen()->GetId()},
                                       {QStringLiteral("serie"), c.GetSerie()->GetNum()},

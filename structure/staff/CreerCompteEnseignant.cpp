@@ -1,5 +1,6 @@
 #include "CreerCompteEnseignant.h"
 
+#include "AnneeModifiable.h"
 #include "CheminsMenu.h"
 #include "Dialogs.h"
 #include "EcritureEnTransaction.h"
@@ -36,6 +37,10 @@ TFormCreerCompteEnseignant::TFormCreerCompteEnseignant(QWidget* owner) : QDialog
     BitBtnCreerCompte->setObjectName(QStringLiteral("BitBtnCreerCompte"));
     BitBtnFermer = new QPushButton(QStringLiteral("Fermer"), this);
     BitBtnFermer->setObjectName(QStringLiteral("BitBtnFermer"));
+    LabelAnneeNonModifiable = new QLabel(this);
+    LabelAnneeNonModifiable->setObjectName(QStringLiteral("LabelAnneeNonModifiable"));
+    LabelAnneeNonModifiable->setWordWrap(true);
+    LabelAnneeNonModifiable->hide();
     auto* compteurs = new QHBoxLayout;
     compteurs->addWidget(LabelTotal);
     compteurs->addStretch(1);
@@ -46,6 +51,7 @@ TFormCreerCompteEnseignant::TFormCreerCompteEnseignant(QWidget* owner) : QDialog
     boutons->addWidget(BitBtnFermer);
     auto* v = new QVBoxLayout(this);
     v->addWidget(Label1);
+    v->addWidget(LabelAnneeNonModifiable);
     v->addWidget(CheckBoxEnseignantSelectionner);
     v->addWidget(CheckListBoxEnseignants, 1);
     v->addLayout(compteurs);
@@ -88,6 +94,13 @@ void TFormCreerCompteEnseignant::RefreshCheckListBoxEnseignant()
     CheckBoxEnseignantSelectionner->setCheckState(Qt::Unchecked);
     LabelSelection->setText(QStringLiteral("Sélection : 0"));
     LabelTotal->setText(QStringLiteral("Total : ") + QString::number(CheckListBoxEnseignants->count()));
+    // An account is of the school year: in a year the login may not write, the staff without one
+    // are only listed, and the form says why.
+    const QString refus = RefusAnneeNonModifiable();
+    BitBtnCreerCompte->setEnabled(refus.isEmpty());
+    BitBtnCreerCompte->setToolTip(refus);
+    LabelAnneeNonModifiable->setText(refus);
+    LabelAnneeNonModifiable->setVisible(!refus.isEmpty());
 }
 
 void TFormCreerCompteEnseignant::CocherTout(bool coche)
@@ -132,6 +145,11 @@ void TFormCreerCompteEnseignant::CheckListBoxEnseignantsClick()
 
 void TFormCreerCompteEnseignant::BitBtnCreerCompteClick()
 {
+    if (const QString refus = RefusAnneeNonModifiable(); !refus.isEmpty()) {
+        PlayFailureSound();
+        MessageDlg(refus, TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
     if (NombreCoches() == 0) {
         MessageDlg(QStringLiteral("Vous devez sélectionner au moins un enseignant."), TMsgDlgType::mtWarning, mbOK);
         return;

@@ -1,7 +1,8 @@
 #pragma once
 // Creates, in one step, the user accounts of staff members who have none: the login and the
 // initial password are both the staff matricule (the login form then makes the teacher choose a
-// password), the account is enabled and marked as a teacher's, with no rights.
+// password), the account is enabled and marked as a teacher's, with no rights. In a year the login
+// may not write (a past year without "Modifier les Archives"), nothing is created.
 
 #include "DonneesComptesEnseignants.h"
 
@@ -31,6 +32,8 @@ public:
     QListWidget* CheckListBoxEnseignants;       // one line per staff member without an account
     QLabel* LabelTotal;
     QLabel* LabelSelection;
+    // Shown, with the reason, when the year of the login may not be written ("Créer" greyed).
+    QLabel* LabelAnneeNonModifiable;
     QPushButton* BitBtnCreerCompte;
     QPushButton* BitBtnFermer;
 

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "EcritureEnTransaction.h"
+#include "ElevesEnregistres.h"
 #include "GridList.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
@@ -97,6 +98,12 @@ bool ChangerSuspensionEleve(const QString& Matricule, const QString& Classe, boo
 {
     const bool ok = EcrireEnTransaction(
         [&] {
+            VerrouillerElevesEnregistres(
+                {Matricule}, Suspendre ? RefusEleveInconnu(QStringLiteral("une suspension"), QStringLiteral("la suspension n'est pas enregistrée"),
+                                                           QStringLiteral("les suspensions ne sont pas enregistrées"))
+                                       : RefusEleveInconnu(QStringLiteral("une levée de suspension"),
+                                                           QStringLiteral("la levée de la suspension n'est pas enregistrée"),
+                                                           QStringLiteral("les levées de suspension ne sont pas enregistrées")));
             TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("UPDATE eleve SET exclu = :exclu WHERE mat = :mat"),
                                 {{QStringLiteral("exclu"), Suspendre ? QStringLiteral("2") : QStringLiteral("0")}, {QStringLiteral("mat"), Matricule}});
             // The head count is the number of the class's attending students.

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DonneesFicheEleve.h"
 #include "EcritureEnTransaction.h"
+#include "ElevesEnregistres.h"
 #include "FicheEleveU.h"
 #include "LoginState.h"
 #include "TalvenUtils.h"
@@ -125,6 +126,11 @@ bool EnregistrerModificationEleve(const TModificationEleve& m, QStringList* Chan
 
     const bool ok = EcrireEnTransaction(
         [&] {
+            // The student may have been deleted on another workstation since his record was read:
+            // nothing is written for nobody (not even his photo).
+            VerrouillerElevesEnregistres({matricule}, RefusEleveInconnu(QStringLiteral("une fiche d'élève"),
+                                                                        QStringLiteral("la fiche n'est pas enregistrée"),
+                                                                        QStringLiteral("les fiches ne sont pas enregistrées")));
             TTQDataModule* dm = TQDataModule;
             TTQDataModule::Exec(dm->SQLQuery1,
                                 QStringLiteral("UPDATE personne\nSET nom = :nom, pnom = :pnom, \n"

@@ -282,6 +282,7 @@ TEST_F(UserList, ActivationAsksThenWritesTheStateWithItsJournalRow)
 
 TEST_F(UserList, WriteButtonsFollowTheYearAndOpenTheEditorAndTheReset)
 {
+    Session().AnneeActive = false;
     Session().CanEditArchive = false;
     {
         TListeUtilisateurs l;
@@ -290,8 +291,10 @@ TEST_F(UserList, WriteButtonsFollowTheYearAndOpenTheEditorAndTheReset)
         EXPECT_FALSE(l.ButtonNouveau->isEnabled());
         EXPECT_FALSE(l.ButtonModifier->isEnabled());
         EXPECT_FALSE(l.ButtonActiverDesactiver->isEnabled());
-        EXPECT_TRUE(l.MenuItemResetPwd->isEnabled());
+        // Another user's password is an account of the year like the others.
+        EXPECT_FALSE(l.MenuItemResetPwd->isEnabled());
     }
+    Session().AnneeActive = true;
     Session().CanEditArchive = true;
     TListeUtilisateurs l;
     l.Preparer();

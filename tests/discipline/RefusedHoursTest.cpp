@@ -216,6 +216,7 @@ TEST_F(RefusedHours, TheNumericFieldsRefuseACarelessValueAndShowAgainWhatTheyHel
     conseil.hide();
 
     TFormEnregDerogation derogation;
+    derogation.EditMatricule->setText(QStringLiteral("E1"));  // as the picker opens it for a student
     derogation.ComboBoxTypeDerogation->setCurrentText(DerogationMoyenneMinimale);
     ASSERT_TRUE(derogation.MoyenneMinAdmiJvValidateEdit->isVisibleTo(&derogation));
     EssayerRefus({"derogation: average", &derogation, derogation.MoyenneMinAdmiJvValidateEdit, QStringLiteral("Moyenne"), 0, 20, 2});

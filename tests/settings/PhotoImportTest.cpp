@@ -52,42 +52,42 @@ TEST_F(PhotoImportTest, ImportsInsertsAndUpdatesAndRefusesBadFiles)
     EXPECT_TRUE(messages[0].contains(QStringLiteral("grand.bmp : la taille de l'image dépasse 512 Ko.")));
     EXPECT_TRUE(messages[0].contains(QStringLiteral("texte.bmp : ce fichier n'est pas une image BMP lisible.")));
     // Every line of the summary says what it counts or what happened, and the file without a
-    // person of the year is named.
-    EXPECT_EQ(messages[1], QStringLiteral("Photos BMP trouvées : 4\r\nPhotos importées : 3\r\n\r\nDétail par fichier :\r\n"
-                                          "A1.bmp : photo ajoutée\r\nA2.BMP : photo remplacée\r\nB7.copie.bmp : photo ajoutée\r\n\r\n"
-                                          "Fichiers dont le nom ne correspond à aucun élève ni membre du personnel de l'année "
-                                          "(photo conservée pour une inscription ultérieure) :\r\n- B7.copie.bmp"));
-    EXPECT_EQ(Count(QStringLiteral("photos")), 3);
+    // person of the year is named: its photo is not stored (a photo row of nobody would stop the
+    // registration of a student under that matricule).
+    const QString sansPersonne = QStringLiteral("Fichiers non importés, leur nom ne correspondant à aucun élève ni membre du personnel "
+                                                "de l'année (importez-les de nouveau après l'inscription) :\r\n- B7.copie.bmp");
+    EXPECT_EQ(messages[1], QStringLiteral("Photos BMP trouvées : 4\r\nPhotos importées : 2\r\n\r\nDétail par fichier :\r\n"
+                                          "A1.bmp : photo ajoutée\r\nA2.BMP : photo remplacée\r\n\r\n") + sansPersonne);
+    EXPECT_EQ(Count(QStringLiteral("photos")), 2);
     EXPECT_EQ(Couleur(QStringLiteral("A1")), QColor(Qt::red));
     EXPECT_EQ(Couleur(QStringLiteral("A2")), QColor(Qt::green));
-    EXPECT_EQ(Couleur(QStringLiteral("B7")), QColor(Qt::blue));
+    EXPECT_EQ(Count(QStringLiteral("photos"), QStringLiteral("matricule = 'B7'")), 0);
 
     // The same folder again updates every photo.
     WriteBmp(dir.filePath(QStringLiteral("A1.bmp")), Qt::yellow);
     const QStringList encore = Importer(dir.path());
     ASSERT_EQ(encore.size(), 2);
-    EXPECT_TRUE(encore[1].startsWith(QStringLiteral("Photos BMP trouvées : 4\r\nPhotos importées : 3\r\n\r\nDétail par fichier :\r\n"
-                                                    "A1.bmp : photo remplacée\r\nA2.BMP : photo remplacée\r\n"
-                                                    "B7.copie.bmp : photo remplacée\r\n")))
-        << encore[1].toStdString();
-    EXPECT_EQ(Count(QStringLiteral("photos")), 3);
+    EXPECT_EQ(encore[1], QStringLiteral("Photos BMP trouvées : 4\r\nPhotos importées : 2\r\n\r\nDétail par fichier :\r\n"
+                                        "A1.bmp : photo remplacée\r\nA2.BMP : photo remplacée\r\n\r\n") + sansPersonne);
+    EXPECT_EQ(Count(QStringLiteral("photos")), 2);
     EXPECT_EQ(Couleur(QStringLiteral("A1")), QColor(Qt::yellow));
 }
 
 TEST_F(PhotoImportTest, ADatabaseErrorOnOneFileRollsItBackAndTheOthersGoOn)
 {
     QTemporaryDir dir;
-    const QString longue = QString(40, QLatin1Char('M'));  // longer than a matricule may be
-    WriteBmp(dir.filePath(longue + QStringLiteral(".bmp")), Qt::red);
+    Exec(QStringLiteral("INSERT INTO eleve(mat, sexe, idclasse) VALUES('N0', 'M', '6A'), ('N1', 'M', '6A')"));
+    // The server refuses the photo of N0.
+    Exec(QStringLiteral("ALTER TABLE photos ADD CONSTRAINT refus_photo_n0 CHECK (matricule <> 'N0')"));
+    WriteBmp(dir.filePath(QStringLiteral("N0.bmp")), Qt::red);
     WriteBmp(dir.filePath(QStringLiteral("N1.bmp")), Qt::blue);
     const QStringList messages = Importer(dir.path());
     ASSERT_EQ(messages.size(), 2) << messages.join('|').toStdString();
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Erreur lors de l'enregistrement de la photo ") + dir.path()
-                                       + QStringLiteral("/") + longue + QStringLiteral(".bmp\r\n")));
+                                       + QStringLiteral("/N0.bmp\r\n")));
     // The file rolled back has no line of its own.
-    EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Photos BMP trouvées : 2\r\nPhotos importées : 1\r\n\r\n"
-                                                      "Détail par fichier :\r\nN1.bmp : photo ajoutée\r\n")))
-        << messages[1].toStdString();
+    EXPECT_EQ(messages[1], QStringLiteral("Photos BMP trouvées : 2\r\nPhotos importées : 1\r\n\r\n"
+                                          "Détail par fichier :\r\nN1.bmp : photo ajoutée"));
     EXPECT_EQ(Count(QStringLiteral("photos")), 1);
     EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
 }
@@ -146,6 +146,7 @@ TEST_F(PhotoImportTest, HugeTruncatedAndNamelessPicturesAreRefusedEverywhere)
     }
     WriteBmp(dir.filePath(QStringLiteral(".bmp")), Qt::green);
     WriteBmp(dir.filePath(QStringLiteral("E3.bmp")), Qt::blue);
+    Exec(QStringLiteral("INSERT INTO eleve(mat, sexe, idclasse) VALUES('E3', 'M', '6A')"));
 
     // The shared check: dimensions told before decoding, a cut file refused, a whole one read.
     QImage lue;

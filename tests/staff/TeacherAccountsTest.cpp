@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 
 namespace {
 QStringList Lignes(const QListWidget* l)
@@ -113,26 +114,38 @@ TEST_F(TeacherAccountsTest, AFailedBatchCreatesNoAccountAndNoJournalRow)
     EXPECT_EQ(f.NombreCoches(), 2);
 }
 
-// In a past year, without "Modifier les Archives", the creation is refused: the user reads why, as
-// a warning in its own words, not as an error; nothing is written.
+// In a past year, without "Modifier les Archives", "Créer" is greyed and the form says why; reached
+// anyway, the creation is refused before any question, as a warning in its own words; nothing is
+// written.
 TEST_F(TeacherAccountsTest, InAPastYearTheRefusalIsAWarningInItsOwnWords)
 {
-    Session().AnneeActive = false;
-    Session().CanEditArchive = false;
-    TFormCreerCompteEnseignant f;
-    f.RefreshCheckListBoxEnseignant();
-    f.CocherLigne(0, true);
-    DialogTest::Answer(mrYes);
-    f.BitBtnCreerCompteClick();
-    ASSERT_EQ(DialogTest::Messages().size(), 2u);
-    EXPECT_EQ(DialogTest::Texts()[1], QStringLiteral("L'année scolaire %1 n'est pas l'année active : ses données ne peuvent être modifiées "
-                                                     "que par un utilisateur ayant le droit « Modifier les Archives ».")
-                                          .arg(Year));
-    EXPECT_EQ(DialogTest::Messages()[1].type, TMsgDlgType::mtWarning);
-    EXPECT_EQ(Count(QStringLiteral("utilisateur")), 2);
-    EXPECT_EQ(Count(QStringLiteral("journal")), 0);
-    EXPECT_FALSE(TransactionOpen());
-    EXPECT_EQ(f.CheckListBoxEnseignants->count(), 3);
+    const QString refus = QStringLiteral("L'année scolaire %1 n'est pas l'année active : ses données ne peuvent être modifiées "
+                                         "que par un utilisateur ayant le droit « Modifier les Archives ».")
+                              .arg(Year);
+    for (bool archives : {false, true}) {
+        SCOPED_TRACE(archives);
+        Session().AnneeActive = false;
+        Session().CanEditArchive = archives;
+        TFormCreerCompteEnseignant f;
+        f.RefreshCheckListBoxEnseignant();
+        EXPECT_EQ(f.BitBtnCreerCompte->isEnabled(), archives);
+        EXPECT_EQ(f.BitBtnCreerCompte->toolTip(), archives ? QString() : refus);
+        auto* note = f.findChild<QLabel*>(QStringLiteral("LabelAnneeNonModifiable"));
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->isVisibleTo(&f), !archives);
+        EXPECT_EQ(note->text(), archives ? QString() : refus);
+        if (archives) continue;
+        f.CocherLigne(0, true);
+        DialogTest::Answer(mrYes);
+        f.BitBtnCreerCompteClick();
+        ASSERT_EQ(DialogTest::Messages().size(), 1u);
+        EXPECT_EQ(DialogTest::Texts()[0], refus);
+        EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtWarning);
+        EXPECT_EQ(Count(QStringLiteral("utilisateur")), 2);
+        EXPECT_EQ(Count(QStringLiteral("journal")), 0);
+        EXPECT_FALSE(TransactionOpen());
+        EXPECT_EQ(f.CheckListBoxEnseignants->count(), 3);
+    }
 }
 
 TEST_F(TeacherAccountsTest, TheNewAccountLogsInAndMustChooseAPassword)

@@ -1,6 +1,7 @@
 // Exam candidacy: the students the dialog lists for an exam, a series and a level, the candidacy
 // form and the codes it stores, the withdrawal, and their journal rows.
 
+#include "DonneesExamens.h"
 #include "ExamsFixture.h"
 #include "QuestionFermeture.h"
 #include "UnitParamCandidatExamen.h"
@@ -242,6 +243,34 @@ TEST_F(CandidacyTest, AFailedSaveOrWithdrawalLeavesNothingBehind)
     EXPECT_TRUE(shown.value(1).contains(QStringLiteral("journal refusé"))) << shown.join('|').toStdString();
     EXPECT_EQ(Candidacy(QStringLiteral("E1")), QStringLiteral("1/1 A DES "));
     EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
+}
+
+// A candidacy belongs to a recorded student: one of nobody (a student deleted on another
+// workstation since the list was read, or none given) is refused, and nothing is written.
+TEST_F(CandidacyTest, ACandidacyNeedsARecordedStudent)
+{
+    const struct {
+        QString matricule, refus;
+    } cases[] = {
+        {QString(), QStringLiteral("Aucun élève n'est indiqué : une candidature s'enregistre pour un élève choisi dans la liste des "
+                                   "élèves inscrits.")},
+        {QStringLiteral("E9"), QStringLiteral("Aucun élève n'a le matricule « E9 » : la candidature n'est pas enregistrée.")},
+    };
+    const int avant = Count(QStringLiteral("eleve_examen"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.matricule.toStdString());
+        DialogTest::Reset();
+        const TCEleveExamen candidature(0, new TCEleve(QString(), c.matricule, QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("0"),
+                                                       QStringLiteral("1"), QStringLiteral("M")),
+                                        new TCExamen(1, QStringLiteral("BEPC")), new TCSerie(1, QStringLiteral("ALL")), QStringLiteral("A"),
+                                        QString(), QString());
+        EXPECT_FALSE(EnregistrerCandidature(candidature, {QStringLiteral("admin"), QStringLiteral("Candidature"),
+                                                          QStringLiteral("Ajout"), QStringLiteral("Gestion des examens")}));
+        EXPECT_EQ(DialogTest::Texts(), QStringList{c.refus});
+        for (const DialogTest::Message& d : DialogTest::Messages()) EXPECT_EQ(d.type, TMsgDlgType::mtWarning);
+        EXPECT_EQ(Count(QStringLiteral("eleve_examen")), avant);
+        EXPECT_EQ(Count(QStringLiteral("journal")), 0);
+    }
 }
 
 TEST_F(CandidacyTest, TheMenuOpensTheDialogOnlyWithAnExamAndItsSeries)

@@ -113,6 +113,41 @@ TEST_F(ReenrolmentTest, TheListLeavesOutEnrolledStudentsAndFilters)
     EXPECT_FALSE(Raised([&] { Lire(f); }).isEmpty());
 }
 
+// Nobody is enrolled under an empty matricule, nor under one that no student of the former year
+// has (a staff member of that year included): the whole re-enrolment is refused, nothing written.
+TEST_F(ReenrolmentTest, OnlyAStudentOfTheFormerYearIsReenrolled)
+{
+    Exec(QStringLiteral("INSERT INTO %1.personne (mat, nom, pnom, typ) VALUES ('P9', 'Owona', 'Eric', 'personnel')")
+             .arg(QuoteIdentifier(PreviousDb)));
+    const struct {
+        QString matricule, refus;
+    } cases[] = {
+        {QString(), QStringLiteral("Aucun élève n'est indiqué : une réinscription s'enregistre pour un élève choisi dans la liste des "
+                                   "élèves de l'année précédente. Aucun élève n'a été réinscrit.")},
+        {QStringLiteral("X9"), QStringLiteral("Aucun élève de l'année précédente n'a le matricule « X9 » : aucun élève n'a été réinscrit.")},
+        {QStringLiteral("P9"), QStringLiteral("Aucun élève de l'année précédente n'a le matricule « P9 » : aucun élève n'a été réinscrit.")},
+    };
+    const QList<TAncienEleve> tous = Lire(Filtre());
+    const int eleves = Count(QStringLiteral("eleve")), personnes = Count(QStringLiteral("personne"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.matricule.toStdString());
+        TAncienEleve nouveau = tous[0];
+        nouveau.Matricule = c.matricule;
+        TReinscription r;
+        r.BaseAncienne = PreviousDb;
+        r.Eleves = {tous[0], nouveau};
+        r.Classe = QStringLiteral("5A");
+        r.OrdreNiveau = 2;
+        r.Login = QStringLiteral("admin");
+        EXPECT_EQ(Raised([&] { EnregistrerAnciensEleves(r); }), c.refus);
+        EXPECT_EQ(Count(QStringLiteral("eleve")), eleves);
+        EXPECT_EQ(Count(QStringLiteral("personne")), personnes);
+        EXPECT_EQ(Count(QStringLiteral("photos")), 0);
+        EXPECT_EQ(Count(QStringLiteral("tranche_eleve")), 0);
+        EXPECT_EQ(Count(QStringLiteral("journal")), 0);
+    }
+}
+
 TEST_F(ReenrolmentTest, ReenrolsWithPersonPhotoFeesJournalAndOwnRepeaterFlag)
 {
     const QList<TAncienEleve> tous = Lire(Filtre());

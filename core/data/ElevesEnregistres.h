@@ -1,0 +1,24 @@
+#pragma once
+// A write that stores a row for a student (an absence, a sanction, a derogation, a candidacy, a
+// photo, a change of his record...) stores it for a recorded student only: the students are
+// locked in table eleve for the rest of the write's transaction, and an empty matricule, or one
+// that no student has, is refused before anything is written (no row, no journal row).
+
+#include <QString>
+#include <QStringList>
+
+// What the refusal says, in the words of the write.
+struct TRefusEleveInconnu {
+    QString Vide;       // no student given: the whole message
+    QString Inconnu;    // one unknown matricule: %1 is « matricule »
+    QString Inconnus;   // several: %1 is « m1 », « m2 »
+};
+
+// The refusal of a write of the kind: "Aucun élève n'est indiqué : <quoi> s'enregistre pour un
+// élève choisi dans la liste des élèves inscrits.", "Aucun élève n'a le matricule « X » : <pasUn>.",
+// "Aucun élève n'a les matricules « X », « Y » : <pasPlusieurs>.".
+TRefusEleveInconnu RefusEleveInconnu(const QString& quoi, const QString& pasUn, const QString& pasPlusieurs);
+
+// Inside the caller's transaction: locks the students' rows (FOR UPDATE) and raises ERefus with
+// the refusal's text when a matricule is empty (blanks only) or names no student.
+void VerrouillerElevesEnregistres(const QStringList& Matricules, const TRefusEleveInconnu& Refus);
