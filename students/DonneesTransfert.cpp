@@ -54,6 +54,34 @@ QString CauseEchecFrais(const std::exception& e)
     return ExceptionMessage(e).remove(prefixes).trimmed();
 }
 
+// Refuses the transfer when a student of the list is no longer in the departure class (his row is
+// locked by the caller), naming him and his class.
+void RefuserElevesPartis(const QList<TEleveTransfert>& Eleves, const QString& ClasseDepart)
+{
+    QMap<QString, QVariant> p;
+    const QString in = InListe(Matricules(Eleves), p, QStringLiteral("m"));
+    p.insert(QStringLiteral("classe"), ClasseDepart);
+    TEntityQuery q(QStringLiteral("ProviderDonneeElevesPartis"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT E.mat, E.idclasse FROM eleve E WHERE E.mat IN (") + in
+                                    + QStringLiteral(") AND NOT (E.idclasse <=> :classe) ORDER BY E.mat")},
+                               p);
+    if (d.IsEmpty()) return;
+    QStringList partis;
+    for (d.First(); !d.Eof(); d.Next()) {
+        const QString mat = d.FieldByName(QStringLiteral("mat")).AsString();
+        QString nom;
+        for (const TEleveTransfert& e : Eleves)
+            if (e.Matricule.compare(mat, Qt::CaseInsensitive) == 0) nom = QString(e.Nom + QLatin1Char(' ') + e.Prenom).trimmed();
+        const QString classe = d.FieldByName(QStringLiteral("idclasse")).AsString();
+        partis << mat + QStringLiteral(" - ") + nom + QStringLiteral(" (")
+                      + (classe.isEmpty() ? QStringLiteral("sans classe") : QStringLiteral("classe de ") + classe) + QLatin1Char(')');
+    }
+    throw ERefus(QStringLiteral("Aucun élève n'a été transféré : ") + (partis.size() == 1 ? QStringLiteral("cet élève n'est") : QStringLiteral("ces élèves ne sont"))
+                 + QStringLiteral(" plus en classe de ") + ClasseDepart
+                 + QStringLiteral(" (changement fait sur un autre poste depuis la lecture de la liste) :\r\n")
+                 + LignesNommees(partis).join(QStringLiteral("\r\n")));
+}
+
 // A class as the box after a transfer names it: its code, and its name when it has another one.
 QString NomClasseTransfert(const TCClasse& c)
 {
@@ -167,6 +195,9 @@ TResultatTransfert TransfererEleves(const QList<TEleveTransfert>& Eleves, const 
             VerrouillerElevesEnregistres(Matricules(Eleves),
                                          RefusEleveInconnu(QStringLiteral("un transfert"), QStringLiteral("aucun élève n'a été transféré"),
                                                            QStringLiteral("aucun élève n'a été transféré")));
+            // Each of them is still in the departure class: one moved by another workstation since
+            // the list was read would leave his marks on that other class's assignments.
+            RefuserElevesPartis(Eleves, ClasseDepart);
             // The fee step sorts the students and resets the fees of those who change level,
             // inside this transaction: a transfer that fails leaves the fees as they were.
             QList<TCEleve*> objets, refuses, acceptes;

@@ -258,6 +258,12 @@ void TFormTransfertEleve::CandidatsSelectionneClick()
     } catch (const std::exception& e) {
         PlayFailureSound();
         MontrerEchecEcriture(e, QStringLiteral("Une erreur est survenue : \r\n"));
+        // A refusal may come from a change made on another workstation: the list shows the class
+        // as it now stands.
+        if (EstRefus(e)) {
+            RefreshCheckListBoxEleves();
+            MontrerTotal();
+        }
         return;
     }
     if (r.Acceptes.isEmpty()) {

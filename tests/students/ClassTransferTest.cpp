@@ -309,3 +309,43 @@ TEST_F(ClassTransferTest, TheNameFilterTakesPercentAndUnderscoreAsTyped)
     EXPECT_EQ(mats(QStringLiteral("B_lla")), QStringList{});
     EXPECT_EQ(mats(QStringLiteral("bella")), QStringList{"E2"});
 }
+
+// A student moved by another workstation since the list was read: nothing is transferred (his
+// marks are on the other class's assignments now), the box names him and his class, and the form
+// reads its list again.
+TEST_F(ClassTransferTest, AStudentMovedElsewhereSinceTheListWasReadStopsTheTransfer)
+{
+    Session().Login = QStringLiteral("admin");
+    Exec(QStringLiteral("UPDATE eleve SET en_regle = '1'"));
+    TFormTransfertEleve f;
+    f.Preparer();
+    Choisir(f.ComboBoxClasseDepart, "6A");
+    Choisir(f.ComboBoxClasseDestination, "5A");
+    ASSERT_EQ(f.CheckListBoxEleves->count(), 3);
+    f.CheckBoxElevesSelectionner->click();
+
+    // Another workstation moves E1 to 6B and his marks to 6B's assignment.
+    Exec(QStringLiteral("UPDATE eleve SET idclasse = '6B' WHERE mat = 'E1'; UPDATE note SET id_proportion = 11 WHERE id = 101"));
+    const QStringList notes = Dump(QStringLiteral("note"), QStringLiteral("id, eleve, id_proportion"));
+    const QStringList eleves = Dump(QStringLiteral("eleve"), QStringLiteral("mat, idclasse"));
+    DialogTest::Reset();
+    DialogTest::Answer(mrYes);
+    f.CandidatsSelectionneClick();
+    ASSERT_EQ(DialogTest::Texts().size(), 2);
+    EXPECT_EQ(DialogTest::Texts()[1],
+              QStringLiteral("Aucun élève n'a été transféré : cet élève n'est plus en classe de 6A (changement fait sur un autre "
+                             "poste depuis la lecture de la liste) :\r\nE1 - Abena Luc (classe de 6B)"));
+    EXPECT_EQ(DialogTest::Messages()[1].type, TMsgDlgType::mtWarning);
+    EXPECT_EQ(Dump(QStringLiteral("note"), QStringLiteral("id, eleve, id_proportion")), notes);
+    EXPECT_EQ(Dump(QStringLiteral("eleve"), QStringLiteral("mat, idclasse")), eleves);
+    EXPECT_EQ(Count(QStringLiteral("journal")), 0);
+    // The list shows the class as it now stands.
+    EXPECT_EQ(f.CheckListBoxEleves->count(), 2);
+    EXPECT_EQ(f.LabelTotal->text(), QStringLiteral("Total : 2"));
+
+    // The routine alone, for two students moved out (one of them left without class).
+    Exec(QStringLiteral("UPDATE eleve SET idclasse = NULL WHERE mat = 'E2'"));
+    EXPECT_EQ(Raised([&] { TransfererEleves(Eleves({"E2", "E1"}), QStringLiteral("6A"), QStringLiteral("5A"), QStringLiteral("admin")); }),
+              QStringLiteral("Aucun élève n'a été transféré : ces élèves ne sont plus en classe de 6A (changement fait sur un autre "
+                             "poste depuis la lecture de la liste) :\r\nE1 - Nom E1 Prénom (classe de 6B)\r\nE2 - Nom E2 Prénom (sans classe)"));
+}
