@@ -348,15 +348,38 @@ void Recadrer(QWidget* fenetre, QWidget* demandeur)
     fenetre->move(DansLaZone(fenetre->frameGeometry(), zone).topLeft());
 }
 
-// Places a window over the window that asked for it, see OuvrirAuDessus. It belongs to the window.
+// The frame the window system has put around a window so far: none before it has framed it (a
+// window not yet created, or just shown on a desktop that frames it later).
+QMargins CadreConnu(const QWidget* fenetre)
+{
+    const QWindow* w = fenetre ? fenetre->windowHandle() : nullptr;
+    return w ? w->frameMargins() : QMargins();
+}
+
+// Places a window and keeps it placed, see OuvrirAuDessus and PlacerFenetrePrincipale. It belongs
+// to the window.
+//
+// A window is placed with the frame known at that time, none before the window system has framed
+// it. When its own frame, or that of the window it opened over, becomes known later (or changes),
+// the window is placed again, as long as the user has not moved or resized it himself: a move or a
+// resize made by the window system, with the same frame, that is not the echo of a place the
+// program gave, is the user's.
 class TPlaceurFenetre : public QObject {
 public:
     static constexpr const char* Nom = "duruzi_placeur_fenetre";
 
-    explicit TPlaceurFenetre(QWidget* fenetre) : QObject(fenetre), fenetre_(fenetre)
+    // Centree: centred over the window that asked for it at its next showing; otherwise kept where
+    // it stands, whole on the screen, at every showing.
+    TPlaceurFenetre(QWidget* fenetre, bool centree) : QObject(fenetre), fenetre_(fenetre), centree_(centree)
     {
         setObjectName(QLatin1String(Nom));
         fenetre->installEventFilter(this);
+    }
+
+    static TPlaceurFenetre* De(const QWidget* fenetre)
+    {
+        return fenetre ? static_cast<TPlaceurFenetre*>(fenetre->findChild<QObject*>(QLatin1String(Nom), Qt::FindDirectChildrenOnly))
+                       : nullptr;
     }
 
     // The window that asked this time; the window is placed again at its next showing.
@@ -371,26 +394,120 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (o == fenetre_ && e->type() == QEvent::Show && !e->spontaneous()) {
-            Proprietaire();
-            if (aPlacer_) {
-                aPlacer_ = false;
-                Centrer(fenetre_, demandeur_);
+        if (o == fenetre_) {
+            switch (e->type()) {
+            case QEvent::Show:
+                if (!e->spontaneous()) Montree();
+                break;
+            case QEvent::Move:
+            case QEvent::Resize:
+                if (!e->spontaneous()) Posee(fenetre_->geometry());
+                else if (fenetre_->isVisible()) Deplacee();
+                break;
+            case QEvent::WindowActivate:
+                AVerifier();
+                break;
+            default:
+                break;
             }
-            // Once shown (and its frame known): inside the screen, on top, with the keyboard.
-            QTimer::singleShot(0, fenetre_, [f = fenetre_, this] {
-                if (!f->isVisible()) return;
-                Recadrer(f, demandeur_);
-                f->raise();
-                f->activateWindow();
-            });
-        } else if (o == demandeur_ && e->type() == QEvent::Hide && !e->spontaneous()) {
-            Remettre();
+        } else if (o == surface_ && e->type() == QEvent::Expose) {
+            AVerifier();
+        } else if (o == demandeur_) {
+            if (e->type() == QEvent::Hide && !e->spontaneous()) Remettre();
+            else if (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show) AVerifier();
         }
         return false;
     }
 
 private:
+    void Montree()
+    {
+        Proprietaire();
+        Surveiller();
+        if (!centree_ || aPlacer_) {
+            aPlacer_ = false;
+            parUtilisateur_ = false;
+            Placer();
+        }
+        if (!centree_) return;
+        // Once shown (and its frame known): inside the screen, on top, with the keyboard.
+        QTimer::singleShot(0, fenetre_, [f = fenetre_, this] {
+            if (!f->isVisible()) return;
+            Verifier();
+            Recadrer(f, demandeur_);
+            f->raise();
+            f->activateWindow();
+        });
+    }
+
+    void Placer()
+    {
+        if (centree_) Centrer(fenetre_, demandeur_);
+        else Recadrer(fenetre_, nullptr);
+        Noter();
+    }
+
+    // The frames it was placed with.
+    void Noter()
+    {
+        cadre_ = CadreConnu(fenetre_);
+        cadreDessous_ = CadreDessous();
+        Posee(fenetre_->geometry());
+    }
+
+    QMargins CadreDessous() const { return centree_ ? CadreConnu(demandeur_) : QMargins(); }
+
+    // A place the program gave it: the window system answers with it.
+    void Posee(const QRect& g)
+    {
+        if (!posees_.isEmpty() && posees_.last() == g) return;
+        posees_.append(g);
+        if (posees_.size() > 64) posees_.removeFirst();
+    }
+
+    // The window system moved or resized it: its frame came, it confirms a place given, or the
+    // user moved it.
+    void Deplacee()
+    {
+        if (CadreConnu(fenetre_) != cadre_) return AVerifier();
+        const qsizetype i = posees_.indexOf(fenetre_->geometry());
+        if (i >= 0) posees_.remove(0, i);
+        else parUtilisateur_ = true;
+    }
+
+    // Placed again, once the events of the moment have run, when a frame came since it was placed.
+    void AVerifier()
+    {
+        if (enAttente_) return;
+        enAttente_ = true;
+        QMetaObject::invokeMethod(this, [this] { Verifier(); }, Qt::QueuedConnection);
+    }
+
+    void Verifier()
+    {
+        enAttente_ = false;
+        if (!fenetre_->isVisible() || parUtilisateur_ || Etendue(fenetre_)) return;
+        // The window under it is placed again first (a few rounds at most: two windows could each
+        // stand over the other).
+        if (const TPlaceurFenetre* dessous = centree_ ? De(demandeur_) : nullptr; dessous && dessous->enAttente_ && tours_ < 4) {
+            ++tours_;
+            return AVerifier();
+        }
+        tours_ = 0;
+        if (CadreConnu(fenetre_) == cadre_ && CadreDessous() == cadreDessous_) return;
+        Placer();
+    }
+
+    // Its exposures tell that the window system shows it, framed.
+    void Surveiller()
+    {
+        QWindow* w = fenetre_->windowHandle();
+        if (w == surface_) return;
+        if (surface_) surface_->removeEventFilter(this);
+        surface_ = w;
+        if (w) w->installEventFilter(this);
+    }
+
     // A window that has a parent of its own has the asking window as owner all the same.
     void Proprietaire()
     {
@@ -413,11 +530,20 @@ private:
         fenetre_->setGeometry(g);
         fenetre_->setWindowState(etat);
         fenetre_->show();
+        Noter();
     }
 
     QWidget* fenetre_;
+    const bool centree_;
     QPointer<QWidget> demandeur_;
+    QPointer<QWindow> surface_;
     bool aPlacer_ = true;
+    bool parUtilisateur_ = false;  // moved or resized by the user since it was placed
+    bool enAttente_ = false;
+    int tours_ = 0;
+    QMargins cadre_;               // its frame, and that of the window under it, when it was placed
+    QMargins cadreDessous_;
+    QList<QRect> posees_;          // the places the program gave it, the window system's answer pending
 };
 
 } // namespace
@@ -430,6 +556,20 @@ void PlacerSurEcran(QWidget* fenetre)
     else Centrer(fenetre, nullptr);
 }
 
+void PlacerFenetrePrincipale(QWidget* fenetre)
+{
+    if (!fenetre || !fenetre->isWindow() || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    const QRect zone = Zone(fenetre, nullptr);
+    if (!zone.isEmpty() && !Etendue(fenetre)) {
+        // Its frame as known now (none before it is shown): the frame that comes later places it again.
+        const QSize taille = zone.size().shrunkBy(CadreConnu(fenetre));
+        fenetre->setMinimumSize(fenetre->minimumSize().boundedTo(taille));
+        fenetre->resize(taille);
+        fenetre->move(zone.topLeft());
+    }
+    if (!TPlaceurFenetre::De(fenetre)) new TPlaceurFenetre(fenetre, false);
+}
+
 void OuvrirAuDessus(QWidget* fenetre, QWidget* demandeur)
 {
     if (!fenetre || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
@@ -437,9 +577,8 @@ void OuvrirAuDessus(QWidget* fenetre, QWidget* demandeur)
     // Never over itself nor over a window it holds.
     if (demandeur && (demandeur == fenetre || fenetre->isAncestorOf(demandeur))) demandeur = nullptr;
     if (demandeur && !fenetre->parentWidget()) fenetre->setParent(demandeur, fenetre->windowFlags());
-    auto* placeur = static_cast<TPlaceurFenetre*>(
-        fenetre->findChild<QObject*>(QLatin1String(TPlaceurFenetre::Nom), Qt::FindDirectChildrenOnly));
-    if (!placeur) placeur = new TPlaceurFenetre(fenetre);
+    TPlaceurFenetre* placeur = TPlaceurFenetre::De(fenetre);
+    if (!placeur) placeur = new TPlaceurFenetre(fenetre, true);
     placeur->Demandeur(demandeur);
 }
 

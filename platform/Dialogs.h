@@ -87,8 +87,18 @@ QWidget* FenetreProprietaire();
 // is larger than that area (a maximised window fills it); every showing raises it and gives it the
 // keyboard. A window whose owner closes while it stays open (a preview that does not block the
 // form that printed) passes to that owner's own owner. Without demandeur the window is centred
-// on its screen.
+// on its screen. A window placed before the window system has told its frame, or the frame of the
+// window it opened over, is placed so again once it is told (or changes), as long as the user has
+// not moved or resized it himself.
 void OuvrirAuDessus(QWidget* fenetre, QWidget* demandeur);
+
+// The program's main window: given the whole available area of its screen, its frame (title bar
+// included) inside it, its least size lowered as need be. At every showing, and again when the
+// window system tells its frame later (or changes it) while the user has not moved or resized it,
+// it is put back whole inside that area, moved and made smaller only as far as needed: a place the
+// program gave it is kept, and it is never at negative coordinates. A maximised window is left to
+// the window system.
+void PlacerFenetrePrincipale(QWidget* fenetre);
 
 // A window whole on the available area of its screen (the screen less its task bars): one not yet
 // on the screen is centred on the window under it (its parent's window, else the screen), made

@@ -30,7 +30,6 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QTime>
 #include <QTimer>
@@ -205,6 +204,7 @@ TAccueil::TAccueil(QWidget* parent) : QMainWindow(parent)
     Label2->move(kBandWidth, kLabel2Top);
     Label1 = label("Label1", kLabel1Pixels, QColor(0, 0, 128));
     Label1->move(kBandWidth, 15);
+    Label1->setWordWrap(true);
     Image1 = image("Image1", 105, 105, false);
     Image1->Stretch = true;
     Shape1 = new QWidget(client);
@@ -272,9 +272,10 @@ TAccueil::TAccueil(QWidget* parent) : QMainWindow(parent)
     Timer2 = timer("Timer2", 1000, &TAccueil::Timer2Timer);
     Timer3 = timer("Timer3", 200, &TAccueil::Timer3Timer);
 
-    // Client area of the design, then the whole screen.
+    // Client area of the design, then the whole available area of the screen, its frame (title bar
+    // included) inside it, kept so when the desktop frames it.
     resize(kDesignClientWidth, kDesignClientHeight + MainMenu1->sizeHint().height() + 25);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
+    PlacerFenetrePrincipale(this);
     FormCreate();
 }
 
@@ -316,7 +317,8 @@ void TAccueil::FormResize()
 }
 
 // The names and the mottos each fit in the width right of the band (a laptop's 1366 pixels
-// included): a line too long for it is written smaller, down to a readable size.
+// included): a line too long for it is written smaller, down to a readable size. The names stand
+// still, centred in that width, whole: still too long at that size, they go on the next lines.
 void TAccueil::AjusterBanniere()
 {
     const int largeur = std::max(0, width() - kBandWidth - 20);
@@ -327,19 +329,17 @@ void TAccueil::AjusterBanniere()
         while (f.pixelSize() > minimum && QFontMetrics(f).horizontalAdvance(l->text()) > largeur)
             f.setPixelSize(f.pixelSize() - 2);
         l->setFont(f);
-        l->resize(l->sizeHint());
     };
     ajuster(Label1, kLabel1Pixels);
+    Label1->setGeometry(kBandWidth + 10, Label1->y(), largeur, Label1->heightForWidth(largeur));
     ajuster(Label2, kLabel2Pixels);
+    Label2->resize(Label2->sizeHint());
 }
 
-// Banner scrolling: the names run to the left and re-enter from the right edge; the mottos run
-// to the right and re-enter from behind the band.
+// Banner scrolling: the mottos run to the right and re-enter from behind the band.
 void TAccueil::Timer1Timer()
 {
     const int W = frameGeometry().width();
-    if (Label1->x() > kBandWidth - Label1->width()) Label1->move(Label1->x() - 15, Label1->y());
-    else Label1->move(W, Label1->y());
     if (Label2->x() < W) Label2->move(Label2->x() + 15, Label2->y());
     else Label2->move(kBandWidth - Label2->width(), Label2->y());
 }

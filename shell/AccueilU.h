@@ -1,8 +1,9 @@
 #pragma once
-// The main window: the frame of every login. It holds the login state that every subsystem reads
-// (Session()), a scrolling banner with the school's names and mottos, a status bar with the user,
-// the school year, the date and the time, the left band with the shortcut buttons, the pictures
-// other forms borrow, and the routines that write a date and an amount in French words.
+// The main window: the frame of every login, whole on the screen. It holds the login state that
+// every subsystem reads (Session()), a banner with the school's names (standing, whole) and its
+// scrolling mottos, a status bar with the user, the school year, the date and the time, the left
+// band with the shortcut buttons, the pictures other forms borrow, and the routines that write a
+// date and an amount in French words.
 
 #include "LoginState.h"
 #include "MenuRegistry.h"
@@ -76,7 +77,7 @@ public:
 
     // Components, in the order of the form description.
     QLabel* Label2;             // mottos line, scrolls to the right
-    QLabel* Label1;             // school names line, scrolls to the left
+    QLabel* Label1;             // school names line, still and whole, centred right of the band
     TImageBox* Image1;          // hidden: placeholder photo of the duplicate search
     QWidget* Shape1;            // the left band
     TImageBox* Image2;          // the central picture
@@ -93,7 +94,7 @@ public:
     QPushButton* BitBtn6;       // "Déconnexion"
     QPushButton* BitBtn9;       // "Quitter"
     QMenuBar* MainMenu1;
-    QTimer* Timer1;             // banner scrolling, 100 ms
+    QTimer* Timer1;             // mottos scrolling, 100 ms
     QTimer* Timer2;             // date and time panels, 1 s
     QTimer* Timer3;             // one-shot status-bar layout, 200 ms
 
@@ -149,7 +150,8 @@ public:
     void PaintStatusBar(TStatusBar* StatusBar, int Panel, const QRect& Rect);
     // Sets the banner lines (and status panel 0) and the user panel from the login state.
     void SetBanner(const QString& Names, const QString& Mottos);
-    // Writes the names and the mottos small enough for each line to fit in the window.
+    // Writes the names and the mottos small enough for each line to fit in the window; names still
+    // too long go on several lines.
     void AjusterBanniere();
     void RefreshUserPanel();
 

@@ -148,25 +148,26 @@ TEST_F(MainWindowTest, StatusBarLayoutFollowsTheWindowWidth)
     }
 }
 
-TEST_F(MainWindowTest, BannerScrollsAndWraps)
+// The mottos scroll and wrap; the names stand still, whole, centred right of the band.
+TEST_F(MainWindowTest, MottosScrollAndWrapNamesStand)
 {
     SetOuterWidth(990);
     Accueil->SetBanner(QStringLiteral("Lycée de Test -- Test High School"), QStringLiteral("Travail -- Work"));
     QLabel* names = Accueil->Label1;
     QLabel* mottos = Accueil->Label2;
     EXPECT_EQ(Accueil->StatusBar1->Panels[0].Text, names->text());
+    const QRect standing = names->geometry();
+    EXPECT_NEAR(standing.center().x(), 130 + (990 - 130) / 2, 1);
 
-    names->move(400, names->y());
     mottos->move(400, mottos->y());
     Accueil->Timer1Timer();
-    EXPECT_EQ(names->x(), 385);
     EXPECT_EQ(mottos->x(), 415);
+    EXPECT_EQ(names->geometry(), standing);
 
-    names->move(130 - names->width(), names->y());  // right edge at the band: re-enter from the right
-    mottos->move(990, mottos->y());                   // left edge at the window's width: re-enter behind the band
+    mottos->move(990, mottos->y());  // left edge at the window's width: re-enter behind the band
     Accueil->Timer1Timer();
-    EXPECT_EQ(names->x(), 990);
     EXPECT_EQ(mottos->x(), 130 - mottos->width());
+    EXPECT_EQ(names->geometry(), standing);
 }
 
 // On a common school laptop (1366 x 768) the school's names and mottos each fit in the width
