@@ -190,8 +190,15 @@ bool QRTextFitsItem(const TQRPageItem& item)
     return !item.WordWrap || s.height() <= item.Rect.height() + FitToleranceMm;
 }
 
-void QRRenderPage(QPainter& painter, const TQRPreparedPage& page, double dotsPerMm)
+void QRRenderPage(QPainter& painter, const TQRPreparedPage& page, double deviceDotsPerMm)
 {
+    // Every device draws the page in the units its texts were measured and fitted in, scaled to
+    // its own resolution: a text takes the same width and the same lines on the screen, at any
+    // zoom, as in the PDF file and on paper. Laid out at the screen's resolution, the glyphs'
+    // advances are rounded to whole pixels and a text that fits its box on paper runs past it.
+    const double dotsPerMm = MeasureDpi / 25.4;
+    painter.save();
+    painter.scale(deviceDotsPerMm / dotsPerMm, deviceDotsPerMm / dotsPerMm);
     FontCache fonts(painter, dotsPerMm);
     for (const TQRPageItem& item : page.Items) {
         const QRectF r(item.Rect.x() * dotsPerMm, item.Rect.y() * dotsPerMm, item.Rect.width() * dotsPerMm,
@@ -212,6 +219,7 @@ void QRRenderPage(QPainter& painter, const TQRPreparedPage& page, double dotsPer
         }
         DrawFrame(painter, r, item.Frame, dotsPerMm);
     }
+    painter.restore();
 }
 
 void QRSetPaper(QPagedPaintDevice& device, const QSizeF& paperMm)

@@ -35,7 +35,8 @@ TQRFittedText QRFitText(const TQRFont& font, const QString& text, const QSizeF& 
 bool QRTextFitsItem(const TQRPageItem& item);
 
 // Draws a page; device coordinates are dotsPerMm device units per millimetre from the paper's
-// top-left corner.
+// top-left corner. Texts are laid out as QRMeasureText measures them, whatever the device's
+// resolution, so that a text fitted to its box stays whole in it on every device and at any zoom.
 void QRRenderPage(QPainter& painter, const TQRPreparedPage& page, double dotsPerMm);
 
 // Paper size of a paged device, without margins, so that (0,0) is the paper's corner.
