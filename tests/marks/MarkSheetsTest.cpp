@@ -497,7 +497,8 @@ TEST_F(MarkSheetsTest, TheCarryOverFormCopiesWhatItsListsShowAndWarnsOtherwise)
 }
 
 // A text longer than its cell on a sheet (a long name, the ministry's line of the school block, a
-// long class or subject label) is printed whole in a smaller size, inside its cell, and the line
+// long class or subject label) is printed whole in a smaller size, never under the readable size
+// (a long name goes on two lines of its cell), inside its cell, and the line
 // keeps its height: on each layout of the sheets dialog and on the blank sheet of the class picker.
 TEST_F(MarkSheetsTest, LongTextsArePrintedWholeAndSmallerInsideTheirCells)
 {
@@ -552,6 +553,7 @@ TEST_F(MarkSheetsTest, LongTextsArePrintedWholeAndSmallerInsideTheirCells)
                 if (i.Kind != TQRPageItem::ikText || i.Text.isEmpty()) continue;
                 textes << i.Text;
                 EXPECT_TRUE(QRTextFitsItem(i)) << i.Name.toStdString() << " « " << i.Text.toStdString() << " » " << i.Font.Size;
+                EXPECT_GE(i.Font.Size, QRMinReadableSize) << i.Name.toStdString() << " « " << i.Text.toStdString() << " »";
                 EXPECT_FALSE(i.Text.endsWith(QChar(0x2026))) << i.Name.toStdString() << " « " << i.Text.toStdString() << " »";
             }
         // The long name: whole, smaller, in a box of the lines' height.
