@@ -76,7 +76,7 @@ QString Pct(int x, int effectif) { return FormatPV(double(x) * 100.0 / effectif)
 struct TBande {
     double Inf, Sup;
     bool IncSup;
-    QString Libelle;
+    QString Libelle, Code;
 };
 
 // The appreciation bands of a language, read once.
@@ -84,23 +84,25 @@ QVector<TBande> Bandes(const QString& Langue)
 {
     QVector<TBande> r;
     TEntityQuery q(QStringLiteral("ProviderDonneeBandesPV"), true);
-    TClientDataSet& d = q.Open({QStringLiteral("SELECT A.libelle, A.inf, A.sup, A.inc_sup FROM appreciations A"),
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT A.libelle, A.code, A.inf, A.sup, A.inc_sup FROM appreciations A"),
                                 QStringLiteral("INNER JOIN langue L ON L.id = A.id_langue WHERE L.code = :langue")},
                                {{QStringLiteral("langue"), Langue}});
     for (d.First(); !d.Eof(); d.Next())
         r.push_back({d.FieldByName(QStringLiteral("inf")).AsFloat(), d.FieldByName(QStringLiteral("sup")).AsFloat(),
                      d.FieldByName(QStringLiteral("inc_sup")).AsString() == QStringLiteral("1"),
-                     d.FieldByName(QStringLiteral("libelle")).AsString()});
+                     d.FieldByName(QStringLiteral("libelle")).AsString(), d.FieldByName(QStringLiteral("code")).AsString()});
     return r;
 }
 
-// The band of the average as it prints.
-QString Appreciation(const QVector<TBande>& bandes, const QString& Langue, double MoyenneLue)
+// The band of the average as it prints: its label, and its code for a cell too narrow for the
+// label (the fixed code of the average when no band holds it).
+TBande Appreciation(const QVector<TBande>& bandes, const QString& Langue, double MoyenneLue)
 {
     const double Moyenne = MoyenneImprimee(MoyenneLue);
     for (const TBande& b : bandes)
-        if (b.Inf <= Moyenne && (b.IncSup ? b.Sup >= Moyenne : b.Sup > Moyenne)) return b.Libelle;
-    return GetCodeAppreciation(Langue, Moyenne);
+        if (b.Inf <= Moyenne && (b.IncSup ? b.Sup >= Moyenne : b.Sup > Moyenne)) return b;
+    const QString code = GetCodeAppreciation(Langue, Moyenne);
+    return {Moyenne, Moyenne, true, code, code};
 }
 
 QString Nombre(int v) { return v == 0 ? QString() : QString::number(v); }
@@ -371,16 +373,16 @@ void Lignes(const TParamsPV& P, const QMap<QString, TDiscipline>& disc, TDonnees
     QStringList champs{QStringLiteral("mat"), QStringLiteral("nom"), QStringLiteral("moyenne"), QStringLiteral("rang"),
                        QStringLiteral("apr"), QStringLiteral("abs"), QStringLiteral("csg"), QStringLiteral("exc"),
                        QStringLiteral("avt"), QStringLiteral("blc"), QStringLiteral("cd"), QStringLiteral("age"),
-                       QStringLiteral("gris")};
+                       QStringLiteral("gris"), QStringLiteral("apr_court")};
     for (int k = 1; k <= PV_NB_COLONNES; ++k) champs << QStringLiteral("n%1").arg(k);
     QVector<QVector<QVariant>> rows;
     for (d.First(); !d.Eof(); d.Next()) {
         const QString mat = d.FieldByName(QStringLiteral("mat")).AsString();
         const double moyenne = d.FieldByName(QStringLiteral("moyenne")).AsFloat();
         const bool classe = d.FieldByName(QStringLiteral("classe")).AsString() == QStringLiteral("1");
-        QString moy, rang, apr;
+        QString moy, rang, apr, aprCourt;
         if (!classe) {
-            moy = rang = apr = QStringLiteral("NC");
+            moy = rang = apr = aprCourt = QStringLiteral("NC");
         } else {
             int plus = 0, egaux = 0;
             for (double m : classees) {
@@ -389,7 +391,9 @@ void Lignes(const TParamsPV& P, const QMap<QString, TDiscipline>& disc, TDonnees
             }
             moy = FormatPV(moyenne);
             rang = QString::number(plus + 1) + (egaux >= 2 ? QStringLiteral("ex") : QString());
-            apr = Appreciation(bandes, P.LangueClasse, moyenne);
+            const TBande bande = Appreciation(bandes, P.LangueClasse, moyenne);
+            apr = bande.Libelle;
+            aprCourt = bande.Code;
         }
         QString abs, csg, exc, avt, blc, cd;
         if (P.Type != PV_EVALUATION) {
@@ -413,7 +417,7 @@ void Lignes(const TParamsPV& P, const QMap<QString, TDiscipline>& disc, TDonnees
         QVector<QVariant> r{mat,
                             d.FieldByName(QStringLiteral("nom")).AsString() + QLatin1Char(' ') + d.FieldByName(QStringLiteral("pnom")).AsString(),
                             moy, rang, apr, abs, csg, exc, avt, blc, cd, age == 0 ? QString() : QString::number(age),
-                            gris ? QStringLiteral("1") : QStringLiteral("0")};
+                            gris ? QStringLiteral("1") : QStringLiteral("0"), aprCourt};
         const QMap<int, QString> n = notes.value(mat);
         for (int k = 0; k < PV_NB_COLONNES; ++k) r << n.value(k);
         rows << r;

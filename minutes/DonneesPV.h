@@ -54,7 +54,8 @@ struct TDonneesPV {
     QVector<TStatMatierePV> Stats;             // per column
     QMap<QString, QString> Libelles;           // captions of the title and summary, by component name
     // One row per student: mat, nom, moyenne, rang, apr, abs, csg, exc, avt, blc, cd, age, gris
-    // ("1" grey row number), n1..n20 (mark cells).
+    // ("1" grey row number), apr_court (the appreciation's code, for a cell too narrow for its
+    // label), n1..n20 (mark cells).
     std::unique_ptr<TClientDataSet> Lignes;
 };
 

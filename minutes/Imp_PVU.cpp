@@ -20,11 +20,10 @@ constexpr double kHauteurTitre = 200, kHauteurLigne = 16, kHauteurResume = 245, 
 constexpr double kLargeurMatiere = 39;
 // The room kept between a heading's text and the lines of its cell, in millimetres.
 constexpr double kMargeCellule = 0.4;
-// A single word (an appreciation such as "Insuffisant", a matricule, a subject's code) cannot go on
-// two lines: its narrow cell prints it down to this size rather than cut it.
-constexpr double kTailleMinMot = 3;
-const double kXMatieres[PV_NB_COLONNES] = {270, 307, 344, 381, 418, 455, 492, 529, 566, 603,
-                                           642, 681, 718, 757, 796, 835, 874, 911, 950, 989};
+// The identity columns as designed (pixels): matricule and name, and the first subject column.
+constexpr double kXMatricule = 30, kLargeurMatricule = 44, kXNom = 76, kLargeurNom = 192, kXPremiereMatiere = 270;
+// The captions of the two heading rows, just before the first subject column.
+constexpr double kXCoefficient = 190, kLargeurCoefficient = 80;
 
 TQRLabel* Label(TQRBand* band, const QString& name, double x, double y, double w, double h, const QString& caption = QString(),
                 double size = 8, bool bold = false)
@@ -36,6 +35,24 @@ TQRLabel* Label(TQRBand* band, const QString& name, double x, double y, double w
     // A text longer than its cell (a long name, a subject's code) is printed smaller, never past it.
     l->FitText = true;
     return l;
+}
+
+// The width in pixels a cell needs to hold the text whole on one line at the smallest size its
+// label may take, its margins included.
+double LargeurTexte(const TQRCustomLabel* l, const QString& texte)
+{
+    return MmToPx(QRMinFitWidth(l->Font, texte, l->MinFontSize) + 2 * l->TextMargin);
+}
+
+// The widest of the texts of that field over the rows, for that label.
+double LargeurColonne(const TQRCustomLabel* l, TDataSet* lignes, const QString& champ)
+{
+    double largeur = 0;
+    if (!lignes) return largeur;
+    for (lignes->First(); !lignes->Eof(); lignes->Next())
+        largeur = std::max(largeur, LargeurTexte(l, lignes->FieldByName(champ).AsString()));
+    lignes->First();
+    return largeur;
 }
 
 struct TColonne {
@@ -123,8 +140,10 @@ void TImp_PV::CreerTitre()
     titre->Font.Underline = true;
     titre->Alignment = taCenter;
     Label(title_, QStringLiteral("ProfPrincipalQRLabel"), 7, 143, 700, 16, QString(), 10, true);
-    Label(title_, QStringLiteral("QRLabel56"), 190, 165, 80, 17, QStringLiteral("Coefficient"), 10)->TextMargin = kMargeCellule;
-    Label(title_, QStringLiteral("QRLabel55"), 190, 183, 80, 17, QStringLiteral("Matière :"), 10, true)->TextMargin = kMargeCellule;
+    Label(title_, QStringLiteral("QRLabel56"), kXCoefficient, 165, kLargeurCoefficient, 17, QStringLiteral("Coefficient"), 10)->TextMargin =
+        kMargeCellule;
+    Label(title_, QStringLiteral("QRLabel55"), kXCoefficient, 183, kLargeurCoefficient, 17, QStringLiteral("Matière :"), 10, true)->TextMargin =
+        kMargeCellule;
 }
 
 void TImp_PV::CreerLigneEleve()
@@ -139,10 +158,10 @@ void TImp_PV::CreerLigneEleve()
     numero_ = detail_->AddSysData(QStringLiteral("QRSysData1"), PxToMm(2), PxToMm(2), PxToMm(23), PxToMm(13), qrsDetailNo);
     numero_->Font.Name = Police;
     numero_->Alignment = taRightJustify;
-    matricule_ = Label(detail_, QStringLiteral("MatriculeQRLabel"), 30, 2, 44, 13);
-    matricule_->MinFontSize = kTailleMinMot;
-    // The name's box takes the row's height, so that a long name may go on two lines.
-    nom_ = Label(detail_, QStringLiteral("NomQRLabel"), 76, 1, 192, 15);
+    // A matricule or a name too long for its column at the smallest size widens the column
+    // (UpdateEntete): the row has no room for two lines of it.
+    matricule_ = Label(detail_, QStringLiteral("MatriculeQRLabel"), kXMatricule, 2, kLargeurMatricule, 13);
+    nom_ = Label(detail_, QStringLiteral("NomQRLabel"), kXNom, 1, kLargeurNom, 15);
 }
 
 void TImp_PV::CreerTitresStatistiques()
@@ -161,7 +180,7 @@ void TImp_PV::CreerTitresStatistiques()
 void TImp_PV::CreerColonnesMatieres()
 {
     for (int k = 0; k < PV_NB_COLONNES; ++k) {
-        const double x = kXMatieres[k];
+        const double x = kXPremiereMatiere + kLargeurMatiere * k;
         const QString n = QString::number(k + 1);
         TQRLabel* c = Label(title_, QStringLiteral("QRLabelCoef") + n, x, 165, kLargeurMatiere, 17, QString(), 10);
         c->Alignment = taCenter;
@@ -170,7 +189,6 @@ void TImp_PV::CreerColonnesMatieres()
         TQRLabel* m = Label(title_, QStringLiteral("QRLabelMatiere") + n, x, 183, kLargeurMatiere, 17, QString(), 10, true);
         m->Frame.DrawTop = m->Frame.DrawLeft = true;
         m->TextMargin = kMargeCellule;
-        m->MinFontSize = kTailleMinMot;
         TQRLabel* note = Label(detail_, QStringLiteral("QRLabelNote") + n, x, 0, kLargeurMatiere, kHauteurLigne);
         note->Frame.DrawLeft = true;
         note->Alignment = taCenter;
@@ -183,6 +201,7 @@ void TImp_PV::CreerColonnesMatieres()
             TQRLabel* s = Label(summary_, QLatin1String(noms[r]) + n, x, 17.0 * r, kLargeurMatiere, 17, QString(), 9, true);
             s->Frame.DrawLeft = s->Frame.DrawBottom = true;
             s->Alignment = taCenter;
+            s->TextMargin = kMargeCellule;
             *listes[r] << s;
         }
     }
@@ -199,18 +218,23 @@ void TImp_PV::CreerColonnesEleve()
         d->Alignment = taCenter;
         d->Frame.DrawLeft = true;
         d->setProperty("champ", QLatin1String(c.champ));
-        if (cellule == QLatin1String("ApreciationQRLabel")) d->MinFontSize = kTailleMinMot;
+        // An appreciation too long for its cell at the smallest size takes its band's code.
+        if (cellule == QLatin1String("ApreciationQRLabel")) appreciation_ = d;
         TQRLabel* e = Label(title_, QLatin1String(c.entete), 1025, 183, c.largeur, 17, QString::fromUtf8(c.caption), 10, true);
         e->Alignment = taCenter;
         e->Frame.DrawTop = e->Frame.DrawLeft = true;
+        e->TextMargin = kMargeCellule;
         colonnes_ << d;
         entetes_ << e;
     }
+    // The last heading closes the row of headings.
+    entetes_.last()->Frame.DrawRight = true;
     const char* moyNoms[] = {"MinMoyenneQRLabel", "MaxMoyenneQRLabel", "AvgMoyenneQRLabel", "ETMoyenneQRLabel", "TauxRMoyenneQRLabel"};
     for (int r = 0; r < 5; ++r) {
         TQRLabel* s = Label(summary_, QLatin1String(moyNoms[r]), 1025, 17.0 * r, 47, 17, QString(), 9, true);
         s->Frame.DrawLeft = s->Frame.DrawBottom = s->Frame.DrawRight = true;
         s->Alignment = taCenter;
+        s->TextMargin = kMargeCellule;
         statsMoy_ << s;
     }
 }
@@ -301,31 +325,56 @@ void TImp_PV::Updatenote(bool HasNote)
 void TImp_PV::UpdateEntete()
 {
     const int n = NB_Matiere;
-    // Columns without a subject: captions and lines off (the subject row keeps its empty frames).
-    // Classes of one or two subjects are laid out as a class of three.
+    const int nbColonnes = std::clamp(n, 0, PV_NB_COLONNES);
+    // Columns without a subject: captions and lines off. Classes of one or two subjects are laid
+    // out as a class of three. Their empty heading cells draw no frame either: they would lie under
+    // the headings of the columns that follow the last subject and cross them.
     if (n < PV_NB_COLONNES) {
-        for (int k = std::max(n, 0); k < PV_NB_COLONNES; ++k) {
+        for (int k = nbColonnes; k < PV_NB_COLONNES; ++k) {
             coef_[k]->Caption.clear();
             matiere_[k]->Caption.clear();
             note_[k]->Caption.clear();
             note_[k]->Frame.DrawLeft = false;
             coef_[k]->Frame.DrawTop = coef_[k]->Frame.DrawLeft = coef_[k]->Frame.DrawRight = false;
+            matiere_[k]->Frame.SetAll(false);
             if (evaluation_) {
                 coef_[k]->Frame.SetAll(false);
                 coef_[k]->SetLeftPx(6000);
             }
             for (auto* l : {min_[k], max_[k], avg_[k], et_[k], tr_[k]}) {
                 l->Caption.clear();
-                l->Frame.DrawLeft = false;
+                l->Frame.SetAll(false);
             }
         }
         if (n > 0) coef_[n - 1]->Frame.DrawRight = true;
     } else {
         note_[PV_NB_COLONNES - 1]->Frame.DrawRight = true;
     }
+    // The matricule and the name columns widen to hold the longest of the rows at the smallest
+    // size, and the columns after them move right as much.
+    const double largeurMatricule = std::max(kLargeurMatricule, LargeurColonne(matricule_, Lignes, QStringLiteral("mat")));
+    const double largeurNom = std::max(kLargeurNom, LargeurColonne(nom_, Lignes, QStringLiteral("nom")));
+    matricule_->SetWidthPx(largeurMatricule);
+    nom_->SetLeftPx(kXNom + largeurMatricule - kLargeurMatricule);
+    nom_->SetWidthPx(largeurNom);
+    double x = kXPremiereMatiere + (largeurMatricule - kLargeurMatricule) + (largeurNom - kLargeurNom);
+    for (const char* nom : {"QRLabel56", "QRLabel55"})
+        if (TQRComponent* c = QuickRep1->FindComponent(QLatin1String(nom))) c->SetLeftPx(x - kLargeurCoefficient);
+    for (int r = 0; r < 5; ++r)
+        if (TQRComponent* c = QuickRep1->FindComponent(QStringLiteral("QRLabel%1").arg(3 + r))) c->SetWidthPx(x);
+    // The subject columns one after the other, without overlapping: each as wide as its heading
+    // (the subject's code, a single word) needs at the smallest size.
+    for (int k = 0; k < PV_NB_COLONNES; ++k) {
+        const double largeur =
+            k < nbColonnes ? std::max(kLargeurMatiere, LargeurTexte(matiere_[k], matiere_[k]->Caption)) : kLargeurMatiere;
+        for (TQRLabel* l : {coef_[k], matiere_[k], note_[k], min_[k], max_[k], avg_[k], et_[k], tr_[k]}) {
+            if (l == coef_[k] && evaluation_ && k >= nbColonnes) continue;  // out of the page
+            l->SetLeftPx(x);
+            l->SetWidthPx(largeur);
+        }
+        if (k < nbColonnes) x += largeur;
+    }
     // The columns from the average on follow the last subject.
-    const int nbColonnes = std::clamp(n, 0, PV_NB_COLONNES);
-    double x = 270 + kLargeurMatiere * nbColonnes;
     for (int i = 0; i < colonnes_.size(); ++i) {
         colonnes_[i]->SetLeftPx(x);
         entetes_[i]->SetLeftPx(x);
@@ -374,6 +423,9 @@ void TImp_PV::InitEnteteEtablissement(const QString& Annee)
 
 void TImp_PV::Remplir(const TDonneesPV& D)
 {
+    // The rows first: the identity columns are as wide as their longest texts need.
+    Lignes = D.Lignes.get();
+    QuickRep1->DataSet = Lignes;
     NB_Matiere = int(D.Matieres.size());
     NumColonneMatieres = D.NumColonneMatieres;
     for (int i = 0; i < D.Matieres.size(); ++i) InitEntete(i, D.Matieres[i].Code, D.Matieres[i].Coefficient);
@@ -385,8 +437,6 @@ void TImp_PV::Remplir(const TDonneesPV& D)
     }
     for (auto it = D.Libelles.cbegin(); it != D.Libelles.cend(); ++it) SetCaption(it.key(), it.value());
     PlacerTotauxDiscipline(QuickRep1);
-    Lignes = D.Lignes.get();
-    QuickRep1->DataSet = Lignes;
 }
 
 void TImp_PV::QuickRep1BeforePrint()
@@ -433,6 +483,7 @@ void TImp_PV::DetailBand1BeforePrint(TQRBand& band)
 
     matricule_->Caption = d->FieldByName(QStringLiteral("mat")).AsString();
     nom_->Caption = d->FieldByName(QStringLiteral("nom")).AsString();
+    if (appreciation_) appreciation_->ShortText = d->FieldByName(QStringLiteral("apr_court")).AsString();
     for (int k = 0; k < PV_NB_COLONNES; ++k) note_[k]->Caption = k < NB_Matiere ? d->FieldByName(QStringLiteral("n%1").arg(k + 1)).AsString() : QString();
     for (TQRLabel* c : colonnes_) c->Caption = d->FieldByName(c->property("champ").toString()).AsString();
     const QString moy = d->FieldByName(QStringLiteral("moyenne")).AsString();

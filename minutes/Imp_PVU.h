@@ -2,7 +2,9 @@
 // The class-council minutes: a landscape table with one row per student (his marks in every
 // subject, the period average, rank, appreciation, discipline figures and age), then the
 // per-subject statistics rows and the class summary. The page widens with the number of subjects
-// (at most twenty columns). The first page holds 31 rows under the title, the others 43; when the
+// (at most twenty columns) and with a long matricule, name or subject code, whose column widens
+// rather than print it under the readable size; an appreciation too long for its cell at that size
+// prints its band's code. The first page holds 31 rows under the title, the others 43; when the
 // last page would leave fewer than 12 lines for the summary, the page before it stops early so
 // that the summary keeps rows with it.
 //
@@ -95,6 +97,7 @@ protected:
     TQRSysData* numero_ = nullptr;
     TQRLabel* matricule_ = nullptr;
     TQRLabel* nom_ = nullptr;
+    TQRLabel* appreciation_ = nullptr;
     TQRShape* ligneHaut_ = nullptr;
     TQRShape* ligneGauche_ = nullptr;
     TQRShape* ligneDroite_ = nullptr;

@@ -116,6 +116,13 @@ struct TBlocEleve {
     bool Tenu(int Type, int Periode) const { return Donnees && Donnees->Tient(Mat, Classe->GetCode(), Type, Periode); }
 
     void Set(const QString& nom, const QString& texte) const { SetLabelCaption(Form, nom, texte); }
+    // The text, and what its box prints instead when it cannot hold the text whole at the readable
+    // size.
+    void Set(const QString& nom, const QString& texte, const QString& court) const
+    {
+        Set(nom, texte);
+        if (auto* l = qobject_cast<TQRCustomLabel*>(FindReportComponent(Form, nom))) l->ShortText = court;
+    }
 };
 
 // The student's class: the one given when it is his, else read (into `lue`); raises when there is none.
@@ -136,14 +143,15 @@ void InitIdentite(const TBlocEleve& b, const QString& Template)
     const QString& l = b.L;
     const TCEleve* e = b.Eleve;
     b.Set(QStringLiteral("QRLabelMatriculeNational"), GetLibIdentifiantUnique(l, e->GetIdUnique()));
-    b.Set(QStringLiteral("QRLabelMatricule"), GetLibMatricule(l, b.Mat));
+    // A registration number or a name too long for its line with its caption prints without it.
+    b.Set(QStringLiteral("QRLabelMatricule"), GetLibMatricule(l, b.Mat), b.Mat);
     const QString nomPrenom = e->GetNom() + QLatin1Char(' ') + e->GetPrenom();
     if (Template == QStringLiteral("Golden")) {
         b.Set(QStringLiteral("NomPrenomQRLabel"), GetLibNomPrenom(l));
         b.Set(QStringLiteral("QRLabelNomPrenom"), nomPrenom);
         b.Set(QStringLiteral("QRLabelTuteur"), GetLibTelParents(l, e->GetTelephone()));
     } else {
-        b.Set(QStringLiteral("QRLabelNomPrenom"), GetLibNomEleve(l, nomPrenom));
+        b.Set(QStringLiteral("QRLabelNomPrenom"), GetLibNomEleve(l, nomPrenom), nomPrenom);
     }
     b.Set(QStringLiteral("QRLabelDateNaissance"),
           GetLibNaissance(l, QLocale().toString(e->GetDateNaissance(), QLocale::ShortFormat), e->GetLieuNaissance()));

@@ -38,7 +38,8 @@ TBordereaudeNotePaysageForm::TBordereaudeNotePaysageForm(QObject* owner) : QObje
     TQRSysData* numero = detail->AddSysData(QStringLiteral("QRSysDataNumero"), 0.5, 1, 7, 4, qrsDetailNo);
     numero->Alignment = taRightJustify;
     MatriculeQRLabel = detail->AddLabel(QStringLiteral("MatriculeQRLabel"), 9, 1, 20, 4);
-    NomQRLabel = detail->AddLabel(QStringLiteral("NomQRLabel"), 31, 1, kGauche - 32, 4);
+    // The name's box goes down to the line's bottom: a long name holds on two lines there.
+    NomQRLabel = detail->AddLabel(QStringLiteral("NomQRLabel"), 31, 1, kGauche - 32, kLigne - 1);
     for (int c = 0; c < NbColonnes; ++c)
         QRLabelData[size_t(c)] = detail->AddLabel(QStringLiteral("QRLabelData%1").arg(c + 1), kGauche + c * kCase + 0.5, 1, kCase - 1, 4);
     QRLabelCopyRight = AjouterPiedBordereau(rep, kLargeur);

@@ -37,7 +37,9 @@ TFormBordereauAnnee::TFormBordereauAnnee(QObject* owner, bool ParMatiere) : QObj
     TQRSysData* numero = detail->AddSysData(QStringLiteral("QRSysDataNumero"), 0.5, 1, kBords[1] - 1, 4, qrsDetailNo);
     numero->Alignment = taRightJustify;
     QRDBText1 = detail->AddDBText(QStringLiteral("QRDBText1"), kBords[1] + 1, 1, kBords[2] - kBords[1] - 2, 4, QStringLiteral("mat"));
-    QRExprNoms = detail->AddExpr(QStringLiteral("QRExprNoms"), kBords[2] + 1, 1, kBords[3] - kBords[2] - 2, 4, QStringLiteral("nom + ' ' + pnom"));
+    // The name's box goes down to the line's bottom: a long name holds on two lines there.
+    QRExprNoms = detail->AddExpr(QStringLiteral("QRExprNoms"), kBords[2] + 1, 1, kBords[3] - kBords[2] - 2, kLigne - 1,
+                                 QStringLiteral("nom + ' ' + pnom"));
     QRDBText2 = detail->AddDBText(QStringLiteral("QRDBText2"), kBords[3] + 1, 1, kBords[4] - kBords[3] - 2, 4, QStringLiteral("sexe"));
     QRDBText2->Alignment = taCenter;
     QVector<TQRLabel*> taux;

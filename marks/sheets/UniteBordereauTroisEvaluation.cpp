@@ -34,7 +34,9 @@ TFormBordereauTroisEvaluation::TFormBordereauTroisEvaluation(QObject* owner, boo
         return detail->AddDBText(QLatin1String(nom), kBords[col] + 1, top, kBords[col + 1] - kBords[col] - 2, 4, QLatin1String(champ));
     };
     QRDBText1 = texte("QRDBText1", 1, 1, "mat");
-    QRExprNoms = detail->AddExpr(QStringLiteral("QRExprNoms"), kBords[2] + 1, 1, kBords[3] - kBords[2] - 2, 4, QStringLiteral("nom + ' ' + pnom"));
+    // The name's box goes down to the line's bottom: a long name holds on two lines there.
+    QRExprNoms = detail->AddExpr(QStringLiteral("QRExprNoms"), kBords[2] + 1, 1, kBords[3] - kBords[2] - 2, kLigne - 1,
+                                 QStringLiteral("nom + ' ' + pnom"));
     QRDBText2 = texte("QRDBText2", 3, 1, "sexe");
     QRDBText2->Alignment = taCenter;
     QRDBText3 = texte("QRDBText3", 4, 0.5, "dnais");

@@ -100,7 +100,8 @@ bool TQRCustomLabel::MakeItem(TQRPageItem& item) const
     }
     if (FitText && !item.Text.isEmpty()) {
         const QSizeF boite(std::max(item.Rect.width() - 2 * TextMargin, 0.1), item.Rect.height());
-        const TQRFittedText fitted = QRFitText(Font, item.Text, boite, WordWrap, MinFontSize);
+        TQRFittedText fitted = QRFitText(Font, item.Text, boite, WordWrap, MinFontSize);
+        if (!fitted.Whole && !ShortText.isEmpty()) fitted = QRFitText(Font, ShortText, boite, WordWrap, MinFontSize);
         item.Font.Size = fitted.Size;
         item.WordWrap = fitted.WordWrap;
         item.Text = fitted.Text;

@@ -117,10 +117,14 @@ public:
     bool AutoSize = false;     // the width follows the text (one line)
     bool AutoStretch = false;  // with WordWrap, the height grows to hold every line
     // The text stays inside the box: a text too long for it is printed in a smaller size (down to
-    // MinFontSize), on one line or wrapped over the box's height, and cut with "…" only when even
-    // that size cannot hold it (see QRFitText). A text that fits keeps the label's font.
+    // MinFontSize, never below QRMinReadableSize), on one line or wrapped over the box's height
+    // when the box holds two lines; when even that size cannot hold it, ShortText is printed in its
+    // place (fitted the same way), and without one the text is cut with "…" (see QRFitText). A
+    // text that fits keeps the label's font.
     bool FitText = false;
-    double MinFontSize = 4;
+    double MinFontSize = QRMinReadableSize;
+    // The short form of the text for the current row (an abbreviation, a code); empty: none.
+    QString ShortText;
     // Millimetres kept free of text at the left and right of the box (its frame and background
     // still cover the whole box).
     double TextMargin = 0;

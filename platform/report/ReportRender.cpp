@@ -157,17 +157,31 @@ bool Fits(const TQRFont& font, const QString& text, const QSizeF& box, bool wrap
 
 } // namespace
 
+namespace {
+
+// The box of a text made smaller, slightly narrowed so that a printer's rounding of the glyphs
+// keeps the text in.
+constexpr double FitNarrowing = 0.99;
+
+// The smallest size a text is made to fit in.
+double FitFloor(const TQRFont& font, double minSize)
+{
+    return std::min(font.Size, std::max(minSize, QRMinReadableSize));
+}
+
+} // namespace
+
 TQRFittedText QRFitText(const TQRFont& font, const QString& text, const QSizeF& boxMm, bool wordWrap, double minSize)
 {
     TQRFittedText r{font.Size, wordWrap, text};
     if (text.isEmpty() || Fits(font, text, boxMm, wordWrap)) return r;
-    // The box, slightly narrowed so that a printer's rounding of the glyphs keeps the text in.
-    const QSizeF box(boxMm.width() * 0.99, boxMm.height());
-    const double floor = std::min(font.Size, std::max(minSize, 1.0));
+    const QSizeF box(boxMm.width() * FitNarrowing, boxMm.height());
+    const double floor = FitFloor(font, minSize);
     TQRFont f = font;
-    // Quarter points from the font's size down: the first size at which the text holds on one line
-    // or, when the box is tall enough, on several.
-    for (double size = font.Size; size >= floor - 1e-9; size -= 0.25) {
+    // Quarter points from the font's size down to the smallest size itself: the first size at which
+    // the text holds on one line or, when the box is tall enough, on several.
+    for (double size = font.Size; size > floor - 0.25 + 1e-9; size -= 0.25) {
+        size = std::max(size, floor);
         f.Size = size;
         if (!wordWrap && Fits(f, text, box, false)) return {size, false, text};
         const bool deuxLignes = QRMeasureText(f, QStringLiteral("X"), 0, false).height() * 2 <= box.height() + FitToleranceMm;
@@ -177,7 +191,15 @@ TQRFittedText QRFitText(const TQRFont& font, const QString& text, const QSizeF& 
     f.Size = floor;
     const QFontMetricsF fm(QRQtFont(f), &MeasureDevice());
     const double perMm = MeasureDpi / 25.4;
-    return {floor, false, fm.elidedText(text, Qt::ElideRight, box.width() * perMm)};
+    return {floor, false, fm.elidedText(text, Qt::ElideRight, box.width() * perMm), false};
+}
+
+double QRMinFitWidth(const TQRFont& font, const QString& text, double minSize)
+{
+    if (text.isEmpty()) return 0;
+    TQRFont f = font;
+    f.Size = FitFloor(font, minSize);
+    return QRMeasureText(f, text, 0, false).width() / FitNarrowing + FitToleranceMm;
 }
 
 bool QRTextFitsItem(const TQRPageItem& item)
@@ -190,8 +212,15 @@ bool QRTextFitsItem(const TQRPageItem& item)
     return !item.WordWrap || s.height() <= item.Rect.height() + FitToleranceMm;
 }
 
-void QRRenderPage(QPainter& painter, const TQRPreparedPage& page, double dotsPerMm)
+void QRRenderPage(QPainter& painter, const TQRPreparedPage& page, double deviceDotsPerMm)
 {
+    // Every device draws the page in the units its texts were measured and fitted in, scaled to
+    // its own resolution: a text takes the same width and the same lines on the screen, at any
+    // zoom, as in the PDF file and on paper. Laid out at the screen's resolution, the glyphs'
+    // advances are rounded to whole pixels and a text that fits its box on paper runs past it.
+    const double dotsPerMm = MeasureDpi / 25.4;
+    painter.save();
+    painter.scale(deviceDotsPerMm / dotsPerMm, deviceDotsPerMm / dotsPerMm);
     FontCache fonts(painter, dotsPerMm);
     for (const TQRPageItem& item : page.Items) {
         const QRectF r(item.Rect.x() * dotsPerMm, item.Rect.y() * dotsPerMm, item.Rect.width() * dotsPerMm,
@@ -212,6 +241,7 @@ void QRRenderPage(QPainter& painter, const TQRPreparedPage& page, double dotsPer
         }
         DrawFrame(painter, r, item.Frame, dotsPerMm);
     }
+    painter.restore();
 }
 
 void QRSetPaper(QPagedPaintDevice& device, const QSizeF& paperMm)

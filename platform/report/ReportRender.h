@@ -21,21 +21,28 @@ QFont QRQtFont(const TQRFont& font);
 QSizeF QRMeasureText(const TQRFont& font, const QString& text, double widthMm, bool wordWrap);
 
 // How a text is laid so that it stays inside a box of boxMm: the largest font size from font.Size
-// down to minSize at which it fits, on one line or wrapped over the box's height (wrapped anyway
-// when wordWrap is asked); at minSize a text still too long is cut with "…" where the box ends.
-// A text that fits as it is keeps its size and layout.
+// down to minSize (never below QRMinReadableSize, unless font.Size itself is smaller) at which it
+// fits, on one line or wrapped over the box's height when the box holds two lines (wrapped anyway
+// when wordWrap is asked); at the smallest size a text still too long is cut with "…" where the
+// box ends (Whole false). A text that fits as it is keeps its size and layout.
 struct TQRFittedText {
     double Size = 0;
     bool WordWrap = false;
     QString Text;
+    bool Whole = true;
 };
 TQRFittedText QRFitText(const TQRFont& font, const QString& text, const QSizeF& boxMm, bool wordWrap, double minSize);
+// The narrowest box (millimetres) in which QRFitText keeps the text whole on one line, at
+// minSize or larger (never below QRMinReadableSize, unless font.Size itself is smaller); 0 for no
+// text.
+double QRMinFitWidth(const TQRFont& font, const QString& text, double minSize);
 // Whether the text of a page item, in its font and layout, stays inside its rectangle less its
 // text margins: its width, and the height of a wrapped text.
 bool QRTextFitsItem(const TQRPageItem& item);
 
 // Draws a page; device coordinates are dotsPerMm device units per millimetre from the paper's
-// top-left corner.
+// top-left corner. Texts are laid out as QRMeasureText measures them, whatever the device's
+// resolution, so that a text fitted to its box stays whole in it on every device and at any zoom.
 void QRRenderPage(QPainter& painter, const TQRPreparedPage& page, double dotsPerMm);
 
 // Paper size of a paged device, without margins, so that (0,0) is the paper's corner.

@@ -19,6 +19,11 @@ inline double MmToPx(double mm) { return mm / QRMmPerPixel; }
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
+// The smallest size, in points, a text is made to fit its box in: a reader holding the page at
+// arm's length still reads it. A text that does not hold whole in its box at that size is
+// wrapped, or printed in its short form, or cut (see QRFitText).
+constexpr double QRMinReadableSize = 6;
+
 // A font as the layouts name it ("Arial", "Times New Roman", ...); MapFontFamily gives the
 // installed family that stands in for it.
 struct TQRFont {

@@ -5,7 +5,8 @@
 namespace {
 constexpr double kLargeur = 200;
 constexpr double kEspace = 2;
-constexpr double kLigne = 5;
+// A line holds two lines of a long name at the readable size.
+constexpr double kLigne = 5.5;
 const QVector<TColonneListe> kColonnes = {{"N°", 30}, {"Mat.", 80}, {"Nom(s) et Prénom(s)", 204}, {"Moy", 60}};
 } // namespace
 
@@ -39,8 +40,10 @@ Tlist_eleveadmis::Tlist_eleveadmis(QObject* owner) : QObject(owner)
                                     {QStringLiteral("QRLabelNumero"), QStringLiteral("QRDBTextMat"), QStringLiteral("QRLabelNom"),
                                      QStringLiteral("QRLabelMoyenne")},
                                     {taRightJustify, taLeftJustify, taLeftJustify, taCenter});
-    // A long name is printed smaller, as on the report cards, so that every line keeps its height.
+    // A long name is printed smaller, down to the readable size, then on two lines: its box goes
+    // down to the line's bottom frame, so that every line keeps its height.
     Cellules[2]->FitText = true;
+    Cellules[2]->Height = kLigne - Cellules[2]->Top - 0.2;
     detail->BeforePrint = [this](TQRBand&, bool&) { DetailBand1BeforePrint(); };
 
     TQRBand* summary = rep->AddBand(rbSummary, QStringLiteral("SummaryBand1"), 9);

@@ -6,6 +6,8 @@
 
 #include "../workbook/SpreadsheetReader.h"
 
+#include "ApercuTexte.h"
+
 #include "Dialogs.h"
 #include "DonneesImportationNotes.h"
 #include "DonneesBordereaux.h"
@@ -495,7 +497,8 @@ TEST_F(MarkSheetsTest, TheCarryOverFormCopiesWhatItsListsShowAndWarnsOtherwise)
 }
 
 // A text longer than its cell on a sheet (a long name, the ministry's line of the school block, a
-// long class or subject label) is printed whole in a smaller size, inside its cell, and the line
+// long class or subject label) is printed whole in a smaller size, never under the readable size
+// (a long name goes on two lines of its cell), inside its cell, and the line
 // keeps its height: on each layout of the sheets dialog and on the blank sheet of the class picker.
 TEST_F(MarkSheetsTest, LongTextsArePrintedWholeAndSmallerInsideTheirCells)
 {
@@ -550,6 +553,7 @@ TEST_F(MarkSheetsTest, LongTextsArePrintedWholeAndSmallerInsideTheirCells)
                 if (i.Kind != TQRPageItem::ikText || i.Text.isEmpty()) continue;
                 textes << i.Text;
                 EXPECT_TRUE(QRTextFitsItem(i)) << i.Name.toStdString() << " « " << i.Text.toStdString() << " » " << i.Font.Size;
+                EXPECT_GE(i.Font.Size, QRMinReadableSize) << i.Name.toStdString() << " « " << i.Text.toStdString() << " »";
                 EXPECT_FALSE(i.Text.endsWith(QChar(0x2026))) << i.Name.toStdString() << " « " << i.Text.toStdString() << " »";
             }
         // The long name: whole, smaller, in a box of the lines' height.
@@ -576,5 +580,36 @@ TEST_F(MarkSheetsTest, LongTextsArePrintedWholeAndSmallerInsideTheirCells)
         const auto mots = MotsPdf(path);
         ASSERT_FALSE(mots.isEmpty());
         for (const TQRPageItem* i : {ligne, ministere}) EXPECT_EQ(MotsHorsDeLaBoite(*i, mots[0]), QStringList()) << i->Name.toStdString();
+    }
+}
+
+// The preview draws a long name that the sheet prints smaller as the PDF prints it: whole, inside
+// its cell, at actual size and at the other zooms (it lays the text out as the PDF's measures do,
+// not with the coarser ones of the screen).
+TEST_F(MarkSheetsTest, ThePreviewDrawsAShrunkLongNameWholeAtEveryZoom)
+{
+    const QString nom = QStringLiteral("MBARGA ATANGANA ESSOMBA NDJOMO");
+    const QString pnom = QString::fromUtf8("Marie-Claire Éléonore Aïcha Nkoulou");
+    Exec(QStringLiteral("UPDATE personne SET nom = '%1', pnom = '%2' WHERE mat = 'A'").arg(nom, pnom));
+    const QString complet = nom + QLatin1Char(' ') + pnom;
+    for (const auto& [format, champ] : {std::pair<int, const char*>{0, "QRExprNoms"}, {1, "NomQRLabel"}}) {
+        SCOPED_TRACE(format);
+        Bordereau(format);
+        ASSERT_GT(Modele.PageCount(), 0);
+        const TQRPageItem* ligne = nullptr;
+        for (const TQRPageItem* i : Modele.Pages[0].FindAll(QLatin1String(champ)))
+            if (i->Text == complet) ligne = i;
+        ASSERT_TRUE(ligne);
+        ASSERT_LT(ligne->Font.Size, 9);  // printed smaller than the sheet's 9 points
+        ASSERT_TRUE(QRTextFitsItem(*ligne));
+        for (double zoom : {1.0, 0.8, 1.25, 2.0}) {
+            SCOPED_TRACE(zoom);
+            const TTexteApercu a = TexteALApercu(Modele, *ligne, zoom);
+            EXPECT_TRUE(a.Entier) << "cut by its box at " << ligne->Font.Size << " points";
+            ASSERT_FALSE(a.Encre.isEmpty());
+            // Its ink between the lines of its cell, as in the PDF: every inked pixel reaches into the box.
+            EXPECT_GT(a.Encre.left() + 1, a.Boite.left()) << "box from " << a.Boite.left();
+            EXPECT_LT(a.Encre.right(), a.Boite.right()) << "box to " << a.Boite.right();
+        }
     }
 }

@@ -86,6 +86,7 @@ TEST_F(ClassCouncilMinutesTest, SequenceMinutesFiguresMatchTheMarks)
     Imprimer(0, QStringLiteral("PV1"), 0);
     ASSERT_EQ(Previews, 1);
     EXPECT_TRUE(DialogTest::Unexpected().empty());
+    for (const TQRPreparedPage& page : Pages.Pages) EXPECT_EQ(TextesIlliblesOuBarres(page), QStringList());
     EXPECT_EQ(Text("TitreQRLabel"), QStringLiteral("Procès verbal Séquentiel N°:1, classe de : Classe PV1"));
     EXPECT_EQ(Text("ProfPrincipalQRLabel"), QStringLiteral("Professeur Titulaire : TITULAIRE Jean / Tel : 699000000"));
 
@@ -196,13 +197,11 @@ TEST_F(ClassCouncilMinutesTest, LongNamesAndSubjectHeadingsStayInsideTheirCells)
         ASSERT_TRUE(MenuRegistry::Open(QStringLiteral("EtaEtImpressionPVTrimestrielMenuItem"), TMenuContext{}));
         ASSERT_EQ(Previews, 1) << DialogTest::Texts().join('|').toStdString();
         EXPECT_TRUE(Texts("NomQRLabel").contains(long68)) << Texts("NomQRLabel").join('|').toStdString();
-        // Every text of the page inside its box; the headings' texts apart from their cells' lines.
-        for (const TQRPageItem& i : Pages.Pages[0].Items) {
-            if (i.Kind != TQRPageItem::ikText || i.Text.isEmpty()) continue;
-            EXPECT_TRUE(QRTextFitsItem(i)) << i.Name.toStdString() << " « " << i.Text.toStdString() << " » "
-                                            << QRMeasureText(i.Font, i.Text, i.Rect.width(), i.WordWrap).width() << " mm in "
-                                            << i.Rect.width() << " x " << i.Rect.height();
-        }
+        // Every text of the page readable, inside its box and between the lines of its cell: the
+        // name's column widens for the long name rather than print it under the readable size.
+        EXPECT_EQ(TextesIlliblesOuBarres(Pages.Pages[0]), QStringList());
+        for (const TQRPageItem* i : Pages.Pages[0].FindAll(QStringLiteral("NomQRLabel")))
+            if (i->Text == long68) EXPECT_GT(i->Rect.width(), PxToMm(192));
         for (const char* h : {"QRLabelMatiere1", "QRLabelMatiere2", "QRLabelMatiere3", "QRLabel56"})
             EXPECT_GT(Pages.Pages[0].Find(QLatin1String(h))->TextMargin, 0) << h;
         // The PDF prints every word of the name and of the headings inside their boxes.
@@ -359,7 +358,10 @@ TEST_F(ClassCouncilMinutesTest, MoreThanTwentySubjectsAreNamedBeforePrinting)
     EXPECT_TRUE(t[0].contains(QStringLiteral("M21, M22"))) << t[0].toStdString();
     EXPECT_EQ(Text("QRLabelMatiere20"), QStringLiteral("M20"));
     // Twenty columns: the average column starts at 1050 and the page is 1368 pixels wide.
+    EXPECT_NEAR(Pages.Pages[0].Find(QStringLiteral("EMoyenneQRLabel"))->Rect.left() - Pages.Pages[0].Find(QStringLiteral("QRLabelMatiere1"))->Rect.left(),
+                PxToMm(1050 - 270), 1e-6);
     EXPECT_NEAR(Pages.PaperSize.width(), PxToMm(1368), 0.5);
+    EXPECT_EQ(TextesIlliblesOuBarres(Pages.Pages[0]), QStringList());
 }
 
 // "Enregistrer en PDF" of the preview says what the file holds (which minutes, which class, how
@@ -425,7 +427,8 @@ TEST_F(ClassCouncilMinutesTest, CaptionsInTheSchoolLanguageAppreciationsInTheCla
     EXPECT_TRUE(Text("TitreQRLabel").startsWith(QStringLiteral("Procès verbal")));
     const QStringList apr = Texts("ApreciationQRLabel");
     ASSERT_EQ(apr.size(), 2);
-    EXPECT_EQ(apr[0], QStringLiteral("Very good"));
+    // The band's code: its label "Very good" does not hold in the cell (the fixed code of 14.5 is "G").
+    EXPECT_EQ(apr[0], QStringLiteral("VG"));
     EXPECT_EQ(apr[1], GetCodeAppreciation(QStringLiteral("EN"), 9));
     EXPECT_NE(apr[1], GetCodeAppreciation(QStringLiteral("FR"), 9));
 
@@ -437,18 +440,23 @@ TEST_F(ClassCouncilMinutesTest, CaptionsInTheSchoolLanguageAppreciationsInTheCla
     EXPECT_TRUE(Text("ProfPrincipalQRLabel").startsWith(QStringLiteral("Head Teacher: ")));
 }
 
-// A word wider than its column at the row's size (the appreciation "Insuffisant" in a 30-pixel
-// column, a long matricule, a subject's code in its heading) is printed whole in a smaller size,
-// inside its cell, and its row keeps the height of the others.
-TEST_F(ClassCouncilMinutesTest, AWordWiderThanItsCellIsPrintedWholeAndSmaller)
+// A word wider than its column at the row's size is printed smaller, never under the readable
+// size: an appreciation that does not hold in its 30-pixel cell at that size ("Insuffisant",
+// "Below average") prints its band's code, a long matricule or subject code widens its column. Its
+// row keeps the height of the others; every text stays between the lines of its cell, the
+// headings after the subjects too (the subject row's cells of the columns without a subject used to
+// cross them).
+TEST_F(ClassCouncilMinutesTest, AWordWiderThanItsCellIsPrintedSmallerOrInItsShortForm)
 {
     const struct {
         const char *langue, *mat;
         double moyenne;
-        const char* appreciation;
+        const char *appreciation, *imprime;
     } cas[] = {
-        {"FR", "24LYC0000000001", 8.5, "Insuffisant"}, {"FR", "R2", 9.5, "Médiocre"}, {"FR", "R3", 18.5, "Excellent"},
-        {"FR", "R4", 12.5, "Assez bien"}, {"EN", "R5", 9, "Below average"},
+        {"FR", "24LYC0000000001", 8.5, "Insuffisant", "Ins"}, {"FR", "R2", 9.5, "Médiocre", "Me"},
+        {"FR", "R3", 18.5, "Excellent", "Ex"},              {"FR", "R4", 12.5, "Assez bien", "AB"},
+        {"FR", "R5", 7.5, "Faible", "Faible"},               {"FR", "R6", 15, "Bien", "Bien"},
+        {"EN", "R7", 9, "Below average", "BA"},              {"EN", "R8", 14.5, "Good", "Good"},
     };
     for (const char* langue : {"FR", "EN"}) {
         AddClass(QStringLiteral("AP%1").arg(QLatin1String(langue)), QLatin1String(langue));
@@ -467,6 +475,7 @@ TEST_F(ClassCouncilMinutesTest, AWordWiderThanItsCellIsPrintedWholeAndSmaller)
         Imprimer(0, QStringLiteral("AP%1").arg(QLatin1String(langue)), 0);
         ASSERT_EQ(Pages.PageCount(), 1);
         const TQRPreparedPage& page = Pages.Pages[0];
+        EXPECT_EQ(TextesIlliblesOuBarres(page), QStringList());
         const QVector<const TQRPageItem*> appreciations = page.FindAll(QStringLiteral("ApreciationQRLabel"));
         const QVector<const TQRPageItem*> moyennes = page.FindAll(QStringLiteral("MoyenneQRLabel"));
         ASSERT_EQ(appreciations.size(), moyennes.size());
@@ -478,35 +487,44 @@ TEST_F(ClassCouncilMinutesTest, AWordWiderThanItsCellIsPrintedWholeAndSmaller)
             const TQRPageItem* moyenne = moyennes.value(vus);
             ++vus;
             ASSERT_TRUE(item && moyenne);
-            EXPECT_EQ(item->Text, QString::fromUtf8(c.appreciation));
-            // Too wide at the row's 8 points: smaller, and held by its cell as the engine measures it.
-            TQRFont ligne = item->Font;
-            ligne.Size = 8;
-            EXPECT_GT(QRMeasureText(ligne, item->Text, 0, false).width(), item->Rect.width());
-            EXPECT_LT(item->Font.Size, 8);
-            EXPECT_TRUE(QRTextFitsItem(*item)) << item->Font.Size << (item->WordWrap ? " wrapped" : "");
+            EXPECT_EQ(item->Text, QString::fromUtf8(c.imprime));
+            // The label whole when it holds at the readable size, its code when it does not.
+            TQRFont plusPetite = item->Font;
+            plusPetite.Size = QRMinReadableSize;
+            const bool tient = QRMeasureText(plusPetite, QString::fromUtf8(c.appreciation), 0, false).width() <= item->Rect.width();
+            EXPECT_EQ(tient, qstrcmp(c.appreciation, c.imprime) == 0);
             // The cell keeps the row's height and the row's line.
             EXPECT_NEAR(item->Rect.height(), hauteurLigne, 1e-6);
             EXPECT_NEAR(item->Rect.top(), moyenne->Rect.top(), 1e-6);
         }
         EXPECT_EQ(vus, appreciations.size());
-        // The subject's code in its heading, the long matricule in its cell: whole, and held.
+        // The subject's code in its heading, the long matricule in its cell: whole, their columns
+        // widened.
         QVector<const TQRPageItem*> mots{page.Find(QStringLiteral("QRLabelMatiere1"))};
         for (const TQRPageItem* m : page.FindAll(QStringLiteral("MatriculeQRLabel")))
             if (m->Text.size() > 10) mots << m;
         ASSERT_EQ(mots.size(), qstrcmp(langue, "FR") == 0 ? 2 : 1);
         ASSERT_TRUE(mots[0]);
         EXPECT_EQ(mots[0]->Text, QStringLiteral("MATHEMATIQUES"));
-        if (mots.size() > 1) EXPECT_EQ(mots[1]->Text, QStringLiteral("24LYC0000000001"));
-        for (const TQRPageItem* m : mots) EXPECT_TRUE(QRTextFitsItem(*m)) << m->Text.toStdString() << " " << m->Font.Size;
+        EXPECT_GT(mots[0]->Rect.width(), PxToMm(39));
+        if (mots.size() > 1) {
+            EXPECT_EQ(mots[1]->Text, QStringLiteral("24LYC0000000001"));
+            EXPECT_GT(mots[1]->Rect.width(), PxToMm(44));
+        }
         // The rows follow one another at the same pitch.
         for (int i = 1; i < moyennes.size(); ++i)
             EXPECT_NEAR(moyennes[i]->Rect.top() - moyennes[i - 1]->Rect.top(), hauteurLigne, 1e-6);
-        // The PDF prints each appreciation whole inside its cell.
+        // The PDF prints each appreciation, the code and the matricule whole inside their cells,
+        // and the headings after the subjects.
         const auto pdf = MotsPdf(Dir.filePath(QStringLiteral("pv.pdf")));
         ASSERT_FALSE(pdf.isEmpty());
-        for (const TQRPageItem* i : appreciations + mots)
+        QVector<const TQRPageItem*> entetes;
+        for (const char* e : {"EMoyenneQRLabel", "ERangQRLabel", "EApreciationQRLabel", "EBlameQRLabel", "EAgeQRLabel"})
+            entetes << page.Find(QLatin1String(e));
+        for (const TQRPageItem* i : appreciations + mots + entetes) {
+            ASSERT_TRUE(i);
             EXPECT_EQ(MotsHorsDeLaBoite(*i, pdf[0]), QStringList()) << i->Text.toStdString();
+        }
     }
 }
 

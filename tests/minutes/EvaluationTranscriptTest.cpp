@@ -209,6 +209,8 @@ TEST_F(EvaluationTranscriptTest, EvaluationMinutesOfTheChosenClass)
     });
     ASSERT_TRUE(MenuRegistry::Open(QStringLiteral("PVEvaluations1"), TMenuContext{}));
     ASSERT_EQ(Previews, 1) << DialogTest::Texts().join(" | ").toStdString();
+    // Every text readable and between the lines of its cell, the headings after the subjects too.
+    for (const TQRPreparedPage& page : Pages.Pages) EXPECT_EQ(TextesIlliblesOuBarres(page), QStringList());
     EXPECT_EQ(Text("TitreQRLabel"), QStringLiteral("Procès verbal Devoir 1, Séquence 1 classe de Classe EV"));
     EXPECT_EQ(Texts("NomQRLabel"), (QStringList{"ADAM P", "MARC P", "ZOE P"}));
     // Subjects by code: FRAN then MATH.

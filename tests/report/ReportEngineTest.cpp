@@ -660,20 +660,28 @@ TEST_F(ReportEngine, AutoStretchGrowsTheBand)
     EXPECT_TRUE(misses.isEmpty()) << misses.join(QLatin1Char('\n')).toStdString();
 }
 
+// A text too long for its box is printed smaller, never under the readable size (whatever the
+// layout asks), on one line or on two where the box holds them; else in its short form when it has
+// one, else cut.
 TEST_F(ReportEngine, FittedTextsShrinkOrWrapWithinTheirBoxes)
 {
     const QString nom = QStringLiteral("Name & surname : MBARGA ATANGANA ESSOMBA NDJOMO TCHOUPOSS Marie-Claire Éléonore Aïcha");
+    const QString court = QStringLiteral("MBARGA ATANGANA ESSOMBA NDJOMO TCHOUPOSS Marie-Claire Éléonore Aïcha");
+    enum TImprime { Entier, Court, Coupe };
     const struct {
         const char* cas;
-        QString texte;
+        QString texte, court;
         double largeur, hauteur, marge;
-        bool memeTaille, enLignes, coupe;
+        bool memeTaille, enLignes;
+        TImprime imprime;
     } cas[] = {
-        {"fits as it is", QStringLiteral("Reg. Number : 24"), 40, 4, 0, true, false, false},
-        {"one line, smaller", nom, 98.4, 4.05, 0, false, false, false},
-        {"two lines in a tall box", nom, 60, 8, 0, false, true, false},
-        {"only its margins make it too long", QStringLiteral("Coefficient"), 17, 4.5, 0.4, false, false, false},
-        {"too long for the smallest size", nom.repeated(4), 20, 3, 0, false, false, true},
+        {"fits as it is", QStringLiteral("Reg. Number : 24"), court, 40, 4, 0, true, false, Entier},
+        {"one line, smaller", nom, QString(), 120, 4.05, 0, false, false, Entier},
+        {"two lines in a tall box", nom, court, 60, 8, 0, false, true, Entier},
+        {"only its margins make it too long", QStringLiteral("Coefficient"), QString(), 17, 4.5, 0.4, false, false, Entier},
+        {"too long at the readable size: its short form", nom, court, 98.4, 4.05, 0, false, false, Court},
+        {"too long at the readable size, without a short form", nom, QString(), 98.4, 4.05, 0, false, false, Coupe},
+        {"too long for the readable size, its short form too", nom.repeated(4), court, 20, 3, 0, false, false, Coupe},
     };
     TQuickRep rep;
     TQRBand* band = rep.AddBand(rbTitle, QStringLiteral("TitleBand1"), 30);
@@ -684,7 +692,9 @@ TEST_F(ReportEngine, FittedTextsShrinkOrWrapWithinTheirBoxes)
         l->Font.Size = 9;
         l->Font.Bold = true;
         l->FitText = true;
+        l->MinFontSize = 3;  // no layout prints under the readable size
         l->TextMargin = c.marge;
+        l->ShortText = c.court;
         TQRLabel* libre = band->AddLabel(QStringLiteral("Libre"), 10, 15, c.largeur, c.hauteur, c.texte);
         libre->Font = l->Font;
         const TQRPageModel m = rep.Prepare();
@@ -692,11 +702,17 @@ TEST_F(ReportEngine, FittedTextsShrinkOrWrapWithinTheirBoxes)
         ASSERT_TRUE(i);
         EXPECT_TRUE(QRTextFitsItem(*i)) << i->Font.Size;
         EXPECT_EQ(i->Font.Size == 9, c.memeTaille) << i->Font.Size;
-        EXPECT_GE(i->Font.Size, 4);
+        EXPECT_GE(i->Font.Size, QRMinReadableSize);
         EXPECT_EQ(i->WordWrap, c.enLignes);
         EXPECT_EQ(i->TextMargin, c.marge);
-        EXPECT_EQ(i->Text == c.texte, !c.coupe) << i->Text.toStdString();
-        if (c.coupe) EXPECT_TRUE(i->Text.endsWith(QChar(0x2026))) << i->Text.toStdString();
+        switch (c.imprime) {
+        case Entier: EXPECT_EQ(i->Text, c.texte); break;
+        case Court: EXPECT_EQ(i->Text, c.court); break;
+        case Coupe:
+            EXPECT_TRUE(i->Text.endsWith(QChar(0x2026))) << i->Text.toStdString();
+            EXPECT_EQ(i->Font.Size, QRMinReadableSize);
+            break;
+        }
         EXPECT_EQ(i->Rect.size(), QSizeF(c.largeur, c.hauteur)) << "the box itself is kept";
         // Without FitText (and without margins) the same text runs out of its box, save where it
         // fits as it is or where only the margins made it too long.

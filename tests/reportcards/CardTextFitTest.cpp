@@ -140,9 +140,10 @@ TEST_F(CardTextFit, StudentBlockShowsEveryLineWholeInsideItsBoxInBothLanguages)
             const TQRPageItem* photo = page.Find(QStringLiteral("PhotoQRImage"));
             ASSERT_TRUE(photo);
 
-            // Every text of the page in its box, on the paper.
+            // Every text of the page readable and in its box, on the paper.
             for (const TQRPageItem& i : page.Items) {
                 if (i.Kind != TQRPageItem::ikText || i.Text.isEmpty()) continue;
+                EXPECT_GE(i.Font.Size, QRMinReadableSize) << i.Name.toStdString() << " « " << i.Text.toStdString() << " »";
                 EXPECT_TRUE(QRTextFitsItem(i)) << i.Name.toStdString() << " « " << i.Text.toStdString() << " » "
                                                 << QRMeasureText(i.Font, i.Text, i.Rect.width(), i.WordWrap).width() << " mm in "
                                                 << i.Rect.width() << " x " << i.Rect.height();
@@ -163,8 +164,13 @@ TEST_F(CardTextFit, StudentBlockShowsEveryLineWholeInsideItsBoxInBothLanguages)
             const TQRPageItem* nom = page.Find(QStringLiteral("QRLabelNomPrenom"));
             ASSERT_TRUE(nom);
             EXPECT_TRUE(nom->Text.endsWith(nomComplet)) << nom->Text.toStdString();
-            EXPECT_EQ(page.Find(QStringLiteral("QRLabelMatricule"))->Text,
-                      (en ? QStringLiteral("Reg. Number : ") : QStringLiteral("Matricule : ")) + kMatricule);
+            // The registration number with its caption, or alone where its box cannot hold the
+            // caption too at the readable size.
+            const TQRPageItem* matricule = page.Find(QStringLiteral("QRLabelMatricule"));
+            const QString avecLibelle = (en ? QStringLiteral("Reg. Number : ") : QStringLiteral("Matricule : ")) + kMatricule;
+            TQRFont lisible = matricule->Font;
+            lisible.Size = QRMinReadableSize;
+            EXPECT_EQ(matricule->Text, QRMinFitWidth(lisible, avecLibelle, QRMinReadableSize) <= matricule->Rect.width() ? avecLibelle : kMatricule);
             const QString path = dir.filePath(QStringLiteral("%1-%2.pdf").arg(int(k)).arg(QLatin1String(langue)));
             rep->ExportToPDF(path);
             const auto mots = MotsPdf(path);

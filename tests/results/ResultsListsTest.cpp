@@ -301,6 +301,7 @@ TEST_F(ResultsLists, ALongNameIsPrintedWholeInsideItsCell)
         if (i->Text == complet) item = i;
     ASSERT_TRUE(item) << Texts(Pages.last(), QStringLiteral("QRLabelNom")).join('|').toStdString();
     EXPECT_TRUE(QRTextFitsItem(*item)) << item->Font.Size << (item->WordWrap ? " wrapped" : "");
+    EXPECT_GE(item->Font.Size, QRMinReadableSize);
     // The cell of the name: its frame on the same line holds the text's box, and the line keeps
     // the height of the others.
     const TQRPageItem* cadre = nullptr;
