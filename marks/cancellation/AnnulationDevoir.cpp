@@ -9,6 +9,7 @@
 #include "QuestionFermeture.h"
 #include "TALVENFonctionsU.h"
 #include "TalvenUtils.h"
+#include "UniteCDevoir.h"
 #include "UniteFonctionReport_notes.h"
 
 #include <QComboBox>
@@ -66,7 +67,13 @@ void TFormAnnulationDevoir::Button1Click()
         MessageDlg(QStringLiteral("Opération annulée, une erreur est survenue : \r\n") + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
         return;
     }
-    if (!fait) return;
+    if (!fait) {
+        // The only way it stops short: the adjustment closed without the weights.
+        MessageDlg(MessageAjustementAbandonne(QStringLiteral("le devoir « %1 » (matière %2, classe %3, séquence %4) n'a pas été supprimé")
+                                                  .arg(d.Devoir->GetIntitule(), d.LibelleMatiere, d.Classe, d.Sequence)),
+                   TMsgDlgType::mtWarning, mbOK);
+        return;
+    }
     PlaySuccessSound();
     // Read before the list of assignments is filled again.
     const QString message = MessageSuppressionDevoir(d, bilan);

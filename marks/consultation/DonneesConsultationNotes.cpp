@@ -12,6 +12,8 @@
 #include "UniteFonctionReport_notes.h"
 #include "DonneesProportions.h"
 
+#include <QLocale>
+
 #include <memory>
 #include <vector>
 
@@ -280,9 +282,13 @@ QString MessageDispense(const TDevoirConsulte& Devoir, const TBilanDispense& Bil
             (Bilan.ToutLeMonde ? QStringLiteral(", toute la classe") : QString()) + QStringLiteral(" :\r\n") + liste(Bilan.Dispenses);
         if (Bilan.Repondere.size() == 1)
             t += QStringLiteral("\r\nLes notes du devoir « %1 » comptent désormais pour 100 %.").arg(Bilan.Repondere[0]);
-        else if (Bilan.Repondere.size() > 1)
-            t += QStringLiteral("\r\nLes notes des devoirs « %1 » ont reçu les nouvelles proportions.")
-                     .arg(Bilan.Repondere.join(QStringLiteral(" » et « ")));
+        else if (Bilan.Repondere.size() > 1) {
+            QStringList poids;
+            for (double p : Bilan.Poids) poids << QLocale().toString(p, 'g', 15) + QStringLiteral(" %");
+            t += QStringLiteral("\r\nLes notes des devoirs « %1 » ont reçu les nouvelles proportions")
+                     .arg(Bilan.Repondere.join(QStringLiteral(" » et « "))) +
+                 (poids.isEmpty() ? QString() : QStringLiteral(" : ") + poids.join(QStringLiteral(" et "))) + QLatin1Char('.');
+        }
         t += QStringLiteral("\r\nLeurs notes séquentielles de ") + Devoir.LibelleMatiere + QStringLiteral(" en séquence ") +
              Devoir.Sequence + QStringLiteral(" ont été recalculées.");
     }
@@ -330,7 +336,8 @@ bool DispenserToutLeMonde(const TDevoirConsulte& Devoir, bool EnRegleUniquement,
                 bilan.Repondere << autres[0]->GetIntitule();
             } else if (prepare.Ajuster) {
                 AjusterProportions(*prepare.Devoir1(), *prepare.Devoir2(), prepare.W1, prepare.W2, 1);
-                bilan.Repondere << autres[0]->GetIntitule() << autres[1]->GetIntitule();
+                bilan.Repondere << prepare.Devoir1()->GetIntitule() << prepare.Devoir2()->GetIntitule();
+                bilan.Poids << prepare.W1 << prepare.W2;
             }
             CalculNotesSequentiellesMatiere(Devoir.Sequence, Devoir.Classe, Devoir.Matiere);
             // Who is dispensed now, and who of the class was left without a mark, by name.

@@ -86,9 +86,11 @@ struct TBilanDispense {
     QStringList Dispenses;
     QStringList SansNote;
     // A dispensation of the whole class: SansNote then names the students not in good standing who
-    // had no mark, and Repondere the other assignments whose marks were re-weighted.
+    // had no mark, and Repondere the other assignments whose marks were re-weighted (with the new
+    // weights the user gave them, in Poids, when there were two).
     bool ToutLeMonde = false;
     QStringList Repondere;
+    QList<double> Poids;
 };
 bool DispenserEleves(const TDevoirConsulte& Devoir, const QStringList& Matricules, const TDemandePartage& Correction,
                      TBilanDispense* Bilan = nullptr);

@@ -55,6 +55,13 @@ QString TexteNote(const TLigneConsultation& l)
     if (l.Note < 0) return QStringLiteral(" -- ");
     return FormatNote(l.Note);
 }
+
+// "(classe …, subject, séquence …, devoir « … »)", as a box names the assignment.
+QString DevoirChoisi(const TDevoirConsulte& c)
+{
+    return QStringLiteral("(classe %1, %2, séquence %3, devoir « %4 »)")
+        .arg(c.Classe, c.LibelleMatiere, c.Sequence, c.Devoir ? c.Devoir->GetIntitule() : QString());
+}
 } // namespace
 
 TConsultNotes::TConsultNotes(QWidget* owner) : QDialog(owner)
@@ -413,15 +420,26 @@ void TConsultNotes::BitBtnDispenserClick()
     const QStringList eleves = ElevesChoisis();
     CorrectionProportionEffectuee = true;
     TBilanDispense bilan;
+    QString poids;  // the weights the user gave, when he was asked
     try {
         // The weights to share by hand are asked before the dispensation's transaction.
         const bool fait = DispenserEleves(
             c, eleves,
-            [&](TPartageProportions& partage) { return CorrectionProportionEffectuee = TCorrigeProportionForm::Demander(this, 1, partage); },
+            [&](TPartageProportions& partage) {
+                CorrectionProportionEffectuee = TCorrigeProportionForm::Demander(this, 1, partage);
+                if (CorrectionProportionEffectuee) poids = PoidsDonnes(partage);
+                return CorrectionProportionEffectuee;
+            },
             &bilan);
-        if (!fait) return;
+        if (!fait) {
+            if (!CorrectionProportionEffectuee)
+                MessageDlg(MessageCorrectionAbandonnee(QStringLiteral("aucune dispense n'a été enregistrée ") + DevoirChoisi(c)),
+                           TMsgDlgType::mtWarning, mbOK);
+            return;
+        }
         PlaySuccessSound();
-        MessageDlg(MessageDispense(c, bilan), bilan.Dispenses.isEmpty() ? TMsgDlgType::mtWarning : TMsgDlgType::mtInformation, mbOK);
+        MessageDlg(MessageDispense(c, bilan) + (poids.isEmpty() ? QString() : QStringLiteral("\r\n") + poids),
+                   bilan.Dispenses.isEmpty() ? TMsgDlgType::mtWarning : TMsgDlgType::mtInformation, mbOK);
     } catch (const TPartagePerime& e) {
         PlayFailureSound();
         MessageDlg(e.Message, TMsgDlgType::mtWarning, mbOK);
@@ -452,6 +470,10 @@ void TConsultNotes::DispenserToutLeMondeClick()
         if (fait) {
             PlaySuccessSound();
             MessageDlg(MessageDispense(c, bilan), bilan.Dispenses.isEmpty() ? TMsgDlgType::mtWarning : TMsgDlgType::mtInformation, mbOK);
+        } else {
+            // The only way it stops short: the adjustment closed without the weights.
+            MessageDlg(MessageAjustementAbandonne(QStringLiteral("aucune dispense n'a été enregistrée ") + DevoirChoisi(c)),
+                       TMsgDlgType::mtWarning, mbOK);
         }
     } catch (const TPartagePerime& e) {
         PlayFailureSound();

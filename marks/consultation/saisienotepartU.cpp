@@ -319,10 +319,19 @@ bool TSaisieNotePart::BitBtnEnregistrerClick()
     }
     QList<int> conflits;
     bool fait = false;
+    QStringList poids;  // the weights the user gave, by subject
+    bool abandon = false;
     try {
         // The weights to share by hand are asked before the save's transaction.
         fait = EnregistrerNotesEleve(
-            e, [this](TPartageProportions& partage) { return TCorrigeProportionForm::Demander(this, 0, partage); }, &conflits);
+            e,
+            [&](TPartageProportions& partage) {
+                const bool donne = TCorrigeProportionForm::Demander(this, 0, partage);
+                if (donne) poids << PoidsDonnes(partage);
+                abandon = !donne;
+                return donne;
+            },
+            &conflits);
     } catch (const TElevesHorsClasse& ex) {
         // His marks are no longer those of this class: the grid closes, what was typed with it.
         MontrerEchecEcriture(ex, MessageOperationAnnulee, TMsgDlgType::mtWarning);
@@ -338,7 +347,15 @@ bool TSaisieNotePart::BitBtnEnregistrerClick()
         if (!conflits.isEmpty()) Recharger(conflits);
         return false;
     }
-    if (!fait) return false;
+    if (!fait) {
+        if (abandon)
+            MessageDlg(MessageCorrectionAbandonnee(QStringLiteral("aucune note de l'élève %1 n'a été enregistrée (classe %2, séquence %3)")
+                                                       .arg(Eleve, Classe, Seq),
+                                                   QStringLiteral("Les notes saisies restent dans la grille : « Enregistrer » vous "
+                                                                  "demandera de nouveau les proportions.")),
+                       TMsgDlgType::mtWarning, mbOK);
+        return false;
+    }
     for (int r : ecrites) {
         TLigneProportion& l = ListProportion[r];
         AnciennesNotes[l.IdDevoir].SetNote(valeurs[r]);
@@ -357,7 +374,8 @@ bool TSaisieNotePart::BitBtnEnregistrerClick()
                    ? QStringLiteral("Aucune note de l'élève %1 n'a changé : rien n'a été enregistré.").arg(Eleve)
                    : QStringLiteral("%1 note(s) de l'élève %2 enregistrée(s) (classe %3, séquence %4, évaluation « %5 ») :\r\n")
                              .arg(QString::number(notes.size()), Eleve, Classe, Seq, Titre) +
-                         notes.join(QStringLiteral("\r\n")),
+                         notes.join(QStringLiteral("\r\n")) +
+                         (poids.isEmpty() ? QString() : QStringLiteral("\r\n") + poids.join(QStringLiteral("\r\n"))),
                TMsgDlgType::mtInformation, mbOK);
     return true;
 }

@@ -21,6 +21,15 @@ bool ProportionsAjustementValides(double W1, double W2)
     return Centiemes(W1) > 0 && Centiemes(W2) > 0 && Centiemes(W1) + Centiemes(W2) == 10000;
 }
 
+QString MessageAjustementAbandonne(const QString& Rien)
+{
+    return QStringLiteral("Ajustement des proportions fermé sans enregistrer : ") + Rien + QStringLiteral(" ; rien n'a été enregistré.");
+}
+
+const QString TFormAjustementProportions::QuestionAbandon =
+    QStringLiteral("Les proportions saisies n'ont pas été enregistrées.\r\nSi vous fermez cette fenêtre, l'opération est annulée "
+                   "et rien n'est enregistré.\r\nVoulez-vous fermer sans enregistrer ?");
+
 TFormAjustementProportions::TFormAjustementProportions(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("FormAjustementProportions"));
@@ -114,9 +123,18 @@ void TFormAjustementProportions::ButtonEnregistrerClick()
     accept();
 }
 
+bool TFormAjustementProportions::PoidsModifies() const
+{
+    const std::pair<const QLineEdit*, const TCDevoir*> champs[] = {{JvValidateEditDevoir1, Devoir1}, {JvValidateEditDevoir2, Devoir2}};
+    for (const auto& [champ, devoir] : champs) {
+        double v = 0;
+        if (!LireNombreSaisi(champ->text(), v) || Centiemes(v) != Centiemes(devoir ? devoir->GetProportion() : 0)) return true;
+    }
+    return false;
+}
+
 void TFormAjustementProportions::done(int r)
 {
-    if (!Executed && !ConfirmerFermeture(QStringLiteral("Vous n'avez pas validé les ajustements, l'opération sera annulée.")))
-        return;
+    if (!Executed && PoidsModifies() && !ConfirmerFermeture(QuestionAbandon)) return;
     QDialog::done(r);
 }

@@ -2,10 +2,12 @@
 // The dialog that asks the new weights of the two assignments left to a subject of a class, for the
 // whole class (the cancellation of an assignment, the dispensation of a whole class). It is asked
 // before its opener's transaction, so that nothing stays locked while it is open; its save is
-// allowed only when both weights are above 0 and add up to 100 (compared in hundredths). Executed
-// then tells the opener that the weights (W1, W2) were given; the opener's save writes them under
-// its locks (AjusterProportions, DonneesProportions), once it has checked that the assignments are
-// still as the dialog showed them.
+// allowed only when both weights are above 0 and add up to 100 (compared in hundredths).
+// "Enregistrer" gives the weights (W1, W2, Executed) and closes the dialog: the opener's save goes
+// on at once, writes them under its locks (AjusterProportions, DonneesProportions) once it has
+// checked that the assignments are still as the dialog showed them, and its box tells them.
+// "Fermer", Escape or the title bar close it without them (after a question when weights were
+// typed): the opener stores nothing and says so (MessageAjustementAbandonne).
 
 #include "SaisieNombre.h"
 
@@ -18,6 +20,10 @@ class TCDevoir;
 
 // True when the two weights may be saved.
 bool ProportionsAjustementValides(double W1, double W2);
+
+// The box of an operation whose adjustment dialog was closed without the weights: Rien says what
+// was not done ("le devoir … n'a pas été supprimé").
+QString MessageAjustementAbandonne(const QString& Rien);
 
 class TFormAjustementProportions : public QDialog {
     Q_OBJECT
@@ -42,6 +48,11 @@ public:
     void ProportionChange();
     void ButtonEnregistrerClick();
     void done(int r) override;
+    // Whether a field shows another weight than the configured one shown at first.
+    bool PoidsModifies() const;
+    // Asked before the dialog closes without the weights once weights were typed; "Non" (the
+    // default) keeps it open with them.
+    static const QString QuestionAbandon;
 
     // Shows the dialog for the two assignments (outside any transaction); true, with the weights
     // in W1 and W2, when they were given.

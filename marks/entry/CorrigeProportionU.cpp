@@ -57,6 +57,16 @@ TRegleNombre ReglePoids()
 }
 } // namespace
 
+QString MessageCorrectionAbandonnee(const QString& Rien, const QString& Suite)
+{
+    return QStringLiteral("Correction des proportions fermée sans enregistrer : ") + Rien + QLatin1Char('.') +
+           (Suite.isEmpty() ? QString() : QStringLiteral("\r\n") + Suite);
+}
+
+const QString TCorrigeProportionForm::QuestionAbandon =
+    QStringLiteral("Les proportions saisies n'ont pas été enregistrées.\r\nSi vous fermez cette fenêtre, l'enregistrement est annulé "
+                   "et aucune note n'est enregistrée.\r\nVoulez-vous fermer sans enregistrer ?");
+
 TCorrigeProportionForm::TCorrigeProportionForm(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("CorrigeProportionForm"));
@@ -247,14 +257,28 @@ void TCorrigeProportionForm::ButtonEnregistrerClick()
         if (CorrectionProportionEffectuee) *CorrectionProportionEffectuee = true;
     } catch (const std::exception& e) {
         MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        return;
     }
+    // The answer is given: the grid closes and the opener's save goes on.
+    accept();
+}
+
+bool TCorrigeProportionForm::PoidsModifies() const
+{
+    for (int r = 0; r < StringGridDonnee->rowCount(); ++r)
+        for (int c = 2; c <= 4; ++c) {
+            if (!EstCelluleModifiable(r, c)) continue;
+            double v = 0;
+            const QTableWidgetItem* i = StringGridDonnee->item(r, c);
+            if (!i || !LireNombreSaisi(i->text(), v) || Centiemes(v) != Centiemes(ListeDevoirs.value(Cle(r + 1, c)).GetProportion()))
+                return true;
+        }
+    return false;
 }
 
 void TCorrigeProportionForm::done(int r)
 {
-    if (CorrectionProportionEffectuee && !*CorrectionProportionEffectuee &&
-        !ConfirmerFermeture(QStringLiteral("Les proportions n'ont pas été enregistrées.\r\nLes notes saisies ne seront pas enregistrées.\r\n"
-                                           "Voulez-vous continuer?")))
-        return;
+    const bool sansReponse = CorrectionProportionEffectuee && !*CorrectionProportionEffectuee;
+    if (sansReponse && PoidsModifies() && !ConfirmerFermeture(QuestionAbandon)) return;
     QDialog::done(r);
 }

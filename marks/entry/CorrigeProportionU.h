@@ -2,9 +2,11 @@
 // The grid in which the user shares by hand the weights of the marks of students dispensed from
 // one of three assignments: the question of a save (the marks entry, the one-student grid, the
 // consultation's dispensation, the import), asked before its transaction (PrevoirPartage) so that
-// nothing stays locked while it is open. Its save takes the weights into the question's answer and
-// sets the opener's flag; the opener's save writes them under its locks (AppliquerPartage).
-// Closing without a save leaves the flag false, and the opener saves nothing.
+// nothing stays locked while it is open. "Enregistrer" takes the weights into the question's
+// answer, sets the opener's flag and closes the grid: the opener's save then goes on at once,
+// writes them under its locks (AppliquerPartage) and its box tells the weights given (PoidsDonnes).
+// "Fermer", Escape or the title bar close it without an answer (after a question when weights were
+// typed): the flag stays false, the opener stores nothing and says so (MessageCorrectionAbandonnee).
 
 #include "UniteFonctionReport_notes.h"
 
@@ -15,6 +17,10 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 class TCDevoir;
+
+// The box of a save whose correction grid was closed without an answer: Rien says what was not
+// stored ("aucune note n'a été enregistrée (classe …)"), Suite (when given) what the user may do.
+QString MessageCorrectionAbandonnee(const QString& Rien, const QString& Suite = QString());
 
 class TCorrigeProportionForm : public QDialog {
     Q_OBJECT
@@ -31,7 +37,7 @@ public:
     int Nlig = 0;
     int Ncol = 0;
     quint8 appel = 0;  // 0 marks entry or import, 1 consultation
-    // The opener's flag: set true by a save, read on close.
+    // The opener's flag: set true by "Enregistrer", which closes the grid with its answer.
     bool* CorrectionProportionEffectuee = nullptr;
 
     // Titles of the assignments (columns 2 to 4) and their ids (first to column 2, second to 3).
@@ -44,9 +50,15 @@ public:
     // Fills the form with the question's students; its save gives Partage its answer (Partage must
     // outlive the form). Returns false, with the form left empty, when nobody is asked about.
     bool Remplir(quint8 Appel, TPartageProportions& Partage);
-    // Asks the question in a form of its own, modal over Owner: true once its weights were saved
-    // (Partage holds them), false when it was closed without a save. Nobody asked about: true.
+    // Asks the question in a form of its own, modal over Owner: true once its weights were given
+    // (Partage holds them), false when it was closed without them. Nobody asked about: true.
     static bool Demander(QWidget* Owner, quint8 Appel, TPartageProportions& Partage);
+
+    // Whether a weight cell shows another weight than the question showed (or no number).
+    bool PoidsModifies() const;
+    // Asked before the grid closes without an answer once weights were typed; "Non" (the default)
+    // keeps it open with them.
+    static const QString QuestionAbandon;
 
     // The students whose weights do not add up to 100 (or 0), as the refusal lists them; empty when
     // the grid may be saved. Raises for a cell that is not a number.
@@ -59,6 +71,7 @@ public:
     bool EstCelluleModifiable(int row, int col) const;
     void CelluleSelectionnee(int row, int col);
 
+    // A refusal keeps the grid open, nothing given; otherwise the answer is given and the grid closes.
     void ButtonEnregistrerClick();
     void done(int r) override;
 

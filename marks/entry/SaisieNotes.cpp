@@ -448,11 +448,19 @@ bool TFormSaisieNotes::BitBtnEnregistrerClick()
                  QStringLiteral("Ajout des notes de : ") + LibelleMatiere + QStringLiteral("--") + Classe + QStringLiteral("--") +
                      QStringLiteral("Séquence ") + Sequence,
                  QStringLiteral("Ajout"), QStringLiteral("Gestion des notes")};
-    // The question first: nothing is locked while the user answers it. Closed unsaved, the grid keeps
-    // what was typed and nothing is stored (the grid said so).
+    const QString devoir =
+        QStringLiteral("classe %1, %2, séquence %3, devoir « %4 »").arg(Classe, LibelleMatiere, Sequence, D->GetIntitule());
+    // The question first: nothing is locked while the user answers it. Closed without an answer,
+    // nothing is stored and the grid keeps what was typed.
     TPartageProportions partage;
     try {
-        if (!CorrigeProportion(saisie, partage)) return false;
+        if (!CorrigeProportion(saisie, partage)) {
+            MessageDlg(MessageCorrectionAbandonnee(QStringLiteral("aucune note n'a été enregistrée (") + devoir + QLatin1Char(')'),
+                                                   QStringLiteral("Les notes saisies restent dans la grille : « Enregistrer » vous "
+                                                                  "demandera de nouveau les proportions.")),
+                       TMsgDlgType::mtWarning, mbOK);
+            return false;
+        }
     } catch (const std::exception& e) {
         CorrectionProportionEffectuee = true;
         MontrerEchecEcriture(e);
@@ -486,8 +494,9 @@ bool TFormSaisieNotes::BitBtnEnregistrerClick()
         PlaySuccessSound();
         Appel = 2;
         InitStringGrid();
-        MessageDlg(MessageNotesEnregistrees(enregistrees, QStringLiteral("classe %1, %2, séquence %3, devoir « %4 »")
-                                                              .arg(Classe, LibelleMatiere, Sequence, D->GetIntitule())),
+        // With the weights the user gave, when he was asked.
+        const QString poids = PoidsDonnes(partage);
+        MessageDlg(MessageNotesEnregistrees(enregistrees, devoir) + (poids.isEmpty() ? QString() : QStringLiteral("\r\n") + poids),
                    TMsgDlgType::mtInformation, mbOK);
         return true;
     }

@@ -1,6 +1,7 @@
 #include "UniteFonctionReport_notes.h"
 
 #include "Exceptions.h"
+#include "LignesNommees.h"
 #include "LoginState.h"
 #include "ReportTypes.h"
 #include "TALVENFonctionsU.h"
@@ -9,6 +10,7 @@
 #include "UniteFonctionReport.h"
 #include "UniteFonctionReport_internal.h"
 
+#include <QLocale>
 #include <QSet>
 
 #include <algorithm>
@@ -315,6 +317,32 @@ bool AppliquerPartage(const QString& Classe, const QString& CodeMatiere, const Q
                                 QStringLiteral(" END WHERE ID IN (") + ids.join(QLatin1Char(',')) + QLatin1Char(')'),
                             p);
     return true;
+}
+
+QString PoidsDonnes(const TPartageProportions& Partage)
+{
+    if (Partage.Vide()) return QString();
+    const QLocale l;
+    QStringList lignes;
+    for (const TElevePartage& e : Partage.Eleves) {
+        const QMap<int, double> reponse = Partage.Poids.value(e.Matricule.toUpper());
+        QStringList poids;
+        for (const TDevoirConfigure& d : Partage.Devoirs) {
+            const auto x = std::find_if(e.Elements.cbegin(), e.Elements.cend(),
+                                        [&](const TElement& t) { return t.GetIdProportion() == d.Id && t.GetIdNote() != 0; });
+            if (x == e.Elements.cend()) continue;  // no mark for that assignment
+            const QString titre = QStringLiteral("« ") + d.Intitule + QStringLiteral(" » ");
+            if (!x->IsModifiable()) poids << titre + QStringLiteral("dispensé");
+            else if (reponse.contains(d.Id)) poids << titre + l.toString(reponse.value(d.Id), 'g', 15) + QStringLiteral(" %");
+        }
+        // The student as the grid named him (a name that already starts with his matricule alone).
+        const QString qui = e.Nom.isEmpty()                 ? e.Matricule
+                            : e.Nom.startsWith(e.Matricule) ? e.Nom
+                                                            : e.Matricule + QStringLiteral(" - ") + e.Nom;
+        lignes << QStringLiteral(" --> ") + qui + QStringLiteral(" : ") + poids.join(QStringLiteral(", "));
+    }
+    return QStringLiteral("Proportions corrigées en ") + Partage.Matiere + QStringLiteral(", séquence ") + Partage.Sequence +
+           QStringLiteral(" :\r\n") + LignesNommees(lignes).join(QStringLiteral("\r\n"));
 }
 
 void CorrigeProportionsConfigurations(const QStringList& IdConfigs)

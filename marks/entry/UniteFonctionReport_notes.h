@@ -160,6 +160,11 @@ public:
 bool AppliquerPartage(const QString& Classe, const QString& CodeMatiere, const QString& Sequence, const QStringList& Matricules,
                       const QList<const TCDevoir*>& Devoirs, const TPartageProportions* Partage);
 
+// The answer as the box that ends the save tells it: a title line naming the subject and sequence,
+// then one line per student asked about (" --> matricule - name : « title » dispensé, « title »
+// 40 %, ...", a screenful of them, then how many more). Empty when nobody was asked about.
+QString PoidsDonnes(const TPartageProportions& Partage);
+
 // Raises TPartagePerime when the assignments of the subject, read and locked now, are no longer
 // those read before (their number, ids and weights).
 void VerifierDevoirsInchanges(const QString& Classe, const QString& CodeMatiere, const QString& Sequence,

@@ -262,23 +262,31 @@ void TFormImportationDesNotes::BitBtnImporterClick()
     p.Fichier = EditFichier->text().trimmed();
 
     // The students whose weights need a choice are shown in the correction grid, before the import's
-    // transaction. Closed without a save (the grid has told the user the marks will not be stored),
-    // the import stores nothing, with no further message.
+    // transaction. Closed without an answer, the import stores nothing and says so.
     bool abandonnee = false;
+    QString poids;  // the weights the user gave, when he was asked
     const TCorrectionTroisDevoirs correction = [&](TPartageProportions& partage) {
         const bool enregistre = TCorrigeProportionForm::Demander(this, 0, partage);
         abandonnee = !enregistre;
+        if (enregistre) poids = PoidsDonnes(partage);
         return enregistre;
     };
     try {
         TWorkbookSession classeurs;
         const TBilanImportNotes bilan = ImporterNotes(p, classeurs, correction);
-        MessageDlg(bilan.Resume(), bilan.RienImporte() ? TMsgDlgType::mtWarning : TMsgDlgType::mtInformation, mbOK);
+        MessageDlg(bilan.Resume() + (poids.isEmpty() || bilan.RienImporte() ? QString() : QStringLiteral("\r\n") + poids),
+                   bilan.RienImporte() ? TMsgDlgType::mtWarning : TMsgDlgType::mtInformation, mbOK);
         if (!bilan.RienImporte()) PlaySuccessSound();
     } catch (const ERefusImportNotes& e) {
         erreur(e.Message);
     } catch (const EEcritureAbandonnee& e) {
-        if (!abandonnee) erreur(e.Message);
+        if (abandonnee)
+            MessageDlg(MessageCorrectionAbandonnee(QStringLiteral("aucune note du fichier « %1 » n'a été importée (classe %2, %3, "
+                                                                  "séquence %4, devoir « %5 »)")
+                                                       .arg(p.Fichier, p.Classe, p.LibelleMatiere, p.Sequence,
+                                                            devoir->GetIntitule())),
+                       TMsgDlgType::mtWarning, mbOK);
+        else erreur(e.Message);
     } catch (const std::exception& e) {
         TQDataModule->CloseAllDataSet();
         MontrerEchecEcriture(e);

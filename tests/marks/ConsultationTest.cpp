@@ -410,7 +410,8 @@ TEST_F(Consultation, DispenserWithThreeAssignmentsAsksTheShareAndRollsBackWhenIt
     // Only A has three marks; the name column stays empty.
     EXPECT_EQ(lignes, QStringList{"A||Disp|30,00|50,00"});
     EXPECT_EQ(Notes(ang[0]), (QStringList{"A 10 20", "B 10 20"}));
-    EXPECT_TRUE(DialogTest::Messages().empty());
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Correction des proportions fermée sans enregistrer : aucune dispense n'a été "
+                                               "enregistrée (classe 6B, Libellé ANG, séquence 1, devoir « Devoir 1 »)."});
 
     DialogTest::Reset();
     DialogTest::OnForm("TCorrigeProportionForm", [&](QDialog* d) {
@@ -489,8 +490,10 @@ TEST_F(Consultation, DispenserToutLeMondeOnThreeAssignmentsGoesOnOnlyWhenTheAdju
     EXPECT_EQ(devoirs, QStringList{"Devoir 2/Devoir 3"});
     EXPECT_EQ(Notes(ang[0]).join(',') + Notes(ang[1]).join(',') + Notes(ang[2]).join(','), avant);
     EXPECT_EQ(Count("journal"), 0);
-    // Nothing saved: nothing said after the question.
-    EXPECT_EQ(DialogTest::Texts().size(), 1);
+    // Nothing saved: said after the question.
+    ASSERT_EQ(DialogTest::Texts().size(), 2);
+    EXPECT_EQ(DialogTest::Texts()[1], "Ajustement des proportions fermé sans enregistrer : aucune dispense n'a été enregistrée "
+                                      "(classe 6B, Libellé ANG, séquence 1, devoir « Devoir 1 ») ; rien n'a été enregistré.");
 
     DialogTest::Reset();
     DialogTest::OnForm("TFormAjustementProportions", [&](QDialog* d) {
@@ -507,7 +510,8 @@ TEST_F(Consultation, DispenserToutLeMondeOnThreeAssignmentsGoesOnOnlyWhenTheAdju
     EXPECT_EQ(DialogTest::Texts()[1], "5 élève(s) dispensé(s) en classe 6B, Libellé ANG, séquence 1, devoir « Devoir 1 », toute la classe :\r\n"
                                       " --> A - NomA PrenomA\r\n --> B - NomB PrenomB\r\n --> C - NomC PrenomC\r\n"
                                       " --> N - NomN PrenomN\r\n --> X - NomX PrenomX\r\n"
-                                      "Les notes des devoirs « Devoir 2 » et « Devoir 3 » ont reçu les nouvelles proportions.\r\n"
+                                      "Les notes des devoirs « Devoir 2 » et « Devoir 3 » ont reçu les nouvelles proportions : "
+                                      "40 % et 60 %.\r\n"
                                       "Leurs notes séquentielles de Libellé ANG en séquence 1 ont été recalculées.");
     // B has no mark of the third assignment: his mark of the second keeps its weight.
     EXPECT_EQ(Notes(ang[1]), (QStringList{"A 12 40", "B 11 30"}));

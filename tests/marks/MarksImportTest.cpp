@@ -10,6 +10,7 @@
 #include "Dialogs.h"
 #include "DonneesImportationNotes.h"
 #include "Database.h"
+#include "DernierMessage.h"
 #include "EcritureEnTransaction.h"
 #include "QuestionFermeture.h"
 #include "UniteCDevoir.h"
@@ -741,7 +742,7 @@ TEST_F(MarksImportTest, AnotherSequenceKeepsTheSubjectsAndAnUnsavedWeightCorrect
     EXPECT_EQ(DialogTest::Texts(), QStringList{"Aucune évaluation sélectionnée."});
 
     // Three assignments in sequence 1: A, dispensed from the first, goes to the correction grid;
-    // the grid closed without a save stores nothing, and no message follows the grid.
+    // the grid closed without an answer stores nothing, and one box says so.
     Mark("A", ang[0], -1);
     Mark("A", ang[1], 10);
     f.ComboBoxSequence->setCurrentIndex(f.ComboBoxSequence->findText(QStringLiteral("1")));
@@ -758,7 +759,10 @@ TEST_F(MarksImportTest, AnotherSequenceKeepsTheSubjectsAndAnUnsavedWeightCorrect
     f.BitBtnImporter->click();
     EXPECT_EQ(grille, QStringList{"A"});
     EXPECT_EQ(DialogTest::FormsShown(), QStringList{"TCorrigeProportionForm"});
-    EXPECT_EQ(DialogTest::Texts(), QStringList());
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Correction des proportions fermée sans enregistrer : aucune note du fichier « " +
+                                               f.EditFichier->text() + " » n'a été importée (classe 6B, Libellé ANG, séquence 1, "
+                                                                       "devoir « Devoir 3 »)."});
+    EXPECT_EQ(DernierMessage().type, TMsgDlgType::mtWarning);
     EXPECT_EQ(Notes(ang[2]), QStringList());
     EXPECT_EQ(Count("journal"), 0);
 }
