@@ -138,6 +138,14 @@ QMap<QString, QVector<TElement>> LireElements(const QStringList& Matricules, con
     }
     return parEleve;
 }
+// The marks a student holds among his elements (a blank element holds none).
+int NombreNotes(const QVector<TElement>& Elements)
+{
+    int n = 0;
+    for (const TElement& e : Elements)
+        if (e.GetIdNote() != 0) ++n;
+    return n;
+}
 } // namespace
 
 QMap<QString, QVector<TElement>> CorrigeProportionsClasse(const QStringList& Matricules, const QString& CodeMatiere,
@@ -673,20 +681,29 @@ TPartageProportions PrevoirPartageSaisie(const TSaisieNotesDevoir& S, int Nombre
         if (S.Insertion || Changee(n)) changements.append({n.Matricule, S.IdDevoir, n.Valeur < 0 ? 0.0 : S.Poids});
     }
     const QMap<QString, QVector<TElement>> notes = NotesApres(matricules, S.Matiere, S.Sequence, changements);
-    int premier = 0;
-    for (const TElement& e : notes.value(S.Notes.first().Matricule.toUpper()))
-        if (e.GetIdNote() != 0) ++premier;
-    if (premier != NombreDeDevoirs) return vide;
-    return PrevoirPartage(S.Classe, S.Matiere, S.Sequence, eleves, notes);
+    // Each student who will hold a mark for every assignment, whoever comes first in the grid.
+    QList<QPair<QString, QString>> complets;
+    for (const auto& e : eleves)
+        if (NombreNotes(notes.value(e.first.toUpper())) >= NombreDeDevoirs) complets.append(e);
+    if (complets.isEmpty()) return vide;
+    return PrevoirPartage(S.Classe, S.Matiere, S.Sequence, complets, notes);
 }
 
 void CorrigerProportionsSaisie(const TSaisieNotesDevoir& S, int NombreDeDevoirs, const QList<const TCDevoir*>& Devoirs,
                                const TPartageProportions& Partage)
 {
+    // The students of the grid who hold a mark for every assignment now, read under the save's
+    // locks: a student still missing one keeps his weights until his last mark is stored.
     QStringList matricules;
-    if (!S.Notes.isEmpty() && NombreDeDevoirs > 1 &&
-        GetNombreDevoirsSaisis(S.Notes.first().Matricule, S.Matiere, S.Sequence) == NombreDeDevoirs)
-        for (const TNoteGrille& n : S.Notes) matricules << n.Matricule;
+    if (!S.Notes.isEmpty() && NombreDeDevoirs > 1) {
+        QStringList grille;
+        for (const TNoteGrille& n : S.Notes) grille << n.Matricule;
+        const QMap<QString, QVector<TElement>> lus = LireElements(grille, S.Matiere, S.Sequence);
+        QMap<QString, int> nombres;
+        for (auto it = lus.constBegin(); it != lus.constEnd(); ++it) nombres[it.key().toUpper()] += NombreNotes(it.value());
+        for (const QString& m : grille)
+            if (nombres.value(m.toUpper()) >= NombreDeDevoirs) matricules << m;
+    }
     if (NombreDeDevoirs == 2) {
         CorrigeProportionsClasse(matricules, S.Matiere, S.Sequence, 2, Devoirs);
     } else if (NombreDeDevoirs == 3) {

@@ -255,8 +255,7 @@ void VerifierElevesDeLaClasse(const QString& Classe, const QStringList& Matricul
 int EnregistrerNotesDevoir(const TSaisieNotesDevoir& S, const std::function<void()>& Correction = {});
 
 // The weight correction of a marks-entry grid's save (NombreDeDevoirs assignments, Devoirs in list
-// order), as the grid decides it: nothing unless the first student of the grid has a mark for
-// every assignment once the save is done. PrevoirPartageSaisie foresees, before the save, the
+// order), for each student of the grid who has a mark for every assignment once the save is done. PrevoirPartageSaisie foresees, before the save, the
 // question of three assignments (the grid's students in grid order); CorrigerProportionsSaisie,
 // the Correction of EnregistrerNotesDevoir, repairs the weights of two assignments or writes the
 // answer of three (AppliquerPartage).

@@ -450,3 +450,40 @@ TEST_F(WeightCorrection, TheGridsRefusalShowsTheRealBoxThenTakesANewTry)
     EXPECT_EQ(g->item(0, 2)->text(), "70,00");
     form.hide();
 }
+
+// The weights of each student of a saved grid who then holds every mark are repaired, whoever
+// comes first in the grid: a first student still missing a mark (enrolled since the first
+// assignment) neither stops the repair of the others nor is repaired himself.
+TEST_F(WeightCorrection, AGridsSaveRepairsEveryCompleteStudentWhateverTheFirstOneHolds)
+{
+    // FRAN, two assignments: B and C were marked in the first, A (first in the grid) was not.
+    Mark("B", fran[0], 12, 40);
+    Mark("C", fran[0], 14, 40);
+    TSaisieNotesDevoir s;
+    s.IdDevoir = fran[1].toInt();
+    s.Poids = 60;
+    s.Sequence = "1";
+    s.Classe = "6B";
+    s.Matiere = "FRAN";
+    s.Notes = {{"A", "Nom A", 11}, {"B", "Nom B", -1}, {"C", "Nom C", 16}};
+    TQDataModule->StartTransaction();
+    EnregistrerNotesDevoir(s, [&] { CorrigerProportionsSaisie(s, 2, Liste(devoirsFran), {}); });
+    TQDataModule->CommitTransaction();
+    EXPECT_EQ(Poids("B", fran), "12/100 -1/0");  // dispensed from the second: the first counts alone
+    EXPECT_EQ(Poids("C", fran), "14/40 16/60");
+    EXPECT_EQ(Poids("A", fran), "- 11/60");      // his first mark is still to come
+    EXPECT_DOUBLE_EQ(Scalar("SELECT note FROM notes_sequentielles WHERE eleve = 'B' AND matiere = 'FRAN'").toDouble(), 12);
+
+    // ANG, three assignments: B, dispensed from one of his three, is asked about, A is not.
+    Mark("B", ang[0], 9, 20);
+    Mark("B", ang[1], 10, 30);
+    Mark("C", ang[0], 7, 20);
+    Mark("C", ang[1], 8, 30);
+    s.IdDevoir = ang[2].toInt();
+    s.Poids = 50;
+    s.Matiere = "ANG";
+    s.Notes = {{"A", "Nom A", 11}, {"B", "Nom B", -1}, {"C", "Nom C", 12}};
+    const TPartageProportions partage = PrevoirPartageSaisie(s, 3);
+    ASSERT_EQ(partage.Eleves.size(), 1);
+    EXPECT_EQ(partage.Eleves.first().Matricule, "B");
+}
