@@ -96,7 +96,8 @@ start)
     local pid
     pid=$(cat "$dir/node$1/pid")
     kill "$pid" 2>/dev/null || true
-    for _ in $(seq 1 600); do alive "$pid" || break; sleep 0.1; done
+    # A clean stop records the cluster's state: within seconds, ten minutes at most.
+    for _ in $(seq 1 6000); do alive "$pid" || break; sleep 0.1; done
     kill -9 "$pid" 2>/dev/null || true
     rm -f "$dir/node$1/pid"
   }

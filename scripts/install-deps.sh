@@ -29,13 +29,20 @@ PACKAGES=(
   galera-4 rsync
 )
 
+# One question to dpkg for all the packages (one process per package takes seconds on a busy
+# machine). dpkg-query names each package it knows on a line of its own, several for a package of
+# several architectures, and names none it has never known (it then says so on stderr and ends in
+# error): a package is present when one of its lines says it is installed.
 missing=()
 find_missing() {
   missing=()
+  local -A present=()
+  local name status
+  while read -r name status; do
+    if [ "$status" = "install ok installed" ]; then present[$name]=1; fi
+  done < <(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null || true)
   for p in "${PACKAGES[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-      missing+=("$p")
-    fi
+    [ -n "${present[$p]:-}" ] || missing+=("$p")
   done
 }
 

@@ -83,7 +83,9 @@ stop)
   if alive; then
     pid=$(cat "$dir/pid")
     kill "$pid" 2>/dev/null || true
-    for _ in $(seq 1 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    # Down within seconds, but a busy machine may take minutes: ten at most (killed, it would lose
+    # what was committed last, the log being written once a second with --fast).
+    for _ in $(seq 1 6000); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     kill -9 "$pid" 2>/dev/null || true
   fi
   rm -f "$dir/pid"

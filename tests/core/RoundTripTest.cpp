@@ -59,6 +59,15 @@ public:
     }
     int Port() const { return port_; }
     qint64 AllersRetours() const { return trips_.load(); }
+    // Returns once the relay has handled all that was sent before the call: a whole turn of its
+    // loop begun after the call found nothing to read on any link (what one end writes on a
+    // loopback link can be read at once by the other). False if that did not come in two minutes.
+    bool AttendreCalme() const
+    {
+        const qint64 debut = calmes_.load();
+        for (int i = 0; i < 24000 && calmes_.load() < debut + 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return calmes_.load() >= debut + 2;
+    }
 
 private:
     void Boucle()
@@ -122,7 +131,9 @@ private:
                 fds.push_back({l.client, POLLIN, 0});
                 fds.push_back({l.serveur, POLLIN, 0});
             }
-            if (poll(fds.data(), nfds_t(fds.size()), 20) <= 0) continue;
+            const int pret = poll(fds.data(), nfds_t(fds.size()), 20);
+            if (pret == 0) ++calmes_;
+            if (pret <= 0) continue;
             // Only the links polled above have their events in fds; one accepted now waits for the
             // next turn.
             const size_t suivies = liaisons.size();
@@ -206,17 +217,18 @@ private:
     sockaddr_in server_{};
     std::atomic<bool> stop_{false};
     std::atomic<qint64> trips_{0};
+    std::atomic<qint64> calmes_{0};  // turns of the loop that found nothing to read
     std::thread thread_;
 };
 
 class RoundTripTest : public DbTest {
 protected:
-    // Waits until the relay has counted at least `n` round trips (its thread forwards them as
-    // they come), then returns its count.
-    static qint64 Compte(const Relais& r, qint64 n)
+    // The relay's count once it has handled all that the program sent and received (the round
+    // trips it counts come as the program sends, a closing of a statement among them, whenever
+    // the relay's thread gets to them on a busy machine).
+    static qint64 Compte(const Relais& r)
     {
-        for (int i = 0; i < 100 && r.AllersRetours() < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        EXPECT_TRUE(r.AttendreCalme()) << "the relay did not get to what was sent";
         return r.AllersRetours();
     }
 };
@@ -233,7 +245,7 @@ TEST_F(RoundTripTest, EachStatementIsOneRoundTripAndTheCounterSaysSo)
 
     qint64 compteur = RoundTrips();
     c.Open();
-    EXPECT_EQ(Compte(relais, RoundTripsOfOpening), RoundTripsOfOpening);
+    EXPECT_EQ(Compte(relais), RoundTripsOfOpening);
     EXPECT_EQ(RoundTrips() - compteur, RoundTripsOfOpening);
 
     // Writes and reads with bound values, the same statement again, a statement the server
@@ -278,7 +290,7 @@ TEST_F(RoundTripTest, EachStatementIsOneRoundTripAndTheCounterSaysSo)
     }
     c.Commit();
     attendus += 1 + 2 + 1 + 1;
-    EXPECT_EQ(Compte(relais, attendus), attendus);
+    EXPECT_EQ(Compte(relais), attendus);
     EXPECT_EQ(RoundTrips() - compteur, attendus - RoundTripsOfOpening);
     EXPECT_EQ(Count(QStringLiteral("rt"), QStringLiteral("v = 'y'")), 4);  // the link still serves after the refusals
 }
@@ -377,12 +389,12 @@ TEST_F(RoundTripTest, RowsOfValuesGoInOneRoundTripAndWriteWhatTheValuesOneByOneW
     TSQLConnection c(nullptr, QStringLiteral("RelaisLignes"));
     c.SetParams(Server.host, YearDb, Server.user, QString::number(relais.Port()), Server.password);
     c.Open();
-    EXPECT_EQ(Compte(relais, RoundTripsOfOpening), RoundTripsOfOpening);
+    EXPECT_EQ(Compte(relais), RoundTripsOfOpening);
 
     const qint64 compteur = RoundTrips();
     EXPECT_EQ(ExecuteWithRows(c, QStringLiteral("INSERT INTO lignes VALUES ") + marques, 13, valeurs), 3);
     EXPECT_EQ(RoundTrips() - compteur, 1);
-    EXPECT_EQ(Compte(relais, RoundTripsOfOpening + 1), RoundTripsOfOpening + 1);
+    EXPECT_EQ(Compte(relais), RoundTripsOfOpening + 1);
     // The same values one by one: rows whose texts differ are not sent as rows.
     EXPECT_EQ(ExecuteWithValues(c, QStringLiteral("INSERT INTO une_a_une VALUES ") + marques + QStringLiteral(",") + marques
                                        + QStringLiteral(" ,  ") + marques,
@@ -411,7 +423,7 @@ TEST_F(RoundTripTest, RowsOfValuesGoInOneRoundTripAndWriteWhatTheValuesOneByOneW
     const qint64 avant = RoundTrips();
     EXPECT_EQ(ExecuteWithValues(c, grand, beaucoup), 20000);
     EXPECT_EQ(RoundTrips() - avant, 2);
-    EXPECT_EQ(Compte(relais, RoundTripsOfOpening + 4), RoundTripsOfOpening + 4);
+    EXPECT_EQ(Compte(relais), RoundTripsOfOpening + 4);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(COUNT(*), '|', SUM(n), '|', SUM(x), '|', COUNT(x), '|', MAX(d), '|', MAX(v)) FROM grand")).toString(),
               QStringLiteral("20000|199990000|66663333.5|13333|2074-10-03|v9999"));
 }

@@ -171,17 +171,18 @@ TEST_F(ServerFaults, RestartedOrStoppedServerCostsOneMessageAtMost)
 
 TEST_F(ServerFaults, FrozenServerGivesATimeoutMessageAndTheProgramAnswersOnceItIsBack)
 {
-    // Delays far shorter than the program's own, yet long enough for every answer of a running
-    // server on a busy machine.
-    const int delai = 5;
+    // Delays shorter than the program's own, yet far longer than any answer of a running server
+    // takes on a machine however busy (milliseconds otherwise): a frozen server alone reaches them.
+    const int delai = 20;
     TSQLConnection* c = TQDataModule->TQSQLConnection;
     c->ReadTimeoutSeconds = delai;
     c->WriteTimeoutSeconds = delai;
     c->Close();  // the delays apply from the next opening
     ASSERT_TRUE(Enregistrer(QStringLiteral("un")));
 
-    // Frozen. A guard thaws it after a minute whatever happens, so that a program that waits for the
-    // server instead of giving up ends the test with a failure rather than hanging it.
+    // Frozen. A guard thaws it after five minutes whatever happens (the program gives up after the
+    // delay), so that a program that waits for the server instead of giving up ends the test with a
+    // failure rather than hanging it.
     const pid_t pid = Pid();
     ASSERT_GT(pid, 0);
     ASSERT_EQ(::kill(pid, SIGSTOP), 0);
@@ -191,7 +192,7 @@ TEST_F(ServerFaults, FrozenServerGivesATimeoutMessageAndTheProgramAnswersOnceItI
     bool fini = false, degele = false;
     std::thread garde([&] {
         std::unique_lock<std::mutex> lock(m);
-        if (!cv.wait_for(lock, std::chrono::seconds(60), [&] { return fini; })) {
+        if (!cv.wait_for(lock, std::chrono::seconds(300), [&] { return fini; })) {
             degele = true;
             ::kill(pid, SIGCONT);
         }

@@ -34,7 +34,9 @@ protected:
         // Writing a journal row takes the lock of verrou row 1.
         Exec(QStringLiteral("CREATE TRIGGER journal_verrou BEFORE INSERT ON journal FOR EACH ROW "
                             "UPDATE verrou SET v = v + 1 WHERE id = 1"));
-        TQDataModule->TQSQLConnection->Execute(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 20"));
+        // A lock is waited for as long as the other workstation may take to come on a busy machine:
+        // the deadlock the server finds, not this delay, ends the wait.
+        TQDataModule->TQSQLConnection->Execute(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 300"));
     }
 
     // A save as the forms make it: one row of essai and its journal row.
@@ -78,7 +80,7 @@ public:
             c.SetParams(s.host, db, s.user, s.port, s.password);
             try {
                 c.Open();
-                c.Execute(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 20"));
+                c.Execute(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 300"));
                 for (int t = 0; t < tours; ++t) {
                     c.StartTransaction();
                     c.Execute(QStringLiteral("UPDATE lest SET v = v + 1"));

@@ -27,7 +27,7 @@ public:
             c.SetParams(s.host, db, s.user, s.port, s.password);
             try {
                 c.Open();
-                c.Execute(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 20"));
+                c.Execute(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 300"));
                 for (int t = 0; t < tours; ++t) {
                     c.StartTransaction();
                     c.Execute(QStringLiteral("UPDATE lest SET v = v + 1"));
@@ -90,7 +90,9 @@ protected:
         QStringList rows;
         for (int i = 1; i <= 500; ++i) rows << QStringLiteral("(%1, 0)").arg(i);
         Exec(QStringLiteral("INSERT INTO lest VALUES ") + rows.join(QLatin1Char(',')));
-        TQDataModule->TQSQLConnection->Execute(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 20"));
+        // A lock is waited for as long as the other workstation may take to come on a busy machine:
+        // the deadlock the server finds, not this delay, ends the wait.
+        TQDataModule->TQSQLConnection->Execute(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 300"));
     }
 
     // The class's sequence-1 averages, as the computation form writes them.

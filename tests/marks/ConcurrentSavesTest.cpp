@@ -5,6 +5,7 @@
 // and a save that lost the race is refused in French, naming the students.
 
 #include "MarksEntryFixture.h"
+#include "AutrePoste.h"
 
 #include "EcritureEnTransaction.h"
 #include "TALVENFonctionsU.h"
@@ -72,18 +73,15 @@ private:
     QString erreur_;
 };
 
-// The number of the given connections held up in a statement for a second or more: waiting for
-// a lock, as the statements of these saves take a few milliseconds otherwise.
-int EnAttente(const std::function<QVariant(const QString&)>& scalar, const QList<int>& connexions)
+// The number of the given connections waiting for a row lock, as the server shows them (`etat`
+// reads the text of SHOW ENGINE INNODB STATUS).
+int EnAttente(const std::function<QString()>& etat, const QList<int>& connexions)
 {
-    QStringList ids;
+    const QSet<int> liens = LiensEnAttenteDeVerrou(etat());
+    int n = 0;
     for (int c : connexions)
-        if (c > 0) ids << QString::number(c);
-    if (ids.isEmpty()) return 0;
-    return scalar(QStringLiteral("SELECT COUNT(*) AS n FROM information_schema.PROCESSLIST WHERE COMMAND <> 'Sleep' "
-                                 "AND INFO IS NOT NULL AND TIME_MS >= 1000 AND ID IN (%1)")
-                      .arg(ids.join(QLatin1Char(','))))
-        .toInt();
+        if (c > 0 && liens.contains(c)) ++n;
+    return n;
 }
 
 } // namespace
@@ -105,14 +103,14 @@ protected:
                 tenue_.store(true);
                 QElapsedTimer t;
                 t.start();
-                const auto scalar = [](const QString& sql) {
+                const auto etat = [] {
                     TEntityQuery c(QStringLiteral("ProviderAttente"), true);
-                    TClientDataSet& d = c.Open({sql});
+                    TClientDataSet& d = c.Open({QStringLiteral("SHOW ENGINE INNODB STATUS")});
                     d.First();
-                    return QVariant(d.FieldByName(QStringLiteral("n")).AsInteger());
+                    return d.FieldByName(QStringLiteral("Status")).AsString();
                 };
-                while (t.elapsed() < 40000 && EnAttente(scalar, connexions()) < attendus) QThread::msleep(20);
-                relachee_.store(EnAttente(scalar, connexions()) >= attendus);
+                while (t.elapsed() < 40000 && EnAttente(etat, connexions()) < attendus) QThread::msleep(20);
+                relachee_.store(EnAttente(etat, connexions()) >= attendus);
             });
         });
         Attendre([&] { return tenue_.load() || p->Fini(); });
@@ -129,7 +127,7 @@ protected:
 
     int EnAttenteIci(const QList<int>& connexions)
     {
-        return EnAttente([this](const QString& sql) { return Scalar(sql); }, connexions);
+        return EnAttente([this] { return Rows(QStringLiteral("SHOW ENGINE INNODB STATUS")).value(0).value(2).toString(); }, connexions);
     }
 
     // The marks of MATH as a save of stored marks carries them, the new values given by student.

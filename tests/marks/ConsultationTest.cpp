@@ -4,6 +4,7 @@
 // included.
 
 #include "MarksEntryFixture.h"
+#include "AutrePoste.h"
 
 #include "AjustementProportions.h"
 #include "CorrigeProportionU.h"
@@ -19,10 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSemaphore>
-#include <QThread>
 
-#include <thread>
 
 namespace {
 const QString kTousLesDroits[] = {QStringLiteral("NOTE_SAISIE"), QStringLiteral("NOTE_MODIFICATION"), QStringLiteral("NOTE_DISPENSE")};
@@ -361,27 +359,13 @@ TEST_F(Consultation, TheSequenceMarksOfADispensationCountTheMarksAnotherWorkstat
     TConsultNotes f;
     Ouvrir(f, "FRAN");
     Selectionner(f, {"A"});
-    // Another workstation changes B's mark and commits a moment later.
-    QSemaphore verrouille;
-    const Installer::ServerSettings s = Server;
-    const QString base = YearDb;
-    std::thread poste([&verrouille, s, base] {
-        TSQLConnection c(nullptr, QStringLiteral("AutrePoste"));
-        c.SetParams(s.host, base, s.user, s.port, s.password);
-        try {
-            c.Open();
-            c.StartTransaction();
-            c.Execute(QStringLiteral("UPDATE note SET note = 18 WHERE eleve = 'B' AND note = 12"));
-            verrouille.release();
-            QThread::msleep(1000);
-            c.Commit();
-        } catch (const std::exception&) {
-            verrouille.release();
-        }
-    });
-    verrouille.acquire();
+    // Another workstation changes B's mark and commits once the dispensation waits for it.
+    TAutrePosteTenant poste(Server, YearDb, {QStringLiteral("UPDATE note SET note = 18 WHERE eleve = 'B' AND note = 12")},
+                            QStringLiteral("INFO IS NOT NULL"), true);
     f.BitBtnDispenserClick();
-    poste.join();
+    const QString erreur = poste.Finir();
+    ASSERT_TRUE(erreur.isEmpty()) << erreur.toStdString();
+    EXPECT_TRUE(poste.Vu()) << "the dispensation did not wait for the mark being saved";
     ASSERT_EQ(DialogTest::Messages().size(), 1u);
     EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtInformation);
     EXPECT_EQ(Notes(fran[0]), (QStringList{"A 10 0", "B 18 40"}));

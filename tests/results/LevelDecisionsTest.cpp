@@ -209,10 +209,9 @@ TEST_F(LevelDecisions, ARerunReplacesExactlyTheLevelsDecisionsAndReadsNoOther)
 TEST_F(LevelDecisions, TheDecisionsWaitForAnAverageBeingWrittenAndDecideOnIt)
 {
     SeedLevel(QStringLiteral("N6"), QStringLiteral("G"), 2, 3);  // G1_0: average 5, excluded for poor work
-    // The other workstation's average, held until the program's read of the averages has waited
-    // for it a while (its statements take a few milliseconds otherwise).
+    // The other workstation's average, held until the program's read of the averages waits for it.
     TAutrePosteTenant autre(Server, YearDb, {QStringLiteral("UPDATE moyenne_an SET moyenne = 15.5 WHERE eleve = 'G1_0'")},
-                            QStringLiteral("INFO LIKE '%LOCK IN SHARE MODE%' AND TIME_MS >= 200"));
+                            QStringLiteral("INFO LIKE '%LOCK IN SHARE MODE%'"), true);
     TBilanDecisionsNiveau bilan;
     try {
         bilan = CalculDecisionsNiveau(QStringLiteral("N6"), Year);

@@ -4,6 +4,7 @@
 #include "Exceptions.h"
 #include "TQDataModuleU.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QThread>
 
@@ -13,11 +14,26 @@ int LienDuProgramme()
     return q.next() ? q.value(0).toInt() : 0;
 }
 
+QSet<int> LiensEnAttenteDeVerrou(const QString& EtatInnodb)
+{
+    // One block for each transaction: "---TRANSACTION ...", "LOCK WAIT ..." while it waits, and
+    // "MariaDB thread id N, ...".
+    static const QRegularExpression lien(QStringLiteral("(?:MariaDB|MySQL) thread id (\\d+),"));
+    QSet<int> liens;
+    const QStringList blocs = EtatInnodb.split(QStringLiteral("\n---TRANSACTION "));
+    for (qsizetype i = 1; i < blocs.size(); ++i) {
+        if (!blocs[i].contains(QStringLiteral("\nLOCK WAIT "))) continue;
+        const QRegularExpressionMatch m = lien.match(blocs[i]);
+        if (m.hasMatch()) liens.insert(m.captured(1).toInt());
+    }
+    return liens;
+}
+
 TAutrePosteTenant::TAutrePosteTenant(const Installer::ServerSettings& Serveur, const QString& Base, const QStringList& Instructions,
-                                     const QString& Condition)
+                                     const QString& Condition, bool EnAttenteDUnVerrou)
 {
     const int programme = LienDuProgramme();
-    fil_ = std::thread([this, Serveur, Base, Instructions, Condition, programme] {
+    fil_ = std::thread([this, Serveur, Base, Instructions, Condition, EnAttenteDUnVerrou, programme] {
         try {
             TSQLConnection c(nullptr, QStringLiteral("AutrePoste"));
             Installer::ConfigureServerConnection(c, Serveur);
@@ -30,7 +46,12 @@ TAutrePosteTenant::TAutrePosteTenant(const Installer::ServerSettings& Serveur, c
                 QSqlQuery q = c.Run(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1 AND (%2)")
                                         .arg(programme)
                                         .arg(Condition));
-                if (q.next() && q.value(0).toInt() > 0) {
+                bool vu = q.next() && q.value(0).toInt() > 0;
+                if (vu && EnAttenteDUnVerrou) {
+                    QSqlQuery etat = c.Run(QStringLiteral("SHOW ENGINE INNODB STATUS"));
+                    vu = etat.next() && LiensEnAttenteDeVerrou(etat.value(2).toString()).contains(programme);
+                }
+                if (vu) {
                     vu_ = true;
                     break;
                 }

@@ -3,10 +3,12 @@
 // it opens a transaction, runs its statements, then keeps them uncommitted until the server shows
 // the program's link in a statement that the condition describes (a row of
 // information_schema.PROCESSLIST: the program is then inside the statement that meets the write),
-// or until it is told to end; then it commits. Races so played happen at the same point every run.
+// waiting for a row lock if asked, or until it is told to end; then it commits. Races so played
+// happen at the same point every run.
 
 #include "Installer.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -16,12 +18,18 @@
 // The program's link, as the server numbers it (CONNECTION_ID()).
 int LienDuProgramme();
 
+// The links (CONNECTION_ID()) that wait for a row lock, as the text of SHOW ENGINE INNODB STATUS
+// (its Status column) shows them. (information_schema.INNODB_TRX is a copy the server renews only
+// once nobody has read it for a tenth of a second: read often, it never shows a new wait.)
+QSet<int> LiensEnAttenteDeVerrou(const QString& EtatInnodb);
+
 class TAutrePosteTenant {
 public:
     // Condition: a condition on the PROCESSLIST row of the program's link, such as
-    // "INFO LIKE 'INSERT INTO personne%'". Returns once the statements have run (or failed).
+    // "INFO LIKE 'INSERT INTO personne%'"; EnAttenteDUnVerrou: the link must also wait for a row
+    // lock. Returns once the statements have run (or failed).
     TAutrePosteTenant(const Installer::ServerSettings& Serveur, const QString& Base, const QStringList& Instructions,
-                      const QString& Condition);
+                      const QString& Condition, bool EnAttenteDUnVerrou = false);
     ~TAutrePosteTenant();
     TAutrePosteTenant(const TAutrePosteTenant&) = delete;
     TAutrePosteTenant& operator=(const TAutrePosteTenant&) = delete;

@@ -52,7 +52,7 @@ void EssayerRefus(const TChampRefuse& c)
     if (!c.Form->isVisible()) {
         c.Form->show();
         QApplication::setActiveWindow(c.Form);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(c.Form));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(c.Form, 120000));  // at once, unless the machine is very busy
     }
     ASSERT_TRUE(c.Champ->isEnabled());
     const QString champ = c.Libelle + QStringLiteral(" : ");

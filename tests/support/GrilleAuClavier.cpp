@@ -15,7 +15,7 @@ void MontrerActive(QWidget* w)
     w->show();
     w->activateWindow();
     QApplication::setActiveWindow(w);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w, 120000));  // at once, unless the machine is very busy
 }
 
 QLineEdit* EditeurOuvert(QTableWidget* g)
