@@ -5,7 +5,51 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPointer>
+
+namespace {
+
+// The whole value selected by a double click in a number's editor (SelectionEntiereAuDoubleClic).
+class TSelectionEntiere : public QObject {
+public:
+    explicit TSelectionEntiere(QLineEdit* e) : QObject(e), editeur_(e) { e->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != editeur_) return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonDblClick:
+            if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+            editeur_->selectAll();
+            geste_ = true;
+            return true;
+        case QEvent::MouseMove:
+            // The button still held after the double click: no drag selection.
+            return geste_;
+        case QEvent::MouseButtonRelease:
+            if (!geste_) return false;
+            geste_ = false;
+            return true;
+        case QEvent::MouseButtonPress:
+            geste_ = false;
+            return false;
+        default: return false;
+        }
+    }
+
+private:
+    QLineEdit* editeur_;
+    bool geste_ = false;
+};
+
+} // namespace
+
+void SelectionEntiereAuDoubleClic(QLineEdit* Editeur)
+{
+    if (Editeur) new TSelectionEntiere(Editeur);
+}
 
 TDelegueNombre::TDelegueNombre(QAbstractItemView* Vue, const TRegleNombre& Regle, std::function<QString(double)> Formater)
     : QStyledItemDelegate(Vue), Regle(Regle), Formater(std::move(Formater)), vue_(Vue)
@@ -35,6 +79,7 @@ QWidget* TDelegueNombre::createEditor(QWidget* parent, const QStyleOptionViewIte
 {
     auto* e = new QLineEdit(parent);
     e->installEventFilter(const_cast<TDelegueNombre*>(this));
+    SelectionEntiereAuDoubleClic(e);
     const QString texte = index.data(Qt::DisplayRole).toString();
     editions_.insert(e, {QPersistentModelIndex(index), texte, texte});
     auto* self = const_cast<TDelegueNombre*>(this);

@@ -2,7 +2,9 @@
 // The cells of a grid in which numbers are typed (hours, weights): one editor for them all, under
 // the rule of the house that a refused input leaves the value as it was.
 //
-// A cell opens for typing with its text selected, so that what is typed replaces it. A key that
+// A cell opens for typing with its whole text selected, so that what is typed replaces it, however
+// it opens (a double click anywhere in the cell, F2, a key typed, the cell made current): see
+// SelectionEntiereAuDoubleClic. A key that
 // has no place in a number (a letter, a minus sign where no negative number is allowed, a second
 // separator) is refused with a beep. A key or a paste that would give the cell a value the rule
 // refuses (above its maximum, below its minimum, too many decimals, a pasted text that is no
@@ -24,6 +26,16 @@
 #include <functional>
 
 class QAbstractItemView;
+class QLineEdit;
+
+// The editor of a cell in which a number is typed opens with the cell's whole value selected (its
+// delegate selects it as it loads the text), so that what is typed replaces it. The second click
+// of the double click that opened it lands in the editor the first click opened: as a line edit
+// takes a double click, it would pick a word there ("50" of "12,50") and the keys typed next would
+// change half of the number. A double click in the editor selects the whole value instead (there
+// are no words to pick in a number), and the drag that may follow it selects nothing else; a
+// single click, the arrows, Home and End place the caret as usual. Belongs to the editor.
+void SelectionEntiereAuDoubleClic(QLineEdit* Editeur);
 
 class TDelegueNombre : public QStyledItemDelegate {
 public:

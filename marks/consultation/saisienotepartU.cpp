@@ -21,29 +21,15 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
-QString Separateur()
-{
-    return QLocale().decimalPoint();
-}
-const QString MessageVingt = QStringLiteral("La note doit être inférieure ou égale à 20");
 // A dispensed mark is -1 whatever was typed below 0.
 double Normale(double v)
 {
     return v < 0 ? -1.0 : v;
-}
-// The typed text read as a mark: 0 accepted, 1 refused (Refus says why), 2 above 20.
-int Lire(const QString& texte, double& v, QString* Refus = nullptr)
-{
-    const QString refus = RefusNote(texte, v);
-    if (Refus) *Refus = refus;
-    if (refus.isEmpty()) return 0;
-    return LireNombreSaisi(texte, v) && v > 20 ? 2 : 1;
 }
 } // namespace
 
@@ -63,8 +49,9 @@ TSaisieNotePart::TSaisieNotePart(QWidget* owner) : QDialog(owner)
     StringGridDonnee->setColumnWidth(1, 100);
     StringGridDonnee->setAlternatingRowColors(true);
     StringGridDonnee->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGridDonnee->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGridDonnee->setEditTriggers(QAbstractItemView::AllEditTriggers);
     StringGridDonnee->setStyleSheet(QStringLiteral("QTableWidget::item:selected { background: #FFE0FF; color: blue; }"));
+    InstallerColonneNotes(StringGridDonnee, 1);
     StringGridDonnee->installEventFilter(this);
     BitBtnEnregistrer = CreerBouton(this, "BitBtnEnregistrer", QStringLiteral("&Enregistrer"));
     BitBtnFermer = CreerBouton(this, "BitBtnFermer", QStringLiteral("&Fermer"));
@@ -86,7 +73,7 @@ bool TSaisieNotePart::NotesNonEnregistrees() const
         if (!modifiees_.value(r)) continue;
         double v = 0;
         // A subject without a mark is written once a mark is typed in it.
-        if (ListProportion[r].Etat == 0 || Lire(StringGridDonnee->item(r, 1)->text(), v) != 0) return true;
+        if (ListProportion[r].Etat == 0 || !RefusNote(StringGridDonnee->item(r, 1)->text(), v).isEmpty()) return true;
         if (Centiemes(Normale(v)) != Centiemes(AnciennesNotes.value(ListProportion[r].IdDevoir).GetNote())) return true;
     }
     return false;
@@ -117,8 +104,7 @@ void TSaisieNotePart::Charger(const QList<TLigneNoteEleve>& Lignes)
     }
     StringGridDonnee->setCurrentCell(-1, -1);
     Nlig = Ncol = -1;
-    frais_ = true;
-    avant_.Oublier();
+    NotesRechargees();
     MenuOuverture::Legende(this, QStringLiteral(" - Enregistrement des notes"));
 }
 
@@ -132,7 +118,7 @@ void TSaisieNotePart::CelluleSelectionnee(int row, int col)
             if (i->text().trimmed().isEmpty() && Nlig < ListProportion.size() && Nlig < modifiees_.size()) {
                 i->setText(FormatNote(AnciennesNotes.value(ListProportion[Nlig].IdDevoir).GetNote()));
                 modifiees_[Nlig] = false;
-            } else if (Lire(i->text(), v) == 0) {
+            } else if (RefusNote(i->text(), v).isEmpty()) {
                 i->setText(FormatNote(v));
             }
         }
@@ -140,142 +126,27 @@ void TSaisieNotePart::CelluleSelectionnee(int row, int col)
     if (col == 1 && row >= 0) {
         Nlig = row;
         Ncol = 1;
-        if (QTableWidgetItem* i = StringGridDonnee->item(row, 1)) avant_.Ouvrir(row, i->text(), modifiees_.value(row));
     }
-    frais_ = true;
+}
+
+void TSaisieNotePart::MarquerNoteTapee(int row, bool Tapee)
+{
+    if (row >= 0 && row < modifiees_.size()) modifiees_[row] = Tapee;
 }
 
 bool TSaisieNotePart::eventFilter(QObject* watched, QEvent* event)
 {
+    // A key typed while no mark cell is chosen (none yet, or a subject's) is refused with a beep.
     if (watched == StringGridDonnee && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
-        if (Touche(k->key(), k->text())) return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-bool TSaisieNotePart::Touche(int key, const QString& texte)
-{
-    const int row = StringGridDonnee->currentRow();
-    const bool marque = StringGridDonnee->currentColumn() == 1 && row >= 0 && row == Nlig && Ncol == 1;
-    switch (key) {
-    case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Left: case Qt::Key_Right:
-        // Leaving the cell: refused while its text is not a real.
-        return marque && !QuitterCellule(row);
-    case Qt::Key_Return: case Qt::Key_Enter:
-        // A refusal leaves the cell as it showed before the value typed.
-        if (marque && QuitterCellule(row)) frais_ = true;
-        return true;
-    case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_Escape:
-        return false;
-    case Qt::Key_Backspace: {
-        if (!marque) {
+        const bool marque = StringGridDonnee->currentColumn() == 1 && StringGridDonnee->currentRow() >= 0;
+        const bool caractere = k->key() == Qt::Key_Backspace || (!k->text().isEmpty() && k->text().at(0).isPrint());
+        if (!marque && caractere && !k->modifiers().testFlag(Qt::ControlModifier)) {
             QApplication::beep();
             return true;
         }
-        QTableWidgetItem* i = StringGridDonnee->item(row, 1);
-        avant_.Frappe(row, i->text(), frais_, modifiees_.value(row));
-        QString t = frais_ ? QString() : i->text();
-        t.chop(1);
-        frais_ = false;
-        i->setText(t);
-        modifiees_[row] = true;
-        TexteModifie(row, t);
-        return true;
     }
-    default: break;
-    }
-    if (texte.isEmpty() || !texte.at(0).isPrint()) return false;
-    if (!marque) {
-        QApplication::beep();
-        return true;
-    }
-    QTableWidgetItem* i = StringGridDonnee->item(row, 1);
-    QChar c = texte.at(0);
-    // A point or a comma is the decimal separator, whatever the workstation's.
-    if (EstSeparateurDecimal(c)) c = Separateur().at(0);
-    const QString base = frais_ ? QString() : i->text();
-    bool accepte = false;
-    if (c.isDigit()) accepte = true;
-    else if (QString(c) == Separateur()) accepte = !base.contains(Separateur());
-    // The minus sign is judged on the text the cell will hold: typed over the mark shown it starts
-    // a new one; never twice, nor in a cell the user emptied.
-    else if (c == QLatin1Char('-')) accepte = !base.contains(QLatin1Char('-')) && (frais_ || !base.isEmpty());
-    if (!accepte) {
-        QApplication::beep();
-        return true;
-    }
-    // A key typed over the whole text, or into an emptied cell, starts a new value.
-    avant_.Frappe(row, i->text(), frais_, modifiees_.value(row));
-    frais_ = false;
-    i->setText(base + c);
-    modifiees_[row] = true;
-    TexteModifie(row, base + c);
-    return true;
-}
-
-void TSaisieNotePart::TexteModifie(int row, const QString& texte)
-{
-    if (texte.isEmpty() || texte == QLatin1String("-")) return;
-    // A number still being typed ("12,") is judged without its separator.
-    QString nombre = texte;
-    if (nombre.endsWith(Separateur())) nombre.chop(1);
-    if (nombre.isEmpty() || nombre == QLatin1String("-")) return;
-    double v = 0;
-    QString refus;
-    switch (Lire(nombre, v, &refus)) {
-    case 1:
-        MessageDlg(refus, TMsgDlgType::mtError, mbOK);
-        break;
-    case 2:
-        PlayFailureSound();
-        MessageDlg(MessageVingt, TMsgDlgType::mtWarning, mbOK);
-        break;
-    default: return;
-    }
-    Reprendre(row);
-}
-
-void TSaisieNotePart::Reprendre(int row)
-{
-    QTableWidgetItem* i = StringGridDonnee->item(row, 1);
-    if (!i || row >= modifiees_.size()) return;
-    if (avant_.Suit(row)) {
-        i->setText(avant_.Texte());
-        modifiees_[row] = avant_.Saisie();
-    } else if (row < ListProportion.size()) {
-        // Nothing typed was followed: the mark as loaded or last saved.
-        i->setText(FormatNote(AnciennesNotes.value(ListProportion[row].IdDevoir).GetNote()));
-        modifiees_[row] = false;
-    }
-    // The next key replaces what the cell shows again; an emptied cell stays emptied.
-    frais_ = !i->text().isEmpty();
-}
-
-bool TSaisieNotePart::QuitterCellule(int row)
-{
-    QTableWidgetItem* i = StringGridDonnee->item(row, 1);
-    if (!i) return true;
-    double v = 0;
-    switch (Lire(i->text(), v)) {
-    case 0:
-        i->setText(FormatNote(v));
-        return true;
-    case 2:
-        PlayFailureSound();
-        MessageDlg(MessageVingt, TMsgDlgType::mtWarning, mbOK);
-        Reprendre(row);
-        return false;
-    default:
-        // A text that is no number keeps the selection; a number refused for another reason too.
-        double n = 0;
-        MessageDlg(LireNombreSaisi(i->text(), n)
-                       ? RefusNote(i->text(), n)
-                       : QStringLiteral("Erreur: Vous devez entrer un réel \r\nle séparateur décimal est: ") + SeparateursDecimaux(),
-                   TMsgDlgType::mtError, mbOK);
-        Reprendre(row);
-        return false;
-    }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool TSaisieNotePart::BitBtnEnregistrerClick()
@@ -284,12 +155,10 @@ bool TSaisieNotePart::BitBtnEnregistrerClick()
     QList<double> valeurs;
     for (int r = 0; r < StringGridDonnee->rowCount(); ++r) {
         double v = 0;
-        QString refus;
-        const int lu = Lire(StringGridDonnee->item(r, 1)->text(), v, &refus);
-        if (lu != 0) {
-            if (lu == 2) PlayFailureSound();
-            MessageDlg((lu == 2 ? MessageVingt : refus) + QStringLiteral("\r\n --> ") + StringGridDonnee->item(r, 0)->text(),
-                       lu == 2 ? TMsgDlgType::mtWarning : TMsgDlgType::mtError, mbOK);
+        const QString refus = RefusNote(StringGridDonnee->item(r, 1)->text(), v);
+        if (!refus.isEmpty()) {
+            if (LireNombreSaisi(StringGridDonnee->item(r, 1)->text(), v) && v > 20) PlayFailureSound();
+            MessageDlg(refus + QStringLiteral("\r\n --> ") + StringGridDonnee->item(r, 0)->text(), TMsgDlgType::mtError, mbOK);
             StringGridDonnee->setCurrentCell(r, 1);
             return false;
         }
@@ -365,7 +234,7 @@ bool TSaisieNotePart::BitBtnEnregistrerClick()
         StringGridDonnee->item(r, 1)->setText(FormatNote(valeurs[r]));
         modifiees_[r] = false;
     }
-    frais_ = true;
+    NotesRechargees();
     PlaySuccessSound();
     // One box: the student, the period and each mark stored, by subject.
     QStringList notes;

@@ -3,11 +3,13 @@
 // that has the title. The user types the marks he wants to store or correct; the save writes only
 // those (see DonneesNotesEleve), repairs the weights and recomputes the student's sequence marks.
 //
-// Typing is handled by the grid itself (no cell editor): a refused character beeps, a refused
-// value is said by a message, then the cell shows again what it showed before that value was
-// typed (the mark, -01,00, or nothing when the user had emptied it) and stays selected for a new
-// try: a save never stores a value the user did not type. Closing the grid while typed marks are
-// not saved asks first. A save refused because the student changed class meanwhile closes the grid.
+// Marks are typed in the mark column as in the entry grid (TColonneNotes): the editor of a cell
+// opens with the whole mark selected, a refused value is told in an error box and the cell, its
+// editor still open, shows again what it showed before that value for a new try, Escape gives the
+// cell back what it showed when its editor opened: a save never stores a value the user did not
+// type. A key typed while no mark cell is chosen is refused with a beep. Closing the grid (Escape
+// with no cell being typed in, "Fermer") while typed marks are not saved asks first. A save
+// refused because the student changed class meanwhile closes the grid.
 
 #include "DonneesNotesEleve.h"
 #include "SaisieNotes.h"
@@ -45,7 +47,7 @@ struct TLigneProportion {
     QString Matiere;
 };
 
-class TSaisieNotePart : public QDialog {
+class TSaisieNotePart : public QDialog, public TColonneNotes {
     Q_OBJECT
 public:
     explicit TSaisieNotePart(QWidget* owner = nullptr);
@@ -70,9 +72,8 @@ public:
     // Fills the grid from the student's lines (the label and caption too).
     void Charger(const QList<TLigneNoteEleve>& Lignes);
 
+    // The mark cell left shows its value as a mark, or its mark as loaded when emptied.
     void CelluleSelectionnee(int row, int col);
-    // A key pressed in the grid; true when the grid handled it (the key goes no further).
-    bool Touche(int key, const QString& texte);
     // The save; true when committed.
     bool BitBtnEnregistrerClick();
 
@@ -85,14 +86,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool NoteTapee(int row) const override { return modifiees_.value(row); }
+    void MarquerNoteTapee(int row, bool Tapee) override;
 
 private:
-    void TexteModifie(int row, const QString& texte);
-    bool QuitterCellule(int row);
-    // After a refusal: the cell shows again what it showed before the value typed.
-    void Reprendre(int row);
     void Recharger(const QList<int>& conflits);
     QList<bool> modifiees_;
-    bool frais_ = true;  // the next character typed replaces the cell's text
-    TAvantSaisieNote avant_;
 };

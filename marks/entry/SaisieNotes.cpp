@@ -7,6 +7,7 @@
 #include "DonneesSaisieNotes.h"
 #include "EcritureEnTransaction.h"
 #include "Exceptions.h"
+#include "GrilleNombre.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "QuestionFermeture.h"
@@ -52,17 +53,23 @@ bool EnCours(const QString& texte)
     return t.isEmpty() || (t.size() == 1 && EstSeparateurDecimal(t[0]));
 }
 
-// The editor of a mark cell.
+// The editor of the cells of a mark column (TColonneNotes).
 class TDelegateNote : public QStyledItemDelegate {
 public:
-    TDelegateNote(TFormSaisieNotes* form) : QStyledItemDelegate(form), form_(form) {}
+    TDelegateNote(TColonneNotes* colonne, QObject* parent) : QStyledItemDelegate(parent), colonne_(colonne) {}
+    // The column's grid is being destroyed: its editors are left to the view alone.
+    void Detacher() { colonne_ = nullptr; }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         auto* e = new QLineEdit(parent);
         e->installEventFilter(const_cast<TDelegateNote*>(this));
+        // A double click selects the whole mark, the one that opened the editor too.
+        SelectionEntiereAuDoubleClic(e);
         const int row = index.row();
-        connect(e, &QLineEdit::textEdited, form_, [f = form_, e = QPointer<QLineEdit>(e), row](const QString& t) {
-            if (!f->CelluleEditee(row, t) && e) Reprendre(e, f->SG1->item(row, 2)->text());
+        e->setProperty("duruzi_ligne", row);
+        connect(e, &QLineEdit::textEdited, this, [this, e = QPointer<QLineEdit>(e), row](const QString& t) {
+            TColonneNotes* c = colonne_;
+            if (c && !c->CelluleEditee(row, t) && e) Reprendre(e, c->GrilleNotes()->item(row, c->ColonneNote())->text());
         });
         return e;
     }
@@ -77,43 +84,51 @@ public:
     {
         const bool premiere = !editor->property("duruzi_chargee").toBool();
         QStyledItemDelegate::setEditorData(editor, index);
-        if (!premiere) return;
+        if (!premiere || !colonne_) return;
         editor->setProperty("duruzi_chargee", true);
         if (auto* e = qobject_cast<QLineEdit*>(editor)) {
             e->selectAll();
-            form_->AvantSaisie.Ouvrir(index.row(), e->text());
+            colonne_->CelluleOuverte(index.row(), e->text());
         }
     }
     bool eventFilter(QObject* o, QEvent* ev) override
     {
         auto* e = qobject_cast<QLineEdit*>(o);
+        if (!colonne_) return QStyledItemDelegate::eventFilter(o, ev);
+        QTableWidget* g = colonne_->GrilleNotes();
+        const int col = colonne_->ColonneNote();
         if (e && ev->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(ev);
             switch (k->key()) {
+            case Qt::Key_Escape:
+                // The cell shows again what it showed when the editor opened; the editor closes
+                // without writing.
+                colonne_->CelluleAbandonnee(e->property("duruzi_ligne").toInt());
+                break;
             case Qt::Key_Return: case Qt::Key_Enter: {
-                // Enter goes down to the next student's mark, as the arrow does.
-                const int row = form_->SG1->currentRow();
+                // Enter goes down to the next row's mark, as the arrow does.
+                const int row = g->currentRow();
                 const QPointer<QLineEdit> editeur(e);
-                if (!form_->QuitterCellule(row, e->text())) {
-                    if (editeur) Reprendre(e, form_->SG1->item(row, 2)->text());
+                if (!colonne_->QuitterCellule(row, e->text())) {
+                    if (editeur) Reprendre(e, g->item(row, col)->text());
                     return true;
                 }
                 if (!editeur) return true;
-                if (auto* i = form_->SG1->item(row, 2)) e->setText(i->text());
+                if (auto* i = g->item(row, col)) e->setText(i->text());
                 emit const_cast<TDelegateNote*>(this)->commitData(e);
                 emit const_cast<TDelegateNote*>(this)->closeEditor(e, QAbstractItemDelegate::NoHint);
-                if (row + 1 < form_->SG1->rowCount()) form_->SG1->setCurrentCell(row + 1, 2);
+                if (row + 1 < g->rowCount()) g->setCurrentCell(row + 1, col);
                 return true;
             }
             case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Left: case Qt::Key_Right: {
-                const int row = form_->SG1->currentRow();
+                const int row = g->currentRow();
                 const QPointer<QLineEdit> editeur(e);
-                if (!form_->QuitterCellule(row, e->text())) {
-                    if (editeur) Reprendre(e, form_->SG1->item(row, 2)->text());
+                if (!colonne_->QuitterCellule(row, e->text())) {
+                    if (editeur) Reprendre(e, g->item(row, col)->text());
                     return true;
                 }
                 if (!editeur) return true;
-                if (auto* i = form_->SG1->item(row, 2)) e->setText(i->text());
+                if (auto* i = g->item(row, col)) e->setText(i->text());
                 break;
             }
             default: {
@@ -124,15 +139,15 @@ public:
                 if (!raccourci && !k->text().isEmpty() && k->text().at(0).isPrint()) {
                     // Typing replaces the selected text: the key is judged on the text the cell
                     // will hold (a minus typed over -01,00 starts a new mark).
-                    if (!form_->FrappeAcceptee(e->text(), selection ? e->selectionStart() : e->cursorPosition(), longueur,
-                                               k->text().at(0))) {
+                    if (!colonne_->FrappeAcceptee(e->text(), selection ? e->selectionStart() : e->cursorPosition(), longueur,
+                                                  k->text().at(0))) {
                         QApplication::beep();
                         return true;
                     }
                 }
                 // A key that replaces the whole text (a paste too), or that types into an emptied
                 // cell, starts a new value: a refusal of it gives back what the cell shows now.
-                form_->AvantSaisie.Frappe(form_->SG1->currentRow(), e->text(), longueur == e->text().size());
+                colonne_->AvantFrappe(g->currentRow(), e->text(), longueur == e->text().size());
             }
             }
         }
@@ -140,7 +155,7 @@ public:
     }
 
 private:
-    TFormSaisieNotes* form_;
+    TColonneNotes* colonne_;
 };
 } // namespace
 
@@ -192,7 +207,7 @@ TFormSaisieNotes::TFormSaisieNotes(QWidget* owner) : QDialog(owner)
     SG1->setSelectionMode(QAbstractItemView::SingleSelection);
     SG1->setEditTriggers(QAbstractItemView::AllEditTriggers);
     SG1->setStyleSheet(QStringLiteral("QTableWidget::item:selected { background: #FFE0FF; color: blue; }"));
-    SG1->setItemDelegateForColumn(2, new TDelegateNote(this));
+    InstallerColonneNotes(SG1, 2);
     SG1->setContextMenuPolicy(Qt::ActionsContextMenu);
     DispenserToutLeMonde = new QAction(QStringLiteral("Dispenser tout le monde"), SG1);
     AnnulerDispenseToutLeMonde = new QAction(QStringLiteral("Annuler la dispense de tout le monde"), SG1);
@@ -289,7 +304,7 @@ int TFormSaisieNotes::InitStringGrid()
         SG1->setItem(r, 2, n);
     }
     Nlig = Ncol = 0;
-    AvantSaisie.Oublier();
+    NotesRechargees();
     return SG1->rowCount();
 }
 
@@ -331,7 +346,55 @@ void TFormSaisieNotes::CelluleSelectionnee(int row, int col)
     Ncol = col;
 }
 
-bool TFormSaisieNotes::FrappeAcceptee(const QString& Texte, int Debut, int Longueur, QChar c) const
+TColonneNotes::~TColonneNotes()
+{
+    if (auto* d = static_cast<TDelegateNote*>(delegue_.data())) d->Detacher();
+}
+
+void TColonneNotes::InstallerColonneNotes(QTableWidget* Grille, int Colonne)
+{
+    grille_ = Grille;
+    colonne_ = Colonne;
+    auto* d = new TDelegateNote(this, Grille);
+    delegue_ = d;
+    Grille->setItemDelegateForColumn(Colonne, d);
+}
+
+void TColonneNotes::CelluleOuverte(int row, const QString& Texte)
+{
+    AvantSaisie.Ouvrir(row, Texte, NoteTapee(row));
+    ouverture_.Ouvrir(row, Texte, NoteTapee(row));
+}
+
+void TColonneNotes::AvantFrappe(int row, const QString& Texte, bool Tout)
+{
+    AvantSaisie.Frappe(row, Texte, Tout, NoteTapee(row));
+}
+
+void TColonneNotes::CelluleAbandonnee(int row)
+{
+    if (!ouverture_.Suit(row)) return;
+    if (QTableWidgetItem* i = grille_->item(row, colonne_)) i->setText(ouverture_.Texte());
+    MarquerNoteTapee(row, ouverture_.Saisie());
+    AvantSaisie.Oublier();
+    ouverture_.Oublier();
+}
+
+void TColonneNotes::NotesRechargees()
+{
+    for (int r = 0; grille_ && r < grille_->rowCount(); ++r)
+        if (ouverture_.Suit(r)) {
+            const QTableWidgetItem* i = grille_->item(r, colonne_);
+            const QString texte = i ? i->text() : QString();
+            ouverture_.Ouvrir(r, texte, NoteTapee(r));
+            AvantSaisie.Ouvrir(r, texte, NoteTapee(r));
+            return;
+        }
+    ouverture_.Oublier();
+    AvantSaisie.Oublier();
+}
+
+bool TColonneNotes::FrappeAcceptee(const QString& Texte, int Debut, int Longueur, QChar c) const
 {
     const int debut = qBound(0, Debut, int(Texte.size()));
     const int longueur = qBound(0, Longueur, int(Texte.size()) - debut);
@@ -343,14 +406,14 @@ bool TFormSaisieNotes::FrappeAcceptee(const QString& Texte, int Debut, int Longu
     return false;
 }
 
-bool TFormSaisieNotes::ToucheAcceptee(const QString& texteCellule, QChar c) const
+bool TColonneNotes::ToucheAcceptee(const QString& texteCellule, QChar c) const
 {
     return FrappeAcceptee(texteCellule, int(texteCellule.size()), 0, c);
 }
 
-bool TFormSaisieNotes::CelluleEditee(int row, const QString& texte)
+bool TColonneNotes::CelluleEditee(int row, const QString& texte)
 {
-    QTableWidgetItem* i = SG1->item(row, 2);
+    QTableWidgetItem* i = grille_ ? grille_->item(row, colonne_) : nullptr;
     if (!i) return true;
     double v = 0;
     // The cell holds what the editor shows, a text on its way to a mark too: a save started from
@@ -358,25 +421,33 @@ bool TFormSaisieNotes::CelluleEditee(int row, const QString& texte)
     const QString refus = EnCours(texte) ? QString() : RefusNote(texte, v);
     if (refus.isEmpty()) {
         if (i->text() != texte) i->setText(texte);
+        MarquerNoteTapee(row, true);
         return true;
     }
     if (refus == MessageVingt) PlayFailureSound();
     MessageDlg(refus, TMsgDlgType::mtError, mbOK);
-    if (QTableWidgetItem* c = SG1->item(row, 2)) c->setText(TexteAvantSaisie(row));
+    Reprendre(row);
     return false;
 }
 
-QString TFormSaisieNotes::TexteAvantSaisie(int row) const
+void TColonneNotes::Reprendre(int row)
+{
+    const bool suivie = AvantSaisie.Suit(row);
+    if (QTableWidgetItem* c = grille_->item(row, colonne_)) c->setText(TexteAvantSaisie(row));
+    if (suivie) MarquerNoteTapee(row, AvantSaisie.Saisie());
+}
+
+QString TColonneNotes::TexteAvantSaisie(int row) const
 {
     if (AvantSaisie.Suit(row)) return AvantSaisie.Texte();
     // No value typed in the cell: its own text.
-    const QTableWidgetItem* i = SG1->item(row, 2);
+    const QTableWidgetItem* i = grille_ ? grille_->item(row, colonne_) : nullptr;
     return i ? i->text() : QString();
 }
 
-bool TFormSaisieNotes::QuitterCellule(int row, const QString& texte)
+bool TColonneNotes::QuitterCellule(int row, const QString& texte)
 {
-    QTableWidgetItem* i = SG1->item(row, 2);
+    QTableWidgetItem* i = grille_ ? grille_->item(row, colonne_) : nullptr;
     if (!i) return true;
     double v = 0;
     const QString refus = RefusNote(texte, v);
@@ -388,7 +459,7 @@ bool TFormSaisieNotes::QuitterCellule(int row, const QString& texte)
     if (refus == MessageVingt || refus == MessageNegative || refus == MessageDecimales) MessageDlg(refus, TMsgDlgType::mtError, mbOK);
     else MessageDlg(QStringLiteral("Erreur: Vous devez entrer un réel \r\nle séparateur décimal est: ") + SeparateursDecimaux(), TMsgDlgType::mtError, mbOK);
     // The cell shows again what it showed before the value refused; the selection stays on it.
-    if (QTableWidgetItem* c = SG1->item(row, 2)) c->setText(TexteAvantSaisie(row));
+    Reprendre(row);
     return false;
 }
 

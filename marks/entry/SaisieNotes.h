@@ -12,18 +12,15 @@
 // one class, subject and sequence run one after the other. The weights a save leaves to share by
 // hand are asked before its transaction, never while it holds its locks.
 //
-// A mark is typed with "," or "." alike; -1 dispenses the student; a text that is not a mark, a
-// mark above 20, another negative one or one of more than two decimals is refused with a message,
-// never changed without a word: the cell then shows again what it showed before that value was
-// typed (the mark, -01,00, or nothing when the user had emptied it), its editor still open on it,
-// so that a save never stores a value the user did not type. Closing the grid (Escape, "Fermer",
-// the title bar) while typed marks are not saved asks first.
+// Marks are typed in the mark column as TColonneNotes says. Closing the grid (Escape with no cell
+// being typed in, "Fermer", the title bar) while typed marks are not saved asks first.
 
 #include "UniteNote.h"
 
 #include <QDialog>
 #include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -67,7 +64,80 @@ private:
     bool saisie_ = false;
 };
 
-class TFormSaisieNotes : public QDialog {
+// The mark column of a grid, as the three grids in which marks are typed share it (the entry grid,
+// the consultation's grid of the stored marks, one student's marks). A mark is typed with "," or "."
+// alike; -1 dispenses the student.
+// - The editor of a cell opens with the whole mark selected, so that what is typed replaces it,
+//   however it opens: a double click anywhere in the cell (its second click, which lands in the
+//   editor, picks no part of the mark), F2, a key typed, Enter from the row above, the cell made
+//   current. A click in the open editor and the arrows then place the caret as usual.
+// - A key that has no place in a mark (a letter, a second separator, a second minus sign or one in
+//   an emptied cell) is refused with a beep. Each key accepted reaches the cell as it is typed: a
+//   save started from the keyboard reads what the user sees.
+// - A text that is not a mark, a mark above 20, another negative one or one of more than two
+//   decimals is refused in an error box, never changed without a word: the cell and its editor
+//   show again what they showed before that value was typed (the mark, -01,00, or nothing when the
+//   user had emptied the cell), selected, still open for a new try.
+// - Enter, or an arrow, on a mark writes it as the grids show marks (Enter then goes down to the
+//   next row's cell); on a text that is no mark it is refused so too.
+// - Escape closes the editor, the cell showing again what it showed when the editor opened: nothing
+//   typed in it since then stays, nor is saved.
+// - A cell left emptied shows its mark as loaded again.
+class TColonneNotes {
+public:
+    // The editor of the column calls no more into a grid being destroyed.
+    virtual ~TColonneNotes();
+
+    // What the mark cell being typed in showed before the value typed (kept by the cell's editor).
+    TAvantSaisieNote AvantSaisie;
+
+    // A character typed into the cell's text, judged on the text the cell will hold: it replaces
+    // the Longueur characters from Debut (the selection; 0 at the cursor). Digits; one separator;
+    // one minus sign, never in a cell left empty.
+    bool FrappeAcceptee(const QString& Texte, int Debut, int Longueur, QChar c) const;
+    // The same, typed at the end of the text.
+    bool ToucheAcceptee(const QString& texteCellule, QChar c) const;
+    // The text of the mark cell of row edited: false when the text was refused, the cell showing
+    // again what it showed before the value typed.
+    bool CelluleEditee(int row, const QString& texte);
+    // Enter or an arrow key in a mark cell: false keeps the selection on the cell (a refusal puts
+    // back what the cell showed before the value typed).
+    bool QuitterCellule(int row, const QString& texte);
+    // The text a refusal gives back to the mark cell of row: what it showed before the value typed.
+    QString TexteAvantSaisie(int row) const;
+    // The editor of the mark cell of row opened on Texte.
+    void CelluleOuverte(int row, const QString& Texte);
+    // A key about to change Texte, the text of the cell of row being typed in; Tout when it
+    // replaces all of it (TAvantSaisieNote::Frappe).
+    void AvantFrappe(int row, const QString& Texte, bool Tout);
+    // Escape in the editor of the mark cell of row: the cell shows again what it showed when the
+    // editor opened (and counts as typed only if it did then).
+    void CelluleAbandonnee(int row);
+    // The grid loaded or saved its marks: a cell whose editor is still open starts afresh from
+    // what it shows now (Escape, or a refusal, gives that back, never a mark from before).
+    void NotesRechargees();
+
+    QTableWidget* GrilleNotes() const { return grille_; }
+    int ColonneNote() const { return colonne_; }
+
+protected:
+    // Makes Colonne of Grille the mark column, its cells edited by the shared editor.
+    void InstallerColonneNotes(QTableWidget* Grille, int Colonne);
+    // Whether the user typed the mark of row since the grid loaded or saved it, for a grid that
+    // follows it (one student's marks); set as he types, given back by a refusal and by Escape.
+    virtual bool NoteTapee(int) const { return false; }
+    virtual void MarquerNoteTapee(int, bool) {}
+
+private:
+    // After a refusal: the cell shows again what it showed before the value typed.
+    void Reprendre(int row);
+    QTableWidget* grille_ = nullptr;
+    int colonne_ = 0;
+    TAvantSaisieNote ouverture_;  // what the cell showed when its editor opened
+    QPointer<QObject> delegue_;   // the editor of the column's cells
+};
+
+class TFormSaisieNotes : public QDialog, public TColonneNotes {
     Q_OBJECT
 public:
     explicit TFormSaisieNotes(QWidget* owner = nullptr);
@@ -85,8 +155,6 @@ public:
     int Ncol = 0;
     bool CorrectionProportionEffectuee = true;
     int critere1 = 0, critere2 = 0, sens1 = 0, sens2 = 0;
-    // What the mark cell being typed in showed before the value typed (set by the cell's editor).
-    TAvantSaisieNote AvantSaisie;
 
     QLabel* LabelClasse;
     QLabel* LabelExamen;
@@ -108,22 +176,8 @@ public:
     // returns the rows loaded.
     int InitStringGrid();
 
-    // Editing rules of the mark column.
+    // The cell left, when a mark cell, shows its value as a mark.
     void CelluleSelectionnee(int row, int col);
-    // A character typed into the cell's text, judged on the text the cell will hold: it replaces
-    // the Longueur characters from Debut (the selection; 0 at the cursor). Digits; one separator;
-    // one minus sign, never in a cell left empty.
-    bool FrappeAcceptee(const QString& Texte, int Debut, int Longueur, QChar c) const;
-    // The same, typed at the end of the text.
-    bool ToucheAcceptee(const QString& texteCellule, QChar c) const;
-    // False when the text was refused: the cell shows again what it showed before the value typed.
-    bool CelluleEditee(int row, const QString& texte);
-    // Enter or an arrow key in a mark cell: false keeps the selection on the cell (a refusal puts
-    // back what the cell showed before the value typed). Enter then goes down to the next
-    // student's mark; the editor of a cell opens with its mark selected.
-    bool QuitterCellule(int row, const QString& texte);
-    // The text a refusal gives back to the mark cell of row: what it showed before the value typed.
-    QString TexteAvantSaisie(int row) const;
 
     void DispenserToutLeMondeClick();
     void AnnulerDispenseToutLeMondeClick();

@@ -4,11 +4,13 @@
 // cell. Each is told, and the cell shows again what it showed, its editor open on it for a new try;
 // Escape leaves it so, and the save writes only what the user typed. A cell emptied then left shows
 // its hours again, without a word; a letter, a minus sign or a separator typed is refused alone,
-// with a beep. One refusal goes through the real box. Then the numeric fields of the other
-// discipline forms.
+// with a beep. One refusal goes through the real box. The cells' editors opened with real double
+// clicks and keys, and abandoned with Escape (OuvertureCellules.h). Then the numeric fields of the
+// other discipline forms.
 
 #include "DisciplineFixture.h"
 #include "GrilleAuClavier.h"
+#include "OuvertureCellules.h"
 
 #include "ChampsRefuses.h"
 #include "DonneesAbsences.h"
@@ -35,6 +37,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -195,6 +198,58 @@ TEST_F(RefusedHours, TheRealBoxClosesOverTheGridAndTheEditorTakesANewTry)
     f.BitBtn1->click();
     EXPECT_EQ(Dump(QStringLiteral("absenceelv"), QStringLiteral("eleve, heures, justifie")), QStringList{"E1|4|1"});
     f.hide();
+}
+
+// However the editor of an hours cell opens (real double clicks at several points of the cell, F2,
+// a key, the arrow from the row above), it shows the whole number selected; Escape gives the cell
+// back what it showed when the editor opened, and the save stores none of what was typed then.
+TEST_F(RefusedHours, TheHoursGridsOpenOnTheWholeNumberAndEscapeGivesBackWhatTheCellShowed)
+{
+    const auto stockees = [this](const QString& requete) {
+        QStringList l;
+        for (const char* e : {"E1", "E2"}) l << Scalar(requete.arg(QLatin1String(e))).toString();
+        return l;
+    };
+    const struct {
+        const char* nom;
+        std::function<void()> essai;
+    } grilles[] = {
+        {"the absences of a class",
+         [&] {
+             Exec("INSERT INTO absenceelv (heures, justifie, eleve, `sequence`) VALUES (3, 1, 'E1', '1'), (2, 0, 'E2', '1')");
+             TAbscEleve f;
+             f.PreparerCorrections("Sixième", "Sixième A", "1", AbsencesClasse("6A", "1", TFiltreEnRegle::Tous));
+             ASSERT_EQ(f.Grille->Lignes().first().Matricule, "E1");
+             MontrerActive(&f);
+             EssayerOuvertures({"absences", f.SG1, 2, 0, "7", Qt::Key_Down,
+                                [&] {
+                                    QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+                                    return stockees("SELECT heures FROM absenceelv WHERE eleve = '%1' AND `sequence` = '1'");
+                                },
+                                {"3", "2"}, {"7", "2"}});
+             f.hide();
+         }},
+        {"the late arrivals and detentions of a class",
+         [&] {
+             Exec("INSERT INTO sanction (typ, eleve, `sequence`, nbjours) VALUES ('Retard', 'E1', '1', 4), ('Retard', 'E2', '1', 1)");
+             TEnregSanc1 g;
+             g.Preparer(0, "6A", "1", RetardsConsignesClasse("6A", "1"));
+             ASSERT_EQ(g.Grille->Lignes().first().Matricule, "E1");
+             MontrerActive(&g);
+             EssayerOuvertures({"late arrivals", g.SG1, 2, 0, "7", Qt::Key_Down,
+                                [&] {
+                                    QTest::mouseClick(g.BitBtnEnregistrer, Qt::LeftButton);
+                                    return stockees("SELECT nbjours FROM sanction WHERE eleve = '%1' AND typ = 'Retard'");
+                                },
+                                {"4", "1"}, {"7", "1"}});
+             g.hide();
+         }},
+    };
+    for (const auto& grille : grilles) {
+        SCOPED_TRACE(grille.nom);
+        DialogTest::Reset();
+        grille.essai();
+    }
 }
 
 // The numeric fields of the discipline forms, driven with real keys through the careless inputs

@@ -4,6 +4,7 @@
 // transaction; then the student's averages.
 
 #include "MarksEntryFixture.h"
+#include "GrilleAuClavier.h"
 
 #include "CorrigeProportionU.h"
 #include "DernierMessage.h"
@@ -68,12 +69,28 @@ protected:
             l << g.StringGridDonnee->item(r, 0)->text() + '|' + g.StringGridDonnee->item(r, 1)->text();
         return l;
     }
-    // Selects the mark cell of a row afresh (through its subject cell) and types into it.
+    // Chooses the mark cell of a row afresh (through its subject cell) in the grid shown, and types
+    // into the editor it opens; the keys that follow go where the keyboard's focus is (Touche).
     static void Taper(TSaisieNotePart& g, int row, const QString& texte)
     {
+        if (!g.isVisible()) MontrerActive(&g);
         g.StringGridDonnee->setCurrentCell(row, 0);
-        g.StringGridDonnee->setCurrentCell(row, 1);
-        QTest::keyClicks(g.StringGridDonnee, texte);
+        QLineEdit* e = OuvrirEditeur(g.StringGridDonnee, row, 1);
+        ASSERT_TRUE(e);
+        QTest::keyClicks(e, texte);
+    }
+    // Keys typed where the keyboard's focus is.
+    static void Touche(Qt::Key k)
+    {
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_TRUE(w) << "no widget has the keyboard's focus";
+        QTest::keyClick(w, k);
+    }
+    static void Touches(const QString& texte)
+    {
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_TRUE(w) << "no widget has the keyboard's focus";
+        QTest::keyClicks(w, texte);
     }
     static QString Cellule(const TSaisieNotePart& g, int row) { return g.StringGridDonnee->item(row, 1)->text(); }
     QString Seq(const QString& eleve, const QString& matiere)
@@ -177,9 +194,10 @@ TEST_F(OneStudentMarks, TheSaveWritesOnlyTheSubjectsTheUserTypedAndLogsOnlyMarks
     EXPECT_EQ(log[0][2].toString(), "admin");
     EXPECT_EQ(Cellule(*g, MATH), "15,00");
 
-    // A point types the separator; a subject without a mark is inserted at its assignment's weight.
+    // A point is a separator as a comma is; a subject without a mark is inserted at its
+    // assignment's weight.
     Taper(*g, FRAN, "11.5");
-    EXPECT_EQ(Cellule(*g, FRAN), "11,5");
+    EXPECT_EQ(Cellule(*g, FRAN), "11.5");
     EXPECT_TRUE(g->BitBtnEnregistrerClick());
     EXPECT_EQ(Notes(fran[0]), QStringList{"A 11.5 40"});
     EXPECT_EQ(g->ListProportion[FRAN].Etat, 2);
@@ -259,38 +277,38 @@ TEST_F(OneStudentMarks, KeysOfTheMarkColumnFollowTheRules)
     ASSERT_TRUE(g);
     const QString avant = Cellule(*g, MATH);
     // No mark cell selected yet: every key is refused.
+    MontrerActive(g.get());
     QTest::keyClicks(g->StringGridDonnee, "5");
     EXPECT_EQ(Cellule(*g, MATH), avant);
 
+    // A refusal is an error box, as in the entry grid.
     const struct {
         QString touches;
         QString cellule;  // after the keys
         QString message;  // the message shown, if any
-        TMsgDlgType type = TMsgDlgType::mtWarning;
     } cas[] = {{"12,5", "12,5", ""},
                {"12,5,", "12,5", ""},    // one separator
                {"7a", "7", ""},          // letters are refused
                {"-1-", "-1", ""},        // "-" replaces the mark shown, once
                {"-1", "-1", ""},         // the cell shows -01,00: "-" replaces it all the same
                // A refused value: the cell shows again what it showed before (the -1 typed above).
-               {"-5", "-01,00", "Une note ne peut pas être négative : tapez -1 pour dispenser l'élève.", TMsgDlgType::mtError},
-               {"25", "-01,00", "La note doit être inférieure ou égale à 20"},
-               {"20,5", "-01,00", "La note doit être inférieure ou égale à 20"},
+               {"-5", "-01,00", "Une note ne peut pas être négative : tapez -1 pour dispenser l'élève."},
+               {"25", "-01,00", "La note doit être inférieure ou égale à 20."},
+               {"20,5", "-01,00", "La note doit être inférieure ou égale à 20."},
                {"20", "20", ""}};
     for (const auto& c : cas) {
         DialogTest::Reset();
         Taper(*g, MATH, c.touches);
         EXPECT_EQ(Cellule(*g, MATH), c.cellule) << c.touches.toStdString();
         EXPECT_EQ(DialogTest::Texts().join(""), c.message) << c.touches.toStdString();
-        if (!c.message.isEmpty()) EXPECT_EQ(DialogTest::Messages()[0].type, c.type) << c.touches.toStdString();
+        if (!c.message.isEmpty()) EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtError) << c.touches.toStdString();
     }
     // Emptied by Backspace, the cell refuses "-"; leaving it shows its mark as loaded again (none:
     // -01,00), and nothing is written for it.
-    g->StringGridDonnee->setCurrentCell(MATH, 0);
-    g->StringGridDonnee->setCurrentCell(MATH, 1);
-    QTest::keyClick(g->StringGridDonnee, Qt::Key_Backspace);
+    Taper(*g, MATH, "");
+    Touche(Qt::Key_Backspace);
     EXPECT_EQ(Cellule(*g, MATH), "");
-    QTest::keyClicks(g->StringGridDonnee, "-");
+    Touches("-");
     EXPECT_EQ(Cellule(*g, MATH), "");
     g->StringGridDonnee->setCurrentCell(FRAN, 1);
     EXPECT_EQ(Cellule(*g, MATH), "-01,00");
@@ -299,17 +317,17 @@ TEST_F(OneStudentMarks, KeysOfTheMarkColumnFollowTheRules)
     // shows again what it showed before.
     DialogTest::Reset();
     Taper(*g, FRAN, "7");
-    QTest::keyClick(g->StringGridDonnee, Qt::Key_Down);
+    Touche(Qt::Key_Down);
     EXPECT_EQ(Cellule(*g, FRAN), "07,00");
     EXPECT_EQ(g->StringGridDonnee->currentRow(), MATH);
     Taper(*g, MATH, "-");
-    QTest::keyClick(g->StringGridDonnee, Qt::Key_Up);
+    Touche(Qt::Key_Up);
     EXPECT_EQ(g->StringGridDonnee->currentRow(), MATH);
     EXPECT_EQ(DialogTest::Texts(), QStringList{"Erreur: Vous devez entrer un réel \r\nle séparateur décimal est: " + SeparateursDecimaux()});
     EXPECT_EQ(Cellule(*g, MATH), "-01,00");
     // The subject column takes no key.
     g->StringGridDonnee->setCurrentCell(ANG, 0);
-    QTest::keyClicks(g->StringGridDonnee, "9");
+    Touches("9");
     EXPECT_EQ(Cellule(*g, ANG), "-01,00");
     // The save refuses a text that is no mark, naming the subject.
     Taper(*g, MATH, "-");
@@ -326,7 +344,7 @@ TEST_F(OneStudentMarks, ARefusalShownInTheRealMessageBoxClosesCleanly)
     Ouvrir(p);
     auto g = Grille(p, "A");
     ASSERT_TRUE(g);
-    g->show();
+    MontrerActive(g.get());
     int fermees = 0;
     QTimer fermeur;
     QObject::connect(&fermeur, &QTimer::timeout, [&] {
@@ -338,13 +356,19 @@ TEST_F(OneStudentMarks, ARefusalShownInTheRealMessageBoxClosesCleanly)
     fermeur.start(20);
     DialogTest::Enable(false);
     Taper(*g, MATH, "25");
-    // The cell shows again what it showed (A has no MATH mark), selected for a new try.
+    // The cell shows again what it showed (A has no MATH mark), its editor open on it, selected
+    // for a new try.
     const QString apresRefus = Cellule(*g, MATH);
-    QTest::keyClicks(g->StringGridDonnee, "13");
+    QLineEdit* e = EditeurOuvert(g->StringGridDonnee);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->selectedText(), "-01,00");
+    QTest::keyClicks(e, "13");
     const QString nouvelEssai = Cellule(*g, MATH);
     Taper(*g, FRAN, "0");
     Taper(*g, FRAN, "-");
-    QTest::keyClick(g->StringGridDonnee, Qt::Key_Down);
+    e = EditeurOuvert(g->StringGridDonnee);
+    ASSERT_TRUE(e);
+    QTest::keyClick(e, Qt::Key_Down);
     DialogTest::Enable(true);
     fermeur.stop();
     EXPECT_EQ(fermees, 2);
@@ -445,22 +469,27 @@ TEST_F(OneStudentMarks, ClosingTheGridRefreshesTheStudentsAveragesAlone)
     EXPECT_TRUE(textes[2].startsWith("Impossible de mettre à jour la moyenne des élèves\r\nUne erreur est survenue : ")) << textes[2].toStdString();
 }
 
-// Closing the grid ("Fermer", Escape) with a typed mark not saved asks first, "Non" as the default
-// button; saved, it closes at once.
+// Closing the grid ("Fermer", Escape once no cell is typed in) with a typed mark not saved asks
+// first, "Non" as the default button; saved, it closes at once.
 TEST_F(OneStudentMarks, ClosingWithATypedMarkNotSavedAsksFirst)
 {
     TEleveSequence p;
     Ouvrir(p);
     auto g = Grille(p, "A");
     ASSERT_TRUE(g);
-    g->show();
     Taper(*g, FRAN, "14");
+    Touche(Qt::Key_Return);  // written, the editor goes on to MATH
     DialogTest::Answer(mrNo);
     g->BitBtnFermer->click();
     EXPECT_TRUE(g->isVisible());
+    // The first Escape closes MATH's editor; the second one the grid.
+    Touche(Qt::Key_Escape);
+    EXPECT_TRUE(DialogTest::Texts().size() == 1 && g->isVisible());
+    EXPECT_EQ(EditeurOuvert(g->StringGridDonnee), nullptr);
     DialogTest::Answer(mrNo);
-    QTest::keyClick(g->StringGridDonnee, Qt::Key_Escape);
+    Touche(Qt::Key_Escape);
     EXPECT_TRUE(g->isVisible());
+    EXPECT_EQ(Cellule(*g, FRAN), "14,00");
     EXPECT_EQ(DialogTest::Texts(), QStringList(2, TGardeSaisie::Question));
     EXPECT_EQ(DialogTest::Defaut(TGardeSaisie::Question), mrNo);
     ASSERT_TRUE(g->BitBtnEnregistrerClick());

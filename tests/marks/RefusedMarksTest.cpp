@@ -2,9 +2,10 @@
 // typed: the entry grid opened from the picker (its first marks saved, so that it shows them as
 // stored), the consultation's grid of the stored marks ("Modifier") and one student's marks. Over
 // a stored mark (12,50), a dispensation (-01,00) and a cell the user emptied, each refused value
-// ("21", "-3", letters, three decimals; letters pasted in the grids with a cell editor) gives its
-// message, then the cell shows again what it showed before the value, still open for a new try;
-// Escape leaves it so, and a save writes only what the user typed (the count it gives says so).
+// ("21", "-3", letters typed or pasted, three decimals) gives its message in an error box, then
+// the cell shows again what it showed before the value, its editor still open for a new try;
+// Escape closes the editor, the cell showing what it showed when the editor opened, and a save
+// writes only what the user typed (the count it gives says so).
 
 #include "MarksEntryFixture.h"
 #include "GrilleAuClavier.h"
@@ -142,9 +143,10 @@ protected:
         EXPECT_EQ(e->text(), avant);
         EXPECT_EQ(e->selectedText(), avant);
 
+        // Escape: the cell shows what it showed when the editor opened (the emptied cell its mark).
         QTest::keyClick(e, Qt::Key_Escape);
         EXPECT_EQ(EditeurOuvert(f.SG1), nullptr);
-        EXPECT_EQ(f.SG1->item(row, 2)->text(), avant);
+        EXPECT_EQ(f.SG1->item(row, 2)->text(), depart == TDepart::Dispense ? "-01,00" : "12,50");
         EXPECT_TRUE(f.isVisible());
 
         // An emptied cell left shows its stored mark again.
@@ -239,10 +241,9 @@ TEST_F(RefusedMarks, OneStudentsGridShowsAgainWhatTheCellShowedAndSavesOnlyWhatW
     enum class TDepartEleve { Note, Dispense, SansNote, Videe };
     for (const TDepartEleve depart : {TDepartEleve::Note, TDepartEleve::Dispense, TDepartEleve::SansNote, TDepartEleve::Videe})
         for (const TRefus& refus : Refus) {
-            if (refus.coller) continue;  // the grid takes keys one by one: nothing is pasted in it
             if (depart == TDepartEleve::Videe && !Typable(TDepart::Videe, refus)) continue;
             const char* noms[] = {"over 12,50", "over a dispensation", "over -01,00 (no mark)", "in an emptied cell"};
-            SCOPED_TRACE("typed " + refus.touches.toStdString() + " " + noms[int(depart)]);
+            SCOPED_TRACE((refus.coller ? "pasted " : "typed ") + refus.touches.toStdString() + " " + noms[int(depart)]);
             Exec("DELETE FROM note");
             Exec("DELETE FROM modifications_notes");
             Mark("A", math, 12.5);
@@ -256,43 +257,44 @@ TEST_F(RefusedMarks, OneStudentsGridShowsAgainWhatTheCellShowedAndSavesOnlyWhatW
             ASSERT_EQ(Cellule(*g, MATH), "12,50");
             MontrerActive(g.get());
             const int row = depart == TDepartEleve::Dispense ? FRAN : depart == TDepartEleve::SansNote ? ANG : MATH;
-            const QString avant = depart == TDepartEleve::Videe ? "" : Cellule(*g, row);
+            const QString ouverture = Cellule(*g, row);
+            const QString avant = depart == TDepartEleve::Videe ? "" : ouverture;
             QTableWidget* grille = g->StringGridDonnee;
-            grille->setCurrentCell(row, 1);
+            QPointer<QLineEdit> e = OuvrirEditeur(grille, row, 1);
+            ASSERT_TRUE(e);
+            EXPECT_EQ(e->selectedText(), ouverture);
             if (depart == TDepartEleve::Videe) {
-                QTest::keyClick(grille, Qt::Key_Backspace);
+                QTest::keyClick(e, Qt::Key_Backspace);
                 ASSERT_EQ(Cellule(*g, row), "");
             }
-            Entrer(grille, refus);
-            QStringList messages;
-            if (refus.touches == "21") messages << "La note doit être inférieure ou égale à 20";
-            else if (refus.touches != "abc") messages << MessageEditeur(refus);
-            EXPECT_EQ(DialogTest::Texts(), messages);
-            // The cell shows again what it showed, selected for a new try.
+            Entrer(e, refus);
+            ASSERT_TRUE(e) << "the cell's editor was deleted";
+            // The same boxes as in the entry grid: errors.
+            const QString message = MessageEditeur(refus);
+            EXPECT_EQ(DialogTest::Texts(), message.isEmpty() ? QStringList{} : QStringList{message});
+            for (const auto& m : DialogTest::Messages()) EXPECT_EQ(m.type, TMsgDlgType::mtError);
+            // The cell shows again what it showed, its editor open on it with that text selected.
             EXPECT_EQ(Cellule(*g, row), avant);
+            EXPECT_EQ(EditeurOuvert(grille), e.data());
+            EXPECT_EQ(e->text(), avant);
+            EXPECT_EQ(e->selectedText(), avant);
             EXPECT_EQ(grille->currentRow(), row);
             EXPECT_EQ(grille->currentColumn(), 1);
 
-            // Escape closes the grid: at once when nothing typed is left; an emptied cell asks
-            // first ("Non" keeps the grid open).
+            // Escape closes the editor, the cell showing what it showed when the editor opened; the
+            // grid stays, with nothing typed left.
             DialogTest::Reset();
-            if (depart == TDepartEleve::Videe) DialogTest::Answer(mrNo);
-            QTest::keyClick(grille, Qt::Key_Escape);
-            EXPECT_EQ(Cellule(*g, row), avant);
-            if (depart == TDepartEleve::Videe) {
-                EXPECT_EQ(DialogTest::Texts(), QStringList{TGardeSaisie::Question});
-                EXPECT_TRUE(g->isVisible());
-            } else {
-                EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('|').toStdString();
-                EXPECT_FALSE(g->isVisible());
-                MontrerActive(g.get());
-            }
+            QTest::keyClick(e, Qt::Key_Escape);
+            EXPECT_EQ(EditeurOuvert(grille), nullptr);
+            EXPECT_EQ(Cellule(*g, row), ouverture);
+            EXPECT_TRUE(g->isVisible());
+            EXPECT_FALSE(g->NotesNonEnregistrees());
 
-            // Another subject's mark typed, and the grid saved: only that mark is written (an
-            // emptied cell left shows its mark again).
+            // Another subject's mark typed, and the grid saved: only that mark is written.
             const int autre = row == ANG ? MATH : ANG;
-            grille->setCurrentCell(autre, 1);
-            QTest::keyClicks(grille, "14");
+            QLineEdit* e2 = OuvrirEditeur(grille, autre, 1);
+            ASSERT_TRUE(e2);
+            QTest::keyClicks(e2, "14");
             DialogTest::Reset();
             QTest::mouseClick(g->BitBtnEnregistrer, Qt::LeftButton);
             // The one box of the save names the mark stored.
@@ -303,7 +305,7 @@ TEST_F(RefusedMarks, OneStudentsGridShowsAgainWhatTheCellShowedAndSavesOnlyWhatW
             EXPECT_EQ(Notes(fran[0]), QStringList{"A -1 0"});
             EXPECT_EQ(Notes(ang[0]), autre == ANG ? QStringList{"A 14 20"} : QStringList{});
             EXPECT_EQ(Count("modifications_notes"), autre == MATH ? 1 : 0);
-            EXPECT_EQ(Cellule(*g, row), depart == TDepartEleve::Videe ? "12,50" : avant);
+            EXPECT_EQ(Cellule(*g, row), ouverture);
             g->hide();
         }
 }

@@ -3,10 +3,12 @@
 #include "Dialogs.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,41 @@ QLineEdit* EditeurOuvert(QTableWidget* g)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const QList<QLineEdit*> l = g->viewport()->findChildren<QLineEdit*>();
     return l.size() == 1 && l.first()->isVisible() ? l.first() : nullptr;
+}
+
+QLineEdit* EditeurAttendu(QTableWidget* g)
+{
+    QLineEdit* e = nullptr;
+    QTest::qWaitFor([&] { return (e = EditeurOuvert(g)) != nullptr; }, 60000);
+    return e;
+}
+
+namespace {
+// The point of w, in the coordinates of its window.
+QPoint DansLaFenetre(QWidget* w, QPoint point)
+{
+    return w->mapTo(w->window(), point);
+}
+} // namespace
+
+void Cliquer(QWidget* w, QPoint point)
+{
+    QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, DansLaFenetre(w, point));
+}
+
+void DoubleCliquer(QWidget* w, QPoint point)
+{
+    QTest::mouseDClick(w->window()->windowHandle(), Qt::LeftButton, {}, DansLaFenetre(w, point));
+}
+
+QList<QPoint> PointsDeCellule(QTableWidget* g, int row, int col)
+{
+    const QRect r = g->visualRect(g->model()->index(row, col));
+    const QString texte = g->item(row, col) ? g->item(row, col)->text() : QString();
+    // An editor shows its text from its left edge, after its frame and margins (a few pixels).
+    const int fin = r.left() + 4 + QFontMetrics(g->font()).horizontalAdvance(texte.left(qMax(0, int(texte.size()) - 1)));
+    const int y = r.center().y();
+    return {QPoint(r.left() + 3, y), QPoint(qBound(r.left() + 3, fin, r.right() - 2), y), QPoint(r.right() - 1, y)};
 }
 
 QLineEdit* OuvrirEditeur(QTableWidget* g, int row, int col)

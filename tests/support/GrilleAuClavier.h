@@ -2,7 +2,9 @@
 // A form driven as a user drives it: shown and active, a grid's cell opened in its editor, and the
 // real message boxes that some keys bring read and closed as a user closes them.
 
+#include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QStringList>
 #include <QTimer>
 
@@ -15,6 +17,20 @@ void MontrerActive(QWidget* w);
 
 // The editor open on a cell of the grid, if there is one and only one, shown.
 QLineEdit* EditeurOuvert(QTableWidget* g);
+// The editor of a cell of the grid once it opened (a double click on the cell chosen may open it
+// after the double-click interval); null when none opened for a long while.
+QLineEdit* EditeurAttendu(QTableWidget* g);
+
+// A click, and a double click, of the left button at a point of a shown widget (its own
+// coordinates), delivered as the window system delivers them: to the window, each press going to
+// the widget under the pointer at that moment (the second click of a double click to the editor
+// the first one opened). QTest's clicks on a widget go to that widget alone, and its double click
+// is one lone double-click event, which no user makes.
+void Cliquer(QWidget* w, QPoint point);
+void DoubleCliquer(QWidget* w, QPoint point);
+// Points of the viewport inside the cell (row, col) of the grid: at its left edge, over the last
+// characters of its text as an editor shows it (the decimals of a number), at its right edge.
+QList<QPoint> PointsDeCellule(QTableWidget* g, int row, int col);
 // The editor of a cell, opened as the user opens it: the cell made current (or a double click when
 // it already was), the editor given the focus. Null when none opened.
 QLineEdit* OuvrirEditeur(QTableWidget* g, int row, int col);

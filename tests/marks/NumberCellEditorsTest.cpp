@@ -1,0 +1,205 @@
+// The editors of every grid of the marks in which numbers are typed, opened and left with real
+// mouse double clicks and keys (OuvertureCellules.h): the entry grid of new marks, the
+// consultation's grid of the stored marks, one student's marks, the weight correction and the
+// central creation of evaluations. However its editor opens, a cell shows its whole value selected
+// and what is typed replaces it; Escape gives the cell back what it showed when the editor opened,
+// and a save stores none of it.
+
+#include "MarksEntryFixture.h"
+#include "GrilleAuClavier.h"
+#include "OuvertureCellules.h"
+
+#include "CorrigeProportionU.h"
+#include "Dialogs.h"
+#include "EleveSequenceU.h"
+#include "SaisieNombre.h"
+#include "TALVENFonctionsU.h"
+#include "UniteCMatiere.h"
+#include "UniteFonctionReport_notes.h"
+#include "UnitGestionCentraliseeEvaluation.h"
+#include "consultnotesU.h"
+#include "saisienotepartU.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+class NumberCellEditors : public MarksEntryTest {
+protected:
+    void SetUp() override
+    {
+        MarksEntryTest::SetUp();
+        DonnerTousLesDroits();  // the grids' save buttons follow the rights
+    }
+
+    // The mark of each student for the assignment ("-": none), as the grid's save stored it.
+    QStringList NotesDe(const QString& devoir, const QStringList& eleves)
+    {
+        QStringList l;
+        for (const QString& e : eleves) {
+            const QVariant v = Scalar(QStringLiteral("SELECT note FROM note WHERE id_proportion = %1 AND eleve = '%2'").arg(devoir, e));
+            l << (v.isNull() ? QStringLiteral("-") : QString::number(v.toDouble()));
+        }
+        return l;
+    }
+    // The weight of each evaluation title of 6B's MATH in a sequence ("-": none).
+    QStringList PoidsDe(const QString& sequence, const QStringList& intitules)
+    {
+        QStringList l;
+        for (const QString& i : intitules) {
+            const QVariant v = Scalar(QStringLiteral("SELECT P.proportion FROM proportion_devoirs P INNER JOIN config_nb_devoir_seq C ON "
+                                                     "C.id = P.idconfig WHERE C.classe = '6B' AND C.matiere = 'MATH' AND "
+                                                     "C.`sequence` = '%1' AND P.intitule = '%2'")
+                                          .arg(sequence, i));
+            l << (v.isNull() ? QStringLiteral("-") : QString::number(v.toDouble()));
+        }
+        return l;
+    }
+    static double Valeur(const QTableWidgetItem* i)
+    {
+        double v = 0;
+        LireNombreSaisi(i->text(), v);
+        return v;
+    }
+};
+
+TEST_F(NumberCellEditors, OpenOnTheWholeValueAndEscapeGivesBackWhatTheCellShowed)
+{
+    const struct {
+        const char* nom;
+        std::function<void()> essai;  // prepares the data, opens the grid, EssayerOuvertures
+    } grilles[] = {
+        {"the entry grid of new marks (Notes > Enregistrer)",
+         [&] {
+             TFormSelectSCM picker;
+             Choisir(picker, "6B", "MATH");
+             std::unique_ptr<TFormSaisieNotes> f(picker.CreerSaisie());
+             ASSERT_TRUE(f);
+             MontrerActive(f.get());
+             // New marks start at 00,00; the first save stores them, the grid then shows them stored.
+             EssayerOuvertures({"entry", f->SG1, 2, 0, "7", Qt::Key_Return,
+                                [&] {
+                                    QTest::mouseClick(f->BitBtnEnregistrer, Qt::LeftButton);
+                                    return NotesDe(math, {"A", "B"});
+                                },
+                                {"0", "0"}, {"7", "0"}});
+             f->hide();
+         }},
+        {"the consultation's grid of the stored marks (Notes > Consulter, Modifier)",
+         [&] {
+             Mark("A", math, 12.5);
+             Mark("B", math, -1);
+             TConsultNotes c;
+             c.Preparer(true);
+             for (int k = 0; k < c.ComboBoxClasse->count(); ++k)
+                 if (auto* cl = ItemObjectAs<TCClasse>(c.ComboBoxClasse, k); cl && cl->GetCode() == "6B") c.ComboBoxClasse->setCurrentIndex(k);
+             for (int k = 0; k < c.ComboBoxMatiere->count(); ++k)
+                 if (auto* m = ItemObjectAs<TCMatiere>(c.ComboBoxMatiere, k); m && m->GetCode() == "MATH") c.ComboBoxMatiere->setCurrentIndex(k);
+             c.ComboBoxDevoir->setCurrentIndex(0);
+             bool ouverte = false;
+             DialogTest::OnForm("TFormSaisieNotes", [&](QDialog* d) {
+                 auto* f = qobject_cast<TFormSaisieNotes*>(d);
+                 ouverte = true;
+                 MontrerActive(f);
+                 EssayerOuvertures({"consultation", f->SG1, 2, 0, "7", Qt::Key_Return,
+                                    [&] {
+                                        QTest::mouseClick(f->BitBtnEnregistrer, Qt::LeftButton);
+                                        return NotesDe(math, {"A", "B"});
+                                    },
+                                    {"12.5", "-1"}, {"7", "-1"}});
+                 f->hide();
+                 return int(mrClose);
+             });
+             c.BitBtnModifierClick();
+             EXPECT_TRUE(ouverte);
+         }},
+        {"one student's marks (Notes > Modifier les notes d'un élève particulier)",
+         [&] {
+             Mark("A", math, 12.5);
+             Mark("A", fran[0], -1);
+             TEleveSequence p;
+             p.Preparer();
+             for (int k = 0; k < p.ComboBoxClasse->count(); ++k)
+                 if (auto* c = ItemObjectAs<TCClasse>(p.ComboBoxClasse, k); c && c->GetCode() == "6B") p.ComboBoxClasse->setCurrentIndex(k);
+             int ligne = -1;
+             for (int k = 0; k < p.Eleves().size(); ++k)
+                 if (p.Eleves()[k].Matricule == "A") ligne = k;
+             std::unique_ptr<TSaisieNotePart> g(p.CreerSaisie(ligne));
+             ASSERT_TRUE(g);
+             MontrerActive(g.get());
+             // Rows: ANG (no mark), FRAN (dispensed), MATH (12,50).
+             EssayerOuvertures({"one student", g->StringGridDonnee, 1, 1, "7", Qt::Key_Return,
+                                [&] {
+                                    QTest::mouseClick(g->BitBtnEnregistrer, Qt::LeftButton);
+                                    return QStringList{NotesDe(fran[0], {"A"}).first(), NotesDe(math, {"A"}).first()};
+                                },
+                                {"-1", "12.5"}, {"7", "12.5"}});
+             g->hide();
+         }},
+        {"the weight correction (a save dispensing from one of three assignments)",
+         [&] {
+             Mark("B", ang[0], 9, 50);
+             Mark("B", ang[1], -1);
+             Mark("B", ang[2], 12, 30);
+             Mark("C", ang[0], 7, 20);
+             Mark("C", ang[1], 8, 30);
+             Mark("C", ang[2], -1);
+             TPartageProportions partage =
+                 PrevoirPartage("6B", "ANG", "1", {{"B", "Nom B"}, {"C", "Nom C"}}, NotesApres({"B", "C"}, "ANG", "1", {}));
+             bool effectuee = false;
+             TCorrigeProportionForm form;
+             form.CorrectionProportionEffectuee = &effectuee;
+             ASSERT_TRUE(form.Remplir(0, partage));
+             QTableWidget* g = form.StringGridDonnee;
+             ASSERT_EQ(form.NombreEleves(), 2);
+             // B's weights are in columns 2 and 4, C's in 2 and 3: shares of 100 to start from.
+             g->item(0, 2)->setText("30,00");
+             g->item(0, 4)->setText("70,00");
+             g->item(1, 2)->setText("30,00");
+             g->item(1, 3)->setText("70,00");
+             MontrerActive(&form);
+             // The save: each student's other weight made up to 100, then "Enregistrer"; the first
+             // assignment's weight of B and C in its answer.
+             const auto enregistrer = [&] {
+                 g->item(0, 4)->setText(FormatNote(100 - Valeur(g->item(0, 2))));
+                 g->item(1, 3)->setText(FormatNote(100 - Valeur(g->item(1, 2))));
+                 partage.Poids.clear();
+                 form.ButtonEnregistrerClick();
+                 if (!form.isVisible()) MontrerActive(&form);
+                 return QStringList{QString::number(partage.Poids.value("B").value(ang[0].toInt(), -99)),
+                                    QString::number(partage.Poids.value("C").value(ang[0].toInt(), -99))};
+             };
+             EssayerOuvertures({"weight correction", g, 2, 0, "7", Qt::Key_Down, enregistrer, {"30", "30"}, {"7", "30"}});
+             form.hide();
+         }},
+        {"the central creation of evaluations (Paramètres > évaluations > Créer globalement)",
+         [&] {
+             TFormGestionCentraliseeEvaluation form;
+             form.Preparer();
+             form.ComboBoxSequence->setCurrentIndex(1);  // sequence 2: no set-up yet
+             form.ComboBoxNbEval->setCurrentIndex(1);
+             QTableWidget* g = form.StringGridEvaluations;
+             MontrerActive(&form);
+             // The save: the second weight made up to 100, then "Enregistrer" and "Oui".
+             const auto enregistrer = [&] {
+                 g->item(1, 1)->setText(FormatNote(100 - Valeur(g->item(0, 1))));
+                 DialogTest::Answer(mrYes);
+                 form.BitBtnEnregistrerClick();
+                 return PoidsDe("2", {"EVA1", "EVA2"});
+             };
+             EssayerOuvertures({"central creation", g, 1, 0, "7", Qt::Key_Down, enregistrer, {"50", "50"}, {"7", "93"}});
+             form.hide();
+         }},
+    };
+    for (const auto& grille : grilles) {
+        SCOPED_TRACE(grille.nom);
+        Exec("DELETE FROM note");
+        Exec("DELETE FROM modifications_notes");
+        DialogTest::Reset();
+        grille.essai();
+    }
+}

@@ -1,0 +1,133 @@
+#include "OuvertureCellules.h"
+
+#include "GrilleAuClavier.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const Endroits[] = {"at its left edge", "over its decimals", "at its right edge"};
+
+QString Texte(QTableWidget* g, int row, int col)
+{
+    const QTableWidgetItem* i = g->item(row, col);
+    return i ? i->text() : QString();
+}
+
+} // namespace
+
+void EssayerOuvertures(const TGrilleChiffree& G)
+{
+    SCOPED_TRACE(G.Nom);
+    QTableWidget* g = G.Grille;
+    QWidget* vue = g->viewport();
+    const int c = G.Colonne, l1 = G.Ligne, l2 = G.Ligne + 1;
+    const QString v1 = Texte(g, l1, c), v2 = Texte(g, l2, c);
+    ASSERT_FALSE(v1.isEmpty());
+    ASSERT_FALSE(v2.isEmpty());
+
+    // The editor that opened on row, showing the cell's whole value selected.
+    const auto ouvert = [&](int row, const QString& valeur, const std::string& comment) -> QLineEdit* {
+        QLineEdit* e = EditeurAttendu(g);
+        EXPECT_TRUE(e) << comment << ": an editor opened";
+        if (!e) return nullptr;
+        EXPECT_EQ(g->currentRow(), row) << comment;
+        EXPECT_EQ(e->text(), valeur) << comment;
+        EXPECT_EQ(e->selectedText(), valeur) << comment << ": the whole value selected";
+        return e;
+    };
+    // Escape in the editor of row: it closes, the cell showing again what it showed when it opened.
+    const auto echap = [&](QLineEdit* e, int row, const QString& valeur, const std::string& comment) {
+        QTest::keyClick(e, Qt::Key_Escape);
+        EXPECT_EQ(EditeurOuvert(g), nullptr) << comment << ": Escape closes the editor";
+        EXPECT_EQ(Texte(g, row, c), valeur) << comment << ": Escape gives the cell back what it showed";
+        EXPECT_TRUE(g->window()->isVisible()) << comment << ": Escape closes the editor, not the form";
+    };
+    // Frappe typed over the value, then abandoned.
+    const auto taperPuisEchap = [&](QLineEdit* e, int row, const QString& valeur, const std::string& comment) {
+        QTest::keyClicks(e, G.Frappe);
+        EXPECT_EQ(e->text(), G.Frappe) << comment << ": what is typed replaces the whole value";
+        EXPECT_EQ(Texte(g, row, c), G.Frappe) << comment << ": each key typed reaches the cell";
+        echap(e, row, valeur, comment);
+    };
+    // The keyboard's keys go where its focus is: the grid, once an editor closed.
+    const auto clavier = [&](const std::string& comment) -> QWidget* {
+        QWidget* w = QApplication::focusWidget();
+        EXPECT_EQ(w, g) << comment << ": the keyboard's focus on the grid";
+        return w;
+    };
+
+    // A double click on the first cell, the next one chosen. The first editor that does not open
+    // ends the trial.
+    for (int k = 0; k < 3; ++k) {
+        const std::string comment = std::string("double click ") + Endroits[k] + ", the cell not chosen";
+        g->setCurrentCell(l2, c);
+        DoubleCliquer(vue, PointsDeCellule(g, l1, c)[k]);
+        QLineEdit* e = ouvert(l1, v1, comment);
+        if (!e) return;
+        taperPuisEchap(e, l1, v1, comment);
+    }
+    // A double click on the cell chosen, its editor closed (by Escape).
+    for (int k = 0; k < 3; ++k) {
+        const std::string comment = std::string("double click ") + Endroits[k] + ", the cell chosen, its editor closed";
+        ASSERT_EQ(EditeurOuvert(g), nullptr);
+        DoubleCliquer(vue, PointsDeCellule(g, l1, c)[k]);
+        QLineEdit* e = ouvert(l1, v1, comment);
+        if (!e) return;
+        taperPuisEchap(e, l1, v1, comment);
+    }
+    // F2, then a double click inside the editor it opened.
+    QWidget* w = clavier("F2");
+    if (!w) return;
+    QTest::keyClick(w, Qt::Key_F2);
+    QLineEdit* e = ouvert(l1, v1, "F2");
+    if (!e) return;
+    for (int k = 0; k < 3; ++k) {
+        DoubleCliquer(vue, PointsDeCellule(g, l1, c)[k]);
+        EXPECT_EQ(EditeurOuvert(g), e) << "double click " << Endroits[k] << " inside the open editor";
+        EXPECT_EQ(e->selectedText(), v1) << "double click " << Endroits[k] << " inside the open editor: the whole value";
+    }
+    taperPuisEchap(e, l1, v1, "F2");
+    // A key typed on the cell chosen opens its editor and replaces the value.
+    for (const QChar ch : G.Frappe) {
+        if (!(w = QApplication::focusWidget())) return ADD_FAILURE() << "keys typed on the cell chosen: no focus";
+        QTest::keyClick(w, ch.toLatin1());
+    }
+    EXPECT_EQ(Texte(g, l1, c), G.Frappe) << "keys typed on the cell chosen";
+    if (!(e = EditeurOuvert(g))) return ADD_FAILURE() << "keys typed on the cell chosen: no editor opened";
+    echap(e, l1, v1, "keys typed on the cell chosen");
+    // Moving in from the row above.
+    if (!(w = clavier("moving in from the row above"))) return;
+    QTest::keyClick(w, Qt::Key_F2);
+    if (!(e = ouvert(l1, v1, "F2, to move in from there"))) return;
+    QTest::keyClick(e, G.Descente);
+    EXPECT_EQ(Texte(g, l1, c), v1);
+    if (!(e = ouvert(l2, v2, "moving in from the row above"))) return;
+    taperPuisEchap(e, l2, v2, "moving in from the row above");
+    // A single click inside the open editor places the caret.
+    if (!(w = clavier("F2 on the next row"))) return;
+    QTest::keyClick(w, Qt::Key_F2);
+    if (!(e = ouvert(l2, v2, "F2 on the next row"))) return;
+    Cliquer(vue, PointsDeCellule(g, l2, c)[0]);
+    EXPECT_EQ(EditeurOuvert(g), e);
+    EXPECT_FALSE(e->hasSelectedText()) << "a click inside the open editor";
+    EXPECT_EQ(e->cursorPosition(), 0) << "a click at the left edge of the open editor";
+    echap(e, l2, v2, "a click inside the open editor");
+    // Nothing of what was typed then abandoned is stored.
+    EXPECT_EQ(G.Enregistrer(), G.Stockees) << "a save after Escape";
+
+    // Typed over the whole value after a double click over the decimals, and left: stored.
+    g->setCurrentCell(l2, c);
+    const QString avant = Texte(g, l1, c);
+    DoubleCliquer(vue, PointsDeCellule(g, l1, c)[1]);
+    if (!(e = ouvert(l1, avant, "double click over the decimals, then typed and left"))) return;
+    QTest::keyClicks(e, G.Frappe);
+    QTest::keyClick(e, G.Descente);
+    if ((e = EditeurOuvert(g))) QTest::keyClick(e, Qt::Key_Escape);
+    EXPECT_EQ(G.Enregistrer(), G.Tapees) << "a save after a value typed and left";
+}

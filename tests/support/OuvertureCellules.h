@@ -1,0 +1,33 @@
+#pragma once
+// The editor of a grid's number cells, opened and left as a user opens and leaves it, with real
+// mouse clicks and keys. However it opens (a double click at the left edge of a cell, over its
+// decimals, at its right edge, on a cell not chosen or on the cell chosen, its editor closed; a
+// double click inside the editor already open; F2; a key typed on the cell; moving in from the row
+// above), it shows the cell's whole value selected, and what is typed replaces it. A later single
+// click inside the open editor places the caret. Escape closes the editor, the cell showing what it
+// showed when the editor opened, though each key typed reached the cell; a save then stores none of
+// what was typed, and a value typed after a double click over the decimals and left is stored whole.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <string>
+
+class QTableWidget;
+
+struct TGrilleChiffree {
+    std::string Nom;        // for the test's trace
+    QTableWidget* Grille;   // of a form shown and active
+    int Colonne;            // a column of numbers
+    int Ligne;              // a row of it; the next row takes a number in that column too
+    QString Frappe;         // a value both cells take, typed over what they show
+    Qt::Key Descente;       // the key that leaves a cell for the one below and opens its editor
+    // The form's save, then what is stored for the two cells.
+    std::function<QStringList()> Enregistrer;
+    QStringList Stockees;   // what the save stores once every typing was abandoned: what was shown
+    QStringList Tapees;     // what it stores once Frappe was typed over the first cell and left
+};
+
+// Opens, types into and abandons the cells of the grid in every way, then saves; checks each step.
+void EssayerOuvertures(const TGrilleChiffree& G);
