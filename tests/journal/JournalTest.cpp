@@ -103,6 +103,7 @@ protected:
     {
         TIntervalleHorloge ouverture(TIntervalleHorloge::Poste);
         journal->Ouvrir(Year);
+        ++ouvertures;
         ouverture.Fermer();
         jour = journal->DateTimePicker2->date();
         EXPECT_TRUE(ouverture.Jours().contains(jour)) << jour.toString(Qt::ISODate).toStdString();
@@ -111,6 +112,7 @@ protected:
             Exec(QStringLiteral("UPDATE journal SET `date` = DATE_ADD(`date`, INTERVAL %1 YEAR)").arg(jour.year() - annee));
             annee = jour.year();
             journal->Ouvrir(Year);
+            ++ouvertures;
         }
     }
     void TearDown() override
@@ -135,13 +137,14 @@ protected:
 
     TJournal* journal = nullptr;
     QStringList shownRows;
-    int annee = 0;  // the year of the rows
-    QDate jour;     // the day the browser opened on
+    int annee = 0;       // the year of the rows
+    QDate jour;          // the day the browser opened on
+    int ouvertures = 0;  // the browser opened (once, twice across New Year)
 };
 
 TEST_F(JournalBrowserTest, OpensOnThisYearNewestFirstAndFilters)
 {
-    EXPECT_EQ(DialogTest::FormsShown(), QStringList{QStringLiteral("TJournal")});
+    EXPECT_EQ(DialogTest::FormsShown(), QStringList(ouvertures, QStringLiteral("TJournal")));
     EXPECT_EQ(shownRows, L({"Déconnexion.", "Modification des notes de 6e A", "Ajout de l'élève NGO", "Connexion réussie."}));
     EXPECT_EQ(journal->Memo1->toPlainText(), QStringLiteral("Déconnexion."));
     // Active accounts by name, "Tout" first; the operation and domain lists in their fixed order.
