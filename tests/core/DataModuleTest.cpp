@@ -3,6 +3,7 @@
 
 #include "DbTest.h"
 #include "HorlogeServeur.h"
+#include "IntervalleHorloge.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 
@@ -117,16 +118,15 @@ TEST_F(DataModuleTest, TestConnectionAndYearNames)
 
 TEST_F(DataModuleTest, ServerClockAndCurrentYear)
 {
-    // The two readings lie as far apart as the time between them (whole seconds), however long a
-    // busy machine takes.
-    QElapsedTimer entre;
-    entre.start();
-    const QDateTime server = Scalar(QStringLiteral("SELECT NOW()")).toDateTime();
+    // The program's readings lie between two readings of the server's clock on the test's own
+    // connection, however long a busy machine takes (and across New Year).
+    TIntervalleHorloge serveur([this] { return Scalar(QStringLiteral("SELECT NOW()")).toDateTime(); });
     const QDateTime t = GetServerDateTime();
-    EXPECT_LE(qAbs(t.secsTo(server)), entre.elapsed() / 1000 + 1);
-    GetServerDateTime();
+    const QString annee = GetAnneeScolaireCourante();
+    serveur.Fermer();
+    EXPECT_TRUE(serveur.Contient(t)) << t.toString(Qt::ISODate).toStdString();
     EXPECT_EQ(FindComponent(TQDataModule, QStringLiteral("ProviderDonnee")), nullptr);
-    EXPECT_EQ(GetAnneeScolaireCourante(), AnneeScolaireOf(server.date()));
+    EXPECT_TRUE(EstLUn(annee, serveur.Textes([](const QDateTime& m) { return AnneeScolaireOf(m.date()); })));
     EXPECT_EQ(AnneeScolaireOf(QDate(2021, 1, 1)), QStringLiteral("2021/2022"));
     EXPECT_EQ(AnneeScolaireOf(QDate(2020, 12, 31)), QStringLiteral("2020/2021"));
 }

@@ -6,6 +6,7 @@
 
 #include "DonneesDerogations.h"
 #include "EnregDerogation.h"
+#include "IntervalleHorloge.h"
 #include "ListeDerogation.h"
 #include "QuestionFermeture.h"
 #include "ReportTypes.h"
@@ -126,13 +127,16 @@ TEST_F(Derogations, ANewSequenceRankingFromTheListRecomputesTheAverageAndShowsIn
         apres << Grid(*liste) << liste->DBMemo1->toPlainText().trimmed();
         return int(mrCancel);
     });
+    TIntervalleHorloge enregistrement(TIntervalleHorloge::Serveur);
     ASSERT_TRUE(MenuRegistry::Open("ParametresDerogationMenuItem", TMenuContext{}));
+    enregistrement.Fermer();
     EXPECT_EQ(DialogTest::Texts(),
               (QStringList{kConfirmer, kIrreversible, Enregistree("E1", "Classement séquentiel, séquence 2", "Abena Luc")}));
     EXPECT_EQ(DialogTest::Defaut(kIrreversible), mrNo);
     EXPECT_EQ(Stored(), QStringList{"E1|Classement séquentiel|2|Maladie\r\n|0"});
+    // Dated by the server's clock, at the save.
     const QDateTime date = Scalar("SELECT `date` FROM derogation").toDateTime();
-    EXPECT_LT(qAbs(date.secsTo(QDateTime::currentDateTime())), 300);
+    EXPECT_TRUE(enregistrement.Contient(date)) << date.toString(Qt::ISODate).toStdString();
     // Ranked now, with his average.
     EXPECT_EQ(Dump("moyenne_seq", "eleve, `sequence`, moyenne, classe"), (QStringList{"E1|1|11|1", "E1|2|12|1"}));
     EXPECT_TRUE(JournalRows().isEmpty()) << "a derogation writes no journal row";

@@ -3,6 +3,7 @@
 
 #include "ApplicationConstants.h"
 #include "DbTest.h"
+#include "IntervalleHorloge.h"
 #include "JournalU.h"
 #include "System.h"
 #include "TQDataModuleU.h"
@@ -33,12 +34,14 @@ TEST_F(JournalTest, WriterJoinsTheTransactionAndUsesOneServerClockReading)
     TJournal::UpdateJournal(QString(), QStringLiteral("x"), QStringLiteral("Ajout"), QStringLiteral("Gestion des eleves"));
     EXPECT_EQ(Count(QStringLiteral("journal")), 0);
 
+    TIntervalleHorloge ecriture(TIntervalleHorloge::Serveur);
     dm->StartTransaction();
     TJournal::UpdateJournal(QStringLiteral("admin"), QStringLiteral("Ajout de l'élève O'Neil \\ 6e A"), QStringLiteral("Ajout"),
                             QStringLiteral("Gestion des eleves"));
     dm->CommitTransaction();
+    ecriture.Fermer();
     const auto rows = Rows(QStringLiteral("SELECT utilisateur, libelle, poste, operation, domaine, DATE_FORMAT(`date`, '%Y/%m/%d'), "
-                                          "TIME_FORMAT(heure, '%H:%i:%s'), TIMESTAMPDIFF(SECOND, ADDTIME(`date`, heure), NOW()) FROM journal"));
+                                          "TIME_FORMAT(heure, '%H:%i:%s') FROM journal"));
     ASSERT_EQ(rows.size(), 1);
     const QVariantList& r = rows.first();
     EXPECT_EQ(r[0].toString(), QStringLiteral("admin"));
@@ -48,9 +51,8 @@ TEST_F(JournalTest, WriterJoinsTheTransactionAndUsesOneServerClockReading)
     EXPECT_EQ(r[3].toString(), QStringLiteral("Ajout"));
     EXPECT_EQ(r[4].toString(), QStringLiteral("Gestion des eleves"));
     EXPECT_TRUE(r[6].toString().endsWith(QStringLiteral(":00"))) << "no seconds stored: " << r[6].toString().toStdString();
-    // The stored date and time are the server's moment, cut to the minute.
-    EXPECT_GE(r[7].toInt(), 0);
-    EXPECT_LT(r[7].toInt(), 120);
+    // The stored date and time are the server's moment of the write, cut to the minute.
+    EXPECT_TRUE(EstLUn(r[5].toString() + QLatin1Char(' ') + r[6].toString(), ecriture.Textes(QStringLiteral("yyyy/MM/dd HH:mm:00"))));
 
     // A failing write never reaches the caller, and the caller's transaction goes on.
     Exec(QStringLiteral("RENAME TABLE journal TO journal_hors"));
@@ -63,7 +65,7 @@ TEST_F(JournalTest, WriterJoinsTheTransactionAndUsesOneServerClockReading)
 }
 
 // A browser opened as the menu opens it, over five rows: four on 1 January of this year and one
-// on the last day of the previous year.
+// on the last day of the previous year (the workstation's year, the one the browser opens on).
 class JournalBrowserTest : public DbTest {
 protected:
     void SetUp() override
@@ -72,8 +74,8 @@ protected:
         Exec(QStringLiteral("INSERT INTO utilisateur (login, pass, etat, nom) VALUES ('admin', SHA1('a'), '1', 'Administrateur'), "
                             "('paul', SHA1('p'), '1', 'Paul Ngo'), ('ancien', SHA1('x'), '0', 'Ancien compte')"));
         Exec(QStringLiteral("INSERT INTO configuration (nom_fr) VALUES ('Lycée de Nkolbisson')"));
-        const int y = QDate::currentDate().year();
-        const QString jan1 = QStringLiteral("%1/01/01").arg(y), dec31 = QStringLiteral("%1/12/31").arg(y - 1);
+        annee = QDate::currentDate().year();
+        const QString jan1 = QStringLiteral("%1/01/01").arg(annee), dec31 = QStringLiteral("%1/12/31").arg(annee - 1);
         const QString admin = QStringLiteral("Administration de la Base de donnees");
         struct R { QString user, date, time, op, domain, text; };
         const R rows[] = {
@@ -92,7 +94,26 @@ protected:
             return int(mrClose);
         });
         journal = new TJournal();
+        Ouvrir();
+    }
+    // Opens the browser on its own filters: from 1 January to today, by the workstation's clock
+    // read around the opening. A run that crossed New Year since the rows were written moves them
+    // into the year the browser opened on, and opens it again.
+    void Ouvrir()
+    {
+        TIntervalleHorloge ouverture(TIntervalleHorloge::Poste);
         journal->Ouvrir(Year);
+        ++ouvertures;
+        ouverture.Fermer();
+        jour = journal->DateTimePicker2->date();
+        EXPECT_TRUE(ouverture.Jours().contains(jour)) << jour.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(journal->DateTimePickerDateDebut->date(), QDate(jour.year(), 1, 1));
+        if (jour.year() != annee) {
+            Exec(QStringLiteral("UPDATE journal SET `date` = DATE_ADD(`date`, INTERVAL %1 YEAR)").arg(jour.year() - annee));
+            annee = jour.year();
+            journal->Ouvrir(Year);
+            ++ouvertures;
+        }
     }
     void TearDown() override
     {
@@ -116,11 +137,14 @@ protected:
 
     TJournal* journal = nullptr;
     QStringList shownRows;
+    int annee = 0;       // the year of the rows
+    QDate jour;          // the day the browser opened on
+    int ouvertures = 0;  // the browser opened (once, twice across New Year)
 };
 
 TEST_F(JournalBrowserTest, OpensOnThisYearNewestFirstAndFilters)
 {
-    EXPECT_EQ(DialogTest::FormsShown(), QStringList{QStringLiteral("TJournal")});
+    EXPECT_EQ(DialogTest::FormsShown(), QStringList(ouvertures, QStringLiteral("TJournal")));
     EXPECT_EQ(shownRows, L({"Déconnexion.", "Modification des notes de 6e A", "Ajout de l'élève NGO", "Connexion réussie."}));
     EXPECT_EQ(journal->Memo1->toPlainText(), QStringLiteral("Déconnexion."));
     // Active accounts by name, "Tout" first; the operation and domain lists in their fixed order.
@@ -145,10 +169,10 @@ TEST_F(JournalBrowserTest, OpensOnThisYearNewestFirstAndFilters)
          L({"Ajout de l'élève NGO"})},
         {"domain", [](TJournal* j) { j->ComboBoxDomaine->setCurrentIndex(j->ComboBoxDomaine->findText(QStringLiteral("Gestion des notes"))); },
          L({"Modification des notes de 6e A"})},
-        {"period", [](TJournal* j) { j->DateTimePickerDateDebut->setDate(QDate(QDate::currentDate().year() - 1, 12, 1)); },
+        {"period", [this](TJournal* j) { j->DateTimePickerDateDebut->setDate(QDate(annee - 1, 12, 1)); },
          L({"Déconnexion.", "Modification des notes de 6e A", "Ajout de l'élève NGO", "Connexion réussie.", "Ancienne ligne"})},
-        {"period and operation", [](TJournal* j) {
-             j->DateTimePickerDateDebut->setDate(QDate(QDate::currentDate().year() - 1, 12, 1));
+        {"period and operation", [this](TJournal* j) {
+             j->DateTimePickerDateDebut->setDate(QDate(annee - 1, 12, 1));
              j->ComboBoxOperation->setCurrentIndex(j->ComboBoxOperation->findText(QStringLiteral("Ajout")));
          }, L({"Ajout de l'élève NGO", "Ancienne ligne"})},
         {"time range off", [](TJournal* j) { j->DateTimePicker3->setTime(QTime(9, 0)); j->DateTimePicker4->setTime(QTime(10, 59)); },
@@ -160,7 +184,7 @@ TEST_F(JournalBrowserTest, OpensOnThisYearNewestFirstAndFilters)
         {"text with quote", [](TJournal* j) { j->EditContenant->setText(QStringLiteral("L'ÉLÈVE")); }, L({"Ajout de l'élève NGO"})},
     };
     for (const Case& c : cases) {
-        journal->Ouvrir(Year);  // resets every filter
+        Ouvrir();  // resets every filter
         c.set(journal);
         EXPECT_EQ(Texts(), c.expected) << c.what;
     }
@@ -185,7 +209,7 @@ TEST_F(JournalBrowserTest, TitleClicksSortAscendingThenDescending)
 TEST_F(JournalBrowserTest, RowsOfOneMinuteKeepTheOrderOfTheirNumbers)
 {
     // Three rows written in one minute, the later ones by users who sort first.
-    const QString jan1 = QStringLiteral("%1/01/01").arg(QDate::currentDate().year());
+    const QString jan1 = QStringLiteral("%1/01/01").arg(annee);
     const char* const rows[][2] = {{"paul", "Premier"}, {"admin", "Deuxième"}, {"admin", "Troisième"}};
     for (const auto& r : rows)
         Exec(QStringLiteral("INSERT INTO journal (poste, utilisateur, date, heure, operation, domaine, libelle) "
@@ -203,7 +227,6 @@ TEST_F(JournalBrowserTest, RowsOfOneMinuteKeepTheOrderOfTheirNumbers)
 
 TEST_F(JournalBrowserTest, PrintoutOfAFilteredJournal)
 {
-    const int y = QDate::currentDate().year();
     journal->ComboBoxUtilisateur->setCurrentIndex(journal->ComboBoxUtilisateur->findText(QStringLiteral("Paul Ngo")));
     std::unique_ptr<TImprimeJournal> printout(journal->PreparerImpression());
     QTemporaryDir dir;
@@ -215,7 +238,7 @@ TEST_F(JournalBrowserTest, PrintoutOfAFilteredJournal)
     const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
     for (const QString& expected :
          {QStringLiteral("JOURNAL DES OPÉRATIONS DE L'UTILISATEUR Paul Ngo - paul"),
-          QStringLiteral("PÉRIODE DU 01/01/%1 AU %2").arg(y).arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))),
+          QStringLiteral("PÉRIODE DU 01/01/%1 AU %2").arg(jour.year()).arg(jour.toString(QStringLiteral("dd/MM/yyyy"))),
           QStringLiteral("Lycée de Nkolbisson"), QStringLiteral("Année scolaire: ") + Year, QStringLiteral("REPUBLIC OF CAMEROON"),
           QStringLiteral("Modification des notes de 6e A"), QStringLiteral("Ajout de l'élève NGO"), QStringLiteral("Gestion des notes"),
           QStringLiteral("Intitulé"), QStringLiteral("Imprimé le")})

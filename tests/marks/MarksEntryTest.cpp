@@ -8,6 +8,7 @@
 #include "CorrigeProportionU.h"
 #include "Dialogs.h"
 #include "EcritureEnTransaction.h"
+#include "IntervalleHorloge.h"
 #include "MarksMenu.h"
 #include "MenuRegistry.h"
 #include "QuestionFermeture.h"
@@ -86,7 +87,9 @@ TEST_F(MarksEntry, FirstSaveInsertsThenEachSaveUpdatesOnlyChangedMarksWithALogRo
         apresSecond = Colonne(f, 2);
         return int(mrClose);
     });
+    TIntervalleHorloge saisie(TIntervalleHorloge::Serveur);
     picker.BitBtn1Click();
+    saisie.Fermer();
 
     EXPECT_EQ(eleves, (QStringList{"A", "B", "C", "N"}));  // X is excluded
     EXPECT_EQ(initiales, QStringList(4, "00,00"));
@@ -103,9 +106,9 @@ TEST_F(MarksEntry, FirstSaveInsertsThenEachSaveUpdatesOnlyChangedMarksWithALogRo
     EXPECT_EQ(Count("journal", QStringLiteral("libelle = '%1' AND operation = 'Ajout' AND domaine = 'Gestion des notes' "
                                               "AND utilisateur = 'admin'").arg(LibelleJournal)),
               1);
-    // One log row per changed existing mark, with the server time and the workstation.
+    // One log row per changed existing mark, with the server time of the save and the workstation.
     const auto log = Rows("SELECT N.eleve, M.ancienne_note, M.nouvelle_note, M.login_initiateur, M.poste_de_travail, "
-                          "ABS(TIMESTAMPDIFF(SECOND, M.date_operation, NOW())) FROM modifications_notes M "
+                          "M.date_operation FROM modifications_notes M "
                           "INNER JOIN note N ON N.id = M.id_note ORDER BY N.eleve");
     ASSERT_EQ(log.size(), 2);
     EXPECT_EQ(log[0][0].toString(), "A");
@@ -118,7 +121,7 @@ TEST_F(MarksEntry, FirstSaveInsertsThenEachSaveUpdatesOnlyChangedMarksWithALogRo
         EXPECT_EQ(r[3].toString(), "admin");
         EXPECT_EQ(r[4].toString(), PosteDeTravail());
         EXPECT_FALSE(r[4].toString().isEmpty());
-        EXPECT_LT(r[5].toInt(), 120);
+        EXPECT_TRUE(saisie.Contient(r[5].toDateTime())) << r[5].toString().toStdString();
     }
     EXPECT_TRUE(DialogTest::Unexpected().empty());
 }

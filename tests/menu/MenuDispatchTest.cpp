@@ -8,6 +8,7 @@
 #include "DisciplineMenu.h"
 #include "DroitsCatalogue.h"
 #include "Exceptions.h"
+#include "IntervalleHorloge.h"
 #include "JournalU.h"
 #include "MarksMenu.h"
 #include "MenuPrincipal.h"
@@ -445,7 +446,9 @@ TEST_F(MenuDbTest, ClassAndSubjectListsPrintTheSeededRows)
 
 TEST_F(MenuDbTest, StaffListPrintsEveryMemberWithADepartment)
 {
-    const int year = GetServerDateTime().date().year();
+    // The seniority counts the calendar years up to the server's year at the printing.
+    TIntervalleHorloge impression(TIntervalleHorloge::Serveur);
+    const int year = impression.Debut().date().year();
     Exec(QStringLiteral("INSERT INTO departement(num, nom) VALUES(1, 'Sciences')"));
     Exec(QStringLiteral("INSERT INTO fonction(id, code, nom) VALUES(1, 'ENS', 'Enseignant')"));
     Exec(QStringLiteral("INSERT INTO grade(id, code, intitule) VALUES(1, 'PLEG', 'Professeur')"));
@@ -469,10 +472,14 @@ TEST_F(MenuDbTest, StaffListPrintsEveryMemberWithADepartment)
     EXPECT_FALSE(TQDataModule->ClientDataSetDonnees1->Active());
     const QString path = dir.filePath(QStringLiteral("personnel.pdf"));
     preview->SaveAsPdf(path);
+    impression.Fermer();
     const QString t = PdfText(path);
     EXPECT_TRUE(t.contains(QStringLiteral("Liste des enseignants")));
+    const QStringList anciennetes =
+        impression.Textes([&](const QDateTime& m) { return QStringLiteral("%1 ans").arg(m.date().year() - (year - 2)); });
     const QRegularExpression rows(QStringLiteral("1\\s*P1\\s+ABENA Paul\\s+MP-77\\s+M\\.\\s+Enseignant\\s+Sciences\\s+PLEG\\s+Maths\\s+"
-                                                 "Permanent\\s+2 ans\\s+699001122.*2\\s*P3\\s+BELLA Marie\\s+Mme\\s+Sciences\\s+Chimie"),
+                                                 "Permanent\\s+(%1)\\s+699001122.*2\\s*P3\\s+BELLA Marie\\s+Mme\\s+Sciences\\s+Chimie")
+                                      .arg(anciennetes.join(QLatin1Char('|'))),
                                   QRegularExpression::DotMatchesEverythingOption);
     EXPECT_TRUE(rows.match(t).hasMatch()) << t.toStdString();
     EXPECT_FALSE(t.contains(QStringLiteral("ZOBO")));

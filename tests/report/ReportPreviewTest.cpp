@@ -2,6 +2,7 @@
 // the report again), saving the preview as PDF, the print dialog.
 
 #include "DbTest.h"
+#include "IntervalleHorloge.h"
 #include "QuickRep.h"
 #include "ReportPreview.h"
 #include "ReportTestSupport.h"
@@ -238,15 +239,20 @@ TEST_F(ReportPreview, SavingFromThePreviewRunsTheReportAgain)
         EXPECT_EQ(preview->Pages().PageCount(), 1);
         return int(mrOk);
     });
+    TIntervalleHorloge impressions(TIntervalleHorloge::Poste);
     EXPECT_EQ(rep.PreviewModal(), mrOk);
     EXPECT_EQ(card.Runs, 2);
     rep.ExportToPDF(fresh);
+    impressions.Fermer();
     const QVector<PdfPage> pdf = ReadPdfWords(saved);
     ASSERT_EQ(pdf.size(), 1);
     EXPECT_NEAR(pdf[0].size.height(), MmToPt(160 + 6 * 3), 0.5);
     EXPECT_FALSE(PdfPageText(saved, 1).contains(QStringLiteral("Matière 04")));
-    EXPECT_EQ(PdfPageText(saved, 1).remove(QRegularExpression(QStringLiteral("\\d\\d:\\d\\d:\\d\\d"))),
-              PdfPageText(fresh, 1).remove(QRegularExpression(QStringLiteral("\\d\\d:\\d\\d:\\d\\d"))));
+    // The same page, the printing time aside (and the workstation's date, on either side of midnight).
+    const auto sansInstant = [&](QString page) {
+        return impressions.Masquer(page.remove(QRegularExpression(QStringLiteral("\\d\\d:\\d\\d:\\d\\d"))), QStringLiteral("dd/MM/yyyy"));
+    };
+    EXPECT_EQ(sansInstant(PdfPageText(saved, 1)), sansInstant(PdfPageText(fresh, 1)));
 }
 
 // Printer settings stored with a layout (the term card fitted to its page prints page 1 only):

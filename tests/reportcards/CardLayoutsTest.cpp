@@ -8,6 +8,7 @@
 #include "BulletinTrimestriel.h"
 #include "BulletinTrimestrielA4.h"
 #include "Exceptions.h"
+#include "IntervalleHorloge.h"
 #include "QuickRep.h"
 #include "UniteCClasse.h"
 #include "UniteCEleve.h"
@@ -408,6 +409,7 @@ TEST_F(CardLayouts, LongCardsContinueOnASecondPageAndPrintWhole)
         TClientDataSet data;
         Remplir(data, lignes);
         auto f = Layout(TrimA4, &data);
+        TIntervalleHorloge impressions(TIntervalleHorloge::Poste);
         const QString pdf = Pdf(*f, "a4long.pdf");
         const QStringList exported = PdfPages(pdf);
         ASSERT_EQ(exported.size(), 2) << "eight group lines do not fit the fitted page";
@@ -417,15 +419,20 @@ TEST_F(CardLayouts, LongCardsContinueOnASecondPageAndPrintWhole)
         const QString printed = dir.filePath("printed.pdf");
         printer.setOutputFileName(printed);
         const TQRPageModel m = f->QuickRep1->Print(printer);
+        impressions.Fermer();
         EXPECT_EQ(m.PageCount(), 2);
         const QStringList sent = PdfPages(printed);
         ASSERT_EQ(sent.size(), 2);
         EXPECT_EQ(sent[0].count("Moyenne : "), 8) << "the eight group lines on the first page";
         EXPECT_TRUE(sent[1].contains("Visa du parent")) << "the summary on the second";
         EXPECT_EQ(sent[0].count("Mathématiques"), 8);
-        // The same pages, the print time aside (the two runs may fall in different seconds).
-        const auto sansHeure = [](QStringList pages) {
-            for (QString& p : pages) p.replace(QRegularExpression(QStringLiteral("\\d\\d:\\d\\d(:\\d\\d)?")), QStringLiteral("hh:mm"));
+        // The same pages, the print time aside (the two runs may fall in different seconds, and on
+        // either side of midnight: the workstation's date of either).
+        const auto sansHeure = [&](QStringList pages) {
+            for (QString& p : pages) {
+                p.replace(QRegularExpression(QStringLiteral("\\d\\d:\\d\\d(:\\d\\d)?")), QStringLiteral("hh:mm"));
+                p = impressions.Masquer(p, QStringLiteral("dd/MM/yyyy"));
+            }
             return pages;
         };
         EXPECT_EQ(sansHeure(sent), sansHeure(exported));

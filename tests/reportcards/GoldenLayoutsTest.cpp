@@ -8,6 +8,7 @@
 #include "BulletinSequentielGolden.h"
 #include "BulletinTrimestrielGolden.h"
 #include "Dialogs.h"
+#include "IntervalleHorloge.h"
 #include "QuickRep.h"
 #include "UnitBUlletinTrimestrielWithEval.h"
 #include "UnitBulletinAnnuelTroisTrimestre.h"
@@ -178,9 +179,10 @@ TEST_F(GoldenCards, TermCardPrintsMarksTotalsGroupsAndServerDate)
     ::Remplir(donnees, 2);
     TFormBulletinTrimestrielGolden f;
     f.Trimestre = "1";
+    TIntervalleHorloge impression(TIntervalleHorloge::Serveur);
     Remplir(f, 1, 1, METHODE_MOYENNE_PAR_PERIODE);
-    const QDate jour = QDate::currentDate();
     const QString t = Pdf(f, "trim");
+    impression.Fermer();
 
     const QString math = SubjectOf(t, "Mathematiques");
     for (const QString& v : {N(11), N(14), N(12.5), N(37.5), QString("2"), N(11.25), N(4), N(17.5)})
@@ -205,7 +207,7 @@ TEST_F(GoldenCards, TermCardPrintsMarksTotalsGroupsAndServerDate)
     EXPECT_EQ(f.QuickRepGolden->Find<TQRLabel>("TotalPointQRLabel")->Caption, N(91.48));
     EXPECT_EQ(f.QuickRepGolden->Find<TQRLabel>("TotalCoefQRLabel")->Caption, "7");
     EXPECT_TRUE(t.contains(N(91.48)));
-    EXPECT_TRUE(t.contains(QStringLiteral("Imprimé le ") + jour.toString("dd/MM/yyyy") + QString::fromUtf8(" à "))) << t.toStdString();
+    EXPECT_TRUE(ContientLUn(t, impression.Textes("dd/MM/yyyy", QStringLiteral("Imprimé le %1 à "))));
     EXPECT_TRUE(t.contains("REPUBLIQUE DU CAMEROUN") && t.contains("REPUBLIC OF CAMEROON"));
     EXPECT_DOUBLE_EQ(f.QuickRepGolden->Find<TQRBand>("DetailBand1")->HeightPx(), 22);
 
@@ -222,14 +224,16 @@ TEST_F(GoldenCards, TermCardCompetencesColumnAndOtherLanguages)
     ::Remplir(donnees, 2);
     TFormBulletinTrimestrielGolden f;
     f.Trimestre = "1";
+    TIntervalleHorloge impression(TIntervalleHorloge::Serveur);
     Remplir(f, 1, 1, METHODE_MOYENNE_PAR_PERIODE);
     const QString t = Pdf(f, "trim-en");
+    impression.Fermer();
     EXPECT_DOUBLE_EQ(f.QuickRepGolden->Find<TQRBand>("DetailBand1")->HeightPx(), 25);
     EXPECT_DOUBLE_EQ(f.QuickRepGolden->Find<TQRLabel>("QRLabelEnseignant")->WidthPx(), 112);
     EXPECT_TRUE(SubjectOf(t, "Physique").contains("Mesurer une force")) << t.toStdString();
     EXPECT_TRUE(t.contains("Targeted competences"));
     EXPECT_TRUE(GroupLine(t, "Group summary", 1).contains("Average: " + N(14.3) + "/20"));
-    EXPECT_TRUE(t.contains("Printed on " + QDate::currentDate().toString("dd/MM/yyyy") + " at "));
+    EXPECT_TRUE(ContientLUn(t, impression.Textes("dd/MM/yyyy", "Printed on %1 at ")));
     // A French line of an English class keeps its French words.
     EXPECT_TRUE(SubjectOf(t, "Sport").contains(QString::fromUtf8("Non classé")));
 }
@@ -239,8 +243,10 @@ TEST_F(GoldenCards, SequenceCardPrintsGradeLettersCompetencesAndTeacher)
     ::Remplir(donnees, 0);
     TFormBulletinSequentielGolden f;
     f.Sequence = "1";
+    TIntervalleHorloge impression(TIntervalleHorloge::Serveur);
     Remplir(f, 0, 1, QString());
     const QString t = Pdf(f, "seq");
+    impression.Fermer();
     const QString math = SubjectOf(t, "Mathematiques");
     for (const QString& v : {N(12.5), N(37.5), N(11.25), QString(" C "), QString("Resoudre une equation")})
         EXPECT_TRUE(math.contains(v)) << v.toStdString() << "\n" << math.toStdString();
@@ -254,7 +260,7 @@ TEST_F(GoldenCards, SequenceCardPrintsGradeLettersCompetencesAndTeacher)
     EXPECT_TRUE(GroupLine(t, QString::fromUtf8("Résumé groupe"), 1).contains("Moyenne: " + N(14.3) + "/20"));
     EXPECT_EQ(f.QuickRepGolden->Find<TQRLabel>("TotalPointQRLabel")->Caption, N(91.48));
     EXPECT_TRUE(t.contains(QString::fromUtf8("Nom et Prénom :")));
-    EXPECT_TRUE(t.contains(QStringLiteral("Imprimé le ") + QDate::currentDate().toString("dd/MM/yyyy")));
+    EXPECT_TRUE(ContientLUn(t, impression.Textes("dd/MM/yyyy", QStringLiteral("Imprimé le %1"))));
 }
 
 TEST_F(GoldenCards, AnnualCardsPrintThreeDashesAndTheWorkstationDate)
@@ -277,7 +283,9 @@ TEST_F(GoldenCards, AnnualCardsPrintThreeDashesAndTheWorkstationDate)
             f.reset(l);
         }
         Remplir(*f, 2, -1, c.parTrimestre ? METHODE_MOYENNE_TRIM : METHODE_MOYENNE_PAR_PERIODE);
+        TIntervalleHorloge impression(TIntervalleHorloge::Poste);
         const QString t = Pdf(*f, c.titre);
+        impression.Fermer();
         EXPECT_TRUE(t.contains(c.titre));
         const QString math = SubjectOf(t, "Mathematiques");
         for (const QString& v : {N(11), N(14), N(10), N(12.5), N(37.5)}) EXPECT_TRUE(math.contains(v)) << v.toStdString();
@@ -291,8 +299,7 @@ TEST_F(GoldenCards, AnnualCardsPrintThreeDashesAndTheWorkstationDate)
             << g1.toStdString();
         EXPECT_TRUE(GroupLine(t, QString::fromUtf8("Résumé groupe"), 3).contains("Moyenne : " + N(0) + "/20"));
         // The workstation's date, in French.
-        EXPECT_TRUE(t.contains(QString::fromUtf8("Imprimé le : ") + QDate::currentDate().toString("dd/MM/yyyy") + QString::fromUtf8(" à ")))
-            << t.toStdString();
+        EXPECT_TRUE(ContientLUn(t, impression.Textes("dd/MM/yyyy", QStringLiteral("Imprimé le : %1 à "))));
         // From 2019/2020 on the summary routine writes the period captions.
         EXPECT_TRUE(f->SummaryBandPrint);
         EXPECT_NE(f->QuickRepGolden->Find<TQRLabel>("LibMoy1QRLabel")->Caption, c.parTrimestre ? "Trimestre 1" : QString::fromUtf8("Séquence 1 :"));
@@ -405,8 +412,10 @@ TEST_F(GoldenEvalCard, TitlesColumnsWithTheEvaluationsAndPrintsEachMark)
     Mark("A", ids1[0], 13);
     Mark("A", ids2[0], -1);  // dispensed
     // Compo B: no mark for A.
+    TIntervalleHorloge impression(TIntervalleHorloge::Serveur);
     auto f = Carte();
     const QString t = Pdf(*f, "eval3");
+    impression.Fermer();
     EXPECT_EQ(Titres(*f), (QStringList{"Devoir 1", "Compo A", "Compo B"})) << "the fourth column is hidden";
     EXPECT_TRUE(LineOf(t, "Devoir 1").contains("Compo")) << t.toStdString();
     const QString math = SubjectOf(t, "Mathematiques");
@@ -422,7 +431,7 @@ TEST_F(GoldenEvalCard, TitlesColumnsWithTheEvaluationsAndPrintsEachMark)
     const QString sport = SubjectOf(t, "Sport");
     EXPECT_EQ(sport.count("--"), 3) << sport.toStdString();
     EXPECT_TRUE(GroupLine(t, QString::fromUtf8("Résumé groupe"), 1).contains(N(71.5)));
-    EXPECT_TRUE(t.contains(QStringLiteral("Imprimé le ") + QDate::currentDate().toString("dd/MM/yyyy")));
+    EXPECT_TRUE(ContientLUn(t, impression.Textes("dd/MM/yyyy", QStringLiteral("Imprimé le %1"))));
     EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
     // The page fits the card: 6 lines + 2, the bands, five group lines, and the margins.
     const double attendu = 8 * 22 + 310 + 230 + 15 + 5 * 15;

@@ -7,6 +7,7 @@
 #include "CartesBulletin.h"
 #include "ChampsRefuses.h"
 #include "Dialogs.h"
+#include "IntervalleHorloge.h"
 #include "MenuRegistry.h"
 #include "PdfUtils.h"
 #include "QuickRep.h"
@@ -745,6 +746,7 @@ TEST_F(ReportCardDialogs, SeveralWorkersMergeTheSameCardsInListOrderAsOne)
         // others lay out.
         const int fils[] = {1, 4, 6};
         QStringList pages[3];
+        TIntervalleHorloge impressions(TIntervalleHorloge::Serveur);
         for (int k = 0; k < 3; ++k) {
             DialogTest::Reset();
             QTemporaryDir sortie;
@@ -762,6 +764,10 @@ TEST_F(ReportCardDialogs, SeveralWorkersMergeTheSameCardsInListOrderAsOne)
             static const QRegularExpression heure(QStringLiteral("\\d\\d:\\d\\d:\\d\\d"));
             for (const QString& page : PdfPages(f->FichierFusionne)) pages[k] << QString(page).replace(heure, QStringLiteral("hh:mm:ss"));
         }
+        // Nor the printing date, for runs on either side of midnight (by the server's clock).
+        impressions.Fermer();
+        for (QStringList& p : pages)
+            for (QString& page : p) page = impressions.Masquer(page, QStringLiteral("dd/MM/yyyy"));
         ASSERT_EQ(pages[0].size(), 5);
         const char* ordre[] = {"Abega", "Bello", "Kotto", "Mbarga", "Zanga"};
         for (int k = 1; k < 3; ++k) {
@@ -890,6 +896,7 @@ TEST_F(ReportCardDialogs, CardsFilledFromTheClassFiguresReadOnceMatchTheCardsRea
                 SCOPED_TRACE(e.mat);
                 ASSERT_TRUE(donnees->Tient(e.mat, "6A", type, 1));
                 QStringList cartes[2];
+                TIntervalleHorloge impressions(TIntervalleHorloge::Serveur);
                 for (int k = 0; k < 2; ++k) {
                     TContexteCarte c = ctx;
                     if (k == 1) c.Donnees = donnees;
@@ -902,6 +909,10 @@ TEST_F(ReportCardDialogs, CardsFilledFromTheClassFiguresReadOnceMatchTheCardsRea
                     PreparerCarte(*carte, c, eleve.get(), classe.get(), QString(), &d);
                     cartes[k] = textes(carte->Rapport->Prepare());
                 }
+                // The printing date aside, for two cards on either side of midnight.
+                impressions.Fermer();
+                for (QStringList& t : cartes)
+                    for (QString& l : t) l = impressions.Masquer(l, QStringLiteral("dd/MM/yyyy"));
                 EXPECT_FALSE(cartes[0].isEmpty());
                 EXPECT_EQ(cartes[1].join('\n').toStdString(), cartes[0].join('\n').toStdString());
                 EXPECT_TRUE(cartes[1].join('\n').contains(QLatin1String(e.nom)));

@@ -5,6 +5,7 @@
 #include "ResultsFixture.h"
 
 #include "DonneesListeEleves.h"
+#include "IntervalleHorloge.h"
 #include "UnitCriteImpressionListeDesELeves.h"
 #include "UnitEtatListeElevePortraitSingleColumn.h"
 #include "imp_listinsc_cls.h"
@@ -185,7 +186,6 @@ TEST_F(StudentLists, TheDialogsListsCascadeAsTheUserChooses)
 TEST_F(StudentLists, EachLayoutRendersToPdf)
 {
     CapturePreviews();
-    const QString lieu = QStringLiteral("Douala le ") + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
     DialogTest::OnForm(QStringLiteral("TFormCriteImpressionListeDesELeves"), [&](QDialog* d) {
         auto* f = static_cast<TFormCriteImpressionListeDesELeves*>(d);
         EXPECT_TRUE(f->windowTitle().endsWith(QStringLiteral("Sélectionner une classe")));
@@ -202,9 +202,14 @@ TEST_F(StudentLists, EachLayoutRendersToPdf)
         f->BitBtn1->click();
         return int(mrClose);
     });
+    // The place and the workstation's date of the printing.
+    TIntervalleHorloge impression(TIntervalleHorloge::Poste);
     Open(QStringLiteral("ScolariteImprimerListeDesElevesInscritsMenuItem"));
+    impression.Fermer();
     EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('|').toStdString();
     ASSERT_EQ(Pages.size(), 3);
+    const QStringList lieux = impression.Textes(
+        [](const QDateTime& t) { return QStringLiteral("Douala le ") + QLocale().toString(t.date(), QLocale::ShortFormat); });
 
     // The school in two columns: number, matricule, name, sex and class; the head count.
     TQRPageModel m = Pages[0];
@@ -212,7 +217,7 @@ TEST_F(StudentLists, EachLayoutRendersToPdf)
     EXPECT_EQ(Texts(m, "QRDBText1"), (QStringList{"S1", "S2", "S3", "S4", "S5"}));
     EXPECT_EQ(Texts(m, "QRDBText3"), (QStringList{"6A", "6A", "6A", "6B", "F1A"}));
     EXPECT_EQ(Texts(m, "QRLabelEffectif"), QStringList{"Effectif : 5  Soit 2 Fille(s),2 Garçon(s) et 1 Non Identifié(s)"});
-    EXPECT_EQ(Texts(m, "QRLabelLocalisation"), QStringList{lieu});
+    EXPECT_TRUE(EstLUn(Texts(m, "QRLabelLocalisation").join(QLatin1Char('|')), lieux));  // once
     EXPECT_EQ(Texts(m, "QRLabelResponsable"), QStringList{"Le Proviseur"});
     QString pdf = PdfText(Pdfs[0]);
     for (const char* t : {"REPUBLIQUE DU CAMEROUN", "Lycée de Test", "Matricule", "EKANE Sarah", "Non Identifié(s)", "Le Proviseur"})

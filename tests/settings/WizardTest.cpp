@@ -6,6 +6,7 @@
 #include "DbTest.h"
 #include "DonneesAssistantConfig.h"
 #include "DroitsCatalogue.h"
+#include "IntervalleHorloge.h"
 #include "LoginState.h"
 #include "QuestionFermeture.h"
 #include "System.h"
@@ -112,21 +113,24 @@ TEST_F(WizardTest, FreshInstallationLeadsFromTheWizardToTheLogin)
         EXPECT_TRUE(DialogTest::Messages().back().onTop);
         return w->OK ? int(mrOk) : int(mrCancel);
     });
+    TIntervalleHorloge assistant(TIntervalleHorloge::Serveur);
     Password->Timer1Timer();
+    assistant.Fermer();
 
     EXPECT_EQ(ApplicationTest::TerminateRequests(), 0);
     EXPECT_EQ(pages, QStringList({"Panel1", "Panel5", "Panel4", "Panel2", "Panel6"}));
-    EXPECT_EQ(proposee, AnneeScolaireOf(Scalar(QStringLiteral("SELECT CURDATE()")).toDate()));
+    // The school year of the server's date.
+    EXPECT_TRUE(EstLUn(proposee, assistant.Textes([](const QDateTime& t) { return AnneeScolaireOf(t.date()); })));
     // The success, then what was saved: the active year, the school and the administrator.
     EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("PARAMÈTRES ENREGISTRÉS AVEC SUCCÈS\r\nAnnée scolaire active : %1 ; "
                                                               "établissement : « Lycée d'Akwa » ; administrateur : « proviseur ».")
                                                    .arg(Year)});
 
     // One active year dated by the server, in the configured central database.
-    const auto annees = Rows(QStringLiteral("SELECT code, active, date_debut = CURDATE(), nom_etablissement FROM %1.annee_scolaire")
-                                 .arg(CentralDb));
+    const auto annees = Rows(QStringLiteral("SELECT code, active, nom_etablissement, date_debut FROM %1.annee_scolaire").arg(CentralDb));
     ASSERT_EQ(annees.size(), 1);
-    EXPECT_EQ(annees[0], QVariantList({Year, QStringLiteral("1"), 1, QStringLiteral("Lycée d'Akwa")}));
+    EXPECT_EQ(annees[0].mid(0, 3), QVariantList({Year, QStringLiteral("1"), QStringLiteral("Lycée d'Akwa")}));
+    EXPECT_TRUE(assistant.Jours().contains(annees[0].value(3).toDate())) << annees[0].value(3).toString().toStdString();
     EXPECT_EQ(Count(QStringLiteral("configuration")), 1);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT nom_fr FROM configuration")).toString(), QStringLiteral("Lycée d'Akwa"));
     const auto users = Rows(QStringLiteral("SELECT login, etat, pass FROM utilisateur"));
@@ -353,11 +357,14 @@ TEST_F(WizardTest, AFailureInTheCentralDatabaseKeepsTheActiveYearAndASecondPress
 
     Exec(QStringLiteral("DROP TRIGGER %1.refus_annee").arg(CentralDb));
     DialogTest::Reset();
+    TIntervalleHorloge fin(TIntervalleHorloge::Serveur);
     w.BitBtn4Click();  // "&Terminer" again
+    fin.Fermer();
     EXPECT_TRUE(w.OK);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(code, ':', active, ':', IFNULL(date_fin = CURDATE(), '-')) "
-                                    "ORDER BY code) FROM %1.annee_scolaire").arg(CentralDb)).toString(),
-              ancienne + QStringLiteral(":0:1,") + Year + QStringLiteral(":1:-"));
+    // The former year ended on the server's date.
+    EXPECT_TRUE(EstLUn(Scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(code, ':', active, ':', IFNULL(date_fin, '-')) "
+                                             "ORDER BY code) FROM %1.annee_scolaire").arg(CentralDb)).toString(),
+                       fin.Textes(QStringLiteral("yyyy-MM-dd"), ancienne + QStringLiteral(":0:%1,") + Year + QStringLiteral(":1:-"))));
     EXPECT_EQ(Count(QStringLiteral("configuration")), 1);
     EXPECT_EQ(Count(QStringLiteral("utilisateur")), 1);
     EXPECT_EQ(Droits(QStringLiteral("admin")).size(), 8);

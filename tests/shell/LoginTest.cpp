@@ -3,6 +3,7 @@
 #include "AccueilU.h"
 #include "DbTest.h"
 #include "DroitsCatalogue.h"
+#include "IntervalleHorloge.h"
 #include "JournalU.h"
 #include "LoginState.h"
 #include "System.h"
@@ -97,6 +98,7 @@ TEST_F(LoginTest, RightLoginFillsTheStateAndShowsTheMainWindow)
     ASSERT_EQ(DialogTest::Texts(), QStringList{kMessageIncorrect});
     EXPECT_TRUE(Password->Edit2->text().isEmpty());
 
+    TIntervalleHorloge connexion(TIntervalleHorloge::Poste);
     Login(QStringLiteral("admin"), QStringLiteral("secret"));
     ASSERT_TRUE(LoggedIn());
     EXPECT_EQ(DialogTest::Messages().size(), 1u);
@@ -120,8 +122,11 @@ TEST_F(LoginTest, RightLoginFillsTheStateAndShowsTheMainWindow)
     ASSERT_EQ(Accueil->StatusBar1->Panels.size(), 4);
     EXPECT_EQ(Accueil->StatusBar1->Panels[0].Text, Accueil->Label1->text());
     EXPECT_EQ(Accueil->StatusBar1->Panels[1].Text, QStringLiteral("admin ---- Année académique ") + Year);
-    EXPECT_EQ(Accueil->StatusBar1->Panels[2].Text, TAccueil::AfficheDate());
-    EXPECT_TRUE(QTime::fromString(Accueil->StatusBar1->Panels[3].Text, QStringLiteral("HH:mm:ss")).isValid());
+    // The workstation's date and time, of a moment from the login on.
+    const QString date = Accueil->StatusBar1->Panels[2].Text, heure = Accueil->StatusBar1->Panels[3].Text;
+    connexion.Fermer();
+    EXPECT_TRUE(EstLUn(date, connexion.Textes([](const QDateTime& t) { return TAccueil::AfficheDate(t.date()); })));
+    EXPECT_TRUE(EstLUn(heure, connexion.Textes(QStringLiteral("HH:mm:ss"))));
 
     EXPECT_EQ(Journal(), (QStringList{
                              QStringLiteral("[admin] - Duruzi - Tentative de connexion, Essai 1. Login ou mot de passe incorrect."),

@@ -5,6 +5,7 @@
 #include "AccueilU.h"
 #include "DbTest.h"
 #include "DroitsCatalogue.h"
+#include "IntervalleHorloge.h"
 #include "Upassword.h"
 
 #include <QCoreApplication>
@@ -200,9 +201,13 @@ TEST_F(MainWindowTest, BannerLinesFitALaptopScreen)
 
 TEST_F(MainWindowTest, DateAndTimePanelsTick)
 {
+    // The workstation's date and time of the tick.
+    TIntervalleHorloge tic(TIntervalleHorloge::Poste);
     Accueil->Timer2Timer();
-    EXPECT_EQ(Accueil->StatusBar1->Panels[2].Text, TAccueil::AfficheDate());
-    EXPECT_TRUE(QTime::fromString(Accueil->StatusBar1->Panels[3].Text, QStringLiteral("HH:mm:ss")).isValid());
+    const QString date = Accueil->StatusBar1->Panels[2].Text, heure = Accueil->StatusBar1->Panels[3].Text;
+    tic.Fermer();
+    EXPECT_TRUE(EstLUn(date, tic.Textes([](const QDateTime& t) { return TAccueil::AfficheDate(t.date()); })));
+    EXPECT_TRUE(EstLUn(heure, tic.Textes(QStringLiteral("HH:mm:ss"))));
     // Panels are laid side by side; the last one reaches the right edge.
     SetOuterWidth(990);
     Accueil->Timer3Timer();

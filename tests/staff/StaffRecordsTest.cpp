@@ -3,6 +3,7 @@
 
 #include "ConsultationEnseignant.h"
 #include "DernierMessage.h"
+#include "IntervalleHorloge.h"
 #include "QuestionFermeture.h"
 #include "SaisieDate.h"
 #include "StaffFixture.h"
@@ -340,6 +341,7 @@ TEST_F(StaffRecordsTest, AModificationKeepsTheMatriculeAndStoresEmptyGradeAndFun
 {
     Exec(QStringLiteral("INSERT INTO photos(matricule, photo) VALUES('%1', NULL)").arg(M("A02")));
     int vu = 0;
+    TIntervalleHorloge ouverture(TIntervalleHorloge::Serveur);
     DialogTest::OnForm(QStringLiteral("TEnregPers"), [&](QDialog* d) {
         auto* f = static_cast<TEnregPers*>(d);
         ++vu;
@@ -355,7 +357,9 @@ TEST_F(StaffRecordsTest, AModificationKeepsTheMatriculeAndStoresEmptyGradeAndFun
             EXPECT_EQ(f->ComboBoxSituationMatrimoniale->currentText(), QStringLiteral("Marié(e)"));
             EXPECT_EQ(f->DateTimePickerDateNaissance->date(), QDate(1980, 5, 4));
             EXPECT_EQ(f->DateTimePickerDateEntreeAdinistration->date(), QDate(2010, 9, 1));
-            EXPECT_EQ(f->DateTimePickerDateNomination->date(), GetServerDateTime().date());  // NULL: today
+            const QDate nomination = f->DateTimePickerDateNomination->date();  // NULL: the server's today
+            ouverture.Fermer();
+            EXPECT_TRUE(ouverture.Jours().contains(nomination)) << nomination.toString(Qt::ISODate).toStdString();
             f->ComboBoxGrade->setCurrentIndex(0);     // the empty entry
             f->ComboBoxFonction->setCurrentIndex(0);  // the empty entry
             f->ComboBoxStatut->setCurrentIndex(0);    // empty status

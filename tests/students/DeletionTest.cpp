@@ -2,6 +2,7 @@
 
 #include "StudentFixture.h"
 
+#include "IntervalleHorloge.h"
 #include "TALVENFonctionsU.h"
 
 namespace {
@@ -106,10 +107,11 @@ TEST_F(DeletionTest, NationalNumberAndAgeChecks)
     EXPECT_FALSE(MatriculeNationnalAlreadyUsed(kOdd, QStringLiteral("N'4\\")));
     EXPECT_FALSE(MatriculeNationnalAlreadyUsed(QString(), QStringLiteral("N-999' OR '1'='1")));
 
-    // Whole calendar years by the server's clock.
+    // Whole calendar years by the server's clock (of one year: taken again across New Year).
     const int year = Scalar(QStringLiteral("SELECT YEAR(NOW())")).toInt();
-    EXPECT_EQ(GetAge(QDate(year - 9, 12, 31)), 9);
-    EXPECT_EQ(GetAge(QDate(year - 9, 1, 1)), 9);
+    EXPECT_EQ(SurUneAnnee(TIntervalleHorloge::Serveur,
+                          [](int annee) { return QList<int>{GetAge(QDate(annee - 9, 12, 31)), GetAge(QDate(annee - 9, 1, 1))}; }),
+              (QList<int>{9, 9}));
 
     // No configuration row: every age passes.
     QString message = QStringLiteral("x");
@@ -127,7 +129,12 @@ TEST_F(DeletionTest, NationalNumberAndAgeChecks)
     };
     for (const Case& c : {Case{9, false, QStringLiteral("Élève trop jeune")}, Case{10, true, QString()}, Case{25, true, QString()},
                           Case{26, false, QStringLiteral("Élève trop vieux")}}) {
-        EXPECT_EQ(CheckAgeEleve(QDate(year - c.age, 6, 15), message), c.ok) << c.age;
-        EXPECT_EQ(message, c.message) << c.age;
+        const auto [ok, dit] = SurUneAnnee(TIntervalleHorloge::Serveur, [&](int annee) {
+            QString m = QStringLiteral("x");
+            const bool r = CheckAgeEleve(QDate(annee - c.age, 6, 15), m);
+            return std::pair{r, m};
+        });
+        EXPECT_EQ(ok, c.ok) << c.age;
+        EXPECT_EQ(dit, c.message) << c.age;
     }
 }

@@ -8,6 +8,7 @@
 #include "DemandeTransfert.h"
 #include "DemandeTransfertElt.h"
 #include "DonneesDocumentsEleve.h"
+#include "IntervalleHorloge.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "QuickRep.h"
@@ -83,8 +84,10 @@ TEST_F(StudentDocumentsTest, CertificateChecksAreCollectedIntoOneMessage)
 TEST_F(StudentDocumentsTest, CertificateOfTheActiveYear)
 {
     TCertificatDeScolariteF f;
+    TIntervalleHorloge impression(TIntervalleHorloge::Poste);
     ASSERT_TRUE(f.PrintCertificatDeScolarite(QStringLiteral("E1")));
     const TQRPageModel m = f.QuickRepCertificatDeScolarite->Prepare();
+    impression.Fermer();
     ASSERT_EQ(m.Pages.size(), 1);
     EXPECT_EQ(Texte(m, "TitreQRLabel"), QStringLiteral("CERTIFICAT DE SCOLARITE"));
     EXPECT_EQ(Texte(m, "QRLabel10"), QStringLiteral("Est élève, inscrit(e) dans mon établissement en classe de "));
@@ -101,8 +104,8 @@ TEST_F(StudentDocumentsTest, CertificateOfTheActiveYear)
     EXPECT_EQ(Texte(m, "QRLabelNomResponsable"), QStringLiteral("M. Chef"));
     EXPECT_EQ(Texte(m, "QRLabelQualiteDuResponsableEtEtablissement"), QStringLiteral("Proviseur du Lycée Bilingue"));
     EXPECT_EQ(Texte(m, "QRLabelQualiteResponsable"), QStringLiteral("Le Proviseur"));
-    EXPECT_EQ(Texte(m, "QRLabelFaitVIlle"),
-              QStringLiteral("Fait à Nkolbisson, le ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_TRUE(EstLUn(Texte(m, "QRLabelFaitVIlle"),
+                       impression.Textes(QStringLiteral("dd/MM/yyyy"), QStringLiteral("Fait à Nkolbisson, le %1"))));
 
     // End to end: the PDF carries the student and the title.
     const QString pdf = QDir::temp().filePath(QStringLiteral("certificat.pdf"));
