@@ -5,8 +5,18 @@
 
 #include <QString>
 
+class QLabel;
+class QWidget;
+
 // The refusal of a write in the school year of the login ("" when the year may be written).
 QString RefusAnneeNonModifiable();
+
+// The label of a form that writes the year, named LabelAnneeNonModifiable: hidden, it shows the
+// refusal (word-wrapped) once SignalerAnneeNonModifiable finds one.
+QLabel* CreerLabelAnneeNonModifiable(QWidget* parent);
+// Shows the refusal of a write in the year of the login in the label, or hides the label when the
+// year may be written; returns the refusal.
+QString SignalerAnneeNonModifiable(QLabel* label);
 
 // Lets, for its lifetime, the writes that any login may make whatever the year go through
 // ExecuterEnTransaction: a user's password, the temporary work tables of a printout (they leave

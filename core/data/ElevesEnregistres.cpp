@@ -10,19 +10,38 @@ TRefusEleveInconnu RefusEleveInconnu(const QString& quoi, const QString& pasUn, 
             QStringLiteral("Aucun élève n'a les matricules %1 : ") + pasPlusieurs + QLatin1Char('.')};
 }
 
-void VerrouillerElevesEnregistres(const QStringList& Matricules, const TRefusEleveInconnu& Refus)
+namespace {
+void RefuserVides(const QStringList& Matricules, const TRefusEleveInconnu& Refus)
 {
     for (const QString& m : Matricules)
         if (m.trimmed().isEmpty()) throw ERefus(Refus.Vide);
+}
+} // namespace
+
+void VerrouillerEleves(const QStringList& Matricules)
+{
     if (Matricules.isEmpty()) return;
-    // The students' rows, locked; then those of the list the server finds no row for (it compares
-    // matricules as it compares them in every statement).
     QMap<QString, QVariant> p;
     const QString in = InListe(Matricules, p, QStringLiteral("m"));
-    {
-        TEntityQuery verrou(QStringLiteral("ProviderDonneeVerrouElevesEnregistres"), true);
-        verrou.Open({QStringLiteral("SELECT mat FROM eleve WHERE mat IN (") + in + QStringLiteral(") FOR UPDATE")}, p);
-    }
+    TEntityQuery q(QStringLiteral("ProviderDonneeVerrouEleves"), true);
+    q.Open({QStringLiteral("SELECT mat FROM eleve WHERE mat IN (") + in + QStringLiteral(") FOR UPDATE")}, p);
+}
+
+void VerrouillerElevesEnregistres(const QStringList& Matricules, const TRefusEleveInconnu& Refus)
+{
+    RefuserVides(Matricules, Refus);
+    VerrouillerEleves(Matricules);
+    VerifierElevesEnregistres(Matricules, Refus);
+}
+
+void VerifierElevesEnregistres(const QStringList& Matricules, const TRefusEleveInconnu& Refus)
+{
+    RefuserVides(Matricules, Refus);
+    if (Matricules.isEmpty()) return;
+    // Those of the list the server finds no row for (it compares matricules as it compares them in
+    // every statement).
+    QMap<QString, QVariant> p;
+    InListe(Matricules, p, QStringLiteral("m"));
     QStringList demandes;
     for (int i = 0; i < Matricules.size(); ++i)
         demandes << (i ? QStringLiteral("UNION ALL SELECT :m%1").arg(i) : QStringLiteral("SELECT :m%1").arg(i)) + QStringLiteral(" AS mat");

@@ -19,6 +19,14 @@ struct TRefusEleveInconnu {
 // "Aucun élève n'a les matricules « X », « Y » : <pasPlusieurs>.".
 TRefusEleveInconnu RefusEleveInconnu(const QString& quoi, const QString& pasUn, const QString& pasPlusieurs);
 
-// Inside the caller's transaction: locks the students' rows (FOR UPDATE) and raises ERefus with
-// the refusal's text when a matricule is empty (blanks only) or names no student.
+// Locks the rows of the students in table eleve until the end of the caller's transaction, so that
+// a save that reads then writes their rows runs after any other save of the same students.
+void VerrouillerEleves(const QStringList& Matricules);
+
+// Inside the caller's transaction, once their rows are locked: raises ERefus with the refusal's
+// text when a matricule is empty (blanks only) or names no student.
+void VerifierElevesEnregistres(const QStringList& Matricules, const TRefusEleveInconnu& Refus);
+
+// Both: the students' rows locked (FOR UPDATE), then checked; an empty matricule is refused
+// before anything is locked.
 void VerrouillerElevesEnregistres(const QStringList& Matricules, const TRefusEleveInconnu& Refus);

@@ -30,13 +30,12 @@ struct TAbsenceStockee {
     int Num = 0, Heures = 0, Justifie = 0;
 };
 
-// Locks the students' rows and refuses an empty matricule or one that no student has: an absence
-// always belongs to a recorded student.
-void VerrouillerElevesAbsents(const QStringList& Matricules)
+// An absence always belongs to a recorded student: an empty matricule or one that no student has
+// is refused.
+TRefusEleveInconnu RefusAbsence()
 {
-    VerrouillerElevesEnregistres(Matricules,
-                                 RefusEleveInconnu(QStringLiteral("une absence"), QStringLiteral("l'absence n'est pas enregistrée"),
-                                                   QStringLiteral("les absences ne sont pas enregistrées")));
+    return RefusEleveInconnu(QStringLiteral("une absence"), QStringLiteral("l'absence n'est pas enregistrée"),
+                             QStringLiteral("les absences ne sont pas enregistrées"));
 }
 
 } // namespace
@@ -106,7 +105,7 @@ TBilanGrilleHeures EnregistrerAbsencesClasse(const QString& CodeClasse, const QS
             QStringList avecHeures;
             for (const TLigneHeures& l : Lignes)
                 if (EntierCellule(l.Heures1) != 0) avecHeures << l.Matricule;
-            VerrouillerElevesAbsents(avecHeures);
+            VerifierElevesEnregistres(avecHeures, RefusAbsence());
             QMap<QString, QVariant> p{{QStringLiteral("sequence"), Sequence}};
             const QString in = InListe(mats, p, QStringLiteral("m"));
             QHash<QString, TAbsenceStockee> stockees;
@@ -171,7 +170,7 @@ TResultatAbsence EnregistrerAbsenceEleve(const QString& Matricule, const QString
         ExecuterEnTransaction(
             [&] {
                 resultat = TResultatAbsence::Enregistree;
-                VerrouillerElevesAbsents({Matricule});
+                VerrouillerElevesEnregistres({Matricule}, RefusAbsence());
                 TEntityQuery q(QStringLiteral("ProviderDonneeAbsenceEleve"), true);
                 const TClientDataSet& d = q.Open({QStringLiteral("SELECT num FROM absenceelv WHERE eleve = :eleve AND `sequence` = :sequence")},
                                                  {{QStringLiteral("eleve"), Matricule}, {QStringLiteral("sequence"), Sequence}});

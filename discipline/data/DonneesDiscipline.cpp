@@ -12,15 +12,6 @@ int EntierCellule(const QString& texte)
     return v;
 }
 
-void VerrouillerEleves(const QStringList& Matricules)
-{
-    if (Matricules.isEmpty()) return;
-    QMap<QString, QVariant> p;
-    const QString in = InListe(Matricules, p, QStringLiteral("m"));
-    TEntityQuery q(QStringLiteral("ProviderDonneeVerrouEleves"), true);
-    q.Open({QStringLiteral("SELECT mat FROM eleve WHERE mat IN (") + in + QStringLiteral(") FOR UPDATE")}, p);
-}
-
 QString TexteMotif(const QString& texteMemo)
 {
     if (texteMemo.isEmpty()) return QString();

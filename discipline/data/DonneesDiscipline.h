@@ -37,10 +37,6 @@ enum class TFiltreEnRegle { Tous, EnRegle, Insolvables };
 // an empty cell included.
 int EntierCellule(const QString& texte);
 
-// Locks the rows of the students in table eleve until the end of the caller's transaction, so that
-// a save that reads then writes their rows runs after any other save of the same students.
-void VerrouillerEleves(const QStringList& Matricules);
-
 // Told by a form of one student (referral, exclusion, absence, derogation) opened without one
 // (through its key rather than the student picker): nothing is saved.
 inline const QString MessageAucunEleveChoisi = QStringLiteral(

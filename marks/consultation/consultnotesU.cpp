@@ -59,8 +59,8 @@ QString TexteNote(const TLigneConsultation& l)
 // "(classe …, subject, séquence …, devoir « … »)", as a box names the assignment.
 QString DevoirChoisi(const TDevoirConsulte& c)
 {
-    return QStringLiteral("(classe %1, %2, séquence %3, devoir « %4 »)")
-        .arg(c.Classe, c.LibelleMatiere, c.Sequence, c.Devoir ? c.Devoir->GetIntitule() : QString());
+    return QLatin1Char('(') + NomDevoir(c.Classe, c.LibelleMatiere, c.Sequence, c.Devoir ? c.Devoir->GetIntitule() : QString()) +
+           QLatin1Char(')');
 }
 } // namespace
 

@@ -166,6 +166,11 @@ QString MessageNotesEnregistrees(int Nombre, const QString& Devoir)
     return (Nombre == 1 ? QStringLiteral("1 note enregistrée") : QStringLiteral("%1 notes enregistrées").arg(Nombre)) + ou + QLatin1Char('.');
 }
 
+QString NomDevoir(const QString& Classe, const QString& LibelleMatiere, const QString& Sequence, const QString& Intitule)
+{
+    return QStringLiteral("classe %1, %2, séquence %3, devoir « %4 »").arg(Classe, LibelleMatiere, Sequence, Intitule);
+}
+
 void TAvantSaisieNote::Ouvrir(int Ligne, const QString& Texte, bool Saisie)
 {
     ligne_ = Ligne;
@@ -519,8 +524,7 @@ bool TFormSaisieNotes::BitBtnEnregistrerClick()
                  QStringLiteral("Ajout des notes de : ") + LibelleMatiere + QStringLiteral("--") + Classe + QStringLiteral("--") +
                      QStringLiteral("Séquence ") + Sequence,
                  QStringLiteral("Ajout"), QStringLiteral("Gestion des notes")};
-    const QString devoir =
-        QStringLiteral("classe %1, %2, séquence %3, devoir « %4 »").arg(Classe, LibelleMatiere, Sequence, D->GetIntitule());
+    const QString devoir = NomDevoir(Classe, LibelleMatiere, Sequence, D->GetIntitule());
     // The question first: nothing is locked while the user answers it. Closed without an answer,
     // nothing is stored and the grid keeps what was typed.
     TPartageProportions partage;

@@ -39,6 +39,8 @@ QString RefusNote(const QString& Texte, double& Valeur);
 // What a save of the grid says once committed: the number of marks it wrote, and for which class,
 // subject, sequence and assignment (Devoir, empty: not told).
 QString MessageNotesEnregistrees(int Nombre, const QString& Devoir = QString());
+// An assignment as the marks' boxes name it: "classe 6B, Mathématiques, séquence 1, devoir « Devoir 1 »".
+QString NomDevoir(const QString& Classe, const QString& LibelleMatiere, const QString& Sequence, const QString& Intitule);
 
 // What a mark cell showed before the value being typed in it, which a refusal of that value gives
 // back to the cell: the marks grids never leave in a cell a value the user did not type. A value

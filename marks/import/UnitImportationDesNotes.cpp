@@ -11,6 +11,7 @@
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "QuestionFermeture.h"
+#include "SaisieNotes.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
@@ -281,10 +282,9 @@ void TFormImportationDesNotes::BitBtnImporterClick()
         erreur(e.Message);
     } catch (const EEcritureAbandonnee& e) {
         if (abandonnee)
-            MessageDlg(MessageCorrectionAbandonnee(QStringLiteral("aucune note du fichier « %1 » n'a été importée (classe %2, %3, "
-                                                                  "séquence %4, devoir « %5 »)")
-                                                       .arg(p.Fichier, p.Classe, p.LibelleMatiere, p.Sequence,
-                                                            devoir->GetIntitule())),
+            MessageDlg(MessageCorrectionAbandonnee(QStringLiteral("aucune note du fichier « %1 » n'a été importée (%2)")
+                                                       .arg(p.Fichier, NomDevoir(p.Classe, p.LibelleMatiere, p.Sequence,
+                                                                                 devoir->GetIntitule()))),
                        TMsgDlgType::mtWarning, mbOK);
         else erreur(e.Message);
     } catch (const std::exception& e) {

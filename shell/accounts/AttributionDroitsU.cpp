@@ -101,10 +101,7 @@ void TAttributionDroitsForm::Construire()
     ComboBoxUtilisateur = new QComboBox(this);
     ComboBoxUtilisateur->setObjectName(QStringLiteral("ComboBoxUtilisateur"));
     ComboBoxUtilisateur->setEditable(false);
-    LabelAnneeNonModifiable = new QLabel(this);
-    LabelAnneeNonModifiable->setObjectName(QStringLiteral("LabelAnneeNonModifiable"));
-    LabelAnneeNonModifiable->setWordWrap(true);
-    LabelAnneeNonModifiable->hide();
+    LabelAnneeNonModifiable = CreerLabelAnneeNonModifiable(this);
     PageContro = new QTabWidget(this);
     PageContro->setObjectName(QStringLiteral("PageContro"));
     PageControlSchooling = new QTabWidget;
@@ -226,11 +223,8 @@ bool TAttributionDroitsForm::Preparer()
     for (const QString& name : kBoxesEcriture)
         if (QCheckBox* b = Box(name)) b->setEnabled(s.CanEditArchive);
     // A year the login may not write: every right is only shown, the user list still chooses whose.
-    const QString refus = RefusAnneeNonModifiable();
-    if (!refus.isEmpty())
+    if (!SignalerAnneeNonModifiable(LabelAnneeNonModifiable).isEmpty())
         for (int i = 0; i < PageContro->count(); ++i) PageContro->widget(i)->setEnabled(false);
-    LabelAnneeNonModifiable->setText(refus);
-    LabelAnneeNonModifiable->setVisible(!refus.isEmpty());
     setWindowTitle(QStringLiteral("Gestion des droits des utilisateurs"));
     return true;
 }

@@ -64,9 +64,7 @@ TListeUtilisateurs::TListeUtilisateurs(QWidget* owner) : QDialog(owner)
     ButtonModifier = make(new QPushButton(QStringLiteral("Modifier"), this), "ButtonModifier");
     ButtonActiverDesactiver = make(new QPushButton(QStringLiteral("Désactiver"), this), "ButtonActiverDesactiver");
     ButtonFermer = make(new QPushButton(QStringLiteral("Fermer"), this), "ButtonFermer");
-    LabelAnneeNonModifiable = make(new QLabel(this), "LabelAnneeNonModifiable");
-    LabelAnneeNonModifiable->setWordWrap(true);
-    LabelAnneeNonModifiable->hide();
+    LabelAnneeNonModifiable = CreerLabelAnneeNonModifiable(this);
 
     ClientDataSet1 = DonneesUtilisateurs::CreerLecture(this, DataSetProvider1);
 
@@ -116,9 +114,7 @@ void TListeUtilisateurs::Preparer()
 {
     ButtonNouveau->setEnabled(EcrituresPermises());
     // A year the login may not write: the accounts are only listed, and the list says why.
-    const QString refus = EcrituresPermises() ? QString() : RefusAnneeNonModifiable();
-    LabelAnneeNonModifiable->setText(refus);
-    LabelAnneeNonModifiable->setVisible(!refus.isEmpty());
+    const QString refus = SignalerAnneeNonModifiable(LabelAnneeNonModifiable);
     for (QPushButton* b : {ButtonNouveau, ButtonModifier, ButtonActiverDesactiver}) b->setToolTip(refus);
     MenuItemResetPwd->setToolTip(refus.isEmpty() ? MenuItemResetPwd->text() : refus);
     setWindowTitle(QStringLiteral("Gestion des utilisateurs"));

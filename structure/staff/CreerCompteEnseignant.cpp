@@ -37,10 +37,7 @@ TFormCreerCompteEnseignant::TFormCreerCompteEnseignant(QWidget* owner) : QDialog
     BitBtnCreerCompte->setObjectName(QStringLiteral("BitBtnCreerCompte"));
     BitBtnFermer = new QPushButton(QStringLiteral("Fermer"), this);
     BitBtnFermer->setObjectName(QStringLiteral("BitBtnFermer"));
-    LabelAnneeNonModifiable = new QLabel(this);
-    LabelAnneeNonModifiable->setObjectName(QStringLiteral("LabelAnneeNonModifiable"));
-    LabelAnneeNonModifiable->setWordWrap(true);
-    LabelAnneeNonModifiable->hide();
+    LabelAnneeNonModifiable = CreerLabelAnneeNonModifiable(this);
     auto* compteurs = new QHBoxLayout;
     compteurs->addWidget(LabelTotal);
     compteurs->addStretch(1);
@@ -96,11 +93,9 @@ void TFormCreerCompteEnseignant::RefreshCheckListBoxEnseignant()
     LabelTotal->setText(QStringLiteral("Total : ") + QString::number(CheckListBoxEnseignants->count()));
     // An account is of the school year: in a year the login may not write, the staff without one
     // are only listed, and the form says why.
-    const QString refus = RefusAnneeNonModifiable();
+    const QString refus = SignalerAnneeNonModifiable(LabelAnneeNonModifiable);
     BitBtnCreerCompte->setEnabled(refus.isEmpty());
     BitBtnCreerCompte->setToolTip(refus);
-    LabelAnneeNonModifiable->setText(refus);
-    LabelAnneeNonModifiable->setVisible(!refus.isEmpty());
 }
 
 void TFormCreerCompteEnseignant::CocherTout(bool coche)

@@ -36,30 +36,6 @@ protected:
         Session().Droits = QStringList(std::begin(kTousLesDroits), std::end(kTousLesDroits));
     }
 
-    // The form as the menu opens it, then on a class, a subject and an assignment (index in list).
-    void Ouvrir(TConsultNotes& f, const QString& matiere, int devoir = 0, const QString& classe = QStringLiteral("6B"))
-    {
-        f.Preparer(true);
-        Choisir(f, matiere, devoir, classe);
-    }
-    static int IndexClasse(QComboBox* liste, const QString& classe)
-    {
-        for (int k = 0; k < liste->count(); ++k)
-            if (auto* c = ItemObjectAs<TCClasse>(liste, k); c && c->GetCode() == classe) return k;
-        return -1;
-    }
-    void Choisir(TConsultNotes& f, const QString& matiere, int devoir = 0, const QString& classe = QStringLiteral("6B"))
-    {
-        const int i = IndexClasse(f.ComboBoxClasse, classe);
-        ASSERT_GE(i, 0);
-        f.ComboBoxClasse->setCurrentIndex(i);
-        int m = -1;
-        for (int k = 0; k < f.ComboBoxMatiere->count(); ++k)
-            if (auto* c = ItemObjectAs<TCMatiere>(f.ComboBoxMatiere, k); c && c->GetCode() == matiere) m = k;
-        ASSERT_GE(m, 0) << matiere.toStdString();
-        f.ComboBoxMatiere->setCurrentIndex(m);
-        f.ComboBoxDevoir->setCurrentIndex(devoir);
-    }
     // "matricule|noms|notes" of every grid row.
     static QStringList Grille(const TConsultNotes& f)
     {

@@ -94,12 +94,7 @@ TEST_F(NumberCellEditors, OpenOnTheWholeValueAndEscapeGivesBackWhatTheCellShowed
              Mark("A", math, 12.5);
              Mark("B", math, -1);
              TConsultNotes c;
-             c.Preparer(true);
-             for (int k = 0; k < c.ComboBoxClasse->count(); ++k)
-                 if (auto* cl = ItemObjectAs<TCClasse>(c.ComboBoxClasse, k); cl && cl->GetCode() == "6B") c.ComboBoxClasse->setCurrentIndex(k);
-             for (int k = 0; k < c.ComboBoxMatiere->count(); ++k)
-                 if (auto* m = ItemObjectAs<TCMatiere>(c.ComboBoxMatiere, k); m && m->GetCode() == "MATH") c.ComboBoxMatiere->setCurrentIndex(k);
-             c.ComboBoxDevoir->setCurrentIndex(0);
+             Ouvrir(c, "MATH");
              bool ouverte = false;
              DialogTest::OnForm("TFormSaisieNotes", [&](QDialog* d) {
                  auto* f = qobject_cast<TFormSaisieNotes*>(d);

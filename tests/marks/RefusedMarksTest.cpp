@@ -159,16 +159,6 @@ protected:
         EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(CONCAT(ancienne_note, '>', nouvelle_note)) FROM modifications_notes").toString(), "8>15");
     }
 
-    // The consultation on 6B, MATH, its first assignment.
-    static void Consulter(TConsultNotes& c)
-    {
-        c.Preparer(true);
-        for (int k = 0; k < c.ComboBoxClasse->count(); ++k)
-            if (auto* cl = ItemObjectAs<TCClasse>(c.ComboBoxClasse, k); cl && cl->GetCode() == "6B") c.ComboBoxClasse->setCurrentIndex(k);
-        for (int k = 0; k < c.ComboBoxMatiere->count(); ++k)
-            if (auto* m = ItemObjectAs<TCMatiere>(c.ComboBoxMatiere, k); m && m->GetCode() == "MATH") c.ComboBoxMatiere->setCurrentIndex(k);
-        c.ComboBoxDevoir->setCurrentIndex(0);
-    }
 
     // One student's picker on 6B, and the grid of A for "Devoir 1" of sequence 1.
     static std::unique_ptr<TSaisieNotePart> GrilleDeA(TEleveSequence& p)
@@ -220,7 +210,7 @@ TEST_F(RefusedMarks, TheConsultationsGridOfStoredMarksShowsAgainWhatTheCellShowe
             MarquerMath();
             DialogTest::Reset();
             TConsultNotes c;
-            Consulter(c);
+            Ouvrir(c, "MATH");
             bool ouverte = false;
             DialogTest::OnForm("TFormSaisieNotes", [&](QDialog* d) {
                 auto* f = qobject_cast<TFormSaisieNotes*>(d);
@@ -316,7 +306,7 @@ TEST_F(RefusedMarks, TheConsultationsGridShowsTheRealBoxThenTakesANewTry)
 {
     MarquerMath();
     TConsultNotes c;
-    Consulter(c);
+    Ouvrir(c, "MATH");
     QStringList vues, proprietaires;  // the boxes' texts, and the class of the window each opened over
     QString apres, editeurApres, selection, sauve;
     DialogTest::OnForm("TFormSaisieNotes", [&](QDialog* d) {
