@@ -73,6 +73,9 @@ void TCalCulNoteSeq::BitBtn1Click()
     const bool enRegle = CheckBoxElevesEnRegle->isChecked();
     const QString sequence = ComboBoxSequence->currentText();
     try {
+        // One student's computation: a student given, who is recorded and of the class.
+        if (Appel == 1)
+            if (const QString refus = RefusCalculEleve(classe, Matricule); !refus.isEmpty()) return Warn(refus);
         if (ClasseSansEleve(classe, enRegle)) return;
         if (sequence.isEmpty()) return Warn(QStringLiteral("Veuillez sélectionner une séquence."));
         if (sequence != QLatin1String("7")) {
@@ -112,6 +115,7 @@ void TCalCulNoteSeq::CalculEleve(const QString& classe, const QString& sequence)
     const bool aDesNotes = NotesSequentiellesExistent(sequence, classe, false, Matricule);
     if (Executer([&](QString&) {
             TQDataModule->CloseAllDataSet();
+            VerrouillerEleveACalculer(classe, Matricule);
             if (aDesNotes)
                 CalculNotesSequentiellesEleve(sequence, classe, Matricule);
             else

@@ -136,6 +136,9 @@ void TCalculMoyenne::calcMoyenne()
     QString classe;
     if (!ClasseACalculer(Appel, ComboBoxClasse, CodeClasse, classe)) return;
     try {
+        // One student's computation: a student given, who is recorded and of the class.
+        if (Appel == 1)
+            if (const QString refus = RefusCalculEleve(classe, MatriculeEleve); !refus.isEmpty()) return Warn(refus);
         if (ClasseSansEleve(classe, enRegle)) return;
         if (kind == MOYENNE_SEQUENTIELLE && periode.isEmpty()) return Warn(QStringLiteral("Veuillez sélectionner une séquence."));
         if (kind == MOYENNE_TRIMESTRIELLE && periode.isEmpty()) return Warn(QStringLiteral("Veuillez sélectionner un trimestre."));
@@ -180,6 +183,7 @@ void TCalculMoyenne::calcMoyenne()
             nbMin = NbMinSessions(annee);
         }
         if (Executer([&](QString& message) {
+                VerrouillerEleveACalculer(classe, MatriculeEleve);
                 CalculMoyenneEleve(annee, classe, MatriculeEleve, methode, kind, numero, nbMin, minCoefficient, message);
             }, kEnteteErreurs))
             Termine(quoi + QStringLiteral(" de l'élève ") + MatriculeEleve, 1);

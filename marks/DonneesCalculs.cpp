@@ -1,5 +1,8 @@
 #include "DonneesCalculs.h"
 
+#include "ElevesEnregistres.h"
+#include "Exceptions.h"
+#include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UniteFonctionReport.h"
 
@@ -27,4 +30,38 @@ bool MoyennesCalculees(int Type, const QString& CodeClasse, const QString& Perio
     TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, TQDataModule->ClientDataSetDonnees1, sql + QStringLiteral(" LIMIT 1"),
                              {{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("periode"), Periode}});
     return !TQDataModule->ClientDataSetDonnees1->IsEmpty();
+}
+
+namespace {
+// The student of a computation of one student: given, recorded (his matricule to the letter) and
+// of the class computed; raises ERefus otherwise.
+void VerifierEleveACalculer(const QString& CodeClasse, const QString& Matricule)
+{
+    if (Matricule.trimmed().isEmpty()) throw ERefus(MessageCalculSansEleve);
+    const QString aucune = QStringLiteral("aucune note n'est calculée");
+    VerifierElevesEnregistres({Matricule}, RefusEleveInconnu(QStringLiteral("le calcul des notes"), aucune, aucune));
+    TEntityQuery q(QStringLiteral("ProviderDonneeEleveACalculer"), true);
+    const TClientDataSet& d = q.Open({QStringLiteral("SELECT E.mat FROM eleve E WHERE ") +
+                                          MemeMatricule(QStringLiteral("E.mat"), QStringLiteral(":matricule")) +
+                                          QStringLiteral(" AND E.idclasse = :classe")},
+                                     {{QStringLiteral("matricule"), Matricule}, {QStringLiteral("classe"), CodeClasse}});
+    if (d.IsEmpty())
+        throw ERefus(QStringLiteral("L'élève de matricule « %1 » n'est pas inscrit en classe de %2 : %3.").arg(Matricule, CodeClasse, aucune));
+}
+} // namespace
+
+QString RefusCalculEleve(const QString& CodeClasse, const QString& Matricule)
+{
+    try {
+        VerifierEleveACalculer(CodeClasse, Matricule);
+    } catch (const ERefus& e) {
+        return ExceptionMessage(e);
+    }
+    return QString();
+}
+
+void VerrouillerEleveACalculer(const QString& CodeClasse, const QString& Matricule)
+{
+    if (!Matricule.trimmed().isEmpty()) VerrouillerEleves({Matricule});
+    VerifierEleveACalculer(CodeClasse, Matricule);
 }

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "EcritureEnTransaction.h"
+#include "ElevesEnregistres.h"
 #include "Exceptions.h"
 #include "LignesNommees.h"
 #include "TALVENFonctionsU.h"
@@ -158,15 +159,20 @@ void EnregistrerAnciensEleves(const TReinscription& R)
             if (e.Matricule.trimmed().isEmpty())
                 throw ERefus(QStringLiteral("Aucun élève n'est indiqué : une réinscription s'enregistre pour un élève choisi dans la "
                                             "liste des élèves de l'année précédente. Aucun élève n'a été réinscrit."));
+            // His row of the former year is locked first: two workstations re-enrolling him at once
+            // go one after the other, and the second finds him enrolled by the first. The former
+            // year must hold that matricule to the letter (what is copied is his rows).
             TSQLQuery ancien(nullptr, dm->TQSQLConnection);
             ancien.SQL << QStringLiteral("SELECT E.mat FROM ") + ancienne + QStringLiteral(".eleve E INNER JOIN ") + ancienne
-                              + QStringLiteral(".personne P ON P.mat = E.mat WHERE E.mat = :mat");
+                              + QStringLiteral(".personne P ON P.mat = E.mat WHERE ")
+                              + MemeMatricule(QStringLiteral("E.mat"), QStringLiteral(":mat")) + QStringLiteral(" FOR UPDATE");
             ancien.Bind(QStringLiteral("mat"), e.Matricule);
             ancien.Open();
             if (ancien.IsEmpty())
                 throw ERefus(QStringLiteral("Aucun élève de l'année précédente n'a le matricule « %1 » : aucun élève n'a été réinscrit.")
                                  .arg(e.Matricule));
-            // Another workstation may have enrolled him since the list was read.
+            // Another workstation may have enrolled him since the list was read (the server's
+            // comparison: that of the keys the rows below go under).
             TSQLQuery deja(nullptr, dm->TQSQLConnection);
             deja.SQL << QStringLiteral("SELECT mat FROM eleve WHERE mat = :mat FOR UPDATE");
             deja.Bind(QStringLiteral("mat"), e.Matricule);
@@ -174,6 +180,17 @@ void EnregistrerAnciensEleves(const TReinscription& R)
             if (!deja.IsEmpty())
                 throw ERefus(QStringLiteral("L'élève ") + e.Matricule + QStringLiteral(" - ") + e.NomComplet
                                 + QStringLiteral(" est déjà inscrit cette année."));
+            // Nor may the matricule be another person's of this year (a staff member's).
+            TSQLQuery pris(nullptr, dm->TQSQLConnection);
+            pris.SQL << QStringLiteral("SELECT P.mat, P.nom, P.pnom FROM personne P WHERE P.mat = :mat FOR UPDATE");
+            pris.Bind(QStringLiteral("mat"), e.Matricule);
+            pris.Open();
+            if (!pris.IsEmpty())
+                throw ERefus(QStringLiteral("L'élève ") + e.Matricule + QStringLiteral(" - ") + e.NomComplet
+                                + QStringLiteral(" ne peut pas être réinscrit : son matricule est déjà celui de ")
+                                + QStringList{Texte(pris.FieldByName(QStringLiteral("nom"))), Texte(pris.FieldByName(QStringLiteral("pnom")))}
+                                      .join(QLatin1Char(' ')).trimmed()
+                                + QStringLiteral(" cette année. Aucun élève n'a été réinscrit."));
             TTQDataModule::Exec(dm->SQLQuery1,
                                 QStringLiteral("INSERT INTO personne (mat, nom, pnom, nat, tel, adr, typ)\n"
                                                "SELECT mat, nom, pnom, nat, tel, adr, typ FROM ")

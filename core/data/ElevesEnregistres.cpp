@@ -3,11 +3,19 @@
 #include "Exceptions.h"
 #include "TALVENFonctionsU.h"
 
+#include <QSet>
+
 TRefusEleveInconnu RefusEleveInconnu(const QString& quoi, const QString& pasUn, const QString& pasPlusieurs)
 {
     return {QStringLiteral("Aucun élève n'est indiqué : %1 s'enregistre pour un élève choisi dans la liste des élèves inscrits.").arg(quoi),
             QStringLiteral("Aucun élève n'a le matricule %1 : ") + pasUn + QLatin1Char('.'),
             QStringLiteral("Aucun élève n'a les matricules %1 : ") + pasPlusieurs + QLatin1Char('.')};
+}
+
+QString MemeMatricule(const QString& Colonne, const QString& Valeur)
+{
+    // A binary string compares every byte, the blanks at the end included.
+    return QStringLiteral("(%1 = %2 AND CAST(%1 AS BINARY) = CAST(%2 AS BINARY))").arg(Colonne, Valeur);
 }
 
 namespace {
@@ -38,22 +46,20 @@ void VerifierElevesEnregistres(const QStringList& Matricules, const TRefusEleveI
 {
     RefuserVides(Matricules, Refus);
     if (Matricules.isEmpty()) return;
-    // Those of the list the server finds no row for (it compares matricules as it compares them in
-    // every statement).
+    // The students the server finds for them (its comparison holds equal what differs in letter
+    // case, accents, blanks at the end...), then those of the list that are none of theirs to the
+    // letter: the same characters, hence the same bytes.
     QMap<QString, QVariant> p;
-    InListe(Matricules, p, QStringLiteral("m"));
-    QStringList demandes;
-    for (int i = 0; i < Matricules.size(); ++i)
-        demandes << (i ? QStringLiteral("UNION ALL SELECT :m%1").arg(i) : QStringLiteral("SELECT :m%1").arg(i)) + QStringLiteral(" AS mat");
-    TEntityQuery q(QStringLiteral("ProviderDonneeElevesNonEnregistres"), true);
-    TClientDataSet& d = q.Open({QStringLiteral("SELECT D.mat FROM (") + demandes.join(QLatin1Char(' ')) + QStringLiteral(") D"),
-                                QStringLiteral("WHERE NOT EXISTS (SELECT 1 FROM eleve E WHERE E.mat = D.mat)")},
-                               p);
-    if (d.IsEmpty()) return;
+    const QString in = InListe(Matricules, p, QStringLiteral("m"));
+    TEntityQuery q(QStringLiteral("ProviderDonneeElevesEnregistres"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT mat FROM eleve WHERE mat IN (") + in + QLatin1Char(')')}, p);
+    QSet<QString> enregistres;
+    for (d.First(); !d.Eof(); d.Next()) enregistres.insert(d.FieldByName(QStringLiteral("mat")).AsString());
     QStringList absents;
-    for (d.First(); !d.Eof(); d.Next()) {
-        const QString m = QStringLiteral("« ") + d.FieldByName(QStringLiteral("mat")).AsString() + QStringLiteral(" »");
-        if (!absents.contains(m)) absents << m;
+    for (const QString& m : Matricules) {
+        const QString cite = QStringLiteral("« ") + m + QStringLiteral(" »");
+        if (!enregistres.contains(m) && !absents.contains(cite)) absents << cite;
     }
+    if (absents.isEmpty()) return;
     throw ERefus(absents.size() == 1 ? Refus.Inconnu.arg(absents[0]) : Refus.Inconnus.arg(absents.join(QStringLiteral(", "))));
 }

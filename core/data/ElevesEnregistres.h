@@ -3,6 +3,12 @@
 // photo, a change of his record...) stores it for a recorded student only: the students are
 // locked in table eleve for the rest of the write's transaction, and an empty matricule, or one
 // that no student has, is refused before anything is written (no row, no journal row).
+//
+// A matricule names a student when it is his, to the letter: the same characters, byte for byte
+// (letter case, accents, blanks at the end, and every character outside the Basic Multilingual
+// Plane, which the server's collation holds all equal). So a write that passes the check stores
+// the matricule as recorded, and a grid that matches the stored rows with its students' matricules
+// finds them. Every check of a typed matricule, or of one read from a file, follows this rule.
 
 #include <QString>
 #include <QStringList>
@@ -19,12 +25,18 @@ struct TRefusEleveInconnu {
 // "Aucun élève n'a les matricules « X », « Y » : <pasPlusieurs>.".
 TRefusEleveInconnu RefusEleveInconnu(const QString& quoi, const QString& pasUn, const QString& pasPlusieurs);
 
+// The condition of an SQL statement that Colonne holds exactly the matricule Valeur (a column, or
+// a bound parameter such as ":mat"; a parameter may be named twice): the server's comparison
+// (which its indexes answer) and the same bytes.
+QString MemeMatricule(const QString& Colonne, const QString& Valeur);
+
 // Locks the rows of the students in table eleve until the end of the caller's transaction, so that
 // a save that reads then writes their rows runs after any other save of the same students.
 void VerrouillerEleves(const QStringList& Matricules);
 
 // Inside the caller's transaction, once their rows are locked: raises ERefus with the refusal's
-// text when a matricule is empty (blanks only) or names no student.
+// text when a matricule is empty (blanks only) or names no student to the letter; the refusal
+// names each matricule as it was given.
 void VerifierElevesEnregistres(const QStringList& Matricules, const TRefusEleveInconnu& Refus);
 
 // Both: the students' rows locked (FOR UPDATE), then checked; an empty matricule is refused

@@ -194,8 +194,8 @@ QList<TLigneFichier> LireLignes(const QString& Fichier, TWorkbookSession& Classe
     return lignes;
 }
 
-// The students of the list who hold a definitive exclusion (upper-case keys), in one statement per
-// LignesParInstruction matricules.
+// The students of the list who hold a definitive exclusion (their matricules as recorded), in one
+// statement per LignesParInstruction matricules.
 QSet<QString> ExclusDefinitivement(const QStringList& Matricules)
 {
     QSet<QString> exclus;
@@ -206,7 +206,7 @@ QSet<QString> ExclusDefinitivement(const QStringList& Matricules)
         TClientDataSet& d = q.Open({QStringLiteral("SELECT DISTINCT eleve FROM sanction WHERE typ = :typ AND eleve IN (") + in +
                                     QStringLiteral(")")},
                                    p);
-        for (d.First(); !d.Eof(); d.Next()) exclus.insert(d.FieldByName(QStringLiteral("eleve")).AsString().toUpper());
+        for (d.First(); !d.Eof(); d.Next()) exclus.insert(d.FieldByName(QStringLiteral("eleve")).AsString());
     }
     return exclus;
 }
@@ -221,7 +221,7 @@ TLectureNotes VerifierLignes(const QList<TLigneFichier>& Lignes, TNotesAbsentes 
     for (const TLigneFichier& l : Lignes) {
         const QString cle = l.a.toUpper();
         const QString nom = l.b + QStringLiteral(" ") + l.c;
-        if (Exclus.contains(cle)) {
+        if (Exclus.contains(l.a)) {
             ++lecture.LignesExclues;
             lecture.Laissees.append({l.numero, l.a, nom, QStringLiteral("exclu définitivement")});
             continue;
@@ -278,8 +278,9 @@ struct TEleveClasse {
     QHash<int, TCNote> Notes;  // by assignment
 };
 
-// The students of the class who are not excluded (upper-case matricules), each with his stored
-// marks in the assignments, in one statement.
+// The students of the class who are not excluded (by matricule as recorded: a row of the file names
+// a student when its matricule is his to the letter), each with his stored marks in the
+// assignments, in one statement.
 QHash<QString, TEleveClasse> ElevesDeLaClasse(const QString& Classe, const QStringList& Devoirs)
 {
     QMap<QString, QVariant> p{{QStringLiteral("classe"), Classe}};
@@ -292,7 +293,7 @@ QHash<QString, TEleveClasse> ElevesDeLaClasse(const QString& Classe, const QStri
                                p);
     QHash<QString, TEleveClasse> eleves;
     for (d.First(); !d.Eof(); d.Next()) {
-        TEleveClasse& e = eleves[d.FieldByName(QStringLiteral("mat")).AsString().toUpper()];
+        TEleveClasse& e = eleves[d.FieldByName(QStringLiteral("mat")).AsString()];
         e.EnRegle = d.FieldByName(QStringLiteral("en_regle")).AsString() == QLatin1String("1");
         if (d.FieldByName(QStringLiteral("id")).IsNull()) continue;
         e.Notes.insert(d.FieldByName(QStringLiteral("id_proportion")).AsInteger(),
@@ -564,7 +565,7 @@ TClassement Classer(const QList<TFichierVerifie>& Lot, const QHash<QString, TEle
         };
         for (const TNoteImportee& n : f.Lecture.Notes) {
             const QString cle = n.Matricule.toUpper();
-            const auto e = eleves.constFind(cle);
+            const auto e = eleves.constFind(n.Matricule);
             if (e == eleves.constEnd()) {
                 ++bilan.HorsClasse;
                 ignoree(n, QStringLiteral("hors de la classe ") + P.Classe + QStringLiteral(" (autre classe, matricule inconnu, exclu ou suspendu)"));

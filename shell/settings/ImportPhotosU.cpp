@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "Dialogs.h"
 #include "EcritureEnTransaction.h"
+#include "ElevesEnregistres.h"
 #include "Exceptions.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
@@ -15,14 +16,16 @@
 #include <QSet>
 
 namespace {
-// Whether the matricule names a student or a staff member of the year, whose row is then locked
-// until the end of the caller's transaction (a photo is stored for a recorded person only).
+// Whether the matricule names a student or a staff member of the year, to the letter (a file
+// "e1.bmp" is nobody's when the matricule is E1), whose row is then locked until the end of the
+// caller's transaction (a photo is stored for a recorded person only, under his own matricule).
 bool PersonneDeLAnnee(const QString& matricule)
 {
     TTQDataModule* dm = TQDataModule;
     for (const char* table : {"eleve", "personnel"}) {
         TTQDataModule::OpenChain(dm->SQLQueryDonnees3, dm->ClientDataSetDonnees3,
-                                 QStringLiteral("SELECT mat FROM %1 WHERE mat = :matricule FOR UPDATE").arg(QLatin1String(table)),
+                                 QStringLiteral("SELECT mat FROM %1 WHERE %2 FOR UPDATE")
+                                     .arg(QLatin1String(table), MemeMatricule(QStringLiteral("mat"), QStringLiteral(":matricule"))),
                                  {{QStringLiteral("matricule"), matricule}});
         const bool trouve = !dm->ClientDataSetDonnees3->IsEmpty();
         dm->ClientDataSetDonnees3->Close();

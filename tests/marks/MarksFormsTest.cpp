@@ -8,6 +8,8 @@
 #include "LoginState.h"
 #include "MarksMenu.h"
 #include "MenuRegistry.h"
+#include "TQDataModuleU.h"
+#include "listinscU.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -113,6 +115,55 @@ TEST_F(MarksForms, SequenceFormForOneStudent)
     EXPECT_EQ(Scalar("SELECT CONCAT(note, '/', dispense) FROM notes_sequentielles WHERE eleve = 'B' AND matiere = 'ANG' AND `sequence` = '1'")
                   .toString(), "18/0");
     EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
+}
+
+// The computations of one student (sequence marks, averages) opened through the student picker's
+// keys with no student, or with a matricule that is no student's of the class to the letter:
+// refused in French, nothing computed.
+TEST_F(MarksForms, OneStudentsComputationsRefuseNoStudentOrAnUnknownOne)
+{
+    ComputeSequence("1");
+    ComputeAverages(MOYENNE_SEQUENTIELLE, 1);
+    AddClass("6C", "NULL");
+    AddStudent("E", "6C");
+    Exec("UPDATE note SET note = 18 WHERE eleve = 'B'");  // what a computation would change
+    RegisterMarksForms();
+    DonnerTousLesDroits();
+    TListInsc::RattacherAuMenu();
+    const QString aucun = "Aucun élève n'est choisi : ouvrez ce formulaire en choisissant l'élève dans la liste des élèves inscrits.";
+    const struct {
+        QString matricule, refus;
+    } cas[] = {
+        {"", aucun},
+        {"  ", aucun},
+        {"INCONNU", "Aucun élève n'a le matricule « INCONNU » : aucune note n'est calculée."},
+        {"b", "Aucun élève n'a le matricule « b » : aucune note n'est calculée."},
+        {"B ", "Aucun élève n'a le matricule « B  » : aucune note n'est calculée."},
+        {"E", "L'élève de matricule « E » n'est pas inscrit en classe de 6A : aucune note n'est calculée."},
+    };
+    const QString sommes = "CHECKSUM TABLE notes_sequentielles, moyenne_seq, moyenne_trim, moyenne_an, journal";
+    const QList<QVariantList> avant = Rows(sommes);
+    for (int mode : {7, 6})
+        for (const auto& c : cas) {
+            SCOPED_TRACE(QString("mode %1 « %2 »").arg(mode).arg(c.matricule).toStdString());
+            DialogTest::Reset();
+            DialogTest::OnForm("TCalCulNoteSeq", [](QDialog* d) {
+                static_cast<TCalCulNoteSeq*>(d)->BitBtn1Click();
+                return int(mrClose);
+            });
+            DialogTest::OnForm("TCalculMoyenne", [](QDialog* d) {
+                static_cast<TCalculMoyenne*>(d)->BitBtn1Click();
+                return int(mrClose);
+            });
+            TMenuContext context;
+            context.Params = {{"Matricule", c.matricule}, {"CodeClasse", "6A"}};
+            ASSERT_TRUE(MenuRegistry::Open(TListInsc::CleAction(mode), context));
+            EXPECT_EQ(DialogTest::Texts(), QStringList{c.refus});
+            for (const DialogTest::Message& m : DialogTest::Messages()) EXPECT_EQ(m.type, TMsgDlgType::mtWarning);
+            EXPECT_EQ(Rows(sommes), avant);
+            EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
+        }
+    MenuRegistry::Clear();
 }
 
 TEST_F(MarksForms, AveragesFormRollsTheWholeClassBackAndListsFailures)

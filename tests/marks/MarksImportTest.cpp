@@ -177,6 +177,22 @@ TEST_F(MarksImportTest, StoresTheMarksWithTheirJournalRowAndLeavesTheSequenceMar
                                          "\r\n  - Q (NomQ PrenomQ), ligne 3 : exclu définitivement"));
 }
 
+// A row names a student by his matricule to the letter: "a" is not A's (his mark would be stored
+// under a matricule that is not his), and is told as out of the class.
+TEST_F(MarksImportTest, ARowNamesAStudentByHisMatriculeToTheLetter)
+{
+    const QString f = Fichier({Ligne("a", 12), Ligne("B", 14), Ligne(QString::fromUtf8("\xC3\x89"), 9)});  // É for E
+    AddStudent("E", "6B");
+    const TBilanImportNotes b = Importer(Params("MATH", {math}, 0, f));
+    EXPECT_EQ(Notes(math), QStringList{"B 14 100"});
+    EXPECT_EQ(Count("note", "CAST(eleve AS BINARY) = CAST('B' AS BINARY)"), 1);
+    EXPECT_EQ(b.Ajoutees, 1);
+    EXPECT_EQ(b.HorsClasse, 2);
+    EXPECT_EQ(b.DetailIgnorees.size(), 2);
+    for (const auto& l : b.DetailIgnorees)
+        EXPECT_EQ(l.Raison, QStringLiteral("hors de la classe 6B (autre classe, matricule inconnu, exclu ou suspendu)"));
+}
+
 TEST_F(MarksImportTest, EmptyMarksFollowTheChoice)
 {
     const QString f = Fichier({Ligne("A", QJsonValue()), Ligne("B", 11)});

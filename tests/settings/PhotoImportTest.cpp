@@ -33,7 +33,7 @@ TEST_F(PhotoImportTest, ImportsInsertsAndUpdatesAndRefusesBadFiles)
     Exec(QStringLiteral("INSERT INTO photos(matricule, photo) VALUES('A2', NULL)"));
     // A1 is a student of the year, A2 a staff member; nobody has matricule B7.
     Exec(QStringLiteral("INSERT INTO personne(mat, nom, typ) VALUES('A1', 'Abena', 'élève'), ('A2', 'Mbarga', 'personnel')"));
-    Exec(QStringLiteral("INSERT INTO eleve(mat, sexe, idclasse) VALUES('a1', 'M', '6A')"));
+    Exec(QStringLiteral("INSERT INTO eleve(mat, sexe, idclasse) VALUES('A1', 'M', '6A')"));
     Exec(QStringLiteral("INSERT INTO personnel(mat) VALUES('A2')"));
     WriteBmp(dir.filePath(QStringLiteral("A1.bmp")), Qt::red);
     WriteBmp(dir.filePath(QStringLiteral("A2.BMP")), Qt::green, TailleMaximaleImage);  // exactly at the limit
@@ -71,6 +71,24 @@ TEST_F(PhotoImportTest, ImportsInsertsAndUpdatesAndRefusesBadFiles)
                                         "A1.bmp : photo remplacée\r\nA2.BMP : photo remplacée\r\n\r\n") + sansPersonne);
     EXPECT_EQ(Count(QStringLiteral("photos")), 2);
     EXPECT_EQ(Couleur(QStringLiteral("A1")), QColor(Qt::yellow));
+}
+
+// A file is named by a matricule to the letter: "a1.bmp" is nobody's when the student is A1 (the
+// photo would be stored under a matricule that is not his), nor "a2.bmp" the staff member A2's.
+TEST_F(PhotoImportTest, AFileNamedByAnotherFormOfAMatriculeIsNobodys)
+{
+    QTemporaryDir dir;
+    Exec(QStringLiteral("INSERT INTO personne(mat, nom, typ) VALUES('A1', 'Abena', 'élève'), ('A2', 'Mbarga', 'personnel')"));
+    Exec(QStringLiteral("INSERT INTO eleve(mat, sexe, idclasse) VALUES('A1', 'M', '6A')"));
+    Exec(QStringLiteral("INSERT INTO personnel(mat) VALUES('A2')"));
+    WriteBmp(dir.filePath(QStringLiteral("a1.bmp")), Qt::red);
+    WriteBmp(dir.filePath(QStringLiteral("a2.bmp")), Qt::green);
+    const QStringList messages = Importer(dir.path());
+    ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+    EXPECT_EQ(messages[0], QStringLiteral("Photos BMP trouvées : 2\r\nPhotos importées : 0\r\n\r\n"
+                                          "Fichiers non importés, leur nom ne correspondant à aucun élève ni membre du personnel "
+                                          "de l'année (importez-les de nouveau après l'inscription) :\r\n- a1.bmp\r\n- a2.bmp"));
+    EXPECT_EQ(Count(QStringLiteral("photos")), 0);
 }
 
 TEST_F(PhotoImportTest, ADatabaseErrorOnOneFileRollsItBackAndTheOthersGoOn)

@@ -12,6 +12,8 @@
 #include "UniteCClasse.h"
 #include "UniteCSection.h"
 
+#include "AutrePoste.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QItemSelectionModel>
@@ -126,6 +128,9 @@ TEST_F(ReenrolmentTest, OnlyAStudentOfTheFormerYearIsReenrolled)
                                    "élèves de l'année précédente. Aucun élève n'a été réinscrit.")},
         {QStringLiteral("X9"), QStringLiteral("Aucun élève de l'année précédente n'a le matricule « X9 » : aucun élève n'a été réinscrit.")},
         {QStringLiteral("P9"), QStringLiteral("Aucun élève de l'année précédente n'a le matricule « P9 » : aucun élève n'a été réinscrit.")},
+        // A1's, but not to the letter: nobody's.
+        {QStringLiteral("a1"), QStringLiteral("Aucun élève de l'année précédente n'a le matricule « a1 » : aucun élève n'a été réinscrit.")},
+        {QStringLiteral("A1 "), QStringLiteral("Aucun élève de l'année précédente n'a le matricule « A1  » : aucun élève n'a été réinscrit.")},
     };
     const QList<TAncienEleve> tous = Lire(Filtre());
     const int eleves = Count(QStringLiteral("eleve")), personnes = Count(QStringLiteral("personne"));
@@ -334,4 +339,63 @@ TEST_F(ReenrolmentTest, TheBoxOfAManyStudentsSaveNamesTwentyAndCountsTheOthers)
                                                      "A1 - Atangana Marc (ancienne classe 6X)"));
     EXPECT_EQ(DialogTest::Messages()[1].type, TMsgDlgType::mtWarning);
     EXPECT_EQ(Count(QStringLiteral("eleve"), QStringLiteral("mat = 'A1'")), 0);
+}
+
+// Two workstations re-enrolling one former student at once: the other workstation's re-enrolment
+// holds his row of the former year and has written his person row when this one starts; this one
+// waits for it, then finds him enrolled and says so, whatever moment the other reached.
+TEST_F(ReenrolmentTest, TheSecondOfTwoReenrolmentsAtOnceIsToldTheStudentIsEnrolled)
+{
+    const QList<TAncienEleve> tous = Lire(Filtre());
+    ASSERT_EQ(tous[0].Matricule, QStringLiteral("A1"));
+    const QString ancienne = QuoteIdentifier(PreviousDb);
+    TAutrePosteTenant autre(Server, YearDb,
+                            {QStringLiteral("SELECT E.mat FROM %1.eleve E INNER JOIN %1.personne P ON P.mat = E.mat WHERE E.mat = 'A1' "
+                                            "FOR UPDATE").arg(ancienne),
+                             QStringLiteral("SELECT mat FROM eleve WHERE mat = 'A1' FOR UPDATE"),
+                             QStringLiteral("INSERT INTO personne (mat, nom, pnom, typ) SELECT mat, nom, pnom, typ FROM %1.personne "
+                                            "WHERE mat = 'A1'").arg(ancienne)},
+                            QStringLiteral("INFO IS NOT NULL"), true,
+                            {QStringLiteral("INSERT INTO eleve (mat, sexe, idclasse) VALUES ('A1', 'M', '6B')")});
+    TReinscription r;
+    r.BaseAncienne = PreviousDb;
+    r.Eleves = {tous[0]};
+    r.Classe = QStringLiteral("5A");
+    r.OrdreNiveau = 2;
+    r.Login = QStringLiteral("admin");
+    const QString refus = Raised([&] { EnregistrerAnciensEleves(r); });
+    const QString erreur = autre.Finir();
+    ASSERT_TRUE(erreur.isEmpty()) << erreur.toStdString();
+    EXPECT_TRUE(autre.Vu());
+    EXPECT_EQ(refus, QStringLiteral("L'élève A1 - Atangana Marc est déjà inscrit cette année."));
+    // Only the other workstation's enrolment.
+    EXPECT_EQ(Dump(QStringLiteral("eleve"), QStringLiteral("mat, idclasse"), QStringLiteral("mat = 'A1'")), QStringList{"A1|6B"});
+    EXPECT_EQ(Count(QStringLiteral("tranche_eleve")), 0);
+    EXPECT_EQ(Count(QStringLiteral("journal")), 0);
+    EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
+}
+
+// A former student whose matricule is a staff member's of this year: refused in French, nothing
+// written.
+TEST_F(ReenrolmentTest, AMatriculeThatIsAnotherPersonsThisYearIsRefused)
+{
+    Exec(QStringLiteral("INSERT INTO %1.personne (mat, nom, pnom, typ) VALUES ('P1', 'Nkolo', 'Paul', 'élève');"
+                        "INSERT INTO %1.eleve (mat, sexe, idclasse) VALUES ('P1', 'M', '6X')")
+             .arg(QuoteIdentifier(PreviousDb)));
+    TFiltreAnciensEleves f = Filtre();
+    f.Recherche = QStringLiteral("Nkolo");
+    const QList<TAncienEleve> nkolo = Lire(f);
+    ASSERT_EQ(Mats(nkolo), QStringList{"P1"});
+    TReinscription r;
+    r.BaseAncienne = PreviousDb;
+    r.Eleves = {nkolo[0]};
+    r.Classe = QStringLiteral("6A");
+    r.OrdreNiveau = 2;
+    r.Login = QStringLiteral("admin");
+    EXPECT_EQ(Raised([&] { EnregistrerAnciensEleves(r); }),
+              QStringLiteral("L'élève P1 - Nkolo Paul ne peut pas être réinscrit : son matricule est déjà celui de Mbarga Jean cette "
+                             "année. Aucun élève n'a été réinscrit."));
+    EXPECT_EQ(Dump(QStringLiteral("personne"), QStringLiteral("mat, nom"), QStringLiteral("mat = 'P1'")), QStringList{"P1|Mbarga"});
+    EXPECT_EQ(Count(QStringLiteral("eleve"), QStringLiteral("mat = 'P1'")), 0);
+    EXPECT_EQ(Count(QStringLiteral("journal")), 0);
 }

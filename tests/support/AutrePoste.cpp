@@ -30,10 +30,10 @@ QSet<int> LiensEnAttenteDeVerrou(const QString& EtatInnodb)
 }
 
 TAutrePosteTenant::TAutrePosteTenant(const Installer::ServerSettings& Serveur, const QString& Base, const QStringList& Instructions,
-                                     const QString& Condition, bool EnAttenteDUnVerrou)
+                                     const QString& Condition, bool EnAttenteDUnVerrou, const QStringList& Suite)
 {
     const int programme = LienDuProgramme();
-    fil_ = std::thread([this, Serveur, Base, Instructions, Condition, EnAttenteDUnVerrou, programme] {
+    fil_ = std::thread([this, Serveur, Base, Instructions, Condition, EnAttenteDUnVerrou, Suite, programme] {
         try {
             TSQLConnection c(nullptr, QStringLiteral("AutrePoste"));
             Installer::ConfigureServerConnection(c, Serveur);
@@ -57,6 +57,7 @@ TAutrePosteTenant::TAutrePosteTenant(const Installer::ServerSettings& Serveur, c
                 }
                 QThread::msleep(5);
             }
+            for (const QString& i : Suite) c.Execute(i);
             c.Commit();
             c.Close();
         } catch (const std::exception& e) {

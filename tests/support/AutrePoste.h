@@ -27,9 +27,10 @@ class TAutrePosteTenant {
 public:
     // Condition: a condition on the PROCESSLIST row of the program's link, such as
     // "INFO LIKE 'INSERT INTO personne%'"; EnAttenteDUnVerrou: the link must also wait for a row
-    // lock. Returns once the statements have run (or failed).
+    // lock; Suite: statements the write runs once the program was seen so (or told to end), just
+    // before its commit. Returns once the statements have run (or failed).
     TAutrePosteTenant(const Installer::ServerSettings& Serveur, const QString& Base, const QStringList& Instructions,
-                      const QString& Condition, bool EnAttenteDUnVerrou = false);
+                      const QString& Condition, bool EnAttenteDUnVerrou = false, const QStringList& Suite = {});
     ~TAutrePosteTenant();
     TAutrePosteTenant(const TAutrePosteTenant&) = delete;
     TAutrePosteTenant& operator=(const TAutrePosteTenant&) = delete;
