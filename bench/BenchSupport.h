@@ -2,9 +2,10 @@
 // What the benches over a generated school share besides the school itself: the sizes a bench runs
 // at, the school of one size created on the bench's server with the data module connected to it
 // (both gone at the end of the size), the timing of a piece of work (the best of a few runs, with
-// what the fastest run sent to the server), a statement on the data module's connection, and the
-// run of the whole bench (an error's message printed, exit code 1).
+// what the fastest run sent to the server and the rows it read back), a statement on the data
+// module's connection, and the run of the whole bench (an error's message printed, exit code 1).
 
+#include "RoundTrips.h"
 #include "SchoolGenerator.h"
 
 #include <QByteArray>
@@ -25,6 +26,7 @@ constexpr int MaxRuns = 25;
 struct Measure {
     double seconds = 0;
     qint64 count = 0;  // what the counter counted during the run (statements sent, unless said)
+    qint64 rows = 0;   // the rows of results the run read back from the server
 };
 
 using Counter = qint64 (*)();
@@ -32,11 +34,11 @@ inline qint64 StatementsSent() { return TSQLConnection::StatementsSent(); }
 
 inline Measure Measured(const std::function<void()>& work, Counter counter = StatementsSent)
 {
-    const qint64 before = counter();
+    const qint64 before = counter(), rows = RowsReceived();
     QElapsedTimer t;
     t.start();
     work();
-    return {t.nsecsElapsed() / 1e9, counter() - before};
+    return {t.nsecsElapsed() / 1e9, counter() - before, RowsReceived() - rows};
 }
 
 // The fastest of the runs (Runs at least, see above), with its count.

@@ -1,10 +1,12 @@
 #pragma once
 // The computation of sequence marks and averages of a class as it was before it became set-based:
-// one or two statements per student. Kept here only to compare stored rows and to time the
-// set-based computation against it; the program never runs it.
+// one or two statements per student; and the weight correction of a marks-entry grid's save as it
+// was before it read the grid's marks once. Kept here only to compare stored rows and to time the
+// program's paths against them; the program never runs them.
 
 #include "UniteFonctionReport.h"
 #include "UniteFonctionReport_internal.h"
+#include "UniteFonctionReport_notes.h"
 
 #include "Dialogs.h"
 #include "LoginState.h"
@@ -418,6 +420,31 @@ inline bool CalculMoyenneAllStudentsInClasse(const QString& Annee, int TypeMoyen
         return Message.isEmpty();
     } catch (const std::exception& e) {
         throw Exception(ExceptionMessage(e));
+    }
+}
+
+// The weight correction of a marks-entry grid's save as it was before it read the marks of the
+// grid's students once: read to find who holds every mark, then read again, for those, by the
+// correction itself (CorrigeProportionsClasse, AppliquerPartage).
+inline void CorrigerProportionsSaisie(const TSaisieNotesDevoir& S, int NombreDeDevoirs, const QList<const TCDevoir*>& Devoirs,
+                                      const TPartageProportions& Partage)
+{
+    QStringList matricules;
+    if (!S.Notes.isEmpty() && NombreDeDevoirs > 1) {
+        QStringList grille;
+        for (const TNoteGrille& n : S.Notes) grille << n.Matricule;
+        const TNotesEleves lus = LireNotesEleves(grille, S.Matiere, S.Sequence);
+        QMap<QString, int> nombres;
+        for (auto it = lus.constBegin(); it != lus.constEnd(); ++it)
+            for (const TElement& e : it.value())
+                if (e.GetIdNote() != 0) ++nombres[it.key().toUpper()];
+        for (const QString& m : grille)
+            if (nombres.value(m.toUpper()) >= NombreDeDevoirs) matricules << m;
+    }
+    if (NombreDeDevoirs == 2) {
+        CorrigeProportionsClasse(matricules, S.Matiere, S.Sequence, 2, Devoirs);
+    } else if (NombreDeDevoirs == 3) {
+        AppliquerPartage(S.Classe, S.Matiere, S.Sequence, matricules, Devoirs, &Partage);
     }
 }
 

@@ -470,6 +470,8 @@ QString MessageDelaiDepasse(int seconds)
 namespace {
 // Round trips to the servers, every connection together (RoundTrips.h).
 std::atomic<qint64> roundTrips{0};
+// Rows of results read by the queries and datasets, every connection together (RowsReceived).
+std::atomic<qint64> rowsReceived{0};
 
 // The outcome of a statement sent with bound values: its rows (read whole), the rows it changed,
 // the id it inserted and the server's word on it ("Records: 12  Duplicates: 3  Warnings: 0").
@@ -670,6 +672,7 @@ qint64 RoundTrips() { return roundTrips.load(); }
 
 // Every statement is one round trip now: the two figures are one.
 qint64 TSQLConnection::StatementsSent() { return roundTrips.load(); }
+qint64 RowsReceived() { return rowsReceived.load(); }
 
 QSqlQuery TSQLConnection::Run(const QString& statement)
 {
@@ -1695,7 +1698,10 @@ TResultatDirect Executer(const std::function<QSqlQuery()>& run, TSQLConnection& 
         throw;
     }
     resultatDirect = avant;
-    if (r.lu) return r;
+    if (r.lu) {
+        rowsReceived += r.lignes.size();
+        return r;
+    }
     r.lignesTouchees = q.numRowsAffected();
     r.dernierId = q.lastInsertId();
     if (MYSQL* mysql = NativeHandle(connection.Handle()))
@@ -1707,6 +1713,7 @@ TResultatDirect Executer(const std::function<QSqlQuery()>& run, TSQLConnection& 
         for (int i = 0; i < rec.count(); ++i) row[i] = q.value(i);
         r.lignes.append(std::move(row));
     }
+    rowsReceived += r.lignes.size();
     return r;
 }
 } // namespace

@@ -9,5 +9,10 @@
 
 qint64 RoundTrips();
 
+// Rows of results the servers sent back to the queries and datasets of this process, every
+// connection together: what the data units read. Read like RoundTrips, before and after a piece of
+// work.
+qint64 RowsReceived();
+
 // The round trips of opening a link to a named database (one fewer for a link without one).
 constexpr int RoundTripsOfOpening = 9;

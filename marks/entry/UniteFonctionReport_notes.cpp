@@ -115,12 +115,9 @@ int NombreNotesDuDevoir(int IdProportion)
     }
 }
 
-namespace {
-// The marks of the students in the subject and sequence, by matricule, in a stable order.
-QMap<QString, QVector<TElement>> LireElements(const QStringList& Matricules, const QString& CodeMatiere,
-                                              const QString& Sequence)
+TNotesEleves LireNotesEleves(const QStringList& Matricules, const QString& CodeMatiere, const QString& Sequence)
 {
-    QMap<QString, QVector<TElement>> parEleve;
+    TNotesEleves parEleve;
     if (Matricules.isEmpty()) return parEleve;
     QMap<QString, QVariant> p{{QStringLiteral("MATIERE"), CodeMatiere}, {QStringLiteral("SEQUENCE"), Sequence}};
     const QString in = InListe(Matricules, p, QStringLiteral("e"));
@@ -138,6 +135,8 @@ QMap<QString, QVector<TElement>> LireElements(const QStringList& Matricules, con
     }
     return parEleve;
 }
+
+namespace {
 // The marks a student holds among his elements (a blank element holds none).
 int NombreNotes(const QVector<TElement>& Elements)
 {
@@ -152,11 +151,15 @@ QMap<QString, QVector<TElement>> CorrigeProportionsClasse(const QStringList& Mat
                                                           const QString& Sequence, int NbDevoirs,
                                                           const QList<const TCDevoir*>& Devoirs)
 {
-    const QMap<QString, QVector<TElement>> lus = LireElements(Matricules, CodeMatiere, Sequence);
+    return CorrigeProportionsClasse(LireNotesEleves(Matricules, CodeMatiere, Sequence), NbDevoirs, Devoirs);
+}
+
+QMap<QString, QVector<TElement>> CorrigeProportionsClasse(const TNotesEleves& lus, int NbDevoirs, const QList<const TCDevoir*>& Devoirs)
+{
     QMap<QString, QVector<TElement>> manuels;
     QList<int> cent;
     QStringList configures;
-    for (auto it = lus.begin(); it != lus.end(); ++it) {
+    for (auto it = lus.constBegin(); it != lus.constEnd(); ++it) {
         const TDecisionProportions d = DecisionProportions(it.value(), NbDevoirs);
         switch (d.genre) {
         case TDecisionProportions::Cent: cent << d.IdNote; break;
@@ -244,7 +247,7 @@ QMap<QString, QVector<TElement>> NotesApres(const QStringList& Matricules, const
                                             const QList<TChangementNote>& Changements)
 {
     QMap<QString, QVector<TElement>> notes;
-    const QMap<QString, QVector<TElement>> lus = LireElements(Matricules, CodeMatiere, Sequence);
+    const QMap<QString, QVector<TElement>> lus = LireNotesEleves(Matricules, CodeMatiere, Sequence);
     for (auto it = lus.constBegin(); it != lus.constEnd(); ++it) notes[it.key().toUpper()] += it.value();
     for (const TChangementNote& c : Changements) {
         QVector<TElement>& e = notes[c.Matricule.toUpper()];
@@ -277,11 +280,13 @@ TPartageProportions PrevoirPartage(const QString& Classe, const QString& CodeMat
     return p;
 }
 
-bool AppliquerPartage(const QString& Classe, const QString& CodeMatiere, const QString& Sequence, const QStringList& Matricules,
-                      const QList<const TCDevoir*>& Devoirs, const TPartageProportions* Partage)
+namespace {
+
+// The correction of three assignments from the marks read (Lus), the assignments checked.
+bool AppliquerPartageLus(const QString& CodeMatiere, const QString& Sequence, const TNotesEleves& Lus,
+                         const QList<const TCDevoir*>& Devoirs, const TPartageProportions* Partage)
 {
-    if (Partage && !Partage->Vide()) VerifierDevoirsInchanges(Classe, CodeMatiere, Sequence, Partage->Devoirs);
-    const QMap<QString, QVector<TElement>> manuels = CorrigeProportionsClasse(Matricules, CodeMatiere, Sequence, 3, Devoirs);
+    const QMap<QString, QVector<TElement>> manuels = CorrigeProportionsClasse(Lus, 3, Devoirs);
     if (!Partage) return manuels.isEmpty();
     // Who needs a share now, against who was asked about, with the marks the question showed.
     QMap<QString, QPair<QString, QVector<TElement>>> maintenant;  // upper-case matricule -> matricule, marks
@@ -325,6 +330,22 @@ bool AppliquerPartage(const QString& Classe, const QString& CodeMatiere, const Q
                                 QStringLiteral(" END WHERE ID IN (") + ids.join(QLatin1Char(',')) + QLatin1Char(')'),
                             p);
     return true;
+}
+
+} // namespace
+
+bool AppliquerPartage(const QString& Classe, const QString& CodeMatiere, const QString& Sequence, const QStringList& Matricules,
+                      const QList<const TCDevoir*>& Devoirs, const TPartageProportions* Partage)
+{
+    if (Partage && !Partage->Vide()) VerifierDevoirsInchanges(Classe, CodeMatiere, Sequence, Partage->Devoirs);
+    return AppliquerPartageLus(CodeMatiere, Sequence, LireNotesEleves(Matricules, CodeMatiere, Sequence), Devoirs, Partage);
+}
+
+bool AppliquerPartage(const QString& Classe, const QString& CodeMatiere, const QString& Sequence, const TNotesEleves& Lus,
+                      const QList<const TCDevoir*>& Devoirs, const TPartageProportions* Partage)
+{
+    if (Partage && !Partage->Vide()) VerifierDevoirsInchanges(Classe, CodeMatiere, Sequence, Partage->Devoirs);
+    return AppliquerPartageLus(CodeMatiere, Sequence, Lus, Devoirs, Partage);
 }
 
 QString PoidsDonnes(const TPartageProportions& Partage)
@@ -413,7 +434,7 @@ bool CorrigeProportionsEleve(const QString& Matricule, const QString& CodeMatier
                              QVector<TElement>& Elements, int NbDevoirs, const QList<const TCDevoir*>& Devoirs)
 {
     try {
-        const QVector<TElement> lus = LireElements({Matricule}, CodeMatiere, Sequence).value(Matricule);
+        const QVector<TElement> lus = LireNotesEleves({Matricule}, CodeMatiere, Sequence).value(Matricule);
         Elements = lus;
         while (Elements.size() < NbDevoirs) Elements.append(TElement(0, 0, 0, 0, true));
         const TDecisionProportions d = DecisionProportions(lus, NbDevoirs);
@@ -692,21 +713,25 @@ TPartageProportions PrevoirPartageSaisie(const TSaisieNotesDevoir& S, int Nombre
 void CorrigerProportionsSaisie(const TSaisieNotesDevoir& S, int NombreDeDevoirs, const QList<const TCDevoir*>& Devoirs,
                                const TPartageProportions& Partage)
 {
-    // The students of the grid who hold a mark for every assignment now, read under the save's
-    // locks: a student still missing one keeps his weights until his last mark is stored.
-    QStringList matricules;
+    // The marks of the grid's students, read once, under the save's locks and after its writes;
+    // the correction works on those of the students who hold a mark for every assignment now: a
+    // student still missing one keeps his weights until his last mark is stored.
+    TNotesEleves complets;
     if (!S.Notes.isEmpty() && NombreDeDevoirs > 1) {
         QStringList grille;
         for (const TNoteGrille& n : S.Notes) grille << n.Matricule;
-        const QMap<QString, QVector<TElement>> lus = LireElements(grille, S.Matiere, S.Sequence);
+        const TNotesEleves lus = LireNotesEleves(grille, S.Matiere, S.Sequence);
         QMap<QString, int> nombres;
         for (auto it = lus.constBegin(); it != lus.constEnd(); ++it) nombres[it.key().toUpper()] += NombreNotes(it.value());
+        QSet<QString> grilleComplete;
         for (const QString& m : grille)
-            if (nombres.value(m.toUpper()) >= NombreDeDevoirs) matricules << m;
+            if (nombres.value(m.toUpper()) >= NombreDeDevoirs) grilleComplete.insert(m.toUpper());
+        for (auto it = lus.constBegin(); it != lus.constEnd(); ++it)
+            if (grilleComplete.contains(it.key().toUpper())) complets.insert(it.key(), it.value());
     }
     if (NombreDeDevoirs == 2) {
-        CorrigeProportionsClasse(matricules, S.Matiere, S.Sequence, 2, Devoirs);
+        CorrigeProportionsClasse(complets, 2, Devoirs);
     } else if (NombreDeDevoirs == 3) {
-        AppliquerPartage(S.Classe, S.Matiere, S.Sequence, matricules, Devoirs, &Partage);
+        AppliquerPartage(S.Classe, S.Matiere, S.Sequence, complets, Devoirs, &Partage);
     }
 }

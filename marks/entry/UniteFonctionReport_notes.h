@@ -75,11 +75,20 @@ int NombreNotesDuDevoir(int IdProportion);
 bool CorrigeProportionsEleve(const QString& Matricule, const QString& CodeMatiere, const QString& Sequence,
                              QVector<TElement>& Elements, int NbDevoirs, const QList<const TCDevoir*>& Devoirs);
 
+// The marks of students in a subject and sequence, by matricule as stored, each student's in a
+// stable order (assignment, then mark): what the correction decides from.
+using TNotesEleves = QMap<QString, QVector<TElement>>;
+// Reads them in one statement, whatever their number (none for no student).
+TNotesEleves LireNotesEleves(const QStringList& Matricules, const QString& CodeMatiere, const QString& Sequence);
+
 // The same for a list of students at once (a few statements, whatever their number). Returns, by
 // matricule, the elements of the students whose weights must be shared by hand.
 QMap<QString, QVector<TElement>> CorrigeProportionsClasse(const QStringList& Matricules, const QString& CodeMatiere,
                                                           const QString& Sequence, int NbDevoirs,
                                                           const QList<const TCDevoir*>& Devoirs);
+// The same from their marks as the caller read them (LireNotesEleves) under its locks, after its
+// writes: nothing read again.
+QMap<QString, QVector<TElement>> CorrigeProportionsClasse(const TNotesEleves& Lus, int NbDevoirs, const QList<const TCDevoir*>& Devoirs);
 
 // ---------------------------------------------------------------------------------------------
 // The weights shared by hand, asked before the save that needs them.
@@ -158,6 +167,10 @@ public:
 // share are not as Partage asked about them. Without Partage (nobody may be asked), false when a
 // student needs a share, nothing written for him.
 bool AppliquerPartage(const QString& Classe, const QString& CodeMatiere, const QString& Sequence, const QStringList& Matricules,
+                      const QList<const TCDevoir*>& Devoirs, const TPartageProportions* Partage);
+// The same from the marks of those students as the caller read them (LireNotesEleves) under the
+// save's locks, after its writes: nothing read again.
+bool AppliquerPartage(const QString& Classe, const QString& CodeMatiere, const QString& Sequence, const TNotesEleves& Lus,
                       const QList<const TCDevoir*>& Devoirs, const TPartageProportions* Partage);
 
 // The answer as the box that ends the save tells it: a title line naming the subject and sequence,
@@ -255,10 +268,11 @@ void VerifierElevesDeLaClasse(const QString& Classe, const QStringList& Matricul
 int EnregistrerNotesDevoir(const TSaisieNotesDevoir& S, const std::function<void()>& Correction = {});
 
 // The weight correction of a marks-entry grid's save (NombreDeDevoirs assignments, Devoirs in list
-// order), for each student of the grid who has a mark for every assignment once the save is done. PrevoirPartageSaisie foresees, before the save, the
-// question of three assignments (the grid's students in grid order); CorrigerProportionsSaisie,
-// the Correction of EnregistrerNotesDevoir, repairs the weights of two assignments or writes the
-// answer of three (AppliquerPartage).
+// order), for each student of the grid who has a mark for every assignment once the save is done.
+// PrevoirPartageSaisie foresees, before the save, the question of three assignments (the grid's
+// students in grid order); CorrigerProportionsSaisie, the Correction of EnregistrerNotesDevoir,
+// repairs the weights of two assignments or writes the answer of three (AppliquerPartage), from
+// the marks of the grid's students read once, under the save's locks and after its writes.
 TPartageProportions PrevoirPartageSaisie(const TSaisieNotesDevoir& S, int NombreDeDevoirs);
 void CorrigerProportionsSaisie(const TSaisieNotesDevoir& S, int NombreDeDevoirs, const QList<const TCDevoir*>& Devoirs,
                                const TPartageProportions& Partage);

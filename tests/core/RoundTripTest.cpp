@@ -21,6 +21,7 @@
 #include <cmath>
 #include <limits>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -464,4 +465,41 @@ TEST_F(RoundTripTest, RowsCountAsTheServerCountsThemAndARefusedRowStopsThem)
     EXPECT_EQ(Count(QStringLiteral("rangs")), 3);
     EXPECT_EQ(ExecuteWithRows(c, QStringLiteral("INSERT INTO rangs (n, v) VALUES (?, ?)"), 2, {10, QStringLiteral("dix")}), 1);
     EXPECT_EQ(Count(QStringLiteral("rangs")), 4);
+}
+
+// The rows the servers send back to the queries and datasets are counted, bound or not; a write
+// sends none back.
+TEST_F(RoundTripTest, TheRowsReadAreCountedAndAWriteReadsNone)
+{
+    TSQLConnection& c = *Direct;
+    Exec(QStringLiteral("CREATE TABLE lues (n INT PRIMARY KEY, v VARCHAR(20))"));
+    Exec(QStringLiteral("INSERT INTO lues VALUES (1, 'un'), (2, 'deux'), (3, 'trois')"));
+    const auto lignes = [](const std::function<void()>& travail) {
+        const qint64 avant = RowsReceived();
+        travail();
+        return RowsReceived() - avant;
+    };
+    EXPECT_EQ(lignes([&] {
+                  TSQLQuery q(nullptr, &c);
+                  q.SQL << QStringLiteral("SELECT n, v FROM lues");
+                  q.Open();
+              }),
+              3);
+    EXPECT_EQ(lignes([&] {
+                  TSQLQuery q(nullptr, &c);
+                  q.SQL << QStringLiteral("SELECT n FROM lues WHERE n >= :min");
+                  q.Bind(QStringLiteral("min"), 2);
+                  q.Open();
+              }),
+              2);
+    EXPECT_EQ(lignes([&] {
+                  TSQLQuery q(nullptr, &c);
+                  q.SQL << QStringLiteral("UPDATE lues SET v = :v WHERE n < :n");
+                  q.Bind(QStringLiteral("v"), QStringLiteral("x")).Bind(QStringLiteral("n"), 3);
+                  EXPECT_EQ(q.ExecSQL(), 2);
+                  TSQLQuery i(nullptr, &c);
+                  i.SQL << QStringLiteral("INSERT INTO lues VALUES (4, 'quatre')");
+                  i.ExecSQL();
+              }),
+              0);
 }

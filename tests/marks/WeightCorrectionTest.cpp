@@ -8,6 +8,7 @@
 #include "CorrigeProportionU.h"
 #include "DonneesProportions.h"
 #include "QuestionFermeture.h"
+#include "RoundTrips.h"
 #include "SaisieNombre.h"
 #include "UniteCDevoir.h"
 #include "UniteFonctionReport_notes.h"
@@ -486,4 +487,65 @@ TEST_F(WeightCorrection, AGridsSaveRepairsEveryCompleteStudentWhateverTheFirstOn
     const TPartageProportions partage = PrevoirPartageSaisie(s, 3);
     ASSERT_EQ(partage.Eleves.size(), 1);
     EXPECT_EQ(partage.Eleves.first().Matricule, "B");
+}
+
+// The save of a grid reads the marks of its students once for the repair of their weights, under
+// its locks and after its writes: the rows its correction reads are each mark the grid's students
+// hold in the subject and sequence, once (with a question of three assignments, the assignments
+// checked against it besides), and the weights come out as the correction gives them.
+TEST_F(WeightCorrection, AGridsSaveReadsTheMarksOfItsStudentsOnceForTheirWeights)
+{
+    // FRAN: A's weights add up to 90, B and C are dispensed from one of the two; ANG: A's weights
+    // add up to 105, B dispensed from the third is asked about, C holds his first mark only.
+    Mark("A", fran[0], 12, 30);
+    Mark("B", fran[0], 14, 40);
+    Mark("C", fran[0], -1);
+    Mark("A", ang[0], 7, 25);
+    Mark("A", ang[1], 8, 30);
+    Mark("B", ang[0], 9, 20);
+    Mark("B", ang[1], 10, 30);
+    const struct {
+        const char* nom;
+        QString matiere;
+        QString devoir;
+        double poids;
+        const std::vector<TCDevoir>* devoirs;
+        QStringList devoirsPoids;  // the weights as Poids reads them after the save: A, B, C
+        qint64 lignes;             // the rows the correction reads
+    } cas[] = {
+        {"two assignments", "FRAN", fran[1], 60, &devoirsFran, {"12/40 11/60", "14/100 -1/0", "-1/0 16/100"}, 6},
+        {"three assignments, B asked about", "ANG", ang[2], 50, &devoirsAng, {"7/20 8/30 11/50", "9/40 10/60 -1/0", "- - 12/50"}, 7 + 3},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TSaisieNotesDevoir s;
+        s.IdDevoir = c.devoir.toInt();
+        s.Poids = c.poids;
+        s.Sequence = "1";
+        s.Classe = "6B";
+        s.Matiere = c.matiere;
+        s.Notes = {{"A", "Nom A", 11}, {"B", "Nom B", -1}, {"C", "Nom C", c.matiere == "FRAN" ? 16.0 : 12.0}};
+        const int nombre = int(c.devoirs->size());
+        TPartageProportions partage = PrevoirPartageSaisie(s, nombre);
+        if (nombre == 3) {
+            ASSERT_EQ(partage.Eleves.size(), 1);
+            ASSERT_EQ(partage.Eleves.first().Matricule, "B");
+            partage.Poids.insert("B", {{ang[0].toInt(), 40}, {ang[1].toInt(), 60}});
+        } else {
+            EXPECT_TRUE(partage.Vide());
+        }
+        qint64 lignes = -1;
+        TQDataModule->StartTransaction();
+        EnregistrerNotesDevoir(s, [&] {
+            const qint64 avant = RowsReceived();
+            CorrigerProportionsSaisie(s, nombre, Liste(*c.devoirs), partage);
+            lignes = RowsReceived() - avant;
+        });
+        TQDataModule->CommitTransaction();
+        const QStringList ids = c.matiere == "FRAN" ? fran : ang;
+        EXPECT_EQ(Poids("A", ids), c.devoirsPoids[0]);
+        EXPECT_EQ(Poids("B", ids), c.devoirsPoids[1]);
+        EXPECT_EQ(Poids("C", ids), c.devoirsPoids[2]);
+        EXPECT_EQ(lignes, c.lignes) << "the rows the weight correction read";
+    }
 }
