@@ -45,11 +45,11 @@ bool PeriodOf(const QString& session, QString& table, QString& condition)
 }
 } // namespace
 
-void FillComboboxSessions(QComboBox* Combobox, quint8 Flag)
+void FillComboboxSessions(QComboBox* Combobox, [[maybe_unused]] quint8 Flag)
 {
     Combobox->clear();
+    // Each period once: a second "7" would be the same make-up session listed twice.
     for (int i = 1; i <= 7; ++i) Combobox->addItem(QString::number(i));
-    if (Flag == 1) Combobox->addItem(QStringLiteral("7"));
     Combobox->setCurrentIndex(0);
 }
 

@@ -259,11 +259,13 @@ QString MessageReinscription(const TReinscription& R, const QList<TAncienEleve>&
             redoublants += redouble ? 1 : 0;
             eleves << ligne(e) + (redouble ? QStringLiteral(", redoublant") : QString());
         }
-        lignes << QStringLiteral("%1 élève(s) réinscrit(s) en classe de %2%3 :")
+        // The repeaters are counted in the title line: after the list, their count would read as
+        // the end of its last line (", redoublant").
+        lignes << QStringLiteral("%1 élève(s) réinscrit(s) en classe de %2%3%4 :")
                       .arg(QString::number(R.Eleves.size()), R.Classe,
-                           R.EnRegle ? QStringLiteral(", en règle") : QString());
+                           R.EnRegle ? QStringLiteral(", en règle") : QString(),
+                           redoublants > 0 ? QStringLiteral(", dont %1 redoublant(s)").arg(redoublants) : QString());
         lignes << LignesNommees(eleves);
-        if (redoublants > 0) lignes << QStringLiteral("Dont %1 redoublant(s).").arg(redoublants);
     }
     if (!Ecartes.isEmpty()) {
         QStringList ecartes;

@@ -62,7 +62,8 @@ struct TReinscription {
 // compulsory fees of the level, one journal row per student, in one transaction. Raises after the
 // rollback on any error, a student already enrolled in the current year included.
 void EnregistrerAnciensEleves(const TReinscription& R);
-// What the box after the save says: how many students were enrolled in which class, who they are
-// (a screenful of names, then how many more), which of them repeat the level, and the students
-// left aside (Ecartes: the namesakes the user did not confirm).
+// What the box after the save says: how many students were enrolled in which class and how many
+// of them repeat the level (its first line), who they are (a screenful of names, then how many
+// more; a repeater's line says so), and the students left aside (Ecartes: the namesakes the user
+// did not confirm).
 QString MessageReinscription(const TReinscription& R, const QList<TAncienEleve>& Ecartes);

@@ -56,6 +56,26 @@ QStringList ElevesNommes(const QString& ProviderName, const QStringList& sql, co
     return eleves;
 }
 
+// Whether a student dispensed from the assignment (of Matricules; none given: any student with a
+// mark of it) has his sequence mark of the subject, the one the recomputation updates (only
+// existing rows of attending students are recomputed).
+bool NotesSequentiellesRecalculees(const TDevoirConsulte& D, const QStringList& Matricules)
+{
+    Params p{{QStringLiteral("id_proportion"), D.Devoir->GetId()},
+             {QStringLiteral("matiere"), D.Matiere},
+             {QStringLiteral("sequence"), D.Sequence}};
+    const QString parmi =
+        Matricules.isEmpty() ? QString() : QStringLiteral(" AND N.eleve IN (") + InListe(Matricules, p, QStringLiteral("e")) + QLatin1Char(')');
+    TEntityQuery q(QStringLiteral("ProviderDonneeConsultationNotesSeqRecalculees"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT EXISTS(SELECT 1 FROM note N INNER JOIN eleve E ON E.mat = N.eleve"),
+                                QStringLiteral("INNER JOIN notes_sequentielles NS ON NS.eleve = N.eleve AND NS.matiere = :matiere "
+                                               "AND NS.`sequence` = :sequence"),
+                                QStringLiteral("WHERE N.id_proportion = :id_proportion AND E.exclu = '0'") + parmi +
+                                    QStringLiteral(") AS recalculees")},
+                               p);
+    return d.FieldByName(QStringLiteral("recalculees")).AsInteger() != 0;
+}
+
 } // namespace
 
 QStringList SequencesConfigurees(const QString& CodeClasse)
@@ -190,15 +210,33 @@ QStringList TroisNotes(const TDevoirConsulte& Devoir, const QStringList& Matricu
     return ordre;
 }
 
+// The names of the students ("nom pnom"), by upper-case matricule.
+QMap<QString, QString> NomsEleves(const QStringList& Matricules)
+{
+    QMap<QString, QString> noms;
+    if (Matricules.isEmpty()) return noms;
+    Params p;
+    const QString in = InListe(Matricules, p, QStringLiteral("e"));
+    TEntityQuery q(QStringLiteral("ProviderDonneeConsultationNomsEleves"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT mat, TRIM(CONCAT(nom, ' ', IF(pnom IS NULL, '', pnom))) AS noms FROM personne "
+                                               "WHERE mat IN (") + in + QLatin1Char(')')},
+                               p);
+    for (d.First(); !d.Eof(); d.Next())
+        noms.insert(d.FieldByName(QStringLiteral("mat")).AsString().toUpper(), d.FieldByName(QStringLiteral("noms")).AsString());
+    return noms;
+}
+
 // The question of a dispensation from one of three assignments, before its transaction: the marks
-// of the students with three marks once their mark of the assignment weighs 0.
+// of the students with three marks once their mark of the assignment weighs 0, each student named
+// as the consultation's grid names him.
 TPartageProportions PrevoirPartageDispense(const TDevoirConsulte& Devoir, const QStringList& Matricules)
 {
     const QStringList trois = TroisNotes(Devoir, Matricules);
     QMap<QString, QVector<TElement>> notes = NotesApres(trois, Devoir.Matiere, Devoir.Sequence, {});
+    const QMap<QString, QString> noms = NomsEleves(trois);
     QList<QPair<QString, QString>> eleves;
     for (const QString& m : trois) {
-        eleves.append({m, QString()});  // the grid's name column stays empty
+        eleves.append({m, noms.value(m.toUpper())});
         for (TElement& e : notes[m.toUpper()])
             if (e.GetIdProportion() == Devoir.Devoir->GetId()) {
                 e.SetProportion(0);
@@ -259,6 +297,7 @@ bool DispenserEleves(const TDevoirConsulte& Devoir, const QStringList& Matricule
                     throw TAbandon();
             }
             CalculNotesSequentiellesMatiere(Devoir.Sequence, Devoir.Classe, Devoir.Matiere);
+            bilan.NotesSequentielles = !bilan.Dispenses.isEmpty() && NotesSequentiellesRecalculees(Devoir, Matricules);
         });
     } catch (const TAbandon&) {
         return false;
@@ -289,8 +328,9 @@ QString MessageDispense(const TDevoirConsulte& Devoir, const TBilanDispense& Bil
                      .arg(Bilan.Repondere.join(QStringLiteral(" » et « "))) +
                  (poids.isEmpty() ? QString() : QStringLiteral(" : ") + poids.join(QStringLiteral(" et "))) + QLatin1Char('.');
         }
-        t += QStringLiteral("\r\nLeurs notes séquentielles de ") + Devoir.LibelleMatiere + QStringLiteral(" en séquence ") +
-             Devoir.Sequence + QStringLiteral(" ont été recalculées.");
+        if (Bilan.NotesSequentielles)
+            t += QStringLiteral("\r\nLeurs notes séquentielles de ") + Devoir.LibelleMatiere + QStringLiteral(" en séquence ") +
+                 Devoir.Sequence + QStringLiteral(" ont été recalculées.");
     }
     if (!Bilan.SansNote.isEmpty())
         t += (Bilan.ToutLeMonde ? QStringLiteral("\r\nNon en règle et sans note pour ce devoir, donc non dispensé(s) :\r\n")
@@ -340,6 +380,7 @@ bool DispenserToutLeMonde(const TDevoirConsulte& Devoir, bool EnRegleUniquement,
                 bilan.Poids << prepare.W1 << prepare.W2;
             }
             CalculNotesSequentiellesMatiere(Devoir.Sequence, Devoir.Classe, Devoir.Matiere);
+            bilan.NotesSequentielles = NotesSequentiellesRecalculees(Devoir, {});
             // Who is dispensed now, and who of the class was left without a mark, by name.
             const QString noms = QStringLiteral("SELECT P.mat, TRIM(CONCAT(P.nom, ' ', IF(P.pnom IS NULL, '', P.pnom))) AS noms");
             const QString ordre = QStringLiteral("ORDER BY P.nom, P.pnom, P.mat");

@@ -91,12 +91,15 @@ struct TBilanDispense {
     bool ToutLeMonde = false;
     QStringList Repondere;
     QList<double> Poids;
+    // Some student dispensed had his sequence mark of the subject, recomputed by the dispensation
+    // (the marks of the sequence not computed yet, none was).
+    bool NotesSequentielles = false;
 };
 bool DispenserEleves(const TDevoirConsulte& Devoir, const QStringList& Matricules, const TDemandePartage& Correction,
                      TBilanDispense* Bilan = nullptr);
 // The message that ends a dispensation: who (how many, then a screenful of names), for which
-// assignment of which subject, sequence and class, which assignments were re-weighted, and who
-// could not be dispensed.
+// assignment of which subject, sequence and class, which assignments were re-weighted, that their
+// sequence marks were recomputed (only when they had some), and who could not be dispensed.
 QString MessageDispense(const TDevoirConsulte& Devoir, const TBilanDispense& Bilan);
 
 // Dispenses every student of the class (in good standing only, when asked) from the assignment:

@@ -222,6 +222,15 @@ QStringList LignesEleves(const QStringList& Matricules)
     return lignes;
 }
 
+// The subject as the user knows it: its name, its code when it has none.
+QString NomMatiere(const QString& CodeMatiere)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeNomMatierePartage"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT lib FROM matiere WHERE code = :code")}, {{QStringLiteral("code"), CodeMatiere}});
+    const QString nom = d.IsEmpty() ? QString() : d.FieldByName(QStringLiteral("lib")).AsString().trimmed();
+    return nom.isEmpty() ? CodeMatiere : nom;
+}
+
 } // namespace
 
 QList<TDevoirConfigure> LireDevoirsConfiguration(const QString& Classe, const QString& Matiere, const QString& Sequence)
@@ -237,7 +246,7 @@ void VerifierDevoirsInchanges(const QString& Classe, const QString& CodeMatiere,
     for (int i = 0; memes && i < actuels.size(); ++i)
         memes = actuels[i].Id == Lus[i].Id && Centiemes(actuels[i].Proportion) == Centiemes(Lus[i].Proportion);
     if (memes) return;
-    throw TPartagePerime(QStringLiteral("Les devoirs de la matière ") + CodeMatiere + QStringLiteral(" en séquence ") + Sequence +
+    throw TPartagePerime(QStringLiteral("Les devoirs de la matière ") + NomMatiere(CodeMatiere) + QStringLiteral(" en séquence ") + Sequence +
                          QStringLiteral(" (leur nombre ou leurs proportions) ont été modifiés sur un autre poste pendant que vous "
                                         "répondiez.\r\nRien n'a été enregistré : recommencez l'opération, la question vous sera posée "
                                         "d'après les devoirs actuels."));
@@ -301,7 +310,7 @@ bool AppliquerPartageLus(const QString& CodeMatiere, const QString& Sequence, co
     for (auto it = maintenant.constBegin(); it != maintenant.constEnd(); ++it)
         if (!demandes.contains(it.key())) changes << it->first;
     if (!changes.isEmpty())
-        throw TPartagePerime(QStringLiteral("Les notes des élèves suivants en ") + CodeMatiere + QStringLiteral(" (séquence ") + Sequence +
+        throw TPartagePerime(QStringLiteral("Les notes des élèves suivants en ") + NomMatiere(CodeMatiere) + QStringLiteral(" (séquence ") + Sequence +
                              QStringLiteral(") ont changé sur un autre poste pendant que vous répondiez à la correction des proportions :"
                                             "\r\n --> ") +
                              LignesEleves(changes).join(QStringLiteral("\r\n --> ")) +

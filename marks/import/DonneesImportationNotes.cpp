@@ -1,5 +1,6 @@
 #include "DonneesImportationNotes.h"
 
+#include "CheminsMenu.h"
 #include "EcritureEnTransaction.h"
 #include "HorlogeServeur.h"
 #include "JournalLignes.h"
@@ -894,4 +895,25 @@ void ActualiserStatistiquesNotes()
     TSQLQuery analyse(nullptr, TQDataModule->TQSQLConnection);
     analyse.SQL << QStringLiteral("ANALYZE TABLE note, modifications_notes");
     analyse.Open();
+}
+
+QStringList SectionsSansLangue()
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeImportationSectionsSansLangue"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT S.code FROM section S LEFT JOIN langue L ON L.id = S.id_langue "
+                                               "WHERE L.id IS NULL ORDER BY S.code")});
+    QStringList codes;
+    for (d.First(); !d.Eof(); d.Next()) codes << d.FieldByName(QStringLiteral("code")).AsString();
+    return codes;
+}
+
+QString MessageAucuneSection(const QStringList& SansLangue)
+{
+    if (SansLangue.isEmpty())
+        return QStringLiteral("Aucune section enregistrée.\r\nCréez-en dans ") + CheminMenuSections + QLatin1Char('.');
+    const bool une = SansLangue.size() == 1;
+    return (une ? QStringLiteral("Aucune section ne peut être choisie : la section %1 n'a pas de langue.\r\nDonnez-lui une langue dans ")
+                : QStringLiteral("Aucune section ne peut être choisie : les sections %1 n'ont pas de langue.\r\nDonnez-leur une langue dans "))
+               .arg(SansLangue.join(QStringLiteral(", "))) +
+           CheminMenuSections + QLatin1Char('.');
 }

@@ -158,3 +158,10 @@ QList<TBilanImportNotes> ImporterNotesFichiers(const QList<TParamsImportNotes>& 
 // the server may count a table loaded in bulk as empty and run the next computation as if it were,
 // many times slower.
 void ActualiserStatistiquesNotes();
+
+// The codes of the year's sections that have no language (none set, or one no longer recorded),
+// by code: the import's section list leaves them out, as every list of sections does.
+QStringList SectionsSansLangue();
+// The refusal of the import's opening when no section can be chosen: none recorded, or (SansLangue
+// not empty) those recorded have no language, named, with the menu item that sets it.
+QString MessageAucuneSection(const QStringList& SansLangue);

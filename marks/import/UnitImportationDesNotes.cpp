@@ -149,8 +149,10 @@ bool TFormImportationDesNotes::Preparer()
     TCSection::LoadCombobox(ComboBoxSection, Session().Annee, false);
     chargement_ = false;
     if (ComboBoxSection->count() == 0) {
-        MessageDlg(QStringLiteral("Aucune section enregistrée.\r\nCréez-en dans ") + CheminMenuSections + QLatin1Char('.'),
-                   TMsgDlgType::mtError, mbOK);
+        // The sections recorded without a language are left out of the list: said so, not "none".
+        QStringList sansLangue;
+        if (!SansErreur([&] { sansLangue = SectionsSansLangue(); })) return false;
+        MessageDlg(MessageAucuneSection(sansLangue), TMsgDlgType::mtError, mbOK);
         return false;
     }
     ComboBoxSection->setCurrentIndex(0);

@@ -60,6 +60,52 @@ TEST(UserManual, TheNewSchoolYearChapterFollowsTheFirstTerm)
         EXPECT_TRUE(chapitre.contains(QString::fromUtf8(etape))) << etape;
 }
 
+// The manual says which changes of marks the mark-change log keeps, as the saves write it: a
+// stored mark changed in a grid or by an import that updates marks, never a first mark, a weight,
+// the consultation's dispensation or the whole-class one (the marks tests hold the saves to it:
+// MarksEntryTest, ConsultationTest, OneStudentMarksTest, MarksImportTest).
+TEST(UserManual, TheMarkChangeLogIsSaidToKeepOnlyTheChangesItKeeps)
+{
+    QFile md(ManualMarkdown());
+    ASSERT_TRUE(md.open(QIODevice::ReadOnly));
+    const QString texte = QString::fromUtf8(md.readAll());
+    // The paragraph of the marks entry that tells the log, whitespace made plain, by sentence.
+    QString paragraphe;
+    for (const QString& p : texte.split(QStringLiteral("\n\n")))
+        if (p.contains(QStringLiteral("Le suivi des modifications (Notes > Suivi des modifications)"))) paragraphe = Simplifie(p);
+    ASSERT_FALSE(paragraphe.isEmpty());
+    const QStringList phrases = paragraphe.split(QRegularExpression(QStringLiteral("\\.\\s+")));
+    const auto phrase = [&](const QString& debut) {
+        for (const QString& p : phrases)
+            if (p.contains(debut)) return p;
+        return QString();
+    };
+    const QString gardees = phrase(QStringLiteral("garde chaque note déjà enregistrée"));
+    const QString absentes = phrase(QStringLiteral("n'y figure pas"));
+    const QString toutLeMonde = phrase(QStringLiteral("n'y écrit rien"));
+    ASSERT_FALSE(gardees.isEmpty()) << paragraphe.toStdString();
+    const struct {
+        const char* quoi;
+        const QString* phrase;  // the sentence that must name it
+    } cas[] = {
+        {"dans la grille de saisie après son enregistrement", &gardees},
+        {"dans la grille de Modifier (Notes > Consulter)", &gardees},
+        {"dans Notes > Modifier les notes d'un élève particulier", &gardees},
+        {"par un import Excel qui met à jour les notes existantes", &gardees},
+        {"Une première note", &absentes},
+        {"une proportion corrigée", &absentes},
+        {"la dispense du bouton Dispenser de Notes > Consulter", &absentes},
+        {"« Dispenser tout le monde » de la liste de Notes > Consulter", &toutLeMonde},
+    };
+    for (const auto& c : cas) EXPECT_TRUE(c.phrase->contains(QString::fromUtf8(c.quoi))) << c.quoi << "\n" << paragraphe.toStdString();
+    // The whole-class dispensation is left to the journal.
+    EXPECT_TRUE(toutLeMonde.contains(QStringLiteral("le journal en garde une ligne"))) << toutLeMonde.toStdString();
+    // The menu's line no longer says that every changed mark is kept.
+    const QString menu = Simplifie(texte.section(QStringLiteral("- **Suivi des modifications** :"), 1).section(QStringLiteral("\n- "), 0, 0));
+    EXPECT_FALSE(menu.contains(QStringLiteral("chaque note changée"))) << menu.toStdString();
+    EXPECT_TRUE(menu.contains(QStringLiteral("« Dispenser tout le monde » n'y figure pas"))) << menu.toStdString();
+}
+
 class UserManualMenu : public QtTest {};
 
 TEST_F(UserManualMenu, HelpContentsOpensTheManualBesideTheProgram)

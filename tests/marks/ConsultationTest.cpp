@@ -300,6 +300,53 @@ TEST_F(Consultation, DispenserKeepsTheMarksZeroesTheirWeightsRepairsTheOtherAndR
     EXPECT_EQ(Seq("B", "FRAN"), "16/0/1");
 }
 
+// The box of a dispensation says that the sequence marks were recomputed only when the students
+// dispensed had theirs: before the sequence-marks computation there is none to recompute.
+TEST_F(Consultation, TheDispensationBoxSaysTheSequenceMarksWereRecomputedOnlyWhenThereWereSome)
+{
+    const QString recalculees = "Leurs notes séquentielles de Libellé FRAN en séquence 1 ont été recalculées.";
+    const struct {
+        const char* nom;
+        const char* seq;  // the sequence-mark rows of FRAN left in place (a condition on notes_sequentielles)
+        bool toutLeMonde;
+        bool dit;
+    } cas[] = {
+        {"selected, rows of every student", "TRUE", false, true},
+        {"selected, no row yet", "FALSE", false, false},
+        {"selected, a row of another student only", "eleve = 'C'", false, false},
+        {"whole class, rows of every student", "TRUE", true, true},
+        {"whole class, no row yet", "FALSE", true, false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Exec("DELETE FROM note");
+        Exec("DELETE FROM notes_sequentielles");
+        for (const char* e : {"A", "B", "C", "N"})
+            Exec(QStringLiteral("INSERT INTO notes_sequentielles VALUES('%1', 'FRAN', '1', 0, '1', '0')").arg(QLatin1String(e)));
+        Exec(QStringLiteral("DELETE FROM notes_sequentielles WHERE NOT (%1)").arg(QLatin1String(c.seq)));
+        Mark("A", fran[0], 10); Mark("A", fran[1], 14);
+        Mark("B", fran[0], 12);
+        DialogTest::Reset();
+        TConsultNotes f;
+        Ouvrir(f, "FRAN");
+        if (c.toutLeMonde) {
+            DialogTest::Answer(mrYes);
+            f.DispenserToutLeMondeClick();
+        } else {
+            Selectionner(f, {"A", "B"});
+            f.BitBtnDispenserClick();
+        }
+        ASSERT_FALSE(DialogTest::Texts().isEmpty());
+        const QString boite = DialogTest::Texts().last();
+        EXPECT_TRUE(boite.contains("dispensé(s) en classe 6B, Libellé FRAN, séquence 1")) << boite.toStdString();
+        EXPECT_EQ(DialogTest::Messages().back().type, TMsgDlgType::mtInformation);
+        EXPECT_EQ(boite.contains(recalculees), c.dit) << boite.toStdString();
+        EXPECT_FALSE(boite.contains("notes séquentielles") && !c.dit) << boite.toStdString();
+        // The dispensation was made whatever the box says of the sequence marks.
+        EXPECT_EQ(Count("note", QStringLiteral("id_proportion = %1 AND proportion = 0 AND eleve IN ('A', 'B')").arg(fran[0])), 2);
+    }
+}
+
 TEST_F(Consultation, DispensingAWholeClassWritesAFewStatementsWhateverItsSize)
 {
     for (int i = 0; i < 12; ++i) {
@@ -367,8 +414,8 @@ TEST_F(Consultation, DispenserWithThreeAssignmentsAsksTheShareAndRollsBackWhenIt
         return int(mrClose);  // closed without saving
     });
     f.BitBtnDispenserClick();
-    // Only A has three marks; the name column stays empty.
-    EXPECT_EQ(lignes, QStringList{"A||Disp|30,00|50,00"});
+    // Only A has three marks; he is named as the consultation's grid names him.
+    EXPECT_EQ(lignes, QStringList{"A|NomA PrenomA|Disp|30,00|50,00"});
     EXPECT_EQ(Notes(ang[0]), (QStringList{"A 10 20", "B 10 20"}));
     EXPECT_EQ(DialogTest::Texts(), QStringList{"Correction des proportions fermée sans enregistrer : aucune dispense n'a été "
                                                "enregistrée (classe 6B, Libellé ANG, séquence 1, devoir « Devoir 1 »)."});

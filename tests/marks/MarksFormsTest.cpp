@@ -43,7 +43,7 @@ TEST_F(MarksForms, SequenceFormComputesAClassOnlyWhenEveryMarkIsEntered)
 {
     TCalCulNoteSeq form;
     form.PrepareClasse();
-    EXPECT_EQ(form.ComboBoxSequence->count(), 8);
+    EXPECT_EQ(form.ComboBoxSequence->count(), 7);
     SelectClass(form.ComboBoxClasse, "6A");
     form.CheckBoxElevesEnRegle->setChecked(false);
 
@@ -266,13 +266,14 @@ TEST_F(MarksForms, AveragesFormForOneStudentNeedsTheClassAverages)
 TEST_F(MarksForms, PeriodAndDerogationLists)
 {
     QComboBox combo;
+    // Each period once, whatever the flag the forms pass (the make-up session "7" included).
     for (quint8 flag : {0, 1}) {
         FillComboboxSessions(&combo, flag);
-        EXPECT_EQ(combo.count(), 7 + flag);
+        QStringList periodes;
+        for (int i = 0; i < combo.count(); ++i) periodes << combo.itemText(i);
+        EXPECT_EQ(periodes, (QStringList{"1", "2", "3", "4", "5", "6", "7"})) << int(flag);
         EXPECT_EQ(combo.currentIndex(), 0);
-        EXPECT_EQ(combo.itemText(combo.count() - 1), "7");
     }
-    EXPECT_EQ(combo.itemText(6), "7");
     FillComboboxTypesDerogation(&combo, 7, false);
     QStringList items;
     for (int i = 0; i < combo.count(); ++i) items << combo.itemText(i);
@@ -318,9 +319,16 @@ TEST_F(MarksForms, MenuOpensBothForms)
 {
     RegisterMarksForms();
     int shown = 0;
+    // Both forms list each sequence once.
+    const auto sequences = [](const QComboBox* c) {
+        QStringList l;
+        for (int i = 0; i < c->count(); ++i) l << c->itemText(i);
+        return l;
+    };
+    const QStringList uneFoisChacune{"1", "2", "3", "4", "5", "6", "7"};
     DialogTest::OnForm("TCalCulNoteSeq", [&](QDialog* d) {
         auto* f = static_cast<TCalCulNoteSeq*>(d);
-        EXPECT_EQ(f->ComboBoxSequence->count(), 8);
+        EXPECT_EQ(sequences(f->ComboBoxSequence), uneFoisChacune);
         EXPECT_GE(f->ComboBoxClasse->findText("6A", Qt::MatchContains), 0);
         ++shown;
         return int(mrClose);
@@ -328,6 +336,7 @@ TEST_F(MarksForms, MenuOpensBothForms)
     DialogTest::OnForm("TCalculMoyenne", [&](QDialog* d) {
         auto* f = static_cast<TCalculMoyenne*>(d);
         EXPECT_EQ(f->ItemIndex(), 0);
+        EXPECT_EQ(sequences(f->ComboBoxSequence), uneFoisChacune);
         EXPECT_EQ(f->windowTitle(), "Calcul de la moyenne des élèves");
         ++shown;
         return int(mrClose);

@@ -678,13 +678,32 @@ TEST_F(MarksImportTest, ASubjectTwiceInAListIsWrittenOnceAfterTheOther)
 
 TEST_F(MarksImportTest, TheFormChecksItsChoicesThenImportsAndSaysWhatItDid)
 {
-    {
+    // No section to choose: none recorded, or those recorded have no language (none set, or one
+    // that no longer exists), which the form names with where to give them one.
+    const struct {
+        const char* sections;  // the rows of table section, if any
+        QString message;
+    } sansSection[] = {
+        {nullptr, "Aucune section enregistrée.\r\nCréez-en dans Paramètres > Paramétrer les différentes sections."},
+        {"(1, 'FR', 'Francophone', NULL)",
+         "Aucune section ne peut être choisie : la section FR n'a pas de langue.\r\n"
+         "Donnez-lui une langue dans Paramètres > Paramétrer les différentes sections."},
+        {"(1, 'FR', 'Francophone', NULL), (2, 'EN', 'Anglophone', 99)",
+         "Aucune section ne peut être choisie : les sections EN, FR n'ont pas de langue.\r\n"
+         "Donnez-leur une langue dans Paramètres > Paramétrer les différentes sections."},
+    };
+    for (const auto& c : sansSection) {
+        SCOPED_TRACE(c.sections ? c.sections : "aucune");
+        DialogTest::Reset();
+        Exec("DELETE FROM section");
+        if (c.sections) Exec(QStringLiteral("INSERT INTO section(id, code, libelle, id_langue) VALUES %1").arg(QLatin1String(c.sections)));
         TFormImportationDesNotes f;
         EXPECT_FALSE(f.Preparer());
-        EXPECT_EQ(DialogTest::Texts(),
-                  QStringList{"Aucune section enregistrée.\r\nCréez-en dans Paramètres > Paramétrer les différentes sections."});
+        EXPECT_EQ(DialogTest::Texts(), QStringList{c.message});
+        EXPECT_EQ(DialogTest::Messages().front().type, TMsgDlgType::mtError);
     }
     DialogTest::Reset();
+    Exec("DELETE FROM section");
     Exec("INSERT INTO section(id, code, libelle, id_langue) VALUES(1, 'FR', 'Francophone', 1)");
     Exec("UPDATE niveau SET id_section = 1");
     TFormImportationDesNotes f;

@@ -110,7 +110,7 @@ TEST_F(OneStudentMarks, PickerListsTheAttendingStudentsAndTheEvaluationTitlesOfT
     AddStudent("E100001", "6B");
     TEleveSequence p;
     Ouvrir(p);
-    EXPECT_EQ(p.ComboBoxSequence->count(), 8);  // 1 to 7, and 7 once more
+    EXPECT_EQ(p.ComboBoxSequence->count(), 7);  // 1 to 7, each once
     EXPECT_FALSE(p.CheckBoxEnRegle->isChecked());
     EXPECT_EQ(Matricules(p), (QStringList{"A", "B", "C", "E10000", "E100001", "N"}));  // X is excluded
     EXPECT_EQ(p.ComboBoxEvaluation->count(), 3);

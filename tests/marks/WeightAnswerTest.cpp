@@ -383,7 +383,7 @@ TEST_F(WeightAnswer, TheCorrectionGridClosesOnItsAnswerAndTheSaveTellsTheWeights
              f.BitBtnDispenserClick();
          },
          "1 élève(s) dispensé(s) en classe 6B, Libellé ANG, séquence 1, devoir « Devoir 1 » :\r\n",
-         "B",
+         "B - NomB PrenomB",
          {"10 0", "12 40", "14 60"},
          "Correction des proportions fermée sans enregistrer : aucune dispense n'a été enregistrée (classe 6B, Libellé ANG, "
          "séquence 1, devoir « Devoir 1 »)."},

@@ -118,17 +118,21 @@ TEST_F(WeightQuestion, AChangeMadeElsewhereBetweenTheAnswerAndTheSaveIsFoundUnde
     const struct {
         const char* nom;
         std::function<void()> changement;  // the other workstation's, once the answer is given
+        QString debut;                      // how the message begins: the subject by its name
         QString dit;                        // what the message names
         QStringList demandesEnsuite;        // who is asked about on the next save
     } cas[] = {
         // B, asked about, is dispensed from his second assignment too: his weights need no share.
-        {"a mark of a student asked about", [this] { SaisirUneNote(ang[1], 30, "B", -1); }, " --> B - NomB PrenomB", {}},
+        {"a mark of a student asked about", [this] { SaisirUneNote(ang[1], 30, "B", -1); },
+         "Les notes des élèves suivants en Libellé ANG (séquence 1) ont changé sur un autre poste", " --> B - NomB PrenomB", {}},
         // C, not asked about, is dispensed from his first assignment: he needs a share now.
-        {"a student not asked about", [this] { SaisirUneNote(ang[0], 20, "C", -1); }, " --> C - NomC PrenomC", {"B", "C"}},
+        {"a student not asked about", [this] { SaisirUneNote(ang[0], 20, "C", -1); },
+         "Les notes des élèves suivants en Libellé ANG (séquence 1) ont changé sur un autre poste", " --> C - NomC PrenomC", {"B", "C"}},
         // The weights of the assignments the question showed.
         {"the assignments' weights",
          [this] { ExecuterEnTransaction([&] { ModifierEvaluation(ang[0].toInt(), "Devoir 1", 25); }); },
-         "Les devoirs de la matière ANG en séquence 1", {"B"}},
+         "Les devoirs de la matière Libellé ANG en séquence 1 (leur nombre ou leurs proportions) ont été modifiés",
+         "Les devoirs de la matière Libellé ANG en séquence 1", {"B"}},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -153,6 +157,7 @@ TEST_F(WeightQuestion, AChangeMadeElsewhereBetweenTheAnswerAndTheSaveIsFoundUnde
         EXPECT_EQ(changement, QString());
         ASSERT_EQ(DialogTest::Texts().size(), 1);
         const QString message = DialogTest::Texts()[0];
+        EXPECT_TRUE(message.startsWith(c.debut)) << message.toStdString();
         EXPECT_TRUE(message.contains(c.dit)) << message.toStdString();
         EXPECT_TRUE(message.contains("Rien n'a été enregistré")) << message.toStdString();
         EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtWarning);
@@ -209,7 +214,7 @@ TEST_F(WeightQuestion, TheAdjustmentOfADeletionIsAskedBeforeItAndCheckedUnderIts
         SupprimerDevoir(d, ajustement(true));
         ADD_FAILURE() << "deleted over weights changed meanwhile";
     } catch (const TPartagePerime& e) {
-        EXPECT_TRUE(e.Message.startsWith("Les devoirs de la matière ANG en séquence 1")) << e.Message.toStdString();
+        EXPECT_TRUE(e.Message.startsWith("Les devoirs de la matière Libellé ANG en séquence 1")) << e.Message.toStdString();
     }
     EXPECT_EQ(sauvegarde, QString());
     EXPECT_EQ(changement, QString());

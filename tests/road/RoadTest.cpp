@@ -1070,7 +1070,8 @@ TEST_F(RoadTest, FirstTermFromTheInstallToTheReportCards)
     const QStringList reinscrits = Nouveaux();
     ASSERT_EQ(reinscrits.size(), 2) << reinscrits.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(reinscrits[0].startsWith(QStringLiteral("1 élève(s) réinscrit(s) en classe de 5A :\r\n")));
-    EXPECT_TRUE(reinscrits[1].endsWith(QStringLiteral(" - MBALLA Agnès (ancienne classe 5A), redoublant\r\nDont 1 redoublant(s).")));
+    EXPECT_TRUE(reinscrits[1].startsWith(QStringLiteral("1 élève(s) réinscrit(s) en classe de 5A, dont 1 redoublant(s) :\r\n")));
+    EXPECT_TRUE(reinscrits[1].endsWith(QStringLiteral(" - MBALLA Agnès (ancienne classe 5A), redoublant")));
     EXPECT_EQ(Count(QStringLiteral("eleve")), 2);
     for (const auto& [e, redoublant] : {std::pair{&kEleves[0], "0"}, std::pair{&kEleves[5], "1"}}) {
         SCOPED_TRACE(e->nom);

@@ -269,10 +269,10 @@ TEST_F(ReenrolmentTest, TheDialogEnrolsTheSelectedRowsAfterItsQuestions)
                                                      "E5 - Atan gana Marc classe de 6B\r\n\r\n"
                                                      "Voulez-vous quand même enregistrer cet élève?"));
     // Then one box: how many, which class, who, and who repeats.
-    EXPECT_EQ(DialogTest::Texts()[1], QStringLiteral("2 élève(s) réinscrit(s) en classe de 5A, en règle :\r\n"
+    // The count of repeaters stands in the first line, apart from the last student's line.
+    EXPECT_EQ(DialogTest::Texts()[1], QStringLiteral("2 élève(s) réinscrit(s) en classe de 5A, en règle, dont 1 redoublant(s) :\r\n"
                                                      "A1 - Atangana Marc (ancienne classe 6X)\r\n"
-                                                     "A2 - Biya Rose (ancienne classe 5X), redoublant\r\n"
-                                                     "Dont 1 redoublant(s)."));
+                                                     "A2 - Biya Rose (ancienne classe 5X), redoublant"));
     EXPECT_EQ(DialogTest::Messages()[1].type, TMsgDlgType::mtInformation);
     EXPECT_EQ(DialogTest::Defaut(DialogTest::Texts().value(0)), mrNo);
     EXPECT_EQ(Dump(QStringLiteral("eleve"), QStringLiteral("mat, redoublant, en_regle"), QStringLiteral("mat LIKE 'A%'")),
@@ -315,11 +315,11 @@ TEST_F(ReenrolmentTest, TheBoxOfAManyStudentsSaveNamesTwentyAndCountsTheOthers)
     // The namesake A1 is left aside.
     DialogTest::Answer(mrNo);
     f.BitBtn1Click();
-    QStringList attendu{QStringLiteral("24 élève(s) réinscrit(s) en classe de 5A :"),
+    QStringList attendu{QStringLiteral("24 élève(s) réinscrit(s) en classe de 5A, dont 2 redoublant(s) :"),
                         QStringLiteral("A2 - Biya Rose (ancienne classe 5X), redoublant"),
                         QStringLiteral("A3 - Eto Sam (ancienne classe 5X), redoublant")};
     for (int i = 1; i <= 18; ++i) attendu << QStringLiteral("Z%1 - ZzZ%1 Paul (ancienne classe 6X)").arg(i, 2, 10, QLatin1Char('0'));
-    attendu << QStringLiteral("… et 4 autre(s).") << QStringLiteral("Dont 2 redoublant(s).")
+    attendu << QStringLiteral("… et 4 autre(s).")
             << QStringLiteral("Non réinscrit(s), un élève de même nom étant déjà inscrit :")
             << QStringLiteral("A1 - Atangana Marc (ancienne classe 6X)");
     ASSERT_EQ(DialogTest::Texts().size(), 2);
