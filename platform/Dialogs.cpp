@@ -1,4 +1,5 @@
 #include "Dialogs.h"
+#include "PlaceGardee.h"
 #include "QuestionFermeture.h"
 
 #include "Database.h"
@@ -325,17 +326,22 @@ void Reduire(QWidget* fenetre, const QRect& zone, const QMargins& cadre)
     fenetre->resize(reduite);
 }
 
-// Centred on the window it stands on (none: on the area), whole inside the area.
-void Centrer(QWidget* fenetre, QWidget* demandeur)
+// Centred on the window it stands on (none: on the area), whole inside the area, at its size and at
+// the larger size it takes at times. Taille is the size it is centred with: its own, or the size it
+// had when it opened, so that a window placed again keeps the place it opened at.
+void Centrer(QWidget* fenetre, QWidget* demandeur, QSize taille = QSize())
 {
     const QWidget* reference = Reference(fenetre, demandeur);
     const QRect zone = Zone(fenetre, reference);
     if (zone.isEmpty() || Etendue(fenetre)) return;
     const QMargins cadre = Cadre(fenetre, reference);
     Reduire(fenetre, zone, cadre);
-    QRect r(QPoint(0, 0), fenetre->size().grownBy(cadre));
+    const QSize place = zone.size().shrunkBy(cadre);
+    if (!taille.isValid()) taille = fenetre->size();
+    QRect r(QPoint(0, 0), taille.boundedTo(place).grownBy(cadre));
     r.moveCenter(reference && reference->isVisible() ? reference->frameGeometry().center() : zone.center());
-    fenetre->move(DansLaZone(r, zone).topLeft());
+    const QRect garde(r.topLeft(), TailleAGarder(fenetre).boundedTo(place).grownBy(cadre));
+    fenetre->move(DansLaZone(garde, zone).topLeft());
 }
 
 // Where it stands, moved (and made smaller) only as far as needed to stand whole inside the area.
@@ -427,7 +433,7 @@ private:
         if (!centree_ || aPlacer_) {
             aPlacer_ = false;
             parUtilisateur_ = false;
-            Placer();
+            Placer(true);
         }
         if (!centree_) return;
         // Once shown (and its frame known): inside the screen, on top, with the keyboard.
@@ -440,9 +446,12 @@ private:
         });
     }
 
-    void Placer()
+    // Ouverture: placed at its showing, with the size it opens with; otherwise placed again, at the
+    // place it took then, whatever size the program has given it since.
+    void Placer(bool Ouverture = false)
     {
-        if (centree_) Centrer(fenetre_, demandeur_);
+        if (Ouverture) tailleOuverture_ = fenetre_->size();
+        if (centree_) Centrer(fenetre_, demandeur_, tailleOuverture_);
         else Recadrer(fenetre_, nullptr);
         Noter();
     }
@@ -544,6 +553,7 @@ private:
     QMargins cadre_;               // its frame, and that of the window under it, when it was placed
     QMargins cadreDessous_;
     QList<QRect> posees_;          // the places the program gave it, the window system's answer pending
+    QSize tailleOuverture_;        // its size when it was shown
 };
 
 } // namespace

@@ -7,6 +7,8 @@
 
 namespace {
 
+const char* const kTaillePrevue = "duruzi_taille_prevue";
+
 // The form layout holding the widget itself in one of its cells, with that cell.
 QFormLayout* LigneDuFormulaire(QWidget* w, int& ligne, QFormLayout::ItemRole& role)
 {
@@ -56,4 +58,15 @@ void GarderLargeur(QLabel* label, const QStringList& legendes)
     }
     label->setText(legende);
     label->setMinimumWidth(largeur);
+}
+
+void PrevoirTaille(QWidget* fenetre, const QSize& plusGrande)
+{
+    if (fenetre) fenetre->setProperty(kTaillePrevue, plusGrande);
+}
+
+QSize TailleAGarder(const QWidget* fenetre)
+{
+    const QSize prevue = fenetre->property(kTaillePrevue).toSize();
+    return prevue.isValid() ? fenetre->size().expandedTo(prevue) : fenetre->size();
 }

@@ -3,6 +3,7 @@
 // controls standing at fixed places did: what lies beside and below them stays where it is, under
 // the user's mouse.
 
+#include <QSize>
 #include <QStringList>
 
 #include <initializer_list>
@@ -18,3 +19,10 @@ void GarderPlace(std::initializer_list<QWidget*> widgets);
 // The label is as wide as the longest of the captions it may show, so that what stands beside it
 // stays in place when its caption changes.
 void GarderLargeur(QLabel* label, const QStringList& legendes);
+
+// The larger size a window takes at times (a form showing its entry panel below its list): it is
+// placed where it stays whole on the screen at that size too (OuvrirAuDessus, PlacerSurEcran), so
+// that it keeps its place when it grows and what stands on it stays under the user's mouse.
+void PrevoirTaille(QWidget* fenetre, const QSize& plusGrande);
+// The size a window keeps room for on the screen: its own, or the larger one it takes at times.
+QSize TailleAGarder(const QWidget* fenetre);

@@ -132,11 +132,37 @@ void TImageBox::paintEvent(QPaintEvent*)
 
 TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent) {}
 
-void TStatusBar::SetPanelText(int panel, const QString& text)
+void TStatusBar::SetPanelText(int panel, const QString& text, const QStringList& courts)
 {
     if (panel < 0 || panel >= Panels.size()) return;
     Panels[panel].Text = text;
+    Panels[panel].Courts = courts;
     update();
+}
+
+QRect TStatusBar::TextRect(int panel) const
+{
+    const QRect r = PanelRect(panel);
+    return QRect(r.left() + MargeTexte, r.top(), std::max(0, r.width() - MargeTexte - 1), r.height());
+}
+
+QString TStatusBar::TexteAffiche(int panel) const
+{
+    if (panel < 0 || panel >= Panels.size()) return QString();
+    const QFontMetrics fm(font());
+    const int largeur = TextRect(panel).width();
+    const TStatusPanel& p = Panels[panel];
+    if (fm.horizontalAdvance(p.Text) <= largeur) return p.Text;
+    for (const QString& court : p.Courts)
+        if (fm.horizontalAdvance(court) <= largeur) return court;
+    // A text longer than its panel ends with "…" rather than being cut in the middle of a word.
+    return fm.elidedText(p.Courts.isEmpty() ? p.Text : p.Courts.last(), Qt::ElideRight, largeur);
+}
+
+int TStatusBar::LargeurTexte(int panel) const
+{
+    if (panel < 0 || panel >= Panels.size() || Panels[panel].Text.isEmpty()) return 0;
+    return QFontMetrics(font()).horizontalAdvance(Panels[panel].Text);
 }
 
 QRect TStatusBar::PanelRect(int panel) const
@@ -299,6 +325,7 @@ void TAccueil::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     FormResize();
+    DisposerBarreEtat();
 }
 
 void TAccueil::FormResize()
@@ -353,9 +380,22 @@ void TAccueil::Timer2Timer()
 void TAccueil::Timer3Timer()
 {
     Timer3->stop();
+    DisposerBarreEtat();
+}
+
+void TAccueil::DisposerBarreEtat()
+{
     const int W = frameGeometry().width();
-    StatusBar1->Panels[0].Width = (W - 385) / 2 + 50;
-    StatusBar1->Panels[1].Width = (W - 385) / 2 - 50;
+    int noms = (W - 385) / 2 + 50;
+    int utilisateur = (W - 385) / 2 - 50;
+    const int besoin = StatusBar1->LargeurTexte(1) + TStatusBar::MargeTexte + 10;
+    if (StatusBar1->LargeurTexte(1) > 0 && besoin > utilisateur && noms > 0) {
+        const int pris = std::min(besoin - utilisateur, noms / 2);
+        noms -= pris;
+        utilisateur += pris;
+    }
+    StatusBar1->Panels[0].Width = noms;
+    StatusBar1->Panels[1].Width = utilisateur;
     StatusBar1->Panels[2].Width = 265;
     StatusBar1->update();
 }
@@ -380,10 +420,9 @@ void TAccueil::PaintStatusBar(TStatusBar* StatusBar, int Panel, const QRect& Rec
     if (!bitmap.isNull()) canvas->drawImage(QPoint(Rect.left() + 10, Rect.top() + 2), bitmap);
     canvas->setPen(Qt::black);
     canvas->setFont(StatusBar->font());
-    const QRect textRect(Rect.left() + 39, Rect.top(), std::max(0, Rect.right() - Rect.left() - 39), Rect.height());
-    // A text longer than its panel ends with "…" rather than being cut in the middle of a word.
-    const QString texte = canvas->fontMetrics().elidedText(StatusBar->Panels[Panel].Text, Qt::ElideRight, textRect.width());
-    canvas->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, texte);
+    const QRect textRect(Rect.left() + TStatusBar::MargeTexte, Rect.top(), std::max(0, Rect.width() - TStatusBar::MargeTexte - 1),
+                         Rect.height());
+    canvas->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, StatusBar->TexteAffiche(Panel));
 }
 
 void TAccueil::SetBanner(const QString& Names, const QString& Mottos)
@@ -397,7 +436,11 @@ void TAccueil::SetBanner(const QString& Names, const QString& Mottos)
 void TAccueil::RefreshUserPanel()
 {
     const TLoginState& s = Session();
-    StatusBar1->SetPanelText(1, s.Login + QStringLiteral(" ---- Année académique ") + s.Annee);
+    // The school year stays whole in a narrow panel (a netbook's): a shorter caption first, then
+    // the year alone.
+    StatusBar1->SetPanelText(1, s.Login + QStringLiteral(" ---- Année académique ") + s.Annee,
+                             {s.Login + QStringLiteral(" ---- Année ") + s.Annee, s.Login + QStringLiteral(" - ") + s.Annee, s.Annee});
+    DisposerBarreEtat();
     Timer2Timer();
 }
 

@@ -51,16 +51,29 @@ public:
     struct TStatusPanel {
         int Width = 50;
         QString Text;
+        // Shorter forms of the text, the longest first, for a panel too narrow for it.
+        QStringList Courts;
     };
     explicit TStatusBar(QWidget* parent = nullptr);
+
+    // The picture of a panel stands left of its text.
+    static constexpr int MargeTexte = 39;
 
     QVector<TStatusPanel> Panels;
     QPainter* Canvas = nullptr;
     std::function<void(TStatusBar*, int, const QRect&)> OnDrawPanel;
 
-    // Changes a panel's text and repaints the bar.
-    void SetPanelText(int panel, const QString& text);
+    // Changes a panel's text and repaints the bar; the shorter forms given stand in for it when
+    // the panel cannot hold it.
+    void SetPanelText(int panel, const QString& text, const QStringList& courts = QStringList());
     QRect PanelRect(int panel) const;
+    // Where a panel's text is written.
+    QRect TextRect(int panel) const;
+    // What a panel shows, in the bar's font: its text when the panel holds it whole, else the
+    // first of its shorter forms the panel holds whole, else the shortest one cut with "…".
+    QString TexteAffiche(int panel) const;
+    // The width of a panel's whole text in the bar's font.
+    int LargeurTexte(int panel) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -136,6 +149,10 @@ public:
     void Timer1Timer();
     void Timer2Timer();
     void Timer3Timer();
+    // The widths of the status bar's panels for the window's width: the user's panel (login and
+    // school year) takes from the school's names, which the banner shows whole, the room its whole
+    // text needs, the names keeping at least half their panel.
+    void DisposerBarreEtat();
     void StatusBar1DrawPanel(TStatusBar* StatusBar, int Panel, const QRect& Rect);
     void FichierDeconnexionMenuItemClick();
     void FichierQuitterMenuItemClick();

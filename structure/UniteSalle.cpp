@@ -8,6 +8,7 @@
 #include "ListesReference.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
+#include "PlaceGardee.h"
 #include "SaisieNombre.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
@@ -22,6 +23,8 @@
 #include <QVBoxLayout>
 
 namespace {
+// Its height showing its list alone, and with its entry panel.
+constexpr int kHauteurListe = 360, kHauteurEdition = 511;
 const QString kDroit = QStringLiteral("GESTION_SALLE_DE_CLASSE");
 }
 
@@ -68,7 +71,9 @@ TFormSalle::TFormSalle(QWidget* owner) : QDialog(owner)
     milieu->addLayout(boutons);
     v->addLayout(milieu, 1);
     v->addWidget(Panel1);
-    resize(444, 360);
+    resize(444, kHauteurListe);
+    // Its entry panel shown, it is taller: it opens where it stays whole then too.
+    PrevoirTaille(this, QSize(444, kHauteurEdition));
     Garde = new TGardeSaisie(this, {EditNom, JvValidateEditCapacite});
 
     SuivreGrille(DBGrid1, ClientDataSet1);
@@ -116,7 +121,7 @@ void TFormSalle::ModeEdition(bool edition)
         for (QPushButton* b : {BitBtnNouveau, BitBtnModifier, BitBtnSUpprimer}) b->setEnabled(ecrire);
     }
     Panel1->setVisible(edition);
-    resize(width(), edition ? 511 : 360);
+    resize(width(), edition ? kHauteurEdition : kHauteurListe);
     CenterForm(this);
 }
 

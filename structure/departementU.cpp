@@ -8,6 +8,7 @@
 #include "ListesReference.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
+#include "PlaceGardee.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "enregdeptU.h"
@@ -25,6 +26,8 @@
 #include <QVBoxLayout>
 
 namespace {
+// Its height showing its list alone, and with its entry panel.
+constexpr int kHauteurListe = 431, kHauteurEdition = 565;
 const QString kDroit = QStringLiteral("GESTION_PERSONNEL");
 }
 
@@ -72,7 +75,9 @@ TFormDepartement::TFormDepartement(QWidget* owner) : QDialog(owner)
     QHBoxLayout* boutons = RangeeBoutons({BitBtn3, BitBtn4, BitBtn5}, BitBtn6);
     v->addLayout(boutons);
     v->addWidget(Panel1);
-    resize(450, 431);
+    resize(450, kHauteurListe);
+    // Its entry panel shown, it is taller: it opens where it stays whole then too.
+    PrevoirTaille(this, QSize(450, kHauteurEdition));
     // The name and the leader chosen for it.
     Garde = new TGardeSaisie(this, {Edit2, EditAnimateurPedagogique});
 
@@ -139,7 +144,7 @@ void TFormDepartement::ModeEdition(bool edition)
         for (QPushButton* b : {BitBtn3, BitBtn4, BitBtn5}) b->setEnabled(ecrire);
     }
     Panel1->setVisible(edition);
-    resize(width(), edition ? 565 : 431);
+    resize(width(), edition ? kHauteurEdition : kHauteurListe);
     CenterForm(this);
 }
 

@@ -10,6 +10,7 @@
 #include "ListesReference.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
+#include "PlaceGardee.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 
@@ -26,6 +27,8 @@
 #include <QVBoxLayout>
 
 namespace {
+// Its height showing its list alone, and with its entry panel.
+constexpr int kHauteurListe = 410, kHauteurEdition = 550;
 const QStringList kChamps{QStringLiteral("code"), QStringLiteral("lib")};
 } // namespace
 
@@ -72,7 +75,9 @@ TMatiere::TMatiere(QWidget* owner) : QDialog(owner)
     QHBoxLayout* boutons = RangeeBoutons({BitBtn3, BitBtn4, BitBtn5}, BitBtn6);
     v->addLayout(boutons);
     v->addWidget(Panel1);
-    resize(472, 410);
+    resize(472, kHauteurListe);
+    // Its entry panel shown, it is taller: it opens where it stays whole then too.
+    PrevoirTaille(this, QSize(472, kHauteurEdition));
     Garde = new TGardeSaisie(this, {Edit2, Edit3});
 
     SuivreGrille(DBGrid1, ClientDataSet1);
@@ -147,7 +152,7 @@ void TMatiere::ModeEdition(bool edition)
         for (QPushButton* b : {BitBtn3, BitBtn4, BitBtn5}) b->setEnabled(ecrire);
     }
     Panel1->setVisible(edition);
-    resize(width(), edition ? 550 : 410);
+    resize(width(), edition ? kHauteurEdition : kHauteurListe);
     CenterForm(this);
 }
 

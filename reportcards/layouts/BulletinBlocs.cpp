@@ -49,9 +49,11 @@ void AjouterResumeSequentiel(TQRBand* s, const TGeoResumeSequentiel& g)
     AjouterTexte(s, N("QRLabelCoefficient"), g.CoefG, g.CapTop, g.TravD - g.CoefG - 0.3, gras);
     AjouterTexte(s, N("TotalPointQRLabel"), g.PointsG, g.TotTop, largeur, gras);
     AjouterTexte(s, N("TotalCoefQRLabel"), g.CoefG, g.TotTop, g.TravD - g.CoefG - 0.3, gras);
+    // The average, the rank and the subjects passed stay inside the student-work block: a long
+    // rank ("Position: 24th ex/44") is printed smaller, never over the class profile's line.
     const char* moy[3] = {"MoyenneQRLabel", "RangQRLabel", "QRLabelSubjectsPassed"};
     for (int i = 0; i < 3; ++i)
-        AjouterTexte(s, N(moy[i]), g.MoyG, g.MoyTops[i], g.ProfG - g.MoyG + 3, {g.MoySize, true});
+        AjouterTexte(s, N(moy[i]), g.MoyG, g.MoyTops[i], g.TravD - g.MoyG - 0.3, {g.MoySize, true});
 
     AjouterBloc(s, N("QRLabelClassProfile"), g.ProfG, 0, g.ProfD, g.HautBas, g.Tete);
     const char* p1[3][2] = {{"QRLabelMoyenneClasse", "MoyenneClasseQRLabel"},
@@ -114,8 +116,9 @@ void AjouterResumeTrimestriel(TQRBand* s, const TGeoResumeTrimestriel& g)
         AjouterTexte(s, N(tValeurs[i]), g.TValG, g.TLignes[i] + 0.5, g.TravD - g.TValG - 0.3, gras);
     }
     AjouterTraitVertical(s, N("QRShapeTravailEleveVL"), g.TRegle, g.TLignes[0], g.MoyTops[0] - 0.3 - g.TLignes[0]);
+    // Under the student-work cells, inside their column (see the sequence cards).
     const char* moy[3] = {"MoyenneQRLabel", "RangQRLabel", "QRLabelSubjectsPassed"};
-    for (int i = 0; i < 3; ++i) AjouterTexte(s, N(moy[i]), g.MoyG, g.MoyTops[i], g.ProfG - g.MoyG + 3, {g.MoySize, true});
+    for (int i = 0; i < 3; ++i) AjouterTexte(s, N(moy[i]), g.MoyG, g.MoyTops[i], g.TravD - g.MoyG - 0.3, {g.MoySize, true});
 
     // Class profile.
     AjouterCellule(s, N(g.A4 ? "QRShape35" : "QRShapeClassProfile"), g.ProfG, 0, g.ProfD - g.ProfG, g.Tete, true);

@@ -80,7 +80,7 @@ TFormBulletinTrimestriel::TFormBulletinTrimestriel(QObject* owner)
                                  .DiscG = 1.1, .DiscD = 48.7, .DiscBas = 40.8, .CapG = 1.6, .CapSize = 6, .TitreDiscG = 3.4,
                                  .TitresG = {22.2, 31.2, 40.2}, .ReglesG = {21.2, 30.4, 39.4},
                                  .Lignes = {5.0, 9.5, 14.0, 18.5, 22.5, 27.0, 31.5, 36.0},
-                                 .TravG = 49.5, .TravD = 80.2, .TCapG = 50.0, .TValG = 66.1, .TRegle = 65.6, .MoyG = 48.9,
+                                 .TravG = 49.5, .TravD = 80.2, .TCapG = 50.0, .TValG = 66.1, .TRegle = 65.6, .MoyG = 50.0,
                                  .MoySize = 10, .TLignes = {5.0, 10.1, 15.1, 20.1}, .MoyTops = {25.4, 30.7, 35.7},
                                  .ProfG = 81.2, .ProfD = 113.2, .PCapG = 82.3, .PValG = 102.1, .PRegle = 101.6, .FormG = 81.2,
                                  .FormTop = 32.5, .PLignes = {5.0, 9.5, 14.0, 18.5, 23.0, 27.5},

@@ -10,6 +10,7 @@
 #include "ListeVide.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
+#include "PlaceGardee.h"
 #include "QuestionFermeture.h"
 #include "StructureCommun.h"
 #include "TALVENFonctionsU.h"
@@ -34,6 +35,11 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+namespace {
+// The height its entry panel adds.
+constexpr int kHauteurPanneau = 193;
+} // namespace
 
 TFormManageClasse* FormManageClasse = nullptr;
 
@@ -105,6 +111,8 @@ TFormManageClasse::TFormManageClasse(QWidget* owner) : QDialog(owner)
     v->addWidget(Panel1);
     Panel1->hide();
     resize(525, 420);
+    // Its entry panel shown, it is taller: it opens where it stays whole then too.
+    PrevoirTaille(this, QSize(525, 420 + kHauteurPanneau));
 
     connect(RadioGroup1Items, &QButtonGroup::idClicked, this, [this] { RadioGroup1Click(); });
     connect(Edit1, &QLineEdit::textChanged, this, [this] { if (!chargement_) Rafraichirtab(); });
@@ -263,7 +271,7 @@ void TFormManageClasse::AfficherPanneau(bool visible)
 {
     if (visible == PanneauVisible()) return;
     Panel1->setVisible(visible);
-    resize(width(), height() + (visible ? 193 : -193));
+    resize(width(), height() + (visible ? kHauteurPanneau : -kHauteurPanneau));
 }
 
 void TFormManageClasse::ActiverListe(bool actif)

@@ -10,6 +10,7 @@
 #include "ListesReference.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
+#include "PlaceGardee.h"
 #include "QuestionFermeture.h"
 #include "StructureCommun.h"
 #include "TALVENFonctionsU.h"
@@ -28,6 +29,8 @@
 #include <QVBoxLayout>
 
 namespace {
+// Its height showing its list alone, and with its entry panel.
+constexpr int kHauteurListe = 415, kHauteurEdition = 615;
 // Forces the text of a search field to upper case as it is typed.
 void MajusculesALaFrappe(QLineEdit* edit)
 {
@@ -94,7 +97,9 @@ TFormManageNiveau::TFormManageNiveau(QWidget* owner) : QDialog(owner)
     v->addLayout(boutons);
     v->addWidget(Panel1);
     Panel1->hide();
-    resize(520, 415);
+    resize(520, kHauteurListe);
+    // Its entry panel shown, it is taller: it opens where it stays whole then too.
+    PrevoirTaille(this, QSize(520, kHauteurEdition));
 
     connect(EditRechercheCode, &QLineEdit::textChanged, this, [this] { if (!chargement_) EditRechercheCodeChange(); });
     connect(EditRechercheLibelle, &QLineEdit::textChanged, this, [this] { if (!chargement_) EditRechercheCodeChange(); });
@@ -185,7 +190,7 @@ bool TFormManageNiveau::PanneauVisible() const
 void TFormManageNiveau::AfficherPanneau(bool visible)
 {
     Panel1->setVisible(visible);
-    resize(width(), visible ? 615 : 415);
+    resize(width(), visible ? kHauteurEdition : kHauteurListe);
 }
 
 void TFormManageNiveau::ActiverListe(bool actif)

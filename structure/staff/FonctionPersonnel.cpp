@@ -9,6 +9,7 @@
 #include "LoginState.h"
 #include "ListesReference.h"
 #include "MenuRegistry.h"
+#include "PlaceGardee.h"
 #include "StaffListes.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
@@ -25,6 +26,11 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+namespace {
+// Its height showing its list alone, and with its entry panel.
+constexpr int kHauteurListe = 346, kHauteurEdition = 553;
+} // namespace
 
 const QStringList TFormFonctionPersonnel::GridFields{QStringLiteral("code"), QStringLiteral("nom"), QStringLiteral("description")};
 
@@ -82,7 +88,9 @@ TFormFonctionPersonnel::TFormFonctionPersonnel(QWidget* owner) : QDialog(owner)
     v->addLayout(lb);
     v->addWidget(PanelEdition);
     PanelEdition->hide();
-    resize(640, 346);
+    resize(640, kHauteurListe);
+    // Its entry panel shown, it is taller: it opens where it stays whole then too.
+    PrevoirTaille(this, QSize(640, kHauteurEdition));
     Garde = new TGardeSaisie(this, {EditCode, EditNom, MemoDescription});
 
     connect(RadioGroup1Items, &QButtonGroup::idClicked, this, [this] { EditRecherche->clear(); });
@@ -157,7 +165,7 @@ void TFormFonctionPersonnel::ModeEdition(bool edition)
     for (QWidget* w : std::initializer_list<QWidget*>{EditRecherche, DBGrid1, RadioGroup1, GroupBox1}) w->setEnabled(!edition);
     BitBtnEnregistrer->setEnabled(true);
     PanelEdition->setVisible(edition);
-    resize(width(), edition ? 553 : 346);
+    resize(width(), edition ? kHauteurEdition : kHauteurListe);
     CenterForm(this);
 }
 

@@ -9,6 +9,7 @@
 #include "LoginState.h"
 #include "ListesReference.h"
 #include "MenuRegistry.h"
+#include "PlaceGardee.h"
 #include "StaffListes.h"
 #include "SaisieNombre.h"
 #include "TALVENFonctionsU.h"
@@ -26,6 +27,8 @@
 #include <QVBoxLayout>
 
 namespace {
+// Its height showing its list alone, and with its entry panel.
+constexpr int kHauteurListe = 362, kHauteurEdition = 532;
 constexpr int kVolumeMaximal = 40;
 const QString kDroit = QStringLiteral("GESTION_PERSONNEL");
 } // namespace
@@ -78,7 +81,9 @@ TFormGrade::TFormGrade(QWidget* owner) : QDialog(owner)
     v->addLayout(haut, 1);
     v->addWidget(Panel1);
     Panel1->hide();
-    resize(620, 362);
+    resize(620, kHauteurListe);
+    // Its entry panel shown, it is taller: it opens where it stays whole then too.
+    PrevoirTaille(this, QSize(620, kHauteurEdition));
     Garde = new TGardeSaisie(this, {EditCode, EditIntitule, JvValidateEditVolumeHoraireHeb});
 
     connect(EditRecherche, &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -139,7 +144,7 @@ void TFormGrade::ModeEdition(bool edition)
     EditRecherche->setEnabled(!edition);
     DBGrid1->setEnabled(!edition);
     Panel1->setVisible(edition);
-    resize(width(), edition ? 532 : 362);
+    resize(width(), edition ? kHauteurEdition : kHauteurListe);
     CenterForm(this);
 }
 

@@ -4,6 +4,7 @@
 
 #include "../marks/MarksFixture.h"
 
+#include "BulletinAnnuelGolden.h"
 #include "BulletinSequentiel.h"
 #include "BulletinSequentielA4.h"
 #include "BulletinSequentielGolden.h"
@@ -13,6 +14,8 @@
 #include "PdfMots.h"
 #include "QuickRep.h"
 #include "ReportRender.h"
+#include "TextesIlliblesOuBarres.h"
+#include "UnitBulletinAnnuelTroisTrimestre.h"
 #include "UniteCClasse.h"
 #include "UniteCEleve.h"
 #include "UniteFunctionsBulletin.h"
@@ -44,11 +47,12 @@ QString Words(const QString& text)
     return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).join(QLatin1Char(' '));
 }
 
-enum Kind { Seq, Trim, SeqA4, TrimA4, SeqGolden, TrimGolden };
+enum Kind { Seq, Trim, SeqA4, TrimA4, SeqGolden, TrimGolden, YearGolden, YearTerms };
 
 const char* KindName(Kind k)
 {
-    static const char* const noms[] = {"Standard sequence", "Standard term", "A4 sequence", "A4 term", "Golden sequence", "Golden term"};
+    static const char* const noms[] = {"Standard sequence", "Standard term", "A4 sequence", "A4 term", "Golden sequence", "Golden term",
+                                       "Golden year", "Golden year by terms"};
     return noms[k];
 }
 
@@ -79,14 +83,18 @@ protected:
                  .arg(kMatricule));
         Exec(QStringLiteral("INSERT INTO moyenne_trim(eleve, trimestre, moyenne, classe) VALUES ('%1', '1', 12.75, '1'), ('B', '1', 13, '1')")
                  .arg(kMatricule));
+        Exec(QStringLiteral("INSERT INTO moyenne_an(eleve, moyenne, classe) VALUES ('%1', 12.5, '1'), ('B', 13, '1')").arg(kMatricule));
         eleve = std::make_unique<TCEleve>("ID-2012-000123", kMatricule, kNom, kPrenom, "1", "1", "F",
                                           QString::fromUtf8("Nkongsamba"), QDate(2012, 3, 1));
         eleve->SetClasse("6A");
         eleve->SetTelephone(QStringLiteral("699 00 11 22 / 677 33 44 55"));
-        donnees.SetData({"codeMatiere", "lib", "groupe", "coef", "note", "dispense", "note1", "note2", "dispense1", "dispense2", "rang",
-                         "moyClasse", "minNote", "maxNote", "enseignant", "civilite", "code_langue"},
-                        {{"MATH", QString::fromUtf8("Mathématiques"), 1, 3.0, 12.5, "0", 11.0, 14.0, "0", "0", 1, 11.0, 4.0, 17.5,
-                          QStringLiteral("Ngono Paul"), QStringLiteral("Monsieur"), QStringLiteral("FR")}});
+        // The marks of six periods: the annual cards read them all.
+        donnees.SetData({"codeMatiere", "lib", "groupe", "coef", "note", "dispense", "note1", "note2", "note3", "note4", "note5", "note6",
+                         "dispense1", "dispense2", "dispense3", "dispense4", "dispense5", "dispense6", "rang", "moyClasse", "minNote",
+                         "maxNote", "enseignant", "civilite", "code_langue"},
+                        {{"MATH", QString::fromUtf8("Mathématiques"), 1, 3.0, 12.5, "0", 11.0, 14.0, 10.0, 12.0, 13.0, 15.0, "0", "0",
+                          "0", "0", "0", "0", 1, 11.0, 4.0, 17.5, QStringLiteral("Ngono Paul"), QStringLiteral("Monsieur"),
+                          QStringLiteral("FR")}});
     }
 
     void Langue(const char* code)
@@ -96,11 +104,38 @@ protected:
         ASSERT_TRUE(classe);
     }
 
+    // A class of 44 where the student shares the 24th place with another, in every period of his
+    // cards: 23 ahead of them, 19 behind.
+    void ClasseDe44()
+    {
+        QStringList seq, trim, an;
+        const auto ajouter = [&](const QString& mat, double moyenne) {
+            AddStudent(mat, "6A");
+            seq << QStringLiteral("('%1', '1', %2, '1')").arg(mat).arg(moyenne);
+            trim << QStringLiteral("('%1', '1', %2, '1')").arg(mat).arg(moyenne);
+            an << QStringLiteral("('%1', %2, '1')").arg(mat).arg(moyenne);
+        };
+        for (int i = 0; i < 23; ++i) ajouter(QStringLiteral("H%1").arg(i), 15);
+        for (int i = 0; i < 19; ++i) ajouter(QStringLiteral("L%1").arg(i), 8);
+        Exec("DELETE FROM moyenne_seq WHERE `sequence` = '1'");
+        Exec("DELETE FROM moyenne_trim");
+        Exec("DELETE FROM moyenne_an");
+        seq << QStringLiteral("('%1', '1', 12.75, '1')").arg(kMatricule) << QStringLiteral("('B', '1', 12.75, '1')");
+        trim << QStringLiteral("('%1', '1', 12.75, '1')").arg(kMatricule) << QStringLiteral("('B', '1', 12.75, '1')");
+        an << QStringLiteral("('%1', 12.75, '1')").arg(kMatricule) << QStringLiteral("('B', 12.75, '1')");
+        Exec("INSERT INTO moyenne_seq(eleve, `sequence`, moyenne, classe) VALUES " + seq.join(", "));
+        Exec("INSERT INTO moyenne_trim(eleve, trimestre, moyenne, classe) VALUES " + trim.join(", "));
+        Exec("INSERT INTO moyenne_an(eleve, moyenne, classe) VALUES " + an.join(", "));
+    }
+
     // The layout, filled as the print dialogs fill it.
     std::unique_ptr<QObject> Layout(Kind kind, TQuickRep*& rep)
     {
         const bool term = kind == Trim || kind == TrimA4 || kind == TrimGolden;
-        const QString modele = kind == SeqA4 || kind == TrimA4 ? "A4" : kind == SeqGolden || kind == TrimGolden ? "Golden" : "Standard";
+        const bool year = kind == YearGolden || kind == YearTerms;
+        const QString modele = kind == SeqA4 || kind == TrimA4                                  ? "A4"
+                               : kind == Seq || kind == Trim                                    ? "Standard"
+                                                                                                : "Golden";
         SetParam("REPORT_REPORT_TEMPLATE", modele);
         std::unique_ptr<QObject> f;
         switch (kind) {
@@ -110,13 +145,16 @@ protected:
         case TrimA4: { auto* l = new TFormBulletinTrimestrielA4; l->Trimestre = "1"; rep = l->QuickRep1; l->SelectedClass = classe.get(); l->SetDataSet(&donnees); f.reset(l); break; }
         case SeqGolden: { auto* l = new TFormBulletinSequentielGolden; l->Sequence = "1"; rep = l->QuickRepGolden; l->SelectedClass = classe.get(); l->SetDataSet(&donnees); f.reset(l); break; }
         case TrimGolden: { auto* l = new TFormBulletinTrimestrielGolden; l->Trimestre = "1"; rep = l->QuickRepGolden; l->SelectedClass = classe.get(); l->SetDataSet(&donnees); f.reset(l); break; }
+        case YearGolden: { auto* l = new TFormBulletinAnnuelGolden; l->AlgoMoyenne = METHODE_MOYENNE_PAR_PERIODE; rep = l->QuickRepGolden; l->SelectedClass = classe.get(); l->SetDataSet(&donnees); f.reset(l); break; }
+        case YearTerms: { auto* l = new TFormBulletinAnnuelTroisTrimestre; FormBulletinAnnuelTroisTrimestre = l; rep = l->QuickRepGolden; l->SelectedClass = classe.get(); l->SetDataSet(&donnees); f.reset(l); break; }
         }
-        const int type = term ? 1 : 0;
-        const QString algo = term ? METHODE_MOYENNE_PAR_PERIODE : QString();
-        const TStatBulletin s = CalcStatBulletin("6A", type, 1, false, 10);
-        InitStudentData(rep, eleve.get(), type, 1, s.Effectif, Year, modele, algo, "###", false, 10, -1);
-        InitClassData(rep, classe.get(), type, 1, s.NbMoyennes, s.Effectif, false, 10, s.MoyenneClasse, s.MoyenneMax, s.MoyenneMin,
-                      s.EcartType, modele, Year, algo, false);
+        const int type = year ? 2 : term ? 1 : 0;
+        const int periode = year ? -1 : 1;
+        const QString algo = kind == YearTerms ? METHODE_MOYENNE_TRIM : term || year ? METHODE_MOYENNE_PAR_PERIODE : QString();
+        const TStatBulletin s = CalcStatBulletin("6A", type, periode, false, 10);
+        InitStudentData(rep, eleve.get(), type, periode, s.Effectif, Year, modele, algo, "###", false, 10, -1);
+        InitClassData(rep, classe.get(), type, periode, s.NbMoyennes, s.Effectif, false, 10, s.MoyenneClasse, s.MoyenneMax, s.MoyenneMin,
+                      s.EcartType, modele, Year, algo, kind == YearTerms);
         return f;
     }
 };
@@ -182,6 +220,51 @@ TEST_F(CardTextFit, StudentBlockShowsEveryLineWholeInsideItsBoxInBothLanguages)
             for (const QString& w : nomComplet.split(' ')) EXPECT_TRUE(texte.contains(w)) << w.toStdString();
             EXPECT_TRUE(texte.contains(en ? QStringLiteral("Repeater : Yes") : QStringLiteral("Redoublant : Oui"))) << texte.toStdString();
             EXPECT_TRUE(texte.contains(QStringLiteral("Nkongsamba"))) << texte.toStdString();
+        }
+    }
+}
+
+// The average and rank lines of the cards' summary (the period's, the year's, the subjects passed).
+const QStringList kMoyenneRang = {"MoyenneQRLabel", "RangQRLabel", "QRLabelSubjectsPassed", "MoyenneAnnuelleQRLabel",
+                                  "RangAnnuelQRLabel", "MoyennePeriodeQRLabel"};
+
+// With a two-digit rank shared in a class of 44 ("Position: 24th ex/44"), the average and rank
+// lines of every card stay readable, whole, and clear of the card's lines: each box inside the
+// column and the frame it stands in, in French and in English. On the Standard term card, the rank
+// stands in the student-work column, clear of the class profile beside it.
+TEST_F(CardTextFit, EveryTextStaysInsideTheLinesOfItsBox)
+{
+    ClasseDe44();
+    for (const char* langue : {"FR", "EN"}) {
+        Langue(langue);
+        const bool en = QLatin1String(langue) == QLatin1String("EN");
+        for (Kind k : {Seq, Trim, SeqA4, TrimA4, SeqGolden, TrimGolden, YearGolden, YearTerms}) {
+            SCOPED_TRACE(std::string(KindName(k)) + " " + langue);
+            DialogTest::Reset();
+            TQuickRep* rep = nullptr;
+            auto f = Layout(k, rep);
+            ASSERT_TRUE(rep);
+            const TQRPageModel m = rep->Prepare();
+            ASSERT_GE(m.PageCount(), 1);
+            for (const TQRPreparedPage& page : m.Pages) {
+                QStringList fautes;
+                for (const QString& f : TextesIlliblesOuBarres(page))
+                    for (const QString& n : kMoyenneRang)
+                        if (f.startsWith(n + QStringLiteral(" « "))) fautes << f;
+                EXPECT_EQ(fautes, QStringList());
+            }
+            if (k != Trim) continue;
+            const TQRPreparedPage& page = m.Pages[0];
+            const TQRPageItem* rang = page.Find(QStringLiteral("RangQRLabel"));
+            ASSERT_TRUE(rang);
+            EXPECT_EQ(rang->Text, en ? QStringLiteral("Position: 24th ex/44") : QStringLiteral("Rang: 24è ex/44"));
+            EXPECT_TRUE(QRTextFitsItem(*rang));
+            const TQRPageItem* travail = page.Find(QStringLiteral("QRShapeTravailHeader"));
+            const TQRPageItem* profil = page.Find(QStringLiteral("QRShapeClassProfile"));
+            ASSERT_TRUE(travail && profil);
+            EXPECT_GE(rang->Rect.left(), travail->Rect.left()) << "left of the student-work column";
+            EXPECT_LE(rang->Rect.right(), travail->Rect.right()) << "past the student-work column";
+            EXPECT_LT(rang->Rect.right(), profil->Rect.left()) << "over the class profile";
         }
     }
 }

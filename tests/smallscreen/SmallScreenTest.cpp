@@ -8,6 +8,7 @@
 #include "Dialogs.h"
 #include "EcranDeTest.h"
 #include "FenetrePrincipaleSurEcran.h"
+#include "LoginState.h"
 #include "Upassword.h"
 
 #include <QDialog>
@@ -84,6 +85,44 @@ TEST_F(SmallScreen, MainWindowPlacedAgainOnceFramed)
     EXPECT_EQ(Accueil->geometry(), zone_ - cadre);
 }
 
+// The status bar shows the school year whole, whatever the length of the login: its caption
+// shortened, the login left out at last; the date and the time whole too.
+TEST_F(SmallScreen, StatusBarShowsTheSchoolYearWhole)
+{
+    const QString annee = QStringLiteral("2026/2027");
+    for (const char* login : {"admin", "administrateur", "administrateur.principal.lycee"}) {
+        SCOPED_TRACE(login);
+        Session().Login = QString::fromLatin1(login);
+        Session().Annee = annee;
+        Accueil = new TAccueil();
+        Password = new TPassword(Accueil);
+        Accueil->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Accueil));
+        Ecouler();
+        Accueil->Timer3Timer();  // 200 ms after the start
+        Accueil->RefreshUserPanel();  // at the login
+        const TStatusBar* barre = Accueil->StatusBar1;
+        ASSERT_EQ(barre->width(), Accueil->width());
+        const QFontMetrics fm(barre->font());
+        const QString montre = barre->TexteAffiche(1);
+        EXPECT_TRUE(montre.contains(annee)) << montre.toStdString();
+        EXPECT_GE(barre->TextRect(1).width(), fm.horizontalAdvance(montre)) << montre.toStdString();
+        EXPECT_GE(barre->TextRect(1).left(), barre->PanelRect(1).left());
+        EXPECT_LE(barre->TextRect(1).right(), barre->PanelRect(1).right());
+        for (int panneau : {2, 3}) {
+            EXPECT_EQ(barre->TexteAffiche(panneau), barre->Panels[panneau].Text) << panneau;
+            EXPECT_GE(barre->TextRect(panneau).width(), fm.horizontalAdvance(barre->Panels[panneau].Text)) << panneau;
+        }
+        EXPECT_LE(barre->PanelRect(3).right(), barre->width() - 1);
+        // A login that leaves room keeps the whole caption.
+        if (QLatin1String(login) == QLatin1String("admin"))
+            EXPECT_EQ(montre, QStringLiteral("admin ---- Année académique ") + annee);
+        delete Accueil;
+        Accueil = nullptr;
+        Password = nullptr;
+    }
+}
+
 // A form opened over the main window before the desktop framed it (or the main window) is placed
 // again once it has: whole on the screen, centred on the main window where the desktop put it; a
 // form the user moved meanwhile stays where he put it.
@@ -129,6 +168,35 @@ TEST_F(SmallScreen, FormPlacedAgainOnceFramed)
         delete Accueil;
         Password = nullptr;
     }
+}
+
+// A form the program made taller (its entry panel shown) before the desktop framed it is placed
+// again, once framed, where it opened: where the same form framed at once stands, not centred
+// again at its new height.
+TEST_F(SmallScreen, FormGrownBeforeItsFrameCameKeepsThePlaceItOpenedAt)
+{
+    QPoint places[2];
+    for (int grandie = 0; grandie < 2; ++grandie) {
+        SCOPED_TRACE(grandie ? "agrandie avant son cadre" : "telle qu'ouverte");
+        MontrerFenetrePrincipaleSansCadre(QRect(30, 40, 600, 350));
+        ASSERT_FALSE(Encadrer(Accueil, QPoint(2, 2)).isNull()) << "la plateforme n'a pas donné de cadre";
+        std::unique_ptr<QDialog> fiche = OuvrirFiche(QSize(300, 200), true);
+        if (grandie) {
+            // What a form does when it shows its entry panel.
+            fiche->resize(300, 300);
+            PlacerSurEcran(fiche.get());
+            Ecouler();
+        }
+        ASSERT_FALSE(Encadrer(fiche.get(), QPoint(2, 2)).isNull());
+        places[grandie] = fiche->frameGeometry().topLeft();
+        EXPECT_TRUE(zone_.contains(fiche->frameGeometry())) << ::testing::PrintToString(fiche->frameGeometry());
+        EXPECT_EQ(fiche->size(), grandie ? QSize(300, 300) : QSize(300, 200));
+        fiche.reset();
+        delete Accueil;
+        Accueil = nullptr;
+        Password = nullptr;
+    }
+    EXPECT_EQ(places[1], places[0]);
 }
 
 } // namespace
