@@ -81,9 +81,6 @@ void EssayerOuvertures(const TGrilleChiffree& G)
         if (!e) return;
         taperPuisEchap(e, l1, v1, comment);
     }
-    // A click on the cell chosen, its editor closed: the view opens the editor a double-click
-    // interval later (the click might have been the first of a double click).
-    const int intervalle = QApplication::doubleClickInterval();
     // A click on the first cell, chosen, its editor closed. The events its closing left are seen to
     // first, as they are by the time a user clicks: the view takes a press that comes before them
     // for the one that closed the editor, and opens nothing.
@@ -91,6 +88,9 @@ void EssayerOuvertures(const TGrilleChiffree& G)
         QCoreApplication::processEvents();
         Cliquer(vue, PointsDeCellule(g, l1, c)[k]);
     };
+    const int intervalle = QApplication::doubleClickInterval();
+    // A click on the cell chosen, its editor closed: the view opens the editor a double-click
+    // interval later (the click might have been the first of a double click).
     for (int k = 0; k < 3; ++k) {
         const std::string comment = std::string("click ") + Endroits[k] + " on the cell chosen";
         ASSERT_EQ(EditeurOuvert(g), nullptr);
