@@ -10,7 +10,56 @@
 
 namespace {
 
-// The whole value selected by a double click in a number's editor (SelectionEntiereAuDoubleClic).
+const char* const NomDernierClic = "duruzi_dernier_clic";
+
+// What the mouse last did on the cells of a grid: the moment (the event's own time) its left button
+// was last released over them, unless a key was pressed since in the grid or in one of its editors.
+// An editor that opens then was opened by that click: at once (the cell made current by its press)
+// or a double-click interval after it (a click on the cell already current).
+class TDernierClic : public QObject {
+public:
+    explicit TDernierClic(QAbstractItemView* Vue) : QObject(Vue->viewport()), viewport_(Vue->viewport())
+    {
+        setObjectName(QLatin1String(NomDernierClic));
+        Vue->installEventFilter(this);
+        viewport_->installEventFilter(this);
+    }
+    static TDernierClic* De(const QWidget* Viewport)
+    {
+        return Viewport ? Viewport->findChild<TDernierClic*>(QLatin1String(NomDernierClic), Qt::FindDirectChildrenOnly) : nullptr;
+    }
+    // A key pressed in an editor of the grid.
+    void Touche() { clic_ = false; }
+    // True, with the moment of its release, when the last thing done on the grid is a click.
+    bool Clic(quint64& Relache) const
+    {
+        Relache = relache_;
+        return clic_;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease:
+            if (watched == viewport_ && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                clic_ = true;
+                relache_ = static_cast<QMouseEvent*>(event)->timestamp();
+            }
+            break;
+        case QEvent::KeyPress: clic_ = false; break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    QWidget* viewport_;
+    bool clic_ = false;
+    quint64 relache_ = 0;
+};
+
+// The editor of a number opened on its whole value, however it opened (SelectionEntiereAuDoubleClic).
 class TSelectionEntiere : public QObject {
 public:
     explicit TSelectionEntiere(QLineEdit* e) : QObject(e), editeur_(e) { e->installEventFilter(this); }
@@ -20,6 +69,18 @@ protected:
     {
         if (watched != editeur_) return false;
         switch (event->type()) {
+        case QEvent::FocusIn:
+            // The view gives the editor its focus once open, whatever opened it; nothing typed yet.
+            if (!focus_) {
+                focus_ = true;
+                editeur_->selectAll();
+            }
+            return false;
+        case QEvent::ShortcutOverride:  // comes before each key, even those the delegate takes
+        case QEvent::KeyPress:
+            focus_ = true;
+            if (auto* d = TDernierClic::De(editeur_->parentWidget())) d->Touche();
+            return false;
         case QEvent::MouseButtonDblClick:
             if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
             editeur_->selectAll();
@@ -32,28 +93,57 @@ protected:
             if (!geste_) return false;
             geste_ = false;
             return true;
-        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonPress: {
             geste_ = false;
-            return false;
+            const bool premier = !presse_;
+            presse_ = focus_ = true;
+            auto* m = static_cast<QMouseEvent*>(event);
+            if (!premier || m->button() != Qt::LeftButton || !SecondClic(m->timestamp())) return false;
+            // The second click of the one that opened the editor: no caret put where it lands.
+            editeur_->selectAll();
+            geste_ = true;
+            return true;
+        }
         default: return false;
         }
     }
 
 private:
+    // A press that comes within two double-click intervals of the release of the click that opened
+    // the editor (a double click slow enough for the editor to open between its clicks).
+    bool SecondClic(quint64 Moment) const
+    {
+        const TDernierClic* d = TDernierClic::De(editeur_->parentWidget());
+        quint64 relache = 0;
+        if (!d || !d->Clic(relache) || Moment < relache) return false;
+        return Moment - relache <= 2 * quint64(qMax(0, QApplication::doubleClickInterval()));
+    }
     QLineEdit* editeur_;
     bool geste_ = false;
+    bool focus_ = false;   // the editor has had its focus, or a key or a click
+    bool presse_ = false;  // a button was pressed in it
 };
 
 } // namespace
 
+void SuivreClicsDeGrille(QAbstractItemView* Vue)
+{
+    if (Vue && Vue->viewport() && !TDernierClic::De(Vue->viewport())) new TDernierClic(Vue);
+}
+
 void SelectionEntiereAuDoubleClic(QLineEdit* Editeur)
 {
-    if (Editeur) new TSelectionEntiere(Editeur);
+    if (!Editeur) return;
+    // The grid is followed from its first editor on, when its delegate did not see to it.
+    if (QWidget* viewport = Editeur->parentWidget())
+        if (auto* vue = qobject_cast<QAbstractItemView*>(viewport->parentWidget())) SuivreClicsDeGrille(vue);
+    new TSelectionEntiere(Editeur);
 }
 
 TDelegueNombre::TDelegueNombre(QAbstractItemView* Vue, const TRegleNombre& Regle, std::function<QString(double)> Formater)
     : QStyledItemDelegate(Vue), Regle(Regle), Formater(std::move(Formater)), vue_(Vue)
 {
+    SuivreClicsDeGrille(Vue);
 }
 
 QLineEdit* TDelegueNombre::Editeur() const

@@ -3,8 +3,8 @@
 // the rule of the house that a refused input leaves the value as it was.
 //
 // A cell opens for typing with its whole text selected, so that what is typed replaces it, however
-// it opens (a double click anywhere in the cell, F2, a key typed, the cell made current): see
-// SelectionEntiereAuDoubleClic. A key that
+// it opens (a click on the cell already current, a double click anywhere in the cell, however slow,
+// F2, a key typed, the cell made current): see SelectionEntiereAuDoubleClic. A key that
 // has no place in a number (a letter, a minus sign where no negative number is allowed, a second
 // separator) is refused with a beep. A key or a paste that would give the cell a value the rule
 // refuses (above its maximum, below its minimum, too many decimals, a pasted text that is no
@@ -28,14 +28,24 @@
 class QAbstractItemView;
 class QLineEdit;
 
-// The editor of a cell in which a number is typed opens with the cell's whole value selected (its
-// delegate selects it as it loads the text), so that what is typed replaces it. The second click
-// of the double click that opened it lands in the editor the first click opened: as a line edit
-// takes a double click, it would pick a word there ("50" of "12,50") and the keys typed next would
-// change half of the number. A double click in the editor selects the whole value instead (there
-// are no words to pick in a number), and the drag that may follow it selects nothing else; a
-// single click, the arrows, Home and End place the caret as usual. Belongs to the editor.
+// The editor of a cell in which a number is typed opens with the cell's whole value selected, so
+// that what is typed replaces it, whatever opened it: the delegate selects the value as it loads
+// it, and the editor selects it again when the view gives it its focus (a click on the cell already
+// current opens the editor a double-click interval later, and gives it the focus with no more ado).
+// The second click of a double click lands in the editor the first click opened: as a line edit
+// takes it, it would pick a word there ("50" of "12,50") when it comes as a double click, or put the
+// caret where it lands when it comes too late for one (the double click slow enough for the editor
+// to open between its clicks), and the keys typed next would change part of the number. A double
+// click in the editor selects the whole value instead (there are no words to pick in a number), and
+// so does the first press in an editor that a click opened, when it comes within two double-click
+// intervals of that click's release; the drag that may follow either selects nothing else. Any
+// other click in an open editor (one opened by F2 or a key, or clicked again later), the arrows,
+// Home and End place the caret as usual. Belongs to the editor.
 void SelectionEntiereAuDoubleClic(QLineEdit* Editeur);
+// Follows the clicks on the cells of the grid, for its editors to know the click that opened them
+// (SelectionEntiereAuDoubleClic). Once per grid, by its delegate as it is made; a grid not followed
+// yet is from its first editor on.
+void SuivreClicsDeGrille(QAbstractItemView* Vue);
 
 class TDelegueNombre : public QStyledItemDelegate {
 public:

@@ -56,14 +56,18 @@ bool EnCours(const QString& texte)
 // The editor of the cells of a mark column (TColonneNotes).
 class TDelegateNote : public QStyledItemDelegate {
 public:
-    TDelegateNote(TColonneNotes* colonne, QObject* parent) : QStyledItemDelegate(parent), colonne_(colonne) {}
+    TDelegateNote(TColonneNotes* colonne, QAbstractItemView* grille) : QStyledItemDelegate(grille), colonne_(colonne)
+    {
+        // The editors know the click that opened them (SelectionEntiereAuDoubleClic).
+        SuivreClicsDeGrille(grille);
+    }
     // The column's grid is being destroyed: its editors are left to the view alone.
     void Detacher() { colonne_ = nullptr; }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         auto* e = new QLineEdit(parent);
         e->installEventFilter(const_cast<TDelegateNote*>(this));
-        // A double click selects the whole mark, the one that opened the editor too.
+        // The whole mark selected however the editor opened, by a click or a double click however slow.
         SelectionEntiereAuDoubleClic(e);
         const int row = index.row();
         e->setProperty("duruzi_ligne", row);

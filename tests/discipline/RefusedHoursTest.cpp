@@ -200,9 +200,11 @@ TEST_F(RefusedHours, TheRealBoxClosesOverTheGridAndTheEditorTakesANewTry)
     f.hide();
 }
 
-// However the editor of an hours cell opens (real double clicks at several points of the cell, F2,
-// a key, the arrow from the row above), it shows the whole number selected; Escape gives the cell
-// back what it showed when the editor opened, and the save stores none of what was typed then.
+// However the editor of an hours cell opens (real double clicks at several points of the cell, a
+// click on the cell chosen, a double click slow enough for the editor to open between its clicks,
+// F2, a key, the arrow from the row above), it shows the whole number selected; Escape gives the
+// cell back what it showed when the editor opened, and the save stores none of what was typed then.
+// Typed after a click on the cell chosen, a number is stored as typed, not appended to the hours.
 TEST_F(RefusedHours, TheHoursGridsOpenOnTheWholeNumberAndEscapeGivesBackWhatTheCellShowed)
 {
     const auto stockees = [this](const QString& requete) {
@@ -226,7 +228,7 @@ TEST_F(RefusedHours, TheHoursGridsOpenOnTheWholeNumberAndEscapeGivesBackWhatTheC
                                     QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
                                     return stockees("SELECT heures FROM absenceelv WHERE eleve = '%1' AND `sequence` = '1'");
                                 },
-                                {"3", "2"}, {"7", "2"}});
+                                {"3", "2"}, {"7", "2"}, {"3", {"3", "2"}}, {"5", {"5", "2"}}});
              f.hide();
          }},
         {"the late arrivals and detentions of a class",
@@ -241,7 +243,7 @@ TEST_F(RefusedHours, TheHoursGridsOpenOnTheWholeNumberAndEscapeGivesBackWhatTheC
                                     QTest::mouseClick(g.BitBtnEnregistrer, Qt::LeftButton);
                                     return stockees("SELECT nbjours FROM sanction WHERE eleve = '%1' AND typ = 'Retard'");
                                 },
-                                {"4", "1"}, {"7", "1"}});
+                                {"4", "1"}, {"7", "1"}, {"3", {"3", "1"}}, {"5", {"5", "1"}}});
              g.hide();
          }},
     };

@@ -1,9 +1,11 @@
 // The editors of every grid of the marks in which numbers are typed, opened and left with real
 // mouse double clicks and keys (OuvertureCellules.h): the entry grid of new marks, the
 // consultation's grid of the stored marks, one student's marks, the weight correction and the
-// central creation of evaluations. However its editor opens, a cell shows its whole value selected
-// and what is typed replaces it; Escape gives the cell back what it showed when the editor opened,
-// and a save stores none of it.
+// central creation of evaluations. However its editor opens (a click on the cell chosen and a
+// double click slow enough for the editor to open between its clicks among the ways), a cell shows
+// its whole value selected and what is typed replaces it: the save stores what was typed, nothing of
+// it appended to the mark. Escape gives the cell back what it showed when the editor opened, and a
+// save stores none of it.
 
 #include "MarksEntryFixture.h"
 #include "GrilleAuClavier.h"
@@ -86,7 +88,7 @@ TEST_F(NumberCellEditors, OpenOnTheWholeValueAndEscapeGivesBackWhatTheCellShowed
                                     QTest::mouseClick(f->BitBtnEnregistrer, Qt::LeftButton);
                                     return NotesDe(math, {"A", "B"});
                                 },
-                                {"0", "0"}, {"7", "0"}});
+                                {"0", "0"}, {"7", "0"}, {"3", {"3", "0"}}, {"5", {"5", "0"}}});
              f->hide();
          }},
         {"the consultation's grid of the stored marks (Notes > Consulter, Modifier)",
@@ -105,7 +107,7 @@ TEST_F(NumberCellEditors, OpenOnTheWholeValueAndEscapeGivesBackWhatTheCellShowed
                                         QTest::mouseClick(f->BitBtnEnregistrer, Qt::LeftButton);
                                         return NotesDe(math, {"A", "B"});
                                     },
-                                    {"12.5", "-1"}, {"7", "-1"}});
+                                    {"12.5", "-1"}, {"7", "-1"}, {"3", {"3", "-1"}}, {"5", {"5", "-1"}}});
                  f->hide();
                  return int(mrClose);
              });
@@ -132,7 +134,7 @@ TEST_F(NumberCellEditors, OpenOnTheWholeValueAndEscapeGivesBackWhatTheCellShowed
                                     QTest::mouseClick(g->BitBtnEnregistrer, Qt::LeftButton);
                                     return QStringList{NotesDe(fran[0], {"A"}).first(), NotesDe(math, {"A"}).first()};
                                 },
-                                {"-1", "12.5"}, {"7", "12.5"}});
+                                {"-1", "12.5"}, {"7", "12.5"}, {"3", {"3", "12.5"}}, {"5", {"5", "12.5"}}});
              g->hide();
          }},
         {"the weight correction (a save dispensing from one of three assignments)",
@@ -168,7 +170,8 @@ TEST_F(NumberCellEditors, OpenOnTheWholeValueAndEscapeGivesBackWhatTheCellShowed
                  return QStringList{QString::number(partage.Poids.value("B").value(ang[0].toInt(), -99)),
                                     QString::number(partage.Poids.value("C").value(ang[0].toInt(), -99))};
              };
-             EssayerOuvertures({"weight correction", g, 2, 0, "7", Qt::Key_Down, enregistrer, {"30", "30"}, {"7", "30"}});
+             EssayerOuvertures({"weight correction", g, 2, 0, "7", Qt::Key_Down, enregistrer, {"30", "30"}, {"7", "30"},
+                                {"3", {"3", "30"}}, {"5", {"5", "30"}}});
              form.hide();
          }},
         {"the central creation of evaluations (Paramètres > évaluations > Créer globalement)",
@@ -186,7 +189,8 @@ TEST_F(NumberCellEditors, OpenOnTheWholeValueAndEscapeGivesBackWhatTheCellShowed
                  form.BitBtnEnregistrerClick();
                  return PoidsDe("2", {"EVA1", "EVA2"});
              };
-             EssayerOuvertures({"central creation", g, 1, 0, "7", Qt::Key_Down, enregistrer, {"50", "50"}, {"7", "93"}});
+             EssayerOuvertures({"central creation", g, 1, 0, "7", Qt::Key_Down, enregistrer, {"50", "50"}, {"7", "93"},
+                                {"3", {"3", "97"}}, {"5", {"5", "95"}}});
              form.hide();
          }},
     };

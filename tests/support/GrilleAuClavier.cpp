@@ -52,6 +52,16 @@ void DoubleCliquer(QWidget* w, QPoint point)
     QTest::mouseDClick(w->window()->windowHandle(), Qt::LeftButton, {}, DansLaFenetre(w, point));
 }
 
+void CliquerApres(QWidget* w, QPoint point, int Apres)
+{
+    // QTest stamps each mouse event a little after the one before, and moves its clock on by its
+    // own double-click interval after a release, so that no two of its clicks make a double click.
+    QTest::lastMouseTimestamp += Apres - QTest::mouseDoubleClickInterval - 1;
+    QWindow* fenetre = w->window()->windowHandle();
+    QTest::mousePress(fenetre, Qt::LeftButton, {}, DansLaFenetre(w, point), 1);
+    QTest::mouseRelease(fenetre, Qt::LeftButton, {}, DansLaFenetre(w, point), 1);
+}
+
 QList<QPoint> PointsDeCellule(QTableWidget* g, int row, int col)
 {
     const QRect r = g->visualRect(g->model()->index(row, col));

@@ -28,6 +28,10 @@ QLineEdit* EditeurAttendu(QTableWidget* g);
 // is one lone double-click event, which no user makes.
 void Cliquer(QWidget* w, QPoint point);
 void DoubleCliquer(QWidget* w, QPoint point);
+// A click as Cliquer makes it, its press stamped Apres milliseconds after the release of the click
+// made before (the events' own time, not the wall clock's): past the double-click interval it is a
+// click of its own, though it comes at once.
+void CliquerApres(QWidget* w, QPoint point, int Apres);
 // Points of the viewport inside the cell (row, col) of the grid: at its left edge, over the last
 // characters of its text as an editor shows it (the decimals of a number), at its right edge.
 QList<QPoint> PointsDeCellule(QTableWidget* g, int row, int col);

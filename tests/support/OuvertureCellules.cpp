@@ -81,6 +81,51 @@ void EssayerOuvertures(const TGrilleChiffree& G)
         if (!e) return;
         taperPuisEchap(e, l1, v1, comment);
     }
+    // A click on the first cell, chosen, its editor closed. The events its closing left are seen to
+    // first, as they are by the time a user clicks: the view takes a press that comes before them
+    // for the one that closed the editor, and opens nothing.
+    const auto cliquerChoisie = [&](int k) {
+        QCoreApplication::processEvents();
+        Cliquer(vue, PointsDeCellule(g, l1, c)[k]);
+    };
+    const int intervalle = QApplication::doubleClickInterval();
+    // A click on the cell chosen, its editor closed: the view opens the editor a double-click
+    // interval later (the click might have been the first of a double click).
+    for (int k = 0; k < 3; ++k) {
+        const std::string comment = std::string("click ") + Endroits[k] + " on the cell chosen";
+        ASSERT_EQ(EditeurOuvert(g), nullptr);
+        ASSERT_EQ(g->currentRow(), l1);
+        cliquerChoisie(k);
+        QLineEdit* e = ouvert(l1, v1, comment);
+        if (!e) return;
+        taperPuisEchap(e, l1, v1, comment);
+    }
+    // The same click, then a second one that lands in the editor once it opened, past the interval
+    // of a double click: a double click slow enough for the editor to open between its clicks.
+    for (int k = 0; k < 3; ++k) {
+        const std::string comment = std::string("slow double click ") + Endroits[k] + " on the cell chosen";
+        ASSERT_EQ(EditeurOuvert(g), nullptr);
+        cliquerChoisie(k);
+        QLineEdit* e = ouvert(l1, v1, comment + ", its first click");
+        if (!e) return;
+        CliquerApres(vue, PointsDeCellule(g, l1, c)[k], intervalle + 1);
+        EXPECT_EQ(EditeurOuvert(g), e) << comment;
+        EXPECT_EQ(e->selectedText(), v1) << comment << ": the whole value still selected";
+        taperPuisEchap(e, l1, v1, comment);
+    }
+    // An editor a click opened, clicked again well after that click: the caret goes where it lands.
+    {
+        const std::string comment = "a click inside the editor a click opened, well after it";
+        ASSERT_EQ(EditeurOuvert(g), nullptr);
+        cliquerChoisie(2);
+        QLineEdit* e = ouvert(l1, v1, comment);
+        if (!e) return;
+        CliquerApres(vue, PointsDeCellule(g, l1, c)[0], 2 * intervalle + 1);
+        EXPECT_EQ(EditeurOuvert(g), e) << comment;
+        EXPECT_FALSE(e->hasSelectedText()) << comment;
+        EXPECT_EQ(e->cursorPosition(), 0) << comment << ", at its left edge";
+        echap(e, l1, v1, comment);
+    }
     // F2, then a double click inside the editor it opened.
     QWidget* w = clavier("F2");
     if (!w) return;
@@ -130,4 +175,33 @@ void EssayerOuvertures(const TGrilleChiffree& G)
     QTest::keyClick(e, G.Descente);
     if ((e = EditeurOuvert(g))) QTest::keyClick(e, Qt::Key_Escape);
     EXPECT_EQ(G.Enregistrer(), G.Tapees) << "a save after a value typed and left";
+
+    // Typed over the whole value after a click on the cell chosen, then after a slow double click
+    // over its decimals, each left with Enter and saved: stored as typed, nothing of it appended.
+    const struct {
+        const char* nom;
+        const TGrilleChiffree::TReprise& reprise;
+        bool lent;
+    } reprises[] = {{"a click on the cell chosen", G.ApresClic, false}, {"a slow double click", G.ApresClicLent, true}};
+    for (const auto& r : reprises) {
+        const std::string comment = std::string(r.nom) + ", then typed, Enter, saved";
+        // The first cell chosen, its editor closed, the keyboard on the grid.
+        g->setCurrentCell(l1, c);
+        if ((e = EditeurOuvert(g))) QTest::keyClick(e, Qt::Key_Escape);
+        ASSERT_EQ(EditeurOuvert(g), nullptr) << comment;
+        ASSERT_EQ(g->currentRow(), l1) << comment;
+        const QString valeur = Texte(g, l1, c);
+        cliquerChoisie(1);
+        if (!(e = ouvert(l1, valeur, comment))) return;
+        if (r.lent) {
+            CliquerApres(vue, PointsDeCellule(g, l1, c)[1], intervalle + 1);
+            EXPECT_EQ(EditeurOuvert(g), e) << comment;
+        }
+        QTest::keyClicks(e, r.reprise.Frappe);
+        EXPECT_EQ(e->text(), r.reprise.Frappe) << comment << ": what is typed replaces the whole value";
+        QTest::keyClick(e, Qt::Key_Return);
+        // Enter may go down to the next row's cell and open it.
+        if ((e = EditeurOuvert(g))) QTest::keyClick(e, Qt::Key_Escape);
+        EXPECT_EQ(G.Enregistrer(), r.reprise.Stockees) << comment;
+    }
 }

@@ -2,11 +2,14 @@
 // The editor of a grid's number cells, opened and left as a user opens and leaves it, with real
 // mouse clicks and keys. However it opens (a double click at the left edge of a cell, over its
 // decimals, at its right edge, on a cell not chosen or on the cell chosen, its editor closed; a
-// double click inside the editor already open; F2; a key typed on the cell; moving in from the row
-// above), it shows the cell's whole value selected, and what is typed replaces it. A later single
-// click inside the open editor places the caret. Escape closes the editor, the cell showing what it
-// showed when the editor opened, though each key typed reached the cell; a save then stores none of
-// what was typed, and a value typed after a double click over the decimals and left is stored whole.
+// click on the cell chosen, which opens its editor a double-click interval later; such a click and
+// a second one once the editor opened, past the interval of a double click; a double click inside
+// the editor already open; F2; a key typed on the cell; moving in from the row above), it shows the
+// cell's whole value selected, and what is typed replaces it. A single click inside an editor open
+// earlier (by F2, or by a click well before) places the caret. Escape closes the editor, the cell
+// showing what it showed when the editor opened, though each key typed reached the cell; a save then
+// stores none of what was typed. A value typed after a double click over the decimals and left, after
+// a click on the cell chosen, and after a slow double click, each left with Enter, is stored whole.
 
 #include <QString>
 #include <QStringList>
@@ -27,6 +30,13 @@ struct TGrilleChiffree {
     std::function<QStringList()> Enregistrer;
     QStringList Stockees;   // what the save stores once every typing was abandoned: what was shown
     QStringList Tapees;     // what it stores once Frappe was typed over the first cell and left
+    // A value typed over the first cell, left with Enter and saved; what the save then stores.
+    struct TReprise {
+        QString Frappe;
+        QStringList Stockees;
+    };
+    TReprise ApresClic;       // typed once a click on the cell chosen opened its editor
+    TReprise ApresClicLent;   // typed after a double click slow enough for the editor to open between its clicks
 };
 
 // Opens, types into and abandons the cells of the grid in every way, then saves; checks each step.
