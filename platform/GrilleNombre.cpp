@@ -12,8 +12,8 @@ namespace {
 
 const char* const NomDernierClic = "duruzi_dernier_clic";
 
-// What the mouse last did on the cells of a grid: the moment (the event's own time) its left button
-// was last released over them, unless a key was pressed since in the grid or in one of its editors.
+// What was last done on the cells of a grid: its left button released over them, no key pressed
+// since in the grid or in one of its editors.
 // An editor that opens then was opened by that click: at once (the cell made current by its press)
 // or a double-click interval after it (a click on the cell already current).
 class TDernierClic : public QObject {
@@ -30,22 +30,15 @@ public:
     }
     // A key pressed in an editor of the grid.
     void Touche() { clic_ = false; }
-    // True, with the moment of its release, when the last thing done on the grid is a click.
-    bool Clic(quint64& Relache) const
-    {
-        Relache = relache_;
-        return clic_;
-    }
+    // True when the last thing done on the grid is a click.
+    bool Clic() const { return clic_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
         case QEvent::MouseButtonRelease:
-            if (watched == viewport_ && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-                clic_ = true;
-                relache_ = static_cast<QMouseEvent*>(event)->timestamp();
-            }
+            if (watched == viewport_ && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) clic_ = true;
             break;
         case QEvent::KeyPress: clic_ = false; break;
         default: break;
@@ -56,7 +49,6 @@ protected:
 private:
     QWidget* viewport_;
     bool clic_ = false;
-    quint64 relache_ = 0;
 };
 
 // The editor of a number opened on its whole value, however it opened (SelectionEntiereAuDoubleClic).
@@ -84,7 +76,8 @@ protected:
         case QEvent::MouseButtonDblClick:
             if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
             editeur_->selectAll();
-            geste_ = true;
+            // The editor has had its clicks: the next one places the caret.
+            presse_ = geste_ = true;
             return true;
         case QEvent::MouseMove:
             // The button still held after the double click: no drag selection.
@@ -98,7 +91,7 @@ protected:
             const bool premier = !presse_;
             presse_ = focus_ = true;
             auto* m = static_cast<QMouseEvent*>(event);
-            if (!premier || m->button() != Qt::LeftButton || !SecondClic(m->timestamp())) return false;
+            if (!premier || m->button() != Qt::LeftButton || !SecondClic()) return false;
             // The second click of the one that opened the editor: no caret put where it lands.
             editeur_->selectAll();
             geste_ = true;
@@ -109,14 +102,14 @@ protected:
     }
 
 private:
-    // A press that comes within two double-click intervals of the release of the click that opened
-    // the editor (a double click slow enough for the editor to open between its clicks).
-    bool SecondClic(quint64 Moment) const
+    // The first press in an editor that a click opened, nothing typed since: the second click of a
+    // double click slow enough for the editor to open between its clicks, or the same cell clicked
+    // again, however long after (a user who clicks a cell he has just chosen means the cell, not a
+    // place between its digits).
+    bool SecondClic() const
     {
         const TDernierClic* d = TDernierClic::De(editeur_->parentWidget());
-        quint64 relache = 0;
-        if (!d || !d->Clic(relache) || Moment < relache) return false;
-        return Moment - relache <= 2 * quint64(qMax(0, QApplication::doubleClickInterval()));
+        return d && d->Clic();
     }
     QLineEdit* editeur_;
     bool geste_ = false;

@@ -37,10 +37,10 @@ class QLineEdit;
 // caret where it lands when it comes too late for one (the double click slow enough for the editor
 // to open between its clicks), and the keys typed next would change part of the number. A double
 // click in the editor selects the whole value instead (there are no words to pick in a number), and
-// so does the first press in an editor that a click opened, when it comes within two double-click
-// intervals of that click's release; the drag that may follow either selects nothing else. Any
-// other click in an open editor (one opened by F2 or a key, or clicked again later), the arrows,
-// Home and End place the caret as usual. Belongs to the editor.
+// so does the first press in an editor that a click opened, nothing typed since, however late it
+// comes; the drag that may follow either selects nothing else. Any other click in an open editor
+// (one opened by F2, a key or a double click, or clicked once already), the arrows, Home and End
+// place the caret as usual. Belongs to the editor.
 void SelectionEntiereAuDoubleClic(QLineEdit* Editeur);
 // Follows the clicks on the cells of the grid, for its editors to know the click that opened them
 // (SelectionEntiereAuDoubleClic). Once per grid, by its delegate as it is made; a grid not followed

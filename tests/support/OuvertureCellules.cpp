@@ -113,17 +113,21 @@ void EssayerOuvertures(const TGrilleChiffree& G)
         EXPECT_EQ(e->selectedText(), v1) << comment << ": the whole value still selected";
         taperPuisEchap(e, l1, v1, comment);
     }
-    // An editor a click opened, clicked again well after that click: the caret goes where it lands.
+    // An editor a click opened, clicked again long after that click (the cell clicked, a pause, the
+    // cell clicked again): still the whole value; a further click puts the caret where it lands.
     {
-        const std::string comment = "a click inside the editor a click opened, well after it";
+        const std::string comment = "a click inside the editor a click opened, long after it";
         ASSERT_EQ(EditeurOuvert(g), nullptr);
         cliquerChoisie(2);
         QLineEdit* e = ouvert(l1, v1, comment);
         if (!e) return;
+        CliquerApres(vue, PointsDeCellule(g, l1, c)[2], 10 * intervalle);
+        EXPECT_EQ(EditeurOuvert(g), e) << comment;
+        EXPECT_EQ(e->selectedText(), v1) << comment << ": the whole value still selected";
         CliquerApres(vue, PointsDeCellule(g, l1, c)[0], 2 * intervalle + 1);
         EXPECT_EQ(EditeurOuvert(g), e) << comment;
-        EXPECT_FALSE(e->hasSelectedText()) << comment;
-        EXPECT_EQ(e->cursorPosition(), 0) << comment << ", at its left edge";
+        EXPECT_FALSE(e->hasSelectedText()) << comment << ", clicked once more";
+        EXPECT_EQ(e->cursorPosition(), 0) << comment << ", clicked once more: the caret at its left edge";
         echap(e, l1, v1, comment);
     }
     // F2, then a double click inside the editor it opened.

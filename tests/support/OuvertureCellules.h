@@ -5,8 +5,9 @@
 // click on the cell chosen, which opens its editor a double-click interval later; such a click and
 // a second one once the editor opened, past the interval of a double click; a double click inside
 // the editor already open; F2; a key typed on the cell; moving in from the row above), it shows the
-// cell's whole value selected, and what is typed replaces it. A single click inside an editor open
-// earlier (by F2, or by a click well before) places the caret. Escape closes the editor, the cell
+// cell's whole value selected, and what is typed replaces it; so it stays at the first click inside
+// an editor a click opened, however late. A single click inside an editor open earlier (by F2, or
+// clicked once already) places the caret. Escape closes the editor, the cell
 // showing what it showed when the editor opened, though each key typed reached the cell; a save then
 // stores none of what was typed. A value typed after a double click over the decimals and left, after
 // a click on the cell chosen, and after a slow double click, each left with Enter, is stored whole.
