@@ -93,7 +93,7 @@ TEST_F(DeletionTest, AFailureOrAnUnknownMatriculeLeavesEveryRowInPlace)
     // comparison would take for E1's) deletes nothing and is named.
     for (const QString& bad : {QStringLiteral("NOPE"), QStringLiteral("P1"), QStringLiteral("x\\' OR 1=1 -- "), QStringLiteral("e1"),
                                QStringLiteral("E1 ")}) {
-        error = Raised([&] { DeleteEleves(QStringLiteral("admin"), {QStringLiteral("E1"), bad}); });
+        error = Raised([&] { DeleteEleves(QStringLiteral("admin"), {QStringLiteral("E2"), bad}); });
         EXPECT_EQ(error, QStringLiteral("Une erreur est survenue. Opération annulée.Aucun élève ne porte le matricule « %1 ».").arg(bad));
         untouched();
     }
