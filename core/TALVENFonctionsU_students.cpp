@@ -3,7 +3,13 @@
 #include "TALVENFonctionsU.h"
 
 #include "EcritureEnTransaction.h"
+#include "ElevesEnregistres.h"
+#include "Exceptions.h"
 #include "TQDataModuleU.h"
+
+#include <QSet>
+
+#include <functional>
 
 bool MatriculeNationnalAlreadyUsed(const QString& Matricule, const QString& MatriculeNationnal)
 {
@@ -67,37 +73,62 @@ struct TLignesEleve {
     const char* Sql;
     TPortee Portee;
 };
-// The statements that remove a student's rows, in order; each takes his matricule as :mat.
+// The statements that remove the students' rows, in order; %1 is the list of their matricules.
 const TLignesEleve kLignesEleve[] = {
-    {"DELETE FROM sanction WHERE eleve = :mat", TPortee::Toutes},
-    {"DELETE FROM absenceelv WHERE eleve = :mat", TPortee::Toutes},
-    {"DELETE FROM moyenne_an WHERE eleve = :mat", TPortee::Toutes},
-    {"DELETE FROM moyenne_trim WHERE eleve = :mat", TPortee::Toutes},
-    {"DELETE FROM moyenne_seq WHERE eleve = :mat", TPortee::Toutes},
-    {"DELETE FROM moyenne_evaluation WHERE MATRICULE_ELEVE = :mat", TPortee::Consultation},
-    {"DELETE FROM notes_sequentielles WHERE eleve = :mat", TPortee::Toutes},
-    {"DELETE M FROM note N STRAIGHT_JOIN modifications_notes M ON M.id_note = N.id WHERE N.eleve = :mat", TPortee::Consultation},
-    {"DELETE FROM note WHERE eleve = :mat", TPortee::Toutes},
-    {"DELETE FROM recu_frais WHERE numero_recu IN (SELECT numero FROM recu WHERE mat_eleve = :mat)", TPortee::Toutes},
-    {"DELETE FROM versement WHERE numero_recu IN (SELECT numero FROM recu WHERE mat_eleve = :mat)", TPortee::Toutes},
-    {"DELETE FROM recu WHERE mat_eleve = :mat", TPortee::Toutes},
-    {"DELETE FROM reduction_frais WHERE mat_eleve = :mat", TPortee::Toutes},
-    {"DELETE FROM tranche_eleve WHERE mat_eleve = :mat", TPortee::Toutes},
-    {"DELETE FROM decision WHERE mat = :mat", TPortee::Toutes},
-    {"DELETE FROM derogation WHERE eleve = :mat", TPortee::Toutes},
-    {"DELETE FROM eleve_examen WHERE mat_eleve = :mat", TPortee::Liste},
-    {"DELETE FROM sms WHERE mat_eleve = :mat", TPortee::Consultation},
-    {"DELETE FROM eleve WHERE mat = :mat", TPortee::Toutes},
-    {"DELETE FROM photos WHERE matricule = :mat", TPortee::Toutes},
-    {"DELETE FROM personne WHERE mat = :mat", TPortee::Toutes},
+    {"DELETE FROM sanction WHERE eleve IN (%1)", TPortee::Toutes},
+    {"DELETE FROM absenceelv WHERE eleve IN (%1)", TPortee::Toutes},
+    {"DELETE FROM moyenne_an WHERE eleve IN (%1)", TPortee::Toutes},
+    {"DELETE FROM moyenne_trim WHERE eleve IN (%1)", TPortee::Toutes},
+    {"DELETE FROM moyenne_seq WHERE eleve IN (%1)", TPortee::Toutes},
+    {"DELETE FROM moyenne_evaluation WHERE MATRICULE_ELEVE IN (%1)", TPortee::Consultation},
+    {"DELETE FROM notes_sequentielles WHERE eleve IN (%1)", TPortee::Toutes},
+    {"DELETE M FROM note N STRAIGHT_JOIN modifications_notes M ON M.id_note = N.id WHERE N.eleve IN (%1)", TPortee::Consultation},
+    {"DELETE FROM note WHERE eleve IN (%1)", TPortee::Toutes},
+    {"DELETE FROM recu_frais WHERE numero_recu IN (SELECT numero FROM recu WHERE mat_eleve IN (%1))", TPortee::Toutes},
+    {"DELETE FROM versement WHERE numero_recu IN (SELECT numero FROM recu WHERE mat_eleve IN (%1))", TPortee::Toutes},
+    {"DELETE FROM recu WHERE mat_eleve IN (%1)", TPortee::Toutes},
+    {"DELETE FROM reduction_frais WHERE mat_eleve IN (%1)", TPortee::Toutes},
+    {"DELETE FROM tranche_eleve WHERE mat_eleve IN (%1)", TPortee::Toutes},
+    {"DELETE FROM decision WHERE mat IN (%1)", TPortee::Toutes},
+    {"DELETE FROM derogation WHERE eleve IN (%1)", TPortee::Toutes},
+    {"DELETE FROM eleve_examen WHERE mat_eleve IN (%1)", TPortee::Toutes},
+    {"DELETE FROM sms WHERE mat_eleve IN (%1)", TPortee::Consultation},
+    {"DELETE FROM eleve WHERE mat IN (%1)", TPortee::Toutes},
+    {"DELETE FROM photos WHERE matricule IN (%1)", TPortee::Toutes},
+    {"DELETE FROM personne WHERE mat IN (%1)", TPortee::Toutes},
 };
 
-// Removes the student's rows from the tables of the deletion given (Liste or Consultation).
-void SupprimerLignesEleve(TSQLQuery* query, const QString& Matricule, TPortee Suppression)
+// The deletion of students, inside the caller's transaction. Their rows in table eleve are locked
+// first, as every write of a student's row locks them before it writes (VerrouillerEleves): a
+// save under way for one of them ends before the deletion reads anything, and a save that comes
+// after finds him gone and refuses. Their classes are read under that lock (a transfer committed
+// meanwhile is seen), their rows removed from the tables of the deletion given, and the head
+// count of each of those classes recounted from the students left. A matricule of the list that
+// no student has (compared exactly) removes nothing: Inconnu raises naming it, before any row
+// is removed.
+void SupprimerEleves(const QStringList& Matricules, TPortee Suppression, const std::function<void(const QString&)>& Inconnu)
 {
-    const QMap<QString, QVariant> p{{QStringLiteral("mat"), Matricule}};
+    if (Matricules.isEmpty()) return;
+    VerrouillerEleves(Matricules);
+    QMap<QString, QVariant> p;
+    const QString in = InListe(Matricules, p, QStringLiteral("m"));
+    QSet<QString> trouves;
+    QStringList classes;
+    {
+        TEntityQuery q(QStringLiteral("ProviderDonneeClassesElevesSupprimes"), true);
+        TClientDataSet& d = q.Open({QStringLiteral("SELECT mat, idclasse FROM eleve WHERE mat IN (") + in + QLatin1Char(')')}, p);
+        for (d.First(); !d.Eof(); d.Next()) {
+            trouves << d.FieldByName(QStringLiteral("mat")).AsString();
+            const QString classe = d.FieldByName(QStringLiteral("idclasse")).AsString();
+            if (!classes.contains(classe)) classes << classe;
+        }
+    }
+    for (const QString& m : Matricules)
+        if (!trouves.contains(m)) Inconnu(m);
+    TSQLQuery query(TQDataModule, TQDataModule->TQSQLConnection);
     for (const TLignesEleve& l : kLignesEleve)
-        if (l.Portee == TPortee::Toutes || l.Portee == Suppression) TTQDataModule::Exec(query, QString::fromLatin1(l.Sql), p);
+        if (l.Portee == TPortee::Toutes || l.Portee == Suppression) TTQDataModule::Exec(&query, QString::fromLatin1(l.Sql).arg(in), p);
+    UpdateEffectifClasses(classes);
 }
 
 const QString kDomaineEleves = QStringLiteral("Gestion des eleves");
@@ -106,25 +137,13 @@ const QString kDomaineEleves = QStringLiteral("Gestion des eleves");
 void DeleteEleves(const QString& Login, const QStringList& Matricules)
 {
     if (!TQDataModule) throw Exception(QStringLiteral("Le module de données n'est pas créé."));
-    TSQLQuery query(TQDataModule, TQDataModule->TQSQLConnection);
     const QString journal = QLatin1Char('[') + Matricules.join(QStringLiteral(", ")) + QLatin1Char(']');
     try {
         ExecuterEnTransaction(
             [&] {
-                QStringList classes;
-                for (const QString& mat : Matricules) {
-                    query.Close();
-                    query.SQL = QStringList{QStringLiteral("SELECT idclasse FROM eleve WHERE mat = :mat")};
-                    query.ClearParams();
-                    query.Bind(QStringLiteral("mat"), mat);
-                    query.Open();
-                    if (query.IsEmpty()) throw Exception(QStringLiteral("Aucun élève ne porte le matricule « %1 ».").arg(mat));
-                    query.First();
-                    const QString classe = query.FieldByName(QStringLiteral("idclasse")).AsString();
-                    if (!classes.contains(classe)) classes << classe;
-                    SupprimerLignesEleve(&query, mat, TPortee::Liste);
-                }
-                UpdateEffectifClasses(classes);
+                SupprimerEleves(Matricules, TPortee::Liste, [](const QString& m) {
+                    throw Exception(QStringLiteral("Aucun élève ne porte le matricule « %1 ».").arg(m));
+                });
             },
             {Login, QStringLiteral("Suppression des élèves : ") + journal, QStringLiteral("Suppression"), kDomaineEleves});
     } catch (const std::exception& e) {
@@ -133,6 +152,9 @@ void DeleteEleves(const QString& Login, const QStringList& Matricules)
     }
 }
 
+// The class recounted is the one the student is in under the lock (the journal names the class the
+// browser showed); a student already deleted, on this workstation or another, is refused and
+// nothing is journalled.
 bool SupprimerEleveConsulte(const QString& Login, const QString& Matricule, const QString& Nom, const QString& Prenom,
                             const QString& Classe)
 {
@@ -140,9 +162,11 @@ bool SupprimerEleveConsulte(const QString& Login, const QString& Matricule, cons
                             + Prenom + QStringLiteral(" - ") + Classe;
     const bool ok = EcrireEnTransaction(
         [&] {
-            TSQLQuery query(TQDataModule, TQDataModule->TQSQLConnection);
-            SupprimerLignesEleve(&query, Matricule, TPortee::Consultation);
-            UpdateEffectifClasses({Classe});
+            SupprimerEleves({Matricule}, TPortee::Consultation, [](const QString& m) {
+                throw ERefus(QStringLiteral("Aucun élève n'a le matricule « %1 » : il a déjà été supprimé, sur ce poste ou sur un autre. "
+                                            "Rien n'a été supprimé.")
+                                 .arg(m));
+            });
         },
         {Login, libelle, QStringLiteral("Suppression"), kDomaineEleves}, true);
     TQDataModule->CloseAllDataSet();

@@ -6,6 +6,7 @@
 
 #include "MarksEntryFixture.h"
 #include "AutrePoste.h"
+#include "Poste.h"
 
 #include "EcritureEnTransaction.h"
 #include "TALVENFonctionsU.h"
@@ -21,57 +22,6 @@
 #include <thread>
 
 namespace {
-
-// A workstation: runs its work on a thread of its own, on a data module connected as the
-// test's own, and keeps the error it raised.
-class TPoste {
-public:
-    explicit TPoste(std::function<void()> travail)
-        : params_(TQDataModule->TQSQLConnection->Params), central_(TQDataModule->TQTarquelinSQLConnection->Params)
-    {
-        fil_ = std::thread([this, travail = std::move(travail)] {
-            try {
-                TTQDataModule module;
-                module.TQSQLConnection->Params = params_;
-                module.TQTarquelinSQLConnection->Params = central_;
-                TQDataModule = &module;
-                try {
-                    TEntityQuery q(QStringLiteral("ProviderConnexionPoste"), true);
-                    TClientDataSet& d = q.Open({QStringLiteral("SELECT CONNECTION_ID() AS id")});
-                    d.First();
-                    connexion_.store(d.FieldByName(QStringLiteral("id")).AsInteger());
-                    travail();
-                } catch (const std::exception& e) {
-                    erreur_ = ExceptionMessage(e);
-                }
-                TQDataModule = nullptr;
-            } catch (const std::exception& e) {
-                erreur_ = ExceptionMessage(e);
-            }
-            fini_.store(true);
-        });
-    }
-    ~TPoste()
-    {
-        if (fil_.joinable()) fil_.join();
-    }
-    // The server's id of the workstation's connection, once it is connected (0 before).
-    int Connexion() const { return connexion_.load(); }
-    bool Fini() const { return fini_.load(); }
-    // Waits for the end of the work; its error, empty when it succeeded.
-    QString Attendre()
-    {
-        if (fil_.joinable()) fil_.join();
-        return erreur_;
-    }
-
-private:
-    QStringList params_, central_;
-    std::thread fil_;
-    std::atomic<int> connexion_{0};
-    std::atomic<bool> fini_{false};
-    QString erreur_;
-};
 
 // The number of the given connections waiting for a row lock, as the server shows them (`etat`
 // reads the text of SHOW ENGINE INNODB STATUS).

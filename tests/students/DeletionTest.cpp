@@ -89,9 +89,11 @@ TEST_F(DeletionTest, AFailureOrAnUnknownMatriculeLeavesEveryRowInPlace)
     untouched();
     Exec(QStringLiteral("DROP TRIGGER no_delete_e2"));
 
-    // A matricule that is no student's (unknown, staff, injection attempt) deletes nothing and is named.
-    for (const QString& bad : {QStringLiteral("NOPE"), QStringLiteral("P1"), QStringLiteral("x\\' OR 1=1 -- ")}) {
-        error = Raised([&] { DeleteEleves(QStringLiteral("admin"), {QStringLiteral("E1"), bad}); });
+    // A matricule that is no student's (unknown, staff, injection attempt, one that the server's
+    // comparison would take for E1's) deletes nothing and is named.
+    for (const QString& bad : {QStringLiteral("NOPE"), QStringLiteral("P1"), QStringLiteral("x\\' OR 1=1 -- "), QStringLiteral("e1"),
+                               QStringLiteral("E1 ")}) {
+        error = Raised([&] { DeleteEleves(QStringLiteral("admin"), {QStringLiteral("E2"), bad}); });
         EXPECT_EQ(error, QStringLiteral("Une erreur est survenue. Opération annulée.Aucun élève ne porte le matricule « %1 ».").arg(bad));
         untouched();
     }
@@ -137,4 +139,38 @@ TEST_F(DeletionTest, NationalNumberAndAgeChecks)
         EXPECT_EQ(ok, c.ok) << c.age;
         EXPECT_EQ(dit, c.message) << c.age;
     }
+}
+
+// A list is deleted by a few statements, however many students it holds.
+TEST_F(DeletionTest, AListIsDeletedByAFewStatementsWhateverItsLength)
+{
+    auto deletes = [&] {
+        return ModuleScalar(QStringLiteral("SHOW SESSION STATUS LIKE 'Com_delete'"), 1).toInt()
+               + ModuleScalar(QStringLiteral("SHOW SESSION STATUS LIKE 'Com_delete_multi'"), 1).toInt();
+    };
+    auto suppressions = [&](const QStringList& liste) {
+        const int avant = deletes();
+        DeleteEleves(QStringLiteral("admin"), liste);
+        return deletes() - avant;
+    };
+    const int une = suppressions({QStringLiteral("E5")});
+    EXPECT_GT(une, 0);
+    EXPECT_EQ(suppressions({QStringLiteral("E1"), QStringLiteral("E2"), kOdd}), une);
+    for (const QString& m : {QStringLiteral("E1"), QStringLiteral("E2"), kOdd, QStringLiteral("E5")}) EXPECT_EQ(RowsOf(m), All(0));
+}
+
+// A student the browser still shows but that another workstation deleted meanwhile: his deletion
+// is refused, naming him, and nothing is journalled.
+TEST_F(DeletionTest, TheBrowsersDeletionOfAStudentAlreadyDeletedIsRefused)
+{
+    DialogTest::Reset();
+    DeleteEleves(QStringLiteral("admin"), {QStringLiteral("E1")});
+    EXPECT_FALSE(SupprimerEleveConsulte(QStringLiteral("admin"), QStringLiteral("E1"), QStringLiteral("Abena"), QStringLiteral("Luc"),
+                                        QStringLiteral("6A")));
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Aucun élève n'a le matricule « E1 » : il a déjà été supprimé, sur ce "
+                                                              "poste ou sur un autre. Rien n'a été supprimé.")});
+    for (const DialogTest::Message& d : DialogTest::Messages()) EXPECT_EQ(d.type, TMsgDlgType::mtWarning);
+    EXPECT_EQ(Count(QStringLiteral("journal")), 1);
+    EXPECT_EQ(RowsOf(QStringLiteral("E2")), All(1));
+    EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
 }
