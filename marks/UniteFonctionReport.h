@@ -43,7 +43,8 @@ enum TTypeMoyenne : int { MOYENNE_SEQUENTIELLE = 0, MOYENNE_TRIMESTRIELLE = 1, M
 // ---------------------------------------------------------------------------------------------
 // Shared marks lookups (UniteFonctionReport_lookups.cpp)
 
-// The periods "1" to "7" (7 the make-up session), one more "7" when Flag is 1; first selected.
+// The periods "1" to "7" (7 the make-up session), each once whatever Flag (the callers' flag once
+// added a second "7"); first selected.
 void FillComboboxSessions(QComboBox* Combobox, quint8 Flag);
 // "Toutes les dérogations" first when AvecToutes, then the first N derogation types; first selected.
 void FillComboboxTypesDerogation(QComboBox* Combobox, int N, bool AvecToutes);
