@@ -1,5 +1,6 @@
 #include "UnitParametres.h"
 
+#include "ColonnesEtablissement.h"
 #include "EcritureEnTransaction.h"
 #include "LoginState.h"
 #include "TALVENFonctionsU.h"
@@ -193,6 +194,8 @@ void TParametre::UpdateDansTransaction(const QString& AnneeScolaire, const QStri
     query.Bind(QStringLiteral("description"), Description);
     query.Bind(QStringLiteral("type_param"), TypeParam);
     query.ExecSQL();
+    // A key of the school's identity: its column of configuration holds the same value.
+    EcrireColonneDuParametre(AnneeScolaire, Nom, ValeurText, ValeurBlob);
 }
 
 void TParametre::Update(const QString& AnneeScolaire, const QString& Nom, const QString& ValeurText,

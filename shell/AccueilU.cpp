@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "JournalU.h"
+#include "LoginState.h"
 #include "MenuPrincipal.h"
 #include "ReportTypes.h"
 #include "System.h"
@@ -555,7 +556,14 @@ void TAccueil::OuvrirMenu(const QString& item)
     try {
         TMenuContext context = MenuContext();
         if (!PreparerOuvertureMenu(item, context)) return;
-        if (MenuRegistry::Open(item, context)) return;
+        if (MenuRegistry::Open(item, context)) {
+            // The school form and the parameter list may have changed the school's names, mottos
+            // or logo: the banner shows them at once.
+            static const QStringList identite{QStringLiteral("ParametresGlobauxMenuItem"), QStringLiteral("Modifierlesparamtres1"),
+                                              QStringLiteral("ParamtresCentraliss1")};
+            if (identite.contains(item) && !Session().Annee.isEmpty()) AfficherEtablissement(this, Session().Annee);
+            return;
+        }
         MessageDlg(QStringLiteral("La fonctionnalité « ") + MenuItemPath(item)
                        + QStringLiteral(" » n'est pas encore disponible dans cette version."),
                    TMsgDlgType::mtInformation, mbOK);

@@ -1,5 +1,6 @@
 #include "DonneesAssistantConfig.h"
 
+#include "ColonnesEtablissement.h"
 #include "Database.h"
 #include "DroitsCatalogue.h"
 #include "TQDataModuleU.h"
@@ -10,20 +11,6 @@
 #include <QStringList>
 
 #include <utility>
-
-namespace {
-// The school parameters the main screen and the document headers read, filled with what the wizard
-// asked for (the French name is read from `configuration`). A key the year does not hold yet is added.
-void EcrireParametresEtablissement(const QString& annee, const QList<std::pair<const char*, QString>>& valeurs)
-{
-    for (const auto& [cle, valeur] : valeurs) {
-        const QString nom = QString::fromLatin1(cle);
-        const auto existant = TParametre::GetByNom(annee, nom);
-        TParametre::UpdateDansTransaction(annee, nom, valeur, existant ? existant->GetDescription() : QString(),
-                           existant ? existant->GetTypeParam() : QStringLiteral("CH"), QImage());
-    }
-}
-} // namespace
 
 bool ConfigurationVide()
 {
@@ -64,11 +51,18 @@ void EcrireConfigurationInitiale(const QString& Annee, const TConfigurationIniti
                          {QStringLiteral("telephone"), c.Telephone},
                          {QStringLiteral("fax"), c.Fax},
                          {QStringLiteral("boite_postale"), c.BoitePostale}});
-    EcrireParametresEtablissement(Annee, {{"TALVEN_SCHOOL_DEVISE_FR", c.Devise},
-                                          {"TALVEN_SCHOOL_POBOX", c.BoitePostale},
-                                          {"TALVEN_SCHOOL_PHONE_NUMBER", c.Telephone},
-                                          {"TALVEN_SCHOOL_CITY", c.Ville},
-                                          {"TALVEN_SCHOOL_LOCATION", c.Ville}});
+    // The school parameters the main screen and the document headers read take the same values
+    // (the French name is read from `configuration`).
+    EcrireParametresEtablissement(Annee, {{QStringLiteral("devise_fr"), c.Devise},
+                                          {QStringLiteral("boite_postale"), c.BoitePostale},
+                                          {QStringLiteral("telephone"), c.Telephone},
+                                          {QStringLiteral("ville"), c.Ville}});
+    // The place where documents are signed starts as the town (a parameter of its own, changed in
+    // the parameter list).
+    const auto lieu = TParametre::GetByNom(Annee, QStringLiteral("TALVEN_SCHOOL_LOCATION"));
+    TParametre::UpdateDansTransaction(Annee, QStringLiteral("TALVEN_SCHOOL_LOCATION"), c.Ville,
+                                      lieu ? lieu->GetDescription() : QStringLiteral("Lieu de signature des documents"),
+                                      lieu ? lieu->GetTypeParam() : QStringLiteral("CH"), QImage());
     TTQDataModule::Exec(dm->SQLQuery1,
                         QStringLiteral("INSERT INTO utilisateur(login, pass, etat, nom)\n"
                                        "VALUES(:login, SHA1(CONVERT(:pass USING latin1)), :etat, :nom)"),

@@ -392,26 +392,11 @@ void TPassword::BitBtn1Click()
         TJournal::UpdateJournal(s.Login, essaisText + QStringLiteral(". Connexion réussie."), kOperationConnexion,
                                 kDomaineAdministration);
 
-        const QString nomFr = DonneesConnexion::NomEtablissement();
-
-        const QImage logo = TParametre::GetParamValueBlob(s.Annee, QStringLiteral("TALVEN_LOGO_ETABLISSEMENT"), QImage());
-        const QString title = kTitreApplication + QStringLiteral(" - ") + nomFr;
-        QApplication::setApplicationName(title);
-        QApplication::setApplicationDisplayName(title);
-        auto param = [&s](const char* key) {
-            return TParametre::GetParamValueText(s.Annee, QLatin1String(key), QString());
-        };
-        const QString names = nomFr + QStringLiteral(" -- ") + param("TALVEN_SCHOOL_NAME_EN");
-        const QString mottos = param("TALVEN_SCHOOL_DEVISE_FR") + QStringLiteral(" -- ") + param("TALVEN_SCHOOL_DEVISE_EN");
+        AfficherEtablissement(Accueil, s.Annee);
         s.SaisirUniquementLesNotesDesElevesEnRegle =
             TParametre::GetParamValueText(s.Annee, QStringLiteral("REPORT_ENTER_ONLY_MARK_FOR_REGULAR_STUDENTS"),
                                           QStringLiteral("0"))
             == QLatin1String("1");
-        if (Accueil) {
-            Accueil->ImageLogo->SetPicture(logo);
-            Accueil->SetBanner(names, mottos);
-            Accueil->setWindowTitle(title);
-        }
         s.CanEditArchive = s.AnneeActive || s.HasRight(Droit::MODIFIER_LES_ARCHIVES);
         if (Accueil && Accueil->ShapeMenu) Accueil->ShapeMenu();
         PlaySoundFile(QStringLiteral("son/ouverture.wav"));
@@ -482,4 +467,21 @@ void TPassword::ComboBoxAnneesChange()
         return;
     }
     dm->CloseAllDataSet();
+}
+
+void AfficherEtablissement(TAccueil* Accueil, const QString& Annee)
+{
+    const QString nomFr = DonneesConnexion::NomEtablissement();
+    const QImage logo = TParametre::GetParamValueBlob(Annee, QStringLiteral("TALVEN_LOGO_ETABLISSEMENT"), QImage());
+    const QString title = kTitreApplication + QStringLiteral(" - ") + nomFr;
+    QApplication::setApplicationName(title);
+    QApplication::setApplicationDisplayName(title);
+    auto param = [&Annee](const char* key) { return TParametre::GetParamValueText(Annee, QLatin1String(key), QString()); };
+    const QString names = nomFr + QStringLiteral(" -- ") + param("TALVEN_SCHOOL_NAME_EN");
+    const QString mottos = param("TALVEN_SCHOOL_DEVISE_FR") + QStringLiteral(" -- ") + param("TALVEN_SCHOOL_DEVISE_EN");
+    if (Accueil) {
+        Accueil->ImageLogo->SetPicture(logo);
+        Accueil->SetBanner(names, mottos);
+        Accueil->setWindowTitle(title);
+    }
 }

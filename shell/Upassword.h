@@ -76,3 +76,10 @@ private:
 };
 
 extern TPassword* Password;
+
+class TAccueil;
+// The school as the main window shows it, read afresh for the year: the program's title with the
+// French name, the banner's names and mottos, the logo. At login, and again after the school form or
+// the parameter list saved, so that the banner shows what was just typed. Accueil may be null (the
+// title alone).
+void AfficherEtablissement(TAccueil* Accueil, const QString& Annee);

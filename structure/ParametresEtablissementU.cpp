@@ -51,14 +51,10 @@ bool CheckSession(const QString& session)
 
 QString RefusIdentite(const TIdentiteEtablissement& s)
 {
+    // The school the first-run wizard set up (its French name alone is required there) is saved as
+    // it stands: every text here may stay empty. Only what cannot be right is refused.
     QStringList refus;
-    if (s.DeviseFr.trimmed().isEmpty() || s.DeviseEn.trimmed().isEmpty())
-        refus << QStringLiteral("La devise de l'établissement est obligatoire.");
-    if (s.Localisation.trimmed().isEmpty()) refus << QStringLiteral("La localisation de l'établissement est obligatoire.");
-    if (s.Telephone.trimmed().isEmpty()) refus << QStringLiteral("Le numéro de téléphone de l'établissement est obligatoire.");
-    if (s.Adresse.trimmed().isEmpty()) refus << QStringLiteral("L'adresse de l'établissement est obligatoire.");
     if (s.Session.trimmed().isEmpty()) refus << QStringLiteral("La session est obligatoire.");
-    if (s.Ville.trimmed().isEmpty()) refus << QStringLiteral("La ville est obligatoire.");
     if (!(s.AgeMin > 0 && s.AgeMax > 0 && s.AgeMax > s.AgeMin))
         refus << QStringLiteral("Âge minimal et/ou maximal incorrect. L'âge doit être supérieur à 0 et l'âge maximal doit "
                                 "être strictement supérieur à l'âge minimal.");
@@ -355,6 +351,26 @@ void TParametresEtablissementF::ButtonEnregistrerClick()
     const TIdentiteEtablissement s = Saisie();
     if (const QString r = RefusIdentite(s); !r.isEmpty()) {
         MessageDlg(r, TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    // A text the form was given longer than its column (a school parameter written elsewhere) is
+    // refused with its limit, never cut.
+    const auto t = [](const char* champ, const QString& texte, const char* colonne) {
+        return TChampSaisi(QString::fromUtf8(champ), texte.trimmed(), QStringLiteral("configuration"), QLatin1String(colonne));
+    };
+    const QString longueur = RefusSaisie({t("Le nom en anglais", s.NomEn, "nom_en"), t("La devise en français", s.DeviseFr, "devise_fr"),
+                                          t("La devise en anglais", s.DeviseEn, "devise_en"),
+                                          t("La boîte postale", s.BoitePostale, "boite_postale"),
+                                          t("Le téléphone", s.Telephone, "telephone"), t("La ville", s.Ville, "ville"),
+                                          t("Le préfixe de la région", s.PrefixeRegion, "prefixe_region"),
+                                          t("La région", s.Region, "region"),
+                                          t("Le préfixe du département", s.PrefixeDepartement, "prefixe_departement"),
+                                          t("La civilité du responsable", s.CiviliteResponsable, "civilite_responsable"),
+                                          t("Le nom du responsable", s.NomResponsable, "nom_responsable"),
+                                          t("L'article de la qualité", s.PrefixeQualiteResponsable, "prefixe_qualite_responsable"),
+                                          t("La qualité du responsable", s.QualiteResponsable, "qualite_responsable")});
+    if (!longueur.isEmpty()) {
+        MessageDlg(longueur, TMsgDlgType::mtWarning, mbOK);
         return;
     }
     if (!EnregistrerIdentite(s)) return;

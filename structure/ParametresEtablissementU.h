@@ -1,7 +1,7 @@
 #pragma once
 // The school's identity (the one row of table configuration): names, mottos, addresses,
 // delegations, head of the school, codes, age limits, logo and signature of the head. Every
-// printout carries it. No journal row.
+// printout carries it: a save writes the school parameters too, with one journal row.
 
 #include "DonneesEtablissement.h"
 #include "ImageBmp.h"
@@ -26,7 +26,8 @@ constexpr qint64 TailleMaximaleImageBmp = TailleMaximaleFichierImage;
 QString ChargerImageBmp(const QString& chemin, QImage& image);
 // True when the school year reads "aaaa/bbbb" with bbbb = aaaa + 1.
 bool CheckSession(const QString& session);
-// Every refusal of the settings, one per line ("\r\n"), empty when they may be saved.
+// Every refusal of the settings, one per line ("\r\n"), empty when they may be saved: a malformed
+// school year or age bounds. No text is required (the wizard requires only the French name).
 QString RefusIdentite(const TIdentiteEtablissement& s);
 
 class TParametresEtablissementF : public QDialog {

@@ -1,5 +1,7 @@
 #include "UnitModifValeurParametreTexte.h"
 
+#include "ColonnesEtablissement.h"
+#include "ControleSaisie.h"
 #include "Dialogs.h"
 #include "SaisieNombre.h"
 #include "TalvenUtils.h"
@@ -29,6 +31,12 @@ void TFormModifValeurParametreTexte::AfficherValeur()
         if (ok) valeur = QLocale().toString(v, 'g', 15);
     }
     EditValeurParametre->setText(valeur);
+    // A key of the school's identity is kept in its column of configuration too: it holds no more
+    // than that column.
+    if (const TColonneEtablissement* c = ParametreEtablissement(Parametre->GetNom()); c && !c->Image) {
+        const QByteArray colonne = QByteArrayLiteral("configuration.") + c->Colonne;
+        LimiterAuxColonnes({{EditValeurParametre, colonne.constData()}});
+    }
 }
 
 bool TFormModifValeurParametreTexte::PrendreValeur()
@@ -55,6 +63,12 @@ bool TFormModifValeurParametreTexte::PrendreValeur()
             return refuser(QStringLiteral("Valeur saisie incorrecte\r\nUne valeur réelle est requise pour ce paramètre"));
         Parametre->SetValeurText(TParametre::NormalizeReal(texte));
         return true;
+    }
+    if (const TColonneEtablissement* c = ParametreEtablissement(Parametre->GetNom()); c && !c->Image) {
+        if (const QString r = RefusLongueur(QStringLiteral("La valeur du paramètre ") + Parametre->GetNom(), texte,
+                                            LongueurColonne(QStringLiteral("configuration"), QLatin1String(c->Colonne)));
+            !r.isEmpty())
+            return refuser(r);
     }
     Parametre->SetValeurText(texte);
     return true;

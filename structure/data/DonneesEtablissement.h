@@ -1,6 +1,6 @@
 #pragma once
-// The school's identity as table configuration holds it (one row): its reading and its writing.
-// No journal row.
+// The school's identity as table configuration holds it (one row) and the school parameters that
+// the banner and the documents read (ColonnesEtablissement.h): its reading and its writing.
 
 #include <QImage>
 #include <QString>
@@ -22,10 +22,13 @@ struct TIdentiteEtablissement {
     QImage Logo, Signature;
 };
 
-// Writes the settings into the row of configuration, creating the row when the table has none.
+// Writes the settings into the row of configuration, creating the row when the table has none, and
+// the same values into the school parameters of the login's year, in one write with its journal
+// row (EcrireEnTransaction: a failure is reported and returns false).
 bool EnregistrerIdentite(const TIdentiteEtablissement& s);
 
-// The stored row, the first by id.
+// The stored row, the first by id; a school parameter of the login's year that holds a value gives
+// its field instead of the column (what the printouts print).
 struct TIdentiteEnregistree {
     bool Existe = false;  // the table holds a row; else every field is empty
     QString NomFr;

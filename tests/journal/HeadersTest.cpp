@@ -43,10 +43,10 @@ protected:
                             L("QRLabelBoitePostaleTelephoneVilleAnglais"), L("QRLabelAnneeScolaireFrancais"),
                             L("QRLabelAnneeScolaireAnglais"), Year);
     }
+    // Each routine's own source: the parameters set first (a parameter written keeps its column of
+    // configuration equal, while the table has no row yet), then a row that differs from them.
     void School()
     {
-        Exec(QStringLiteral("INSERT INTO configuration (nom_fr, nom_en, devise_fr, devise_en, boite_postale, ville, telephone) VALUES "
-                            "('Lycée d''Akwa', 'Akwa High School (conf)', 'Travail (conf)', 'Work (conf)', '12', 'Douala', '233 42 00 00')"));
         SetParam("TALVEN_SCHOOL_NAME_EN", QStringLiteral("Government High School Akwa"));
         SetParam("TALVEN_SCHOOL_DEVISE_FR", QStringLiteral("Discipline - Travail - Succès"));
         SetParam("TALVEN_SCHOOL_DEVISE_EN", QStringLiteral("Discipline - Work - Success"));
@@ -54,6 +54,8 @@ protected:
         SetParam("TALVEN_SCHOOL_PHONE_NUMBER", QStringLiteral("699 00 11 22"));
         SetParam("TALVEN_SCHOOL_CITY", QStringLiteral("Douala"));
         TParametre::Update(Year, QStringLiteral("TALVEN_LOGO_ETABLISSEMENT"), QString(), QStringLiteral("Logo"), QStringLiteral("IM"), picture);
+        Exec(QStringLiteral("INSERT INTO configuration (nom_fr, nom_en, devise_fr, devise_en, boite_postale, ville, telephone) VALUES "
+                            "('Lycée d''Akwa', 'Akwa High School (conf)', 'Travail (conf)', 'Work (conf)', '12', 'Douala', '233 42 00 00')"));
     }
 
     TQuickRep* rep = nullptr;

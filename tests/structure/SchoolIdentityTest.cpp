@@ -98,7 +98,9 @@ TEST_F(SchoolIdentityTest, SavesIntoAnEmptyConfigurationTableWithThePictures)
     EXPECT_EQ(logo.pixelColor(0, 0), QColor(Qt::red));
     // The signature box held the blank picture: it is stored as such.
     EXPECT_FALSE(TParametre::BlobToPicture(Scalar(QStringLiteral("SELECT signature_responsable FROM configuration")).toByteArray()).isNull());
-    EXPECT_EQ(Count(QStringLiteral("journal")), 0);
+    // One journal row for the save.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(libelle) FROM journal")).toString(),
+              QStringLiteral("Modification des paramètres de l'établissement (année scolaire %1)").arg(Year));
 }
 
 TEST_F(SchoolIdentityTest, RefusedPicturesAndChecks)
@@ -141,7 +143,7 @@ TEST_F(SchoolIdentityTest, RefusedPicturesAndChecks)
         EXPECT_EQ(DialogTest::Texts(), c.refus.isEmpty() ? QStringList() : QStringList{c.refus}) << c.fichier;
     }
 
-    // Every failed check, one per line.
+    // Empty texts are no refusal (the wizard requires only the French name); the ages are.
     DialogTest::Reset();
     form.EditDeviseFrancias->setText(QStringLiteral("  "));
     form.EditLocalisation->clear();
@@ -149,10 +151,7 @@ TEST_F(SchoolIdentityTest, RefusedPicturesAndChecks)
     form.JvValidateEditAgeMax->setValue(9);
     form.ButtonEnregistrerClick();
     EXPECT_EQ(DialogTest::Texts(),
-              QStringList{QStringLiteral("La devise de l'établissement est obligatoire.\r\n"
-                                         "La localisation de l'établissement est obligatoire.\r\n"
-                                         "L'adresse de l'établissement est obligatoire.\r\n"
-                                         "Âge minimal et/ou maximal incorrect. L'âge doit être supérieur à 0 et l'âge maximal "
+              QStringList{QStringLiteral("Âge minimal et/ou maximal incorrect. L'âge doit être supérieur à 0 et l'âge maximal "
                                          "doit être strictement supérieur à l'âge minimal.")});
     EXPECT_NE(form.result(), int(QDialog::Accepted));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT age_max FROM configuration")).toInt(), 22);
