@@ -379,7 +379,7 @@ QString PoidsDonnes(const TPartageProportions& Partage)
                                                             : e.Matricule + QStringLiteral(" - ") + e.Nom;
         lignes << QStringLiteral(" --> ") + qui + QStringLiteral(" : ") + poids.join(QStringLiteral(", "));
     }
-    return QStringLiteral("Proportions corrigées en ") + Partage.Matiere + QStringLiteral(", séquence ") + Partage.Sequence +
+    return QStringLiteral("Proportions corrigées en ") + NomMatiere(Partage.Matiere) + QStringLiteral(", séquence ") + Partage.Sequence +
            QStringLiteral(" :\r\n") + LignesNommees(lignes).join(QStringLiteral("\r\n"));
 }
 

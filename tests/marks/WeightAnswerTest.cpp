@@ -316,7 +316,7 @@ protected:
 // other two (30 and 50) are his to share.
 TEST_F(WeightAnswer, TheCorrectionGridClosesOnItsAnswerAndTheSaveTellsTheWeightsOrNothingIsStoredAndSaid)
 {
-    const QString titre = "Proportions corrigées en ANG, séquence 1 :\r\n --> ";
+    const QString titre = "Proportions corrigées en Libellé ANG, séquence 1 :\r\n --> ";
     const QString poids = " : « Devoir 1 » dispensé, « Devoir 2 » 40 %, « Devoir 3 » 60 %";
     const QString reprise = "\r\nLes notes saisies restent dans la grille : « Enregistrer » vous demandera de nouveau les proportions.";
     const struct {
@@ -526,7 +526,7 @@ TEST_F(WeightAnswer, TheRealGridEndsItsModalLoopOnItsAnswerOrOnEscape)
         QString texte;      // the box that follows
     } cas[] = {
         {TGeste::Enregistrer, {"B 12 40", "A 10 50", "B 15 60", "C 10 50", "N 10 50"},
-         "1 note enregistrée (classe 6B, Libellé ANG, séquence 1, devoir « Devoir 3 »).\r\nProportions corrigées en ANG, séquence 1 :"
+         "1 note enregistrée (classe 6B, Libellé ANG, séquence 1, devoir « Devoir 3 »).\r\nProportions corrigées en Libellé ANG, séquence 1 :"
          "\r\n --> B - NomB PrenomB : « Devoir 1 » dispensé, « Devoir 2 » 40 %, « Devoir 3 » 60 %"},
         {TGeste::Echap, {"B 12 30", "A 10 50", "C 10 50", "N 10 50"},
          "Correction des proportions fermée sans enregistrer : aucune note n'a été enregistrée (classe 6B, Libellé ANG, séquence 1, "
