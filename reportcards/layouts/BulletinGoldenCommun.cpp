@@ -82,7 +82,16 @@ void GoldenColonnes(TQRBand* Entete, double TitreY, double TitreH, TQRBand* Deta
         const QString cadreTitre = c.CadreTitre.isEmpty() ? QStringLiteral("QRShapeTitre%1").arg(n) : c.CadreTitre;
         const QString cadreCellule = c.CadreCellule.isEmpty() ? QStringLiteral("QRShapeCellule%1").arg(n) : c.CadreCellule;
         GoldenCadre(Entete, cadreTitre, c.X, TitreY, c.W, TitreH, true);
-        GoldenTexte(Entete, c.Titre, c.X + 2, TitreY + (TitreH - 13) / 2, c.W - 4, 13, {7.5, true, taCenter}, c.Legende);
+        // Neighbouring cells overlap by a pixel or a few: the heading stands between the lines that
+        // bound it on the page, the neighbours' lines included (made smaller or wrapped by its label
+        // when narrower than its text).
+        double gauche = c.X, droite = c.X + c.W;
+        for (const TGoldenColonne& o : Colonnes) {
+            if (&o == &c) continue;
+            if (o.X > c.X && o.X < droite) droite = o.X;
+            if (o.X < c.X && o.X + o.W > gauche && o.X + o.W < c.X + c.W) gauche = o.X + o.W;
+        }
+        GoldenTexte(Entete, c.Titre, gauche + 2, TitreY + (TitreH - 13) / 2, droite - gauche - 4, 13, {7.5, true, taCenter}, c.Legende);
         GoldenCadre(Detail, cadreCellule, c.X, 0, c.W, DetailH + 1, c.Gris);
     }
 }

@@ -226,10 +226,18 @@ TEST_F(CardTextFit, StudentBlockShowsEveryLineWholeInsideItsBoxInBothLanguages)
 
 // The average and rank lines of the cards' summary (the period's, the year's, the subjects passed).
 const QStringList kMoyenneRang = {"MoyenneQRLabel", "RangQRLabel", "QRLabelSubjectsPassed", "MoyenneAnnuelleQRLabel",
-                                  "RangAnnuelQRLabel", "MoyennePeriodeQRLabel"};
+                                  "RangAnnuelQRLabel", "MoyennePeriodeQRLabel",
+                                  // The headings of the subjects table: between the lines of their
+                                  // cells, clear of the next cell's line ("Max", "Remarks").
+                                  "QRLabelMatieresTitle", "QRLabelNotesTitle", "QRLabelCoefficientTitle", "QRLabelTotalTitle",
+                                  "QRLabelRangMatiereTitle", "QRLabelMoyenneClasseMatiereTitle", "QRLabelMinTitle",
+                                  "QRLabelMaxTitle", "QRLabelAppreciationTitle", "QRLabelMoyennesTitle",
+                                  "QRLabelEnseignantTitle", "TitreNote1QRLabel", "TitreNote2QRLabel", "TitreNote3QRLabel",
+                                  "TitreNote4QRLabel", "TitreNote5QRLabel", "TitreNote6QRLabel"};
 
 // With a two-digit rank shared in a class of 44 ("Position: 24th ex/44"), the average and rank
-// lines of every card stay readable, whole, and clear of the card's lines: each box inside the
+// lines and the headings of the subjects table of every card stay readable, whole, and clear of
+// the card's lines: each box inside the
 // column and the frame it stands in, in French and in English. On the Standard term card, the rank
 // stands in the student-work column, clear of the class profile beside it.
 TEST_F(CardTextFit, EveryTextStaysInsideTheLinesOfItsBox)
@@ -268,3 +276,4 @@ TEST_F(CardTextFit, EveryTextStaysInsideTheLinesOfItsBox)
         }
     }
 }
+
