@@ -361,7 +361,8 @@ void GoldenResumeAnnuel(TQRBand* b, int NbPeriodes, const QString& MotPeriode)
     const double xt = w + 6, wt = 560 - xt;
     Entete(b, QStringLiteral("QRLabelStudentWork"), QStringLiteral("QRShapeTravailHeader"), xt, 2, wt, 18);
     GoldenCadre(b, QStringLiteral("QRShapeTravailHeader1"), xt, 20, wt, 16);
-    GoldenTexte(b, QStringLiteral("QRLabelMoyenneSurVingt"), xt + wt / 2, 22, wt / 2 - 2, 13, {7.5, true, taCenter},
+    // Right of the rule between the captions and the averages (2 pixels wide), as the averages.
+    GoldenTexte(b, QStringLiteral("QRLabelMoyenneSurVingt"), xt + wt / 2 + 2, 22, wt / 2 - 4, 13, {7.5, true, taCenter},
                 QStringLiteral("Moyenne/20"));
     y = 36;
     for (int p = 1; p <= NbPeriodes; ++p) {

@@ -237,7 +237,9 @@ const QStringList kMoyenneRang = {"MoyenneQRLabel", "RangQRLabel", "QRLabelSubje
                                   // The headings of the conduct table ("Discipline", "SEQ1").
                                   "QRLabelDiscipline", "TitreDiscipline1QRLabel", "TitreDiscipline2QRLabel",
                                   "TitreDiscipline3QRLabel", "TitreDiscipline4QRLabel", "TitreDiscipline5QRLabel",
-                                  "TitreDiscipline6QRLabel"};
+                                  "TitreDiscipline6QRLabel",
+                                  // The heading of the period averages of the Golden year cards.
+                                  "QRLabelMoyenneSurVingt"};
 
 // With a two-digit rank shared in a class of 44 ("Position: 24th ex/44"), the average and rank
 // lines and the headings of the subjects and conduct tables of every card stay readable, whole,
