@@ -239,7 +239,9 @@ const QStringList kMoyenneRang = {"MoyenneQRLabel", "RangQRLabel", "QRLabelSubje
                                   "TitreDiscipline3QRLabel", "TitreDiscipline4QRLabel", "TitreDiscipline5QRLabel",
                                   "TitreDiscipline6QRLabel",
                                   // The heading of the period averages of the Golden year cards.
-                                  "QRLabelMoyenneSurVingt"};
+                                  "QRLabelMoyenneSurVingt",
+                                  // The teacher's line of a subject, inside its row's cell.
+                                  "EnseignantQRLabel", "QRLabelEnseignant"};
 
 // With a two-digit rank shared in a class of 44 ("Position: 24th ex/44"), the average and rank
 // lines and the headings of the subjects and conduct tables of every card stay readable, whole,
