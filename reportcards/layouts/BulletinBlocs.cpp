@@ -78,10 +78,11 @@ void AjouterResumeTrimestriel(TQRBand* s, const TGeoResumeTrimestriel& g)
 
     // Discipline: header row, one framed row per item, rules between the period columns.
     AjouterCellule(s, N("QRShapeDisciplineHeader"), g.DiscG, 0, g.DiscD - g.DiscG, g.Tete, true);
-    AjouterTexte(s, N("QRLabelDiscipline"), g.TitreDiscG, 0.6, g.TitresG[0] - g.TitreDiscG - 0.5, gras);
+    // The headings stand between the rules of their columns (each rule 0.5 mm wide from its left).
+    AjouterTexte(s, N("QRLabelDiscipline"), g.TitreDiscG, 0.6, g.ReglesG[0] - g.TitreDiscG - 0.3, gras);
     const char* titres[3] = {"TitreDiscipline1QRLabel", "TitreDiscipline2QRLabel", "TitreDisciplineQRLabel"};
     for (int c = 0; c < 3; ++c)
-        AjouterTexte(s, N(titres[c]), g.TitresG[c], 0.6, (c < 2 ? g.TitresG[c + 1] : g.DiscD) - g.TitresG[c] - 0.3, gras);
+        AjouterTexte(s, N(titres[c]), g.TitresG[c], 0.6, (c < 2 ? g.ReglesG[c + 1] : g.DiscD) - g.TitresG[c] - 0.3, gras);
     const char* cellules[8] = {"QRShapeDisciplineAI",     "QRShapeDisciplineAJ",    "QRShapeDisciplineRetard",
                                "QRShapeDisciplineConsigne", "QRShapeDisciplineAvert", "QRShapeDisciplineBlame",
                                "QRShapeDisciplineExclusionT", "QRShapeDisciplineCD"};

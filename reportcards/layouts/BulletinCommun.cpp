@@ -186,7 +186,13 @@ void AjouterColonnes(TQRBand* Entete, double HautTitres, double BasTitres, TQRBa
         ++n;
         const double largeur = c.Droite - c.Gauche;
         AjouterCellule(Entete, QStringLiteral("QRShapeTitre%1").arg(n), c.Gauche, HautTitres, largeur, BasTitres - HautTitres, true, 2);
-        TQRLabel* t = AjouterTexte(Entete, c.Titre, c.Gauche + 0.3, HautTitres + 0.8, largeur - 0.6, {8, true, taCenter});
+        // Neighbouring cells overlap a little: the heading stands between the lines that bound it
+        // on the page, the previous cell's right line and the next cell's left line included (a
+        // heading wider than that is made smaller or wrapped by its label).
+        double gauche = c.Gauche, droite = c.Droite;
+        if (n > 1) gauche = std::max(gauche, Colonnes[n - 2].Droite);
+        if (n < Colonnes.size()) droite = std::min(droite, Colonnes[n].Gauche);
+        TQRLabel* t = AjouterTexte(Entete, c.Titre, gauche + 0.3, HautTitres + 0.8, droite - gauche - 0.6, {8, true, taCenter});
         t->Height = BasTitres - HautTitres - 1.0;
         AjouterCellule(Detail, QStringLiteral("QRShapeCellule%1").arg(n), c.Gauche, 0, largeur, Detail->Height, c.Gris, 2);
     }

@@ -82,7 +82,16 @@ void GoldenColonnes(TQRBand* Entete, double TitreY, double TitreH, TQRBand* Deta
         const QString cadreTitre = c.CadreTitre.isEmpty() ? QStringLiteral("QRShapeTitre%1").arg(n) : c.CadreTitre;
         const QString cadreCellule = c.CadreCellule.isEmpty() ? QStringLiteral("QRShapeCellule%1").arg(n) : c.CadreCellule;
         GoldenCadre(Entete, cadreTitre, c.X, TitreY, c.W, TitreH, true);
-        GoldenTexte(Entete, c.Titre, c.X + 2, TitreY + (TitreH - 13) / 2, c.W - 4, 13, {7.5, true, taCenter}, c.Legende);
+        // Neighbouring cells overlap by a pixel or a few: the heading stands between the lines that
+        // bound it on the page, the neighbours' lines included (made smaller or wrapped by its label
+        // when narrower than its text).
+        double gauche = c.X, droite = c.X + c.W;
+        for (const TGoldenColonne& o : Colonnes) {
+            if (&o == &c) continue;
+            if (o.X > c.X && o.X < droite) droite = o.X;
+            if (o.X < c.X && o.X + o.W > gauche && o.X + o.W < c.X + c.W) gauche = o.X + o.W;
+        }
+        GoldenTexte(Entete, c.Titre, gauche + 2, TitreY + (TitreH - 13) / 2, droite - gauche - 4, 13, {7.5, true, taCenter}, c.Legende);
         GoldenCadre(Detail, cadreCellule, c.X, 0, c.W, DetailH + 1, c.Gris);
     }
 }
@@ -352,7 +361,8 @@ void GoldenResumeAnnuel(TQRBand* b, int NbPeriodes, const QString& MotPeriode)
     const double xt = w + 6, wt = 560 - xt;
     Entete(b, QStringLiteral("QRLabelStudentWork"), QStringLiteral("QRShapeTravailHeader"), xt, 2, wt, 18);
     GoldenCadre(b, QStringLiteral("QRShapeTravailHeader1"), xt, 20, wt, 16);
-    GoldenTexte(b, QStringLiteral("QRLabelMoyenneSurVingt"), xt + wt / 2, 22, wt / 2 - 2, 13, {7.5, true, taCenter},
+    // Right of the rule between the captions and the averages (2 pixels wide), as the averages.
+    GoldenTexte(b, QStringLiteral("QRLabelMoyenneSurVingt"), xt + wt / 2 + 2, 22, wt / 2 - 4, 13, {7.5, true, taCenter},
                 QStringLiteral("Moyenne/20"));
     y = 36;
     for (int p = 1; p <= NbPeriodes; ++p) {

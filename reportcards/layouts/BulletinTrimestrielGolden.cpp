@@ -48,7 +48,8 @@ TFormBulletinTrimestrielGolden::TFormBulletinTrimestrielGolden(QObject* owner)
     GoldenValeurChamp(DetailBand1, QStringLiteral("QRDBTextMaxNote"), cols[9], kDetail, QStringLiteral("maxNote"), {8, false, taCenter},
                       QStringLiteral("00.00"));
     // The teacher sits in the teacher column; with the competences shown it moves under the subject.
-    QRLabelEnseignant = GoldenTexte(DetailBand1, QStringLiteral("QRLabelEnseignant"), 466, 4, 204, 13, {7});
+    // Left of the appreciation column's line (669).
+    QRLabelEnseignant = GoldenTexte(DetailBand1, QStringLiteral("QRLabelEnseignant"), 466, 4, 201, 13, {7});
     QRLabelCompetences = GoldenTexte(DetailBand1, QStringLiteral("QRLabelCompetences"), 459, 2, 208, 20, {6.5});
     QRLabelCompetences->WordWrap = true;
     AppreciationMatiereQRLabel = GoldenValeur(DetailBand1, QStringLiteral("AppreciationMatiereQRLabel"), cols[11], kDetail, {7.5});

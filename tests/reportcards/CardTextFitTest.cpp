@@ -226,11 +226,27 @@ TEST_F(CardTextFit, StudentBlockShowsEveryLineWholeInsideItsBoxInBothLanguages)
 
 // The average and rank lines of the cards' summary (the period's, the year's, the subjects passed).
 const QStringList kMoyenneRang = {"MoyenneQRLabel", "RangQRLabel", "QRLabelSubjectsPassed", "MoyenneAnnuelleQRLabel",
-                                  "RangAnnuelQRLabel", "MoyennePeriodeQRLabel"};
+                                  "RangAnnuelQRLabel", "MoyennePeriodeQRLabel",
+                                  // The headings of the subjects table: between the lines of their
+                                  // cells, clear of the next cell's line ("Max", "Remarks").
+                                  "QRLabelMatieresTitle", "QRLabelNotesTitle", "QRLabelCoefficientTitle", "QRLabelTotalTitle",
+                                  "QRLabelRangMatiereTitle", "QRLabelMoyenneClasseMatiereTitle", "QRLabelMinTitle",
+                                  "QRLabelMaxTitle", "QRLabelAppreciationTitle", "QRLabelMoyennesTitle",
+                                  "QRLabelEnseignantTitle", "TitreNote1QRLabel", "TitreNote2QRLabel", "TitreNote3QRLabel",
+                                  "TitreNote4QRLabel", "TitreNote5QRLabel", "TitreNote6QRLabel",
+                                  // The headings of the conduct table ("Discipline", "SEQ1").
+                                  "QRLabelDiscipline", "TitreDiscipline1QRLabel", "TitreDiscipline2QRLabel",
+                                  "TitreDiscipline3QRLabel", "TitreDiscipline4QRLabel", "TitreDiscipline5QRLabel",
+                                  "TitreDiscipline6QRLabel",
+                                  // The heading of the period averages of the Golden year cards.
+                                  "QRLabelMoyenneSurVingt",
+                                  // The teacher's line of a subject, inside its row's cell.
+                                  "EnseignantQRLabel", "QRLabelEnseignant"};
 
 // With a two-digit rank shared in a class of 44 ("Position: 24th ex/44"), the average and rank
-// lines of every card stay readable, whole, and clear of the card's lines: each box inside the
-// column and the frame it stands in, in French and in English. On the Standard term card, the rank
+// lines and the headings of the subjects and conduct tables of every card stay readable, whole,
+// and clear of the card's lines: each box inside the column and the frame it stands in, in French
+// and in English. On the Standard term card, the rank
 // stands in the student-work column, clear of the class profile beside it.
 TEST_F(CardTextFit, EveryTextStaysInsideTheLinesOfItsBox)
 {

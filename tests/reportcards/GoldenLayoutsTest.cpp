@@ -447,7 +447,8 @@ TEST_F(GoldenEvalCard, NarrowsByFortyPixelsPerMissingEvaluation)
         f.HideAndAdjustReport(c.n);
         f.HideAndAdjustReport(c.n);  // a second call moves nothing further
         EXPECT_NEAR(MmToPx(f.QuickRepGolden->Page.Width), 881 - c.decalage, 0.5);
-        EXPECT_NEAR(f.QuickRepGolden->FindComponent("QRLabelAppreciationTitle")->LeftPx(), 753 + 2 - c.decalage, 1e-6);
+        // The heading stands past the teacher column's right line (541 + 215), which its cell overlaps.
+        EXPECT_NEAR(f.QuickRepGolden->FindComponent("QRLabelAppreciationTitle")->LeftPx(), 756 + 2 - c.decalage, 1e-6);
         EXPECT_NEAR(f.QuickRepGolden->FindComponent("PointsGroupQRLabel")->LeftPx(), 350 - c.decalage, 1e-6);
         for (int col = 1; col <= 4; ++col) {
             const bool cache = col > c.n;
