@@ -683,7 +683,7 @@ TEST_F(MenuDbTest, WiredItemsOpenTheirForms)
                                                      "TListeUtilisateurs", "TJournal"}));
     EXPECT_EQ(journalUsers.value(0), QStringLiteral("Tout"));
     EXPECT_EQ(journalTitle, QStringLiteral("Journal des opérations sur la base de données"));
-    EXPECT_EQ(sequences, (QStringList{"1", "2", "3", "4", "5", "6", "7", "7"}));
+    EXPECT_EQ(sequences, (QStringList{"1", "2", "3", "4", "5", "6", "7"}));
     EXPECT_EQ(classes.size(), 2);
 
     // The rights editor refuses a school year without any user.
