@@ -132,8 +132,19 @@ void SupprimerEleves(const QStringList& Matricules, TPortee Suppression, const s
 }
 
 const QString kDomaineEleves = QStringLiteral("Gestion des eleves");
+
+// A student of the list or of the browser that no student is now: deleted meanwhile, on this
+// workstation or another. A refusal: nothing is deleted.
+[[noreturn]] void RefuserDejaSupprime(const QString& m)
+{
+    throw ERefus(QStringLiteral("Aucun élève n'a le matricule « %1 » : il a déjà été supprimé, sur ce poste ou sur un autre. "
+                                "Rien n'a été supprimé.")
+                     .arg(m));
+}
 } // namespace
 
+// A matricule that no student has (deleted meanwhile) is a refusal naming it, shown alone; any
+// other error raises after "Une erreur est survenue. Opération annulée.".
 void DeleteEleves(const QString& Login, const QStringList& Matricules)
 {
     if (!TQDataModule) throw Exception(QStringLiteral("Le module de données n'est pas créé."));
@@ -141,9 +152,7 @@ void DeleteEleves(const QString& Login, const QStringList& Matricules)
     try {
         ExecuterEnTransaction(
             [&] {
-                SupprimerEleves(Matricules, TPortee::Liste, [](const QString& m) {
-                    throw Exception(QStringLiteral("Aucun élève ne porte le matricule « %1 ».").arg(m));
-                });
+                SupprimerEleves(Matricules, TPortee::Liste, RefuserDejaSupprime);
             },
             {Login, QStringLiteral("Suppression des élèves : ") + journal, QStringLiteral("Suppression"), kDomaineEleves});
     } catch (const std::exception& e) {
@@ -162,11 +171,7 @@ bool SupprimerEleveConsulte(const QString& Login, const QString& Matricule, cons
                             + Prenom + QStringLiteral(" - ") + Classe;
     const bool ok = EcrireEnTransaction(
         [&] {
-            SupprimerEleves({Matricule}, TPortee::Consultation, [](const QString& m) {
-                throw ERefus(QStringLiteral("Aucun élève n'a le matricule « %1 » : il a déjà été supprimé, sur ce poste ou sur un autre. "
-                                            "Rien n'a été supprimé.")
-                                 .arg(m));
-            });
+            SupprimerEleves({Matricule}, TPortee::Consultation, RefuserDejaSupprime);
         },
         {Login, libelle, QStringLiteral("Suppression"), kDomaineEleves}, true);
     TQDataModule->CloseAllDataSet();

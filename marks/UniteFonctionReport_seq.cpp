@@ -2,6 +2,7 @@
 // late-arriving student, and the check that every mark of a class is entered.
 
 #include "UniteFonctionReport.h"
+#include "VerrouLignes.h"
 #include "UniteFonctionReport_internal.h"
 #include "UniteFonctionReport_seq.h"
 
@@ -141,9 +142,15 @@ QString MarksSql::ValeurStockee(const QString& colonnes, const QString& source, 
 void VerrouillerMatiereSequence(const QString& Sequence, const QString& CodeClasse, const QString& CodeMatiere)
 {
     TEntityQuery q(QStringLiteral("providerdonneeVerrouMatiereSequence"), true);
-    q.Open({QStringLiteral("SELECT id FROM config_nb_devoir_seq WHERE classe = :classe AND matiere = :matiere AND `sequence` = :sequence "
-                           "FOR UPDATE")},
-           {{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("matiere"), CodeMatiere}, {QStringLiteral("sequence"), Sequence}});
+    TClientDataSet& d =
+        q.Open({QStringLiteral("SELECT id FROM config_nb_devoir_seq WHERE classe = :classe AND matiere = :matiere AND `sequence` = :sequence "
+                               "FOR UPDATE")},
+               {{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("matiere"), CodeMatiere}, {QStringLiteral("sequence"), Sequence}});
+    QStringList ids;
+    for (d.First(); !d.Eof(); d.Next()) ids << d.FieldByName(QStringLiteral("id")).AsString();
+    // Its guard row too, so that a save of marks and the removal of an assignment on two nodes of a
+    // cluster collide (VerrouLignes.h).
+    VerrouillerLignes(QStringLiteral("config_nb_devoir_seq"), ids);
 }
 
 void CalculNotesSequentiellesMatiere(const QString& Sequence, const QString& CodeClasse, const QString& CodeMatiere)

@@ -370,7 +370,11 @@ void TConsultElv::BitBtnSupprimerClick()
         EditMatricule->setFocus();
         return;
     }
-    if (MessageDlgDefaut(QStringLiteral("Confirmez-vous cette suppression?"), TMsgDlgType::mtConfirmation, mbYesNo, mbNo) != mrYes) {
+    const QString mat = Champ(QStringLiteral("mat")), classe = Champ(QStringLiteral("classe"));
+    const QString qui = mat + QStringLiteral(" - ") + (Champ(QStringLiteral("nom")) + QLatin1Char(' ') + Champ(QStringLiteral("pnom"))).trimmed();
+    if (MessageDlgDefaut(QStringLiteral("Confirmez-vous la suppression de l'élève %1 (classe %2) ?").arg(qui, classe),
+                         TMsgDlgType::mtConfirmation, mbYesNo, mbNo)
+        != mrYes) {
         EditMatricule->setFocus();
         return;
     }
@@ -381,8 +385,6 @@ void TConsultElv::BitBtnSupprimerClick()
                          TMsgDlgType::mtConfirmation, mbYesNo, mbNo)
         != mrYes)
         return;
-    const QString mat = Champ(QStringLiteral("mat")), classe = Champ(QStringLiteral("classe"));
-    const QString qui = mat + QStringLiteral(" - ") + (Champ(QStringLiteral("nom")) + QLatin1Char(' ') + Champ(QStringLiteral("pnom"))).trimmed();
     const bool ok = SupprimerEleveConsulte(Session().Login, mat, Champ(QStringLiteral("nom")), Champ(QStringLiteral("pnom")), classe);
     if (ok) {
         RafraichirTab();

@@ -152,6 +152,7 @@ void EnregistrerAnciensEleves(const TReinscription& R)
     ExecuterEnTransaction([&] {
         TTQDataModule* dm = TQDataModule;
         QStringList nouveaux;
+        VerrouillerClasseDesEleves(R.Classe, QStringLiteral("Aucun élève n'a été réinscrit."));
         for (const TAncienEleve& e : R.Eleves) {
             const QMap<QString, QVariant> m{{QStringLiteral("mat"), e.Matricule}};
             // A student of the former year only: nobody is enrolled under an empty matricule, nor

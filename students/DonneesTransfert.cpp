@@ -192,6 +192,7 @@ TResultatTransfert TransfererEleves(const QList<TEleveTransfert>& Eleves, const 
             echecFrais = false;
             // The students moved are recorded ones, locked until the commit: no fee, mark or head
             // count is written for a student deleted on another workstation since the list was read.
+            VerrouillerClasseDesEleves(ClasseArrivee, QStringLiteral("Aucun élève n'a été transféré."));
             VerrouillerElevesEnregistres(Matricules(Eleves),
                                          RefusEleveInconnu(QStringLiteral("un transfert"), QStringLiteral("aucun élève n'a été transféré"),
                                                            QStringLiteral("aucun élève n'a été transféré")));

@@ -8,9 +8,12 @@
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
+#include "VerrouLignes.h"
 
 #include <QDateTime>
 #include <QtDebug>
+
+#include <optional>
 
 const QString MessageOperationAnnulee = QStringLiteral("Une erreur est survenue. Opération annulée.\r\n");
 const QString MessageConflitEcriture = QStringLiteral(
@@ -22,6 +25,45 @@ bool EstConflit(const std::exception& e)
     auto* db = dynamic_cast<const EDatabaseError*>(&e);
     return db && IsWriteConflict(db->Code);
 }
+
+// On a node of a replicated cluster, the reads of the session wait until the node has applied what
+// the cluster committed before them (the write that won a collision, from another node), so that a
+// write run once more after a collision sees its outcome. A server without the cluster takes the
+// setting and does nothing with it; one that does not know it is left as it is.
+class TLecturesAJour {
+public:
+    explicit TLecturesAJour(TSQLConnection* c) : c_(c)
+    {
+        try {
+            TEntityQuery q(QStringLiteral("ProviderDonneeSyncWait"), true);
+            TClientDataSet& d = q.Open({QStringLiteral("SELECT @@SESSION.wsrep_sync_wait AS v")});
+            if (d.IsEmpty()) return;
+            d.First();
+            avant_ = d.FieldByName(QStringLiteral("v")).AsInteger();
+            // Reads, updates, deletions and insertions (1 + 2 + 4), besides what the session waited for.
+            c_->Execute(QStringLiteral("SET SESSION wsrep_sync_wait = %1").arg(avant_ | 7));
+            actif_ = true;
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "Lectures non synchronisées avec la grappe :" << ExceptionMessage(e);
+        }
+    }
+    ~TLecturesAJour()
+    {
+        if (!actif_) return;
+        try {
+            c_->Execute(QStringLiteral("SET SESSION wsrep_sync_wait = %1").arg(avant_));
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "wsrep_sync_wait non rétabli :" << ExceptionMessage(e);
+        }
+    }
+    TLecturesAJour(const TLecturesAJour&) = delete;
+    TLecturesAJour& operator=(const TLecturesAJour&) = delete;
+
+private:
+    TSQLConnection* c_;
+    int avant_ = 0;
+    bool actif_ = false;
+};
 
 int& EcrituresHorsAnneeModifiable()
 {
@@ -58,7 +100,10 @@ void ExecuterEnTransaction(const std::function<void()>& ecriture, const TLigneJo
     if (dm->TQSQLConnection->InTransaction()) throw EDatabaseError(QStringLiteral("Une transaction est déjà ouverte."));
     if (EcrituresHorsAnneeModifiable() == 0)
         if (const QString refus = RefusAnneeNonModifiable(); !refus.isEmpty()) throw ERefus(refus);
+    bool tableCreee = false;
     for (int essai = 1;; ++essai) {
+        std::optional<TLecturesAJour> aJour;
+        if (essai > 1) aJour.emplace(dm->TQSQLConnection);
         try {
             dm->StartTransaction();
             ecriture();
@@ -67,6 +112,13 @@ void ExecuterEnTransaction(const std::function<void()>& ecriture, const TLigneJo
             return;
         } catch (const std::exception& e) {
             dm->RollbackTransaction();
+            // A year made before the guard rows: their table is created, and the write runs again.
+            if (!tableCreee && EstTableVerrousAbsente(e)) {
+                tableCreee = true;
+                CreerTableVerrous();
+                --essai;
+                continue;
+            }
             if (!EstConflit(e)) throw;
             qWarning().noquote() << "Écriture en conflit avec un autre poste (essai" << essai << ") :" << ExceptionMessage(e);
             if (essai >= 2) throw EDatabaseError(MessageConflitEcriture, dynamic_cast<const EDatabaseError&>(e).Code);

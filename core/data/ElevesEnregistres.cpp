@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 #include "TALVENFonctionsU.h"
+#include "VerrouLignes.h"
 
 #include <QSet>
 
@@ -33,6 +34,15 @@ void VerrouillerEleves(const QStringList& Matricules)
     const QString in = InListe(Matricules, p, QStringLiteral("m"));
     TEntityQuery q(QStringLiteral("ProviderDonneeVerrouEleves"), true);
     q.Open({QStringLiteral("SELECT mat FROM eleve WHERE mat IN (") + in + QStringLiteral(") FOR UPDATE")}, p);
+    // The lock a cluster sees: every save of the students and their deletion write these rows.
+    VerrouillerLignes(QStringLiteral("eleve"), Matricules);
+}
+
+void VerrouillerClasseDesEleves(const QString& Classe, const QString& Suite)
+{
+    if (!VerrouillerLigne(QStringLiteral("classe"), QStringLiteral("code"), Classe))
+        throw ERefus(QStringLiteral("La classe « %1 » n'existe plus : elle a été supprimée, sur ce poste ou sur un autre. ").arg(Classe)
+                     + Suite);
 }
 
 void VerrouillerElevesEnregistres(const QStringList& Matricules, const TRefusEleveInconnu& Refus)

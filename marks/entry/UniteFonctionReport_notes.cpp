@@ -9,6 +9,7 @@
 #include "UniteCDevoir.h"
 #include "UniteFonctionReport.h"
 #include "UniteFonctionReport_internal.h"
+#include "VerrouLignes.h"
 
 #include <QLocale>
 #include <QSet>
@@ -665,7 +666,12 @@ void VerifierElevesDeLaClasse(const QString& Classe, const QStringList& Matricul
     QStringList partis;
     for (const QString& m : Matricules)
         if (!presents.contains(m, Qt::CaseInsensitive) && !partis.contains(m, Qt::CaseInsensitive)) partis << m;
-    if (partis.isEmpty()) return;
+    if (partis.isEmpty()) {
+        // The shared lock above keeps a deletion of these students on this server waiting; their
+        // guard rows make it collide with a deletion on another node of a cluster (VerrouLignes.h).
+        VerrouillerLignes(QStringLiteral("eleve"), presents);
+        return;
+    }
     // Their names, as the grids show them.
     const QStringList lignes = LignesEleves(partis);
     throw TElevesHorsClasse(QStringLiteral("Les élèves suivants ne sont plus dans la classe ") + Classe +
@@ -674,9 +680,21 @@ void VerifierElevesDeLaClasse(const QString& Classe, const QStringList& Matricul
                             partis);
 }
 
+namespace {
+// Under the lock of the subject's set-up: an assignment removed meanwhile takes no mark.
+void RefuserDevoirRetire(int IdDevoir)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeSaisieNotesDevoir"), true);
+    if (q.Open({QStringLiteral("SELECT id FROM proportion_devoirs WHERE id = :id")}, {{QStringLiteral("id"), IdDevoir}}).IsEmpty())
+        throw ERefus(QStringLiteral("Cette évaluation n'existe plus : elle a été retirée, sur ce poste ou sur un autre. "
+                                    "Aucune note n'a été enregistrée."));
+}
+} // namespace
+
 int EnregistrerNotesDevoir(const TSaisieNotesDevoir& S, const std::function<void()>& Correction)
 {
     VerrouillerMatiereSequence(S.Sequence, S.Classe, S.Matiere);
+    if (!S.Notes.isEmpty()) RefuserDevoirRetire(S.IdDevoir);
     VerifierElevesDeLaClasse(S.Classe, Ecrits(S));
     const int ecrites = S.Insertion ? Inserer(S) : Modifier(S);
     if (Correction) Correction();
@@ -688,6 +706,7 @@ void EnregistrerNotesDevoir(const TSaisieNotesDevoir& Nouvelles, const TSaisieNo
                             const std::function<void()>& Correction)
 {
     VerrouillerMatiereSequence(Nouvelles.Sequence, Nouvelles.Classe, Nouvelles.Matiere);
+    if (!Nouvelles.Notes.isEmpty()) RefuserDevoirRetire(Nouvelles.IdDevoir);
     VerifierElevesDeLaClasse(Nouvelles.Classe, Ecrits(Nouvelles) + Ecrits(Modifiees));
     Inserer(Nouvelles);
     Modifier(Modifiees);

@@ -106,6 +106,9 @@ void ModifierEvaluation(int Id, const QString& Intitule, double Proportion)
 
 void RetirerEvaluation(const TCleEvaluation& cle, int Id)
 {
+    // A save of marks of the subject waits for the removal, or the removal for it; then the check
+    // below sees its marks.
+    VerrouillerMatiereSequence(cle.Sequence, cle.Classe, cle.Matiere);
     if (EvaluationANotes(Id)) throw ERefus(QStringLiteral("Cette évaluation a déjà des notes : elle ne peut pas être retirée."));
     TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM proportion_devoirs WHERE id = :id"),
                         {{QStringLiteral("id"), Id}});

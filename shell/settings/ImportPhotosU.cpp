@@ -9,6 +9,7 @@
 #include "TQDataModuleU.h"
 #include "UnitModifValeurParametreImage.h"
 #include "UnitParametres.h"
+#include "VerrouLignes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,7 +30,10 @@ bool PersonneDeLAnnee(const QString& matricule)
                                  {{QStringLiteral("matricule"), matricule}});
         const bool trouve = !dm->ClientDataSetDonnees3->IsEmpty();
         dm->ClientDataSetDonnees3->Close();
-        if (trouve) return true;
+        if (!trouve) continue;
+        // A student's photo and his deletion on two nodes of a cluster collide (VerrouLignes.h).
+        if (QLatin1String(table) == QLatin1String("eleve")) VerrouillerLignes(QStringLiteral("eleve"), {matricule});
+        return true;
     }
     return false;
 }

@@ -639,3 +639,21 @@ CREATE TABLE sms (
   PRIMARY KEY (id),
   KEY idx_sms_mat_eleve (mat_eleve)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- ---------------------------------------------------------------------------------------------
+-- Guards between workstations
+-- ---------------------------------------------------------------------------------------------
+
+-- One row per guarded row of another table (nom_table: that table, cle: its key as text), written
+-- (n counts the writes) by every write that must not outlive that row (a save of a student's rows,
+-- a candidacy of an exam, the marks of an assignment, a class of a level...) and by the deletion
+-- of that row, in the same transaction as what they guard. A replicated cluster settles two
+-- transactions of two nodes by the rows they write, not by the rows they lock: the one of the two
+-- that commits last then fails, runs again and finds the row gone. The program also creates it
+-- in a year database made before it existed, the first time it writes there.
+CREATE TABLE verrou_ligne (
+  nom_table VARCHAR(30) NOT NULL,
+  cle VARCHAR(60) NOT NULL,
+  n INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (nom_table, cle)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

@@ -8,6 +8,7 @@
 #include "LoginState.h"
 #include "StructureCommun.h"
 #include "TQDataModuleU.h"
+#include "VerrouLignes.h"
 
 namespace {
 const QString kDomaine = QStringLiteral("Gestion des elements de base");
@@ -19,6 +20,16 @@ QMap<QString, QVariant> Valeurs(const TSaisieClasse& s, const QString& libelle)
             {QStringLiteral("niv"), s.CodeNiveau},
             {QStringLiteral("langue"), s.IdLangue},
             {QStringLiteral("serie"), s.NumSerie > 0 ? QVariant(s.NumSerie) : QVariant()}};
+}
+// The class's level, locked until the end of the save (its deletion waits for the save, or the save
+// for its deletion; on two nodes of a cluster they collide: VerrouLignes.h): a level deleted
+// meanwhile is refused.
+void RefuserNiveauSupprime(const QString& Niveau)
+{
+    if (!VerrouillerLigne(QStringLiteral("niveau"), QStringLiteral("code"), Niveau))
+        throw ERefus(QStringLiteral("Le niveau « %1 » n'existe plus : il a été supprimé, sur ce poste ou sur un autre. "
+                                    "La classe n'est pas enregistrée.")
+                         .arg(Niveau));
 }
 } // namespace
 
@@ -45,6 +56,7 @@ bool AjouterClasse(const TSaisieClasse& s)
 {
     return EcrireEnTransaction(
         [&] {
+            RefuserNiveauSupprime(s.CodeNiveau);
             TTQDataModule::Exec(TQDataModule->SQLQuery1,
                                 QStringLiteral("INSERT INTO classe (code, lib, niv, id_langue, serie) "
                                                "VALUES (:code, :lib, :niv, :langue, :serie)"),
@@ -67,6 +79,7 @@ bool ModifierClasse(const TSaisieClasse& s)
 {
     return EcrireEnTransaction(
         [&] {
+            RefuserNiveauSupprime(s.CodeNiveau);
             TTQDataModule::Exec(TQDataModule->SQLQuery1,
                                 QStringLiteral("UPDATE classe SET lib = :lib, niv = :niv, id_langue = :langue, serie = :serie "
                                                "WHERE code = :code"),
@@ -88,6 +101,9 @@ bool SupprimerClasse(const QString& Code, int* Matieres)
     const bool ok = EcrireEnTransaction(
         [&] {
             const QMap<QString, QVariant> p{{QStringLiteral("code"), Code}};
+            // A registration into the class waits for the deletion, or the deletion for it; on two
+            // nodes of a cluster they collide (VerrouLignes.h).
+            VerrouillerLigne(QStringLiteral("classe"), QStringLiteral("code"), Code);
             // A student enrolled meanwhile on another workstation keeps his class.
             if (ExisteLigne(QStringLiteral("SELECT mat FROM eleve WHERE idclasse = :code LIMIT 1 FOR UPDATE"), p))
                 throw ERefus(QStringLiteral("Des élèves sont inscrits dans cette classe."));

@@ -8,6 +8,7 @@
 #include "LoginState.h"
 #include "StructureCommun.h"
 #include "TQDataModuleU.h"
+#include "VerrouLignes.h"
 
 namespace {
 const QString kDomaine = QStringLiteral("Gestion des elements de base");
@@ -124,6 +125,9 @@ bool SupprimerNiveau(const QString& Code)
 {
     return EcrireEnTransaction(
         [&] {
+            // A class created or moved to the level waits for the deletion, or the deletion for it
+            // (on two nodes of a cluster they collide: VerrouLignes.h).
+            VerrouillerLigne(QStringLiteral("niveau"), QStringLiteral("code"), Code);
             // A class created meanwhile on another workstation keeps its level.
             const qint64 n = TTQDataModule::Exec(
                 TQDataModule->SQLQuery1,

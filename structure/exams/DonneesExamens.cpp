@@ -8,6 +8,7 @@
 #include "StructureCommun.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
+#include "VerrouLignes.h"
 
 #include <QSet>
 
@@ -186,6 +187,9 @@ QString RefusSuppressionExamen(int Num)
 
 void SupprimerExamen(int Num)
 {
+    // A candidacy saved meanwhile waits for the deletion, or the deletion for it (on two nodes of a
+    // cluster they collide: VerrouLignes.h); then its check sees it.
+    VerrouillerLigne(QStringLiteral("examens"), QStringLiteral("num"), Num);
     Abandonner(RefusSuppressionExamen(Num));
     const QMap<QString, QVariant> p{{QStringLiteral("num"), Num}};
     Executer(QStringLiteral("DELETE FROM examens_series WHERE num_examen = :num"), p);
@@ -281,6 +285,10 @@ bool EnregistrerCandidature(const TCEleveExamen& Candidature, const TLigneJourna
                                          RefusEleveInconnu(QStringLiteral("une candidature"),
                                                            QStringLiteral("la candidature n'est pas enregistrée"),
                                                            QStringLiteral("les candidatures ne sont pas enregistrées")));
+            // Its exam, locked the same way: an exam deleted meanwhile is refused.
+            if (!VerrouillerLigne(QStringLiteral("examens"), QStringLiteral("num"), c.GetExamen()->GetId()))
+                throw ERefus(QStringLiteral("Cet examen n'existe plus : il a été supprimé, sur ce poste ou sur un autre. "
+                                            "La candidature n'est pas enregistrée."));
             QMap<QString, QVariant> p{{QStringLiteral("mat"), c.GetEleve()->GetMatricule()},
                                       {QStringLiteral("examen"), c.GetExamen()->GetId()},
                                       {QStringLiteral("serie"), c.GetSerie()->GetNum()},

@@ -2,6 +2,7 @@
 
 #include "AnneeModifiable.h"
 #include "Dialogs.h"
+#include "EcritureEnTransaction.h"
 #include "GridList.h"
 #include "ImprimeListeDoublonsU.h"
 #include "LignesNommees.h"
@@ -77,14 +78,30 @@ namespace {
 
 // What the box says once the students are deleted: how many, then one line per student (the first
 // twenty; the others are counted).
-QString MessageElevesSupprimes(const QList<TEleveChoisi>& eleves)
+// "matricule - nom prénom (classe)" for each student.
+QStringList LignesEleves(const QList<TEleveChoisi>& eleves)
 {
-    if (eleves.isEmpty()) return QStringLiteral("Aucun élève n'a été supprimé : la sélection ne contient aucun élève.");
     QStringList lignes;
     for (const TEleveChoisi& e : eleves)
         lignes << e.Matricule + QStringLiteral(" - ") + e.NomPrenom
                       + (e.Classe.isEmpty() ? QString() : QStringLiteral(" (") + e.Classe + QLatin1Char(')'));
-    return (QStringList{QStringLiteral("%1 élève(s) supprimé(s) :").arg(eleves.size())} + LignesNommees(lignes)).join(QLatin1Char('\n'));
+    return lignes;
+}
+
+QString MessageElevesSupprimes(const QList<TEleveChoisi>& eleves)
+{
+    if (eleves.isEmpty()) return QStringLiteral("Aucun élève n'a été supprimé : la sélection ne contient aucun élève.");
+    return (QStringList{QStringLiteral("%1 élève(s) supprimé(s) :").arg(eleves.size())} + LignesNommees(LignesEleves(eleves)))
+        .join(QLatin1Char('\n'));
+}
+
+// The question before the deletion, naming the students (the first ten, then how many more).
+QString QuestionSuppression(const QList<TEleveChoisi>& eleves)
+{
+    if (eleves.isEmpty()) return QStringLiteral("Cette opération supprimera les données de manière irréversible,\rVoulez-vous continuer?");
+    return (QStringList{QStringLiteral("Cette opération supprimera de manière irréversible les élèves suivants et leurs données :")}
+            + LignesNommees(LignesEleves(eleves), 10) + QStringList{QStringLiteral("Voulez-vous continuer ?")})
+        .join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -100,8 +117,7 @@ bool SupprimerElevesChoisis(const QList<TEleveChoisi>& eleves)
                    TMsgDlgType::mtWarning, mbOK);
         return false;
     }
-    if (MessageDlgDefaut(QStringLiteral("Cette opération supprimera les données de manière irréversible,\rVoulez-vous continuer?"),
-                         TMsgDlgType::mtConfirmation, mbYes | mbNo, mbNo)
+    if (MessageDlgDefaut(QuestionSuppression(eleves), TMsgDlgType::mtConfirmation, mbYes | mbNo, mbNo)
         != mrYes)
         return false;
     try {
@@ -110,8 +126,9 @@ bool SupprimerElevesChoisis(const QList<TEleveChoisi>& eleves)
         PlaySuccessSound();
         MessageDlg(MessageElevesSupprimes(eleves), TMsgDlgType::mtInformation, mbOK);
     } catch (const std::exception& e) {
-        // Nothing was deleted: the rows chosen stay chosen, for a new try.
-        MessageDlg(ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        // Nothing was deleted: the rows chosen stay chosen, for a new try. A student deleted
+        // meanwhile is a refusal, told alone as a warning.
+        MontrerEchecEcriture(e, QString());
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "DonneesNouvelEleve.h"
 
+#include "ElevesEnregistres.h"
 #include "Database.h"
 #include "EcritureEnTransaction.h"
 #include "TALVENFonctionsU.h"
@@ -31,6 +32,7 @@ bool EcrireNouvelEleve(TNouvelEleve& e, const QString& Login, const QString& Ann
             // The matricule on show was made when the class was chosen: another workstation may
             // have given it meanwhile, in which case the student gets a new one.
             matricule = affiche;
+            VerrouillerClasseDesEleves(e.Classe, QStringLiteral("L'élève n'est pas enregistré."));
             if (matricule.isEmpty() || MatriculePris(matricule)) matricule = TCParamMatricule::Generate(e.Classe, Annee, false);
             const QByteArray photo = TParametre::PictureToBlob(e.Photo);
             TTQDataModule* dm = TQDataModule;

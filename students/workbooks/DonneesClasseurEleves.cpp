@@ -1,5 +1,6 @@
 #include "DonneesClasseurEleves.h"
 
+#include "ElevesEnregistres.h"
 #include "ControleSaisie.h"
 #include "Database.h"
 #include "EcritureEnTransaction.h"
@@ -769,6 +770,7 @@ QStringList ImporterEleves(const QList<TLigneListeEleves>& lignes, TDispositionL
         ExecuterEnTransaction([&] {
             ecrits.clear();
             matricules.clear();
+            VerrouillerClasseDesEleves(codeClasse, QStringLiteral("Aucun élève n'a été importé."));
             if (avec) {
                 for (const TLigneListeEleves& l : lignes) matricules << l.Matricule;
                 // Checked again under the write: another workstation may have enrolled one of them

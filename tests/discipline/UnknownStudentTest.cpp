@@ -234,6 +234,8 @@ protected:
         Session().Login = "admin";
         Exec("CREATE TABLE pause_poste (id INT PRIMARY KEY, n INT NOT NULL) ENGINE=InnoDB");
         Exec("INSERT INTO pause_poste VALUES (1, 0)");
+        // The exam of the candidacies.
+        Exec("INSERT INTO examens(num, nom) VALUES (1, 'BEPC')");
         const int programme = LienDuProgramme();
         // The first row each write of the table writes for a student, after it locked him.
         const char* const ecritures[][2] = {{"absenceelv", "INSERT"},   {"sanction", "INSERT"}, {"derogation", "INSERT"},

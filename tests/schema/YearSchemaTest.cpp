@@ -2,7 +2,11 @@
 // set, the spellings the program's statements use, the defaults writers rely on and the seed rows.
 
 #include "DbTest.h"
+#include "EcritureEnTransaction.h"
+#include "ElevesEnregistres.h"
+#include "LoginState.h"
 #include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
 
 #include <QSet>
 #include <QStringList>
@@ -27,7 +31,9 @@ const QStringList kYearTables = {
     "frais", "frais_niveau", "tranche", "tranche_eleve", "versement", "recu", "recu_frais", "reduction_frais",
     "auth_frais",
     // other modules
-    "sms"};
+    "sms",
+    // guards between workstations
+    "verrou_ligne"};
 
 QSet<QString> FirstColumn(const QList<QVariantList>& rows)
 {
@@ -277,4 +283,18 @@ TEST_F(YearSchema, KeysRefuseTheSecondRowOnly)
     // Right codes carry no uniqueness: other modules of the suite may write a code twice.
     Exec(QStringLiteral("INSERT INTO droits(utilisateur, droit) VALUES('admin', 'USR_CREATION'), ('admin', 'USR_CREATION')"));
     EXPECT_EQ(Count(QStringLiteral("droits")), 2);
+}
+
+// A year database made before the guard rows existed gets their table at the first write of a
+// workstation there, outside any transaction, and the write goes through.
+TEST_F(YearSchema, AnOlderYearGetsTheGuardTableAtItsFirstWrite)
+{
+    Exec(QStringLiteral("DROP TABLE verrou_ligne"));
+    Exec(QStringLiteral("INSERT INTO personne(mat, nom) VALUES('E1', 'Abena')"));
+    Exec(QStringLiteral("INSERT INTO eleve(mat, sexe) VALUES('E1', 'M')"));
+    ExecuterEnTransaction([] { VerrouillerEleves({QStringLiteral("E1")}); });
+    ExecuterEnTransaction([] { VerrouillerEleves({QStringLiteral("E1")}); });
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(nom_table, ' ', cle, ' ', n) FROM verrou_ligne")).toString(),
+              QStringLiteral("eleve E1 2"));
+    EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
 }

@@ -273,6 +273,28 @@ TEST_F(CandidacyTest, ACandidacyNeedsARecordedStudent)
     }
 }
 
+// A candidacy for an exam deleted since the list was read (on this workstation or another) is
+// refused, and nothing is written.
+TEST_F(CandidacyTest, ACandidacyForAnExamDeletedMeanwhileIsRefused)
+{
+    Exec(QStringLiteral("INSERT INTO examens(num, nom) VALUES (9, 'CAP')"));
+    Exec(QStringLiteral("DELETE FROM examens WHERE num = 9"));
+    const int avant = Count(QStringLiteral("eleve_examen"));
+    DialogTest::Reset();
+    const TCEleveExamen candidature(0, new TCEleve(QString(), QStringLiteral("E1"), QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("0"),
+                                                   QStringLiteral("1"), QStringLiteral("M")),
+                                    new TCExamen(9, QStringLiteral("CAP")), new TCSerie(1, QStringLiteral("ALL")), QStringLiteral("A"),
+                                    QString(), QString());
+    EXPECT_FALSE(EnregistrerCandidature(candidature, {QStringLiteral("admin"), QStringLiteral("Candidature"), QStringLiteral("Ajout"),
+                                                      QStringLiteral("Gestion des examens")}));
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Cet examen n'existe plus : il a été supprimé, sur ce poste ou sur un autre. "
+                                                              "La candidature n'est pas enregistrée.")});
+    for (const DialogTest::Message& d : DialogTest::Messages()) EXPECT_EQ(d.type, TMsgDlgType::mtWarning);
+    EXPECT_EQ(Count(QStringLiteral("eleve_examen")), avant);
+    EXPECT_EQ(Count(QStringLiteral("journal")), 0);
+    EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
+}
+
 TEST_F(CandidacyTest, TheMenuOpensTheDialogOnlyWithAnExamAndItsSeries)
 {
     ASSERT_TRUE(MenuRegistry::IsRegistered(QStringLiteral("Saisirlesfichesdecandidaturauxexamens1")));

@@ -297,8 +297,9 @@ TEST_F(StudentBrowser, DeletionRemovesEveryRowOfTheStudentOrNone)
     DialogTest::Answer(mrYes);
     DialogTest::Answer(mrYes);
     b.BitBtnSupprimer->click();
-    // The two questions, then the box naming the student deleted.
+    // The two questions, the first naming the student, then the box naming the student deleted.
     EXPECT_EQ(DialogTest::Texts().size(), 3);
+    EXPECT_EQ(DialogTest::Texts().value(0), "Confirmez-vous la suppression de l'élève E'4\\ - O'Neil Ann (classe 6A) ?");
     EXPECT_EQ(DernierMessage().text, "L'élève E'4\\ - O'Neil Ann (classe 6A) a été supprimé, avec ses notes, ses moyennes et sa conduite "
                                      "disciplinaire.");
     EXPECT_EQ(RowsOf(kOdd), All(0));

@@ -94,7 +94,9 @@ TEST_F(DeletionTest, AFailureOrAnUnknownMatriculeLeavesEveryRowInPlace)
     for (const QString& bad : {QStringLiteral("NOPE"), QStringLiteral("P1"), QStringLiteral("x\\' OR 1=1 -- "), QStringLiteral("e1"),
                                QStringLiteral("E1 ")}) {
         error = Raised([&] { DeleteEleves(QStringLiteral("admin"), {QStringLiteral("E2"), bad}); });
-        EXPECT_EQ(error, QStringLiteral("Une erreur est survenue. Opération annulée.Aucun élève ne porte le matricule « %1 ».").arg(bad));
+        EXPECT_EQ(error, QStringLiteral("Aucun élève n'a le matricule « %1 » : il a déjà été supprimé, sur ce poste ou sur un autre. "
+                                        "Rien n'a été supprimé.")
+                             .arg(bad));
         untouched();
     }
 }

@@ -133,18 +133,63 @@ TEST_F(DuplicatesTest, GroupDeletionOfThreeStudentsIsOneTransactionWithOneJourna
     DialogTest::Answer(mrYes);
     f.ButtonImprimerClick();
     // After the question, the deletion says how many students went and who they were.
+    const QString eux = QStringLiteral("D4 - Bellas Ines (6A)\nE3 - Cheng Li (6A)\n") + kOdd + QStringLiteral(" - O'Neil Ann (6A)");
+    const QString question = QStringLiteral("Cette opération supprimera de manière irréversible les élèves suivants et leurs données :\n") +
+                             eux + QStringLiteral("\nVoulez-vous continuer ?");
     EXPECT_EQ(DialogTest::Texts().mid(DialogTest::Texts().size() - 2),
-              (QStringList{QStringLiteral("Cette opération supprimera les données de manière irréversible,\rVoulez-vous continuer?"),
-                           QStringLiteral("3 élève(s) supprimé(s) :\nD4 - Bellas Ines (6A)\nE3 - Cheng Li (6A)\n") + kOdd +
-                               QStringLiteral(" - O'Neil Ann (6A)")}));
-    EXPECT_EQ(DialogTest::Defaut(QStringLiteral("Cette opération supprimera les données de manière irréversible,\rVoulez-vous continuer?")),
-              mrNo);
+              (QStringList{question, QStringLiteral("3 élève(s) supprimé(s) :\n") + eux}));
+    EXPECT_EQ(DialogTest::Defaut(question), mrNo);
     EXPECT_EQ(Count(QStringLiteral("eleve"), QStringLiteral("mat IN ('E3', 'D4', 'E''4\\\\')")), 0);
     EXPECT_EQ(Count(QStringLiteral("eleve")), 6);
     EXPECT_EQ(Count(QStringLiteral("sanction"), QStringLiteral("eleve = 'E3'")), 0);
     EXPECT_EQ(JournalRows(), QStringList{QStringLiteral("admin|Suppression|Gestion des eleves|Suppression des élèves : [D4, E3, ") + kOdd + "]"});
     EXPECT_EQ(Effectif(QStringLiteral("6A")), Count(QStringLiteral("eleve"), QStringLiteral("idclasse = '6A' AND exclu = '0'")));
     EXPECT_EQ(Colonne(f.StringGridDoublons, 0), (QStringList{"E2", "D3"}));
+}
+
+// The question names the students, the first ten of a long list; a student that another
+// workstation deleted since the list was read is a refusal, told alone as a warning, and nothing
+// is deleted.
+TEST_F(DuplicatesTest, TheQuestionNamesTheStudentsAndOneDeletedMeanwhileIsRefused)
+{
+    QList<TEleveChoisi> eleves;
+    QStringList lignes;
+    for (int i = 1; i <= 12; ++i) {
+        const QString m = QStringLiteral("L%1").arg(i, 2, 10, QLatin1Char('0'));
+        Exec(QStringLiteral("INSERT INTO personne (mat, nom, pnom, typ) VALUES ('%1', 'Long', 'Ann %1', 'élève')").arg(m));
+        Exec(QStringLiteral("INSERT INTO eleve (mat, sexe, idclasse, en_regle, exclu) VALUES ('%1', 'F', '6A', '0', '0')").arg(m));
+        eleves.append({m, QStringLiteral("Long Ann ") + m, QStringLiteral("6A")});
+        lignes << m + QStringLiteral(" - Long Ann ") + m + QStringLiteral(" (6A)");
+    }
+    const struct {
+        int n;
+        QString noms;
+    } cas[] = {
+        {1, lignes[0]},
+        {10, lignes.mid(0, 10).join('\n')},
+        {12, lignes.mid(0, 10).join('\n') + QStringLiteral("\n… et 2 autre(s).")},
+    };
+    for (const auto& c : cas) {
+        DialogTest::Reset();
+        DialogTest::Answer(mrNo);
+        EXPECT_FALSE(SupprimerElevesChoisis(eleves.mid(0, c.n)));
+        EXPECT_EQ(DialogTest::Texts(),
+                  QStringList{QStringLiteral("Cette opération supprimera de manière irréversible les élèves suivants et leurs données :\n") +
+                              c.noms + QStringLiteral("\nVoulez-vous continuer ?")});
+    }
+    EXPECT_EQ(Count(QStringLiteral("eleve"), QStringLiteral("mat LIKE 'L%'")), 12);
+
+    Exec(QStringLiteral("DELETE FROM eleve WHERE mat = 'L03'"));
+    DialogTest::Reset();
+    DialogTest::Answer(mrYes);
+    EXPECT_FALSE(SupprimerElevesChoisis(eleves.mid(0, 5)));
+    ASSERT_EQ(DialogTest::Messages().size(), 2u);
+    EXPECT_EQ(DialogTest::Messages()[1].type, TMsgDlgType::mtWarning);
+    EXPECT_EQ(DialogTest::Messages()[1].text, QStringLiteral("Aucun élève n'a le matricule « L03 » : il a déjà été supprimé, sur ce poste "
+                                                             "ou sur un autre. Rien n'a été supprimé."));
+    EXPECT_EQ(Count(QStringLiteral("eleve"), QStringLiteral("mat LIKE 'L%'")), 11);
+    EXPECT_TRUE(JournalRows().isEmpty());
+    EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
 }
 
 TEST_F(DuplicatesTest, AFailedDeletionDeletesNothing)
@@ -275,9 +320,11 @@ TEST_F(DuplicatesTest, DeletingFromTheSearchChecksTheChosenRowOnly)
     // Before any choice: the grid's current selection, its first row, is deleted.
     DialogTest::Answer(mrYes);
     f.SupprimerMenuItemClick();
+    const QString lui = premier + " - " + nom + " (" + classe + ")";
     EXPECT_EQ(DialogTest::Texts(),
-              (QStringList{QStringLiteral("Cette opération supprimera les données de manière irréversible,\rVoulez-vous continuer?"),
-                           QStringLiteral("1 élève(s) supprimé(s) :\n") + premier + " - " + nom + " (" + classe + ")"}));
+              (QStringList{QStringLiteral("Cette opération supprimera de manière irréversible les élèves suivants et leurs données :\n") +
+                               lui + QStringLiteral("\nVoulez-vous continuer ?"),
+                           QStringLiteral("1 élève(s) supprimé(s) :\n") + lui}));
     EXPECT_EQ(Count(QStringLiteral("eleve"), QStringLiteral("mat = '%1'").arg(premier)), 0);
     EXPECT_EQ(JournalRows(), QStringList{QStringLiteral("admin|Suppression|Gestion des eleves|Suppression des élèves : [") + premier + "]"});
     EXPECT_EQ(f.StringGridDoublons->rowCount(), 4);
