@@ -26,6 +26,11 @@ QString Texte(const TField& f)
 {
     return f.IsNull() ? QString() : f.AsString();
 }
+
+QString MessageDejaInscrit(const TAncienEleve& e)
+{
+    return QStringLiteral("L'élève ") + e.Matricule + QStringLiteral(" - ") + e.NomComplet + QStringLiteral(" est déjà inscrit cette année.");
+}
 } // namespace
 
 bool AnneeScolaireEnregistree(const QString& Annee)
@@ -146,6 +151,25 @@ QStringList HomonymesInscrits(const QString& Nom, const QString& Prenom)
     return out;
 }
 
+QString RefusDejaInscrits(const QList<TAncienEleve>& Eleves)
+{
+    // The first of them, in their order, whom this year enrols, by the server's comparison (the
+    // save's: that of the keys his rows would go under).
+    QStringList lignes;
+    TSQLQuery q(nullptr, TQDataModule->TQSQLConnection);
+    for (const TAncienEleve& e : Eleves) {
+        const QString n = QString::number(lignes.size());
+        lignes << QStringLiteral("SELECT %1 AS k, :m%1 AS mat").arg(n);
+        q.Bind(QStringLiteral("m") + n, e.Matricule);
+    }
+    if (lignes.isEmpty()) return QString();
+    q.SQL << QStringLiteral("SELECT L.k FROM (") + lignes.join(QStringLiteral(" UNION ALL ")) +
+                 QStringLiteral(") L WHERE EXISTS (SELECT 1 FROM eleve E WHERE E.mat = L.mat) ORDER BY L.k LIMIT 1");
+    q.Open();
+    if (q.IsEmpty()) return QString();
+    return MessageDejaInscrit(Eleves.at(q.FieldByName(QStringLiteral("k")).AsInteger()));
+}
+
 void EnregistrerAnciensEleves(const TReinscription& R)
 {
     const QString ancienne = NomBase(R.BaseAncienne);
@@ -178,9 +202,7 @@ void EnregistrerAnciensEleves(const TReinscription& R)
             deja.SQL << QStringLiteral("SELECT mat FROM eleve WHERE mat = :mat FOR UPDATE");
             deja.Bind(QStringLiteral("mat"), e.Matricule);
             deja.Open();
-            if (!deja.IsEmpty())
-                throw ERefus(QStringLiteral("L'élève ") + e.Matricule + QStringLiteral(" - ") + e.NomComplet
-                                + QStringLiteral(" est déjà inscrit cette année."));
+            if (!deja.IsEmpty()) throw ERefus(MessageDejaInscrit(e));
             // Nor may the matricule be another person's of this year (a staff member's).
             TSQLQuery pris(nullptr, dm->TQSQLConnection);
             pris.SQL << QStringLiteral("SELECT P.mat, P.nom, P.pnom FROM personne P WHERE P.mat = :mat FOR UPDATE");

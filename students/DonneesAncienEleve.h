@@ -48,6 +48,11 @@ QList<TAncienEleve> LireAnciensEleves(TSQLConnection* Ancienne, const TFiltreAnc
 // name (blanks ignored).
 QStringList HomonymesInscrits(const QString& Nom, const QString& Prenom);
 
+// The refusal of the save for the first of the students whom the current year enrols already
+// (another workstation re-enrolled him since the list was read): "L'élève <mat> - <noms> est déjà
+// inscrit cette année."; empty when none is.
+QString RefusDejaInscrits(const QList<TAncienEleve>& Eleves);
+
 struct TReinscription {
     QString BaseAncienne;      // database of the earlier year
     QList<TAncienEleve> Eleves;

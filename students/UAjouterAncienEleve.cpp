@@ -339,6 +339,24 @@ void TFormAjouterAncienEleve::BitBtn1Click()
                    TMsgDlgType::mtError, mbOK);
         return;
     }
+    // A student another workstation re-enrolled since the list was read is refused at once, before
+    // any question (his own name would be asked about as a namesake's).
+    {
+        QList<TAncienEleve> choisis;
+        for (int r : lignes) choisis << Lignes.at(r);
+        QString refus;
+        try {
+            refus = RefusDejaInscrits(choisis);
+        } catch (const std::exception& e) {
+            if (TQDataModule) TQDataModule->CloseAllDataSet();
+            MontrerEchecEcriture(e);
+            return;
+        }
+        if (!refus.isEmpty()) {
+            MontrerEchecEcriture(ERefus(refus));
+            return;
+        }
+    }
     // The level checks compare the new level with each student's own former level.
     const int ordre = niveau->GetOrdre();
     bool inferieur = false, eloigne = false;

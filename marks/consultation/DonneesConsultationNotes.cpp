@@ -249,7 +249,7 @@ TPartageProportions PrevoirPartageDispense(const TDevoirConsulte& Devoir, const 
 } // namespace
 
 bool DispenserEleves(const TDevoirConsulte& Devoir, const QStringList& Matricules, const TDemandePartage& Correction,
-                     TBilanDispense* Bilan)
+                     TBilanDispense* Bilan, const QMap<QString, QString>& Noms)
 {
     VerifierDevoir(Devoir);
     if (Matricules.isEmpty()) return true;
@@ -268,7 +268,7 @@ bool DispenserEleves(const TDevoirConsulte& Devoir, const QStringList& Matricule
             VerrouillerMatiereSequence(Devoir.Sequence, Devoir.Classe, Devoir.Matiere);
             // The students chosen in the grid may have changed class since it was loaded.
             VerifierElevesDeLaClasse(Devoir.Classe, Matricules,
-                                     QStringLiteral("Aucune dispense n'a été enregistrée. La liste a été rechargée sans eux."));
+                                     QStringLiteral("Aucune dispense n'a été enregistrée. La liste a été rechargée sans eux."), Noms);
             Params p{{QStringLiteral("id_proportion"), Devoir.Devoir->GetId()}};
             const QString eleves = InListe(Matricules, p, QStringLiteral("e"));
             {

@@ -95,8 +95,9 @@ struct TBilanDispense {
     // (the marks of the sequence not computed yet, none was).
     bool NotesSequentielles = false;
 };
+// Noms: the names the grid shows, by matricule (they name a student deleted meanwhile).
 bool DispenserEleves(const TDevoirConsulte& Devoir, const QStringList& Matricules, const TDemandePartage& Correction,
-                     TBilanDispense* Bilan = nullptr);
+                     TBilanDispense* Bilan = nullptr, const QMap<QString, QString>& Noms = {});
 // The message that ends a dispensation: who (how many, then a screenful of names), for which
 // assignment of which subject, sequence and class, which assignments were re-weighted, that their
 // sequence marks were recomputed (only when they had some), and who could not be dispensed.

@@ -1,6 +1,7 @@
 #include "DonneesNotesEleve.h"
 
 #include "EcritureEnTransaction.h"
+#include "ElevesEnregistres.h"
 #include "Exceptions.h"
 #include "GridList.h"
 #include "LoginState.h"
@@ -27,6 +28,7 @@ struct TAbandon : EEcritureAbandonnee {
 
 const QString SuiteEleveHorsClasse =
     QStringLiteral("Aucune note n'a été enregistrée. Cette fenêtre se ferme : ses notes se saisissent désormais dans sa nouvelle classe.");
+const QString SuiteEleveSupprime = QStringLiteral("Aucune note n'a été enregistrée. Cette fenêtre se ferme.");
 
 // The statement of the subjects of the class bearing the title, with the student's mark (Saisie)
 // or without (the rest).
@@ -242,7 +244,8 @@ bool EnregistrerNotesEleve(const TEnregistrementEleve& E, const TDemandePartage&
         ExecuterEnTransaction([&] {
             for (const TNoteEleveAEcrire& n : notes) VerrouillerMatiereSequence(E.Sequence, E.Classe, n.Matiere);
             // He may have changed class since the grid loaded his marks.
-            if (!notes.isEmpty()) VerifierElevesDeLaClasse(E.Classe, {E.Matricule}, SuiteEleveHorsClasse);
+            if (!notes.isEmpty())
+                VerifierElevesDeLaClasse(E.Classe, {E.Matricule}, SuiteEleveHorsClasse, {{E.Matricule, E.Nom}}, SuiteEleveSupprime);
             // Another workstation may have stored or changed one of these marks meanwhile: every
             // such subject is told at once, before anything is written.
             const QMap<int, TNoteStockee> actuelles = VerrouillerNotesEleve(E);
@@ -287,8 +290,14 @@ bool EnregistrerNotesEleve(const TEnregistrementEleve& E, const TDemandePartage&
 }
 
 void MettreAJourMoyennesEleve(const QString& CodeClasse, const QString& Matricule, const QString& Sequence,
-                              bool EnRegleUniquement)
+                              bool EnRegleUniquement, const QString& Eleve)
 {
-    ExecuterEnTransaction(
-        [&] { UpdateMoyenneStudentsInClass(Session().Annee, CodeClasse, Matricule, Sequence, EnRegleUniquement); });
+    const QString qui = Eleve.trimmed().isEmpty() ? Matricule : Eleve;
+    const QString refus = QStringLiteral("les moyennes de l'élève %1 ne sont pas recalculées").arg(qui);
+    ExecuterEnTransaction([&] {
+        // Computed for him only under his matricule as recorded: he may have been deleted, or his
+        // matricule respelt, on another workstation since the grid opened.
+        VerrouillerElevesEnregistres({Matricule}, RefusEleveInconnu(QStringLiteral("le calcul des moyennes"), refus, refus));
+        UpdateMoyenneStudentsInClass(Session().Annee, CodeClasse, Matricule, Sequence, EnRegleUniquement);
+    });
 }

@@ -83,6 +83,8 @@ QList<TLigneNoteEleve> LireNotesEleve(const QString& CodeClasse, const QString& 
 bool EnregistrerNotesEleve(const TEnregistrementEleve& E, const TDemandePartage& Correction, QList<int>* Conflits = nullptr);
 
 // After the grid is closed: the averages the class already has for the sequence, its term and the
-// year, recomputed for the student.
+// year, recomputed for the student, under his lock. A matricule that no student has to the letter
+// any more (deleted, or only a differently spelt one is recorded) is refused (ERefus naming him:
+// Eleve, as the grid shows him, else his matricule), with nothing stored.
 void MettreAJourMoyennesEleve(const QString& CodeClasse, const QString& Matricule, const QString& Sequence,
-                              bool EnRegleUniquement);
+                              bool EnRegleUniquement, const QString& Eleve = QString());

@@ -248,7 +248,7 @@ void TEleveSequence::DBGrid1DblClick(int row)
     if (!f) return;
     CenterForm(f.get());
     ShowModal(f.get());
-    const QString matricule = f->Mat, sequence = f->Seq, classe = f->Classe;
+    const QString matricule = f->Mat, sequence = f->Seq, classe = f->Classe, eleve = f->Eleve;
     const bool horsClasse = f->HorsClasse;
     f.reset();
     if (TQDataModule) TQDataModule->CloseAllDataSet();
@@ -259,7 +259,7 @@ void TEleveSequence::DBGrid1DblClick(int row)
     }
     if (sequence.trimmed().isEmpty()) return;
     try {
-        MettreAJourMoyennesEleve(classe, matricule, sequence, CheckBoxEnRegle->isChecked());
+        MettreAJourMoyennesEleve(classe, matricule, sequence, CheckBoxEnRegle->isChecked(), eleve);
     } catch (const std::exception& ex) {
         PlayFailureSound();
         MontrerEchecEcriture(ex, QStringLiteral("Impossible de mettre à jour la moyenne des élèves\r\nUne erreur est survenue : "));

@@ -353,6 +353,14 @@ QStringList TConsultNotes::ElevesChoisis() const
     return eleves;
 }
 
+QMap<QString, QString> TConsultNotes::NomsAffiches(const QStringList& Matricules) const
+{
+    QMap<QString, QString> noms;
+    for (const TLigneConsultation& l : lignes_)
+        if (Matricules.contains(l.Matricule)) noms.insert(l.Matricule, l.Noms);
+    return noms;
+}
+
 void TConsultNotes::BitBtnNouvellesNotesClick()
 {
     const TLoginState& s = Session();
@@ -430,7 +438,7 @@ void TConsultNotes::BitBtnDispenserClick()
                 if (CorrectionProportionEffectuee) poids = PoidsDonnes(partage);
                 return CorrectionProportionEffectuee;
             },
-            &bilan);
+            &bilan, NomsAffiches(eleves));
         if (!fait) {
             if (!CorrectionProportionEffectuee)
                 MessageDlg(MessageCorrectionAbandonnee(QStringLiteral("aucune dispense n'a été enregistrée ") + DevoirChoisi(c)),

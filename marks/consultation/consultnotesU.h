@@ -79,6 +79,8 @@ private:
     QList<const TCDevoir*> Devoirs() const;
     // The matricules of the selected rows, or of the current row when none is selected.
     QStringList ElevesChoisis() const;
+    // The names the grid shows for these students, by matricule.
+    QMap<QString, QString> NomsAffiches(const QStringList& Matricules) const;
     bool chargement_ = false;
     QList<TLigneConsultation> lignes_;
 };

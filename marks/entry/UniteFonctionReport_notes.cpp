@@ -648,36 +648,57 @@ const QString SuiteElevesHorsClasse =
     QStringLiteral("Aucune note n'a été enregistrée. La grille a été rechargée sans eux, vos autres saisies sont conservées : "
                    "enregistrez à nouveau.");
 
-void VerifierElevesDeLaClasse(const QString& Classe, const QStringList& Matricules, const QString& Suite)
+void VerifierElevesDeLaClasse(const QString& Classe, const QStringList& Matricules, const QString& Suite,
+                              const QMap<QString, QString>& Noms, const QString& SuiteSupprimes)
 {
     if (Matricules.isEmpty()) return;
     QMap<QString, QVariant> p;
     const QString in = InListe(Matricules, p, QStringLiteral("e"));
-    QStringList presents;
+    // The students the server finds for them (its comparison holds equal what differs in letter
+    // case, blanks at the end...), locked; a matricule names a student when it is his to the letter.
+    QSet<QString> enregistres, presents;
     {
         TEntityQuery q(QStringLiteral("ProviderDonneeElevesDeLaClasse"), true);
         p.insert(QStringLiteral("classe"), Classe);
         TClientDataSet& d = q.Open({QStringLiteral("SELECT mat, idclasse = :classe AS present FROM eleve WHERE mat IN (") + in +
                                     QStringLiteral(") LOCK IN SHARE MODE")},
                                    p);
-        for (d.First(); !d.Eof(); d.Next())
-            if (d.FieldByName(QStringLiteral("present")).AsInteger() == 1) presents << d.FieldByName(QStringLiteral("mat")).AsString();
+        for (d.First(); !d.Eof(); d.Next()) {
+            const QString mat = d.FieldByName(QStringLiteral("mat")).AsString();
+            enregistres.insert(mat);
+            if (d.FieldByName(QStringLiteral("present")).AsInteger() == 1) presents.insert(mat);
+        }
     }
-    QStringList partis;
-    for (const QString& m : Matricules)
-        if (!presents.contains(m, Qt::CaseInsensitive) && !partis.contains(m, Qt::CaseInsensitive)) partis << m;
-    if (partis.isEmpty()) {
+    QStringList partis, supprimes;
+    for (const QString& m : Matricules) {
+        if (presents.contains(m) || partis.contains(m) || supprimes.contains(m)) continue;
+        (enregistres.contains(m) ? partis : supprimes) << m;
+    }
+    if (partis.isEmpty() && supprimes.isEmpty()) {
         // The shared lock above keeps a deletion of these students on this server waiting; their
         // guard rows make it collide with a deletion on another node of a cluster (VerrouLignes.h).
-        VerrouillerLignes(QStringLiteral("eleve"), presents);
+        VerrouillerLignes(QStringLiteral("eleve"), QStringList(presents.begin(), presents.end()));
         return;
     }
-    // Their names, as the grids show them.
-    const QStringList lignes = LignesEleves(partis);
-    throw TElevesHorsClasse(QStringLiteral("Les élèves suivants ne sont plus dans la classe ") + Classe +
-                                QStringLiteral(" : ils ont changé de classe sur un autre poste depuis l'ouverture de la grille.\r\n --> ") +
-                                lignes.join(QStringLiteral("\r\n --> ")) + QStringLiteral("\r\n") + Suite,
-                            partis);
+    QStringList textes;
+    if (!partis.isEmpty())
+        // Their names as recorded, as the grids show them.
+        textes << QStringLiteral("Les élèves suivants ne sont plus dans la classe ") + Classe +
+                      QStringLiteral(" : ils ont changé de classe sur un autre poste depuis l'ouverture de la grille.\r\n --> ") +
+                      LignesEleves(partis).join(QStringLiteral("\r\n --> "));
+    if (!supprimes.isEmpty()) {
+        // Nothing is recorded of them any more: their names as the grid showed them.
+        QStringList lignes;
+        for (const QString& m : supprimes) {
+            const QString nom = Noms.value(m).trimmed();
+            lignes << (nom.isEmpty() ? m : nom.startsWith(m) ? nom : m + QStringLiteral(" - ") + nom);
+        }
+        textes << QStringLiteral("Les élèves suivants ont été supprimés sur un autre poste depuis l'ouverture de la grille "
+                                 "(aucun élève n'a plus leur matricule) :\r\n --> ") +
+                      lignes.join(QStringLiteral("\r\n --> "));
+    }
+    const QString suite = partis.isEmpty() && !SuiteSupprimes.isEmpty() ? SuiteSupprimes : Suite;
+    throw TElevesHorsClasse(textes.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") + suite, partis + supprimes);
 }
 
 namespace {
@@ -689,13 +710,21 @@ void RefuserDevoirRetire(int IdDevoir)
         throw ERefus(QStringLiteral("Cette évaluation n'existe plus : elle a été retirée, sur ce poste ou sur un autre. "
                                     "Aucune note n'a été enregistrée."));
 }
+
+// The names of the grid's students, by matricule.
+QMap<QString, QString> NomsGrille(const TSaisieNotesDevoir& S)
+{
+    QMap<QString, QString> noms;
+    for (const TNoteGrille& n : S.Notes) noms.insert(n.Matricule, n.Nom);
+    return noms;
+}
 } // namespace
 
 int EnregistrerNotesDevoir(const TSaisieNotesDevoir& S, const std::function<void()>& Correction)
 {
     VerrouillerMatiereSequence(S.Sequence, S.Classe, S.Matiere);
     if (!S.Notes.isEmpty()) RefuserDevoirRetire(S.IdDevoir);
-    VerifierElevesDeLaClasse(S.Classe, Ecrits(S));
+    VerifierElevesDeLaClasse(S.Classe, Ecrits(S), SuiteElevesHorsClasse, NomsGrille(S));
     const int ecrites = S.Insertion ? Inserer(S) : Modifier(S);
     if (Correction) Correction();
     CalculNotesSequentiellesMatiere(S.Sequence, S.Classe, S.Matiere);
@@ -707,7 +736,9 @@ void EnregistrerNotesDevoir(const TSaisieNotesDevoir& Nouvelles, const TSaisieNo
 {
     VerrouillerMatiereSequence(Nouvelles.Sequence, Nouvelles.Classe, Nouvelles.Matiere);
     if (!Nouvelles.Notes.isEmpty()) RefuserDevoirRetire(Nouvelles.IdDevoir);
-    VerifierElevesDeLaClasse(Nouvelles.Classe, Ecrits(Nouvelles) + Ecrits(Modifiees));
+    QMap<QString, QString> noms = NomsGrille(Nouvelles);
+    noms.insert(NomsGrille(Modifiees));
+    VerifierElevesDeLaClasse(Nouvelles.Classe, Ecrits(Nouvelles) + Ecrits(Modifiees), SuiteElevesHorsClasse, noms);
     Inserer(Nouvelles);
     Modifier(Modifiees);
     if (Correction) Correction();

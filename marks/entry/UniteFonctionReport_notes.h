@@ -250,8 +250,13 @@ extern const QString SuiteElevesHorsClasse;
 // (table eleve) until its end, so that a class transfer waits for the save (a transfer moves the
 // student, then his marks), and raises TElevesHorsClasse when some of them are no longer in the
 // class: "Les élèves suivants ne sont plus dans la classe <Classe> ..." with one line per student
-// (matricule - names), then Suite.
-void VerifierElevesDeLaClasse(const QString& Classe, const QStringList& Matricules, const QString& Suite = SuiteElevesHorsClasse);
+// who changed class (matricule - names as recorded), then "Les élèves suivants ont été supprimés
+// ..." with one line per matricule that no student has to the letter any more (the same rule as
+// VerifierElevesEnregistres: deleted, or only a differently spelt one is recorded), named by Noms
+// (the names the grid shows, by matricule), then Suite (SuiteSupprimes, when given, if all of them
+// were deleted).
+void VerifierElevesDeLaClasse(const QString& Classe, const QStringList& Matricules, const QString& Suite = SuiteElevesHorsClasse,
+                              const QMap<QString, QString>& Noms = {}, const QString& SuiteSupprimes = QString());
 
 // Saves the marks of a grid inside the caller's transaction, then the subject's sequence marks.
 // The subject's marks of the class in the sequence are locked first (VerrouillerMatiereSequence),

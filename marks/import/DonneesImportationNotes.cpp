@@ -281,7 +281,9 @@ struct TEleveClasse {
 
 // The students of the class who are not excluded (by matricule as recorded: a row of the file names
 // a student when its matricule is his to the letter), each with his stored marks in the
-// assignments, in one statement.
+// assignments, in one statement. Their rows are locked until the end of the import, as every save
+// of a grid locks its students: a deletion or a class transfer of one of them, under way on another
+// workstation, is waited for, and the import finds him as it left him.
 QHash<QString, TEleveClasse> ElevesDeLaClasse(const QString& Classe, const QStringList& Devoirs)
 {
     QMap<QString, QVariant> p{{QStringLiteral("classe"), Classe}};
@@ -290,7 +292,7 @@ QHash<QString, TEleveClasse> ElevesDeLaClasse(const QString& Classe, const QStri
     TClientDataSet& d = q.Open({QStringLiteral("SELECT E.mat, E.en_regle, N.id_proportion, N.note, N.proportion, N.id FROM eleve E "
                                                "INNER JOIN personne P ON P.mat = E.mat"),
                                 QStringLiteral("LEFT JOIN note N ON N.eleve = E.mat AND N.id_proportion IN (") + in + QStringLiteral(")"),
-                                QStringLiteral("WHERE E.idclasse = :classe AND E.exclu = '0'")},
+                                QStringLiteral("WHERE E.idclasse = :classe AND E.exclu = '0' LOCK IN SHARE MODE")},
                                p);
     QHash<QString, TEleveClasse> eleves;
     for (d.First(); !d.Eof(); d.Next()) {

@@ -663,6 +663,26 @@ TEST_F(Consultation, NouvellesNotesOpensTheEntryPickerWithNothingChosenThenReloa
     EXPECT_EQ(DialogTest::FormsShown(), QStringList{"TConsultNotes"});
 }
 
+// A student chosen in the grid and deleted by another workstation since the grid was loaded: the
+// dispensation writes nothing and says he was deleted, named as the grid shows him.
+TEST_F(Consultation, DispenserRefusesAStudentDeletedSinceTheGridWasLoadedByTheNameItShows)
+{
+    Mark("A", math, 12);
+    Mark("B", math, 9);
+    TConsultNotes f;
+    Ouvrir(f, "MATH");
+    Selectionner(f, {"A", "B"});
+    Exec("DELETE FROM eleve WHERE mat = 'A'; DELETE FROM personne WHERE mat = 'A'");
+    f.BitBtnDispenserClick();
+    ASSERT_EQ(DialogTest::Texts().size(), 1);
+    const QString message = DialogTest::Texts().first();
+    EXPECT_TRUE(message.startsWith("Les élèves suivants ont été supprimés sur un autre poste")) << message.toStdString();
+    EXPECT_TRUE(message.contains("\r\n --> A - NomA PrenomA\r\n")) << message.toStdString();
+    EXPECT_FALSE(message.contains("NomB")) << message.toStdString();
+    EXPECT_EQ(DialogTest::Messages().front().type, TMsgDlgType::mtWarning);
+    EXPECT_EQ(Notes(math), (QStringList{"A 12 100", "B 9 100"}));
+}
+
 // A student chosen in the grid and moved to another class by another workstation since the grid
 // was loaded: the dispensation writes nothing, names him, and the grid reloads without him.
 TEST_F(Consultation, DispenserRefusesAStudentMovedToAnotherClassSinceTheGridWasLoaded)

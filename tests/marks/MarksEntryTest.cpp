@@ -765,6 +765,53 @@ TEST_F(MarksEntry, AStudentMovedToAnotherClassSinceTheEntryGridOpenedIsRefusedBy
     EXPECT_TRUE(Notes(math6C).isEmpty());
 }
 
+// A student deleted by another workstation after the grid loaded him: the save writes nothing,
+// says he was deleted and names him as the grid showed him (nothing else names him any more).
+TEST_F(MarksEntry, AStudentDeletedSinceTheEntryGridOpenedIsRefusedByTheNameTheGridShows)
+{
+    TFormSelectSCM picker;
+    Choisir(picker, "6B", "MATH");
+    std::unique_ptr<TFormSaisieNotes> f(picker.CreerSaisie());
+    ASSERT_TRUE(f);
+    Exec("DELETE FROM eleve WHERE mat = 'A'; DELETE FROM personne WHERE mat = 'A'");
+    Saisir(f.get(), {{"A", "12"}, {"B", "13"}});
+    EXPECT_FALSE(f->BitBtnEnregistrerClick());
+    ASSERT_EQ(DialogTest::Texts().size(), 1);
+    const QString message = DialogTest::Texts().first();
+    EXPECT_TRUE(message.startsWith("Les élèves suivants ont été supprimés sur un autre poste depuis l'ouverture de la grille"))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains("\r\n --> A - NomA PrenomA\r\n")) << message.toStdString();
+    EXPECT_FALSE(message.contains("ne sont plus dans la classe")) << message.toStdString();
+    EXPECT_EQ(DialogTest::Messages().front().type, TMsgDlgType::mtWarning);
+    EXPECT_EQ(Count("note"), 0);
+    EXPECT_EQ(Colonne(f.get(), 0), (QStringList{"B", "C", "N"}));
+}
+
+// A grid's save stores a student's marks under his matricule to the letter only: a matricule that
+// differs from his (letter case, a blank at the end) names nobody, as for every other save of a
+// student's rows.
+TEST_F(MarksEntry, AMarkIsStoredOnlyForAMatriculeOfTheClassToTheLetter)
+{
+    const struct {
+        QString matricule;
+        bool refuse;
+    } cas[] = {{"a", true}, {"A ", true}, {"A", false}};
+    for (const auto& c : cas) {
+        Exec("DELETE FROM note");
+        TSaisieNotesDevoir s{math.toInt(), 100, "1", "6B", "MATH", true, {{c.matricule, "NomA PrenomA", 12}}};
+        QString refus;
+        try {
+            ExecuterEnTransaction([&] { EnregistrerNotesDevoir(s); });
+        } catch (const TElevesHorsClasse& e) {
+            refus = ExceptionMessage(e);
+        }
+        EXPECT_EQ(!refus.isEmpty(), c.refuse) << c.matricule.toStdString() << " " << refus.toStdString();
+        if (c.refuse) EXPECT_TRUE(refus.contains(" --> " + c.matricule + " - NomA PrenomA\r\n")) << refus.toStdString();
+        EXPECT_EQ(Rows("SELECT eleve FROM note WHERE CAST(eleve AS BINARY) <> 'A'").size(), 0) << c.matricule.toStdString();
+        EXPECT_EQ(Count("note"), c.refuse ? 0 : 1) << c.matricule.toStdString();
+    }
+}
+
 TEST_F(MarksEntry, AStudentMovedToAnotherClassSinceTheModificationGridOpenedIsRefusedByName)
 {
     AddSubject("6C", "MATH", 4);

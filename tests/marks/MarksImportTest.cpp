@@ -3,6 +3,7 @@
 // checked, and the refused files checked to write nothing.
 
 #include "MarksEntryFixture.h"
+#include "AutrePoste.h"
 
 #include "../workbook/SpreadsheetReader.h"
 
@@ -191,6 +192,22 @@ TEST_F(MarksImportTest, ARowNamesAStudentByHisMatriculeToTheLetter)
     EXPECT_EQ(b.DetailIgnorees.size(), 2);
     for (const auto& l : b.DetailIgnorees)
         EXPECT_EQ(l.Raison, QStringLiteral("hors de la classe 6B (autre classe, matricule inconnu, exclu ou suspendu)"));
+}
+
+// A student of the file being deleted on another workstation when the import starts: the import
+// waits for the deletion, then gives him no mark (no mark is left for a student who is no more).
+TEST_F(MarksImportTest, AStudentBeingDeletedElsewhereIsWaitedForAndGetsNoMark)
+{
+    const QString f = Fichier({Ligne("A", 12), Ligne("B", 14)});
+    TAutrePosteTenant autre(Server, YearDb, {"DELETE FROM eleve WHERE mat = 'A'", "DELETE FROM personne WHERE mat = 'A'"},
+                            "INFO LIKE 'SELECT E.mat, E.en_regle%'", true);
+    const TBilanImportNotes b = Importer(Params("MATH", {math}, 0, f));
+    const QString erreur = autre.Finir();
+    ASSERT_TRUE(erreur.isEmpty()) << erreur.toStdString();
+    EXPECT_TRUE(autre.Vu());
+    EXPECT_EQ(Notes(math), QStringList{"B 14 100"});
+    EXPECT_EQ(b.Ajoutees, 1);
+    EXPECT_EQ(b.HorsClasse, 1);
 }
 
 TEST_F(MarksImportTest, EmptyMarksFollowTheChoice)

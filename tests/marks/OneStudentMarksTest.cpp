@@ -532,3 +532,80 @@ TEST_F(OneStudentMarks, AStudentMovedToAnotherClassSinceHisGridOpenedIsRefusedBy
     EXPECT_EQ(Count("note"), 1);
     EXPECT_FALSE(Matricules(p).contains("A"));
 }
+
+// The student deleted by another workstation after his grid opened: the save writes nothing, says
+// he was deleted, naming him as the grid does, and the grid closes.
+TEST_F(OneStudentMarks, AStudentDeletedSinceHisGridOpenedIsRefusedByTheNameTheGridShows)
+{
+    Mark("A", math, 12);
+    TEleveSequence p;
+    Ouvrir(p);
+    bool enregistree = true, horsClasse = false;
+    DialogTest::OnForm("TSaisieNotePart", [&](QDialog* d) {
+        auto* g = qobject_cast<TSaisieNotePart*>(d);
+        Exec("DELETE FROM eleve WHERE mat = 'A'; DELETE FROM personne WHERE mat = 'A'");
+        Taper(*g, FRAN, "14");
+        enregistree = g->BitBtnEnregistrerClick();
+        horsClasse = g->HorsClasse;
+        return g->result();
+    });
+    p.DBGrid1DblClick(Ligne(p, "A"));
+    EXPECT_FALSE(enregistree);
+    EXPECT_TRUE(horsClasse);
+    ASSERT_EQ(DialogTest::Texts().size(), 1);
+    EXPECT_EQ(DialogTest::Texts().first(), "Les élèves suivants ont été supprimés sur un autre poste depuis l'ouverture de la grille "
+                                           "(aucun élève n'a plus leur matricule) :\r\n --> A -- NomA PrenomA\r\n"
+                                           "Aucune note n'a été enregistrée. Cette fenêtre se ferme.");
+    EXPECT_EQ(DialogTest::Messages().front().type, TMsgDlgType::mtWarning);
+    EXPECT_EQ(Notes(math), QStringList{"A 12 100"});
+    EXPECT_TRUE(Notes(fran[0]).isEmpty());
+}
+
+// The student was deleted, or his matricule respelt, by another workstation while his grid was
+// open: closing the grid stores no average under the matricule it opened with, and says why.
+TEST_F(OneStudentMarks, ClosingTheGridOfAStudentNoLongerRecordedStoresNoAverage)
+{
+    const QString refus = "Aucun élève n'a le matricule « A » : les moyennes de l'élève A -- NomA PrenomA ne sont pas recalculées.";
+    const struct {
+        const char* cas;
+        QStringList autrePoste;  // what the other workstation does while the grid is open
+        QStringList moyennes;    // "eleve|moyenne" of moyenne_seq for A's matricule (any spelling) afterwards
+    } cas[] = {
+        {"supprimé", {"DELETE FROM eleve WHERE mat = 'A'", "DELETE FROM personne WHERE mat = 'A'"}, {"A|12"}},
+        {"réécrit", {"UPDATE eleve SET mat = 'a' WHERE mat = 'A'", "UPDATE personne SET mat = 'a' WHERE mat = 'A'",
+                     "UPDATE note SET eleve = 'a' WHERE eleve = 'A'", "UPDATE notes_sequentielles SET eleve = 'a' WHERE eleve = 'A'",
+                     "UPDATE moyenne_seq SET eleve = 'a' WHERE eleve = 'A'"},
+         {"a|12"}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        Exec("DELETE FROM note; DELETE FROM moyenne_seq; DELETE FROM eleve WHERE mat IN ('A', 'a'); DELETE FROM personne WHERE mat IN ('A', 'a')");
+        Exec("UPDATE notes_sequentielles SET eleve = 'A' WHERE eleve = 'a'");
+        AddStudent("A", "6B");
+        Mark("A", math, 12);
+        Mark("B", math, 10);
+        CalculNotesSequentiellesMatiere("1", "6B", "MATH");
+        QString message;
+        TQDataModule->StartTransaction();
+        ASSERT_TRUE(CalculMoyenneAllStudentsInClasse(Year, 0, 1, "6B", false, message)) << message.toStdString();
+        TQDataModule->CommitTransaction();
+        // A mark changed since: a recomputation would give 16.
+        Exec("UPDATE note SET note = 16 WHERE eleve = 'A'");
+        Exec("UPDATE notes_sequentielles SET note = 16 WHERE eleve = 'A' AND matiere = 'MATH'");
+        TEleveSequence p;
+        Ouvrir(p);
+        DialogTest::Reset();
+        DialogTest::OnForm("TSaisieNotePart", [&](QDialog*) {
+            for (const QString& s : c.autrePoste) Exec(s);
+            return int(mrClose);
+        });
+        p.DBGrid1DblClick(Ligne(p, "A"));
+        EXPECT_EQ(DialogTest::Texts(), QStringList{refus});
+        if (!DialogTest::Messages().empty()) EXPECT_EQ(DialogTest::Messages().front().type, TMsgDlgType::mtWarning);
+        QStringList moyennes;
+        for (const auto& r : Rows("SELECT CAST(eleve AS BINARY), moyenne FROM moyenne_seq WHERE eleve = 'A'"))
+            moyennes << r[0].toString() + '|' + QString::number(r[1].toDouble());
+        EXPECT_EQ(moyennes, c.moyennes);
+        EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
+    }
+}

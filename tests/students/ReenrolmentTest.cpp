@@ -399,3 +399,57 @@ TEST_F(ReenrolmentTest, AMatriculeThatIsAnotherPersonsThisYearIsRefused)
     EXPECT_EQ(Count(QStringLiteral("eleve"), QStringLiteral("mat = 'P1'")), 0);
     EXPECT_EQ(Count(QStringLiteral("journal")), 0);
 }
+
+// The other workstation re-enrolled a student since the list was read: the save is refused at
+// once with the save's own refusal, before any question (his name is no namesake's), and nothing
+// is written; a student of this year who merely bears the same name is still asked about.
+TEST_F(ReenrolmentTest, AStudentEnrolledMeanwhileIsRefusedBeforeTheNamesakeQuestion)
+{
+    const QString question = QStringLiteral("Il existe un ou plusieurs élèves ayant le même nom :\r\n"
+                                            "E5 - Atangana Marc classe de 6B\r\n\r\n"
+                                            "Voulez-vous quand même enregistrer cet élève?");
+    const QString refus = QStringLiteral("L'élève A1 - Atangana Marc est déjà inscrit cette année.");
+    const struct {
+        bool inscritAilleurs;  // the other workstation enrolled A1 (as himself) meanwhile
+        bool homonyme;         // E5 bears A1's name
+        QStringList textes;    // every box, in order
+        QStringList inscrits;  // matricules "A%" enrolled this year afterwards
+    } cas[] = {
+        {true, false, {refus}, {"A1"}},
+        {true, true, {refus}, {"A1"}},
+        {false, true, {question, QStringLiteral("2 élève(s) réinscrit(s) en classe de 5A, dont 1 redoublant(s) :\r\n"
+                                                "A1 - Atangana Marc (ancienne classe 6X)\r\n"
+                                                "A2 - Biya Rose (ancienne classe 5X), redoublant")},
+         {"A1", "A2"}},
+    };
+    for (const auto& c : cas) {
+        const std::string nom = std::to_string(&c - cas);
+        Exec(QStringLiteral("DELETE FROM eleve WHERE mat LIKE 'A%'; DELETE FROM personne WHERE mat LIKE 'A%'; DELETE FROM journal; "
+                            "DELETE FROM tranche_eleve"));
+        Exec(c.homonyme ? QStringLiteral("UPDATE personne SET nom = 'Atangana', pnom = 'Marc' WHERE mat = 'E5'")
+                        : QStringLiteral("UPDATE personne SET nom = 'Ze', pnom = 'Paul' WHERE mat = 'E5'"));
+        TFormAjouterAncienEleve f;
+        f.Preparer({Previous});
+        ASSERT_EQ(f.DBGrid1->rowCount(), 3) << nom;
+        for (int i = 0; i < f.ComboBoxNouvelleSection->count(); ++i)
+            if (ItemObjectAs<TCSection>(f.ComboBoxNouvelleSection, i)->GetCode() == QStringLiteral("ESG"))
+                f.ComboBoxNouvelleSection->setCurrentIndex(i);
+        f.ComboBoxNouveauNiveau->setCurrentIndex(f.ComboBoxNouveauNiveau->findText(QStringLiteral("Cinquième")));
+        f.DBGrid1->selectRow(0);  // A1
+        f.DBGrid1->selectionModel()->select(f.DBGrid1->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        if (c.inscritAilleurs)
+            Exec(QStringLiteral("INSERT INTO personne (mat, nom, pnom, typ) SELECT mat, nom, pnom, typ FROM %1.personne WHERE mat = 'A1'; "
+                                "INSERT INTO eleve (mat, sexe, idclasse) VALUES ('A1', 'M', '6B')")
+                     .arg(QuoteIdentifier(PreviousDb)));
+        DialogTest::Reset();
+        DialogTest::Answer(mrYes);
+        f.BitBtn1Click();
+        EXPECT_EQ(DialogTest::Texts(), c.textes) << nom;
+        if (c.inscritAilleurs && !DialogTest::Messages().empty()) EXPECT_EQ(DialogTest::Messages().front().type, TMsgDlgType::mtWarning) << nom;
+        EXPECT_EQ(Dump(QStringLiteral("eleve"), QStringLiteral("mat"), QStringLiteral("mat LIKE 'A%'")), c.inscrits) << nom;
+        EXPECT_EQ(Count(QStringLiteral("journal")), c.inscritAilleurs ? 0 : 2) << nom;
+        // The other workstation's enrolment stays as it made it.
+        if (c.inscritAilleurs)
+            EXPECT_EQ(Dump(QStringLiteral("eleve"), QStringLiteral("mat, idclasse"), QStringLiteral("mat = 'A1'")), QStringList{"A1|6B"}) << nom;
+    }
+}
