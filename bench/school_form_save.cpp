@@ -380,10 +380,18 @@ int main(int argc, char** argv)
         const Measure maintenant = BestOf(Compter, [&] {
             if (!EnregistrerIdentite(s)) throw Exception(QStringLiteral("save failed"));
         });
+        // What every save of the program pays besides its statements of data: the transaction, the
+        // check of the year and the journal row (its workstation name and the server's clock).
+        const Measure journal = BestOf(Compter, [&] {
+            ExecuterEnTransaction([] {}, {Session().Login, QStringLiteral("Modification des paramètres de l'établissement (année "
+                                                                          "scolaire %1)").arg(Session().Annee),
+                                          QStringLiteral("Modification"), QStringLiteral("Gestion des elements de base")});
+        });
         std::printf("save\n");
         Ligne("  former: each key read twice, written twice", avant, plancher);
         Ligne("  now: each place written once", maintenant, plancher);
         Ligne("  floor: one UPDATE, one INSERT, the journal row", plancher, plancher);
+        Ligne("  the program's transaction with its journal row alone", journal, plancher);
         std::printf("  now against former: %.1fx faster, %lld statements fewer\n", avant.seconds / maintenant.seconds,
                     (long long)(avant.count - maintenant.count));
 
