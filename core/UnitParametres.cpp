@@ -198,6 +198,12 @@ void TParametre::UpdateDansTransaction(const QString& AnneeScolaire, const QStri
     EcrireColonneDuParametre(AnneeScolaire, Nom, ValeurText, ValeurBlob);
 }
 
+void TParametre::OublierLus(const QString& AnneeScolaire, const QStringList& Noms)
+{
+    if (CacheParametres* cache = Memoire::Active())
+        for (const QString& nom : Noms) cache->lus.remove(CleCache(AnneeScolaire, nom));
+}
+
 void TParametre::Update(const QString& AnneeScolaire, const QString& Nom, const QString& ValeurText,
                         const QString& Description, const QString& TypeParam, const QImage& ValeurBlob)
 {

@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -61,6 +62,9 @@ public:
     // wizard's): the caller checks the year, writes the journal row and commits or rolls back.
     static void UpdateDansTransaction(const QString& AnneeScolaire, const QString& Nom, const QString& ValeurText,
                                       const QString& Description, const QString& TypeParam, const QImage& ValeurBlob);
+    // Forgets what this thread's live TCache read of the keys named, for a caller that wrote them by
+    // its own statements: the next reading goes to the server.
+    static void OublierLus(const QString& AnneeScolaire, const QStringList& Noms);
 
     // The image data stored for a picture (BMP), empty for a null picture; and the picture of stored
     // data (null when empty or unreadable).

@@ -470,6 +470,7 @@ QString MessageDelaiDepasse(int seconds)
 namespace {
 // Round trips to the servers, every connection together (RoundTrips.h).
 std::atomic<qint64> roundTrips{0};
+std::atomic<qint64> statementsRun{0};
 // Rows of results read by the queries and datasets, every connection together (RowsReceived).
 std::atomic<qint64> rowsReceived{0};
 
@@ -669,6 +670,7 @@ void TSQLConnection::RefuseImplicitCommit(const QString& statement) const
 }
 
 qint64 RoundTrips() { return roundTrips.load(); }
+qint64 StatementsRun() { return statementsRun.load(); }
 
 // Every statement is one round trip now: the two figures are one.
 qint64 TSQLConnection::StatementsSent() { return roundTrips.load(); }
@@ -1210,6 +1212,7 @@ QSqlQuery TSQLConnection::Send(const QString& statement, const QVariantList* val
         QSqlQuery q(Handle());
         q.setForwardOnly(true);
         ++roundTrips;
+        ++statementsRun;
         QElapsedTimer chrono;
         chrono.start();
         bool ok = false;

@@ -9,6 +9,12 @@
 
 qint64 RoundTrips();
 
+// Statements sent to the servers by this process, every connection together: one per statement
+// however many exchanges it takes (a statement prepared by the driver takes three) and whatever
+// its values, the opening of a link not counted. Read like RoundTrips, before and after a piece of
+// work.
+qint64 StatementsRun();
+
 // Rows of results the servers sent back to the queries and datasets of this process, every
 // connection together: what the data units read. Read like RoundTrips, before and after a piece of
 // work.

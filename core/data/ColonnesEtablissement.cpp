@@ -5,6 +5,9 @@
 #include "TQDataModuleU.h"
 #include "UnitParametres.h"
 
+#include <QMap>
+#include <QStringList>
+
 const QList<TColonneEtablissement>& ColonnesEtablissement()
 {
     static const QList<TColonneEtablissement> colonnes{
@@ -41,21 +44,78 @@ const TColonneEtablissement* ParametreEtablissement(const QString& Parametre)
     return nullptr;
 }
 
-void EcrireParametresEtablissement(const QString& Annee, const QList<QPair<QString, QVariant>>& ValeursParColonne)
+namespace {
+// The data a picture column stores: the BMP data given, or the picture encoded once.
+QByteArray DonneesImage(const QVariant& valeur)
 {
+    if (valeur.typeId() == QMetaType::QByteArray) return valeur.toByteArray();
+    return TParametre::PictureToBlob(valeur.value<QImage>());
+}
+
+// The value bound for a picture: NULL for no picture.
+QVariant BlobLie(const QByteArray& donnees) { return donnees.isEmpty() ? QVariant() : QVariant(donnees); }
+} // namespace
+
+void EcrireParametresDesColonnes(const QString& Annee, const QList<QPair<QString, QVariant>>& ValeursParColonne)
+{
+    QStringList lignes, noms;
+    TSQLQuery query(TQDataModule, TQDataModule->TQSQLConnection);
+    QList<QPair<QString, QVariant>> valeurs;
     for (const auto& [colonne, valeur] : ValeursParColonne) {
         const TColonneEtablissement* c = ColonneEtablissement(colonne);
         if (!c) continue;
-        const QString nom = QLatin1String(c->Parametre);
-        // A key the year holds keeps its description; its type is the one its readers expect.
-        const auto existant = TParametre::GetByNom(Annee, nom);
-        const QString description = existant && !existant->GetDescription().isEmpty() ? existant->GetDescription()
-                                                                                       : QString::fromUtf8(c->Description);
-        if (c->Image)
-            TParametre::UpdateDansTransaction(Annee, nom, QString(), description, QStringLiteral("IM"), valeur.value<QImage>());
-        else
-            TParametre::UpdateDansTransaction(Annee, nom, valeur.toString(), description, QStringLiteral("CH"), QImage());
+        const QString n = QString::number(noms.size());
+        lignes << QStringLiteral("(:n%1, :t%1, :b%1, :d%1, :y%1)").arg(n);
+        noms << QLatin1String(c->Parametre);
+        valeurs.append({QStringLiteral("n") + n, noms.last()});
+        valeurs.append({QStringLiteral("t") + n, c->Image ? QVariant() : QVariant(valeur.toString())});
+        valeurs.append({QStringLiteral("b") + n, c->Image ? BlobLie(DonneesImage(valeur)) : QVariant()});
+        valeurs.append({QStringLiteral("d") + n, QString::fromUtf8(c->Description)});
+        valeurs.append({QStringLiteral("y") + n, c->Image ? QStringLiteral("IM") : QStringLiteral("CH")});
     }
+    if (noms.isEmpty()) return;
+    TParametre::OublierLus(Annee, noms);
+    // A picture row takes its data and keeps its text; a text row the reverse. The assignments
+    // read the row's former description before it is set.
+    query.SQL << QStringLiteral("INSERT INTO ") + QuoteIdentifier(YearDatabaseName(Annee.trimmed()))
+                     + QStringLiteral(".`parametres` (`nom`, `valeur_text`, `valeur_blob`, `description`, `type_param`) VALUES")
+              << lignes.join(QStringLiteral(",\n"))
+              << QStringLiteral("ON DUPLICATE KEY UPDATE")
+              << QStringLiteral("`valeur_text` = IF(VALUES(`type_param`) = 'IM', `valeur_text`, VALUES(`valeur_text`)),")
+              << QStringLiteral("`valeur_blob` = IF(VALUES(`type_param`) = 'IM', VALUES(`valeur_blob`), `valeur_blob`),")
+              << QStringLiteral("`description` = IF(COALESCE(`description`, '') = '', VALUES(`description`), `description`),")
+              << QStringLiteral("`type_param` = VALUES(`type_param`)");
+    for (const auto& [nom, valeur] : valeurs) query.Bind(nom, valeur);
+    query.ExecSQL();
+}
+
+void EcrireParametresEtablissement(const QString& Annee, const QList<QPair<QString, QVariant>>& ValeursParColonne)
+{
+    QList<QPair<QString, QVariant>> valeurs;
+    QStringList affectations;
+    QMap<QString, QVariant> parametres;
+    for (const auto& [colonne, valeur] : ValeursParColonne) {
+        const TColonneEtablissement* c = ColonneEtablissement(colonne);
+        if (!c) continue;
+        const QString n = QStringLiteral("c") + QString::number(affectations.size());
+        // The column name comes from the table above, never from a user.
+        affectations << QStringLiteral("`") + QLatin1String(c->Colonne) + QStringLiteral("` = :") + n;
+        if (c->Image) {
+            const QByteArray donnees = DonneesImage(valeur);
+            valeurs.append({QLatin1String(c->Colonne), donnees});
+            parametres.insert(n, BlobLie(donnees));
+        } else {
+            valeurs.append({QLatin1String(c->Colonne), valeur.toString()});
+            parametres.insert(n, valeur.toString());
+        }
+    }
+    if (affectations.isEmpty()) return;
+    EcrireParametresDesColonnes(Annee, valeurs);
+    TSQLQuery query(TQDataModule, TQDataModule->TQSQLConnection);
+    query.SQL << QStringLiteral("UPDATE ") + QuoteIdentifier(YearDatabaseName(Annee.trimmed())) + QStringLiteral(".`configuration` SET ")
+                     + affectations.join(QStringLiteral(", "));
+    for (auto it = parametres.cbegin(); it != parametres.cend(); ++it) query.Bind(it.key(), it.value());
+    query.ExecSQL();
 }
 
 void EcrireColonneDuParametre(const QString& Annee, const QString& Nom, const QString& ValeurText, const QImage& ValeurBlob)

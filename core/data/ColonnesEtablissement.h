@@ -27,10 +27,19 @@ const TColonneEtablissement* ColonneEtablissement(const QString& Colonne);
 const TColonneEtablissement* ParametreEtablissement(const QString& Parametre);
 
 // Inside the caller's transaction, in the year database of Annee: the parameter of each column
-// given is set to its value (a text, or a QImage for a picture column; a null picture empties it),
-// and so is the column, by TParametre::UpdateDansTransaction. A column without a parameter is
-// skipped. The parameters read afterwards in this session are the new ones.
+// given is set to its value (a text; for a picture column a QImage, a null picture emptying it, or
+// the BMP data of TParametre::PictureToBlob, empty data emptying it), and so is the column, with
+// the same data: each picture is encoded once, the parameters are written by one statement and
+// the columns by another. A column without a parameter is skipped. The parameters read afterwards
+// in this session are the new ones.
 void EcrireParametresEtablissement(const QString& Annee, const QList<QPair<QString, QVariant>>& ValeursParColonne);
+
+// The parameters alone of EcrireParametresEtablissement, in one statement, for a caller that writes
+// the row of configuration itself with the same values (pictures given as their BMP data, so that
+// both places hold the same bytes): a key the year holds keeps its description (the one of the
+// pair when it has none) and takes the type its readers expect (IM for a picture, CH for a text);
+// a key it lacks is added.
+void EcrireParametresDesColonnes(const QString& Annee, const QList<QPair<QString, QVariant>>& ValeursParColonne);
 
 // Inside the caller's transaction: the column of configuration that mirrors the parameter Nom (none:
 // nothing) takes the value written to the parameter, in the row of the year database of Annee

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "LoginState.h"
 #include "EcritureEnTransaction.h"
+#include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UnitParametres.h"
 
@@ -13,6 +14,8 @@
 #include <QPair>
 #include <QStringList>
 #include <QVariant>
+
+#include <utility>
 
 QImage ImageBlanche()
 {
@@ -68,14 +71,17 @@ bool EnregistrerIdentite(const TIdentiteEtablissement& s)
              << QStringLiteral("logo = :logo") << QStringLiteral("signature_responsable = :signature_responsable");
     params.insert(QStringLiteral("age_min"), s.AgeMin);
     params.insert(QStringLiteral("age_max"), s.AgeMax);
+    // Each picture is encoded once, the first time the write runs: the column and the parameter
+    // take the same data.
+    QByteArray logo, signature;
     TTQDataModule* dm = TQDataModule;
     return EcrireEnTransaction(
         [&] {
             // Whatever the boxes show is stored: a missing picture as the blank one.
-            const QImage logo = s.Logo.isNull() ? ImageBlanche() : s.Logo;
-            const QImage signature = s.Signature.isNull() ? ImageBlanche() : s.Signature;
-            params.insert(QStringLiteral("logo"), TParametre::PictureToBlob(logo));
-            params.insert(QStringLiteral("signature_responsable"), TParametre::PictureToBlob(signature));
+            if (logo.isEmpty()) logo = TParametre::PictureToBlob(s.Logo.isNull() ? ImageBlanche() : s.Logo);
+            if (signature.isEmpty()) signature = TParametre::PictureToBlob(s.Signature.isNull() ? ImageBlanche() : s.Signature);
+            params.insert(QStringLiteral("logo"), logo);
+            params.insert(QStringLiteral("signature_responsable"), signature);
             // The row is created when the table has none, so that nothing typed is lost; it is
             // locked before it changes.
             TTQDataModule::OpenChain(dm->SQLQueryDonnees1, dm->ClientDataSetDonnees1,
@@ -86,11 +92,11 @@ bool EnregistrerIdentite(const TIdentiteEtablissement& s)
             TTQDataModule::Exec(dm->SQLQuery1, QStringLiteral("UPDATE configuration SET ") + colonnes.join(QStringLiteral(",\n")),
                                 params);
             // The banner, the cards, the certificate and the ID cards read the school parameters:
-            // they take the same values in the same write.
+            // they take the same values in the same write, by one statement.
             QList<QPair<QString, QVariant>> tout = valeurs;
             tout.append({QStringLiteral("logo"), logo});
             tout.append({QStringLiteral("signature_responsable"), signature});
-            EcrireParametresEtablissement(annee, tout);
+            EcrireParametresDesColonnes(annee, tout);
         },
         {Session().Login, QStringLiteral("Modification des paramètres de l'établissement (année scolaire %1)").arg(annee),
          QStringLiteral("Modification"), QStringLiteral("Gestion des elements de base")});
@@ -108,10 +114,11 @@ TIdentiteEnregistree LireIdentite()
                                             "code_etablissement, code_centre, age_min, age_max, logo, signature_responsable "
                                             "FROM configuration ORDER BY id LIMIT 1"));
     TIdentiteEnregistree r;
+    TIdentiteEtablissement& s = r.Identite;
+    QByteArray logo, signature;  // decoded below, once
     r.Existe = !d->IsEmpty();
     if (r.Existe) {
         auto texte = [d](const char* colonne) { return d->FieldByName(QString::fromLatin1(colonne)).AsString(); };
-        TIdentiteEtablissement& s = r.Identite;
         r.NomFr = texte("nom_fr");
         s.NomEn = texte("nom_en");
         s.DeviseFr = texte("devise_fr");
@@ -134,8 +141,8 @@ TIdentiteEnregistree LireIdentite()
         s.QualiteResponsable = texte("qualite_responsable");
         s.CodeEtablissement = texte("code_etablissement");
         s.CodeCentre = texte("code_centre");
-        s.Logo = TParametre::BlobToPicture(d->FieldByName(QStringLiteral("logo")).AsBytes());
-        s.Signature = TParametre::BlobToPicture(d->FieldByName(QStringLiteral("signature_responsable")).AsBytes());
+        logo = d->FieldByName(QStringLiteral("logo")).AsBytes();
+        signature = d->FieldByName(QStringLiteral("signature_responsable")).AsBytes();
         const TField ageMin = d->FieldByName(QStringLiteral("age_min"));
         const TField ageMax = d->FieldByName(QStringLiteral("age_max"));
         if (!ageMin.IsNull()) r.AgeMin = ageMin.AsInteger();
@@ -144,8 +151,7 @@ TIdentiteEnregistree LireIdentite()
     d->Close();
     // The form shows what the printouts print: a school parameter that holds a value wins over its
     // column (a year whose two stores were written apart before they were kept equal; the next
-    // save makes them equal again).
-    TIdentiteEtablissement& s = r.Identite;
+    // save makes them equal again). The pairs' parameters are read in one statement.
     const QMap<QString, QString*> textes{
         {QStringLiteral("nom_en"), &s.NomEn},
         {QStringLiteral("devise_fr"), &s.DeviseFr},
@@ -161,21 +167,45 @@ TIdentiteEnregistree LireIdentite()
         {QStringLiteral("prefixe_qualite_responsable"), &s.PrefixeQualiteResponsable},
         {QStringLiteral("qualite_responsable"), &s.QualiteResponsable},
     };
-    const QMap<QString, QImage*> images{{QStringLiteral("logo"), &s.Logo},
-                                        {QStringLiteral("signature_responsable"), &s.Signature}};
+    const QMap<QString, std::pair<QImage*, QByteArray*>> images{{QStringLiteral("logo"), {&s.Logo, &logo}},
+                                                               {QStringLiteral("signature_responsable"), {&s.Signature, &signature}}};
     const QString annee = Session().Annee;
-    if (annee.trimmed().isEmpty()) return r;
-    TParametre::TCache memoire;  // the year's parameters in one statement
-    TParametre::TCache::Precharger(annee);
-    for (const TColonneEtablissement& c : ColonnesEtablissement()) {
-        const QString colonne = QLatin1String(c.Colonne);
-        if (c.Image) {
-            const QImage image = TParametre::GetParamValueBlob(annee, QLatin1String(c.Parametre));
-            if (!image.isNull() && images.contains(colonne)) *images.value(colonne) = image;
-        } else {
-            const QString texte = TParametre::GetParamValueText(annee, QLatin1String(c.Parametre), QString());
-            if (!texte.trimmed().isEmpty() && textes.contains(colonne)) *textes.value(colonne) = texte;
+    if (!annee.trimmed().isEmpty()) {
+        QStringList marques;
+        QMap<QString, QVariant> cles;
+        for (const TColonneEtablissement& c : ColonnesEtablissement()) {
+            const QString n = QStringLiteral("k") + QString::number(cles.size());
+            marques << QStringLiteral(":") + n;
+            cles.insert(n, QLatin1String(c.Parametre));
         }
+        TTQDataModule::OpenChain(dm->SQLQueryDonnees1, d,
+                                 QStringLiteral("SELECT `nom`, `valeur_text`, `valeur_blob`, `type_param` FROM ")
+                                     + QuoteIdentifier(YearDatabaseName(annee.trimmed()))
+                                     + QStringLiteral(".`parametres` WHERE `nom` IN (") + marques.join(QStringLiteral(", "))
+                                     + QStringLiteral(")"),
+                                 cles);
+        for (d->First(); !d->Eof(); d->Next()) {
+            const TColonneEtablissement* c = ParametreEtablissement(d->FieldByName(QStringLiteral("nom")).AsString());
+            if (!c) continue;
+            const QString colonne = QLatin1String(c->Colonne);
+            // A picture is read from a picture row, a text from any other row.
+            const bool image = d->FieldByName(QStringLiteral("type_param")).AsString() == QLatin1String("IM");
+            if (c->Image) {
+                if (!image || !images.contains(colonne)) continue;
+                const QByteArray donnees = d->FieldByName(QStringLiteral("valeur_blob")).AsBytes();
+                if (donnees.isEmpty()) continue;
+                const QImage lue = TParametre::BlobToPicture(donnees);
+                if (lue.isNull()) continue;
+                *images.value(colonne).first = lue;
+                images.value(colonne).second->clear();  // the column's data is not decoded
+            } else {
+                const QString texte = image ? QString() : d->FieldByName(QStringLiteral("valeur_text")).AsString();
+                if (!texte.trimmed().isEmpty() && textes.contains(colonne)) *textes.value(colonne) = texte;
+            }
+        }
+        d->Close();
     }
+    for (const auto& [image, donnees] : images)
+        if (!donnees->isEmpty()) *image = TParametre::BlobToPicture(*donnees);
     return r;
 }

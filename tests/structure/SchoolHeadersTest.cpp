@@ -17,6 +17,7 @@
 #include "MenuRegistry.h"
 #include "ParametresEtablissementU.h"
 #include "QuickRep.h"
+#include "RoundTrips.h"
 #include "RegisterAllForms.h"
 #include "ReportPreview.h"
 #include "SelectEleve.h"
@@ -429,4 +430,103 @@ TEST_F(SchoolHeaders, AYearWhosePlacesDifferShowsWhatThePrintoutsPrint)
     EXPECT_EQ(TParametre::GetParamValueText(Year, QStringLiteral("TALVEN_SCHOOL_DEVISE_EN"), QString()), QStringLiteral("Motto of the form"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', nom_en, devise_en, qualite_responsable) FROM configuration")).toString(),
               QStringLiteral("Typed in the list|Motto of the form|Proviseur"));
+}
+
+// The form opens on the row of configuration and the parameters of its pairs alone, and its save
+// writes each place once, whatever the year holds (a key missing, a description empty, a picture
+// key typed as a text): both places then hold what was typed, a picture as the same bytes, those
+// of one encoding of what its box showed.
+TEST_F(SchoolHeaders, TheFormOpensAndSavesInAFewStatements)
+{
+    Exec(QStringLiteral("UPDATE parametres SET description = 'Nom anglais' WHERE nom = 'TALVEN_SCHOOL_NAME_EN'"));
+    Exec(QStringLiteral("DELETE FROM parametres WHERE nom = 'TALVEN_CHIEF_NAME'"));
+    Exec(QStringLiteral("UPDATE parametres SET description = '' WHERE nom = 'TALVEN_SCHOOL_CITY'"));
+    Exec(QStringLiteral("UPDATE parametres SET description = 'Sceau', type_param = 'CH' WHERE nom = 'TALVEN_SIGNATURE_RESPONSABLE'"));
+    const int journal = Count(QStringLiteral("journal"));
+    TParametresEtablissementF f;  // the columns' limits are read with the first form of the run
+
+    // Statements and rows from here to the end of the piece of work, every connection of the process
+    // together (a link opened meanwhile not counted).
+    qint64 statements = 0, lignes = 0;
+    const auto mesurer = [&](const std::function<void()>& travail) {
+        statements = StatementsRun();
+        lignes = RowsReceived();
+        travail();
+        statements = StatementsRun() - statements;
+        lignes = RowsReceived() - lignes;
+    };
+    mesurer([&] { f.Charger(); });
+    EXPECT_LE(statements, 2);
+    EXPECT_LE(lignes, 1 + ColonnesEtablissement().size());
+    EXPECT_EQ(f.EditNomEtablissementFrancais->text(), kNomFr);
+
+    Saisir(f);
+    QImage signature(300, 80, QImage::Format_RGB32);
+    signature.fill(Qt::blue);
+    f.SetSignature(signature);
+    const TIdentiteEtablissement saisie = f.Saisie();
+    DialogTest::Reset();
+    mesurer([&] { f.ButtonEnregistrerClick(); });
+    ASSERT_EQ(f.result(), int(QDialog::Accepted)) << DialogTest::Texts().join(QLatin1Char('|')).toStdString();
+    // A transaction, the row locked and written, the parameters written, the journal row, the commit.
+    EXPECT_LE(statements, 8);
+    EXPECT_EQ(Count(QStringLiteral("journal")), journal + 1);
+
+    const QMap<QString, QVariant> attendues{
+        {QStringLiteral("nom_en"), kNomEn},
+        {QStringLiteral("devise_fr"), kDeviseFr},
+        {QStringLiteral("devise_en"), kDeviseEn},
+        {QStringLiteral("boite_postale"), saisie.BoitePostale},
+        {QStringLiteral("telephone"), saisie.Telephone},
+        {QStringLiteral("ville"), saisie.Ville},
+        {QStringLiteral("prefixe_region"), saisie.PrefixeRegion},
+        {QStringLiteral("region"), saisie.Region},
+        {QStringLiteral("prefixe_departement"), saisie.PrefixeDepartement},
+        {QStringLiteral("civilite_responsable"), saisie.CiviliteResponsable},
+        {QStringLiteral("nom_responsable"), saisie.NomResponsable},
+        {QStringLiteral("prefixe_qualite_responsable"), saisie.PrefixeQualiteResponsable},
+        {QStringLiteral("qualite_responsable"), saisie.QualiteResponsable},
+        {QStringLiteral("logo"), TParametre::PictureToBlob(f.Logo())},
+        {QStringLiteral("signature_responsable"), TParametre::PictureToBlob(signature)},
+    };
+    ASSERT_EQ(attendues.size(), ColonnesEtablissement().size());
+    for (const TColonneEtablissement& c : ColonnesEtablissement()) {
+        SCOPED_TRACE(c.Colonne);
+        const QVariant attendue = attendues.value(QLatin1String(c.Colonne));
+        const QVariant colonne = Scalar(QStringLiteral("SELECT `%1` FROM configuration").arg(QLatin1String(c.Colonne)));
+        const QVariant parametre = Scalar(QStringLiteral("SELECT %1 FROM parametres WHERE nom = '%2'")
+                                              .arg(c.Image ? QStringLiteral("valeur_blob") : QStringLiteral("valeur_text"),
+                                                   QLatin1String(c.Parametre)));
+        if (c.Image) {
+            ASSERT_FALSE(attendue.toByteArray().isEmpty());
+            EXPECT_TRUE(colonne.toByteArray() == attendue.toByteArray());
+            EXPECT_TRUE(parametre.toByteArray() == attendue.toByteArray());
+        } else {
+            EXPECT_EQ(colonne.toString(), attendue.toString());
+            EXPECT_EQ(parametre.toString(), attendue.toString());
+        }
+    }
+    // A key the year held keeps its description, one without a description or missing takes the
+    // pair's; each takes the type its readers expect.
+    const QList<std::pair<const char*, QString>> descriptions{
+        {"TALVEN_SCHOOL_NAME_EN", QStringLiteral("Nom anglais|CH")},
+        {"TALVEN_CHIEF_NAME", QStringLiteral("Nom du chef d'établissement|CH")},
+        {"TALVEN_SCHOOL_CITY", QStringLiteral("Ville de l'établissement|CH")},
+        {"TALVEN_SIGNATURE_RESPONSABLE", QStringLiteral("Sceau|IM")},
+    };
+    for (const auto& [cle, attendue] : descriptions)
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT_WS('|', description, type_param) FROM parametres WHERE nom = '%1'")
+                             .arg(QLatin1String(cle)))
+                      .toString(),
+                  attendue)
+            << cle;
+
+    // Opened again, the form shows what was saved.
+    TParametresEtablissementF g;
+    mesurer([&] { g.Charger(); });
+    EXPECT_LE(statements, 2);
+    EXPECT_EQ(g.EditNomEtablissementAnglais->text(), kNomEn);
+    EXPECT_EQ(g.EditResponsableEtablissement->text(), saisie.NomResponsable);
+    EXPECT_TRUE(TParametre::PictureToBlob(g.Signature()) == TParametre::PictureToBlob(signature));
+    EXPECT_EQ(g.Logo().pixelColor(0, 0), kVert);
 }
