@@ -1,5 +1,6 @@
 #include "UnitParametres.h"
 
+#include "ColonnesBulletin.h"
 #include "ColonnesEtablissement.h"
 #include "EcritureEnTransaction.h"
 #include "LoginState.h"
@@ -196,6 +197,8 @@ void TParametre::UpdateDansTransaction(const QString& AnneeScolaire, const QStri
     query.ExecSQL();
     // A key of the school's identity: its column of configuration holds the same value.
     EcrireColonneDuParametre(AnneeScolaire, Nom, ValeurText, ValeurBlob);
+    // A report-card setting: its column of configuration says what the cards now print.
+    EcrireColonneBulletinDuParametre(AnneeScolaire, Nom);
 }
 
 void TParametre::OublierLus(const QString& AnneeScolaire, const QStringList& Noms)

@@ -19,6 +19,8 @@ void RappelMoyenneBulletinTrimestriel(const QString& Annee, const QString& Matri
         if (l) l->Caption.clear();
     const QString afficher = TParametre::GetParamValueText(Annee, QStringLiteral("REPORT_DISPLAY_REMEINDER_MARK"), QStringLiteral("1"));
     const QString type = TParametre::GetParamValueText(Annee, QStringLiteral("REPORT_TYPE_OF_MARK_TO_REMIND"), QStringLiteral("Séquentielle"));
+    // The ranks beside the averages unless the school chose not to recall them.
+    const bool rangs = TParametre::GetParamValueText(Annee, QStringLiteral("REPORT_DISPLAY_REMINDER_RANK"), QStringLiteral("1")) != QStringLiteral("0");
     const bool trimestrielle = type == QStringLiteral("Trimestrielle");
     if (afficher == QStringLiteral("0") || (!trimestrielle && type != QStringLiteral("Séquentielle")) || Trimestre == 1) return;
     const bool en = Langue == QStringLiteral("EN");
@@ -34,8 +36,8 @@ void RappelMoyenneBulletinTrimestriel(const QString& Annee, const QString& Matri
         QString texte;
         if (m.Classee) {
             const TStatSession s = GetStatSession(Annee, CodeClasse, type_, p);
-            texte = prefixe + QString::number(p) + QStringLiteral(": ") + FormatMask(QStringLiteral("00.00"), m.Moyenne) +
-                    QStringLiteral("/20 -- ") + GetLibRang(Langue, m.Rang, m.NbExAequo, s.Effectif);
+            texte = prefixe + QString::number(p) + QStringLiteral(": ") + FormatMask(QStringLiteral("00.00"), m.Moyenne) + QStringLiteral("/20");
+            if (rangs) texte += QStringLiteral(" -- ") + GetLibRang(Langue, m.Rang, m.NbExAequo, s.Effectif);
         } else {
             texte = prefixe + QString::number(p) + (p == 1 && !trimestrielle ? QStringLiteral(" : *NC") : QStringLiteral(": *NC"));
             NonClasse = true;

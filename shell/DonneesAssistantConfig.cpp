@@ -1,5 +1,6 @@
 #include "DonneesAssistantConfig.h"
 
+#include "ColonnesBulletin.h"
 #include "ColonnesEtablissement.h"
 #include "Database.h"
 #include "DroitsCatalogue.h"
@@ -63,6 +64,9 @@ void EcrireConfigurationInitiale(const QString& Annee, const TConfigurationIniti
     TParametre::UpdateDansTransaction(Annee, QStringLiteral("TALVEN_SCHOOL_LOCATION"), c.Ville,
                                       lieu ? lieu->GetDescription() : QStringLiteral("Lieu de signature des documents"),
                                       lieu ? lieu->GetTypeParam() : QStringLiteral("CH"), QImage());
+    // The other columns the parameters mirror (the head's article and title, the report-card
+    // settings...) take the year's values: the lists and the cards print the same head.
+    AlignerConfigurationSurParametres(Annee);
     TTQDataModule::Exec(dm->SQLQuery1,
                         QStringLiteral("INSERT INTO utilisateur(login, pass, etat, nom)\n"
                                        "VALUES(:login, SHA1(CONVERT(:pass USING latin1)), :etat, :nom)"),

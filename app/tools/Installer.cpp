@@ -1,5 +1,7 @@
 #include "Installer.h"
 
+#include "ColonnesBulletin.h"
+
 #include "System.h"
 #include "TALVENFonctionsU.h"
 #include "UniteCUtilisateur.h"
@@ -160,6 +162,9 @@ void SeedAdministrator(TSQLConnection& server, const QString& yearCode, const QS
                               {QStringLiteral("nom"), schoolName},
                               {QStringLiteral("admin"), QStringLiteral("Administrateur")}};
     server.Execute(BindParameters(QStringLiteral("INSERT INTO %1.configuration(nom_fr) VALUES(:nom)").arg(db), p));
+    // The columns the year's parameters mirror (the head's article and title, the report-card
+    // settings...) hold the same values as they.
+    server.Execute(RequeteConfigurationDepuisParametres(db));
     server.Execute(BindParameters(
         QStringLiteral("INSERT INTO %1.utilisateur(login, pass, etat, nom) "
                        "VALUES(:login, SHA1(CONVERT(:pass USING latin1)), '1', :admin)")

@@ -87,7 +87,8 @@ void TFormBulletinSequentielGolden::DetailBand1BeforePrint()
     const QString tiret = QStringLiteral("--");
     const QString langue = LangueCarte();
     MatiereQRLabel->Caption = Texte("lib");
-    EnseignantQRLabel->Caption = EnseignantLigne();
+    // The teacher's line follows the setting, as on the other cards.
+    EnseignantQRLabel->Caption = DisplayLecturerName ? EnseignantLigne() : QString();
     const bool dispense = Texte("dispense") == QStringLiteral("1");
     const double note = Nombre("note");
     NoteQRLabel->Caption = NoteOuTiret("note", "dispense", tiret);

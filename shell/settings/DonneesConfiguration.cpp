@@ -1,7 +1,9 @@
 #include "DonneesConfiguration.h"
 
+#include "ColonnesBulletin.h"
 #include "Database.h"
 #include "EcritureEnTransaction.h"
+#include "LoginState.h"
 #include "TQDataModuleU.h"
 
 #include <QStringList>
@@ -20,6 +22,9 @@ QMap<QString, QString> LireConfiguration()
     if (!d->IsEmpty())
         for (const QString& colonne : d->FieldNames()) r.insert(colonne, d->FieldByName(colonne).AsString());
     d->Close();
+    // What the cards print: the parameters, where the year holds them.
+    const QMap<QString, QString> parametres = LireParametresBulletin(Session().Annee);
+    for (auto it = parametres.cbegin(); it != parametres.cend(); ++it) r.insert(it.key(), it.value());
     return r;
 }
 
@@ -33,13 +38,21 @@ bool EnregistrerConfiguration(const QList<QPair<QString, QString>>& Colonnes)
     }
     lignes.last().chop(1);
     TTQDataModule* dm = TQDataModule;
+    const QString annee = Session().Annee;
     return EcrireEnTransaction([&] {
         // The settings row is created when the table has none, so that nothing typed is lost.
         TTQDataModule::OpenChain(dm->SQLQueryDonnees1, dm->ClientDataSetDonnees1,
                                  QStringLiteral("SELECT COUNT(*) AS n FROM configuration"));
         const int n = dm->ClientDataSetDonnees1->FieldByName(QStringLiteral("n")).AsInteger();
         dm->ClientDataSetDonnees1->Close();
-        if (n == 0) TTQDataModule::Exec(dm->SQLQuery1, QStringLiteral("INSERT INTO configuration() VALUES()"));
+        if (n == 0) {
+            TTQDataModule::Exec(dm->SQLQuery1, QStringLiteral("INSERT INTO configuration() VALUES()"));
+            AlignerConfigurationSurParametres(annee);
+        }
         TTQDataModule::Exec(dm->SQLQuery1, lignes.join(QLatin1Char('\n')), params);
-    });
+        // The cards, the marks entry and the computations read the parameters: they take the same
+        // values in the same write.
+        EcrireParametresBulletin(annee, Colonnes);
+    }, {Session().Login, QStringLiteral("Modification des paramètres propres à TALVEN Duruzi (année scolaire %1)").arg(annee),
+        QStringLiteral("Modification"), QStringLiteral("Gestion des elements de base")});
 }

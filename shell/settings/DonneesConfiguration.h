@@ -7,11 +7,13 @@
 #include <QPair>
 #include <QString>
 
-// The settings row as texts by column (min_sequence, format_bulletin, rappel_moyenne,
-// type_rappel_moyenne and the yes/no columns); empty when the table holds no row.
+// The settings as texts by column (min_sequence, format_bulletin, rappel_moyenne,
+// type_rappel_moyenne and the yes/no columns): what the cards print, read from the report-card
+// parameters of the year (ColonnesBulletin.h) where it holds them, else from the settings row;
+// the row's own columns absent when the table holds no row.
 QMap<QString, QString> LireConfiguration();
 
 // Writes the columns given (column, value), in that order, to the settings row, creating it when
-// the table has none, in one transaction with no journal row. Reports an error as every save does
-// and returns false.
+// the table has none (from the parameters), and the parameters they mirror, in one transaction
+// with its journal row. Reports an error as every save does and returns false.
 bool EnregistrerConfiguration(const QList<QPair<QString, QString>>& Colonnes);

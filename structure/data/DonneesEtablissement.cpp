@@ -1,5 +1,6 @@
 #include "DonneesEtablissement.h"
 
+#include "ColonnesBulletin.h"
 #include "ColonnesEtablissement.h"
 #include "Database.h"
 #include "LoginState.h"
@@ -88,7 +89,10 @@ bool EnregistrerIdentite(const TIdentiteEtablissement& s)
                                      QStringLiteral("SELECT COUNT(*) AS n FROM configuration FOR UPDATE"));
             const int n = dm->ClientDataSetDonnees1->FieldByName(QStringLiteral("n")).AsInteger();
             dm->ClientDataSetDonnees1->Close();
-            if (n == 0) TTQDataModule::Exec(dm->SQLQuery1, QStringLiteral("INSERT INTO configuration() VALUES()"));
+            if (n == 0) {
+                TTQDataModule::Exec(dm->SQLQuery1, QStringLiteral("INSERT INTO configuration() VALUES()"));
+                AlignerConfigurationSurParametres(annee);  // the report-card settings of the year
+            }
             TTQDataModule::Exec(dm->SQLQuery1, QStringLiteral("UPDATE configuration SET ") + colonnes.join(QStringLiteral(",\n")),
                                 params);
             // The banner, the cards, the certificate and the ID cards read the school parameters:

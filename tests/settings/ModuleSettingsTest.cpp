@@ -44,22 +44,28 @@ TEST_F(ModuleSettingsTest, SavesIntoAnEmptyConfigurationTable)
     form.SetRappelMoyenneRang(1);
     form.ButtonEnregistrerClick();
     // One box says what was saved and which settings changed, over the form before it closes.
+    // The form opened on what the year's parameters say (the cards print them): the boxes the
+    // test leaves alone stay as the parameters have them.
     EXPECT_EQ(DialogTest::Texts(), QStringList{"Les paramètres propres à TALVEN Duruzi ont été enregistrés (format des bulletins : A4, min séquence : 3).\r\n"
-                                               "11 réglage(s) modifié(s) : Min séquence ; Format Bulletin ; Afficher le logo sur le bulletin de notes ; "
-                                               "Afficher le profil de la classe sur le bulletin de notes ; Saisir uniquement les notes des élèves en "
-                                               "règle ; Afficher les appréciations sur les bulletins ; Moyennes à rappeler ; Rappeler également les "
-                                               "rangs ; Afficher la signature du responsable sur le bulletin de notes ; Pour les élèves promus, "
-                                               "afficher sur le bulletin annuel le niveau et l'orientation choisie pour la classe supérieure ; "
-                                               "Afficher les noms des enseignants sur les bulletins."});
+                                               "3 réglage(s) modifié(s) : Min séquence ; Format Bulletin ; Moyennes à rappeler."});
     EXPECT_EQ(form.result(), int(QDialog::Accepted));
     EXPECT_EQ(Count(QStringLiteral("configuration")), 1);
-    EXPECT_EQ(Colonnes(), QStringLiteral("3|A4|1|0|0|0|1|1|0|0|1"));
+    EXPECT_EQ(Colonnes(), QStringLiteral("3|A4|1|1|0|1|1|1|1|1|1"));
 }
 
 TEST_F(ModuleSettingsTest, FillsTheFormFromTheRowAndUpdatesIt)
 {
     Exec(QStringLiteral("INSERT INTO configuration(nom_fr, min_sequence, format_bulletin, profil_bul, rappel_moyenne, "
                         "type_rappel_moyenne, signature_responsable_sur_bulletin) VALUES('Lycée', 4, 'Autre', '1', '2', '1', '1')"));
+    // The parameters the cards read say the same.
+    Exec(QStringLiteral("UPDATE parametres SET valeur_text = CASE nom WHEN 'REPORT_REPORT_TEMPLATE' THEN 'Autre' "
+                        "WHEN 'REPORT_MIN_SESSION_TO_BE_CLASSIFIED' THEN '4' WHEN 'REPORT_DISPLAY_CLASS_PROFIL_ON_REPORT' THEN '1' "
+                        "WHEN 'REPORT_DISPLAY_CHIEF_SIGNATURE_ON_REPORT' THEN '1' WHEN 'REPORT_DISPLAY_REMEINDER_MARK' THEN '0' "
+                        "ELSE '0' END WHERE nom IN ('REPORT_REPORT_TEMPLATE', 'REPORT_MIN_SESSION_TO_BE_CLASSIFIED', "
+                        "'REPORT_DISPLAY_CLASS_PROFIL_ON_REPORT', 'REPORT_DISPLAY_CHIEF_SIGNATURE_ON_REPORT', "
+                        "'REPORT_DISPLAY_REMEINDER_MARK', 'REPORT_DISPLAY_LOGO_ON_REPORT', 'REPORT_ENTER_ONLY_MARK_FOR_REGULAR_STUDENTS', "
+                        "'REPORT_AUTOMATIC_APPRECIATION_SANCTION', 'REPORT_DISPLAY_ORIENTATION_ON_ANNUAL_REPORT', "
+                        "'REPORT_DISPLAY_LECTURER_NAME_ON_REPORT')"));
     TFormParamReport form;
     form.Charger();
     EXPECT_EQ(form.JvValidateEditMinSequence->text(), QStringLiteral("4"));
@@ -115,10 +121,14 @@ TEST_F(ModuleSettingsTest, AFailedSaveLeavesNoRowBehind)
     TFormParamReport form;
     form.Charger();
     form.JvValidateEditMinSequence->setText(QStringLiteral("4"));
+    form.ComboBoxFormatBulletin->setCurrentIndex(form.ComboBoxFormatBulletin->findText(QStringLiteral("A4")));
     form.ButtonEnregistrerClick();
     ASSERT_EQ(DialogTest::Texts().size(), 1);
     EXPECT_TRUE(DialogTest::Texts()[0].startsWith(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n")));
     EXPECT_TRUE(DialogTest::Texts()[0].contains(QStringLiteral("mise à jour refusée"))) << DialogTest::Texts()[0].toStdString();
     EXPECT_EQ(Count(QStringLiteral("configuration")), 0);  // the row made for the update is rolled back
+    // and so are the parameters the save writes with it.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT valeur_text FROM parametres WHERE nom = 'REPORT_REPORT_TEMPLATE'")).toString(),
+              QStringLiteral("Golden"));
     EXPECT_NE(form.result(), int(QDialog::Accepted));
 }

@@ -169,12 +169,13 @@ TEST_F(WizardTest, FreshInstallationLeadsFromTheWizardToTheLogin)
     }
     EXPECT_EQ(TParametre::GetParamValueText(Year, QStringLiteral("TALVEN_SCHOOL_LOCATION"), QString()), QStringLiteral("Douala"));
     // The post-office box and the town land where the settings form and the headers that read the
-    // configuration row (the minutes, the lists) find them; the card format is the Standard one.
+    // configuration row (the minutes, the lists) find them; the card format is the one the cards
+    // print (the year's parameter).
     EXPECT_EQ(Rows(QStringLiteral("SELECT boite_postale, ville, IFNULL(adresse, '-'), IFNULL(localisation, '-'), format_bulletin "
                                   "FROM configuration"))
                   .value(0),
               QVariantList({QStringLiteral("4032"), QStringLiteral("Douala"), QStringLiteral("-"), QStringLiteral("-"),
-                            QStringLiteral("Standard")}));
+                            TParametre::GetParamValueText(Year, QStringLiteral("REPORT_REPORT_TEMPLATE"), QString())}));
     {
         TQuickRep rep(nullptr, QStringLiteral("QuickRep1"));
         TQRBand* band = rep.AddBand(rbTitle, QStringLiteral("TitleBand1"), 40);
