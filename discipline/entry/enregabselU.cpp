@@ -21,6 +21,8 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -73,6 +75,18 @@ TAbscEleve::TAbscEleve(QWidget* owner) : QDialog(owner)
     connect(ComboBoxClasse, &QComboBox::currentIndexChanged, this, garde([this] { ChargerGrille(); }));
     connect(ComboBoxSequence, &QComboBox::currentIndexChanged, this, garde([this] { ChargerGrille(); }));
     connect(CheckBoxEleveEnRegle, &QCheckBox::toggled, this, garde([this] { ChargerGrille(); }));
+    // A class or a sequence chosen in its drop-down list, or the check box clicked, refills the grid:
+    // the keyboard goes to it. A list browsed with the keys or the wheel keeps it.
+    for (QComboBox* c : {ComboBoxNiveau, ComboBoxClasse, ComboBoxSequence}) {
+        c->installEventFilter(this);
+        c->view()->installEventFilter(this);
+        connect(c, &QComboBox::activated, this, [this, c] {
+            if (listeOuverte_ != c) return;
+            listeOuverte_ = nullptr;
+            ClavierALaGrille();
+        });
+    }
+    connect(CheckBoxEleveEnRegle, &QCheckBox::clicked, this, [this] { ClavierALaGrille(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtnFermer, &QPushButton::clicked, this, &QDialog::close);
 }
@@ -83,6 +97,26 @@ TAbscEleve::~TAbscEleve()
     if (TQDataModule) TQDataModule->CloseAllDataSet();
     FreeItemObjects(ComboBoxClasse);
     FreeItemObjects(ComboBoxNiveau);
+}
+
+void TAbscEleve::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    ClavierALaGrille();
+}
+
+bool TAbscEleve::eventFilter(QObject* watched, QEvent* event)
+{
+    for (QComboBox* c : {ComboBoxNiveau, ComboBoxClasse, ComboBoxSequence}) {
+        if (watched == c->view() && event->type() == QEvent::Show) listeOuverte_ = c;
+        else if (watched == c && (event->type() == QEvent::KeyPress || event->type() == QEvent::Wheel)) listeOuverte_ = nullptr;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TAbscEleve::ClavierALaGrille()
+{
+    if (isVisible() && Grille->NombreLignes() > 0) SG1->setFocus(Qt::OtherFocusReason);
 }
 
 void TAbscEleve::PreparerNouvellesAbsences(int app)

@@ -55,6 +55,13 @@ public:
     void ChargerGrille();
     void BitBtn1Click();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The keyboard goes to the grid when it holds students, so that the hours are typed at once.
+    void ClavierALaGrille();
     bool pret_ = false;  // changes of the lists reload the grid
+    QComboBox* listeOuverte_ = nullptr;  // the list whose drop-down was opened last, until a key or the wheel changes it
 };

@@ -270,8 +270,9 @@ bool TFormManageClasse::SelectionnerCode(const QString& code)
 void TFormManageClasse::AfficherPanneau(bool visible)
 {
     if (visible == PanneauVisible()) return;
+    if (visible) hauteurSansPanneau_ = height();
     Panel1->setVisible(visible);
-    resize(width(), height() + (visible ? kHauteurPanneau : -kHauteurPanneau));
+    resize(width(), visible ? hauteurSansPanneau_ + kHauteurPanneau : hauteurSansPanneau_);
 }
 
 void TFormManageClasse::ActiverListe(bool actif)

@@ -86,6 +86,9 @@ private:
     void AfficherPanneau(bool visible);
     TSaisieClasse Saisie() const;
     bool droitEcriture_ = false;
+    // The height the form had before its entry panel showed, given back when the panel hides: the
+    // panel may have added less than its own height, on a screen where it did not fit whole.
+    int hauteurSansPanneau_ = 0;
     bool chargement_ = false;
 };
 

@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 const QString kRefusJustifiees =
     QStringLiteral("Le nombre d'heures d'absence justifiées doit être <= au nombre d'heures d'absence total.");
@@ -121,6 +123,59 @@ TEST_F(Absences, NewAbsencesFromTheMenuListOnlyStudentsWithoutAbsences)
     ASSERT_TRUE(MenuRegistry::Open("DisciplineAbsenceEleveEnregistrerMenuItem", TMenuContext{}));
     ASSERT_TRUE(vu);
     EXPECT_EQ(listes, (QStringList{"E3 " + kOdd, "E2 E3 " + kOdd, "E1 E2 E3 " + kOdd, "1:", "E5"}));
+}
+
+// The grid takes the keyboard as the form opens, and again when a choice made in a list or the
+// check box refills it: hours typed at once, without a click on the grid, are saved.
+TEST_F(Absences, HoursTypedAtOnceWithoutAClickAreSaved)
+{
+    // Chosen as the user does: the list opened, the entry picked with the arrows and Enter.
+    const auto choisirDansLaListe = [](QComboBox* c, const QString& texte) {
+        c->setFocus(Qt::MouseFocusReason);
+        c->showPopup();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(c->view()->window()));
+        c->view()->setCurrentIndex(c->model()->index(c->findText(texte), 0));
+        QTest::keyClick(c->view(), Qt::Key_Return);
+        ASSERT_EQ(c->currentText(), texte);
+    };
+    const struct {
+        const char* nom;
+        std::function<void(TAbscEleve*)> avant;  // what the user does before typing
+        QString sequence;
+        QString attendu;  // the row the save writes
+    } cas[] = {
+        {"à l'ouverture", [](TAbscEleve*) {}, "1", "E1|4|0"},
+        {"après une séquence choisie dans sa liste",
+         [&](TAbscEleve* f) { choisirDansLaListe(f->ComboBoxSequence, "3"); }, "3", "E1|4|0"},
+        {"après la case cliquée",
+         [](TAbscEleve* f) {
+             Select(f->ComboBoxSequence, "2");
+             QTest::mouseClick(f->CheckBoxEleveEnRegle, Qt::LeftButton, {}, QPoint(5, 5));
+             ASSERT_FALSE(f->CheckBoxEleveEnRegle->isChecked());
+         },
+         "2", "E1|4|0"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        DialogTest::Reset();
+        bool ouverte = false;
+        DialogTest::OnForm("TAbscEleve", [&](QDialog* d) {
+            auto* f = static_cast<TAbscEleve*>(d);
+            ouverte = true;
+            f->show();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+            c.avant(f);
+            EXPECT_EQ(QApplication::focusWidget(), f->SG1);
+            QTest::keyClick(f->windowHandle(), Qt::Key_4);
+            QTest::keyClick(f->windowHandle(), Qt::Key_Return);
+            f->BitBtn1->click();
+            f->hide();
+            return int(mrCancel);
+        });
+        ASSERT_TRUE(MenuRegistry::Open("DisciplineAbsenceEleveEnregistrerMenuItem", TMenuContext{}));
+        ASSERT_TRUE(ouverte);
+        EXPECT_EQ(Stored(c.sequence), QStringList{c.attendu});
+    }
 }
 
 TEST_F(Absences, SavingTwiceWithoutReloadingAndSettingALineBackToZero)

@@ -45,7 +45,8 @@ protected:
     static void Choisir(QComboBox* c, const QString& texte) { c->setCurrentIndex(c->findText(texte)); }
 
     // Opens the menu item's form, shows it as it runs, notes where it stands, runs the steps, and
-    // checks after each that the form has not moved and stands whole on the screen.
+    // checks after each that the form has not moved and stands whole on the screen; after the last
+    // (its entry panel closed), that it is as high as it opened.
     void Verifier(const char* item, const char* classe, const std::vector<std::pair<const char*, std::function<void(QDialog*)>>>& etapes)
     {
         bool ouverte = false;
@@ -56,6 +57,7 @@ protected:
             Ecouler();
             EXPECT_FALSE(d->windowHandle()->frameMargins().isNull()) << "la plateforme n'a pas donné de cadre";
             const QPoint place = d->frameGeometry().topLeft();
+            const int hauteur = d->height();
             for (const auto& [nom, etape] : etapes) {
                 SCOPED_TRACE(nom);
                 etape(d);
@@ -64,6 +66,7 @@ protected:
                 EXPECT_EQ(cadre.topLeft(), place) << "la fiche a bougé";
                 EXPECT_TRUE(zone_.contains(cadre)) << "cadre " << ::testing::PrintToString(cadre) << " hors de l'écran";
             }
+            EXPECT_EQ(d->height(), hauteur) << "la fiche n'a plus sa hauteur d'ouverture";
             d->hide();
             return int(mrCancel);
         });
@@ -108,6 +111,30 @@ TEST_F(FormPlace, ClassFormStaysWhereItOpenedThroughNewAndSave)
                }},
               {"Fermer le panneau", [](QDialog* d) { static_cast<TFormManageClasse*>(d)->BitBtn8->click(); }}});
     EXPECT_EQ(Count(QStringLiteral("classe"), QStringLiteral("code = '6A'")), 1) << "la classe enregistrée";
+}
+
+// Fichier > Classe shown "Modifier" and saved ("Valider", which closes its entry panel) comes back
+// to the height it opened at, though its panel did not fit whole below it on this screen.
+TEST_F(FormPlace, ClassFormComesBackToItsHeightThroughModifyAndSave)
+{
+    AddClass(QStringLiteral("6A"));
+    Verifier("FichierClasseMenuItem", "TFormManageClasse",
+             {{"Modifier",
+               [](QDialog* d) {
+                   auto* f = static_cast<TFormManageClasse*>(d);
+                   ASSERT_EQ(f->DBGrid1->rowCount(), 1);
+                   f->DBGrid1->setCurrentCell(0, 0);
+                   f->BitBtn4->click();
+                   ASSERT_TRUE(f->Panel1->isVisible());
+               }},
+              {"Valider",
+               [](QDialog* d) {
+                   auto* f = static_cast<TFormManageClasse*>(d);
+                   f->EditLibelle->setText(QStringLiteral("Sixième A"));
+                   f->BitBtn1->click();
+                   ASSERT_FALSE(f->Panel1->isVisible());
+               }}});
+    EXPECT_EQ(Count(QStringLiteral("classe"), QStringLiteral("lib = 'Sixième A'")), 1) << "la classe modifiée";
 }
 
 } // namespace
