@@ -1,5 +1,7 @@
 #include "GridList.h"
 
+#include "ChoixDeLigne.h"
+
 #include "Database.h"
 #include "Exceptions.h"
 #include "TalvenUtils.h"
@@ -8,6 +10,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -55,6 +58,39 @@ QTableWidget* CreerGrilleListe(QWidget* owner, const char* name, const QStringLi
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->hide();
     return grid;
+}
+
+namespace {
+
+// Return (Enter) on a grid with a current row runs the choice of its row.
+class TRetourChoixLigne final : public QObject {
+public:
+    TRetourChoixLigne(QTableWidget* grille, std::function<void()> choix) : QObject(grille), grille_(grille), choix_(std::move(choix)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == grille_ && event->type() == QEvent::KeyPress) {
+            const auto* k = static_cast<QKeyEvent*>(event);
+            if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && grille_->currentRow() >= 0) {
+                choix_();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTableWidget* grille_;
+    std::function<void()> choix_;
+};
+
+} // namespace
+
+void ChoixDeLigne(QTableWidget* grille, std::function<void()> Choix)
+{
+    QObject::connect(grille, &QTableWidget::cellDoubleClicked, grille, [Choix] { Choix(); });
+    grille->installEventFilter(new TRetourChoixLigne(grille, std::move(Choix)));
 }
 
 void BasculerTri(QString& Trich, QString& Trisens, const QString& FieldName, const QString& asc, const QString& desc)

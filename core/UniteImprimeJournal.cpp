@@ -42,6 +42,7 @@ TImprimeJournal::TImprimeJournal(QObject* owner) : QObject(owner)
         TQRLabel* l = title->AddLabel(name, left, top, 105, height, caption);
         l->Alignment = taCenter;
         l->Font.Bold = bold;
+        l->FitText = true;  // a long name or motto is printed smaller, never past its line
         return l;
     };
     line(QStringLiteral("QRLabelTitre1FR"), 0, 0, 4, QStringLiteral("REPUBLIQUE DU CAMEROUN"), true);

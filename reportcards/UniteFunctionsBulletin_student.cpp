@@ -356,6 +356,8 @@ bool InitAppreciationSanction(const TBlocEleve& b, int Type, int Periode, const 
 {
     const QString& l = b.L;
     const bool automatique = Param(b.Annee, "REPORT_AUTOMATIC_APPRECIATION_SANCTION", "1") == QStringLiteral("1");
+    // The make-up session's cards and evaluation transcripts give neither appreciation nor mention.
+    const bool rattrapage = Periode == 7 && (Type == 0 || Type == -1);
     if (!automatique) {
         b.Set(QStringLiteral("AppreciationTravailQRLabel"), QString());
         b.Set(QStringLiteral("SanctionTravailQRLabel"), QString());
@@ -363,7 +365,7 @@ bool InitAppreciationSanction(const TBlocEleve& b, int Type, int Periode, const 
     }
     if (!m.Classee) {
         b.Set(QStringLiteral("AppreciationTravailQRLabel"), GetLibNonClasse(l));
-    } else if (Periode == 7 && Type == 0) {
+    } else if (rattrapage) {
         b.Set(QStringLiteral("AppreciationTravailQRLabel"), QString());
     } else {
         const std::unique_ptr<TCAppreciation> bande(m.Moyenne >= 0 ? TCAppreciation::GetAppreciation(m.Moyenne, l, b.Annee) : nullptr);
@@ -371,11 +373,11 @@ bool InitAppreciationSanction(const TBlocEleve& b, int Type, int Periode, const 
     }
     if (Type == 0 || Type == 1 || Type == -1)
         b.Set(QStringLiteral("SanctionTravailQRLabel"),
-              Periode == 7 && Type == 0 ? QString()
-                                        : GetLibMentionTravail(l,
-                                                               b.Tenu(Type, Periode) ? b.Donnees->ExclusDefinitivement.contains(b.Mat)
-                                                                                     : EstExcluDefinitivement(b.Mat),
-                                                               m.Moyenne));
+              rattrapage ? QString()
+                         : GetLibMentionTravail(l,
+                                                b.Tenu(Type, Periode) ? b.Donnees->ExclusDefinitivement.contains(b.Mat)
+                                                                      : EstExcluDefinitivement(b.Mat),
+                                                m.Moyenne));
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "ChoixBulletin.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
+#include "ChoixDeLigne.h"
 #include "GridList.h"
 #include "ListeVide.h"
 #include "LoginState.h"
@@ -174,7 +175,8 @@ TSelectcls_Bul::TSelectcls_Bul(QWidget* owner) : QDialog(owner)
     connect(CheckBoxLimite, &QCheckBox::clicked, this, &TSelectcls_Bul::CheckBoxLimiteClick);
     connect(CheckSectionAnglophone, &QCheckBox::clicked, this, &TSelectcls_Bul::CheckSectionAnglophoneClick);
     connect(dbgrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TSelectcls_Bul::Dbgrid1TitleClick);
-    connect(dbgrid1, &QTableWidget::cellDoubleClicked, this, &TSelectcls_Bul::Dbgrid1DblClick);
+    // A double click on a class, or Return on the class chosen, prints its cards.
+    ChoixDeLigne(dbgrid1, [this] { Dbgrid1DblClick(); });
     connect(BitBtn4, &QPushButton::clicked, this, &QDialog::reject);
 }
 

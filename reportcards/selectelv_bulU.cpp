@@ -4,6 +4,7 @@
 #include "ChoixBulletin.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
+#include "ChoixDeLigne.h"
 #include "GridList.h"
 #include "ListeVide.h"
 #include "LoginState.h"
@@ -111,7 +112,8 @@ TSelect_ElvBul::TSelect_ElvBul(QWidget* owner) : QDialog(owner)
     connect(CheckBoxElevesEnRegleUniquement, &QCheckBox::clicked, this, &TSelect_ElvBul::Rafraichirtab);
     connect(CheckSectionAnglophone, &QCheckBox::clicked, this, &TSelect_ElvBul::CheckSectionAnglophoneClick);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TSelect_ElvBul::DBGrid1TitleClick);
-    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, &TSelect_ElvBul::DBGrid1DblClick);
+    // A double click on a student, or Return on the student chosen, prints his card.
+    ChoixDeLigne(DBGrid1, [this] { DBGrid1DblClick(); });
     connect(BitBtn4, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -37,12 +37,14 @@ TCertificatDeScolariteF::TCertificatDeScolariteF(QObject* owner) : QObject(owner
         auto* l = titre->AddLabel(nom, 0, haut, bloc, 4.5, texte);
         l->Alignment = taCenter;
         l->Font.Size = 8;
+        l->FitText = true;  // a long name or delegation is printed smaller, never past its line
         return l;
     };
     auto ligneDroite = [&](const QString& nom, double haut, const QString& texte) {
         auto* l = titre->AddLabel(nom, largeur - bloc, haut, bloc, 4.5, texte);
         l->Alignment = taCenter;
         l->Font.Size = 8;
+        l->FitText = true;
         return l;
     };
     ligneGauche(QStringLiteral("QRLabel1"), 0, QStringLiteral("MINISTERE DES ENSEIGNEMENTS SECONDAIRES"))->Font.Bold = true;

@@ -28,6 +28,7 @@ TDemandeTransfertForm::TDemandeTransfertForm(QObject* owner) : QObject(owner)
                               4.2, texte);
         l->Alignment = taCenter;
         l->Font.Size = 8;
+        l->FitText = true;  // a long name or delegation is printed smaller, never past its line
         return l;
     };
     entete(true, 0, {}, QStringLiteral("REPUBLIQUE DU CAMEROUN"))->Font.Bold = true;

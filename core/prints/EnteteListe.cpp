@@ -5,6 +5,8 @@
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 
+#include <algorithm>
+
 const QString LIBELLE_PRODUIT_LISTES = QStringLiteral("TALVEN Duruzi - Gestion des notes et bulletins");
 
 namespace {
@@ -35,15 +37,72 @@ QVector<double> AjouterBandeTitreListe(TQuickRep* rep, TEnteteListe& entete, dou
     return bords;
 }
 
+namespace {
+
+// Room the school's name takes on a second line: the lines under it move down by as much.
+constexpr double kSecondeLigneNom = 2;
+
+// A line of the school block: its text is fitted to its box (smaller down to the smallest size, then
+// cut with "…"). The school's name too long for one line even at the smallest size takes two lines,
+// in a box higher by kSecondeLigneNom, and the lines under it in its block move down by as much.
+class TLigneBlocEcoleListe final : public TQRLabel {
+public:
+    TLigneBlocEcoleListe(TQRBand* band, const QString& name) : TQRLabel(band, name) { FitText = true; }
+
+    const TLigneBlocEcoleListe* Nom = nullptr;  // under the school's name: that name
+    bool EstNom = false;
+
+    // Whether the name needs its second line: whole neither on one line of its box, nor cut short.
+    bool SurDeuxLignes() const
+    {
+        if (!EstNom || !Enabled || Caption.isEmpty()) return false;
+        const QSizeF boite(Width, Height);
+        if (QRFitText(Font, Caption, boite, false, MinFontSize).Whole) return false;
+        return QRFitText(Font, Caption, QSizeF(Width, Height + kSecondeLigneNom), false, MinFontSize).Whole;
+    }
+
+    bool MakeItem(TQRPageItem& item) const override
+    {
+        if (!TQRLabel::MakeItem(item)) return false;
+        if (SurDeuxLignes()) {
+            item.Rect.setHeight(Height + kSecondeLigneNom);
+            const TQRFittedText f = QRFitText(Font, Caption, item.Rect.size(), false, MinFontSize);
+            item.Font.Size = f.Size;
+            item.WordWrap = f.WordWrap;
+            item.Text = f.Text;
+        } else if (Nom && Nom->SurDeuxLignes()) {
+            item.Rect.translate(0, kSecondeLigneNom);
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+// No language block reaches under the logo. Every line is fitted to its box (smaller down to the
+// smallest readable size, then cut with "…"); a school's name that one line cannot hold even so
+// takes two, and the lines under it in its block move down by 2 mm (the block then ends 2 mm
+// lower, still above the list's title).
 TBlocEcole AjouterBlocEcole(TQRBand* band, double largeur, TFormatBlocEcole format)
 {
     TBlocEcole e;
-    const double droite = largeur - format.Bloc;
-    auto ligne = [band, &format](const QString& name, double left, int row, const QString& caption, bool bold) {
-        TQRLabel* l = band->AddLabel(name, left, row * kLigne, format.Bloc, kLigne, caption);
+    // Each language block stops short of the logo, so that no text runs under it.
+    const double bloc = std::min(format.Bloc, (largeur - format.Logo) / 2 - 1);
+    const double droite = largeur - bloc;
+    const TLigneBlocEcoleListe* nom = nullptr;
+    auto ligne = [band, bloc, &nom](const QString& name, double left, int row, const QString& caption, bool bold) {
+        auto* l = new TLigneBlocEcoleListe(band, name);
+        l->SetBounds(left, row * kLigne, bloc, kLigne);
+        l->Caption = caption;
         l->Alignment = taCenter;
         l->Font.Bold = bold;
-        return l;
+        if (row == 3) {
+            l->EstNom = true;
+            nom = l;
+        } else if (row > 3) {
+            l->Nom = nom;
+        }
+        return static_cast<TQRLabel*>(l);
     };
     ligne(QStringLiteral("QRLabelTitre1FR"), 0, 0, QStringLiteral("REPUBLIQUE DU CAMEROUN"), true);
     ligne(QStringLiteral("QRLabelTitre2FR"), 0, 1, QStringLiteral("Paix-Travail-Patrie"), false);

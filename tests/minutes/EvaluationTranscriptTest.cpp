@@ -20,16 +20,18 @@
 
 class EvaluationTranscriptTest : public MinutesTest {
 protected:
-    // An assignment of the subject in sequence 1 with that title; returns its id.
-    QString Devoir(const QString& classe, const QString& matiere, const QString& titre, double poids = 100)
+    // An assignment of the subject in the sequence (1 unless told) with that title; returns its id.
+    QString Devoir(const QString& classe, const QString& matiere, const QString& titre, double poids = 100, int sequence = 1)
     {
-        Exec(QStringLiteral("INSERT IGNORE INTO config_nb_devoir_seq(classe, matiere, `sequence`, nb_devoirs) VALUES('%1', '%2', '1', 1)")
-                 .arg(classe, matiere));
+        Exec(QStringLiteral("INSERT IGNORE INTO config_nb_devoir_seq(classe, matiere, `sequence`, nb_devoirs) VALUES('%1', '%2', '%3', 1)")
+                 .arg(classe, matiere)
+                 .arg(sequence));
         Exec(QStringLiteral("INSERT INTO proportion_devoirs(intitule, proportion, idconfig) VALUES('%1', %2, "
-                            "(SELECT id FROM config_nb_devoir_seq WHERE classe = '%3' AND matiere = '%4' AND `sequence` = '1'))")
+                            "(SELECT id FROM config_nb_devoir_seq WHERE classe = '%3' AND matiere = '%4' AND `sequence` = '%5'))")
                  .arg(titre)
                  .arg(poids)
-                 .arg(classe, matiere));
+                 .arg(classe, matiere)
+                 .arg(sequence));
         return Scalar(QStringLiteral("SELECT MAX(id) FROM proportion_devoirs")).toString();
     }
     void Note(const QString& eleve, const QString& devoir, double note, double poids = 100)
@@ -82,12 +84,14 @@ protected:
         return r;
     }
 
-    // Prints the transcript of one student from the menu's dialog.
-    void ImprimerEleve(const QString& classe, const QString& mat, const QString& titre)
+    // Prints the transcript of one student from the menu's dialog (an assignment of sequence 1 unless
+    // told).
+    void ImprimerEleve(const QString& classe, const QString& mat, const QString& titre, int sequence = 1)
     {
         CapturePreview();
         DialogTest::OnForm(QStringLiteral("TSelectEleveBuletinEvaluation"), [=](QDialog* d) {
             auto* f = static_cast<TSelectEleveBuletinEvaluation*>(d);
+            f->ComboBoxSequence->setCurrentIndex(sequence - 1);
             f->ComboBoxClasse->setCurrentIndex(IndexClasse(f->ComboBoxClasse, classe));
             ChoisirDevoir(f->ComboBoxDevoir, titre);
             for (int r = 0; r < f->DBGrid1->rowCount(); ++r)
@@ -125,6 +129,42 @@ TEST_F(EvaluationTranscriptTest, OneStudentTranscriptInTheClassLanguage)
     ImprimerEleve(QStringLiteral("ENG"), QStringLiteral("G1"), QStringLiteral("Test A"));
     ASSERT_EQ(Previews, 2);
     EXPECT_EQ(Text("QRLabelTitre"), QStringLiteral("TRANSCRIPT Test A"));
+}
+
+// A transcript of the make-up session (sequence 7) prints neither the work appreciation nor the
+// mention, as the make-up session's cards; a transcript of an ordinary sequence prints both.
+TEST_F(EvaluationTranscriptTest, AMakeUpSessionTranscriptPrintsNeitherAppreciationNorMention)
+{
+    Seed();
+    for (int sequence : {1, 7}) {
+        const QString titre = QStringLiteral("Composition %1").arg(sequence);
+        const QString m = Devoir("EV", "MATH", titre, 100, sequence), f = Devoir("EV", "FRAN", titre, 100, sequence);
+        for (const char* e : {"V1", "V2", "V3"}) {
+            Note(QLatin1String(e), m, 18);
+            Note(QLatin1String(e), f, 17);
+        }
+    }
+    struct Cas {
+        int sequence;
+        bool imprimees;
+    };
+    for (const Cas c : {Cas{1, true}, Cas{7, false}}) {
+        SCOPED_TRACE(c.sequence);
+        const int avant = Previews;
+        ImprimerEleve(QStringLiteral("EV"), QStringLiteral("V1"), QStringLiteral("Composition %1").arg(c.sequence), c.sequence);
+        ASSERT_EQ(Previews, avant + 1) << DialogTest::Texts().join(" | ").toStdString();
+        EXPECT_EQ(Text("QRLabelTitre"), QStringLiteral("RELEVE DE NOTES Composition %1").arg(c.sequence));
+        // The average itself prints in both.
+        EXPECT_TRUE(Text("MoyenneQRLabel").contains(F2(123.0 / 7))) << Text("MoyenneQRLabel").toStdString();
+        const QString appreciation = Text("AppreciationTravailQRLabel"), mention = Text("SanctionTravailQRLabel");
+        if (c.imprimees) {
+            EXPECT_FALSE(appreciation.isEmpty() || appreciation == QStringLiteral("<absent>")) << appreciation.toStdString();
+            EXPECT_TRUE(mention.contains(QStringLiteral("Tableau d'Honneur"))) << mention.toStdString();
+        } else {
+            EXPECT_TRUE(appreciation.isEmpty() || appreciation == QStringLiteral("<absent>")) << appreciation.toStdString();
+            EXPECT_TRUE(mention.isEmpty() || mention == QStringLiteral("<absent>")) << mention.toStdString();
+        }
+    }
 }
 
 TEST_F(EvaluationTranscriptTest, CoefficientsAndGroupSumsUseTheWorkstationDecimalSeparatorAsTheCardsDo)

@@ -7,6 +7,7 @@
 #include "CartesBulletin.h"
 #include "ChampsRefuses.h"
 #include "Dialogs.h"
+#include "GrilleAuClavier.h"
 #include "IntervalleHorloge.h"
 #include "MenuRegistry.h"
 #include "PdfUtils.h"
@@ -959,4 +960,56 @@ TEST_F(ReportCardDialogs, TheNumericFieldsRefuseACarelessValueAndShowAgainWhatTh
     EXPECT_EQ(classes->JvValidateEditMinAvrgMark->text(), QLocale().toString(12.0, 'f', 2));
     EXPECT_TRUE(DialogTest::Progressions().empty());
     classes->hide();
+}
+
+// Return on the chosen row, and a quick double click on it (two clicks 80 ms apart by the events'
+// own time), print as the double click has always printed, in the class picker and in the
+// one-student picker alike: the picker stays open, and the cards are printed.
+TEST_F(ReportCardDialogs, ReturnAndAQuickDoubleClickOnTheChosenRowPrintInBothPickers)
+{
+    enum TGeste { Retour, DoubleClic };
+    // Makes the gesture on the row (its second cell), the picker shown and active.
+    const auto choisir = [](QTableWidget* grille, int ligne, TGeste geste) {
+        const QPoint p = grille->visualRect(grille->model()->index(ligne, 1)).center();
+        Cliquer(grille->viewport(), p);
+        if (geste == DoubleClic) {
+            CliquerApres(grille->viewport(), p, 80);
+        } else {
+            ASSERT_TRUE(grille->hasFocus());
+            QTest::keyClick(grille->window()->windowHandle(), Qt::Key_Return);
+        }
+    };
+    int n = 0;
+    for (TGeste geste : {Retour, DoubleClic}) {
+        SCOPED_TRACE(geste == Retour ? "Return" : "double click");
+        {
+            SCOPED_TRACE("class picker");
+            auto f = Classes();
+            f->SetTypeSession(CARTE_TRIMESTRE);
+            QTemporaryDir dossier;
+            DialogTest::AnswerPath(dossier.path());
+            MontrerActive(f.get());
+            ASSERT_EQ(f->dbgrid1->rowCount(), 1);
+            choisir(f->dbgrid1, 0, geste);
+            EXPECT_TRUE(f->isVisible());
+            EXPECT_EQ(f->FichierFusionne, QDir(dossier.path()).filePath("Bulletins_Trimestre_1_6A.pdf"));
+            EXPECT_EQ(PdfPages(f->FichierFusionne).size(), 5);
+        }
+        {
+            SCOPED_TRACE("one-student picker");
+            auto f = Eleves();
+            MontrerActive(f.get());
+            int ligne = -1;
+            for (int r = 0; r < f->DBGrid1->rowCount(); ++r)
+                if (f->DBGrid1->item(r, 0)->text() == "E3") ligne = r;
+            ASSERT_GE(ligne, 0);
+            const QString path = dir.filePath(QStringLiteral("eleve%1.pdf").arg(++n));
+            PrintInto(path);
+            choisir(f->DBGrid1, ligne, geste);
+            EXPECT_TRUE(f->isVisible());
+            const QStringList pages = PdfPages(path);
+            ASSERT_EQ(pages.size(), 1);
+            EXPECT_TRUE(pages[0].contains("Kotto"));
+        }
+    }
 }

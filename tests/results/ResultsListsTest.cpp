@@ -5,13 +5,16 @@
 #include "MarksPrintsFixture.h"
 
 #include "DonneesResultats.h"
+#include "GlyphesListe.h"
 #include "PdfMots.h"
 #include "ReportRender.h"
 #include "ResultatEleveU.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QBuffer>
 #include <QDoubleSpinBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
@@ -317,4 +320,83 @@ TEST_F(ResultsLists, ALongNameIsPrintedWholeInsideItsCell)
     const auto mots = MotsPdf(Pdfs.last());
     ASSERT_FALSE(mots.isEmpty());
     EXPECT_EQ(MotsHorsDeLaBoite(*item, mots[0]), QStringList());
+}
+
+// The school block of the list header, in both languages, with the logo: every line is printed whole
+// inside its box when it can be (smaller, down to 6 points; the school's name on two lines, the
+// lines under it moved down), else cut with "…"; no glyph under the logo, no line over another.
+TEST_F(ResultsLists, TheSchoolBlockPrintsEachLineInsideItsBoxBesideTheLogo)
+{
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer tampon(&png);
+    tampon.open(QIODevice::WriteOnly);
+    image.save(&tampon, "PNG");
+    Exec(QStringLiteral("UPDATE configuration SET logo = X'%1'").arg(QString::fromLatin1(png.toHex())));
+    struct Cas {
+        const char* nomFr;
+        const char* nomEn;
+        const char* deviseFr;
+        const char* deviseEn;
+        bool nomFrSurDeuxLignes, nomEnSurDeuxLignes;  // one line cannot hold it even at 6 points
+        bool devisesCoupees;                           // even on two lines
+    };
+    const Cas cas[] = {
+        {"Lycée de Nkol", "Nkol High School", "Travail", "Work", false, false, false},
+        {"Lycée Bilingue Gouvernemental de Mvog-Betsi, Département de la Mefou-et-Afamba",
+         "Government Bilingual High School of Mvog-Betsi, Mefou-Afamba Division",
+         "Discipline - Travail - Réussite - Excellence - Solidarité",
+         "Discipline - Work - Success - Excellence - Solidarity - Patriotism", true, false, false},
+        {"Lycée de Nkol", "Nkol High School",
+         "Discipline, Travail, Réussite, Excellence, Solidarité, Patriotisme, Honnêteté, Persévérance, Courage",
+         "Discipline, Work, Success, Excellence, Solidarity, Patriotism, Honesty, Perseverance, Courage", false, false,
+         true},
+    };
+    const QStringList lignes{"QRLabelTitre1FR", "QRLabelTitre2FR", "QRLabelTitre3FR", "QRLabelNomEtablissementFrancais",
+                             "QRLabelDeviseFrancais", "QRLabelBoitePostaleTelephoneVilleFrancais", "QRLabelAnneeScolaireFrancais",
+                             "QRLabelTitre1EN", "QRLabelTitre2EN", "QRLabelTitre3EN", "QRLabelNomEtablissementAnglais",
+                             "QRLabelDeviseAnglais", "QRLabelBoitePostaleTelephoneVilleAnglais", "QRLabelAnneeScolaireAnglais"};
+    CapturePreviews();
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nomEn);
+        Exec(QStringLiteral("UPDATE configuration SET nom_fr = '%1', nom_en = '%2', devise_fr = '%3', devise_en = '%4'")
+                 .arg(QString::fromUtf8(c.nomFr), QString::fromUtf8(c.nomEn), QString::fromUtf8(c.deviseFr), QString::fromUtf8(c.deviseEn)));
+        const int avant = Pages.size();
+        Print([](TResultatEleve& f) { Choose(f.ComboBoxClasse, QStringLiteral("Sixième A")); });
+        ASSERT_EQ(Pages.size(), avant + 1);
+        const TQRPreparedPage& page = Pages.last().Pages.first();
+        const auto mots = MotsPdf(Pdfs.last());
+        ASSERT_FALSE(mots.isEmpty());
+        EXPECT_EQ(FautesBlocEcoleListe(page, mots[0], lignes, QStringLiteral("LogoQRImage")), QStringList());
+        // The names whole, on two lines when one cannot hold them; the mottos whole, or marked as cut.
+        struct Nom {
+            const char* ligne;
+            const char* texte;
+            bool deuxLignes;
+        };
+        for (const Nom& n : {Nom{"QRLabelNomEtablissementFrancais", c.nomFr, c.nomFrSurDeuxLignes},
+                             Nom{"QRLabelNomEtablissementAnglais", c.nomEn, c.nomEnSurDeuxLignes}}) {
+            const TQRPageItem* i = page.Find(QLatin1String(n.ligne));
+            ASSERT_TRUE(i) << n.ligne;
+            EXPECT_EQ(i->Text, QString::fromUtf8(n.texte)) << n.ligne;
+            EXPECT_EQ(i->WordWrap, n.deuxLignes) << n.ligne;
+            EXPECT_GE(i->Font.Size, QRMinReadableSize) << n.ligne;
+        }
+        for (const auto& [nom, texte] : {std::pair{"QRLabelDeviseFrancais", c.deviseFr}, std::pair{"QRLabelDeviseAnglais", c.deviseEn}}) {
+            const TQRPageItem* i = page.Find(QLatin1String(nom));
+            ASSERT_TRUE(i) << nom;
+            if (c.devisesCoupees) {
+                EXPECT_TRUE(i->Text.endsWith(QStringLiteral("…"))) << nom << ": " << i->Text.toStdString();
+                EXPECT_TRUE(QString::fromUtf8(texte).startsWith(i->Text.chopped(1))) << nom << ": " << i->Text.toStdString();
+            } else {
+                EXPECT_EQ(i->Text, QString::fromUtf8(texte)) << nom;
+            }
+        }
+        // The block still ends above the list's title, 31 mm under the top of the band (the logo's).
+        const TQRPageItem* annee = page.Find(QStringLiteral("QRLabelAnneeScolaireAnglais"));
+        const TQRPageItem* logo = page.Find(QStringLiteral("LogoQRImage"));
+        ASSERT_TRUE(annee && logo);
+        EXPECT_LE(annee->Rect.bottom(), logo->Rect.top() + 31 + 1e-6);
+    }
 }

@@ -8,6 +8,7 @@
 #include "DemandeTransfert.h"
 #include "DemandeTransfertElt.h"
 #include "DonneesDocumentsEleve.h"
+#include "GlyphesListe.h"
 #include "IntervalleHorloge.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
@@ -15,7 +16,9 @@
 #include "ReportPreview.h"
 #include "StudentsMenu.h"
 
+#include <QBuffer>
 #include <QComboBox>
+#include <QImage>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -270,4 +273,70 @@ TEST_F(StudentDocumentsTest, ThePickerOpensBothDocuments)
     EXPECT_EQ(DialogTest::FormsShown(), (QStringList{"TDemandeTransfertEltForm", "TQRPreview"}));
     EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
     MenuRegistry::Clear();
+}
+
+// The school's names and delegations, too long for a header line at their size, are printed
+// smaller inside their lines (cut with "…" when even 6 points cannot hold them), every glyph clear
+// of the logo: on the certificate and on the transfer request.
+TEST_F(StudentDocumentsTest, LongSchoolNamesStayInsideTheirHeaderLinesClearOfTheLogo)
+{
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer tampon(&png);
+    tampon.open(QIODevice::WriteOnly);
+    image.save(&tampon, "PNG");
+    Exec(QStringLiteral("UPDATE configuration SET nom_fr = 'Lycée Bilingue Gouvernemental de Mvog-Betsi, Département de la Mefou-et-Afamba', "
+                        "nom_en = 'Government Bilingual High School of Mvog-Betsi, Mefou-Afamba Division', "
+                        "departement = 'Mefou-et-Afamba, arrondissement de Mfou, Nkolafamba et Awaé', logo = X'%1'")
+             .arg(QString::fromLatin1(png.toHex())));
+    Exec(QStringLiteral("INSERT INTO moyenne_trim (eleve, trimestre, moyenne) VALUES ('E1', '1', 12.5), ('E1', '2', 9), ('E1', '3', 11)"));
+    QTemporaryDir dossier;
+    const QStringList lignesCertificat{"QRLabel1", "QRLabel2", "QRLabelDelegationRegionale", "QRLabel3", "QRLabelDelegationDepartementale",
+                                       "QRLabel4", "QRLabelNomEtablissementFrancais", "QRLabelBoitePostaleTelephoneVilleFrancais",
+                                       "QRLabel5", "QRLabel6", "QRLabel7"};
+    QStringList lignesDemande;
+    for (int i = 1; i <= 10; ++i) lignesDemande << QStringLiteral("QRLabelEntete%1").arg(i);
+    for (const char* n : {"QRLabelDelegationRegionale", "QRLabelDelegationDepartementale", "QRLabelNomEtablissementFrancais",
+                          "QRLabelBoitePostaleTelephoneVilleFrancais", "QRLabelDelegationRegionaleAnglais",
+                          "QRLabelDelegationDepartementaleAnglais", "QRLabelNomEtablissementAnglais",
+                          "QRLabelBoitePostaleTelephoneVilleAnglais"})
+        lignesDemande << QLatin1String(n);
+
+    const auto verifier = [&](TQuickRep* rep, const QStringList& lignes, const QString& logo) {
+        const TQRPageModel m = rep->Prepare();
+        ASSERT_FALSE(m.Pages.isEmpty());
+        const QString pdf = dossier.filePath(rep->objectName() + QStringLiteral(".pdf"));
+        rep->ExportToPDF(pdf);
+        const auto mots = MotsPdf(pdf);
+        ASSERT_FALSE(mots.isEmpty());
+        EXPECT_EQ(FautesBlocEcoleListe(m.Pages.first(), mots.first(), lignes, logo), QStringList());
+        // The name's text is the whole name or its start marked as cut.
+        const TQRPageItem* nom = m.Pages.first().Find(QStringLiteral("QRLabelNomEtablissementFrancais"));
+        ASSERT_TRUE(nom);
+        const QString complet = QStringLiteral("Lycée Bilingue Gouvernemental de Mvog-Betsi, Département de la Mefou-et-Afamba");
+        EXPECT_TRUE(nom->Text == complet || (nom->Text.endsWith(QStringLiteral("…")) && complet.startsWith(nom->Text.chopped(1))))
+            << nom->Text.toStdString();
+    };
+    {
+        SCOPED_TRACE("certificate");
+        TCertificatDeScolariteF f;
+        f.LogoModule = image;
+        ASSERT_TRUE(f.PrintCertificatDeScolarite(QStringLiteral("E1")));
+        verifier(f.QuickRepCertificatDeScolarite, lignesCertificat, QStringLiteral("QRImageLogoEtablissement"));
+    }
+    {
+        SCOPED_TRACE("transfer request");
+        TDemandeTransfertEltForm d;
+        d.Preparer();
+        d.NomEleve = QStringLiteral("Abena");
+        d.PrenomEleve = QStringLiteral("Luc");
+        d.Matricule = QStringLiteral("E1");
+        d.ClasseEleve = QStringLiteral("6A");
+        d.ComboBoxNiveau->setCurrentIndex(d.ComboBoxNiveau->findText(QStringLiteral("Cinquième")));
+        d.EditQualiteResponsableEtablisementSOllicite->setText(QStringLiteral("Le Proviseur du Lycée de Mbalmayo"));
+        d.MemoMotif->setPlainText(QStringLiteral("Affectation des parents"));
+        ASSERT_TRUE(d.RemplirDemande()) << DialogTest::Texts().join('|').toStdString();
+        verifier(d.Demande->QuickRepDemandeDeTransfert, lignesDemande, QStringLiteral("QRImageLogoEtablissement"));
+    }
 }
