@@ -8,7 +8,8 @@
 // picture encoded once, the journal row), in a transaction. The opening, three lines: as it was
 // (the row, then every parameter of the year read and decoded), as it is now (the row and the
 // fifteen parameters of the pairs), and the floor: the row of configuration alone. Each line
-// gives the time, its ratio to the floor, the statements sent and the rows read back.
+// gives the time (the best of its runs; the floor and the program's save are run both before and
+// after the former save), its ratio to the floor, the statements sent and the rows read back.
 //
 //   bench_school_form_save [--port P]
 
@@ -373,13 +374,22 @@ int main(int argc, char** argv)
         std::printf("school form, logo 1200 x 1200 (%lld bytes as stored), signature 600 x 200\n",
                     (long long)TParametre::PictureToBlob(s.Logo).size());
         std::printf("%-58s %10s %7s %6s %6s\n", "", "ms", "/floor", "stmts", "rows");
-        const Measure plancher = BestOf(Compter, [&] { Plancher(s); });
+        // The former save leaves the server old versions of its pictures to purge: the floor and the
+        // program's save are measured before it and after it, each line keeping its best.
+        const auto meilleure = [](const Measure& a, const Measure& b) { return a.seconds <= b.seconds ? a : b; };
+        const auto mesurerPlancher = [&] { return BestOf(Compter, [&] { Plancher(s); }); };
+        const auto mesurerMaintenant = [&] {
+            return BestOf(Compter, [&] {
+                if (!EnregistrerIdentite(s)) throw Exception(QStringLiteral("save failed"));
+            });
+        };
+        Measure plancher = mesurerPlancher();
+        Measure maintenant = mesurerMaintenant();
         const Measure avant = BestOf(Compter, [&] {
             if (!FormerPath::EnregistrerIdentite(s)) throw Exception(QStringLiteral("former save failed"));
         });
-        const Measure maintenant = BestOf(Compter, [&] {
-            if (!EnregistrerIdentite(s)) throw Exception(QStringLiteral("save failed"));
-        });
+        maintenant = meilleure(maintenant, mesurerMaintenant());
+        plancher = meilleure(plancher, mesurerPlancher());
         // What every save of the program pays besides its statements of data: the transaction, the
         // check of the year and the journal row (its workstation name and the server's clock).
         const Measure journal = BestOf(Compter, [&] {
