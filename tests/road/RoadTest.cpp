@@ -42,6 +42,7 @@
 #include "TQDataModuleU.h"
 #include "UAjouterAncienEleve.h"
 #include "UnitBulletinAnnuelTroisTrimestre.h"
+#include "UnitParametres.h"
 #include "UnitFormSection.h"
 #include "UnitGestionCentraliseeEvaluation.h"
 #include "UnitManageClasse.h"
@@ -376,18 +377,20 @@ protected:
     {
         Ouvrir(QStringLiteral("ParamtrespropresTALVENReport1"), QStringLiteral("TFormParamReport"), [&](QDialog* d) {
             auto* f = static_cast<TFormParamReport*>(d);
-            // A new year prints the Standard cards; the school keeps them.
-            EXPECT_EQ(f->ComboBoxFormatBulletin->currentText(), QStringLiteral("Standard"));
-            Choisir(f->ComboBoxFormatBulletin, QStringLiteral("Standard"));
+            // A new year prints the Golden cards (its parameter), and the form says so; the school
+            // keeps them.
+            EXPECT_EQ(f->ComboBoxFormatBulletin->currentText(), QStringLiteral("Golden"));
+            Choisir(f->ComboBoxFormatBulletin, QStringLiteral("Golden"));
             if (f->JvValidateEditMinSequence->text().trimmed().isEmpty()) f->JvValidateEditMinSequence->setText(QStringLiteral("4"));
             f->ButtonEnregistrerClick();
         });
         const QStringList dits = Nouveaux();
         ASSERT_EQ(dits.size(), 1) << dits.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(dits[0].startsWith(QStringLiteral("Les paramètres propres à TALVEN Duruzi ont été enregistrés (format des bulletins : "
-                                                      "Standard")))
+                                                      "Golden")))
             << dits[0].toStdString();
-        EXPECT_EQ(Scalar(QStringLiteral("SELECT format_bulletin FROM configuration")).toString(), QStringLiteral("Standard"));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT format_bulletin FROM configuration")).toString(), QStringLiteral("Golden"));
+        EXPECT_EQ(TParametre::GetParamValueText(Year, QStringLiteral("REPORT_REPORT_TEMPLATE"), QString()), QStringLiteral("Golden"));
     }
 
     // --------------------------------------------------------------------------------------------
