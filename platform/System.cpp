@@ -165,6 +165,19 @@ int TerminateRequests() { return terminateRequests; }
 void Reset() { terminateRequests = 0; }
 } // namespace ApplicationTest
 
+QString LancerPremierProgramme(const QStringList& programmes, bool& demarre)
+{
+    demarre = false;
+    for (const QString& programme : programmes) {
+        const QString chemin = QStandardPaths::findExecutable(programme);
+        if (chemin.isEmpty()) continue;
+        if (documentTestMode) documentsOpened << chemin;
+        demarre = documentTestMode || QProcess::startDetached(chemin, {});
+        return chemin;
+    }
+    return QString();
+}
+
 namespace DocumentTest {
 void Enable(bool on) { documentTestMode = on; }
 QStringList Opened() { return documentsOpened; }
