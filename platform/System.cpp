@@ -178,6 +178,18 @@ QString LancerPremierProgramme(const QStringList& programmes, bool& demarre)
     return QString();
 }
 
+QString RefusFichierALire(const QString& chemin)
+{
+    if (chemin.trimmed().isEmpty()) return QStringLiteral("Aucun fichier sélectionné.");
+    const QFileInfo info(chemin);
+    const QString nom = QDir::toNativeSeparators(chemin);
+    if (!info.exists()) return QStringLiteral("Le fichier « %1 » n'existe pas.").arg(nom);
+    if (info.isDir()) return QStringLiteral("« %1 » est un dossier, pas un fichier.").arg(nom);
+    if (!info.isFile()) return QStringLiteral("« %1 » n'est pas un fichier.").arg(nom);
+    if (!info.isReadable()) return QStringLiteral("Le fichier « %1 » ne peut pas être lu : vous n'avez pas le droit de le lire.").arg(nom);
+    return QString();
+}
+
 namespace DocumentTest {
 void Enable(bool on) { documentTestMode = on; }
 QStringList Opened() { return documentsOpened; }

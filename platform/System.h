@@ -86,6 +86,11 @@ void Reset();
 // opened (Opened) and counts as started.
 QString LancerPremierProgramme(const QStringList& programmes, bool& demarre);
 
+// Why a path typed or chosen for reading cannot be read, in French, naming it: it is empty, it names
+// nothing, a folder or something else that is no file, or a file this user may not read. Empty when
+// the file can be read.
+QString RefusFichierALire(const QString& chemin);
+
 // Test mode of OpenDocument: nothing is opened, the paths asked for are recorded (absolute).
 namespace DocumentTest {
 void Enable(bool on);
