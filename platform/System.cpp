@@ -165,6 +165,31 @@ int TerminateRequests() { return terminateRequests; }
 void Reset() { terminateRequests = 0; }
 } // namespace ApplicationTest
 
+QString LancerPremierProgramme(const QStringList& programmes, bool& demarre)
+{
+    demarre = false;
+    for (const QString& programme : programmes) {
+        const QString chemin = QStandardPaths::findExecutable(programme);
+        if (chemin.isEmpty()) continue;
+        if (documentTestMode) documentsOpened << chemin;
+        demarre = documentTestMode || QProcess::startDetached(chemin, {});
+        return chemin;
+    }
+    return QString();
+}
+
+QString RefusFichierALire(const QString& chemin)
+{
+    if (chemin.trimmed().isEmpty()) return QStringLiteral("Aucun fichier sélectionné.");
+    const QFileInfo info(chemin);
+    const QString nom = QDir::toNativeSeparators(chemin);
+    if (!info.exists()) return QStringLiteral("Le fichier « %1 » n'existe pas.").arg(nom);
+    if (info.isDir()) return QStringLiteral("« %1 » est un dossier, pas un fichier.").arg(nom);
+    if (!info.isFile()) return QStringLiteral("« %1 » n'est pas un fichier.").arg(nom);
+    if (!info.isReadable()) return QStringLiteral("Le fichier « %1 » ne peut pas être lu : vous n'avez pas le droit de le lire.").arg(nom);
+    return QString();
+}
+
 namespace DocumentTest {
 void Enable(bool on) { documentTestMode = on; }
 QStringList Opened() { return documentsOpened; }

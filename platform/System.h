@@ -80,6 +80,17 @@ int TerminateRequests();
 void Reset();
 } // namespace ApplicationTest
 
+// Starts, detached, the first of the programs (names without a folder) found in the folders of
+// PATH: the path of the one found (empty when none is there), and in demarre whether it started.
+// In the test mode of DocumentTest nothing is started: the path found is recorded as a document
+// opened (Opened) and counts as started.
+QString LancerPremierProgramme(const QStringList& programmes, bool& demarre);
+
+// Why a path typed or chosen for reading cannot be read, in French, naming it: it is empty, it names
+// nothing, a folder or something else that is no file, or a file this user may not read. Empty when
+// the file can be read.
+QString RefusFichierALire(const QString& chemin);
+
 // Test mode of OpenDocument: nothing is opened, the paths asked for are recorded (absolute).
 namespace DocumentTest {
 void Enable(bool on);

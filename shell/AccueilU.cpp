@@ -29,9 +29,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTime>
 #include <QTimer>
 
@@ -657,14 +655,20 @@ void TAccueil::Aide2Click()
 
 void TAccueil::Calculatrice1Click()
 {
-    // The desktop's calculator, the first one installed; the outcome is not reported.
-    for (const char* program : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk", "xcalc"}) {
-        const QString path = QStandardPaths::findExecutable(QLatin1String(program));
-        if (!path.isEmpty()) {
-            QProcess::startDetached(path, {});
-            return;
-        }
-    }
+    // The desktop's calculator, the first one installed; without one, the user is told what was
+    // looked for, so that one of them can be installed.
+    const QStringList programmes{QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"), QStringLiteral("galculator"),
+                                 QStringLiteral("mate-calc"), QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")};
+    bool demarre = false;
+    const QString trouve = LancerPremierProgramme(programmes, demarre);
+    if (trouve.isEmpty())
+        MessageDlg(QStringLiteral("Aucune calculatrice n'est installée sur ce poste. Programmes cherchés : ")
+                       + programmes.join(QStringLiteral(", "))
+                       + QStringLiteral(".\r\nInstallez l'un d'eux pour utiliser Outils > Calculatrice."),
+                   TMsgDlgType::mtWarning, mbOK);
+    else if (!demarre)
+        MessageDlg(QStringLiteral("La calculatrice « %1 » n'a pas pu démarrer.").arg(QDir::toNativeSeparators(trouve)),
+                   TMsgDlgType::mtWarning, mbOK);
 }
 
 void TAccueil::Configurationdelimpression1Click()

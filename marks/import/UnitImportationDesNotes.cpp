@@ -12,6 +12,7 @@
 #include "MenuRegistry.h"
 #include "QuestionFermeture.h"
 #include "SaisieNotes.h"
+#include "System.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
@@ -245,7 +246,8 @@ void TFormImportationDesNotes::BitBtnImporterClick()
     if (!matiere) return erreur(QStringLiteral("Aucune matière sélectionnée."));
     if (!devoir) return erreur(QStringLiteral("Aucune évaluation sélectionnée."));
     if (ComboBoxSequence->currentIndex() < 0) return erreur(QStringLiteral("Aucune séquence sélectionnée."));
-    if (EditFichier->text().trimmed().isEmpty()) return erreur(QStringLiteral("Aucun fichier sélectionné."));
+    // Typed or chosen with "Parcourir", the path must name a file that can be read.
+    if (const QString refus = RefusFichierALire(EditFichier->text().trimmed()); !refus.isEmpty()) return erreur(refus);
     const int absentes = RadioGroupAbsentes->checkedId();
     if (absentes == 0 && MessageDlgDefaut(QStringLiteral("Les notes absentes seront considérées comme 0") + QStringLiteral("\r\n") +
                                               QStringLiteral("Confirmez-vous cette opération ?"),

@@ -7,6 +7,7 @@
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
 #include "QuestionFermeture.h"
+#include "System.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
@@ -29,7 +30,6 @@ TImportEleveFromExcel::TImportEleveFromExcel(QWidget* owner) : QDialog(owner)
         return w;
     };
     EditNomDuFichierAImporter = named(new QLineEdit(this), "EditNomDuFichierAImporter");
-    EditNomDuFichierAImporter->setReadOnly(true);
     BitBtn3 = named(new QPushButton(QStringLiteral("Parcourir"), this), "BitBtn3");
     ComboBoxMatriculePresent = named(new QComboBox(this), "ComboBoxMatriculePresent");
     ComboBoxMatriculePresent->addItems({QStringLiteral("Oui"), QStringLiteral("Non")});
@@ -107,9 +107,10 @@ void TImportEleveFromExcel::BitBtn3Click()
 
 void TImportEleveFromExcel::BitBtn1Click()
 {
-    const QString fichier = EditNomDuFichierAImporter->text();
-    if (fichier.isEmpty()) {
-        MessageDlg(QStringLiteral("Aucun fichier sélectionné."), TMsgDlgType::mtWarning, mbOK);
+    // Typed or chosen with "Parcourir", the path must name a file that can be read.
+    const QString fichier = EditNomDuFichierAImporter->text().trimmed();
+    if (const QString refus = RefusFichierALire(fichier); !refus.isEmpty()) {
+        MessageDlg(refus, TMsgDlgType::mtWarning, mbOK);
         return;
     }
     const auto* classe = ItemObjectAs<TCClasse>(ComboBoxClasse, ComboBoxClasse->currentIndex());

@@ -17,7 +17,7 @@ public:
     explicit TImportEleveFromExcel(QWidget* owner = nullptr);
     ~TImportEleveFromExcel() override;
 
-    QLineEdit* EditNomDuFichierAImporter;  // read-only, filled by "Parcourir"
+    QLineEdit* EditNomDuFichierAImporter;  // typed, or filled by "Parcourir"
     QPushButton* BitBtn3;                  // "Parcourir"
     QComboBox* ComboBoxMatriculePresent;   // "Oui" / "Non"
     QComboBox* ComboBoxIgnoreBouble;       // "Oui" (no duplicate search) / "Non" (asks about each namesake), the default

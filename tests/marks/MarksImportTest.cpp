@@ -29,6 +29,7 @@
 #include <QJsonDocument>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 
@@ -228,6 +229,35 @@ TEST_F(MarksImportTest, EmptyMarksFollowTheChoice)
         EXPECT_EQ(Notes(math), c.notes);
         EXPECT_EQ(b.LignesLues, c.lues);
         EXPECT_EQ(b.Dispenses, c.dispenses);
+    }
+}
+
+// The file's path may be typed instead of chosen with "Parcourir": typed with blanks around it, the
+// marks are read from it; a path that names no file is refused, naming it, and nothing is written.
+TEST_F(MarksImportTest, APathTypedInTheFileFieldIsImportedOrRefusedNamingIt)
+{
+    TFormImportationDesNotes f;
+    PreparerFormulaire(f);
+    const QString fichier = Fichier({Ligne("A", 12), Ligne("B", 14)});
+    const QString absent = QDir(dir_.path()).filePath(QStringLiteral("absent.xlsx"));
+    const struct {
+        QString tape;
+        QString message;  // its beginning
+        QStringList notes;
+    } cas[] = {
+        {absent, QStringLiteral("Le fichier « ") + absent + QStringLiteral(" » n'existe pas."), {}},
+        {dir_.path(), QStringLiteral("« ") + dir_.path() + QStringLiteral(" » est un dossier, pas un fichier."), {}},
+        {"  " + fichier + " ", QStringLiteral("Opération réalisée avec succès."), {"A 12 100", "B 14 100"}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.tape.toStdString());
+        DialogTest::Reset();
+        f.EditFichier->clear();
+        QTest::keyClicks(f.EditFichier, c.tape);
+        f.BitBtnImporter->click();
+        ASSERT_EQ(DialogTest::Texts().size(), 1);
+        EXPECT_TRUE(DialogTest::Texts().first().startsWith(c.message)) << DialogTest::Texts().first().toStdString();
+        EXPECT_EQ(Notes(math), c.notes);
     }
 }
 

@@ -404,6 +404,7 @@ const TSansQuestion kSansQuestion[] = {
     {"TDemandeTransfertEltForm", "*"},
     {"TFormGenerateDataForTALVENPhotoFrame", "*"},
     {"TFormImportationDesNotes", "EditFichier"},
+    {"TImportEleveFromExcel", "EditNomDuFichierAImporter"},
 };
 
 bool SansQuestion(const QString& fiche, const QString& champ)

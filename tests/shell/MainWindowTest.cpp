@@ -5,6 +5,7 @@
 #include "AccueilU.h"
 #include "DbTest.h"
 #include "DroitsCatalogue.h"
+#include "System.h"
 #include "IntervalleHorloge.h"
 #include "Upassword.h"
 
@@ -226,6 +227,43 @@ TEST_F(MainWindowTest, MissingManualGivesTheWarning)
     ASSERT_EQ(DialogTest::Messages().size(), 1u);
     EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtWarning);
     EXPECT_EQ(DialogTest::Messages()[0].text, QStringLiteral("Le fichier d'aide  \"Duruzi manual.pdf\" est introuvable."));
+}
+
+// Outils > Calculatrice starts the first calculator found on the PATH; without one it says so,
+// naming the programs it looked for.
+TEST_F(MainWindowTest, CalculatorStartsTheOneInstalledOrSaysNoneIs)
+{
+    const QByteArray path = qgetenv("PATH");
+    const struct {
+        const char* installe;  // the program the PATH holds, none when empty
+        QStringList messages;
+    } cas[] = {
+        {"", {QStringLiteral("Aucune calculatrice n'est installée sur ce poste. Programmes cherchés : gnome-calculator, kcalc, "
+                             "galculator, mate-calc, qalculate-gtk, xcalc.\r\nInstallez l'un d'eux pour utiliser Outils > Calculatrice.")}},
+        {"galculator", {}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.installe);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        QString attendu;
+        if (*c.installe) {
+            attendu = dir.filePath(QLatin1String(c.installe));
+            QFile programme(attendu);
+            ASSERT_TRUE(programme.open(QIODevice::WriteOnly));
+            programme.write("#!/bin/sh\n");
+            programme.close();
+            programme.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", QFile::encodeName(dir.path()));
+        DialogTest::Reset();
+        DocumentTest::Reset();
+        Accueil->Calculatrice1->trigger();
+        qputenv("PATH", path);
+        EXPECT_EQ(DialogTest::Texts(), c.messages);
+        for (const auto& m : DialogTest::Messages()) EXPECT_EQ(m.type, TMsgDlgType::mtWarning);
+        EXPECT_EQ(DocumentTest::Opened(), attendu.isEmpty() ? QStringList{} : QStringList{attendu});
+    }
 }
 
 TEST_F(MainWindowTest, AboutBoxShowsTheModuleLogoNameVersionAndLibraries)

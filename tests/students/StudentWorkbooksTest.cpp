@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QTest>
 
 
 namespace {
@@ -107,6 +108,37 @@ protected:
                + Dump(QStringLiteral("classe"), QStringLiteral("code, effectif")) + JournalRows();
     }
 };
+
+// The file's path may be typed instead of chosen with "Parcourir": typed with blanks around it, the
+// list is read from it; a path that names no file is refused, naming it, and nothing is written.
+TEST_F(StudentWorkbooksTest, APathTypedInTheFileFieldIsImportedOrRefusedNamingIt)
+{
+    const QString liste = Classeur(QStringLiteral("tapee.xlsx"), {{"Ndongo", "Alain"}, {"Owona", "Berthe"}});
+    const QString absent = Dir.filePath(QStringLiteral("absente.xlsx"));
+    const struct {
+        QString tape;
+        QString message;
+        int importes;
+    } cas[] = {
+        {absent, QStringLiteral("Le fichier « ") + absent + QStringLiteral(" » n'existe pas."), 0},
+        {Dir.path(), QStringLiteral("« ") + Dir.path() + QStringLiteral(" » est un dossier, pas un fichier."), 0},
+        {"  " + liste + " ", Fin("6B", 2, 2, 0), 2},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.tape.toStdString());
+        DialogTest::Reset();
+        const int avant = Effectif(QStringLiteral("6B"));
+        TImportEleveFromExcel f;
+        f.Preparer();
+        QTest::keyClicks(f.EditNomDuFichierAImporter, c.tape);
+        f.ComboBoxMatriculePresent->setCurrentIndex(1);
+        f.ComboBoxIgnoreBouble->setCurrentIndex(0);
+        Choisir(f.ComboBoxClasse, QStringLiteral("6B"));
+        f.BitBtn1->click();
+        EXPECT_EQ(DialogTest::Texts(), QStringList{c.message});
+        EXPECT_EQ(Effectif(QStringLiteral("6B")) - avant, c.importes);
+    }
+}
 
 TEST_F(StudentWorkbooksTest, WithMatriculesEveryColumnLandsAndTheListEndsAtTheFirstEmptyA)
 {
