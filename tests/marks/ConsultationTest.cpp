@@ -70,6 +70,10 @@ protected:
             .toString();
     }
     // Write statements run so far by the data module's connection.
+    // What every save of marks writes besides its marks: the guard rows of the subject's set-up and
+    // of its students, one statement each (VerrouLignes.h).
+    static constexpr int kGardes = 2;
+
     int Ecritures()
     {
         int n = 0;
@@ -278,7 +282,7 @@ TEST_F(Consultation, DispenserKeepsTheMarksZeroesTheirWeightsRepairsTheOtherAndR
     // The grid was reloaded.
     EXPECT_EQ(f.DBGrid1->item(Ligne(f, "A"), 2)->text(), "Disp");
     // A few statements for the class, not one per student.
-    EXPECT_LE(Ecritures() - avant, 6);
+    EXPECT_LE(Ecritures() - avant, 6 + kGardes);
 
     // With no row selected, the current row is dispensed.
     DialogTest::Reset();
@@ -364,14 +368,14 @@ TEST_F(Consultation, DispensingAWholeClassWritesAFewStatementsWhateverItsSize)
     Selectionner(f, tous);
     int avant = Ecritures();
     f.BitBtnDispenserClick();
-    EXPECT_LE(Ecritures() - avant, 6);
+    EXPECT_LE(Ecritures() - avant, 6 + kGardes);
     EXPECT_EQ(Seq("Z03", "FRAN"), "9/0/1");
     EXPECT_EQ(Count("note", QStringLiteral("id_proportion = %1 AND proportion = 100").arg(fran[1])), 12);
 
     DialogTest::Answer(mrYes);
     avant = Ecritures();
     f.DispenserToutLeMondeClick();
-    EXPECT_LE(Ecritures() - avant, 7);
+    EXPECT_LE(Ecritures() - avant, 7 + kGardes);
     EXPECT_EQ(Count("note", QStringLiteral("id_proportion = %1").arg(fran[0])), 17);
 }
 
