@@ -73,8 +73,9 @@ TCarteScolaireStandard::TCarteScolaireStandard(QObject* owner) : QObject(owner)
         return c;
     };
     // Back to front. Each value's box is as high as its row, so that a value made smaller stays on
-    // its one line (cut with "…" when even 6 points cannot hold it). The logo stands at the right of the card, under the names and beside the
-    // matricule, class, birth and sex values, which end before it.
+    // its one line (cut with "…" when even 6 points cannot hold it). The logo stands at the right
+    // of the card, under the names and beside the matricule, class, birth and sex values, which
+    // end before it.
     image("QRImageLogo", 66.6, 28.4, 16.4, 16.4);
     caption("QRLabelCaptionNom", QStringLiteral("Nom/Name"), 26.5, 19.1, 15.1, 3.7);
     caption("QRLabelCaptionPrenom", QStringLiteral("Prénoms/G. Name"), 26.7, 23.0, 15.1, 3.7);
