@@ -58,18 +58,25 @@ TCarteScolaireStandard::TCarteScolaireStandard(QObject* owner) : QObject(owner)
         return i;
     };
     const QColor teal(0, 128, 128);
+    // Every text is fitted to its box (smaller down to 6 points, on two lines where the box holds
+    // them, else cut with "…"): none runs past it, under the logo or the flag.
     auto caption = [b, teal](const char* name, const QString& text, double l, double t, double w, double h) {
         TQRLabel* c = b->AddLabel(QLatin1String(name), l, t, w, h, text);
         c->Font = {QStringLiteral("Arial Narrow"), 6, false, false, false, teal};
+        c->FitText = true;
         return c;
     };
     auto champ = [b](const char* name, double l, double t, double w, double h, double size = 8) {
         TQRLabel* c = b->AddLabel(QLatin1String(name), l, t, w, h);
         c->Font = {QStringLiteral("Times New Roman"), size, true};
+        c->FitText = true;
         return c;
     };
-    // Back to front.
-    image("QRImageLogo", 56.9, 20.9, 26.5, 26.5);
+    // Back to front. Each value's box is as high as its row, so that a value made smaller stays on
+    // its one line (cut with "…" when even 6 points cannot hold it). The logo stands at the right
+    // of the card, under the names and beside the matricule, class, birth and sex values, which
+    // end before it.
+    image("QRImageLogo", 66.6, 28.4, 16.4, 16.4);
     caption("QRLabelCaptionNom", QStringLiteral("Nom/Name"), 26.5, 19.1, 15.1, 3.7);
     caption("QRLabelCaptionPrenom", QStringLiteral("Prénoms/G. Name"), 26.7, 23.0, 15.1, 3.7);
     caption("QRLabelCaptionClasse", QStringLiteral("Classe/Class"), 26.7, 31.0, 15.1, 3.7);
@@ -77,35 +84,42 @@ TCarteScolaireStandard::TCarteScolaireStandard(QObject* owner) : QObject(owner)
     caption("QRLabelCaptionDnais", QStringLiteral("Né(e) Le/Born On"), 32.5, 34.9, 14.8, 3.7);
     caption("QRLabelCaptionLnais", QStringLiteral("A/At"), 32.5, 38.9, 14.8, 3.7);
     caption("QRLabelCaptionMatricule", QStringLiteral("Mat./R. Number"), 26.7, 27.0, 14.8, 3.7);
-    champ("QRLabelMatricule", 43.1, 27.0, 26.2, 4.8);
-    champ("QRLabelNom", 43.1, 19.1, 40.2, 4.8, 9);
-    champ("QRLabelPreNom", 43.4, 23.0, 40.0, 5.0);
-    champ("QRLabelClasse", 43.1, 31.0, 22.0, 4.8);
-    champ("QRLabelDnais", 49.2, 34.9, 20.6, 4.8);
-    champ("QRLabelLnais", 49.2, 38.9, 20.4, 4.8);
-    champ("QRLabelSexe", 49.2, 42.9, 19.3, 4.8);
+    champ("QRLabelMatricule", 43.1, 27.0, 22.9, 4.0);
+    champ("QRLabelNom", 43.1, 19.1, 40.2, 3.9, 9);
+    champ("QRLabelPreNom", 43.4, 23.0, 40.0, 4.0);
+    champ("QRLabelClasse", 43.1, 31.0, 22.0, 3.9);
+    champ("QRLabelDnais", 49.2, 34.9, 16.8, 4.0);
+    champ("QRLabelLnais", 49.2, 38.9, 16.8, 4.0);
+    champ("QRLabelSexe", 49.2, 42.9, 16.8, 3.9);
     image("PhotoQRImage", 2.1, 16.1, 23.5, 23.8);
     champ("QRLabelNomResponsable", 2.1, 50.3, 36.2, 4.0);
+    // The first two national lines stand beside the flag (34.4 to 53.7), the third under it.
     const struct { const char* name; double left, top, width; TAlignment align; } titres[] = {
-        {"QRLabelTitre1FR", 2.1, 0.3, 42.6, taLeftJustify}, {"QRLabelTitre2FR", 2.4, 2.6, 42.6, taLeftJustify},
-        {"QRLabelTitre3FR", 2.1, 5.0, 42.6, taLeftJustify}, {"QRLabelTitre1EN", 48.4, 0.3, 34.9, taRightJustify},
-        {"QRLabelTitre2EN", 48.4, 2.6, 34.9, taRightJustify}, {"QRLabelTitre3EN", 48.4, 5.0, 34.9, taRightJustify}};
+        {"QRLabelTitre1FR", 2.1, 0.3, 31.8, taLeftJustify}, {"QRLabelTitre2FR", 2.4, 2.6, 31.5, taLeftJustify},
+        {"QRLabelTitre3FR", 2.1, 5.0, 42.6, taLeftJustify}, {"QRLabelTitre1EN", 54.2, 0.3, 29.1, taRightJustify},
+        {"QRLabelTitre2EN", 54.2, 2.6, 29.1, taRightJustify}, {"QRLabelTitre3EN", 48.4, 5.0, 34.9, taRightJustify}};
     for (const auto& t : titres) {
-        TQRLabel* l = b->AddLabel(QLatin1String(t.name), t.left, t.top, t.width, 4.0);
+        TQRLabel* l = b->AddLabel(QLatin1String(t.name), t.left, t.top, t.width, 2.6);
         l->Font = {QStringLiteral("Arial Narrow"), 6};
         l->Alignment = t.align;
+        l->FitText = true;
     }
     image("QRImageDrapeau", 34.4, 0.8, 19.3, 4.0)->Picture = Drapeau();
-    TQRLabel* ecole = b->AddLabel(QStringLiteral("QRLabelSchoolName"), 2.4, 8.2, 81.0, 3.2);
+    // The school's names: one line in 7 points, else smaller down to 6 points, on the two lines
+    // its band holds, else cut with "…".
+    TQRLabel* ecole = b->AddLabel(QStringLiteral("QRLabelSchoolName"), 2.4, 7.5, 81.0, 4.9);
     ecole->Font = {QStringLiteral("Arial"), 7, true};
     ecole->Alignment = taCenter;
     ecole->Color = QColor(166, 202, 240);
-    TQRLabel* sic = b->AddLabel(QStringLiteral("QRLabelSIC"), 2.4, 11.9, 80.4, 4.8);
+    ecole->FitText = true;
+    TQRLabel* sic = b->AddLabel(QStringLiteral("QRLabelSIC"), 2.4, 12.6, 80.4, 3.3);
     sic->Font = {QStringLiteral("Arial"), 8, true};
     sic->Alignment = taCenter;
-    TQRLabel* annee = b->AddLabel(QStringLiteral("QRLabelSchoolYear"), 26.2, 15.1, 56.6, 4.8);
+    sic->FitText = true;
+    TQRLabel* annee = b->AddLabel(QStringLiteral("QRLabelSchoolYear"), 26.2, 15.9, 56.6, 3.2);
     annee->Font = {QStringLiteral("Arial"), 8, true};
     annee->Alignment = taCenter;
+    annee->FitText = true;
     image("QRImageSchoolStamp", 16.4, 36.2, 15.9, 14.6);
     champ("QRLabelLeResponsable", 2.1, 40.0, 23.5, 4.0);
     image("SignatureQRImage", 2.1, 43.9, 23.5, 5.3);

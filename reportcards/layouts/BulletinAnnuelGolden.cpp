@@ -51,6 +51,8 @@ TFormBulletinAnnuelGoldenBase::TFormBulletinAnnuelGoldenBase(QObject* owner, con
     GoldenValeurChamp(detail, QStringLiteral("QRDBTextMaxNote"), cols[k + 6], kDetail, QStringLiteral("maxNote"), {7.5, false, taCenter},
                       QStringLiteral("00.00"));
     AppreciationMatiereQRLabel = GoldenValeur(detail, QStringLiteral("AppreciationMatiereQRLabel"), cols[k + 7], kDetail, {7});
+    // Its first letter clear of the rules on its left (the neighbouring cell's line stands inside its cell).
+    AppreciationMatiereQRLabel->TextMargin = 0.8;
 
     TQRBand* pied = rep->AddBand(rbGroupFooter, QStringLiteral("QRBand1"), PxToMm(kGroupe));
     group->FooterBand = pied;

@@ -174,8 +174,18 @@ void AjouterEnteteEcole(TQRBand* Band, const TEnteteEcole& E)
                      {E.Size, false, taCenter});
         AjouterTexte(Band, QStringLiteral("QRLabelAnneeScolaire") + s, gauche, E.Tops[6], largeur, {E.Size, false, taCenter});
     };
-    colonne(E.GaucheFr, E.LargeurFr, E.NomsFr, E.TextesFr, "Francais");
-    colonne(E.GaucheEn, E.LargeurEn, E.NomsEn, E.TextesEn, "Anglais");
+    if (E.LogoCote <= 0) {
+        colonne(E.GaucheFr, E.LargeurFr, E.NomsFr, E.TextesFr, "Francais");
+        colonne(E.GaucheEn, E.LargeurEn, E.NomsEn, E.TextesEn, "Anglais");
+        return;
+    }
+    // A millimetre of white between the logo and the texts on either side.
+    constexpr double ecart = 1.0;
+    const double droiteFr = std::min(E.GaucheFr + E.LargeurFr, E.LogoGauche - ecart);
+    const double gaucheEn = std::max(E.GaucheEn, E.LogoGauche + E.LogoCote + ecart);
+    colonne(E.GaucheFr, droiteFr - E.GaucheFr, E.NomsFr, E.TextesFr, "Francais");
+    colonne(gaucheEn, E.GaucheEn + E.LargeurEn - gaucheEn, E.NomsEn, E.TextesEn, "Anglais");
+    AjouterImage(Band, QStringLiteral("QRImageLogoEtablissement"), E.LogoGauche, 0, E.LogoCote);
 }
 
 void AjouterColonnes(TQRBand* Entete, double HautTitres, double BasTitres, TQRBand* Detail,

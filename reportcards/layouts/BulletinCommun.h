@@ -89,7 +89,11 @@ struct TEnteteEcole {
     QString TextesFr[3], TextesEn[3];
     double Size = 8;         // national lines, postal and school-year lines
     double SizeNom = 8;      // school name (bold)
+    // The school's logo between the two columns, a square of LogoCote millimetres from the band's
+    // top at LogoGauche: the texts of each column stand in the room beside it (fitted to it).
+    double LogoGauche = 0, LogoCote = 0;
 };
+// Adds the logo, QRImageLogoEtablissement, when the header has one.
 void AjouterEnteteEcole(TQRBand* Band, const TEnteteEcole& Entete);
 // The header of the term cards: national lines QRLabelTitre1FR.. and QRLabelTitre1EN.. filled by
 // the routines, the school name in 10 points, the usual line tops.

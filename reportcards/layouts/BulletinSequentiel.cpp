@@ -35,8 +35,9 @@ TFormBulletinSequentiel::TFormBulletinSequentiel(QObject* owner)
     e.TextesEn[0] = QStringLiteral("REPUBLIC OF CAMEROON");
     e.TextesEn[1] = QStringLiteral("Peace-Work-Fatherland");
     e.TextesEn[2] = QStringLiteral("MINISTRY OF SECONDARY EDUCATION");
+    e.LogoGauche = 64.3;
+    e.LogoCote = 21.2;
     AjouterEnteteEcole(header, e);
-    AjouterImage(header, QStringLiteral("QRImageLogoEtablissement"), 64.3, 0, 21.2);
     AjouterTexte(header, QStringLiteral("QRLabelTitre"), 0.3, 27.8, 149.4, {10, true, taCenter});
     AjouterTexte(header, QStringLiteral("QRLabelClasse"), 0.8, 33.9, 28.5, {8, true});
     AjouterTexte(header, QStringLiteral("QRLabelEffectif"), 29.6, 33.9, 24.3, {8, true});
@@ -74,6 +75,8 @@ TFormBulletinSequentiel::TFormBulletinSequentiel(QObject* owner)
     Ligne.MinNote = AjouterValeur(detail, QStringLiteral("MinClasseQRLabel"), cols[6], 1.0, {8, false, taCenter});
     Ligne.MaxNote = AjouterValeur(detail, QStringLiteral("MaxClasseQRLabel"), cols[7], 1.0, {8, false, taCenter});
     Ligne.Appreciation = AjouterValeur(detail, QStringLiteral("QRLabelMentionMatiere"), cols[8], 1.0);
+    // Its first letter clear of the rules on its left (the neighbouring cell's line stands inside its cell).
+    Ligne.Appreciation->TextMargin = 0.8;
 
     // Group summary line.
     TQRBand* footer = rep->AddBand(rbGroupFooter, QStringLiteral("QRBand1"), kGroupe);

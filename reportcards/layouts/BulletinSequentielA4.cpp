@@ -26,7 +26,10 @@ TFormBulletinSequentielA4::TFormBulletinSequentielA4(QObject* owner)
     e.LargeurFr = 86.7;
     e.GaucheEn = 119.3;
     e.LargeurEn = 80.7;
-    const double tops[7] = {2.1, 5.3, 7.7, 11.1, 14.6, 17.2, 20.9};
+    // Each line a line's height of its font under the previous one (3.75 mm after a 9-point line,
+    // 3.0 mm after a 7-point one, 4.2 mm after the name in 10 points), the last ending above the
+    // photo.
+    const double tops[7] = {0.2, 3.95, 6.95, 10.7, 14.9, 17.9, 21.65};
     std::copy(std::begin(tops), std::end(tops), e.Tops);
     const char* fr[3] = {"QRLabel59", "QRLabel60", "QRLabel61"};
     const char* en[3] = {"QRLabel66", "QRLabel67", "QRLabel68"};
@@ -38,12 +41,13 @@ TFormBulletinSequentielA4::TFormBulletinSequentielA4(QObject* owner)
         e.TextesFr[i] = QString::fromLatin1(texteFr[i]);
         e.TextesEn[i] = QString::fromLatin1(texteEn[i]);
     }
-    e.Size = 10;
+    e.Size = 9;
     e.SizeNom = 10;
+    e.LogoGauche = 85.5;
+    e.LogoCote = 29.1;
     AjouterEnteteEcole(header, e);
-    AjouterImage(header, QStringLiteral("QRImageLogoEtablissement"), 85.5, 0, 29.1);
-    // Centred on 75.4 to 123.6, wide enough for the longest title.
-    AjouterTexte(header, QStringLiteral("QRLabelTitre"), 54.5, 28.8, 90.0, {10, true, taCenter, true});
+    // Centred on 75.4 to 123.6, wide enough for the longest title; its accents under the logo.
+    AjouterTexte(header, QStringLiteral("QRLabelTitre"), 54.5, 29.4, 90.0, {10, true, taCenter, true});
     const TStyleTexte gras{8, true};
     AjouterTexte(header, QStringLiteral("QRLabelClasse"), 0.8, 35.7, 28.5, gras);
     AjouterTexte(header, QStringLiteral("QRLabelEffectif"), 29.6, 35.7, 18.5, gras);
@@ -80,6 +84,8 @@ TFormBulletinSequentielA4::TFormBulletinSequentielA4(QObject* owner)
     Ligne.MinNote = AjouterValeur(detail, QStringLiteral("MinClasseQRLabel"), cols[6], 1.0, centre);
     Ligne.MaxNote = AjouterValeur(detail, QStringLiteral("MaxClasseQRLabel"), cols[7], 1.0, centre);
     Ligne.Appreciation = AjouterValeur(detail, QStringLiteral("MentionQRLabel"), cols[8], 1.0, {10});
+    // Its first letter clear of the rules on its left (the neighbouring cell's line stands inside its cell).
+    Ligne.Appreciation->TextMargin = 0.8;
 
     // Group summary line, in the Standard fonts.
     TQRBand* footer = rep->AddBand(rbGroupFooter, QStringLiteral("QRBand1"), 0);

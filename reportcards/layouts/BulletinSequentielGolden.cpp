@@ -49,6 +49,8 @@ TFormBulletinSequentielGolden::TFormBulletinSequentielGolden(QObject* owner)
     QRLabelCompetences->WordWrap = true;
     QRLabelCote = GoldenValeur(detail, QStringLiteral("QRLabelCote"), cols[9], kDetail, {8, true, taCenter});
     QRLabelMentionMatiere = GoldenValeur(detail, QStringLiteral("QRLabelMentionMatiere"), cols[10], kDetail, {7.5});
+    // Its first letter clear of the rules on its left (the neighbouring cell's line stands inside its cell).
+    QRLabelMentionMatiere->TextMargin = 0.8;
 
     TQRBand* pied = rep->AddBand(rbGroupFooter, QStringLiteral("QRBand1"), PxToMm(kGroupe));
     group->FooterBand = pied;

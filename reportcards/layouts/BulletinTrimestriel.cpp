@@ -19,8 +19,10 @@ TFormBulletinTrimestriel::TFormBulletinTrimestriel(QObject* owner)
 
     // Page header.
     TQRBand* header = rep->AddBand(rbPageHeader, QStringLiteral("PageHeaderBand1"), kHeader);
-    AjouterEnteteEcole(header, EnteteEcoleTrimestre(0.3, 71.4, 78.6, 71.4));
-    AjouterImage(header, QStringLiteral("QRImageLogoEtablissement"), 64.3, 0, 21.2);
+    TEnteteEcole e = EnteteEcoleTrimestre(0.3, 71.4, 78.6, 71.4);
+    e.LogoGauche = 64.3;
+    e.LogoCote = 21.2;
+    AjouterEnteteEcole(header, e);
     // Centred on 44.5 to 94.0, wide enough for the longest title.
     AjouterTexte(header, QStringLiteral("QRLabelTitre"), 24.25, 25.9, 90.0, {10, true, taCenter, true});
     AjouterTexte(header, QStringLiteral("QRLabelClasse"), 1.1, 31.0, 28.2, {8, true});
@@ -66,6 +68,8 @@ TFormBulletinTrimestriel::TFormBulletinTrimestriel(QObject* owner)
     Ligne.MinNote = AjouterValeur(detail, QStringLiteral("QRDBTextMinNote"), cols[8], 1.0, centre);
     Ligne.MaxNote = AjouterValeur(detail, QStringLiteral("QRDBTextMaxNote"), cols[9], 1.0, centre);
     Ligne.Appreciation = AjouterValeur(detail, QStringLiteral("AppreciationMatiereQRLabel"), cols[10], 1.0);
+    // Its first letter clear of the rules on its left (the neighbouring cell's line stands inside its cell).
+    Ligne.Appreciation->TextMargin = 0.8;
 
     // Group summary line (no rule).
     TQRBand* footer = rep->AddBand(rbGroupFooter, QStringLiteral("QRBand1"), kGroupe);

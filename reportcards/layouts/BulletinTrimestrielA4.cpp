@@ -33,8 +33,10 @@ TFormBulletinTrimestrielA4::TFormBulletinTrimestrielA4(QObject* owner)
     // Page header.
     TQRBand* header = rep->AddBand(rbPageHeader, QStringLiteral("PageHeaderBand1"), 0);
     header->SetHeightPx(kHeader);
-    AjouterEnteteEcole(header, EnteteEcoleTrimestre(0, 81.8, 118.3, 81.7));
-    AjouterImage(header, QStringLiteral("QRImageLogoEtablissement"), 85.5, 0, 29.1);
+    TEnteteEcole e = EnteteEcoleTrimestre(0, 81.8, 118.3, 81.7);
+    e.LogoGauche = 85.5;
+    e.LogoCote = 29.1;
+    AjouterEnteteEcole(header, e);
     // Centred on 74.1 to 123.6, wide enough for the longest title.
     AjouterTexte(header, QStringLiteral("QRLabelTitre"), 53.85, 29.6, 90.0, {10, true, taCenter, true});
     AjouterTexte(header, QStringLiteral("QRLabelClasse"), 1.1, 34.9, 31.2, {10, true});
@@ -80,6 +82,8 @@ TFormBulletinTrimestrielA4::TFormBulletinTrimestrielA4(QObject* owner)
     Ligne.MinNote = AjouterValeur(detail, QStringLiteral("QRDBTextMinNote"), cols[8], 1.0, centre);
     Ligne.MaxNote = AjouterValeur(detail, QStringLiteral("QRDBTextMaxNote"), cols[9], 1.0, centre);
     Ligne.Appreciation = AjouterValeur(detail, QStringLiteral("AppreciationMatiereQRLabel"), cols[10], 1.0, {10});
+    // Its first letter clear of the rules on its left (the neighbouring cell's line stands inside its cell).
+    Ligne.Appreciation->TextMargin = 0.8;
 
     // Group summary line, in the Standard fonts.
     TQRBand* footer = rep->AddBand(rbGroupFooter, QStringLiteral("QRBand1"), 0);

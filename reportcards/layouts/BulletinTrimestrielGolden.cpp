@@ -53,6 +53,8 @@ TFormBulletinTrimestrielGolden::TFormBulletinTrimestrielGolden(QObject* owner)
     QRLabelCompetences = GoldenTexte(DetailBand1, QStringLiteral("QRLabelCompetences"), 459, 2, 208, 20, {6.5});
     QRLabelCompetences->WordWrap = true;
     AppreciationMatiereQRLabel = GoldenValeur(DetailBand1, QStringLiteral("AppreciationMatiereQRLabel"), cols[11], kDetail, {7.5});
+    // Its first letter clear of the rules on its left (the neighbouring cell's line stands inside its cell).
+    AppreciationMatiereQRLabel->TextMargin = 0.8;
 
     TQRBand* pied = rep->AddBand(rbGroupFooter, QStringLiteral("QRBand1"), PxToMm(kGroupe));
     group->FooterBand = pied;

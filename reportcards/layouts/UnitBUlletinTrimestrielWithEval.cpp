@@ -90,6 +90,8 @@ TFormBUlletinTrimestrielWithEval::TFormBUlletinTrimestrielWithEval(QObject* owne
     QRLabelCompetences = GoldenTexte(DetailBand1, QStringLiteral("QRLabelCompetences"), 543, 2, 208, 20, {6.5});
     QRLabelCompetences->WordWrap = true;
     AppreciationMatiereQRLabel = GoldenValeur(DetailBand1, QStringLiteral("AppreciationMatiereQRLabel"), cols[13], kDetail, {7.5});
+    // Its first letter clear of the rules on its left (the neighbouring cell's line stands inside its cell).
+    AppreciationMatiereQRLabel->TextMargin = 0.8;
 
     QRBand1 = rep->AddBand(rbGroupFooter, QStringLiteral("QRBand1"), PxToMm(kGroupe));
     group->FooterBand = QRBand1;

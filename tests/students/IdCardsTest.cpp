@@ -4,6 +4,7 @@
 #include "StudentFixture.h"
 
 #include "CarteScolaireStandardU.h"
+#include "GlyphesDessines.h"
 #include "QuickRep.h"
 #include "ReportPreview.h"
 #include "SelectEleve.h"
@@ -230,5 +231,59 @@ TEST_F(IdCards, ParentsLineJoinsWhatIsKnown)
         const TCPersonne p("M1", "N", "P", "CM", c.tel, "");
         const TCEleve e(&p, "", c.pere, c.mere, "", "6A", "Masculin", QDate(), TField());
         EXPECT_EQ(TCarteScolaireStandard::ParentsEtContact(e), QString::fromUtf8(c.attendu)) << c.attendu;
+    }
+}
+
+// A card drawn as the paper shows it, for a student with a photo and one without (the default
+// picture in its place): no glyph under the logo nor under any other picture, each text inside its
+// box, no two texts touching; the school's names, French and a 69-character English one, whole on
+// the two lines of their band (fitted as every printed text is).
+TEST_F(IdCards, TextsStandClearOfTheLogoAndTheSchoolNamesFitTheirBand)
+{
+    const QString nomEn = QStringLiteral("Government Bilingual High School of Mvog-Betsi, Mefou-Afamba Division");
+    ASSERT_EQ(nomEn.size(), 69);
+    Exec(QStringLiteral("REPLACE INTO parametres(nom, valeur_text, type_param) VALUES('TALVEN_SCHOOL_NAME_EN', '%1', 'LOV')").arg(nomEn));
+    Exec("UPDATE configuration SET nom_fr = 'Lycée Bilingue de Mvog-Betsi'");
+    Exec("UPDATE eleve SET lnais = 'Sangmélima-Ville (Dja-et-Lobo)', dnais = '2009-12-28', sexe = 'F' WHERE mat IN ('C01', 'C05')");
+    Exec("UPDATE personne SET nom = 'Mbarga-Ondoua Essomba', pnom = 'Marie-Thérèse Gwladys' WHERE mat IN ('C01', 'C05')");
+    TSelectEleveForm f;
+    f.PhotoParDefaut = QImage(8, 8, QImage::Format_RGB32);
+    f.PhotoParDefaut.fill(Qt::blue);
+    f.LogoAccueil = QImage(5, 5, QImage::Format_RGB32);
+    f.LogoAccueil.fill(Qt::darkGreen);
+    f.Preparer();
+    f.ComboBoxNiveau->setCurrentIndex(f.ComboBoxNiveau->findText("Cinquième"));
+    for (const char* mat : {"C01", "C05"}) {
+        f.EditMatricule->setText(QLatin1String(mat));
+        Check(f.CheckListBoxAvailable, QLatin1String(mat));
+        f.ButtonDown->click();
+    }
+    ASSERT_EQ(f.CheckListBoxSelected->count(), 2);
+    TQRPageModel m;
+    DialogTest::OnForm(QStringLiteral("TQRPreview"), [&](QDialog* d) {
+        m = static_cast<TQRPreview*>(d)->Pages();
+        return int(mrOk);
+    });
+    f.ButtonTransferer->click();
+    ASSERT_EQ(m.PageCount(), 1);
+    const TQRPreparedPage& page = m.Pages[0];
+    ASSERT_EQ(page.FindAll("QRImageLogo").size(), 2);
+    for (const TQRPageItem* logo : page.FindAll("QRImageLogo")) EXPECT_EQ(logo->Kind, TQRPageItem::ikImage);
+    const QList<QRgb> photos = {page.FindAll("PhotoQRImage").value(0)->Image.pixel(0, 0), page.FindAll("PhotoQRImage").value(1)->Image.pixel(0, 0)};
+    EXPECT_EQ(photos[1], QColor(Qt::blue).rgb());  // C05 has no photo
+    EXPECT_NE(photos[0], QColor(Qt::blue).rgb());
+
+    const QVector<TTexteDessine> textes = GlyphesDessines(page);
+    EXPECT_EQ(GlyphesSousUneImage(textes, page).join('\n').toStdString(), "");
+    EXPECT_EQ(GlyphesHorsDeLeurBoite(textes).join('\n').toStdString(), "");
+    EXPECT_EQ(TextesQuiSeTouchent(textes, 0.1).join('\n').toStdString(), "");
+    for (const TTexteDessine& t : textes) {
+        if (t.Item->Name != QLatin1String("QRLabelSchoolName")) continue;
+        EXPECT_EQ(t.Item->Text, QStringLiteral("Lycée Bilingue de Mvog-Betsi/") + nomEn);
+        EXPECT_GE(t.Item->Font.Size, QRMinReadableSize);
+        QRectF encre;
+        for (const QRectF& g : t.Glyphes) encre |= g;
+        EXPECT_GE(encre.top(), t.Item->Rect.top() - 0.05);
+        EXPECT_LE(encre.bottom(), t.Item->Rect.bottom() + 0.05) << "inside its band";
     }
 }
