@@ -84,7 +84,7 @@ protected:
                                          {"niveau", "AFTER", "DELETE"},      {"classe", "AFTER", "DELETE"},
                                          {"proportion_devoirs", "AFTER", "DELETE"}};
         for (const auto& a : arrets)
-            Exec(QStringLiteral("CREATE TRIGGER pause_%1_%2_%3 %2 %3 ON %1 FOR EACH ROW BEGIN IF @pause_ici = 1 THEN "
+            Direct->Execute(QStringLiteral("CREATE TRIGGER pause_%1_%2_%3 %2 %3 ON %1 FOR EACH ROW BEGIN IF @pause_ici = 1 THEN "
                                 "UPDATE pause_poste SET n = n + 1 WHERE id = 1; END IF; END")
                      .arg(QLatin1String(a[0]), QLatin1String(a[1]), QLatin1String(a[2])));
     }
@@ -134,7 +134,9 @@ protected:
                                                      QStringLiteral("6A")); },
              QStringLiteral("note"), QStringLiteral("eleve"),
              QStringLiteral("SELECT COUNT(*) FROM note N WHERE NOT EXISTS (SELECT 1 FROM eleve E WHERE E.mat = N.eleve)"),
-             QStringLiteral("K2 - NomK2 PrenomK2"), QString()},
+             QStringLiteral("ne sont plus dans la classe 6A : ils ont changé de classe sur un autre poste depuis l'ouverture de "
+                            "la grille.\r\n --> K2"),
+             QString()},
             {"photo import / list deletion",
              [this] {
                  AddStudent(QStringLiteral("K3"), QStringLiteral("6A"));
