@@ -155,6 +155,9 @@ TEST_F(Absences, HoursTypedAtOnceWithoutAClickAreSaved)
          },
          "2", "E1|4|0"},
     };
+    // The form opens on the first level of the list, by order: Sixième, whose class holds the students
+    // (Form 1 shares its order otherwise, and the server may list either first).
+    Exec("UPDATE niveau SET ordre = 3 WHERE code = 'F1'");
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
         DialogTest::Reset();

@@ -134,8 +134,8 @@ protected:
                                                      QStringLiteral("6A")); },
              QStringLiteral("note"), QStringLiteral("eleve"),
              QStringLiteral("SELECT COUNT(*) FROM note N WHERE NOT EXISTS (SELECT 1 FROM eleve E WHERE E.mat = N.eleve)"),
-             QStringLiteral("ne sont plus dans la classe 6A : ils ont changé de classe sur un autre poste depuis l'ouverture de "
-                            "la grille.\r\n --> K2"),
+             QStringLiteral("ont été supprimés sur un autre poste depuis l'ouverture de la grille (aucun élève n'a plus leur "
+                            "matricule) :\r\n --> K2 - NomK2 PrenomK2"),
              QString()},
             {"photo import / list deletion",
              [this] {
