@@ -14,6 +14,7 @@
 #include "UniteFonctionReport.h"
 #include "UniteFonctionReport_notes.h"
 #include "UniteNote.h"
+#include "VerrouLignes.h"
 #include "WorkbookReader.h"
 
 #include <QHash>
@@ -698,6 +699,11 @@ QList<TBilanImportNotes> EcrireLot(const QList<TFichierVerifie>& Lot, const TCor
         }
         const TClassement c = Classer(Lot, ElevesDeLaClasse(classe, devoirs), droit);
         bilans = c.Bilans;
+        // The students who get a first mark: their guard rows make a deletion of one of them on
+        // another node of a cluster collide with this import (a changed mark collides by its own row).
+        QStringList nouveaux;
+        for (const TNouvelleNote& n : c.Nouvelles) nouveaux << n.Matricule;
+        VerrouillerLignes(QStringLiteral("eleve"), nouveaux);
         InsererNotes(c.Nouvelles);
         ChangerNotes(c.Changees);
         CorrigerPoids(c.Importes, Correction ? &partages : nullptr);

@@ -15,18 +15,24 @@
 
 #include "MarksFixture.h"
 
+#include "../workbook/SpreadsheetReader.h"
+
 #include "AutrePoste.h"
 #include "DonneesAbsences.h"
 #include "DonneesClasses.h"
 #include "DonneesEvaluations.h"
+#include "DonneesImportationNotes.h"
 #include "DonneesNiveaux.h"
 #include "DonneesNouvelEleve.h"
 #include "EcritureEnTransaction.h"
 #include "ImportPhotosU.h"
 #include "Poste.h"
 #include "TALVENFonctionsU.h"
+#include "UniteCDevoir.h"
 #include "UniteFonctionReport_notes.h"
+#include "WorkbookReader.h"
 
+#include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -207,6 +213,40 @@ protected:
              QStringLiteral("note"), QStringLiteral("proportion_devoirs"),
              QStringLiteral("SELECT COUNT(*) FROM note N WHERE NOT EXISTS (SELECT 1 FROM proportion_devoirs P WHERE P.id = N.id_proportion)"),
              QStringLiteral("Cette évaluation n'existe plus"), QStringLiteral("Cette évaluation a déjà des notes")},
+            {"marks import / record's deletion",
+             [this] {
+                 AddStudent(QStringLiteral("K8"), QStringLiteral("6A"));
+                 devoir_ = AddSetup(QStringLiteral("6A"), QStringLiteral("MATH"), QStringLiteral("3"), {{QStringLiteral("Devoir 1"), 100}})
+                               .value(0)
+                               .toInt();
+                 // The teacher's workbook: one row, matricule, name, first name, mark.
+                 RunPython({classeur_.filePath(QStringLiteral("notes.xlsx"))},
+                           "import sys, openpyxl\n"
+                           "wb = openpyxl.Workbook()\n"
+                           "wb.active.append(['K8', 'NomK8', 'PrenomK8', 15])\n"
+                           "wb.save(sys.argv[1])\n");
+             },
+             [this] {
+                 const TCDevoir devoir(devoir_, QStringLiteral("Devoir 1"), 100);
+                 TParamsImportNotes p;
+                 p.Classe = QStringLiteral("6A");
+                 p.Matiere = QStringLiteral("MATH");
+                 p.LibelleMatiere = QStringLiteral("Mathématiques");
+                 p.Sequence = QStringLiteral("3");
+                 p.Devoirs = {&devoir};
+                 p.Devoir = &devoir;
+                 p.Fichier = classeur_.filePath(QStringLiteral("notes.xlsx"));
+                 TWorkbookSession classeurs;
+                 const TBilanImportNotes b = ImporterNotes(p, classeurs);
+                 // What the import's report says of a matricule of no student of the class.
+                 if (b.HorsClasse) throw ERefus(QStringLiteral("%1 note(s) d'élèves hors de la classe").arg(b.HorsClasse));
+                 return b.Ajoutees == 1;
+             },
+             [login] { return SupprimerEleveConsulte(login, QStringLiteral("K8"), QStringLiteral("NomK8"), QStringLiteral("PrenomK8"),
+                                                     QStringLiteral("6A")); },
+             QStringLiteral("note"), QStringLiteral("eleve"),
+             QStringLiteral("SELECT COUNT(*) FROM note N WHERE NOT EXISTS (SELECT 1 FROM eleve E WHERE E.mat = N.eleve)"),
+             QStringLiteral("1 note(s) d'élèves hors de la classe"), QString()},
         };
     }
 
@@ -214,6 +254,7 @@ protected:
     Installer::ServerSettings noeud2_;
     int devoir_ = 0;
     QTemporaryDir photos_;
+    QTemporaryDir classeur_;
 };
 
 } // namespace
