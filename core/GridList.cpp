@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -62,7 +63,10 @@ QTableWidget* CreerGrilleListe(QWidget* owner, const char* name, const QStringLi
 
 namespace {
 
-// Return (Enter) on a grid with a current row runs the choice of its row.
+// Return (Enter) on a grid with a current row, and a double click on a row, run the choice of
+// that row. The double click is taken as the window system reports it, whatever the grid made of
+// the press before it (a first press that went elsewhere, or whose row the grid no longer holds,
+// would have it taken for a single press).
 class TRetourChoixLigne final : public QObject {
 public:
     TRetourChoixLigne(QTableWidget* grille, std::function<void()> choix) : QObject(grille), grille_(grille), choix_(std::move(choix)) {}
@@ -73,6 +77,14 @@ protected:
         if (watched == grille_ && event->type() == QEvent::KeyPress) {
             const auto* k = static_cast<QKeyEvent*>(event);
             if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && grille_->currentRow() >= 0) {
+                choix_();
+                return true;
+            }
+        } else if (watched == grille_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+            const auto* m = static_cast<QMouseEvent*>(event);
+            const QModelIndex index = grille_->indexAt(m->position().toPoint());
+            if (m->button() == Qt::LeftButton && index.isValid()) {
+                grille_->setCurrentCell(index.row(), index.column());
                 choix_();
                 return true;
             }
@@ -89,8 +101,9 @@ private:
 
 void ChoixDeLigne(QTableWidget* grille, std::function<void()> Choix)
 {
-    QObject::connect(grille, &QTableWidget::cellDoubleClicked, grille, [Choix] { Choix(); });
-    grille->installEventFilter(new TRetourChoixLigne(grille, std::move(Choix)));
+    auto* filtre = new TRetourChoixLigne(grille, std::move(Choix));
+    grille->installEventFilter(filtre);
+    grille->viewport()->installEventFilter(filtre);
 }
 
 void BasculerTri(QString& Trich, QString& Trisens, const QString& FieldName, const QString& asc, const QString& desc)

@@ -19,6 +19,7 @@
 #include "selectelv_bulU.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -28,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPrintDialog>
@@ -963,14 +965,22 @@ TEST_F(ReportCardDialogs, TheNumericFieldsRefuseACarelessValueAndShowAgainWhatTh
 }
 
 // Return on the chosen row, and a quick double click on it (two clicks 80 ms apart by the events'
-// own time), print as the double click has always printed, in the class picker and in the
+// own time, or the double click alone, its first press gone elsewhere), print as the double click has always printed, in the class picker and in the
 // one-student picker alike: the picker stays open, and the cards are printed.
 TEST_F(ReportCardDialogs, ReturnAndAQuickDoubleClickOnTheChosenRowPrintInBothPickers)
 {
-    enum TGeste { Retour, DoubleClic };
+    enum TGeste { Retour, DoubleClic, DoubleClicSansSaPression };
     // Makes the gesture on the row (its second cell), the picker shown and active.
     const auto choisir = [](QTableWidget* grille, int ligne, TGeste geste) {
         const QPoint p = grille->visualRect(grille->model()->index(ligne, 1)).center();
+        if (geste == DoubleClicSansSaPression) {
+            // The double click whose first press the grid never got (the press that made the window
+            // active, say): the window system reports the double click all the same.
+            QMouseEvent double_(QEvent::MouseButtonDblClick, QPointF(p), QPointF(grille->viewport()->mapToGlobal(p)), Qt::LeftButton,
+                                Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(grille->viewport(), &double_);
+            return;
+        }
         Cliquer(grille->viewport(), p);
         if (geste == DoubleClic) {
             CliquerApres(grille->viewport(), p, 80);
@@ -980,8 +990,8 @@ TEST_F(ReportCardDialogs, ReturnAndAQuickDoubleClickOnTheChosenRowPrintInBothPic
         }
     };
     int n = 0;
-    for (TGeste geste : {Retour, DoubleClic}) {
-        SCOPED_TRACE(geste == Retour ? "Return" : "double click");
+    for (TGeste geste : {Retour, DoubleClic, DoubleClicSansSaPression}) {
+        SCOPED_TRACE(geste == Retour ? "Return" : geste == DoubleClic ? "double click" : "double click without its first press");
         {
             SCOPED_TRACE("class picker");
             auto f = Classes();
