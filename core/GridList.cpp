@@ -69,7 +69,12 @@ namespace {
 // would have it taken for a single press).
 class TRetourChoixLigne final : public QObject {
 public:
-    TRetourChoixLigne(QTableWidget* grille, std::function<void()> choix) : QObject(grille), grille_(grille), choix_(std::move(choix)) {}
+    // The viewport is kept apart: the filter still sees the events of the grid's destruction,
+    // when the grid is no longer a table to ask for it.
+    TRetourChoixLigne(QTableWidget* grille, std::function<void()> choix)
+        : QObject(grille), grille_(grille), viewport_(grille->viewport()), choix_(std::move(choix))
+    {
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -80,7 +85,7 @@ protected:
                 choix_();
                 return true;
             }
-        } else if (watched == grille_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        } else if (watched == viewport_ && event->type() == QEvent::MouseButtonDblClick) {
             const auto* m = static_cast<QMouseEvent*>(event);
             const QModelIndex index = grille_->indexAt(m->position().toPoint());
             if (m->button() == Qt::LeftButton && index.isValid()) {
@@ -94,6 +99,7 @@ protected:
 
 private:
     QTableWidget* grille_;
+    QObject* viewport_;
     std::function<void()> choix_;
 };
 
