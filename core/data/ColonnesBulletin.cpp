@@ -62,16 +62,14 @@ QString RappelDesParametres(const TParametre* afficher, const TParametre* type)
     return t == kSequentielle ? QStringLiteral("0") : t == kTrimestrielle ? QStringLiteral("1") : QStringLiteral("2");
 }
 
-QString Litteral(const QString& texte) { return QLatin1Char('\'') + QString(texte).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); }
-
 QString Existe(const QString& db, const QString& nom)
 {
-    return QStringLiteral("EXISTS(SELECT 1 FROM %1.`parametres` P WHERE P.nom = %2)").arg(db, Litteral(nom));
+    return QStringLiteral("EXISTS(SELECT 1 FROM %1.`parametres` P WHERE P.nom = %2)").arg(db, QuotedStr(nom));
 }
 
 QString Valeur(const QString& db, const QString& nom, const char* champ = "valeur_text")
 {
-    return QStringLiteral("(SELECT P.%1 FROM %2.`parametres` P WHERE P.nom = %3)").arg(QLatin1String(champ), db, Litteral(nom));
+    return QStringLiteral("(SELECT P.%1 FROM %2.`parametres` P WHERE P.nom = %3)").arg(QLatin1String(champ), db, QuotedStr(nom));
 }
 
 // "C.column = expression": the column takes what the parameter says when the database holds it.
@@ -92,7 +90,7 @@ QString AffectationBulletin(const QString& db, const TColonneParametreBulletin& 
     // A key the year does not hold: the column keeps its value, or says what the readers then take.
     QString sinon = colonne;
     QString defaut;
-    if (c.Defaut && TexteColonne(c, QString::fromLatin1(c.Defaut), defaut)) sinon = Litteral(defaut);
+    if (c.Defaut && TexteColonne(c, QString::fromLatin1(c.Defaut), defaut)) sinon = QuotedStr(defaut);
     return colonne + QStringLiteral(" = IF(") + Existe(db, nom) + QStringLiteral(", ") + expression + QStringLiteral(", ") + sinon +
            QLatin1Char(')');
 }
@@ -100,10 +98,10 @@ QString AffectationBulletin(const QString& db, const TColonneParametreBulletin& 
 QString AffectationRappel(const QString& db)
 {
     const QString colonne = QStringLiteral("C.`rappel_moyenne`");
-    const QString type = QStringLiteral("IF(%1, COALESCE(%2, ''), %3)").arg(Existe(db, kRappelType), Valeur(db, kRappelType), Litteral(kSequentielle));
+    const QString type = QStringLiteral("IF(%1, COALESCE(%2, ''), %3)").arg(Existe(db, kRappelType), Valeur(db, kRappelType), QuotedStr(kSequentielle));
     return colonne + QStringLiteral(" = IF(%1 OR %2, IF(BINARY COALESCE(%3, '') = '0', '2', IF(BINARY %4 = BINARY %5, '0', IF(BINARY %4 = BINARY %6, '1', '2'))), %7)")
                          .arg(Existe(db, kRappelAfficher), Existe(db, kRappelType), Valeur(db, kRappelAfficher), type,
-                              Litteral(kSequentielle), Litteral(kTrimestrielle), colonne);
+                              QuotedStr(kSequentielle), QuotedStr(kTrimestrielle), colonne);
 }
 
 QString AffectationEtablissement(const QString& db, const TColonneEtablissement& c)
