@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "ConnexionsTest.h"
 #include "StatementValues.h"
 #include "RoundTrips.h"
 
@@ -458,6 +459,24 @@ const QString MessageValidationIncertaine = QStringLiteral(
 
 const QString MessageTransactionAnnuleeParLeServeur = QStringLiteral(
     "Le serveur a annulé l'opération, en conflit avec celle d'un autre poste : rien n'a été enregistré.");
+
+namespace {
+// The test hook before each statement of a transaction (ConnexionsTest).
+QMutex crochetMutex;
+std::atomic<bool> crochetPose{false};
+std::function<void(TSQLConnection&, const QString&)>& CrochetAvantInstruction()
+{
+    static std::function<void(TSQLConnection&, const QString&)> crochet;
+    return crochet;
+}
+} // namespace
+
+void ConnexionsTest::AvantInstructionEnTransaction(std::function<void(TSQLConnection& Connexion, const QString& Instruction)> Crochet)
+{
+    const QMutexLocker verrou(&crochetMutex);
+    crochetPose = bool(Crochet);
+    CrochetAvantInstruction() = std::move(Crochet);
+}
 
 QString MessageDelaiDepasse(int seconds)
 {
@@ -1203,10 +1222,45 @@ QSqlQuery TSQLConnection::RunRows(const QString& statement, int columns, const Q
     return Send(statement, &values, columns);
 }
 
+namespace {
+// The statements that end the transaction (EndTransaction): inside a transaction, no other call
+// sends them (RefuseImplicitCommit).
+const QString InstructionCommit = QStringLiteral("COMMIT");
+const QString InstructionRollback = QStringLiteral("ROLLBACK");
+
+// Whether the server's last answer on the link says it holds a transaction for it. Every answer
+// carries the server's status word (its OK packet, or the end-of-rows packet of a result, the
+// preparation of a statement with values included), which the client library keeps on the link,
+// the answers of a prepared statement as those of a plain one: reading it costs no exchange.
+bool TransactionTenue(const QSqlDatabase& db)
+{
+    const MYSQL* mysql = NativeHandle(db);
+    return !mysql || (mysql->server_status & SERVER_STATUS_IN_TRANS);
+}
+} // namespace
+
 QSqlQuery TSQLConnection::Send(const QString& statement, const QVariantList* values, int columns)
 {
     if (linkLost_) throw EDatabaseError(MessageLiaisonPerdue, 2013);
     if (rolledBackByServer_) throw EDatabaseError(MessageTransactionAnnuleeParLeServeur, 1213);
+    // Inside a transaction, the answer must show the transaction still held: a server (a node of a
+    // cluster) may end it while answering, without an error, and the next statements would then
+    // run outside it, each committed on its own. Its loss is the conflict it is: raised as such.
+    const bool tenue = inTransaction_ && statement != InstructionCommit && statement != InstructionRollback;
+    const auto verifierTenue = [&] {
+        if (TransactionTenue(db_)) return;
+        qWarning().noquote() << "Le serveur ne tient plus la transaction de la connexion" << ConnectionName;
+        rolledBackByServer_ = true;
+        throw EDatabaseError(MessageTransactionAnnuleeParLeServeur, 1213);
+    };
+    if (tenue && crochetPose.load()) {
+        std::function<void(TSQLConnection&, const QString&)> crochet;
+        {
+            const QMutexLocker verrou(&crochetMutex);
+            crochet = CrochetAvantInstruction();
+        }
+        if (crochet) crochet(*this, statement);
+    }
     TResultatDirect* direct = values ? resultatDirect : nullptr;
     for (int essai = 1;; ++essai) {
         QSqlQuery q(Handle());
@@ -1242,6 +1296,9 @@ QSqlQuery TSQLConnection::Send(const QString& statement, const QVariantList* val
             // that wants the driver's query itself.
             roundTrips += 2;
             ok = q.prepare(statement);
+            // A preparation the server answered once it had ended the transaction: the statement
+            // would run outside it, on its own.
+            if (ok && tenue) verifierTenue();
             if (ok) {
                 for (const QVariant& v : *values) q.addBindValue(BindableValue(v));
                 ok = q.exec();
@@ -1263,6 +1320,7 @@ QSqlQuery TSQLConnection::Send(const QString& statement, const QVariantList* val
         const qint64 ms = chrono.elapsed();
         if (ok) {
             Timed(ms, statement);
+            if (tenue) verifierTenue();
             return q;
         }
         if (inTransaction_ && IsWriteConflict(error.Code)) rolledBackByServer_ = true;

@@ -104,9 +104,9 @@ public:
     // True when the link was lost inside the open transaction: every statement fails until the
     // transaction is rolled back; the next unit of work opens a new link.
     bool LinkLost() const { return linkLost_; }
-    // True when the server rolled the open transaction back itself (a deadlock): every statement,
-    // the commit included, fails until the transaction is rolled back, so that nothing done after it
-    // is committed on its own.
+    // True when the server rolled the open transaction back itself: a deadlock, or an answer that shows
+    // it holds no transaction (a node of a cluster that ended it silently). Every statement, the commit
+    // included, then fails (1213) until the transaction is rolled back: nothing after is committed.
     bool RolledBackByServer() const { return rolledBackByServer_; }
 
     // A name this connection alone holds, for the work objects it names after itself on the

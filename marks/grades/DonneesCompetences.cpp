@@ -3,6 +3,7 @@
 #include "Exceptions.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
+#include "VerrouLignes.h"
 
 namespace {
 constexpr int kLongueurMax = 255;
@@ -55,24 +56,37 @@ void EnregistrerCompetence(int IdCompetence, int IdClasseMatiere, int TypeSessio
         return;
     }
     if (TypeSession < 0 || TypeSession > 2) throw Exception(QStringLiteral("Vous devez choisir le type de session."));
-    // The year's row has no period number, which the table's unique key does not guard: look first.
+    const QString refus = QStringLiteral("Une compétence a déjà été définie pour cette matière et cette période : "
+                                         "rafraîchissez la liste pour la modifier.");
+    // The year's row has no period number, which the table's unique key does not guard, and a
+    // locking read of a row not yet there guards nothing (nor does any read across the nodes of a
+    // cluster). Two workstations defining the subject's competence for one period both write its
+    // guard row first: on one server the second waits for the first to end; on a cluster the one
+    // that commits last fails and runs again. Either then finds the other's row.
+    const QString periode = TypeSession == 2 ? QStringLiteral("-") : QString::number(Session);
+    VerrouillerLignes(QStringLiteral("competences"), {QStringLiteral("%1/%2/%3").arg(IdClasseMatiere).arg(TypeSession).arg(periode)});
     const QVariant session = TypeSession == 2 ? QVariant(QMetaType(QMetaType::QString)) : QVariant(QString::number(Session));
     const QMap<QString, QVariant> cle{{QStringLiteral("id_classe_matiere"), IdClasseMatiere},
                                       {QStringLiteral("typesession"), QString::number(TypeSession)},
                                       {QStringLiteral("session"), session}};
     TEntityQuery q(QStringLiteral("ProviderDonneeCompetenceExistante"), true);
     if (!q.Open({QStringLiteral("SELECT id FROM competences WHERE id_classe_matiere = :id_classe_matiere"),
-                 QStringLiteral("AND typesession = :typesession AND `session` <=> :session FOR UPDATE")},
+                 QStringLiteral("AND typesession = :typesession AND `session` <=> :session")},
                 cle)
              .IsEmpty())
-        throw ERefus(QStringLiteral("Une compétence a déjà été définie pour cette matière et cette période : "
-                                       "rafraîchissez la liste pour la modifier."));
+        throw ERefus(refus);
     QMap<QString, QVariant> p = cle;
     p.insert(QStringLiteral("lib"), Texte);
-    TTQDataModule::Exec(TQDataModule->SQLQuery1,
-                        QStringLiteral("INSERT INTO `competences` (`id_classe_matiere`, `typesession`, `session`, `lib_competence`) "
-                                       "VALUES (:id_classe_matiere, :typesession, :session, :lib)"),
-                        p);
+    try {
+        TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                            QStringLiteral("INSERT INTO `competences` (`id_classe_matiere`, `typesession`, `session`, `lib_competence`) "
+                                           "VALUES (:id_classe_matiere, :typesession, :session, :lib)"),
+                            p);
+    } catch (const EDatabaseError& e) {
+        // A period's row copied meanwhile by another workstation (TransfererCompetences).
+        if (e.Code == 1062) throw ERefus(refus);
+        throw;
+    }
 }
 
 void SupprimerCompetence(int IdCompetence)

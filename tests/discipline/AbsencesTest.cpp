@@ -4,6 +4,8 @@
 #include "DisciplineFixture.h"
 
 #include "DonneesAbsences.h"
+#include "EcritureEnTransaction.h"
+#include "FinsDeTransaction.h"
 #include "GrilleHeures.h"
 #include "LoginState.h"
 #include "TQDataModuleU.h"
@@ -454,4 +456,36 @@ TEST_F(Absences, OnlyDigitsGoIntoTheHoursAndAnEmptiedCellShowsItsHoursAgain)
     EXPECT_EQ(f.SG1->editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_FALSE(f.SG1->item(0, 1)->flags() & Qt::ItemIsEditable);
     f.hide();
+}
+
+// The server ends the absence's transaction without a word while the program reads whether the
+// student already has one for the sequence (a node of a cluster that applies another node's
+// deletion of the student does so): the write stops there, rolls back and runs again; lost a second
+// time, it is refused in French. Nothing of a lost run is stored, neither the absence nor its
+// journal row.
+TEST_F(Absences, AnAbsenceWhoseTransactionTheServerEndedSilentlyRunsAgainOrIsRefusedAndLeavesNothing)
+{
+    for (const int fois : {1, 2}) {
+        SCOPED_TRACE(fois);
+        Exec("DELETE FROM absenceelv");
+        Exec("DELETE FROM journal");
+        TResultatAbsence r = TResultatAbsence::Aucune;
+        QString leve;
+        {
+            const TFinsDeTransaction fins(TQDataModule->TQSQLConnection, "SELECT num FROM absenceelv", fois);
+            leve = Raised([&] { r = EnregistrerAbsenceEleve("E5", "1", 4, 1); });
+            EXPECT_EQ(fins.Faites(), fois);
+        }
+        EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
+        if (fois == 1) {
+            EXPECT_EQ(leve, "");
+            EXPECT_EQ(r, TResultatAbsence::Enregistree);
+            EXPECT_EQ(Stored(), QStringList{"E5|4|1"});
+            EXPECT_EQ(JournalRows(), QStringList{"Ajout|Gestion de la discipline des eleves|Ajout absence de l'élève : E5 pour la séquence  1"});
+        } else {
+            EXPECT_EQ(leve, MessageConflitEcriture);
+            EXPECT_EQ(Stored(), QStringList{});
+            EXPECT_EQ(JournalRows(), QStringList{});
+        }
+    }
 }

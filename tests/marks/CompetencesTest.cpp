@@ -3,7 +3,9 @@
 
 #include "MarksFixture.h"
 #include "DernierMessage.h"
+#include "Poste.h"
 
+#include "ConnexionsTest.h"
 #include "DonneesCompetences.h"
 #include "EcritureEnTransaction.h"
 #include "QuestionFermeture.h"
@@ -19,7 +21,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace {
 void Choisir(QComboBox* liste, const QString& texte)
@@ -292,4 +296,62 @@ TEST_F(Competences, AFailedCopyLeavesNothing)
     EXPECT_TRUE(DialogTest::Texts()[0].startsWith(MessageOperationAnnulee));
     EXPECT_EQ(form.result(), 0) << "the dialog stays open";
     EXPECT_EQ(Count("competences"), 2);
+}
+
+// Two workstations define one subject's competence for one period at the same moment: one row is
+// stored, the other workstation is refused in French. The second save runs whole while the first
+// stands between its look for an existing row and its insert (held there, on the program's link):
+// for the year, whose row has no period number, and for a sequence, whose duplicate the table's
+// unique key would otherwise end in the server's own text.
+TEST_F(Competences, TwoDefinitionsOfOneCompetenceAtOnceLeaveOneRowAndTheSecondIsRefused)
+{
+    const QString refus = QStringLiteral("Une compétence a déjà été définie pour cette matière et cette période : "
+                                         "rafraîchissez la liste pour la modifier.");
+    const struct {
+        const char* nom;
+        int type, session;
+        QString stockee;
+    } cas[] = {{"year", 2, 0, "6A/MATH 2/- Premier"}, {"sequence 3", 0, 3, "6A/MATH 0/3 Premier"}};
+    TSQLConnection* programme = TQDataModule->TQSQLConnection;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Exec("DELETE FROM competences");
+        const int num = Num("6A", "MATH");
+        std::unique_ptr<TPoste> second;
+        QString secondFini;
+        ConnexionsTest::AvantInstructionEnTransaction([&](TSQLConnection& lien, const QString& instruction) {
+            if (&lien != programme || second || !instruction.startsWith("INSERT INTO `competences`")) return;
+            second = std::make_unique<TPoste>([&] { ExecuterEnTransaction([&] { EnregistrerCompetence(-1, num, c.type, c.session, "Second"); }); });
+            // Until the second save is done, or waits for the first.
+            AttendreSonAttenteDeVerrou(Direct, *second);
+            secondFini = second->Fini() ? "the second save ended while the first was under way" : "";
+        });
+        const bool premier = EcrireEnTransaction([&] { EnregistrerCompetence(-1, num, c.type, c.session, "Premier"); });
+        ConnexionsTest::AvantInstructionEnTransaction({});
+        ASSERT_TRUE(second) << "the first save did not reach its insert";
+        EXPECT_EQ(second->Attendre(), refus);
+        EXPECT_EQ(secondFini, "");
+        EXPECT_TRUE(premier) << DialogTest::Texts().join('\n').toStdString();
+        EXPECT_EQ(Stockees(), QStringList{c.stockee});
+        EXPECT_EQ(Doublons(), 0);
+        DialogTest::Reset();
+    }
+
+    // Saves sent at the same instant, round after round, by two workstations: one row each time.
+    for (int tour = 0; tour < 12; ++tour) {
+        SCOPED_TRACE(tour);
+        Exec("DELETE FROM competences");
+        const int num = Num("6A", "MATH");
+        std::atomic<int> prets{0};
+        const auto envoyer = [&](const QString& texte) {
+            ++prets;
+            while (prets.load() < 2) std::this_thread::yield();
+            ExecuterEnTransaction([&] { EnregistrerCompetence(-1, num, 2, 0, texte); });
+        };
+        TPoste p1([&] { envoyer("Un"); }), p2([&] { envoyer("Deux"); });
+        const QString e1 = p1.Attendre(), e2 = p2.Attendre();
+        EXPECT_TRUE(e1.isEmpty() != e2.isEmpty()) << e1.toStdString() << " / " << e2.toStdString();
+        EXPECT_EQ(e1 + e2, refus);
+        EXPECT_EQ(Count("competences"), 1);
+    }
 }

@@ -1,0 +1,135 @@
+// A transaction that the server ends while the program is still inside it, without an error (a
+// node of a cluster aborts it while answering a statement, as it applies another node's write): the
+// next statements would run outside any transaction and each commit on its own. Every answer of the
+// server says whether it still holds the transaction; the data layer reads it after each statement
+// (and between the preparation and the execution of a prepared one), rolls back, runs the write
+// once more, and refuses it in French when it is lost again. Here the transaction is ended behind
+// the data layer's back, through the client library's own link, the link left believing it holds.
+
+#include "DbTest.h"
+#include "EcritureEnTransaction.h"
+#include "FinsDeTransaction.h"
+#include "TALVENFonctionsU.h"
+#include "TQDataModuleU.h"
+
+class LostTransaction : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        Exec(QStringLiteral("CREATE TABLE t_perte (a INT NOT NULL, b VARCHAR(20) NULL)"));
+    }
+
+    // A write of six statements, each way the data layer sends one: a plain insert, a read with a
+    // bound value (prepared and run in one exchange), a plain read, a read and an insert through the
+    // driver's own prepared query, an insert with bound values; then its journal row.
+    void Ecriture()
+    {
+        TSQLConnection& c = *TQDataModule->TQSQLConnection;
+        TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("INSERT INTO t_perte (a) VALUES (1)"));
+        {
+            TEntityQuery q(QStringLiteral("ProviderPerteLue"), true);
+            q.Open({QStringLiteral("SELECT COUNT(*) AS n FROM t_perte WHERE a = :a")}, {{QStringLiteral("a"), 1}});
+        }
+        {
+            TEntityQuery q(QStringLiteral("ProviderPerteToutes"), true);
+            q.Open({QStringLiteral("SELECT a, b FROM t_perte ORDER BY a")});
+        }
+        {
+            QSqlQuery q = c.Run(QStringLiteral("SELECT a FROM t_perte WHERE a >= ?"), {1});
+            while (q.next()) {
+            }
+        }
+        c.Run(QStringLiteral("INSERT INTO t_perte (a, b) VALUES (?, ?)"), {2, QStringLiteral("préparée")});
+        TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("INSERT INTO t_perte (a, b) VALUES (:a, :b)"),
+                            {{QStringLiteral("a"), 3}, {QStringLiteral("b"), QStringLiteral("liée")}});
+    }
+
+    bool Ecrire()
+    {
+        return EcrireEnTransaction([this] { Ecriture(); },
+                                   {QStringLiteral("admin"), QStringLiteral("Essai perdu"), QStringLiteral("Ajout"), QStringLiteral("Essais")});
+    }
+
+    QStringList Lignes()
+    {
+        QStringList out;
+        for (const QVariantList& r : Rows(QStringLiteral("SELECT a, IFNULL(b, '-') FROM t_perte ORDER BY a, b")))
+            out << r[0].toString() + QLatin1Char(' ') + r[1].toString();
+        return out;
+    }
+};
+
+// The server ends the transaction before one statement of the write (the statement that follows
+// is then sent to a server that holds none): once, and the write runs again and is stored once;
+// on every run, and it is refused in French with nothing stored. Each way of sending a statement
+// is met: a read that comes after the end must stop the write before anything else is sent; a
+// prepared statement must stop between its preparation and its execution.
+TEST_F(LostTransaction, AWriteWhoseTransactionTheServerEndedSilentlyRunsAgainOrIsRefusedAndLeavesNothing)
+{
+    const QStringList entiere{QStringLiteral("1 -"), QStringLiteral("2 préparée"), QStringLiteral("3 liée")};
+    const struct {
+        const char* nom;
+        const char* debut;  // the statement the transaction is ended before
+    } cas[] = {
+        {"read with a bound value, in one exchange", "SELECT COUNT(*) AS n FROM t_perte"},
+        {"plain read", "SELECT a, b FROM t_perte"},
+        {"read by the driver's prepared query", "SELECT a FROM t_perte WHERE a >= ?"},
+        {"insert by the driver's prepared query", "INSERT INTO t_perte (a, b) VALUES (?, ?)"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        for (const int fois : {1, 2}) {
+            SCOPED_TRACE(fois);
+            Exec(QStringLiteral("DELETE FROM t_perte"));
+            Exec(QStringLiteral("DELETE FROM journal"));
+            DialogTest::Reset();
+            bool ok = false;
+            int faites = 0;
+            {
+                const TFinsDeTransaction fins(TQDataModule->TQSQLConnection, QString::fromUtf8(c.debut), fois);
+                ok = Ecrire();
+                faites = fins.Faites();
+            }
+            EXPECT_EQ(faites, fois) << "the transaction was not ended as often as asked: the write did not run again";
+            EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
+            if (fois == 1) {
+                EXPECT_TRUE(ok);
+                EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+                EXPECT_EQ(Lignes(), entiere);
+                EXPECT_EQ(Count(QStringLiteral("journal")), 1);
+            } else {
+                EXPECT_FALSE(ok);
+                EXPECT_EQ(DialogTest::Texts(), QStringList{MessageConflitEcriture});
+                EXPECT_EQ(Lignes(), QStringList{});
+                EXPECT_EQ(Count(QStringLiteral("journal")), 0);
+            }
+        }
+    }
+    DialogTest::Reset();
+
+    // Untouched, the write is stored with no statement more than it has: the status is read from
+    // the answers the server sends anyway.
+    Exec(QStringLiteral("DELETE FROM t_perte"));
+    Exec(QStringLiteral("DELETE FROM journal"));
+    const qint64 avant = TSQLConnection::StatementsSent();
+    EXPECT_TRUE(Ecrire());
+    const qint64 envoyees = TSQLConnection::StatementsSent() - avant;
+    EXPECT_EQ(Lignes(), entiere);
+    EXPECT_EQ(Count(QStringLiteral("journal")), 1);
+    // SET TRANSACTION, START TRANSACTION, the six statements (the driver's prepared query counts
+    // three exchanges), the server clock and the journal row, COMMIT.
+    EXPECT_EQ(envoyees, 2 + 6 + 2 * 2 + 2 + 1);
+}
+
+// Outside a transaction nothing is checked: a statement in autocommit is answered without a
+// transaction, as it should be.
+TEST_F(LostTransaction, StatementsOutsideATransactionAreNotTakenForALostOne)
+{
+    TSQLConnection& c = *TQDataModule->TQSQLConnection;
+    c.Execute(QStringLiteral("INSERT INTO t_perte (a) VALUES (7)"));
+    c.Run(QStringLiteral("INSERT INTO t_perte (a, b) VALUES (?, ?)"), {8, QStringLiteral("x")});
+    TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("INSERT INTO t_perte (a) VALUES (:a)"), {{QStringLiteral("a"), 9}});
+    EXPECT_EQ(Lignes(), (QStringList{QStringLiteral("7 -"), QStringLiteral("8 x"), QStringLiteral("9 -")}));
+    EXPECT_FALSE(c.RolledBackByServer());
+}
