@@ -62,8 +62,7 @@ protected:
 // The grid saves the changed MATH marks of the whole class on one workstation while another saves,
 // student after student, his changed ANG mark: both lock the class's students, and neither waits for the other in a
 // cycle. Every round both go through at the first try.
-// Still deadlocks: left out of the run until the cycle between the two saves is broken.
-TEST_F(GuardedSaves, DISABLED_TheGridAndOneStudentSavesOfOtherSubjectsNeverDeadlock)
+TEST_F(GuardedSaves, TheGridAndOneStudentSavesOfOtherSubjectsNeverDeadlock)
 {
     const int eleves = 30, tours = 40;
     AddClass(QStringLiteral("6A"), QStringLiteral("0"));
