@@ -99,7 +99,7 @@ const TLignesEleve kLignesEleve[] = {
 };
 
 // The deletion of students, inside the caller's transaction. Their rows in table eleve are locked
-// first, as every write of a student's row locks them before it writes (VerrouillerEleves): a
+// first (VerrouillerElevesASupprimer), as every write of a student's row locks them before it writes: a
 // save under way for one of them ends before the deletion reads anything, and a save that comes
 // after finds him gone and refuses. Their classes are read under that lock (a transfer committed
 // meanwhile is seen), their rows removed from the tables of the deletion given, and the head
@@ -109,7 +109,7 @@ const TLignesEleve kLignesEleve[] = {
 void SupprimerEleves(const QStringList& Matricules, TPortee Suppression, const std::function<void(const QString&)>& Inconnu)
 {
     if (Matricules.isEmpty()) return;
-    VerrouillerEleves(Matricules);
+    VerrouillerElevesASupprimer(Matricules);
     QMap<QString, QVariant> p;
     const QString in = InListe(Matricules, p, QStringLiteral("m"));
     QSet<QString> trouves;

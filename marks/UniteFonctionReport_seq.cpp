@@ -148,9 +148,9 @@ void VerrouillerMatiereSequence(const QString& Sequence, const QString& CodeClas
                {{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("matiere"), CodeMatiere}, {QStringLiteral("sequence"), Sequence}});
     QStringList ids;
     for (d.First(); !d.Eof(); d.Next()) ids << d.FieldByName(QStringLiteral("id")).AsString();
-    // Its guard row too, so that a save of marks and the removal of an assignment on two nodes of a
-    // cluster collide (VerrouLignes.h).
-    VerrouillerLignes(QStringLiteral("config_nb_devoir_seq"), ids);
+    // On a node of a cluster its guard row too, so that a save of marks and the removal of an
+    // assignment on two nodes collide (VerrouLignes.h); on one server the lock above serialises them.
+    if (ServeurReplique()) VerrouillerLignes(QStringLiteral("config_nb_devoir_seq"), ids);
 }
 
 void CalculNotesSequentiellesMatiere(const QString& Sequence, const QString& CodeClasse, const QString& CodeMatiere)

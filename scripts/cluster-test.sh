@@ -22,11 +22,12 @@ trap 'bash "$root/scripts/galera-cluster.sh" stop "$dir"' EXIT
 trap 'exit 1' INT TERM
 DURUZI_CLUSTER_SMALL=1 bash "$root/scripts/galera-cluster.sh" start "$dir" 3
 
-export DURUZI_TEST_HOST=127.0.0.1 DURUZI_TEST_PORT DURUZI_TEST_SECOND_PORT
+export DURUZI_TEST_HOST=127.0.0.1 DURUZI_TEST_PORT DURUZI_TEST_SECOND_PORT DURUZI_TEST_THIRD_PORT
 DURUZI_TEST_PORT=$(cat "$dir/node1/port")
 DURUZI_TEST_SECOND_PORT=$(cat "$dir/node2/port")
+DURUZI_TEST_THIRD_PORT=$(cat "$dir/node3/port")
 export DURUZI_TEST_USER=duruzi DURUZI_TEST_PASSWORD=duruzi QT_QPA_PLATFORM=offscreen
 status=0
-"$marks" --gtest_filter='ClusterComputation.*:ClusterDeletion.*:ClusterCompetences.*:ComputationConflict.*:TermMarks.*' || status=1
+"$marks" --gtest_filter='ClusterComputation.*:ClusterDeletion.*:ClusterCompetences.*:ClusterGuardRace.*:ComputationConflict.*:TermMarks.*' || status=1
 "$schema" --gtest_filter='YearSchema.*' || status=1
 exit $status

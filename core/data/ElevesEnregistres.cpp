@@ -29,18 +29,23 @@ void RefuserVides(const QStringList& Matricules, const TRefusEleveInconnu& Refus
 
 void VerrouillerEleves(const QStringList& Matricules)
 {
+    // Their rows locked, and on a node of a cluster their guard rows written (VerrouLignes.h), for
+    // those who exist: a matricule of nobody is left to the caller's check, whatever its length.
+    VerrouillerParents(TParentGarde::Eleve, Matricules);
+}
+
+void VerrouillerElevesASupprimer(const QStringList& Matricules)
+{
     if (Matricules.isEmpty()) return;
     QMap<QString, QVariant> p;
     const QString in = InListe(Matricules, p, QStringLiteral("m"));
     TEntityQuery q(QStringLiteral("ProviderDonneeVerrouEleves"), true);
     q.Open({QStringLiteral("SELECT mat FROM eleve WHERE mat IN (") + in + QStringLiteral(") FOR UPDATE")}, p);
-    // The lock a cluster sees: every save of the students and their deletion write these rows.
-    VerrouillerLignes(QStringLiteral("eleve"), Matricules);
 }
 
 void VerrouillerClasseDesEleves(const QString& Classe, const QString& Suite)
 {
-    if (!VerrouillerLigne(QStringLiteral("classe"), QStringLiteral("code"), Classe))
+    if (!VerrouillerParent(TParentGarde::Classe, Classe))
         throw ERefus(QStringLiteral("La classe « %1 » n'existe plus : elle a été supprimée, sur ce poste ou sur un autre. ").arg(Classe)
                      + Suite);
 }

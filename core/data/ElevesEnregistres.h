@@ -31,10 +31,15 @@ TRefusEleveInconnu RefusEleveInconnu(const QString& quoi, const QString& pasUn, 
 QString MemeMatricule(const QString& Colonne, const QString& Valeur);
 
 // Locks the rows of the students in table eleve until the end of the caller's transaction, so that
-// a save that reads then writes their rows runs after any other save of the same students; and
-// writes their guard rows (VerrouLignes.h), so that two such writes on two nodes of a cluster
-// collide there too.
+// a save that reads then writes their rows runs after any other save of the same students on this
+// server; on a node of a cluster, locks them in share mode and writes their guard rows
+// (VerrouLignes.h), so that the save and a deletion of one of them on two nodes collide, and two
+// saves do not. A matricule of no student is left out (the caller's check refuses it).
 void VerrouillerEleves(const QStringList& Matricules);
+
+// The lock of the students' deletion: their rows FOR UPDATE. Deleting them collides on a cluster
+// with every save that wrote their guard rows.
+void VerrouillerElevesASupprimer(const QStringList& Matricules);
 
 // Inside the caller's transaction, once their rows are locked: raises ERefus with the refusal's
 // text when a matricule is empty (blanks only) or names no student to the letter; the refusal
@@ -42,7 +47,7 @@ void VerrouillerEleves(const QStringList& Matricules);
 void VerifierElevesEnregistres(const QStringList& Matricules, const TRefusEleveInconnu& Refus);
 
 // Inside the caller's transaction, before students are registered into the class: locks its row
-// and writes its guard row (its deletion waits for the registration or the registration for it; on
+// and, on a node of a cluster, writes its guard row (its deletion waits for the registration or the registration for it; on
 // two nodes of a cluster they collide: VerrouLignes.h), and raises ERefus "La classe « X » n'existe
 // plus : elle a été supprimée, sur ce poste ou sur un autre. " + Suite when it is gone.
 void VerrouillerClasseDesEleves(const QString& Classe, const QString& Suite);

@@ -1,12 +1,24 @@
 #pragma once
 // Guards that a replicated cluster sees. Two workstations on two nodes each get their own row locks
 // (SELECT ... FOR UPDATE) at once: the cluster settles their transactions only by the rows they
-// write. So a write that must not outlive a row of another table (the student it saves rows for,
-// the class it registers a student into, the exam of a candidacy...) and the deletion of that row
-// both write one row of table verrou_ligne, named by the guarded table and key, in their own
-// transaction: of two such transactions on two nodes the one that commits last fails (error 1213),
-// runs once more (ExecuterEnTransaction) and then sees the other's outcome. On one server the row
-// lock serialises them as the FOR UPDATE read does.
+// write, and by the rows their foreign keys name.
+//
+// A write that must not outlive a row of another table (the student it saves rows for, the class
+// it registers a student into, the level of a class, the exam of a candidacy: its parent) locks
+// that row, and on a node of a cluster writes in its own transaction a row of the parent's guard
+// table (garde_eleve, garde_classe, garde_niveau, garde_examen) that names the parent by a real
+// FOREIGN KEY, then deletes it again. The key's check puts a shared key of the parent into what the
+// cluster certifies; the parent's deletion puts an exclusive one there. So a save and the deletion
+// of its parent on two nodes collide (the one that commits last fails with error 1213, runs once
+// more, ExecuterEnTransaction, and sees the other's outcome), while two saves that depend on one
+// parent both commit. On a node of a cluster the parent is locked in share mode: an exclusive lock
+// there would make the node abort it whenever it applies another node's guard row of that parent.
+//
+// On one server the row lock (FOR UPDATE) serialises a save and the deletion by itself: no guard
+// row is written there.
+//
+// Table verrou_ligne keeps the exclusive guard of writers of one row that must collide with each
+// other (VerrouillerLignes).
 
 #include <QString>
 #include <QStringList>
@@ -14,17 +26,46 @@
 
 #include <exception>
 
-// Writes, inside the caller's transaction, the guard rows of table Table for the keys given (each
-// once, in sorted order, one statement). Nothing for an empty list.
+// The kinds of parent rows a save depends on.
+enum class TParentGarde { Eleve, Classe, Niveau, Examen };
+
+// True on a node of a replicated cluster (@@wsrep_on), read once per connection.
+bool ServeurReplique();
+
+// For the tests and the bench: the guard rows written on one server too (the lock stays FOR
+// UPDATE there).
+void EcrireGardesSurServeurSeul(bool Oui);
+
+// Inside the caller's transaction, for a save: locks the parent rows of the kind whose keys are
+// among Cles (FOR UPDATE on one server, in share mode on a node of a cluster), writes their guard
+// rows on a node of a cluster, and returns the keys found, as stored. A key of no row is only left
+// out: the caller refuses it in its own words.
+QStringList VerrouillerParents(TParentGarde Parent, const QStringList& Cles);
+// The same for one key: true when its row exists.
+bool VerrouillerParent(TParentGarde Parent, const QVariant& Cle);
+
+// Inside the caller's transaction, once the parent rows are locked: on a node of a cluster, writes
+// then deletes a guard row for each key (the keys as stored in the parent table). A parent gone
+// meanwhile raises ERefus naming it ("L'élève « X » n'existe plus : …"), never the server's text.
+void GarderParents(TParentGarde Parent, const QStringList& Cles);
+
+// The locking clause of a save's read of its parent rows: " FOR UPDATE" on one server,
+// " LOCK IN SHARE MODE" on a node of a cluster (see above).
+QString ClauseVerrouParent();
+
+// Writes, inside the caller's transaction, the exclusive guard rows of table Table for the keys
+// given (each once, in sorted order, one statement): two writers of them on two nodes collide.
+// Nothing for an empty list.
 void VerrouillerLignes(const QString& Table, const QStringList& Cles);
 
-// Inside the caller's transaction: locks the row of Table whose column Colonne holds Cle (FOR
-// UPDATE) and writes its guard row; true when that row exists. Table and Colonne are the program's
-// own names, never a user's text; the key is bound.
+// For a deletion, inside the caller's transaction: locks the row of Table whose column Colonne
+// holds Cle (FOR UPDATE); true when that row exists. Deleting it then collides on a cluster with
+// every save that wrote a guard row of it. Table and Colonne are the program's own names, never a
+// user's text; the key is bound.
 bool VerrouillerLigne(const QString& Table, const QString& Colonne, const QVariant& Cle);
 
-// A year database made before table verrou_ligne existed lacks it: a write that meets its absence
-// (error 1146 naming it) is rolled back, the table created outside any transaction
+// A year database made before a guard table existed lacks it: a write that meets its absence
+// (error 1146 naming it) is rolled back, the guard tables created outside any transaction
 // (CreerTableVerrous) and the write run again (ExecuterEnTransaction).
 bool EstTableVerrousAbsente(const std::exception& e);
 void CreerTableVerrous();

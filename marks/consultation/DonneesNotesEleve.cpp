@@ -147,17 +147,25 @@ struct TNoteStockee {
     double Note = 0;  // as shown: -1 when dispensed
 };
 
-// The student's marks of the sequence in his class, by assignment, locked until the end of the save:
-// the sequence marks are recomputed from them.
+// The student's marks of the sequence in his class in the subjects saved, by assignment, locked
+// until the end of the save: the sequence marks are recomputed from them. The other subjects' rows
+// are left to their own saves (a grid saving one of them at the same moment).
 QMap<int, TNoteStockee> VerrouillerNotesEleve(const TEnregistrementEleve& E)
 {
+    QStringList matieres;
+    for (const TNoteEleveAEcrire& n : E.Notes) matieres << n.Matiere;
+    matieres.removeDuplicates();
+    if (matieres.isEmpty()) return {};
+    QMap<QString, QVariant> p{{QStringLiteral("eleve"), E.Matricule}, {QStringLiteral("classe"), E.Classe},
+                              {QStringLiteral("sequence"), E.Sequence}};
+    const QString in = InListe(matieres, p, QStringLiteral("m"));
     TEntityQuery q(QStringLiteral("ProviderDonneeNotesEleveVerrou"), true);
     TClientDataSet& d = q.Open({QStringLiteral("SELECT N.id, N.id_proportion, IF(N.proportion = 0.0, -1.0, N.note) AS note FROM note N"),
                                 QStringLiteral("INNER JOIN proportion_devoirs P ON P.id = N.id_proportion"),
                                 QStringLiteral("INNER JOIN config_nb_devoir_seq C ON C.id = P.idconfig"),
-                                QStringLiteral("WHERE N.eleve = :eleve AND C.classe = :classe AND C.`sequence` = :sequence FOR UPDATE")},
-                               {{QStringLiteral("eleve"), E.Matricule}, {QStringLiteral("classe"), E.Classe},
-                                {QStringLiteral("sequence"), E.Sequence}});
+                                QStringLiteral("WHERE N.eleve = :eleve AND C.classe = :classe AND C.`sequence` = :sequence AND C.matiere IN (") + in +
+                                    QStringLiteral(") FOR UPDATE")},
+                               p);
     QMap<int, TNoteStockee> notes;
     for (d.First(); !d.Eof(); d.Next())
         notes.insert(d.FieldByName(QStringLiteral("id_proportion")).AsInteger(),

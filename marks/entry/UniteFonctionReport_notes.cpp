@@ -675,9 +675,10 @@ void VerifierElevesDeLaClasse(const QString& Classe, const QStringList& Matricul
         (enregistres.contains(m) ? partis : supprimes) << m;
     }
     if (partis.isEmpty() && supprimes.isEmpty()) {
-        // The shared lock above keeps a deletion of these students on this server waiting; their
-        // guard rows make it collide with a deletion on another node of a cluster (VerrouLignes.h).
-        VerrouillerLignes(QStringLiteral("eleve"), QStringList(presents.begin(), presents.end()));
+        // The shared lock above keeps a deletion of these students on this server waiting; on a node
+        // of a cluster their guard rows make it collide with a deletion on another node, and with no
+        // save of other rows (VerrouLignes.h).
+        GarderParents(TParentGarde::Eleve, QStringList(presents.begin(), presents.end()));
         return;
     }
     QStringList textes;

@@ -699,11 +699,12 @@ QList<TBilanImportNotes> EcrireLot(const QList<TFichierVerifie>& Lot, const TCor
         }
         const TClassement c = Classer(Lot, ElevesDeLaClasse(classe, devoirs), droit);
         bilans = c.Bilans;
-        // The students who get a first mark: their guard rows make a deletion of one of them on
-        // another node of a cluster collide with this import (a changed mark collides by its own row).
+        // The students who get a first mark: on a node of a cluster their guard rows make a deletion
+        // of one of them on another node collide with this import (a changed mark collides by its own
+        // row), and no other save (VerrouLignes.h).
         QStringList nouveaux;
         for (const TNouvelleNote& n : c.Nouvelles) nouveaux << n.Matricule;
-        VerrouillerLignes(QStringLiteral("eleve"), nouveaux);
+        GarderParents(TParentGarde::Eleve, nouveaux);
         InsererNotes(c.Nouvelles);
         ChangerNotes(c.Changees);
         CorrigerPoids(c.Importes, Correction ? &partages : nullptr);

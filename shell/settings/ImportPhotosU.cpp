@@ -25,14 +25,15 @@ bool PersonneDeLAnnee(const QString& matricule)
     TTQDataModule* dm = TQDataModule;
     for (const char* table : {"eleve", "personnel"}) {
         TTQDataModule::OpenChain(dm->SQLQueryDonnees3, dm->ClientDataSetDonnees3,
-                                 QStringLiteral("SELECT mat FROM %1 WHERE %2 FOR UPDATE")
-                                     .arg(QLatin1String(table), MemeMatricule(QStringLiteral("mat"), QStringLiteral(":matricule"))),
+                                 QStringLiteral("SELECT mat FROM %1 WHERE %2")
+                                         .arg(QLatin1String(table), MemeMatricule(QStringLiteral("mat"), QStringLiteral(":matricule")))
+                                     + (QLatin1String(table) == QLatin1String("eleve") ? ClauseVerrouParent() : QStringLiteral(" FOR UPDATE")),
                                  {{QStringLiteral("matricule"), matricule}});
         const bool trouve = !dm->ClientDataSetDonnees3->IsEmpty();
         dm->ClientDataSetDonnees3->Close();
         if (!trouve) continue;
         // A student's photo and his deletion on two nodes of a cluster collide (VerrouLignes.h).
-        if (QLatin1String(table) == QLatin1String("eleve")) VerrouillerLignes(QStringLiteral("eleve"), {matricule});
+        if (QLatin1String(table) == QLatin1String("eleve")) GarderParents(TParentGarde::Eleve, {matricule});
         return true;
     }
     return false;

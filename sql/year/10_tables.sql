@@ -657,3 +657,39 @@ CREATE TABLE verrou_ligne (
   n INT NOT NULL DEFAULT 0,
   PRIMARY KEY (nom_table, cle)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- The guards of the rows a save depends on (VerrouLignes.h): on a node of a cluster, a save writes,
+-- then deletes in the same transaction, one row per parent row (its student, class, level, exam),
+-- named by a real foreign key, so that the cluster certifies the save against the parent's deletion
+-- and never against another save of the same parent. jeton names the connection. No row stays.
+CREATE TABLE garde_eleve (
+  jeton CHAR(16) NOT NULL,
+  mat VARCHAR(30) NOT NULL,
+  PRIMARY KEY (jeton, mat),
+  KEY idx_garde_eleve_mat (mat),
+  CONSTRAINT fk_garde_eleve FOREIGN KEY (mat) REFERENCES eleve (mat)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE garde_classe (
+  jeton CHAR(16) NOT NULL,
+  code VARCHAR(15) NOT NULL,
+  PRIMARY KEY (jeton, code),
+  KEY idx_garde_classe_code (code),
+  CONSTRAINT fk_garde_classe FOREIGN KEY (code) REFERENCES classe (code)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE garde_niveau (
+  jeton CHAR(16) NOT NULL,
+  code VARCHAR(10) NOT NULL,
+  PRIMARY KEY (jeton, code),
+  KEY idx_garde_niveau_code (code),
+  CONSTRAINT fk_garde_niveau FOREIGN KEY (code) REFERENCES niveau (code)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE garde_examen (
+  jeton CHAR(16) NOT NULL,
+  num INT NOT NULL,
+  PRIMARY KEY (jeton, num),
+  KEY idx_garde_examen_num (num),
+  CONSTRAINT fk_garde_examen FOREIGN KEY (num) REFERENCES examens (num)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

@@ -26,7 +26,7 @@ QMap<QString, QVariant> Valeurs(const TSaisieClasse& s, const QString& libelle)
 // meanwhile is refused.
 void RefuserNiveauSupprime(const QString& Niveau)
 {
-    if (!VerrouillerLigne(QStringLiteral("niveau"), QStringLiteral("code"), Niveau))
+    if (!VerrouillerParent(TParentGarde::Niveau, Niveau))
         throw ERefus(QStringLiteral("Le niveau « %1 » n'existe plus : il a été supprimé, sur ce poste ou sur un autre. "
                                     "La classe n'est pas enregistrée.")
                          .arg(Niveau));

@@ -286,7 +286,7 @@ bool EnregistrerCandidature(const TCEleveExamen& Candidature, const TLigneJourna
                                                            QStringLiteral("la candidature n'est pas enregistrée"),
                                                            QStringLiteral("les candidatures ne sont pas enregistrées")));
             // Its exam, locked the same way: an exam deleted meanwhile is refused.
-            if (!VerrouillerLigne(QStringLiteral("examens"), QStringLiteral("num"), c.GetExamen()->GetId()))
+            if (!VerrouillerParent(TParentGarde::Examen, c.GetExamen()->GetId()))
                 throw ERefus(QStringLiteral("Cet examen n'existe plus : il a été supprimé, sur ce poste ou sur un autre. "
                                             "La candidature n'est pas enregistrée."));
             QMap<QString, QVariant> p{{QStringLiteral("mat"), c.GetEleve()->GetMatricule()},

@@ -6,6 +6,7 @@
 #include "ElevesEnregistres.h"
 #include "LoginState.h"
 #include "TALVENFonctionsU.h"
+#include "VerrouLignes.h"
 #include "TQDataModuleU.h"
 
 #include <QSet>
@@ -33,7 +34,7 @@ const QStringList kYearTables = {
     // other modules
     "sms",
     // guards between workstations
-    "verrou_ligne"};
+    "verrou_ligne", "garde_eleve", "garde_classe", "garde_niveau", "garde_examen"};
 
 QSet<QString> FirstColumn(const QList<QVariantList>& rows)
 {
@@ -292,8 +293,8 @@ TEST_F(YearSchema, AnOlderYearGetsTheGuardTableAtItsFirstWrite)
     Exec(QStringLiteral("DROP TABLE verrou_ligne"));
     Exec(QStringLiteral("INSERT INTO personne(mat, nom) VALUES('E1', 'Abena')"));
     Exec(QStringLiteral("INSERT INTO eleve(mat, sexe) VALUES('E1', 'M')"));
-    ExecuterEnTransaction([] { VerrouillerEleves({QStringLiteral("E1")}); });
-    ExecuterEnTransaction([] { VerrouillerEleves({QStringLiteral("E1")}); });
+    ExecuterEnTransaction([] { VerrouillerLignes(QStringLiteral("eleve"), {QStringLiteral("E1")}); });
+    ExecuterEnTransaction([] { VerrouillerLignes(QStringLiteral("eleve"), {QStringLiteral("E1")}); });
     EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(nom_table, ' ', cle, ' ', n) FROM verrou_ligne")).toString(),
               QStringLiteral("eleve E1 2"));
     EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
