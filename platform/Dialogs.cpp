@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -183,6 +184,104 @@ private:
     QPointer<QWidget> dessous_;
 };
 
+// The last key pressed in the program before a box opens: its stamp, on the window system's clock,
+// and when the program took it, on its own. The box's showing is then read on the window system's
+// clock too, and the keys that reach it compared with it.
+QElapsedTimer& HorlogeDuProgramme()
+{
+    static QElapsedTimer h;
+    if (!h.isValid()) h.start();
+    return h;
+}
+
+struct TToucheDatee {
+    quint64 Estampille = 0;  // 0: none, or a key the window system did not stamp
+    qint64 Prise = -1;
+};
+
+TToucheDatee& DerniereTouche()
+{
+    static TToucheDatee t;
+    return t;
+}
+
+class TSuiviTouches : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) Dater(static_cast<QKeyEvent*>(e));
+        return false;
+    }
+
+private:
+    static void Dater(const QKeyEvent* k)
+    {
+        if (k->timestamp() == 0) return;
+        DerniereTouche() = {k->timestamp(), HorlogeDuProgramme().elapsed()};
+    }
+};
+
+void SuivreTouches()
+{
+    HorlogeDuProgramme();
+    QCoreApplication::instance()->installEventFilter(new TSuiviTouches(QCoreApplication::instance()));
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(SuivreTouches)
+
+namespace {
+
+// The time a user takes at least to see a box and answer it.
+constexpr qint64 DelaiDeLecture = 500;
+
+// A box is answered by the keys typed once it is seen, never by those typed before it showed: a user
+// who types on (the next digits, Enter) while a key of his brings a refusal would else close it
+// unread. While the box is up, a key that reaches it stamped before it showed, or less than a
+// reading time after, goes no further; so does any key before it shows. A key the window system did
+// not stamp (a program's own) is taken.
+class TClavierDevance : public QObject {
+public:
+    explicit TClavierDevance(QWidget* boite) : boite_(boite), reference_(DerniereTouche())
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~TClavierDevance() override { QCoreApplication::instance()->removeEventFilter(this); }
+    TClavierDevance(const TClavierDevance&) = delete;
+    TClavierDevance& operator=(const TClavierDevance&) = delete;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == boite_ && e->type() == QEvent::Show && montree_ < 0) montree_ = HorlogeDuProgramme().elapsed();
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease && e->type() != QEvent::ShortcutOverride) return false;
+        if (!o->isWidgetType() || static_cast<QWidget*>(o)->window() != boite_) return false;
+        return Devance(static_cast<QKeyEvent*>(e));
+    }
+
+private:
+    bool Devance(const QKeyEvent* k) const
+    {
+        if (montree_ < 0) return true;
+        if (k->timestamp() == 0) return false;
+        // No key stamped before the box: a key is judged by when it reached the program, which is
+        // no earlier than when it was typed.
+        if (reference_.Estampille == 0) return HorlogeDuProgramme().elapsed() < montree_ + DelaiDeLecture;
+        // How long after the last key before the box each came, on the clocks of each.
+        const qint64 apresTouche = qint32(quint32(k->timestamp()) - quint32(reference_.Estampille));
+        const qint64 montreeApres = montree_ - reference_.Prise;
+        return apresTouche < montreeApres + DelaiDeLecture;
+    }
+
+    QPointer<QWidget> boite_;
+    TToucheDatee reference_;
+    qint64 montree_ = -1;
+};
+
 // The message shown (or recorded in test mode), on the main thread.
 TModalResult AfficherMessage(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, TMsgDlgButtons defaut)
 {
@@ -214,6 +313,7 @@ TModalResult AfficherMessage(const QString& text, TMsgDlgType type, TMsgDlgButto
     }
     QMessageBox box(FenetreProprietaire());
     TGardeEditeurGrille garde(box.parentWidget());
+    const TClavierDevance clavier(&box);
     std::map<QAbstractButton*, TModalResult> results;
     PreparerBoite(box, text, type, buttons, defaut, results);
     // Raised and given the keyboard once shown, over its owner.

@@ -7,54 +7,162 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
 const char* const NomDernierClic = "duruzi_dernier_clic";
 
-// What was last done on the cells of a grid: its left button released over them, no key pressed
-// since in the grid or in one of its editors.
-// An editor that opens then was opened by that click: at once (the cell made current by its press)
-// or a double-click interval after it (a click on the cell already current).
+// What was last done on the cells of a grid: its left button released over them, a key pressed
+// in the grid or in one of its editors (the edit key, F2, apart), nothing.
+// An editor that opens after a click was opened by that click: at once (the cell made current by
+// its press) or a double-click interval after it (a click on the cell already chosen). An editor
+// that opens after a key other than the edit key was opened by moving in (Enter or an arrow from
+// the row above, Tab) or by the key typed into it.
+//
+// The follower also opens the editor of a cell clicked once more when it was already chosen. The
+// click may be the first of a double click, so the editor opens a double-click interval later,
+// unless a second click comes first (the double click opens it then). A key pressed in the grid
+// meanwhile does not wait for it: the editor opens at once and a character goes into it, so that
+// what is typed right after the click reaches the cell, however fast; any other key (an arrow,
+// Tab, Enter, Escape) leaves the cell unopened and goes on as it would. The view's own delayed
+// opening is not used: it drops the keys typed while it waits, and opens the editor later on
+// whatever is current then.
 class TDernierClic : public QObject {
 public:
-    explicit TDernierClic(QAbstractItemView* Vue) : QObject(Vue->viewport()), viewport_(Vue->viewport())
+    enum class TDernier { Rien, Clic, ToucheEdition, Touche };
+
+    explicit TDernierClic(QAbstractItemView* Vue) : QObject(Vue->viewport()), vue_(Vue), viewport_(Vue->viewport())
     {
         setObjectName(QLatin1String(NomDernierClic));
         Vue->installEventFilter(this);
         viewport_->installEventFilter(this);
+        ouverture_.setSingleShot(true);
+        connect(&ouverture_, &QTimer::timeout, this, [this] { OuvrirCliquee(); });
     }
     static TDernierClic* De(const QWidget* Viewport)
     {
         return Viewport ? Viewport->findChild<TDernierClic*>(QLatin1String(NomDernierClic), Qt::FindDirectChildrenOnly) : nullptr;
     }
     // A key pressed in an editor of the grid.
-    void Touche() { clic_ = false; }
+    void Touche() { dernier_ = TDernier::Touche; }
     // True when the last thing done on the grid is a click.
-    bool Clic() const { return clic_; }
+    bool Clic() const { return dernier_ == TDernier::Clic; }
+    TDernier Dernier() const { return dernier_; }
+
+    // The release of a click on a cell (the delegate hears of it before the view does): true when
+    // the follower opens its editor, the view then doing nothing more of it.
+    bool Prendre(QEvent* Evenement, const QModelIndex& Index)
+    {
+        if (Evenement->type() != QEvent::MouseButtonRelease || static_cast<QMouseEvent*>(Evenement)->button() != Qt::LeftButton)
+            return false;
+        if (!Index.isValid() || !(vue_->editTriggers() & QAbstractItemView::SelectedClicked) || EditeurOuvert()) return false;
+        const Qt::ItemFlags f = Index.flags();
+        if (!(f & Qt::ItemIsEditable) || !(f & Qt::ItemIsEnabled)) return false;
+        if (!vue_->selectionModel() || !vue_->selectionModel()->isSelected(Index)) return false;
+        // Pressed on the cell already chosen, not on the one the press chose.
+        if (!pressee_.isValid() || pressee_ != Index) return false;
+        pressee_ = QPersistentModelIndex();
+        cliquee_ = QPersistentModelIndex(Index);
+        ouverture_.start(QApplication::doubleClickInterval());
+        return true;
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
-        case QEvent::MouseButtonRelease:
-            if (watched == viewport_ && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) clic_ = true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (watched != viewport_) break;
+            // A second click: the double click opens the editor, or another cell is chosen.
+            Annuler();
+            if (event->type() == QEvent::MouseButtonPress) {
+                // The cell under the press, when it is the one already chosen (the view has not
+                // seen the press yet).
+                const QModelIndex i = vue_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+                const bool choisie = i.isValid() && i == vue_->currentIndex() && vue_->selectionModel() &&
+                                     vue_->selectionModel()->isSelected(i);
+                pressee_ = choisie ? QPersistentModelIndex(i) : QPersistentModelIndex();
+            } else {
+                pressee_ = QPersistentModelIndex();
+            }
             break;
-        case QEvent::KeyPress: clic_ = false; break;
+        case QEvent::MouseButtonRelease:
+            if (watched == viewport_ && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) dernier_ = TDernier::Clic;
+            break;
+        case QEvent::KeyPress: {
+            auto* k = static_cast<QKeyEvent*>(event);
+            dernier_ = k->key() == Qt::Key_F2 ? TDernier::ToucheEdition : TDernier::Touche;
+            if (watched == vue_ && ouverture_.isActive()) return ToucheEnAttente(k);
+            break;
+        }
+        case QEvent::FocusOut:
+        case QEvent::Hide:
+            if (watched == vue_) Annuler();
+            break;
         default: break;
         }
         return false;
     }
 
 private:
+    void Annuler()
+    {
+        ouverture_.stop();
+        cliquee_ = QPersistentModelIndex();
+    }
+    bool EditeurOuvert() const
+    {
+        for (QWidget* w : viewport_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (qobject_cast<QLineEdit*>(w) && w->isVisible()) return true;
+        return false;
+    }
+    // The editor of the cell clicked, when it is still the cell chosen.
+    bool OuvrirCliquee()
+    {
+        const QPersistentModelIndex index = cliquee_;
+        Annuler();
+        if (!index.isValid() || index != vue_->currentIndex() || !vue_->isVisible() || !vue_->isEnabled() || EditeurOuvert())
+            return false;
+        vue_->edit(index);
+        return EditeurOuvert();
+    }
+    // A key pressed in the grid while the cell clicked waits to open.
+    bool ToucheEnAttente(QKeyEvent* k)
+    {
+        const Qt::KeyboardModifiers m = k->modifiers();
+        const bool caractere = !k->text().isEmpty() && k->text().at(0).isPrint() &&
+                               !(m & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (!caractere || (vue_->editTriggers() & QAbstractItemView::AnyKeyPressed)) {
+            // The view opens the editor on a character and gives it the key; other keys go on.
+            Annuler();
+            return false;
+        }
+        if (!OuvrirCliquee()) return false;
+        if (QWidget* e = QApplication::focusWidget(); e && e != vue_) QCoreApplication::sendEvent(e, k);
+        return true;
+    }
+
+    QAbstractItemView* vue_;
     QWidget* viewport_;
-    bool clic_ = false;
+    TDernier dernier_ = TDernier::Rien;
+    QTimer ouverture_;
+    QPersistentModelIndex cliquee_;
+    QPersistentModelIndex pressee_;  // the cell pressed, when it was already chosen
 };
 
 // The editor of a number opened on its whole value, however it opened (SelectionEntiereAuDoubleClic).
 class TSelectionEntiere : public QObject {
 public:
-    explicit TSelectionEntiere(QLineEdit* e) : QObject(e), editeur_(e) { e->installEventFilter(this); }
+    explicit TSelectionEntiere(QLineEdit* e) : QObject(e), editeur_(e)
+    {
+        e->installEventFilter(this);
+        // Opened by a key other than the edit key: by moving in (Enter, an arrow, Tab), or by a
+        // character, which then comes into it.
+        const TDernierClic* d = TDernierClic::De(e->parentWidget());
+        enPassant_ = d && d->Dernier() == TDernierClic::TDernier::Touche;
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -70,7 +178,7 @@ protected:
             return false;
         case QEvent::ShortcutOverride:  // comes before each key, even those the delegate takes
         case QEvent::KeyPress:
-            focus_ = true;
+            focus_ = tape_ = true;
             if (auto* d = TDernierClic::De(editeur_->parentWidget())) d->Touche();
             return false;
         case QEvent::MouseButtonDblClick:
@@ -92,7 +200,8 @@ protected:
             presse_ = focus_ = true;
             auto* m = static_cast<QMouseEvent*>(event);
             if (!premier || m->button() != Qt::LeftButton || !SecondClic()) return false;
-            // The second click of the one that opened the editor: no caret put where it lands.
+            // The second click of the one that opened the editor, or the click that chooses a cell
+            // whose editor opened as the user moved in: no caret put where it lands.
             editeur_->selectAll();
             geste_ = true;
             return true;
@@ -102,12 +211,16 @@ protected:
     }
 
 private:
-    // The first press in an editor that a click opened, nothing typed since: the second click of a
-    // double click slow enough for the editor to open between its clicks, or the same cell clicked
-    // again, however long after (a user who clicks a cell he has just chosen means the cell, not a
-    // place between its digits).
+    // The first press in an editor in which nothing was typed yet, when a click opened it (the second
+    // click of a double click slow enough for the editor to open between its clicks, or the same cell
+    // clicked again, however long after: a user who clicks a cell he has just chosen means the cell,
+    // not a place between its digits), or when it opened as the user moved in (Enter or an arrow
+    // from the row above): he clicks the cell to type into it, unaware that it opened already. In
+    // an editor opened by the edit key (F2), the first click places the caret.
     bool SecondClic() const
     {
+        if (tape_) return false;
+        if (enPassant_) return true;
         const TDernierClic* d = TDernierClic::De(editeur_->parentWidget());
         return d && d->Clic();
     }
@@ -115,6 +228,8 @@ private:
     bool geste_ = false;
     bool focus_ = false;   // the editor has had its focus, or a key or a click
     bool presse_ = false;  // a button was pressed in it
+    bool tape_ = false;    // a key was pressed in it
+    bool enPassant_ = false;  // it opened as the user moved in, or on a character typed
 };
 
 } // namespace
@@ -122,6 +237,14 @@ private:
 void SuivreClicsDeGrille(QAbstractItemView* Vue)
 {
     if (Vue && Vue->viewport() && !TDernierClic::De(Vue->viewport())) new TDernierClic(Vue);
+}
+
+bool ClicSurCelluleChoisie(QAbstractItemView* Vue, QEvent* Evenement, const QModelIndex& Index)
+{
+    if (!Vue || !Evenement || Evenement->type() != QEvent::MouseButtonRelease) return false;
+    SuivreClicsDeGrille(Vue);
+    TDernierClic* d = TDernierClic::De(Vue->viewport());
+    return d && d->Prendre(Evenement, Index);
 }
 
 void SelectionEntiereAuDoubleClic(QLineEdit* Editeur)
@@ -173,6 +296,8 @@ QWidget* TDelegueNombre::createEditor(QWidget* parent, const QStyleOptionViewIte
         if (it == self->editions_.constEnd()) return;
         double v = 0;
         const TRefusNombre r = JugerNombre(t, self->RegleDe(it->Index), v);
+        // A lone minus sign is the start of a negative number, told with its first digit.
+        if (t.trimmed() == QLatin1String("-")) return;
         if (r != TRefusNombre::Aucun && r != TRefusNombre::EnCours)
             self->Refuser(e, r == TRefusNombre::Caractere ? TRefusNombre::PasUnNombre : r, t);
     });
@@ -215,6 +340,12 @@ void TDelegueNombre::destroyEditor(QWidget* editor, const QModelIndex& index) co
 {
     editions_.remove(editor);
     QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+bool TDelegueNombre::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (ClicSurCelluleChoisie(vue_, event, index)) return true;
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
 
 void TDelegueNombre::Refuser(QLineEdit* e, TRefusNombre Refus, const QString& Texte)
@@ -266,8 +397,12 @@ bool TDelegueNombre::eventFilter(QObject* watched, QEvent* event)
         }
         e->setText(Forme(v));
         if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) return QStyledItemDelegate::eventFilter(watched, event);
+        // Enter goes down to the next row's cell, as in the grids of the marks.
+        const QPersistentModelIndex ici = it->Index;
         emit commitData(e);
         emit closeEditor(e, QAbstractItemDelegate::NoHint);
+        const QModelIndex suivante = ici.isValid() ? ici.sibling(ici.row() + 1, ici.column()) : QModelIndex();
+        if (suivante.isValid() && vue_) vue_->setCurrentIndex(suivante);
         return true;
     }
     default: break;
@@ -279,11 +414,15 @@ bool TDelegueNombre::eventFilter(QObject* watched, QEvent* event)
     if (!f.Insere) return QStyledItemDelegate::eventFilter(watched, event);
     TRefusNombre r = JugerFrappeNombre(f, regle);
     if (r == TRefusNombre::Aucun || r == TRefusNombre::EnCours) return QStyledItemDelegate::eventFilter(watched, event);
-    // A key typed that has no place in a number (a minus sign among them, in these grids) is
-    // refused alone, with a beep.
     if (!f.Colle) {
         const QChar c = f.Insertion.at(0);
-        if (!(c.isDigit() || EstSeparateurDecimal(c)) || r == TRefusNombre::PasUnNombre || r == TRefusNombre::Negatif ||
+        const bool signe = c == QLatin1Char('-');
+        // A minus sign typed over the value (or into an emptied cell) starts a negative number: the
+        // digit that follows makes it one, and its refusal names it, as in the grids of the marks.
+        if (signe && f.Apres.trimmed() == QLatin1String("-")) return QStyledItemDelegate::eventFilter(watched, event);
+        // A key typed that has no place in a number (a sign after a digit) is refused alone, with
+        // a beep.
+        if (!(c.isDigit() || EstSeparateurDecimal(c) || signe) || r == TRefusNombre::PasUnNombre ||
             (EstSeparateurDecimal(c) && regle.Decimales <= 0))
             r = TRefusNombre::Caractere;
     }

@@ -5,13 +5,16 @@
 // A cell opens for typing with its whole text selected, so that what is typed replaces it, however
 // it opens (a click on the cell already current, a double click anywhere in the cell, however slow,
 // F2, a key typed, the cell made current): see SelectionEntiereAuDoubleClic. A key that
-// has no place in a number (a letter, a minus sign where no negative number is allowed, a second
-// separator) is refused with a beep. A key or a paste that would give the cell a value the rule
-// refuses (above its maximum, below its minimum, too many decimals, a pasted text that is no
-// number) is told, and the cell shows again what it showed before that value was typed, its editor
-// still open on it with that text selected for a new try. Enter or the up and down arrows on a text
-// that is no number yet (the cell emptied, a lone separator) are refused so too; on a number they
-// write it as the grid shows numbers and close the editor (the arrows then move on). Escape closes
+// has no place in a number (a letter, a minus sign after a digit, a second separator) is refused
+// with a beep. A key or a paste that would give the cell a value the rule refuses (above its
+// maximum, below its minimum, negative, too many decimals, a pasted text that is no number) is told,
+// and the cell shows again what it showed before that value was typed, its editor still open on it
+// with that text selected for a new try; a minus sign typed over the value is the start of a
+// negative number, told with the digit that follows it. Enter or the up and down arrows on a text
+// that is no number yet (the cell emptied, a lone separator or sign) are refused so too; on a number
+// they write it as the grid shows numbers and close the editor, then go down (Enter, as in the
+// grids of the marks) or up and down to the next cell, whose editor opens when the grid opens one
+// on the cell made current. Escape closes
 // the editor, the cell showing what it showed when the editor opened; a cell left by a click or Tab
 // with no number in its editor shows that text again, silently. The cell holds, while its editor
 // is open, the number the editor shows, or what it showed when the editor opened: a save started
@@ -46,6 +49,14 @@ void SelectionEntiereAuDoubleClic(QLineEdit* Editeur);
 // (SelectionEntiereAuDoubleClic). Once per grid, by its delegate as it is made; a grid not followed
 // yet is from its first editor on.
 void SuivreClicsDeGrille(QAbstractItemView* Vue);
+// A click on a cell already chosen opens its editor a double-click interval later (the click may be
+// the first of a double click, which opens it then), unless a key comes first: a character typed in
+// the meantime opens it at once and goes into it, so that what is typed right after the click is
+// what the cell holds, however fast it comes; another key (an arrow, Tab, Enter) leaves the cell
+// unopened. The delegate of the grid's number cells hands it the events of its cells (editorEvent):
+// true when the event is the release of such a click, the follower then opening the editor (the
+// view's own delayed opening drops the keys typed while it waits).
+bool ClicSurCelluleChoisie(QAbstractItemView* Vue, QEvent* Evenement, const QModelIndex& Index);
 
 class TDelegueNombre : public QStyledItemDelegate {
 public:
@@ -66,6 +77,7 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

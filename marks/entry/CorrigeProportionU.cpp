@@ -40,11 +40,14 @@ TRegleNombre ReglePoids()
     r.Bas = 0;
     r.Haut = 100;
     r.Decimales = 2;
-    r.Dire = [](TRefusNombre refus, const QString&) {
+    r.Dire = [](TRefusNombre refus, const QString& texte) {
         switch (refus) {
         case TRefusNombre::Haut:
             PlayFailureSound();
             ShowMessage(MessageCent);
+            break;
+        case TRefusNombre::Negatif:
+            ShowMessage(QStringLiteral("« %1 » est refusé : une proportion ne peut pas être négative (entre 0 et 100).").arg(texte));
             break;
         case TRefusNombre::Decimales: ShowMessage(MessageDecimales); break;
         case TRefusNombre::PasUnNombre: ShowMessage(MessageReel()); break;

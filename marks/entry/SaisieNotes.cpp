@@ -63,6 +63,13 @@ public:
     }
     // The column's grid is being destroyed: its editors are left to the view alone.
     void Detacher() { colonne_ = nullptr; }
+    // A click on the mark already chosen opens its editor as every grid of numbers does: the digits
+    // typed right after it reach the cell, however fast (ClicSurCelluleChoisie).
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index) override
+    {
+        if (ClicSurCelluleChoisie(qobject_cast<QAbstractItemView*>(parent()), event, index)) return true;
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         auto* e = new QLineEdit(parent);

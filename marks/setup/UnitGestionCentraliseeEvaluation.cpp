@@ -122,11 +122,15 @@ TRegleNombre ReglePoidsCreation()
     r.Bas = 0;
     r.Haut = 100;
     r.Decimales = 2;
-    r.Dire = [](TRefusNombre refus, const QString&) {
+    r.Dire = [](TRefusNombre refus, const QString& texte) {
         switch (refus) {
         case TRefusNombre::Haut:
             PlayFailureSound();
             MessageDlg(QStringLiteral("Le pourcentage d'une évaluation doit être inférieure ou égale à 100"), TMsgDlgType::mtWarning, mbOK);
+            break;
+        case TRefusNombre::Negatif:
+            MessageDlg(QStringLiteral("« %1 » est refusé : une proportion ne peut pas être négative (entre 0 et 100).").arg(texte),
+                       TMsgDlgType::mtWarning, mbOK);
             break;
         case TRefusNombre::Decimales:
             MessageDlg(QStringLiteral("Une proportion s'écrit avec deux décimales au plus."), TMsgDlgType::mtWarning, mbOK);

@@ -3,8 +3,8 @@
 // takes, a pasted text that is no number, a pasted negative or decimal number, Enter on an emptied
 // cell. Each is told, and the cell shows again what it showed, its editor open on it for a new try;
 // Escape leaves it so, and the save writes only what the user typed. A cell emptied then left shows
-// its hours again, without a word; a letter, a minus sign or a separator typed is refused alone,
-// with a beep. One refusal goes through the real box. The cells' editors opened with real double
+// its hours again, without a word; a letter or a separator typed is refused alone, with a beep, and a minus sign typed over the hours is told with the digit after it,
+// as in the grids of the marks. One refusal goes through the real box. The cells' editors opened with real double
 // clicks and keys, and abandoned with Escape (OuvertureCellules.h). Then the numeric fields of the
 // other discipline forms.
 
@@ -66,7 +66,8 @@ const TCasHeures Cas[] = {
      "%1 : « 2,5 » est refusé : la valeur est un nombre entier, sans décimale (entre 0 et 9999)."},
     {"Enter on an emptied cell", TEntree::VideEntree, "", "%1 : tapez un nombre entre 0 et 9999."},
     {"an emptied cell left", TEntree::VideQuittee, "", ""},
-    {"a letter, a minus sign and a separator typed", TEntree::Frappe, "a-,", ""},
+    {"a negative number typed", TEntree::Frappe, "-3", "%1 : « -3 » est refusé : la valeur ne peut pas être négative (entre 0 et 9999)."},
+    {"a letter and a separator typed", TEntree::Frappe, "a,", ""},
 };
 
 // The editor of an hours cell, opened as the user opens it: the cell chosen (or a double click).
@@ -223,12 +224,18 @@ TEST_F(RefusedHours, TheHoursGridsOpenOnTheWholeNumberAndEscapeGivesBackWhatTheC
              f.PreparerCorrections("Sixième", "Sixième A", "1", AbsencesClasse("6A", "1", TFiltreEnRegle::Tous));
              ASSERT_EQ(f.Grille->Lignes().first().Matricule, "E1");
              MontrerActive(&f);
-             EssayerOuvertures({"absences", f.SG1, 2, 0, "7", Qt::Key_Down,
-                                [&] {
-                                    QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
-                                    return stockees("SELECT heures FROM absenceelv WHERE eleve = '%1' AND `sequence` = '1'");
-                                },
-                                {"3", "2"}, {"7", "2"}, {"3", {"3", "2"}}, {"5", {"5", "2"}}});
+             TGrilleChiffree G{"absences", f.SG1, 2, 0, "7", Qt::Key_Down,
+                               [&] {
+                                   QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+                                   return stockees("SELECT heures FROM absenceelv WHERE eleve = '%1' AND `sequence` = '1'");
+                               },
+                               {"3", "2"}, {"7", "2"}, {"3", {"3", "2"}}, {"5", {"5", "2"}}};
+             G.StockeesApres = [](const QString& t) { return QStringList{t, "2"}; };
+             G.Refusee = "12345";
+             G.Message = f.SG1->horizontalHeaderItem(2)->text() + " : « 12345 » est refusé : la valeur doit être comprise entre 0 et 9999.";
+             EssayerOuvertures(G);
+             EssayerFrappesApresClic(G);
+             EssayerRefusDevance(G);
              f.hide();
          }},
         {"the late arrivals and detentions of a class",
@@ -238,12 +245,18 @@ TEST_F(RefusedHours, TheHoursGridsOpenOnTheWholeNumberAndEscapeGivesBackWhatTheC
              g.Preparer(0, "6A", "1", RetardsConsignesClasse("6A", "1"));
              ASSERT_EQ(g.Grille->Lignes().first().Matricule, "E1");
              MontrerActive(&g);
-             EssayerOuvertures({"late arrivals", g.SG1, 2, 0, "7", Qt::Key_Down,
-                                [&] {
-                                    QTest::mouseClick(g.BitBtnEnregistrer, Qt::LeftButton);
-                                    return stockees("SELECT nbjours FROM sanction WHERE eleve = '%1' AND typ = 'Retard'");
-                                },
-                                {"4", "1"}, {"7", "1"}, {"3", {"3", "1"}}, {"5", {"5", "1"}}});
+             TGrilleChiffree G{"late arrivals", g.SG1, 2, 0, "7", Qt::Key_Down,
+                               [&] {
+                                   QTest::mouseClick(g.BitBtnEnregistrer, Qt::LeftButton);
+                                   return stockees("SELECT nbjours FROM sanction WHERE eleve = '%1' AND typ = 'Retard'");
+                               },
+                               {"4", "1"}, {"7", "1"}, {"3", {"3", "1"}}, {"5", {"5", "1"}}};
+             G.StockeesApres = [](const QString& t) { return QStringList{t, "1"}; };
+             G.Refusee = "12345";
+             G.Message = g.SG1->horizontalHeaderItem(2)->text() + " : « 12345 » est refusé : la valeur doit être comprise entre 0 et 9999.";
+             EssayerOuvertures(G);
+             EssayerFrappesApresClic(G);
+             EssayerRefusDevance(G);
              g.hide();
          }},
     };

@@ -297,11 +297,19 @@ TEST_F(EvaluationSetup, CreationGridFiltersAndRewritesTheWeights)
     };
     const QString sep = QLocale().decimalPoint();
 
-    // A minus sign, letters and a second separator are dropped; Enter or an arrow writes "00.00".
+    // A negative number is told, the cell showing again what it showed.
     QLineEdit* e = editer(0);
     ASSERT_TRUE(e);
+    const QString avantNegatif = e->text();
     e->selectAll();
-    QTest::keyClicks(e, "-5abc" + sep + "5" + sep + "x");
+    QTest::keyClicks(e, "-5");
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"« -5 » est refusé : une proportion ne peut pas être négative (entre 0 et 100)."});
+    EXPECT_EQ(e->text(), avantNegatif);
+    EXPECT_EQ(g->item(0, 1)->text(), avantNegatif);
+    DialogTest::Reset();
+    // Letters and a second separator are dropped; Enter or an arrow writes "00.00".
+    e->selectAll();
+    QTest::keyClicks(e, "5abc" + sep + "5" + sep + "x");
     EXPECT_EQ(e->text(), "5" + sep + "5");
     QTest::keyClick(e, Qt::Key_Down);
     EXPECT_EQ(g->item(0, 1)->text(), "05" + sep + "50");

@@ -5,7 +5,9 @@
 // double click slow enough for the editor to open between its clicks among the ways), a cell shows
 // its whole value selected and what is typed replaces it: the save stores what was typed, nothing of
 // it appended to the mark. Escape gives the cell back what it showed when the editor opened, and a
-// save stores none of it.
+// save stores none of it. A value typed right after a click on the cell chosen, before its editor
+// opened or after, reaches the cell, and Enter goes down to the next row (EssayerFrappesApresClic);
+// a refused value typed on past its real box leaves the box up until it is seen (EssayerRefusDevance).
 
 #include "MarksEntryFixture.h"
 #include "GrilleAuClavier.h"
@@ -83,12 +85,18 @@ TEST_F(NumberCellEditors, OpenOnTheWholeValueAndEscapeGivesBackWhatTheCellShowed
              ASSERT_TRUE(f);
              MontrerActive(f.get());
              // New marks start at 00,00; the first save stores them, the grid then shows them stored.
-             EssayerOuvertures({"entry", f->SG1, 2, 0, "7", Qt::Key_Return,
-                                [&] {
-                                    QTest::mouseClick(f->BitBtnEnregistrer, Qt::LeftButton);
-                                    return NotesDe(math, {"A", "B"});
-                                },
-                                {"0", "0"}, {"7", "0"}, {"3", {"3", "0"}}, {"5", {"5", "0"}}});
+             TGrilleChiffree G{"entry", f->SG1, 2, 0, "7", Qt::Key_Return,
+                               [&] {
+                                   QTest::mouseClick(f->BitBtnEnregistrer, Qt::LeftButton);
+                                   return NotesDe(math, {"A", "B"});
+                               },
+                               {"0", "0"}, {"7", "0"}, {"3", {"3", "0"}}, {"5", {"5", "0"}}};
+             G.StockeesApres = [](const QString& t) { return QStringList{t, "0"}; };
+             G.Refusee = "25";
+             G.Message = "La note doit être inférieure ou égale à 20.";
+             EssayerOuvertures(G);
+             EssayerFrappesApresClic(G);
+             EssayerRefusDevance(G);
              f->hide();
          }},
         {"the consultation's grid of the stored marks (Notes > Consulter, Modifier)",
@@ -102,12 +110,18 @@ TEST_F(NumberCellEditors, OpenOnTheWholeValueAndEscapeGivesBackWhatTheCellShowed
                  auto* f = qobject_cast<TFormSaisieNotes*>(d);
                  ouverte = true;
                  MontrerActive(f);
-                 EssayerOuvertures({"consultation", f->SG1, 2, 0, "7", Qt::Key_Return,
-                                    [&] {
-                                        QTest::mouseClick(f->BitBtnEnregistrer, Qt::LeftButton);
-                                        return NotesDe(math, {"A", "B"});
-                                    },
-                                    {"12.5", "-1"}, {"7", "-1"}, {"3", {"3", "-1"}}, {"5", {"5", "-1"}}});
+                 TGrilleChiffree G{"consultation", f->SG1, 2, 0, "7", Qt::Key_Return,
+                                   [&] {
+                                       QTest::mouseClick(f->BitBtnEnregistrer, Qt::LeftButton);
+                                       return NotesDe(math, {"A", "B"});
+                                   },
+                                   {"12.5", "-1"}, {"7", "-1"}, {"3", {"3", "-1"}}, {"5", {"5", "-1"}}};
+                 G.StockeesApres = [](const QString& t) { return QStringList{t, "-1"}; };
+                 G.Refusee = "25";
+                 G.Message = "La note doit être inférieure ou égale à 20.";
+                 EssayerOuvertures(G);
+                 EssayerFrappesApresClic(G);
+                 EssayerRefusDevance(G);
                  f->hide();
                  return int(mrClose);
              });
@@ -129,12 +143,18 @@ TEST_F(NumberCellEditors, OpenOnTheWholeValueAndEscapeGivesBackWhatTheCellShowed
              ASSERT_TRUE(g);
              MontrerActive(g.get());
              // Rows: ANG (no mark), FRAN (dispensed), MATH (12,50).
-             EssayerOuvertures({"one student", g->StringGridDonnee, 1, 1, "7", Qt::Key_Return,
-                                [&] {
-                                    QTest::mouseClick(g->BitBtnEnregistrer, Qt::LeftButton);
-                                    return QStringList{NotesDe(fran[0], {"A"}).first(), NotesDe(math, {"A"}).first()};
-                                },
-                                {"-1", "12.5"}, {"7", "12.5"}, {"3", {"3", "12.5"}}, {"5", {"5", "12.5"}}});
+             TGrilleChiffree G{"one student", g->StringGridDonnee, 1, 1, "7", Qt::Key_Return,
+                               [&] {
+                                   QTest::mouseClick(g->BitBtnEnregistrer, Qt::LeftButton);
+                                   return QStringList{NotesDe(fran[0], {"A"}).first(), NotesDe(math, {"A"}).first()};
+                               },
+                               {"-1", "12.5"}, {"7", "12.5"}, {"3", {"3", "12.5"}}, {"5", {"5", "12.5"}}};
+             G.StockeesApres = [](const QString& t) { return QStringList{t, "12.5"}; };
+             G.Refusee = "25";
+             G.Message = "La note doit être inférieure ou égale à 20.";
+             EssayerOuvertures(G);
+             EssayerFrappesApresClic(G);
+             EssayerRefusDevance(G);
              g->hide();
          }},
         {"the weight correction (a save dispensing from one of three assignments)",
@@ -170,8 +190,14 @@ TEST_F(NumberCellEditors, OpenOnTheWholeValueAndEscapeGivesBackWhatTheCellShowed
                  return QStringList{QString::number(partage.Poids.value("B").value(ang[0].toInt(), -99)),
                                     QString::number(partage.Poids.value("C").value(ang[0].toInt(), -99))};
              };
-             EssayerOuvertures({"weight correction", g, 2, 0, "7", Qt::Key_Down, enregistrer, {"30", "30"}, {"7", "30"},
-                                {"3", {"3", "30"}}, {"5", {"5", "30"}}});
+             TGrilleChiffree G{"weight correction", g, 2, 0, "7", Qt::Key_Down, enregistrer, {"30", "30"}, {"7", "30"},
+                               {"3", {"3", "30"}}, {"5", {"5", "30"}}};
+             G.StockeesApres = [](const QString& t) { return QStringList{t, "30"}; };
+             G.Refusee = "120";
+             G.Message = "La proportion doit être inférieure ou égale à 100%";
+             EssayerOuvertures(G);
+             EssayerFrappesApresClic(G);
+             EssayerRefusDevance(G);
              form.hide();
          }},
         {"the central creation of evaluations (Paramètres > évaluations > Créer globalement)",
@@ -189,8 +215,14 @@ TEST_F(NumberCellEditors, OpenOnTheWholeValueAndEscapeGivesBackWhatTheCellShowed
                  form.BitBtnEnregistrerClick();
                  return PoidsDe("2", {"EVA1", "EVA2"});
              };
-             EssayerOuvertures({"central creation", g, 1, 0, "7", Qt::Key_Down, enregistrer, {"50", "50"}, {"7", "93"},
-                                {"3", {"3", "97"}}, {"5", {"5", "95"}}});
+             TGrilleChiffree G{"central creation", g, 1, 0, "7", Qt::Key_Down, enregistrer, {"50", "50"}, {"7", "93"},
+                               {"3", {"3", "97"}}, {"5", {"5", "95"}}};
+             G.StockeesApres = [](const QString& t) { return QStringList{t, QString::number(100 - t.toInt())}; };
+             G.Refusee = "150";
+             G.Message = "Le pourcentage d'une évaluation doit être inférieure ou égale à 100";
+             EssayerOuvertures(G);
+             EssayerFrappesApresClic(G);
+             EssayerRefusDevance(G);
              form.hide();
          }},
     };

@@ -155,13 +155,13 @@ TEST_F(WeightCorrection, TheGridAcceptsOnlySumsOfHundredOrZeroAndItsAnswerIsWrit
     EXPECT_TRUE(form.EstCelluleModifiable(0, 2));
     EXPECT_EQ(form.StringGridDonnee->item(1, 4)->text(), "Disp");
 
-    // Typing rules, with keys: no minus sign; 120 refused, the cell showing its weight again.
+    // Typing rules, with keys: 120 refused, the cell showing its weight again.
     QTableWidget* g = form.StringGridDonnee;
     g->setCurrentCell(0, 2);
     g->editItem(g->item(0, 2));
     const QList<QLineEdit*> editeurs = g->viewport()->findChildren<QLineEdit*>();
     ASSERT_EQ(editeurs.size(), 1);
-    QTest::keyClicks(editeurs.first(), "-120");
+    QTest::keyClicks(editeurs.first(), "120");
     EXPECT_EQ(form.StringGridDonnee->item(0, 2)->text(), "50,00");
     EXPECT_EQ(editeurs.first()->text(), "50,00");
     EXPECT_EQ(DialogTest::Texts(), QStringList{"La proportion doit être inférieure ou égale à 100%"});
@@ -336,7 +336,8 @@ TEST_F(WeightCorrection, ARefusedWeightInTheGridShowsAgainWhatTheCellHeld)
         {"a third decimal", TEntree::Frappe, "12,345", "Une proportion s'écrit avec deux décimales au plus."},
         {"Enter on an emptied cell", TEntree::VideEntree, "", "Erreur: Vous devez entrer un réel \r\nle séparateur décimal est: " + seps},
         {"an emptied cell left", TEntree::VideQuittee, "", ""},
-        {"a minus sign and letters typed", TEntree::Frappe, "-x", ""},
+        {"a negative number typed", TEntree::Frappe, "-5", "« -5 » est refusé : une proportion ne peut pas être négative (entre 0 et 100)."},
+        {"letters typed", TEntree::Frappe, "x", ""},
     };
     Mark("B", ang[0], 9, 50); Mark("B", ang[1], -1); Mark("B", ang[2], 12, 30);
     Mark("C", ang[0], 7, 20); Mark("C", ang[1], 8, 30); Mark("C", ang[2], -1);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTableWidget>
@@ -82,6 +83,17 @@ QLineEdit* OuvrirEditeur(QTableWidget* g, int row, int col)
     }
     if (e) e->setFocus();
     return e;
+}
+
+void FrapperA(QWindow* Fenetre, Qt::Key Touche, const QString& Texte, quint64 Moment)
+{
+    if (!Fenetre) return;
+    QKeyEvent presse(QEvent::KeyPress, Touche, Qt::NoModifier, Texte);
+    presse.setTimestamp(Moment);
+    QCoreApplication::sendEvent(Fenetre, &presse);
+    QKeyEvent relache(QEvent::KeyRelease, Touche, Qt::NoModifier, Texte);
+    relache.setTimestamp(Moment + 1);
+    QCoreApplication::sendEvent(Fenetre, &relache);
 }
 
 TBoitesLues::TBoitesLues()

@@ -11,6 +11,7 @@
 class QLineEdit;
 class QTableWidget;
 class QWidget;
+class QWindow;
 
 // Shows the window and waits until it is the active one (a failure of the test when it is not).
 void MontrerActive(QWidget* w);
@@ -38,6 +39,11 @@ QList<QPoint> PointsDeCellule(QTableWidget* g, int row, int col);
 // The editor of a cell, opened as the user opens it: the cell made current (or a double click when
 // it already was), the editor given the focus. Null when none opened.
 QLineEdit* OuvrirEditeur(QTableWidget* g, int row, int col);
+
+// A key pressed and released at a moment of the window system's clock (the events' stamp, in
+// milliseconds), delivered as the window system delivers it: to the window, which gives it to its
+// focus widget, or drops it while a modal window blocks it. Text: what the key types, if anything.
+void FrapperA(QWindow* Fenetre, Qt::Key Touche, const QString& Texte, quint64 Moment);
 
 // From its making to Finir (or its end), the dialog layer shows real boxes; each message box that
 // becomes the modal window is read (its text, and the class of the window it opened over) and

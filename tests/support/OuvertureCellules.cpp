@@ -4,10 +4,19 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStyleHints>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
+
+#include "Dialogs.h"
+#include "SaisieNombre.h"
 
 namespace {
 
@@ -19,7 +28,155 @@ QString Texte(QTableWidget* g, int row, int col)
     return i ? i->text() : QString();
 }
 
+// The number a cell shows (NaN: none).
+double Nombre(QTableWidget* g, int row, int col)
+{
+    double v = 0;
+    return LireNombreSaisi(Texte(g, row, col), v) ? v : std::nan("");
+}
+
+// The first cell of the trial chosen, its editor closed, the keyboard on the grid.
+bool Choisir(QTableWidget* g, int row, int col)
+{
+    if (QLineEdit* e = EditeurOuvert(g)) QTest::keyClick(e, Qt::Key_Escape);
+    g->setCurrentCell(row, col);
+    g->setFocus();
+    QCoreApplication::processEvents();
+    return !EditeurOuvert(g) && g->currentRow() == row && g->currentColumn() == col && QApplication::focusWidget() == g;
+}
+
+// The double-click interval set for a trial, the former one given back at its end.
+class TIntervalleDoubleClic {
+public:
+    explicit TIntervalleDoubleClic(int ms) : avant_(QGuiApplication::styleHints()->mouseDoubleClickInterval())
+    {
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(ms);
+    }
+    ~TIntervalleDoubleClic() { QGuiApplication::styleHints()->setMouseDoubleClickInterval(avant_); }
+
+private:
+    int avant_;
+};
+
 } // namespace
+
+void EssayerFrappesApresClic(const TGrilleChiffree& G)
+{
+    SCOPED_TRACE(G.Nom + ", typed after a click on the cell chosen");
+    ASSERT_TRUE(G.StockeesApres);
+    QTableWidget* g = G.Grille;
+    QWindow* fenetre = g->window()->windowHandle();
+    ASSERT_TRUE(fenetre);
+    const int c = G.Colonne, l1 = G.Ligne, l2 = G.Ligne + 1;
+    const TIntervalleDoubleClic intervalle(400);
+    const struct {
+        int apres;  // ms from the click's release to the first key
+        const char* frappe;
+    } essais[] = {{0, "11"}, {50, "12"}, {150, "13"}, {300, "14"}, {450, "15"}, {700, "16"}};
+    for (const auto& essai : essais) {
+        const std::string comment = std::string("\"") + essai.frappe + "\" typed " + std::to_string(essai.apres) + " ms after the click";
+        ASSERT_TRUE(Choisir(g, l1, c)) << comment;
+        DialogTest::Reset();
+        Cliquer(g->viewport(), PointsDeCellule(g, l1, c)[1]);
+        if (essai.apres > 0) QTest::qWait(essai.apres);
+        for (const char ch : std::string(essai.frappe)) {
+            QTest::keyClick(fenetre, ch);
+            QTest::qWait(40);
+        }
+        QTest::keyClick(fenetre, Qt::Key_Return);
+        EXPECT_EQ(DialogTest::Texts(), QStringList{}) << comment << ": Enter neither saved nor told anything";
+        EXPECT_EQ(Nombre(g, l1, c), QString::fromLatin1(essai.frappe).toDouble()) << comment << ": the cell shows " << Texte(g, l1, c).toStdString();
+        EXPECT_EQ(g->currentRow(), l2) << comment << ": Enter goes down to the next row";
+        // Whatever waited for the click is over by then.
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        EXPECT_EQ(g->currentRow(), l2) << comment;
+        EXPECT_EQ(Nombre(g, l1, c), QString::fromLatin1(essai.frappe).toDouble()) << comment;
+        if (QLineEdit* e = EditeurOuvert(g)) QTest::keyClick(e, Qt::Key_Escape);
+        EXPECT_EQ(G.Enregistrer(), G.StockeesApres(QString::fromLatin1(essai.frappe))) << comment << ": what the save stores";
+    }
+}
+
+void EssayerRefusDevance(const TGrilleChiffree& G)
+{
+    SCOPED_TRACE(G.Nom + ", a refused value typed on past its box");
+    ASSERT_TRUE(G.StockeesApres);
+    ASSERT_FALSE(G.Refusee.isEmpty());
+    QTableWidget* g = G.Grille;
+    QWindow* fenetre = g->window()->windowHandle();
+    ASSERT_TRUE(fenetre);
+    const int c = G.Colonne, l1 = G.Ligne, l2 = G.Ligne + 1;
+    ASSERT_TRUE(Choisir(g, l1, c));
+    // The first cell typed and left with Enter: the next row's editor opens.
+    QTest::keyClick(fenetre, Qt::Key_F2);
+    QLineEdit* e = EditeurAttendu(g);
+    ASSERT_TRUE(e);
+    QTest::keyClicks(e, G.Frappe);
+    QTest::keyClick(fenetre, Qt::Key_Return);
+    QPointer<QLineEdit> e2 = EditeurAttendu(g);
+    ASSERT_TRUE(e2) << "Enter opens the next row's editor";
+    ASSERT_EQ(g->currentRow(), l2);
+    const QString avant = e2->text();
+    ASSERT_EQ(avant, Texte(g, l2, c));
+    // A click on the cell to type into it.
+    Cliquer(g->viewport(), PointsDeCellule(g, l2, c)[1]);
+    ASSERT_EQ(EditeurOuvert(g), e2.data());
+    EXPECT_EQ(e2->selectedText(), avant) << "a click inside the editor that Enter opened: the whole value selected";
+
+    // The refused value typed, 40 ms a key on the window system's clock, then a digit and Enter
+    // typed on before the box could be seen. They reach the box once it is up; a key typed a
+    // minute later closes it.
+    const quint64 t0 = 5'000'000;
+    const QString refusee = G.Refusee;
+    QStringList lues;
+    bool ouverteApresFrappes = false;
+    QPointer<QMessageBox> vue;
+    bool avancees = false;
+    int fermetures = 0;
+    QTimer lecteur;
+    QObject::connect(&lecteur, &QTimer::timeout, [&] {
+        auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!b || !b->isVisible()) return;
+        if (b != vue) {
+            vue = b;
+            lues << b->text();
+        }
+        QWindow* w = b->windowHandle();
+        if (!avancees) {
+            avancees = true;
+            const quint64 apres = t0 + 40 * quint64(refusee.size() - 1);
+            FrapperA(w, Qt::Key_1, QStringLiteral("1"), apres + 40);
+            FrapperA(w, Qt::Key_Return, QStringLiteral("\r"), apres + 80);
+            ouverteApresFrappes = QApplication::activeModalWidget() == b && b->isVisible();
+            return;
+        }
+        // A minute later on the window system's clock: long after the box was seen. Should the box
+        // never take it, it is closed otherwise after a while, for the trial to end.
+        if (++fermetures > 400) {
+            ADD_FAILURE() << "the box never took a key typed once it was seen";
+            b->reject();
+            return;
+        }
+        FrapperA(w, Qt::Key_Return, QStringLiteral("\r"), t0 + 60'000);
+    });
+    lecteur.start(5);
+    DialogTest::Enable(false);
+    for (int k = 0; k < refusee.size(); ++k) {
+        const QChar ch = refusee.at(k);
+        FrapperA(fenetre, Qt::Key(ch.toUpper().unicode()), QString(ch), t0 + 40 * quint64(k));
+    }
+    DialogTest::Enable(true);
+    lecteur.stop();
+    EXPECT_EQ(lues, QStringList{G.Message}) << "the refusal told once, in a real box";
+    EXPECT_TRUE(ouverteApresFrappes) << "the keys typed before the box was seen closed it";
+    ASSERT_TRUE(e2) << "the cell's editor was deleted under the box";
+    EXPECT_EQ(EditeurOuvert(g), e2.data());
+    EXPECT_EQ(e2->text(), avant) << "the cell shows again what it showed";
+    EXPECT_EQ(e2->selectedText(), avant);
+    EXPECT_EQ(Texte(g, l2, c), avant);
+    EXPECT_EQ(g->currentRow(), l2) << "the row does not move";
+    QTest::keyClick(e2, Qt::Key_Escape);
+    EXPECT_EQ(G.Enregistrer(), G.StockeesApres(G.Frappe)) << "the save stores nothing of the value refused";
+}
 
 void EssayerOuvertures(const TGrilleChiffree& G)
 {

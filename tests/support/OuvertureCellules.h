@@ -38,7 +38,28 @@ struct TGrilleChiffree {
     };
     TReprise ApresClic;       // typed once a click on the cell chosen opened its editor
     TReprise ApresClicLent;   // typed after a double click slow enough for the editor to open between its clicks
+    // What the save stores once a value was typed over the first cell and left with Enter.
+    std::function<QStringList(const QString& Frappe)> StockeesApres = {};
+    // A value the cells refuse, typed key by key (its last key brings the refusal), and the text of
+    // the box that tells it.
+    QString Refusee = {};
+    QString Message = {};
 };
 
 // Opens, types into and abandons the cells of the grid in every way, then saves; checks each step.
 void EssayerOuvertures(const TGrilleChiffree& G);
+
+// A click on the first cell, chosen, then a value typed and Enter, as the window system delivers
+// them, at 0, 50, 150, 300, 450 and 700 ms after the click (the double-click interval set to 400 ms,
+// the keys 40 ms apart): whether the editor opened yet or not, the digits reach the cell, Enter goes
+// down to the next row, saves nothing and tells nothing, and the save then stores what was typed.
+void EssayerFrappesApresClic(const TGrilleChiffree& G);
+
+// The first cell typed and left with Enter, which opens the next row's editor as the user moves in;
+// the user clicks that cell to type into it: its whole value is selected, so that what he types
+// replaces it. He types a value the cell refuses and goes on typing (a digit, Enter, 40 ms apart)
+// before the real box that tells the refusal could be seen: those keys do not reach the box, which
+// stays up until a key typed once it was seen closes it. The box is read once; the cell shows again
+// what it showed, its editor open on it, selected, the row unchanged; the save stores nothing of
+// the value refused.
+void EssayerRefusDevance(const TGrilleChiffree& G);
