@@ -12,6 +12,12 @@
 
 #include <algorithm>
 
+bool DossierInscriptible(const QString& dossier)
+{
+    const QFileInfo info(dossier);
+    return info.exists() && info.isDir() && info.isWritable();
+}
+
 namespace {
 
 // A name usable as one file or folder name: forbidden characters replaced, never "." or "..".

@@ -27,6 +27,9 @@ struct TPdfPages {
     int Count = 0;
 };
 
+// A folder chosen for a merged file: it exists, is a folder and may be written into.
+bool DossierInscriptible(const QString& dossier);
+
 class TPdfBatch {
 public:
     // Creates the batch's folder: the temporary folder, the name (characters a file name may not

@@ -216,6 +216,8 @@ void TParametre::Update(const QString& AnneeScolaire, const QString& Nom, const 
     ExecuterEnTransaction([&] { UpdateDansTransaction(AnneeScolaire, Nom, ValeurText, Description, TypeParam, ValeurBlob); },
                           {Session().Login, QStringLiteral("Modification du paramètre: ") + Nom + QStringLiteral(" = ") + valeur,
                            QStringLiteral("Modification"), QStringLiteral("Gestion des elements de base")});
+    // A setting the login keeps acts at once.
+    RelireReglagesDeSession(AnneeScolaire, Nom);
 }
 
 void TParametre::Update(const QString& AnneeScolaire, const TParametre& Parametre)

@@ -389,7 +389,10 @@ QString RefusModeleCarte(const TContexteCarte& Ctx, bool AvecEvaluations)
     if (!standard) return QString();
     if (AvecEvaluations) return QStringLiteral("Not Implemented");
     if (Ctx.Type == CARTE_ANNEE)
-        return QStringLiteral("Le format de blletin n'est pas bon. BV sélectionner (Paramètres/Modifier les paramètres) le format Golden");
+        return QStringLiteral("Le bulletin annuel ne s'imprime qu'au format Golden, et le format choisi est « %1 ». Choisissez le "
+                              "format Golden dans Paramètres > Paramètres propres à TALVEN Duruzi (Format Bulletin), puis "
+                              "imprimez de nouveau.")
+            .arg(Ctx.Template);
     return QString();
 }
 

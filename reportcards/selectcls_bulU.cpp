@@ -491,8 +491,10 @@ bool TSelectcls_Bul::OuvrirDestination(TImpression& r)
     r.pdf = DestinationPDF->isChecked();
     if (!r.pdf) return true;
     QString repertoire = SelectDirectory(QStringLiteral("Enregistrer le fichier dans le repertoire : "), QDir::homePath());
-    if (repertoire.isEmpty()) {
-        Avertir(QStringLiteral("Impossible d'ouvrir le repertoire sélectionné."));
+    // The dialog cancelled: nothing to say.
+    if (repertoire.isEmpty()) return false;
+    if (!DossierInscriptible(repertoire)) {
+        Avertir(QStringLiteral("Impossible d'ouvrir le répertoire sélectionné : « %1 ».").arg(QDir::toNativeSeparators(repertoire)));
         return false;
     }
     if (!repertoire.endsWith(QLatin1Char('/'))) repertoire += QLatin1Char('/');

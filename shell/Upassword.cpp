@@ -2,6 +2,7 @@
 
 #include "AccueilU.h"
 #include "AssistantConfigU.h"
+#include "ColonnesBulletin.h"
 #include "Dialogs.h"
 #include "DonneesConnexion.h"
 #include "DroitsCatalogue.h"
@@ -393,10 +394,7 @@ void TPassword::BitBtn1Click()
                                 kDomaineAdministration);
 
         AfficherEtablissement(Accueil, s.Annee);
-        s.SaisirUniquementLesNotesDesElevesEnRegle =
-            TParametre::GetParamValueText(s.Annee, QStringLiteral("REPORT_ENTER_ONLY_MARK_FOR_REGULAR_STUDENTS"),
-                                          QStringLiteral("0"))
-            == QLatin1String("1");
+        RelireReglagesDeSession(s.Annee);
         s.CanEditArchive = s.AnneeActive || s.HasRight(Droit::MODIFIER_LES_ARCHIVES);
         if (Accueil && Accueil->ShapeMenu) Accueil->ShapeMenu();
         PlaySoundFile(QStringLiteral("son/ouverture.wav"));

@@ -28,11 +28,15 @@
 
 QString ChargerImageBmp(const QString& chemin, QImage& image)
 {
-    const QString format = QStringLiteral("Format de l'image incorrect.\r\nVeuillez entrer une image ayant l'extension .bmp");
+    // The refusal says what the picture must be: a BMP file of 512 Ko at most.
+    const QString format = QStringLiteral("Format de l'image incorrect.\r\nVeuillez choisir une image BMP (extension .bmp) de %1 Ko "
+                                          "au plus.")
+                               .arg(TailleMaximaleFichierImage / 1024);
     const QFileInfo fichier(chemin);
     if (QLatin1Char('.') + fichier.suffix().toUpper() != QLatin1String(".BMP")) return format;
     // A file named .bmp that holds no readable BMP picture is refused like a wrong extension.
-    return MessageLectureBmp(LireImageBmp(chemin, image));
+    const TLectureBmp lecture = LireImageBmp(chemin, image);
+    return lecture == TLectureBmp::FormatIncorrect ? format : MessageLectureBmp(lecture);
 }
 
 bool CheckSession(const QString& session)
@@ -186,7 +190,13 @@ TParametresEtablissementF::TParametresEtablissementF(QWidget* owner) : QDialog(o
     f->addRow(QStringLiteral("Code Etablissement"), paire(EditCodeEtablissement, new QLabel(QStringLiteral("Code Centre"), this), EditCodeCentre));
     f->addRow(QStringLiteral("Âge min :"), paire(JvValidateEditAgeMin, new QLabel(QStringLiteral("Âge max :"), this), JvValidateEditAgeMax));
     auto* images = new QGridLayout;
-    images->addWidget(new QLabel(QStringLiteral("Logo : "), this), 0, 0);
+    // The picture a logo or a signature must be, where it is chosen.
+    const QString image512 = QStringLiteral("une image BMP (extension .bmp) de %1 Ko au plus").arg(TailleMaximaleFichierImage / 1024);
+    auto* legendeLogo = new QLabel(QStringLiteral("Logo (BMP, %1 Ko au plus) : ").arg(TailleMaximaleFichierImage / 1024), this);
+    legendeLogo->setObjectName(QStringLiteral("LabelLogo"));
+    ButtonChargerLogo->setToolTip(QStringLiteral("Le logo est ") + image512 + QLatin1Char('.'));
+    Button1->setToolTip(QStringLiteral("La signature est ") + image512 + QLatin1Char('.'));
+    images->addWidget(legendeLogo, 0, 0, 1, 2);
     images->addWidget(ImageLogo, 1, 0, 1, 2);
     images->addWidget(ButtonChargerLogo, 2, 0);
     images->addWidget(ButtonSupprimerLogo, 2, 1);

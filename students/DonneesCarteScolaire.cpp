@@ -12,7 +12,10 @@ QList<TCEleve*> LireElevesCartes(const TFiltreCartes& Filtre)
         QStringLiteral("SELECT P.mat, P.nom, P.pnom, P.nat, P.tel, P.adr, E.mat_nationnal AS IdUnique, pere, mere, lnais, dnais, "
                        "IF(E.sexe='F', 'Féminin', IF(E.sexe='M', 'Masculin', '')) AS sexe, C.code AS classe"),
         QStringLiteral("FROM personne P INNER JOIN eleve E ON (E.mat = P.mat AND E.exclu = '0') "
-                       "INNER JOIN classe C ON C.code = E.idclasse INNER JOIN photos PP ON PP.matricule=P.mat")};
+                       "INNER JOIN classe C ON C.code = E.idclasse"),
+        // Every student of the class, with a photo row or without one; the photo box alone
+        // narrows the list to those whose photo is stored.
+        QStringLiteral("LEFT JOIN photos PP ON PP.matricule = P.mat")};
     QMap<QString, QVariant> p;
     if (!Filtre.CodeClasse.isEmpty()) {
         sql << QStringLiteral("WHERE C.code = :code_classe");

@@ -1,6 +1,6 @@
 #pragma once
-// What the student ID cards read: the students that may get a card (enrolled, attending, with a
-// photo row), their stored photos, and the school's identity lines. Nothing is written.
+// What the student ID cards read: the students that may get a card (enrolled and attending, with
+// a photo or without one), their stored photos, and the school's identity lines. Nothing is written.
 
 #include <QImage>
 #include <QList>

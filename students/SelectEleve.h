@@ -1,6 +1,7 @@
 #pragma once
-// The picker of the student ID cards: enrolled students with a photo row, filtered by level,
-// class, matricule, name and standing, moved into the list of students whose cards are printed.
+// The picker of the student ID cards: every enrolled student (or only those with a photo),
+// filtered by level, class, matricule, name and standing, moved into the list of students whose
+// cards are printed.
 
 #include <QDialog>
 #include <QImage>

@@ -2,6 +2,7 @@
 
 #include "ColonnesEtablissement.h"
 #include "Database.h"
+#include "LoginState.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UnitParametres.h"
@@ -15,6 +16,7 @@ namespace {
 const QString kRappelAfficher = QStringLiteral("REPORT_DISPLAY_REMEINDER_MARK");
 const QString kRappelType = QStringLiteral("REPORT_TYPE_OF_MARK_TO_REMIND");
 const QString kRappelColonne = QStringLiteral("rappel_moyenne");
+const QString kSaisieEnRegle = QStringLiteral("REPORT_ENTER_ONLY_MARK_FOR_REGULAR_STUDENTS");
 const QString kSequentielle = QStringLiteral("Séquentielle");
 const QString kTrimestrielle = QStringLiteral("Trimestrielle");
 
@@ -216,3 +218,59 @@ QString RequeteConfigurationDepuisParametres(const QString& DatabaseQuotee)
 }
 
 void AlignerConfigurationSurParametres(const QString& Annee) { Executer(RequeteConfigurationDepuisParametres(Base(Annee))); }
+
+const QStringList& FormatsBulletin()
+{
+    static const QStringList formats{QStringLiteral("Standard"), QStringLiteral("A4"), QStringLiteral("Golden")};
+    return formats;
+}
+
+QString MessageMinSequence(const QString& Texte)
+{
+    const QString champ = QStringLiteral("Min séquence (le nombre minimal de séquences pour être classé en fin d'année)");
+    const QString regle =
+        QStringLiteral("tapez un nombre entier de 1 à %1, le nombre de séquences de l'année.").arg(NombreDeSequencesDeLAnnee);
+    if (Texte.trimmed().isEmpty()) return champ + QStringLiteral(" est obligatoire : ") + regle;
+    return champ + QStringLiteral(" : « %1 » est refusé : ").arg(Texte.trimmed()) + regle;
+}
+
+QString MessageFormatBulletin()
+{
+    return QStringLiteral("Format Bulletin est obligatoire : choisissez le format des bulletins, %1 ou %2.")
+        .arg(FormatsBulletin().mid(0, FormatsBulletin().size() - 1).join(QStringLiteral(", ")), FormatsBulletin().last());
+}
+
+QString RefusReglagesBulletin(const QList<QPair<QString, QString>>& ValeursParColonne)
+{
+    for (const auto& [colonne, valeur] : ValeursParColonne) {
+        if (colonne.compare(QLatin1String("min_sequence"), Qt::CaseInsensitive) == 0) {
+            static const QRegularExpression entier(QStringLiteral("^[0-9]{1,2}$"));
+            const QString texte = valeur.trimmed();
+            const int n = texte.toInt();
+            if (!entier.match(texte).hasMatch() || n < 1 || n > NombreDeSequencesDeLAnnee)
+                return MessageMinSequence(texte);
+        } else if (colonne.compare(QLatin1String("format_bulletin"), Qt::CaseInsensitive) == 0 && !FormatsBulletin().contains(valeur)) {
+            return MessageFormatBulletin();
+        }
+    }
+    return QString();
+}
+
+void CreerLigneConfiguration(const QString& Annee)
+{
+    // The row is made under the key 1 when the table holds none: of two saves that find it empty
+    // at once, the second waits on the first's row, then ignores its own (a duplicate key); on a
+    // cluster the same key makes the later commit fail and run again, when it finds the row.
+    TSQLQuery query(TQDataModule, TQDataModule->TQSQLConnection);
+    const qint64 creees = TTQDataModule::Exec(
+        &query, QStringLiteral("INSERT IGNORE INTO configuration (id) SELECT 1 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM configuration)"));
+    if (creees > 0) AlignerConfigurationSurParametres(Annee);
+}
+
+void RelireReglagesDeSession(const QString& Annee, const QString& Nom)
+{
+    TLoginState& s = Session();
+    if (Annee.trimmed() != s.Annee.trimmed()) return;
+    if (!Nom.isEmpty() && Nom.compare(kSaisieEnRegle, Qt::CaseInsensitive) != 0) return;
+    s.SaisirUniquementLesNotesDesElevesEnRegle = TParametre::GetParamValueText(Annee, kSaisieEnRegle, QStringLiteral("0")) == QLatin1String("1");
+}

@@ -2,6 +2,7 @@
 
 #include "ColonnesBulletin.h"
 #include "Database.h"
+#include "Dialogs.h"
 #include "EcritureEnTransaction.h"
 #include "LoginState.h"
 #include "TQDataModuleU.h"
@@ -30,6 +31,11 @@ QMap<QString, QString> LireConfiguration()
 
 bool EnregistrerConfiguration(const QList<QPair<QString, QString>>& Colonnes)
 {
+    // Nothing the cards, the computations and the menu could not read is stored.
+    if (const QString refus = RefusReglagesBulletin(Colonnes); !refus.isEmpty()) {
+        MessageDlg(refus, TMsgDlgType::mtWarning, mbOK);
+        return false;
+    }
     QStringList lignes{QStringLiteral("UPDATE configuration SET")};
     QMap<QString, QVariant> params;
     for (const auto& [colonne, valeur] : Colonnes) {
@@ -39,20 +45,16 @@ bool EnregistrerConfiguration(const QList<QPair<QString, QString>>& Colonnes)
     lignes.last().chop(1);
     TTQDataModule* dm = TQDataModule;
     const QString annee = Session().Annee;
-    return EcrireEnTransaction([&] {
+    const bool ecrit = EcrireEnTransaction([&] {
         // The settings row is created when the table has none, so that nothing typed is lost.
-        TTQDataModule::OpenChain(dm->SQLQueryDonnees1, dm->ClientDataSetDonnees1,
-                                 QStringLiteral("SELECT COUNT(*) AS n FROM configuration"));
-        const int n = dm->ClientDataSetDonnees1->FieldByName(QStringLiteral("n")).AsInteger();
-        dm->ClientDataSetDonnees1->Close();
-        if (n == 0) {
-            TTQDataModule::Exec(dm->SQLQuery1, QStringLiteral("INSERT INTO configuration() VALUES()"));
-            AlignerConfigurationSurParametres(annee);
-        }
+        CreerLigneConfiguration(annee);
         TTQDataModule::Exec(dm->SQLQuery1, lignes.join(QLatin1Char('\n')), params);
         // The cards, the marks entry and the computations read the parameters: they take the same
         // values in the same write.
         EcrireParametresBulletin(annee, Colonnes);
     }, {Session().Login, QStringLiteral("Modification des paramètres propres à TALVEN Duruzi (année scolaire %1)").arg(annee),
         QStringLiteral("Modification"), QStringLiteral("Gestion des elements de base")});
+    // What the login keeps of these settings acts at once.
+    if (ecrit) RelireReglagesDeSession(annee);
+    return ecrit;
 }

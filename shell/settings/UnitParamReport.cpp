@@ -1,5 +1,6 @@
 #include "UnitParamReport.h"
 
+#include "ColonnesBulletin.h"
 #include "Dialogs.h"
 #include "DonneesConfiguration.h"
 #include "GridList.h"
@@ -46,14 +47,14 @@ TFormParamReport::TFormParamReport(QWidget* owner) : QDialog(owner)
         c->setObjectName(QString::fromLatin1(name));
         return c;
     };
-    // A whole number up to 99: a value refused as it is typed is told and the field shows again
-    // what it showed.
-    JvValidateEditMinSequence = new TChampNombre(this, 0, 99, 0, QStringLiteral("Min. séquence"));
+    // A whole number from 1 to the year's number of sequences: a value refused as it is typed, or
+    // at the save, is told naming those bounds, and the field shows again what it showed.
+    JvValidateEditMinSequence = new TChampNombre(this, 1, NombreDeSequencesDeLAnnee, 0, QStringLiteral("Min séquence"));
     JvValidateEditMinSequence->setObjectName(QStringLiteral("JvValidateEditMinSequence"));
     JvValidateEditMinSequence->setToolTip(QStringLiteral("Nombre minimal de séquences pour être classé en fin d'année"));
     ComboBoxFormatBulletin = new QComboBox(this);
     ComboBoxFormatBulletin->setObjectName(QStringLiteral("ComboBoxFormatBulletin"));
-    ComboBoxFormatBulletin->addItems({QStringLiteral("Standard"), QStringLiteral("A4"), QStringLiteral("Golden")});
+    ComboBoxFormatBulletin->addItems(FormatsBulletin());
     CheckBoxAfficherLogoSurBulletin =
         caseACocher("CheckBoxAfficherLogoSurBulletin", QStringLiteral("Afficher le logo sur le bulletin de notes"));
     CheckBoxAfficherProfileClasseSurBUlletin = caseACocher(
@@ -161,12 +162,13 @@ void TFormParamReport::Charger()
 
 void TFormParamReport::ButtonEnregistrerClick()
 {
+    // Min séquence: a whole number from 1 to the year's number of sequences, else told (naming
+    // them) and the field given back what it showed before.
     double minSequence = 0;
-    if (JvValidateEditMinSequence->Juger(minSequence) != TRefusNombre::Aucun || minSequence <= 0) {
-        MessageDlg(QStringLiteral("Min. sequence (le nombre minimal de séquence pour être classé en fin d'année) est "
-                                  "obligatoire."),
-                   TMsgDlgType::mtError, mbOK);
-        JvValidateEditMinSequence->Reprendre();
+    if (!JvValidateEditMinSequence->Valider(minSequence)) return;
+    if (ComboBoxFormatBulletin->currentIndex() < 0) {
+        MessageDlg(MessageFormatBulletin(), TMsgDlgType::mtWarning, mbOK);
+        ComboBoxFormatBulletin->setFocus();
         return;
     }
     QList<QPair<QString, QString>> colonnes;

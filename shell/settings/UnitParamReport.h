@@ -19,7 +19,7 @@ public:
     explicit TFormParamReport(QWidget* owner = nullptr);
     TGardeSaisie* Garde = nullptr;  // asks before typed, unsaved data is closed away
 
-    TChampNombre* JvValidateEditMinSequence;  // a whole number, 0 to 99
+    TChampNombre* JvValidateEditMinSequence;  // a whole number, 1 to the number of sequences of the year
     QComboBox* ComboBoxFormatBulletin;
     QCheckBox* CheckBoxAfficherLogoSurBulletin;
     QCheckBox* CheckBoxAfficherProfileClasseSurBUlletin;

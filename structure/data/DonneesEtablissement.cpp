@@ -83,16 +83,9 @@ bool EnregistrerIdentite(const TIdentiteEtablissement& s)
             if (signature.isEmpty()) signature = TParametre::PictureToBlob(s.Signature.isNull() ? ImageBlanche() : s.Signature);
             params.insert(QStringLiteral("logo"), logo);
             params.insert(QStringLiteral("signature_responsable"), signature);
-            // The row is created when the table has none, so that nothing typed is lost; it is
-            // locked before it changes.
-            TTQDataModule::OpenChain(dm->SQLQueryDonnees1, dm->ClientDataSetDonnees1,
-                                     QStringLiteral("SELECT COUNT(*) AS n FROM configuration FOR UPDATE"));
-            const int n = dm->ClientDataSetDonnees1->FieldByName(QStringLiteral("n")).AsInteger();
-            dm->ClientDataSetDonnees1->Close();
-            if (n == 0) {
-                TTQDataModule::Exec(dm->SQLQuery1, QStringLiteral("INSERT INTO configuration() VALUES()"));
-                AlignerConfigurationSurParametres(annee);  // the report-card settings of the year
-            }
+            // The row is created when the table has none (with the report-card settings of the
+            // year), so that nothing typed is lost; the update below locks it.
+            CreerLigneConfiguration(annee);
             TTQDataModule::Exec(dm->SQLQuery1, QStringLiteral("UPDATE configuration SET ") + colonnes.join(QStringLiteral(",\n")),
                                 params);
             // The banner, the cards, the certificate and the ID cards read the school parameters:

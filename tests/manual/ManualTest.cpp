@@ -3,6 +3,7 @@
 
 #include "AccueilU.h"
 #include "DbTest.h"
+#include "DroitsCatalogue.h"
 #include "System.h"
 
 #include <QAction>
@@ -58,6 +59,63 @@ TEST(UserManual, TheNewSchoolYearChapterFollowsTheFirstTerm)
     for (const char* etape : {"duruzi-install", "--year", "--admin", "Scolarité > Élève > Ajouter un ancien élève",
                               "Scolarité > Élève > Transférer une liste d'élèves"})
         EXPECT_TRUE(chapitre.contains(QString::fromUtf8(etape))) << etape;
+}
+
+namespace {
+QString LireTexte(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? Simplifie(QString::fromUtf8(f.readAll())) : QString();
+}
+} // namespace
+
+// The manual and the README say as the program does: a new year opens with the Golden format; the
+// rights step names the tab of "Paramètres globaux" and of the certificate's right as the rights
+// editor has them; the logo is a BMP of 512 KB at most; the entry grid's save stores a mark for every
+// student, 0 for a cell left as it opened.
+TEST(UserManual, TheNewYearFormatTheRightsTheLogoAndTheEntrySaveAreSaidAsTheProgramDoesThem)
+{
+    const QString manuel = LireTexte(ManualMarkdown());
+    const QString readme = LireTexte(SourceDir() + QStringLiteral("/README.md"));
+    ASSERT_FALSE(manuel.isEmpty());
+    ASSERT_FALSE(readme.isEmpty());
+
+    // The rights editor's own captions and tab.
+    QString onglet;
+    QStringList legendes;
+    for (const char* code : {"PARAM_GLOBAUX", "IMPRESSION_CERIFICAT_SCOLARITE"}) {
+        const QVector<TDroitBox> boites = DroitBoxes(QString::fromLatin1(code));
+        ASSERT_EQ(boites.size(), 1) << code;
+        legendes << boites[0].Caption;
+        if (onglet.isEmpty()) onglet = boites[0].Tab;
+        EXPECT_EQ(boites[0].Tab, onglet) << code;
+    }
+    ASSERT_EQ(onglet, QStringLiteral("Autres privilèges"));
+
+    const struct {
+        const char* nom;
+        const QString& texte;
+        QStringList dit, taits;
+    } docs[] = {
+        {"manual", manuel,
+         {QStringLiteral("le format de bulletin Golden"), QStringLiteral("l'onglet « ") + onglet + QStringLiteral(" »"),
+          QStringLiteral("« ") + legendes[0] + QStringLiteral(" »"), QStringLiteral("« ") + legendes[1] + QStringLiteral(" »"),
+          QStringLiteral("Le logo, comme la signature, est une image BMP (fichier .bmp) de 512 Ko au plus"),
+          QStringLiteral("ou 0 pour une case laissée telle qu'elle s'est ouverte"), QStringLiteral("Golden pour une nouvelle année")},
+         {QStringLiteral("format de bulletin Standard"), QStringLiteral("ne garde jamais une note qui n'a pas été tapée"),
+          QStringLiteral("ne garde jamais une valeur qui n'a pas été tapée")}},
+        {"README", readme,
+         {QStringLiteral("the Golden report-card format"), QStringLiteral("the \"") + onglet + QStringLiteral("\" tab"),
+          QStringLiteral("\"") + legendes[0] + QStringLiteral("\""), QStringLiteral("\"") + legendes[1] + QStringLiteral("\""),
+          QStringLiteral("is a BMP picture (a `.bmp` file) of at most 512 KB"), QStringLiteral("0 for a cell left as it opened"),
+          QStringLiteral("Golden for a new year")},
+         {QStringLiteral("the Standard report-card format"), QStringLiteral("a save never stores a mark nobody typed")}},
+    };
+    for (const auto& d : docs) {
+        SCOPED_TRACE(d.nom);
+        for (const QString& t : d.dit) EXPECT_TRUE(d.texte.contains(t)) << t.toStdString();
+        for (const QString& t : d.taits) EXPECT_FALSE(d.texte.contains(t)) << t.toStdString();
+    }
 }
 
 // The manual says which changes of marks the mark-change log keeps, as the saves write it: a

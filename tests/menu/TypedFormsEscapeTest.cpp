@@ -120,7 +120,8 @@ const std::vector<TFicheSaisie>& FichesSaisie()
         {"Paramtrerlescomptences1", {{"TFormParametreCompetences", "BitBtnAjouter"}}, "TFormInsertUpdateCompetences",
          "MemoLibCompetences", "Resoudre une equation"},
         // Settings and accounts
-        {"ParamtrespropresTALVENReport1", {}, "TFormParamReport", "JvValidateEditMinSequence", "3"},
+        // The field holds 4, one of the year's 1 to 6 sequences: the 4 erased, then 3 typed.
+        {"ParamtrespropresTALVENReport1", {}, "TFormParamReport", "JvValidateEditMinSequence", "\b3"},
         {"Modifierlesparamtres1",
          {{"TFormListeParametres", "DBGrid1", "Nombre minimal de séquences pour être classé"}, {"TFormListeParametres", "BitBtn1"}},
          "TFormModifValeurParametreTexte", "EditValeurParametre", "5"},

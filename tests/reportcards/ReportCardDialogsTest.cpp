@@ -398,7 +398,9 @@ TEST_F(ReportCardDialogs, EachRefusalOfTheStudentDialogShowsItsTextAndPrintsNoth
              t.Run("INSERT INTO moyenne_an(eleve, moyenne, classe) VALUES('E5', 9, '1')");
              f.SetTypeBulletin(CARTE_ANNEE);
          },
-         QStringLiteral("Le format de blletin n'est pas bon. BV sélectionner (Paramètres/Modifier les paramètres) le format Golden")},
+         QStringLiteral("Le bulletin annuel ne s'imprime qu'au format Golden, et le format choisi est « Standard ». Choisissez le "
+                        "format Golden dans Paramètres > Paramètres propres à TALVEN Duruzi (Format Bulletin), puis imprimez de "
+                        "nouveau.")},
         {"evaluation marks on Standard",
          [](TSelect_ElvBul& f, ReportCardDialogs&) {
              f.SetTypeBulletin(CARTE_TRIMESTRE);
@@ -510,7 +512,7 @@ TEST_F(ReportCardDialogs, EachRefusalOfTheClassBatchShowsItsTextAndProducesNothi
         const char* nom;
         std::function<void(TSelectcls_Bul&, ReportCardDialogs&)> preparer;
         QString texte;
-        bool dossier;  // the folder dialog is answered (cancelled) in this case
+        std::optional<QString> dossier;  // the folder dialog is answered with this path (empty: cancelled) in this case
     };
     const std::vector<Cas> cas = {
         {"range",
@@ -520,23 +522,23 @@ TEST_F(ReportCardDialogs, EachRefusalOfTheClassBatchShowsItsTextAndProducesNothi
          },
          QStringLiteral("Les Limites sont incorrectes\r\nLe début ainsi que le nombre de bulletin à imprimer doivent être au moins "
                         "égale à 1"),
-         false},
+         std::nullopt},
         {"no student", [](TSelectcls_Bul& f, ReportCardDialogs&) { f.Edit1->setText("6B"); },
-         QStringLiteral("Aucun élève en règle dans cette classe."), false},
+         QStringLiteral("Aucun élève en règle dans cette classe."), std::nullopt},
         {"minimum mark",
          [](TSelectcls_Bul& f, ReportCardDialogs&) {
              f.CheckSectionAnglophone->click();
              f.JvValidateEditMinAvrgMark->setText("-1");
          },
-         QStringLiteral("La note minimal est incorrecte."), false},
+         QStringLiteral("La note minimal est incorrecte."), std::nullopt},
         {"sequence averages", [](TSelectcls_Bul& f, ReportCardDialogs&) { f.ComboBoxSequenceTrimestre->setCurrentIndex(2); },
-         QStringLiteral("Veuillez d'abord calculer les moyennes séquentielles en classe de 6A pour la séquence 3"), false},
+         QStringLiteral("Veuillez d'abord calculer les moyennes séquentielles en classe de 6A pour la séquence 3"), std::nullopt},
         {"term averages",
          [](TSelectcls_Bul& f, ReportCardDialogs& t) {
              t.Run("DELETE FROM moyenne_trim WHERE eleve = 'E2'");
              f.SetTypeSession(CARTE_TRIMESTRE);
          },
-         QStringLiteral("Veuillez d'abord calculer les moyennes trimestrielles en classe de '6A' pour le trimestre 1"), false},
+         QStringLiteral("Veuillez d'abord calculer les moyennes trimestrielles en classe de '6A' pour le trimestre 1"), std::nullopt},
         {"student lacks a sequence of the term",
          [](TSelectcls_Bul& f, ReportCardDialogs& t) {
              t.Run("DELETE FROM moyenne_seq WHERE eleve = 'E3' AND `sequence` = '1'");
@@ -544,24 +546,30 @@ TEST_F(ReportCardDialogs, EachRefusalOfTheClassBatchShowsItsTextAndProducesNothi
          },
          QStringLiteral("Impossible d'imprimer le bulletin de cete élève.\r\nAssurez-vous qu'il n'est pas exclu et que toutes ses "
                         "notes sont saisies."),
-         false},
+         std::nullopt},
         {"annual averages", [](TSelectcls_Bul& f, ReportCardDialogs&) { f.SetTypeSession(CARTE_ANNEE); },
-         QStringLiteral("Les moyennes annuelles des élèves ne sont pas encore calculées dans cette classe"), false},
+         QStringLiteral("Les moyennes annuelles des élèves ne sont pas encore calculées dans cette classe"), std::nullopt},
         {"year on Standard",
          [](TSelectcls_Bul& f, ReportCardDialogs& t) {
              t.Run("INSERT INTO moyenne_an(eleve, moyenne, classe) SELECT mat, 11, '1' FROM eleve");
              f.SetTypeSession(CARTE_ANNEE);
          },
-         QStringLiteral("Le format de blletin n'est pas bon. BV sélectionner (Paramètres/Modifier les paramètres) le format Golden"),
-         false},
+         QStringLiteral("Le bulletin annuel ne s'imprime qu'au format Golden, et le format choisi est « Standard ». Choisissez le "
+                        "format Golden dans Paramètres > Paramètres propres à TALVEN Duruzi (Format Bulletin), puis imprimez de "
+                        "nouveau."),
+         std::nullopt},
         {"evaluation marks on Standard",
          [](TSelectcls_Bul& f, ReportCardDialogs&) {
              f.SetTypeSession(CARTE_TRIMESTRE);
              f.CheckBoxAfficheNoteEvaluation->setChecked(true);
          },
-         QStringLiteral("Not Implemented"), false},
-        {"folder dialog cancelled", [](TSelectcls_Bul&, ReportCardDialogs&) {}, QStringLiteral("Impossible d'ouvrir le repertoire sélectionné."),
-         true},
+         QStringLiteral("Not Implemented"), std::nullopt},
+        // Cancelled, the folder dialog needs no word; a folder that cannot be written into is named.
+        {"folder dialog cancelled", [](TSelectcls_Bul&, ReportCardDialogs&) {}, QString(), QString()},
+        {"folder that does not exist", [](TSelectcls_Bul&, ReportCardDialogs&) {},
+         QStringLiteral("Impossible d'ouvrir le répertoire sélectionné : « %1 ».")
+             .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("absent/bulletins")))),
+         dir.filePath(QStringLiteral("absent/bulletins"))},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -569,7 +577,7 @@ TEST_F(ReportCardDialogs, EachRefusalOfTheClassBatchShowsItsTextAndProducesNothi
         DialogTest::Reset();
         auto f = Classes();
         c.preparer(*f, *this);
-        if (c.dossier) DialogTest::AnswerPath(QString());
+        if (c.dossier) DialogTest::AnswerPath(*c.dossier);
         f->Dbgrid1DblClick();
         EXPECT_EQ(DialogTest::Texts().join("|").toStdString(), c.texte.toStdString());
         EXPECT_EQ(DialogTest::PathCaptions().size(), c.dossier ? 1 : 0);

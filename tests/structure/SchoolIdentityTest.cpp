@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -124,7 +125,13 @@ TEST_F(SchoolIdentityTest, RefusedPicturesAndChecks)
     faux.write("pas une image");
     faux.close();
 
-    const QString format = QStringLiteral("Format de l'image incorrect.\r\nVeuillez entrer une image ayant l'extension .bmp");
+    // What the logo must be is said where it is chosen, and by each refusal.
+    const auto legende = form.findChild<QLabel*>(QStringLiteral("LabelLogo"));
+    ASSERT_TRUE(legende);
+    EXPECT_EQ(legende->text(), QStringLiteral("Logo (BMP, 512 Ko au plus) : "));
+    EXPECT_EQ(form.ButtonChargerLogo->toolTip(), QStringLiteral("Le logo est une image BMP (extension .bmp) de 512 Ko au plus."));
+    EXPECT_EQ(form.Button1->toolTip(), QStringLiteral("La signature est une image BMP (extension .bmp) de 512 Ko au plus."));
+    const QString format = QStringLiteral("Format de l'image incorrect.\r\nVeuillez choisir une image BMP (extension .bmp) de 512 Ko au plus.");
     const QString taille = QStringLiteral("La taille de l'image ne doit pas dépasser 512 Ko.");
     const struct {
         const char* fichier;

@@ -85,24 +85,40 @@ TEST_F(IdCards, PickerFiltersMovesAndNeverListsAChosenStudentTwice)
 {
     TSelectEleveForm f;
     f.Preparer();
-    // A level, every class: attending students in good standing with a photo row.
+    // A level, every class: attending students in good standing, with a photo or without one
+    // (O'Neil has no photo row).
     f.ComboBoxNiveau->setCurrentIndex(f.ComboBoxNiveau->findText("Sixième"));
     EXPECT_EQ(f.ComboBoxClasse->currentIndex(), 0);
-    EXPECT_EQ(Items(f.CheckListBoxAvailable), (QStringList{"E1", "E5"}));
+    EXPECT_EQ(Items(f.CheckListBoxAvailable), (QStringList{"E1", kOdd, "E5"}));
     EXPECT_EQ(f.CheckListBoxAvailable->item(0)->text(), QStringLiteral("%1 - %2").arg("E1", -7).arg("Abena Luc", -60));
-    EXPECT_EQ(f.LabelTotal->text(), "Total : 2");
+    EXPECT_EQ(f.LabelTotal->text(), "Total : 3");
     f.CheckBoxElevesEnRegleUniquement->click();
-    EXPECT_EQ(Items(f.CheckListBoxAvailable), (QStringList{"E1", "E2", "E5"}));
-    // The photo box counts at the next refresh.
+    EXPECT_EQ(Items(f.CheckListBoxAvailable), (QStringList{"E1", "E2", kOdd, "E5"}));
+    // The photo box counts at the next refresh, and then keeps those whose photo is stored.
     f.CheckBoxEleveAvecPhotos->setChecked(true);
-    EXPECT_EQ(f.CheckListBoxAvailable->count(), 3);
+    EXPECT_EQ(f.CheckListBoxAvailable->count(), 4);
     f.ComboBoxClasse->setCurrentIndex(f.ComboBoxClasse->findText("Sixième A"));
     EXPECT_EQ(Items(f.CheckListBoxAvailable), QStringList{"E1"});
     f.CheckBoxEleveAvecPhotos->setChecked(false);
+    f.ComboBoxClasse->setCurrentIndex(0);
+    f.ComboBoxClasse->setCurrentIndex(f.ComboBoxClasse->findText("Sixième A"));
+    EXPECT_EQ(Items(f.CheckListBoxAvailable), (QStringList{"E1", "E2", kOdd}));
 
+    // A class of twelve: every one listed, C99 without a photo row and C05 with a null photo too;
+    // the photo box leaves those two out.
     f.ComboBoxNiveau->setCurrentIndex(f.ComboBoxNiveau->findText("Cinquième"));
     EXPECT_EQ(f.ComboBoxClasse->currentIndex(), 0);
-    EXPECT_EQ(f.CheckListBoxAvailable->count(), 11);  // C99 has no photo row
+    EXPECT_EQ(f.CheckListBoxAvailable->count(), 12);
+    EXPECT_TRUE(Items(f.CheckListBoxAvailable).contains("C99"));
+    EXPECT_EQ(f.LabelTotal->text(), "Total : 12");
+    f.CheckBoxEleveAvecPhotos->setChecked(true);
+    f.ComboBoxClasse->setCurrentIndex(f.ComboBoxClasse->findText("Cinquième A"));
+    EXPECT_EQ(f.CheckListBoxAvailable->count(), 10);
+    EXPECT_FALSE(Items(f.CheckListBoxAvailable).contains("C99"));
+    EXPECT_FALSE(Items(f.CheckListBoxAvailable).contains("C05"));
+    f.CheckBoxEleveAvecPhotos->setChecked(false);
+    f.ComboBoxClasse->setCurrentIndex(0);
+    EXPECT_EQ(f.CheckListBoxAvailable->count(), 12);
     f.EditMatricule->setText("c1");
     EXPECT_EQ(Items(f.CheckListBoxAvailable), (QStringList{"C10", "C11"}));
     f.EditMatricule->clear();
@@ -118,12 +134,12 @@ TEST_F(IdCards, PickerFiltersMovesAndNeverListsAChosenStudentTwice)
     EXPECT_EQ(f.CheckBoxSelectAllAvailable->checkState(), Qt::PartiallyChecked);
     f.ButtonDown->click();
     EXPECT_EQ(Items(f.CheckListBoxSelected), (QStringList{"C01", "C03"}));
-    EXPECT_EQ(f.CheckListBoxAvailable->count(), 9);
+    EXPECT_EQ(f.CheckListBoxAvailable->count(), 10);
     // A refresh never lists them again.
     f.CheckBoxElevesEnRegleUniquement->click();
     EXPECT_FALSE(Items(f.CheckListBoxAvailable).contains("C01"));
     f.CheckBoxSelectAllAvailable->click();
-    EXPECT_EQ(f.LabelSelection->text(), "Sélection : 8");
+    EXPECT_EQ(f.LabelSelection->text(), "Sélection : 9");
     f.CheckBoxSelectAllAvailable->click();
     EXPECT_EQ(f.LabelSelection->text(), "Sélection : 0");
     Check(f.CheckListBoxSelected, "C01");
