@@ -338,7 +338,19 @@ public:
             f.ButtonDown->click();
         }
         EXPECT_EQ(f.CheckListBoxSelected->count(), 4);
-        return Apercu([&] { f.ButtonTransferer->click(); });
+        const TImprime i = Apercu([&] { f.ButtonTransferer->click(); });
+        // Each card's name band shows both names, each whole or marked as cut, for the English
+        // class too.
+        int noms = 0;
+        for (const TQRPreparedPage& page : i.Pages.Pages)
+            for (const auto& [champ, nom] : {std::pair{"QRLabelSchoolName", kNomFr}, std::pair{"QRLabelSchoolNameEn", kNomEn}})
+                for (const TQRPageItem* n : page.FindAll(QLatin1String(champ))) {
+                    ++noms;
+                    EXPECT_TRUE(n->Text == nom || (n->Text.endsWith(QChar(0x2026)) && nom.startsWith(n->Text.chopped(1))))
+                        << champ << " « " << n->Text.toStdString() << " »";
+                }
+        EXPECT_EQ(noms, 8) << "two names on each of the four cards";
+        return i;
     }
 
     // The pages of the printout that `ouvrir` previews from the menu, its questions answered Yes.
