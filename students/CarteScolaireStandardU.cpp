@@ -105,13 +105,17 @@ TCarteScolaireStandard::TCarteScolaireStandard(QObject* owner) : QObject(owner)
         l->FitText = true;
     }
     image("QRImageDrapeau", 34.4, 0.8, 19.3, 4.0)->Picture = Drapeau();
-    // The school's names: one line in 7 points, else smaller down to 6 points, on the two lines
-    // its band holds, else cut with "…".
-    TQRLabel* ecole = b->AddLabel(QStringLiteral("QRLabelSchoolName"), 2.4, 7.5, 81.0, 4.9);
-    ecole->Font = {QStringLiteral("Arial"), 7, true};
-    ecole->Alignment = taCenter;
-    ecole->Color = QColor(166, 202, 240);
-    ecole->FitText = true;
+    // The school's names in their band, the French one over the English one, each on its own line
+    // in narrow 6 points (whole for a name of 80 characters), cut with "…" when even that cannot
+    // hold it.
+    const struct { const char* name; double top; } noms[] = {{"QRLabelSchoolName", 7.5}, {"QRLabelSchoolNameEn", 9.95}};
+    for (const auto& n : noms) {
+        TQRLabel* ecole = b->AddLabel(QLatin1String(n.name), 2.4, n.top, 81.0, 2.45);
+        ecole->Font = {QStringLiteral("Arial Narrow"), 6, true};
+        ecole->Alignment = taCenter;
+        ecole->Color = QColor(166, 202, 240);
+        ecole->FitText = true;
+    }
     TQRLabel* sic = b->AddLabel(QStringLiteral("QRLabelSIC"), 2.4, 12.6, 80.4, 3.3);
     sic->Font = {QStringLiteral("Arial"), 8, true};
     sic->Alignment = taCenter;
@@ -184,6 +188,7 @@ void TCarteScolaireStandard::DetailBand1BeforePrint()
     Image("QRImageLogo")->Picture = QRImageLogoTmp;
     Image("QRImageSchoolStamp")->Picture = QRImageSchoolStampTmp;
     Label("QRLabelSchoolName")->Caption = SchoolName;
+    Label("QRLabelSchoolNameEn")->Caption = SchoolNameEn;
     Label("QRLabelSIC")->Caption = SIDCardText;
     Label("QRLabelTitre1FR")->Caption = titre1FR;
     Label("QRLabelTitre2FR")->Caption = titre2FR;

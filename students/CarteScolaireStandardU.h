@@ -22,7 +22,8 @@ public:
     // Set by the picker before the preview.
     QString SchoolYear;
     QString titre1FR, titre2FR, titre3FR, titre1EN, titre2EN, titre3EN;
-    QString SchoolName;
+    QString SchoolName;    // French
+    QString SchoolNameEn;  // English
     QString SIDCardText;
     QString QualiteResponsable;
     QString NomResponsable;

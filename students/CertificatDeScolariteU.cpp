@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "DonneesDocumentsEleve.h"
+#include "TextesDansLeursCases.h"
 #include "Exceptions.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
@@ -79,12 +80,15 @@ TCertificatDeScolariteF::TCertificatDeScolariteF(QObject* owner) : QObject(owner
     QRLabelNomResponsable = detail->AddLabel(QStringLiteral("QRLabelNomResponsable"), g + 30, y, 110, h);
     QRLabelNomResponsable->Font.Bold = true;
     y += h;
-    QRLabelQualiteDuResponsableEtEtablissement = detail->AddLabel(QStringLiteral("QRLabelQualiteDuResponsableEtEtablissement"), g, y, 140, h);
+    // The head's quality and the school's name: a long name takes the two lines of its box.
+    QRLabelQualiteDuResponsableEtEtablissement =
+        detail->AddLabel(QStringLiteral("QRLabelQualiteDuResponsableEtEtablissement"), g, y, 140, h + 3);
     y += h + 3;
     detail->AddLabel(QStringLiteral("QRLabel9"), g, y, 60, h, QStringLiteral("Certifie que :"))->Font.Underline = true;
     y += h + 3;
     QRLabelCivilite = detail->AddLabel(QStringLiteral("QRLabelCivilite"), g, y, 14, h);
-    QRLabelNomEleve = detail->AddLabel(QStringLiteral("QRLabelNomEleve"), g + 14, y, 150, h);
+    // The name's line is level with the photo's bottom: it ends before the photo.
+    QRLabelNomEleve = detail->AddLabel(QStringLiteral("QRLabelNomEleve"), g + 14, y, largeur - photo - 2 - (g + 14), h);
     QRLabelNomEleve->Font.Bold = true;
     y += h;
     detail->AddLabel(QStringLiteral("QRLabel11"), g, y, 20, h, QStringLiteral("Né(e) le "));
@@ -125,6 +129,9 @@ TCertificatDeScolariteF::TCertificatDeScolariteF(QObject* owner) : QObject(owner
     auto* produit = pied->AddLabel(QStringLiteral("QRLabelProduit"), 0, 0, 120, 4,
                                    QStringLiteral("Document produit par ") + QCoreApplication::applicationName());
     produit->Font.Size = 6;
+    // A long name, place or quality is printed smaller, on the two lines its box holds, or cut with
+    // "…": never past its box, never under the photo.
+    TextesDansLeursCases(rep);
 }
 
 TCertificatDeScolariteF::~TCertificatDeScolariteF() = default;

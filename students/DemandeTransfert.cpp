@@ -1,5 +1,6 @@
 #include "DemandeTransfert.h"
 
+#include "TextesDansLeursCases.h"
 #include "QuickRep.h"
 
 #include <QCoreApplication>
@@ -58,7 +59,8 @@ TDemandeTransfertForm::TDemandeTransfertForm(QObject* owner) : QObject(owner)
     const double photo = PxToMm(120);
     QRImagePhotoEleve = b->AddImage(QStringLiteral("QRImagePhotoEleve"), 0, 42, photo, photo);
     QRImagePhotoEleve->Stretch = true;
-    QRLabelNomResponsable = b->AddLabel(QStringLiteral("QRLabelNomResponsable"), 90, 44, largeur - 90, 6);
+    // The sender: the head's quality and the school's name, on two lines when they are long.
+    QRLabelNomResponsable = b->AddLabel(QStringLiteral("QRLabelNomResponsable"), 90, 44, largeur - 90, 12);
     auto* titre = b->AddLabel(QStringLiteral("QRLabelTitre"), 0, 76, largeur, 8, QStringLiteral("DEMANDE DE TRANSFERT"));
     titre->Alignment = taCenter;
     titre->Font.Size = 16;
@@ -74,8 +76,10 @@ TDemandeTransfertForm::TDemandeTransfertForm(QObject* owner) : QObject(owner)
     };
     auto valeur = [&](const QString& nom, double gauche, double largeurTexte) { return b->AddLabel(nom, gauche, y, largeurTexte, h); };
     fixe(QStringLiteral("A Monsieur/Madame :"), 90, 45);
+    // The addressee as typed in the request's dialog, on the two lines of its box.
     QRLabelQualiteDuResponsableEtEtablissement = valeur(QStringLiteral("QRLabelQualiteDuResponsableEtEtablissement"), 135, largeur - 135);
-    y += h + 2;
+    QRLabelQualiteDuResponsableEtEtablissement->Height = 2 * h;
+    y += 2 * h + 2;
     fixe(QStringLiteral("Objet :"), g, 20)->Font.Underline = true;
     QRLabelObjet = valeur(QStringLiteral("QRLabelObjet"), 20, largeur - 20);
     y += h + 2;
@@ -138,6 +142,9 @@ TDemandeTransfertForm::TDemandeTransfertForm(QObject* owner) : QObject(owner)
     auto* produit = pied->AddLabel(QStringLiteral("QRLabelProduit"), 0, 0, 120, 4,
                                    QStringLiteral("Document produit par ") + QCoreApplication::applicationName());
     produit->Font.Size = 6;
+    // A long name, place, decision or reason is printed smaller, on the lines its box holds, or cut
+    // with "…": never past its box.
+    TextesDansLeursCases(rep);
 }
 
 void TDemandeTransfertForm::hideQRLabel(TQRLabel* Label)

@@ -295,7 +295,8 @@ void TSelectEleveForm::printStudentIDCard()
     delete CarteScolaire;
     CarteScolaire = nullptr;
     auto carte = std::make_unique<TCarteScolaireStandard>();
-    carte->SchoolName = NomEtablissementFr() + QLatin1Char('/') + param("TALVEN_SCHOOL_NAME_EN");
+    carte->SchoolName = NomEtablissementFr();
+    carte->SchoolNameEn = param("TALVEN_SCHOOL_NAME_EN");
     carte->SIDCardText = QStringLiteral("CARTE D'IDENTITE SCOLAIRE/STUDENT ID CARD");
     carte->titre1FR = param("TALVEN_HEADER_TILTE_1_FR", QStringLiteral("REPUBLIQUE DU CAMEROUN"));
     carte->titre2FR = param("TALVEN_HEADER_TILTE_2_FR", QStringLiteral("Paix-Travail-Patrie"));

@@ -1,4 +1,5 @@
 #include "EnteteListe.h"
+#include "TextesDansLeursCases.h"
 
 #include "Dialogs.h"
 #include "ReportRender.h"
@@ -196,6 +197,8 @@ QVector<TQRLabel*> AjouterCellulesLigne(TQRBand* band, const QVector<double>& bo
     for (int i = 0; i < noms.size() && i + 1 < bords.size(); ++i) {
         TQRLabel* l = band->AddLabel(noms[i], GaucheTexte(bords, i), 0.5, LargeurTexte(bords, i), hauteur - 1);
         l->Alignment = alignements.value(i, taLeftJustify);
+        // A text longer than its cell is printed smaller, wrapped or cut with "…", never past the cell.
+        l->FitText = true;
         cellules << l;
     }
     return cellules;
@@ -222,6 +225,13 @@ double GaucheTexte(const QVector<double>& bords, int colonne)
 double LargeurTexte(const QVector<double>& bords, int colonne)
 {
     return bords[colonne + 1] - bords[colonne] - 2 * kMarge;
+}
+
+void TextesDansLeursCases(TQuickRep* rep)
+{
+    for (TQRBand* band : rep->Bands())
+        for (TQRComponent* c : band->Components())
+            if (auto* texte = qobject_cast<TQRCustomLabel*>(c)) texte->FitText = true;
 }
 
 bool ConfirmerImpressionListe()

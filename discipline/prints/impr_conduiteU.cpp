@@ -2,6 +2,7 @@
 
 #include "EtatsDiscipline.h"
 #include "LoginState.h"
+#include "TextesDansLeursCases.h"
 
 namespace {
 constexpr double kLargeur = 277;  // printable width of A4 landscape with 10 mm margins
@@ -62,6 +63,8 @@ Timpr_conduite::Timpr_conduite(QObject* owner) : QObject(owner)
     };
 
     QRLabelProduit = AjouterPiedListe(rep, kLargeur);
+    // A long name is printed smaller in its cell, or cut with "…", never past the cell.
+    TextesDansLeursCases(rep);
 }
 
 void Timpr_conduite::Preparer(TDataSet* donnees, const QString& CodeClasse, const QString& Sequence)

@@ -78,13 +78,6 @@ QVector<TQRLabel*> AjouterTauxReussite(TQRBand* band, double largeur)
             TexteBordereau(band, QStringLiteral("QRLabel10"), 5, 18, 60, QStringLiteral("- Garçons: "))};
 }
 
-void TextesDansLeursCases(TQuickRep* rep)
-{
-    for (TQRBand* band : rep->Bands())
-        for (TQRComponent* c : band->Components())
-            if (auto* texte = qobject_cast<TQRCustomLabel*>(c)) texte->FitText = true;
-}
-
 TFicheMatiere FaireFicheParMatiere(TQuickRep* rep, TQRBand* entete, TQRBand* detail, TQRSysData* numero, double largeur, double haut,
                                    double gaucheMatiere)
 {

@@ -1,6 +1,7 @@
 #include "UniteImprimeNoteTouteLesSequences.h"
 
 #include "DonneesNotesClasse.h"
+#include "TextesDansLeursCases.h"
 
 namespace {
 constexpr double kLargeur = 200;
@@ -90,6 +91,8 @@ TFormImprimeNoteTouteLesSequences::TFormImprimeNoteTouteLesSequences(QObject* ow
 
     QRLabelProduit = AjouterPiedListe(rep, kLargeur);
     rep->BeforePrint = [this](TQuickRep&, bool&) { QuickRep1BeforePrint(); };
+    // A long class, subject or teacher's name is printed smaller in its box, never past the page.
+    TextesDansLeursCases(rep);
 }
 
 TFormImprimeNoteTouteLesSequences::~TFormImprimeNoteTouteLesSequences() = default;

@@ -1,6 +1,7 @@
 #include "imp_note_matiereU.h"
 
 #include "DonneesNotesClasse.h"
+#include "TextesDansLeursCases.h"
 
 namespace {
 constexpr double kLargeur = 200;
@@ -75,6 +76,8 @@ Timp_note_matiere::Timp_note_matiere(QObject* owner) : QObject(owner)
 
     QRLabelProduit = AjouterPiedListe(rep, kLargeur);
     rep->BeforePrint = [this](TQuickRep&, bool&) { QuickRep1BeforePrint(); };
+    // A long class, subject or teacher's name is printed smaller in its box, never past the page.
+    TextesDansLeursCases(rep);
 }
 
 Timp_note_matiere::~Timp_note_matiere() = default;

@@ -220,7 +220,8 @@ TEST_F(IdCards, ElevenStudentsGiveTwoPagesFilledColumnFirstAndANullPhotoGetsTheD
         EXPECT_EQ(couleurs[i], i == 4 ? QColor(Qt::blue).rgb() : QColor(10 * (i + 1), 0, 0).rgb()) << i;
 
     const TQRPreparedPage& p1 = m.Pages[0];
-    EXPECT_EQ(p1.Find("QRLabelSchoolName")->Text, "Lycée de Kribi/");
+    EXPECT_EQ(p1.Find("QRLabelSchoolName")->Text, "Lycée de Kribi");
+    EXPECT_EQ(p1.Find("QRLabelSchoolNameEn")->Text, "");  // no English name: its line stays blank
     EXPECT_EQ(p1.Find("QRLabelSIC")->Text, "CARTE D'IDENTITE SCOLAIRE/STUDENT ID CARD");
     EXPECT_EQ(p1.Find("QRLabelSchoolYear")->Text, Year);
     EXPECT_EQ(p1.Find("QRLabelTitre2EN")->Text, "Peace-Work-Fatherland");
@@ -252,8 +253,8 @@ TEST_F(IdCards, ParentsLineJoinsWhatIsKnown)
 
 // A card drawn as the paper shows it, for a student with a photo and one without (the default
 // picture in its place): no glyph under the logo nor under any other picture, each text inside its
-// box, no two texts touching; the school's names, French and a 69-character English one, whole on
-// the two lines of their band (fitted as every printed text is).
+// box, no two texts touching; the school's names, French and a 69-character English one, each whole
+// on its own line of their band (fitted as every printed text is).
 TEST_F(IdCards, TextsStandClearOfTheLogoAndTheSchoolNamesFitTheirBand)
 {
     const QString nomEn = QStringLiteral("Government Bilingual High School of Mvog-Betsi, Mefou-Afamba Division");
@@ -293,13 +294,16 @@ TEST_F(IdCards, TextsStandClearOfTheLogoAndTheSchoolNamesFitTheirBand)
     EXPECT_EQ(GlyphesSousUneImage(textes, page).join('\n').toStdString(), "");
     EXPECT_EQ(GlyphesHorsDeLeurBoite(textes).join('\n').toStdString(), "");
     EXPECT_EQ(TextesQuiSeTouchent(textes, 0.1).join('\n').toStdString(), "");
+    int noms = 0;
     for (const TTexteDessine& t : textes) {
-        if (t.Item->Name != QLatin1String("QRLabelSchoolName")) continue;
-        EXPECT_EQ(t.Item->Text, QStringLiteral("Lycée Bilingue de Mvog-Betsi/") + nomEn);
+        if (!t.Item->Name.startsWith(QLatin1String("QRLabelSchoolName"))) continue;
+        ++noms;
+        EXPECT_EQ(t.Item->Text, t.Item->Name.endsWith(QLatin1String("En")) ? nomEn : QStringLiteral("Lycée Bilingue de Mvog-Betsi"));
         EXPECT_GE(t.Item->Font.Size, QRMinReadableSize);
         QRectF encre;
         for (const QRectF& g : t.Glyphes) encre |= g;
         EXPECT_GE(encre.top(), t.Item->Rect.top() - 0.05);
         EXPECT_LE(encre.bottom(), t.Item->Rect.bottom() + 0.05) << "inside its band";
     }
+    EXPECT_EQ(noms, 4) << "both names on both cards";
 }
