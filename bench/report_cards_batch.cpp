@@ -11,6 +11,9 @@
 // fonts), against the floor on threads of its own started for it; a class printed once the
 // dialog's workers are started, and the whole school, against the floor on threads that have
 // their fonts loaded (a few cards rendered untimed beforehand).
+// The whole is run twice in one run: without a logo, then with a school logo of 1,200 pixels (a
+// scanned crest, as schools give it; the floor's cards draw the same picture), with the size of
+// the first class's merged file each time, and the ratio of the two sizes.
 //
 //   bench_report_cards_batch [--students N] [--classes N] [--subjects N] [--port P]
 //
@@ -37,6 +40,8 @@
 #include <QLineEdit>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QPainter>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -96,7 +101,7 @@ int ClassBatch(TSelectcls_Bul& form, const QString& classe, const QString& folde
 // The floor: the same layout fed from memory, rendered to `pages` PDF files by `workers` threads
 // of the batches' own, consecutive cards written together as the batch's workers write them (the
 // settings, the grading scale and the server's clock read once per worker, as the batch reads them).
-void Floor(int pages, int subjects, const QString& folder, int workers)
+void Floor(int pages, int subjects, const QString& folder, int workers, const QImage& logo)
 {
     TLotParallele lot(pages, workers, [&]() -> TLotParallele::TEtape {
         auto data = std::make_shared<TClientDataSet>();
@@ -108,12 +113,13 @@ void Floor(int pages, int subjects, const QString& folder, int workers)
         data->SetData({"lib", "groupe", "coef", "note", "dispense", "note1", "note2", "dispense1", "dispense2", "rang", "moyClasse",
                        "minNote", "maxNote", "enseignant", "civilite", "code_langue"},
                       rows);
-        return [data, folder](int debut, int fin) {
+        return [data, folder, logo](int debut, int fin) {
             QVector<TQRPageModel> models;
             QStringList files;
             for (int i = debut; i < fin; ++i) {
                 TFormBulletinTrimestriel f;
                 f.Trimestre = QStringLiteral("1");
+                if (auto* image = f.QuickRep1->Find<TQRImage>(QStringLiteral("QRImageLogoEtablissement"))) image->Picture = logo;
                 f.SetDataSet(data.get());
                 models << f.QuickRep1->Prepare();
                 files << QStringLiteral("%1/%2.pdf").arg(folder).arg(i, 6, 10, QLatin1Char('0'));
@@ -123,6 +129,34 @@ void Floor(int pages, int subjects, const QString& folder, int workers)
     }, 8);
     for (int i = 0; i < pages; ++i)
         while (!lot.Attendre(i, 50)) {}
+}
+
+// A school's crest scanned at 1,200 pixels: rings, a shaded shield, thin lines, a motto (stored, as
+// the school form stores it, as a BMP file of 256 colours).
+QImage Crest()
+{
+    constexpr int cote = 1200;
+    QImage image(cote, cote, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient fond(cote / 2.0, cote / 2.0, cote / 2.0);
+    fond.setColorAt(0, QColor(240, 200, 40));
+    fond.setColorAt(1, QColor(20, 90, 30));
+    p.setBrush(fond);
+    p.setPen(QPen(QColor(120, 20, 20), cote / 40.0));
+    p.drawEllipse(QRectF(cote * 0.05, cote * 0.05, cote * 0.9, cote * 0.9));
+    p.setBrush(QColor(30, 60, 150));
+    p.drawRect(QRectF(cote * 0.3, cote * 0.3, cote * 0.4, cote * 0.4));
+    p.setPen(QPen(Qt::black, 1));
+    for (int i = 0; i < cote; i += 7) p.drawLine(QPointF(cote * 0.3, cote * 0.3 + i * 0.4), QPointF(cote * 0.7, cote * 0.3 + i * 0.4));
+    QFont f(QStringLiteral("Liberation Serif"));
+    f.setPixelSize(70);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(0, cote * 0.75, cote, 100), Qt::AlignCenter, QStringLiteral("DISCIPLINE - TRAVAIL"));
+    p.end();
+    return image.convertToFormat(QImage::Format_Indexed8);
 }
 
 } // namespace
@@ -162,46 +196,78 @@ int main(int argc, char** argv)
         form.Preparer();
         form.SetTypeSession(1);
         form.DestinationPDF->setChecked(true);
-
-        int pagesClass = 0, pagesSchool = 0;
-        const qint64 tripsBefore = RoundTrips();
-        const double cls = Seconds([&] { pagesClass = ClassBatch(form, ClassCode(0), out.path()); });
-        const qint64 tripsClass = RoundTrips() - tripsBefore;
-        const QString garder = qEnvironmentVariable("DURUZI_BENCH_KEEP");
-        if (!garder.isEmpty()) {
-            QFile::remove(garder + QStringLiteral("/classe0.pdf"));
-            QFile::copy(form.FichierFusionne, garder + QStringLiteral("/classe0.pdf"));
-        }
-        const qint64 tripsSchoolBefore = RoundTrips();
-        const double school = Seconds([&] {
-            for (int k = 0; k < o.size.classes; ++k) pagesSchool += ClassBatch(form, ClassCode(k), out.path());
-        });
-        const qint64 tripsSchool = RoundTrips() - tripsSchoolBefore;
-        const int files = int(QDir(out.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).size());
-        // The first class again, the dialog's workers started.
-        int pagesReady = 0;
-        const qint64 tripsReadyBefore = RoundTrips();
-        const double ready = Seconds([&] { pagesReady = ClassBatch(form, ClassCode(0), out.path()); });
-        const qint64 tripsReady = RoundTrips() - tripsReadyBefore;
-
-        QTemporaryDir floorDir;
         const int workers = std::max(1, QThread::idealThreadCount());
-        // The floor's first batch starts its threads, as the dialog's first print starts its workers.
-        const double floorFirst = Seconds([&] { Floor(pagesClass, o.size.subjects, floorDir.path(), workers); });
-        // Then its threads render a few cards, untimed, so that they have their fonts loaded, as the
-        // dialog's workers have after its first print.
-        Floor(4 * workers, o.size.subjects, floorDir.path(), workers);
-        const double floorClass = Seconds([&] { Floor(pagesReady, o.size.subjects, floorDir.path(), workers); });
-        const double floorSchool = Seconds([&] { Floor(pagesSchool, o.size.subjects, floorDir.path(), workers); });
+        const QString garder = qEnvironmentVariable("DURUZI_BENCH_KEEP");
+        qint64 tailleSansLogo = 0;
 
-        std::printf("%-50s %6s %10s %18s %7s %12s\n", "term cards, Standard layout", "cards", "time",
-                    qPrintable(QStringLiteral("floor (%1 workers)").arg(workers)), "ratio", "round trips");
-        std::printf("%-50s %6d %8.3f s %16.3f s %6.2fx %12lld\n", "one class, the dialog's first print (workers start)",
-                    pagesClass, cls, floorFirst, cls / floorFirst, (long long)tripsClass);
-        std::printf("%-50s %6d %8.3f s %16.3f s %6.2fx %12lld\n", "one class, the dialog's workers started", pagesReady, ready,
-                    floorClass, ready / floorClass, (long long)tripsReady);
-        std::printf("%-50s %6d %8.3f s %16.3f s %6.2fx %12lld   (%d merged files)\n", "whole school, one merged PDF per class",
-                    pagesSchool, school, floorSchool, school / floorSchool, (long long)tripsSchool, files);
+        for (const bool avecLogo : {false, true}) {
+            const QImage logo = avecLogo ? Crest() : QImage();
+            if (avecLogo) {
+                TParametre::Update(o.year, QStringLiteral("TALVEN_LOGO_ETABLISSEMENT"), QString(), QStringLiteral("Logo"),
+                                   QStringLiteral("IM"), logo);
+                std::printf("\nWith a logo of %dx%d pixels (%lld bytes as stored):\n", logo.width(), logo.height(),
+                            (long long)TParametre::PictureToBlob(logo).size());
+            } else {
+                std::printf("Without a logo:\n");
+            }
+            // The floor's cards draw the picture the batch decodes from the settings.
+            const QImage logoLu = avecLogo ? TParametre::BlobToPicture(TParametre::PictureToBlob(logo)) : QImage();
+
+            int pagesClass = 0, pagesSchool = 0;
+            const qint64 tripsBefore = RoundTrips();
+            const double cls = Seconds([&] { pagesClass = ClassBatch(form, ClassCode(0), out.path()); });
+            const qint64 tripsClass = RoundTrips() - tripsBefore;
+            const qint64 taille = QFileInfo(form.FichierFusionne).size();
+            if (!garder.isEmpty()) {
+                const QString copie = garder + (avecLogo ? QStringLiteral("/classe0-logo.pdf") : QStringLiteral("/classe0.pdf"));
+                QFile::remove(copie);
+                QFile::copy(form.FichierFusionne, copie);
+            }
+            const qint64 tripsSchoolBefore = RoundTrips();
+            const double school = Seconds([&] {
+                for (int k = 0; k < o.size.classes; ++k) pagesSchool += ClassBatch(form, ClassCode(k), out.path());
+            });
+            const qint64 tripsSchool = RoundTrips() - tripsSchoolBefore;
+            qint64 tailleEcole = 0;
+            const QStringList fusionnes = QDir(out.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+            for (const QString& f : fusionnes) tailleEcole += QFileInfo(QDir(out.path()).filePath(f)).size();
+            // The first class again, the dialog's workers started.
+            int pagesReady = 0;
+            const qint64 tripsReadyBefore = RoundTrips();
+            const double ready = Seconds([&] { pagesReady = ClassBatch(form, ClassCode(0), out.path()); });
+            const qint64 tripsReady = RoundTrips() - tripsReadyBefore;
+
+            QTemporaryDir floorDir;
+            // The floor's first batch starts its threads, as the dialog's first print starts its workers.
+            const double floorFirst = Seconds([&] { Floor(pagesClass, o.size.subjects, floorDir.path(), workers, logoLu); });
+            // Then its threads render a few cards, untimed, so that they have their fonts loaded, as the
+            // dialog's workers have after its first print.
+            Floor(4 * workers, o.size.subjects, floorDir.path(), workers, logoLu);
+            const double floorClass = Seconds([&] { Floor(pagesReady, o.size.subjects, floorDir.path(), workers, logoLu); });
+            const double floorSchool = Seconds([&] { Floor(pagesSchool, o.size.subjects, floorDir.path(), workers, logoLu); });
+
+            std::printf("%-50s %6s %10s %18s %7s %12s\n", "term cards, Standard layout", "cards", "time",
+                        qPrintable(QStringLiteral("floor (%1 workers)").arg(workers)), "ratio", "round trips");
+            if (!avecLogo)
+                std::printf("%-50s %6d %8.3f s %16.3f s %6.2fx %12lld\n", "one class, the dialog's first print (workers start)",
+                            pagesClass, cls, floorFirst, cls / floorFirst, (long long)tripsClass);
+            else
+                std::printf("%-50s %6d %8.3f s %16.3f s %6.2fx %12lld\n", "one class, the first print with the logo", pagesClass,
+                            cls, floorFirst, cls / floorFirst, (long long)tripsClass);
+            std::printf("%-50s %6d %8.3f s %16.3f s %6.2fx %12lld\n", "one class, the dialog's workers started", pagesReady, ready,
+                        floorClass, ready / floorClass, (long long)tripsReady);
+            std::printf("%-50s %6d %8.3f s %16.3f s %6.2fx %12lld   (%d merged files)\n", "whole school, one merged PDF per class",
+                        pagesSchool, school, floorSchool, school / floorSchool, (long long)tripsSchool, int(fusionnes.size()));
+            if (!avecLogo) {
+                tailleSansLogo = taille;
+                std::printf("%-50s %10.3f MB; the school's merged files %.1f MB\n", "the first class's merged file", taille / 1e6,
+                            tailleEcole / 1e6);
+            } else {
+                std::printf("%-50s %10.3f MB (%.2fx the file without the logo); the school's merged files %.1f MB\n",
+                            "the first class's merged file", taille / 1e6, double(taille) / double(std::max<qint64>(1, tailleSansLogo)),
+                            tailleEcole / 1e6);
+            }
+        }
         DialogTest::Enable(false);
         delete TQDataModule;
         TQDataModule = nullptr;

@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,7 +16,11 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <cstring>
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -71,6 +76,82 @@ void Enregistrer(const QByteArray& bytes, const QString& output)
     if (output.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw Exception(QStringLiteral("Impossible d'écrire le fichier « %1 ».").arg(Native(output)));
 }
+
+// The image streams of the merged pages that are alike, dictionary and bytes, made one object: a
+// picture each worker's file holds (a logo on every card) is then written once in the merged file
+// (the writer leaves out the copies no page draws any more).
+class TImagesPartagees {
+public:
+    explicit TImagesPartagees(std::vector<QPDFPageObjectHelper> pages) : pages_(std::move(pages)) {}
+
+    void Partager()
+    {
+        for (QPDFPageObjectHelper& page : pages_) Ressources(page.getAttribute("/Resources", false));
+    }
+
+private:
+    // The images a page's (or a form's) resources draw, each replaced by the first one alike.
+    void Ressources(QPDFObjectHandle ressources)
+    {
+        if (!ressources.isDictionary()) return;
+        QPDFObjectHandle objets = ressources.getKey("/XObject");
+        if (!objets.isDictionary()) return;
+        for (const std::string& nom : objets.getKeys()) {
+            QPDFObjectHandle objet = objets.getKey(nom);
+            if (!objet.isStream()) continue;
+            QPDFObjectHandle dict = objet.getDict();
+            if (dict.getKey("/Subtype").isNameAndEquals("/Image")) {
+                QPDFObjectHandle unique = Unique(objet);
+                if (unique.getObjGen() != objet.getObjGen()) objets.replaceKey(nom, unique);
+            } else if (dict.getKey("/Subtype").isNameAndEquals("/Form") && formes_.insert(objet.getObjGen()).second) {
+                Ressources(dict.getKey("/Resources"));
+            }
+        }
+    }
+
+    // The first stream alike (its soft mask and any other stream it names alike too).
+    QPDFObjectHandle Unique(QPDFObjectHandle flux)
+    {
+        const auto connu = uniques_.find(flux.getObjGen());
+        if (connu != uniques_.end()) return connu->second;
+        QPDFObjectHandle dict = flux.getDict();
+        std::string cle;
+        for (const std::string& nom : dict.getKeys()) {
+            if (nom == "/Length") continue;
+            QPDFObjectHandle valeur = dict.getKey(nom);
+            cle += nom;
+            cle += ' ';
+            if (valeur.isStream()) {
+                QPDFObjectHandle unique = Unique(valeur);
+                if (unique.getObjGen() != valeur.getObjGen()) dict.replaceKey(nom, unique);
+                cle += unique.getObjGen().unparse(' ');
+                cle += " R";
+            } else {
+                cle += valeur.unparseResolved();
+            }
+            cle += '\n';
+        }
+        const std::shared_ptr<Buffer> donnees = flux.getRawStreamData();
+        const QByteArrayView octets(reinterpret_cast<const char*>(donnees->getBuffer()), qsizetype(donnees->getSize()));
+        cle += QCryptographicHash::hash(octets, QCryptographicHash::Sha256).toStdString();
+        QPDFObjectHandle unique = flux;
+        auto& memes = parCle_[cle];
+        for (const auto& [autre, sesOctets] : memes)
+            if (sesOctets->getSize() == donnees->getSize() &&
+                std::memcmp(sesOctets->getBuffer(), donnees->getBuffer(), donnees->getSize()) == 0) {
+                unique = autre;
+                break;
+            }
+        if (unique.getObjGen() == flux.getObjGen()) memes.emplace_back(flux, donnees);
+        uniques_.emplace(flux.getObjGen(), unique);
+        return unique;
+    }
+
+    std::vector<QPDFPageObjectHelper> pages_;
+    std::map<QPDFObjGen, QPDFObjectHandle> uniques_;
+    std::map<std::string, std::vector<std::pair<QPDFObjectHandle, std::shared_ptr<Buffer>>>> parCle_;
+    std::set<QPDFObjGen> formes_;
+};
 
 } // namespace
 
@@ -163,6 +244,7 @@ void TPdfMerger::Write(const QString& output)
     if (d_->sources.empty()) throw Exception(QStringLiteral("Aucun fichier PDF à fusionner."));
     QByteArray merged;
     try {
+        TImagesPartagees(d_->pages->getAllPages()).Partager();
         merged = EnMemoire(d_->out);
 
         QPDF check;

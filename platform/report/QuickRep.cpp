@@ -55,11 +55,13 @@ TQRComponent::TQRComponent(TQRBand* band, const QString& name) : QObject(band), 
 {
     setObjectName(name);
     band->components_.append(this);
+    band->Report()->parNomAJour_ = false;
 }
 
 TQRComponent::~TQRComponent()
 {
     band_->components_.removeOne(this);
+    band_->Report()->parNomAJour_ = false;
 }
 
 TQuickRep* TQRComponent::Report() const
@@ -648,10 +650,15 @@ TQRSubDetail* TQuickRep::AddSubDetail(const QString& name, TDataSet* dataSet, do
 TQRComponent* TQuickRep::FindComponent(const QString& name) const
 {
     if (name.isEmpty()) return nullptr;
-    for (const TQRBand* b : bands_)
-        for (TQRComponent* c : b->Components())
-            if (c->objectName().compare(name, Qt::CaseInsensitive) == 0) return c;
-    return nullptr;
+    if (!parNomAJour_) {
+        parNom_.clear();
+        // From the last to the first: the first of each name is the one kept.
+        for (auto b = bands_.crbegin(); b != bands_.crend(); ++b)
+            for (auto c = (*b)->Components().crbegin(); c != (*b)->Components().crend(); ++c)
+                parNom_.insert((*c)->objectName().toCaseFolded(), *c);
+        parNomAJour_ = true;
+    }
+    return parNom_.value(name.toCaseFolded(), nullptr);
 }
 
 TQRBand* TQuickRep::FindBand(const QString& name) const

@@ -58,6 +58,7 @@
 #include "ReportTypes.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -410,10 +411,16 @@ public:
 
 private:
     friend class TQRBand;
+    friend class TQRComponent;
     friend class TQRRunner;
     void KeepOwnData();
 
     QVector<TQRBand*> bands_;
+    // The components by case-folded name, the first of each name in creation order (a card's
+    // filling looks up dozens of them by name): made at the first lookup, made again once a
+    // component comes or goes. A component keeps the name it was created with.
+    mutable QHash<QString, TQRComponent*> parNom_;
+    mutable bool parNomAJour_ = false;
     int pageNumber_ = 0;
     int detailNo_ = 0;
     QDateTime printDateTime_;

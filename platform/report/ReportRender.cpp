@@ -16,9 +16,17 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <list>
+#include <mutex>
+
 namespace {
 
 constexpr double MeasureDpi = 1200.0;
+// The resolution a picture prints at, at most: a finer picture is scaled down to it in its box.
+constexpr double PictureDpi = 300.0;
 
 // A paint device of a known resolution, for text measures independent of the screen.
 const QImage& MeasureDevice()
@@ -100,17 +108,135 @@ void DrawShape(QPainter& p, const QRectF& r, const TQRPageItem& item, double dot
     }
 }
 
-void DrawImage(QPainter& p, const QRectF& r, const TQRPageItem& item, double dotsPerMm)
+// The pictures as they print: the part of a picture its box shows, at most PictureDpi in that box
+// (a logo of 1,200 pixels in a square of 21 mm prints at 250). Each is scaled once for the whole
+// program, whichever thread draws it: the same picture in the same box gives back the same image,
+// which a PDF file holds once, and which is alike, byte for byte, in the files of every worker of a
+// batch (the merge keeps one of them). A picture is known by its image (the copies of one decoded
+// picture), else by its pixels (the same picture decoded again, by another worker or for another
+// class).
+class TImagesImprimees {
+public:
+    QImage Get(const QImage& source, const QRect& part, const QSize& pixels)
+    {
+        const Cle cle{source.cacheKey(), part, pixels};
+        {
+            const std::lock_guard<std::mutex> verrou(mutex_);
+            if (const QImage* image = Trouver(parImage_, cle)) return *image;
+        }
+        const Empreinte empreinte{EmpreinteDe(source), part, pixels};
+        {
+            const std::lock_guard<std::mutex> verrou(mutex_);
+            if (const QImage* image = Trouver(parPixels_, empreinte)) {
+                const QImage trouvee = *image;
+                Garder(parImage_, cle, trouvee);
+                return trouvee;
+            }
+        }
+        // Scaled outside the lock; the first one kept is the one every drawing gets.
+        const QImage cadre = part == source.rect() ? source : source.copy(part);
+        const QImage faite = cadre.size() == pixels ? cadre : cadre.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const std::lock_guard<std::mutex> verrou(mutex_);
+        if (const QImage* image = Trouver(parPixels_, empreinte)) {
+            const QImage trouvee = *image;
+            Garder(parImage_, cle, trouvee);
+            return trouvee;
+        }
+        Garder(parPixels_, empreinte, faite);
+        Garder(parImage_, cle, faite);
+        return faite;
+    }
+
+private:
+    struct Cle {
+        qint64 image;
+        QRect part;
+        QSize pixels;
+        bool operator==(const Cle& o) const { return image == o.image && part == o.part && pixels == o.pixels; }
+    };
+    struct Empreinte {
+        std::array<size_t, 2> pixels;  // two hashes of the picture's bytes, with its size and format
+        QRect part;
+        QSize taille;
+        bool operator==(const Empreinte& o) const { return pixels == o.pixels && part == o.part && taille == o.taille; }
+    };
+    // The most recent first; a few dozen at most (the logos, the signatures and stamps of a run;
+    // a class's photos pass through once each).
+    static constexpr size_t Garde = 48;
+    template <class K> using Liste = std::list<std::pair<K, QImage>>;
+
+    static std::array<size_t, 2> EmpreinteDe(const QImage& image)
+    {
+        const size_t forme = qHashMulti(0, image.width(), image.height(), int(image.format()), image.bytesPerLine());
+        const QByteArrayView octets(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
+        return {qHashBits(octets.data(), size_t(octets.size()), forme), qHashBits(octets.data(), size_t(octets.size()), ~forme)};
+    }
+    template <class K> static const QImage* Trouver(Liste<K>& liste, const K& cle)
+    {
+        for (auto it = liste.begin(); it != liste.end(); ++it)
+            if (it->first == cle) {
+                liste.splice(liste.begin(), liste, it);
+                return &liste.front().second;
+            }
+        return nullptr;
+    }
+    template <class K> static void Garder(Liste<K>& liste, const K& cle, const QImage& image)
+    {
+        liste.emplace_front(cle, image);
+        while (liste.size() > Garde) liste.pop_back();
+    }
+
+    std::mutex mutex_;
+    Liste<Cle> parImage_;
+    Liste<Empreinte> parPixels_;
+};
+
+TImagesImprimees& ImagesImprimees()
 {
-    if (item.Stretch) {
-        p.drawImage(r, item.Image);
+    static TImagesImprimees images;
+    return images;
+}
+
+// Draws the part `part` of the picture into `target` (device units, dotsPerMm a millimetre), the
+// part scaled down to PictureDpi in that box when it holds more pixels.
+void DrawPicture(QPainter& p, const QRectF& target, const QImage& picture, const QRect& part, double dotsPerMm)
+{
+    if (part.isEmpty() || target.isEmpty()) return;
+    const auto pixels = [&](double units, int available) {
+        const int voulus = int(std::ceil(units / dotsPerMm / 25.4 * PictureDpi - 1e-6));
+        return std::clamp(voulus, 1, available);
+    };
+    const QSize taille(pixels(target.width(), part.width()), pixels(target.height(), part.height()));
+    if (part == picture.rect() && taille == picture.size()) {
+        p.drawImage(target, picture);
         return;
     }
-    QRectF target(r.topLeft(), QSizeF(item.Image.width(), item.Image.height()) * (QRMmPerPixel * dotsPerMm));
+    p.drawImage(target, ImagesImprimees().Get(picture, part, taille));
+}
+
+void DrawImage(QPainter& p, const QRectF& r, const TQRPageItem& item, double dotsPerMm)
+{
+    const QImage& picture = item.Image;
+    if (item.Stretch) {
+        DrawPicture(p, r, picture, picture.rect(), dotsPerMm);
+        return;
+    }
+    // At its natural size, clipped to the box: only the part the box shows is drawn.
+    const double parPixel = QRMmPerPixel * dotsPerMm;
+    QRectF target(r.topLeft(), QSizeF(picture.width(), picture.height()) * parPixel);
     if (item.Center) target.moveCenter(r.center());
+    const QRectF visible = target.intersected(r);
+    if (visible.isEmpty()) return;
+    // The whole pixels the box shows, at least in part.
+    const QPointF debut = (visible.topLeft() - target.topLeft()) / parPixel, fin = (visible.bottomRight() - target.topLeft()) / parPixel;
+    const QRect part = QRect(QPoint(int(std::floor(debut.x() + 1e-6)), int(std::floor(debut.y() + 1e-6))),
+                             QPoint(int(std::ceil(fin.x() - 1e-6)) - 1, int(std::ceil(fin.y() - 1e-6)) - 1))
+                           .intersected(picture.rect());
+    if (part.isEmpty()) return;
+    const QRectF dessin(target.topLeft() + QPointF(part.x(), part.y()) * parPixel, QSizeF(part.width(), part.height()) * parPixel);
     p.save();
     p.setClipRect(r);
-    p.drawImage(target, item.Image);
+    DrawPicture(p, dessin, picture, part, dotsPerMm);
     p.restore();
 }
 

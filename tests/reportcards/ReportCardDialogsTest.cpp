@@ -15,6 +15,7 @@
 #include "ReportCardsMenu.h"
 #include "UniteCClasse.h"
 #include "UniteCEleve.h"
+#include "UnitParametres.h"
 #include "selectcls_bulU.h"
 #include "selectelv_bulU.h"
 
@@ -30,6 +31,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QSet>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPrintDialog>
@@ -802,6 +805,122 @@ TEST_F(ReportCardDialogs, SeveralWorkersMergeTheSameCardsInListOrderAsOne)
     attente.start();
     while (connexions() > avant && attente.elapsed() < 60000) QThread::msleep(20);
     EXPECT_EQ(connexions(), avant);
+}
+
+namespace {
+
+// A school's logo as it scans it, 1,200 pixels: rings, a shaded shield, thin lines.
+QImage GrandLogo()
+{
+    constexpr int cote = 1200;
+    QImage image(cote, cote, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient fond(cote / 2.0, cote / 2.0, cote / 2.0);
+    fond.setColorAt(0, QColor(240, 200, 40));
+    fond.setColorAt(1, QColor(20, 90, 30));
+    p.setBrush(fond);
+    p.setPen(QPen(QColor(120, 20, 20), cote / 40.0));
+    p.drawEllipse(QRectF(cote * 0.05, cote * 0.05, cote * 0.9, cote * 0.9));
+    p.setBrush(QColor(30, 60, 150));
+    p.drawRect(QRectF(cote * 0.3, cote * 0.3, cote * 0.4, cote * 0.4));
+    p.setPen(QPen(Qt::black, 1));
+    for (int i = 0; i < cote; i += 7) p.drawLine(QPointF(cote * 0.3, cote * 0.3 + i * 0.4), QPointF(cote * 0.7, cote * 0.3 + i * 0.4));
+    p.end();
+    return image;
+}
+
+// The images a PDF file draws, as pdfimages -list tells them: object, width, height, resolution on
+// the page.
+struct ImageDessinee {
+    QString objet;
+    int largeur = 0, hauteur = 0;
+    double ppi = 0;
+};
+QVector<ImageDessinee> ImagesPdf(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+    p.waitForFinished(60000);
+    QVector<ImageDessinee> images;
+    for (const QString& ligne : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+        const QStringList c = ligne.simplified().split(QLatin1Char(' '));
+        bool ok = false;
+        if (c.size() < 14 || (c[0].toInt(&ok), !ok)) continue;
+        images.append({c[10] + QLatin1Char(' ') + c[11], c[3].toInt(), c[4].toInt(), std::max(c[12].toDouble(), c[13].toDouble())});
+    }
+    return images;
+}
+
+} // namespace
+
+// The cards of a class with a logo of 1,200 pixels, made by several workers: the merged file holds
+// the logo once, at the size it prints at (300 dpi in its 21.2 mm square, not 1,200 pixels in each
+// worker's file), is hardly larger than the same cards without a logo, and prints the same texts.
+TEST_F(ReportCardDialogs, ALargeLogoIsHeldOnceAtItsPrintedSizeByTheMergedCards)
+{
+    // A class of 30, so that the workers share many cards.
+    for (int k = 1; k <= 25; ++k) {
+        const QString mat = QStringLiteral("F%1").arg(k, 2, 10, QLatin1Char('0'));
+        AddStudent(mat, "6A");
+        Exec(QStringLiteral("INSERT INTO notes_sequentielles(eleve, matiere, `sequence`, note, dispense, valide) "
+                            "SELECT '%1', matiere, `sequence`, MOD(note + %2, 20), '0', '1' FROM notes_sequentielles WHERE eleve = 'E1'")
+                 .arg(mat)
+                 .arg(k));
+    }
+    Moyennes();
+    TIntervalleHorloge impressions(TIntervalleHorloge::Serveur);
+    const auto imprimer = [&](const QTemporaryDir& sortie, QStringList& pages) {
+        DialogTest::Reset();
+        auto f = Classes();
+        f->SetTypeSession(CARTE_TRIMESTRE);
+        f->FilsDeRendu = 4;
+        DialogTest::AnswerPath(sortie.path());
+        f->Dbgrid1DblClick();
+        EXPECT_EQ(f->FichierFusionne, sortie.filePath("Bulletins_Trimestre_1_6A.pdf")) << DialogTest::Texts().join('\n').toStdString();
+        static const QRegularExpression heure(QStringLiteral("\\d\\d:\\d\\d:\\d\\d"));
+        for (const QString& page : PdfPages(f->FichierFusionne)) pages << QString(page).replace(heure, QStringLiteral("hh:mm:ss"));
+        return f->FichierFusionne;
+    };
+    QTemporaryDir sansLogo, avecLogo;
+    QStringList pagesSans, pagesAvec;
+    const QString fichierSans = imprimer(sansLogo, pagesSans);
+    // The pictures the cards print without a logo (a blank picture in the logo's place among them).
+    QSet<QString> sansLogoTailles;
+    for (const ImageDessinee& i : ImagesPdf(fichierSans)) sansLogoTailles << QStringLiteral("%1x%2").arg(i.largeur).arg(i.hauteur);
+    TParametre::Update(Year, QStringLiteral("TALVEN_LOGO_ETABLISSEMENT"), QString(), QStringLiteral("Logo"), QStringLiteral("IM"), GrandLogo());
+    const QString fichierAvec = imprimer(avecLogo, pagesAvec);
+    impressions.Fermer();
+    ASSERT_EQ(pagesAvec.size(), 30);
+
+    // The logo: one image object, drawn on every card, at the size it prints at.
+    QVector<ImageDessinee> images;
+    for (const ImageDessinee& i : ImagesPdf(fichierAvec))
+        if (!sansLogoTailles.contains(QStringLiteral("%1x%2").arg(i.largeur).arg(i.hauteur))) images << i;
+    ASSERT_EQ(images.size(), 30);
+    QSet<QString> objets;
+    for (const ImageDessinee& i : images) {
+        objets << i.objet;
+        EXPECT_EQ(i.largeur, 251);  // 21.2 mm at 300 dpi
+        EXPECT_EQ(i.hauteur, 251);
+        EXPECT_NEAR(i.ppi, 300, 2);
+    }
+    EXPECT_EQ(objets.size(), 1);
+    const qint64 sans = QFileInfo(fichierSans).size(), avec = QFileInfo(fichierAvec).size();
+    EXPECT_LE(double(avec), 1.3 * double(sans)) << avec << " bytes with the logo, " << sans << " without";
+
+    // The same texts, word for word (the logo prints beside them, never over them).
+    for (QString& page : pagesSans) page = impressions.Masquer(page, QStringLiteral("dd/MM/yyyy"));
+    for (QString& page : pagesAvec) page = impressions.Masquer(page, QStringLiteral("dd/MM/yyyy"));
+    ASSERT_EQ(pagesAvec.size(), pagesSans.size());
+    for (int i = 0; i < pagesSans.size(); ++i) {
+        const QStringList sansLignes = pagesSans[i].split('\n'), avecLignes = pagesAvec[i].split('\n');
+        EXPECT_EQ(avecLignes.size(), sansLignes.size()) << "page " << i;
+        for (int l = 0; l < std::min(sansLignes.size(), avecLignes.size()); ++l)
+            EXPECT_EQ(avecLignes[l].simplified().toStdString(), sansLignes[l].simplified().toStdString()) << "page " << i << ", line " << l;
+    }
 }
 
 TEST_F(ReportCardDialogs, CancellingARunOfSeveralWorkersLeavesNothingBehind)

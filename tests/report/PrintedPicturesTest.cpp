@@ -1,0 +1,238 @@
+// Pictures in PDF files: each embedded at the size it prints at (never above 300 dpi in its box,
+// never enlarged, only the part its box shows), and a picture drawn in several workers' files held
+// once by the file they are merged into. Read with poppler's pdfimages, as a user's reader sees them.
+
+#include "DbTest.h"
+#include "PdfMerge.h"
+#include "QuickRep.h"
+#include "ReportRender.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace {
+
+// One image drawn on a page, as pdfimages -list tells it.
+struct ImagePdf {
+    int page = 0;
+    QString type;  // "image", "smask"...
+    int largeur = 0, hauteur = 0;
+    QString objet;  // "number generation"
+    double ppiX = 0, ppiY = 0;
+};
+
+QVector<ImagePdf> Images(const QString& chemin)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), chemin});
+    p.waitForFinished(60000);
+    QVector<ImagePdf> images;
+    const QStringList lignes = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+    for (const QString& ligne : lignes) {
+        const QStringList c = ligne.simplified().split(QLatin1Char(' '));
+        // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+        bool ok = false;
+        if (c.size() < 14 || (c[0].toInt(&ok), !ok)) continue;
+        images.append({c[0].toInt(), c[2], c[3].toInt(), c[4].toInt(), c[10] + QLatin1Char(' ') + c[11], c[12].toDouble(),
+                       c[13].toDouble()});
+    }
+    return images;
+}
+
+// A logo as a school scans it: flat colours, a ring, a shaded shield, thin lines, at full size.
+QImage Logo(int cote)
+{
+    QImage image(cote, cote, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient fond(cote / 2.0, cote / 2.0, cote / 2.0);
+    fond.setColorAt(0, QColor(240, 200, 40));
+    fond.setColorAt(1, QColor(20, 90, 30));
+    p.setBrush(fond);
+    p.setPen(QPen(QColor(120, 20, 20), cote / 40.0));
+    p.drawEllipse(QRectF(cote * 0.05, cote * 0.05, cote * 0.9, cote * 0.9));
+    p.setBrush(QColor(30, 60, 150));
+    p.drawRect(QRectF(cote * 0.3, cote * 0.3, cote * 0.4, cote * 0.4));
+    p.setPen(QPen(Qt::black, 1));
+    for (int i = 0; i < cote; i += 7) p.drawLine(QPointF(cote * 0.3, cote * 0.3 + i * 0.4), QPointF(cote * 0.7, cote * 0.3 + i * 0.4));
+    p.end();
+    return image;
+}
+
+// The same picture decoded again from its file, as each worker of a batch reads the logo afresh.
+QImage Relue(const QImage& image)
+{
+    QByteArray octets;
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::WriteOnly);
+    image.save(&tampon, "BMP");
+    QImage relue;
+    relue.loadFromData(octets, "BMP");
+    return relue;
+}
+
+// The pixels a box of `mm` millimetres holds at 300 dpi.
+int A300Dpi(double mm)
+{
+    return int(std::ceil(mm / 25.4 * 300 - 1e-6));
+}
+
+// A page of 100 x 100 mm whose title band holds one picture component.
+std::unique_ptr<TQuickRep> PageAvecImage(const QImage& image, const QRectF& boiteMm, bool etiree, bool centree = false)
+{
+    auto rep = std::make_unique<TQuickRep>();
+    rep->Page.SetCustomSize(100, 100);
+    rep->Page.SetMargins(5, 5, 5, 5);
+    TQRBand* bande = rep->AddBand(rbTitle, QStringLiteral("TitleBand1"), 80);
+    TQRImage* i = bande->AddImage(QStringLiteral("Image1"), boiteMm.x(), boiteMm.y(), boiteMm.width(), boiteMm.height());
+    i->Picture = image;
+    i->Stretch = etiree;
+    i->Center = centree;
+    return rep;
+}
+
+class PrintedPictures : public QtTest {
+protected:
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+// Each kind of picture box: the embedded image is what the box prints, at 300 dpi at most.
+TEST_F(PrintedPictures, APictureIsEmbeddedAtTheSizeItPrintsAt)
+{
+    struct Cas {
+        const char* nom;
+        QSize image;
+        QRectF boite;  // mm
+        bool etiree, centree;
+        QSize attendue;  // the pixels embedded
+    };
+    const Cas cas[] = {
+        // A 1,200-pixel logo in the cards' 21.2 mm square: 251 pixels (300 dpi), not 1,200.
+        {"large logo stretched in its square", {1200, 1200}, {10, 10, 21.2, 21.2}, true, false, {A300Dpi(21.2), A300Dpi(21.2)}},
+        // Stretched out of proportion: each side at 300 dpi of its own length.
+        {"wide box", {1200, 900}, {0, 0, 60, 15}, true, false, {A300Dpi(60), A300Dpi(15)}},
+        // A small picture in a large box is never enlarged.
+        {"small picture in a large box", {100, 80}, {0, 0, 50, 50}, true, false, {100, 80}},
+        // Finer on one side only: that side alone scaled down.
+        {"tall picture in a wide box", {200, 1000}, {0, 0, 60, 20}, true, false, {200, A300Dpi(20)}},
+        // At its natural size (96 dpi) clipped to its box: only the part the box shows, 28 mm =
+        // 105.8 pixels of the picture at 96 dpi, whole pixels of it.
+        {"natural size clipped", {1200, 1200}, {5, 5, 28, 28}, false, false, {106, 106}},
+        // Centred and clipped: the middle part.
+        {"natural size centred", {1200, 600}, {5, 5, 28, 28}, false, true, {106, 106}},
+        // At its natural size and inside its box: as it is.
+        {"natural size whole", {60, 40}, {5, 5, 28, 28}, false, false, {60, 40}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const QString chemin = dir.filePath(QString::fromLatin1(c.nom) + QStringLiteral(".pdf"));
+        const QImage image = Logo(c.image.width()).scaled(c.image, Qt::IgnoreAspectRatio);
+        const auto rep = PageAvecImage(image, c.boite, c.etiree, c.centree);
+        rep->ExportToPDF(chemin);
+        const QVector<ImagePdf> images = Images(chemin);
+        ASSERT_EQ(images.size(), 1);
+        EXPECT_EQ(QSize(images[0].largeur, images[0].hauteur), c.attendue);
+        // What the reader shows: the picture in its box (or in the part of the picture the box
+        // shows), at 300 dpi or less.
+        EXPECT_LE(images[0].ppiX, 302);
+        EXPECT_LE(images[0].ppiY, 302);
+        if (c.etiree && c.attendue != c.image) EXPECT_GE(std::max(images[0].ppiX, images[0].ppiY), 290);
+    }
+}
+
+// The part a clipped picture shows is the part embedded: the page renders the same colours at the
+// same places as the picture would at full size.
+TEST_F(PrintedPictures, AClippedPictureShowsTheSamePartOfItself)
+{
+    // Four quarters of four colours, 400 pixels each (105.8 mm at 96 dpi); centred in a box of
+    // 80 mm, the picture shows a square of its middle, a part of each quarter.
+    QImage image(800, 800, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.fillRect(0, 0, 400, 400, Qt::red);
+    p.fillRect(400, 0, 400, 400, Qt::green);
+    p.fillRect(0, 400, 400, 400, Qt::blue);
+    p.fillRect(400, 400, 400, 400, Qt::yellow);
+    p.end();
+    const auto rep = PageAvecImage(image, {0, 0, 80, 80}, false, true);
+    const TQRPageModel modele = rep->Prepare();
+    QImage page(1000, 1000, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter peintre(&page);
+    QRRenderPage(peintre, modele.Pages[0], 10);  // 10 pixels a millimetre
+    peintre.end();
+    // The box spans 5 to 85 mm on both axes, its middle at 45 mm.
+    EXPECT_EQ(page.pixelColor(250, 250), QColor(Qt::red));
+    EXPECT_EQ(page.pixelColor(650, 250), QColor(Qt::green));
+    EXPECT_EQ(page.pixelColor(250, 650), QColor(Qt::blue));
+    EXPECT_EQ(page.pixelColor(650, 650), QColor(Qt::yellow));
+    EXPECT_EQ(page.pixelColor(60, 60), QColor(Qt::red));
+    EXPECT_EQ(page.pixelColor(840, 840), QColor(Qt::yellow));
+    EXPECT_EQ(page.pixelColor(870, 870), QColor(Qt::white));
+    EXPECT_EQ(page.pixelColor(30, 30), QColor(Qt::white));
+}
+
+// Three workers draw the same logo, each decoded on its own, on every card they make, beside each
+// card's own photo: the merged file holds the logo once and every photo once.
+TEST_F(PrintedPictures, ThePictureOfEveryWorkersFileIsOneObjectOfTheMergedFile)
+{
+    const QImage logo = Logo(1200);
+    QStringList fichiers;
+    int cartes = 0;
+    for (int fil = 0; fil < 3; ++fil) {
+        const QString chemin = dir.filePath(QStringLiteral("fil-%1.pdf").arg(fil));
+        TQRPdfRun fichier(chemin);
+        const QImage sienne = Relue(logo);
+        for (int k = 0; k < 2; ++k, ++cartes) {
+            auto rep = PageAvecImage(sienne, {10, 10, 21.2, 21.2}, true);
+            QImage photo(300, 360, QImage::Format_RGB32);
+            photo.fill(QColor(40 + 20 * cartes, 30, 200 - 15 * cartes));
+            TQRImage* i = rep->Bands()[0]->AddImage(QStringLiteral("Photo"), 50, 10, 25, 30);
+            i->Picture = photo;
+            i->Stretch = true;
+            fichier.Add(rep->Prepare());
+        }
+        ASSERT_TRUE(fichier.Close());
+        fichiers << chemin;
+    }
+    // Each worker's file holds its own copy.
+    QSet<QString> parFichier;
+    for (const QString& f : fichiers) parFichier << f + QLatin1Char('#') + Images(f).value(0).objet;
+    EXPECT_EQ(parFichier.size(), 3);
+
+    const QString fusion = dir.filePath(QStringLiteral("fusion.pdf"));
+    MergePdfFiles(fichiers, fusion);
+    const QVector<ImagePdf> images = Images(fusion);
+    ASSERT_EQ(images.size(), 2 * cartes);
+    QSet<QString> logos, photos;
+    for (const ImagePdf& i : images) {
+        if (i.largeur == A300Dpi(21.2)) logos << i.objet;
+        else photos << i.objet;
+    }
+    EXPECT_EQ(logos.size(), 1);
+    EXPECT_EQ(photos.size(), cartes);
+    // The pages render as the workers' files do.
+    for (int page = 1; page <= cartes; ++page) {
+        const auto rendu = [&](const QString& f, int n, const QString& sortie) {
+            QProcess p;
+            p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-f"), QString::number(n),
+                                                 QStringLiteral("-l"), QString::number(n), QStringLiteral("-singlefile"),
+                                                 QStringLiteral("-png"), f, sortie});
+            p.waitForFinished(60000);
+            return QImage(sortie + QStringLiteral(".png"));
+        };
+        const QImage fusionnee = rendu(fusion, page, dir.filePath(QStringLiteral("f%1").arg(page)));
+        const QImage dOrigine = rendu(fichiers[(page - 1) / 2], (page - 1) % 2 + 1, dir.filePath(QStringLiteral("o%1").arg(page)));
+        ASSERT_FALSE(fusionnee.isNull());
+        EXPECT_EQ(fusionnee, dOrigine) << "page " << page;
+    }
+}
