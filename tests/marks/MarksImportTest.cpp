@@ -240,13 +240,14 @@ TEST_F(MarksImportTest, AnAssignmentRemovedWhileTheFormShowsItTakesNoMarkAndTheI
                  .arg(math, config));
         DialogTest::Reset();
         std::unique_ptr<TAutrePosteTenant> autre;
-        if (c.tenu)
+        if (c.tenu) {
             autre = std::make_unique<TAutrePosteTenant>(Server, YearDb, retrait, QStringLiteral("INFO LIKE '%config_nb_devoir_seq%'"), true);
-        else
-            ASSERT_EQ(TAutrePoste(2).Faire([&] {
+        } else {
+            const QString retire = TAutrePoste(2).Faire([&] {
                 ExecuterEnTransaction([&] { RetirerEvaluation({QStringLiteral("6B"), QStringLiteral("MATH"), QStringLiteral("1")}, math.toInt()); });
-            }),
-                      QString());
+            });
+            ASSERT_EQ(retire, QString());
+        }
         f.BitBtnImporter->click();
         if (autre) {
             EXPECT_EQ(autre->Finir(), QString());
