@@ -141,11 +141,18 @@ QString MarksSql::ValeurStockee(const QString& colonnes, const QString& source, 
 
 void VerrouillerMatiereSequence(const QString& Sequence, const QString& CodeClasse, const QString& CodeMatiere)
 {
+    VerrouillerMatieresSequence(Sequence, CodeClasse, {CodeMatiere});
+}
+
+void VerrouillerMatieresSequence(const QString& Sequence, const QString& CodeClasse, const QStringList& CodesMatieres)
+{
+    if (CodesMatieres.isEmpty()) return;
+    QMap<QString, QVariant> p{{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("sequence"), Sequence}};
+    const QString in = InListe(CodesMatieres, p, QStringLiteral("m"));
     TEntityQuery q(QStringLiteral("providerdonneeVerrouMatiereSequence"), true);
-    TClientDataSet& d =
-        q.Open({QStringLiteral("SELECT id FROM config_nb_devoir_seq WHERE classe = :classe AND matiere = :matiere AND `sequence` = :sequence "
-                               "FOR UPDATE")},
-               {{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("matiere"), CodeMatiere}, {QStringLiteral("sequence"), Sequence}});
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT id FROM config_nb_devoir_seq WHERE classe = :classe AND matiere IN (") + in +
+                                QStringLiteral(") AND `sequence` = :sequence FOR UPDATE")},
+                               p);
     QStringList ids;
     for (d.First(); !d.Eof(); d.Next()) ids << d.FieldByName(QStringLiteral("id")).AsString();
     // On a node of a cluster its guard row too, so that a save of marks and the removal of an

@@ -11,3 +11,7 @@
 // students counted and the set-up subjects; without them nothing is counted.
 void CalculerNotesSequentiellesClasses(const QString& Sequence, const QStringList& CodesClasses, int* NombreEleves = nullptr,
                                        int* NombreMatieres = nullptr);
+
+// VerrouillerMatiereSequence (UniteFonctionReport.h) for several subjects of the class at once, in
+// two statements whatever their number.
+void VerrouillerMatieresSequence(const QString& Sequence, const QString& CodeClasse, const QStringList& CodesMatieres);

@@ -182,9 +182,7 @@ TResultatTransfert TransfererEleves(const QList<TEleveTransfert>& Eleves, const 
                                     const QString& ClasseArrivee, const QString& Login)
 {
     TResultatTransfert resultat;
-    std::unique_ptr<TCClasse> depart(TCClasse::FindByCode(ClasseDepart));
-    std::unique_ptr<TCClasse> arrivee(TCClasse::FindByCode(ClasseArrivee));
-    if (!depart || !arrivee) throw ERefus(QStringLiteral("La classe de départ ou la classe de destination n'existe plus."));
+    std::unique_ptr<TCClasse> depart, arrivee;
     bool echecFrais = false;
     try {
         ExecuterEnTransaction([&] {
@@ -192,7 +190,17 @@ TResultatTransfert TransfererEleves(const QList<TEleveTransfert>& Eleves, const 
             echecFrais = false;
             // The students moved are recorded ones, locked until the commit: no fee, mark or head
             // count is written for a student deleted on another workstation since the list was read.
-            VerrouillerClasseDesEleves(ClasseArrivee, QStringLiteral("Aucun élève n'a été transféré."));
+            // A class deleted meanwhile is named: the destination by its guard, the departure here.
+            const QString rien = QStringLiteral("Aucun élève n'a été transféré.");
+            VerrouillerClasseDesEleves(ClasseArrivee, rien);
+            depart.reset(TCClasse::FindByCode(ClasseDepart));
+            arrivee.reset(TCClasse::FindByCode(ClasseArrivee));
+            const auto refuser = [&rien](const QString& code) {
+                throw ERefus(QStringLiteral("La classe « %1 » n'existe plus : elle a été supprimée, sur ce poste ou sur un autre. ").arg(code)
+                             + rien);
+            };
+            if (!depart) refuser(ClasseDepart);
+            if (!arrivee) refuser(ClasseArrivee);
             VerrouillerElevesEnregistres(Matricules(Eleves),
                                          RefusEleveInconnu(QStringLiteral("un transfert"), QStringLiteral("aucun élève n'a été transféré"),
                                                            QStringLiteral("aucun élève n'a été transféré")));

@@ -33,6 +33,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <memory>
+
 namespace {
 const QString MessageVingt = QStringLiteral("La note doit être inférieure ou égale à 20.");
 const QString MessageNegative =
@@ -498,10 +501,51 @@ void TFormSaisieNotes::AnnulerDispenseToutLeMondeClick()
     }
 }
 
+namespace {
+// Whether a student's marks are those a question showed: the same marks, values and weights.
+bool MemesElements(const QVector<TElement>& a, const QVector<TElement>& b)
+{
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](const TElement& x, const TElement& y) {
+        return x.GetIdProportion() == y.GetIdProportion() && x.GetIdNote() == y.GetIdNote() &&
+               Centiemes(x.GetNote()) == Centiemes(y.GetNote()) && Centiemes(x.GetProportion()) == Centiemes(y.GetProportion()) &&
+               x.IsModifiable() == y.IsModifiable();
+    });
+}
+
+// Whether two questions were read for the same subject, with the same assignments and weights.
+bool MemesDevoirs(const TPartageProportions& a, const TPartageProportions& b)
+{
+    return a.Classe == b.Classe && a.Matiere == b.Matiere && a.Sequence == b.Sequence &&
+           std::equal(a.Devoirs.cbegin(), a.Devoirs.cend(), b.Devoirs.cbegin(), b.Devoirs.cend(),
+                      [](const TDevoirConfigure& x, const TDevoirConfigure& y) {
+                          return x.Id == y.Id && Centiemes(x.Proportion) == Centiemes(y.Proportion);
+                      });
+}
+} // namespace
+
 bool TFormSaisieNotes::CorrigeProportion(const TSaisieNotesDevoir& S, TPartageProportions& Partage)
 {
     Partage = PrevoirPartageSaisie(S, NombreDeDevoirs);
-    CorrectionProportionEffectuee = TCorrigeProportionForm::Demander(this, 0, Partage);
+    // The weights given for the save refused for students who left the class: each student asked
+    // about again with the same marks keeps his; only the others are asked.
+    const std::shared_ptr<const TPartageProportions> donnes = std::move(PoidsDonnesAvantRefus);
+    PoidsDonnesAvantRefus.reset();
+    TPartageProportions question = Partage;
+    if (donnes && MemesDevoirs(*donnes, Partage)) {
+        question.Eleves.clear();
+        for (const TElevePartage& e : Partage.Eleves) {
+            const QString cle = e.Matricule.toUpper();
+            const auto avant = std::find_if(donnes->Eleves.cbegin(), donnes->Eleves.cend(),
+                                            [&](const TElevePartage& d) { return d.Matricule.toUpper() == cle; });
+            if (avant != donnes->Eleves.cend() && MemesElements(avant->Elements, e.Elements) && donnes->Poids.contains(cle))
+                Partage.Poids.insert(cle, donnes->Poids.value(cle));
+            else
+                question.Eleves << e;
+        }
+    }
+    CorrectionProportionEffectuee = TCorrigeProportionForm::Demander(this, 0, question);
+    if (CorrectionProportionEffectuee)
+        for (auto it = question.Poids.cbegin(); it != question.Poids.cend(); ++it) Partage.Poids.insert(it.key(), it.value());
     return CorrectionProportionEffectuee;
 }
 
@@ -523,7 +567,7 @@ bool TFormSaisieNotes::BitBtnEnregistrerClick()
         valeurs << v;
     }
     const bool entree = Appel == 1;
-    TSaisieNotesDevoir saisie{D->GetId(), D->GetProportion(), Sequence, Classe, Matiere, entree, {}};
+    TSaisieNotesDevoir saisie{D->GetId(), D->GetProportion(), Sequence, Classe, Matiere, entree, {}, D->GetIntitule()};
     for (int r = 0; r < SG1->rowCount(); ++r) {
         const QString mat = SG1->item(r, 0)->text();
         const TCNote a = AnciennesNotes.value(mat);
@@ -587,7 +631,9 @@ bool TFormSaisieNotes::BitBtnEnregistrerClick()
         return true;
     }
     if (!enConflit.isEmpty()) {
-        // The grid reloads; what was typed for the other students is kept.
+        // The grid reloads; what was typed for the other students is kept, and so are the weights
+        // given for them.
+        if (!partage.Poids.isEmpty()) PoidsDonnesAvantRefus = std::make_shared<const TPartageProportions>(partage);
         QMap<QString, QString> saisies;
         for (int r = 0; r < SG1->rowCount(); ++r) {
             const QString mat = SG1->item(r, 0)->text();

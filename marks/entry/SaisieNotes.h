@@ -24,6 +24,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QAction;
 class QLabel;
 class QPushButton;
@@ -188,8 +190,14 @@ public:
     // under its locks, that the marks and the assignments are still as the question showed them.
     bool BitBtnEnregistrerClick();
     // The question of the save S, before its transaction: the correction grid for the students
-    // whose weights must be shared by hand (three assignments). False when it was closed unsaved.
+    // whose weights must be shared by hand (three assignments), but for those whose weights are
+    // kept from a refused save (PoidsDonnesAvantRefus). False when it was closed unsaved.
     bool CorrigeProportion(const TSaisieNotesDevoir& S, TPartageProportions& Partage);
+
+    // The weights given for a save refused for students who left the class (moved or deleted
+    // elsewhere; the grid reloaded without them): the next save asks only about the students whose
+    // marks are no longer those the weights were given for, and stores the others' as given.
+    std::shared_ptr<const TPartageProportions> PoidsDonnesAvantRefus;
 
     // The students (matricule, name) of the grid, in grid order.
     QList<QPair<QString, QString>> Eleves() const;

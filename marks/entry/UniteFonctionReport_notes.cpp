@@ -702,14 +702,21 @@ void VerifierElevesDeLaClasse(const QString& Classe, const QStringList& Matricul
     throw TElevesHorsClasse(textes.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") + suite, partis + supprimes);
 }
 
+QString MessageDevoirRetire(const QString& Intitule, const QString& Suite)
+{
+    const QString nom = Intitule.trimmed();
+    return (nom.isEmpty() ? QStringLiteral("Cette évaluation n'existe plus")
+                          : QStringLiteral("L'évaluation « %1 » n'existe plus").arg(nom)) +
+           QStringLiteral(" : elle a été retirée, sur ce poste ou sur un autre. ") + Suite;
+}
+
 namespace {
 // Under the lock of the subject's set-up: an assignment removed meanwhile takes no mark.
-void RefuserDevoirRetire(int IdDevoir)
+void RefuserDevoirRetire(int IdDevoir, const QString& Intitule)
 {
     TEntityQuery q(QStringLiteral("ProviderDonneeSaisieNotesDevoir"), true);
     if (q.Open({QStringLiteral("SELECT id FROM proportion_devoirs WHERE id = :id")}, {{QStringLiteral("id"), IdDevoir}}).IsEmpty())
-        throw ERefus(QStringLiteral("Cette évaluation n'existe plus : elle a été retirée, sur ce poste ou sur un autre. "
-                                    "Aucune note n'a été enregistrée."));
+        throw ERefus(MessageDevoirRetire(Intitule));
 }
 
 // The names of the grid's students, by matricule.
@@ -724,7 +731,7 @@ QMap<QString, QString> NomsGrille(const TSaisieNotesDevoir& S)
 int EnregistrerNotesDevoir(const TSaisieNotesDevoir& S, const std::function<void()>& Correction)
 {
     VerrouillerMatiereSequence(S.Sequence, S.Classe, S.Matiere);
-    if (!S.Notes.isEmpty()) RefuserDevoirRetire(S.IdDevoir);
+    if (!S.Notes.isEmpty()) RefuserDevoirRetire(S.IdDevoir, S.Intitule);
     VerifierElevesDeLaClasse(S.Classe, Ecrits(S), SuiteElevesHorsClasse, NomsGrille(S));
     const int ecrites = S.Insertion ? Inserer(S) : Modifier(S);
     if (Correction) Correction();
@@ -736,7 +743,7 @@ void EnregistrerNotesDevoir(const TSaisieNotesDevoir& Nouvelles, const TSaisieNo
                             const std::function<void()>& Correction)
 {
     VerrouillerMatiereSequence(Nouvelles.Sequence, Nouvelles.Classe, Nouvelles.Matiere);
-    if (!Nouvelles.Notes.isEmpty()) RefuserDevoirRetire(Nouvelles.IdDevoir);
+    if (!Nouvelles.Notes.isEmpty()) RefuserDevoirRetire(Nouvelles.IdDevoir, Nouvelles.Intitule);
     QMap<QString, QString> noms = NomsGrille(Nouvelles);
     noms.insert(NomsGrille(Modifiees));
     VerifierElevesDeLaClasse(Nouvelles.Classe, Ecrits(Nouvelles) + Ecrits(Modifiees), SuiteElevesHorsClasse, noms);

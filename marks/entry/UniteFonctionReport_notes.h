@@ -225,7 +225,12 @@ struct TSaisieNotesDevoir {
     QString Sequence, Classe, Matiere;
     bool Insertion = true;  // new marks (inserted) or stored marks (the changed ones updated)
     QList<TNoteGrille> Notes;
+    QString Intitule;  // the assignment's title, as the refusal of an assignment removed meanwhile names it
 };
+
+// The refusal of marks for an assignment removed meanwhile (on this workstation or another), naming
+// it by its title ("Cette évaluation" when none is given), then Suite.
+QString MessageDevoirRetire(const QString& Intitule, const QString& Suite = QStringLiteral("Aucune note n'a été enregistrée."));
 
 // Another workstation saved marks of the grid's students since the grid loaded them: a refusal
 // (Exceptions.h), its text shown alone.
@@ -261,7 +266,8 @@ void VerifierElevesDeLaClasse(const QString& Classe, const QStringList& Matricul
 // Saves the marks of a grid inside the caller's transaction, then the subject's sequence marks.
 // The subject's marks of the class in the sequence are locked first (VerrouillerMatiereSequence),
 // so that two workstations saving them run one after the other and each computes the sequence
-// marks from the marks the other committed. The students written must still be in the class
+// marks from the marks the other committed. An assignment removed meanwhile takes no mark: ERefus
+// (MessageDevoirRetire naming S.Intitule). The students written must still be in the class
 // (VerifierElevesDeLaClasse), else TElevesHorsClasse. New marks: a student who got a mark for the assignment
 // elsewhere since the grid loaded (a clash of two first entries included); stored marks: a changed
 // mark that was changed or deleted elsewhere meanwhile. Either raises TConflitNotes naming the

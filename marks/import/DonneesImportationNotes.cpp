@@ -13,6 +13,7 @@
 #include "UniteCDevoir.h"
 #include "UniteFonctionReport.h"
 #include "UniteFonctionReport_notes.h"
+#include "UniteFonctionReport_seq.h"
 #include "UniteNote.h"
 #include "VerrouLignes.h"
 #include "WorkbookReader.h"
@@ -663,11 +664,15 @@ bool DemanderPartages(const QList<TFichierVerifie>& Lot, const QStringList& Devo
 // Writes the files of one class and sequence (distinct subjects) in one transaction with their
 // journal rows, dated by the caller's reading of the server's clock. The set-ups of the files'
 // subjects in the class and sequence are locked first, with their assignments and stored marks: a
-// save of marks of those subjects waits for this one, a write of those marks not yet committed is
-// waited for, and the marks read below (the files' assignments, and the other assignments of their
-// subjects for the weight correction) stay as read until the commit. Only marks are written: the
-// class's sequence marks are left as they are, for the sequence-marks computation to make from
-// these marks when it is run.
+// save of marks of those subjects, or the removal of one of their assignments, waits for this one,
+// a write of those marks not yet committed is waited for, and the marks read below (the files'
+// assignments, and the other assignments of their subjects for the weight correction) stay as read
+// until the commit. The set-ups are locked with their guard rows as a save of the grid locks its
+// subject's (VerrouillerMatieresSequence), so that the removal of an assignment on another node of
+// a cluster collides with the import. An assignment of a file removed meanwhile takes no mark: the
+// import is refused (ERefus naming it), nothing written. Only marks are written: the class's
+// sequence marks are left as they are, for the sequence-marks computation to make from these marks
+// when it is run.
 QList<TBilanImportNotes> EcrireLot(const QList<TFichierVerifie>& Lot, const TCorrectionTroisDevoirs& Correction)
 {
     const TLoginState& s = Session();
@@ -683,19 +688,28 @@ QList<TBilanImportNotes> EcrireLot(const QList<TFichierVerifie>& Lot, const TCor
     QList<TBilanImportNotes> bilans;
     ExecuterEnTransaction([&] {
         bilans.clear();
-        // The set-ups of the files' subjects in the class and sequence, then their assignments and
-        // their stored marks, locked in one statement, in that order.
+        // The set-ups of the files' subjects in the class and sequence, locked with their guard rows
+        // as a save of the grid locks its subject's; then their assignments and their stored marks,
+        // locked in one statement.
         {
-            QMap<QString, QVariant> cle{{QStringLiteral("classe"), classe}, {QStringLiteral("sequence"), sequence}};
             QStringList matieres;
             for (const TFichierVerifie& f : Lot) matieres << f.P->Matiere;
+            VerrouillerMatieresSequence(sequence, classe, matieres);
+            QMap<QString, QVariant> cle{{QStringLiteral("classe"), classe}, {QStringLiteral("sequence"), sequence}};
             const QString in = InListe(matieres, cle, QStringLiteral("m"));
             TEntityQuery q(QStringLiteral("ProviderDonneeImportVerrou"), true);
-            q.Open({QStringLiteral("SELECT COUNT(N.id) AS nb FROM config_nb_devoir_seq C "
-                                   "LEFT JOIN proportion_devoirs P ON P.idconfig = C.id LEFT JOIN note N ON N.id_proportion = P.id "
-                                   "WHERE C.classe = :classe AND C.`sequence` = :sequence AND C.matiere IN (") +
-                        in + QStringLiteral(") FOR UPDATE")},
-                   cle);
+            TClientDataSet& d = q.Open({QStringLiteral("SELECT P.id AS devoir, COUNT(N.id) AS nb FROM config_nb_devoir_seq C "
+                                                       "INNER JOIN proportion_devoirs P ON P.idconfig = C.id "
+                                                       "LEFT JOIN note N ON N.id_proportion = P.id "
+                                                       "WHERE C.classe = :classe AND C.`sequence` = :sequence AND C.matiere IN (") +
+                                            in + QStringLiteral(") GROUP BY P.id FOR UPDATE")},
+                                       cle);
+            // An assignment of a file removed meanwhile (on this workstation or another) takes no mark.
+            QSet<int> presents;
+            for (d.First(); !d.Eof(); d.Next()) presents.insert(d.FieldByName(QStringLiteral("devoir")).AsInteger());
+            for (const TFichierVerifie& f : Lot)
+                if (!presents.contains(f.P->Devoir->GetId()))
+                    throw ERefus(MessageDevoirRetire(f.P->Devoir->GetIntitule(), QStringLiteral("Aucune note n'a été importée.")));
         }
         const TClassement c = Classer(Lot, ElevesDeLaClasse(classe, devoirs), droit);
         bilans = c.Bilans;

@@ -125,7 +125,9 @@ using TCorrectionTroisDevoirs = TDemandePartage;
 // Reads, checks and stores the file, in one transaction with its journal row. Raises
 // ERefusImportNotes for a refused file, EEcritureAbandonnee when the weight correction was not
 // given (TPartagePerime when the marks or assignments it showed changed before the import could
-// store them), Exception for any other error; in every case nothing is stored. Stored marks are replaced
+// store them), ERefus naming the assignment when it was removed meanwhile (on this workstation or
+// another: checked under the locks of the import, MessageDevoirRetire), Exception for any other
+// error; in every case nothing is stored. Stored marks are replaced
 // only when P.MettreAJour, the user is not a teacher and holds the right to modify marks.
 TBilanImportNotes ImporterNotes(const TParamsImportNotes& P, TWorkbookSession& Classeurs,
                                 const TCorrectionTroisDevoirs& Correction = {});

@@ -4,6 +4,16 @@
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UniteFonctionReport.h"
+#include "VerrouLignes.h"
+
+void RefuserClasseSupprimee(const QString& Classe, const QString& Suite)
+{
+    // Its deletion waits for the write, or the write for it; on two nodes of a cluster they collide
+    // (VerrouLignes.h).
+    if (!VerrouillerParent(TParentGarde::Classe, Classe))
+        throw ERefus(QStringLiteral("La classe « %1 » n'existe plus : elle a été supprimée, sur ce poste ou sur un autre. ").arg(Classe) +
+                     Suite);
+}
 
 namespace {
 const QString MessageTroisEvaluations = QStringLiteral("Impossible de configurer trois évaluations pour une séquence");
@@ -74,6 +84,7 @@ bool EstRefusProportion(const QString& Refus)
 
 void AjouterEvaluation(const TCleEvaluation& cle, const QString& Intitule, double Proportion)
 {
+    RefuserClasseSupprimee(cle.Classe, QStringLiteral("L'évaluation n'est pas ajoutée."));
     const QMap<QString, QVariant> k{{QStringLiteral("classe"), cle.Classe},
                                     {QStringLiteral("sequence"), cle.Sequence},
                                     {QStringLiteral("matiere"), cle.Matiere}};

@@ -39,7 +39,14 @@ QString RefusEvaluation(const TCleEvaluation& cle, const QList<TEvaluation>& lis
 // Whether a refusal of RefusEvaluation is one of the weight typed (not valid, or too large for
 // what the other evaluations leave): the weight field then shows again what it showed.
 bool EstRefusProportion(const QString& Refus);
-// The writes, in the caller's transaction.
+// Inside the caller's transaction, before a set-up is written for the class: locks its row and
+// writes its guard row, and raises ERefus "La classe « X » n'existe plus : elle a été supprimée, sur
+// ce poste ou sur un autre. " + Suite when it is gone (nothing is written for a class code that a
+// class made later would inherit).
+void RefuserClasseSupprimee(const QString& Classe, const QString& Suite);
+
+// The writes, in the caller's transaction. An addition for a class deleted meanwhile is refused
+// (RefuserClasseSupprimee).
 void AjouterEvaluation(const TCleEvaluation& cle, const QString& Intitule, double Proportion);
 void ModifierEvaluation(int Id, const QString& Intitule, double Proportion);
 // Raises when the evaluation has marks.

@@ -1,5 +1,6 @@
 #include "DonneesRattrapage.h"
 
+#include "DonneesEvaluations.h"
 #include "Exceptions.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
@@ -42,6 +43,7 @@ QList<TMatiereRattrapage> MatieresRattrapage(const QString& CodeClasse)
 
 void AjouterMatiereRattrapage(const QString& CodeClasse, const QString& CodeMatiere)
 {
+    RefuserClasseSupprimee(CodeClasse, QStringLiteral("La matière n'est pas ajoutée à la session de rattrapage."));
     const QMap<QString, QVariant> p{{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("matiere"), CodeMatiere}};
     TTQDataModule::Exec(TQDataModule->SQLQuery1,
                         QStringLiteral("INSERT INTO config_nb_devoir_seq(`sequence`, matiere, classe, nb_devoirs) "

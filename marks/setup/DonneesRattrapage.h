@@ -22,7 +22,8 @@ QList<QPair<QString, QString>> MatieresHorsRattrapage(const QString& CodeClasse)
 // The subjects of the class in the make-up session, by code.
 QList<TMatiereRattrapage> MatieresRattrapage(const QString& CodeClasse);
 
-// The writes, in the caller's transaction.
+// The writes, in the caller's transaction. An addition for a class deleted meanwhile is refused
+// (RefuserClasseSupprimee, DonneesEvaluations.h).
 void AjouterMatiereRattrapage(const QString& CodeClasse, const QString& CodeMatiere);
 // Raises when the make-up evaluation of the set-up has marks.
 void RetirerMatiereRattrapage(int IdConfig);

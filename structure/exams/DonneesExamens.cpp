@@ -229,7 +229,7 @@ bool EcrireExamensSeries(const std::function<void()>& ecriture)
         return true;
     } catch (const EEcritureAbandonnee& e) {
         TQDataModule->CloseAllDataSet();
-        ShowMessage(e.Message);
+        MessageDlg(e.Message, TMsgDlgType::mtWarning, mbOK);
     } catch (const std::exception& e) {
         TQDataModule->CloseAllDataSet();
         MontrerEchecEcriture(e, kErreurExamens, TMsgDlgType::mtError, true);
@@ -287,8 +287,9 @@ bool EnregistrerCandidature(const TCEleveExamen& Candidature, const TLigneJourna
                                                            QStringLiteral("les candidatures ne sont pas enregistrées")));
             // Its exam, locked the same way: an exam deleted meanwhile is refused.
             if (!VerrouillerParent(TParentGarde::Examen, c.GetExamen()->GetId()))
-                throw ERefus(QStringLiteral("Cet examen n'existe plus : il a été supprimé, sur ce poste ou sur un autre. "
-                                            "La candidature n'est pas enregistrée."));
+                throw ERefus(QStringLiteral("L'examen « %1 » n'existe plus : il a été supprimé, sur ce poste ou sur un autre. "
+                                            "La candidature n'est pas enregistrée.")
+                                 .arg(c.GetExamen()->GetNom()));
             QMap<QString, QVariant> p{{QStringLiteral("mat"), c.GetEleve()->GetMatricule()},
                                       {QStringLiteral("examen"), c.GetExamen()->GetId()},
                                       {QStringLiteral("serie"), c.GetSerie()->GetNum()},

@@ -1,6 +1,7 @@
 // A deletion on one node of a replicated cluster racing, on another node, a save of a row that
 // depends on what it deletes (a student's absence, his first mark as the grid saves it, his photo;
-// a class of a level, a student of a class, a mark of an assignment). Each node grants its own row
+// a class of a level, a student of a class, a mark of an assignment, marks imported for an
+// assignment, an evaluation or a make-up subject of a class). Each node grants its own row
 // locks, so the cluster settles the two by the rows they write: both orders are played, the save's
 // transaction open and holding its lock when the deletion commits on the other node, and the
 // deletion's open when the save commits. Whichever commits last runs again and sees the other:
@@ -24,6 +25,7 @@
 #include "DonneesImportationNotes.h"
 #include "DonneesNiveaux.h"
 #include "DonneesNouvelEleve.h"
+#include "DonneesRattrapage.h"
 #include "EcritureEnTransaction.h"
 #include "ImportPhotosU.h"
 #include "Poste.h"
@@ -88,7 +90,7 @@ protected:
                                          {"photos", "BEFORE", "INSERT"},     {"classe", "BEFORE", "INSERT"},
                                          {"eleve", "BEFORE", "INSERT"},      {"eleve", "AFTER", "DELETE"},
                                          {"niveau", "AFTER", "DELETE"},      {"classe", "AFTER", "DELETE"},
-                                         {"proportion_devoirs", "AFTER", "DELETE"}};
+                                         {"proportion_devoirs", "AFTER", "DELETE"}, {"proportion_devoirs", "BEFORE", "INSERT"}};
         for (const auto& a : arrets)
             Direct->Execute(QStringLiteral("CREATE TRIGGER pause_%1_%2_%3 %2 %3 ON %1 FOR EACH ROW BEGIN IF @pause_ici = 1 THEN "
                                 "UPDATE pause_poste SET n = n + 1 WHERE id = 1; END IF; END")
@@ -247,6 +249,67 @@ protected:
              QStringLiteral("note"), QStringLiteral("eleve"),
              QStringLiteral("SELECT COUNT(*) FROM note N WHERE NOT EXISTS (SELECT 1 FROM eleve E WHERE E.mat = N.eleve)"),
              QStringLiteral("1 note(s) d'élèves hors de la classe"), QString()},
+            {"marks import / its assignment's removal",
+             [this] {
+                 AddStudent(QStringLiteral("K9"), QStringLiteral("6A"));
+                 devoir_ = AddSetup(QStringLiteral("6A"), QStringLiteral("MATH"), QStringLiteral("4"), {{QStringLiteral("Devoir 1"), 100}})
+                               .value(0)
+                               .toInt();
+                 RunPython({classeur_.filePath(QStringLiteral("devoir.xlsx"))},
+                           "import sys, openpyxl\n"
+                           "wb = openpyxl.Workbook()\n"
+                           "wb.active.append(['K9', 'NomK9', 'PrenomK9', 13])\n"
+                           "wb.save(sys.argv[1])\n");
+             },
+             [this] {
+                 const TCDevoir devoir(devoir_, QStringLiteral("Devoir 1"), 100);
+                 TParamsImportNotes p;
+                 p.Classe = QStringLiteral("6A");
+                 p.Matiere = QStringLiteral("MATH");
+                 p.LibelleMatiere = QStringLiteral("Mathématiques");
+                 p.Sequence = QStringLiteral("4");
+                 p.Devoirs = {&devoir};
+                 p.Devoir = &devoir;
+                 p.Fichier = classeur_.filePath(QStringLiteral("devoir.xlsx"));
+                 TWorkbookSession classeurs;
+                 return ImporterNotes(p, classeurs).Ajoutees == 1;
+             },
+             [this] {
+                 const int id = devoir_;
+                 ExecuterEnTransaction([id] { RetirerEvaluation({QStringLiteral("6A"), QStringLiteral("MATH"), QStringLiteral("4")}, id); });
+                 return true;
+             },
+             QStringLiteral("note"), QStringLiteral("proportion_devoirs"),
+             QStringLiteral("SELECT COUNT(*) FROM note N WHERE NOT EXISTS (SELECT 1 FROM proportion_devoirs P WHERE P.id = N.id_proportion)"),
+             QStringLiteral("L'évaluation « Devoir 1 » n'existe plus"), QStringLiteral("Cette évaluation a déjà des notes")},
+            {"evaluation set-up / its class's deletion",
+             [this] {
+                 AddClass(QStringLiteral("C6"), QStringLiteral("0"));
+                 AddSubject(QStringLiteral("C6"), QStringLiteral("MATH"), 2);
+             },
+             [] {
+                 ExecuterEnTransaction([] {
+                     AjouterEvaluation({QStringLiteral("C6"), QStringLiteral("MATH"), QStringLiteral("1")}, QStringLiteral("Devoir 1"), 100);
+                 });
+                 return true;
+             },
+             [] { return SupprimerClasse(QStringLiteral("C6")); },
+             QStringLiteral("proportion_devoirs"), QStringLiteral("classe"),
+             QStringLiteral("SELECT COUNT(*) FROM config_nb_devoir_seq C WHERE NOT EXISTS (SELECT 1 FROM classe K WHERE K.code = C.classe)"),
+             QStringLiteral("La classe « C6 » n'existe plus"), QString()},
+            {"make-up subject / its class's deletion",
+             [this] {
+                 AddClass(QStringLiteral("C5"), QStringLiteral("0"));
+                 AddSubject(QStringLiteral("C5"), QStringLiteral("MATH"), 2);
+             },
+             [] {
+                 ExecuterEnTransaction([] { AjouterMatiereRattrapage(QStringLiteral("C5"), QStringLiteral("MATH")); });
+                 return true;
+             },
+             [] { return SupprimerClasse(QStringLiteral("C5")); },
+             QStringLiteral("proportion_devoirs"), QStringLiteral("classe"),
+             QStringLiteral("SELECT COUNT(*) FROM config_nb_devoir_seq C WHERE NOT EXISTS (SELECT 1 FROM classe K WHERE K.code = C.classe)"),
+             QStringLiteral("La classe « C5 » n'existe plus"), QString()},
         };
     }
 

@@ -9,6 +9,7 @@
 
 #include "CorrigeProportionU.h"
 #include "Dialogs.h"
+#include "DonneesEvaluations.h"
 #include "DonneesImportationNotes.h"
 #include "Database.h"
 #include "DernierMessage.h"
@@ -209,6 +210,57 @@ TEST_F(MarksImportTest, AStudentBeingDeletedElsewhereIsWaitedForAndGetsNoMark)
     EXPECT_EQ(Notes(math), QStringList{"B 14 100"});
     EXPECT_EQ(b.Ajoutees, 1);
     EXPECT_EQ(b.HorsClasse, 1);
+}
+
+// The form shows MATH's assignment "Devoir 1" (no mark yet) while another workstation removes it,
+// as the removal allows: committed before the click, or held until the import waits for its lock
+// and committed then. Either way the import is refused in a warning naming the assignment, and
+// nothing is written (no mark of an assignment that no longer exists, no journal row).
+TEST_F(MarksImportTest, AnAssignmentRemovedWhileTheFormShowsItTakesNoMarkAndTheImportSaysSo)
+{
+    TFormImportationDesNotes f;
+    PreparerFormulaire(f);
+    f.EditFichier->setText(Fichier({Ligne("A", 12), Ligne("B", 14), Ligne("C", 9), Ligne("N", 17)}));
+    const QString config = Scalar(QStringLiteral("SELECT idconfig FROM proportion_devoirs WHERE id = %1").arg(math)).toString();
+    const QString cle = QStringLiteral("classe = '6B' AND matiere = 'MATH' AND `sequence` = '1'");
+    // The removal as RetirerEvaluation writes it, on a link of its own.
+    const QStringList retrait{QStringLiteral("SELECT id FROM config_nb_devoir_seq WHERE %1 FOR UPDATE").arg(cle),
+                              QStringLiteral("DELETE FROM proportion_devoirs WHERE id = %1").arg(math),
+                              QStringLiteral("DELETE FROM config_nb_devoir_seq WHERE %1").arg(cle)};
+    const struct {
+        const char* nom;
+        bool tenu;  // held until the import waits for a lock on the set-up
+    } cas[] = {{"removed before the click", false}, {"removed while the import waits for its lock", true}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        // The assignment the form shows, as it was when the form read it.
+        Exec(QStringLiteral("INSERT IGNORE INTO config_nb_devoir_seq(id, classe, matiere, `sequence`, nb_devoirs) "
+                            "VALUES(%1, '6B', 'MATH', '1', 1)").arg(config));
+        Exec(QStringLiteral("INSERT IGNORE INTO proportion_devoirs(id, intitule, proportion, idconfig) VALUES(%1, 'Devoir 1', 100, %2)")
+                 .arg(math, config));
+        DialogTest::Reset();
+        std::unique_ptr<TAutrePosteTenant> autre;
+        if (c.tenu) {
+            autre = std::make_unique<TAutrePosteTenant>(Server, YearDb, retrait, QStringLiteral("INFO LIKE '%config_nb_devoir_seq%'"), true);
+        } else {
+            const QString retire = TAutrePoste(2).Faire([&] {
+                ExecuterEnTransaction([&] { RetirerEvaluation({QStringLiteral("6B"), QStringLiteral("MATH"), QStringLiteral("1")}, math.toInt()); });
+            });
+            ASSERT_EQ(retire, QString());
+        }
+        f.BitBtnImporter->click();
+        if (autre) {
+            EXPECT_EQ(autre->Finir(), QString());
+            EXPECT_TRUE(autre->Vu()) << "the import never waited for the removal";
+        }
+        EXPECT_EQ(Count("proportion_devoirs", QStringLiteral("id = %1").arg(math)), 0);
+        EXPECT_EQ(DialogTest::Texts(), QStringList{"L'évaluation « Devoir 1 » n'existe plus : elle a été retirée, sur ce poste ou sur "
+                                                   "un autre. Aucune note n'a été importée."});
+        for (const DialogTest::Message& m : DialogTest::Messages()) EXPECT_EQ(m.type, TMsgDlgType::mtWarning);
+        EXPECT_EQ(Count("note"), 0);
+        EXPECT_EQ(Count("journal"), 0);
+        EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
+    }
 }
 
 TEST_F(MarksImportTest, EmptyMarksFollowTheChoice)

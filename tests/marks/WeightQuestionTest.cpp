@@ -35,10 +35,10 @@ protected:
         ExecuterEnTransaction([&] { EnregistrerNotesDevoir(s); });
     }
 
-    // Answers the correction grid: each student's counted weights share 100 (40 and 60, or 100
+    // Answers the correction grid: each student's counted weights share 100 (Poids, or 100
     // alone), saved; Demandes gets the students asked about. Ensuite runs once the answer is given,
     // before the grid closes.
-    void Repondre(QStringList* Demandes, std::function<void()> Ensuite = {})
+    void Repondre(QStringList* Demandes, std::function<void()> Ensuite = {}, const QStringList& Poids = {"40", "60"})
     {
         DialogTest::OnForm("TCorrigeProportionForm", [=](QDialog* d) {
             EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction()) << "the question is asked inside the save's transaction";
@@ -48,7 +48,7 @@ protected:
                 for (int k = 2; k <= 4; ++k)
                     if (c->EstCelluleModifiable(r, k)) colonnes << k;
                 for (int i = 0; i < colonnes.size(); ++i)
-                    c->StringGridDonnee->item(r, colonnes[i])->setText(colonnes.size() == 1 ? "100" : i == 0 ? "40" : "60");
+                    c->StringGridDonnee->item(r, colonnes[i])->setText(colonnes.size() == 1 ? "100" : Poids.value(i));
                 if (Demandes) *Demandes << c->StringGridDonnee->item(r, 0)->text();
             }
             c->ButtonEnregistrerClick();
@@ -102,15 +102,72 @@ TEST_F(WeightQuestion, WhileTheWeightsAreAskedAnotherWorkstationSavesTheAssignme
     EXPECT_EQ(Count("journal", "libelle LIKE 'Ajout des notes%'"), 0);
     EXPECT_EQ(Colonne(f.get(), 0), (QStringList{"B", "C"}));
 
-    // Saved again: asked again, and stored with the answer.
+    // Saved again: B's marks are as they were when he was asked about, so his weights are not asked
+    // again; they are stored as given.
     DialogTest::Reset();
-    demandes.clear();
-    Repondre(&demandes);
     EXPECT_TRUE(f->BitBtnEnregistrerClick());
-    EXPECT_EQ(demandes, QStringList{"B"});
+    EXPECT_EQ(DialogTest::FormsShown(), QStringList());
     EXPECT_EQ(Notes(ang[2]), (QStringList{"A 15 50", "B 15 60", "C 16 50"}));
     EXPECT_EQ(Notes(ang[1]), (QStringList{"A 11 30", "B 12 40", "C 11 30"}));
     EXPECT_EQ(f->Appel, 2);
+}
+
+// A student of the grid deleted on another workstation while the weights are asked: the save is
+// refused naming him and the grid goes on without him. The weights the user typed are kept: saved
+// again, the students whose marks are still those he was asked about are not asked again and get
+// the weights as typed; one whose marks changed meanwhile is asked again.
+TEST_F(WeightQuestion, TheWeightsTypedBeforeTheRefusalOfADeletedStudentAreKeptForTheNextSave)
+{
+    const struct {
+        const char* nom;
+        std::function<void()> ensuite;  // another workstation's, between the refusal and the next save
+        QStringList demandes;           // asked about on the next save
+        QStringList notes2, notes3;     // then stored for the second and third assignments
+    } cas[] = {
+        {"nothing changed since", [] {}, {}, {"B 12 35", "C 11 30", "D 13 35"}, {"B 15 65", "C 16 50", "D 18 65"}},
+        {"D's marks changed since", [this] { SaisirUneNote(ang[1], 30, "D", 14); }, {"D"},
+         {"B 12 35", "C 11 30", "D 14 40"}, {"B 15 65", "C 16 50", "D 18 60"}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Exec("DELETE FROM note");
+        Exec("DELETE FROM journal");
+        AddStudent("D", "6B");
+        AddStudent("M", "6B");
+        // B and D, dispensed from the first assignment, need a share; M is deleted meanwhile.
+        Mark("B", ang[0], -1); Mark("B", ang[1], 12);
+        Mark("C", ang[0], 10); Mark("C", ang[1], 11);
+        Mark("D", ang[0], -1); Mark("D", ang[1], 13);
+        DialogTest::Reset();
+        TFormSelectSCM picker;
+        auto f = Grille(picker, {{"B", "15"}, {"C", "16"}, {"D", "18"}, {"M", "17"}});
+        ASSERT_TRUE(f);
+
+        QStringList demandes;
+        Repondre(&demandes, [this] { Exec("DELETE FROM eleve WHERE mat = 'M'; DELETE FROM personne WHERE mat = 'M'"); }, {"35", "65"});
+        EXPECT_FALSE(f->BitBtnEnregistrerClick());
+        EXPECT_EQ(demandes, (QStringList{"B", "D"}));
+        ASSERT_EQ(DialogTest::Texts().size(), 1);
+        EXPECT_TRUE(DialogTest::Texts()[0].startsWith("Les élèves suivants ont été supprimés sur un autre poste")) << DialogTest::Texts()[0].toStdString();
+        EXPECT_TRUE(Notes(ang[2]).isEmpty());
+        EXPECT_EQ(Colonne(f.get(), 0), (QStringList{"B", "C", "D"}));
+
+        c.ensuite();
+        DialogTest::Reset();
+        demandes.clear();
+        Repondre(&demandes);
+        EXPECT_TRUE(f->BitBtnEnregistrerClick());
+        EXPECT_EQ(demandes, c.demandes);
+        EXPECT_EQ(DialogTest::FormsShown(), c.demandes.isEmpty() ? QStringList() : QStringList{"TCorrigeProportionForm"});
+        EXPECT_EQ(Notes(ang[1]), c.notes2);
+        EXPECT_EQ(Notes(ang[2]), c.notes3);
+        // The end box tells the weights stored, those kept with the others.
+        ASSERT_FALSE(DialogTest::Texts().isEmpty());
+        EXPECT_TRUE(DialogTest::Texts().last().contains("B - NomB PrenomB")) << DialogTest::Texts().last().toStdString();
+        EXPECT_TRUE(DialogTest::Texts().last().contains("D - NomD PrenomD")) << DialogTest::Texts().last().toStdString();
+        EXPECT_EQ(f->Appel, 2);
+        Exec("DELETE FROM eleve WHERE mat IN ('D', 'M'); DELETE FROM personne WHERE mat IN ('D', 'M')");
+    }
 }
 
 TEST_F(WeightQuestion, AChangeMadeElsewhereBetweenTheAnswerAndTheSaveIsFoundUnderTheLocksAndNothingIsStored)

@@ -274,7 +274,7 @@ TEST_F(CandidacyTest, ACandidacyNeedsARecordedStudent)
 }
 
 // A candidacy for an exam deleted since the list was read (on this workstation or another) is
-// refused, and nothing is written.
+// refused, naming the exam, and nothing is written.
 TEST_F(CandidacyTest, ACandidacyForAnExamDeletedMeanwhileIsRefused)
 {
     Exec(QStringLiteral("INSERT INTO examens(num, nom) VALUES (9, 'CAP')"));
@@ -287,8 +287,8 @@ TEST_F(CandidacyTest, ACandidacyForAnExamDeletedMeanwhileIsRefused)
                                     QString(), QString());
     EXPECT_FALSE(EnregistrerCandidature(candidature, {QStringLiteral("admin"), QStringLiteral("Candidature"), QStringLiteral("Ajout"),
                                                       QStringLiteral("Gestion des examens")}));
-    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Cet examen n'existe plus : il a été supprimé, sur ce poste ou sur un autre. "
-                                                              "La candidature n'est pas enregistrée.")});
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("L'examen « CAP » n'existe plus : il a été supprimé, sur ce poste ou sur un "
+                                                              "autre. La candidature n'est pas enregistrée.")});
     for (const DialogTest::Message& d : DialogTest::Messages()) EXPECT_EQ(d.type, TMsgDlgType::mtWarning);
     EXPECT_EQ(Count(QStringLiteral("eleve_examen")), avant);
     EXPECT_EQ(Count(QStringLiteral("journal")), 0);

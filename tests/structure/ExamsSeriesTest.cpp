@@ -153,9 +153,11 @@ TEST_F(ExamsTest, NoCandidacyIsLeftPointingAtADeletedExamOrSeries)
         QString message;
     } refus[] = {{"BEPC", QStringLiteral("Impossible de supprimer cet examen.\rIl existe des niveaux liés à cet examen")},
                  {"BAC", QStringLiteral("Impossible de supprimer cet examen.\rIl existe des candidats inscrits à cet examen")}};
+    // Each refusal says why, in a box with the warning's icon.
     for (const auto& r : refus) {
         Choose(examens.DBGrid1, QString::fromUtf8(r.examen));
         EXPECT_EQ(Shown([&] { examens.BitBtn4Click(); }), QStringList{r.message});
+        EXPECT_EQ(DialogTest::Messages().back().type, TMsgDlgType::mtWarning);
     }
     EXPECT_EQ(Count(QStringLiteral("examens")), 3);
     Choose(examens.DBGrid1, QStringLiteral("CAP"));
@@ -192,6 +194,7 @@ TEST_F(ExamsTest, NoCandidacyIsLeftPointingAtADeletedExamOrSeries)
     for (const auto& r : refusSeries) {
         Choose(series.DBGrid1, QString::fromUtf8(r.serie));
         EXPECT_EQ(Shown([&] { series.BitBtn3Click(); }), QStringList{r.message});
+        EXPECT_EQ(DialogTest::Messages().back().type, TMsgDlgType::mtWarning);
     }
     Choose(series.DBGrid1, QStringLiteral("F"));
     EXPECT_EQ(Shown([&] { series.BitBtn3Click(); }), QStringList{QStringLiteral("La série « F » a été supprimée.")});

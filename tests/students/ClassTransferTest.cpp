@@ -349,3 +349,36 @@ TEST_F(ClassTransferTest, AStudentMovedElsewhereSinceTheListWasReadStopsTheTrans
               QStringLiteral("Aucun élève n'a été transféré : ces élèves ne sont plus en classe de 6A (changement fait sur un autre "
                              "poste depuis la lecture de la liste) :\r\nE1 - Nom E1 Prénom (classe de 6B)\r\nE2 - Nom E2 Prénom (sans classe)"));
 }
+
+// A class deleted on another workstation since the lists were read: the refusal names it, whether
+// it is the destination or the departure, and nothing is transferred.
+TEST_F(ClassTransferTest, AClassDeletedMeanwhileIsNamedAndNothingIsTransferred)
+{
+    Session().Login = QStringLiteral("admin");
+    const QString suite = QStringLiteral(" n'existe plus : elle a été supprimée, sur ce poste ou sur un autre. Aucun élève n'a été transféré.");
+    const struct {
+        const char* nom;
+        QString suppression;  // the other workstation's
+        QString depart, arrivee;
+        QString refus;
+    } cas[] = {
+        {"the destination, empty", QStringLiteral("DELETE FROM classe WHERE code = '5A'"), QStringLiteral("6A"), QStringLiteral("5A"),
+         QStringLiteral("La classe « 5A »") + suite},
+        {"the departure, once its students were moved out",
+         QStringLiteral("UPDATE eleve SET idclasse = '6B' WHERE idclasse = '6A'; DELETE FROM classe WHERE code = '6A'"), QStringLiteral("6A"),
+         QStringLiteral("6B"), QStringLiteral("La classe « 6A »") + suite},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Exec(c.suppression);
+        const QStringList notes = Dump(QStringLiteral("note"), QStringLiteral("id, eleve, id_proportion"));
+        const QStringList eleves = Dump(QStringLiteral("eleve"), QStringLiteral("mat, idclasse"));
+        const QStringList classes = Dump(QStringLiteral("classe"), QStringLiteral("code, effectif"));
+        EXPECT_EQ(Raised([&] { TransfererEleves(Eleves({"E1", "E2"}), c.depart, c.arrivee, QStringLiteral("admin")); }), c.refus);
+        EXPECT_EQ(Dump(QStringLiteral("note"), QStringLiteral("id, eleve, id_proportion")), notes);
+        EXPECT_EQ(Dump(QStringLiteral("eleve"), QStringLiteral("mat, idclasse")), eleves);
+        EXPECT_EQ(Dump(QStringLiteral("classe"), QStringLiteral("code, effectif")), classes);
+        EXPECT_EQ(Count(QStringLiteral("journal")), 0);
+        EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
+    }
+}
