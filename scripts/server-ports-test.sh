@@ -5,7 +5,8 @@
 # until it is given each port that a server of the test is about to bind (the way the test suite's
 # own connections took the one a node was to listen on), and keeps it: a private server starts
 # (mariadb-server.sh), then two clusters of three nodes at once (galera-cluster.sh), each node
-# holding the reservations of its own ports and no other's. CTest runs it; it exits 77 (skipped)
+# holding the reservations of its own ports and no other's; a node whose port a program that binds
+# fixed ports took first starts on other ports. CTest runs it; it exits 77 (skipped)
 # when no network namespace can be made (not root, no "unshare" or "ip").
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,12 +29,12 @@ client=$(command -v mariadb || command -v mysql)
 
 base=$(cluster_folder ports)
 export DURUZI_PORT_LOCKS="$base/locks"
-taker=""
+taker=""; squatter=""
 cleanup() {
   set +e
   for c in "$base"/cluster*; do [ -d "$c" ] && bash "$root/scripts/galera-cluster.sh" stop "$c"; done
   [ -d "$base/server" ] && bash "$root/scripts/mariadb-server.sh" stop "$base/server" --remove
-  [ -n "$taker" ] && kill "$taker" 2>/dev/null && wait "$taker" 2>/dev/null
+  for p in "$taker" "$squatter"; do [ -n "$p" ] && kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; done
   rm -rf "$base"
 }
 trap cleanup EXIT
@@ -93,6 +94,29 @@ while True:
 EOF
 taker=$!
 
+# A program that binds a fixed port: the client port of node 3 of the second cluster, once chosen
+# (before the node starts); that node must start again on other ports.
+python3 - "$base/cluster2/node3/port" "$base/squatted" <<'EOF' &
+import socket, sys, time
+path, log = sys.argv[1], sys.argv[2]
+while True:
+    try:
+        with open(path) as f:
+            port = int(f.read().strip())
+        break
+    except (OSError, ValueError):
+        time.sleep(0.002)
+s = socket.socket()
+s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+s.bind(("127.0.0.1", port))
+s.listen()
+with open(log, "w") as f:
+    f.write("%d\n" % port)
+while True:
+    time.sleep(3600)
+EOF
+squatter=$!
+
 # The ports of the servers that run, as "PORT PID" lines (each server's own ports).
 held_by() {
   local pid=$1 fd
@@ -122,7 +146,9 @@ if galera_installed; then
   wait "$one" || { ok=0; cat "$base/cluster1.log" >&2; }
   wait "$two" || { ok=0; cat "$base/cluster2.log" >&2; }
   [ "$ok" -eq 1 ] || fail "a cluster did not start"
-  grep -q "Address already in use" "$base"/cluster*/node*/error.log && fail "a node could not bind one of its ports"
+  [ -s "$base/squatted" ] || fail "the port of node 3 of cluster 2 was never bound by another program"
+  [ "$(cat "$base/cluster2/node3/port")" != "$(cat "$base/squatted")" ] \
+    || fail "node 3 of cluster 2 runs on the port another program bound"
   for c in 1 2; do
     for n in 1 2 3; do
       d="$base/cluster$c/node$n"
