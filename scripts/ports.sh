@@ -14,57 +14,47 @@
 
 port_lock_dir() { echo "${DURUZI_PORT_LOCKS:-/tmp/duruzi-ports}"; }
 
-# The band the ports come from, "FIRST LAST"; empty when there is none outside the kernel's range.
+# The band the ports come from, in PORT_BAND_FIRST and PORT_BAND_LAST; both empty when there is
+# none outside the kernel's range.
 port_band() {
   local lo=32768 hi=60999
   read -r lo hi </proc/sys/net/ipv4/ip_local_port_range 2>/dev/null || true
+  PORT_BAND_FIRST=""; PORT_BAND_LAST=""
   if [ "$lo" -ge 11000 ]; then
-    echo "10000 $((lo - 1))"
+    PORT_BAND_FIRST=10000; PORT_BAND_LAST=$((lo - 1))
   elif [ "$hi" -le 64535 ]; then
-    echo "$((hi + 1)) 65535"
+    PORT_BAND_FIRST=$((hi + 1)); PORT_BAND_LAST=65535
   fi
 }
 
-# True when a server can bind the port on every address (as the servers bind: SO_REUSEADDR, so
-# that a closed connection's TIME_WAIT does not count, but any bound or listening socket does).
+# True when no socket listens on the port, on any address (as the servers bind, with SO_REUSEADDR:
+# a connection that used the port does not count, a listening socket does). Read from the
+# kernel's tables without starting any program: on a machine so busy that each program takes
+# seconds to start, a cluster's sixteen ports are still chosen at once.
 port_free() {
-  python3 - "$1" <<'EOF'
-import errno, socket, sys
-port = int(sys.argv[1])
-for family, address in ((socket.AF_INET, "0.0.0.0"), (socket.AF_INET6, "::")):
-    try:
-        s = socket.socket(family, socket.SOCK_STREAM)
-    except OSError:
-        continue
-    try:
-        s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        if family == socket.AF_INET6:
-            s.setsockopt(socket.IPPROTO_IPV6, socket.IPV6_V6ONLY, 1)
-        s.bind((address, port))
-    except OSError as e:
-        if family == socket.AF_INET6 and e.errno in (errno.EADDRNOTAVAIL, errno.EAFNOSUPPORT):
-            continue
-        sys.exit(1)
-    finally:
-        s.close()
-EOF
+  local hex table sl local_address rem_address st rest
+  printf -v hex ':%04X' "$1"
+  for table in /proc/net/tcp /proc/net/tcp6; do
+    [ -r "$table" ] || continue
+    while read -r sl local_address rem_address st rest; do
+      [ "$st" = 0A ] && [ "${local_address: -5}" = "$hex" ] && return 1
+    done <"$table"
+  done
+  return 0
 }
 
 # lock_port PORT: takes the lock of the port and checks it free. On success PORT_FD is the lock's
 # descriptor, open in this shell (a server started from it inherits it; close the others' there);
-# fails, holding nothing, when another holds the lock or something is bound to the port.
+# fails, holding nothing, when another holds the lock or a socket listens on the port.
 lock_port() {
   local port=$1 locks fd
-  locks=$(port_lock_dir)
+  locks=${DURUZI_PORT_LOCKS:-/tmp/duruzi-ports}
   PORT_FD=""
   if [ ! -d "$locks" ]; then
     mkdir -p "$locks" 2>/dev/null || true
     chmod 1777 "$locks" 2>/dev/null || true
   fi
-  if [ ! -e "$locks/$port" ]; then
-    : >>"$locks/$port" 2>/dev/null || true
-    chmod 666 "$locks/$port" 2>/dev/null || true
-  fi
+  [ -e "$locks/$port" ] || { : >>"$locks/$port"; } 2>/dev/null || true
   if ! { exec {fd}<"$locks/$port"; } 2>/dev/null; then
     # No lock can be had (a folder this user cannot write): the check alone.
     port_free "$port"
@@ -81,10 +71,10 @@ lock_port() {
 # reserve_port VAR: sets VAR to a new port, reserved (lock_port) and free, and PORT_FD to its lock
 # (its own variables start with "_": VAR may be any other name).
 reserve_port() {
-  local _band _first _last _size _start _i _port
-  _band=$(port_band)
-  if [ -n "$_band" ]; then
-    read -r _first _last <<<"$_band"
+  local _first _last _size _start _i _port
+  port_band
+  _first=$PORT_BAND_FIRST; _last=$PORT_BAND_LAST
+  if [ -n "$_first" ]; then
     _size=$((_last - _first + 1))
     _start=$(((RANDOM * 32768 + RANDOM) % _size))
     for ((_i = 0; _i < _size && _i < 1000; _i++)); do
