@@ -3,8 +3,9 @@
 # against one of its nodes (README, "Several servers"); scripts/cluster-test.sh runs the tests that
 # need two nodes on one.
 #   galera-cluster.sh start DIR [NODES]   starts NODES servers (3 by default), each with its data
-#                                         folder DIR/nodeN and its own free ports (DIR/nodeN/port is
-#                                         the client port); the first one founds the cluster, the
+#                                         folder DIR/nodeN and four ports of its own, reserved
+#                                         (scripts/ports.sh; DIR/nodeN/port is the client port); the
+#                                         first one founds the cluster, the
 #                                         others join it from a copy of its data folder taken while it
 #                                         was stopped (an incremental transfer, not a full one). Run
 #                                         again, it starts every node of DIR that is not running (a
@@ -34,8 +35,8 @@ find_bin() {
 
 # galera_provider, alive
 . "$(dirname "$0")/galera-common.sh"
-
-free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+# reserve_port, lock_port, release_port, bind_failed_since
+. "$(dirname "$0")/ports.sh"
 
 case "$cmd" in
 start)
@@ -47,21 +48,66 @@ start)
   [ "$(id -u)" -eq 0 ] && user_opt=(--user=root)
   mkdir -p "$dir"
   dir=$(cd "$dir" && pwd)
-  # Every node's ports first: the cluster address names the group ports of all of them.
-  addresses=()
+  running() { [ -f "$dir/node$1/pid" ] && alive "$(cat "$dir/node$1/pid")"; }
+  # The ports of node N, each reserved (their locks' descriptors in locks[N]): those it had again
+  # when nobody took them meanwhile, else new ones; with "new", new ones.
+  declare -A locks=()
+  reserve_node_ports() {
+    local n=$1 fresh=${2:-} d="$dir/node$1" f p held=()
+    for f in port gport istport sstport; do
+      p=""
+      [ -z "$fresh" ] && [ -f "$d/$f" ] && p=$(cat "$d/$f")
+      if [ -z "$p" ] || ! lock_port "$p"; then
+        reserve_port p || exit 1
+        echo "$p" >"$d/$f"
+      fi
+      held+=("$PORT_FD")
+    done
+    locks[$n]="${held[*]}"
+  }
+  release_node_ports() {
+    local fd
+    for fd in ${locks[$1]:-}; do release_port "$fd"; done
+    locks[$1]=""
+  }
+  # Every node's ports first (a node that runs keeps its own): the cluster address names the group
+  # ports of all of them.
   for n in $(seq 1 "$nodes"); do
-    d="$dir/node$n"
-    mkdir -p "$d/tmp"
-    for f in port gport istport sstport; do [ -f "$d/$f" ] || free_port >"$d/$f"; done
-    addresses+=("127.0.0.1:$(cat "$d/gport")")
+    mkdir -p "$dir/node$n/tmp"
+    running "$n" || reserve_node_ports "$n"
   done
-  cluster=$(IFS=,; echo "${addresses[*]}")
+  cluster_address() {
+    local n addresses=()
+    for n in $(seq 1 "$nodes"); do addresses+=("127.0.0.1:$(cat "$dir/node$n/gport")"); done
+    (IFS=,; echo "${addresses[*]}")
+  }
   pool=256M; logs=64M; gcache=128M
   [ "${DURUZI_CLUSTER_SMALL:-0}" = 1 ] && { pool=64M; logs=16M; gcache=16M; }
 
-  # Starts node N (founding the cluster with "new"), then waits until it is synced.
+  # Starts node N (founding the cluster with "new"), then waits until it is synced. A node that
+  # could not bind one of its ports (taken by a program that binds fixed ports) starts again on
+  # new ones, five times at most.
   start_node() {
-    local n=$1 mode=$2 d="$dir/node$1" state=""
+    local n=$1 mode=$2 attempt
+    for attempt in 1 2 3 4 5; do
+      start_node_once "$n" "$mode" && return 0
+      [ "$attempt" -lt 5 ] || break
+      echo "Le nœud $n n'a pas pu ouvrir l'un de ses ports : nouveaux ports." >&2
+      release_node_ports "$n"
+      reserve_node_ports "$n" new
+    done
+    exit 1
+  }
+  # One start of node N; fails when the node ended because a port of its own was taken, exits on
+  # any other failure.
+  start_node_once() {
+    local n=$1 mode=$2 d="$dir/node$1" state="" logged=0 m fd others=()
+    [ -f "$d/error.log" ] && logged=$(stat -c %s "$d/error.log")
+    # The node holds the locks of its own ports, and no other node's (a node killed gives its
+    # ports back even while the others run).
+    for m in "${!locks[@]}"; do
+      [ "$m" = "$n" ] || others+=(${locks[$m]})
+    done
     local opts=(--no-defaults --datadir="$d/data" --tmpdir="$d/tmp" --socket="$d/mysqld.sock" --port="$(cat "$d/port")"
           --bind-address=127.0.0.1 --pid-file="$d/mariadbd.pid" --log-error="$d/error.log" --lower-case-table-names=1
           --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci --skip-name-resolve
@@ -76,9 +122,13 @@ start)
     if [ "$mode" = new ]; then
       opts+=(--wsrep-cluster-address=gcomm:// --wsrep-new-cluster)
     else
-      opts+=(--wsrep-cluster-address="gcomm://$cluster")
+      opts+=(--wsrep-cluster-address="gcomm://$(cluster_address)")
     fi
-    PATH="/usr/sbin:/usr/bin:$PATH" setsid "$mariadbd" "${opts[@]}" >"$d/server.out" 2>&1 </dev/null &
+    (
+      for fd in "${others[@]}"; do exec {fd}<&-; done
+      export PATH="/usr/sbin:/usr/bin:$PATH"
+      exec setsid "$mariadbd" "${opts[@]}"
+    ) >"$d/server.out" 2>&1 </dev/null &
     echo $! >"$d/pid"
     # Synced within seconds, but a busy machine may take minutes: ten at most.
     local deadline=$((SECONDS + 600))
@@ -86,7 +136,12 @@ start)
       state=$("$client" --no-defaults --socket="$d/mysqld.sock" -uroot -N -e "SHOW STATUS LIKE 'wsrep_local_state_comment'" 2>/dev/null | awk '{print $2}') || true
       [ "$state" = "Synced" ] && return 0
       if ! alive "$(cat "$d/pid")"; then
-        echo "Le nœud $n n'a pas démarré, voir $d/error.log" >&2; tail -30 "$d/error.log" >&2 || true; exit 1
+        echo "Le nœud $n n'a pas démarré, voir $d/error.log" >&2; tail -30 "$d/error.log" >&2 || true
+        if bind_failed_since "$d/error.log" "$logged"; then
+          rm -f "$d/pid"
+          return 1
+        fi
+        exit 1
       fi
       sleep 0.1
     done
@@ -123,7 +178,6 @@ start)
   fi
   # Every node that is not running (never started, stopped or killed) is started: the first one
   # founds the cluster again when no node of it runs; any other joins the nodes that run.
-  running() { [ -f "$dir/node$1/pid" ] && alive "$(cat "$dir/node$1/pid")"; }
   for n in $(seq 1 "$nodes"); do
     running "$n" && continue
     others=0

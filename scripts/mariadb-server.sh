@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts or stops a private MariaDB server kept in one folder.
 #   mariadb-server.sh start DIR [--fast]   creates the data folder on first use, starts the server
-#                                         on a free loopback port (the same port again when DIR
-#                                         already has one) and writes DIR/port and DIR/pid
+#                                         on a loopback port of its own, reserved (scripts/ports.sh;
+#                                         the same port again when DIR already has one) and writes
+#                                         DIR/port and DIR/pid
 #   mariadb-server.sh stop DIR [--remove]  stops the server started in DIR, by its pid
 # The program's account is user "duruzi", password "duruzi", on 127.0.0.1.
 # --fast trades durability for speed (throwaway test servers).
@@ -28,6 +29,9 @@ find_bin() {
 
 alive() { [ -f "$dir/pid" ] && kill -0 "$(cat "$dir/pid")" 2>/dev/null; }
 
+# reserve_port, lock_port, release_port, bind_failed_since
+. "$(dirname "$0")/ports.sh"
+
 case "$cmd" in
 start)
   mkdir -p "$dir"
@@ -49,27 +53,50 @@ start)
       --lower-case-table-names=1 --skip-test-db --tmpdir="$dir/tmp" "${user_opt[@]}" >"$dir/install.log" 2>&1 \
       || { echo "mariadb-install-db a échoué, voir $dir/install.log" >&2; cat "$dir/install.log" >&2; exit 1; }
   fi
-  port=""
+  # The port the server had keeps its lock when nobody took it meanwhile (the settings of the
+  # program name it); a first start reserves a new one, and another one again while the server
+  # could not bind it (taken by a program that binds fixed ports), five times at most.
+  port=""; fresh=0; lock=""
   [ -f "$dir/port" ] && port=$(cat "$dir/port")
-  if [ -z "$port" ]; then
-    port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+  if [ -n "$port" ]; then
+    lock_port "$port" && lock=$PORT_FD || true
+  else
+    reserve_port port
+    lock=$PORT_FD; fresh=1
   fi
-  opts=(--no-defaults --datadir="$dir/data" --tmpdir="$dir/tmp" --socket="$sock" --port="$port" --bind-address=127.0.0.1
-        --pid-file="$dir/mariadbd.pid" --log-error="$dir/error.log" --lower-case-table-names=1
-        --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci --skip-name-resolve
-        --log-bin-trust-function-creators=1 --max-allowed-packet=64M "${user_opt[@]}")
-  if [ "$fast" -eq 1 ]; then
-    opts+=(--innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0 --innodb-file-per-table=0
-           --innodb-buffer-pool-size=256M --innodb-log-file-size=64M --skip-log-bin --max-connections=500)
-  fi
-  setsid "$mariadbd" "${opts[@]}" >"$dir/server.out" 2>&1 < /dev/null &
-  echo $! >"$dir/pid"
-  # Ready within seconds, but a busy machine may take minutes: ten at most.
-  deadline=$((SECONDS + 600))
-  until "$client" --no-defaults --socket="$sock" -uroot -e "SELECT 1" >/dev/null 2>&1; do
-    if ! alive; then echo "Le serveur MariaDB n'a pas démarré, voir $dir/error.log" >&2; cat "$dir/error.log" >&2 || true; exit 1; fi
-    if [ "$SECONDS" -ge "$deadline" ]; then echo "Le serveur MariaDB ne répond pas après 10 minutes, voir $dir/error.log" >&2; exit 1; fi
-    sleep 0.1
+  for attempt in 1 2 3 4 5; do
+    opts=(--no-defaults --datadir="$dir/data" --tmpdir="$dir/tmp" --socket="$sock" --port="$port" --bind-address=127.0.0.1
+          --pid-file="$dir/mariadbd.pid" --log-error="$dir/error.log" --lower-case-table-names=1
+          --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci --skip-name-resolve
+          --log-bin-trust-function-creators=1 --max-allowed-packet=64M "${user_opt[@]}")
+    if [ "$fast" -eq 1 ]; then
+      opts+=(--innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0 --innodb-file-per-table=0
+             --innodb-buffer-pool-size=256M --innodb-log-file-size=64M --skip-log-bin --max-connections=500)
+    fi
+    logged=0
+    [ -f "$dir/error.log" ] && logged=$(stat -c %s "$dir/error.log")
+    # The server inherits the port's lock and holds it while it runs.
+    setsid "$mariadbd" "${opts[@]}" >"$dir/server.out" 2>&1 < /dev/null &
+    echo $! >"$dir/pid"
+    # Ready within seconds, but a busy machine may take minutes: ten at most.
+    deadline=$((SECONDS + 600))
+    started=1
+    until "$client" --no-defaults --socket="$sock" -uroot -e "SELECT 1" >/dev/null 2>&1; do
+      if ! alive; then
+        if [ "$fresh" -eq 1 ] && [ "$attempt" -lt 5 ] && bind_failed_since "$dir/error.log" "$logged"; then
+          echo "Le port $port est pris : le serveur MariaDB démarre sur un autre." >&2
+          release_port "$lock"
+          reserve_port port
+          lock=$PORT_FD
+          started=0
+          break
+        fi
+        echo "Le serveur MariaDB n'a pas démarré, voir $dir/error.log" >&2; cat "$dir/error.log" >&2 || true; exit 1
+      fi
+      if [ "$SECONDS" -ge "$deadline" ]; then echo "Le serveur MariaDB ne répond pas après 10 minutes, voir $dir/error.log" >&2; exit 1; fi
+      sleep 0.1
+    done
+    [ "$started" -eq 1 ] && break
   done
   "$client" --no-defaults --socket="$sock" -uroot -e "
     CREATE USER IF NOT EXISTS 'duruzi'@'127.0.0.1' IDENTIFIED BY 'duruzi';

@@ -10,6 +10,7 @@
 #include "MarksFixture.h"
 
 #include "EcritureEnTransaction.h"
+#include "NoeudsDeGrappe.h"
 #include "TQDataModuleU.h"
 
 #include <atomic>
@@ -136,8 +137,10 @@ TEST_F(ClusterComputation, TwoWorkstationsOnTwoNodesComputingOneClassMeetOnlyThe
     EXPECT_GT(essais, tours) << "the cluster never refused the program's write: the test met no collision";
     EXPECT_EQ(reussis + refus, tours);
 
-    // Every computation that succeeded left its journal row, a refused one none; once alone, the
-    // program's computation leaves the class's averages right.
+    // Every computation that succeeded left its journal row, a refused one none; once alone (node 1
+    // having applied the other workstation's last writes), the program's computation leaves the
+    // class's averages right.
+    ASSERT_TRUE(AttendreQueLeNoeudAitApplique(*Direct, noeud2)) << "node 1 never applied what node 2 wrote";
     const int journal = Count(QStringLiteral("journal"));
     EXPECT_EQ(journal, reussis);
     ASSERT_TRUE(Calculer(essais));

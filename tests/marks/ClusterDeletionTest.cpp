@@ -28,6 +28,7 @@
 #include "DonneesRattrapage.h"
 #include "EcritureEnTransaction.h"
 #include "ImportPhotosU.h"
+#include "NoeudsDeGrappe.h"
 #include "Poste.h"
 #include "TALVENFonctionsU.h"
 #include "UniteCDevoir.h"
@@ -335,7 +336,8 @@ TEST_F(ClusterDeletion, TheSaveHeldOnOneNodeLosesToTheDeletionCommittedOnAnother
                                  QStringLiteral("FALSE"));
         auto sauvegarde = Poste(port1, true, c.sauver, echecSauvegarde);
         ASSERT_TRUE(AttendreSonAttenteDeVerrou(Direct, *sauvegarde)) << "the save did not stop: " << echecSauvegarde.toStdString();
-        // The deletion commits on node 2 meanwhile.
+        // The deletion commits on node 2 meanwhile, once node 2 has applied the rows of the race.
+        ASSERT_TRUE(AttendreQueLeNoeudAitApplique(noeud2_, *Direct)) << "node 2 never applied what node 1 wrote";
         auto suppression = Poste(port2_, false, c.supprimer, echecSuppression);
         EXPECT_EQ(suppression->Attendre(), "");
         EXPECT_EQ(echecSuppression, "") << DialogTest::Texts().join('\n').toStdString();
@@ -358,7 +360,9 @@ TEST_F(ClusterDeletion, TheDeletionHeldOnOneNodeLosesToTheSaveCommittedOnAnother
         SCOPED_TRACE(c.nom);
         c.preparer();
         DialogTest::Reset();
-        // The deletion stops on node 2 inside its transaction, its rows deleted.
+        // The deletion stops on node 2 inside its transaction, its rows deleted (once node 2 has
+        // applied the rows of the race, the stops and their table).
+        ASSERT_TRUE(AttendreQueLeNoeudAitApplique(noeud2_, *Direct)) << "node 2 never applied what node 1 wrote";
         QString echecSuppression;
         TAutrePosteTenant tenant(noeud2_, YearDb, {QStringLiteral("SELECT n FROM pause_poste WHERE id = 1 FOR UPDATE")},
                                  QStringLiteral("FALSE"));
