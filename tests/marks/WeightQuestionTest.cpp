@@ -124,9 +124,9 @@ TEST_F(WeightQuestion, TheWeightsTypedBeforeTheRefusalOfADeletedStudentAreKeptFo
         QStringList demandes;           // asked about on the next save
         QStringList notes2, notes3;     // then stored for the second and third assignments
     } cas[] = {
-        {"nothing changed since", [] {}, {}, {"B 12 35", "C 11 30", "D 13 35"}, {"B 15 65", "C 16 50", "D 18 65"}},
+        {"nothing changed since", [] {}, {}, {"B 12 35", "C 11 30", "D 13 35"}, {"A 0 50", "B 15 65", "C 16 50", "D 18 65", "N 0 50"}},
         {"D's marks changed since", [this] { SaisirUneNote(ang[1], 30, "D", 14); }, {"D"},
-         {"B 12 35", "C 11 30", "D 14 40"}, {"B 15 65", "C 16 50", "D 18 60"}},
+         {"B 12 35", "C 11 30", "D 14 40"}, {"A 0 50", "B 15 65", "C 16 50", "D 18 60", "N 0 50"}},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -134,7 +134,8 @@ TEST_F(WeightQuestion, TheWeightsTypedBeforeTheRefusalOfADeletedStudentAreKeptFo
         Exec("DELETE FROM journal");
         AddStudent("D", "6B");
         AddStudent("M", "6B");
-        // B and D, dispensed from the first assignment, need a share; M is deleted meanwhile.
+        // B and D, dispensed from the first assignment, need a share; M is deleted meanwhile. A and N,
+        // of the class too, are left at the 0 the grid opens on.
         Mark("B", ang[0], -1); Mark("B", ang[1], 12);
         Mark("C", ang[0], 10); Mark("C", ang[1], 11);
         Mark("D", ang[0], -1); Mark("D", ang[1], 13);
@@ -150,7 +151,7 @@ TEST_F(WeightQuestion, TheWeightsTypedBeforeTheRefusalOfADeletedStudentAreKeptFo
         ASSERT_EQ(DialogTest::Texts().size(), 1);
         EXPECT_TRUE(DialogTest::Texts()[0].startsWith("Les élèves suivants ont été supprimés sur un autre poste")) << DialogTest::Texts()[0].toStdString();
         EXPECT_TRUE(Notes(ang[2]).isEmpty());
-        EXPECT_EQ(Colonne(f.get(), 0), (QStringList{"B", "C", "D"}));
+        EXPECT_EQ(Colonne(f.get(), 0), (QStringList{"A", "B", "C", "D", "N"}));
 
         c.ensuite();
         DialogTest::Reset();

@@ -220,7 +220,8 @@ protected:
         // An ID card.
         {
             const TQRPageModel m = CarteIdentite();
-            EXPECT_EQ(Texte(m, "QRLabelSchoolName"), kNomFr + QLatin1Char('/') + kNomEn);
+            EXPECT_EQ(Texte(m, "QRLabelSchoolName"), kNomFr);
+            EXPECT_EQ(Texte(m, "QRLabelSchoolNameEn"), kNomEn);
             EXPECT_EQ(Texte(m, "QRLabelNomResponsable"), QStringLiteral("Mme Ngono Marie"));
             EXPECT_EQ(Texte(m, "QRLabelLeResponsable"), QStringLiteral("La Directrice"));
             EXPECT_EQ(Couleur(m, "QRImageLogo"), kVert);  // the school's logo, not the main window's
