@@ -2,6 +2,7 @@
 // never enlarged, only the part its box shows), and a picture drawn in several workers' files held
 // once by the file they are merged into. Read with poppler's pdfimages, as a user's reader sees them.
 
+#include "LogoScanne.h"
 #include "DbTest.h"
 #include "PdfMerge.h"
 #include "QuickRep.h"
@@ -44,27 +45,6 @@ QVector<ImagePdf> Images(const QString& chemin)
                        c[13].toDouble()});
     }
     return images;
-}
-
-// A logo as a school scans it: flat colours, a ring, a shaded shield, thin lines, at full size.
-QImage Logo(int cote)
-{
-    QImage image(cote, cote, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    QRadialGradient fond(cote / 2.0, cote / 2.0, cote / 2.0);
-    fond.setColorAt(0, QColor(240, 200, 40));
-    fond.setColorAt(1, QColor(20, 90, 30));
-    p.setBrush(fond);
-    p.setPen(QPen(QColor(120, 20, 20), cote / 40.0));
-    p.drawEllipse(QRectF(cote * 0.05, cote * 0.05, cote * 0.9, cote * 0.9));
-    p.setBrush(QColor(30, 60, 150));
-    p.drawRect(QRectF(cote * 0.3, cote * 0.3, cote * 0.4, cote * 0.4));
-    p.setPen(QPen(Qt::black, 1));
-    for (int i = 0; i < cote; i += 7) p.drawLine(QPointF(cote * 0.3, cote * 0.3 + i * 0.4), QPointF(cote * 0.7, cote * 0.3 + i * 0.4));
-    p.end();
-    return image;
 }
 
 // The same picture decoded again from its file, as each worker of a batch reads the logo afresh.
@@ -136,7 +116,7 @@ TEST_F(PrintedPictures, APictureIsEmbeddedAtTheSizeItPrintsAt)
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         const QString chemin = dir.filePath(QString::fromLatin1(c.nom) + QStringLiteral(".pdf"));
-        const QImage image = Logo(c.image.width()).scaled(c.image, Qt::IgnoreAspectRatio);
+        const QImage image = LogoScanne(c.image.width()).scaled(c.image, Qt::IgnoreAspectRatio);
         const auto rep = PageAvecImage(image, c.boite, c.etiree, c.centree);
         rep->ExportToPDF(chemin);
         const QVector<ImagePdf> images = Images(chemin);
@@ -185,7 +165,7 @@ TEST_F(PrintedPictures, AClippedPictureShowsTheSamePartOfItself)
 // card's own photo: the merged file holds the logo once and every photo once.
 TEST_F(PrintedPictures, ThePictureOfEveryWorkersFileIsOneObjectOfTheMergedFile)
 {
-    const QImage logo = Logo(1200);
+    const QImage logo = LogoScanne(1200);
     QStringList fichiers;
     int cartes = 0;
     for (int fil = 0; fil < 3; ++fil) {

@@ -2,6 +2,7 @@
 // one student to the printer (a PDF file stands for it), every refusal with its text and nothing
 // printed, and the class batch merged into one PDF file.
 
+#include "LogoScanne.h"
 #include "../marks/MarksFixture.h"
 
 #include "CartesBulletin.h"
@@ -809,28 +810,6 @@ TEST_F(ReportCardDialogs, SeveralWorkersMergeTheSameCardsInListOrderAsOne)
 
 namespace {
 
-// A school's logo as it scans it, 1,200 pixels: rings, a shaded shield, thin lines.
-QImage GrandLogo()
-{
-    constexpr int cote = 1200;
-    QImage image(cote, cote, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    QRadialGradient fond(cote / 2.0, cote / 2.0, cote / 2.0);
-    fond.setColorAt(0, QColor(240, 200, 40));
-    fond.setColorAt(1, QColor(20, 90, 30));
-    p.setBrush(fond);
-    p.setPen(QPen(QColor(120, 20, 20), cote / 40.0));
-    p.drawEllipse(QRectF(cote * 0.05, cote * 0.05, cote * 0.9, cote * 0.9));
-    p.setBrush(QColor(30, 60, 150));
-    p.drawRect(QRectF(cote * 0.3, cote * 0.3, cote * 0.4, cote * 0.4));
-    p.setPen(QPen(Qt::black, 1));
-    for (int i = 0; i < cote; i += 7) p.drawLine(QPointF(cote * 0.3, cote * 0.3 + i * 0.4), QPointF(cote * 0.7, cote * 0.3 + i * 0.4));
-    p.end();
-    return image;
-}
-
 // The images a PDF file draws, as pdfimages -list tells them: object, width, height, resolution on
 // the page.
 struct ImageDessinee {
@@ -890,7 +869,7 @@ TEST_F(ReportCardDialogs, ALargeLogoIsHeldOnceAtItsPrintedSizeByTheMergedCards)
     // The pictures the cards print without a logo (a blank picture in the logo's place among them).
     QSet<QString> sansLogoTailles;
     for (const ImageDessinee& i : ImagesPdf(fichierSans)) sansLogoTailles << QStringLiteral("%1x%2").arg(i.largeur).arg(i.hauteur);
-    TParametre::Update(Year, QStringLiteral("TALVEN_LOGO_ETABLISSEMENT"), QString(), QStringLiteral("Logo"), QStringLiteral("IM"), GrandLogo());
+    TParametre::Update(Year, QStringLiteral("TALVEN_LOGO_ETABLISSEMENT"), QString(), QStringLiteral("Logo"), QStringLiteral("IM"), LogoScanne(1200));
     const QString fichierAvec = imprimer(avecLogo, pagesAvec);
     impressions.Fermer();
     ASSERT_EQ(pagesAvec.size(), 30);
