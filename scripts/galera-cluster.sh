@@ -198,7 +198,22 @@ start)
       start_node "$n" join
     fi
   done
-  size=$("$client" --no-defaults --socket="$dir/node1/mysqld.sock" -uroot -N -e "SHOW STATUS LIKE 'wsrep_cluster_size'" | awk '{print $2}')
+  # A node that ended on a port taken stays a member of the others' view until they declare it
+  # gone (seconds later): the cluster is ready once every node counts the nodes that run, ten
+  # minutes at most on a busy machine.
+  cluster_size() {
+    "$client" --no-defaults --socket="$dir/node$1/mysqld.sock" -uroot -N -e "SHOW STATUS LIKE 'wsrep_cluster_size'" 2>/dev/null | awk '{print $2}'
+  }
+  deadline=$((SECONDS + 600))
+  for n in $(seq 1 "$nodes"); do
+    while size=$(cluster_size "$n") && [ "$size" != "$nodes" ]; do
+      if [ "$SECONDS" -ge "$deadline" ]; then
+        echo "Le nœud $n compte $size nœuds au lieu de $nodes, voir $dir/node$n/error.log" >&2; exit 1
+      fi
+      sleep 0.2
+    done
+  done
+  size=$(cluster_size 1)
   echo "Grappe de $size nœuds ; ports clients :$(for n in $(seq 1 "$nodes"); do printf ' %s' "$(cat "$dir/node$n/port")"; done)"
   ;;
 stop)

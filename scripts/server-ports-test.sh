@@ -21,7 +21,23 @@ if [ "${1:-}" != --inside ]; then
 fi
 
 . "$root/scripts/galera-common.sh"
-fail() { echo "ÉCHEC : $*" >&2; exit 1; }
+# A failure says what it saw: the logs of every server and of both cluster starts, the ports each
+# server was given and the reservations each one holds.
+fail() {
+  echo "ÉCHEC : $*" >&2
+  set +e
+  local f d
+  for f in "$base"/cluster*.log "$base"/taken "$base"/squatted; do
+    [ -f "$f" ] && { echo "--- $f" >&2; tail -40 "$f" >&2; }
+  done
+  for d in "$base/server" "$base"/cluster*/node*; do
+    [ -d "$d" ] || continue
+    echo "--- $d: ports $(cat "$d"/*port 2>/dev/null | tr '\n' ' ')pid $(cat "$d/pid" 2>/dev/null)" >&2
+    [ -f "$d/pid" ] && held_by "$(cat "$d/pid")" >&2
+    for f in "$d/error.log" "$d/server.out"; do [ -f "$f" ] && { echo "--- $f" >&2; tail -25 "$f" >&2; }; done
+  done
+  exit 1
+}
 
 ip link set lo up
 echo "40000 40199" >/proc/sys/net/ipv4/ip_local_port_range
