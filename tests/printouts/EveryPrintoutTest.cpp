@@ -1,11 +1,13 @@
 // Every printout of the program at once, with every text a user sets at its worst: an 81-character
 // French and a 69-character English school name, long mottos and head's title, a 119-character
-// student name, long subject and teacher names, a typed addressee, a logo and photos. Each page is
+// student name, long subject and teacher names, a typed addressee and title, staff departments,
+// functions, grades and specialities and exam and series names as long as their columns allow, a
+// logo and photos. Each page is
 // read as the paper shows it (GlyphesDessines): no text runs past its box unless it is marked cut
 // ("…"), no glyph lies under a picture, none past the page's margins.
 //
-// A printout is one row of kImprimes: a name and the routine that prepares its pages as its menu
-// does.
+// A printout is one row of Imprimes(): its family, a name and the routine that prepares its pages as
+// its menu does. Each family is a test of its own, so that they run side by side.
 
 #include "../results/MarksPrintsFixture.h"
 
@@ -98,7 +100,7 @@ const QString kFonction = QStringLiteral("Chef du service des activités post et
                                          "des sciences humaines et de la");
 const QString kGrade = QStringLiteral("Prof. de lycée d'enseignement général A2");
 const QString kSpecialite = QStringLiteral("Histoire-géographie et éducation à la citoyenneté.");
-const QString kExamen = QStringLiteral("BACCALAURÉAT DE L'ENSEIGNEMENT SECONDAIRE GÉNÉRAL ET TECHNIQ");
+const QString kExamen = QStringLiteral("BACCALAURÉAT DE L'ENSEIGNEMENT SECONDAIRE GÉNÉRAL, SÉRIE A-4");
 const QString kSerie = QStringLiteral("A4 ALLEMAND - LANGUES VIVANTES, LETTRES ET SCIENCES HUMAINES");
 // A title typed in a print dialog, longer than any line of the page.
 const QString kTitre = QStringLiteral("Résultats du premier trimestre de l'année scolaire, classes de Sixième et de Form 1, "
@@ -738,6 +740,10 @@ const std::vector<TCasImprime>& Imprimes()
         {Listes, "excluded students of a class", [](EveryPrintout& t) { return t.MenuClasse("EleveExcluParClasse", "F1A"); }},
         {Listes, "class council decisions", [](EveryPrintout& t) { return t.MenuClasse("Dcisionduconseildeclasse1", "6A"); }},
         {Listes, "absences of a class", [](EveryPrintout& t) { return t.MenuClasse("DisciplineImprimerReleveDesAbsencesDesElevesMenuItem", "6A"); }},
+        {Listes, "repeating students of a class", [](EveryPrintout& t) { return t.MenuClasse("EleveRedoublantParClasse", "6A"); }},
+        {Listes, "resigning students of a class", [](EveryPrintout& t) { return t.MenuClasse("EleveDemissionaireParClasse", "F1A"); }},
+        {Listes, "repeating students of a level", [](EveryPrintout& t) { return t.MenuNiveau("EleveRedoublantParNiveau", "F1"); }},
+        {Listes, "resigning students of a level", [](EveryPrintout& t) { return t.MenuNiveau("EleveDemissionaireParNiveau", "N6"); }},
         {Listes, "promoted students of a level", [](EveryPrintout& t) { return t.MenuNiveau("ElevePromuParNiveau", "N6"); }},
         {Listes, "excluded students of a level", [](EveryPrintout& t) { return t.MenuNiveau("EleveExcluParNiveau", "F1"); }},
         CasCarte("Standard sequence card, French class", "6A", "Standard", CARTE_SEQUENCE),
@@ -758,6 +764,18 @@ const std::vector<TCasImprime>& Imprimes()
         CasCarte("Golden term card with evaluations, English class", "F1A", "Golden", CARTE_TRIMESTRE, false, true),
         CasCarte("Golden annual card, French class", "6A", "Golden", CARTE_ANNEE),
         CasCarte("Golden annual card by terms, English class", "F1A", "Golden", CARTE_ANNEE, true),
+        {Cartes, "evaluation transcripts of a class, English class", [](EveryPrintout& t) {
+             return t.Dialogue("EtatEtImpressionBulletinsvaluationsParclasse", "TSelectClasseBulletinEvaluationForm", [](QDialog* d) {
+                 auto* f = static_cast<TSelectClasseBulletinEvaluationForm*>(d);
+                 f->ComboBoxClasse->setCurrentIndex(EveryPrintout::IndexClasse(f->ComboBoxClasse, QStringLiteral("F1A")));
+                 f->ComboBoxSequence->setCurrentIndex(0);
+                 f->ComboBoxDevoir->setCurrentIndex(0);
+                 f->RadioGroupDestination->button(0)->click();
+                 f->CheckBoxAppercu->setChecked(true);
+                 f->CheckBoxElevesEnRegleUniquement->setChecked(false);
+                 f->PrintClassReport();
+             });
+         }},
         {Cartes, "report cards of a class, Standard sequence, French class", [](EveryPrintout& t) {
              return t.LotDeBulletins("6A", "Standard", CARTE_SEQUENCE);
          }},
