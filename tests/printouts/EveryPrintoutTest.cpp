@@ -2,9 +2,8 @@
 // French and a 69-character English school name, long mottos and head's title, a 119-character
 // student name, long subject and teacher names, a typed addressee and title, staff departments,
 // functions, grades and specialities and exam and series names as long as their columns allow, a
-// logo and photos. Each page is
-// read as the paper shows it (GlyphesDessines): no text runs past its box unless it is marked cut
-// ("…"), no glyph lies under a picture, none past the page's margins.
+// logo and photos. Each page is read as the paper shows it (GlyphesDessines): no text runs past its
+// box unless it is marked cut ("…"), no glyph lies under a picture, none past the page's margins.
 //
 // A printout is one row of Imprimes(): its family, a name and the routine that prepares its pages as
 // its menu does. Each family is a test of its own, so that they run side by side.
