@@ -1,4 +1,5 @@
 #include "imp_listenseignt.h"
+#include "TextesDansLeursCases.h"
 
 #include "LoginState.h"
 #include "ReportPreview.h"
@@ -81,6 +82,9 @@ TImp_ListePersonnelForm::TImp_ListePersonnelForm(QObject* owner) : QObject(owner
     };
 
     QRLabelProduit = AjouterPiedListe(rep, kLargeur);
+    // A long name, function, department or grade is printed smaller in its cell, on its two lines or cut
+    // with "…"; a long function in the title likewise: never past its box.
+    TextesDansLeursCases(rep);
     rep->BeforePrint = [this](TQuickRep&, bool&) {
         lignes_ = 0;
         anneeServeur_ = GetServerDateTime().date().year();

@@ -1,4 +1,5 @@
 #include "FicheConduiteDisciplinaireU.h"
+#include "TextesDansLeursCases.h"
 
 namespace {
 constexpr double kLargeur = 200;
@@ -42,6 +43,8 @@ TFicheConduiteDisciplinaire::TFicheConduiteDisciplinaire(QObject* owner) : QObje
     TQRBand* summary = rep->AddBand(rbSummary, QStringLiteral("SummaryBand1"), 3);
     summary->AddShape(QStringLiteral("QRShapeFin"), 0, 1, kLargeur, 0.3, qrsHorLine);
     QRLabelProduit = AjouterPiedListe(rep, kLargeur);
+    // A long name is printed smaller in its cell, or cut with "…", never past the cell.
+    TextesDansLeursCases(rep);
 }
 
 void TFicheConduiteDisciplinaire::SetDataSet(TDataSet* rows)

@@ -1,4 +1,5 @@
 #include "Imp_BilanPedagogiqueU.h"
+#include "TextesDansLeursCases.h"
 
 #include "ReportTypes.h"
 
@@ -96,6 +97,9 @@ TImp_BilanPedagogique::TImp_BilanPedagogique(QObject* owner) : QObject(owner)
     summary->BeforePrint = [this](TQRBand&, bool&) { SummaryBand1BeforePrint(); };
 
     QRLabelProduit = AjouterPiedListe(rep, kLargeur);
+    // A typed title, the names of the first and last students, a long class label are printed smaller,
+    // on the two lines of their box or cut with "…": never past their box.
+    TextesDansLeursCases(rep);
     rep->BeforePrint = [this](TQuickRep&, bool&) { QuickRep1BeforePrint(); };
 }
 

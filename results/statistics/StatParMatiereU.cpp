@@ -1,4 +1,5 @@
 #include "StatParMatiereU.h"
+#include "TextesDansLeursCases.h"
 
 #include "ReportTypes.h"
 
@@ -102,6 +103,9 @@ TImp_StatParMatiere::TImp_StatParMatiere(QObject* owner) : QObject(owner)
     resumeMatiere->BeforePrint = [this](TQRBand&, bool&) { ResumeMatiereQRBandBeforePrint(); };
 
     QRLabelProduit = AjouterPiedListe(rep, kLargeur);
+    // The names of the best and last students of a subject are printed smaller, on the two lines of
+    // their box or cut with "…": never past their box.
+    TextesDansLeursCases(rep);
     rep->BeforePrint = [this](TQuickRep&, bool&) { InitVriable(); };
 }
 

@@ -1,4 +1,5 @@
 #include "UnitImpStatistiques.h"
+#include "TextesDansLeursCases.h"
 
 #include "ReportTypes.h"
 #include "UniteFonctionReport.h"
@@ -53,6 +54,8 @@ TFormImpStatistiques::TFormImpStatistiques(QObject* owner) : QObject(owner)
     summary->BeforePrint = [this](TQRBand&, bool&) { SummaryBand1BeforePrint(); };
 
     QRLabelProduit = AjouterPiedListe(rep, kLargeur);
+    // A typed title is printed smaller, on two lines or cut with "…": never past its box.
+    TextesDansLeursCases(rep);
 }
 
 TFormImpStatistiques::~TFormImpStatistiques() = default;

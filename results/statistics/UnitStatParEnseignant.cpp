@@ -1,4 +1,5 @@
 #include "UnitStatParEnseignant.h"
+#include "TextesDansLeursCases.h"
 
 #include "ReportTypes.h"
 
@@ -54,6 +55,8 @@ TFormStatParEnseignant::TFormStatParEnseignant(QObject* owner) : QObject(owner)
     summary->BeforePrint = [this](TQRBand&, bool&) { SummaryBand1BeforePrint(); };
 
     QRLabelProduit = AjouterPiedListe(rep, kLargeur);
+    // A long teacher's name in the title is printed smaller or cut with "…": never past its box.
+    TextesDansLeursCases(rep);
 }
 
 TFormStatParEnseignant::~TFormStatParEnseignant() = default;

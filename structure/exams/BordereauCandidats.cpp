@@ -1,5 +1,6 @@
 #include "BordereauCandidats.h"
 
+#include "TextesDansLeursCases.h"
 #include "UniteCEleveExamen.h"
 
 TBordereauCandidats::TBordereauCandidats(QObject* owner) : QObject(owner)
@@ -42,6 +43,9 @@ void TBordereauCandidats::Brancher(TQRBand* entetes, TQRBand* detail, TQRBand* r
     detail->BeforePrint = [this](TQRBand& band, bool&) { DetailBand1BeforePrint(band); };
     resume->BeforePrint = [this](TQRBand&, bool&) { SummaryBand1BeforePrint(); };
     pied->BeforePrint = [this](TQRBand&, bool&) { PageFooterBand1BeforePrint(); };
+    // A long school, exam or series name and a long candidate's name are printed smaller, on the
+    // two lines of their box or cut with "…", never past their box.
+    TextesDansLeursCases(QuickRep1);
 }
 
 void TBordereauCandidats::Cadre(TQRCustomLabel* texte)

@@ -1,17 +1,38 @@
 // Every printout of the program at once, with every text a user sets at its worst: an 81-character
 // French and a 69-character English school name, long mottos and head's title, a 119-character
-// student name, long subject and teacher names, a typed addressee, a logo and photos. Each page is
-// read as the paper shows it (GlyphesDessines): no text runs past its box unless it is marked cut
-// ("…"), no glyph lies under a picture, none past the page's margins.
+// student name, long subject and teacher names, a typed addressee and title, staff departments,
+// functions, grades and specialities and exam and series names as long as their columns allow, a
+// logo and photos. Each page is read as the paper shows it (GlyphesDessines): no text runs past its
+// box unless it is marked cut ("…"), no glyph lies under a picture, none past the page's margins.
 //
-// A printout is one row of kImprimes: a name and the routine that prepares its pages as its menu
-// does.
+// A printout is one row of Imprimes(): its family, a name and the routine that prepares its pages as
+// its menu does. Each family is a test of its own, so that they run side by side.
 
 #include "../results/MarksPrintsFixture.h"
 
 #include "UniteFonctionReport.h"
 
+#include "BPedagogiqueU.h"
 #include "BilanDisciplinaireU.h"
+#include "CriterImpressionListepersonnelU.h"
+#include "DonneesBilanPedagogique.h"
+#include "DonneesStatistiques.h"
+#include "DonneesTableauHonneur.h"
+#include "NombreEleveBoursierU.h"
+#include "PropositionDeBourseU.h"
+#include "RechercheDesDoublonsU.h"
+#include "ReportCardsMenu.h"
+#include "ResultatEleveU.h"
+#include "SelectClasseBulletinEvaluation.h"
+#include "StatistiquesU.h"
+#include "StructureMenu.h"
+#include "UnitBordoreauDiscipline.h"
+#include "UnitClasseSerie.h"
+#include "UnitEtatTableauHonneur.h"
+#include "UnitParamEtatSaisieNote.h"
+#include "UnitParamImpressionPVEvaluation.h"
+#include "UnitParamImprimeCandidatExamen.h"
+#include "UnitSelectSession.h"
 #include "CarteScolaireStandardU.h"
 #include "DisciplineMenu.h"
 #include "CartesBulletin.h"
@@ -40,10 +61,16 @@
 #include "UnitCriteImpressionListeDesELeves.h"
 #include "UnitParametres.h"
 #include "imp_note_matiereU.h"
+#include "selectcls_bulU.h"
 #include "selectelv_bul_evaluationU.h"
 #include "selectperiodeclsU.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QBuffer>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -67,6 +94,16 @@ const QString kPrenomEleve = QStringLiteral("Marie-Thérèse Gwladys Christelle 
 const QString kNomProf = QStringLiteral("Nkoulou-Abessolo Tchakounté");
 const QString kPrenomProf = QStringLiteral("Jean-Baptiste Emmanuel Guy I");
 const QString kMatiere = QStringLiteral("Éducation à la citoyenneté et la morale.");
+const QString kDepartement = QStringLiteral("Histoire-géographie et éducation civique");
+const QString kFonction = QStringLiteral("Chef du service des activités post et périscolaires, animateur pédagogique du département "
+                                         "des sciences humaines et de la");
+const QString kGrade = QStringLiteral("Prof. de lycée d'enseignement général A2");
+const QString kSpecialite = QStringLiteral("Histoire-géographie et éducation à la citoyenneté.");
+const QString kExamen = QStringLiteral("BACCALAURÉAT DE L'ENSEIGNEMENT SECONDAIRE GÉNÉRAL, SÉRIE A-4");
+const QString kSerie = QStringLiteral("A4 ALLEMAND - LANGUES VIVANTES, LETTRES ET SCIENCES HUMAINES");
+// A title typed in a print dialog, longer than any line of the page.
+const QString kTitre = QStringLiteral("Résultats du premier trimestre de l'année scolaire, classes de Sixième et de Form 1, "
+                                      "établis pour le conseil de classe et le conseil d'établissement");
 const QString kDestinataire = QStringLiteral("Monsieur le Proviseur du Lycée Classique et Moderne de Mbalmayo");
 
 // A dark picture, the whole of its box inked.
@@ -146,6 +183,12 @@ protected:
         ASSERT_EQ(kNomEn.size(), 69);
         ASSERT_EQ((kNomEleve + QLatin1Char(' ') + kPrenomEleve).size(), 119);
         ASSERT_EQ((kNomProf + QLatin1Char(' ') + kPrenomProf).size(), 56);
+        ASSERT_EQ(kDepartement.size(), 40);
+        ASSERT_EQ(kFonction.size(), 120);
+        ASSERT_EQ(kGrade.size(), 40);
+        ASSERT_EQ(kSpecialite.size(), 50);
+        ASSERT_EQ(kExamen.size(), 60);
+        ASSERT_EQ(kSerie.size(), 60);
         // A French class and an English one, each with its students: the first one of the worst name.
         Exec("INSERT INTO niveau(code, nom, ordre, id_section, moyenne_min, moyenne_min_admi, absence_max) "
              "VALUES('N6', 'Sixième', 1, 1, 8, 10, 20), ('F1', 'Form 1', 1, 2, 8, 10, 20)");
@@ -195,6 +238,27 @@ protected:
         Exec("UPDATE classe SET prof_titulaire = 'PECM'");
         RegisterMinutesForms();
         RegisterDisciplineForms();
+        RegisterStructureForms();
+        RegisterReportCardsForms();
+        // The staff at their longest: department, function, grade and speciality as long as their
+        // columns allow, a professional number, a long service.
+        Exec(QStringLiteral("INSERT INTO departement(num, nom) VALUES(1, %1)").arg(Quote(kDepartement)));
+        Exec(QStringLiteral("INSERT INTO fonction(id, code, nom) VALUES(1, 'APDSH', %1)").arg(Quote(kFonction)));
+        Exec(QStringLiteral("INSERT INTO grade(id, code, intitule) VALUES(1, %1, %1)").arg(Quote(kGrade)));
+        Exec(QStringLiteral("UPDATE personnel SET dept = 1, id_fonction = 1, id_grade = 1, spec = %1, stat = 'Fonctionnaire', "
+                            "matricule_professionnel = 'AB123456', date_entree_administration = '1999-09-01'")
+                 .arg(Quote(kSpecialite)));
+        Exec("UPDATE personne SET tel = '699 12 34 56 / 677 65 43 21' WHERE mat IN ('PECM', 'PMATH')");
+        // The exams: the BEPC ends the French level, an exam of the longest name the English one;
+        // every student a candidate.
+        Exec(QStringLiteral("INSERT INTO examens(num, nom) VALUES(1, 'BEPC'), (2, %1)").arg(Quote(kExamen)));
+        Exec(QStringLiteral("INSERT INTO series(num, nom) VALUES(1, 'ALL'), (2, %1)").arg(Quote(kSerie)));
+        Exec("INSERT INTO examens_series(num_examen, num_serie) VALUES(1, 1), (2, 2)");
+        Exec("UPDATE niveau SET examen = IF(code = 'N6', 1, 2)");
+        Exec("UPDATE eleve SET mat_nationnal = RPAD(CONCAT('CM-', mat, '-2012-'), 40, '0123456789')");
+        Exec("INSERT INTO eleve_examen(mat_eleve, num_examen, num_serie, eps, epreuve_facultative1, epreuve_facultative2) "
+             "SELECT mat, IF(idclasse = '6A', 1, 2), IF(idclasse = '6A', 1, 2), 'A', IF(idclasse = '6A', 'DES', 'D'), "
+             "IF(idclasse = '6A', '', 'P') FROM eleve");
         Exec("INSERT INTO sanction(typ, eleve, `sequence`, nbjours) VALUES('Conseil de discipline', '6A1', '1', 0), "
              "('Exclusion temporaire', '6A1', '1', 3), ('Consigne', '6A2', '1', 4), ('Exclusion définitive', 'F1A2', '1', -1)");
         // A journal row of a user of a long name, its event told at length.
@@ -209,9 +273,9 @@ protected:
         const QImage logo = Image(QColor(20, 60, 140));
         Exec(QStringLiteral("INSERT INTO configuration(nom_fr, nom_en, devise_fr, devise_en, boite_postale, telephone, ville, "
                             "prefixe_region, region, prefixe_departement, departement, localisation, prefixe_qualite_responsable, "
-                            "qualite_responsable, logo, age_min, age_max) VALUES(%1, %2, %3, %4, '4032 Yaoundé Messa', "
+                            "qualite_responsable, logo, age_min, age_max, code_etablissement, code_centre) VALUES(%1, %2, %3, %4, '4032 Yaoundé Messa', "
                             "'699 12 34 56 / 677 65 43 21', 'Mvog-Betsi', 'du', 'Centre', 'de la', 'Méfou-et-Afamba', "
-                            "'Mvog-Betsi', 'La', %5, %6, 5, 30)")
+                            "'Mvog-Betsi', 'La', %5, %6, 5, 30, 'LBMB12345', 'CE0123456')")
                  .arg(Quote(kNomFr), Quote(kNomEn), Quote(Devise(false)), Quote(Devise(true)), Quote(Qualite()), Hex(logo, "BMP")));
         const struct {
             const char* cle;
@@ -365,6 +429,13 @@ public:
         });
         for (int k = 0; k < 4; ++k) DialogTest::Answer(mrYes);
         ouvrir();
+        // A printout previewed in a window of its own: its pages, the window closed.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* apercu = qobject_cast<TQRPreview*>(w)) {
+                i.Pages = apercu->Pages();
+                if (TQuickRep* rep = apercu->Report()) i.Zone = Zone(*rep);
+                delete apercu;
+            }
         return i;
     }
     TImprime Menu(const char* item)
@@ -464,6 +535,82 @@ public:
         });
     }
 
+    // The honour-roll certificate of the level's first student on the roll of sequence 1, as the
+    // roll's dialog prepares each certificate of its file.
+    TImprime TableauHonneur(const char* niveau)
+    {
+        const TCritereTableauHonneur critere{QLatin1String(niveau), thSequence, 1, 12, false};
+        const QVector<TCandidatTableauHonneur> candidats = LireCandidatsTableauHonneur(critere);
+        const QVector<TCertificatTableauHonneur> certificats = LireCertificatsTableauHonneur(critere, candidats, QDate::currentDate());
+        if (certificats.isEmpty()) {
+            ADD_FAILURE() << "no student on the roll of " << niveau;
+            return {};
+        }
+        TFormtEtatTableauHonneur etat;
+        etat.Affecter(certificats.first());
+        etat.printCertificate();
+        return Imprimer(etat.QuickRep1);
+    }
+
+    // The report cards of a class as its batch prepares them (the same cards a batch written to
+    // files draws), previewed one after the other: the last one's pages.
+    TImprime LotDeBulletins(const char* classe, const char* modele, int type)
+    {
+        SetParam("REPORT_REPORT_TEMPLATE", QLatin1String(modele));
+        return Dialogue("Parclase1", "TSelectcls_Bul", [=](QDialog* d) {
+            auto* f = static_cast<TSelectcls_Bul*>(d);
+            f->SetTypeSession(type);
+            f->DestinationImprimante->setChecked(true);
+            f->CheckBoxAppercu->setChecked(true);
+            int ligne = -1;
+            for (int r = 0; r < f->dbgrid1->rowCount(); ++r)
+                if (f->dbgrid1->item(r, 0) && f->dbgrid1->item(r, 0)->text() == QLatin1String(classe)) ligne = r;
+            EXPECT_GE(ligne, 0) << classe;
+            f->dbgrid1->setCurrentCell(ligne, 0);
+            f->Dbgrid1DblClick();
+        });
+    }
+
+    // The evaluation minutes of the class for its first assignment of sequence 1.
+    TImprime ProcesVerbalEvaluation(const char* section, const char* niveau, const char* classe)
+    {
+        return Dialogue("PVEvaluations1", "TFormParamImpressionPVEvaluation", [=](QDialog* d) {
+            auto* f = static_cast<TFormParamImpressionPVEvaluation*>(d);
+            Choose(f->ComboBoxSection, QString::fromUtf8(section));
+            Choose(f->ComboBoxNiveau, QString::fromUtf8(niveau));
+            f->ComboBoxClasse->setCurrentIndex(IndexClasse(f->ComboBoxClasse, QLatin1String(classe)));
+            f->ComboBoxSequence->setCurrentIndex(0);
+            f->BitBtn1Click();
+        });
+    }
+
+    // The nominal list of the exam's candidates: 0 every candidate of a series, 1 the candidates
+    // ticked in the BAC/Probatoire layout, 2 in the BEPC one.
+    TImprime Candidats(int mode, const QString& examen)
+    {
+        if (mode == 0)
+            return Dialogue("EtatImpressionImprimerTouslescandidatsExamen", "TClasseSerie", [=](QDialog* d) {
+                auto* f = static_cast<TClasseSerie*>(d);
+                Choose(f->ComboBoxExamen, examen);
+                f->CheckBoxEffectifTotal->setChecked(true);
+                f->CheckBoxStatEPS->setChecked(true);
+                f->CheckBoxSTatEF->setChecked(true);
+                f->CheckBoxAppercu->setChecked(true);
+                f->Button1->click();
+            });
+        return Dialogue("EtatImpressionImprimerCandidatSelectionneExamen", "TFormParamImprimeCandidatExamen", [=](QDialog* d) {
+            auto* f = static_cast<TFormParamImprimeCandidatExamen*>(d);
+            Choose(f->ComboBoxExamen, examen);
+            f->CheckBoxElevesSelectionner->click();  // ticks every candidate
+            f->CheckBoxEffectifTotal->setChecked(true);
+            f->CheckBoxStatEPS->setChecked(true);
+            f->CheckBoxSTatEF->setChecked(true);
+            f->CheckBoxAppercu->setChecked(true);
+            f->RadioGroupFormatItems->button(mode - 1)->click();
+            f->BitBtnImprimer->click();
+        });
+    }
+
     // The marks of a class in a subject, as the marks-per-class form prints them.
     TImprime NotesParClasse(const QString& classe, bool toutesSequences)
     {
@@ -502,7 +649,19 @@ public:
 
 namespace {
 
+// The item of the list that reads the text.
+void Choisir(QComboBox* liste, const QString& texte)
+{
+    const int i = liste->findText(texte);
+    EXPECT_GE(i, 0) << texte.toStdString();
+    liste->setCurrentIndex(i);
+}
+
+// The families of printouts, each checked by a test of its own (run side by side).
+enum TFamille { Documents, Cartes, Notes, Resultats, Listes };
+
 struct TCasImprime {
+    TFamille famille;
     const char* nom;
     std::function<TImprime(EveryPrintout&)> imprimer;
 };
@@ -510,31 +669,31 @@ struct TCasImprime {
 TCasImprime CasCarte(const char* nom, const char* classe, const char* modele, int type, bool parTrimestres = false,
                      bool evaluations = false)
 {
-    return {nom, [=](EveryPrintout& t) { return t.Carte(QLatin1String(classe), modele, type, parTrimestres, evaluations); }};
+    return {Cartes, nom, [=](EveryPrintout& t) { return t.Carte(QLatin1String(classe), modele, type, parTrimestres, evaluations); }};
 }
 
 // Every printout, as its menu prepares it.
 const std::vector<TCasImprime>& Imprimes()
 {
     static const std::vector<TCasImprime> cas = {
-        {"certificate of schooling", [](EveryPrintout& t) { return t.Certificat(); }},
-        {"transfer request", [](EveryPrintout& t) { return t.DemandeTransfert(); }},
-        {"ID cards", [](EveryPrintout& t) { return t.CartesIdentite(); }},
-        {"marks per class, one sequence", [](EveryPrintout& t) { return t.NotesParClasse(QStringLiteral("6A"), false); }},
-        {"marks per class, every sequence", [](EveryPrintout& t) { return t.NotesParClasse(QStringLiteral("6A"), true); }},
-        {"marks sheet, two columns, one per subject", [](EveryPrintout& t) { return t.Bordereau(0); }},
-        {"marks sheet, every subject", [](EveryPrintout& t) { return t.Bordereau(1); }},
-        {"marks sheet, one per subject for every sequence", [](EveryPrintout& t) { return t.Bordereau(2); }},
-        {"marks sheet, two evaluations per sequence", [](EveryPrintout& t) { return t.Bordereau(3); }},
-        {"sequence minutes, French class", [](EveryPrintout& t) { return t.ProcesVerbal(0, "6A"); }},
-        {"term minutes, English class", [](EveryPrintout& t) { return t.ProcesVerbal(1, "F1A"); }},
-        {"annual minutes, French class", [](EveryPrintout& t) { return t.ProcesVerbal(2, "6A"); }},
-        {"evaluation transcript, French class", [](EveryPrintout& t) { return t.BulletinEvaluation("6A"); }},
-        {"evaluation transcript, English class", [](EveryPrintout& t) { return t.BulletinEvaluation("F1A"); }},
-        {"students of the school, two columns", [](EveryPrintout& t) { return t.ListeEleves(0); }},
-        {"students of a class, one column", [](EveryPrintout& t) { return t.ListeEleves(1); }},
-        {"journal", [](EveryPrintout& t) { return t.Journal(); }},
-        {"discipline summary of a sequence", [](EveryPrintout& t) {
+        {Documents, "certificate of schooling", [](EveryPrintout& t) { return t.Certificat(); }},
+        {Documents, "transfer request", [](EveryPrintout& t) { return t.DemandeTransfert(); }},
+        {Documents, "ID cards", [](EveryPrintout& t) { return t.CartesIdentite(); }},
+        {Notes, "marks per class, one sequence", [](EveryPrintout& t) { return t.NotesParClasse(QStringLiteral("6A"), false); }},
+        {Notes, "marks per class, every sequence", [](EveryPrintout& t) { return t.NotesParClasse(QStringLiteral("6A"), true); }},
+        {Notes, "marks sheet, two columns, one per subject", [](EveryPrintout& t) { return t.Bordereau(0); }},
+        {Notes, "marks sheet, every subject", [](EveryPrintout& t) { return t.Bordereau(1); }},
+        {Notes, "marks sheet, one per subject for every sequence", [](EveryPrintout& t) { return t.Bordereau(2); }},
+        {Notes, "marks sheet, two evaluations per sequence", [](EveryPrintout& t) { return t.Bordereau(3); }},
+        {Notes, "sequence minutes, French class", [](EveryPrintout& t) { return t.ProcesVerbal(0, "6A"); }},
+        {Notes, "term minutes, English class", [](EveryPrintout& t) { return t.ProcesVerbal(1, "F1A"); }},
+        {Notes, "annual minutes, French class", [](EveryPrintout& t) { return t.ProcesVerbal(2, "6A"); }},
+        {Cartes, "evaluation transcript, French class", [](EveryPrintout& t) { return t.BulletinEvaluation("6A"); }},
+        {Cartes, "evaluation transcript, English class", [](EveryPrintout& t) { return t.BulletinEvaluation("F1A"); }},
+        {Listes, "students of the school, two columns", [](EveryPrintout& t) { return t.ListeEleves(0); }},
+        {Listes, "students of a class, one column", [](EveryPrintout& t) { return t.ListeEleves(1); }},
+        {Documents, "journal", [](EveryPrintout& t) { return t.Journal(); }},
+        {Listes, "discipline summary of a sequence", [](EveryPrintout& t) {
              return t.Dialogue("DisciplineImprimerBilanDisciplinaireMenuItem", "TBilanDisciplinaire", [](QDialog* d) {
                  auto* f = static_cast<TBilanDisciplinaire*>(d);
                  f->SetItemIndex(0);
@@ -542,7 +701,7 @@ const std::vector<TCasImprime>& Imprimes()
                  f->BitBtn1->click();
              });
          }},
-        {"conduct statement of a class", [](EveryPrintout& t) {
+        {Listes, "conduct statement of a class", [](EveryPrintout& t) {
              return t.Dialogue("DisciplineImprimerReleveConduiteDisciplinaireMenuItem", "TSelectPeriodeCls", [](QDialog* d) {
                  auto* f = static_cast<TSelectPeriodeCls*>(d);
                  f->ComboBoxClasse->setCurrentIndex(f->ComboBoxClasse->findText(QStringLiteral("Sixième A")));
@@ -550,14 +709,14 @@ const std::vector<TCasImprime>& Imprimes()
                  f->BitBtn1->click();
              });
          }},
-        {"students before the discipline council", [](EveryPrintout& t) {
+        {Listes, "students before the discipline council", [](EveryPrintout& t) {
              return t.Dialogue("DisciplineImprimerElevesTradiuitsAuCDMenuItem", "TImprimCD", [](QDialog* d) {
                  auto* f = static_cast<TImprimCD*>(d);
                  f->ComboBoxSession->setCurrentIndex(f->ComboBoxSession->findText(QStringLiteral("1")));
                  f->BitBtn1->click();
              });
          }},
-        {"temporary exclusions", [](EveryPrintout& t) {
+        {Listes, "temporary exclusions", [](EveryPrintout& t) {
              return t.Dialogue("DisciplineImprimerExclusionsTemporairesMenuItem", "TSelectExclusion", [](QDialog* d) {
                  auto* f = static_cast<TSelectExclusion*>(d);
                  f->ComboBoxTypeSession->setCurrentIndex(0);
@@ -565,7 +724,7 @@ const std::vector<TCasImprime>& Imprimes()
                  f->ButtonImprimer->click();
              });
          }},
-        {"definitive exclusions", [](EveryPrintout& t) {
+        {Listes, "definitive exclusions", [](EveryPrintout& t) {
              return t.Dialogue("DisciplineImprimerExclusionsDefinitivesMenuItem", "TSelectExclusion", [](QDialog* d) {
                  auto* f = static_cast<TSelectExclusion*>(d);
                  f->ComboBoxTypeSession->setCurrentIndex(0);
@@ -573,15 +732,19 @@ const std::vector<TCasImprime>& Imprimes()
                  f->ButtonImprimer->click();
              });
          }},
-        {"subjects list", [](EveryPrintout& t) { return t.Menu("Listedesmatires1"); }},
-        {"classes list", [](EveryPrintout& t) { return t.Menu("Listedesclasses1"); }},
-        {"subjects of a class", [](EveryPrintout& t) { return t.MenuClasse("Repartitiondesmatiresparclasse1", "6A"); }},
-        {"promoted students of a class", [](EveryPrintout& t) { return t.MenuClasse("ElevePromuParClasse", "6A"); }},
-        {"excluded students of a class", [](EveryPrintout& t) { return t.MenuClasse("EleveExcluParClasse", "F1A"); }},
-        {"class council decisions", [](EveryPrintout& t) { return t.MenuClasse("Dcisionduconseildeclasse1", "6A"); }},
-        {"absences of a class", [](EveryPrintout& t) { return t.MenuClasse("DisciplineImprimerReleveDesAbsencesDesElevesMenuItem", "6A"); }},
-        {"promoted students of a level", [](EveryPrintout& t) { return t.MenuNiveau("ElevePromuParNiveau", "N6"); }},
-        {"excluded students of a level", [](EveryPrintout& t) { return t.MenuNiveau("EleveExcluParNiveau", "F1"); }},
+        {Listes, "subjects list", [](EveryPrintout& t) { return t.Menu("Listedesmatires1"); }},
+        {Listes, "classes list", [](EveryPrintout& t) { return t.Menu("Listedesclasses1"); }},
+        {Listes, "subjects of a class", [](EveryPrintout& t) { return t.MenuClasse("Repartitiondesmatiresparclasse1", "6A"); }},
+        {Listes, "promoted students of a class", [](EveryPrintout& t) { return t.MenuClasse("ElevePromuParClasse", "6A"); }},
+        {Listes, "excluded students of a class", [](EveryPrintout& t) { return t.MenuClasse("EleveExcluParClasse", "F1A"); }},
+        {Listes, "class council decisions", [](EveryPrintout& t) { return t.MenuClasse("Dcisionduconseildeclasse1", "6A"); }},
+        {Listes, "absences of a class", [](EveryPrintout& t) { return t.MenuClasse("DisciplineImprimerReleveDesAbsencesDesElevesMenuItem", "6A"); }},
+        {Listes, "repeating students of a class", [](EveryPrintout& t) { return t.MenuClasse("EleveRedoublantParClasse", "6A"); }},
+        {Listes, "resigning students of a class", [](EveryPrintout& t) { return t.MenuClasse("EleveDemissionaireParClasse", "F1A"); }},
+        {Listes, "repeating students of a level", [](EveryPrintout& t) { return t.MenuNiveau("EleveRedoublantParNiveau", "F1"); }},
+        {Listes, "resigning students of a level", [](EveryPrintout& t) { return t.MenuNiveau("EleveDemissionaireParNiveau", "N6"); }},
+        {Listes, "promoted students of a level", [](EveryPrintout& t) { return t.MenuNiveau("ElevePromuParNiveau", "N6"); }},
+        {Listes, "excluded students of a level", [](EveryPrintout& t) { return t.MenuNiveau("EleveExcluParNiveau", "F1"); }},
         CasCarte("Standard sequence card, French class", "6A", "Standard", CARTE_SEQUENCE),
         CasCarte("Standard term card, English class", "F1A", "Standard", CARTE_TRIMESTRE),
         CasCarte("A4 sequence card, French class", "6A", "A4", CARTE_SEQUENCE),
@@ -591,22 +754,234 @@ const std::vector<TCasImprime>& Imprimes()
         CasCarte("Golden term card with evaluations, French class", "6A", "Golden", CARTE_TRIMESTRE, false, true),
         CasCarte("Golden annual card, English class", "F1A", "Golden", CARTE_ANNEE),
         CasCarte("Golden annual card by terms, French class", "6A", "Golden", CARTE_ANNEE, true),
+        CasCarte("Standard sequence card, English class", "F1A", "Standard", CARTE_SEQUENCE),
+        CasCarte("Standard term card, French class", "6A", "Standard", CARTE_TRIMESTRE),
+        CasCarte("A4 sequence card, English class", "F1A", "A4", CARTE_SEQUENCE),
+        CasCarte("A4 term card, French class", "6A", "A4", CARTE_TRIMESTRE),
+        CasCarte("Golden sequence card, French class", "6A", "Golden", CARTE_SEQUENCE),
+        CasCarte("Golden term card, English class", "F1A", "Golden", CARTE_TRIMESTRE),
+        CasCarte("Golden term card with evaluations, English class", "F1A", "Golden", CARTE_TRIMESTRE, false, true),
+        CasCarte("Golden annual card, French class", "6A", "Golden", CARTE_ANNEE),
+        CasCarte("Golden annual card by terms, English class", "F1A", "Golden", CARTE_ANNEE, true),
+        {Cartes, "evaluation transcripts of a class, English class", [](EveryPrintout& t) {
+             return t.Dialogue("EtatEtImpressionBulletinsvaluationsParclasse", "TSelectClasseBulletinEvaluationForm", [](QDialog* d) {
+                 auto* f = static_cast<TSelectClasseBulletinEvaluationForm*>(d);
+                 f->ComboBoxClasse->setCurrentIndex(EveryPrintout::IndexClasse(f->ComboBoxClasse, QStringLiteral("F1A")));
+                 f->ComboBoxSequence->setCurrentIndex(0);
+                 f->ComboBoxDevoir->setCurrentIndex(0);
+                 f->RadioGroupDestination->button(0)->click();
+                 f->CheckBoxAppercu->setChecked(true);
+                 f->CheckBoxElevesEnRegleUniquement->setChecked(false);
+                 f->PrintClassReport();
+             });
+         }},
+        {Cartes, "report cards of a class, Standard sequence, French class", [](EveryPrintout& t) {
+             return t.LotDeBulletins("6A", "Standard", CARTE_SEQUENCE);
+         }},
+        {Cartes, "report cards of a class, A4 term, English class", [](EveryPrintout& t) { return t.LotDeBulletins("F1A", "A4", CARTE_TRIMESTRE); }},
+        {Cartes, "report cards of a class, Golden annual, French class", [](EveryPrintout& t) {
+             return t.LotDeBulletins("6A", "Golden", CARTE_ANNEE);
+         }},
+        {Listes, "staff list", [](EveryPrintout& t) { return t.Menu("ouslepersonnel1"); }},
+        {Listes, "staff list by function", [](EveryPrintout& t) {
+             return t.Dialogue("Parfonction1", "TCriterImpressionListepersonnelForm", [](QDialog* d) {
+                 auto* f = static_cast<TCriterImpressionListepersonnelForm*>(d);
+                 f->ComboBoxCritere->setCurrentIndex(f->ComboBoxCritere->findText(kFonction));
+                 DialogTest::Answer(mrYes);
+                 f->BitBtn1Click();
+             });
+         }},
+        {Notes, "evaluation minutes, French class", [](EveryPrintout& t) { return t.ProcesVerbalEvaluation("Francophone", "Sixième", "6A"); }},
+        {Notes, "evaluation minutes, English class", [](EveryPrintout& t) { return t.ProcesVerbalEvaluation("Anglophone", "Form 1", "F1A"); }},
+        {Documents, "honour roll, French class", [](EveryPrintout& t) { return t.TableauHonneur("N6"); }},
+        {Documents, "honour roll, English class", [](EveryPrintout& t) { return t.TableauHonneur("F1"); }},
+        {Resultats, "results of the students of a sequence", [](EveryPrintout& t) {
+             return t.Dialogue("NotesImprimerResultatsDesElevesMenuItem", "TResultatEleve", [](QDialog* d) {
+                 auto* f = static_cast<TResultatEleve*>(d);
+                 Choisir(f->ComboBoxClasse, QStringLiteral("Sixième A"));
+                 f->BitBtn1->click();
+             });
+         }},
+        {Resultats, "results of the students of the year", [](EveryPrintout& t) {
+             return t.Dialogue("NotesImprimerResultatsDesElevesMenuItem", "TResultatEleve", [](QDialog* d) {
+                 auto* f = static_cast<TResultatEleve*>(d);
+                 f->RadioGroup2Items->button(2)->click();
+                 Choisir(f->ComboBoxClasse, QStringLiteral("Form 1 A"));
+                 f->BitBtn1->click();
+             });
+         }},
+        {Resultats, "pedagogical summary of a sequence", [](EveryPrintout& t) {
+             return t.Dialogue("NotesImprimerBilanPedagogiqueMenuItem", "TBilanPedagogique", [](QDialog* d) {
+                 auto* f = static_cast<TBilanPedagogique*>(d);
+                 f->ComboBoxSession->setCurrentIndex(BILAN_SEQUENTIEL);
+                 Choisir(f->ComboBox2, QStringLiteral("1"));
+                 f->EditTitre->setText(kTitre);
+                 f->BitBtn1->click();
+             });
+         }},
+        {Resultats, "pedagogical summary of the year", [](EveryPrintout& t) {
+             return t.Dialogue("NotesImprimerBilanPedagogiqueMenuItem", "TBilanPedagogique", [](QDialog* d) {
+                 auto* f = static_cast<TBilanPedagogique*>(d);
+                 f->ComboBoxSession->setCurrentIndex(BILAN_ANNUEL);
+                 f->BitBtn1->click();
+             });
+         }},
+        {Resultats, "statistics of a subject", [](EveryPrintout& t) {
+             return t.Dialogue("NotesImprimerStatistiquesParMatiereMenuItem", "TStatistiques", [](QDialog* d) {
+                 auto* f = static_cast<TStatistiques*>(d);
+                 f->RadioSequentiel->click();
+                 Choisir(f->ComboBoxSession, QStringLiteral("1"));
+                 Choisir(f->ComboBoxMatiere, kMatiere);
+                 f->BitBtn1->click();
+             });
+         }},
+        {Resultats, "statistics of a teacher", [](EveryPrintout& t) {
+             return t.Dialogue("NotesImprimerStatistiquesParMatiereMenuItem", "TStatistiques", [](QDialog* d) {
+                 auto* f = static_cast<TStatistiques*>(d);
+                 f->ComboBoxEnseignant->setCurrentIndex(f->ComboBoxEnseignant->findText(kNomProf, Qt::MatchContains));
+                 f->RadioTrimestriel->click();
+                 Choisir(f->ComboBoxSession, QStringLiteral("1"));
+                 f->BitBtn1->click();
+             });
+         }},
+        {Resultats, "general statistics", [](EveryPrintout& t) {
+             return t.Dialogue("MenuItemStatistiques", "TFormSelectSession", [](QDialog* d) {
+                 auto* f = static_cast<TFormSelectSession*>(d);
+                 f->ComboBoxTypeSession->setCurrentIndex(STAT_SEQUENTIEL);
+                 f->ComboBoxSession->setCurrentIndex(0);
+                 f->TitreEdit->setText(kTitre);
+                 f->CheckBox1->setChecked(false);
+                 f->BitBtnValider->click();
+             });
+         }},
+        {Resultats, "scholarships by the general average", [](EveryPrintout& t) {
+             return t.Dialogue("PropositionsDeBourseMenuItem", "TFormPropositionDeBourse", [](QDialog* d) {
+                 auto* f = static_cast<TFormPropositionDeBourse*>(d);
+                 f->RadioGroup1Items->button(0)->click();
+                 f->BitBtn1->click();
+             });
+         }},
+        {Resultats, "scholarships by subject", [](EveryPrintout& t) {
+             return t.Dialogue("PropositionsDeBourseMenuItem", "TFormPropositionDeBourse", [](QDialog* d) {
+                 auto* f = static_cast<TFormPropositionDeBourse*>(d);
+                 f->RadioGroup1Items->button(1)->click();
+                 f->ComboBoxMatiere->setCurrentIndex(f->ComboBoxMatiere->findText(kMatiere, Qt::MatchContains));
+                 f->JvValidateEditNombreEleve->setValue(4);
+                 f->BitBtn1->click();
+             });
+         }},
+        {Resultats, "best students of the school", [](EveryPrintout& t) {
+             return t.Dialogue("Lespremiersdeltablissement1", "TFormNombreEleveBoursier", [](QDialog* d) {
+                 auto* f = static_cast<TFormNombreEleveBoursier*>(d);
+                 f->JvValidateEditNombreEleve->setValue(4);
+                 f->BitBtn1->click();
+             });
+         }},
+        {Notes, "marks-entry status of a class", [](EveryPrintout& t) {
+             return t.Dialogue("Dtaillparclasse1", "TFormParamEtatSaisieNote", [](QDialog* d) {
+                 auto* f = static_cast<TFormParamEtatSaisieNote*>(d);
+                 Choisir(f->ComboBoxSection, QStringLiteral("Francophone"));
+                 Choisir(f->ComboBoxNiveau, QStringLiteral("Sixième"));
+                 f->ComboBoxClasse->setCurrentIndex(EveryPrintout::IndexClasse(f->ComboBoxClasse, QStringLiteral("6A")));
+                 f->ComboBoxSequence->setCurrentIndex(0);
+                 f->BitBtn1->click();
+             });
+         }},
+        {Notes, "marks-entry status of every class", [](EveryPrintout& t) {
+             return t.Dialogue("Rsumtouteslesclasses1", "TFormParamEtatSaisieNote", [](QDialog* d) {
+                 auto* f = static_cast<TFormParamEtatSaisieNote*>(d);
+                 f->ComboBoxSequence->setCurrentIndex(0);
+                 f->BitBtn1->click();
+             });
+         }},
+        {Resultats, "conduct sheet of a sequence", [](EveryPrintout& t) {
+             return t.Dialogue("DisciplineImprimerBorderauConduiteDisciplinaireMenuItem", "TFormBordoreauDiscipline", [](QDialog* d) {
+                 auto* f = static_cast<TFormBordoreauDiscipline*>(d);
+                 f->ComboBoxClasse->setCurrentIndex(EveryPrintout::IndexClasse(f->ComboBoxClasse, QStringLiteral("6A")));
+                 f->RadioGroup1Items->button(0)->click();
+                 f->ComboBox2->setCurrentIndex(0);
+                 f->BitBtn1->click();
+             });
+         }},
+        {Resultats, "conduct sheet of the year", [](EveryPrintout& t) {
+             return t.Dialogue("DisciplineImprimerBorderauConduiteDisciplinaireMenuItem", "TFormBordoreauDiscipline", [](QDialog* d) {
+                 auto* f = static_cast<TFormBordoreauDiscipline*>(d);
+                 f->ComboBoxClasse->setCurrentIndex(EveryPrintout::IndexClasse(f->ComboBoxClasse, QStringLiteral("F1A")));
+                 f->RadioGroup1Items->button(1)->click();
+                 f->EditTitre->setText(kTitre);
+                 f->BitBtn1->click();
+             });
+         }},
+        {Listes, "new students of the school", [](EveryPrintout& t) {
+             return t.Dialogue("Listedesnouveauxlves1", "TFormCriteImpressionListeDesELeves", [](QDialog* d) {
+                 auto* f = static_cast<TFormCriteImpressionListeDesELeves*>(d);
+                 f->EditTitre->setText(kTitre);
+                 f->RadioGroupFormatEtatItems->button(0)->click();
+                 f->BitBtn1->click();
+             });
+         }},
+        {Listes, "new students of a class", [](EveryPrintout& t) {
+             return t.Dialogue("Listedesnouveauxlves1", "TFormCriteImpressionListeDesELeves", [](QDialog* d) {
+                 auto* f = static_cast<TFormCriteImpressionListeDesELeves*>(d);
+                 Choisir(f->ComboBoxNiveau, QStringLiteral("Form 1"));
+                 Choisir(f->ComboBoxClasse, QStringLiteral("Form 1 A"));
+                 f->EditTitre->setText(kTitre);
+                 f->RadioGroupFormatEtatItems->button(1)->click();
+                 f->BitBtn1->click();
+             });
+         }},
+        {Listes, "duplicates", [](EveryPrintout& t) {
+             return t.Apercu([] {
+                 TRechercheDesDoublons f;
+                 f.Preparer();
+                 f.ButtonImprimerClick();
+             });
+         }},
+        {Listes, "candidates of a series", [](EveryPrintout& t) { return t.Candidats(0, kExamen); }},
+        {Listes, "candidates of the BEPC", [](EveryPrintout& t) { return t.Candidats(0, QStringLiteral("BEPC")); }},
+        {Listes, "candidates ticked, BAC layout", [](EveryPrintout& t) { return t.Candidats(1, kExamen); }},
+        {Listes, "candidates ticked, BEPC layout", [](EveryPrintout& t) { return t.Candidats(2, QStringLiteral("BEPC")); }},
     };
     return cas;
 }
 
-} // namespace
-
-// Each printout with the worst texts: every page drawn as the paper shows it, no text past its box
-// unless marked cut, none under a picture, none past the margins.
-TEST_F(EveryPrintout, EveryTextFitsItsBoxClearOfThePicturesAndInsideTheMargins)
+// Each printout of a family with the worst texts: every page drawn as the paper shows it, no text
+// past its box unless marked cut, none under a picture, none past the margins.
+void Verifier(EveryPrintout& t, TFamille famille)
 {
+    int n = 0;
     for (const TCasImprime& c : Imprimes()) {
+        if (c.famille != famille) continue;
+        ++n;
         SCOPED_TRACE(c.nom);
         DialogTest::Reset();
-        const TImprime i = c.imprimer(*this);
+        const TImprime i = c.imprimer(t);
         EXPECT_GE(i.Pages.PageCount(), 1) << c.nom << ": " << DialogTest::Texts().join('|').toStdString();
         for (int p = 0; p < i.Pages.PageCount(); ++p)
             EXPECT_EQ(Fautes(i.Pages.Pages[p], i.Zone).join('\n').toStdString(), "") << c.nom << ", page " << p + 1;
     }
+    EXPECT_GT(n, 0);
+}
+
+} // namespace
+
+TEST_F(EveryPrintout, EveryTextFitsItsBoxClearOfThePicturesAndInsideTheMargins)
+{
+    Verifier(*this, Documents);
+}
+TEST_F(EveryPrintout, EveryTextOfTheCardsFitsItsBoxClearOfThePicturesAndInsideTheMargins)
+{
+    Verifier(*this, Cartes);
+}
+TEST_F(EveryPrintout, EveryTextOfTheMarksPrintoutsFitsItsBoxClearOfThePicturesAndInsideTheMargins)
+{
+    Verifier(*this, Notes);
+}
+TEST_F(EveryPrintout, EveryTextOfTheResultsFitsItsBoxClearOfThePicturesAndInsideTheMargins)
+{
+    Verifier(*this, Resultats);
+}
+TEST_F(EveryPrintout, EveryTextOfTheListsFitsItsBoxClearOfThePicturesAndInsideTheMargins)
+{
+    Verifier(*this, Listes);
 }
