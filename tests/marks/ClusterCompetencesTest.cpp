@@ -15,6 +15,7 @@
 #include "AutrePoste.h"
 #include "DonneesCompetences.h"
 #include "EcritureEnTransaction.h"
+#include "NoeudsDeGrappe.h"
 #include "Poste.h"
 #include "TALVENFonctionsU.h"
 
@@ -96,6 +97,11 @@ TEST_F(ClusterCompetences, TheYearsCompetenceDefinedOnTwoNodesAtOnceIsStoredOnce
         auto second = Definir(port2_, false, QStringLiteral("Noeud 2"), echec2);
         EXPECT_EQ(second->Attendre(), "");
         EXPECT_EQ(echec2, "");
+        // Node 1's save goes on once node 1 has applied node 2's: the cluster ends the held save
+        // there, in its stop, never at some later statement of it.
+        Installer::ServerSettings noeud2 = Server;
+        noeud2.port = port2_;
+        EXPECT_TRUE(AttendreQueLeNoeudAitApplique(*Direct, noeud2)) << "node 1 never applied node 2's save";
         EXPECT_EQ(tenant.Finir(), "");
         EXPECT_EQ(premier->Attendre(), "");
         EXPECT_EQ(echec1, RefusCompetence);

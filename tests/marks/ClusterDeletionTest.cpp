@@ -341,6 +341,9 @@ TEST_F(ClusterDeletion, TheSaveHeldOnOneNodeLosesToTheDeletionCommittedOnAnother
         auto suppression = Poste(port2_, false, c.supprimer, echecSuppression);
         EXPECT_EQ(suppression->Attendre(), "");
         EXPECT_EQ(echecSuppression, "") << DialogTest::Texts().join('\n').toStdString();
+        // The save goes on once node 1 has applied the deletion: the cluster ends the held save
+        // there, in its stop, never at some later statement of it.
+        EXPECT_TRUE(AttendreQueLeNoeudAitApplique(*Direct, noeud2_)) << "node 1 never applied the deletion";
         EXPECT_EQ(tenant.Finir(), "");
         EXPECT_EQ(sauvegarde->Attendre(), "");
         // The save lost: told, in French, naming what is gone.
@@ -371,8 +374,10 @@ TEST_F(ClusterDeletion, TheDeletionHeldOnOneNodeLosesToTheSaveCommittedOnAnother
         lecteur.Open();
         auto suppression = Poste(port2_, true, c.supprimer, echecSuppression);
         ASSERT_TRUE(AttendreSonAttenteDeVerrou(&lecteur, *suppression)) << "the deletion did not stop: " << echecSuppression.toStdString();
-        // The save commits on node 1 meanwhile.
+        // The save commits on node 1 meanwhile; the deletion goes on once node 2 has applied it, so
+        // that the cluster ends the held deletion in its stop, never at some later statement of it.
         EXPECT_EQ(Echec(c.sauver), "") << DialogTest::Texts().join('\n').toStdString();
+        EXPECT_TRUE(AttendreQueLeNoeudAitApplique(noeud2_, *Direct)) << "node 2 never applied the save";
         EXPECT_EQ(tenant.Finir(), "");
         EXPECT_EQ(suppression->Attendre(), "");
         // The deletion lost: it ran again and either deleted what the save wrote or refused.
