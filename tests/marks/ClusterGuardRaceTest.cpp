@@ -19,6 +19,8 @@
 #include "TALVENFonctionsU.h"
 #include "UniteFonctionReport_notes.h"
 
+#include <QSqlQuery>
+
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -105,6 +107,22 @@ protected:
         lecteur.Execute(QStringLiteral("SET SESSION wsrep_sync_wait = 15"));
         lecteur.Execute(QStringLiteral("SELECT 1 FROM %1.eleve LIMIT 1").arg(YearDb));
         lecteur.Close();
+    }
+
+    // A count read on the node of the port, once it has applied what the cluster committed so far.
+    int CompteSurNoeud(const QString& port, const QString& sql)
+    {
+        Installer::ServerSettings s = Server;
+        s.port = port;
+        TSQLConnection lecteur(nullptr, QStringLiteral("LecteurNoeud"));
+        Installer::ConfigureServerConnection(lecteur, s);
+        lecteur.Open();
+        lecteur.Execute(QStringLiteral("SET SESSION wsrep_sync_wait = 15"));
+        lecteur.Execute(QStringLiteral("USE %1").arg(YearDb));
+        QSqlQuery q = lecteur.Run(sql);
+        const int n = q.next() ? q.value(0).toInt() : -1;
+        lecteur.Close();
+        return n;
     }
 
     // A workstation on the node of the port given.
@@ -236,9 +254,8 @@ TEST_F(ClusterGuardRace, ASaveAndTheDeletionOfItsParentStartedTogetherOnTwoNodes
         std::printf("[ %s ] %d pairs: %d saves and %d deletions went through, %d writes ran again\n", c.nom, c.paires, sauvees,
                     supprimees, reprises.exchange(0));
         // Nothing belongs to nothing, on either node.
-        EXPECT_EQ(Scalar(c.orphelins).toInt(), 0) << "row(s) of nobody on node 1";
-        AttendreNoeud(ports_[1]);
-        EXPECT_EQ(Scalar(c.orphelins).toInt(), 0) << "row(s) of nobody";
+        EXPECT_EQ(CompteSurNoeud(ports_[0], c.orphelins), 0) << "row(s) of nobody on node 1";
+        EXPECT_EQ(CompteSurNoeud(ports_[1], c.orphelins), 0) << "row(s) of nobody on node 2";
         EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
     }
 }
