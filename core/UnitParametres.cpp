@@ -146,6 +146,23 @@ void TParametre::TCache::Precharger(const QString& AnneeScolaire)
     for (auto it = lus.cbegin(); it != lus.cend(); ++it) cache->lus.insert(it.key(), it.value());
 }
 
+TParametre::TCache::TLus TParametre::TCache::Lus()
+{
+    const CacheParametres* cache = Memoire::Active();
+    return cache ? cache->lus : TLus();
+}
+
+void TParametre::TCache::Reprendre(const TLus& Lus)
+{
+    CacheParametres* cache = Memoire::Active();
+    if (!cache) return;
+    if (cache->lus.isEmpty()) {
+        cache->lus = Lus;  // shared until one of the two changes
+        return;
+    }
+    for (auto it = Lus.cbegin(); it != Lus.cend(); ++it) cache->lus.insert(it.key(), it.value());
+}
+
 QString TParametre::GetParamValueText(const QString& AnneeScolaire, const QString& Nom, const QString& DefaultValue)
 {
     const auto p = GetByNom(AnneeScolaire, Nom);
