@@ -22,7 +22,18 @@
 #include <list>
 #include <mutex>
 
-#ifdef __GLIBC__
+// Under AddressSanitizer the allocator is the sanitizer's: the C library's limits mean nothing
+// there, and are left alone.
+#if defined(__SANITIZE_ADDRESS__)
+#define DURUZI_TAS_SANITIZE 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DURUZI_TAS_SANITIZE 1
+#endif
+#endif
+
+#if defined(__GLIBC__) && !defined(DURUZI_TAS_SANITIZE)
+#define DURUZI_TAS_GLIBC 1
 #include <malloc.h>
 #endif
 
@@ -395,7 +406,7 @@ namespace {
 // program, before its first document.
 void GarderLesTamponsPdf()
 {
-#ifdef __GLIBC__
+#ifdef DURUZI_TAS_GLIBC
     static const bool regle = [] {
         mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);  // a buffer of the engine from the heap, never mapped apart
         mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);  // and a heap kept while less than this is free at its top

@@ -14,6 +14,14 @@
 
 #include <sys/stat.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define PDFUTILS_SOUS_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PDFUTILS_SOUS_ASAN 1
+#endif
+#endif
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -299,6 +307,9 @@ TEST_F(PdfUtils, WorkFilesOfSeveralPartsMergeInTheOrderGiven)
 // back to the system to take them again (zeroed) page after page.
 TEST_F(PdfUtils, TheDrawingThreadKeepsThePageBuffersOfTheEngine)
 {
+#ifdef PDFUTILS_SOUS_ASAN
+    GTEST_SKIP() << "under AddressSanitizer the allocator is the sanitizer's: mallinfo2 and mallopt say nothing of it";
+#endif
     TQRPageModel model = OnePage(QStringLiteral("Alpha"))->Prepare();
     for (const char* mot : {"Bravo", "Charlie", "Delta"}) model.Pages += OnePage(QString::fromLatin1(mot))->Prepare().Pages;
     const size_t avant = mallinfo2().fordblks;
