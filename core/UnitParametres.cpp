@@ -31,6 +31,8 @@ struct CacheParametres {
 };
 using Memoire = TMemoireDuFil<CacheParametres>;
 QString CleCache(const QString& annee, const QString& nom) { return annee.trimmed() + QLatin1Char('\n') + nom; }
+// The key of the school's French name among them: no year, which no parameter's key has.
+const QString kCleNomEtablissement = QStringLiteral("\nconfiguration.nom_fr");
 
 // The back-quoted year database of a school-year code; raises for an empty code.
 QString QuotedYearDatabase(const QString& annee)
@@ -220,8 +222,35 @@ void TParametre::UpdateDansTransaction(const QString& AnneeScolaire, const QStri
 
 void TParametre::OublierLus(const QString& AnneeScolaire, const QStringList& Noms)
 {
-    if (CacheParametres* cache = Memoire::Active())
+    if (CacheParametres* cache = Memoire::Active()) {
         for (const QString& nom : Noms) cache->lus.remove(CleCache(AnneeScolaire, nom));
+        cache->lus.remove(kCleNomEtablissement);  // written with the school's other columns
+    }
+}
+
+namespace {
+std::optional<QString> LireNomEtablissementFr()
+{
+    TEntityQuery chain(QStringLiteral("providerdonneeNomEtablissementFr"), true);
+    TClientDataSet& data = chain.Open({QStringLiteral("SELECT nom_fr"), QStringLiteral("FROM configuration")});
+    if (data.IsEmpty()) return std::nullopt;
+    data.First();
+    return data.FieldByName(QStringLiteral("nom_fr")).AsString();
+}
+} // namespace
+
+std::optional<QString> TParametre::NomEtablissementFr()
+{
+    CacheParametres* cache = Memoire::Active();
+    if (!cache) return LireNomEtablissementFr();
+    auto it = cache->lus.constFind(kCleNomEtablissement);
+    if (it == cache->lus.constEnd()) {
+        const std::optional<QString> nom = LireNomEtablissementFr();
+        it = cache->lus.insert(kCleNomEtablissement,
+                               nom ? std::optional<TParametre>(TParametre(QStringLiteral("nom_fr"), *nom, QString(), QString()))
+                                   : std::nullopt);
+    }
+    return it->has_value() ? std::optional<QString>((*it)->GetValeurText()) : std::nullopt;
 }
 
 void TParametre::Update(const QString& AnneeScolaire, const QString& Nom, const QString& ValeurText,

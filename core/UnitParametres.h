@@ -98,6 +98,11 @@ public:
         static void Reprendre(const TLus& Lus);
     };
 
+    // The school's French name as `configuration` holds it (its first row), none without a row.
+    // Inside a live TCache it is read once and kept with the settings (Lus hands it on to a
+    // batch's workers); a school-identity write (OublierLus) has it read again.
+    static std::optional<QString> NomEtablissementFr();
+
 private:
     QString Nom;
     QString ValeurText;

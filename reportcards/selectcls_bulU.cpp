@@ -646,8 +646,9 @@ void TSelectcls_Bul::ImprimerEnPdf(TImpression& r, TProgression& progression)
             Relancer(ex, QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"));
         }
     };
-    // The settings this print read (the logo among them), which every worker answers from rather
-    // than reading them again for each class.
+    // The settings this print read (the logo among them, and the school's name every card's header
+    // prints), which every worker answers from rather than reading them again for each class.
+    TParametre::NomEtablissementFr();
     const TParametre::TCache::TLus parametres = TParametre::TCache::Lus();
     TLotParallele rendu(*fils_, total, [&]() -> TLotParallele::TPartie {
         // Each worker reads the class, and the discipline of its students, once for its own cards.
