@@ -32,18 +32,14 @@ void SetCaption(TQRLabel* label, const QString& caption)
     if (label) label->Caption = caption;
 }
 
-// The French name of `configuration` (first row) into its label when both exist, then the
-// parameter lines shared by the two header routines, then the logo.
-void FillHeader(const QString& providerName, bool cleanLeftover, bool logoFollowsParameter, TQRImage* logo,
-                TQRLabel* nomFr, TQRLabel* nomEn, TQRLabel* deviseFr, TQRLabel* deviseEn, TQRLabel* bpFr,
-                TQRLabel* bpEn, const QString& annee)
+// The French name of `configuration` (first row) into its label when both exist (read once for a
+// whole batch, with its settings), then the parameter lines shared by the two header routines,
+// then the logo.
+void FillHeader(bool logoFollowsParameter, TQRImage* logo, TQRLabel* nomFr, TQRLabel* nomEn, TQRLabel* deviseFr,
+                TQRLabel* deviseEn, TQRLabel* bpFr, TQRLabel* bpEn, const QString& annee)
 {
-    TEntityQuery chain(providerName, cleanLeftover);
-    TClientDataSet& data = chain.Open({QStringLiteral("SELECT nom_fr"), QStringLiteral("FROM configuration")});
-    if (!data.IsEmpty() && nomFr) {
-        data.First();
-        nomFr->Caption = data.FieldByName(QStringLiteral("nom_fr")).AsString();
-    }
+    if (nomFr)
+        if (const std::optional<QString> nom = TParametre::NomEtablissementFr()) nomFr->Caption = *nom;
     if (nomEn) nomEn->Caption = Param(annee, "TALVEN_SCHOOL_NAME_EN");
     if (deviseFr) deviseFr->Caption = Param(annee, "TALVEN_SCHOOL_DEVISE_FR");
     if (deviseEn) deviseEn->Caption = Param(annee, "TALVEN_SCHOOL_DEVISE_EN");
@@ -120,8 +116,7 @@ void InitDocumentsHeader(bool LogoSuitParametre, TQRImage* Logo, TQRLabel* NomFr
                          TQRLabel* DeviseEn, TQRLabel* BoitePostaleFr, TQRLabel* BoitePostaleEn, TQRLabel* AnneeScolaireFr,
                          TQRLabel* AnneeScolaireEn, const QString& AnneeScolaire)
 {
-    FillHeader(QStringLiteral("providerdonneeInitDocumentsHeader"), false, LogoSuitParametre, Logo, NomFr, NomEn, DeviseFr,
-               DeviseEn, BoitePostaleFr, BoitePostaleEn, AnneeScolaire);
+    FillHeader(LogoSuitParametre, Logo, NomFr, NomEn, DeviseFr, DeviseEn, BoitePostaleFr, BoitePostaleEn, AnneeScolaire);
     SetCaption(AnneeScolaireFr, QStringLiteral("Année scolaire: ") + AnneeScolaire);
     SetCaption(AnneeScolaireEn, QStringLiteral("Academic year: ") + AnneeScolaire);
 }
@@ -130,8 +125,7 @@ void InitBulletinGoldenHeader(bool LogoSuitParametre, TQRImage* Logo, TQRLabel* 
                               TQRLabel* DeviseEn, TQRLabel* BoitePostaleFr, TQRLabel* BoitePostaleEn,
                               TQRLabel* AnneeScolaireLabel, const QString& AnneeScolaire, const QString& Langue)
 {
-    FillHeader(QStringLiteral("providerdonneeInitBulletinGoldenHeader"), true, LogoSuitParametre, Logo, NomFr, NomEn,
-               DeviseFr, DeviseEn, BoitePostaleFr, BoitePostaleEn, AnneeScolaire);
+    FillHeader(LogoSuitParametre, Logo, NomFr, NomEn, DeviseFr, DeviseEn, BoitePostaleFr, BoitePostaleEn, AnneeScolaire);
     SetCaption(AnneeScolaireLabel, (Langue == QLatin1String("EN") ? QStringLiteral("Academic year: ")
                                                                   : QStringLiteral("Année scolaire: "))
                                        + AnneeScolaire);

@@ -31,6 +31,8 @@ struct CacheParametres {
 };
 using Memoire = TMemoireDuFil<CacheParametres>;
 QString CleCache(const QString& annee, const QString& nom) { return annee.trimmed() + QLatin1Char('\n') + nom; }
+// The key of the school's French name among them: no year, which no parameter's key has.
+const QString kCleNomEtablissement = QStringLiteral("\nconfiguration.nom_fr");
 
 // The back-quoted year database of a school-year code; raises for an empty code.
 QString QuotedYearDatabase(const QString& annee)
@@ -146,6 +148,23 @@ void TParametre::TCache::Precharger(const QString& AnneeScolaire)
     for (auto it = lus.cbegin(); it != lus.cend(); ++it) cache->lus.insert(it.key(), it.value());
 }
 
+TParametre::TCache::TLus TParametre::TCache::Lus()
+{
+    const CacheParametres* cache = Memoire::Active();
+    return cache ? cache->lus : TLus();
+}
+
+void TParametre::TCache::Reprendre(const TLus& Lus)
+{
+    CacheParametres* cache = Memoire::Active();
+    if (!cache) return;
+    if (cache->lus.isEmpty()) {
+        cache->lus = Lus;  // shared until one of the two changes
+        return;
+    }
+    for (auto it = Lus.cbegin(); it != Lus.cend(); ++it) cache->lus.insert(it.key(), it.value());
+}
+
 QString TParametre::GetParamValueText(const QString& AnneeScolaire, const QString& Nom, const QString& DefaultValue)
 {
     const auto p = GetByNom(AnneeScolaire, Nom);
@@ -203,8 +222,35 @@ void TParametre::UpdateDansTransaction(const QString& AnneeScolaire, const QStri
 
 void TParametre::OublierLus(const QString& AnneeScolaire, const QStringList& Noms)
 {
-    if (CacheParametres* cache = Memoire::Active())
+    if (CacheParametres* cache = Memoire::Active()) {
         for (const QString& nom : Noms) cache->lus.remove(CleCache(AnneeScolaire, nom));
+        cache->lus.remove(kCleNomEtablissement);  // written with the school's other columns
+    }
+}
+
+namespace {
+std::optional<QString> LireNomEtablissementFr()
+{
+    TEntityQuery chain(QStringLiteral("providerdonneeNomEtablissementFr"), true);
+    TClientDataSet& data = chain.Open({QStringLiteral("SELECT nom_fr"), QStringLiteral("FROM configuration")});
+    if (data.IsEmpty()) return std::nullopt;
+    data.First();
+    return data.FieldByName(QStringLiteral("nom_fr")).AsString();
+}
+} // namespace
+
+std::optional<QString> TParametre::NomEtablissementFr()
+{
+    CacheParametres* cache = Memoire::Active();
+    if (!cache) return LireNomEtablissementFr();
+    auto it = cache->lus.constFind(kCleNomEtablissement);
+    if (it == cache->lus.constEnd()) {
+        const std::optional<QString> nom = LireNomEtablissementFr();
+        it = cache->lus.insert(kCleNomEtablissement,
+                               nom ? std::optional<TParametre>(TParametre(QStringLiteral("nom_fr"), *nom, QString(), QString()))
+                                   : std::nullopt);
+    }
+    return it->has_value() ? std::optional<QString>((*it)->GetValeurText()) : std::nullopt;
 }
 
 void TParametre::Update(const QString& AnneeScolaire, const QString& Nom, const QString& ValeurText,

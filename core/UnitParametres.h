@@ -16,7 +16,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <QHash>
+
 #include <memory>
+#include <optional>
 
 class TParametre : public TObject {
 public:
@@ -86,7 +89,19 @@ public:
         // Reads every parameter of the year into this thread's live scope in one statement (a
         // batch's worker starts with this); a key without a row is still read once on its own.
         static void Precharger(const QString& AnneeScolaire);
+        // What this thread's live scope has read (each key of each year, without a value for a key
+        // without a row), empty without a live scope; and the same given to this thread's live
+        // scope, which answers it from memory: a batch's workers take what the print read on its
+        // own thread, the pictures with it, rather than each reading the settings again.
+        using TLus = QHash<QString, std::optional<TParametre>>;
+        static TLus Lus();
+        static void Reprendre(const TLus& Lus);
     };
+
+    // The school's French name as `configuration` holds it (its first row), none without a row.
+    // Inside a live TCache it is read once and kept with the settings (Lus hands it on to a
+    // batch's workers); a school-identity write (OublierLus) has it read again.
+    static std::optional<QString> NomEtablissementFr();
 
 private:
     QString Nom;

@@ -646,12 +646,16 @@ void TSelectcls_Bul::ImprimerEnPdf(TImpression& r, TProgression& progression)
             Relancer(ex, QStringLiteral("Une erreur est survenue. Opération annulée.\r\n"));
         }
     };
+    // The settings this print read (the logo among them, and the school's name every card's header
+    // prints), which every worker answers from rather than reading them again for each class.
+    TParametre::NomEtablissementFr();
+    const TParametre::TCache::TLus parametres = TParametre::TCache::Lus();
     TLotParallele rendu(*fils_, total, [&]() -> TLotParallele::TPartie {
         // Each worker reads the class, and the discipline of its students, once for its own cards.
         std::shared_ptr<TCClasse> classeFil(TCClasse::FindByCode(r.codeClasse, r.annee));
         if (!classeFil) throw Exception(QStringLiteral("La classe %1 est introuvable.").arg(r.codeClasse));
         auto discipline = std::make_shared<TDisciplineClasseMemorisee>(r.codeClasse, matricules);
-        TParametre::TCache::Precharger(r.annee);
+        TParametre::TCache::Reprendre(parametres);
         const int n = ordinal++;
         const QString nom = QString::asprintf("fil-%02d", n);
         auto fichier = std::make_shared<TQRPdfRun>(dossier + QLatin1Char('/') + nom + QStringLiteral(".pdf"));

@@ -3,10 +3,13 @@
 
 #include "DbTest.h"
 #include "QuickRep.h"
+#include "RoundTrips.h"
 #include "TALVENFonctionsU.h"
 #include "UnitParametres.h"
 
 #include <QColor>
+
+#include <thread>
 
 class HeadersTest : public DbTest {
 protected:
@@ -91,6 +94,43 @@ TEST_F(HeadersTest, DocumentsHeaderInBothLanguagesAndTheLogoRule)
     ASSERT_EQ(model.PageCount(), 1);
     ASSERT_TRUE(model.Pages[0].Find(QStringLiteral("QRLabelDeviseAnglais")));
     EXPECT_EQ(model.Pages[0].Find(QStringLiteral("QRLabelDeviseAnglais"))->Text, QStringLiteral("Discipline - Work - Success"));
+}
+
+// Inside a batch's memory the header of each card takes the school's name read once for the batch,
+// not once a card; a worker given what the print read does not read it; a write of the school's
+// identity has it read again.
+TEST_F(HeadersTest, ABatchReadsTheSchoolNameOnceForAllItsCards)
+{
+    School();
+    const TParametre::TCache memoire;
+    TParametre::TCache::Precharger(Year);
+    Documents(true);  // the first card reads what it needs
+    const qint64 avant = StatementsRun();
+    for (int carte = 0; carte < 3; ++carte) {
+        L("QRLabelNomEtablissementFrancais")->Caption = QStringLiteral("conçu");
+        Documents(true);
+        EXPECT_EQ(C("QRLabelNomEtablissementFrancais"), QStringLiteral("Lycée d'Akwa")) << carte;
+    }
+    EXPECT_EQ(StatementsRun() - avant, 0);
+
+    const TParametre::TCache::TLus lus = TParametre::TCache::Lus();
+    std::optional<QString> nom;
+    qint64 instructions = -1;
+    std::thread fil([&] {
+        const TParametre::TCache sien;
+        TParametre::TCache::Reprendre(lus);
+        const qint64 debut = StatementsRun();
+        nom = TParametre::NomEtablissementFr();
+        instructions = StatementsRun() - debut;
+    });
+    fil.join();
+    EXPECT_EQ(nom, std::optional<QString>(QStringLiteral("Lycée d'Akwa")));
+    EXPECT_EQ(instructions, 0);
+
+    Exec(QStringLiteral("UPDATE configuration SET nom_fr = 'Lycée bilingue d''Akwa'"));
+    TParametre::OublierLus(Year, {QStringLiteral("TALVEN_SCHOOL_NAME_EN")});
+    Documents(true);
+    EXPECT_EQ(C("QRLabelNomEtablissementFrancais"), QStringLiteral("Lycée bilingue d'Akwa"));
 }
 
 TEST_F(HeadersTest, EmptySchoolGivesBarePrefixesAndMissingLabelsAreSkipped)

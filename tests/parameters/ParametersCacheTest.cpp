@@ -3,7 +3,12 @@
 
 #include "DbTest.h"
 
+#include "RoundTrips.h"
 #include "UnitParametres.h"
+
+#include <QColor>
+
+#include <thread>
 
 class ParametersCache : public DbTest {};
 
@@ -61,4 +66,37 @@ TEST_F(ParametersCache, TheWholeYearCanBeReadAtOnce)
         EXPECT_EQ(TParametre::GetParamValueText(Year, QStringLiteral("CLE_ABSENTE"), QStringLiteral("d")), "d");
     }
     EXPECT_EQ(TParametre::GetParamValueText(Year, cle, QStringLiteral("Golden")), "Standard");
+}
+
+// What a scope read can be given to another thread's scope (a batch's worker takes what its print
+// read): that thread answers it from memory, pictures included, without a statement, and the
+// change behind the store's back made in between is not seen there either.
+TEST_F(ParametersCache, AnotherThreadsScopeTakesWhatThisOneRead)
+{
+    const QString cle = QStringLiteral("REPORT_REPORT_TEMPLATE"), logo = QStringLiteral("TALVEN_LOGO_ETABLISSEMENT");
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(QColor(10, 120, 200));
+    TParametre::Update(Year, cle, QStringLiteral("A4"), QString(), QStringLiteral("LOV"), QImage());
+    TParametre::Update(Year, logo, QString(), QStringLiteral("Logo"), QStringLiteral("IM"), image);
+    EXPECT_TRUE(TParametre::TCache::Lus().isEmpty());  // no live scope
+    const TParametre::TCache cache;
+    TParametre::TCache::Precharger(Year);
+    const TParametre::TCache::TLus lus = TParametre::TCache::Lus();
+    EXPECT_TRUE(lus.size() >= 2);
+    Exec(QStringLiteral("UPDATE parametres SET valeur_text = 'Standard' WHERE nom = '%1'").arg(cle));
+    QString texte;
+    QImage lue;
+    qint64 instructions = -1;
+    std::thread autre([&] {
+        const TParametre::TCache sien;
+        TParametre::TCache::Reprendre(lus);
+        const qint64 avant = StatementsRun();
+        texte = TParametre::GetParamValueText(Year, cle, QStringLiteral("Golden"));
+        lue = TParametre::GetParamValueBlob(Year, logo);
+        instructions = StatementsRun() - avant;
+    });
+    autre.join();
+    EXPECT_EQ(texte, QStringLiteral("A4"));
+    EXPECT_EQ(lue.convertToFormat(QImage::Format_RGB32), image);
+    EXPECT_EQ(instructions, 0);
 }

@@ -14,6 +14,20 @@
 
 #include <sys/stat.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define PDFUTILS_SOUS_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PDFUTILS_SOUS_ASAN 1
+#endif
+#endif
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include <thread>
+
 namespace {
 
 class PdfUtils : public QtTest {
@@ -286,3 +300,26 @@ TEST_F(PdfUtils, WorkFilesOfSeveralPartsMergeInTheOrderGiven)
     EXPECT_FALSE(QFile::exists(rate));
     EXPECT_TRUE(QFile::exists(c));
 }
+
+#ifdef __GLIBC__
+// The PDF engine compresses each page through buffers of 10 MB: the thread that draws a document
+// keeps them in its heap from one page, and one document, to the next, rather than giving them
+// back to the system to take them again (zeroed) page after page.
+TEST_F(PdfUtils, TheDrawingThreadKeepsThePageBuffersOfTheEngine)
+{
+#ifdef PDFUTILS_SOUS_ASAN
+    GTEST_SKIP() << "under AddressSanitizer the allocator is the sanitizer's: mallinfo2 and mallopt say nothing of it";
+#endif
+    TQRPageModel model = OnePage(QStringLiteral("Alpha"))->Prepare();
+    for (const char* mot : {"Bravo", "Charlie", "Delta"}) model.Pages += OnePage(QString::fromLatin1(mot))->Prepare().Pages;
+    const size_t avant = mallinfo2().fordblks;
+    size_t libres = 0;
+    std::thread fil([&] {
+        for (const char* nom : {"un.pdf", "deux.pdf"}) QRWritePdf(model, out.filePath(QString::fromLatin1(nom)));
+        libres = mallinfo2().fordblks;
+    });
+    fil.join();
+    EXPECT_EQ(PdfPageCount(out.filePath(QStringLiteral("deux.pdf"))), 4);
+    EXPECT_GE(libres, avant + 10u * 1024 * 1024) << "free in the heap: " << avant << " bytes before, " << libres << " after";
+}
+#endif

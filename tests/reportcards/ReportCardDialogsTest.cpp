@@ -13,6 +13,7 @@
 #include "MenuRegistry.h"
 #include "PdfUtils.h"
 #include "QuickRep.h"
+#include "RoundTrips.h"
 #include "ReportCardsMenu.h"
 #include "UniteCClasse.h"
 #include "UniteCEleve.h"
@@ -806,6 +807,32 @@ TEST_F(ReportCardDialogs, SeveralWorkersMergeTheSameCardsInListOrderAsOne)
     attente.start();
     while (connexions() > avant && attente.elapsed() < 60000) QThread::msleep(20);
     EXPECT_EQ(connexions(), avant);
+}
+
+// The workers of a class print answer the settings from those the print read on the dialog's
+// thread (the logo with them): a print on four workers reads no more settings rows than on one.
+TEST_F(ReportCardDialogs, TheWorkersOfAPrintTakeTheSettingsTheDialogRead)
+{
+    constexpr int parametres = 300;  // settings rows added, more than the rest of a print reads
+    for (int k = 0; k < parametres; ++k)
+        Exec(QStringLiteral("INSERT INTO parametres(nom, valeur_text, type_param) VALUES('CLE_LUE_%1', 'x', 'LOV')").arg(k));
+    Classes();  // the program's own connection is open
+    const auto lignes = [&](int fils) {
+        DialogTest::Reset();
+        QTemporaryDir sortie;
+        auto f = Classes();
+        f->SetTypeSession(CARTE_TRIMESTRE);
+        f->FilsDeRendu = fils;
+        DialogTest::AnswerPath(sortie.path());
+        const qint64 avant = RowsReceived();
+        f->Dbgrid1DblClick();
+        const qint64 lues = RowsReceived() - avant;
+        EXPECT_EQ(f->FichierFusionne, sortie.filePath("Bulletins_Trimestre_1_6A.pdf")) << DialogTest::Texts().join('\n').toStdString();
+        return lues;
+    };
+    const qint64 un = lignes(1), quatre = lignes(4);
+    EXPECT_GE(un, parametres);  // the dialog reads them
+    EXPECT_LT(quatre - un, parametres) << un << " rows read on one worker, " << quatre << " on four";
 }
 
 namespace {
