@@ -96,20 +96,8 @@ protected:
         MarksTest::TearDown();
     }
 
-    // Waits until the node of the port has applied what the cluster committed so far.
-    void AttendreNoeud(const QString& port)
-    {
-        Installer::ServerSettings s = Server;
-        s.port = port;
-        TSQLConnection lecteur(nullptr, QStringLiteral("LecteurNoeud"));
-        Installer::ConfigureServerConnection(lecteur, s);
-        lecteur.Open();
-        lecteur.Execute(QStringLiteral("SET SESSION wsrep_sync_wait = 15"));
-        lecteur.Execute(QStringLiteral("SELECT 1 FROM %1.eleve LIMIT 1").arg(YearDb));
-        lecteur.Close();
-    }
-
-    // A count read on the node of the port, once it has applied what the cluster committed so far.
+    // A count read on the node of the port (in the year's database), once that node has applied
+    // what the cluster committed so far.
     int CompteSurNoeud(const QString& port, const QString& sql)
     {
         Installer::ServerSettings s = Server;
@@ -124,6 +112,9 @@ protected:
         lecteur.Close();
         return n;
     }
+
+    // Waits until the node of the port has applied what the cluster committed so far.
+    void AttendreNoeud(const QString& port) { CompteSurNoeud(port, QStringLiteral("SELECT COUNT(*) FROM eleve")); }
 
     // A workstation on the node of the port given.
     std::unique_ptr<TPoste> Poste(const QString& port, std::function<void()> travail)
