@@ -296,11 +296,11 @@ protected:
                           {"TALVEN_CHIEF_QUALITY", Qualite()},
                           {"REPORT_DISPLAY_LECTURER_NAME_ON_REPORT", QStringLiteral("1")},
                           {"REPORT_ANNUAL_AVERAGE_COMPUTE_METHOD", METHODE_MOYENNE_TRIM}};
-        for (const auto& p : parametres) SetParam(QLatin1String(p.cle), p.valeur);
+        for (const auto& p : parametres) EcrireParametre(QLatin1String(p.cle), p.valeur);
         TParametre::Update(Year, QStringLiteral("TALVEN_LOGO_ETABLISSEMENT"), QString(), QStringLiteral("Logo"), QStringLiteral("IM"), logo);
     }
 
-    void SetParam(const QString& nom, const QString& valeur)
+    void EcrireParametre(const QString& nom, const QString& valeur)
     {
         Exec(QStringLiteral("REPLACE INTO parametres(nom, valeur_text, type_param) VALUES(%1, %2, 'LOV')").arg(Quote(nom), Quote(valeur)));
     }
@@ -329,7 +329,7 @@ public:
     // A student's report card of a layout, prepared as the print dialogs prepare it, with a photo.
     TImprime Carte(const QString& classe, const char* modele, int type, bool parTrimestres, bool evaluations)
     {
-        SetParam("REPORT_REPORT_TEMPLATE", QLatin1String(modele));
+        EcrireParametre("REPORT_REPORT_TEMPLATE", QLatin1String(modele));
         const int periode = type == CARTE_ANNEE ? -1 : 1;
         const QString matricule = classe + QLatin1Char('1');
         TContexteCarte ctx;
@@ -556,7 +556,7 @@ public:
     // files draws), previewed one after the other: the last one's pages.
     TImprime LotDeBulletins(const char* classe, const char* modele, int type)
     {
-        SetParam("REPORT_REPORT_TEMPLATE", QLatin1String(modele));
+        EcrireParametre("REPORT_REPORT_TEMPLATE", QLatin1String(modele));
         return Dialogue("Parclase1", "TSelectcls_Bul", [=](QDialog* d) {
             auto* f = static_cast<TSelectcls_Bul*>(d);
             f->SetTypeSession(type);
@@ -657,8 +657,10 @@ void Choisir(QComboBox* liste, const QString& texte)
     liste->setCurrentIndex(i);
 }
 
-// The families of printouts, each checked by a test of its own (run side by side).
+// The families of printouts, each checked in parts of a few printouts, a test each (run side by
+// side: a build with the sanitizers draws a page ten times slower).
 enum TFamille { Documents, Cartes, Notes, Resultats, Listes };
+constexpr int ImprimesParPartie = 4;
 
 struct TCasImprime {
     TFamille famille;
@@ -945,13 +947,13 @@ const std::vector<TCasImprime>& Imprimes()
     return cas;
 }
 
-// Each printout of a family with the worst texts: every page drawn as the paper shows it, no text
-// past its box unless marked cut, none under a picture, none past the margins.
-void Verifier(EveryPrintout& t, TFamille famille)
+// Each printout of a part of a family with the worst texts: every page drawn as the paper shows
+// it, no text past its box unless marked cut, none under a picture, none past the margins.
+void Verifier(EveryPrintout& t, TFamille famille, int partie)
 {
-    int n = 0;
+    int rang = 0, n = 0;
     for (const TCasImprime& c : Imprimes()) {
-        if (c.famille != famille) continue;
+        if (c.famille != famille || rang++ / ImprimesParPartie != partie) continue;
         ++n;
         SCOPED_TRACE(c.nom);
         DialogTest::Reset();
@@ -963,25 +965,37 @@ void Verifier(EveryPrintout& t, TFamille famille)
     EXPECT_GT(n, 0);
 }
 
+struct TPartie {
+    TFamille famille;
+    int partie;
+};
+
+// Every part of every family, as the table has them.
+std::vector<TPartie> Parties()
+{
+    std::vector<TPartie> parties;
+    for (TFamille f : {Documents, Cartes, Notes, Resultats, Listes}) {
+        int n = 0;
+        for (const TCasImprime& c : Imprimes())
+            if (c.famille == f) ++n;
+        for (int p = 0; p * ImprimesParPartie < n; ++p) parties.push_back({f, p});
+    }
+    return parties;
+}
+
+std::string NomDePartie(const testing::TestParamInfo<TPartie>& info)
+{
+    static const char* const noms[] = {"Documents", "Cards", "MarksPrintouts", "Results", "Lists"};
+    return std::string(noms[info.param.famille]) + std::to_string(info.param.partie + 1);
+}
+
+class EveryPrintoutPart : public EveryPrintout, public testing::WithParamInterface<TPartie> {};
+
 } // namespace
 
-TEST_F(EveryPrintout, EveryTextFitsItsBoxClearOfThePicturesAndInsideTheMargins)
+TEST_P(EveryPrintoutPart, EveryTextFitsItsBoxClearOfThePicturesAndInsideTheMargins)
 {
-    Verifier(*this, Documents);
+    Verifier(*this, GetParam().famille, GetParam().partie);
 }
-TEST_F(EveryPrintout, EveryTextOfTheCardsFitsItsBoxClearOfThePicturesAndInsideTheMargins)
-{
-    Verifier(*this, Cartes);
-}
-TEST_F(EveryPrintout, EveryTextOfTheMarksPrintoutsFitsItsBoxClearOfThePicturesAndInsideTheMargins)
-{
-    Verifier(*this, Notes);
-}
-TEST_F(EveryPrintout, EveryTextOfTheResultsFitsItsBoxClearOfThePicturesAndInsideTheMargins)
-{
-    Verifier(*this, Resultats);
-}
-TEST_F(EveryPrintout, EveryTextOfTheListsFitsItsBoxClearOfThePicturesAndInsideTheMargins)
-{
-    Verifier(*this, Listes);
-}
+
+INSTANTIATE_TEST_SUITE_P(EveryPrintout, EveryPrintoutPart, testing::ValuesIn(Parties()), NomDePartie);
