@@ -34,6 +34,7 @@
 #include "UnitParametres.h"
 #include "selectcls_bulU.h"
 #include "RoundTrips.h"
+#include "../tests/support/LogoScanne.h"
 
 #include <QApplication>
 #include <QDir>
@@ -136,20 +137,9 @@ void Floor(int pages, int subjects, const QString& folder, int workers, const QI
 QImage Crest()
 {
     constexpr int cote = 1200;
-    QImage image(cote, cote, QImage::Format_RGB32);
-    image.fill(Qt::white);
+    QImage image = LogoScanne(cote);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    QRadialGradient fond(cote / 2.0, cote / 2.0, cote / 2.0);
-    fond.setColorAt(0, QColor(240, 200, 40));
-    fond.setColorAt(1, QColor(20, 90, 30));
-    p.setBrush(fond);
-    p.setPen(QPen(QColor(120, 20, 20), cote / 40.0));
-    p.drawEllipse(QRectF(cote * 0.05, cote * 0.05, cote * 0.9, cote * 0.9));
-    p.setBrush(QColor(30, 60, 150));
-    p.drawRect(QRectF(cote * 0.3, cote * 0.3, cote * 0.4, cote * 0.4));
-    p.setPen(QPen(Qt::black, 1));
-    for (int i = 0; i < cote; i += 7) p.drawLine(QPointF(cote * 0.3, cote * 0.3 + i * 0.4), QPointF(cote * 0.7, cote * 0.3 + i * 0.4));
     QFont f(QStringLiteral("Liberation Serif"));
     f.setPixelSize(70);
     p.setFont(f);
