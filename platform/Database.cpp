@@ -1163,30 +1163,49 @@ bool LignesAcceptees(MYSQL* mysql)
     return !(capacites & CLIENT_MYSQL) && (etendues & (MARIADB_CLIENT_STMT_BULK_OPERATIONS >> 32));
 }
 
-// Prepares and executes the statement with its values in one exchange with the server, and reads
-// its whole result. With colonnes > 0, the statement is run once for each row of values (colonnes
-// values each), every row sent in the same exchange. False, with the error, on failure.
+// Prepares and executes the statement with its values, and reads its whole result. With
+// colonnes > 0, the statement is run once for each row of values (colonnes values each), every row
+// sent in the same exchange. Outside a transaction (apresPreparation null), the preparation and the
+// execution go in one exchange with the server. Inside one, the preparation goes alone and
+// apresPreparation reads its answer before the execution is sent: a server (a node of a cluster)
+// may end the transaction while it prepares, without an error, and the execution sent with the
+// preparation would then commit on its own. False, with the error, on failure.
 bool ExecuteDirect(MYSQL* mysql, const QString& statement, const QVariantList& values, int colonnes, TResultatDirect& out,
-                   EDatabaseError& error)
+                   EDatabaseError& error, const std::function<void()>& apresPreparation = {})
 {
     TStatementHandle h{mysql_stmt_init(mysql)};
     if (!h.stmt) {
         error = EDatabaseError(QString::fromUtf8(mysql_error(mysql)), int(mysql_errno(mysql)));
         return false;
     }
-    // The values, bound before the statement goes (the server learns their types with them).
     TValeursLiees valeurs(values, colonnes);
     unsigned int count = unsigned(valeurs.binds.size());
-    if (mysql_stmt_attr_set(h.stmt, STMT_ATTR_PREBIND_PARAMS, &count)
-        || (colonnes > 0 && mysql_stmt_attr_set(h.stmt, STMT_ATTR_ARRAY_SIZE, &valeurs.lignes))
-        || (count > 0 && mysql_stmt_bind_param(h.stmt, valeurs.binds.data()))) {
-        error = ErrorOfStatement(h.stmt);
-        return false;
-    }
     const QByteArray sql = statement.toUtf8();
-    if (mariadb_stmt_execute_direct(h.stmt, sql.constData(), size_t(sql.size())) != 0) {
-        error = ErrorOfStatement(h.stmt);
-        return false;
+    const auto lier = [&] {
+        return (colonnes > 0 && mysql_stmt_attr_set(h.stmt, STMT_ATTR_ARRAY_SIZE, &valeurs.lignes))
+               || (count > 0 && mysql_stmt_bind_param(h.stmt, valeurs.binds.data()));
+    };
+    if (apresPreparation) {
+        ++roundTrips;
+        if (mysql_stmt_prepare(h.stmt, sql.constData(), (unsigned long)sql.size()) != 0) {
+            error = ErrorOfStatement(h.stmt);
+            return false;
+        }
+        apresPreparation();
+        if (lier() || mysql_stmt_execute(h.stmt) != 0) {
+            error = ErrorOfStatement(h.stmt);
+            return false;
+        }
+    } else {
+        // The values, bound before the statement goes (the server learns their types with them).
+        if (mysql_stmt_attr_set(h.stmt, STMT_ATTR_PREBIND_PARAMS, &count) || lier()) {
+            error = ErrorOfStatement(h.stmt);
+            return false;
+        }
+        if (mariadb_stmt_execute_direct(h.stmt, sql.constData(), size_t(sql.size())) != 0) {
+            error = ErrorOfStatement(h.stmt);
+            return false;
+        }
     }
     out = TResultatDirect();
     out.lu = true;
@@ -1287,9 +1306,10 @@ QSqlQuery TSQLConnection::Send(const QString& statement, const QVariantList* val
                     rangs += l->Ligne;
                 }
                 rangs += l->Apres;
-                ok = ExecuteDirect(mysql, rangs, *values, 0, *direct, error);
+                ok = ExecuteDirect(mysql, rangs, *values, 0, *direct, error, tenue ? verifierTenue : std::function<void()>());
             } else {
-                ok = ExecuteDirect(mysql, statement, *values, columns, *direct, error);
+                ok = ExecuteDirect(mysql, statement, *values, columns, *direct, error,
+                                   tenue ? verifierTenue : std::function<void()>());
             }
         } else if (values) {
             // The driver's prepared query (three exchanges: prepare, reset, execute), for a caller

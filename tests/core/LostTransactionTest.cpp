@@ -2,7 +2,7 @@
 // node of a cluster aborts it while answering a statement, as it applies another node's write): the
 // next statements would run outside any transaction and each commit on its own. Every answer of the
 // server says whether it still holds the transaction; the data layer reads it after each statement
-// (and between the preparation and the execution of a prepared one), rolls back, runs the write
+// (and between the preparation and the execution of a statement with values), rolls back, runs the write
 // once more, and refuses it in French when it is lost again. Here the transaction is ended behind
 // the data layer's back, through the client library's own link, the link left believing it holds.
 
@@ -21,7 +21,7 @@ protected:
     }
 
     // A write of six statements, each way the data layer sends one: a plain insert, a read with a
-    // bound value (prepared and run in one exchange), a plain read, a read and an insert through the
+    // bound value, a plain read, a read and an insert through the
     // driver's own prepared query, an insert with bound values; then its journal row.
     void Ecriture()
     {
@@ -41,7 +41,7 @@ protected:
             }
         }
         c.Run(QStringLiteral("INSERT INTO t_perte (a, b) VALUES (?, ?)"), {2, QStringLiteral("préparée")});
-        TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("INSERT INTO t_perte (a, b) VALUES (:a, :b)"),
+        TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("INSERT INTO t_perte (b, a) VALUES (:b, :a)"),
                             {{QStringLiteral("a"), 3}, {QStringLiteral("b"), QStringLiteral("liée")}});
     }
 
@@ -72,10 +72,11 @@ TEST_F(LostTransaction, AWriteWhoseTransactionTheServerEndedSilentlyRunsAgainOrI
         const char* nom;
         const char* debut;  // the statement the transaction is ended before
     } cas[] = {
-        {"read with a bound value, in one exchange", "SELECT COUNT(*) AS n FROM t_perte"},
+        {"read with a bound value", "SELECT COUNT(*) AS n FROM t_perte"},
         {"plain read", "SELECT a, b FROM t_perte"},
         {"read by the driver's prepared query", "SELECT a FROM t_perte WHERE a >= ?"},
         {"insert by the driver's prepared query", "INSERT INTO t_perte (a, b) VALUES (?, ?)"},
+        {"insert with bound values", "INSERT INTO t_perte (b, a)"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -109,7 +110,9 @@ TEST_F(LostTransaction, AWriteWhoseTransactionTheServerEndedSilentlyRunsAgainOrI
     DialogTest::Reset();
 
     // Untouched, the write is stored with no statement more than it has: the status is read from
-    // the answers the server sends anyway.
+    // the answers the server sends anyway. Only a statement with values that would go with its
+    // preparation in one exchange is prepared in an exchange of its own, so that its execution is
+    // never sent to a server that no longer holds the transaction.
     Exec(QStringLiteral("DELETE FROM t_perte"));
     Exec(QStringLiteral("DELETE FROM journal"));
     const qint64 avant = TSQLConnection::StatementsSent();
@@ -118,8 +121,9 @@ TEST_F(LostTransaction, AWriteWhoseTransactionTheServerEndedSilentlyRunsAgainOrI
     EXPECT_EQ(Lignes(), entiere);
     EXPECT_EQ(Count(QStringLiteral("journal")), 1);
     // SET TRANSACTION, START TRANSACTION, the six statements (the driver's prepared query counts
-    // three exchanges), the server clock and the journal row, COMMIT.
-    EXPECT_EQ(envoyees, 2 + 6 + 2 * 2 + 2 + 1);
+    // three exchanges, the read and the insert with bound values two), the server clock and the
+    // journal row (two), COMMIT.
+    EXPECT_EQ(envoyees, 2 + 6 + 2 * 2 + 2 + 2 + 1 + 1);
 }
 
 // Outside a transaction nothing is checked: a statement in autocommit is answered without a

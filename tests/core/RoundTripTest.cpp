@@ -290,7 +290,10 @@ TEST_F(RoundTripTest, EachStatementIsOneRoundTripAndTheCounterSaysSo)
         EXPECT_EQ(q.ExecSQL(), 4);
     }
     c.Commit();
-    attendus += 1 + 2 + 1 + 1;
+    // The DELETE, SET TRANSACTION and START TRANSACTION, the UPDATE (inside a transaction, a
+    // statement with values is prepared in an exchange of its own, its answer read before its
+    // execution goes), COMMIT.
+    attendus += 1 + 2 + 2 + 1;
     EXPECT_EQ(Compte(relais), attendus);
     EXPECT_EQ(RoundTrips() - compteur, attendus - RoundTripsOfOpening);
     EXPECT_EQ(Count(QStringLiteral("rt"), QStringLiteral("v = 'y'")), 4);  // the link still serves after the refusals
