@@ -22,17 +22,10 @@
 #include <list>
 #include <mutex>
 
-// Under AddressSanitizer the allocator is the sanitizer's: the C library's limits mean nothing
-// there, and are left alone.
-#if defined(__SANITIZE_ADDRESS__)
-#define DURUZI_TAS_SANITIZE 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DURUZI_TAS_SANITIZE 1
-#endif
-#endif
+#include "SousAsan.h"
 
-#if defined(__GLIBC__) && !defined(DURUZI_TAS_SANITIZE)
+// Under AddressSanitizer the C library's limits mean nothing, and are left alone.
+#if defined(__GLIBC__) && !defined(DURUZI_SOUS_ASAN)
 #define DURUZI_TAS_GLIBC 1
 #include <malloc.h>
 #endif

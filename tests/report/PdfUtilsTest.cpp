@@ -6,6 +6,7 @@
 #include "QuickRep.h"
 #include "ReportRender.h"
 #include "ReportTestSupport.h"
+#include "SousAsan.h"
 #include "System.h"
 
 #include <QDir>
@@ -13,14 +14,6 @@
 #include <QFileInfo>
 
 #include <sys/stat.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define PDFUTILS_SOUS_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PDFUTILS_SOUS_ASAN 1
-#endif
-#endif
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -307,7 +300,7 @@ TEST_F(PdfUtils, WorkFilesOfSeveralPartsMergeInTheOrderGiven)
 // back to the system to take them again (zeroed) page after page.
 TEST_F(PdfUtils, TheDrawingThreadKeepsThePageBuffersOfTheEngine)
 {
-#ifdef PDFUTILS_SOUS_ASAN
+#ifdef DURUZI_SOUS_ASAN
     GTEST_SKIP() << "under AddressSanitizer the allocator is the sanitizer's: mallinfo2 and mallopt say nothing of it";
 #endif
     TQRPageModel model = OnePage(QStringLiteral("Alpha"))->Prepare();
