@@ -10,7 +10,9 @@
 // Like is compared with like: the dialog's first print, whose workers start (threads, connections,
 // fonts), against the floor on threads of its own started for it; a class printed once the
 // dialog's workers are started, and the whole school, against the floor on threads that have
-// their fonts loaded (a few cards rendered untimed beforehand).
+// their fonts loaded (a few cards rendered untimed beforehand). The school is also set beside the
+// floor run class by class (one batch per class, as the dialog prints them): the cost of printing
+// class after class that even the bare engine pays, apart from what the dialog adds.
 // The whole is run twice in one run: without a logo, then with a school logo of 1,200 pixels (a
 // scanned crest, as schools give it; the floor's cards draw the same picture), with the size of
 // the first class's merged file each time, and the ratio of the two sizes.
@@ -49,6 +51,7 @@
 #include <QThread>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -204,6 +207,7 @@ int main(int argc, char** argv)
             const QImage logoLu = avecLogo ? TParametre::BlobToPicture(TParametre::PictureToBlob(logo)) : QImage();
 
             int pagesClass = 0, pagesSchool = 0;
+            std::vector<int> pagesParClasse;
             const qint64 tripsBefore = RoundTrips();
             const double cls = Seconds([&] { pagesClass = ClassBatch(form, ClassCode(0), out.path()); });
             const qint64 tripsClass = RoundTrips() - tripsBefore;
@@ -215,7 +219,10 @@ int main(int argc, char** argv)
             }
             const qint64 tripsSchoolBefore = RoundTrips();
             const double school = Seconds([&] {
-                for (int k = 0; k < o.size.classes; ++k) pagesSchool += ClassBatch(form, ClassCode(k), out.path());
+                for (int k = 0; k < o.size.classes; ++k) {
+                    pagesParClasse.push_back(ClassBatch(form, ClassCode(k), out.path()));
+                    pagesSchool += pagesParClasse.back();
+                }
             });
             const qint64 tripsSchool = RoundTrips() - tripsSchoolBefore;
             qint64 tailleEcole = 0;
@@ -235,6 +242,9 @@ int main(int argc, char** argv)
             Floor(4 * workers, o.size.subjects, floorDir.path(), workers, logoLu);
             const double floorClass = Seconds([&] { Floor(pagesReady, o.size.subjects, floorDir.path(), workers, logoLu); });
             const double floorSchool = Seconds([&] { Floor(pagesSchool, o.size.subjects, floorDir.path(), workers, logoLu); });
+            const double floorByClass = Seconds([&] {
+                for (const int pages : pagesParClasse) Floor(pages, o.size.subjects, floorDir.path(), workers, logoLu);
+            });
 
             std::printf("%-50s %6s %10s %18s %7s %12s\n", "term cards, Standard layout", "cards", "time",
                         qPrintable(QStringLiteral("floor (%1 workers)").arg(workers)), "ratio", "round trips");
@@ -248,6 +258,9 @@ int main(int argc, char** argv)
                         floorClass, ready / floorClass, (long long)tripsReady);
             std::printf("%-50s %6d %8.3f s %16.3f s %6.2fx %12lld   (%d merged files)\n", "whole school, one merged PDF per class",
                         pagesSchool, school, floorSchool, school / floorSchool, (long long)tripsSchool, int(fusionnes.size()));
+            std::printf("%-50s %6d %8.3f s %16.3f s %6.2fx   (the floor itself class by class: %.2fx its run as one batch)\n",
+                        "whole school, against the floor class by class", pagesSchool, school, floorByClass, school / floorByClass,
+                        floorByClass / floorSchool);
             if (!avecLogo) {
                 tailleSansLogo = taille;
                 std::printf("%-50s %10.3f MB; the school's merged files %.1f MB\n", "the first class's merged file", taille / 1e6,
