@@ -2,9 +2,10 @@
 // node of a cluster aborts it while answering a statement, as it applies another node's write): the
 // next statements would run outside any transaction and each commit on its own. Every answer of the
 // server says whether it still holds the transaction; the data layer reads it after each statement
-// (and between the preparation and the execution of a statement with values), rolls back, runs the write
-// once more, and refuses it in French when it is lost again. Here the transaction is ended behind
-// the data layer's back, through the client library's own link, the link left believing it holds.
+// (and between the preparation and the execution of a statement with values), rolls back, runs the
+// write once more, and refuses it in French when it is lost again. Here the transaction is ended
+// behind the data layer's back, through the client library's own link, the link left believing it
+// holds.
 
 #include "DbTest.h"
 #include "EcritureEnTransaction.h"
@@ -21,8 +22,8 @@ protected:
     }
 
     // A write of six statements, each way the data layer sends one: a plain insert, a read with a
-    // bound value, a plain read, a read and an insert through the
-    // driver's own prepared query, an insert with bound values; then its journal row.
+    // bound value, a plain read, a read and an insert through the driver's own prepared query, an
+    // insert with bound values; then its journal row.
     void Ecriture()
     {
         TSQLConnection& c = *TQDataModule->TQSQLConnection;
