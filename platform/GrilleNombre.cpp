@@ -186,6 +186,7 @@ protected:
             editeur_->selectAll();
             // The editor has had its clicks: the next one places the caret.
             presse_ = geste_ = true;
+            toutChoisi_ = false;
             return true;
         case QEvent::MouseMove:
             // The button still held after the double click: no drag selection.
@@ -199,11 +200,19 @@ protected:
             const bool premier = !presse_;
             presse_ = focus_ = true;
             auto* m = static_cast<QMouseEvent*>(event);
-            if (!premier || m->button() != Qt::LeftButton || !SecondClic()) return false;
+            // The click that follows the one that chose the whole value, too slow for a double click
+            // but close enough to make one with it in the user's hand, nothing typed between.
+            const bool suite = !premier && !tape_ && toutChoisi_ &&
+                               m->timestamp() - pressionTout_ <= 2 * quint64(QApplication::doubleClickInterval());
+            toutChoisi_ = false;
+            if (m->button() != Qt::LeftButton || !(suite || (premier && SecondClic()))) return false;
             // The second click of the one that opened the editor, or the click that chooses a cell
-            // whose editor opened as the user moved in: no caret put where it lands.
+            // whose editor opened as the user moved in, or the slow second click of either: no caret
+            // put where it lands.
             editeur_->selectAll();
             geste_ = true;
+            toutChoisi_ = !suite;
+            pressionTout_ = m->timestamp();
             return true;
         }
         default: return false;
@@ -230,6 +239,8 @@ private:
     bool presse_ = false;  // a button was pressed in it
     bool tape_ = false;    // a key was pressed in it
     bool enPassant_ = false;  // it opened as the user moved in, or on a character typed
+    bool toutChoisi_ = false;   // the last press chose the whole value, as the first of the editor
+    quint64 pressionTout_ = 0;  // that press's moment (the window system's clock)
 };
 
 } // namespace
@@ -396,12 +407,17 @@ bool TDelegueNombre::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         e->setText(Forme(v));
-        if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) return QStyledItemDelegate::eventFilter(watched, event);
-        // Enter goes down to the next row's cell, as in the grids of the marks.
         const QPersistentModelIndex ici = it->Index;
+        const bool fleche = k->key() == Qt::Key_Up || k->key() == Qt::Key_Down;
+        // An arrow goes to the cell above or below; with none there, the number is written and the
+        // editor closes, as Enter leaves the last row (left open, it would take the next click for
+        // a place between its digits).
+        if (fleche && ici.isValid() && (k->key() == Qt::Key_Up ? ici.row() > 0 : ici.row() + 1 < ici.model()->rowCount(ici.parent())))
+            return QStyledItemDelegate::eventFilter(watched, event);
+        // Enter goes down to the next row's cell, as in the grids of the marks.
         emit commitData(e);
         emit closeEditor(e, QAbstractItemDelegate::NoHint);
-        const QModelIndex suivante = ici.isValid() ? ici.sibling(ici.row() + 1, ici.column()) : QModelIndex();
+        const QModelIndex suivante = ici.isValid() && !fleche ? ici.sibling(ici.row() + 1, ici.column()) : QModelIndex();
         if (suivante.isValid() && vue_) vue_->setCurrentIndex(suivante);
         return true;
     }

@@ -14,7 +14,7 @@
 // that is no number yet (the cell emptied, a lone separator or sign) are refused so too; on a number
 // they write it as the grid shows numbers and close the editor, then go down (Enter, as in the
 // grids of the marks) or up and down to the next cell, whose editor opens when the grid opens one
-// on the cell made current. Escape closes
+// on the cell made current (an arrow with no cell to go to closes the editor there). Escape closes
 // the editor, the cell showing what it showed when the editor opened; a cell left by a click or Tab
 // with no number in its editor shows that text again, silently. The cell holds, while its editor
 // is open, the number the editor shows, or what it showed when the editor opened: a save started
@@ -41,9 +41,11 @@ class QLineEdit;
 // to open between its clicks), and the keys typed next would change part of the number. A double
 // click in the editor selects the whole value instead (there are no words to pick in a number), and
 // so does the first press in an editor that a click opened, nothing typed since, however late it
-// comes; the drag that may follow either selects nothing else. Any other click in an open editor
-// (one opened by F2, a key or a double click, or clicked once already), the arrows, Home and End
-// place the caret as usual. Belongs to the editor.
+// comes, and the press that follows such a first press within twice the double-click interval (the
+// second click of a slow double click on an editor already open); the drag that may follow either
+// selects nothing else. Any other click in an open editor (one opened by F2, a key or a double
+// click, or clicked once already), the arrows, Home and End place the caret as usual. Belongs to
+// the editor.
 void SelectionEntiereAuDoubleClic(QLineEdit* Editeur);
 // Follows the clicks on the cells of the grid, for its editors to know the click that opened them
 // (SelectionEntiereAuDoubleClic). Once per grid, by its delegate as it is made; a grid not followed

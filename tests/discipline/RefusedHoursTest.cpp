@@ -236,6 +236,8 @@ TEST_F(RefusedHours, TheHoursGridsOpenOnTheWholeNumberAndEscapeGivesBackWhatTheC
              EssayerOuvertures(G);
              EssayerFrappesApresClic(G);
              EssayerRefusDevance(G);
+             EssayerFlecheSansCellule(G);
+             EssayerClicLentDansEditeurOuvert(G);
              f.hide();
          }},
         {"the late arrivals and detentions of a class",
@@ -257,6 +259,8 @@ TEST_F(RefusedHours, TheHoursGridsOpenOnTheWholeNumberAndEscapeGivesBackWhatTheC
              EssayerOuvertures(G);
              EssayerFrappesApresClic(G);
              EssayerRefusDevance(G);
+             EssayerFlecheSansCellule(G);
+             EssayerClicLentDansEditeurOuvert(G);
              g.hide();
          }},
     };

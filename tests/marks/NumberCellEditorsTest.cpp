@@ -8,6 +8,9 @@
 // save stores none of it. A value typed right after a click on the cell chosen, before its editor
 // opened or after, reaches the cell, and Enter goes down to the next row (EssayerFrappesApresClic);
 // a refused value typed on past its real box leaves the box up until it is seen (EssayerRefusDevance).
+// An arrow with no cell to go to closes the editor, so that the cell clicked next is typed over
+// (EssayerFlecheSansCellule); a slow double click inside the editor Enter opened keeps its whole
+// value selected (EssayerClicLentDansEditeurOuvert).
 
 #include "MarksEntryFixture.h"
 #include "GrilleAuClavier.h"
@@ -97,6 +100,8 @@ TEST_F(NumberCellEditors, OpenOnTheWholeValueAndEscapeGivesBackWhatTheCellShowed
              EssayerOuvertures(G);
              EssayerFrappesApresClic(G);
              EssayerRefusDevance(G);
+             EssayerFlecheSansCellule(G);
+             EssayerClicLentDansEditeurOuvert(G);
              f->hide();
          }},
         {"the consultation's grid of the stored marks (Notes > Consulter, Modifier)",
@@ -122,6 +127,8 @@ TEST_F(NumberCellEditors, OpenOnTheWholeValueAndEscapeGivesBackWhatTheCellShowed
                  EssayerOuvertures(G);
                  EssayerFrappesApresClic(G);
                  EssayerRefusDevance(G);
+                 EssayerFlecheSansCellule(G);
+                 EssayerClicLentDansEditeurOuvert(G);
                  f->hide();
                  return int(mrClose);
              });
@@ -155,6 +162,8 @@ TEST_F(NumberCellEditors, OpenOnTheWholeValueAndEscapeGivesBackWhatTheCellShowed
              EssayerOuvertures(G);
              EssayerFrappesApresClic(G);
              EssayerRefusDevance(G);
+             EssayerFlecheSansCellule(G);
+             EssayerClicLentDansEditeurOuvert(G);
              g->hide();
          }},
         {"the weight correction (a save dispensing from one of three assignments)",
@@ -198,6 +207,8 @@ TEST_F(NumberCellEditors, OpenOnTheWholeValueAndEscapeGivesBackWhatTheCellShowed
              EssayerOuvertures(G);
              EssayerFrappesApresClic(G);
              EssayerRefusDevance(G);
+             EssayerFlecheSansCellule(G);
+             EssayerClicLentDansEditeurOuvert(G);
              form.hide();
          }},
         {"the central creation of evaluations (Paramètres > évaluations > Créer globalement)",
@@ -223,6 +234,8 @@ TEST_F(NumberCellEditors, OpenOnTheWholeValueAndEscapeGivesBackWhatTheCellShowed
              EssayerOuvertures(G);
              EssayerFrappesApresClic(G);
              EssayerRefusDevance(G);
+             EssayerFlecheSansCellule(G);
+             EssayerClicLentDansEditeurOuvert(G);
              form.hide();
          }},
     };

@@ -178,6 +178,83 @@ void EssayerRefusDevance(const TGrilleChiffree& G)
     EXPECT_EQ(G.Enregistrer(), G.StockeesApres(G.Frappe)) << "the save stores nothing of the value refused";
 }
 
+void EssayerFlecheSansCellule(const TGrilleChiffree& G)
+{
+    SCOPED_TRACE(G.Nom + ", left by an arrow with no cell to go to");
+    ASSERT_TRUE(G.StockeesApres);
+    QTableWidget* g = G.Grille;
+    QWindow* fenetre = g->window()->windowHandle();
+    ASSERT_TRUE(fenetre);
+    const int c = G.Colonne;
+    const bool haut = G.Ligne == 0;
+    const int l = haut ? 0 : g->rowCount() - 1;
+    // The form active again after the save before (a choice that opened the editor made again).
+    MontrerActive(g->window());
+    ASSERT_TRUE(Choisir(g, l, c) || Choisir(g, l, c));
+    QTest::keyClick(fenetre, Qt::Key_F2);
+    QLineEdit* e = EditeurAttendu(g);
+    ASSERT_TRUE(e);
+    QTest::keyClicks(e, G.Frappe);
+    QTest::keyClick(fenetre, haut ? Qt::Key_Up : Qt::Key_Down);
+    EXPECT_EQ(EditeurOuvert(g), nullptr) << "the arrow closes the editor";
+    EXPECT_EQ(g->currentRow(), l) << "the row does not move";
+    EXPECT_EQ(Nombre(g, l, c), G.Frappe.toDouble()) << "the cell shows " << Texte(g, l, c).toStdString();
+    // The cell clicked to type into it, the value typed as soon as its editor shows, then Enter.
+    QCoreApplication::processEvents();
+    Cliquer(g->viewport(), PointsDeCellule(g, l, c)[1]);
+    e = EditeurAttendu(g);
+    ASSERT_TRUE(e) << "a click on the cell chosen opens its editor";
+    EXPECT_EQ(e->selectedText(), e->text()) << "the whole value selected";
+    const QString t = G.ApresClic.Frappe;
+    for (const QChar ch : t) QTest::keyClick(fenetre, ch.toLatin1());
+    QTest::keyClick(fenetre, Qt::Key_Return);
+    EXPECT_EQ(Nombre(g, l, c), t.toDouble()) << "the cell shows " << Texte(g, l, c).toStdString();
+    if ((e = EditeurOuvert(g))) QTest::keyClick(e, Qt::Key_Escape);
+    if (haut) EXPECT_EQ(G.Enregistrer(), G.StockeesApres(t)) << "what the save stores";
+}
+
+void EssayerClicLentDansEditeurOuvert(const TGrilleChiffree& G)
+{
+    SCOPED_TRACE(G.Nom + ", a slow double click inside the editor Enter opened");
+    QTableWidget* g = G.Grille;
+    QWindow* fenetre = g->window()->windowHandle();
+    ASSERT_TRUE(fenetre);
+    const int c = G.Colonne, l1 = G.Ligne, l2 = G.Ligne + 1;
+    const int intervalle = QApplication::doubleClickInterval();
+    const QPoint decimales = PointsDeCellule(g, l2, c)[1];
+    // Twice: the second click then a third one long after it; the second click then the value typed.
+    for (const bool taper : {false, true}) {
+        MontrerActive(g->window());
+        ASSERT_TRUE(Choisir(g, l1, c) || Choisir(g, l1, c));
+        QTest::keyClick(fenetre, Qt::Key_F2);
+        QLineEdit* e = EditeurAttendu(g);
+        ASSERT_TRUE(e);
+        QTest::keyClicks(e, G.Frappe);
+        QTest::keyClick(fenetre, Qt::Key_Return);
+        QPointer<QLineEdit> e2 = EditeurAttendu(g);
+        ASSERT_TRUE(e2) << "Enter opens the next row's editor";
+        ASSERT_EQ(g->currentRow(), l2);
+        const QString avant = e2->text();
+        Cliquer(g->viewport(), decimales);
+        CliquerApres(g->viewport(), decimales, intervalle * 3 / 2);
+        ASSERT_EQ(EditeurOuvert(g), e2.data());
+        EXPECT_EQ(e2->selectedText(), avant) << "the second click, " << intervalle * 3 / 2 << " ms after the first: the whole value";
+        if (taper) {
+            const QString t = G.ApresClic.Frappe;
+            for (const QChar ch : t) QTest::keyClick(fenetre, ch.toLatin1());
+            EXPECT_EQ(Nombre(g, l2, c), t.toDouble()) << "what is typed replaces the value: " << Texte(g, l2, c).toStdString();
+            QTest::keyClick(fenetre, Qt::Key_Return);
+            EXPECT_EQ(Nombre(g, l2, c), t.toDouble()) << Texte(g, l2, c).toStdString();
+        } else {
+            CliquerApres(g->viewport(), PointsDeCellule(g, l2, c)[0], 2 * intervalle + 1);
+            EXPECT_EQ(EditeurOuvert(g), e2.data());
+            EXPECT_FALSE(e2->hasSelectedText()) << "a click long after places the caret";
+            EXPECT_EQ(e2->cursorPosition(), 0);
+        }
+        if (QLineEdit* o = EditeurOuvert(g)) QTest::keyClick(o, Qt::Key_Escape);
+    }
+}
+
 void EssayerOuvertures(const TGrilleChiffree& G)
 {
     SCOPED_TRACE(G.Nom);

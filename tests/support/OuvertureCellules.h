@@ -63,3 +63,15 @@ void EssayerFrappesApresClic(const TGrilleChiffree& G);
 // what it showed, its editor open on it, selected, the row unchanged; the save stores nothing of
 // the value refused.
 void EssayerRefusDevance(const TGrilleChiffree& G);
+
+// The first cell (the last one when the first is not the top row) typed and left with the arrow
+// that has no cell to go to (up from the top row, down from the last): the value is written and
+// the editor closes, the row unchanged. The cell then clicked, as the user clicks it to type
+// another value: its whole value is selected, and what is typed replaces it (an editor left open
+// would take the click for a place between its digits, and the value typed would be refused).
+void EssayerFlecheSansCellule(const TGrilleChiffree& G);
+
+// The first cell typed and left with Enter, which opens the next row's editor as the user moves in;
+// the user double-clicks that cell too slowly for a double click (the editor already open): the
+// whole value stays selected, and what he types replaces it; a click long after places the caret.
+void EssayerClicLentDansEditeurOuvert(const TGrilleChiffree& G);
