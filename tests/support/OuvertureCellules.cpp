@@ -58,6 +58,29 @@ private:
     int avant_;
 };
 
+// The form made active again (a save may have left it), the cell chosen, opened by F2, typed over
+// with Frappe and left with the key; false, a failure of the test, when it could not be done.
+bool TaperPuisQuitter(const TGrilleChiffree& G, int Ligne, Qt::Key Sortie)
+{
+    QTableWidget* g = G.Grille;
+    MontrerActive(g->window());
+    // Chosen once more when choosing it opened its editor.
+    if (!Choisir(g, Ligne, G.Colonne) && !Choisir(g, Ligne, G.Colonne)) {
+        ADD_FAILURE() << "row " << Ligne << " could not be chosen";
+        return false;
+    }
+    QWindow* fenetre = g->window()->windowHandle();
+    QTest::keyClick(fenetre, Qt::Key_F2);
+    QLineEdit* e = EditeurAttendu(g);
+    if (!e) {
+        ADD_FAILURE() << "F2 opened no editor on row " << Ligne;
+        return false;
+    }
+    QTest::keyClicks(e, G.Frappe);
+    QTest::keyClick(fenetre, Sortie);
+    return true;
+}
+
 } // namespace
 
 void EssayerFrappesApresClic(const TGrilleChiffree& G)
@@ -105,13 +128,8 @@ void EssayerRefusDevance(const TGrilleChiffree& G)
     QWindow* fenetre = g->window()->windowHandle();
     ASSERT_TRUE(fenetre);
     const int c = G.Colonne, l1 = G.Ligne, l2 = G.Ligne + 1;
-    ASSERT_TRUE(Choisir(g, l1, c));
     // The first cell typed and left with Enter: the next row's editor opens.
-    QTest::keyClick(fenetre, Qt::Key_F2);
-    QLineEdit* e = EditeurAttendu(g);
-    ASSERT_TRUE(e);
-    QTest::keyClicks(e, G.Frappe);
-    QTest::keyClick(fenetre, Qt::Key_Return);
+    ASSERT_TRUE(TaperPuisQuitter(G, l1, Qt::Key_Return));
     QPointer<QLineEdit> e2 = EditeurAttendu(g);
     ASSERT_TRUE(e2) << "Enter opens the next row's editor";
     ASSERT_EQ(g->currentRow(), l2);
@@ -188,21 +206,14 @@ void EssayerFlecheSansCellule(const TGrilleChiffree& G)
     const int c = G.Colonne;
     const bool haut = G.Ligne == 0;
     const int l = haut ? 0 : g->rowCount() - 1;
-    // The form active again after the save before (a choice that opened the editor made again).
-    MontrerActive(g->window());
-    ASSERT_TRUE(Choisir(g, l, c) || Choisir(g, l, c));
-    QTest::keyClick(fenetre, Qt::Key_F2);
-    QLineEdit* e = EditeurAttendu(g);
-    ASSERT_TRUE(e);
-    QTest::keyClicks(e, G.Frappe);
-    QTest::keyClick(fenetre, haut ? Qt::Key_Up : Qt::Key_Down);
+    ASSERT_TRUE(TaperPuisQuitter(G, l, haut ? Qt::Key_Up : Qt::Key_Down));
     EXPECT_EQ(EditeurOuvert(g), nullptr) << "the arrow closes the editor";
     EXPECT_EQ(g->currentRow(), l) << "the row does not move";
     EXPECT_EQ(Nombre(g, l, c), G.Frappe.toDouble()) << "the cell shows " << Texte(g, l, c).toStdString();
     // The cell clicked to type into it, the value typed as soon as its editor shows, then Enter.
     QCoreApplication::processEvents();
     Cliquer(g->viewport(), PointsDeCellule(g, l, c)[1]);
-    e = EditeurAttendu(g);
+    QLineEdit* e = EditeurAttendu(g);
     ASSERT_TRUE(e) << "a click on the cell chosen opens its editor";
     EXPECT_EQ(e->selectedText(), e->text()) << "the whole value selected";
     const QString t = G.ApresClic.Frappe;
@@ -224,13 +235,7 @@ void EssayerClicLentDansEditeurOuvert(const TGrilleChiffree& G)
     const QPoint decimales = PointsDeCellule(g, l2, c)[1];
     // Twice: the second click then a third one long after it; the second click then the value typed.
     for (const bool taper : {false, true}) {
-        MontrerActive(g->window());
-        ASSERT_TRUE(Choisir(g, l1, c) || Choisir(g, l1, c));
-        QTest::keyClick(fenetre, Qt::Key_F2);
-        QLineEdit* e = EditeurAttendu(g);
-        ASSERT_TRUE(e);
-        QTest::keyClicks(e, G.Frappe);
-        QTest::keyClick(fenetre, Qt::Key_Return);
+        ASSERT_TRUE(TaperPuisQuitter(G, l1, Qt::Key_Return));
         QPointer<QLineEdit> e2 = EditeurAttendu(g);
         ASSERT_TRUE(e2) << "Enter opens the next row's editor";
         ASSERT_EQ(g->currentRow(), l2);
