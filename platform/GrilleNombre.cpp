@@ -258,6 +258,13 @@ bool ClicSurCelluleChoisie(QAbstractItemView* Vue, QEvent* Evenement, const QMod
     return d && d->Prendre(Evenement, Index);
 }
 
+bool FlecheSansCellule(const QModelIndex& Index, int Touche)
+{
+    if (!Index.isValid() || !Index.model()) return false;
+    if (Touche == Qt::Key_Up) return Index.row() == 0;
+    return Touche == Qt::Key_Down && Index.row() + 1 >= Index.model()->rowCount(Index.parent());
+}
+
 void SelectionEntiereAuDoubleClic(QLineEdit* Editeur)
 {
     if (!Editeur) return;
@@ -409,11 +416,8 @@ bool TDelegueNombre::eventFilter(QObject* watched, QEvent* event)
         e->setText(Forme(v));
         const QPersistentModelIndex ici = it->Index;
         const bool fleche = k->key() == Qt::Key_Up || k->key() == Qt::Key_Down;
-        // An arrow goes to the cell above or below; with none there, the number is written and the
-        // editor closes, as Enter leaves the last row (left open, it would take the next click for
-        // a place between its digits).
-        if (fleche && ici.isValid() && (k->key() == Qt::Key_Up ? ici.row() > 0 : ici.row() + 1 < ici.model()->rowCount(ici.parent())))
-            return QStyledItemDelegate::eventFilter(watched, event);
+        // An arrow goes to the cell above or below; with none there, the editor closes here.
+        if (fleche && ici.isValid() && !FlecheSansCellule(ici, k->key())) return QStyledItemDelegate::eventFilter(watched, event);
         // Enter goes down to the next row's cell, as in the grids of the marks.
         emit commitData(e);
         emit closeEditor(e, QAbstractItemDelegate::NoHint);

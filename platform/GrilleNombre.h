@@ -59,6 +59,10 @@ void SuivreClicsDeGrille(QAbstractItemView* Vue);
 // true when the event is the release of such a click, the follower then opening the editor (the
 // view's own delayed opening drops the keys typed while it waits).
 bool ClicSurCelluleChoisie(QAbstractItemView* Vue, QEvent* Evenement, const QModelIndex& Index);
+// True for the up arrow on the top row and the down arrow on the bottom row of the cell's column:
+// no cell to go to. A grid's editor then writes its value and closes, as Enter leaves the last
+// row; left open, it would take the next click for a place between its digits.
+bool FlecheSansCellule(const QModelIndex& Index, int Touche);
 
 class TDelegueNombre : public QStyledItemDelegate {
 public:

@@ -143,9 +143,8 @@ public:
                 }
                 if (!editeur) return true;
                 if (auto* i = g->item(row, col)) e->setText(i->text());
-                // No row to go to: the mark is written and its editor closes, as Enter leaves the
-                // last row. Left open, it would take the next click for a place between its digits.
-                if ((k->key() == Qt::Key_Up && row == 0) || (k->key() == Qt::Key_Down && row + 1 >= g->rowCount())) {
+                // No row to go to: the mark is written and its editor closes.
+                if (FlecheSansCellule(g->model()->index(row, col), k->key())) {
                     emit const_cast<TDelegateNote*>(this)->commitData(e);
                     emit const_cast<TDelegateNote*>(this)->closeEditor(e, QAbstractItemDelegate::NoHint);
                     return true;
