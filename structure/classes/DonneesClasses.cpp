@@ -79,6 +79,11 @@ bool ModifierClasse(const TSaisieClasse& s)
 {
     return EcrireEnTransaction(
         [&] {
+            // The class itself, locked: deleted meanwhile, nothing is changed and the user is told.
+            if (!VerrouillerLigne(QStringLiteral("classe"), QStringLiteral("code"), s.Code))
+                throw ERefus(QStringLiteral("La classe « %1 » n'existe plus : elle a été supprimée, sur ce poste ou sur un autre. "
+                                            "Rien n'a été enregistré.")
+                                 .arg(s.Code));
             RefuserNiveauSupprime(s.CodeNiveau);
             TTQDataModule::Exec(TQDataModule->SQLQuery1,
                                 QStringLiteral("UPDATE classe SET lib = :lib, niv = :niv, id_langue = :langue, serie = :serie "
@@ -101,9 +106,18 @@ bool SupprimerClasse(const QString& Code, int* Matieres)
     const bool ok = EcrireEnTransaction(
         [&] {
             const QMap<QString, QVariant> p{{QStringLiteral("code"), Code}};
-            // A registration into the class waits for the deletion, or the deletion for it; on two
-            // nodes of a cluster they collide (VerrouLignes.h).
-            VerrouillerLigne(QStringLiteral("classe"), QStringLiteral("code"), Code);
+            // A registration into the class, or a save of its subjects, waits for the deletion, or
+            // the deletion for it; on two nodes of a cluster they collide (VerrouLignes.h).
+            if (!VerrouillerLigne(QStringLiteral("classe"), QStringLiteral("code"), Code))
+                throw ERefus(QStringLiteral("La classe « %1 » n'existe plus : elle a été supprimée, sur ce poste ou sur un autre.")
+                                 .arg(Code));
+            // Its set-ups, with the guard rows a save of marks writes (VerrouillerMatiereSequence):
+            // a save of marks in the class on another node collides with the deletion.
+            QStringList setups;
+            for (const QVariantList& r :
+                 LireLignes(QStringLiteral("SELECT id FROM config_nb_devoir_seq WHERE classe = :code ORDER BY id FOR UPDATE"), p))
+                setups << r.value(0).toString();
+            if (ServeurReplique()) VerrouillerLignes(QStringLiteral("config_nb_devoir_seq"), setups);
             // A student enrolled meanwhile on another workstation keeps his class.
             if (ExisteLigne(QStringLiteral("SELECT mat FROM eleve WHERE idclasse = :code LIMIT 1 FOR UPDATE"), p))
                 throw ERefus(QStringLiteral("Des élèves sont inscrits dans cette classe."));
@@ -111,6 +125,21 @@ bool SupprimerClasse(const QString& Code, int* Matieres)
             TTQDataModule::Exec(q, QStringLiteral("DELETE FROM classe WHERE code = :code"), p);
             TTQDataModule::Exec(q, QStringLiteral("DELETE FROM classe_lecon WHERE code_classe = :code"), p);
             matieres = TTQDataModule::Exec(q, QStringLiteral("DELETE FROM classe_matiere WHERE classe = :code"), p);
+            // The assignments of its set-ups go with them, and what marks remain on them (of no
+            // student of the class: it has none) with their change log.
+            TTQDataModule::Exec(q,
+                                QStringLiteral("DELETE M FROM config_nb_devoir_seq C STRAIGHT_JOIN proportion_devoirs P ON P.idconfig = C.id "
+                                               "STRAIGHT_JOIN note N ON N.id_proportion = P.id STRAIGHT_JOIN modifications_notes M "
+                                               "ON M.id_note = N.id WHERE C.classe = :code"),
+                                p);
+            TTQDataModule::Exec(q,
+                                QStringLiteral("DELETE N FROM config_nb_devoir_seq C STRAIGHT_JOIN proportion_devoirs P ON P.idconfig = C.id "
+                                               "STRAIGHT_JOIN note N ON N.id_proportion = P.id WHERE C.classe = :code"),
+                                p);
+            TTQDataModule::Exec(q,
+                                QStringLiteral("DELETE P FROM config_nb_devoir_seq C STRAIGHT_JOIN proportion_devoirs P ON P.idconfig = C.id "
+                                               "WHERE C.classe = :code"),
+                                p);
             TTQDataModule::Exec(q, QStringLiteral("DELETE FROM config_nb_devoir_seq WHERE classe = :code"), p);
             TTQDataModule::Exec(q, QStringLiteral("DELETE FROM generation_matricule WHERE `level` = '3' AND code_entite = :code"), p);
         },
