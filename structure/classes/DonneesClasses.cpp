@@ -7,6 +7,7 @@
 #include "GridList.h"
 #include "LoginState.h"
 #include "StructureCommun.h"
+#include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "VerrouLignes.h"
 
@@ -30,6 +31,33 @@ void RefuserNiveauSupprime(const QString& Niveau)
         throw ERefus(QStringLiteral("Le niveau « %1 » n'existe plus : il a été supprimé, sur ce poste ou sur un autre. "
                                     "La classe n'est pas enregistrée.")
                          .arg(Niveau));
+}
+
+// Inside an addition or a change, under guard rows of the code and of the label given (table
+// verrou_ligne, "classe": two saves that give one code or one label wait for each other, or collide
+// on two nodes of a cluster): the duplicate rule of the class editor, on the classes as they are
+// now. A class saved meanwhile by another workstation with that code or label is named.
+void RefuserDoublonClasse(const TSaisieClasse& s, bool Ajout)
+{
+    const QString code = s.Code.trimmed(), lib = Ajout ? s.Libelle.trimmed() : s.Libelle;
+    QString cleLib = lib;
+    cleLib.remove(QLatin1Char(' '));
+    VerrouillerLignes(QStringLiteral("classe"),
+                      {(QStringLiteral("code:") + code.toUpper()).left(60), (QStringLiteral("lib:") + UpperAZ(cleLib)).left(60)});
+    const auto refus = [Ajout](const QVariantList& r) {
+        return ERefus((Ajout ? QStringLiteral("Il existe une classe portant ce Nom ou ce Code")
+                             : QStringLiteral("Il existe une classe portant ce nom")) +
+                      QStringLiteral(" : « %1 » (%2), enregistrée sur ce poste ou sur un autre. Rien n'a été enregistré.")
+                          .arg(r.value(0).toString(), r.value(1).toString()));
+    };
+    // A code the table's key holds equal (letter case, accents) is the same code.
+    if (Ajout)
+        for (const QVariantList& r : LireLignes(QStringLiteral("SELECT code, lib FROM classe WHERE code = :code"), {{QStringLiteral("code"), code}}))
+            throw refus(r);
+    for (const QVariantList& r : LireLignes(QStringLiteral("SELECT code, lib FROM classe ORDER BY code"))) {
+        if (!Ajout && r.value(0).toString() == s.Code) continue;
+        if ((Ajout && MemeCodeOuNom(r.value(0).toString(), code)) || MemeCodeOuNom(r.value(1).toString(), lib)) throw refus(r);
+    }
 }
 } // namespace
 
@@ -57,6 +85,7 @@ bool AjouterClasse(const TSaisieClasse& s)
     return EcrireEnTransaction(
         [&] {
             RefuserNiveauSupprime(s.CodeNiveau);
+            RefuserDoublonClasse(s, true);
             TTQDataModule::Exec(TQDataModule->SQLQuery1,
                                 QStringLiteral("INSERT INTO classe (code, lib, niv, id_langue, serie) "
                                                "VALUES (:code, :lib, :niv, :langue, :serie)"),
@@ -85,6 +114,7 @@ bool ModifierClasse(const TSaisieClasse& s)
                                             "Rien n'a été enregistré.")
                                  .arg(s.Code));
             RefuserNiveauSupprime(s.CodeNiveau);
+            RefuserDoublonClasse(s, false);
             TTQDataModule::Exec(TQDataModule->SQLQuery1,
                                 QStringLiteral("UPDATE classe SET lib = :lib, niv = :niv, id_langue = :langue, serie = :serie "
                                                "WHERE code = :code"),

@@ -296,6 +296,64 @@ TEST_F(ChangedMeanwhile, AClassDeletedMeanwhileIsNotReportedChanged)
     EXPECT_EQ(JournalRows(), journal);
 }
 
+// Two workstations give two classes one label (or one code): the second save is refused naming the
+// first class, as the form's own check would have; a code the table holds equal (an accent, a
+// letter case) is refused in the same words, never by the server's.
+TEST_F(ChangedMeanwhile, TwoWorkstationsCannotStoreTwoClassesOfOneLabelOrCode)
+{
+    AddClass(QStringLiteral("6A"));
+    TSaisieClasse c;
+    c.Code = QStringLiteral("6C");
+    c.Libelle = QStringLiteral("Sixième C");
+    c.CodeNiveau = QStringLiteral("6E");
+    c.IdLangue = 1;
+    ASSERT_EQ(RefusClasse(c, true), QString());
+    AutrePoste([] {
+        TSaisieClasse d;
+        d.Code = QStringLiteral("6D");
+        d.Libelle = QStringLiteral("SIXIèME C ");  // the letters A to Z compared without case
+        d.CodeNiveau = QStringLiteral("6E");
+        d.IdLangue = 1;
+        ASSERT_TRUE(AjouterClasse(d));
+    });
+    const int journal = JournalRows();
+    EXPECT_FALSE(AjouterClasse(c));
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Il existe une classe portant ce Nom ou ce Code : « 6D » (SIXIèME C), enregistrée sur ce "
+                                               "poste ou sur un autre. Rien n'a été enregistré."});
+    // A change of label checked against the list, then given to another class meanwhile.
+    TSaisieClasse m;
+    m.Code = QStringLiteral("6A");
+    m.Libelle = QStringLiteral("Sixième Arts");
+    m.CodeNiveau = QStringLiteral("6E");
+    m.IdLangue = 1;
+    ASSERT_EQ(RefusClasse(m, false, QStringLiteral("6A")), QString());
+    AutrePoste([] {
+        TSaisieClasse d;
+        d.Code = QStringLiteral("6D");
+        d.Libelle = QStringLiteral("Sixième  Arts");
+        d.CodeNiveau = QStringLiteral("6E");
+        d.IdLangue = 1;
+        ASSERT_TRUE(ModifierClasse(d));
+    });
+    const int journalApres = JournalRows();
+    EXPECT_FALSE(ModifierClasse(m));
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Il existe une classe portant ce nom : « 6D » (Sixième  Arts), enregistrée sur ce poste ou "
+                                               "sur un autre. Rien n'a été enregistré."});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT lib FROM classe WHERE code = '6A'")).toString(), QStringLiteral("Classe 6A"));
+    // A code that differs by an accent only passes the form's check; the table holds it equal.
+    c.Code = QStringLiteral("6É");
+    c.Libelle = QStringLiteral("Sixième E");
+    ASSERT_EQ(RefusClasse(c, true), QString());
+    DialogTest::Reset();
+    AddClass(QStringLiteral("6E"));
+    EXPECT_FALSE(AjouterClasse(c));
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Il existe une classe portant ce Nom ou ce Code : « 6E » (Classe 6E), enregistrée sur ce "
+                                               "poste ou sur un autre. Rien n'a été enregistré."});
+    EXPECT_EQ(Count(QStringLiteral("classe")), 3);
+    EXPECT_EQ(JournalRows(), journalApres);
+    EXPECT_GT(journalApres, journal);  // the other workstation's change
+}
+
 // The deletion of a class takes the assignments of its set-ups with them, and a mark left on one
 // (of a student no longer in the class) with its change log: nothing of it belongs to nobody.
 TEST_F(ChangedMeanwhile, ADeletedClassLeavesNoAssignmentOrMarkOfNobody)
