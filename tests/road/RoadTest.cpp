@@ -413,9 +413,9 @@ protected:
         });
         Ouvrir(QStringLiteral("FichierNiveauMenuItem"), QStringLiteral("TFormManageNiveau"), [&](QDialog* d) {
             auto* f = static_cast<TFormManageNiveau*>(d);
-            f->BitBtnNouveauClick();
-            Choisir(f->ComboBoxSection, QStringLiteral("Francophone"));
             for (const auto& [code, nom] : {std::pair{"6E", "Sixième"}, std::pair{"5E", "Cinquième"}}) {
+                f->BitBtnNouveauClick();
+                Choisir(f->ComboBoxSection, QStringLiteral("Francophone"));
                 f->EditCode->setText(QLatin1String(code));
                 f->EditNom->setText(QString::fromUtf8(nom));
                 f->BitBtnValiderClick();
