@@ -2,8 +2,8 @@
 # Starts or stops a private MariaDB server kept in one folder.
 #   mariadb-server.sh start DIR [--fast]   creates the data folder on first use, starts the server
 #                                         on a loopback port of its own, reserved (scripts/ports.sh;
-#                                         the same port again when DIR already has one) and writes
-#                                         DIR/port and DIR/pid
+#                                         the same port again when DIR already has one that nobody
+#                                         took meanwhile) and writes DIR/port and DIR/pid
 #   mariadb-server.sh stop DIR [--remove]  stops the server started in DIR, by its pid
 # The program's account is user "duruzi", password "duruzi", on 127.0.0.1.
 # --fast trades durability for speed (throwaway test servers).
@@ -53,16 +53,18 @@ start)
       --lower-case-table-names=1 --skip-test-db --tmpdir="$dir/tmp" "${user_opt[@]}" >"$dir/install.log" 2>&1 \
       || { echo "mariadb-install-db a échoué, voir $dir/install.log" >&2; cat "$dir/install.log" >&2; exit 1; }
   fi
-  # The port the server had keeps its lock when nobody took it meanwhile (the settings of the
-  # program name it); a first start reserves a new one, and another one again while the server
-  # could not bind it (taken by a program that binds fixed ports), five times at most.
-  port=""; fresh=0; lock=""
+  # The port the server had, when nobody took it meanwhile (the settings of the program name it:
+  # scripts/run.sh follows a move); else, as on a first start, a new one, reserved; and another
+  # one again while the server could not bind it (taken by a program that binds fixed ports),
+  # five times at most.
+  port=""; lock=""
   [ -f "$dir/port" ] && port=$(cat "$dir/port")
-  if [ -n "$port" ]; then
-    lock_port "$port" && lock=$PORT_FD || true
+  if [ -n "$port" ] && lock_port "$port"; then
+    lock=$PORT_FD
   else
+    [ -z "$port" ] || echo "Le port $port est pris : le serveur MariaDB démarre sur un autre." >&2
     reserve_port port
-    lock=$PORT_FD; fresh=1
+    lock=$PORT_FD
   fi
   for attempt in 1 2 3 4 5; do
     opts=(--no-defaults --datadir="$dir/data" --tmpdir="$dir/tmp" --socket="$sock" --port="$port" --bind-address=127.0.0.1
@@ -83,7 +85,7 @@ start)
     started=1
     until "$client" --no-defaults --socket="$sock" -uroot -e "SELECT 1" >/dev/null 2>&1; do
       if ! alive; then
-        if [ "$fresh" -eq 1 ] && [ "$attempt" -lt 5 ] && bind_failed_since "$dir/error.log" "$logged"; then
+        if [ "$attempt" -lt 5 ] && bind_failed_since "$dir/error.log" "$logged"; then
           echo "Le port $port est pris : le serveur MariaDB démarre sur un autre." >&2
           release_port "$lock"
           reserve_port port
