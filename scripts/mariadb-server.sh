@@ -6,7 +6,9 @@
 #                                         took meanwhile) and writes DIR/port and DIR/pid
 #   mariadb-server.sh stop DIR [--remove]  stops the server started in DIR, by its pid
 # The program's account is user "duruzi", password "duruzi", on 127.0.0.1.
-# --fast trades durability for speed (throwaway test servers).
+# --fast trades durability for speed (throwaway test servers). With DURUZI_SERVERS_OWNER=PID, the
+# server is a throwaway one of the process PID (a test): stopped, and DIR removed, once that process
+# has ended, whatever ended it (scripts/servers-watchdog.py).
 set -euo pipefail
 
 cmd=${1:-}; dir=${2:-}
@@ -29,13 +31,20 @@ find_bin() {
 
 alive() { [ -f "$dir/pid" ] && kill -0 "$(cat "$dir/pid")" 2>/dev/null; }
 
+here=$(cd "$(dirname "$0")" && pwd)
 # reserve_port, lock_port, release_port, bind_failed_since
-. "$(dirname "$0")/ports.sh"
+. "$here/ports.sh"
 
 case "$cmd" in
 start)
   mkdir -p "$dir"
   dir=$(cd "$dir" && pwd)
+  # The throwaway server of a process (DURUZI_SERVERS_OWNER: a test, a run of CTest) is stopped,
+  # and its folder removed, once that process has ended, whatever ended it; watched before any
+  # port is reserved, so that the watchdog holds none.
+  if [ -n "${DURUZI_SERVERS_OWNER:-}" ]; then
+    python3 "$here/servers-watchdog.py" "$dir" "$DURUZI_SERVERS_OWNER" -- bash "$here/mariadb-server.sh" stop "$dir" --remove
+  fi
   sock="$dir/mysqld.sock"
   client=$(find_bin mariadb mysql)
   if alive && "$client" --no-defaults --socket="$sock" -uroot -e "SELECT 1" >/dev/null 2>&1; then

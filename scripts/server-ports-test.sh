@@ -55,6 +55,8 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
+# The servers stopped even when the cleanup cannot run (the script killed by CTest's timeout).
+export DURUZI_SERVERS_OWNER=$$
 
 # The taker: every port named in the test's folder (the ports files) or on the command line of a
 # process started in it, once the kernel can give it (inside its range), is asked for by binding
