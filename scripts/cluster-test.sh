@@ -18,9 +18,11 @@ if ! galera_installed; then
 fi
 
 dir=$(cluster_folder cluster)
-# Every node stopped, by its pid, and the folder removed, whatever the end.
+# Every node stopped, by its pid, and the folder removed, whatever the end: by this script's own
+# trap, and when it cannot run (the script killed by CTest's timeout), by the cluster's watchdog.
 trap 'bash "$root/scripts/galera-cluster.sh" stop "$dir"' EXIT
 trap 'exit 1' INT TERM
+export DURUZI_SERVERS_OWNER=$$
 DURUZI_CLUSTER_SMALL=1 bash "$root/scripts/galera-cluster.sh" start "$dir" 3
 
 export DURUZI_TEST_HOST=127.0.0.1 DURUZI_TEST_PORT DURUZI_TEST_SECOND_PORT DURUZI_TEST_THIRD_PORT

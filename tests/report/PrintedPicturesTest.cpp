@@ -33,7 +33,7 @@ QVector<ImagePdf> Images(const QString& chemin)
 {
     QProcess p;
     p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), chemin});
-    p.waitForFinished(60000);
+    p.waitForFinished(-1);
     QVector<ImagePdf> images;
     const QStringList lignes = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
     for (const QString& ligne : lignes) {
@@ -207,7 +207,7 @@ TEST_F(PrintedPictures, ThePictureOfEveryWorkersFileIsOneObjectOfTheMergedFile)
             p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-f"), QString::number(n),
                                                  QStringLiteral("-l"), QString::number(n), QStringLiteral("-singlefile"),
                                                  QStringLiteral("-png"), f, sortie});
-            p.waitForFinished(60000);
+            p.waitForFinished(-1);
             return QImage(sortie + QStringLiteral(".png"));
         };
         const QImage fusionnee = rendu(fusion, page, dir.filePath(QStringLiteral("f%1").arg(page)));
