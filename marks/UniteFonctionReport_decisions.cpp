@@ -14,6 +14,7 @@
 #include "LoginState.h"
 #include "MoyenneImprimee.h"
 #include "UnitParametres.h"
+#include "VerrouLignes.h"
 
 #include <QDate>
 #include <QSet>
@@ -374,6 +375,11 @@ TBilanDecisionsNiveau CalculDecisionsNiveau(const QString& CodeNiveau, const QSt
             stockees = 0;
             // The averages are read in the save of the class's decisions, under its locks: an
             // annual computation of the class on another workstation waits for it, or it for that.
+            // The class's students are locked first, by one statement (on a node of a cluster, with
+            // their guard rows): a student deleted meanwhile, here or on another node, keeps no
+            // decision.
+            GarderElevesSelectionnes(QString(), QStringLiteral("E.idclasse = :classe AND E.exclu = '0'"),
+                                     {{QStringLiteral("classe"), classe}});
             QStringList groupes;
             Params p;
             {
