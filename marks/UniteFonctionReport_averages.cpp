@@ -470,7 +470,7 @@ bool CalculMoyenneAllStudentsInClasses(const QString& Annee, int TypeMoyenne, in
         // average), then the write, which computes the average of every student whose average can
         // be made; only when it made fewer than there are students, those left out, in matricule
         // order, for the message.
-        const int total = GarderElevesSelectionnes(Annee, calcul.eleves, params);
+        const int total = VerrouillerElevesSelectionnes(Annee, calcul.eleves, params);
         const qint64 faites = total > 0 ? MarksSql::InsertSelect(calcul.ecriture, params) : 0;
         QStringList echecs;
         if (faites < total) {

@@ -60,7 +60,10 @@ void GarderParents(TParentGarde Parent, const QStringList& Cles);
 // cluster; two computations of the same students do not collide by these rows. Annee names the
 // year's database of the tables (the connection's own when empty). Returns the number of students
 // locked.
-int GarderElevesSelectionnes(const QString& Annee, const QString& Condition, const QMap<QString, QVariant>& Params);
+int VerrouillerElevesSelectionnes(const QString& Annee, const QString& Condition, const QMap<QString, QVariant>& Params);
+// The guard rows alone, for students that the caller's own read has just locked in share mode (the
+// same condition): nothing on one server, two statements on a node of a cluster.
+void GarderElevesSelectionnes(const QString& Annee, const QString& Condition, const QMap<QString, QVariant>& Params);
 
 // The locking clause of a save's read of its parent rows: " FOR UPDATE" on one server,
 // " LOCK IN SHARE MODE" on a node of a cluster (see above).

@@ -105,7 +105,7 @@ QString ReconduireNotes(const QString& Classe, const TDevoirDesigne& Source, con
         // The students whose marks are copied, locked by one statement (on a node of a cluster,
         // with their guard rows): a student deleted meanwhile, here or on another node, gets no
         // copy, and only the marks of recorded students are copied.
-        GarderElevesSelectionnes(QString(), QStringLiteral("E.mat IN (SELECT N.eleve FROM note N WHERE N.id_proportion = :source)"),
+        VerrouillerElevesSelectionnes(QString(), QStringLiteral("E.mat IN (SELECT N.eleve FROM note N WHERE N.id_proportion = :source)"),
                                  {{QStringLiteral("source"), source}});
         {
             // What is copied, as the copy will store it: a mark below 0 or of weight 0 stays dispensed.
