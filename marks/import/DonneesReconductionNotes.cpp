@@ -52,6 +52,12 @@ TCible LireCible(const QString& Classe, const TDevoirDesigne& D, bool Verrouille
     return c;
 }
 
+QString PasEncoreSaisie(const TDevoirDesigne& Source)
+{
+    return QStringLiteral("La note de ") + Source.LibelleMatiere + QStringLiteral(" pour la séquence ") + Source.Sequence +
+           QStringLiteral(" n'est pas encore saisie");
+}
+
 QString DejaSaisie(const TDevoirDesigne& Cible)
 {
     return QStringLiteral("La note de ") + Cible.LibelleMatiere + QStringLiteral(" pour la séquence ") + Cible.Sequence +
@@ -83,9 +89,7 @@ QString ReconduireNotes(const QString& Classe, const TDevoirDesigne& Source, con
         d.First();
         if (!d.Eof() && d.FieldByName(QStringLiteral("nb")).AsInteger() > 0) source = d.FieldByName(QStringLiteral("id")).AsInteger();
     }
-    if (!source)
-        return QStringLiteral("La note de ") + Source.LibelleMatiere + QStringLiteral(" pour la séquence ") + Source.Sequence +
-               QStringLiteral(" n'est pas encore saisie");
+    if (!source) return PasEncoreSaisie(Source);
     const TCible vue = LireCible(Classe, Cible, false);
     if (vue.Notes > 0) return DejaSaisie(Cible);
     if (!vue.Id) return QStringLiteral("Aucune évaluation de destination sélectionnée.");
@@ -106,7 +110,7 @@ QString ReconduireNotes(const QString& Classe, const TDevoirDesigne& Source, con
         // with their guard rows): a student deleted meanwhile, here or on another node, gets no
         // copy, and only the marks of recorded students are copied.
         VerrouillerElevesSelectionnes(QString(), QStringLiteral("E.mat IN (SELECT N.eleve FROM note N WHERE N.id_proportion = :source)"),
-                                 {{QStringLiteral("source"), source}});
+                                      {{QStringLiteral("source"), source}});
         {
             // What is copied, as the copy will store it: a mark below 0 or of weight 0 stays dispensed.
             TEntityQuery q(QStringLiteral("ProviderDonneeReconductionBilan"), true);
@@ -117,6 +121,12 @@ QString ReconduireNotes(const QString& Classe, const TDevoirDesigne& Source, con
             d.First();
             bilan.Notes = d.FieldByName(QStringLiteral("nb")).AsInteger();
             bilan.Dispenses = d.FieldByName(QStringLiteral("disp")).AsInteger();
+        }
+        // Not a mark left of a recorded student (they were deleted, or the assignment removed,
+        // meanwhile): nothing is copied.
+        if (bilan.Notes == 0) {
+            refus = PasEncoreSaisie(Source);
+            return;
         }
         TTQDataModule::Exec(TQDataModule->SQLQuery1,
                             QStringLiteral("INSERT INTO note (eleve, note, id_proportion, proportion) "

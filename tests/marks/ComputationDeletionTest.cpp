@@ -186,3 +186,32 @@ TEST_F(ComputationDeletion, AComputationDuringAStudentsDeletionWaitsForItAndStor
         }
     }
 }
+
+// Marks of nobody left in the source assignment (their student deleted, by an earlier program or by
+// hand): the carry-over copies only the marks of recorded students, and with none left it refuses
+// as for an assignment without marks, writing nothing.
+TEST_F(ComputationDeletion, TheCarryOverCopiesNoMarkOfNobody)
+{
+    Classe(QStringLiteral("6R"));
+    const QString devoir = AddSetup(QStringLiteral("6R"), QStringLiteral("MATH"), QStringLiteral("1"), {{QStringLiteral("Devoir 1"), 100}})
+                               .value(0);
+    const QString cible = AddSetup(QStringLiteral("6R"), QStringLiteral("MATH"), QStringLiteral("2"), {{QStringLiteral("Devoir 1"), 100}})
+                              .value(0);
+    Mark(QStringLiteral("6Ra"), devoir, 12);
+    Mark(QStringLiteral("6Rb"), devoir, 15);
+    Mark(QStringLiteral("ORPHELIN"), devoir, 9);
+    const TDevoirDesigne source{QStringLiteral("MATH"), QStringLiteral("Maths"), QStringLiteral("1"), QStringLiteral("Devoir 1")};
+    const TDevoirDesigne vers{QStringLiteral("MATH"), QStringLiteral("Maths"), QStringLiteral("2"), QStringLiteral("Devoir 1")};
+    // The marks of the two students: the third is nobody's.
+    TBilanReconduction bilan;
+    EXPECT_EQ(ReconduireNotes(QStringLiteral("6R"), source, vers, &bilan), "");
+    EXPECT_EQ(bilan.Notes, 2);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(eleve ORDER BY eleve) FROM note WHERE id_proportion = %1").arg(cible)).toString(),
+              QStringLiteral("6Ra,6Rb"));
+    // With nobody's marks alone: refused, nothing written.
+    Exec(QStringLiteral("DELETE FROM note WHERE id_proportion = %1").arg(cible));
+    Exec(QStringLiteral("DELETE FROM note WHERE eleve IN ('6Ra', '6Rb')"));
+    EXPECT_EQ(ReconduireNotes(QStringLiteral("6R"), source, vers), QStringLiteral("La note de Maths pour la séquence 1 n'est pas encore saisie"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM note WHERE id_proportion = %1").arg(cible)).toInt(), 0);
+    EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
+}
