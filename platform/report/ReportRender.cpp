@@ -357,6 +357,19 @@ double QRMinFitWidth(const TQRFont& font, const QString& text, double minSize)
     return QRMeasureText(f, text, 0, false).width() / FitNarrowing + FitToleranceMm;
 }
 
+QString QRShortFormKeepingEnd(const TQRFont& font, const QString& debut, const QString& fin, double widthMm, double minSize)
+{
+    const auto tient = [&](const QString& texte) { return QRMinFitWidth(font, texte, minSize) <= widthMm; };
+    if (tient(debut + fin)) return debut + fin;
+    for (qsizetype n = debut.size() - 1; n > 0; --n) {
+        const QString court = debut.left(n).trimmed();
+        if (court.isEmpty()) break;
+        const QString texte = court + QChar(0x2026) + fin;
+        if (tient(texte)) return texte;
+    }
+    return fin.trimmed();
+}
+
 bool QRTextFitsItem(const TQRPageItem& item)
 {
     if (item.Kind != TQRPageItem::ikText || item.Text.isEmpty()) return true;

@@ -284,3 +284,50 @@ TEST_F(CardTextFit, EveryTextStaysInsideTheLinesOfItsBox)
         }
     }
 }
+
+// A place of 19 characters before the date of the head of school's line: on every card, in French
+// and in English, the date prints whole, and the place as it is or cut short with "…" where the
+// box cannot hold both even at the smallest size, inside the box on the paper.
+TEST_F(CardTextFit, ThePlaceAndDateLineKeepsItsDateWhole)
+{
+    const QString lieu = QString::fromUtf8("Mvog-Betsi, Yaoundé");
+    ASSERT_EQ(lieu.size(), 19);
+    SetParam("TALVEN_SCHOOL_LOCATION", lieu);
+    int raccourcis = 0;
+    for (const char* langue : {"FR", "EN"}) {
+        Langue(langue);
+        const QString avant = QLatin1String(langue) == QLatin1String("FR") ? QStringLiteral(" le ") : QStringLiteral(" on ");
+        for (Kind k : {Seq, Trim, SeqA4, TrimA4, SeqGolden, TrimGolden, YearGolden, YearTerms}) {
+            SCOPED_TRACE(std::string(KindName(k)) + " " + langue);
+            DialogTest::Reset();
+            TQuickRep* rep = nullptr;
+            const QDate jour = QDate::currentDate();
+            auto f = Layout(k, rep);
+            ASSERT_TRUE(rep);
+            const TQRPageModel m = rep->Prepare();
+            // The day the card was made (the clock may pass midnight meanwhile).
+            const QStringList dates{avant + QLocale().toString(jour, QLocale::ShortFormat),
+                                    avant + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)};
+            const TQRPageItem* ligne = nullptr;
+            int page = 0;
+            for (int p = 0; p < m.PageCount() && !ligne; ++p)
+                if ((ligne = m.Pages[p].Find(QStringLiteral("QRLabelDate")))) page = p;
+            ASSERT_TRUE(ligne);
+            const QString date = ligne->Text.endsWith(dates[0]) ? dates[0] : dates[1];
+            EXPECT_TRUE(ligne->Text.endsWith(date)) << ligne->Text.toStdString();
+            const QString debut = ligne->Text.chopped(date.size());
+            if (debut != lieu) {
+                ++raccourcis;
+                EXPECT_TRUE(debut.endsWith(QChar(0x2026)) && lieu.startsWith(debut.chopped(1))) << ligne->Text.toStdString();
+            }
+            EXPECT_GE(ligne->Font.Size, QRMinReadableSize);
+            EXPECT_TRUE(QRTextFitsItem(*ligne)) << ligne->Text.toStdString();
+            const QString path = dir.filePath(QStringLiteral("date-%1-%2.pdf").arg(int(k)).arg(QLatin1String(langue)));
+            rep->ExportToPDF(path);
+            const auto mots = MotsPdf(path);
+            ASSERT_GT(mots.size(), page);
+            EXPECT_EQ(MotsHorsDeLaBoite(*ligne, mots[page]), QStringList());
+        }
+    }
+    EXPECT_GT(raccourcis, 0) << "the Golden cards' box cannot hold the place and the date whole";
+}
