@@ -8,6 +8,7 @@
 // maxNote, enseignant, civilite, code_langue; a term card adds note1, note2, dispense1, dispense2.
 // A null number counts as 0.
 
+#include "LignesMatiere.h"
 #include "QuickRep.h"
 
 #include <QColor>
@@ -121,13 +122,18 @@ TQRLabel* AjouterBloc(TQRBand* Band, const QString& Heading, double Left, double
                       const QString& HeadingShape = QString(), QColor Fond = QColor());
 
 // The value labels of a card's subject line (a sequence card's or a term card's: a layout sets the
-// ones it has); Afficher shows the texts of the current line in those set.
+// ones it has); Afficher shows the texts of the current line in those set, then lays the subject
+// and the teacher's line in their cell.
 struct TLabelsLigne {
     TQRLabel *Matiere = nullptr, *Enseignant = nullptr, *Note1 = nullptr, *Note2 = nullptr, *Note = nullptr,
              *Coefficient = nullptr, *Points = nullptr, *Rang = nullptr, *MoyClasse = nullptr, *MinNote = nullptr,
              *MaxNote = nullptr, *Appreciation = nullptr;
+    TLignesMatiere LignesMatiere;
     void Afficher(const TLigneBulletin& Ligne) const;
 };
+// The subject and the teacher's line under it inside the subject cell of the detail band, whose
+// cells AjouterColonnes draws.
+TLignesMatiere LignesDansCellule(TQRCustomLabel* Matiere, TQRLabel* Enseignant, const TQRBand* Detail);
 
 class TCClasse;
 

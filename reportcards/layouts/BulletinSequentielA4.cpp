@@ -76,6 +76,7 @@ TFormBulletinSequentielA4::TFormBulletinSequentielA4(QObject* owner)
     const TStyleTexte centre{10, false, taCenter};
     Ligne.Matiere = AjouterValeur(detail, QStringLiteral("MatiereQRLabel"), cols[0], 0.1, {10});
     Ligne.Enseignant = AjouterValeur(detail, QStringLiteral("EnseignantQRLabel"), cols[0], 3.6, {7});
+    Ligne.LignesMatiere = LignesDansCellule(Ligne.Matiere, Ligne.Enseignant, detail);
     Ligne.Note = AjouterValeur(detail, QStringLiteral("NoteQRLabel"), cols[1], 1.3, {8, true, taCenter});
     Ligne.Coefficient = AjouterValeur(detail, QStringLiteral("CoefficientQRLabel"), cols[2], 1.0, centre);
     Ligne.Points = AjouterValeur(detail, QStringLiteral("TotalNoteCoefficieQRLabel"), cols[3], 1.0, centre);

@@ -66,10 +66,9 @@ TFormBulletinTrimestrielA4::TFormBulletinTrimestrielA4(QObject* owner)
                                                              {false, false, false, true, false, false, false, true}, 200.0);
     AjouterColonnes(header, 55.6, header->Height, detail, cols);
     const TStyleTexte centre{10, false, taCenter};
-    AjouterValeurChamp(detail, QStringLiteral("QRDBTextLibMatiere"), cols[0], 0.1, QStringLiteral("lib"), {9});
+    TQRDBText* matiere = AjouterValeurChamp(detail, QStringLiteral("QRDBTextLibMatiere"), cols[0], 0.1, QStringLiteral("lib"), {9});
     Ligne.Enseignant = AjouterValeur(detail, QStringLiteral("QRLabelEnseignant"), cols[0], 3.0, {9});
-    // The teacher's line stays inside its row's cell (made smaller when the row is too low).
-    Ligne.Enseignant->Height = detail->Height - Ligne.Enseignant->Top - 0.2;
+    Ligne.LignesMatiere = LignesDansCellule(matiere, Ligne.Enseignant, detail);
     Ligne.Note1 = AjouterValeur(detail, QStringLiteral("NoteSequence1QRLabel"), cols[1], 1.0, centre);
     Ligne.Note2 = AjouterValeur(detail, QStringLiteral("NoteSequence2QRLabel"), cols[2], 1.0, centre);
     Ligne.Note = AjouterValeur(detail, QStringLiteral("NoteTrimQRLabel"), cols[3], 1.0, centre);

@@ -86,11 +86,18 @@ QStringList PdfPages(const QString& path)
     return pages;
 }
 
-// The line of the text holding `what`, empty when none.
+// The line of the text holding `what`, empty when none. A subject printed over its teacher's line
+// holds no figure: the row's figures stand between the two lines, which pdftotext may print as a
+// line of their own after the teacher's; the row is then the subject's line and the two after it.
 QString LineOf(const QString& text, const QString& what)
 {
-    for (const QString& l : text.split(QLatin1Char('\n')))
-        if (l.contains(what)) return l;
+    const QStringList lignes = text.split(QLatin1Char('\n'));
+    static const QRegularExpression chiffre(QStringLiteral("\\d|--"));
+    for (int i = 0; i < lignes.size(); ++i) {
+        if (!lignes[i].contains(what)) continue;
+        if (lignes[i].contains(chiffre) || i + 2 >= lignes.size()) return lignes[i];
+        return lignes.mid(i, 3).join(QLatin1Char(' '));
+    }
     return QString();
 }
 
