@@ -256,6 +256,21 @@ QString TFormBulletinBase::LangueCarte() const
     return LangueClasse(SelectedClass);
 }
 
+bool TFormBulletinBase::CarteEnAnglais() const
+{
+    return LangueCarte() == QStringLiteral("EN");
+}
+
+QString TFormBulletinBase::ResumeGroupeA4() const
+{
+    return CarteEnAnglais() ? GetLibResumeGroupe(QStringLiteral("EN")) : QStringLiteral("Résumé  Groupe ");
+}
+
+QString TFormBulletinBase::TitreMoyenneA4() const
+{
+    return GetLibTitreMoyenne(CarteEnAnglais() ? QStringLiteral("EN") : QStringLiteral("FR"));
+}
+
 void TFormBulletinBase::RemettreAZero()
 {
     Somme_coef_cur = Total_points_cur = Somme_coef = Total_point = 0;
@@ -276,8 +291,7 @@ void TFormBulletinBase::FermerGroupe(TQRLabel* Coef, TQRLabel* Points, TQRLabel*
     Coef->Caption = TexteCourt(Somme_coef_cur);
     Points->Caption = TexteNote(Total_points_cur);
     const double moyenne = Somme_coef_cur != 0 ? Total_points_cur / Somme_coef_cur : 0;
-    Moyenne->Caption = A4 ? QStringLiteral("Moyenne : ") + TexteNote(moyenne) + QStringLiteral("/20")
-                          : GetLibMoyenne(LangueCarte(), false, moyenne);
+    Moyenne->Caption = A4 ? TitreMoyenneA4() + TexteNote(moyenne) + QStringLiteral("/20") : GetLibMoyenne(LangueCarte(), false, moyenne);
     Somme_coef += Somme_coef_cur;
     Total_point += Total_points_cur;
     Somme_coef_cur = Total_points_cur = 0;

@@ -170,8 +170,15 @@ protected:
     void RemettreAZero();
     // The current subject line; adds it to the open group when it counts.
     TLigneBulletin LigneCourante(const QString& Tiret, bool Trimestre);
+    // Whether the card's class is taught in English.
+    bool CarteEnAnglais() const;
+    // The group caption and the title of the group average of the A4 layouts: "Résumé  Groupe "
+    // and "Moyenne : ", "Group summary " and "Average : " on an English class's card.
+    QString ResumeGroupeA4() const;
+    QString TitreMoyenneA4() const;
     // Group footer: shows the open group's sums and average, then closes the group. Standard
-    // layouts write the average text of the card's language, A4 layouts "Moyenne : xx.xx/20".
+    // layouts write the average text of the card's language, A4 layouts "Moyenne : xx.xx/20"
+    // ("Average : xx.xx/20" in English).
     void FermerGroupe(TQRLabel* Coef, TQRLabel* Points, TQRLabel* Moyenne, bool A4);
     // Summary: the template of the school year, then the summary routine with the card sums.
     void RemplirResume(int Type, const QString& Periode);
