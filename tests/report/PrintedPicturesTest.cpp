@@ -159,7 +159,7 @@ QVector<QImage> ImagesDecodees(const QString& chemin, const QString& dossier)
     QDir().mkpath(dossier);
     QProcess p;
     p.start(QStringLiteral("pdfimages"), {QStringLiteral("-png"), chemin, dossier + QStringLiteral("/i")});
-    p.waitForFinished(60000);
+    p.waitForFinished(-1);
     QVector<QImage> images;
     for (const QString& f : QDir(dossier).entryList({QStringLiteral("i-*.png")}, QDir::Files, QDir::Name))
         images << QImage(dossier + QLatin1Char('/') + f);

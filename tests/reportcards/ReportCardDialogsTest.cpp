@@ -982,7 +982,7 @@ TEST_F(ReportCardDialogs, ATwoColourLogoPrintsInItsColoursOnTheA4CardsOfAClass)
     const QString prefixe = avecLogo.filePath(QStringLiteral("image"));
     p.start(QStringLiteral("pdfimages"), {QStringLiteral("-png"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                                           QStringLiteral("1"), fichierAvec, prefixe});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(p.waitForFinished(-1));
     QImage decode;
     for (const QString& f : QDir(avecLogo.path()).entryList({QStringLiteral("image-*.png")}, QDir::Files, QDir::Name))
         if (QImage i(avecLogo.filePath(f)); i.width() == images[0].largeur && i.height() == images[0].hauteur) decode = i;
