@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "MessageInterruption.h"
 #include "ConnexionsTest.h"
 #include "StatementValues.h"
 #include "RoundTrips.h"

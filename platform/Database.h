@@ -176,12 +176,11 @@ private:
     bool rolledBackByServer_ = false;
 };
 
-// The French messages of a lost link, and of a statement the server ended.
+// The French messages of a lost link.
 extern const QString MessageServeurInjoignable;  // cannot connect
 extern const QString MessageLiaisonPerdue;       // the link broke during a statement
 extern const QString MessageValidationIncertaine;  // the link broke during the commit
 extern const QString MessageTransactionAnnuleeParLeServeur;  // a deadlock ended the transaction
-extern const QString MessageOperationInterrompue;  // the server stopped the statement (KILL QUERY, its time limit)
 // The message of a server silent past the read delay (the delay in seconds).
 QString MessageDelaiDepasse(int seconds);
 

@@ -1,4 +1,5 @@
 #include "Dialogs.h"
+#include "DialogTestFiltres.h"
 #include "PlaceGardee.h"
 #include "QuestionFermeture.h"
 

@@ -212,10 +212,8 @@ void OnForm(const QString& classOrObjectName, FormHandler handler);
 // Class names of forms shown modally since the last Reset, in order.
 QStringList FormsShown();
 
-// The captions of the file and folder pickers opened since the last Reset, in order; and the
-// filters of the file pickers among them (the file types they offer), in order.
+// The captions of the file and folder pickers opened since the last Reset, in order.
 QStringList PathCaptions();
-QStringList PathFilters();
 
 // The progress windows opened since the last Reset: title, last total, the steps given (done
 // counts and texts), and whether the window was closed.

@@ -6,6 +6,7 @@
 
 #include "DbTest.h"
 #include "EcritureEnTransaction.h"
+#include "MessageInterruption.h"
 #include "TQDataModuleU.h"
 
 #include <QDialog>

@@ -2,6 +2,7 @@
 
 #include "StudentFormsFixture.h"
 #include "DernierMessage.h"
+#include "DialogTestFiltres.h"
 
 #include "EcritureEnTransaction.h"
 #include "FicheEleveU.h"
