@@ -246,7 +246,7 @@ TEST_F(StudentDocumentsTest, TheTransferRequestIsRefusedAsTheStudentIsChosenNami
         });
         ASSERT_TRUE(MenuRegistry::Open(QStringLiteral("TListInsc.Appel9"), context));
         EXPECT_FALSE(ouvert) << "the dialog opened for a request that cannot print";
-        EXPECT_EQ(DialogTest::Texts(), QStringList{c.refus});
+        ASSERT_EQ(DialogTest::Texts(), QStringList{c.refus});
         EXPECT_EQ(DialogTest::Messages().front().type, TMsgDlgType::mtError);
     }
     // Once computed, the dialog opens.
