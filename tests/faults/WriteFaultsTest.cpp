@@ -4,6 +4,7 @@
 // start of the next unit of work; an exception a form lets through stops at the event dispatch; a
 // statement the server interrupts is told in French.
 
+#include "AutrePoste.h"
 #include "DbTest.h"
 #include "EcritureEnTransaction.h"
 #include "MessageInterruption.h"
@@ -296,10 +297,8 @@ TEST_F(WriteFaults, AStatementTheServerInterruptsIsToldInFrenchAndLeavesNothing)
             c.Open();
             // Waits to see the save waiting on the row, a minute at most.
             for (int i = 0; i < 12000 && !fini.load() && !vu.load(); ++i) {
-                QSqlQuery q = c.Run(QStringLiteral("SELECT COUNT(*) FROM information_schema.INNODB_TRX "
-                                                   "WHERE trx_mysql_thread_id = %1 AND trx_state = 'LOCK WAIT'")
-                                        .arg(id));
-                if (q.next() && q.value(0).toInt() > 0) vu.store(true);
+                QSqlQuery q = c.Run(QStringLiteral("SHOW ENGINE INNODB STATUS"));
+                if (q.next() && LiensEnAttenteDeVerrou(q.value(2).toString()).contains(int(id))) vu.store(true);
                 else std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
             if (vu.load()) c.Execute(QStringLiteral("KILL QUERY %1").arg(id));
