@@ -30,4 +30,6 @@ inline const QString CheminMenuConsultationAbsences = QStringLiteral("Discipline
 inline const QString CheminMenuConsignesEtRetards = QStringLiteral("Discipline > Sanction > Enregistrer > Consignes et retards");
 inline const QString CheminMenuTraductionAuCD = QStringLiteral("Discipline > Sanction > Enregistrer > Traduction au CD");
 inline const QString CheminMenuExclusionDefinitive = QStringLiteral("Discipline > Sanction > Enregistrer > Exclusion définitive");
+inline const QString CheminMenuParametresPropres = QStringLiteral("Paramètres > Paramètres propres à TALVEN Duruzi");
+inline const QString CheminMenuChargerPhotos = QStringLiteral("Scolarité > Élève > Charger les photos");
 inline const QString CheminMenuUtilisateurs = QStringLiteral("Administration > Utilisateur > Consulter");

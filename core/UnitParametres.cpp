@@ -4,6 +4,7 @@
 #include "ColonnesEtablissement.h"
 #include "EcritureEnTransaction.h"
 #include "LoginState.h"
+#include "ReglesParametres.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 
@@ -194,7 +195,16 @@ void TParametre::UpdateDansTransaction(const QString& AnneeScolaire, const QStri
     const QString column = picture ? QStringLiteral("`valeur_blob`") : QStringLiteral("`valeur_text`");
     const QString param = picture ? QStringLiteral(":valeur_blob") : QStringLiteral(":valeur_text");
     if (CacheParametres* cache = Memoire::Active()) cache->lus.remove(CleCache(AnneeScolaire, Nom));
-    const bool exists = LireParametre(AnneeScolaire, Nom) != nullptr;
+    const std::unique_ptr<TParametre> stocke = LireParametre(AnneeScolaire, Nom);
+    const bool exists = stocke != nullptr;
+    // The value its rule does not take is refused here, whoever writes it: the type and the
+    // description the year holds for the key, else those given.
+    if (!picture) {
+        const QString type = exists && !stocke->GetTypeParam().trimmed().isEmpty() ? stocke->GetTypeParam() : TypeParam;
+        const QString description = exists && !stocke->GetDescription().trimmed().isEmpty() ? stocke->GetDescription() : Description;
+        if (const QString refus = RefusValeurParametre(AnneeScolaire, Nom, type, description, ValeurText); !refus.isEmpty())
+            throw ERefusValeurParametre(refus);
+    }
     TSQLQuery query(TQDataModule, TQDataModule->TQSQLConnection);
     if (exists)
         query.SQL << QStringLiteral("UPDATE ") + db + QStringLiteral(".`parametres` SET ") + column + QStringLiteral(" = ") + param

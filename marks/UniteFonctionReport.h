@@ -151,7 +151,7 @@ bool BeneficieDerogation(const QString& Matricule, const QString& TypeDerogation
 // Averages and ranking (UniteFonctionReport_averages.cpp)
 
 // The minimum number of ranked sequences (REPORT_MIN_SESSION_TO_BE_CLASSIFIED, "4" when absent),
-// read without its surrounding blanks; a value that is not a whole number raises an error.
+// read without its surrounding blanks; a value its rule refuses (a whole number from 1 to the year's sequences) raises.
 int NbMinSessions(const QString& annee);
 void GetMethodeCalculMoyenne(const QString& Annee, const QString& NomParametre, QString& Methode);
 // Computes and stores one student's average for a period (TypeMoyenne 0 sequence, 1 term, 2

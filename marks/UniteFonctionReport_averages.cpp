@@ -4,7 +4,9 @@
 #include "UniteFonctionReport.h"
 #include "UniteFonctionReport_internal.h"
 
+#include "CheminsMenu.h"
 #include "LoginState.h"
+#include "ReglesParametres.h"
 #include "TQDataModuleU.h"
 #include "UnitParametres.h"
 #include "VerrouLignes.h"
@@ -242,12 +244,14 @@ bool MoyennesExistent(const QString& annee, int type, const QString& classe, con
 int NbMinSessions(const QString& annee)
 {
     const QString valeur = TParametre::GetParamValueText(annee, MIN_SESSION_KEY, QStringLiteral("4"));
-    bool ok = false;
-    const int n = valeur.trimmed().toInt(&ok);
-    if (!ok || n < 0)
-        throw Exception(QStringLiteral("Le paramètre %1 a une valeur incorrecte : « %2 ». Calcul interrompu.")
-                            .arg(MIN_SESSION_KEY, valeur));
-    return n;
+    // The parameter's own rule: a minimum its write would refuse (kept from before the rule, or
+    // written by another program) ranks nobody, or everybody, without a word; it stops the
+    // computation, naming what is asked and where to mend it.
+    const TRegleParametre regle = RegleParametre(MIN_SESSION_KEY, QStringLiteral("E"));
+    if (!ValeurConforme(regle, valeur))
+        throw Exception(QStringLiteral("Le paramètre %1 a une valeur incorrecte : « %2 ». Corrigez-le dans %3 (%4). Calcul interrompu.")
+                            .arg(MIN_SESSION_KEY, valeur, CheminMenuParametresPropres, ConsigneParametre(regle)));
+    return valeur.trimmed().toInt();
 }
 
 void GetMethodeCalculMoyenne(const QString& Annee, const QString& NomParametre, QString& Methode)

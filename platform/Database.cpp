@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "MessageInterruption.h"
 #include "ConnexionsTest.h"
 #include "StatementValues.h"
 #include "RoundTrips.h"
@@ -421,6 +422,9 @@ EDatabaseError ErrorOf(const QSqlError& e, const QString& context = QString())
     if (code == 1205)
         text = QStringLiteral("Les données concernées sont retenues par un autre poste depuis trop longtemps : "
                               "l'opération a été annulée. Recommencez dans un instant.");
+    // A statement the server stopped (KILL QUERY from its console, or past its longest time): the
+    // server's words are English.
+    if (code == 1317 || code == 1969) text = MessageOperationInterrompue;
     if (!context.isEmpty()) text = context + QStringLiteral("\r\n") + text;
     return EDatabaseError(text, code);
 }
@@ -459,6 +463,9 @@ const QString MessageValidationIncertaine = QStringLiteral(
 
 const QString MessageTransactionAnnuleeParLeServeur = QStringLiteral(
     "Le serveur a annulé l'opération, en conflit avec celle d'un autre poste : rien n'a été enregistré.");
+const QString MessageOperationInterrompue = QStringLiteral(
+    "Le serveur de base de données a interrompu l'opération (arrêtée depuis le serveur, ou trop longue) : elle n'a pas "
+    "abouti et rien n'en a été enregistré. Recommencez-la.");
 
 namespace {
 // The test hook before each statement of a transaction (ConnexionsTest).

@@ -1,4 +1,5 @@
 #include "Dialogs.h"
+#include "DialogTestFiltres.h"
 #include "PlaceGardee.h"
 #include "QuestionFermeture.h"
 
@@ -37,6 +38,7 @@ struct TestState {
     std::map<QString, DialogTest::FormHandler> handlers;
     QStringList formsShown;
     QStringList pathCaptions;
+    QStringList pathFilters;
     std::vector<DialogTest::Progress> progressions;
     int cancelAfter = -1;
 };
@@ -876,14 +878,20 @@ QString SelectDirectory(const QString& caption, const QString& startFolder)
 QString SelectOpenFile(const QString& caption, const QString& startFolder, const QString& filter)
 {
     RefuserEnTransaction(QStringLiteral("[sélecteur] ") + caption);
-    if (State().enabled) return NextPath(caption);
+    if (State().enabled) {
+        State().pathFilters << filter;
+        return NextPath(caption);
+    }
     return QFileDialog::getOpenFileName(FenetreProprietaire(), caption, startFolder, filter);
 }
 
 QString SelectSaveFile(const QString& caption, const QString& startFolder, const QString& filter)
 {
     RefuserEnTransaction(QStringLiteral("[sélecteur] ") + caption);
-    if (State().enabled) return NextPath(caption);
+    if (State().enabled) {
+        State().pathFilters << filter;
+        return NextPath(caption);
+    }
     return QFileDialog::getSaveFileName(FenetreProprietaire(), caption, startFolder, filter);
 }
 TProgression::TProgression(const QString& titre, int total, bool annulable) : annulable_(annulable)
@@ -970,6 +978,7 @@ void Reset()
     s.handlers.clear();
     s.formsShown.clear();
     s.pathCaptions.clear();
+    s.pathFilters.clear();
     s.progressions.clear();
     s.cancelAfter = -1;
     const QMutexLocker verrou(&refusMutex);
@@ -1017,6 +1026,7 @@ void OnForm(const QString& classOrObjectName, FormHandler handler) { State().han
 QStringList FormsShown() { return State().formsShown; }
 
 QStringList PathCaptions() { return State().pathCaptions; }
+QStringList PathFilters() { return State().pathFilters; }
 
 const std::vector<Progress>& Progressions() { return State().progressions; }
 

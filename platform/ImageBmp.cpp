@@ -163,6 +163,18 @@ TLectureBmp LireImageBmp(const QString& chemin, QImage& image)
     return TLectureBmp::Acceptee;
 }
 
+const QString FiltreImagesBmp = QStringLiteral("Images BMP (*.bmp *.BMP)");
+
+QString LegendeImageBmp()
+{
+    return QStringLiteral("BMP, %1 Ko au plus").arg(TailleMaximaleFichierImage / 1024);
+}
+
+QString DescriptionImageBmp()
+{
+    return QStringLiteral("une image BMP (extension .bmp) de %1 Ko au plus").arg(TailleMaximaleFichierImage / 1024);
+}
+
 QString MessageLectureBmp(TLectureBmp lecture)
 {
     switch (lecture) {

@@ -12,6 +12,13 @@ constexpr qint64 TailleMaximaleFichierImage = 524288;
 // signature needs, small enough for the stored picture to fit its column.
 constexpr int DimensionMaximaleImage = 1600;
 
+// Where such a picture is chosen: the filter of the file dialog (BMP files alone, since any other
+// would be refused), and what the picture must be, as the forms say it beside it ("BMP, 512 Ko
+// au plus") and in full ("une image BMP (extension .bmp) de 512 Ko au plus").
+extern const QString FiltreImagesBmp;
+QString LegendeImageBmp();
+QString DescriptionImageBmp();
+
 enum class TLectureBmp { Acceptee, FormatIncorrect, TropLourde, TropGrande, Incomplete };
 
 // Reads a BMP file into image: refused when it is no BMP picture (FormatIncorrect), past the size

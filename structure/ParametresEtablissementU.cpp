@@ -190,17 +190,18 @@ TParametresEtablissementF::TParametresEtablissementF(QWidget* owner) : QDialog(o
     f->addRow(QStringLiteral("Code Etablissement"), paire(EditCodeEtablissement, new QLabel(QStringLiteral("Code Centre"), this), EditCodeCentre));
     f->addRow(QStringLiteral("Âge min :"), paire(JvValidateEditAgeMin, new QLabel(QStringLiteral("Âge max :"), this), JvValidateEditAgeMax));
     auto* images = new QGridLayout;
-    // The picture a logo or a signature must be, where it is chosen.
-    const QString image512 = QStringLiteral("une image BMP (extension .bmp) de %1 Ko au plus").arg(TailleMaximaleFichierImage / 1024);
-    auto* legendeLogo = new QLabel(QStringLiteral("Logo (BMP, %1 Ko au plus) : ").arg(TailleMaximaleFichierImage / 1024), this);
+    // The picture a logo or a signature must be, beside each, where it is chosen.
+    auto* legendeLogo = new QLabel(QStringLiteral("Logo (%1) : ").arg(LegendeImageBmp()), this);
     legendeLogo->setObjectName(QStringLiteral("LabelLogo"));
-    ButtonChargerLogo->setToolTip(QStringLiteral("Le logo est ") + image512 + QLatin1Char('.'));
-    Button1->setToolTip(QStringLiteral("La signature est ") + image512 + QLatin1Char('.'));
+    auto* legendeSignature = new QLabel(QStringLiteral("Signature (%1) : ").arg(LegendeImageBmp()), this);
+    legendeSignature->setObjectName(QStringLiteral("LabelSignature"));
+    ButtonChargerLogo->setToolTip(QStringLiteral("Le logo est ") + DescriptionImageBmp() + QLatin1Char('.'));
+    Button1->setToolTip(QStringLiteral("La signature est ") + DescriptionImageBmp() + QLatin1Char('.'));
     images->addWidget(legendeLogo, 0, 0, 1, 2);
     images->addWidget(ImageLogo, 1, 0, 1, 2);
     images->addWidget(ButtonChargerLogo, 2, 0);
     images->addWidget(ButtonSupprimerLogo, 2, 1);
-    images->addWidget(new QLabel(QStringLiteral("Signature : "), this), 3, 0);
+    images->addWidget(legendeSignature, 3, 0, 1, 2);
     images->addWidget(ImageSignature, 4, 0, 1, 2);
     images->addWidget(Button1, 5, 0);
     images->addWidget(Button2, 5, 1);
@@ -313,7 +314,7 @@ TIdentiteEtablissement TParametresEtablissementF::Saisie() const
 
 void TParametresEtablissementF::ButtonChargerLogoClick()
 {
-    const QString chemin = SelectOpenFile(QStringLiteral("Charger le logo"), QString(), QStringLiteral("Images BMP (*.bmp *.BMP)"));
+    const QString chemin = SelectOpenFile(QStringLiteral("Charger le logo"), QString(), FiltreImagesBmp);
     if (chemin.isEmpty()) return;
     QImage image;
     if (const QString r = ChargerImageBmp(chemin, image); !r.isEmpty()) {
@@ -327,7 +328,7 @@ void TParametresEtablissementF::ButtonChargerLogoClick()
 void TParametresEtablissementF::Button1Click()
 {
     const QString chemin =
-        SelectOpenFile(QStringLiteral("Charger la signature"), QString(), QStringLiteral("Images BMP (*.bmp *.BMP)"));
+        SelectOpenFile(QStringLiteral("Charger la signature"), QString(), FiltreImagesBmp);
     if (chemin.isEmpty()) return;
     QImage image;
     if (const QString r = ChargerImageBmp(chemin, image); !r.isEmpty()) {

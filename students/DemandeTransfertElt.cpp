@@ -1,5 +1,6 @@
 #include "DemandeTransfertElt.h"
 
+#include "CheminsMenu.h"
 #include "DemandeTransfert.h"
 #include "Dialogs.h"
 #include "DonneesDocumentsEleve.h"
@@ -72,9 +73,32 @@ void TDemandeTransfertEltForm::OuvrirPourEleve(const TMenuContext& context)
     form.dateNaissance = d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
     form.LieuNaissance = p.value(QStringLiteral("LieuNaissance")).toString();
     form.ClasseEleve = p.value(QStringLiteral("CodeClasse")).toString();
+    // Told as the student is chosen, before anything is typed for a request that cannot print.
+    if (!form.MoyennesCalculees()) return;
     form.Preparer();
     form.setWindowTitle(QCoreApplication::applicationName());
     ShowModal(&form);
+}
+
+bool TDemandeTransfertEltForm::MoyennesCalculees(TMoyennesDemande* Lues)
+{
+    const TMoyennesDemande m = LireMoyennesDemande(Matricule, Session().Annee);
+    if (Lues) *Lues = m;
+    if (m.Completes) return true;
+    QStringList periodes;
+    for (int p : m.Manquantes) periodes << QString::number(p);
+    const QString liste = periodes.size() == 1 ? periodes.first()
+                                                : periodes.mid(0, periodes.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" et ") + periodes.last();
+    const QString quoi = m.Trimestres ? (periodes.size() == 1 ? QStringLiteral("du trimestre") : QStringLiteral("des trimestres"))
+                                      : (periodes.size() == 1 ? QStringLiteral("de la séquence") : QStringLiteral("des séquences"));
+    const QString eleve = QStringLiteral("%1 - %2 %3").arg(Matricule, NomEleve, PrenomEleve).trimmed();
+    MessageDlg((m.Trimestres ? QStringLiteral("Toutes les moyennes trimestrielles ne sont pas calculées")
+                             : QStringLiteral("Toutes les moyennes séquentielles ne sont pas calculées"))
+                   + QStringLiteral(" pour l'élève %1 : il manque %2 %3. Calculez-les dans %4 avant de demander son transfert.")
+                         .arg(eleve, periodes.size() == 1 ? QStringLiteral("celle") : QStringLiteral("celles"), quoi + QLatin1Char(' ') + liste,
+                              CheminMenuMoyennes),
+               TMsgDlgType::mtError, mbOK);
+    return false;
 }
 
 bool TDemandeTransfertEltForm::RemplirDemande()
@@ -100,13 +124,9 @@ bool TDemandeTransfertEltForm::RemplirDemande()
     d.QuickRepDemandeDeTransfert->PdfSummary = QStringLiteral("Demande de transfert en classe de %1 de l'élève %2 - %3 %4 (classe %5), année %6.")
                                                    .arg(niveau->GetNom(), Matricule, NomEleve, PrenomEleve, ClasseEleve, annee);
 
-    const TMoyennesDemande m = LireMoyennesDemande(Matricule, annee);
-    if (!m.Completes) {
-        MessageDlg(m.Trimestres ? QStringLiteral("Toutes les moyennes trimestrielles ne sont pas calculées")
-                                : QStringLiteral("Toutes les moyennes séquentielles ne sont pas calculées"),
-                   TMsgDlgType::mtError, mbOK);
-        return false;
-    }
+    // Checked again as it prints: a computation may have removed an average meanwhile.
+    TMoyennesDemande m;
+    if (!MoyennesCalculees(&m)) return false;
     for (int i = 0; i < 6; ++i) {
         if (i < m.Moyennes.size()) {
             d.QRLabelLabelMoyenne[i]->Caption =

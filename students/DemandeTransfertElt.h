@@ -10,6 +10,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class TDemandeTransfertForm;
+struct TMoyennesDemande;
 struct TMenuContext;
 
 class TDemandeTransfertEltForm : public QDialog {
@@ -36,5 +37,8 @@ public:
 
     // Fills the printed request; false, after its message, when the averages are not all computed.
     bool RemplirDemande();
+    // Whether every average the request prints is computed for the student (read now, into Lues
+    // when given); false after the message that names those missing.
+    bool MoyennesCalculees(TMoyennesDemande* Lues = nullptr);
     void BitBtn1Click();
 };

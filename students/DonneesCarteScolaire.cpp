@@ -56,6 +56,38 @@ QList<TCEleve*> LireElevesCartes(const TFiltreCartes& Filtre)
     return out;
 }
 
+TCompteCartes CompterElevesCartes(const TFiltreCartes& Filtre)
+{
+    TCompteCartes n;
+    QStringList sql{QStringLiteral("SELECT COUNT(*) AS tous, COALESCE(SUM(E.en_regle = '1'), 0) AS en_regle, "
+                                   "COALESCE(SUM(PP.photo IS NOT NULL), 0) AS avec_photo, "
+                                   "COALESCE(SUM(E.en_regle = '1' AND PP.photo IS NOT NULL), 0) AS les_deux"),
+                    QStringLiteral("FROM eleve E INNER JOIN classe C ON C.code = E.idclasse "
+                                   "INNER JOIN personne P ON P.mat = E.mat LEFT JOIN photos PP ON PP.matricule = E.mat"),
+                    QStringLiteral("WHERE E.exclu = '0'")};
+    QMap<QString, QVariant> p;
+    if (!Filtre.CodeClasse.isEmpty()) {
+        sql << QStringLiteral("AND C.code = :code_classe");
+        p.insert(QStringLiteral("code_classe"), Filtre.CodeClasse);
+    } else if (!Filtre.CodeNiveau.isEmpty()) {
+        sql << QStringLiteral("AND C.niv = :code_niveau");
+        p.insert(QStringLiteral("code_niveau"), Filtre.CodeNiveau);
+    } else {
+        return n;
+    }
+    TClientDataSet* d = TQDataModule->ClientDataSetDonnees1;
+    TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, d, sql.join(QLatin1Char('\n')), p);
+    d->First();
+    if (!d->Eof()) {
+        n.Tous = d->FieldByName(QStringLiteral("tous")).AsInteger();
+        n.EnRegle = d->FieldByName(QStringLiteral("en_regle")).AsInteger();
+        n.AvecPhoto = d->FieldByName(QStringLiteral("avec_photo")).AsInteger();
+        n.EnRegleAvecPhoto = d->FieldByName(QStringLiteral("les_deux")).AsInteger();
+    }
+    d->Close();
+    return n;
+}
+
 QString TexteEleveCarte(const TCEleve& Eleve)
 {
     return QStringLiteral("%1 - %2").arg(Eleve.GetMatricule(), -7).arg(Eleve.GetNom() + QLatin1Char(' ') + Eleve.GetPrenom(), -60);

@@ -22,6 +22,17 @@ struct TFiltreCartes {
 // The students of the filter, by surname and first names; the caller owns them.
 QList<TCEleve*> LireElevesCartes(const TFiltreCartes& Filtre);
 
+// The students of the filter's class (or level) before its boxes narrow them, with the search
+// left aside: all of them, those whose fees are settled, those with a stored photo, and those with
+// both; the picker says by them why its list is empty.
+struct TCompteCartes {
+    int Tous = 0;
+    int EnRegle = 0;
+    int AvecPhoto = 0;
+    int EnRegleAvecPhoto = 0;
+};
+TCompteCartes CompterElevesCartes(const TFiltreCartes& Filtre);
+
 // The line of a student in the picker's lists: matricule in 7 characters, " - ", names in 60.
 QString TexteEleveCarte(const TCEleve& Eleve);
 

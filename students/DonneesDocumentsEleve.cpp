@@ -111,7 +111,9 @@ TMoyennesDemande LireMoyennesDemande(const QString& Matricule, const QString& An
         valeurs[i] = v.AsFloat();
         vues[i] = true;
     }
-    m.Completes = !vues.contains(false);
+    for (int i = 0; i < n; ++i)
+        if (!vues[i]) m.Manquantes << i + 1;
+    m.Completes = m.Manquantes.isEmpty();
     if (m.Completes) m.Moyennes = valeurs;
     return m;
 }

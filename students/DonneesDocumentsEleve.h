@@ -31,11 +31,13 @@ struct TEcoleAnnee {
 TEcoleAnnee LireEcoleAnnee(const QString& Annee);
 
 // The averages of a transfer request: from 2019/2020 on the three terms, before it the six
-// sequences; Completes false when one of them is not computed.
+// sequences; Completes false when one of them is not computed, Manquantes then naming them (the
+// terms or sequences, from 1, in order).
 struct TMoyennesDemande {
     bool Trimestres = false;
     bool Completes = false;
     QList<double> Moyennes;
+    QList<int> Manquantes;
 };
 TMoyennesDemande LireMoyennesDemande(const QString& Matricule, const QString& Annee);
 // True for the years whose averages are by term (from 2019/2020 on).

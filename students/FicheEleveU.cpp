@@ -44,9 +44,9 @@ TPhotoChoisie LirePhotoEleve(const QString& Fichier, const QString& ExtensionAff
     return r;
 }
 
-TChoixPhotoEleve ChoisirPhotoEleve(const QString& Filtre, const QString& ExtensionAffichee, QImage& Image)
+TChoixPhotoEleve ChoisirPhotoEleve(const QString& ExtensionAffichee, QImage& Image)
 {
-    const QString fichier = SelectOpenFile(QStringLiteral("Charger la photo"), QString(), Filtre);
+    const QString fichier = SelectOpenFile(QStringLiteral("Charger la photo"), QString(), FiltreImagesBmp);
     if (fichier.isEmpty()) return TChoixPhotoEleve::Annule;
     const TPhotoChoisie p = LirePhotoEleve(fichier, ExtensionAffichee);
     if (!p.Refus.isEmpty()) {
@@ -191,6 +191,10 @@ QHBoxLayout* HautFicheEleve(QFormLayout* Lignes, QFrame* Cadre, QPushButton* Cha
     photo->addWidget(Cadre);
     photo->addWidget(Charger);
     photo->addWidget(Supprimer);
+    auto* legende = new QLabel(QStringLiteral("Photo : ") + LegendeImageBmp(), Cadre->parentWidget());
+    legende->setObjectName(QStringLiteral("LabelPhoto"));
+    photo->addWidget(legende);
+    Charger->setToolTip(QStringLiteral("La photo est ") + DescriptionImageBmp() + QLatin1Char('.'));
     photo->addStretch();
     auto* haut = new QHBoxLayout;
     haut->addLayout(Lignes, 1);

@@ -36,9 +36,10 @@ TPhotoChoisie LirePhotoEleve(const QString& Fichier, const QString& ExtensionAff
 
 // What became of a photo asked for by a student form's "Charger la photo" button.
 enum class TChoixPhotoEleve { Annule, Refuse, Accepte };
-// Asks for a photo file (Filtre: the file dialog's filter) and reads it with LirePhotoEleve. On a
-// refusal the failure sound and the message have been given; Image is set only when accepted.
-TChoixPhotoEleve ChoisirPhotoEleve(const QString& Filtre, const QString& ExtensionAffichee, QImage& Image);
+// Asks for a photo file (the dialog offers BMP files alone, as every picture picker) and reads it
+// with LirePhotoEleve. On a refusal the failure sound and the message have been given; Image is
+// set only when accepted.
+TChoixPhotoEleve ChoisirPhotoEleve(const QString& ExtensionAffichee, QImage& Image);
 
 // A date in the workstation's short format, empty for an invalid date.
 QString DateCourte(const QDate& Date);
@@ -111,7 +112,8 @@ TChampsFicheEleve CreerChampsFicheEleve(QWidget* Form, const TNomsFicheEleve& No
 // Adds the record's rows, from the matricule to the repeater box, to the form layout.
 void AjouterLignesFicheEleve(QFormLayout* Lignes, const TChampsFicheEleve& Champs);
 // The upper part of a record form: its rows, and beside them the photo frame over its load and
-// remove buttons.
+// remove buttons, with what a photo must be ("Photo : BMP, 512 Ko au plus", the label
+// "LabelPhoto") under them and on the load button's tool tip.
 QHBoxLayout* HautFicheEleve(QFormLayout* Lignes, QFrame* Cadre, QPushButton* Charger, QPushButton* Supprimer);
 
 // The checks a save shares before writing a student: the parent's phone number when the school

@@ -1,6 +1,7 @@
 #include "SelectEleve.h"
 
 #include "CarteScolaireStandardU.h"
+#include "CheminsMenu.h"
 #include "Dialogs.h"
 #include "DonneesCarteScolaire.h"
 #include "FicheEleveU.h"
@@ -140,6 +141,7 @@ TSelectEleveForm::TSelectEleveForm(QWidget* owner) : QDialog(owner)
     connect(EditMatricule, &QLineEdit::textChanged, this, garde(&TSelectEleveForm::RefreshCheckListBoxAvailable));
     connect(EditNom, &QLineEdit::textChanged, this, garde(&TSelectEleveForm::RefreshCheckListBoxAvailable));
     connect(CheckBoxElevesEnRegleUniquement, &QCheckBox::clicked, this, garde(&TSelectEleveForm::RefreshCheckListBoxAvailable));
+    connect(CheckBoxEleveAvecPhotos, &QCheckBox::clicked, this, garde(&TSelectEleveForm::RefreshCheckListBoxAvailable));
     connect(CheckBoxSelectAllAvailable, &QCheckBox::clicked, this, garde(&TSelectEleveForm::CheckBoxSelectAllAvailableClick));
     connect(CheckBoxSelectAllSelected, &QCheckBox::clicked, this, garde(&TSelectEleveForm::CheckBoxSelectAllSelectedClick));
     connect(CheckListBoxAvailable, &QListWidget::itemChanged, this, garde(&TSelectEleveForm::CheckListBoxAvailableClick));
@@ -218,6 +220,12 @@ void TSelectEleveForm::RefreshCheckListBoxAvailable()
             }
             AddItemObject(CheckListBoxAvailable, TexteEleveCarte(*e), e, true);
         }
+        // Emptied by the boxes or by the choices already made, while the class has students: the
+        // list says which, not that nobody is enrolled.
+        if (CheckListBoxAvailable->count() == 0 && (EditMatricule->text() + EditNom->text()).trimmed().isEmpty()) {
+            const QString pourquoi = ListeVideCartes(filtre, ComboBoxClasse->currentIndex() > 0 && classe);
+            if (!pourquoi.isEmpty()) ListeVide::Signaler(CheckListBoxAvailable, ListeVide::TContenu{pourquoi, QString()});
+        }
     } catch (...) {
         chargement_ = false;
         throw;
@@ -226,6 +234,21 @@ void TSelectEleveForm::RefreshCheckListBoxAvailable()
     CheckBoxSelectAllAvailable->setTristate(false);
     LabelTotal->setText(QStringLiteral("Total : ") + QString::number(CheckListBoxAvailable->count()));
     chargement_ = false;
+}
+
+QString TSelectEleveForm::ListeVideCartes(const TFiltreCartes& Filtre, bool UneClasse) const
+{
+    const TCompteCartes n = CompterElevesCartes(Filtre);
+    if (n.Tous == 0) return QString();  // nobody enrolled: the list's own words
+    const QString de = UneClasse ? QStringLiteral("de cette classe") : QStringLiteral("de ce niveau");
+    auto decocher = [](const QCheckBox* c) { return QStringLiteral("décochez « %1 »").arg(c->text()); };
+    if (Filtre.EnRegleUniquement && n.EnRegle == 0)
+        return QStringLiteral("Aucun élève %1 n'est en règle : %2 pour les lister.").arg(de, decocher(CheckBoxElevesEnRegleUniquement));
+    if (Filtre.AvecPhotoUniquement && (Filtre.EnRegleUniquement ? n.EnRegleAvecPhoto : n.AvecPhoto) == 0)
+        return QStringLiteral("Aucun élève %1%2 n'a de photo : %3 pour les lister, ou chargez leurs photos dans %4.")
+            .arg(Filtre.EnRegleUniquement ? QStringLiteral("en règle ") : QString(), de, decocher(CheckBoxEleveAvecPhotos),
+                 CheminMenuChargerPhotos);
+    return QStringLiteral("Tous les élèves %1 sont déjà dans la liste des cartes à générer, en dessous.").arg(de);
 }
 
 void TSelectEleveForm::ButtonDownClick()

@@ -13,6 +13,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class TCarteScolaireStandard;
+struct TFiltreCartes;
 struct TMenuContext;
 
 class TSelectEleveForm : public QDialog {
@@ -59,5 +60,9 @@ public:
     void printStudentIDCard();
 
 private:
+    // Why the list of available students is empty while the class (UneClasse) or the level of
+    // the filter has students: the boxes, or every one of them chosen already; empty when it has
+    // none.
+    QString ListeVideCartes(const TFiltreCartes& Filtre, bool UneClasse) const;
     bool chargement_ = false;
 };

@@ -225,10 +225,7 @@ void TEnregElv::ComboBoxClasseChange()
 void TEnregElv::BitBtn1Click()
 {
     QImage image;
-    const TChoixPhotoEleve choix = ChoisirPhotoEleve(
-        QStringLiteral("Tous (*.gif *.png *.jpg *.jpeg *.bmp *.tif *.tiff *.ico *.emf *.wmf);;Bitmaps (*.bmp);;GIF (*.gif);;"
-                       "PNG (*.png);;JPEG (*.jpg *.jpeg);;TIFF (*.tif *.tiff);;Icônes (*.ico);;Métafichiers (*.emf *.wmf)"),
-        QStringLiteral(".BMP"), image);
+    const TChoixPhotoEleve choix = ChoisirPhotoEleve(QStringLiteral(".BMP"), image);
     if (choix == TChoixPhotoEleve::Annule) return;
     if (choix == TChoixPhotoEleve::Refuse) return MontrerPhotoDefaut();
     PhotoChargee = image;

@@ -161,8 +161,7 @@ void TModifElv::BitBtnLoadPhotoClick()
 {
     // A refused file changes nothing: the photo on show, stored or loaded, stays.
     QImage image;
-    if (ChoisirPhotoEleve(QStringLiteral("Tous (*.gif *.png *.jpg *.jpeg *.bmp *.tif *.tiff *.ico *.emf *.wmf);;Bitmaps (*.bmp)"),
-                          QStringLiteral(".bmp"), image)
+    if (ChoisirPhotoEleve(QStringLiteral(".bmp"), image)
         != TChoixPhotoEleve::Accepte)
         return;
     PhotoAffichee = image;

@@ -3,6 +3,7 @@
 #include "ColonnesEtablissement.h"
 #include "Database.h"
 #include "LoginState.h"
+#include "ReglesParametres.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UnitParametres.h"
@@ -225,14 +226,7 @@ const QStringList& FormatsBulletin()
     return formats;
 }
 
-QString MessageMinSequence(const QString& Texte)
-{
-    const QString champ = QStringLiteral("Min séquence (le nombre minimal de séquences pour être classé en fin d'année)");
-    const QString regle =
-        QStringLiteral("tapez un nombre entier de 1 à %1, le nombre de séquences de l'année.").arg(NombreDeSequencesDeLAnnee);
-    if (Texte.trimmed().isEmpty()) return champ + QStringLiteral(" est obligatoire : ") + regle;
-    return champ + QStringLiteral(" : « %1 » est refusé : ").arg(Texte.trimmed()) + regle;
-}
+const QString ChampMinSequence = QStringLiteral("Min séquence (le nombre minimal de séquences pour être classé en fin d'année)");
 
 QString MessageFormatBulletin()
 {
@@ -244,11 +238,10 @@ QString RefusReglagesBulletin(const QList<QPair<QString, QString>>& ValeursParCo
 {
     for (const auto& [colonne, valeur] : ValeursParColonne) {
         if (colonne.compare(QLatin1String("min_sequence"), Qt::CaseInsensitive) == 0) {
-            static const QRegularExpression entier(QStringLiteral("^[0-9]{1,2}$"));
-            const QString texte = valeur.trimmed();
-            const int n = texte.toInt();
-            if (!entier.match(texte).hasMatch() || n < 1 || n > NombreDeSequencesDeLAnnee)
-                return MessageMinSequence(texte);
+            // The rule of the parameter the column mirrors, which its write checks too.
+            if (const QString refus = RefusSelonRegle(RegleParametre(CleMinSequences, QStringLiteral("E")), ChampMinSequence, valeur);
+                !refus.isEmpty())
+                return refus;
         } else if (colonne.compare(QLatin1String("format_bulletin"), Qt::CaseInsensitive) == 0 && !FormatsBulletin().contains(valeur)) {
             return MessageFormatBulletin();
         }

@@ -33,8 +33,9 @@ const QStringList& FormatsBulletin();
 // French: a minimum number of sequences that is not a whole number from 1 to the year's number of
 // sequences, a format that is none of the layouts (or none at all). Empty when they can.
 QString RefusReglagesBulletin(const QList<QPair<QString, QString>>& ValeursParColonne);
-// Its words: for the minimum number of sequences typed Texte (empty: none typed), for a format.
-QString MessageMinSequence(const QString& Texte);
+// The minimum number of sequences as the module settings form names it in its refusals (its rule
+// is the parameter's, ReglesParametres.h), and the words of the refusal of a format.
+extern const QString ChampMinSequence;
 QString MessageFormatBulletin();
 
 // Every pair, in the order of the module settings form. The column rappel_moyenne ("0" sequences,

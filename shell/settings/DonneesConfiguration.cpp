@@ -5,6 +5,8 @@
 #include "Dialogs.h"
 #include "EcritureEnTransaction.h"
 #include "LoginState.h"
+#include "ReglesParametres.h"
+#include "UnitParametres.h"
 #include "TQDataModuleU.h"
 
 #include <QStringList>
@@ -26,6 +28,11 @@ QMap<QString, QString> LireConfiguration()
     // What the cards print: the parameters, where the year holds them.
     const QMap<QString, QString> parametres = LireParametresBulletin(Session().Annee);
     for (auto it = parametres.cbegin(); it != parametres.cend(); ++it) r.insert(it.key(), it.value());
+    // The minimum the computations read, even one its rule refuses (kept from before the rule, or
+    // written by another program): shown as it stands, for the user to see it and mend it, never
+    // another value in its place.
+    if (const auto p = TParametre::GetByNom(Session().Annee, CleMinSequences))
+        r.insert(QStringLiteral("min_sequence"), p->GetValeurText().trimmed());
     return r;
 }
 

@@ -10,7 +10,8 @@
 // The settings as texts by column (min_sequence, format_bulletin, rappel_moyenne,
 // type_rappel_moyenne and the yes/no columns): what the cards print, read from the report-card
 // parameters of the year (ColonnesBulletin.h) where it holds them, else from the settings row;
-// the row's own columns absent when the table holds no row.
+// the row's own columns absent when the table holds no row. The minimum number of sequences is the
+// parameter's text as it stands, even when its rule refuses it (the form then asks for another).
 QMap<QString, QString> LireConfiguration();
 
 // Writes the columns given (column, value), in that order, to the settings row, creating it when

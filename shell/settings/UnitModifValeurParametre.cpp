@@ -4,6 +4,7 @@
 #include "EcritureEnTransaction.h"
 #include "Exceptions.h"
 #include "LoginState.h"
+#include "ReglesParametres.h"
 #include "TalvenUtils.h"
 
 #include <QHBoxLayout>
@@ -53,12 +54,19 @@ void TFormModifValeurParametre::SetParametre(std::unique_ptr<TParametre> paramet
 
 void TFormModifValeurParametre::BitBtn1Click()
 {
-    if (!Parametre || !PrendreValeur()) return;
+    if (!Parametre) return;
+    const QString stockee = Parametre->GetValeurText();
+    if (!PrendreValeur()) return;
     try {
         TParametre::Update(Session().Annee, *Parametre);
     } catch (const std::exception& e) {
         PlayFailureSound();
+        // Nothing was stored: the parameter keeps the value the year holds.
+        Parametre->SetValeurText(stockee);
         MontrerEchecEcriture(e, QStringLiteral("Une erreur est survenue\r\n"));
+        // A value the parameter's rule refuses: the control shows the stored value again, as it
+        // does for a value of the wrong type; after any other failure it keeps what was entered.
+        if (dynamic_cast<const ERefusValeurParametre*>(&e)) AfficherValeur();
         return;
     }
     PlaySuccessSound();

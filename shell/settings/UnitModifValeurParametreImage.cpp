@@ -49,8 +49,7 @@ void TFormModifValeurParametreImage::AfficherValeur()
 
 void TFormModifValeurParametreImage::BitBtn4Click()
 {
-    const QString path = SelectOpenFile(QStringLiteral("Charger une image"), QString(),
-                                        QStringLiteral("Images BMP (*.bmp *.BMP)"));
+    const QString path = SelectOpenFile(QStringLiteral("Charger une image"), QString(), FiltreImagesBmp);
     if (path.isEmpty()) return;
     PhotoValide = false;
     const QFileInfo file(path);

@@ -3,6 +3,7 @@
 #include "ColonnesEtablissement.h"
 #include "ControleSaisie.h"
 #include "Dialogs.h"
+#include "ReglesParametres.h"
 #include "SaisieNombre.h"
 #include "TalvenUtils.h"
 
@@ -50,26 +51,27 @@ bool TFormModifValeurParametreTexte::PrendreValeur()
         return false;
     };
     // A number is digits, with one separator for a real ("," or "."): never "nan", "inf" or an
-    // exponent, which the readers of the setting would take for a value nobody typed.
+    // exponent, which the readers of the setting would take for a value nobody typed. A parameter
+    // with bounds names them (its rule, which the write checks).
+    const TRegleParametre regle = RegleParametre(Parametre->GetNom(), type);
+    auto bornes = [&regle](QString message) {
+        if (regle.Borne) message += QStringLiteral(" : ") + ConsigneParametre(regle) + QLatin1Char('.');
+        return message;
+    };
     double v = 0;
     if (type == QLatin1String("E")) {
         bool ok = false;
         texte.toLongLong(&ok);
         if (!ok || !LireNombreSaisi(texte, v))
-            return refuser(QStringLiteral("Valeur saisie incorrecte\r\nUne valeur entière est requise pour ce paramètre"));
+            return refuser(bornes(QStringLiteral("Valeur saisie incorrecte\r\nUne valeur entière est requise pour ce paramètre")));
     } else if (type == QLatin1String("R")) {
         // Either separator is accepted; the value is stored with ".".
         if (!LireNombreSaisi(texte, v))
-            return refuser(QStringLiteral("Valeur saisie incorrecte\r\nUne valeur réelle est requise pour ce paramètre"));
+            return refuser(bornes(QStringLiteral("Valeur saisie incorrecte\r\nUne valeur réelle est requise pour ce paramètre")));
         Parametre->SetValeurText(TParametre::NormalizeReal(texte));
         return true;
     }
-    if (const TColonneEtablissement* c = ParametreEtablissement(Parametre->GetNom()); c && !c->Image) {
-        if (const QString r = RefusLongueur(QStringLiteral("La valeur du paramètre ") + Parametre->GetNom(), texte,
-                                            LongueurColonne(QStringLiteral("configuration"), QLatin1String(c->Colonne)));
-            !r.isEmpty())
-            return refuser(r);
-    }
+    // Its bounds, its list or its length: the write checks the parameter's rule.
     Parametre->SetValeurText(texte);
     return true;
 }

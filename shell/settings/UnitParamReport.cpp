@@ -5,6 +5,7 @@
 #include "DonneesConfiguration.h"
 #include "GridList.h"
 #include "LoginState.h"
+#include "ReglesParametres.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -47,9 +48,11 @@ TFormParamReport::TFormParamReport(QWidget* owner) : QDialog(owner)
         c->setObjectName(QString::fromLatin1(name));
         return c;
     };
-    // A whole number from 1 to the year's number of sequences: a value refused as it is typed, or
-    // at the save, is told naming those bounds, and the field shows again what it showed.
-    JvValidateEditMinSequence = new TChampNombre(this, 1, NombreDeSequencesDeLAnnee, 0, QStringLiteral("Min séquence"));
+    // The rule of the parameter the field sets (a whole number from 1 to the year's number of
+    // sequences): a value refused as it is typed, or at the save, is told naming those bounds, and
+    // the field shows again what it showed.
+    const TRegleParametre minSequences = RegleParametre(CleMinSequences, QStringLiteral("E"));
+    JvValidateEditMinSequence = new TChampNombre(this, minSequences.Bas, minSequences.Haut, 0, QStringLiteral("Min séquence"));
     JvValidateEditMinSequence->setObjectName(QStringLiteral("JvValidateEditMinSequence"));
     JvValidateEditMinSequence->setToolTip(QStringLiteral("Nombre minimal de séquences pour être classé en fin d'année"));
     ComboBoxFormatBulletin = new QComboBox(this);

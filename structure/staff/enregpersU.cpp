@@ -453,7 +453,7 @@ void TEnregPers::BitBtnEnregistrerClick()
 
 void TEnregPers::BitBtn1Click()
 {
-    const QString fichier = SelectOpenFile(QStringLiteral("Charger la photo"), QString(), QStringLiteral("Images BMP (*.bmp *.BMP)"));
+    const QString fichier = SelectOpenFile(QStringLiteral("Charger la photo"), QString(), FiltreImagesBmp);
     if (fichier.isEmpty()) return;
     QImage image;
     QString raison;

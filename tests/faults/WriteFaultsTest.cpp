@@ -1,18 +1,23 @@
 // The write-with-journal routine under faults, on the shared test server: a journal row that the
 // server refuses (lock wait timeout, deadlock) fails the whole write; a deadlock is tried once more;
 // a rollback that fails keeps the first error; a link killed by the server is opened again at the
-// start of the next unit of work; an exception a form lets through stops at the event dispatch.
+// start of the next unit of work; an exception a form lets through stops at the event dispatch; a
+// statement the server interrupts is told in French.
 
+#include "AutrePoste.h"
 #include "DbTest.h"
 #include "EcritureEnTransaction.h"
+#include "MessageInterruption.h"
 #include "TQDataModuleU.h"
 
 #include <QDialog>
 #include <QPushButton>
 #include <QSemaphore>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -274,4 +279,48 @@ TEST_F(WriteFaults, StatementsAfterADeadlockTheWriteSwallowedAreNeverCommittedOn
     EXPECT_EQ(Textes(), QStringList{QStringLiteral("avant")}) << "a statement ran outside the transaction";
     EXPECT_EQ(Count(QStringLiteral("journal")), 1);
     EXPECT_TRUE(DialogTest::Messages().empty()) << DialogTest::Texts().join('\n').toStdString();
+}
+
+// A statement the server interrupts (KILL QUERY from its console) while the save waits for a row
+// another workstation holds: the whole save is rolled back, and the user reads in French that
+// nothing was saved and the save is to be made again, never the server's English words.
+TEST_F(WriteFaults, AStatementTheServerInterruptsIsToldInFrenchAndLeavesNothing)
+{
+    const qint64 id = IdConnexionProgramme();
+    Direct->StartTransaction();
+    Direct->Execute(QStringLiteral("UPDATE verrou SET v = v + 1 WHERE id = 1"));  // the journal row will wait on it
+    std::atomic<bool> vu{false}, fini{false};
+    std::thread console([&, s = Server, db = YearDb] {
+        TSQLConnection c(nullptr, QStringLiteral("Console"));
+        c.SetParams(s.host, db, s.user, s.port, s.password);
+        try {
+            c.Open();
+            // Waits to see the save waiting on the row, a minute at most.
+            for (int i = 0; i < 12000 && !fini.load() && !vu.load(); ++i) {
+                QSqlQuery q = c.Run(QStringLiteral("SHOW ENGINE INNODB STATUS"));
+                if (q.next() && LiensEnAttenteDeVerrou(q.value(2).toString()).contains(int(id))) vu.store(true);
+                else std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            if (vu.load()) c.Execute(QStringLiteral("KILL QUERY %1").arg(id));
+        } catch (const std::exception&) {
+        }
+    });
+    const bool ecrit = Enregistrer(QStringLiteral("interrompu"));
+    fini.store(true);
+    console.join();
+    Direct->Rollback();
+    ASSERT_TRUE(vu.load()) << "the save was never seen waiting";
+    EXPECT_FALSE(ecrit);
+    ASSERT_EQ(DialogTest::Messages().size(), 1u);
+    EXPECT_EQ(DialogTest::Messages()[0].text, MessageOperationAnnulee + MessageOperationInterrompue);
+    EXPECT_FALSE(DialogTest::Messages()[0].text.contains(QStringLiteral("interrupted"))) << DialogTest::Messages()[0].text.toStdString();
+    EXPECT_TRUE(Textes().isEmpty()) << "the row was kept without its journal row";
+    EXPECT_EQ(Count(QStringLiteral("journal")), 0);
+    EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
+
+    // The same save made again goes through.
+    DialogTest::Reset();
+    EXPECT_TRUE(Enregistrer(QStringLiteral("repris")));
+    EXPECT_EQ(Textes(), QStringList{QStringLiteral("repris")});
+    EXPECT_EQ(Count(QStringLiteral("journal")), 1);
 }

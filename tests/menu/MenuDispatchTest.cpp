@@ -623,6 +623,8 @@ TEST(MenuPaths, ThePathsTheFormsNameAreThoseOfTheMenu)
     EXPECT_EQ(MenuItemPath(QStringLiteral("DisciplineSanctionEnregistrerTraductionAuCDMenuItem")), CheminMenuTraductionAuCD);
     EXPECT_EQ(MenuItemPath(QStringLiteral("DisciplineSanctionEnregistrerExclusionDefinitiveMenuItem")), CheminMenuExclusionDefinitive);
     EXPECT_EQ(MenuItemPath(QStringLiteral("AdministrationUtilisateurConsulterMenuItem")), CheminMenuUtilisateurs);
+    EXPECT_EQ(MenuItemPath(QStringLiteral("ParamtrespropresTALVENReport1")), CheminMenuParametresPropres);
+    EXPECT_EQ(MenuItemPath(QStringLiteral("ScolariteEleveChargerLesPhotosMenuItem")), CheminMenuChargerPhotos);
 }
 
 TEST_F(MenuDbTest, ReenrolmentNeedsAFormerSchoolYear)

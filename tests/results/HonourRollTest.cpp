@@ -135,8 +135,9 @@ TEST_F(HonourRoll, EachCertificateSpeaksTheLanguageOfItsClass)
     EXPECT_EQ(c[0].SessionExamen, "Année scolaire " + Year);
     EXPECT_EQ(c[1].SessionExamen, "School year " + Year);
 
-    // A minimum that is no number stops the batch; so does a student without an average.
-    TParametre::Update(Year, "REPORT_MOYENNE_MIN_MENTION_FELICITATION_TH", "beaucoup", "essai", "CH", QImage());
+    // A minimum that is no number (its save refuses one: kept from before, or written by another
+    // program) stops the batch; so does a student without an average.
+    Exec("UPDATE parametres SET valeur_text = 'beaucoup' WHERE nom = 'REPORT_MOYENNE_MIN_MENTION_FELICITATION_TH'");
     EXPECT_ANY_THROW(LireCertificatsTableauHonneur({"N6", thSequence, 1, 12, false}, eleves, conseil));
     TParametre::Update(Year, "REPORT_MOYENNE_MIN_MENTION_FELICITATION_TH", "14", "essai", "CH", QImage());
     EXPECT_ANY_THROW(LireCertificatsTableauHonneur({"N6", thSequence, 2, 12, false}, eleves, conseil));

@@ -109,18 +109,23 @@ TEST_F(ParametersListTest, TextEditorChecksEachTypeAndStoresTheTrimmedValue)
     const Case cases[] = {
         {"REPORT_MIN_SESSION_TO_BE_CLASSIFIED", "Nombre minimal de séquences pour être classé", " 5 ", "5", nullptr},
         {"REPORT_MIN_SESSION_TO_BE_CLASSIFIED", "Nombre minimal de séquences pour être classé", "5a", "5",
-         "Valeur saisie incorrecte\r\nUne valeur entière est requise pour ce paramètre"},
+         "Valeur saisie incorrecte\r\nUne valeur entière est requise pour ce paramètre : tapez un nombre entier de 1 à 6, le nombre de "
+         "séquences de l'année."},
         {"REPORT_MOYENNE_MINIMALE_POUR_ETRE_ADMIS", "Moyenne minimale pour être admis", "10,5", "10.5", nullptr},
         {"REPORT_MOYENNE_MINIMALE_POUR_ETRE_ADMIS", "Moyenne minimale pour être admis", " 9.75 ", "9.75", nullptr},
         {"REPORT_MOYENNE_MINIMALE_POUR_ETRE_ADMIS", "Moyenne minimale pour être admis", "dix", "9.75",
-         "Valeur saisie incorrecte\r\nUne valeur réelle est requise pour ce paramètre"},
+         "Valeur saisie incorrecte\r\nUne valeur réelle est requise pour ce paramètre : tapez un nombre de 0 à 20, avec deux "
+         "décimales au plus."},
         // Pasted texts that C reads as numbers are none: refused, the stored value shown again.
         {"REPORT_MOYENNE_MINIMALE_POUR_ETRE_ADMIS", "Moyenne minimale pour être admis", "nan", "9.75",
-         "Valeur saisie incorrecte\r\nUne valeur réelle est requise pour ce paramètre"},
+         "Valeur saisie incorrecte\r\nUne valeur réelle est requise pour ce paramètre : tapez un nombre de 0 à 20, avec deux "
+         "décimales au plus."},
         {"REPORT_MOYENNE_MINIMALE_POUR_ETRE_ADMIS", "Moyenne minimale pour être admis", "inf", "9.75",
-         "Valeur saisie incorrecte\r\nUne valeur réelle est requise pour ce paramètre"},
+         "Valeur saisie incorrecte\r\nUne valeur réelle est requise pour ce paramètre : tapez un nombre de 0 à 20, avec deux "
+         "décimales au plus."},
         {"REPORT_MOYENNE_MINIMALE_POUR_ETRE_ADMIS", "Moyenne minimale pour être admis", "1e3", "9.75",
-         "Valeur saisie incorrecte\r\nUne valeur réelle est requise pour ce paramètre"},
+         "Valeur saisie incorrecte\r\nUne valeur réelle est requise pour ce paramètre : tapez un nombre de 0 à 20, avec deux "
+         "décimales au plus."},
         {"REPORT_SCHOOL_YEAR_DIVISION_SHORT_FR", "Nom court d'une séquence en français", "  É'Q  ", "É'Q", nullptr},
     };
     for (const Case& c : cases) {

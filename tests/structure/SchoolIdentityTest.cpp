@@ -129,6 +129,10 @@ TEST_F(SchoolIdentityTest, RefusedPicturesAndChecks)
     const auto legende = form.findChild<QLabel*>(QStringLiteral("LabelLogo"));
     ASSERT_TRUE(legende);
     EXPECT_EQ(legende->text(), QStringLiteral("Logo (BMP, 512 Ko au plus) : "));
+    // Beside the signature too, as the manual says.
+    const auto legendeSignature = form.findChild<QLabel*>(QStringLiteral("LabelSignature"));
+    ASSERT_TRUE(legendeSignature);
+    EXPECT_EQ(legendeSignature->text(), QStringLiteral("Signature (BMP, 512 Ko au plus) : "));
     EXPECT_EQ(form.ButtonChargerLogo->toolTip(), QStringLiteral("Le logo est une image BMP (extension .bmp) de 512 Ko au plus."));
     EXPECT_EQ(form.Button1->toolTip(), QStringLiteral("La signature est une image BMP (extension .bmp) de 512 Ko au plus."));
     const QString format = QStringLiteral("Format de l'image incorrect.\r\nVeuillez choisir une image BMP (extension .bmp) de 512 Ko au plus.");

@@ -5,6 +5,7 @@
 
 #include "CarteScolaireStandardU.h"
 #include "GlyphesDessines.h"
+#include "ListeVide.h"
 #include "QuickRep.h"
 #include "ReportPreview.h"
 #include "SelectEleve.h"
@@ -21,6 +22,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -94,14 +96,13 @@ TEST_F(IdCards, PickerFiltersMovesAndNeverListsAChosenStudentTwice)
     EXPECT_EQ(f.LabelTotal->text(), "Total : 3");
     f.CheckBoxElevesEnRegleUniquement->click();
     EXPECT_EQ(Items(f.CheckListBoxAvailable), (QStringList{"E1", "E2", kOdd, "E5"}));
-    // The photo box counts at the next refresh, and then keeps those whose photo is stored.
-    f.CheckBoxEleveAvecPhotos->setChecked(true);
-    EXPECT_EQ(f.CheckListBoxAvailable->count(), 4);
+    // The photo box keeps those whose photo is stored as soon as it is ticked, and gives the others
+    // back as soon as it is unticked.
+    f.CheckBoxEleveAvecPhotos->click();
+    EXPECT_EQ(Items(f.CheckListBoxAvailable), (QStringList{"E1", "E5"}));
     f.ComboBoxClasse->setCurrentIndex(f.ComboBoxClasse->findText("Sixième A"));
     EXPECT_EQ(Items(f.CheckListBoxAvailable), QStringList{"E1"});
-    f.CheckBoxEleveAvecPhotos->setChecked(false);
-    f.ComboBoxClasse->setCurrentIndex(0);
-    f.ComboBoxClasse->setCurrentIndex(f.ComboBoxClasse->findText("Sixième A"));
+    f.CheckBoxEleveAvecPhotos->click();
     EXPECT_EQ(Items(f.CheckListBoxAvailable), (QStringList{"E1", "E2", kOdd}));
 
     // A class of twelve: every one listed, C99 without a photo row and C05 with a null photo too;
@@ -147,6 +148,78 @@ TEST_F(IdCards, PickerFiltersMovesAndNeverListsAChosenStudentTwice)
     EXPECT_EQ(Items(f.CheckListBoxSelected), QStringList{"C03"});
     EXPECT_EQ(Items(f.CheckListBoxAvailable).last(), "C01");
     EXPECT_TRUE(DialogTest::Texts().isEmpty());
+}
+
+// The photo and standing boxes, clicked with the mouse, change the list at once; an empty list
+// while the class has students says why: what the boxes keep out, or every student chosen already.
+TEST_F(IdCards, TheBoxesNarrowTheListAtOnceAndTheEmptiedListSaysWhy)
+{
+    Exec(QStringLiteral("DELETE FROM photos WHERE matricule IN ('E1', 'E5')"));
+    TSelectEleveForm f;
+    f.Preparer();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.ComboBoxNiveau->setCurrentIndex(f.ComboBoxNiveau->findText("Sixième"));
+    f.ComboBoxClasse->setCurrentIndex(f.ComboBoxClasse->findText("Sixième A"));
+    ASSERT_TRUE(f.CheckBoxElevesEnRegleUniquement->isChecked());
+    EXPECT_EQ(Items(f.CheckListBoxAvailable), (QStringList{"E1", kOdd}));
+    auto cliquer = [](QCheckBox* c) { QTest::mouseClick(c, Qt::LeftButton, Qt::NoModifier, c->rect().center()); };
+    const QString chargerOuDecocher = QStringLiteral(" n'a de photo : décochez « Uniquement les élèves ayant une photo » pour les "
+                                                     "lister, ou chargez leurs photos dans Scolarité > Élève > Charger les photos.");
+
+    // Ticked: nobody of the class has a photo.
+    cliquer(f.CheckBoxEleveAvecPhotos);
+    ASSERT_TRUE(f.CheckBoxEleveAvecPhotos->isChecked());
+    EXPECT_EQ(f.CheckListBoxAvailable->count(), 0);
+    EXPECT_EQ(f.LabelTotal->text(), "Total : 0");
+    EXPECT_EQ(ListeVide::Indication(f.CheckListBoxAvailable), QStringLiteral("Aucun élève en règle de cette classe") + chargerOuDecocher);
+    cliquer(f.CheckBoxElevesEnRegleUniquement);
+    EXPECT_EQ(f.CheckListBoxAvailable->count(), 0);
+    EXPECT_EQ(ListeVide::Indication(f.CheckListBoxAvailable), QStringLiteral("Aucun élève de cette classe") + chargerOuDecocher);
+    // Every class of the level.
+    f.ComboBoxClasse->setCurrentIndex(0);
+    EXPECT_EQ(ListeVide::Indication(f.CheckListBoxAvailable), QStringLiteral("Aucun élève de ce niveau") + chargerOuDecocher);
+    // One photo stored: its student is listed at the next refresh.
+    Exec(QStringLiteral("INSERT INTO photos (matricule, photo) VALUES ('E5', %1)").arg(BmpHex(Qt::blue)));
+    f.ComboBoxClasse->setCurrentIndex(f.ComboBoxClasse->findText("Sixième B"));
+    EXPECT_EQ(Items(f.CheckListBoxAvailable), QStringList{"E5"});
+    EXPECT_EQ(ListeVide::Indication(f.CheckListBoxAvailable), QString());
+
+    // Unticked: the whole class back at once.
+    f.ComboBoxClasse->setCurrentIndex(f.ComboBoxClasse->findText("Sixième A"));
+    cliquer(f.CheckBoxEleveAvecPhotos);
+    ASSERT_FALSE(f.CheckBoxEleveAvecPhotos->isChecked());
+    EXPECT_EQ(Items(f.CheckListBoxAvailable), (QStringList{"E1", "E2", kOdd}));
+    EXPECT_EQ(f.LabelTotal->text(), "Total : 3");
+
+    // Every student already chosen.
+    f.CheckBoxSelectAllAvailable->click();
+    f.ButtonDown->click();
+    EXPECT_EQ(f.CheckListBoxSelected->count(), 3);
+    cliquer(f.CheckBoxElevesEnRegleUniquement);
+    EXPECT_EQ(f.CheckListBoxAvailable->count(), 0);
+    EXPECT_EQ(ListeVide::Indication(f.CheckListBoxAvailable),
+              QStringLiteral("Tous les élèves de cette classe sont déjà dans la liste des cartes à générer, en dessous."));
+    f.CheckBoxSelectAllSelected->click();
+    f.ButtonUp->click();
+
+    // Nobody in good standing.
+    Exec(QStringLiteral("UPDATE eleve SET en_regle = '0' WHERE idclasse = '6A'"));
+    cliquer(f.CheckBoxElevesEnRegleUniquement);
+    cliquer(f.CheckBoxElevesEnRegleUniquement);
+    ASSERT_TRUE(f.CheckBoxElevesEnRegleUniquement->isChecked());
+    EXPECT_EQ(f.CheckListBoxAvailable->count(), 0);
+    EXPECT_EQ(ListeVide::Indication(f.CheckListBoxAvailable),
+              QStringLiteral("Aucun élève de cette classe n'est en règle : décochez « Elèves en règle uniquement » pour les lister."));
+
+    // A class without any student says where students are enrolled; a search, that nothing answers.
+    f.ComboBoxNiveau->setCurrentIndex(f.ComboBoxNiveau->findText("Form 1"));
+    f.ComboBoxClasse->setCurrentIndex(f.ComboBoxClasse->findText("Form 1 A"));
+    EXPECT_EQ(ListeVide::Indication(f.CheckListBoxAvailable), QStringLiteral("Aucun élève : inscrivez-en dans Scolarité > Élève > Nouveau."));
+    f.ComboBoxNiveau->setCurrentIndex(f.ComboBoxNiveau->findText("Sixième"));
+    f.EditNom->setText("Zzz");
+    EXPECT_EQ(ListeVide::Indication(f.CheckListBoxAvailable), QStringLiteral("Rien ne répond à la recherche « Zzz »."));
+    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
 }
 
 TEST_F(IdCards, ElevenStudentsGiveTwoPagesFilledColumnFirstAndANullPhotoGetsTheDefault)

@@ -2,6 +2,7 @@
 
 #include "StudentFormsFixture.h"
 #include "DernierMessage.h"
+#include "DialogTestFiltres.h"
 
 #include "EcritureEnTransaction.h"
 #include "FicheEleveU.h"
@@ -9,10 +10,12 @@
 #include "QuestionFermeture.h"
 #include "StudentsMenu.h"
 #include "enregelvU.h"
+#include "modifelvU.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -231,6 +234,35 @@ TEST_F(StudentRegistration, PhotoFilesMustBeBmpOfAtMost512Ko)
     EXPECT_FALSE(f.PhotoValide);
     EXPECT_EQ(DialogTest::Texts(), QStringList(2, QStringLiteral("Confirmez-vous la suppression de la photo?")));
     EXPECT_EQ(DialogTest::Defaut(QStringLiteral("Confirmez-vous la suppression de la photo?")), mrCancel);
+}
+
+// What the manual says of a photo (a BMP file of 512 Ko at most) is what both student forms say
+// under the photo, and all their file dialog offers.
+TEST_F(StudentRegistration, BothStudentFormsAskForABmpPhotoOfAtMost512Ko)
+{
+    TEnregElv nouveau;
+    nouveau.Preparer(0, Defaut);
+    TModifElv modification;
+    modification.PhotoDefaut = Defaut;
+    ASSERT_TRUE(modification.Charger(QStringLiteral("E1")));
+    const struct {
+        const char* forme;
+        QWidget* fiche;
+        QPushButton* charger;
+    } formes[] = {{"nouvel élève", &nouveau, nouveau.BitBtn1}, {"modification", &modification, modification.BitBtnLoadPhoto}};
+    for (const auto& f : formes) {
+        SCOPED_TRACE(f.forme);
+        const auto* legende = f.fiche->findChild<QLabel*>(QStringLiteral("LabelPhoto"));
+        ASSERT_TRUE(legende);
+        EXPECT_EQ(legende->text(), QStringLiteral("Photo : BMP, 512 Ko au plus"));
+        EXPECT_EQ(f.charger->toolTip(), QStringLiteral("La photo est une image BMP (extension .bmp) de 512 Ko au plus."));
+        DialogTest::Reset();
+        DialogTest::AnswerPath(QString());
+        f.charger->click();
+        EXPECT_EQ(DialogTest::PathCaptions(), QStringList{QStringLiteral("Charger la photo")});
+        // BMP files alone: no other type the form would then refuse.
+        EXPECT_EQ(DialogTest::PathFilters(), QStringList{QStringLiteral("Images BMP (*.bmp *.BMP)")});
+    }
 }
 
 TEST_F(StudentRegistration, ChecksRefuseBeforeAnythingIsWritten)

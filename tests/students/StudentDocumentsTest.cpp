@@ -199,10 +199,70 @@ TEST_F(StudentDocumentsTest, TransferRequestShowsTermAveragesOrRefuses)
     EXPECT_EQ(Texte(m, "QRLabelNomResponsable"), QStringLiteral("Le Proviseur du Lycée Bilingue"));
     EXPECT_TRUE(Texte(m, "QRLabelLocalite").startsWith(QStringLiteral("Fait à Yaoundé, Le ")));
 
-    // E2 misses two terms: refused, nothing to preview.
+    // E2 misses two terms: refused, naming them, nothing to preview.
     d.Matricule = QStringLiteral("E2");
+    d.NomEleve = QStringLiteral("Bella");
+    d.PrenomEleve = QStringLiteral("Ines");
     EXPECT_FALSE(d.RemplirDemande());
-    EXPECT_EQ(DialogTest::Texts(), QStringList{"Toutes les moyennes trimestrielles ne sont pas calculées"});
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Toutes les moyennes trimestrielles ne sont pas calculées pour l'élève E2 - Bella Ines : "
+                                               "il manque celles des trimestres 2 et 3. Calculez-les dans Notes > Calculer > "
+                                               "Moyennes par classe avant de demander son transfert."});
+}
+
+// The request is refused as the student is chosen in the picker, naming the averages missing,
+// before the level, the addressee and the motive are typed; the print checks them again.
+TEST_F(StudentDocumentsTest, TheTransferRequestIsRefusedAsTheStudentIsChosenNamingTheAveragesMissing)
+{
+    MenuRegistry::Clear();
+    DonnerTousLesDroits();
+    RegisterStudentsForms();
+    MenuRegistry::Rattacher(QStringLiteral("TListInsc.Appel9"), QStringLiteral("ScolariteImprimerDemandedeTransfertMenuItem"));
+    Exec(QStringLiteral("INSERT INTO moyenne_trim (eleve, trimestre, moyenne) VALUES ('E2', '1', 10), ('E1', '1', 12), ('E1', '3', 11)"));
+    const struct {
+        const char* matricule;
+        const char* nom;
+        const char* prenom;
+        QString refus;
+    } cas[] = {
+        {"E2", "Bella", "Ines", QStringLiteral("Toutes les moyennes trimestrielles ne sont pas calculées pour l'élève E2 - Bella Ines : il "
+                                               "manque celles des trimestres 2 et 3. Calculez-les dans Notes > Calculer > Moyennes par "
+                                               "classe avant de demander son transfert.")},
+        {"E1", "Abena", "Luc", QStringLiteral("Toutes les moyennes trimestrielles ne sont pas calculées pour l'élève E1 - Abena Luc : il "
+                                              "manque celle du trimestre 2. Calculez-les dans Notes > Calculer > Moyennes par classe "
+                                              "avant de demander son transfert.")},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.matricule);
+        DialogTest::Reset();
+        TMenuContext context;
+        context.Params.insert(QStringLiteral("Matricule"), QString::fromLatin1(c.matricule));
+        context.Params.insert(QStringLiteral("Nom"), QString::fromLatin1(c.nom));
+        context.Params.insert(QStringLiteral("Prenom"), QString::fromLatin1(c.prenom));
+        context.Params.insert(QStringLiteral("CodeClasse"), QStringLiteral("6A"));
+        bool ouvert = false;
+        DialogTest::OnForm(QStringLiteral("DemandeTransfertEltForm"), [&](QDialog*) {
+            ouvert = true;
+            return int(mrCancel);
+        });
+        ASSERT_TRUE(MenuRegistry::Open(QStringLiteral("TListInsc.Appel9"), context));
+        EXPECT_FALSE(ouvert) << "the dialog opened for a request that cannot print";
+        ASSERT_EQ(DialogTest::Texts(), QStringList{c.refus});
+        EXPECT_EQ(DialogTest::Messages().front().type, TMsgDlgType::mtError);
+    }
+    // Once computed, the dialog opens.
+    Exec(QStringLiteral("INSERT INTO moyenne_trim (eleve, trimestre, moyenne) VALUES ('E1', '2', 9)"));
+    DialogTest::Reset();
+    bool ouvert = false;
+    DialogTest::OnForm(QStringLiteral("DemandeTransfertEltForm"), [&](QDialog*) {
+        ouvert = true;
+        return int(mrCancel);
+    });
+    TMenuContext context;
+    context.Params.insert(QStringLiteral("Matricule"), QStringLiteral("E1"));
+    ASSERT_TRUE(MenuRegistry::Open(QStringLiteral("TListInsc.Appel9"), context));
+    EXPECT_TRUE(ouvert);
+    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+    MenuRegistry::Clear();
 }
 
 // Each document saved from its preview's "Enregistrer en PDF" says what it is and for whom, then how
@@ -261,6 +321,8 @@ TEST_F(StudentDocumentsTest, ThePickerOpensBothDocuments)
     context.Params.insert(QStringLiteral("Nom"), QStringLiteral("Abena"));
     context.Params.insert(QStringLiteral("Prenom"), QStringLiteral("Luc"));
     context.Params.insert(QStringLiteral("CodeClasse"), QStringLiteral("6A"));
+    // The request opens for a student whose averages it prints are computed.
+    Exec(QStringLiteral("INSERT INTO moyenne_trim (eleve, trimestre, moyenne) VALUES ('E1', '1', 12.5), ('E1', '2', 9), ('E1', '3', 11)"));
     QString classe;
     DialogTest::OnForm(QStringLiteral("DemandeTransfertEltForm"), [&](QDialog* form) {
         classe = static_cast<TDemandeTransfertEltForm*>(form)->ClasseEleve;
