@@ -142,6 +142,8 @@ void EssayerFrappesRefuseesAuChamp(QWidget* Champ, const QList<TFrappeRefuseeAuC
         t0 += 1'000'000;
         const QString avant = Texte(Champ);
         const double valeur = Valeur(Champ);
+        // The form active again (the window system gives it back once the box closed).
+        MontrerActive(forme);
         ToutChoisir(Champ);
         ASSERT_EQ(QApplication::focusWidget(), Champ) << comment;
 
@@ -195,7 +197,7 @@ void EssayerFrappesRefuseesAuChamp(QWidget* Champ, const QList<TFrappeRefuseeAuC
         EXPECT_EQ(Texte(Champ), avant) << comment << ": the field shows again what it showed";
         EXPECT_EQ(Valeur(Champ), valeur) << comment;
         if (auto* l = qobject_cast<QLineEdit*>(Champ)) EXPECT_EQ(l->selectedText(), avant) << comment << ": selected for a new try";
-        EXPECT_EQ(QApplication::focusWidget(), Champ) << comment << ": the field keeps the keyboard";
+        EXPECT_EQ(forme->focusWidget(), Champ) << comment << ": the field keeps the keyboard";
         EXPECT_TRUE(forme->isVisible()) << comment << ": the form stays open";
     }
 }
