@@ -71,6 +71,14 @@ int GetEffectifMoyennesClasse(const QString& CodeClasse, const QString& Session,
 // takes it before it reads or writes a mark: two such saves then run one after the other, and the
 // second reads the marks the first committed.
 void VerrouillerMatiereSequence(const QString& Sequence, const QString& CodeClasse, const QString& CodeMatiere);
+// The same for set-ups given by id (config_nb_devoir_seq.id): locks those that exist and returns
+// their ids. Every write that deletes an assignment, or the set-up that holds it, takes this guard
+// (or VerrouillerMatiereSequence) before it reads what it deletes.
+QStringList VerrouillerConfigurations(const QStringList& Ids);
+// The guard rows alone, for set-ups the caller has locked already: on a node of a cluster, the rows
+// a save of their marks writes too, so that the two collide there (VerrouLignes.h); nothing on one
+// server, where the row locks serialise them.
+void GarderConfigurations(const QStringList& Ids);
 // Recomputes one subject of a class (existing rows only) and the class's valide flag, from the
 // marks as they are under the locks of the caller's transaction: the set-up (see above) and every
 // mark of the subject are locked before they are read. A few statements, whatever the class size.

@@ -4,6 +4,10 @@
 #include "UniteFonctionReport_internal.h"
 #include "UniteFonctionReport_notes.h"
 
+#include "DonneesEvaluations.h"
+#include "VerrouLignes.h"
+
+#include <QSet>
 #include <QtMath>
 
 using MarksSql::Params;
@@ -40,6 +44,12 @@ QString EleveDispenses(const QString& Annee, const QString& inConfigs)
            QStringLiteral(") AND ROUND(ND.proportion * 100) = 0) D");
 }
 
+// The columns id and idconfig of the rows read, in order.
+QPair<QStringList, QStringList> Lignes(TDataSet& d)
+{
+    return {Colonne(d, QStringLiteral("id")), Colonne(d, QStringLiteral("idconfig"))};
+}
+
 } // namespace
 
 qint64 Centiemes(double Proportion)
@@ -71,40 +81,96 @@ void ParamEvaluationParClasse(const QString& Annee, const QString& CodeClasse, c
     const bool deux = !IsBlankText(Intitule2);
     const Params cle{{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("sequence"), Sequence}};
 
-    // The subjects of the class whose set-up of the sequence holds no mark: they are the ones set up.
-    const QString sansNote =
-        QStringLiteral("NOT EXISTS (SELECT 1 FROM ") + T(Annee, "note") + QStringLiteral(" N INNER JOIN ") +
-        T(Annee, "proportion_devoirs") + QStringLiteral(" PD ON N.id_proportion = PD.id INNER JOIN ") +
-        T(Annee, "config_nb_devoir_seq") +
-        QStringLiteral(" CF ON CF.id = PD.idconfig WHERE CF.classe = CM.classe AND CF.matiere = CM.matiere "
-                       "AND CF.`sequence` = :sequence)");
+    // The class, locked with its guard: its deletion waits for the set-up, or the set-up for it and
+    // then refuses, naming it, with nothing written.
+    RefuserClasseSupprimee(CodeClasse, QStringLiteral("Aucune évaluation n'a été créée."));
+    // The subjects of the class, then their set-ups of the sequence, locked before their marks are
+    // read: a save of marks of one of them waits for the set-up, or the set-up for it and then sees
+    // its marks.
     TEntityQuery q(QStringLiteral("ProviderDonneeParamEvaluationParClasse"), true);
     TClientDataSet& d = q.Open({QStringLiteral("SELECT CM.matiere, M.lib FROM ") + T(Annee, "classe_matiere") +
                                     QStringLiteral(" CM INNER JOIN ") + T(Annee, "matiere") +
                                     QStringLiteral(" M ON CM.matiere = M.code AND CM.classe = :classe"),
-                                QStringLiteral("WHERE ") + sansNote, QStringLiteral("ORDER BY M.lib, CM.matiere")},
+                                QStringLiteral("ORDER BY M.lib, CM.matiere")},
                                cle);
-    const QStringList matieres = Colonne(d, QStringLiteral("matiere"));
-    const QStringList libelles = Colonne(d, QStringLiteral("lib"));
+    const QStringList toutes = Colonne(d, QStringLiteral("matiere"));
+    const QStringList libellesToutes = Colonne(d, QStringLiteral("lib"));
+    if (toutes.isEmpty()) return;
+    QMap<QString, QString> configs;  // subject -> its set-up of the sequence
+    {
+        Params p = cle;
+        const QString in = InListe(toutes, p, QStringLiteral("m"));
+        TEntityQuery v(QStringLiteral("ProviderDonneeParamEvaluationVerrou"), true);
+        TClientDataSet& c = v.Open({QStringLiteral("SELECT id, matiere FROM ") + T(Annee, "config_nb_devoir_seq") +
+                                    QStringLiteral(" WHERE classe = :classe AND `sequence` = :sequence AND matiere IN (") + in +
+                                    QStringLiteral(") FOR UPDATE")},
+                                   p);
+        for (c.First(); !c.Eof(); c.Next())
+            configs.insert(c.FieldByName(QStringLiteral("matiere")).AsString().toUpper(), c.FieldByName(QStringLiteral("id")).AsString());
+    }
+    // The subjects whose set-up of the sequence holds a mark keep it; the others are set up. Those
+    // read as markless get the guard a save of their marks takes, then are read again: on a node of
+    // a cluster a save committed on another node before the guard was written is seen then, and
+    // one committed after it collides with this set-up (the one that commits last runs again).
+    const auto notees = [&](const QStringList& ids) {
+        QSet<QString> avecNotes;
+        if (ids.isEmpty()) return avecNotes;
+        Params p;
+        const QString in = InListe(ids, p, QStringLiteral("f"));
+        TEntityQuery n(QStringLiteral("ProviderDonneeParamEvaluationNotees"), true);
+        TClientDataSet& c = n.Open({QStringLiteral("SELECT DISTINCT PD.idconfig FROM ") + T(Annee, "proportion_devoirs") +
+                                    QStringLiteral(" PD WHERE PD.idconfig IN (") + in + QStringLiteral(") AND EXISTS (SELECT 1 FROM ") +
+                                    T(Annee, "note") + QStringLiteral(" N WHERE N.id_proportion = PD.id)")},
+                                   p);
+        for (const QString& id : Colonne(c, QStringLiteral("idconfig"))) avecNotes.insert(id);
+        return avecNotes;
+    };
+    QSet<QString> avecNotes = notees(configs.values());
+    QStringList remplacees;
+    for (const QString& id : configs)
+        if (!avecNotes.contains(id)) remplacees << id;
+    GarderConfigurations(remplacees);
+    avecNotes.unite(notees(remplacees));
+    QStringList matieres, libelles;
+    for (int i = 0; i < toutes.size(); ++i) {
+        const QString config = configs.value(toutes[i].toUpper());
+        if (!config.isEmpty() && avecNotes.contains(config)) continue;
+        matieres << toutes[i];
+        libelles << libellesToutes[i];
+    }
     if (matieres.isEmpty()) return;
 
+    // Only the set-ups locked and guarded above are replaced.
+    QStringList remplacer;
+    for (const QString& id : remplacees)
+        if (!avecNotes.contains(id)) remplacer << id;
+    if (!remplacer.isEmpty()) {
+        Params pr;
+        const QString inConfigs = InListe(remplacer, pr, QStringLiteral("f"));
+        MarksSql::Exec(QStringLiteral("DELETE FROM ") + T(Annee, "proportion_devoirs") + QStringLiteral(" WHERE idconfig IN (") + inConfigs +
+                           QLatin1Char(')'),
+                       pr);
+        MarksSql::Exec(QStringLiteral("DELETE FROM ") + T(Annee, "config_nb_devoir_seq") + QStringLiteral(" WHERE id IN (") + inConfigs +
+                           QLatin1Char(')'),
+                       pr);
+    }
     Params p = cle;
     const QString in = InListe(matieres, p, QStringLiteral("m"));
-    MarksSql::Exec(QStringLiteral("DELETE PD FROM ") + T(Annee, "proportion_devoirs") + QStringLiteral(" PD INNER JOIN ") +
-                       T(Annee, "config_nb_devoir_seq") +
-                       QStringLiteral(" CF ON CF.id = PD.idconfig WHERE CF.classe = :classe AND CF.`sequence` = :sequence "
-                                      "AND CF.matiere IN (") + in + QLatin1Char(')'),
-                   p);
-    MarksSql::Exec(QStringLiteral("DELETE FROM ") + T(Annee, "config_nb_devoir_seq") +
-                       QStringLiteral(" WHERE classe = :classe AND `sequence` = :sequence AND matiere IN (") + in + QLatin1Char(')'),
-                   p);
     Params pi = p;
     pi.insert(QStringLiteral("nb"), deux ? 2 : 1);
-    MarksSql::Exec(QStringLiteral("INSERT INTO ") + T(Annee, "config_nb_devoir_seq") +
-                       QStringLiteral(" (`sequence`, nb_devoirs, classe, matiere) SELECT :sequence, :nb, :classe, CM.matiere FROM ") +
-                       T(Annee, "classe_matiere") + QStringLiteral(" CM WHERE CM.classe = :classe AND CM.matiere IN (") + in +
-                       QLatin1Char(')'),
-                   pi);
+    try {
+        MarksSql::Exec(QStringLiteral("INSERT INTO ") + T(Annee, "config_nb_devoir_seq") +
+                           QStringLiteral(" (`sequence`, nb_devoirs, classe, matiere) SELECT :sequence, :nb, :classe, CM.matiere FROM ") +
+                           T(Annee, "classe_matiere") + QStringLiteral(" CM WHERE CM.classe = :classe AND CM.matiere IN (") + in +
+                           QLatin1Char(')'),
+                       pi);
+    } catch (const EDatabaseError& e) {
+        // A set-up of one of these subjects made meanwhile on another node of a cluster.
+        if (e.Code != 1062) throw;
+        throw ERefus(QStringLiteral("Les évaluations de la classe %1 en séquence %2 ont été modifiées sur un autre poste pendant ce "
+                                    "paramétrage. Aucune évaluation n'a été créée : recommencez.")
+                         .arg(CodeClasse, Sequence));
+    }
     const auto ajouter = [&](const QString& intitule, double proportion) {
         Params pe = p;
         pe.insert(QStringLiteral("intitule"), intitule.trimmed());
@@ -126,7 +192,11 @@ void ParamEvaluationClasses(const QStringList& classes, const QString& Annee, co
                             const QString& Intitule1, const QString& Intitule2, double Proportion1, double Proportion2,
                             QMap<QString, QString>& Resultats)
 {
+    // The classes of the scope still recorded, locked: one deleted since the list was read is left
+    // out, the others cannot be deleted before the set-up ends.
+    const QStringList presentes = VerrouillerParents(TParentGarde::Classe, classes);
     for (const QString& classe : classes) {
+        if (!presentes.contains(classe)) continue;
         QString liste;
         ParamEvaluationParClasse(Annee, classe, Sequence, Intitule1, Intitule2, Proportion1, Proportion2, liste);
         Resultats.insert(classe, liste);
@@ -254,16 +324,44 @@ int SupprimerEvaluationParClasses(const QString& Annee, const QString& Sequence,
     Params p{{QStringLiteral("sequence"), Sequence}, {QStringLiteral("intitule"), Intitule.trimmed()}};
     const QString in = InListe(ListeClasses, p);
 
-    // The evaluations that go (no mark at all) and the set-ups they leave.
-    TEntityQuery q(QStringLiteral("ProviderDonneeSupprimerEvaluationParClasses"), true);
-    TClientDataSet& d = q.Open(
-        {QStringLiteral("SELECT PD.id, PD.idconfig FROM ") + T(Annee, "proportion_devoirs") + QStringLiteral(" PD INNER JOIN ") +
-             T(Annee, "config_nb_devoir_seq") + QStringLiteral(" CF ON PD.idconfig = CF.id"),
-         QStringLiteral("WHERE PD.intitule = :intitule AND CF.`sequence` = :sequence AND CF.classe IN (") + in + QLatin1Char(')'),
-         QStringLiteral("AND NOT EXISTS (SELECT 1 FROM ") + T(Annee, "note") + QStringLiteral(" N WHERE N.id_proportion = PD.id)")},
-        p);
-    const QStringList ids = Colonne(d, QStringLiteral("id"));
-    QStringList configs = Colonne(d, QStringLiteral("idconfig"));
+    // The set-ups that hold the evaluation, locked before its marks are read: a save of marks of one
+    // of them waits for the removal, or the removal for it and then sees its marks.
+    {
+        TEntityQuery v(QStringLiteral("ProviderDonneeSupprimerEvaluationVerrou"), true);
+        v.Open({QStringLiteral("SELECT CF.id FROM ") + T(Annee, "config_nb_devoir_seq") +
+                    QStringLiteral(" CF WHERE CF.`sequence` = :sequence AND CF.classe IN (") + in + QLatin1Char(')'),
+                QStringLiteral("AND EXISTS (SELECT 1 FROM ") + T(Annee, "proportion_devoirs") +
+                    QStringLiteral(" PD WHERE PD.idconfig = CF.id AND PD.intitule = :intitule) FOR UPDATE")},
+               p);
+    }
+    // The evaluations that go (no mark at all) and the set-ups they leave. Their set-ups get the
+    // guard a save of their marks takes, then the evaluations are read again: on a node of a cluster
+    // a save committed on another node before the guard was written is seen then, and one committed
+    // after it collides with this removal (the one that commits last runs again).
+    const auto sansNote = [&](const QString& restriction, const Params& restreints) {
+        Params pr = p;
+        pr.insert(restreints);
+        TEntityQuery q(QStringLiteral("ProviderDonneeSupprimerEvaluationParClasses"), true);
+        return Lignes(q.Open(
+            {QStringLiteral("SELECT PD.id, PD.idconfig FROM ") + T(Annee, "proportion_devoirs") + QStringLiteral(" PD INNER JOIN ") +
+                 T(Annee, "config_nb_devoir_seq") + QStringLiteral(" CF ON PD.idconfig = CF.id"),
+             QStringLiteral("WHERE PD.intitule = :intitule AND CF.`sequence` = :sequence AND CF.classe IN (") + in + QLatin1Char(')') +
+                 restriction,
+             QStringLiteral("AND NOT EXISTS (SELECT 1 FROM ") + T(Annee, "note") + QStringLiteral(" N WHERE N.id_proportion = PD.id)")},
+            pr));
+    };
+    QPair<QStringList, QStringList> lus = sansNote(QString(), {});
+    if (lus.first.isEmpty()) return 0;
+    {
+        QStringList configsLues = lus.second;
+        configsLues.removeDuplicates();
+        GarderConfigurations(configsLues);
+        Params pr;
+        const QString inLus = InListe(lus.first, pr, QStringLiteral("l"));
+        lus = sansNote(QStringLiteral(" AND PD.id IN (") + inLus + QLatin1Char(')'), pr);
+    }
+    const QStringList ids = lus.first;
+    QStringList configs = lus.second;
     configs.removeDuplicates();
     if (ids.isEmpty()) return 0;
 

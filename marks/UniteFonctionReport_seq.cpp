@@ -155,9 +155,28 @@ void VerrouillerMatieresSequence(const QString& Sequence, const QString& CodeCla
                                p);
     QStringList ids;
     for (d.First(); !d.Eof(); d.Next()) ids << d.FieldByName(QStringLiteral("id")).AsString();
-    // On a node of a cluster its guard row too, so that a save of marks and the removal of an
-    // assignment on two nodes collide (VerrouLignes.h); on one server the lock above serialises them.
-    if (ServeurReplique()) VerrouillerLignes(QStringLiteral("config_nb_devoir_seq"), ids);
+    GarderConfigurations(ids);
+}
+
+void GarderConfigurations(const QStringList& Ids)
+{
+    // On a node of a cluster the guard rows of the set-ups, so that a save of marks and the removal
+    // of an assignment on two nodes collide (VerrouLignes.h); on one server the row locks serialise
+    // them.
+    if (ServeurReplique()) VerrouillerLignes(QStringLiteral("config_nb_devoir_seq"), Ids);
+}
+
+QStringList VerrouillerConfigurations(const QStringList& Ids)
+{
+    if (Ids.isEmpty()) return {};
+    QMap<QString, QVariant> p;
+    const QString in = InListe(Ids, p, QStringLiteral("c"));
+    TEntityQuery q(QStringLiteral("providerdonneeVerrouConfigurations"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT id FROM config_nb_devoir_seq WHERE id IN (") + in + QStringLiteral(") FOR UPDATE")}, p);
+    QStringList trouves;
+    for (d.First(); !d.Eof(); d.Next()) trouves << d.FieldByName(QStringLiteral("id")).AsString();
+    GarderConfigurations(trouves);
+    return trouves;
 }
 
 void CalculNotesSequentiellesMatiere(const QString& Sequence, const QString& CodeClasse, const QString& CodeMatiere)

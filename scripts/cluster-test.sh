@@ -32,6 +32,6 @@ DURUZI_TEST_SECOND_PORT=$(cat "$dir/node2/port")
 DURUZI_TEST_THIRD_PORT=$(cat "$dir/node3/port")
 export DURUZI_TEST_USER=duruzi DURUZI_TEST_PASSWORD=duruzi QT_QPA_PLATFORM=offscreen
 status=0
-"$marks" --gtest_filter='ClusterComputation.*:ClusterDeletion.*:ClusterCompetences.*:ClusterGuardRace.*:ClusterClassSubjects.*:ClusterComputationGuard.*:ComputationConflict.*:TermMarks.*' || status=1
+"$marks" --gtest_filter='ClusterComputation.*:ClusterDeletion.*:ClusterCompetences.*:ClusterGuardRace.*:ClusterClassSubjects.*:ClusterComputationGuard.*:ClusterAssignmentGuard.*:ComputationConflict.*:TermMarks.*' || status=1
 "$schema" --gtest_filter='YearSchema.*' || status=1
 exit $status

@@ -2,6 +2,7 @@
 
 #include "AjustementProportions.h"
 #include "Dialogs.h"
+#include "EcritureEnTransaction.h"
 #include "Exceptions.h"
 #include "GridList.h"
 #include "LoginState.h"
@@ -59,12 +60,12 @@ void TFormAnnulationDevoir::Button1Click()
                 return TFormAjustementProportions::Ajuster(this, d1, d2, 0, w1, w2);
             },
             &bilan);
-    } catch (const TPartagePerime& e) {
-        PlayFailureSound();
-        MessageDlg(e.Message, TMsgDlgType::mtWarning, mbOK);
-        return;
     } catch (const std::exception& e) {
-        MessageDlg(QStringLiteral("Opération annulée, une erreur est survenue : \r\n") + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        // A refusal (the assignments changed on another workstation meanwhile) alone, as a warning,
+        // then the list as it is now; any other error after its prefix.
+        PlayFailureSound();
+        MontrerEchecEcriture(e, QStringLiteral("Opération annulée, une erreur est survenue : \r\n"));
+        if (EstRefus(e)) SansErreur([this] { LoadComboBoxDevoir(); });
         return;
     }
     if (!fait) {

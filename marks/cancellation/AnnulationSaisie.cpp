@@ -59,6 +59,8 @@ void TFormAnnulationSaisie::Button1Click()
         bilan = AnnulerSaisieNotes(d);
     } catch (const std::exception& e) {
         MontrerEchecEcriture(e, QStringLiteral("Opération annulée, une erreur est survenue : \r\n"));
+        // Refused (the assignment deleted on another workstation meanwhile): the list as it is now.
+        if (EstRefus(e)) SansErreur([this] { LoadComboBoxDevoir(); });
         return;
     }
     PlaySuccessSound();

@@ -9,6 +9,7 @@
 #include "DonneesProportions.h"
 
 #include <QLocale>
+#include <QSet>
 #include <QStringList>
 #include "UniteFonctionReport.h"
 #include "UniteFonctionReport_notes.h"
@@ -42,6 +43,78 @@ qint64 SupprimerLignesClasse(const char* table, const char* colonne, const Param
 void VerifierDevoir(const TDevoirAnnule& D)
 {
     if (!D.Devoir) throw Exception(QStringLiteral("Vous devez sélectionner un devoir."));
+}
+
+// The assignment as the window names it: title, subject, class, sequence.
+QString NomDevoir(const TDevoirAnnule& D)
+{
+    return QStringLiteral("Le devoir « %1 » (matière %2, classe %3, séquence %4)")
+        .arg(D.Devoir->GetIntitule(), D.LibelleMatiere, D.Classe, D.Sequence);
+}
+
+// Titles, each « quoted », joined by commas.
+QString Titres(const QStringList& Intitules)
+{
+    QStringList t;
+    for (const QString& i : Intitules) t << QStringLiteral("« ") + i + QStringLiteral(" »");
+    return t.join(QStringLiteral(", "));
+}
+
+// Inside the transaction, once the subject's set-up is locked: the assignments of the subject as
+// they are now. The window's assignment gone since it listed it is refused (Suite: what was kept).
+QList<TDevoirConfigure> DevoirsActuels(const TDevoirAnnule& D, const QString& Suite)
+{
+    const QList<TDevoirConfigure> actuels = LireDevoirsConfiguration(D.Classe, D.Matiere, D.Sequence, true);
+    for (const TDevoirConfigure& a : actuels)
+        if (a.Id == D.Devoir->GetId()) return actuels;
+    throw EEcritureAbandonnee(NomDevoir(D) + QStringLiteral(" n'existe plus : il a été supprimé, sur ce poste ou sur un autre, depuis "
+                                                            "l'ouverture de cette fenêtre. ") +
+                              Suite);
+}
+
+// The rules of a deletion, on the assignments as they are now (read under the lock of the set-up)
+// against those the window listed, which the weights of what remains were decided from: at least
+// two, the same as listed, no sequence mark computed. Each refusal names what changed.
+void RefuserSuppressionPerimee(const TDevoirAnnule& D, const QList<TDevoirConfigure>& Actuels)
+{
+    QSet<int> actuels, listes;
+    for (const TDevoirConfigure& a : Actuels) actuels.insert(a.Id);
+    QStringList partis, ajoutes;
+    for (const TCDevoir* d : D.Devoirs) {
+        if (!d) continue;
+        listes.insert(d->GetId());
+        if (!actuels.contains(d->GetId())) partis << d->GetIntitule();
+    }
+    for (const TDevoirConfigure& a : Actuels)
+        if (!listes.contains(a.Id)) ajoutes << a.Intitule;
+    const QString debut = QStringLiteral("Le devoir « %1 » n'a pas été supprimé : ").arg(D.Devoir->GetIntitule());
+    const QString ouvert = QStringLiteral(", sur ce poste ou sur un autre, depuis l'ouverture de cette fenêtre");
+    if (Actuels.size() < 2)
+        throw EEcritureAbandonnee(
+            debut +
+            (partis.isEmpty() ? QString()
+                              : Titres(partis) + (partis.size() == 1 ? QStringLiteral(" a été supprimé") : QStringLiteral(" ont été supprimés")) +
+                                    ouvert + QStringLiteral(", et ")) +
+            QStringLiteral("la matière %1 (classe %2, séquence %3) n'a plus que ce devoir. Vous ne pouvez annuler un devoir que s'il y en a "
+                           "au moins 2.")
+                .arg(D.LibelleMatiere, D.Classe, D.Sequence));
+    if (!partis.isEmpty() || !ajoutes.isEmpty()) {
+        QStringList changes;
+        if (!partis.isEmpty())
+            changes << Titres(partis) + (partis.size() == 1 ? QStringLiteral(" supprimé") : QStringLiteral(" supprimés"));
+        if (!ajoutes.isEmpty())
+            changes << Titres(ajoutes) + (ajoutes.size() == 1 ? QStringLiteral(" ajouté") : QStringLiteral(" ajoutés"));
+        throw EEcritureAbandonnee(debut + QStringLiteral("les devoirs de la matière %1 (classe %2, séquence %3) ont changé")
+                                              .arg(D.LibelleMatiere, D.Classe, D.Sequence) +
+                                  ouvert + QStringLiteral(" (") + changes.join(QStringLiteral(", ")) +
+                                  QStringLiteral("), et le poids des devoirs restants en dépend. La liste des devoirs a été relue : "
+                                                 "recommencez si vous le souhaitez."));
+    }
+    if (NotesSequentiellesCalculees(D.Classe, D.Matiere, D.Sequence))
+        throw EEcritureAbandonnee(debut + QStringLiteral("les notes séquentielles de la matière %1 (classe %2, séquence %3) ont été "
+                                                         "calculées")
+                                              .arg(D.LibelleMatiere, D.Classe, D.Sequence) +
+                                  ouvert + QStringLiteral(". Vous ne pouvez plus annuler ce devoir."));
 }
 
 } // namespace
@@ -95,8 +168,10 @@ TBilanAnnulationSaisie AnnulerSaisieNotes(const TDevoirAnnule& D)
     ExecuterEnTransaction(
         [&] {
             bilan = {};
-            // The subject's set-up first: a save of its marks elsewhere waits for this one.
+            // The subject's set-up first: a save of its marks elsewhere waits for this one. An
+            // assignment deleted since the window listed it erases nothing.
             VerrouillerMatiereSequence(D.Sequence, D.Classe, D.Matiere);
+            DevoirsActuels(D, QStringLiteral("Rien n'a été effacé : les moyennes et les décisions de la classe sont conservées."));
             const Params devoir{{QStringLiteral("id_proportion"), D.Devoir->GetId()}};
             const Params classe{{QStringLiteral("classe"), D.Classe}};
             SupprimerModificationsDevoir(devoir);
@@ -126,26 +201,37 @@ bool SupprimerDevoir(const TDevoirAnnule& D, const TAjustementRestants& Ajusteme
     if (!PreparerAjustement(D.Classe, D.Matiere, D.Sequence, D.Devoirs, *D.Devoir, Ajustement, prepare)) return false;
     const QList<const TCDevoir*>& autres = prepare.Autres;
     ExecuterEnTransaction([&] {
+        // The subject's set-up first, then its assignments as they are now: the rules are checked on
+        // them, never on the window's list.
         VerrouillerMatiereSequence(D.Sequence, D.Classe, D.Matiere);
+        const QList<TDevoirConfigure> actuels = DevoirsActuels(D, QStringLiteral("Rien n'a été supprimé."));
+        RefuserSuppressionPerimee(D, actuels);
         if (prepare.Ajuster) VerifierDevoirsInchanges(D.Classe, D.Matiere, D.Sequence, prepare.Lus);
+        // The titles as they are now.
+        const auto titre = [&](const TCDevoir* d) {
+            for (const TDevoirConfigure& a : actuels)
+                if (a.Id == d->GetId()) return a.Intitule;
+            return d->GetIntitule();
+        };
         const Params devoir{{QStringLiteral("id_proportion"), D.Devoir->GetId()}};
         SupprimerModificationsDevoir(devoir);
         bilan = {};
         bilan.Notes = int(Exec(QStringLiteral("DELETE FROM note WHERE id_proportion = :id_proportion"), devoir));
         Exec(QStringLiteral("DELETE FROM proportion_devoirs WHERE id = :id_proportion"), devoir);
-        Exec(QStringLiteral("UPDATE config_nb_devoir_seq SET nb_devoirs = nb_devoirs - 1 "
-                            "WHERE classe = :classe AND `sequence` = :sequence AND matiere = :matiere"),
+        Exec(QStringLiteral("UPDATE config_nb_devoir_seq C SET nb_devoirs = (SELECT COUNT(*) FROM proportion_devoirs P "
+                            "WHERE P.idconfig = C.id) WHERE classe = :classe AND `sequence` = :sequence AND matiere = :matiere"),
              {{QStringLiteral("classe"), D.Classe}, {QStringLiteral("sequence"), D.Sequence}, {QStringLiteral("matiere"), D.Matiere}});
         if (D.Devoirs.size() == 2 && autres.size() == 1) {
             const Params autre{{QStringLiteral("id_proportion"), autres[0]->GetId()}};
             Exec(QStringLiteral("UPDATE proportion_devoirs SET proportion = 100.0 WHERE id = :id_proportion"), autre);
             Exec(QStringLiteral("UPDATE note SET proportion = 100.0 WHERE id_proportion = :id_proportion AND proportion > 0.0"), autre);
-            bilan.Restants = {{autres[0]->GetIntitule(), 100.0}};
+            bilan.Restants = {{titre(autres[0]), 100.0}};
         } else if (prepare.Ajuster) {
             AjusterProportions(*prepare.Devoir1(), *prepare.Devoir2(), prepare.W1, prepare.W2, 0);
-            bilan.Restants = {{prepare.Devoir1()->GetIntitule(), prepare.W1}, {prepare.Devoir2()->GetIntitule(), prepare.W2}};
+            bilan.Restants = {{titre(prepare.Devoir1()), prepare.W1}, {titre(prepare.Devoir2()), prepare.W2}};
         } else {
-            for (const TCDevoir* d : autres) bilan.Restants.append({d->GetIntitule(), d->GetProportion()});
+            for (const TDevoirConfigure& a : actuels)
+                if (a.Id != D.Devoir->GetId()) bilan.Restants.append({a.Intitule, a.Proportion});
         }
     });
     if (Bilan) *Bilan = bilan;

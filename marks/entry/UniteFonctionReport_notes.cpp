@@ -234,9 +234,9 @@ QString NomMatiere(const QString& CodeMatiere)
 
 } // namespace
 
-QList<TDevoirConfigure> LireDevoirsConfiguration(const QString& Classe, const QString& Matiere, const QString& Sequence)
+QList<TDevoirConfigure> LireDevoirsConfiguration(const QString& Classe, const QString& Matiere, const QString& Sequence, bool Verrouiller)
 {
-    return DevoirsConfiguration(Classe, Matiere, Sequence, false);
+    return DevoirsConfiguration(Classe, Matiere, Sequence, Verrouiller);
 }
 
 void VerifierDevoirsInchanges(const QString& Classe, const QString& CodeMatiere, const QString& Sequence,

@@ -109,7 +109,9 @@ struct TDevoirConfigure {
     QString Intitule;
     double Proportion = 0;
 };
-QList<TDevoirConfigure> LireDevoirsConfiguration(const QString& Classe, const QString& Matiere, const QString& Sequence);
+// Verrouiller: read in share mode, inside the caller's transaction, once the set-up is locked.
+QList<TDevoirConfigure> LireDevoirsConfiguration(const QString& Classe, const QString& Matiere, const QString& Sequence,
+                                                 bool Verrouiller = false);
 
 // A change a save makes to a student's mark of an assignment: the mark takes this weight (0 when
 // the student is dispensed), or is inserted with it when he has none.

@@ -635,6 +635,45 @@ TClassement Classer(const QList<TFichierVerifie>& Lot, const QHash<QString, TEle
 // students of each file who will have every mark once it is written and whose weights must then be
 // shared by hand, read from the marks as they are now (nothing locked). False when the user gave up
 // one of them.
+// Before the questions of the files whose subject has three assignments: the assignments the form
+// lists for them, against those recorded now (one statement for the lot). A file's assignment
+// removed meanwhile is refused as the transaction refuses it, and the assignments of its subject
+// changed meanwhile too: no question is asked about weights of assignments that are no more (the
+// transaction checks them again under its locks).
+void RefuserDevoirsChanges(const QList<TFichierVerifie>& Lot)
+{
+    QStringList matieres;
+    for (const TFichierVerifie& f : Lot)
+        if (f.P->Devoirs.size() == 3) matieres << f.P->Matiere;
+    if (matieres.isEmpty()) return;
+    QMap<QString, QVariant> p{{QStringLiteral("classe"), Lot.first().P->Classe}, {QStringLiteral("sequence"), Lot.first().P->Sequence}};
+    const QString in = InListe(matieres, p, QStringLiteral("m"));
+    TEntityQuery q(QStringLiteral("ProviderDonneeImportDevoirsActuels"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT C.matiere, P.id FROM config_nb_devoir_seq C INNER JOIN proportion_devoirs P "
+                                               "ON P.idconfig = C.id WHERE C.classe = :classe AND C.`sequence` = :sequence AND C.matiere IN (") +
+                                in + QLatin1Char(')')},
+                               p);
+    QHash<QString, QList<int>> actuels;  // upper-case subject -> its assignments now
+    for (d.First(); !d.Eof(); d.Next())
+        actuels[d.FieldByName(QStringLiteral("matiere")).AsString().toUpper()] << d.FieldByName(QStringLiteral("id")).AsInteger();
+    for (const TFichierVerifie& f : Lot) {
+        const TParamsImportNotes& P = *f.P;
+        if (P.Devoirs.size() != 3) continue;
+        QList<int> ids = actuels.value(P.Matiere.toUpper()), listes;
+        if (!ids.contains(P.Devoir->GetId()))
+            throw ERefus(MessageDevoirRetire(P.Devoir->GetIntitule(), QStringLiteral("Aucune note n'a été importée.")));
+        for (const TCDevoir* d : P.Devoirs)
+            if (d) listes << d->GetId();
+        std::sort(ids.begin(), ids.end());
+        std::sort(listes.begin(), listes.end());
+        if (ids != listes)
+            throw TPartagePerime(QStringLiteral("Les évaluations de la matière %1 (classe %2, séquence %3) ont changé, sur ce poste ou sur "
+                                                "un autre, depuis leur affichage : aucune note n'a été importée. Choisissez à nouveau "
+                                                "l'évaluation et recommencez.")
+                                     .arg(P.LibelleMatiere, P.Classe, P.Sequence));
+    }
+}
+
 bool DemanderPartages(const QList<TFichierVerifie>& Lot, const QStringList& Devoirs, bool Droit, const TCorrectionTroisDevoirs& Correction,
                       QList<TPartageProportions>& Partages)
 {
@@ -643,6 +682,7 @@ bool DemanderPartages(const QList<TFichierVerifie>& Lot, const QStringList& Devo
     bool trois = false;
     for (const TFichierVerifie& f : Lot) trois = trois || f.P->Devoirs.size() == 3;
     if (!trois) return true;
+    RefuserDevoirsChanges(Lot);
     const TClassement c = Classer(Lot, ElevesDeLaClasse(Lot.first().P->Classe, Devoirs), Droit);
     for (int i = 0; i < Lot.size(); ++i) {
         const TParamsImportNotes& P = *Lot[i].P;

@@ -4,6 +4,7 @@
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UniteFonctionReport.h"
+#include "UniteFonctionReport_notes.h"
 #include "VerrouLignes.h"
 
 void RefuserClasseSupprimee(const QString& Classe, const QString& Suite)
@@ -82,9 +83,53 @@ bool EstRefusProportion(const QString& Refus)
     return Refus == MessageProportionNonValide || Refus == MessageProportionTropGrande;
 }
 
+namespace {
+// Inside the transaction, once the set-up is locked: the rules of an addition (Id -1) or a
+// modification, on the evaluations as they are now, which another workstation may have changed
+// since the form read them. A refusal names the rule, then what changed.
+void RefuserEvaluationPerimee(const TCleEvaluation& cle, int Id, const QString& Intitule, double Proportion, const QString& Suite)
+{
+    // A modification adds no evaluation: the others alone count against the limit of three.
+    QList<TEvaluation> autres;
+    for (const TEvaluation& e : LireEvaluations(cle))
+        if (e.Id != Id) autres << e;
+    const QString r = RefusEvaluation(cle, autres, Id, Intitule, Proportion, Proportion >= 0 && Proportion <= 100);
+    if (!r.isEmpty())
+        throw ERefus(r + QStringLiteral(" : les évaluations de la matière %1 (classe %2, séquence %3) ont changé, sur ce poste ou sur un "
+                                        "autre, depuis leur affichage. ")
+                             .arg(cle.Matiere, cle.Classe, cle.Sequence) +
+                     Suite);
+}
+
+// The set-up of an evaluation, read by its id; false when the evaluation is gone.
+bool CleDeLEvaluation(int Id, TCleEvaluation& cle)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeCleEvaluation"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT C.classe, C.matiere, C.`sequence` FROM proportion_devoirs P "
+                                               "INNER JOIN config_nb_devoir_seq C ON C.id = P.idconfig WHERE P.id = :id")},
+                               {{QStringLiteral("id"), Id}});
+    if (d.IsEmpty()) return false;
+    cle = {d.FieldByName(QStringLiteral("classe")).AsString(), d.FieldByName(QStringLiteral("matiere")).AsString(),
+           d.FieldByName(QStringLiteral("sequence")).AsString()};
+    return true;
+}
+
+// Under the lock of the set-up: the evaluation still one of it.
+bool EvaluationPresente(const TCleEvaluation& cle, int Id)
+{
+    for (const TEvaluation& e : LireEvaluations(cle))
+        if (e.Id == Id) return true;
+    return false;
+}
+} // namespace
+
 void AjouterEvaluation(const TCleEvaluation& cle, const QString& Intitule, double Proportion)
 {
     RefuserClasseSupprimee(cle.Classe, QStringLiteral("L'évaluation n'est pas ajoutée."));
+    // The set-up locked, its rules checked on what it holds now: two workstations adding at once
+    // never make four evaluations, a weight past 100 or a title twice.
+    VerrouillerMatiereSequence(cle.Sequence, cle.Classe, cle.Matiere);
+    RefuserEvaluationPerimee(cle, -1, Intitule, Proportion, QStringLiteral("L'évaluation n'est pas ajoutée."));
     const QMap<QString, QVariant> k{{QStringLiteral("classe"), cle.Classe},
                                     {QStringLiteral("sequence"), cle.Sequence},
                                     {QStringLiteral("matiere"), cle.Matiere}};
@@ -109,6 +154,12 @@ void AjouterEvaluation(const TCleEvaluation& cle, const QString& Intitule, doubl
 
 void ModifierEvaluation(int Id, const QString& Intitule, double Proportion)
 {
+    const QString suite = QStringLiteral("Rien n'a été modifié.");
+    // Its set-up locked, then the evaluation and the rules checked on what the set-up holds now.
+    TCleEvaluation cle;
+    if (CleDeLEvaluation(Id, cle)) VerrouillerMatiereSequence(cle.Sequence, cle.Classe, cle.Matiere);
+    if (cle.Classe.isEmpty() || !EvaluationPresente(cle, Id)) throw ERefus(MessageDevoirRetire(QString(), suite));
+    RefuserEvaluationPerimee(cle, Id, Intitule, Proportion, suite);
     // Only the evaluation changes: the weights copied into its marks stay as they are.
     TTQDataModule::Exec(TQDataModule->SQLQuery1,
                         QStringLiteral("UPDATE proportion_devoirs SET intitule = :intitule, proportion = :proportion WHERE id = :id"),
@@ -120,6 +171,7 @@ void RetirerEvaluation(const TCleEvaluation& cle, int Id)
     // A save of marks of the subject waits for the removal, or the removal for it; then the check
     // below sees its marks.
     VerrouillerMatiereSequence(cle.Sequence, cle.Classe, cle.Matiere);
+    if (!EvaluationPresente(cle, Id)) throw ERefus(MessageDevoirRetire(QString(), QStringLiteral("Rien n'a été retiré.")));
     if (EvaluationANotes(Id)) throw ERefus(QStringLiteral("Cette évaluation a déjà des notes : elle ne peut pas être retirée."));
     TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM proportion_devoirs WHERE id = :id"),
                         {{QStringLiteral("id"), Id}});

@@ -45,8 +45,12 @@ bool EstRefusProportion(const QString& Refus);
 // class made later would inherit).
 void RefuserClasseSupprimee(const QString& Classe, const QString& Suite);
 
-// The writes, in the caller's transaction. An addition for a class deleted meanwhile is refused
-// (RefuserClasseSupprimee).
+// The writes, in the caller's transaction. Each locks the set-up first (VerrouillerMatiereSequence)
+// and checks its rules (RefusEvaluation) on the evaluations as they are then, not as the form read
+// them: a change made meanwhile on another workstation is refused (ERefus, the rule broken and what
+// changed; nothing written). An addition for a class deleted meanwhile is refused
+// (RefuserClasseSupprimee); a modification or removal of an evaluation removed meanwhile too
+// (MessageDevoirRetire).
 void AjouterEvaluation(const TCleEvaluation& cle, const QString& Intitule, double Proportion);
 void ModifierEvaluation(int Id, const QString& Intitule, double Proportion);
 // Raises when the evaluation has marks.

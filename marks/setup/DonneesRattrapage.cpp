@@ -4,6 +4,8 @@
 #include "Exceptions.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
+#include "UniteFonctionReport.h"
+#include "VerrouLignes.h"
 
 QList<QPair<QString, QString>> MatieresHorsRattrapage(const QString& CodeClasse)
 {
@@ -41,10 +43,38 @@ QList<TMatiereRattrapage> MatieresRattrapage(const QString& CodeClasse)
     return matieres;
 }
 
+namespace {
+const QString SuiteAjoutRefuse = QStringLiteral("La matière n'est pas ajoutée à la session de rattrapage.");
+} // namespace
+
 void AjouterMatiereRattrapage(const QString& CodeClasse, const QString& CodeMatiere)
 {
-    RefuserClasseSupprimee(CodeClasse, QStringLiteral("La matière n'est pas ajoutée à la session de rattrapage."));
+    RefuserClasseSupprimee(CodeClasse, SuiteAjoutRefuse);
     const QMap<QString, QVariant> p{{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("matiere"), CodeMatiere}};
+    // The subject as the class teaches it, locked: its removal from the class waits for the
+    // addition, or the addition for it and then finds it gone.
+    {
+        TEntityQuery q(QStringLiteral("ProviderDonneeAjoutRattrapageMatiere"), true);
+        if (q.Open({QStringLiteral("SELECT matiere FROM classe_matiere WHERE classe = :classe AND matiere = :matiere") + ClauseVerrouParent()}, p)
+                .IsEmpty())
+            throw ERefus(QStringLiteral("La matière « %1 » n'est plus enseignée en classe %2 : elle en a été retirée, sur ce poste ou sur "
+                                        "un autre. ")
+                             .arg(CodeMatiere, CodeClasse) +
+                         SuiteAjoutRefuse);
+    }
+    // Its make-up set-up, locked (or the place where it would be): one added meanwhile is not added
+    // twice.
+    {
+        TEntityQuery q(QStringLiteral("ProviderDonneeAjoutRattrapageExistant"), true);
+        if (!q.Open({QStringLiteral("SELECT id FROM config_nb_devoir_seq WHERE classe = :classe AND matiere = :matiere "
+                                    "AND `sequence` = '7' FOR UPDATE")},
+                    p)
+                 .IsEmpty())
+            throw ERefus(QStringLiteral("La matière « %1 » est déjà dans la session de rattrapage de la classe %2 : elle y a été ajoutée, "
+                                        "sur ce poste ou sur un autre. ")
+                             .arg(CodeMatiere, CodeClasse) +
+                         SuiteAjoutRefuse);
+    }
     TTQDataModule::Exec(TQDataModule->SQLQuery1,
                         QStringLiteral("INSERT INTO config_nb_devoir_seq(`sequence`, matiere, classe, nb_devoirs) "
                                        "VALUES('7', :matiere, :classe, 1)"),
@@ -56,8 +86,15 @@ void AjouterMatiereRattrapage(const QString& CodeClasse, const QString& CodeMati
                         p);
 }
 
-void RetirerMatiereRattrapage(int IdConfig)
+void RetirerMatiereRattrapage(int IdConfig, const QString& Matiere)
 {
+    // The set-up first, with the guard a save of its marks takes: the save waits for the removal, or
+    // the removal for it and then sees its marks; on two nodes of a cluster the two collide.
+    if (VerrouillerConfigurations({QString::number(IdConfig)}).isEmpty())
+        throw ERefus((Matiere.trimmed().isEmpty() ? QStringLiteral("Cette matière")
+                                                  : QStringLiteral("La matière %1").arg(Matiere.trimmed())) +
+                     QStringLiteral(" n'est plus dans la session de rattrapage : elle en a été retirée, sur ce poste ou sur un autre. "
+                                    "Rien n'a été retiré."));
     TEntityQuery q(QStringLiteral("ProviderDonneeRetirerMatiereRattrapage"), true);
     if (!q.Open({QStringLiteral("SELECT 1 FROM note N INNER JOIN proportion_devoirs PD ON N.id_proportion = PD.id "
                                 "WHERE PD.idconfig = :id LIMIT 1")},

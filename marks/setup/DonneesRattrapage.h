@@ -22,8 +22,12 @@ QList<QPair<QString, QString>> MatieresHorsRattrapage(const QString& CodeClasse)
 // The subjects of the class in the make-up session, by code.
 QList<TMatiereRattrapage> MatieresRattrapage(const QString& CodeClasse);
 
-// The writes, in the caller's transaction. An addition for a class deleted meanwhile is refused
-// (RefuserClasseSupprimee, DonneesEvaluations.h).
+// The writes, in the caller's transaction, each checking under its locks what the form read. An
+// addition is refused (ERefus, naming what changed, nothing written) for a class deleted meanwhile
+// (RefuserClasseSupprimee, DonneesEvaluations.h), for a subject no longer taught in the class, and
+// for a subject already in the make-up session.
 void AjouterMatiereRattrapage(const QString& CodeClasse, const QString& CodeMatiere);
-// Raises when the make-up evaluation of the set-up has marks.
-void RetirerMatiereRattrapage(int IdConfig);
+// Removes the make-up set-up IdConfig with its evaluation, under the guard a save of its marks
+// takes (VerrouillerConfigurations). Refused when the evaluation has marks, and when the set-up was
+// removed meanwhile (naming Matiere, the subject as the form shows it).
+void RetirerMatiereRattrapage(int IdConfig, const QString& Matiere = QString());

@@ -222,6 +222,12 @@ double TFormConfigEvaluationBySubject::ProportionSaisie(bool& valide) const
     return valide ? v : 0;
 }
 
+void TFormConfigEvaluationBySubject::RemettreSaisie(const QString& Intitule, const QString& Poids)
+{
+    EditIntitule->setText(Intitule);
+    JvValidateEditProportion->setText(Poids);
+}
+
 void TFormConfigEvaluationBySubject::BitBtnAjouterClick()
 {
     TCleEvaluation cle;
@@ -238,8 +244,11 @@ void TFormConfigEvaluationBySubject::BitBtnAjouterClick()
     if (MessageDlg(QStringLiteral("Voulez-vous vraiment ajouter cette évaluation ?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
         return;
     const QString intitule = EditIntitule->text();
-    if (!EcrireEnTransaction([&] { AjouterEvaluation(cle, intitule, proportion); }, {}, true)) return;
+    const bool fait = EcrireEnTransaction([&] { AjouterEvaluation(cle, intitule, proportion); }, {}, true);
+    // Refused or not, the list shows the evaluations as they are now; refused, what was typed stays.
+    const QString poids = JvValidateEditProportion->text();
     rafraichTab();
+    if (!fait) return RemettreSaisie(intitule, poids);
     MessageDlg(QStringLiteral("L'évaluation « %1 » (proportion : %2 %) a été ajoutée à la matière %3 de la classe %4, séquence %5.")
                    .arg(intitule.trimmed(), QLocale().toString(proportion, 'g', 15), cle.Matiere, cle.Classe, cle.Sequence),
                TMsgDlgType::mtInformation, mbOK);
@@ -261,8 +270,10 @@ void TFormConfigEvaluationBySubject::BitBtnModifierClick()
     if (MessageDlg(QStringLiteral("Voulez-vous vraiment modifier cette évaluation ?"), TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
         return;
     const QString ancien = e->Intitule, intitule = EditIntitule->text();
-    if (!EcrireEnTransaction([&] { ModifierEvaluation(id, intitule, proportion); }, {}, true)) return;
+    const bool fait = EcrireEnTransaction([&] { ModifierEvaluation(id, intitule, proportion); }, {}, true);
+    const QString poids = JvValidateEditProportion->text();
     rafraichTab();
+    if (!fait) return RemettreSaisie(intitule, poids);
     ShowMessage(QStringLiteral("L'évaluation « %1 » de la matière %2 de la classe %3, séquence %4, a été modifiée : intitulé « %5 », "
                                "proportion : %6 %.\r\n")
                     .arg(ancien, cle.Matiere, cle.Classe, cle.Sequence, intitule.trimmed(), QLocale().toString(proportion, 'g', 15))

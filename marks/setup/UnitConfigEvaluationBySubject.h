@@ -60,6 +60,8 @@ private:
     // The weight typed, and whether the field accepts it (a number from 0 to its maximum).
     double ProportionSaisie(bool& valide) const;
     const TEvaluation* Courante() const;
+    // After a refused save and the list read again: the title and weight the user typed, back.
+    void RemettreSaisie(const QString& Intitule, const QString& Poids);
     QList<TEvaluation> evaluations_;
     double proportionMax_ = 100;
     bool chargement_ = false;

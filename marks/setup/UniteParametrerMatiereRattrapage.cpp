@@ -164,9 +164,11 @@ void TFormParametrerMatiereRattrapage::BitBtnAjouterClick()
     const QString matiere = m->GetCode();
     const QString message = QStringLiteral("La matière %1 -- %2 a été ajoutée à la session de rattrapage de la classe %3, avec un devoir.")
                                 .arg(matiere, m->GetLibelle(), classe);
-    if (!EcrireEnTransaction([&] { AjouterMatiereRattrapage(classe, matiere); }, {}, true)) return;
+    const bool fait = EcrireEnTransaction([&] { AjouterMatiereRattrapage(classe, matiere); }, {}, true);
+    // Refused or not, the lists show the make-up session as it is now.
     Rafraichirtab();
     LoadMatiere();
+    if (!fait) return;
     ComboBoxMatiere->setCurrentIndex(-1);
     MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
 }
@@ -179,11 +181,12 @@ void TFormParametrerMatiereRattrapage::BitBtnRetirerClick()
                          TMsgDlgType::mtConfirmation, mbYesNo, mbNo) != mrYes)
         return;
     const int id = configs_[r];
-    const QTableWidgetItem* nom = DBGridMatieres->item(r, 0);
-    const QString message = QStringLiteral("La matière %1 a été retirée de la session de rattrapage de la classe %2.")
-                                .arg(nom ? nom->text() : QString(), CodeClasse());
-    const bool fait = EcrireEnTransaction([&] { RetirerMatiereRattrapage(id); }, {}, true);
-    if (fait) Rafraichirtab();
+    const QTableWidgetItem* cellule = DBGridMatieres->item(r, 0);
+    const QString nom = cellule ? cellule->text() : QString();
+    const QString message = QStringLiteral("La matière %1 a été retirée de la session de rattrapage de la classe %2.").arg(nom, CodeClasse());
+    const bool fait = EcrireEnTransaction([&] { RetirerMatiereRattrapage(id, nom); }, {}, true);
+    // Refused or not, the lists show the make-up session as it is now.
+    Rafraichirtab();
     LoadMatiere();
     if (fait) MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
 }

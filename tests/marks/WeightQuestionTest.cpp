@@ -186,9 +186,9 @@ TEST_F(WeightQuestion, AChangeMadeElsewhereBetweenTheAnswerAndTheSaveIsFoundUnde
         // C, not asked about, is dispensed from his first assignment: he needs a share now.
         {"a student not asked about", [this] { SaisirUneNote(ang[0], 20, "C", -1); },
          "Les notes des élèves suivants en Libellé ANG (séquence 1) ont changé sur un autre poste", " --> C - NomC PrenomC", {"B", "C"}},
-        // The weights of the assignments the question showed.
+        // The weights of the assignments the question showed (lowered: they may not pass 100).
         {"the assignments' weights",
-         [this] { ExecuterEnTransaction([&] { ModifierEvaluation(ang[0].toInt(), "Devoir 1", 25); }); },
+         [this] { ExecuterEnTransaction([&] { ModifierEvaluation(ang[0].toInt(), "Devoir 1", 15); }); },
          "Les devoirs de la matière Libellé ANG en séquence 1 (leur nombre ou leurs proportions) ont été modifiés",
          "Les devoirs de la matière Libellé ANG en séquence 1", {"B"}},
     };
