@@ -201,17 +201,16 @@ QString NommerRefus(const QString& Texte, const QString& Message)
 void DireRefusNombreParDefaut(TRefusNombre Refus, const QString& Texte, const TRegleNombre& Regle)
 {
     if (Refus == TRefusNombre::Aucun) return;
-    if (Refus == TRefusNombre::Caractere) {
-        QApplication::beep();
-        return;
-    }
+    // A key that has no place in a number is told as the text it would give.
+    if (Refus == TRefusNombre::Caractere) Refus = TRefusNombre::PasUnNombre;
     MessageDlg(MessageRefusNombre(Refus, Texte, Regle), TMsgDlgType::mtWarning, mbOK);
 }
 
 void DireRefusNombre(TRefusNombre Refus, const QString& Texte, const TRegleNombre& Regle)
 {
     if (Refus == TRefusNombre::Aucun) return;
-    if (Regle.Dire && Refus != TRefusNombre::Caractere) Regle.Dire(Refus, Texte);
+    if (Refus == TRefusNombre::Caractere) Refus = TRefusNombre::PasUnNombre;
+    if (Regle.Dire) Regle.Dire(Refus, Texte);
     else DireRefusNombreParDefaut(Refus, Texte, Regle);
 }
 
@@ -321,17 +320,14 @@ void TGardeNombre::Reprendre()
     l->selectAll();
 }
 
-void TGardeNombre::Refuser(TRefusNombre Refus, const QString& Texte)
+void TGardeNombre::Refuser(TRefusNombre Refus, const QString& Texte, bool Rogner)
 {
-    if (Refus == TRefusNombre::Caractere) {
-        QApplication::beep();
-        return;
-    }
+    if (Refus == TRefusNombre::Caractere) Refus = TRefusNombre::PasUnNombre;
     // The field shows again what it showed, then the refusal is told: the box opens over a field
     // that holds a value, which losing the focus to it leaves as it is.
     Reprendre();
     const QPointer<QWidget> champ(champ_);
-    DireRefusNombre(Refus, Texte.trimmed(), Regle());
+    DireRefusNombre(Refus, Rogner ? Texte.trimmed() : Texte, Regle());
     if (champ && champ->isVisible() && champ->isEnabled()) {
         champ->setFocus();
         if (auto* s = qobject_cast<QAbstractSpinBox*>(champ.data())) s->selectAll();
@@ -375,13 +371,18 @@ bool TGardeNombre::eventFilter(QObject* watched, QEvent* event)
     if (!f.Insere) return false;
     TRefusNombre r = JugerFrappeNombre(f, regle);
     if (r == TRefusNombre::Aucun || r == TRefusNombre::EnCours) return false;
-    if (!f.Colle) {
-        const QChar c = f.Insertion.at(0);
-        const bool deNombre = c.isDigit() || EstSeparateurDecimal(c) || c == QLatin1Char('-');
-        // A letter, a second separator, a sign after a digit: the key alone is refused.
-        if (!deNombre || r == TRefusNombre::PasUnNombre) r = TRefusNombre::Caractere;
+    if (f.Colle) {
+        Refuser(r, f.Apres);
+        return true;
     }
-    Refuser(r, f.Apres);
+    // A key that has no place in the number (a separator in a whole number, a letter, a blank, a
+    // second separator, a sign after a digit) is refused in words as the value it would give, as a
+    // grid's cell refuses it: left out with the next keys going in, it would make another number
+    // ("1e9" would be 19, "12,5" hours 125). Named as typed, a blank at its end too.
+    const QChar c = f.Insertion.at(0);
+    if (EstSeparateurDecimal(c) && regle.Decimales <= 0) r = TRefusNombre::Decimales;
+    else if (r == TRefusNombre::Caractere) r = TRefusNombre::PasUnNombre;
+    Refuser(r, f.Apres, false);
     return true;
 }
 

@@ -30,8 +30,8 @@ enum class TRefusNombre {
     Aucun,        // a number within the bounds
     EnCours,      // a text on its way to one: nothing, a lone sign or separator, or a number below the
                   // minimum that more digits may still bring within the bounds; refused at its end
-    Caractere,    // a key that has no place there (a letter, a blank, a second separator): a field beeps,
-                  // a grid's cell tells it as the text it would give (PasUnNombre, Decimales)
+    Caractere,    // a key that has no place there (a letter, a blank, a second separator): a field or a
+                  // grid's cell tells it as the text it would give (PasUnNombre, Decimales)
     PasUnNombre,  // a text that is no number (typed, pasted, or left so)
     Negatif,      // a negative number where none is allowed
     Decimales,    // more decimals than allowed (any for a whole number)
@@ -57,7 +57,7 @@ TRefusNombre JugerNombre(const QString& Texte, const TRegleNombre& Regle, double
 // The platform's message of a refusal, naming the text refused, the field and the rule.
 QString MessageRefusNombre(TRefusNombre Refus, const QString& Texte, const TRegleNombre& Regle);
 // Tells a refusal: by the rule's Dire when it has one, else the platform's message (a warning).
-// A character refused is a beep.
+// A character refused is told as a text that is no number (PasUnNombre).
 void DireRefusNombre(TRefusNombre Refus, const QString& Texte, const TRegleNombre& Regle);
 // The platform's telling of a refusal, for a rule's Dire that keeps its own words for some only.
 void DireRefusNombreParDefaut(TRefusNombre Refus, const QString& Texte, const TRegleNombre& Regle);
@@ -98,9 +98,10 @@ public:
 // A refused input leaves the value as it was. The guard of a field in which a number is typed (a
 // line edit, or a spin box, whose own minimum, maximum and decimals it then follows): a key or a
 // paste that would give the field a value the rule refuses (above the maximum, below the minimum,
-// negative, too many decimals, a pasted text that is no number) is told, and the field shows again
-// what it showed before that value was typed, selected for a new try; a key that has no place in a
-// number is refused with a beep. Enter on a text that is no number yet (nothing, a lone sign, a
+// negative, too many decimals, a text that is no number, typed or pasted) is told, and the field
+// shows again what it showed before that value was typed, selected for a new try. A key that has no
+// place in the number (a separator in a whole number, a letter, a blank, a second separator) is
+// refused so too, the box naming the text it would give, never left out while the next keys go in. Enter on a text that is no number yet (nothing, a lone sign, a
 // number below the minimum) is refused so too, and goes no further (no default button runs). A
 // value starts when the program sets the field's text, when the field takes the focus, when a key
 // replaces its whole text, and when a key is typed into a field the user emptied. Belongs to the
@@ -124,7 +125,8 @@ protected:
 
 private:
     QLineEdit* Ligne() const;
-    void Refuser(TRefusNombre Refus, const QString& Texte);
+    // Rogner: the text named without its blanks at both ends (a typed key names it as typed).
+    void Refuser(TRefusNombre Refus, const QString& Texte, bool Rogner = true);
     QWidget* champ_;
     TRegleNombre regle_;
     QString avant_;

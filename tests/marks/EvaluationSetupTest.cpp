@@ -637,7 +637,7 @@ std::vector<TRefusPoids> RefusPoids(const QString& nom)
         {"a third decimal", "12,345", false, false, nom + " : « 12,345 » est refusé : la valeur s'écrit avec 2 décimale(s) au plus."},
         {"letters pasted", "abc", true, false, nom + " : « abc » n'est pas un nombre : tapez un nombre entre 0 et 100."},
         {"an emptied field saved", "", false, true, "Proportion non valide"},
-        {"letters typed", "abc", false, false, ""},
+        {"a letter typed", "a", false, false, nom + " : « a » n'est pas un nombre : tapez un nombre entre 0 et 100."},
     };
 }
 } // namespace

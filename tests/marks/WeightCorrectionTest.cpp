@@ -297,7 +297,7 @@ struct TCasPoids {
     const char* nom;
     TEntree entree;
     QString texte;
-    QString message;  // empty: none (a beep, or nothing)
+    QString message;  // empty: none
 };
 
 // The editor open on a cell of the grid, if any (one at most).
@@ -398,7 +398,7 @@ TEST_F(WeightCorrection, ARefusedWeightInTheAdjustmentShowsAgainWhatTheFieldHeld
         {"a third decimal", TEntree::Frappe, "12,345", "Devoir 2 : « 12,345 » est refusé : la valeur s'écrit avec 2 décimale(s) au plus."},
         {"letters pasted", TEntree::Colle, "abc", "Devoir 2 : « abc » n'est pas un nombre : tapez un nombre entre 0 et 100."},
         {"Enter on an emptied field", TEntree::VideEntree, "", "Devoir 2 : tapez un nombre entre 0 et 100."},
-        {"letters typed", TEntree::Frappe, "abc", ""},
+        {"a letter typed", TEntree::Frappe, "a", "Devoir 2 : « a » n'est pas un nombre : tapez un nombre entre 0 et 100."},
     };
     for (const TCasPoids& c : cas) {
         SCOPED_TRACE(c.nom);

@@ -2,6 +2,7 @@
 // the validator of a typed field and in the spin boxes of reals, whatever the workstation's own
 // separator (the comma of the French locale the tests run in).
 
+#include "ChampsRefuses.h"
 #include "DbTest.h"
 #include "GrilleAuClavier.h"
 #include "Dialogs.h"
@@ -16,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <functional>
 
 class TypedNumbers : public QtTest {};
 
@@ -169,7 +172,7 @@ TEST_F(TypedNumbers, AFieldRefusesAValueTellsWhyAndShowsAgainWhatItHeld)
         {"2,", false, false, "Groupe : « 2, » est refusé : la valeur est un nombre entier, sans décimale" + entre},
         {"abc", true, false, "Groupe : « abc » n'est pas un nombre : tapez un nombre entre 0 et 99."},
         {"", false, true, "Groupe : tapez un nombre entre 0 et 99."},
-        {"abc", false, false, ""},  // letters typed: a beep each, no word
+        {"a", false, false, "Groupe : « a » n'est pas un nombre : tapez un nombre entre 0 et 99."},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(std::string(c.coller ? "pasted " : "typed ") + c.touches);
@@ -262,4 +265,96 @@ TEST_F(TypedNumbers, AFieldsRefusalShowsTheRealBoxThenTakesANewTry)
     EXPECT_EQ(d.clics, 0);
     QTest::keyClicks(groupe, "15");
     EXPECT_EQ(groupe->value(), 15);
+}
+
+// Every kind of number field, a key it cannot take typed among others at a user's pace, then Enter:
+// the real box names the text the key would give and why, the keys typed on before it could be seen
+// are lost with it, and the field holds again what it held: never a number nobody typed ("1e9"
+// made 19 when the letter alone was left out, "12,5.3" 12,53), nor the default button run.
+TEST_F(TypedNumbers, AKeyAFieldCannotTakeIsToldAndTheFieldKeepsWhatItHeld)
+{
+    const QString entier = QStringLiteral("%1 : « %2 » est refusé : la valeur est un nombre entier, sans décimale (entre %3).");
+    const QString pasUnNombre = QStringLiteral("%1 : « %2 » n'est pas un nombre : tapez un nombre entre %3.");
+    // The texts typed into a field of whole numbers, or of two decimals; what each refusal names.
+    const auto frappes = [&](const QString& nom, const QString& bornes, bool decimales) {
+        QList<TFrappeRefuseeAuChamp> f{
+            {"1e9", pasUnNombre.arg(nom, "1e", bornes)},
+            {"12,5.3", decimales ? pasUnNombre.arg(nom, "12,5.", bornes) : entier.arg(nom, "12,", bornes)},
+            {"7x", pasUnNombre.arg(nom, "7x", bornes)},
+            {"1 5", pasUnNombre.arg(nom, "1 ", bornes)},
+        };
+        if (!decimales) f.append({"12.5", entier.arg(nom, "12.", bornes)});
+        return f;
+    };
+    const struct TCas {
+        std::string nom;
+        std::function<QWidget*()> faire;  // the field, holding its former value
+        QString texte;                    // what it shows
+        QList<TFrappeRefuseeAuChamp> frappes;
+    } cas[] = {
+        {"a line edit of whole hours",
+         [] {
+             auto* c = new TChampNombre(nullptr, 0, 9999, 0, QStringLiteral("Heures"));
+             c->setText(QStringLiteral("12"));
+             return c;
+         },
+         "12", frappes("Heures", "0 et 9999", false)},
+        {"a line edit of a mark, two decimals",
+         [] {
+             auto* c = new TChampNombre(nullptr, 0, 20, 2, QStringLiteral("Note"));
+             c->setText(QStringLiteral("12,5"));
+             return c;
+         },
+         "12,5", frappes("Note", "0 et 20", true)},
+        {"a line edit the guard watches",
+         [] {
+             auto* c = new QLineEdit;
+             c->setValidator(new TValidateurNombre(0, 100, 2, c));
+             TRegleNombre r;
+             r.Bas = 0;
+             r.Haut = 100;
+             r.Decimales = 2;
+             r.Nom = QStringLiteral("Proportion");
+             new TGardeNombre(c, r);
+             c->setText(QStringLiteral("40"));
+             return c;
+         },
+         "40", frappes("Proportion", "0 et 100", true)},
+        {"a spin box of whole numbers",
+         [] {
+             auto* c = new TChampEntier(nullptr, QStringLiteral("Groupe"));
+             c->setRange(0, 99);
+             c->setValue(3);
+             return c;
+         },
+         "3", frappes("Groupe", "0 et 99", false)},
+        {"a spin box of reals",
+         [] {
+             auto* c = new TChampReel(nullptr, QStringLiteral("Moyenne"));
+             c->setDecimals(2);
+             c->setRange(0, 20);
+             c->setValue(10.25);
+             return c;
+         },
+         QLocale().toString(10.25, 'f', 2), frappes("Moyenne", "0 et 20", true)},
+    };
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TDialogueChamp d;
+        QWidget* champ = c.faire();
+        d.Montrer(champ);
+        ASSERT_EQ(QApplication::focusWidget(), champ);
+        EssayerFrappesRefuseesAuChamp(champ, c.frappes, true);
+        EXPECT_EQ(d.clics, 0) << "Enter typed on past the refusal ran the default button";
+        if (auto* l = qobject_cast<QLineEdit*>(champ)) EXPECT_EQ(l->text(), c.texte);
+        if (auto* s = qobject_cast<QAbstractSpinBox*>(champ)) EXPECT_EQ(s->text(), c.texte);
+        // A new try is taken as typed.
+        DialogTest::Reset();
+        if (auto* l = qobject_cast<QLineEdit*>(champ)) l->selectAll();
+        if (auto* s = qobject_cast<QAbstractSpinBox*>(champ)) s->selectAll();
+        QTest::keyClicks(champ, "8");
+        EXPECT_EQ(DialogTest::Texts(), QStringList{});
+        if (auto* l = qobject_cast<QLineEdit*>(champ)) EXPECT_EQ(l->text(), "8");
+        if (auto* s = qobject_cast<QAbstractSpinBox*>(champ)) EXPECT_EQ(s->text().section(QLocale().decimalPoint(), 0, 0), "8");
+    }
 }

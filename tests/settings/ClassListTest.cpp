@@ -170,8 +170,9 @@ TEST_F(ClassListTest, ClassSettingsOpenWithTheClassValuesAndSaveWithAJournalRow)
             EXPECT_EQ(f->JvValidateEditMinCoefficient->text(), charge);
             EXPECT_NE(f->result(), int(QDialog::Accepted));
         }
-        // Letters typed are refused key by key, without a word.
-        EXPECT_TRUE(saisir(QStringLiteral("abc"), false, false).isEmpty());
+        // A letter typed is refused in words, naming the text it would give the field.
+        EXPECT_EQ(saisir(QStringLiteral("a"), false, false),
+                  QStringList{champ + "« a » n'est pas un nombre : tapez un nombre entre 0 et 9999."});
         EXPECT_EQ(f->JvValidateEditMinCoefficient->text(), charge);
         EXPECT_EQ(f->JvValidateEditMinCoefficient->toolTip(),
                   QStringLiteral("Total des coefficients des matières dispensées à partir duquel l'élève n'est pas classé"));

@@ -1,6 +1,7 @@
 #include "ChampsRefuses.h"
 
 #include "Dialogs.h"
+#include "GrilleAuClavier.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -8,8 +9,12 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
+#include <QPointer>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -79,7 +84,8 @@ void EssayerRefus(const TChampRefuse& c)
         {"letters pasted", Colle, QStringLiteral("abc"),
          champ + QStringLiteral("« abc » n'est pas un nombre : tapez un nombre %1.").arg(entre)},
         {"Enter on the field emptied", VideEntree, QString(), champ + QStringLiteral("tapez un nombre %1.").arg(entre)},
-        {"letters typed", Frappe, QStringLiteral("abc"), QString()},
+        {"a letter typed", Frappe, QStringLiteral("e"),
+         champ + QStringLiteral("« e » n'est pas un nombre : tapez un nombre %1.").arg(entre)},
     };
     if (c.Bas >= 0)
         cas.insert(1, {"a negative value", Frappe, QStringLiteral("-"),
@@ -105,5 +111,93 @@ void EssayerRefus(const TChampRefuse& c)
         EXPECT_EQ(Texte(c.Champ), avant) << "the field does not show again what it showed";
         EXPECT_EQ(Valeur(c.Champ), valeur);
         EXPECT_TRUE(c.Form->isVisible()) << "Enter on a refused value closed the form";
+    }
+
+    // Typed on at a user's pace past the key refused, into the real box: a number the field takes
+    // (1, else its minimum), then a letter; a separator in a whole number; a second separator.
+    const QString debut = c.Bas <= 1 && c.Haut >= 1 ? QStringLiteral("1") : QString::number(qint64(c.Bas));
+    QList<TFrappeRefuseeAuChamp> frappes{
+        {debut + QStringLiteral("e9"), champ + QStringLiteral("« %1e » n'est pas un nombre : tapez un nombre %2.").arg(debut, entre)}};
+    if (c.Decimales <= 0) {
+        frappes.append({debut + QStringLiteral(",5"),
+                        champ + QStringLiteral("« %1, » est refusé : la valeur est un nombre entier, sans décimale (%2).").arg(debut, entre)});
+    } else {
+        const QString demi = debut.toDouble() + 0.5 <= c.Haut ? QStringLiteral(",5") : QStringLiteral(",0");
+        frappes.append({debut + demi + QStringLiteral(".3"),
+                        champ + QStringLiteral("« %1%2. » n'est pas un nombre : tapez un nombre %3.").arg(debut, demi, entre)});
+    }
+    EssayerFrappesRefuseesAuChamp(c.Champ, frappes, false);
+    EXPECT_TRUE(c.Form->isVisible());
+}
+
+void EssayerFrappesRefuseesAuChamp(QWidget* Champ, const QList<TFrappeRefuseeAuChamp>& Frappes, bool Entree)
+{
+    ASSERT_TRUE(Champ);
+    QWidget* forme = Champ->window();
+    QWindow* fenetre = forme->windowHandle();
+    ASSERT_TRUE(fenetre);
+    quint64 t0 = 9'000'000;
+    for (const TFrappeRefuseeAuChamp& cas : Frappes) {
+        const std::string comment = "\"" + cas.Frappe.toStdString() + "\" typed key by key";
+        t0 += 1'000'000;
+        const QString avant = Texte(Champ);
+        const double valeur = Valeur(Champ);
+        // The form active again (the window system gives it back once the box closed).
+        MontrerActive(forme);
+        ToutChoisir(Champ);
+        ASSERT_EQ(QApplication::focusWidget(), Champ) << comment;
+
+        // The text (then Enter), 40 ms a key on the window system's clock. Once the box is up, the
+        // keys not typed yet reach it, typed on before it could be seen; a key typed a minute later
+        // closes it.
+        QList<QPair<Qt::Key, QString>> touches;
+        for (const QChar ch : cas.Frappe) touches.append({Qt::Key(ch.toUpper().unicode()), QString(ch)});
+        if (Entree) touches.append({Qt::Key_Return, QStringLiteral("\r")});
+        int suivante = 0;
+        QStringList lues;
+        QPointer<QMessageBox> vue;
+        bool avancees = false;
+        bool ouverteApresFrappes = false;
+        int fermetures = 0;
+        QTimer lecteur;
+        QObject::connect(&lecteur, &QTimer::timeout, [&] {
+            auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!b || !b->isVisible()) return;
+            if (b != vue) {
+                vue = b;
+                lues << b->text();
+                avancees = false;
+                fermetures = 0;
+            }
+            QWindow* w = b->windowHandle();
+            if (!avancees) {
+                avancees = true;
+                for (; suivante < touches.size(); ++suivante)
+                    FrapperA(w, touches[suivante].first, touches[suivante].second, t0 + 40 * quint64(suivante));
+                ouverteApresFrappes = QApplication::activeModalWidget() == b && b->isVisible();
+                return;
+            }
+            if (++fermetures > 400) {
+                ADD_FAILURE() << comment << ": the box never took a key typed once it was seen";
+                b->reject();
+                return;
+            }
+            FrapperA(w, Qt::Key_Return, QStringLiteral("\r"), t0 + 60'000);
+        });
+        lecteur.start(5);
+        DialogTest::Enable(false);
+        while (suivante < touches.size()) {
+            const int k = suivante++;
+            FrapperA(fenetre, touches[k].first, touches[k].second, t0 + 40 * quint64(k));
+        }
+        DialogTest::Enable(true);
+        lecteur.stop();
+        EXPECT_EQ(lues, QStringList{cas.Message}) << comment << ": the refusal told once, in a real box";
+        EXPECT_TRUE(ouverteApresFrappes) << comment << ": the keys typed before the box was seen closed it";
+        EXPECT_EQ(Texte(Champ), avant) << comment << ": the field shows again what it showed";
+        EXPECT_EQ(Valeur(Champ), valeur) << comment;
+        if (auto* l = qobject_cast<QLineEdit*>(Champ)) EXPECT_EQ(l->selectedText(), avant) << comment << ": selected for a new try";
+        EXPECT_EQ(forme->focusWidget(), Champ) << comment << ": the field keeps the keyboard";
+        EXPECT_TRUE(forme->isVisible()) << comment << ": the form stays open";
     }
 }
