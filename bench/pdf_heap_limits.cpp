@@ -104,7 +104,7 @@ void Plancher(int pages, int matieres, const QString& dossier, int workers, cons
 void Calcul(const QString& classe)
 {
     if (!CalculNotesSequentiellesClasse(QStringLiteral("1"), classe, 0)) throw Exception(QStringLiteral("Notes séquentielles"));
-    for (const auto& [type, periode] : std::vector<std::pair<int, int>>{{MOYENNE_SEQUENTIELLE, 1}, {MOYENNE_TRIMESTRIELLE, 1}}) {
+    for (const auto& [type, periode] : std::vector<std::pair<int, int>>{{MOYENNE_SEQUENTIELLE, 1}, {MOYENNE_SEQUENTIELLE, 2}}) {
         QString message;
         TQDataModule->StartTransaction();
         const bool ok = CalculMoyenneAllStudentsInClasse(Session().Annee, type, periode, classe, false, message);
