@@ -5,11 +5,13 @@
 // counter: one per statement, bound values included) and the time the same run would take over a
 // 1 ms round trip (time + round trips x 1 ms), the ratio of all classes at once to class by class, and, for
 // reference, the same figures of the former per-student computation, whose stored rows are
-// compared with the program's.
+// compared with the program's; and the class-by-class computation with the guard rows of its
+// students written, as on a node of a cluster.
 
 #include "BenchSupport.h"
 #include "MarksComparison.h"
 #include "RoundTrips.h"
+#include "VerrouLignes.h"
 
 #include <QCoreApplication>
 
@@ -209,10 +211,10 @@ int RunSize(SchoolGenerator::Options o)
          [] { return QStringList{Upsert("moyenne_an", "", "", SubjectRowsAverage("notes_annuelles V", false, Derogation(DEROGATION_CLASSEMENT_ANNUEL, "7")))}; }},
     };
 
-    std::printf("%-44s %9s %9s %9s %6s %6s %6s %9s %6s %6s %6s %7s %9s %9s %9s %9s  %s\n", "computation", "by class", "at once",
-                "floor", "/floor", "/floor", "once/", "former", "trips", "/class", "once", "former", "@1ms", "once@1ms", "floor@1ms",
-                "former@1ms", "same rows (former / at once / floor)");
-    Measure total, totalOnce, totalFloor, totalOld;
+    std::printf("%-44s %9s %9s %9s %6s %6s %6s %9s %6s %6s %6s %7s %9s %9s %9s %9s %9s %6s %6s  %s\n", "computation", "by class",
+                "at once", "floor", "/floor", "/floor", "once/", "former", "trips", "/class", "once", "former", "@1ms", "once@1ms",
+                "floor@1ms", "former@1ms", "guarded", "g/cls", "trips", "same rows (former / at once / floor)");
+    Measure total, totalOnce, totalFloor, totalOld, totalGuarded;
     // The longest single statement of the program's computations (the floors and the generation are
     // not the program's): the read delay of the connections must stay far above it.
     qint64 longestMs = 0;
@@ -224,6 +226,12 @@ int RunSize(SchoolGenerator::Options o)
         TSQLConnection::ResetLongestStatement();
         const Measure now = BestOf([&] { l.run(NewPath()); });
         const MarksDump::Dump mine = MarksDump::Read(l.table);
+        // The same with the students' guard rows written, as on a node of a cluster.
+        EcrireGardesSurServeurSeul(true);
+        const Measure guarded = BestOf([&] { l.run(NewPath()); });
+        EcrireGardesSurServeurSeul(false);
+        const QString sameGuarded = MarksDump::Compare(l.table, mine, MarksDump::Read(l.table));
+        if (!sameGuarded.isEmpty()) throw Exception(QStringLiteral("%1 with guard rows: %2").arg(l.what, sameGuarded));
         const Measure once = BestOf([&] { l.run(SchoolPath()); });
         if (TSQLConnection::LongestStatementMs() > longestMs) {
             longestMs = TSQLConnection::LongestStatementMs();
@@ -236,10 +244,12 @@ int RunSize(SchoolGenerator::Options o)
         const Measure floor = BestOf([&] { Floor(floorStatements); });
         const QString sameFloor = MarksDump::Compare(l.table, mine, MarksDump::Read(l.table), false);
         l.run(NewPath());  // the program's rows for the lines after
-        std::printf("%-44s %7.3f s %7.3f s %7.3f s %5.2fx %5.2fx %5.2fx %7.3f s %6lld %6.1f %6lld %7lld %7.3f s %7.3f s %7.3f s %7.3f s  %s / %s / %s\n",
+        std::printf("%-44s %7.3f s %7.3f s %7.3f s %5.2fx %5.2fx %5.2fx %7.3f s %6lld %6.1f %6lld %7lld %7.3f s %7.3f s %7.3f s %7.3f s "
+                    "%7.3f s %5.2fx %6lld  %s / %s / %s\n",
                     qPrintable(l.what), now.seconds, once.seconds, floor.seconds, now.seconds / floor.seconds, once.seconds / floor.seconds,
                     once.seconds / now.seconds, old.seconds, (long long)now.count, double(now.count) / classes.size(),
                     (long long)once.count, (long long)old.count, OverNetwork(now), OverNetwork(once), OverNetwork(floor), OverNetwork(old),
+                    guarded.seconds, guarded.seconds / now.seconds, (long long)guarded.count,
                     sameOld.isEmpty() ? "same" : qPrintable(sameOld), sameOnce.isEmpty() ? "same" : qPrintable(sameOnce),
                     sameFloor.isEmpty() ? "same" : qPrintable(sameFloor));
         std::fflush(stdout);
@@ -251,12 +261,16 @@ int RunSize(SchoolGenerator::Options o)
         totalFloor.count += floor.count;
         totalOld.seconds += old.seconds;
         totalOld.count += old.count;
+        totalGuarded.seconds += guarded.seconds;
+        totalGuarded.count += guarded.count;
     }
-    std::printf("%-44s %7.3f s %7.3f s %7.3f s %5.2fx %5.2fx %5.2fx %7.3f s %6lld %6.1f %6lld %7lld %7.3f s %7.3f s %7.3f s %7.3f s\n",
+    std::printf("%-44s %7.3f s %7.3f s %7.3f s %5.2fx %5.2fx %5.2fx %7.3f s %6lld %6.1f %6lld %7lld %7.3f s %7.3f s %7.3f s %7.3f s "
+                "%7.3f s %5.2fx %6lld\n",
                 "all eight lines", total.seconds, totalOnce.seconds, totalFloor.seconds, total.seconds / totalFloor.seconds,
                 totalOnce.seconds / totalFloor.seconds, totalOnce.seconds / total.seconds, totalOld.seconds, (long long)total.count,
                 double(total.count) / classes.size(), (long long)totalOnce.count, (long long)totalOld.count,
-                OverNetwork(total), OverNetwork(totalOnce), OverNetwork(totalFloor), OverNetwork(totalOld));
+                OverNetwork(total), OverNetwork(totalOnce), OverNetwork(totalFloor), OverNetwork(totalOld), totalGuarded.seconds,
+                totalGuarded.seconds / total.seconds, (long long)totalGuarded.count);
     // What every class-by-class figure holds besides the computation: each class's transaction.
     const Measure transactions = BestOf([&] {
         for (int k = 0; k < classes.size(); ++k) {
@@ -281,7 +295,9 @@ int main(int argc, char** argv)
         std::printf("time: the program's computation of the whole school, class by class, each class in its transaction; floor: the\n"
                     "set-based statements storing the same rows for the whole school; at once: all the classes in one call; former:\n"
                     "the per-student computation; once/: at once over by class; trips: round trips to the server for the whole school\n"
-                    "(and per class), one per statement; @1ms: time + round trips x 1 ms. Times: best of %d runs or more, up to %d for a short one (the former: one).\n",
+                    "(and per class), one per statement; @1ms: time + round trips x 1 ms; guarded: class by class with the students'\n"
+                    "guard rows written, as on a node of a cluster (g/cls: over by class; trips: its round trips). Times: best of %d runs\n"
+                    "or more, up to %d for a short one (the former: one).\n",
                     Runs, MaxRuns);
         for (const SchoolGenerator::Options& s : BenchSupport::Sizes(o, argc, argv, {500, 2000, 8000})) RunSize(s);
     });

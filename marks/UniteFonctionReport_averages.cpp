@@ -7,6 +7,7 @@
 #include "LoginState.h"
 #include "TQDataModuleU.h"
 #include "UnitParametres.h"
+#include "VerrouLignes.h"
 
 #include <cmath>
 #include <tuple>
@@ -464,13 +465,12 @@ bool CalculMoyenneAllStudentsInClasses(const QString& Annee, int TypeMoyenne, in
         if (TypeMoyenne != MOYENNE_ANNUELLE) params.insert(QStringLiteral("periode"), QString::number(Periode));
         const TCalculClasse calcul = CalculClasse(Annee, CodesClasses, inClasses, TypeMoyenne, methode, Periode, EnRegleUniquement, minimum);
 
-        // The number of students of the computation, then the write, which computes the average of
-        // every student whose average can be made; only when it made fewer than there are students,
-        // those left out, in matricule order, for the message.
-        TEntityQuery q(QStringLiteral("providerdonneeCalculMoyenneAllStudentsInClasse"), true);
-        const int total = q.Open({QStringLiteral("SELECT COUNT(*) AS nombre FROM %1 E WHERE %2").arg(Table(Annee, "eleve"), calcul.eleves)}, params)
-                              .FieldByName(QStringLiteral("nombre"))
-                              .AsInteger();
+        // The students of the computation, counted as they are locked (on a node of a cluster,
+        // with their guard rows: a student deleted meanwhile, here or on another node, keeps no
+        // average), then the write, which computes the average of every student whose average can
+        // be made; only when it made fewer than there are students, those left out, in matricule
+        // order, for the message.
+        const int total = VerrouillerElevesSelectionnes(Annee, calcul.eleves, params);
         const qint64 faites = total > 0 ? MarksSql::InsertSelect(calcul.ecriture, params) : 0;
         QStringList echecs;
         if (faites < total) {

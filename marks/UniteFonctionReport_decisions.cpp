@@ -14,6 +14,7 @@
 #include "LoginState.h"
 #include "MoyenneImprimee.h"
 #include "UnitParametres.h"
+#include "VerrouLignes.h"
 
 #include <QDate>
 #include <QSet>
@@ -373,7 +374,8 @@ TBilanDecisionsNiveau CalculDecisionsNiveau(const QString& CodeNiveau, const QSt
         ExecuterEnTransaction([&] {
             stockees = 0;
             // The averages are read in the save of the class's decisions, under its locks: an
-            // annual computation of the class on another workstation waits for it, or it for that.
+            // annual computation of the class on another workstation waits for it, or it for that,
+            // and so does a deletion of one of its students.
             QStringList groupes;
             Params p;
             {
@@ -398,6 +400,12 @@ TBilanDecisionsNiveau CalculDecisionsNiveau(const QString& CodeNiveau, const QSt
             }
             // A class without averages keeps what it holds: it is named in the end message.
             if (groupes.isEmpty()) return;
+            // On a node of a cluster, the guard rows of the students read, by one statement: a
+            // student deleted at the same moment on another node keeps no decision.
+            GarderElevesSelectionnes(QString(),
+                                     QStringLiteral("E.idclasse = :classe AND E.exclu = '0' AND EXISTS "
+                                                    "(SELECT 1 FROM moyenne_an M WHERE M.eleve = E.mat)"),
+                                     {{QStringLiteral("classe"), classe}});
             // The class's students by their class, then their decisions by key: the other classes'
             // decisions are never read.
             MarksSql::Exec(QStringLiteral("DELETE D FROM eleve E STRAIGHT_JOIN decision D ON D.mat = E.mat WHERE E.idclasse = :classe"),

@@ -222,6 +222,10 @@ void CalculerNotesSequentiellesClasses(const QString& Sequence, const QStringLis
     for (qsizetype debut = 0; debut < CodesClasses.size(); debut += ClassesParGroupeDeCalcul) {
         MarksSql::Params params{{QStringLiteral("sequence"), Sequence}};
         const QString classes = InListe(CodesClasses.mid(debut, ClassesParGroupeDeCalcul), params, QStringLiteral("k"));
+        // The students whose rows are stored locked first, by one statement (on a node of a
+        // cluster, with their guard rows): a student deleted meanwhile, here or on another node,
+        // keeps no row.
+        VerrouillerElevesSelectionnes(QString(), QStringLiteral("E.idclasse IN (%1) AND E.exclu = '0'").arg(classes), params);
         // The marks of the classes computed and stored on the server, then the valide flags
         // of every row of the classes' students in the set-up subjects, then (when asked) what
         // the user is told.

@@ -94,7 +94,9 @@ protected:
         case QEvent::KeyPress: {
             auto* k = static_cast<QKeyEvent*>(event);
             dernier_ = k->key() == Qt::Key_F2 ? TDernier::ToucheEdition : TDernier::Touche;
-            if (watched == vue_ && ouverture_.isActive()) return ToucheEnAttente(k);
+            if (watched != vue_) break;
+            if (ouverture_.isActive() && ToucheEnAttente(k)) return true;
+            if (EstEntree(k)) return Descendre(k);
             break;
         }
         case QEvent::FocusOut:
@@ -128,6 +130,30 @@ private:
         vue_->edit(index);
         return EditeurOuvert();
     }
+    static bool EstEntree(const QKeyEvent* k)
+    {
+        return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !(k->modifiers() & ~Qt::KeypadModifier);
+    }
+    // Enter pressed on the grid itself: down to the next row's cell, its editor opening when the
+    // grid opens one on the cell made current; never on to the dialog and its default button.
+    bool Descendre(QKeyEvent* k)
+    {
+        // An Enter that an editor of the grid left to it (the editor of a text cell, which closes
+        // on it) goes no further either.
+        if (transmise_ || QApplication::focusWidget() != vue_) return true;
+        for (QWidget* w : viewport_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (qobject_cast<QLineEdit*>(w) && w->isVisible()) {
+                // An editor open while the grid has the keyboard: Enter is the editor's.
+                transmise_ = true;
+                QCoreApplication::sendEvent(w, k);
+                transmise_ = false;
+                return true;
+            }
+        const QModelIndex ici = vue_->currentIndex();
+        const QModelIndex suivante = ici.isValid() ? ici.sibling(ici.row() + 1, ici.column()) : QModelIndex();
+        if (suivante.isValid()) vue_->setCurrentIndex(suivante);
+        return true;
+    }
     // A key pressed in the grid while the cell clicked waits to open.
     bool ToucheEnAttente(QKeyEvent* k)
     {
@@ -150,6 +176,7 @@ private:
     QTimer ouverture_;
     QPersistentModelIndex cliquee_;
     QPersistentModelIndex pressee_;  // the cell pressed, when it was already chosen
+    bool transmise_ = false;         // an Enter handed to the open editor
 };
 
 // The editor of a number opened on its whole value, however it opened (SelectionEntiereAuDoubleClic).
@@ -366,12 +393,9 @@ bool TDelegueNombre::editorEvent(QEvent* event, QAbstractItemModel* model, const
     return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
 
-void TDelegueNombre::Refuser(QLineEdit* e, TRefusNombre Refus, const QString& Texte)
+void TDelegueNombre::Refuser(QLineEdit* e, TRefusNombre Refus, const QString& Texte, bool Rogner)
 {
-    if (Refus == TRefusNombre::Caractere) {
-        QApplication::beep();
-        return;
-    }
+    if (Refus == TRefusNombre::Caractere) Refus = TRefusNombre::PasUnNombre;
     const auto it = editions_.constFind(e);
     if (it == editions_.constEnd()) return;
     const TRegleNombre regle = RegleDe(it->Index);
@@ -380,7 +404,7 @@ void TDelegueNombre::Refuser(QLineEdit* e, TRefusNombre Refus, const QString& Te
     e->setText(it->Avant);
     e->selectAll();
     boite_ = true;
-    DireRefusNombre(Refus, Texte.trimmed(), regle);
+    DireRefusNombre(Refus, Rogner ? Texte.trimmed() : Texte, regle);
     boite_ = false;
     if (editeur) {
         editeur->setFocus();
@@ -434,18 +458,20 @@ bool TDelegueNombre::eventFilter(QObject* watched, QEvent* event)
     if (!f.Insere) return QStyledItemDelegate::eventFilter(watched, event);
     TRefusNombre r = JugerFrappeNombre(f, regle);
     if (r == TRefusNombre::Aucun || r == TRefusNombre::EnCours) return QStyledItemDelegate::eventFilter(watched, event);
-    if (!f.Colle) {
-        const QChar c = f.Insertion.at(0);
-        const bool signe = c == QLatin1Char('-');
-        // A minus sign typed over the value (or into an emptied cell) starts a negative number: the
-        // digit that follows makes it one, and its refusal names it, as in the grids of the marks.
-        if (signe && f.Apres.trimmed() == QLatin1String("-")) return QStyledItemDelegate::eventFilter(watched, event);
-        // A key typed that has no place in a number (a sign after a digit) is refused alone, with
-        // a beep.
-        if (!(c.isDigit() || EstSeparateurDecimal(c) || signe) || r == TRefusNombre::PasUnNombre ||
-            (EstSeparateurDecimal(c) && regle.Decimales <= 0))
-            r = TRefusNombre::Caractere;
+    if (f.Colle) {
+        Refuser(e, r, f.Apres);
+        return true;
     }
-    Refuser(e, r, f.Apres);
+    const QChar c = f.Insertion.at(0);
+    // A minus sign typed over the value (or into an emptied cell) starts a negative number: the
+    // digit that follows makes it one, and its refusal names it, as in the grids of the marks.
+    if (c == QLatin1Char('-') && f.Apres.trimmed() == QLatin1String("-")) return QStyledItemDelegate::eventFilter(watched, event);
+    // A key that has no place in the number (a separator in a whole number, a letter, a blank, a
+    // second separator, a sign after a digit) is refused in words as the value it would give: left
+    // out with the next keys going in, it would make another number ("12,5" in hours would be 125).
+    if (EstSeparateurDecimal(c) && regle.Decimales <= 0) r = TRefusNombre::Decimales;
+    else if (r == TRefusNombre::Caractere) r = TRefusNombre::PasUnNombre;
+    // Named as typed, a blank at its end too.
+    Refuser(e, r, f.Apres, false);
     return true;
 }

@@ -4,21 +4,23 @@
 //
 // A cell opens for typing with its whole text selected, so that what is typed replaces it, however
 // it opens (a click on the cell already current, a double click anywhere in the cell, however slow,
-// F2, a key typed, the cell made current): see SelectionEntiereAuDoubleClic. A key that
-// has no place in a number (a letter, a minus sign after a digit, a second separator) is refused
-// with a beep. A key or a paste that would give the cell a value the rule refuses (above its
-// maximum, below its minimum, negative, too many decimals, a pasted text that is no number) is told,
-// and the cell shows again what it showed before that value was typed, its editor still open on it
-// with that text selected for a new try; a minus sign typed over the value is the start of a
-// negative number, told with the digit that follows it. Enter or the up and down arrows on a text
-// that is no number yet (the cell emptied, a lone separator or sign) are refused so too; on a number
-// they write it as the grid shows numbers and close the editor, then go down (Enter, as in the
-// grids of the marks) or up and down to the next cell, whose editor opens when the grid opens one
-// on the cell made current (an arrow with no cell to go to closes the editor there). Escape closes
-// the editor, the cell showing what it showed when the editor opened; a cell left by a click or Tab
-// with no number in its editor shows that text again, silently. The cell holds, while its editor
-// is open, the number the editor shows, or what it showed when the editor opened: a save started
-// from the keyboard reads what the user sees, never a text that is no number.
+// F2, a key typed, the cell made current): see SelectionEntiereAuDoubleClic. A key or a paste that
+// would give the cell a value the rule refuses (above its maximum, below its minimum, negative, too
+// many decimals, a separator in a whole number, a text that is no number: a letter, a blank, a
+// second separator, a minus sign after a digit) is told, naming the text it would give, and the cell
+// shows again what it showed before that value was typed, its editor still open on it with that
+// text selected for a new try: no key is left out while the next ones go in. A minus sign typed
+// over the value is the start of a negative number, told with the digit that follows it. Enter or
+// the up and down arrows on a text that is no number yet (the cell emptied, a lone separator or
+// sign) are refused so too; on a number they write it as the grid shows numbers and close the
+// editor, then go down (Enter, as in the grids of the marks) or up and down to the next cell, whose
+// editor opens when the grid opens one on the cell made current (an arrow with no cell to go to
+// closes the editor there). Enter on a cell whose editor is closed goes down too: it never reaches
+// the form's default button, whose save runs only from the button itself. Escape closes the editor,
+// the cell showing what it showed when the editor opened; a cell left by a click or Tab with no
+// number in its editor shows that text again, silently. The cell holds, while its editor is open,
+// the number the editor shows, or what it showed when the editor opened: a save started from the
+// keyboard reads what the user sees, never a text that is no number.
 
 #include "SaisieNombre.h"
 
@@ -49,7 +51,11 @@ class QLineEdit;
 void SelectionEntiereAuDoubleClic(QLineEdit* Editeur);
 // Follows the clicks on the cells of the grid, for its editors to know the click that opened them
 // (SelectionEntiereAuDoubleClic). Once per grid, by its delegate as it is made; a grid not followed
-// yet is from its first editor on.
+// yet is from its first editor on. The follower also takes Enter pressed on the grid itself, its
+// cell's editor closed (abandoned with Escape, left by an arrow): it goes down to the next row's
+// cell of the same column, as Enter in an open editor does (nothing on the last row), and goes no
+// further: left to the view, it would reach the dialog, whose default button would run the save.
+// An editor open on the grid while the grid has the keyboard takes the Enter itself.
 void SuivreClicsDeGrille(QAbstractItemView* Vue);
 // A click on a cell already chosen opens its editor a double-click interval later (the click may be
 // the first of a double click, which opens it then), unless a key comes first: a character typed in
@@ -97,7 +103,9 @@ private:
     // Writes into the cell the editor's number, or the text it had when the editor opened.
     void Ecrire(class QLineEdit* e) const;
     QString Forme(double v) const;
-    void Refuser(class QLineEdit* e, TRefusNombre Refus, const QString& Texte);
+    // Tells the refusal of Texte (trimmed, unless Rogner is false), the cell showing again what it
+    // showed before the value refused.
+    void Refuser(class QLineEdit* e, TRefusNombre Refus, const QString& Texte, bool Rogner = true);
     QAbstractItemView* vue_;
     mutable QHash<QObject*, TEdition> editions_;
     bool boite_ = false;  // a refusal is being told: the editor keeps its focus as far as the grid knows

@@ -3,7 +3,10 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -69,4 +72,24 @@ QSize TailleAGarder(const QWidget* fenetre)
 {
     const QSize prevue = fenetre->property(kTaillePrevue).toSize();
     return prevue.isValid() ? fenetre->size().expandedTo(prevue) : fenetre->size();
+}
+
+int HauteurAvecPanneau(const QWidget* fenetre, const QWidget* panneau, int Hauteur)
+{
+    const QLayout* l = fenetre ? fenetre->layout() : nullptr;
+    if (!l || !panneau) return Hauteur;
+    // The layout's least height, the panel counted once whether it is shown or not.
+    int h = l->totalMinimumSize().height();
+    if (panneau->isHidden()) h += panneau->minimumSizeHint().height() + std::max(0, l->spacing());
+    return std::max(Hauteur, h);
+}
+
+int MontrerPanneau(QWidget* fenetre, QWidget* panneau, bool visible, int Hauteur)
+{
+    if (!fenetre || !panneau) return 0;
+    const int h = visible ? HauteurAvecPanneau(fenetre, panneau, Hauteur) : Hauteur;
+    panneau->setVisible(visible);
+    if (QLayout* l = fenetre->layout()) l->activate();
+    fenetre->resize(fenetre->width(), std::max(h, fenetre->minimumSizeHint().height()));
+    return fenetre->height();
 }

@@ -26,3 +26,11 @@ void GarderLargeur(QLabel* label, const QStringList& legendes);
 void PrevoirTaille(QWidget* fenetre, const QSize& plusGrande);
 // The size a window keeps room for on the screen: its own, or the larger one it takes at times.
 QSize TailleAGarder(const QWidget* fenetre);
+
+// A form whose entry panel, below its list, is shown and hidden: the panel shown or hidden, the
+// form takes the height wanted (Hauteur), or the height its layout asks if more (a large font of
+// the desktop asks more). The layout takes the panel in or out before the height is set, so that
+// a height asked while it still counted the panel is not kept. Returns the height given.
+int MontrerPanneau(QWidget* fenetre, QWidget* panneau, bool visible, int Hauteur);
+// The height the form takes with its panel shown (Hauteur or more, as MontrerPanneau gives it).
+int HauteurAvecPanneau(const QWidget* fenetre, const QWidget* panneau, int Hauteur);

@@ -183,10 +183,19 @@ QString MessageRefusNombre(TRefusNombre Refus, const QString& Texte, const TRegl
     case TRefusNombre::PasUnNombre:
     case TRefusNombre::EnCours: break;
     }
-    double v = 0;
-    if (LireNombreSaisi(Texte, v)) return refuse + QStringLiteral("la valeur doit être comprise %1.").arg(entre);
     if (Texte.trimmed().isEmpty()) return champ + QStringLiteral("tapez un nombre %1.").arg(entre);
+    // A number on its way, below the minimum; a text that is no number (a blank typed inside a
+    // number among them, though the number around it reads).
+    double v = 0;
+    if (Refus == TRefusNombre::EnCours && LireNombreSaisi(Texte, v))
+        return refuse + QStringLiteral("la valeur doit être comprise %1.").arg(entre);
     return champ + QStringLiteral("« %1 » n'est pas un nombre : tapez un nombre %2.").arg(Texte, entre);
+}
+
+QString NommerRefus(const QString& Texte, const QString& Message)
+{
+    if (Texte.trimmed().isEmpty()) return Message;
+    return QStringLiteral("« %1 » est refusé. ").arg(Texte) + Message;
 }
 
 void DireRefusNombreParDefaut(TRefusNombre Refus, const QString& Texte, const TRegleNombre& Regle)

@@ -30,8 +30,9 @@ enum class TRefusNombre {
     Aucun,        // a number within the bounds
     EnCours,      // a text on its way to one: nothing, a lone sign or separator, or a number below the
                   // minimum that more digits may still bring within the bounds; refused at its end
-    Caractere,    // a key that has no place there (a letter, a second separator): a beep, no message
-    PasUnNombre,  // a text that is no number (pasted, or left so)
+    Caractere,    // a key that has no place there (a letter, a blank, a second separator): a field beeps,
+                  // a grid's cell tells it as the text it would give (PasUnNombre, Decimales)
+    PasUnNombre,  // a text that is no number (typed, pasted, or left so)
     Negatif,      // a negative number where none is allowed
     Decimales,    // more decimals than allowed (any for a whole number)
     Haut,         // above the maximum
@@ -62,6 +63,11 @@ void DireRefusNombre(TRefusNombre Refus, const QString& Texte, const TRegleNombr
 void DireRefusNombreParDefaut(TRefusNombre Refus, const QString& Texte, const TRegleNombre& Regle);
 // A bound as the messages write it: the workstation's separator, no trailing zero.
 QString TexteBorne(double Valeur);
+// A refusal told in a form's own words (Message), after the text refused as the cell or the field
+// would hold it: "« 01,405 » est refusé. Une note s'écrit avec deux décimales au plus.", so that a
+// user who placed the caret inside a value, or typed on, sees what his keys made of it. The
+// message alone when the text is empty.
+QString NommerRefus(const QString& Texte, const QString& Message);
 
 // A key pressed in the line of a number, as the guards of fields and cells read it.
 struct TFrappeNombre {

@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "LoginState.h"
 #include "QuickRep.h"
+#include "ReportRender.h"
 #include "TALVENFonctionsU.h"
 #include "TalvenUtils.h"
 #include "UniteCClasse.h"
@@ -100,8 +101,13 @@ void InitResponsable(const TBlocClasse& b)
     b.Set("QRLabelLeResponsable", prefixe == QStringLiteral("L'") ? prefixe + qualite
                                   : b.Fr                         ? prefixe + QLatin1Char(' ') + qualite
                                                                  : QStringLiteral("The Principal"));
-    b.Set("QRLabelDate", b.Param("TALVEN_SCHOOL_LOCATION", "Yaoundé") + (b.Fr ? QStringLiteral(" le ") : QStringLiteral(" on ")) +
-                             QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    const QString lieu = b.Param("TALVEN_SCHOOL_LOCATION", "Yaoundé");
+    const QString date = (b.Fr ? QStringLiteral(" le ") : QStringLiteral(" on ")) + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    b.Set("QRLabelDate", lieu + date);
+    // The date is what the line is for: a place too long for the box even at the smallest size is
+    // cut short, the date printed whole.
+    if (auto* l = Trouver<TQRCustomLabel>(b.Form, "QRLabelDate"))
+        l->ShortText = QRShortFormKeepingEnd(l->Font, lieu, date, l->Width - 2 * l->TextMargin, l->MinFontSize);
     const TLoginState& s = Session();
     if (b.Param("REPORT_DISPLAY_CHIEF_SIGNATURE_ON_REPORT", "1") == QStringLiteral("1") &&
         s.HasRight(QStringLiteral("NOTE_IMPRESSION_BULLETIN_AVEC_SIGNATURE")) && s.AnneeActive) {

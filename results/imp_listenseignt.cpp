@@ -11,6 +11,8 @@
 namespace {
 constexpr double kLargeur = 281;
 constexpr double kLigne = 5;
+// A line whose text needs two lines (two telephone numbers): two lines of 8 points in each cell.
+constexpr double kDeuxLignes = 7.8;
 const QVector<TColonneListe> kColonnes = {
     {"N°", 35},         {"Mat.", 45},         {"Nom(s) et Prénom(s)", 200}, {"Matricule Prof.", 100},
     {"Civilité", 52},   {"Fonction", 95},     {"Département", 107},         {"Grade", 60},
@@ -54,7 +56,7 @@ TImp_ListePersonnelForm::TImp_ListePersonnelForm(QObject* owner) : QObject(owner
     TQRBand* heads = rep->AddBand(rbColumnHeader, QStringLiteral("ColumnHeaderBand1"), 7);
     const QVector<double> x = AjouterTitresColonnes(heads, 0.5, 6, kColonnes);
 
-    TQRBand* detail = rep->AddBand(rbDetail, QStringLiteral("DetailBand1"), kLigne);
+    TQRBand* detail = Detail = rep->AddBand(rbDetail, QStringLiteral("DetailBand1"), kLigne);
     AjouterCadresLigne(detail, x, kLigne);
     auto g = [&x](int i) { return GaucheTexte(x, i); };
     auto w = [&x](int i) { return LargeurTexte(x, i); };
@@ -82,8 +84,9 @@ TImp_ListePersonnelForm::TImp_ListePersonnelForm(QObject* owner) : QObject(owner
     };
 
     QRLabelProduit = AjouterPiedListe(rep, kLargeur);
-    // A long name, function, department or grade is printed smaller in its cell, on its two lines or cut
-    // with "…"; a long function in the title likewise: never past its box.
+    // A long name, function, department, grade or telephone is printed smaller in its cell, else on
+    // two lines (the line grows for it), else cut with "…"; a long function in the title likewise:
+    // never past its box.
     TextesDansLeursCases(rep);
     rep->BeforePrint = [this](TQuickRep&, bool&) {
         lignes_ = 0;
@@ -102,6 +105,7 @@ void TImp_ListePersonnelForm::DetailBand1BeforePrint()
     ++lignes_;
     const TField& entree = QuickRep1->DataSet->FieldByName(QStringLiteral("date_entree_administration"));
     QRLabelAnciennete->Caption = Anciennete(entree.IsNull() ? QDate() : entree.AsDate(), anneeServeur_, &anciennete);
+    HauteurLigneSelonTextes(Detail, kLigne, kDeuxLignes);
 }
 
 TQRPreview* TImp_ListePersonnelForm::Imprimer(QWidget* owner)

@@ -34,6 +34,7 @@ public:
     TQRLabel* QRLabelTitre;  // "Liste des enseignants"
     QVector<TQRDBText*> QRDBTexts;  // QRDBText1 to QRDBText9
     TQRLabel* QRLabelAnciennete;
+    TQRBand* Detail;  // one line a staff member, two when a text needs them
     TQRLabel* QRLabelTotal;
     TQRLabel* QRLabelProduit;
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The tests that need a replicated cluster, on a throwaway one of three nodes (galera-cluster.sh):
 # two workstations on two nodes computing one class at once, a deletion on one node racing a save
-# on another (both orders), one competence defined on two nodes at once, a transaction a node
-# aborts between two statements (the next one stores nothing of its own),
+# on another (both orders), a whole class's computation racing a student's deletion on another
+# node, one competence defined on two nodes at once, the subjects of a class against their first
+# marks and against their class's deletion, a transaction a node aborts between two statements
+# (the next one stores nothing of its own),
 # and the tests that a node's own settings touch (its auto-increment step
 # and offset, the per-connection term view, a deadlock inside a computation). CTest runs it; it exits 77 (skipped) when the cluster software (the Galera
 # library, rsync) is not installed.
@@ -18,9 +20,11 @@ if ! galera_installed; then
 fi
 
 dir=$(cluster_folder cluster)
-# Every node stopped, by its pid, and the folder removed, whatever the end.
+# Every node stopped, by its pid, and the folder removed, whatever the end: by this script's own
+# trap, and when it cannot run (the script killed by CTest's timeout), by the cluster's watchdog.
 trap 'bash "$root/scripts/galera-cluster.sh" stop "$dir"' EXIT
 trap 'exit 1' INT TERM
+export DURUZI_SERVERS_OWNER=$$
 DURUZI_CLUSTER_SMALL=1 bash "$root/scripts/galera-cluster.sh" start "$dir" 3
 
 export DURUZI_TEST_HOST=127.0.0.1 DURUZI_TEST_PORT DURUZI_TEST_SECOND_PORT DURUZI_TEST_THIRD_PORT
@@ -29,6 +33,6 @@ DURUZI_TEST_SECOND_PORT=$(cat "$dir/node2/port")
 DURUZI_TEST_THIRD_PORT=$(cat "$dir/node3/port")
 export DURUZI_TEST_USER=duruzi DURUZI_TEST_PASSWORD=duruzi QT_QPA_PLATFORM=offscreen
 status=0
-"$marks" --gtest_filter='ClusterComputation.*:ClusterDeletion.*:ClusterCompetences.*:ClusterGuardRace.*:ComputationConflict.*:TermMarks.*:ClusterLostTransaction.*' || status=1
+"$marks" --gtest_filter='ClusterComputation.*:ClusterDeletion.*:ClusterCompetences.*:ClusterGuardRace.*:ClusterClassSubjects.*:ClusterComputationGuard.*:ComputationConflict.*:TermMarks.*:ClusterLostTransaction.*' || status=1
 "$schema" --gtest_filter='YearSchema.*' || status=1
 exit $status

@@ -15,6 +15,9 @@
 #   galera-cluster.sh stop DIR            stops every node started in DIR, by its pid, last first,
 #                                         and removes DIR
 # With DURUZI_CLUSTER_SMALL=1, each node keeps smaller buffers and files (for a short test run).
+# With DURUZI_SERVERS_OWNER=PID, the cluster is a throwaway one of the process PID (a test): every
+# node stopped, and DIR removed, once that process has ended, whatever ended it
+# (scripts/servers-watchdog.py).
 # The nodes have the program's account, user "duruzi", password "duruzi", on 127.0.0.1. Then:
 #   DURUZI_TEST_HOST=127.0.0.1 DURUZI_TEST_PORT=$(cat DIR/node1/port) ctest ...
 set -euo pipefail
@@ -48,6 +51,13 @@ start)
   [ "$(id -u)" -eq 0 ] && user_opt=(--user=root)
   mkdir -p "$dir"
   dir=$(cd "$dir" && pwd)
+  # The throwaway cluster of a process (DURUZI_SERVERS_OWNER: a test) is stopped, and its folder
+  # removed, once that process has ended, whatever ended it; watched before any port is reserved,
+  # so that the watchdog holds none.
+  if [ -n "${DURUZI_SERVERS_OWNER:-}" ]; then
+    here=$(cd "$(dirname "$0")" && pwd)
+    python3 "$here/servers-watchdog.py" "$dir" "$DURUZI_SERVERS_OWNER" -- bash "$here/galera-cluster.sh" stop "$dir"
+  fi
   running() { [ -f "$dir/node$1/pid" ] && alive "$(cat "$dir/node$1/pid")"; }
   # The ports of node N, each reserved (their locks' descriptors in locks[N]): those it had again
   # when nobody took them meanwhile, else new ones; with "new", new ones.

@@ -16,8 +16,11 @@ fi
 client=$(command -v mariadb || command -v mysql)
 
 dir=$(cluster_folder restart)
+# Every node stopped and the folder removed whatever the end (the script killed included: the
+# cluster's watchdog).
 trap 'bash "$root/scripts/galera-cluster.sh" stop "$dir"' EXIT
 trap 'exit 1' INT TERM
+export DURUZI_SERVERS_OWNER=$$
 export DURUZI_CLUSTER_SMALL=1
 bash "$root/scripts/galera-cluster.sh" start "$dir" 3
 

@@ -2,11 +2,13 @@
 # Starts or stops a private MariaDB server kept in one folder.
 #   mariadb-server.sh start DIR [--fast]   creates the data folder on first use, starts the server
 #                                         on a loopback port of its own, reserved (scripts/ports.sh;
-#                                         the same port again when DIR already has one) and writes
-#                                         DIR/port and DIR/pid
+#                                         the same port again when DIR already has one that nobody
+#                                         took meanwhile) and writes DIR/port and DIR/pid
 #   mariadb-server.sh stop DIR [--remove]  stops the server started in DIR, by its pid
 # The program's account is user "duruzi", password "duruzi", on 127.0.0.1.
-# --fast trades durability for speed (throwaway test servers).
+# --fast trades durability for speed (throwaway test servers). With DURUZI_SERVERS_OWNER=PID, the
+# server is a throwaway one of the process PID (a test): stopped, and DIR removed, once that process
+# has ended, whatever ended it (scripts/servers-watchdog.py).
 set -euo pipefail
 
 cmd=${1:-}; dir=${2:-}
@@ -29,13 +31,20 @@ find_bin() {
 
 alive() { [ -f "$dir/pid" ] && kill -0 "$(cat "$dir/pid")" 2>/dev/null; }
 
+here=$(cd "$(dirname "$0")" && pwd)
 # reserve_port, lock_port, release_port, bind_failed_since
-. "$(dirname "$0")/ports.sh"
+. "$here/ports.sh"
 
 case "$cmd" in
 start)
   mkdir -p "$dir"
   dir=$(cd "$dir" && pwd)
+  # The throwaway server of a process (DURUZI_SERVERS_OWNER: a test, a run of CTest) is stopped,
+  # and its folder removed, once that process has ended, whatever ended it; watched before any
+  # port is reserved, so that the watchdog holds none.
+  if [ -n "${DURUZI_SERVERS_OWNER:-}" ]; then
+    python3 "$here/servers-watchdog.py" "$dir" "$DURUZI_SERVERS_OWNER" -- bash "$here/mariadb-server.sh" stop "$dir" --remove
+  fi
   sock="$dir/mysqld.sock"
   client=$(find_bin mariadb mysql)
   if alive && "$client" --no-defaults --socket="$sock" -uroot -e "SELECT 1" >/dev/null 2>&1; then
@@ -53,16 +62,18 @@ start)
       --lower-case-table-names=1 --skip-test-db --tmpdir="$dir/tmp" "${user_opt[@]}" >"$dir/install.log" 2>&1 \
       || { echo "mariadb-install-db a échoué, voir $dir/install.log" >&2; cat "$dir/install.log" >&2; exit 1; }
   fi
-  # The port the server had keeps its lock when nobody took it meanwhile (the settings of the
-  # program name it); a first start reserves a new one, and another one again while the server
-  # could not bind it (taken by a program that binds fixed ports), five times at most.
-  port=""; fresh=0; lock=""
+  # The port the server had, when nobody took it meanwhile (the settings of the program name it:
+  # scripts/run.sh follows a move); else, as on a first start, a new one, reserved; and another
+  # one again while the server could not bind it (taken by a program that binds fixed ports),
+  # five times at most.
+  port=""; lock=""
   [ -f "$dir/port" ] && port=$(cat "$dir/port")
-  if [ -n "$port" ]; then
-    lock_port "$port" && lock=$PORT_FD || true
+  if [ -n "$port" ] && lock_port "$port"; then
+    lock=$PORT_FD
   else
+    [ -z "$port" ] || echo "Le port $port est pris : le serveur MariaDB démarre sur un autre." >&2
     reserve_port port
-    lock=$PORT_FD; fresh=1
+    lock=$PORT_FD
   fi
   for attempt in 1 2 3 4 5; do
     opts=(--no-defaults --datadir="$dir/data" --tmpdir="$dir/tmp" --socket="$sock" --port="$port" --bind-address=127.0.0.1
@@ -83,7 +94,7 @@ start)
     started=1
     until "$client" --no-defaults --socket="$sock" -uroot -e "SELECT 1" >/dev/null 2>&1; do
       if ! alive; then
-        if [ "$fresh" -eq 1 ] && [ "$attempt" -lt 5 ] && bind_failed_since "$dir/error.log" "$logged"; then
+        if [ "$attempt" -lt 5 ] && bind_failed_since "$dir/error.log" "$logged"; then
           echo "Le port $port est pris : le serveur MariaDB démarre sur un autre." >&2
           release_port "$lock"
           reserve_port port

@@ -9,15 +9,23 @@ build=${DURUZI_BUILD_DIR:-$root/build}
 
 var="$root/var"
 mkdir -p "$var/etc"
+before=""
+[ -f "$var/mariadb/port" ] && before=$(cat "$var/mariadb/port")
 bash "$root/scripts/mariadb-server.sh" start "$var/mariadb"
 port=$(cat "$var/mariadb/port")
 
+# The password goes through the standard input, never on a command line others can list.
 if [ ! -f "$var/etc/config_talven.ini" ]; then
   # First run: the central database with no school year yet, and a bare database for the year the
   # first-run configuration proposes (the server's year and the next one).
-  # The password goes through the standard input, never on a command line others can list.
   printf '%s\n' duruzi | "$build/app/duruzi-install" --host 127.0.0.1 --port "$port" --user duruzi \
     --central talven --year auto --settings-dir "$var/etc"
+elif [ -n "$before" ] && [ "$port" != "$before" ]; then
+  # The server moved to another port (another program took its own meanwhile): the settings file
+  # names the new one (the installer run again writes it and changes nothing else).
+  echo "Le serveur MariaDB écoute désormais sur le port $port (au lieu de $before) : paramètres mis à jour."
+  printf '%s\n' duruzi | "$build/app/duruzi-install" --host 127.0.0.1 --port "$port" --user duruzi \
+    --central talven --settings-dir "$var/etc"
 fi
 
 cd "$root"

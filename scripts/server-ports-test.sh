@@ -45,16 +45,18 @@ client=$(command -v mariadb || command -v mysql)
 
 base=$(cluster_folder ports)
 export DURUZI_PORT_LOCKS="$base/locks"
-taker=""; squatter=""
+taker=""; squatter=""; holder=""
 cleanup() {
   set +e
   for c in "$base"/cluster*; do [ -d "$c" ] && bash "$root/scripts/galera-cluster.sh" stop "$c"; done
   [ -d "$base/server" ] && bash "$root/scripts/mariadb-server.sh" stop "$base/server" --remove
-  for p in "$taker" "$squatter"; do [ -n "$p" ] && kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; done
+  for p in "$taker" "$squatter" "$holder"; do [ -n "$p" ] && kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; done
   rm -rf "$base"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
+# The servers stopped even when the cleanup cannot run (the script killed by CTest's timeout).
+export DURUZI_SERVERS_OWNER=$$
 
 # The taker: every port named in the test's folder (the ports files) or on the command line of a
 # process started in it, once the kernel can give it (inside its range), is asked for by binding
@@ -150,6 +152,56 @@ port=$(cat "$base/server/port")
 outside_range "$port" || fail "the server's port $port is one the kernel gives to any process"
 [ "$(held_by "$(cat "$base/server/pid")")" = "$port $(cat "$base/server/pid")" ] \
   || fail "the server does not hold the reservation of its port $port alone"
+
+# The folder's port taken meanwhile by another program: the server starts again on another, as a
+# new folder's does. Once by a program that listens on it (seen before the server starts), once by
+# one that binds it without listening (seen only by the server's own bind).
+for how in listen bind; do
+  bash "$root/scripts/mariadb-server.sh" stop "$base/server" || fail "the server did not stop"
+  old=$(cat "$base/server/port")
+  rm -f "$base/held"
+  python3 - "$old" "$how" "$base/held" <<'PY' &
+import socket, sys, time
+port, how, log = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+s = socket.socket()
+if how == "listen":
+    s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    s.bind(("127.0.0.1", port))
+    s.listen()
+else:
+    # Bound the way the server's own bind cannot share (no SO_REUSEADDR): refused while the
+    # server's last connections linger on the port (TIME_WAIT, a minute at most).
+    while True:
+        try:
+            s.bind(("127.0.0.1", port))
+            break
+        except OSError:
+            time.sleep(0.1)
+with open(log, "w") as f:
+    f.write("%d\n" % port)
+while True:
+    time.sleep(3600)
+PY
+  holder=$!
+  for _ in $(seq 1 6000); do
+    [ -s "$base/held" ] && break
+    alive "$holder" || fail "no program could take the port $old ($how)"
+    sleep 0.1
+  done
+  [ -s "$base/held" ] || fail "the port $old was not taken ($how) within ten minutes"
+  bash "$root/scripts/mariadb-server.sh" start "$base/server" --fast \
+    || fail "the server did not start again once another program took its port $old ($how)"
+  port=$(cat "$base/server/port")
+  [ "$port" != "$old" ] || fail "the server names the port $old another program took ($how)"
+  "$client" --no-defaults --protocol=TCP --host=127.0.0.1 --port="$port" -uduruzi -pduruzi -N -e "SELECT 1" >/dev/null \
+    || fail "the server does not answer on its new port $port ($how)"
+  outside_range "$port" || fail "the server's new port $port is one the kernel gives to any process"
+  [ "$(held_by "$(cat "$base/server/pid")")" = "$port $(cat "$base/server/pid")" ] \
+    || fail "the server does not hold the reservation of its new port $port alone ($how)"
+  kill "$holder"
+  wait "$holder" 2>/dev/null || true
+  holder=""
+done
 
 if galera_installed; then
   # Two clusters at once.

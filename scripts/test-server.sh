@@ -16,7 +16,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 if [ -z "${DURUZI_TEST_HOST:-}" ]; then
   case "$cmd" in
-  start) exec bash "$here/mariadb-server.sh" start "$dir" --fast ;;
+  # The server is the run's (CTest's, which runs this script): stopped and removed once the run
+  # has ended, whatever ended it, even when the fixture's stop never comes.
+  start) DURUZI_SERVERS_OWNER=${DURUZI_SERVERS_OWNER:-$PPID} exec bash "$here/mariadb-server.sh" start "$dir" --fast ;;
   stop) exec bash "$here/mariadb-server.sh" stop "$dir" --remove ;;
   *) echo "usage: $0 start|stop DIR" >&2; exit 2 ;;
   esac

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test (CTest starts its own MariaDB server, or
-# uses the server named by DURUZI_TEST_HOST/PORT/USER/PASSWORD: see README "Several servers").
+# uses the server named by DURUZI_TEST_HOST/PORT/USER/PASSWORD: see README "Several servers"),
+# starting no more tests at once than the machine carries (scripts/test-load.sh).
 #   test.sh [ctest options]              the ordinary build in build/
 #   test.sh --sanitize [ctest options]   a build of its own in build-sanitize/ with AddressSanitizer
 #                                        and UndefinedBehaviorSanitizer, leak checks on
@@ -24,4 +25,18 @@ else
   build=${DURUZI_BUILD_DIR:-$root/build}
 fi
 cd "$build"
-ctest --output-on-failure --parallel "$((jobs * 2))" "$@"
+# No more tests at once than the machine carries (scripts/test-load.sh), unless the options name
+# their own limit.
+load=()
+given=0
+for a in "$@"; do
+  case "$a" in --test-load | --test-load=*) given=1 ;; esac
+done
+if [ "$given" -eq 0 ]; then
+  . "$root/scripts/test-load.sh"
+  now=$(machine_load)
+  limit=$(suite_test_load "$jobs" "$now")
+  echo "Tests lancés tant que la charge de la machine reste sous $limit ($jobs processeurs, charge actuelle $now)."
+  load=(--test-load "$limit")
+fi
+ctest --output-on-failure --parallel "$((jobs * 2))" "${load[@]}" "$@"

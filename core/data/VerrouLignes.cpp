@@ -151,6 +151,54 @@ void GarderParents(TParentGarde Parent, const QStringList& Cles)
     TTQDataModule::Exec(&query, QStringLiteral("DELETE FROM %1 WHERE jeton = :j AND %2 IN (").arg(s.garde, s.colonne) + in + QLatin1Char(')'), p);
 }
 
+int VerrouillerElevesSelectionnes(const QString& Annee, const QString& Condition, const QMap<QString, QVariant>& Params)
+{
+    int n = 0;
+    {
+        // The locking read waits for a deletion under way and then reads what it left. It reads a
+        // column of the rows themselves (exclu, in no index): it locks the students' rows, which a
+        // deletion locks first, not the entries of an index alone.
+        TEntityQuery q(QStringLiteral("ProviderDonneeElevesGardes"), true);
+        TClientDataSet& d = q.Open({QStringLiteral("SELECT COUNT(*) AS n, MAX(E.exclu) AS x FROM %1 E WHERE ")
+                                        .arg(YearTable(Annee, QStringLiteral("eleve"))) +
+                                    Condition + QStringLiteral(" LOCK IN SHARE MODE")},
+                                   Params);
+        d.First();
+        n = d.IsEmpty() ? 0 : d.FieldByName(QStringLiteral("n")).AsInteger();
+    }
+    if (n > 0) GarderElevesSelectionnes(Annee, Condition, Params);
+    return n;
+}
+
+void GarderElevesSelectionnes(const QString& Annee, const QString& Condition, const QMap<QString, QVariant>& Params)
+{
+    if (!EcrireGardes()) return;
+    // Their guard rows, named by the connection (see GarderParents), then deleted by that name
+    // alone: an equality on the first column of the key locks no row of another connection.
+    const QString garde = YearTable(Annee, QStringLiteral("garde_eleve"));
+    QMap<QString, QVariant> p = Params;
+    const QVariant jeton = TQDataModule->TQSQLConnection->Jeton();
+    p.insert(QStringLiteral("jeton_garde"), jeton);
+    TSQLQuery query(TQDataModule, TQDataModule->TQSQLConnection);
+    qint64 ecrites = 0;
+    try {
+        ecrites = TTQDataModule::Exec(&query,
+                                      QStringLiteral("INSERT INTO %1 (jeton, mat) SELECT :jeton_garde, E.mat FROM %2 E WHERE ")
+                                              .arg(garde, YearTable(Annee, QStringLiteral("eleve"))) +
+                                          Condition,
+                                      p);
+    } catch (const EDatabaseError& e) {
+        // 1452: a student who came into the selection after the locking read, deleted since (the
+        // statement alone was undone): a change made at the same moment by another workstation,
+        // which the computation meets as any other, by running once more.
+        if (e.Code != 1452) throw;
+        throw EDatabaseError(ExceptionMessage(e), 1213);
+    }
+    if (ecrites != 0)
+        TTQDataModule::Exec(&query, QStringLiteral("DELETE FROM %1 WHERE jeton = :jeton_garde").arg(garde),
+                            {{QStringLiteral("jeton_garde"), jeton}});
+}
+
 void VerrouillerLignes(const QString& Table, const QStringList& Cles)
 {
     QStringList cles = Cles;

@@ -20,6 +20,7 @@
 // Table verrou_ligne keeps the exclusive guard of writers of one row that must collide with each
 // other (VerrouillerLignes).
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -48,6 +49,21 @@ bool VerrouillerParent(TParentGarde Parent, const QVariant& Cle);
 // then deletes a guard row for each key (the keys as stored in the parent table). A parent gone
 // meanwhile raises ERefus naming it ("L'élève « X » n'existe plus : …"), never the server's text.
 void GarderParents(TParentGarde Parent, const QStringList& Cles);
+
+// Inside the caller's transaction, for a computation that stores rows of many students at once (a
+// class, a level, the school, the copy of an assignment's marks): locks in share mode the students
+// of table eleve that Condition selects (a condition on E, the students' table, its values bound in
+// Params), and on a node of a cluster writes then deletes their guard rows: one statement on one
+// server, three on a node of a cluster, whatever their number (INSERT ... SELECT), never one per
+// student. A deletion of one of them then waits for the computation on this server (or the
+// computation for it, which then no longer finds him), and the two collide on two nodes of a
+// cluster; two computations of the same students do not collide by these rows. Annee names the
+// year's database of the tables (the connection's own when empty). Returns the number of students
+// locked.
+int VerrouillerElevesSelectionnes(const QString& Annee, const QString& Condition, const QMap<QString, QVariant>& Params);
+// The guard rows alone, for students that the caller's own read has just locked in share mode (the
+// same condition): nothing on one server, two statements on a node of a cluster.
+void GarderElevesSelectionnes(const QString& Annee, const QString& Condition, const QMap<QString, QVariant>& Params);
 
 // The locking clause of a save's read of its parent rows: " FOR UPDATE" on one server,
 // " LOCK IN SHARE MODE" on a node of a cluster (see above).

@@ -217,6 +217,26 @@ void AjusterHauteurLigne(TQRBand* band, double hauteurMin)
     band->Height = h;
 }
 
+void HauteurLigneSelonTextes(TQRBand* band, double hauteur, double hauteurDeuxLignes)
+{
+    bool deuxLignes = false;
+    for (TQRComponent* c : band->Components()) {
+        auto* l = qobject_cast<TQRCustomLabel*>(c);
+        if (!l || !l->Enabled || !l->FitText) continue;
+        const QString texte = l->PrintedText();
+        if (texte.isEmpty()) continue;
+        const QSizeF uneLigne(std::max(l->Width - 2 * l->TextMargin, 0.1), hauteur - 1);
+        deuxLignes = !QRFitText(l->Font, texte, uneLigne, false, l->MinFontSize).Whole;
+        if (deuxLignes) break;
+    }
+    const double h = deuxLignes ? hauteurDeuxLignes : hauteur;
+    for (TQRComponent* c : band->Components()) {
+        if (qobject_cast<TQRShape*>(c)) c->Height = h;
+        else if (qobject_cast<TQRCustomLabel*>(c)) c->Height = h - 1;
+    }
+    band->Height = h;
+}
+
 double GaucheTexte(const QVector<double>& bords, int colonne)
 {
     return bords[colonne] + kMarge;

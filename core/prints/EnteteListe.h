@@ -85,6 +85,11 @@ QVector<TQRLabel*> AjouterCellulesLigne(TQRBand* band, const QVector<double>& bo
 // Makes a line of framed cells as high as its tallest wrapped text (never lower than hauteurMin):
 // the band, every frame and every text follow.
 void AjusterHauteurLigne(TQRBand* band, double hauteurMin);
+// For the handler of a line of framed cells whose texts stand 0.5 mm under its top, 1 mm less high
+// than it: the line is `hauteur` high, or `hauteurDeuxLignes` when one of its texts for the current
+// row cannot be held whole on one line of its cell even at the smallest size (two telephone
+// numbers), so that it prints on two lines; the band, every frame and every text follow.
+void HauteurLigneSelonTextes(TQRBand* band, double hauteur, double hauteurDeuxLignes);
 
 // "Confirmez-vous l'opération?" (Yes, No); true for Yes.
 bool ConfirmerImpressionListe();

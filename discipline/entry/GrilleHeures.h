@@ -1,12 +1,13 @@
 #pragma once
 // The hours grid of the absence and late-arrival/detention entry: one row per student (matricule,
 // name and first name, then two quantity columns), rows 23 pixels high. Only the quantity cells
-// are edited: whole numbers of hours from 0 to HeuresMax, typed with the digits (any other
-// character beeps). A refused value (above HeuresMax, a pasted text that is no number, Enter on an
-// emptied cell) is told, and the cell shows again what it showed before it, open for a new try; a
-// cell emptied then left shows its number again (TDelegueNombre): the grid never holds a number
-// the user did not type. Odd rows are white, even rows tinted, the selected quantity cell shows
-// blue text on pink.
+// are edited: whole numbers of hours from 0 to HeuresMax, typed with the digits. A refused value
+// (above HeuresMax, a separator, a letter or a blank typed, a pasted text that is no number, Enter
+// on an emptied cell) is told, naming what was typed ("12," for "12,5": a whole number), and the
+// cell shows again what it showed before it, open for a new try; a cell emptied then left shows its
+// number again (TDelegueNombre): the grid never holds a number the user did not type, and Enter on
+// a cell, its editor open or closed, goes down and never runs the form's save. Odd rows are white,
+// even rows tinted, the selected quantity cell shows blue text on pink.
 
 #include "DonneesDiscipline.h"
 

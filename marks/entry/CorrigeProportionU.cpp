@@ -33,7 +33,8 @@ const QString MessageDecimales = QStringLiteral("Une proportion s'écrit avec de
 
 const QString MessageCent = QStringLiteral("La proportion doit être inférieure ou égale à 100%");
 
-// A weight cell: 0 to 100, two decimals; its refusals in this form's words, in plain boxes.
+// A weight cell: 0 to 100, two decimals; its refusals in this form's words, in plain boxes, each
+// after the text refused.
 TRegleNombre ReglePoids()
 {
     TRegleNombre r;
@@ -44,13 +45,13 @@ TRegleNombre ReglePoids()
         switch (refus) {
         case TRefusNombre::Haut:
             PlayFailureSound();
-            ShowMessage(MessageCent);
+            ShowMessage(NommerRefus(texte, MessageCent));
             break;
         case TRefusNombre::Negatif:
             ShowMessage(QStringLiteral("« %1 » est refusé : une proportion ne peut pas être négative (entre 0 et 100).").arg(texte));
             break;
-        case TRefusNombre::Decimales: ShowMessage(MessageDecimales); break;
-        case TRefusNombre::PasUnNombre: ShowMessage(MessageReel()); break;
+        case TRefusNombre::Decimales: ShowMessage(NommerRefus(texte, MessageDecimales)); break;
+        case TRefusNombre::PasUnNombre: ShowMessage(NommerRefus(texte, MessageReel())); break;
         default:
             // Enter or an arrow on a cell that holds no number yet (emptied, a lone separator).
             ShowMessage(QStringLiteral("Erreur: Vous devez entrer un réel \r\nle séparateur décimal est: ") + SeparateursDecimaux());

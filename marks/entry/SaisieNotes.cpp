@@ -42,6 +42,12 @@ const QString MessageNegative =
     QStringLiteral("Une note ne peut pas être négative : tapez -1 pour dispenser l'élève.");
 const QString MessageDecimales = QStringLiteral("Une note s'écrit avec deux décimales au plus.");
 
+// A text typed that is no number.
+QString MessageReel()
+{
+    return QStringLiteral("Erreur: Vous devez entrer un réel. \r\nLe séparateur décimal est: ") + SeparateursDecimaux();
+}
+
 // A dispensed mark is -1.
 double Normale(double v)
 {
@@ -154,20 +160,25 @@ public:
             default: {
                 const bool selection = e->hasSelectedText();
                 const int longueur = selection ? int(e->selectedText().size()) : 0;
+                const int debut = selection ? e->selectionStart() : e->cursorPosition();
+                // A key that replaces the whole text (a paste too), or that types into an emptied
+                // cell, starts a new value: a refusal of it gives back what the cell shows now.
+                colonne_->AvantFrappe(g->currentRow(), e->text(), longueur == e->text().size());
                 // A shortcut (Ctrl+V) is no character typed: what it pastes is judged as a value.
                 const bool raccourci = k->modifiers().testFlag(Qt::ControlModifier) && !k->modifiers().testFlag(Qt::AltModifier);
                 if (!raccourci && !k->text().isEmpty() && k->text().at(0).isPrint()) {
                     // Typing replaces the selected text: the key is judged on the text the cell
-                    // will hold (a minus typed over -01,00 starts a new mark).
-                    if (!colonne_->FrappeAcceptee(e->text(), selection ? e->selectionStart() : e->cursorPosition(), longueur,
-                                                  k->text().at(0))) {
-                        QApplication::beep();
+                    // will hold (a minus typed over -01,00 starts a new mark). A key the mark
+                    // cannot take is told as that text, never left out while the next keys go in.
+                    const QChar c = k->text().at(0);
+                    if (!colonne_->FrappeAcceptee(e->text(), debut, longueur, c)) {
+                        const int row = e->property("duruzi_ligne").toInt();
+                        const QPointer<QLineEdit> editeur(e);
+                        colonne_->FrappeRefusee(row, QString(e->text()).replace(debut, longueur, c));
+                        if (editeur && colonne_) Reprendre(e, g->item(row, col)->text());
                         return true;
                     }
                 }
-                // A key that replaces the whole text (a paste too), or that types into an emptied
-                // cell, starts a new value: a refusal of it gives back what the cell shows now.
-                colonne_->AvantFrappe(g->currentRow(), e->text(), longueur == e->text().size());
             }
             }
         }
@@ -205,8 +216,7 @@ void TAvantSaisieNote::Frappe(int Ligne, const QString& Texte, bool Tout, bool S
 
 QString RefusNote(const QString& Texte, double& Valeur)
 {
-    if (!LireNombreSaisi(Texte, Valeur))
-        return QStringLiteral("Erreur: Vous devez entrer un réel. \r\nLe séparateur décimal est: ") + SeparateursDecimaux();
+    if (!LireNombreSaisi(Texte, Valeur)) return MessageReel();
     if (Valeur > 20.0) return MessageVingt;
     if (Valeur < 0 && Centiemes(Valeur) != -100) return MessageNegative;
     if (!AuPlusDeuxDecimales(Valeur)) return MessageDecimales;
@@ -427,8 +437,20 @@ bool TColonneNotes::FrappeAcceptee(const QString& Texte, int Debut, int Longueur
     const QString reste = QString(Texte).remove(debut, longueur);
     if (c.isDigit()) return true;
     if (EstSeparateurDecimal(c)) return !reste.contains(QLatin1Char(',')) && !reste.contains(QLatin1Char('.'));
-    if (c == QLatin1Char('-')) return !reste.contains(QLatin1Char('-')) && (longueur > 0 || !Texte.isEmpty());
+    // A minus sign into an emptied cell too: "-1" typed there dispenses the student.
+    if (c == QLatin1Char('-')) return !reste.contains(QLatin1Char('-'));
     return false;
+}
+
+void TColonneNotes::FrappeRefusee(int row, const QString& Apres)
+{
+    double v = 0;
+    QString refus = RefusNote(Apres, v);
+    // A blank typed after a mark, which reads around it: no mark holds a blank.
+    if (refus.isEmpty()) refus = MessageReel();
+    if (refus == MessageVingt) PlayFailureSound();
+    MessageDlg(NommerRefus(Apres, refus), TMsgDlgType::mtError, mbOK);
+    Reprendre(row);
 }
 
 bool TColonneNotes::ToucheAcceptee(const QString& texteCellule, QChar c) const
@@ -450,7 +472,7 @@ bool TColonneNotes::CelluleEditee(int row, const QString& texte)
         return true;
     }
     if (refus == MessageVingt) PlayFailureSound();
-    MessageDlg(refus, TMsgDlgType::mtError, mbOK);
+    MessageDlg(NommerRefus(texte, refus), TMsgDlgType::mtError, mbOK);
     Reprendre(row);
     return false;
 }
@@ -481,8 +503,10 @@ bool TColonneNotes::QuitterCellule(int row, const QString& texte)
         return true;
     }
     if (refus == MessageVingt) PlayFailureSound();
-    if (refus == MessageVingt || refus == MessageNegative || refus == MessageDecimales) MessageDlg(refus, TMsgDlgType::mtError, mbOK);
-    else MessageDlg(QStringLiteral("Erreur: Vous devez entrer un réel \r\nle séparateur décimal est: ") + SeparateursDecimaux(), TMsgDlgType::mtError, mbOK);
+    const bool regle = refus == MessageVingt || refus == MessageNegative || refus == MessageDecimales;
+    const QString pourquoi =
+        regle ? refus : QStringLiteral("Erreur: Vous devez entrer un réel \r\nle séparateur décimal est: ") + SeparateursDecimaux();
+    MessageDlg(NommerRefus(texte, pourquoi), TMsgDlgType::mtError, mbOK);
     // The cell shows again what it showed before the value refused; the selection stays on it.
     Reprendre(row);
     return false;

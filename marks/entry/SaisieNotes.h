@@ -75,15 +75,17 @@ private:
 //   however it opens: a double click anywhere in the cell (its second click, which lands in the
 //   editor, picks no part of the mark), F2, a key typed, Enter from the row above, the cell made
 //   current. A click in the open editor and the arrows then place the caret as usual.
-// - A key that has no place in a mark (a letter, a second separator, a second minus sign or one in
-//   an emptied cell) is refused with a beep. Each key accepted reaches the cell as it is typed: a
-//   save started from the keyboard reads what the user sees.
+// - Each key reaches the cell as it is typed: a save started from the keyboard reads what the
+//   user sees. A key that has no place in a mark (a letter, a blank, a second separator, a second
+//   minus sign) is refused as the text it would give, never left out while the next keys go in.
 // - A text that is not a mark, a mark above 20, another negative one or one of more than two
-//   decimals is refused in an error box, never changed without a word: the cell and its editor
-//   show again what they showed before that value was typed (the mark, -01,00, or nothing when the
-//   user had emptied the cell), selected, still open for a new try.
+//   decimals is refused in an error box that names it ("« 01,405 » est refusé." before the rule),
+//   never changed without a word: the cell and its editor show again what they showed before that
+//   value was typed (the mark, -01,00, or nothing when the user had emptied the cell), selected,
+//   still open for a new try.
 // - Enter, or an arrow, on a mark writes it as the grids show marks (Enter then goes down to the
-//   next row's cell); on a text that is no mark it is refused so too.
+//   next row's cell, its editor open or closed: it never runs the form's save); on a text that is
+//   no mark it is refused so too.
 // - Escape closes the editor, the cell showing again what it showed when the editor opened: nothing
 //   typed in it since then stays, nor is saved.
 // - A cell left emptied shows its mark as loaded again.
@@ -97,10 +99,14 @@ public:
 
     // A character typed into the cell's text, judged on the text the cell will hold: it replaces
     // the Longueur characters from Debut (the selection; 0 at the cursor). Digits; one separator;
-    // one minus sign, never in a cell left empty.
+    // one minus sign (at the start of an emptied cell too: "-1" dispenses).
     bool FrappeAcceptee(const QString& Texte, int Debut, int Longueur, QChar c) const;
     // The same, typed at the end of the text.
     bool ToucheAcceptee(const QString& texteCellule, QChar c) const;
+    // A character the mark cell of row cannot take (FrappeAcceptee false): the refusal told in an
+    // error box that names Apres, the text the key would give the cell, then the cell shows again
+    // what it showed before the value typed.
+    void FrappeRefusee(int row, const QString& Apres);
     // The text of the mark cell of row edited: false when the text was refused, the cell showing
     // again what it showed before the value typed.
     bool CelluleEditee(int row, const QString& texte);

@@ -6,6 +6,7 @@
 #include "UniteCDevoir.h"
 #include "UniteFonctionReport.h"
 #include "UniteFonctionReport_notes.h"
+#include "VerrouLignes.h"
 
 #include <memory>
 #include <vector>
@@ -51,6 +52,12 @@ TCible LireCible(const QString& Classe, const TDevoirDesigne& D, bool Verrouille
     return c;
 }
 
+QString PasEncoreSaisie(const TDevoirDesigne& Source)
+{
+    return QStringLiteral("La note de ") + Source.LibelleMatiere + QStringLiteral(" pour la séquence ") + Source.Sequence +
+           QStringLiteral(" n'est pas encore saisie");
+}
+
 QString DejaSaisie(const TDevoirDesigne& Cible)
 {
     return QStringLiteral("La note de ") + Cible.LibelleMatiere + QStringLiteral(" pour la séquence ") + Cible.Sequence +
@@ -82,9 +89,7 @@ QString ReconduireNotes(const QString& Classe, const TDevoirDesigne& Source, con
         d.First();
         if (!d.Eof() && d.FieldByName(QStringLiteral("nb")).AsInteger() > 0) source = d.FieldByName(QStringLiteral("id")).AsInteger();
     }
-    if (!source)
-        return QStringLiteral("La note de ") + Source.LibelleMatiere + QStringLiteral(" pour la séquence ") + Source.Sequence +
-               QStringLiteral(" n'est pas encore saisie");
+    if (!source) return PasEncoreSaisie(Source);
     const TCible vue = LireCible(Classe, Cible, false);
     if (vue.Notes > 0) return DejaSaisie(Cible);
     if (!vue.Id) return QStringLiteral("Aucune évaluation de destination sélectionnée.");
@@ -101,21 +106,33 @@ QString ReconduireNotes(const QString& Classe, const TDevoirDesigne& Source, con
             refus = c.Id ? DejaSaisie(Cible) : QStringLiteral("Aucune évaluation de destination sélectionnée.");
             return;
         }
+        // The students whose marks are copied, locked by one statement (on a node of a cluster,
+        // with their guard rows): a student deleted meanwhile, here or on another node, gets no
+        // copy, and only the marks of recorded students are copied.
+        VerrouillerElevesSelectionnes(QString(), QStringLiteral("E.mat IN (SELECT N.eleve FROM note N WHERE N.id_proportion = :source)"),
+                                      {{QStringLiteral("source"), source}});
         {
             // What is copied, as the copy will store it: a mark below 0 or of weight 0 stays dispensed.
             TEntityQuery q(QStringLiteral("ProviderDonneeReconductionBilan"), true);
-            TClientDataSet& d = q.Open({QStringLiteral("SELECT COUNT(*) AS nb, COUNT(CASE WHEN note < 0 OR proportion = 0 THEN 1 END) AS disp "
-                                                       "FROM note WHERE id_proportion = :source")},
+            TClientDataSet& d = q.Open({QStringLiteral("SELECT COUNT(*) AS nb, COUNT(CASE WHEN N.note < 0 OR N.proportion = 0 THEN 1 END) "
+                                                       "AS disp FROM note N INNER JOIN eleve E ON E.mat = N.eleve "
+                                                       "WHERE N.id_proportion = :source")},
                                        {{QStringLiteral("source"), source}});
             d.First();
             bilan.Notes = d.FieldByName(QStringLiteral("nb")).AsInteger();
             bilan.Dispenses = d.FieldByName(QStringLiteral("disp")).AsInteger();
         }
+        // Not a mark left of a recorded student (they were deleted, or the assignment removed,
+        // meanwhile): nothing is copied.
+        if (bilan.Notes == 0) {
+            refus = PasEncoreSaisie(Source);
+            return;
+        }
         TTQDataModule::Exec(TQDataModule->SQLQuery1,
                             QStringLiteral("INSERT INTO note (eleve, note, id_proportion, proportion) "
                                            "SELECT N.eleve, IF(N.note < 0 OR N.proportion = 0, -1, N.note), :cible, "
-                                           "IF(N.note < 0 OR N.proportion = 0, 0, :poids) FROM note N WHERE N.id_proportion = :source "
-                                           "ORDER BY N.id"),
+                                           "IF(N.note < 0 OR N.proportion = 0, 0, :poids) FROM note N INNER JOIN eleve E ON E.mat = N.eleve "
+                                           "WHERE N.id_proportion = :source ORDER BY N.id"),
                             {{QStringLiteral("cible"), c.Id}, {QStringLiteral("poids"), c.Poids}, {QStringLiteral("source"), source}});
 
         // The weights of the students now dispensed from one of the target's assignments.

@@ -3,8 +3,10 @@
 // of the same class (another subject or sequence) that has no mark yet. A counted mark takes the
 // weight of the target assignment; a dispensed mark (below 0) or a mark that did not count
 // (weight 0, such as a late student's placeholder) stays dispensed (-1, weight 0), and the weights
-// of the dispensed students are then corrected as after a marks entry. One transaction; no journal
-// row, no change-log row; the sequence marks are recomputed on demand.
+// of the dispensed students are then corrected as after a marks entry. Only the marks of recorded
+// students are copied, their rows locked first (on a node of a cluster with their guard rows): a
+// student deleted at the same moment, on any workstation, gets no copy. One transaction; no
+// journal row, no change-log row; the sequence marks are recomputed on demand.
 
 #include <QString>
 #include <QStringList>
@@ -27,7 +29,8 @@ struct TBilanReconduction {
 };
 
 // Copies the marks; returns the warning that refused the carry-over (nothing written), empty when
-// the marks were copied (then Bilan, when given, says how many). Raises on a failed write (rolled
+// the marks were copied (then Bilan, when given, says how many). A source left without a mark of a
+// recorded student is refused as one without marks. Raises on a failed write (rolled
 // back).
 QString ReconduireNotes(const QString& Classe, const TDevoirDesigne& Source, const TDevoirDesigne& Cible,
                         TBilanReconduction* Bilan = nullptr);

@@ -115,7 +115,8 @@ QStringList TPerimetreEvaluation::Classes() const
 
 namespace {
 
-// A weight of the creation grid: 0 to 100, two decimals; its refusals in this form's words.
+// A weight of the creation grid: 0 to 100, two decimals; its refusals in this form's words, each
+// after the text refused.
 TRegleNombre ReglePoidsCreation()
 {
     TRegleNombre r;
@@ -126,17 +127,20 @@ TRegleNombre ReglePoidsCreation()
         switch (refus) {
         case TRefusNombre::Haut:
             PlayFailureSound();
-            MessageDlg(QStringLiteral("Le pourcentage d'une évaluation doit être inférieure ou égale à 100"), TMsgDlgType::mtWarning, mbOK);
+            MessageDlg(NommerRefus(texte, QStringLiteral("Le pourcentage d'une évaluation doit être inférieure ou égale à 100")),
+                       TMsgDlgType::mtWarning, mbOK);
             break;
         case TRefusNombre::Negatif:
             MessageDlg(QStringLiteral("« %1 » est refusé : une proportion ne peut pas être négative (entre 0 et 100).").arg(texte),
                        TMsgDlgType::mtWarning, mbOK);
             break;
         case TRefusNombre::Decimales:
-            MessageDlg(QStringLiteral("Une proportion s'écrit avec deux décimales au plus."), TMsgDlgType::mtWarning, mbOK);
+            MessageDlg(NommerRefus(texte, QStringLiteral("Une proportion s'écrit avec deux décimales au plus.")), TMsgDlgType::mtWarning,
+                       mbOK);
             break;
         case TRefusNombre::PasUnNombre:
-            MessageDlg(QStringLiteral("Erreur: Vous devez entrer un réel. \r\nLe séparateur décimal est: ") + SeparateursDecimaux(),
+            MessageDlg(NommerRefus(texte, QStringLiteral("Erreur: Vous devez entrer un réel. \r\nLe séparateur décimal est: ") +
+                                              SeparateursDecimaux()),
                        TMsgDlgType::mtError, mbOK);
             break;
         default:

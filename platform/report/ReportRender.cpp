@@ -108,13 +108,24 @@ void DrawShape(QPainter& p, const QRectF& r, const TQRPageItem& item, double dot
     }
 }
 
-// The pictures as they print: the part of a picture its box shows, at most PictureDpi in that box
-// (a logo of 1,200 pixels in a square of 21 mm prints at 250). Each is scaled once for the whole
-// program, whichever thread draws it: the same picture in the same box gives back the same image,
-// which a PDF file holds once, and which is alike, byte for byte, in the files of every worker of a
-// batch (the merge keeps one of them). A picture is known by its image (the copies of one decoded
-// picture), else by its pixels (the same picture decoded again, by another worker or for another
-// class).
+// Whether the picture's pixels are indexes into a colour table (the BMP files of 1, 4 and 8 bits).
+bool EnPalette(const QImage& image)
+{
+    switch (image.format()) {
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+    case QImage::Format_Indexed8: return true;
+    default: return false;
+    }
+}
+
+// The pictures as they print, in full colour: the part of a picture its box shows, at most
+// PictureDpi in that box (a logo of 1,200 pixels in a square of 21 mm prints at 250). Each is
+// scaled once for the whole program, whichever thread draws it: the same picture in the same box
+// gives back the same image, which a PDF file holds once, and which is alike, byte for byte, in the
+// files of every worker of a batch (the merge keeps one of them). A picture is known by its image
+// (the copies of one decoded picture), else by its pixels (the same picture decoded again, by
+// another worker or for another class).
 class TImagesImprimees {
 public:
     QImage Get(const QImage& source, const QRect& part, const QSize& pixels)
@@ -134,7 +145,7 @@ public:
             }
         }
         // Scaled outside the lock; the first one kept is the one every drawing gets.
-        const QImage cadre = part == source.rect() ? source : source.copy(part);
+        const QImage cadre = EnCouleurs(part == source.rect() ? source : source.copy(part));
         const QImage faite = cadre.size() == pixels ? cadre : cadre.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const std::lock_guard<std::mutex> verrou(mutex_);
         if (const QImage* image = Trouver(parPixels_, empreinte)) {
@@ -164,6 +175,15 @@ private:
     // a class's photos pass through once each).
     static constexpr size_t Garde = 48;
     template <class K> using Liste = std::list<std::pair<K, QImage>>;
+
+    // A picture in a palette (a BMP file of 1, 4 or 8 bits, run-length encoded or not) in full
+    // colour: scaled as it is, it stays in a palette, and a one-bit picture comes out in black and
+    // white, dithered, whatever its two colours.
+    static QImage EnCouleurs(const QImage& image)
+    {
+        if (!EnPalette(image)) return image;
+        return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    }
 
     static std::array<size_t, 2> EmpreinteDe(const QImage& image)
     {
@@ -207,7 +227,8 @@ void DrawPicture(QPainter& p, const QRectF& target, const QImage& picture, const
         return std::clamp(voulus, 1, available);
     };
     const QSize taille(pixels(target.width(), part.width()), pixels(target.height(), part.height()));
-    if (part == picture.rect() && taille == picture.size()) {
+    // A picture in a palette is drawn in colour, converted once like a scaled one.
+    if (part == picture.rect() && taille == picture.size() && !EnPalette(picture)) {
         p.drawImage(target, picture);
         return;
     }
@@ -326,6 +347,19 @@ double QRMinFitWidth(const TQRFont& font, const QString& text, double minSize)
     TQRFont f = font;
     f.Size = FitFloor(font, minSize);
     return QRMeasureText(f, text, 0, false).width() / FitNarrowing + FitToleranceMm;
+}
+
+QString QRShortFormKeepingEnd(const TQRFont& font, const QString& debut, const QString& fin, double widthMm, double minSize)
+{
+    const auto tient = [&](const QString& texte) { return QRMinFitWidth(font, texte, minSize) <= widthMm; };
+    if (tient(debut + fin)) return debut + fin;
+    for (qsizetype n = debut.size() - 1; n > 0; --n) {
+        const QString court = debut.left(n).trimmed();
+        if (court.isEmpty()) break;
+        const QString texte = court + QChar(0x2026) + fin;
+        if (tient(texte)) return texte;
+    }
+    return fin.trimmed();
 }
 
 bool QRTextFitsItem(const TQRPageItem& item)

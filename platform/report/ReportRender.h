@@ -36,6 +36,11 @@ TQRFittedText QRFitText(const TQRFont& font, const QString& text, const QSizeF& 
 // minSize or larger (never below QRMinReadableSize, unless font.Size itself is smaller); 0 for no
 // text.
 double QRMinFitWidth(const TQRFont& font, const QString& text, double minSize);
+// The short form of the text debut + fin for a box widthMm wide: the whole text when QRFitText
+// keeps it whole on one line of that width, else debut cut short with "…" as much as needed for
+// the rest to hold, fin kept whole (a date after a place); fin alone, its blanks trimmed, when no
+// letter of debut finds room.
+QString QRShortFormKeepingEnd(const TQRFont& font, const QString& debut, const QString& fin, double widthMm, double minSize);
 // Whether the text of a page item, in its font and layout, stays inside its rectangle less its
 // text margins: its width, and the height of a wrapped text.
 bool QRTextFitsItem(const TQRPageItem& item);

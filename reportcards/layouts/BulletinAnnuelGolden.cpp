@@ -35,8 +35,10 @@ TFormBulletinAnnuelGoldenBase::TFormBulletinAnnuelGoldenBase(QObject* owner, con
         {"QRLabelAppreciationTitle", QString::fromUtf8("Appréciation"), "", "", G.App[0], G.App[1]},
     };
     GoldenColonnes(header, 202, 26, detail, kDetail, cols);
-    GoldenChamp(detail, QStringLiteral("QRDBTextLibMatiere"), 8, 1, 207, 12, QStringLiteral("lib"), {8, true});
+    TQRDBText* matiere = GoldenChamp(detail, QStringLiteral("QRDBTextLibMatiere"), 8, 1, 207, 12, QStringLiteral("lib"), {8, true});
     QRLabelEnseignant = GoldenTexte(detail, QStringLiteral("QRLabelEnseignant"), 10, 11, 205, 11, {6});
+    // Inside the rules (2 pixels) of the subject's cell, one pixel taller than the row.
+    LignesMatiere = TLignesMatiere(matiere, QRLabelEnseignant, PxToMm(kDetail + 1 - 2));
     for (int p = 1; p <= G.NbPeriodes; ++p)
         NoteSequence[p - 1] = GoldenValeur(detail, QStringLiteral("NoteSequence%1QRLabel").arg(p), cols[p], kDetail, {7.5, false, taCenter});
     NoteAnnuelleQRLabel = GoldenValeur(detail, QStringLiteral("NoteAnnuelleQRLabel"), cols[k], kDetail, {7.5, true, taCenter});
@@ -89,6 +91,7 @@ void TFormBulletinAnnuelGoldenBase::DetailBand1BeforePrint()
 {
     const QString tiret = QStringLiteral("---");
     QRLabelEnseignant->Caption = DisplayLecturerName ? EnseignantLigne() : QString();
+    LignesMatiere.Disposer();
     for (int p = 1; p <= nbPeriodes_; ++p) {
         const QByteArray note = "note" + QByteArray::number(p), dispense = "dispense" + QByteArray::number(p);
         NoteSequence[p - 1]->Caption = NoteOuTiret(note.constData(), dispense.constData(), tiret);

@@ -6,6 +6,7 @@
 // summary routine writes them once per instance. The footer prints the workstation's date and time.
 
 #include "BulletinGoldenCommun.h"
+#include "LignesMatiere.h"
 
 class TFormBulletinAnnuelGoldenBase : public TFormBulletinGolden {
     Q_OBJECT
@@ -36,6 +37,7 @@ protected:
 private:
     int nbPeriodes_;
     TQRLabel* QRLabelEnseignant;
+    TLignesMatiere LignesMatiere;
     TQRLabel* NoteSequence[6] = {};
     TQRLabel *NoteAnnuelleQRLabel, *PointAnnuelQRLabel, *RangMatiereQRLabel, *AppreciationMatiereQRLabel;
     TQRLabel *QRLabelGroupSummary, *CoefGroupQRLabel, *PointsGroupQRLabel, *MoyenneGroupQRLabel;

@@ -17,6 +17,9 @@
 
 namespace {
 
+// The pen of the subject rows' cells, in pixels.
+constexpr double kPlumeCellule = 2;
+
 double Nombre(TDataSet* d, const char* champ)
 {
     const TField f = d->FieldByName(QString::fromLatin1(champ));
@@ -204,7 +207,7 @@ void AjouterColonnes(TQRBand* Entete, double HautTitres, double BasTitres, TQRBa
         if (n < Colonnes.size()) droite = std::min(droite, Colonnes[n].Gauche);
         TQRLabel* t = AjouterTexte(Entete, c.Titre, gauche + 0.3, HautTitres + 0.8, droite - gauche - 0.6, {8, true, taCenter});
         t->Height = BasTitres - HautTitres - 1.0;
-        AjouterCellule(Detail, QStringLiteral("QRShapeCellule%1").arg(n), c.Gauche, 0, largeur, Detail->Height, c.Gris, 2);
+        AjouterCellule(Detail, QStringLiteral("QRShapeCellule%1").arg(n), c.Gauche, 0, largeur, Detail->Height, c.Gris, kPlumeCellule);
     }
 }
 
@@ -253,6 +256,21 @@ QString TFormBulletinBase::LangueCarte() const
     return LangueClasse(SelectedClass);
 }
 
+bool TFormBulletinBase::CarteEnAnglais() const
+{
+    return LangueCarte() == QStringLiteral("EN");
+}
+
+QString TFormBulletinBase::ResumeGroupeA4() const
+{
+    return CarteEnAnglais() ? GetLibResumeGroupe(QStringLiteral("EN")) : QStringLiteral("Résumé  Groupe ");
+}
+
+QString TFormBulletinBase::TitreMoyenneA4() const
+{
+    return GetLibTitreMoyenne(CarteEnAnglais() ? QStringLiteral("EN") : QStringLiteral("FR"));
+}
+
 void TFormBulletinBase::RemettreAZero()
 {
     Somme_coef_cur = Total_points_cur = Somme_coef = Total_point = 0;
@@ -273,8 +291,7 @@ void TFormBulletinBase::FermerGroupe(TQRLabel* Coef, TQRLabel* Points, TQRLabel*
     Coef->Caption = TexteCourt(Somme_coef_cur);
     Points->Caption = TexteNote(Total_points_cur);
     const double moyenne = Somme_coef_cur != 0 ? Total_points_cur / Somme_coef_cur : 0;
-    Moyenne->Caption = A4 ? QStringLiteral("Moyenne : ") + TexteNote(moyenne) + QStringLiteral("/20")
-                          : GetLibMoyenne(LangueCarte(), false, moyenne);
+    Moyenne->Caption = A4 ? TitreMoyenneA4() + TexteNote(moyenne) + QStringLiteral("/20") : GetLibMoyenne(LangueCarte(), false, moyenne);
     Somme_coef += Somme_coef_cur;
     Total_point += Total_points_cur;
     Somme_coef_cur = Total_points_cur = 0;
@@ -320,6 +337,14 @@ void TLabelsLigne::Afficher(const TLigneBulletin& Ligne) const
     };
     for (const auto& [label, texte] : cellules)
         if (label) label->Caption = *texte;
+    LignesMatiere.Disposer();
+}
+
+TLignesMatiere LignesDansCellule(TQRCustomLabel* Matiere, TQRLabel* Enseignant, const TQRBand* Detail)
+{
+    // The cells' rules are drawn inside them.
+    const double regle = PxToMm(kPlumeCellule);
+    return TLignesMatiere(Matiere, Enseignant, Detail->Height - regle);
 }
 
 TEnteteEcole EnteteEcoleTrimestre(double GaucheFr, double LargeurFr, double GaucheEn, double LargeurEn)

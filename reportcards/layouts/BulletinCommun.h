@@ -8,6 +8,7 @@
 // maxNote, enseignant, civilite, code_langue; a term card adds note1, note2, dispense1, dispense2.
 // A null number counts as 0.
 
+#include "LignesMatiere.h"
 #include "QuickRep.h"
 
 #include <QColor>
@@ -121,13 +122,18 @@ TQRLabel* AjouterBloc(TQRBand* Band, const QString& Heading, double Left, double
                       const QString& HeadingShape = QString(), QColor Fond = QColor());
 
 // The value labels of a card's subject line (a sequence card's or a term card's: a layout sets the
-// ones it has); Afficher shows the texts of the current line in those set.
+// ones it has); Afficher shows the texts of the current line in those set, then lays the subject
+// and the teacher's line in their cell.
 struct TLabelsLigne {
     TQRLabel *Matiere = nullptr, *Enseignant = nullptr, *Note1 = nullptr, *Note2 = nullptr, *Note = nullptr,
              *Coefficient = nullptr, *Points = nullptr, *Rang = nullptr, *MoyClasse = nullptr, *MinNote = nullptr,
              *MaxNote = nullptr, *Appreciation = nullptr;
+    TLignesMatiere LignesMatiere;
     void Afficher(const TLigneBulletin& Ligne) const;
 };
+// The subject and the teacher's line under it inside the subject cell of the detail band, whose
+// cells AjouterColonnes draws.
+TLignesMatiere LignesDansCellule(TQRCustomLabel* Matiere, TQRLabel* Enseignant, const TQRBand* Detail);
 
 class TCClasse;
 
@@ -164,8 +170,15 @@ protected:
     void RemettreAZero();
     // The current subject line; adds it to the open group when it counts.
     TLigneBulletin LigneCourante(const QString& Tiret, bool Trimestre);
+    // Whether the card's class is taught in English.
+    bool CarteEnAnglais() const;
+    // The group caption and the title of the group average of the A4 layouts: "Résumé  Groupe "
+    // and "Moyenne : ", "Group summary " and "Average : " on an English class's card.
+    QString ResumeGroupeA4() const;
+    QString TitreMoyenneA4() const;
     // Group footer: shows the open group's sums and average, then closes the group. Standard
-    // layouts write the average text of the card's language, A4 layouts "Moyenne : xx.xx/20".
+    // layouts write the average text of the card's language, A4 layouts "Moyenne : xx.xx/20"
+    // ("Average : xx.xx/20" in English).
     void FermerGroupe(TQRLabel* Coef, TQRLabel* Points, TQRLabel* Moyenne, bool A4);
     // Summary: the template of the school year, then the summary routine with the card sums.
     void RemplirResume(int Type, const QString& Periode);

@@ -65,8 +65,7 @@ TFormBulletinSequentiel::TFormBulletinSequentiel(QObject* owner)
     AjouterColonnes(header, 47.6, kHeader, detail, cols);
     Ligne.Matiere = AjouterValeur(detail, QStringLiteral("MatiereQRLabel"), cols[0], 0.2);
     Ligne.Enseignant = AjouterValeur(detail, QStringLiteral("EnseignantQRLabel"), cols[0], 2.9, {7});
-    // The teacher's line stays inside its row's cell (made smaller when the row is too low).
-    Ligne.Enseignant->Height = detail->Height - Ligne.Enseignant->Top - 0.2;
+    Ligne.LignesMatiere = LignesDansCellule(Ligne.Matiere, Ligne.Enseignant, detail);
     Ligne.Note = AjouterValeur(detail, QStringLiteral("NoteQRLabel"), cols[1], 1.0, {8, true, taRightJustify});
     Ligne.Coefficient = AjouterValeur(detail, QStringLiteral("CoefficientQRLabel"), cols[2], 1.0, {8, false, taCenter});
     Ligne.Points = AjouterValeur(detail, QStringLiteral("TotalNoteCoefficieQRLabel"), cols[3], 1.0, {8, false, taCenter});

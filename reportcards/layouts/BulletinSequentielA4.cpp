@@ -76,6 +76,7 @@ TFormBulletinSequentielA4::TFormBulletinSequentielA4(QObject* owner)
     const TStyleTexte centre{10, false, taCenter};
     Ligne.Matiere = AjouterValeur(detail, QStringLiteral("MatiereQRLabel"), cols[0], 0.1, {10});
     Ligne.Enseignant = AjouterValeur(detail, QStringLiteral("EnseignantQRLabel"), cols[0], 3.6, {7});
+    Ligne.LignesMatiere = LignesDansCellule(Ligne.Matiere, Ligne.Enseignant, detail);
     Ligne.Note = AjouterValeur(detail, QStringLiteral("NoteQRLabel"), cols[1], 1.3, {8, true, taCenter});
     Ligne.Coefficient = AjouterValeur(detail, QStringLiteral("CoefficientQRLabel"), cols[2], 1.0, centre);
     Ligne.Points = AjouterValeur(detail, QStringLiteral("TotalNoteCoefficieQRLabel"), cols[3], 1.0, centre);
@@ -93,7 +94,7 @@ TFormBulletinSequentielA4::TFormBulletinSequentielA4(QObject* owner)
     group->FooterBand = footer;
     const TStyleTexte groupe{8, true, taCenter};
     AjouterTrait(footer, QStringLiteral("QRShape10"), 0.8, 0, 134.9);
-    AjouterTexte(footer, QStringLiteral("QRLabel1"), 0, 0.3, 23.0, groupe, QStringLiteral("Résumé  Groupe "));
+    QRLabel1 = AjouterTexte(footer, QStringLiteral("QRLabel1"), 0, 0.3, 23.0, groupe, QStringLiteral("Résumé  Groupe "));
     AjouterChamp(footer, QStringLiteral("QRDBText6"), 25.4, 0.3, 5.3, QStringLiteral("groupe"), groupe);
     SommeGroupCoefQRLabel = AjouterTexte(footer, QStringLiteral("SommeGroupCoefQRLabel"), 79.1, 0.3, 9.5, groupe);
     SommeQRLabel = AjouterTexte(footer, QStringLiteral("SommeQRLabel"), 89.2, 0.3, 12.9, groupe);
@@ -142,6 +143,7 @@ void TFormBulletinSequentielA4::DetailBand1BeforePrint()
 
 void TFormBulletinSequentielA4::QRBand1BeforePrint()
 {
+    QRLabel1->Caption = ResumeGroupeA4();
     FermerGroupe(SommeGroupCoefQRLabel, SommeQRLabel, MoyenneGroupeQRLabel, true);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The A4 sequence report card: the card of the Standard sequence layout on A4 paper with larger
-// type. The French and English national header lines are fixed texts, the group caption is the
-// fixed "Résumé  Groupe ", the group average always reads "Moyenne : xx.xx/20", and an exempted
-// cell shows "---".
+// type. The French and English national header lines are fixed texts, the group caption is
+// "Résumé  Groupe ", the group average reads "Moyenne : xx.xx/20" ("Group summary " and
+// "Average : xx.xx/20" on an English class's card), and an exempted cell shows "---".
 
 #include "BulletinCommun.h"
 
@@ -22,6 +22,6 @@ public:
 
 private:
     TLabelsLigne Ligne;
-    TQRLabel *SommeGroupCoefQRLabel, *SommeQRLabel, *MoyenneGroupeQRLabel;
+    TQRLabel *QRLabel1, *SommeGroupCoefQRLabel, *SommeQRLabel, *MoyenneGroupeQRLabel;
     TQRLabel* QRLabelFooterNote;
 };

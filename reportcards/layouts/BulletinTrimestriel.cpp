@@ -52,10 +52,9 @@ TFormBulletinTrimestriel::TFormBulletinTrimestriel(QObject* owner)
     };
     AjouterColonnes(header, 45.0, kHeader, detail, cols);
     const TStyleTexte centre{8, false, taCenter};
-    AjouterValeurChamp(detail, QStringLiteral("QRDBTextLibMatiere"), cols[0], 0.2, QStringLiteral("lib"));
+    TQRDBText* matiere = AjouterValeurChamp(detail, QStringLiteral("QRDBTextLibMatiere"), cols[0], 0.2, QStringLiteral("lib"));
     Ligne.Enseignant = AjouterValeur(detail, QStringLiteral("QRLabelEnseignant"), cols[0], 2.9, {7});
-    // The teacher's line stays inside its row's cell (made smaller when the row is too low).
-    Ligne.Enseignant->Height = detail->Height - Ligne.Enseignant->Top - 0.2;
+    Ligne.LignesMatiere = LignesDansCellule(matiere, Ligne.Enseignant, detail);
     Ligne.Note1 = AjouterValeur(detail, QStringLiteral("NoteSequence1QRLabel"), cols[1], 1.0, centre);
     Ligne.Note2 = AjouterValeur(detail, QStringLiteral("NoteSequence2QRLabel"), cols[2], 1.0, centre);
     Ligne.Note = AjouterValeur(detail, QStringLiteral("NoteTrimQRLabel"), cols[3], 1.0, {8, true, taCenter});

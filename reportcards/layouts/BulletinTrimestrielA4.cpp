@@ -66,10 +66,9 @@ TFormBulletinTrimestrielA4::TFormBulletinTrimestrielA4(QObject* owner)
                                                              {false, false, false, true, false, false, false, true}, 200.0);
     AjouterColonnes(header, 55.6, header->Height, detail, cols);
     const TStyleTexte centre{10, false, taCenter};
-    AjouterValeurChamp(detail, QStringLiteral("QRDBTextLibMatiere"), cols[0], 0.1, QStringLiteral("lib"), {9});
+    TQRDBText* matiere = AjouterValeurChamp(detail, QStringLiteral("QRDBTextLibMatiere"), cols[0], 0.1, QStringLiteral("lib"), {9});
     Ligne.Enseignant = AjouterValeur(detail, QStringLiteral("QRLabelEnseignant"), cols[0], 3.0, {9});
-    // The teacher's line stays inside its row's cell (made smaller when the row is too low).
-    Ligne.Enseignant->Height = detail->Height - Ligne.Enseignant->Top - 0.2;
+    Ligne.LignesMatiere = LignesDansCellule(matiere, Ligne.Enseignant, detail);
     Ligne.Note1 = AjouterValeur(detail, QStringLiteral("NoteSequence1QRLabel"), cols[1], 1.0, centre);
     Ligne.Note2 = AjouterValeur(detail, QStringLiteral("NoteSequence2QRLabel"), cols[2], 1.0, centre);
     Ligne.Note = AjouterValeur(detail, QStringLiteral("NoteTrimQRLabel"), cols[3], 1.0, centre);
@@ -90,7 +89,7 @@ TFormBulletinTrimestrielA4::TFormBulletinTrimestrielA4(QObject* owner)
     footer->SetHeightPx(kGroupe);
     group->FooterBand = footer;
     const TStyleTexte groupe{8, true, taCenter};
-    AjouterTexte(footer, QStringLiteral("QRLabel1"), 1.1, 0.3, 23.0, groupe, QStringLiteral("Résumé  Groupe "));
+    QRLabel1 = AjouterTexte(footer, QStringLiteral("QRLabel1"), 1.1, 0.3, 23.0, groupe, QStringLiteral("Résumé  Groupe "));
     AjouterChamp(footer, QStringLiteral("QRDBTextGroupeMatiere"), 24.3, 0.3, 5.3, QStringLiteral("groupe"), groupe);
     CoefGroupQRLabel = AjouterTexte(footer, QStringLiteral("CoefGroupQRLabel"), 94.2, 0.3, 10.8, groupe);
     PointsGroupQRLabel = AjouterTexte(footer, QStringLiteral("PointsGroupQRLabel"), 105.3, 0.3, 12.7, groupe);
@@ -114,15 +113,14 @@ TFormBulletinTrimestrielA4::TFormBulletinTrimestrielA4(QObject* owner)
                                  .DateG = 133.3, .DateTop = 50.5, .DateSize = 8, .RespG = 168.0, .RespTop = 55.6, .SigG = 151.6,
                                  .SigTop = 63.0, .ParTop = 61.6, .ParBas = 79.1});
 
-    // Page footer: the workstation's date and time, in French.
+    // Page footer: the workstation's date and time, in the card's language (set at each run).
     TQRBand* pied = rep->AddBand(rbPageFooter, QStringLiteral("PageFooterBand1"), 0);
     pied->SetHeightPx(kPied);
     AjouterTrait(pied, QStringLiteral("QRShapePied"), 0, 0, 200);
     AjouterTexte(pied, QStringLiteral("QRLabelCopyRight"), 1.1, 1.0, 100.0, {6});
-    TQRExpr* date = pied->AddExpr(QStringLiteral("QRPExpr1"), 141.6, 1.0, 56.8, 3.6,
-                                  QStringLiteral("'Imprimé le : ' + DATE + ' à ' + TIME"));
-    date->Font.Size = 8;
-    date->Alignment = taCenter;
+    QRPExpr1 = pied->AddExpr(QStringLiteral("QRPExpr1"), 141.6, 1.0, 56.8, 3.6, QStringLiteral("'Imprimé le : ' + DATE + ' à ' + TIME"));
+    QRPExpr1->Font.Size = 8;
+    QRPExpr1->Alignment = taCenter;
 
     rep->BeforePrint = [this](TQuickRep&, bool&) { QuickRep1BeforePrint(); };
     detail->BeforePrint = [this](TQRBand&, bool&) { DetailBand1BeforePrint(); };
@@ -139,6 +137,8 @@ void TFormBulletinTrimestrielA4::FormCreate()
 void TFormBulletinTrimestrielA4::QuickRep1BeforePrint()
 {
     RemettreAZero();
+    QRPExpr1->SetExpression(CarteEnAnglais() ? QStringLiteral("'Printed on : ' + DATE + ' at ' + TIME")
+                                             : QStringLiteral("'Imprimé le : ' + DATE + ' à ' + TIME"));
     // The page fitted to the subject lines of this run. No print range is kept with the layout:
     // a card that runs to a second page is printed whole.
     const QSizeF page = PageAjustee(QuickRep1->DataSet ? QuickRep1->DataSet->RecordCount() : 0);
@@ -153,6 +153,7 @@ void TFormBulletinTrimestrielA4::DetailBand1BeforePrint()
 
 void TFormBulletinTrimestrielA4::QRBand1BeforePrint()
 {
+    QRLabel1->Caption = ResumeGroupeA4();
     FermerGroupe(CoefGroupQRLabel, PointsGroupQRLabel, MoyenneGroupQRLabel, true);
 }
 

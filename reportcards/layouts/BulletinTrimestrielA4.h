@@ -2,9 +2,10 @@
 // The A4 term report card: the card of the Standard term layout on an A4-wide page as long as
 // its content. At the start of every run the page length is fitted to the subject lines; a card
 // whose group lines need more room continues on a second page, and printing sends every page.
-// The group caption is the fixed "Résumé  Groupe ", the group average always reads
-// "Moyenne : xx.xx/20", an exempted cell shows "---", the not-ranked footnote is the fixed
-// "*NC : Non Classé" and the footer expression prints the workstation's date and time in French.
+// The group caption is "Résumé  Groupe ", the group average reads "Moyenne : xx.xx/20" and the
+// footer expression "Imprimé le : " with the workstation's date and time ("Group summary ",
+// "Average : xx.xx/20" and "Printed on : " on an English class's card), an exempted cell shows
+// "---" and the not-ranked footnote is the fixed "*NC : Non Classé".
 
 #include "BulletinCommun.h"
 
@@ -31,5 +32,6 @@ public:
 
 private:
     TLabelsLigne Ligne;
-    TQRLabel *CoefGroupQRLabel, *PointsGroupQRLabel, *MoyenneGroupQRLabel;
+    TQRLabel *QRLabel1, *CoefGroupQRLabel, *PointsGroupQRLabel, *MoyenneGroupQRLabel;
+    TQRExpr* QRPExpr1;
 };

@@ -175,7 +175,11 @@ CREATE TABLE niveau (
   moyenne_min DOUBLE NULL,
   moyenne_min_admi DOUBLE NULL,
   versement_min DOUBLE NULL,
-  PRIMARY KEY (code)
+  -- The name as the level editor compares names (spaces removed, letters in upper case): one level
+  -- per name. Hidden from SELECT * and from an INSERT without a column list.
+  cle_nom VARBINARY(160) AS (UPPER(REPLACE(nom, ' ', ''))) PERSISTENT INVISIBLE,
+  PRIMARY KEY (code),
+  UNIQUE KEY uq_niveau_nom (cle_nom)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- Rooms.

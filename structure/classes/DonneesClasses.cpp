@@ -7,6 +7,7 @@
 #include "GridList.h"
 #include "LoginState.h"
 #include "StructureCommun.h"
+#include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "VerrouLignes.h"
 
@@ -30,6 +31,33 @@ void RefuserNiveauSupprime(const QString& Niveau)
         throw ERefus(QStringLiteral("Le niveau « %1 » n'existe plus : il a été supprimé, sur ce poste ou sur un autre. "
                                     "La classe n'est pas enregistrée.")
                          .arg(Niveau));
+}
+
+// Inside an addition or a change, under guard rows of the code and of the label given (table
+// verrou_ligne, "classe": two saves that give one code or one label wait for each other, or collide
+// on two nodes of a cluster): the duplicate rule of the class editor, on the classes as they are
+// now. A class saved meanwhile by another workstation with that code or label is named.
+void RefuserDoublonClasse(const TSaisieClasse& s, bool Ajout)
+{
+    const QString code = s.Code.trimmed(), lib = Ajout ? s.Libelle.trimmed() : s.Libelle;
+    QString cleLib = lib;
+    cleLib.remove(QLatin1Char(' '));
+    VerrouillerLignes(QStringLiteral("classe"),
+                      {(QStringLiteral("code:") + code.toUpper()).left(60), (QStringLiteral("lib:") + UpperAZ(cleLib)).left(60)});
+    const auto refus = [Ajout](const QVariantList& r) {
+        return ERefus((Ajout ? QStringLiteral("Il existe une classe portant ce Nom ou ce Code")
+                             : QStringLiteral("Il existe une classe portant ce nom")) +
+                      QStringLiteral(" : « %1 » (%2), enregistrée sur ce poste ou sur un autre. Rien n'a été enregistré.")
+                          .arg(r.value(0).toString(), r.value(1).toString()));
+    };
+    // A code the table's key holds equal (letter case, accents) is the same code.
+    if (Ajout)
+        for (const QVariantList& r : LireLignes(QStringLiteral("SELECT code, lib FROM classe WHERE code = :code"), {{QStringLiteral("code"), code}}))
+            throw refus(r);
+    for (const QVariantList& r : LireLignes(QStringLiteral("SELECT code, lib FROM classe ORDER BY code"))) {
+        if (!Ajout && r.value(0).toString() == s.Code) continue;
+        if ((Ajout && MemeCodeOuNom(r.value(0).toString(), code)) || MemeCodeOuNom(r.value(1).toString(), lib)) throw refus(r);
+    }
 }
 } // namespace
 
@@ -57,6 +85,7 @@ bool AjouterClasse(const TSaisieClasse& s)
     return EcrireEnTransaction(
         [&] {
             RefuserNiveauSupprime(s.CodeNiveau);
+            RefuserDoublonClasse(s, true);
             TTQDataModule::Exec(TQDataModule->SQLQuery1,
                                 QStringLiteral("INSERT INTO classe (code, lib, niv, id_langue, serie) "
                                                "VALUES (:code, :lib, :niv, :langue, :serie)"),
@@ -79,7 +108,13 @@ bool ModifierClasse(const TSaisieClasse& s)
 {
     return EcrireEnTransaction(
         [&] {
+            // The class itself, locked: deleted meanwhile, nothing is changed and the user is told.
+            if (!VerrouillerLigne(QStringLiteral("classe"), QStringLiteral("code"), s.Code))
+                throw ERefus(QStringLiteral("La classe « %1 » n'existe plus : elle a été supprimée, sur ce poste ou sur un autre. "
+                                            "Rien n'a été enregistré.")
+                                 .arg(s.Code));
             RefuserNiveauSupprime(s.CodeNiveau);
+            RefuserDoublonClasse(s, false);
             TTQDataModule::Exec(TQDataModule->SQLQuery1,
                                 QStringLiteral("UPDATE classe SET lib = :lib, niv = :niv, id_langue = :langue, serie = :serie "
                                                "WHERE code = :code"),
@@ -101,9 +136,18 @@ bool SupprimerClasse(const QString& Code, int* Matieres)
     const bool ok = EcrireEnTransaction(
         [&] {
             const QMap<QString, QVariant> p{{QStringLiteral("code"), Code}};
-            // A registration into the class waits for the deletion, or the deletion for it; on two
-            // nodes of a cluster they collide (VerrouLignes.h).
-            VerrouillerLigne(QStringLiteral("classe"), QStringLiteral("code"), Code);
+            // A registration into the class, or a save of its subjects, waits for the deletion, or
+            // the deletion for it; on two nodes of a cluster they collide (VerrouLignes.h).
+            if (!VerrouillerLigne(QStringLiteral("classe"), QStringLiteral("code"), Code))
+                throw ERefus(QStringLiteral("La classe « %1 » n'existe plus : elle a été supprimée, sur ce poste ou sur un autre.")
+                                 .arg(Code));
+            // Its set-ups, with the guard rows a save of marks writes (VerrouillerMatiereSequence):
+            // a save of marks in the class on another node collides with the deletion.
+            QStringList setups;
+            for (const QVariantList& r :
+                 LireLignes(QStringLiteral("SELECT id FROM config_nb_devoir_seq WHERE classe = :code ORDER BY id FOR UPDATE"), p))
+                setups << r.value(0).toString();
+            if (ServeurReplique()) VerrouillerLignes(QStringLiteral("config_nb_devoir_seq"), setups);
             // A student enrolled meanwhile on another workstation keeps his class.
             if (ExisteLigne(QStringLiteral("SELECT mat FROM eleve WHERE idclasse = :code LIMIT 1 FOR UPDATE"), p))
                 throw ERefus(QStringLiteral("Des élèves sont inscrits dans cette classe."));
@@ -111,6 +155,21 @@ bool SupprimerClasse(const QString& Code, int* Matieres)
             TTQDataModule::Exec(q, QStringLiteral("DELETE FROM classe WHERE code = :code"), p);
             TTQDataModule::Exec(q, QStringLiteral("DELETE FROM classe_lecon WHERE code_classe = :code"), p);
             matieres = TTQDataModule::Exec(q, QStringLiteral("DELETE FROM classe_matiere WHERE classe = :code"), p);
+            // The assignments of its set-ups go with them, and what marks remain on them (of no
+            // student of the class: it has none) with their change log.
+            TTQDataModule::Exec(q,
+                                QStringLiteral("DELETE M FROM config_nb_devoir_seq C STRAIGHT_JOIN proportion_devoirs P ON P.idconfig = C.id "
+                                               "STRAIGHT_JOIN note N ON N.id_proportion = P.id STRAIGHT_JOIN modifications_notes M "
+                                               "ON M.id_note = N.id WHERE C.classe = :code"),
+                                p);
+            TTQDataModule::Exec(q,
+                                QStringLiteral("DELETE N FROM config_nb_devoir_seq C STRAIGHT_JOIN proportion_devoirs P ON P.idconfig = C.id "
+                                               "STRAIGHT_JOIN note N ON N.id_proportion = P.id WHERE C.classe = :code"),
+                                p);
+            TTQDataModule::Exec(q,
+                                QStringLiteral("DELETE P FROM config_nb_devoir_seq C STRAIGHT_JOIN proportion_devoirs P ON P.idconfig = C.id "
+                                               "WHERE C.classe = :code"),
+                                p);
             TTQDataModule::Exec(q, QStringLiteral("DELETE FROM config_nb_devoir_seq WHERE classe = :code"), p);
             TTQDataModule::Exec(q, QStringLiteral("DELETE FROM generation_matricule WHERE `level` = '3' AND code_entite = :code"), p);
         },

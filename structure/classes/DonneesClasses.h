@@ -22,7 +22,8 @@ struct TSaisieClasse {
 QString RefusClasse(const TSaisieClasse& s, bool Ajout, const QString& CodeModifie = QString(), bool* AvecSon = nullptr);
 // Adds the class (code and label without surrounding spaces) with its journal row.
 bool AjouterClasse(const TSaisieClasse& s);
-// Changes the label, level, language and series of the class s.Code with its journal row.
+// Changes the label, level, language and series of the class s.Code with its journal row; refused
+// when the class or its level was deleted meanwhile.
 bool ModifierClasse(const TSaisieClasse& s);
 // What the box after a save says: the class, its label, and the names of its level, language and
 // series (empty: none) as the lists show them.
@@ -30,9 +31,10 @@ QString MessageClasseEnregistree(const TSaisieClasse& s, bool Ajout, const QStri
                                  const QString& Serie);
 // Why the class cannot be deleted (students are enrolled in it), empty when it can.
 QString RefusSuppressionClasse(const QString& Code);
-// Deletes the class with its lessons, subjects, assignment set-ups and class-level matricule
-// format, and its journal row, in one transaction. Matieres, when given, receives how many
-// subjects of the class went with it.
+// Deletes the class with its lessons, subjects, assignment set-ups and their assignments (with any
+// mark left on them), class-level matricule format, and its journal row, in one transaction;
+// refused, naming what it found, when the class is gone already or students were enrolled in it
+// meanwhile. Matieres, when given, receives how many subjects of the class went with it.
 bool SupprimerClasse(const QString& Code, int* Matieres = nullptr);
 
 // What the class list shows.

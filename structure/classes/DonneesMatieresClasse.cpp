@@ -8,6 +8,7 @@
 #include "StructureCommun.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
+#include "VerrouLignes.h"
 
 #include <QLocale>
 
@@ -15,6 +16,23 @@ namespace {
 // The six sequences of the year that have assignments (the make-up session has none).
 const QString kSequences = QStringLiteral("(SELECT '1' AS s UNION ALL SELECT '2' UNION ALL SELECT '3' "
                                           "UNION ALL SELECT '4' UNION ALL SELECT '5' UNION ALL SELECT '6')");
+
+// Inside a save of the class's subjects: the class, locked (its deletion waits for the save or the
+// save for it; on two nodes of a cluster they collide, VerrouLignes.h); gone, the save is refused.
+void RefuserClasseSupprimee(const QString& Classe)
+{
+    if (!VerrouillerParent(TParentGarde::Classe, Classe))
+        throw ERefus(QStringLiteral("La classe « %1 » n'existe plus : elle a été supprimée, sur ce poste ou sur un autre. "
+                                    "Rien n'a été enregistré.")
+                         .arg(Classe));
+}
+
+QString MatiereRetiree(const QString& Matiere, const QString& Classe)
+{
+    return QStringLiteral("La matière « %1 » n'est plus enseignée dans la classe %2 : elle en a été retirée, sur ce poste ou sur un "
+                          "autre. Rien n'a été enregistré.")
+        .arg(Matiere, Classe);
+}
 } // namespace
 
 const QString MessageGroupeMatiereClasse = QStringLiteral("Le groupe doit être compris entre 1 et 3");
@@ -66,6 +84,12 @@ bool AjouterMatiereClasse(const TSaisieMatiereClasse& s, TBilanMatiereClasse* Bi
         const QString moyennes = QStringLiteral("FROM eleve E INNER JOIN moyenne_seq MS ON MS.eleve = E.mat "
                                                 "WHERE E.idclasse = :classe AND MS.`sequence` IN ('1', '2', '3', '4', '5', '6')");
         const QMap<QString, QVariant> pc{{QStringLiteral("classe"), s.CodeClasse}};
+        RefuserClasseSupprimee(s.CodeClasse);
+        // One row per subject of a class: added meanwhile on another workstation, it is not added twice.
+        if (ExisteLigne(QStringLiteral("SELECT num FROM classe_matiere WHERE classe = :classe AND matiere = :matiere"), p))
+            throw ERefus(QStringLiteral("La matière « %1 » a déjà été ajoutée à la classe %2, sur ce poste ou sur un autre. "
+                                        "Rien n'a été enregistré.")
+                             .arg(s.CodeMatiere, s.CodeClasse));
         for (const QVariantList& l : LireLignes(QStringLiteral("SELECT DISTINCT MS.`sequence` ") + moyennes +
                                                     QStringLiteral(" ORDER BY MS.`sequence`"),
                                                 pc))
@@ -126,6 +150,10 @@ QString MessageMatiereClasse(const TSaisieMatiereClasse& s, const QString& Matie
 bool ModifierMatiereClasse(int Num, const TSaisieMatiereClasse& s)
 {
     return EcrireEnTransaction([&] {
+        RefuserClasseSupprimee(s.CodeClasse);
+        if (!ExisteLigne(QStringLiteral("SELECT num FROM classe_matiere WHERE num = :num AND classe = :classe FOR UPDATE"),
+                         {{QStringLiteral("num"), Num}, {QStringLiteral("classe"), s.CodeClasse}}))
+            throw ERefus(MatiereRetiree(s.CodeMatiere, s.CodeClasse));
         TTQDataModule::Exec(TQDataModule->SQLQuery1,
                             QStringLiteral("UPDATE classe_matiere SET classe = :classe, matiere = :matiere, enseignant = :enseignant, "
                                            "coefficient = :coefficient, groupe = :groupe, id_langue = :langue WHERE num = :num"),
@@ -160,9 +188,21 @@ bool RetirerMatiereClasse(int Num, const QString& CodeClasse, const QString& Cod
         [&] {
             const QMap<QString, QVariant> p{{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("matiere"), CodeMatiere}};
             TSQLQuery* q = TQDataModule->SQLQuery1;
-            // Locks the set-up first, so that no mark can be entered between the check and the removal.
-            LireLignes(QStringLiteral("SELECT id FROM config_nb_devoir_seq WHERE classe = :classe AND matiere = :matiere FOR UPDATE"),
-                       p);
+            RefuserClasseSupprimee(CodeClasse);
+            if (!ExisteLigne(QStringLiteral("SELECT num FROM classe_matiere WHERE num = :num AND classe = :classe AND matiere = :matiere "
+                                            "FOR UPDATE"),
+                             {{QStringLiteral("num"), Num}, {QStringLiteral("classe"), CodeClasse}, {QStringLiteral("matiere"), CodeMatiere}}))
+                throw ERefus(MatiereRetiree(CodeMatiere, CodeClasse));
+            // Locks the set-ups first, so that no mark can be entered between the check and the
+            // removal; on a node of a cluster with the guard rows a save of marks writes
+            // (VerrouillerMatiereSequence), so that the two collide there too.
+            QStringList setups;
+            for (const QVariantList& r :
+                 LireLignes(QStringLiteral("SELECT id FROM config_nb_devoir_seq WHERE classe = :classe AND matiere = :matiere "
+                                           "ORDER BY id FOR UPDATE"),
+                            p))
+                setups << r.value(0).toString();
+            if (ServeurReplique()) VerrouillerLignes(QStringLiteral("config_nb_devoir_seq"), setups);
             if (const QString r = RefusRetraitMatiere(CodeClasse, CodeMatiere); !r.isEmpty()) throw ERefus(r);
             TTQDataModule::Exec(q,
                                 QStringLiteral("DELETE PD FROM config_nb_devoir_seq C STRAIGHT_JOIN proportion_devoirs PD "
@@ -182,6 +222,10 @@ bool ReconduireParametrage(const QString& Source, const QString& Destination, QS
         [&] {
             const QMap<QString, QVariant> p{{QStringLiteral("source"), Source}, {QStringLiteral("destination"), Destination}};
             copiees.clear();
+            // Both classes, locked (see RefuserClasseSupprimee).
+            const QStringList classes = VerrouillerParents(TParentGarde::Classe, {Source, Destination});
+            for (const QString& c : {Source, Destination})
+                if (!classes.contains(c)) RefuserClasseSupprimee(c);
             for (const QVariantList& r :
                  LireLignes(QStringLiteral("SELECT matiere FROM classe_matiere WHERE classe = :source AND matiere NOT IN "
                                            "(SELECT matiere FROM classe_matiere WHERE classe = :destination) ORDER BY num FOR UPDATE"),

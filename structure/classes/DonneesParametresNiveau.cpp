@@ -1,5 +1,6 @@
 #include "DonneesParametresNiveau.h"
 
+#include "CheminsMenu.h"
 #include "Database.h"
 #include "EcritureEnTransaction.h"
 #include "Exceptions.h"
@@ -18,6 +19,26 @@ QVariant NumeroExamen(const QString& nom)
     return LireValeur(QStringLiteral("SELECT num FROM examens WHERE nom = :nom ORDER BY num LIMIT 1"),
                       {{QStringLiteral("nom"), nom}});
 }
+
+// The codes of the levels of that name: those whose name is that text to the letter, else those
+// the server's comparison finds (letter case, accents, trailing blanks), locked when asked.
+QStringList CodesDuNom(const QString& NomNiveau, const QString& Verrou = QString())
+{
+    QStringList exacts, proches;
+    for (const QVariantList& r : LireLignes(QStringLiteral("SELECT code, nom FROM niveau WHERE nom = :nom ORDER BY code") + Verrou,
+                                            {{QStringLiteral("nom"), NomNiveau}}))
+        (r.value(1).toString() == NomNiveau ? exacts : proches) << r.value(0).toString();
+    return exacts.isEmpty() ? proches : exacts;
+}
+
+// Two levels of one name (a year made before the schema held names unique): the values would
+// go to both, or to one the user did not mean.
+QString RefusNomPartage(const QString& NomNiveau, const QStringList& Codes)
+{
+    return QStringLiteral("Plusieurs niveaux portent le nom « %1 » (codes %2) : donnez-leur des noms différents dans %3, puis "
+                          "enregistrez à nouveau. Rien n'a été enregistré.")
+        .arg(NomNiveau, Codes.join(QStringLiteral(", ")), CheminMenuNiveaux);
+}
 } // namespace
 
 bool LireParametresNiveau(const QString& NomNiveau, TParametresDuNiveau& p)
@@ -27,8 +48,8 @@ bool LireParametresNiveau(const QString& NomNiveau, TParametresDuNiveau& p)
         QStringLiteral("SELECT E.nom, N.ex_req_pro, N.avertissement_max, N.retard_max, N.absence_max, N.blame_max, "
                        "N.consigne_max, N.exclusion_temp_max, N.retenue_max, N.age_max, N.moyenne_min, "
                        "N.moyenne_min_admi, N.versement_min "
-                       "FROM niveau N LEFT JOIN examens E ON E.num = N.examen WHERE N.nom = :nom LIMIT 1"),
-        {{QStringLiteral("nom"), NomNiveau}});
+                       "FROM niveau N LEFT JOIN examens E ON E.num = N.examen WHERE N.code = :code"),
+        {{QStringLiteral("code"), CodesDuNom(NomNiveau).value(0)}});
     if (rows.isEmpty()) return false;
     const QVariantList& r = rows[0];
     p.NomExamen = r.value(0).toString();
@@ -49,8 +70,9 @@ bool LireParametresNiveau(const QString& NomNiveau, TParametresDuNiveau& p)
 
 QString RefusParametresNiveau(const QString& NomNiveau, const TParametresDuNiveau& p)
 {
-    if (!ExisteLigne(QStringLiteral("SELECT code FROM niveau WHERE nom = :nom LIMIT 1"), {{QStringLiteral("nom"), NomNiveau}}))
-        return RefusNiveauInconnu(NomNiveau);
+    const QStringList codes = CodesDuNom(NomNiveau);
+    if (codes.isEmpty()) return RefusNiveauInconnu(NomNiveau);
+    if (codes.size() > 1) return RefusNomPartage(NomNiveau, codes);
     if (!p.NomExamen.isEmpty() && NumeroExamen(p.NomExamen).isNull()) return QStringLiteral("Examen incorrect");
     return {};
 }
@@ -64,10 +86,11 @@ bool EnregistrerParametresNiveau(const QString& NomNiveau, const TParametresDuNi
                 examen = NumeroExamen(p.NomExamen);
                 if (examen.isNull()) throw ERefus(QStringLiteral("Examen incorrect"));
             }
-            // The level is locked by name first: an UPDATE that changes no value matches no row.
-            if (!ExisteLigne(QStringLiteral("SELECT code FROM niveau WHERE nom = :nom LIMIT 1 FOR UPDATE"),
-                             {{QStringLiteral("nom"), NomNiveau}}))
-                throw ERefus(RefusNiveauInconnu(NomNiveau));
+            // The level is found by its name and locked (an UPDATE that changes no value matches no
+            // row), then written by its code: one level, never two of one name.
+            const QStringList codes = CodesDuNom(NomNiveau, QStringLiteral(" FOR UPDATE"));
+            if (codes.isEmpty()) throw ERefus(RefusNiveauInconnu(NomNiveau));
+            if (codes.size() > 1) throw ERefus(RefusNomPartage(NomNiveau, codes));
             TTQDataModule::Exec(
                 TQDataModule->SQLQuery1,
                 QStringLiteral("UPDATE niveau SET examen = :examen, ex_req_pro = :ex_req_pro, "
@@ -75,7 +98,7 @@ bool EnregistrerParametresNiveau(const QString& NomNiveau, const TParametresDuNi
                                "blame_max = :blame_max, moyenne_min = :moyenne_min, age_max = :age_max, "
                                "consigne_max = :consigne_max, exclusion_temp_max = :exclusion_temp_max, "
                                "retenue_max = :retenue_max, moyenne_min_admi = :moyenne_min_admi, "
-                               "versement_min = :versement_min WHERE nom = :nom"),
+                               "versement_min = :versement_min WHERE code = :code"),
                 {{QStringLiteral("examen"), examen},
                  {QStringLiteral("ex_req_pro"),
                   !examen.isNull() && p.ExamenRequis ? QStringLiteral("1") : QStringLiteral("0")},
@@ -90,7 +113,7 @@ bool EnregistrerParametresNiveau(const QString& NomNiveau, const TParametresDuNi
                  {QStringLiteral("retenue_max"), p.RetenueMax},
                  {QStringLiteral("moyenne_min_admi"), p.MoyenneMinAdmi},
                  {QStringLiteral("versement_min"), p.VersementMin},
-                 {QStringLiteral("nom"), NomNiveau}});
+                 {QStringLiteral("code"), codes[0]}});
         },
         {Session().Login, QStringLiteral("Modification des paramètres du niveau ") + NomNiveau, QStringLiteral("Modification"),
          QStringLiteral("Gestion des elements de base")},

@@ -36,6 +36,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 // The height its entry panel adds.
 constexpr int kHauteurPanneau = 193;
@@ -111,8 +113,9 @@ TFormManageClasse::TFormManageClasse(QWidget* owner) : QDialog(owner)
     v->addWidget(Panel1);
     Panel1->hide();
     resize(525, 420);
-    // Its entry panel shown, it is taller: it opens where it stays whole then too.
-    PrevoirTaille(this, QSize(525, 420 + kHauteurPanneau));
+    // Its entry panel shown, it is taller (more with a large font of the desktop): it opens where it
+    // stays whole then too.
+    PrevoirTaille(this, QSize(525, HauteurAvecPanneau(this, Panel1, std::max(420, minimumSizeHint().height()) + kHauteurPanneau)));
 
     connect(RadioGroup1Items, &QButtonGroup::idClicked, this, [this] { RadioGroup1Click(); });
     connect(Edit1, &QLineEdit::textChanged, this, [this] { if (!chargement_) Rafraichirtab(); });
@@ -271,8 +274,7 @@ void TFormManageClasse::AfficherPanneau(bool visible)
 {
     if (visible == PanneauVisible()) return;
     if (visible) hauteurSansPanneau_ = height();
-    Panel1->setVisible(visible);
-    resize(width(), visible ? hauteurSansPanneau_ + kHauteurPanneau : hauteurSansPanneau_);
+    MontrerPanneau(this, Panel1, visible, visible ? hauteurSansPanneau_ + kHauteurPanneau : hauteurSansPanneau_);
 }
 
 void TFormManageClasse::ActiverListe(bool actif)
@@ -366,12 +368,12 @@ void TFormManageClasse::BitBtn1Click()
     };
     if (Bouton == 0) {
         if (!AjouterClasse(s)) return;
-        Rafraichirtab();
-        EditCode->clear();
-        EditCode->setFocus();
-        EditLibelle->clear();
-        if (Garde) Garde->Enregistre();
-        MessageDlg(message(true), TMsgDlgType::mtInformation, mbOK);
+        // The class saved, the form leaves the entry of a new one: what is typed next goes to no new
+        // class unseen. The list shows the class saved; "Nouvelle" starts the next.
+        const QString texte = message(true);
+        BitBtn8Click();
+        SelectionnerCode(s.Code.trimmed());
+        MessageDlg(texte, TMsgDlgType::mtInformation, mbOK);
         return;
     }
     if (!ModifierClasse(s)) return;
@@ -448,8 +450,11 @@ void TFormManageClasse::BitBtn5Click()
         return;
     }
     TQDataModule->CloseAllDataSet();
-    if (MessageDlgDefaut(QStringLiteral("Confirmez-vous cette suppression ?"), TMsgDlgType::mtConfirmation, mbYesNo, mbNo) != mrYes) return;
+    // The question names the class the row holds, so that a slip of the selection is seen.
     const QString libelle = ClientDataSet1->FieldByName(QStringLiteral("lib")).AsString();
+    if (MessageDlgDefaut(QStringLiteral("Confirmez-vous la suppression de la classe « %1 » (%2) ?").arg(code, libelle),
+                         TMsgDlgType::mtConfirmation, mbYesNo, mbNo) != mrYes)
+        return;
     int matieres = 0;
     if (!SupprimerClasse(code, &matieres)) return;
     Rafraichirtab();

@@ -98,8 +98,9 @@ TFormManageNiveau::TFormManageNiveau(QWidget* owner) : QDialog(owner)
     v->addWidget(Panel1);
     Panel1->hide();
     resize(520, kHauteurListe);
-    // Its entry panel shown, it is taller: it opens where it stays whole then too.
-    PrevoirTaille(this, QSize(520, kHauteurEdition));
+    // Its entry panel shown, it is taller (more with a large font of the desktop): it opens where it
+    // stays whole then too.
+    PrevoirTaille(this, QSize(520, HauteurAvecPanneau(this, Panel1, kHauteurEdition)));
 
     connect(EditRechercheCode, &QLineEdit::textChanged, this, [this] { if (!chargement_) EditRechercheCodeChange(); });
     connect(EditRechercheLibelle, &QLineEdit::textChanged, this, [this] { if (!chargement_) EditRechercheCodeChange(); });
@@ -189,8 +190,7 @@ bool TFormManageNiveau::PanneauVisible() const
 
 void TFormManageNiveau::AfficherPanneau(bool visible)
 {
-    Panel1->setVisible(visible);
-    resize(width(), visible ? kHauteurEdition : kHauteurListe);
+    MontrerPanneau(this, Panel1, visible, visible ? kHauteurEdition : kHauteurListe);
 }
 
 void TFormManageNiveau::ActiverListe(bool actif)
@@ -299,22 +299,17 @@ void TFormManageNiveau::BitBtnValiderClick()
     if (Bouton == 0) {
         // The order shown may be out of date when another workstation added a level meanwhile.
         ordreCourant = OrdreSuivantDansSection(s.IdSection);
-        if (!AjouterNiveau(s, ordreCourant)) return;
-        EditNiveauPrecedent->setText(s.Nom);
-        ++ordreCourant;
-        chargement_ = true;
-        EditRechercheCode->clear();
-        EditRechercheLibelle->clear();
-        chargement_ = false;
-        Rafraichirtab();
-        EditCode->clear();
-        EditNom->clear();
-        EditCode->setFocus();
-        if (Garde) Garde->Enregistre();
-        CenterForm(this);
-        // The level took the order before the next one.
-        MessageDlg(MessageNiveauEnregistre(s.Code, s.Nom, ComboBoxSection->currentText(), ordreCourant - 1), TMsgDlgType::mtInformation,
-                   mbOK);
+        if (!AjouterNiveau(s, ordreCourant)) {
+            // Refused for a change of the section made meanwhile: the panel shows the section as it is now.
+            ChargerNiveauPrecedent();
+            return;
+        }
+        // The level saved, the form leaves the entry of a new one: what is typed next goes to no new
+        // level unseen. The list shows the level saved; "Nouveau" starts the next.
+        const QString texte = MessageNiveauEnregistre(s.Code, s.Nom, ComboBoxSection->currentText(), ordreCourant);
+        BitBtnFermerBasClick();
+        SelectionnerCode(s.Code);
+        MessageDlg(texte, TMsgDlgType::mtInformation, mbOK);
         return;
     }
     if (!ModifierNiveau(Code, s)) return;

@@ -2,6 +2,7 @@
 
 #include "ControleSaisie.h"
 #include "Database.h"
+#include "DonneesNiveaux.h"
 #include "EcritureEnTransaction.h"
 #include "LoginState.h"
 #include "StructureCommun.h"
@@ -75,6 +76,10 @@ QString RefusSuppressionSection(int Id)
 bool SupprimerSection(int Id)
 {
     return EcrireEnTransaction([&] {
+        // A level added to the section meanwhile keeps it: the guard of the section's levels
+        // (DonneesNiveaux.h) makes the two wait for each other, or collide on two nodes.
+        VerrouillerSectionNiveaux(Id);
+        if (const QString r = RefusSuppressionSection(Id); !r.isEmpty()) throw ERefus(r);
         TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM section WHERE id = :id"), {{QStringLiteral("id"), Id}});
     });
 }

@@ -416,15 +416,34 @@ TEST_F(Absences, OnlyDigitsGoIntoTheHoursAndAnEmptiedCellShowsItsHoursAgain)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return f.SG1->findChild<QLineEdit*>();
     };
-    // Typed into the editor: the digits go in; a letter, a sign, a separator, a blank are refused.
+    // Typed into the editor: the digits go in; a letter, a sign after a digit, a separator, a blank
+    // are each told as the text they would give (never left out while the next keys go in), the
+    // cell showing again what it showed.
     f.Grille->SelectionnerCellule(1, 2);
     auto* editeur = ouvrir(1, 2);
     ASSERT_TRUE(editeur);
+    const QString avant = f.SG1->item(1, 2)->text();
+    const QString pasUnNombre = QStringLiteral("NB.Heure : « %1 » n'est pas un nombre : tapez un nombre entre 0 et 9999.");
+    const struct {
+        const char* touches;
+        QString message;
+    } refus[] = {
+        {"0a", pasUnNombre.arg("0a")},
+        {"0-", pasUnNombre.arg("0-")},
+        {"0,", "NB.Heure : « 0, » est refusé : la valeur est un nombre entier, sans décimale (entre 0 et 9999)."},
+        {"0 ", pasUnNombre.arg("0 ")},
+    };
+    for (const auto& r : refus) {
+        DialogTest::Reset();
+        editeur->selectAll();
+        QTest::keyClicks(editeur, r.touches);
+        EXPECT_EQ(DialogTest::Texts(), QStringList{r.message}) << r.touches;
+        EXPECT_EQ(editeur->text(), avant) << r.touches;
+        EXPECT_EQ(f.SG1->item(1, 2)->text(), avant) << r.touches;
+    }
+    DialogTest::Reset();
     editeur->selectAll();
-    QTest::keyClicks(editeur, "0a-, 9");
-    EXPECT_EQ(editeur->text(), "09");
-    editeur->selectAll();
-    QTest::keyClicks(editeur, "1a2-");
+    QTest::keyClicks(editeur, "12");
     EXPECT_EQ(editeur->text(), "12");
     QTest::keyClick(editeur, Qt::Key_Return);
     EXPECT_EQ(f.SG1->item(1, 2)->text(), "12");

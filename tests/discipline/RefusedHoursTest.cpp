@@ -3,10 +3,13 @@
 // takes, a pasted text that is no number, a pasted negative or decimal number, Enter on an emptied
 // cell. Each is told, and the cell shows again what it showed, its editor open on it for a new try;
 // Escape leaves it so, and the save writes only what the user typed. A cell emptied then left shows
-// its hours again, without a word; a letter or a separator typed is refused alone, with a beep, and a minus sign typed over the hours is told with the digit after it,
-// as in the grids of the marks. One refusal goes through the real box. The cells' editors opened with real double
-// clicks and keys, and abandoned with Escape (OuvertureCellules.h). Then the numeric fields of the
-// other discipline forms.
+// its hours again, without a word; a letter or a separator typed is told as the text it would give,
+// and a minus sign typed over the hours is told with the digit after it, as in the grids of the
+// marks. One refusal goes through the real box; keys the cells cannot take ("12,5", "1e9", a
+// blank) typed key by key as a user types them each bring it, and Enter on a cell whose editor is
+// closed goes down, never to the save. The cells' editors opened with real double clicks and keys,
+// and abandoned with Escape (OuvertureCellules.h). Then the numeric fields of the other discipline
+// forms.
 
 #include "DisciplineFixture.h"
 #include "GrilleAuClavier.h"
@@ -67,7 +70,9 @@ const TCasHeures Cas[] = {
     {"Enter on an emptied cell", TEntree::VideEntree, "", "%1 : tapez un nombre entre 0 et 9999."},
     {"an emptied cell left", TEntree::VideQuittee, "", ""},
     {"a negative number typed", TEntree::Frappe, "-3", "%1 : « -3 » est refusé : la valeur ne peut pas être négative (entre 0 et 9999)."},
-    {"a letter and a separator typed", TEntree::Frappe, "a,", ""},
+    {"a letter typed", TEntree::Frappe, "a", "%1 : « a » n'est pas un nombre : tapez un nombre entre 0 et 9999."},
+    {"a separator typed", TEntree::Frappe, "12,",
+     "%1 : « 12, » est refusé : la valeur est un nombre entier, sans décimale (entre 0 et 9999)."},
 };
 
 // The editor of an hours cell, opened as the user opens it: the cell chosen (or a double click).
@@ -261,6 +266,82 @@ TEST_F(RefusedHours, TheHoursGridsOpenOnTheWholeNumberAndEscapeGivesBackWhatTheC
              EssayerRefusDevance(G);
              EssayerFlecheSansCellule(G);
              EssayerClicLentDansEditeurOuvert(G);
+             g.hide();
+         }},
+    };
+    for (const auto& grille : grilles) {
+        SCOPED_TRACE(grille.nom);
+        DialogTest::Reset();
+        grille.essai();
+    }
+}
+
+// Keys an hours cell cannot take, typed key by key as a hurried user types them (a decimal
+// separator, a letter, "1e9", "12,5.3", a blank), each bring the real box that names the text typed
+// and the rule (a whole number), read before the next keys: the cell keeps the hours it showed, and
+// nothing of the text is stored ("12,5" is never 125 hours). Enter on a cell whose editor is closed
+// goes down and never runs the save.
+TEST_F(RefusedHours, KeysAnHoursCellCannotTakeAreToldAndEnterOnAClosedCellRunsNoSave)
+{
+    const auto stockees = [this](const QString& requete) {
+        QStringList l;
+        for (const char* e : {"E1", "E2"}) l << Scalar(requete.arg(QLatin1String(e))).toString();
+        return l;
+    };
+    // The refusals, the column named by its title.
+    const auto refusees = [](const QString& titre) {
+        const QString entier = titre + " : « %1 » est refusé : la valeur est un nombre entier, sans décimale (entre 0 et 9999).";
+        const QString pasUnNombre = titre + " : « %1 » n'est pas un nombre : tapez un nombre entre 0 et 9999.";
+        return QList<TGrilleChiffree::TFrappeRefusee>{
+            {"12,5", entier.arg("12,")},        {"1.5", entier.arg("1.")},
+            {"7a", pasUnNombre.arg("7a")},      {"1e9", pasUnNombre.arg("1e")},
+            {"12,5.3", entier.arg("12,")},      {"12 5", pasUnNombre.arg("12 ")},
+        };
+    };
+    const struct {
+        const char* nom;
+        std::function<void()> essai;
+    } grilles[] = {
+        {"the absences of a class",
+         [&] {
+             Exec("INSERT INTO absenceelv (heures, justifie, eleve, `sequence`) VALUES (3, 1, 'E1', '1'), (2, 0, 'E2', '1')");
+             TAbscEleve f;
+             f.PreparerCorrections("Sixième", "Sixième A", "1", AbsencesClasse("6A", "1", TFiltreEnRegle::Tous));
+             ASSERT_EQ(f.Grille->Lignes().first().Matricule, "E1");
+             MontrerActive(&f);
+             const auto lire = [&] { return stockees("SELECT heures FROM absenceelv WHERE eleve = '%1' AND `sequence` = '1'"); };
+             TGrilleChiffree G{"absences", f.SG1, 2, 0, "7", Qt::Key_Down,
+                               [&] {
+                                   QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+                                   return lire();
+                               },
+                               {"3", "2"}, {"7", "2"}, {}, {}};
+             G.StockeesApres = [](const QString& t) { return QStringList{t, "2"}; };
+             G.FrappesRefusees = refusees(f.SG1->horizontalHeaderItem(2)->text());
+             G.Lire = lire;
+             EssayerEntreeSurCelluleFermee(G);
+             EssayerFrappesRefusees(G);
+             f.hide();
+         }},
+        {"the late arrivals and detentions of a class",
+         [&] {
+             Exec("INSERT INTO sanction (typ, eleve, `sequence`, nbjours) VALUES ('Retard', 'E1', '1', 4), ('Retard', 'E2', '1', 1)");
+             TEnregSanc1 g;
+             g.Preparer(0, "6A", "1", RetardsConsignesClasse("6A", "1"));
+             ASSERT_EQ(g.Grille->Lignes().first().Matricule, "E1");
+             MontrerActive(&g);
+             const auto lire = [&] { return stockees("SELECT nbjours FROM sanction WHERE eleve = '%1' AND typ = 'Retard'"); };
+             TGrilleChiffree G{"late arrivals", g.SG1, 2, 0, "7", Qt::Key_Down,
+                               [&] {
+                                   QTest::mouseClick(g.BitBtnEnregistrer, Qt::LeftButton);
+                                   return lire();
+                               },
+                               {"4", "1"}, {"7", "1"}, {}, {}};
+             G.StockeesApres = [](const QString& t) { return QStringList{t, "1"}; };
+             G.FrappesRefusees = refusees(g.SG1->horizontalHeaderItem(2)->text());
+             G.Lire = lire;
+             EssayerEntreeSurCelluleFermee(G);
+             EssayerFrappesRefusees(G);
              g.hide();
          }},
     };

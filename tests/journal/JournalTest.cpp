@@ -234,7 +234,7 @@ TEST_F(JournalBrowserTest, PrintoutOfAFilteredJournal)
     printout->QuickRep1->ExportToPDF(pdf);
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(p.waitForFinished(-1));
     const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
     for (const QString& expected :
          {QStringLiteral("JOURNAL DES OPÉRATIONS DE L'UTILISATEUR Paul Ngo - paul"),

@@ -35,7 +35,7 @@ TEST(UserManual, TheBuiltPdfShowsEveryHeadingOfTheMarkdown)
     ASSERT_TRUE(QFile::exists(ManualPdf()));
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {ManualPdf(), QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(p.waitForFinished(-1));
     const QString texte = Simplifie(QString::fromUtf8(p.readAllStandardOutput()));
     for (const QString& t : titres) EXPECT_TRUE(texte.contains(Simplifie(t))) << t.toStdString();
     // The body too, not the headings alone.

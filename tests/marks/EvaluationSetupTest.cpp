@@ -307,9 +307,20 @@ TEST_F(EvaluationSetup, CreationGridFiltersAndRewritesTheWeights)
     EXPECT_EQ(e->text(), avantNegatif);
     EXPECT_EQ(g->item(0, 1)->text(), avantNegatif);
     DialogTest::Reset();
-    // Letters and a second separator are dropped; Enter or an arrow writes "00.00".
+    // A letter or a second separator is told, naming the text it would give, the cell showing again
+    // what it showed; Enter or an arrow writes "00.00".
+    const QString seps = SeparateursDecimaux();
+    const QString reel = "Erreur: Vous devez entrer un réel. \r\nLe séparateur décimal est: " + seps;
+    for (const QString& refuse : {"5" + sep + "5x", "5" + sep + "5" + sep}) {
+        e->selectAll();
+        QTest::keyClicks(e, refuse);
+        EXPECT_EQ(DialogTest::Texts(), QStringList{"« " + refuse + " » est refusé. " + reel});
+        EXPECT_EQ(e->text(), avantNegatif);
+        EXPECT_EQ(g->item(0, 1)->text(), avantNegatif);
+        DialogTest::Reset();
+    }
     e->selectAll();
-    QTest::keyClicks(e, "5abc" + sep + "5" + sep + "x");
+    QTest::keyClicks(e, "5" + sep + "5");
     EXPECT_EQ(e->text(), "5" + sep + "5");
     QTest::keyClick(e, Qt::Key_Down);
     EXPECT_EQ(g->item(0, 1)->text(), "05" + sep + "50");
@@ -320,7 +331,7 @@ TEST_F(EvaluationSetup, CreationGridFiltersAndRewritesTheWeights)
     ASSERT_TRUE(e);
     e->selectAll();
     QTest::keyClicks(e, "120");
-    EXPECT_EQ(DialogTest::Texts(), QStringList{"Le pourcentage d'une évaluation doit être inférieure ou égale à 100"});
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"« 120 » est refusé. Le pourcentage d'une évaluation doit être inférieure ou égale à 100"});
     EXPECT_EQ(g->item(1, 1)->text(), "50" + sep + "00");
     EXPECT_EQ(e->text(), "50" + sep + "00");
     EXPECT_EQ(e->selectedText(), "50" + sep + "00");
@@ -340,7 +351,6 @@ TEST_F(EvaluationSetup, CreationGridFiltersAndRewritesTheWeights)
 
     // Enter on an emptied cell, letters pasted, a third decimal: each told in the form's words, the
     // cell showing again its weight, its editor open on it.
-    const QString seps = SeparateursDecimaux();
     e = editer(0);
     ASSERT_TRUE(e);
     e->selectAll();
@@ -354,8 +364,8 @@ TEST_F(EvaluationSetup, CreationGridFiltersAndRewritesTheWeights)
     EXPECT_EQ(e->text(), "05" + sep + "50");
     EXPECT_EQ(g->item(0, 1)->text(), "05" + sep + "50");
     EXPECT_EQ(DialogTest::Texts(), (QStringList{"Erreur: Vous devez entrer un réel \r\nle séparateur décimal est: " + seps,
-                                                "Erreur: Vous devez entrer un réel. \r\nLe séparateur décimal est: " + seps,
-                                                "Une proportion s'écrit avec deux décimales au plus."}));
+                                                "« abc » est refusé. " + reel,
+                                                "« 12" + sep + "345 » est refusé. Une proportion s'écrit avec deux décimales au plus."}));
     QTest::keyClick(e, Qt::Key_Escape);
     EXPECT_EQ(g->item(0, 1)->text(), "05" + sep + "50");
     form.hide();

@@ -177,9 +177,9 @@ TEST_F(MarksEntry, TypingInTheGridFollowsTheMarkRules)
     Choisir(picker, "6B", "MATH");
     std::unique_ptr<TFormSaisieNotes> f(picker.CreerSaisie());
     ASSERT_TRUE(f);
-    // The minus sign only in a cell that holds a text without one; one separator.
+    // The minus sign once, in an emptied cell too ("-1" typed there dispenses); one separator.
     EXPECT_TRUE(f->ToucheAcceptee("00,00", '-'));
-    EXPECT_FALSE(f->ToucheAcceptee("", '-'));
+    EXPECT_TRUE(f->ToucheAcceptee("", '-'));
     EXPECT_FALSE(f->ToucheAcceptee("-1", '-'));
     EXPECT_FALSE(f->ToucheAcceptee("12,5", QLocale().decimalPoint().at(0)));
     // A point and a comma alike, one of them once.
@@ -189,10 +189,10 @@ TEST_F(MarksEntry, TypingInTheGridFollowsTheMarkRules)
     EXPECT_FALSE(f->ToucheAcceptee("12,5", '.'));
     EXPECT_FALSE(f->ToucheAcceptee("12", 'a'));
     EXPECT_TRUE(f->ToucheAcceptee("1", '7'));
-    // Above 20 while typing: the message and the cell reset.
+    // Above 20 while typing: the message, naming the value, and the cell reset.
     f->CelluleEditee(0, "25");
     EXPECT_EQ(f->SG1->item(0, 2)->text(), "00,00");
-    EXPECT_EQ(DialogTest::Texts(), QStringList{"La note doit être inférieure ou égale à 20."});
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"« 25 » est refusé. La note doit être inférieure ou égale à 20."});
     // Leaving a cell formats it; a text that is not a real keeps the selection there.
     EXPECT_TRUE(f->QuitterCellule(1, "7,5"));
     EXPECT_EQ(f->SG1->item(1, 2)->text(), "07,50");
@@ -480,17 +480,23 @@ TEST_F(MarksEntry, KeysTypedInAMarkCellAreFiltered)
     QTest::keyClick(e, Qt::Key_Down);
     EXPECT_EQ(f->SG1->item(0, 2)->text(), "-01,00");
 
-    // An emptied cell refuses "-"; letters and a second separator are refused anywhere.
+    // An emptied cell takes "-", the start of -1; a letter, a second separator, a second minus sign
+    // or one after digits is told as the text it would give (never left out while the next keys go
+    // in), and the cell shows again what it showed before the value, nothing (it was emptied).
     e = editer(1);
     ASSERT_TRUE(e);
+    const QString reel = QStringLiteral("Erreur: Vous devez entrer un réel. \r\nLe séparateur décimal est: ") + SeparateursDecimaux();
+    for (const char* touches : {"-a", "1,5,", "1,5-", "--"}) {
+        e->clear();
+        DialogTest::Reset();
+        QTest::keyClicks(e, touches);
+        EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("« %1 » est refusé. ").arg(touches) + reel}) << touches;
+        EXPECT_EQ(e->text(), "") << touches;
+        EXPECT_EQ(f->SG1->item(1, 2)->text(), "") << touches;
+    }
     e->clear();
-    QTest::keyClicks(e, "-a1,5,x");
-    EXPECT_EQ(e->text(), "1,5");
-    // "-" after digits gives a text that is not a mark: the cell shows again what it showed before
-    // 1,5 was typed, nothing (it was emptied).
-    QTest::keyClicks(e, "-");
-    EXPECT_EQ(f->SG1->item(1, 2)->text(), "");
-    EXPECT_EQ(DialogTest::Texts().size(), 1);
+    QTest::keyClicks(e, "-1");
+    EXPECT_EQ(e->text(), "-1");
     f->hide();
 }
 
@@ -622,8 +628,9 @@ TEST_F(MarksEntry, RefusalsShowTheRealBoxOverTheGridAndTheGridGoesOn)
     QTest::keyClick(e, Qt::Key_Return);
     DialogTest::Enable(true);
     fermeture.stop();
-    EXPECT_EQ(vues, (QStringList{"La note doit être inférieure ou égale à 20.",
-                                 "Erreur: Vous devez entrer un réel \nle séparateur décimal est: " + SeparateursDecimaux()}));
+    EXPECT_EQ(vues, (QStringList{"« 25 » est refusé. La note doit être inférieure ou égale à 20.",
+                                 "« - » est refusé. Erreur: Vous devez entrer un réel \nle séparateur décimal est: " +
+                                     SeparateursDecimaux()}));
     EXPECT_EQ(proprietaires, (QList<QWidget*>{f.get(), f.get()}));
     EXPECT_EQ(f->SG1->item(0, 2)->text(), "00,00");
     EXPECT_EQ(apresVingt, 1);
@@ -671,7 +678,7 @@ TEST_F(MarksEntry, AMinusTypedOverADispensedMarkIsJudgedOnTheTextTheCellWillHold
         ASSERT_TRUE(e);
         e->selectAll();
         QTest::keyClicks(e, "-3");
-        EXPECT_EQ(DialogTest::Texts(), QStringList{MessageNegative});
+        EXPECT_EQ(DialogTest::Texts(), QStringList{"« -3 » est refusé. " + MessageNegative});
         EXPECT_EQ(f->SG1->item(0, 2)->text(), "-01,00");
         DialogTest::Reset();
         f->hide();
@@ -679,7 +686,7 @@ TEST_F(MarksEntry, AMinusTypedOverADispensedMarkIsJudgedOnTheTextTheCellWillHold
     // Within a text, the minus sign stays refused where the mark already holds one.
     EXPECT_FALSE(entree->FrappeAcceptee("-01,00", 1, 5, '-'));
     EXPECT_TRUE(entree->FrappeAcceptee("-01,00", 0, 6, '-'));
-    EXPECT_FALSE(entree->FrappeAcceptee("", 0, 0, '-'));
+    EXPECT_TRUE(entree->FrappeAcceptee("", 0, 0, '-'));
 }
 
 // Escape in the entry grid, or "Fermer", with typed marks not saved asks first, "Non" (keeping the

@@ -96,7 +96,7 @@ TEST_F(NumberCellEditors, OpenOnTheWholeValueAndEscapeGivesBackWhatTheCellShowed
                                {"0", "0"}, {"7", "0"}, {"3", {"3", "0"}}, {"5", {"5", "0"}}};
              G.StockeesApres = [](const QString& t) { return QStringList{t, "0"}; };
              G.Refusee = "25";
-             G.Message = "La note doit être inférieure ou égale à 20.";
+             G.Message = "« 25 » est refusé. La note doit être inférieure ou égale à 20.";
              EssayerOuvertures(G);
              EssayerFrappesApresClic(G);
              EssayerRefusDevance(G);
@@ -123,7 +123,7 @@ TEST_F(NumberCellEditors, OpenOnTheWholeValueAndEscapeGivesBackWhatTheCellShowed
                                    {"12.5", "-1"}, {"7", "-1"}, {"3", {"3", "-1"}}, {"5", {"5", "-1"}}};
                  G.StockeesApres = [](const QString& t) { return QStringList{t, "-1"}; };
                  G.Refusee = "25";
-                 G.Message = "La note doit être inférieure ou égale à 20.";
+                 G.Message = "« 25 » est refusé. La note doit être inférieure ou égale à 20.";
                  EssayerOuvertures(G);
                  EssayerFrappesApresClic(G);
                  EssayerRefusDevance(G);
@@ -158,7 +158,7 @@ TEST_F(NumberCellEditors, OpenOnTheWholeValueAndEscapeGivesBackWhatTheCellShowed
                                {"-1", "12.5"}, {"7", "12.5"}, {"3", {"3", "12.5"}}, {"5", {"5", "12.5"}}};
              G.StockeesApres = [](const QString& t) { return QStringList{t, "12.5"}; };
              G.Refusee = "25";
-             G.Message = "La note doit être inférieure ou égale à 20.";
+             G.Message = "« 25 » est refusé. La note doit être inférieure ou égale à 20.";
              EssayerOuvertures(G);
              EssayerFrappesApresClic(G);
              EssayerRefusDevance(G);
@@ -203,7 +203,7 @@ TEST_F(NumberCellEditors, OpenOnTheWholeValueAndEscapeGivesBackWhatTheCellShowed
                                {"3", {"3", "30"}}, {"5", {"5", "30"}}};
              G.StockeesApres = [](const QString& t) { return QStringList{t, "30"}; };
              G.Refusee = "120";
-             G.Message = "La proportion doit être inférieure ou égale à 100%";
+             G.Message = "« 120 » est refusé. La proportion doit être inférieure ou égale à 100%";
              EssayerOuvertures(G);
              EssayerFrappesApresClic(G);
              EssayerRefusDevance(G);
@@ -230,7 +230,7 @@ TEST_F(NumberCellEditors, OpenOnTheWholeValueAndEscapeGivesBackWhatTheCellShowed
                                {"3", {"3", "97"}}, {"5", {"5", "95"}}};
              G.StockeesApres = [](const QString& t) { return QStringList{t, QString::number(100 - t.toInt())}; };
              G.Refusee = "150";
-             G.Message = "Le pourcentage d'une évaluation doit être inférieure ou égale à 100";
+             G.Message = "« 150 » est refusé. Le pourcentage d'une évaluation doit être inférieure ou égale à 100";
              EssayerOuvertures(G);
              EssayerFrappesApresClic(G);
              EssayerRefusDevance(G);
@@ -246,4 +246,259 @@ TEST_F(NumberCellEditors, OpenOnTheWholeValueAndEscapeGivesBackWhatTheCellShowed
         DialogTest::Reset();
         grille.essai();
     }
+}
+
+// Keys a mark or weight cell cannot take, typed key by key as a hurried user types them (a letter,
+// "1e9", "12,5.3", a blank), each bring the real box that names the text the cell would hold and
+// why, read before the next keys; the cell keeps what it showed, and nothing of the text is stored.
+// A value with a separator, typed key by key, is stored as typed. Enter on a cell whose editor was
+// closed (typing abandoned with Escape, or left with Tab, or the last row) goes down to the next
+// row and never runs the form's save: nothing is stored, the entry of a new assignment stays open.
+TEST_F(NumberCellEditors, KeysACellCannotTakeAreToldAndEnterOnAClosedCellRunsNoSave)
+{
+    const QString seps = SeparateursDecimaux();
+    const QString reel = "Erreur: Vous devez entrer un réel. \r\nLe séparateur décimal est: " + seps;
+    // The refusals of the marks grids, and of a weights grid by its own text for a text that is no number.
+    const auto refusees = [](const QString& reel) {
+        return QList<TGrilleChiffree::TFrappeRefusee>{
+            {"7a", "« 7a » est refusé. " + reel},
+            {"1e9", "« 1e » est refusé. " + reel},
+            {"12,5.3", "« 12,5. » est refusé. " + reel},
+            {"12 5", "« 12  » est refusé. " + reel},
+        };
+    };
+    const struct {
+        const char* nom;
+        std::function<void()> essai;
+    } grilles[] = {
+        {"the entry grid of a new assignment",
+         [&] {
+             TFormSelectSCM picker;
+             Choisir(picker, "6B", "MATH");
+             std::unique_ptr<TFormSaisieNotes> f(picker.CreerSaisie());
+             ASSERT_TRUE(f);
+             MontrerActive(f.get());
+             TGrilleChiffree G{"entry", f->SG1, 2, 0, "12,5", Qt::Key_Return,
+                               [&] {
+                                   QTest::mouseClick(f->BitBtnEnregistrer, Qt::LeftButton);
+                                   return NotesDe(math, {"A", "B"});
+                               },
+                               {"0", "0"}, {"12.5", "0"}, {}, {}};
+             G.StockeesApres = [](const QString&) { return QStringList{"12.5", "0"}; };
+             G.FrappesRefusees = refusees(reel);
+             G.Lire = [&] { return NotesDe(math, {"A", "B"}); };
+             EssayerEntreeSurCelluleFermee(G);
+             EXPECT_EQ(f->Appel, 2) << "the save from its button ended the entry";
+             EssayerFrappesRefusees(G);
+             f->hide();
+         }},
+        {"the consultation's grid of the stored marks",
+         [&] {
+             Mark("A", math, 3);
+             Mark("B", math, -1);
+             TConsultNotes c;
+             Ouvrir(c, "MATH");
+             bool ouverte = false;
+             DialogTest::OnForm("TFormSaisieNotes", [&](QDialog* d) {
+                 auto* f = qobject_cast<TFormSaisieNotes*>(d);
+                 ouverte = true;
+                 MontrerActive(f);
+                 TGrilleChiffree G{"consultation", f->SG1, 2, 0, "12,5", Qt::Key_Return,
+                                   [&] {
+                                       QTest::mouseClick(f->BitBtnEnregistrer, Qt::LeftButton);
+                                       return NotesDe(math, {"A", "B"});
+                                   },
+                                   {"3", "-1"}, {"12.5", "-1"}, {}, {}};
+                 G.StockeesApres = [](const QString&) { return QStringList{"12.5", "-1"}; };
+                 G.FrappesRefusees = refusees(reel);
+                 G.Lire = [&] { return NotesDe(math, {"A", "B"}); };
+                 EssayerEntreeSurCelluleFermee(G);
+                 EssayerFrappesRefusees(G);
+                 f->hide();
+                 return int(mrClose);
+             });
+             c.BitBtnModifierClick();
+             EXPECT_TRUE(ouverte);
+         }},
+        {"one student's marks",
+         [&] {
+             Mark("A", math, 3);
+             Mark("A", fran[0], -1);
+             TEleveSequence p;
+             p.Preparer();
+             for (int k = 0; k < p.ComboBoxClasse->count(); ++k)
+                 if (auto* c = ItemObjectAs<TCClasse>(p.ComboBoxClasse, k); c && c->GetCode() == "6B") p.ComboBoxClasse->setCurrentIndex(k);
+             int ligne = -1;
+             for (int k = 0; k < p.Eleves().size(); ++k)
+                 if (p.Eleves()[k].Matricule == "A") ligne = k;
+             std::unique_ptr<TSaisieNotePart> g(p.CreerSaisie(ligne));
+             ASSERT_TRUE(g);
+             MontrerActive(g.get());
+             // Rows: ANG (no mark), FRAN (dispensed), MATH (03,00).
+             const auto lire = [&] { return QStringList{NotesDe(fran[0], {"A"}).first(), NotesDe(math, {"A"}).first()}; };
+             TGrilleChiffree G{"one student", g->StringGridDonnee, 1, 1, "12,5", Qt::Key_Return,
+                               [&] {
+                                   QTest::mouseClick(g->BitBtnEnregistrer, Qt::LeftButton);
+                                   return lire();
+                               },
+                               {"-1", "3"}, {"12.5", "3"}, {}, {}};
+             G.StockeesApres = [](const QString&) { return QStringList{"12.5", "3"}; };
+             G.FrappesRefusees = refusees(reel);
+             G.Lire = lire;
+             EssayerEntreeSurCelluleFermee(G);
+             EssayerFrappesRefusees(G);
+             g->hide();
+         }},
+        {"the weight correction",
+         [&] {
+             Mark("B", ang[0], 9, 50);
+             Mark("B", ang[1], -1);
+             Mark("B", ang[2], 12, 30);
+             Mark("C", ang[0], 7, 20);
+             Mark("C", ang[1], 8, 30);
+             Mark("C", ang[2], -1);
+             TPartageProportions partage =
+                 PrevoirPartage("6B", "ANG", "1", {{"B", "Nom B"}, {"C", "Nom C"}}, NotesApres({"B", "C"}, "ANG", "1", {}));
+             bool effectuee = false;
+             TCorrigeProportionForm form;
+             form.CorrectionProportionEffectuee = &effectuee;
+             ASSERT_TRUE(form.Remplir(0, partage));
+             QTableWidget* g = form.StringGridDonnee;
+             g->item(0, 2)->setText("30,00");
+             g->item(0, 4)->setText("70,00");
+             g->item(1, 2)->setText("30,00");
+             g->item(1, 3)->setText("70,00");
+             MontrerActive(&form);
+             const auto enregistrer = [&] {
+                 g->item(0, 4)->setText(FormatNote(100 - Valeur(g->item(0, 2))));
+                 g->item(1, 3)->setText(FormatNote(100 - Valeur(g->item(1, 2))));
+                 partage.Poids.clear();
+                 form.ButtonEnregistrerClick();
+                 if (!form.isVisible()) MontrerActive(&form);
+                 return QStringList{QString::number(partage.Poids.value("B").value(ang[0].toInt(), -99)),
+                                    QString::number(partage.Poids.value("C").value(ang[0].toInt(), -99))};
+             };
+             TGrilleChiffree G{"weight correction", g, 2, 0, "12,5", Qt::Key_Down, enregistrer, {"30", "30"}, {"12.5", "30"}, {}, {}};
+             G.StockeesApres = [](const QString&) { return QStringList{"12.5", "30"}; };
+             G.FrappesRefusees = refusees("Erreur: Vous devez entrer un réel. \n\rLe séparateur décimal est: " + seps);
+             // The form answers only from its button.
+             G.Lire = [&] { return QStringList{effectuee ? "answered" : "-"}; };
+             EssayerEntreeSurCelluleFermee(G);
+             EssayerFrappesRefusees(G);
+             form.hide();
+         }},
+        {"the central creation of evaluations",
+         [&] {
+             TFormGestionCentraliseeEvaluation form;
+             form.Preparer();
+             form.ComboBoxSequence->setCurrentIndex(1);  // sequence 2: no set-up yet
+             form.ComboBoxNbEval->setCurrentIndex(1);
+             QTableWidget* g = form.StringGridEvaluations;
+             MontrerActive(&form);
+             const auto enregistrer = [&] {
+                 g->item(1, 1)->setText(FormatNote(100 - Valeur(g->item(0, 1))));
+                 DialogTest::Answer(mrYes);
+                 form.BitBtnEnregistrerClick();
+                 return PoidsDe("2", {"EVA1", "EVA2"});
+             };
+             TGrilleChiffree G{"central creation", g, 1, 0, "12,5", Qt::Key_Down, enregistrer, {"50", "50"}, {"12.5", "87.5"}, {}, {}};
+             G.StockeesApres = [](const QString&) { return QStringList{"12.5", "87.5"}; };
+             G.FrappesRefusees = refusees(reel);
+             G.Lire = [&] { return PoidsDe("2", {"EVA1", "EVA2"}); };
+             EssayerEntreeSurCelluleFermee(G);
+             EssayerFrappesRefusees(G);
+             form.hide();
+         }},
+    };
+    for (const auto& grille : grilles) {
+        SCOPED_TRACE(grille.nom);
+        Exec("DELETE FROM note");
+        Exec("DELETE FROM modifications_notes");
+        DialogTest::Reset();
+        grille.essai();
+    }
+}
+
+// A click that places the caret inside an open editor, then a digit: the value the cell would
+// hold is refused, and the refusal names it, so that the user sees what his key made of the value
+// ("« 01,405 »", not only a rule he did not mean to break); the cell shows again what it showed.
+TEST_F(NumberCellEditors, ARefusalNamesTheValueTheCellWouldHold)
+{
+    Mark("A", math, 1.4);
+    Mark("B", math, -1);
+    Mark("C", math, 12.5);
+    TConsultNotes c;
+    Ouvrir(c, "MATH");
+    bool ouverte = false;
+    const auto essayer = [&](TFormSaisieNotes* f) {
+        MontrerActive(f);
+        QTableWidget* g = f->SG1;
+        const struct {
+            int ligne;
+            int endroit;  // PointsDeCellule: 0 the left edge (the caret first), 2 the right edge (last)
+            const char* chiffre;
+            QString message;
+        } cas[] = {
+            {0, 2, "5", "« 01,405 » est refusé. Une note s'écrit avec deux décimales au plus."},
+            {2, 0, "5", "« 512,50 » est refusé. La note doit être inférieure ou égale à 20."},
+            {1, 2, "5", "« -01,005 » est refusé. Une note s'écrit avec deux décimales au plus."},
+        };
+        for (const auto& k : cas) {
+            SCOPED_TRACE(k.message.toStdString());
+            ASSERT_EQ(g->item(k.ligne, 0)->text(), QString("ABC").mid(k.ligne, 1));
+            const QString avant = g->item(k.ligne, 2)->text();
+            if (QLineEdit* o = EditeurOuvert(g)) QTest::keyClick(o, Qt::Key_Escape);
+            g->setCurrentCell(k.ligne, 2);
+            if (QLineEdit* o = EditeurOuvert(g)) QTest::keyClick(o, Qt::Key_Escape);
+            g->setFocus();
+            QTest::keyClick(g, Qt::Key_F2);
+            QLineEdit* e = EditeurAttendu(g);
+            ASSERT_TRUE(e);
+            Cliquer(g->viewport(), PointsDeCellule(g, k.ligne, 2)[k.endroit]);
+            ASSERT_FALSE(e->hasSelectedText()) << "the click places the caret";
+            DialogTest::Reset();
+            QTest::keyClick(g->window()->windowHandle(), k.chiffre[0]);
+            EXPECT_EQ(DialogTest::Texts(), QStringList{k.message});
+            EXPECT_EQ(g->item(k.ligne, 2)->text(), avant);
+            EXPECT_EQ(e->text(), avant);
+            QTest::keyClick(e, Qt::Key_Escape);
+        }
+    };
+    DialogTest::OnForm("TFormSaisieNotes", [&](QDialog* d) {
+        auto* f = qobject_cast<TFormSaisieNotes*>(d);
+        ouverte = true;
+        essayer(f);
+        f->hide();
+        return int(mrClose);
+    });
+    c.BitBtnModifierClick();
+    EXPECT_TRUE(ouverte);
+
+    // A weight: "5" typed before "30,00".
+    Mark("B", ang[0], 9, 50);
+    Mark("B", ang[1], -1);
+    Mark("B", ang[2], 12, 30);
+    TPartageProportions partage = PrevoirPartage("6B", "ANG", "1", {{"B", "Nom B"}}, NotesApres({"B"}, "ANG", "1", {}));
+    bool effectuee = false;
+    TCorrigeProportionForm form;
+    form.CorrectionProportionEffectuee = &effectuee;
+    ASSERT_TRUE(form.Remplir(0, partage));
+    QTableWidget* g = form.StringGridDonnee;
+    g->item(0, 2)->setText("30,00");
+    MontrerActive(&form);
+    g->setCurrentCell(0, 2);
+    if (QLineEdit* o = EditeurOuvert(g)) QTest::keyClick(o, Qt::Key_Escape);
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_F2);
+    QLineEdit* e = EditeurAttendu(g);
+    ASSERT_TRUE(e);
+    Cliquer(g->viewport(), PointsDeCellule(g, 0, 2)[0]);
+    ASSERT_FALSE(e->hasSelectedText()) << "the click places the caret";
+    DialogTest::Reset();
+    QTest::keyClick(form.windowHandle(), '5');
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"« 530,00 » est refusé. La proportion doit être inférieure ou égale à 100%"});
+    EXPECT_EQ(g->item(0, 2)->text(), "30,00");
+    EXPECT_EQ(e->text(), "30,00");
+    QTest::keyClick(e, Qt::Key_Escape);
+    form.hide();
 }

@@ -281,20 +281,21 @@ TEST_F(OneStudentMarks, KeysOfTheMarkColumnFollowTheRules)
     QTest::keyClicks(g->StringGridDonnee, "5");
     EXPECT_EQ(Cellule(*g, MATH), avant);
 
-    // A refusal is an error box, as in the entry grid.
+    // A refusal is an error box, as in the entry grid, naming the text refused; the cell shows
+    // again what it showed before the value (the mark typed before it, as the grid shows it).
+    const QString reel = "Erreur: Vous devez entrer un réel. \r\nLe séparateur décimal est: " + SeparateursDecimaux();
     const struct {
         QString touches;
         QString cellule;  // after the keys
         QString message;  // the message shown, if any
     } cas[] = {{"12,5", "12,5", ""},
-               {"12,5,", "12,5", ""},    // one separator
-               {"7a", "7", ""},          // letters are refused
-               {"-1-", "-1", ""},        // "-" replaces the mark shown, once
-               {"-1", "-1", ""},         // the cell shows -01,00: "-" replaces it all the same
-               // A refused value: the cell shows again what it showed before (the -1 typed above).
-               {"-5", "-01,00", "Une note ne peut pas être négative : tapez -1 pour dispenser l'élève."},
-               {"25", "-01,00", "La note doit être inférieure ou égale à 20."},
-               {"20,5", "-01,00", "La note doit être inférieure ou égale à 20."},
+               {"12,5,", "12,50", "« 12,5, » est refusé. " + reel},  // one separator
+               {"7a", "12,50", "« 7a » est refusé. " + reel},        // letters are refused
+               {"-1-", "12,50", "« -1- » est refusé. " + reel},      // "-" replaces the mark shown, once
+               {"-1", "-1", ""},  // the cell shows 12,50: "-" replaces it all the same
+               {"-5", "-01,00", "« -5 » est refusé. Une note ne peut pas être négative : tapez -1 pour dispenser l'élève."},
+               {"25", "-01,00", "« 25 » est refusé. La note doit être inférieure ou égale à 20."},
+               {"20,5", "-01,00", "« 20,5 » est refusé. La note doit être inférieure ou égale à 20."},
                {"20", "20", ""}};
     for (const auto& c : cas) {
         DialogTest::Reset();
@@ -303,12 +304,14 @@ TEST_F(OneStudentMarks, KeysOfTheMarkColumnFollowTheRules)
         EXPECT_EQ(DialogTest::Texts().join(""), c.message) << c.touches.toStdString();
         if (!c.message.isEmpty()) EXPECT_EQ(DialogTest::Messages()[0].type, TMsgDlgType::mtError) << c.touches.toStdString();
     }
-    // Emptied by Backspace, the cell refuses "-"; leaving it shows its mark as loaded again (none:
-    // -01,00), and nothing is written for it.
+    // Emptied by Backspace, the cell takes "-" (the start of -1, which dispenses); emptied again
+    // and left, it shows its mark as loaded again (none: -01,00), and nothing is written for it.
     Taper(*g, MATH, "");
     Touche(Qt::Key_Backspace);
     EXPECT_EQ(Cellule(*g, MATH), "");
     Touches("-");
+    EXPECT_EQ(Cellule(*g, MATH), "-");
+    Touche(Qt::Key_Backspace);
     EXPECT_EQ(Cellule(*g, MATH), "");
     g->StringGridDonnee->setCurrentCell(FRAN, 1);
     EXPECT_EQ(Cellule(*g, MATH), "-01,00");
@@ -323,7 +326,8 @@ TEST_F(OneStudentMarks, KeysOfTheMarkColumnFollowTheRules)
     Taper(*g, MATH, "-");
     Touche(Qt::Key_Up);
     EXPECT_EQ(g->StringGridDonnee->currentRow(), MATH);
-    EXPECT_EQ(DialogTest::Texts(), QStringList{"Erreur: Vous devez entrer un réel \r\nle séparateur décimal est: " + SeparateursDecimaux()});
+    EXPECT_EQ(DialogTest::Texts(),
+              QStringList{"« - » est refusé. Erreur: Vous devez entrer un réel \r\nle séparateur décimal est: " + SeparateursDecimaux()});
     EXPECT_EQ(Cellule(*g, MATH), "-01,00");
     // The subject column takes no key.
     g->StringGridDonnee->setCurrentCell(ANG, 0);

@@ -102,7 +102,7 @@ TEST_F(RealMessageBoxes, TheMarksGridRefusesFromItsEditorsHandlersAndGoesOn)
     e->selectAll();
     QTest::keyClicks(e, "25");
     ASSERT_TRUE(e) << "the cell's editor was deleted under its handler";
-    EXPECT_EQ(fermeur.Textes, QStringList{MessageVingt});
+    EXPECT_EQ(fermeur.Textes, QStringList{"« 25 » est refusé. " + MessageVingt});
     // The cell and its editor show again what the cell showed, selected for a new try.
     EXPECT_EQ(f->SG1->item(0, 2)->text(), "00,00");
     EXPECT_EQ(e->text(), "00,00");
@@ -128,7 +128,7 @@ TEST_F(RealMessageBoxes, TheMarksGridRefusesFromItsEditorsHandlersAndGoesOn)
     QTest::keyClick(e, Qt::Key_Down);
     ASSERT_TRUE(e) << "the cell's editor was deleted under its handler";
     ASSERT_EQ(fermeur.Textes.size(), 2);
-    EXPECT_TRUE(fermeur.Textes[1].startsWith("Erreur: Vous devez entrer un réel")) << fermeur.Textes[1].toStdString();
+    EXPECT_TRUE(fermeur.Textes[1].startsWith("« - » est refusé. Erreur: Vous devez entrer un réel")) << fermeur.Textes[1].toStdString();
     EXPECT_EQ(f->SG1->currentRow(), 1);
 
     // A negative mark other than the dispensation: refused while typed, never changed silently;
@@ -139,7 +139,7 @@ TEST_F(RealMessageBoxes, TheMarksGridRefusesFromItsEditorsHandlersAndGoesOn)
     QTest::keyClicks(e, "-3");
     ASSERT_TRUE(e);
     ASSERT_EQ(fermeur.Textes.size(), 3);
-    EXPECT_EQ(fermeur.Textes[2], "Une note ne peut pas être négative : tapez -1 pour dispenser l'élève.");
+    EXPECT_EQ(fermeur.Textes[2], "« -3 » est refusé. Une note ne peut pas être négative : tapez -1 pour dispenser l'élève.");
     EXPECT_EQ(f->SG1->item(1, 2)->text(), "5");
     EXPECT_EQ(e->text(), "5");
 
@@ -170,7 +170,7 @@ TEST_F(RealMessageBoxes, TheWeightGridRefusesAWeightAboveHundredFromItsEditor)
     e->selectAll();
     QTest::keyClicks(e, "120");
     ASSERT_TRUE(e) << "the cell's editor was deleted under its handler";
-    EXPECT_EQ(fermeur.Textes, QStringList{"La proportion doit être inférieure ou égale à 100%"});
+    EXPECT_EQ(fermeur.Textes, QStringList{"« 120 » est refusé. La proportion doit être inférieure ou égale à 100%"});
     EXPECT_EQ(form.StringGridDonnee->item(0, 2)->text(), "50,00");
 
     // A weight typed with a point is taken like one typed with a comma.
@@ -193,12 +193,14 @@ TEST_F(RealMessageBoxes, TheCentralEvaluationGridRefusesATypedWeightWhenSaved)
     QPointer<QLineEdit> e = Editeur(form.StringGridEvaluations, 0, 1);
     ASSERT_TRUE(e);
     e->selectAll();
-    // Letters are refused key by key (a beep, no box): the cell keeps its weight.
+    // A letter is refused in a box naming it: the cell keeps its weight.
     ASSERT_EQ(form.StringGridEvaluations->rowCount(), 1);
-    QTest::keyClicks(e, "abc");
+    QTest::keyClicks(e, "a");
     ASSERT_TRUE(e);
-    EXPECT_TRUE(fermeur.Textes.isEmpty()) << fermeur.Textes.join('|').toStdString();
+    ASSERT_EQ(fermeur.Textes.size(), 1);
+    EXPECT_TRUE(fermeur.Textes[0].startsWith("« a » est refusé. Erreur: Vous devez entrer un réel.")) << fermeur.Textes[0].toStdString();
     EXPECT_EQ(form.StringGridEvaluations->item(0, 1)->text(), "100,00");
+    fermeur.Textes.clear();
     // A weight the cell takes but the save refuses: one evaluation at 30 does not make 100.
     e->selectAll();
     QTest::keyClicks(e, "30");

@@ -2,10 +2,10 @@
 // typed: the entry grid opened from the picker (its first marks saved, so that it shows them as
 // stored), the consultation's grid of the stored marks ("Modifier") and one student's marks. Over
 // a stored mark (12,50), a dispensation (-01,00) and a cell the user emptied, each refused value
-// ("21", "-3", letters typed or pasted, three decimals) gives its message in an error box, then
-// the cell shows again what it showed before the value, its editor still open for a new try;
-// Escape closes the editor, the cell showing what it showed when the editor opened, and a save
-// writes only what the user typed (the count it gives says so).
+// ("21", "-3", letters typed or pasted, three decimals) gives its message in an error box, after
+// the text refused; the cell shows again what it showed before the value, its editor still open
+// for a new try; Escape closes the editor, the cell showing what it showed when the editor opened,
+// and a save writes only what the user typed (the count it gives says so).
 
 #include "MarksEntryFixture.h"
 #include "GrilleAuClavier.h"
@@ -42,24 +42,18 @@ struct TRefus {
     QString touches;
     bool coller = false;  // pasted (Ctrl+V) instead of typed key by key
 };
-// Letters typed are refused key by key with a beep, without a message; pasted they reach the
-// mark's check.
-const TRefus Refus[] = {{"21"}, {"-3"}, {"abc"}, {"abc", true}, {"12,555"}};
+// A letter typed is refused as the text it gives the cell, as letters pasted are; a minus sign
+// starts a negative mark in an emptied cell too.
+const TRefus Refus[] = {{"21"}, {"-3"}, {"a"}, {"abc", true}, {"12,555"}};
 
-// The message of a refusal in the grids with a cell editor (none for letters typed).
+// The message of a refusal in the grids with a cell editor: the text refused, then why.
 QString MessageEditeur(const TRefus& r)
 {
-    if (r.touches == "21") return MessageVingt;
-    if (r.touches == "-3") return MessageNegative;
-    if (r.touches == "12,555") return MessageDecimales;
-    if (r.coller) return QStringLiteral("Erreur: Vous devez entrer un réel. \r\nLe séparateur décimal est: ") + SeparateursDecimaux();
-    return QString();
-}
-
-// A minus sign is refused key by key (a beep) in a cell the user emptied: "-3" is never typed there.
-bool Typable(TDepart d, const TRefus& r)
-{
-    return !(d == TDepart::Videe && r.touches.startsWith('-'));
+    const QString refuse = QStringLiteral("« %1 » est refusé. ").arg(r.touches);
+    if (r.touches == "21") return refuse + MessageVingt;
+    if (r.touches == "-3") return refuse + MessageNegative;
+    if (r.touches == "12,555") return refuse + MessageDecimales;
+    return refuse + QStringLiteral("Erreur: Vous devez entrer un réel. \r\nLe séparateur décimal est: ") + SeparateursDecimaux();
 }
 
 std::string Nom(TDepart d, const TRefus& r)
@@ -133,8 +127,7 @@ protected:
         }
         Entrer(e, refus);
         ASSERT_TRUE(e) << "the cell's editor was deleted";
-        const QString message = MessageEditeur(refus);
-        EXPECT_EQ(DialogTest::Texts(), message.isEmpty() ? QStringList{} : QStringList{message});
+        EXPECT_EQ(DialogTest::Texts(), QStringList{MessageEditeur(refus)});
         // The cell shows again what it showed, its editor open on it with that text selected.
         EXPECT_EQ(f.SG1->item(row, 2)->text(), avant);
         EXPECT_EQ(EditeurOuvert(f.SG1), e.data());
@@ -180,7 +173,6 @@ TEST_F(RefusedMarks, TheEntryGridShowsAgainWhatTheCellShowedAndSavesOnlyWhatWasT
 {
     for (const TDepart depart : {TDepart::Note, TDepart::Dispense, TDepart::Videe})
         for (const TRefus& refus : Refus) {
-            if (!Typable(depart, refus)) continue;
             SCOPED_TRACE(Nom(depart, refus));
             Exec("DELETE FROM note");
             Exec("DELETE FROM modifications_notes");
@@ -205,7 +197,6 @@ TEST_F(RefusedMarks, TheConsultationsGridOfStoredMarksShowsAgainWhatTheCellShowe
 {
     for (const TDepart depart : {TDepart::Note, TDepart::Dispense, TDepart::Videe})
         for (const TRefus& refus : Refus) {
-            if (!Typable(depart, refus)) continue;
             SCOPED_TRACE(Nom(depart, refus));
             MarquerMath();
             DialogTest::Reset();
@@ -231,7 +222,6 @@ TEST_F(RefusedMarks, OneStudentsGridShowsAgainWhatTheCellShowedAndSavesOnlyWhatW
     enum class TDepartEleve { Note, Dispense, SansNote, Videe };
     for (const TDepartEleve depart : {TDepartEleve::Note, TDepartEleve::Dispense, TDepartEleve::SansNote, TDepartEleve::Videe})
         for (const TRefus& refus : Refus) {
-            if (depart == TDepartEleve::Videe && !Typable(TDepart::Videe, refus)) continue;
             const char* noms[] = {"over 12,50", "over a dispensation", "over -01,00 (no mark)", "in an emptied cell"};
             SCOPED_TRACE((refus.coller ? "pasted " : "typed ") + refus.touches.toStdString() + " " + noms[int(depart)]);
             Exec("DELETE FROM note");
@@ -260,8 +250,7 @@ TEST_F(RefusedMarks, OneStudentsGridShowsAgainWhatTheCellShowedAndSavesOnlyWhatW
             Entrer(e, refus);
             ASSERT_TRUE(e) << "the cell's editor was deleted";
             // The same boxes as in the entry grid: errors.
-            const QString message = MessageEditeur(refus);
-            EXPECT_EQ(DialogTest::Texts(), message.isEmpty() ? QStringList{} : QStringList{message});
+            EXPECT_EQ(DialogTest::Texts(), QStringList{MessageEditeur(refus)});
             for (const auto& m : DialogTest::Messages()) EXPECT_EQ(m.type, TMsgDlgType::mtError);
             // The cell shows again what it showed, its editor open on it with that text selected.
             EXPECT_EQ(Cellule(*g, row), avant);
@@ -331,7 +320,7 @@ TEST_F(RefusedMarks, TheConsultationsGridShowsTheRealBoxThenTakesANewTry)
         return int(mrClose);
     });
     c.BitBtnModifierClick();
-    EXPECT_EQ(vues, QStringList{MessageVingt});
+    EXPECT_EQ(vues, QStringList{"« 21 » est refusé. " + MessageVingt});
     EXPECT_EQ(proprietaires, QStringList{"TFormSaisieNotes"});
     EXPECT_EQ(apres, "12,50");
     EXPECT_EQ(editeurApres, "12,50");

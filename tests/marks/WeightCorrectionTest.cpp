@@ -164,7 +164,7 @@ TEST_F(WeightCorrection, TheGridAcceptsOnlySumsOfHundredOrZeroAndItsAnswerIsWrit
     QTest::keyClicks(editeurs.first(), "120");
     EXPECT_EQ(form.StringGridDonnee->item(0, 2)->text(), "50,00");
     EXPECT_EQ(editeurs.first()->text(), "50,00");
-    EXPECT_EQ(DialogTest::Texts(), QStringList{"La proportion doit être inférieure ou égale à 100%"});
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"« 120 » est refusé. La proportion doit être inférieure ou égale à 100%"});
     QTest::keyClick(editeurs.first(), Qt::Key_Escape);
     EXPECT_EQ(form.StringGridDonnee->item(0, 2)->text(), "50,00");
 
@@ -330,14 +330,15 @@ void Entrer(QWidget* w, const TCasPoids& c)
 TEST_F(WeightCorrection, ARefusedWeightInTheGridShowsAgainWhatTheCellHeld)
 {
     const QString seps = SeparateursDecimaux();
+    const QString reel = "Erreur: Vous devez entrer un réel. \n\rLe séparateur décimal est: " + seps;
     const TCasPoids cas[] = {
-        {"above 100", TEntree::Frappe, "120", "La proportion doit être inférieure ou égale à 100%"},
-        {"letters pasted", TEntree::Colle, "abc", "Erreur: Vous devez entrer un réel. \n\rLe séparateur décimal est: " + seps},
-        {"a third decimal", TEntree::Frappe, "12,345", "Une proportion s'écrit avec deux décimales au plus."},
+        {"above 100", TEntree::Frappe, "120", "« 120 » est refusé. La proportion doit être inférieure ou égale à 100%"},
+        {"letters pasted", TEntree::Colle, "abc", "« abc » est refusé. " + reel},
+        {"a third decimal", TEntree::Frappe, "12,345", "« 12,345 » est refusé. Une proportion s'écrit avec deux décimales au plus."},
         {"Enter on an emptied cell", TEntree::VideEntree, "", "Erreur: Vous devez entrer un réel \r\nle séparateur décimal est: " + seps},
         {"an emptied cell left", TEntree::VideQuittee, "", ""},
         {"a negative number typed", TEntree::Frappe, "-5", "« -5 » est refusé : une proportion ne peut pas être négative (entre 0 et 100)."},
-        {"letters typed", TEntree::Frappe, "x", ""},
+        {"a letter typed", TEntree::Frappe, "x", "« x » est refusé. " + reel},
     };
     Mark("B", ang[0], 9, 50); Mark("B", ang[1], -1); Mark("B", ang[2], 12, 30);
     Mark("C", ang[0], 7, 20); Mark("C", ang[1], 8, 30); Mark("C", ang[2], -1);
@@ -443,7 +444,7 @@ TEST_F(WeightCorrection, TheGridsRefusalShowsTheRealBoxThenTakesANewTry)
     TBoitesLues boites;
     QTest::keyClicks(e, "120");
     boites.Finir();
-    EXPECT_EQ(boites.Textes, QStringList{"La proportion doit être inférieure ou égale à 100%"});
+    EXPECT_EQ(boites.Textes, QStringList{"« 120 » est refusé. La proportion doit être inférieure ou égale à 100%"});
     ASSERT_TRUE(e) << "the cell's editor was deleted under the box";
     EXPECT_EQ(EditeurOuvert(g), e.data());
     EXPECT_EQ(e->selectedText(), "50,00");

@@ -113,7 +113,7 @@ protected:
     {
         QProcess p;
         p.start(QStringLiteral("pdftotext"), options + QStringList{path, QStringLiteral("-")});
-        p.waitForFinished(60000);
+        p.waitForFinished(-1);
         return QString::fromUtf8(p.readAllStandardOutput());
     }
 

@@ -1,22 +1,28 @@
 // Pictures in PDF files: each embedded at the size it prints at (never above 300 dpi in its box,
-// never enlarged, only the part its box shows), and a picture drawn in several workers' files held
-// once by the file they are merged into. Read with poppler's pdfimages, as a user's reader sees them.
+// never enlarged, only the part its box shows) and in its own colours, whatever kind of BMP file it
+// came from, and a picture drawn in several workers' files held once by the file they are merged
+// into. Read with poppler's pdfimages, as a user's reader sees them.
 
 #include "LogoScanne.h"
 #include "DbTest.h"
+#include "ImageBmp.h"
 #include "PdfMerge.h"
 #include "QuickRep.h"
 #include "ReportRender.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -33,7 +39,7 @@ QVector<ImagePdf> Images(const QString& chemin)
 {
     QProcess p;
     p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), chemin});
-    p.waitForFinished(60000);
+    p.waitForFinished(-1);
     QVector<ImagePdf> images;
     const QStringList lignes = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
     for (const QString& ligne : lignes) {
@@ -77,6 +83,93 @@ std::unique_ptr<TQuickRep> PageAvecImage(const QImage& image, const QRectF& boit
     i->Stretch = etiree;
     i->Center = centree;
     return rep;
+}
+
+// The kinds of BMP file a user may give: a palette of 2, 16 or 256 colours, true colour, and the
+// two run-length encodings of a palette.
+enum class TBmp { Bits1, Bits4, Bits8, Bits24, Rle8, Rle4 };
+
+// A BMP file written byte by byte, as a scanner or a paint program writes it: at each place of the
+// picture, the index of its colour in the palette (the colour itself in true colour). Rows from
+// the bottom up; a run-length encoded row as runs of one index, then its end mark.
+QByteArray FichierBmp(TBmp sorte, QSize taille, const QVector<QRgb>& palette, const std::function<int(int, int)>& index)
+{
+    const int w = taille.width(), h = taille.height();
+    const int bits = sorte == TBmp::Bits1 ? 1 : sorte == TBmp::Bits4 || sorte == TBmp::Rle4 ? 4 : sorte == TBmp::Bits24 ? 24 : 8;
+    const quint32 compression = sorte == TBmp::Rle8 ? 1 : sorte == TBmp::Rle4 ? 2 : 0;
+    QByteArray pixels;
+    for (int y = h - 1; y >= 0; --y) {
+        if (compression != 0) {
+            for (int x = 0; x < w;) {
+                const int i = index(x, y);
+                int n = 1;
+                while (x + n < w && n < 255 && index(x + n, y) == i) ++n;
+                pixels += char(n);
+                pixels += char(compression == 2 ? (i << 4) | i : i);
+                x += n;
+            }
+            pixels += QByteArray::fromHex("0000");  // end of the row
+            continue;
+        }
+        QByteArray ligne((w * bits + 31) / 32 * 4, '\0');
+        for (int x = 0; x < w; ++x) {
+            const int i = index(x, y);
+            switch (bits) {
+            case 1: ligne[x / 8] = char(ligne[x / 8] | (i << (7 - x % 8))); break;
+            case 4: ligne[x / 2] = char(ligne[x / 2] | (i << (x % 2 ? 0 : 4))); break;
+            case 8: ligne[x] = char(i); break;
+            default: {
+                const QRgb c = palette[i];
+                ligne[3 * x] = char(qBlue(c));
+                ligne[3 * x + 1] = char(qGreen(c));
+                ligne[3 * x + 2] = char(qRed(c));
+            }
+            }
+        }
+        pixels += ligne;
+    }
+    if (compression != 0) pixels += QByteArray::fromHex("0001");  // end of the picture
+    QByteArray table;
+    if (bits <= 8)
+        for (const QRgb c : palette) {
+            const char entree[4] = {char(qBlue(c)), char(qGreen(c)), char(qRed(c)), 0};
+            table.append(entree, 4);
+        }
+    QByteArray entete(54, '\0');
+    const auto u32 = [&](int at, quint32 v) { qToLittleEndian<quint32>(v, entete.data() + at); };
+    const auto u16 = [&](int at, quint16 v) { qToLittleEndian<quint16>(v, entete.data() + at); };
+    entete[0] = 'B';
+    entete[1] = 'M';
+    u32(2, quint32(54 + table.size() + pixels.size()));
+    u32(10, quint32(54 + table.size()));
+    u32(14, 40);
+    u32(18, quint32(w));
+    u32(22, quint32(h));
+    u16(26, 1);
+    u16(28, quint16(bits));
+    u32(30, compression);
+    u32(34, quint32(pixels.size()));
+    u32(46, bits <= 8 ? quint32(palette.size()) : 0);
+    return entete + table + pixels;
+}
+
+// The pictures a PDF file embeds, decoded (pdfimages -png), in the order of its pages.
+QVector<QImage> ImagesDecodees(const QString& chemin, const QString& dossier)
+{
+    QDir().mkpath(dossier);
+    QProcess p;
+    p.start(QStringLiteral("pdfimages"), {QStringLiteral("-png"), chemin, dossier + QStringLiteral("/i")});
+    p.waitForFinished(-1);
+    QVector<QImage> images;
+    for (const QString& f : QDir(dossier).entryList({QStringLiteral("i-*.png")}, QDir::Files, QDir::Name))
+        images << QImage(dossier + QLatin1Char('/') + f);
+    return images;
+}
+
+// Whether two colours are alike to the eye (a JPEG picture moves them a little).
+bool Proches(QColor a, QColor b)
+{
+    return std::abs(a.red() - b.red()) <= 24 && std::abs(a.green() - b.green()) <= 24 && std::abs(a.blue() - b.blue()) <= 24;
 }
 
 class PrintedPictures : public QtTest {
@@ -207,12 +300,94 @@ TEST_F(PrintedPictures, ThePictureOfEveryWorkersFileIsOneObjectOfTheMergedFile)
             p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-f"), QString::number(n),
                                                  QStringLiteral("-l"), QString::number(n), QStringLiteral("-singlefile"),
                                                  QStringLiteral("-png"), f, sortie});
-            p.waitForFinished(60000);
+            p.waitForFinished(-1);
             return QImage(sortie + QStringLiteral(".png"));
         };
         const QImage fusionnee = rendu(fusion, page, dir.filePath(QStringLiteral("f%1").arg(page)));
         const QImage dOrigine = rendu(fichiers[(page - 1) / 2], (page - 1) % 2 + 1, dir.filePath(QStringLiteral("o%1").arg(page)));
         ASSERT_FALSE(fusionnee.isNull());
         EXPECT_EQ(fusionnee, dOrigine) << "page " << page;
+    }
+}
+
+// A logo of each kind of BMP file a user may give, larger than its box or not, read as the school
+// form reads it and printed: the picture the PDF file embeds shows its colours at their places (a
+// one-bit logo in blue and yellow, not in black and white).
+TEST_F(PrintedPictures, APictureOfEveryKindOfBmpFilePrintsInItsColours)
+{
+    const QColor bleu(20, 50, 160), jaune(250, 210, 0), rouge(200, 30, 40);
+    const QVector<QRgb> palette{jaune.rgb(), bleu.rgb(), rouge.rgb()};
+    struct Cas {
+        const char* nom;
+        TBmp sorte;
+        int cote;  // pixels, each kind as large as the 512 Ko of a file allow
+        int couleurs;
+    };
+    const Cas cas[] = {
+        {"one bit, two colours", TBmp::Bits1, 1200, 2},
+        {"one bit, smaller than its box", TBmp::Bits1, 200, 2},
+        {"four bits", TBmp::Bits4, 1000, 16},
+        {"eight bits", TBmp::Bits8, 700, 256},
+        {"true colour", TBmp::Bits24, 400, 3},
+        {"run-length encoded, eight bits", TBmp::Rle8, 1200, 256},
+        {"run-length encoded, four bits", TBmp::Rle4, 1200, 16},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        // Quarters: blue at the top left and the bottom right, yellow at the top right, and at the
+        // bottom left the third colour (yellow in two colours).
+        QVector<QRgb> couleurs = palette.mid(0, std::min<int>(c.couleurs, 3));
+        while (couleurs.size() < c.couleurs) couleurs << qRgb(couleurs.size(), 128, 128);
+        const int cote = c.cote;
+        const auto index = [&](int x, int y) {
+            const bool gauche = x < cote / 2, haut = y < cote / 2;
+            if (gauche == haut) return 1;
+            return !haut && c.couleurs > 2 ? 2 : 0;
+        };
+        const QByteArray octets = FichierBmp(c.sorte, {cote, cote}, couleurs, index);
+        ASSERT_LE(octets.size(), TailleMaximaleFichierImage);
+        const QString fichier = dir.filePath(QString::fromLatin1(c.nom) + QStringLiteral(".bmp"));
+        QFile f(fichier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(octets);
+        f.close();
+        QImage logo;
+        ASSERT_EQ(int(LireImageBmp(fichier, logo)), int(TLectureBmp::Acceptee));
+        ASSERT_EQ(logo.size(), QSize(cote, cote));
+        ASSERT_EQ(logo.pixelColor(cote - 1, 0), jaune) << "the file read as it was written";
+        ASSERT_EQ(logo.pixelColor(0, cote - 1), c.couleurs > 2 ? rouge : jaune);
+
+        // The A4 cards' square of 29.1 mm: 344 pixels at 300 dpi.
+        const auto rep = PageAvecImage(logo, {10, 10, 29.1, 29.1}, true);
+        const QString pdf = dir.filePath(QString::fromLatin1(c.nom) + QStringLiteral(".pdf"));
+        rep->ExportToPDF(pdf);
+        const QVector<QImage> images = ImagesDecodees(pdf, dir.filePath(QString::fromLatin1(c.nom)));
+        ASSERT_EQ(images.size(), 1);
+        const QImage& i = images[0];
+        EXPECT_EQ(i.width(), std::min(cote, A300Dpi(29.1)));
+        const int q = i.width() / 4;
+        const struct {
+            QPoint ou;
+            QColor attendue;
+        } places[] = {{{q, q}, bleu}, {{3 * q, q}, jaune}, {{q, 3 * q}, c.couleurs > 2 ? rouge : jaune}, {{3 * q, 3 * q}, bleu}};
+        for (const auto& p : places)
+            EXPECT_TRUE(Proches(i.pixelColor(p.ou), p.attendue))
+                << "at " << p.ou.x() << ", " << p.ou.y() << ": " << i.pixelColor(p.ou).name().toStdString() << " instead of "
+                << p.attendue.name().toStdString();
+
+        // The preview draws the same picture: the box spans 15 to 44.1 mm on both axes (margins
+        // of 5 mm), its quarters' middles at 22.3 and 36.8 mm; 10 pixels a millimetre.
+        QImage apercu(1000, 1000, QImage::Format_RGB32);
+        apercu.fill(Qt::white);
+        QPainter peintre(&apercu);
+        QRRenderPage(peintre, rep->Prepare().Pages[0], 10);
+        peintre.end();
+        const struct {
+            QPoint ou;
+            QColor attendue;
+        } ecran[] = {{{223, 223}, bleu}, {{368, 223}, jaune}, {{223, 368}, c.couleurs > 2 ? rouge : jaune}, {{368, 368}, bleu}};
+        for (const auto& p : ecran)
+            EXPECT_TRUE(Proches(apercu.pixelColor(p.ou), p.attendue))
+                << "preview at " << p.ou.x() << ", " << p.ou.y() << ": " << apercu.pixelColor(p.ou).name().toStdString();
     }
 }

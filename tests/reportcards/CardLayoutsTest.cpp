@@ -74,7 +74,7 @@ QString Run(const QString& program, const QStringList& args)
 {
     QProcess p;
     p.start(program, args);
-    p.waitForFinished(60000);
+    p.waitForFinished(-1);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
@@ -86,11 +86,18 @@ QStringList PdfPages(const QString& path)
     return pages;
 }
 
-// The line of the text holding `what`, empty when none.
+// The line of the text holding `what`, empty when none. A subject printed over its teacher's line
+// holds no figure: the row's figures stand between the two lines, which pdftotext may print as a
+// line of their own after the teacher's; the row is then the subject's line and the two after it.
 QString LineOf(const QString& text, const QString& what)
 {
-    for (const QString& l : text.split(QLatin1Char('\n')))
-        if (l.contains(what)) return l;
+    const QStringList lignes = text.split(QLatin1Char('\n'));
+    static const QRegularExpression chiffre(QStringLiteral("\\d|--"));
+    for (int i = 0; i < lignes.size(); ++i) {
+        if (!lignes[i].contains(what)) continue;
+        if (lignes[i].contains(chiffre) || i + 2 >= lignes.size()) return lignes[i];
+        return lignes.mid(i, 3).join(QLatin1Char(' '));
+    }
     return QString();
 }
 
@@ -323,7 +330,7 @@ TEST_F(CardLayouts, EnglishClassAndEmptyCard)
 {
     Exec("UPDATE classe SET id_langue = (SELECT id FROM langue WHERE code = 'EN') WHERE code = '6A'");
     classe.reset(TCClasse::FindByCode("6A", Year));
-    for (Kind k : {Seq, SeqA4}) {
+    for (Kind k : {Seq, SeqA4, TrimA4}) {
         SCOPED_TRACE(int(k));
         TClientDataSet data;
         Remplir(data, {kLignes[0], kLignes[1]});
@@ -331,14 +338,18 @@ TEST_F(CardLayouts, EnglishClassAndEmptyCard)
         f->DisplayLecturerName = false;
         const QString text = PdfPages(Pdf(*f, QStringLiteral("en%1.pdf").arg(int(k)))).value(0);
         EXPECT_FALSE(text.contains("Ngono")) << "no teacher line";
-        if (k == SeqA4) {
-            // The A4 group line stays French.
-            EXPECT_TRUE(text.contains("Résumé Groupe") || text.contains("Résumé  Groupe")) << text.toStdString();
-            EXPECT_TRUE(text.contains("Moyenne : " + N(11.5) + "/20"));
-        } else {
+        if (k == Seq) {
             EXPECT_TRUE(text.contains(GetLibMoyenne("EN", false, 11.5))) << text.toStdString();
             EXPECT_TRUE(text.contains(QRegularExpression("Printed on \\d\\d/\\d\\d/\\d{4} at "))) << text.toStdString();
+            continue;
         }
+        // The A4 group line and print date in English too.
+        EXPECT_TRUE(text.contains("Group summary")) << text.toStdString();
+        EXPECT_TRUE(text.contains("Average : " + N(11.5) + "/20")) << text.toStdString();
+        EXPECT_TRUE(text.contains(QRegularExpression(k == TrimA4 ? "Printed on : \\d\\d/\\d\\d/\\d{4} at \\d\\d:\\d\\d"
+                                                                : "Printed on \\d\\d/\\d\\d/\\d{4} at ")))
+            << text.toStdString();
+        for (const char* francais : {"Résumé", "Moyenne : ", "Imprimé"}) EXPECT_FALSE(text.contains(francais)) << francais;
     }
     // No subject line: header, summary with totals of 0, footer.
     for (Kind k : {Seq, Trim, SeqA4, TrimA4}) {

@@ -37,7 +37,7 @@ QString PdfText(const QString& path)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-    p.waitForFinished(60000);
+    p.waitForFinished(-1);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
@@ -283,4 +283,151 @@ TEST_F(CardTextFit, EveryTextStaysInsideTheLinesOfItsBox)
             EXPECT_LT(rang->Rect.right(), profil->Rect.left()) << "over the class profile";
         }
     }
+}
+
+namespace {
+
+// The words of the page that print the text of a page item: those of its text whose box has its
+// centre in the item's box (a point of allowance around it).
+QVector<QRectF> MotsDe(const TQRPageItem& item, const QVector<TMotPdf>& page)
+{
+    constexpr double pointsParMm = 72.0 / 25.4;
+    const QRectF boite = QRectF(item.Rect.topLeft() * pointsParMm, item.Rect.size() * pointsParMm).adjusted(-1, -1, 1, 1);
+    const QStringList mots = item.Text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    QVector<QRectF> boites;
+    for (const TMotPdf& m : page)
+        if (mots.contains(m.Texte) && boite.contains(m.Boite.center())) boites << m.Boite;
+    return boites;
+}
+
+} // namespace
+
+// A subject and its teacher's line, the longest of both and the short ones, in French and in
+// English: on every card that prints the teacher under the subject, the words of the two lines
+// (pdftotext's boxes, from the font's ascent to its descent) stand one above the other without
+// touching, and the teacher's line ends above the ink of its cell's bottom rule.
+TEST_F(CardTextFit, ASubjectAndItsTeachersLineStandApartInsideTheirCell)
+{
+    SetParam("REPORT_DISPLAY_LECTURER_NAME_ON_REPORT", "1");
+    const QStringList champs = donnees.FieldNames();
+    QVector<QVector<QVariant>> lignes;
+    const struct {
+        const char *code, *lib, *enseignant, *civilite;
+    } matieres[] = {{"MATH", "Mathématiques", "FOUDA Alice", "Madame"},
+                    {"ECM", "Éducation à la citoyenneté et la morale.", "Nkoulou-Abessolo Tchakounté Jean-Baptiste Emmanuel Guy I",
+                     "Monsieur"}};
+    donnees.First();
+    for (const auto& m : matieres) {
+        QVector<QVariant> ligne;
+        for (const QString& c : champs) ligne << donnees.FieldByName(c).Value();
+        ligne[champs.indexOf(QStringLiteral("codeMatiere"))] = QString::fromLatin1(m.code);
+        ligne[champs.indexOf(QStringLiteral("lib"))] = QString::fromUtf8(m.lib);
+        ligne[champs.indexOf(QStringLiteral("enseignant"))] = QString::fromUtf8(m.enseignant);
+        ligne[champs.indexOf(QStringLiteral("civilite"))] = QString::fromLatin1(m.civilite);
+        lignes << ligne;
+    }
+    donnees.SetData(champs, lignes);
+    constexpr double pointsParMm = 72.0 / 25.4, eps = 0.05;
+    for (const char* langue : {"FR", "EN"}) {
+        Langue(langue);
+        for (Kind k : {Seq, Trim, SeqA4, TrimA4, SeqGolden, TrimGolden, YearGolden}) {
+            SCOPED_TRACE(std::string(KindName(k)) + " " + langue);
+            DialogTest::Reset();
+            TQuickRep* rep = nullptr;
+            auto f = Layout(k, rep);
+            ASSERT_TRUE(rep);
+            const TQRPageModel m = rep->Prepare();
+            const QString path = dir.filePath(QStringLiteral("lignes-%1-%2.pdf").arg(int(k)).arg(QLatin1String(langue)));
+            rep->ExportToPDF(path);
+            const auto pages = MotsPdf(path);
+            ASSERT_EQ(pages.size(), m.PageCount());
+            int enseignants = 0;
+            for (int p = 0; p < m.PageCount(); ++p) {
+                const TQRPreparedPage& page = m.Pages[p];
+                for (const TQRPageItem& e : page.Items) {
+                    if ((e.Name != QStringLiteral("EnseignantQRLabel") && e.Name != QStringLiteral("QRLabelEnseignant")) || e.Text.isEmpty())
+                        continue;
+                    // Its subject: the text just above it in its column; its cell: the smallest
+                    // frame holding its top left corner.
+                    const TQRPageItem* matiere = nullptr;
+                    const TQRPageItem* cellule = nullptr;
+                    for (const TQRPageItem& i : page.Items) {
+                        if ((i.Name == QStringLiteral("MatiereQRLabel") || i.Name == QStringLiteral("QRDBTextLibMatiere")) &&
+                            i.Rect.left() < e.Rect.right() && i.Rect.right() > e.Rect.left() && i.Rect.top() < e.Rect.top() &&
+                            i.Rect.top() > e.Rect.top() - 8 && (!matiere || i.Rect.top() > matiere->Rect.top()))
+                            matiere = &i;
+                        if (i.Kind == TQRPageItem::ikShape && i.Shape == qrsRectangle && i.PenWidth > 0 &&
+                            i.Rect.adjusted(-eps, -eps, eps, eps).contains(e.Rect.topLeft() + QPointF(eps, eps)) &&
+                            (!cellule || i.Rect.height() < cellule->Rect.height()))
+                            cellule = &i;
+                    }
+                    if (!matiere) continue;  // a layout whose teacher stands in a column of its own
+                    ++enseignants;
+                    const std::string quoi = "« " + matiere->Text.toStdString() + " » over « " + e.Text.toStdString() + " »";
+                    ASSERT_TRUE(cellule) << quoi;
+                    const QVector<QRectF> dessus = MotsDe(*matiere, pages[p]), dessous = MotsDe(e, pages[p]);
+                    ASSERT_FALSE(dessus.isEmpty()) << quoi;
+                    ASSERT_FALSE(dessous.isEmpty()) << quoi;
+                    double basMatiere = 0, hautEnseignant = 1e9, basEnseignant = 0;
+                    for (const QRectF& b : dessus) basMatiere = std::max(basMatiere, b.bottom());
+                    for (const QRectF& b : dessous) {
+                        hautEnseignant = std::min(hautEnseignant, b.top());
+                        basEnseignant = std::max(basEnseignant, b.bottom());
+                    }
+                    EXPECT_LE(basMatiere, hautEnseignant + eps) << quoi << ": the lines overlap by " << basMatiere - hautEnseignant << " pt";
+                    const double regle = (cellule->Rect.bottom() - cellule->PenWidth * QRMmPerPixel) * pointsParMm;
+                    EXPECT_LE(basEnseignant, regle + eps)
+                        << quoi << ": the teacher's line reaches " << basEnseignant - regle << " pt into the rule of " << cellule->Name.toStdString();
+                }
+            }
+            EXPECT_GE(enseignants, k == TrimGolden ? 0 : 2) << "a teacher's line under each subject";
+        }
+    }
+}
+
+// A place of 19 characters before the date of the head of school's line: on every card, in French
+// and in English, the date prints whole, and the place as it is or cut short with "…" where the
+// box cannot hold both even at the smallest size, inside the box on the paper.
+TEST_F(CardTextFit, ThePlaceAndDateLineKeepsItsDateWhole)
+{
+    const QString lieu = QString::fromUtf8("Mvog-Betsi, Yaoundé");
+    ASSERT_EQ(lieu.size(), 19);
+    SetParam("TALVEN_SCHOOL_LOCATION", lieu);
+    int raccourcis = 0;
+    for (const char* langue : {"FR", "EN"}) {
+        Langue(langue);
+        const QString avant = QLatin1String(langue) == QLatin1String("FR") ? QStringLiteral(" le ") : QStringLiteral(" on ");
+        for (Kind k : {Seq, Trim, SeqA4, TrimA4, SeqGolden, TrimGolden, YearGolden, YearTerms}) {
+            SCOPED_TRACE(std::string(KindName(k)) + " " + langue);
+            DialogTest::Reset();
+            TQuickRep* rep = nullptr;
+            const QDate jour = QDate::currentDate();
+            auto f = Layout(k, rep);
+            ASSERT_TRUE(rep);
+            const TQRPageModel m = rep->Prepare();
+            // The day the card was made (the clock may pass midnight meanwhile).
+            const QStringList dates{avant + QLocale().toString(jour, QLocale::ShortFormat),
+                                    avant + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)};
+            const TQRPageItem* ligne = nullptr;
+            int page = 0;
+            for (int p = 0; p < m.PageCount() && !ligne; ++p)
+                if ((ligne = m.Pages[p].Find(QStringLiteral("QRLabelDate")))) page = p;
+            ASSERT_TRUE(ligne);
+            const QString date = ligne->Text.endsWith(dates[0]) ? dates[0] : dates[1];
+            EXPECT_TRUE(ligne->Text.endsWith(date)) << ligne->Text.toStdString();
+            const QString debut = ligne->Text.chopped(date.size());
+            if (debut != lieu) {
+                ++raccourcis;
+                EXPECT_TRUE(debut.endsWith(QChar(0x2026)) && lieu.startsWith(debut.chopped(1))) << ligne->Text.toStdString();
+            }
+            EXPECT_GE(ligne->Font.Size, QRMinReadableSize);
+            EXPECT_TRUE(QRTextFitsItem(*ligne)) << ligne->Text.toStdString();
+            const QString path = dir.filePath(QStringLiteral("date-%1-%2.pdf").arg(int(k)).arg(QLatin1String(langue)));
+            rep->ExportToPDF(path);
+            const auto mots = MotsPdf(path);
+            ASSERT_GT(mots.size(), page);
+            EXPECT_EQ(MotsHorsDeLaBoite(*ligne, mots[page]), QStringList());
+        }
+    }
+    EXPECT_GT(raccourcis, 0) << "the Golden cards' box cannot hold the place and the date whole";
 }

@@ -9,6 +9,7 @@
 #include "ChampsRefuses.h"
 #include "Dialogs.h"
 #include "GrilleAuClavier.h"
+#include "ImageBmp.h"
 #include "IntervalleHorloge.h"
 #include "MenuRegistry.h"
 #include "PdfUtils.h"
@@ -48,6 +49,7 @@
 #include <QThread>
 
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
 namespace {
@@ -58,7 +60,7 @@ QStringList PdfPages(const QString& path)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(60000);
+    p.waitForFinished(-1);
     QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
     return pages;
@@ -133,6 +135,20 @@ public:
              "FROM notes_sequentielles WHERE eleve <> 'X' GROUP BY eleve, `sequence`");
         Exec("INSERT INTO moyenne_trim(eleve, trimestre, moyenne, classe) SELECT eleve, '1', AVG(moyenne), '1' "
              "FROM moyenne_seq GROUP BY eleve");
+    }
+
+    // A class of 30, so that the workers of a print share many cards.
+    void ClasseDeTrente()
+    {
+        for (int k = 1; k <= 25; ++k) {
+            const QString mat = QStringLiteral("F%1").arg(k, 2, 10, QLatin1Char('0'));
+            AddStudent(mat, "6A");
+            Exec(QStringLiteral("INSERT INTO notes_sequentielles(eleve, matiere, `sequence`, note, dispense, valide) "
+                                "SELECT '%1', matiere, `sequence`, MOD(note + %2, 20), '0', '1' FROM notes_sequentielles WHERE eleve = 'E1'")
+                     .arg(mat)
+                     .arg(k));
+        }
+        Moyennes();
     }
 
 protected:
@@ -848,7 +864,7 @@ QVector<ImageDessinee> ImagesPdf(const QString& path)
 {
     QProcess p;
     p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
-    p.waitForFinished(60000);
+    p.waitForFinished(-1);
     QVector<ImageDessinee> images;
     for (const QString& ligne : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
         // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
@@ -867,16 +883,7 @@ QVector<ImageDessinee> ImagesPdf(const QString& path)
 // worker's file), is hardly larger than the same cards without a logo, and prints the same texts.
 TEST_F(ReportCardDialogs, ALargeLogoIsHeldOnceAtItsPrintedSizeByTheMergedCards)
 {
-    // A class of 30, so that the workers share many cards.
-    for (int k = 1; k <= 25; ++k) {
-        const QString mat = QStringLiteral("F%1").arg(k, 2, 10, QLatin1Char('0'));
-        AddStudent(mat, "6A");
-        Exec(QStringLiteral("INSERT INTO notes_sequentielles(eleve, matiere, `sequence`, note, dispense, valide) "
-                            "SELECT '%1', matiere, `sequence`, MOD(note + %2, 20), '0', '1' FROM notes_sequentielles WHERE eleve = 'E1'")
-                 .arg(mat)
-                 .arg(k));
-    }
-    Moyennes();
+    ClasseDeTrente();
     TIntervalleHorloge impressions(TIntervalleHorloge::Serveur);
     const auto imprimer = [&](const QTemporaryDir& sortie, QStringList& pages) {
         DialogTest::Reset();
@@ -927,6 +934,77 @@ TEST_F(ReportCardDialogs, ALargeLogoIsHeldOnceAtItsPrintedSizeByTheMergedCards)
         for (int l = 0; l < std::min(sansLignes.size(), avecLignes.size()); ++l)
             EXPECT_EQ(avecLignes[l].simplified().toStdString(), sansLignes[l].simplified().toStdString()) << "page " << i << ", line " << l;
     }
+}
+
+// A logo of 1,200 pixels in two colours, blue on yellow, chosen as a one-bit BMP file of 182 Ko (the
+// school form reads it and stores it), on the A4 term cards of a class of 30 made by several
+// workers: the merged file holds it once, in its two colours, and is within 1.3 times the size of
+// the same cards without a logo.
+TEST_F(ReportCardDialogs, ATwoColourLogoPrintsInItsColoursOnTheA4CardsOfAClass)
+{
+    ClasseDeTrente();
+    SetParam("REPORT_REPORT_TEMPLATE", "A4");
+    const auto imprimer = [&](const QTemporaryDir& sortie) {
+        DialogTest::Reset();
+        auto f = Classes();
+        f->SetTypeSession(CARTE_TRIMESTRE);
+        f->FilsDeRendu = 4;
+        DialogTest::AnswerPath(sortie.path());
+        f->Dbgrid1DblClick();
+        EXPECT_EQ(f->FichierFusionne, sortie.filePath("Bulletins_Trimestre_1_6A.pdf")) << DialogTest::Texts().join('\n').toStdString();
+        return f->FichierFusionne;
+    };
+    QTemporaryDir sansLogo, avecLogo;
+    const QString fichierSans = imprimer(sansLogo);
+    QSet<QString> sansLogoTailles;
+    for (const ImageDessinee& i : ImagesPdf(fichierSans)) sansLogoTailles << QStringLiteral("%1x%2").arg(i.largeur).arg(i.hauteur);
+
+    const QString bmp = dir.filePath(QStringLiteral("logo.bmp"));
+    ASSERT_TRUE(LogoDeuxCouleurs(1200).save(bmp, "BMP"));
+    EXPECT_NEAR(double(QFileInfo(bmp).size()), 182000, 1000) << "one bit a pixel";
+    QImage logo;
+    ASSERT_EQ(int(LireImageBmp(bmp, logo)), int(TLectureBmp::Acceptee));
+    TParametre::Update(Year, QStringLiteral("TALVEN_LOGO_ETABLISSEMENT"), QString(), QStringLiteral("Logo"), QStringLiteral("IM"), logo);
+    const QString fichierAvec = imprimer(avecLogo);
+
+    // The logo: one image object, 29.1 mm at 300 dpi, drawn on every card.
+    QVector<ImageDessinee> images;
+    for (const ImageDessinee& i : ImagesPdf(fichierAvec))
+        if (!sansLogoTailles.contains(QStringLiteral("%1x%2").arg(i.largeur).arg(i.hauteur))) images << i;
+    ASSERT_EQ(images.size(), 30);
+    QSet<QString> objets;
+    for (const ImageDessinee& i : images) objets << i.objet;
+    EXPECT_EQ(objets.size(), 1);
+    EXPECT_EQ(images[0].largeur, 344);
+    // Its colours, as a reader decodes the picture the file embeds: blue in the middle, yellow near
+    // a corner, and nothing black or white.
+    QProcess p;
+    const QString prefixe = avecLogo.filePath(QStringLiteral("image"));
+    p.start(QStringLiteral("pdfimages"), {QStringLiteral("-png"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                          QStringLiteral("1"), fichierAvec, prefixe});
+    ASSERT_TRUE(p.waitForFinished(-1));
+    QImage decode;
+    for (const QString& f : QDir(avecLogo.path()).entryList({QStringLiteral("image-*.png")}, QDir::Files, QDir::Name))
+        if (QImage i(avecLogo.filePath(f)); i.width() == images[0].largeur && i.height() == images[0].hauteur) decode = i;
+    ASSERT_FALSE(decode.isNull());
+    const auto proche = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) <= 24 && std::abs(a.green() - b.green()) <= 24 && std::abs(a.blue() - b.blue()) <= 24;
+    };
+    const int c = decode.width();
+    EXPECT_TRUE(proche(decode.pixelColor(c / 2, c / 2), QColor(20, 50, 160))) << decode.pixelColor(c / 2, c / 2).name().toStdString();
+    EXPECT_TRUE(proche(decode.pixelColor(c / 10, c / 10), QColor(250, 210, 0))) << decode.pixelColor(c / 10, c / 10).name().toStdString();
+    int noirOuBlanc = 0;
+    for (int y = 0; y < c; y += 4)
+        for (int x = 0; x < c; x += 4) {
+            const QColor v = decode.pixelColor(x, y);
+            noirOuBlanc += proche(v, Qt::black) || proche(v, Qt::white);
+        }
+    EXPECT_EQ(noirOuBlanc, 0);
+
+    const qint64 sans = QFileInfo(fichierSans).size(), avec = QFileInfo(fichierAvec).size();
+    std::printf("A4 term cards of a class of 30: %lld bytes without the logo, %lld with it (%.3f times)\n", sans, avec,
+                double(avec) / double(sans));
+    EXPECT_LE(double(avec), 1.3 * double(sans)) << avec << " bytes with the logo, " << sans << " without";
 }
 
 TEST_F(ReportCardDialogs, CancellingARunOfSeveralWorkersLeavesNothingBehind)

@@ -292,6 +292,8 @@ TEST_F(EndOfYear, ListsStopWhenTheAnnualAveragesAreMissing)
 TEST_F(EndOfYear, ExamLevelsSplitTheExcludedStudentsThroughTheCriteriaDialog)
 {
     Exec("INSERT INTO examens(num, nom) VALUES(1, 'BAC')");
+    // Two levels of one name, as a year made before the schema held level names unique may hold.
+    Exec("ALTER TABLE niveau DROP INDEX uq_niveau_nom");
     AddLevel(QStringLiteral("TL"), QStringLiteral("Terminale"), 7, QStringLiteral("examen = 1, ex_req_pro = '1', moyenne_min = 8"));
     AddLevel(QStringLiteral("TL2"), QStringLiteral("Terminale"), 7, QStringLiteral("examen = 1, ex_req_pro = '1', moyenne_min = 8, absence_max = 20"), 2);
     Exec("UPDATE niveau SET absence_max = 20 WHERE code = 'TL'");

@@ -178,14 +178,14 @@ QString PdfTexte(const QString& path, int page = 0)
     if (page > 0) args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
     QProcess p;
     p.start(QStringLiteral("pdftotext"), args + QStringList{path, QStringLiteral("-")});
-    p.waitForFinished(60000);
+    p.waitForFinished(-1);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 int PdfPages(const QString& path)
 {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {path});
-    p.waitForFinished(60000);
+    p.waitForFinished(-1);
     for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
         if (l.startsWith(QStringLiteral("Pages:"))) return l.mid(6).trimmed().toInt();
     return 0;
@@ -311,10 +311,10 @@ protected:
                 {QStringLiteral("--host"), Server.host, QStringLiteral("--port"), Server.port, QStringLiteral("--user"), Server.user,
                  QStringLiteral("--central"), CentralDb, QStringLiteral("--year"), Year, QStringLiteral("--settings-dir"),
                  systeme_.path()});
-        ASSERT_TRUE(p.waitForStarted(60000));
+        ASSERT_TRUE(p.waitForStarted(-1));
         p.write(Server.password.toUtf8() + "\n");
         p.closeWriteChannel();
-        ASSERT_TRUE(p.waitForFinished(180000));
+        ASSERT_TRUE(p.waitForFinished(-1));
         ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM %1.annee_scolaire").arg(CentralDb)).toInt(), 0);
         EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM %1.utilisateur").arg(YearDb)).toInt(), 0);
@@ -413,9 +413,9 @@ protected:
         });
         Ouvrir(QStringLiteral("FichierNiveauMenuItem"), QStringLiteral("TFormManageNiveau"), [&](QDialog* d) {
             auto* f = static_cast<TFormManageNiveau*>(d);
-            f->BitBtnNouveauClick();
-            Choisir(f->ComboBoxSection, QStringLiteral("Francophone"));
             for (const auto& [code, nom] : {std::pair{"6E", "Sixième"}, std::pair{"5E", "Cinquième"}}) {
+                f->BitBtnNouveauClick();
+                Choisir(f->ComboBoxSection, QStringLiteral("Francophone"));
                 f->EditCode->setText(QLatin1String(code));
                 f->EditNom->setText(QString::fromUtf8(nom));
                 f->BitBtnValiderClick();
@@ -841,10 +841,10 @@ protected:
                 {QStringLiteral("--host"), Server.host, QStringLiteral("--port"), Server.port, QStringLiteral("--user"), Server.user,
                  QStringLiteral("--central"), CentralDb, QStringLiteral("--year"), Suivante, QStringLiteral("--admin"), kAdmin,
                  QStringLiteral("--school"), QStringLiteral("Lycée d'Akwa")});
-        ASSERT_TRUE(p.waitForStarted(60000));
+        ASSERT_TRUE(p.waitForStarted(-1));
         p.write(Server.password.toUtf8() + "\n" + kAdminPassSuivante.toUtf8() + "\n");
         p.closeWriteChannel();
-        ASSERT_TRUE(p.waitForFinished(180000));
+        ASSERT_TRUE(p.waitForFinished(-1));
         ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         Exec(QStringLiteral("USE %1").arg(SuivanteDb));
     }

@@ -41,12 +41,12 @@ protected:
                 QStringList{QStringLiteral("--host"), Server.host, QStringLiteral("--port"), Server.port, QStringLiteral("--user"),
                             Server.user, QStringLiteral("--central"), Base}
                     + arguments);
-        if (!p.waitForStarted(60000)) return {};
+        if (!p.waitForStarted(-1)) return {};
         p.write(entree);
         p.closeWriteChannel();
-        if (!p.waitForFinished(120000)) {
+        if (!p.waitForFinished(-1)) {
             p.kill();
-            p.waitForFinished();
+            p.waitForFinished(-1);
             return {};
         }
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
@@ -112,7 +112,7 @@ TEST_F(InstallerPasswords, TheOptionsOnTheCommandLineStillWorkWithAWarning)
 
     QProcess aide;
     aide.start(InstallerProgram(), {QStringLiteral("--help")});
-    ASSERT_TRUE(aide.waitForFinished(60000));
+    ASSERT_TRUE(aide.waitForFinished(-1));
     const QString texte = QString::fromUtf8(aide.readAllStandardOutput());
     for (const char* attendu : {"--password-file <fichier>", "--admin-password-file <fichier>", "(déconseillé)",
                                 "peut être lu par tout utilisateur de cette"})

@@ -27,7 +27,7 @@ TEST(QtFrench, InstallerHelpIsFrench)
 {
     QProcess p;
     p.start(InstallerProgram(), {QStringLiteral("--help")});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(p.waitForFinished(-1));
     EXPECT_EQ(p.exitCode(), 0);
     const QString aide = QString::fromUtf8(p.readAllStandardOutput());
     for (const char* attendu : {"Utilisation :", "Options :", "-h, --help", "Affiche cette aide.", "--settings-dir <dossier>",

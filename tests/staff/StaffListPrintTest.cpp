@@ -1,9 +1,13 @@
 // The staff list printed by department, grade or function (PDF read back).
 
 #include "CriterImpressionListepersonnelU.h"
+#include "EnteteListe.h"
+#include "PdfMots.h"
 #include "QuickRep.h"
 #include "ReportPreview.h"
 #include "StaffFixture.h"
+#include "TextesIlliblesOuBarres.h"
+#include "imp_listenseignt.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -87,4 +91,49 @@ TEST_F(StaffListPrintTest, NoChoiceOrNoAnswerPrintsNothing)
     EXPECT_EQ(DialogTest::Texts(), (QStringList{"Confirmez-vous l'opération?", "Veuillez sélectionner un grade.",
                                                 "Veuillez sélectionner une fonction."}));
     EXPECT_TRUE(DialogTest::FormsShown().isEmpty());
+}
+
+// Two telephone numbers in the cell of a staff member: too long for one line even at the smallest
+// size, they print whole on two lines, the line of that member taller; the lines of the others keep
+// their height. Every text of the page stays readable and inside its cell.
+TEST_F(StaffListPrintTest, TwoTelephoneNumbersPrintWholeOnTwoLines)
+{
+    const QString deux = QStringLiteral("699 12 34 56 / 677 65 43 21");
+    Exec(QStringLiteral("UPDATE personne SET tel = '%1' WHERE mat = '%2'").arg(deux, M("A01")));
+    Exec(QStringLiteral("UPDATE personne SET tel = '699 12 34 56' WHERE mat = '%1'").arg(M("A02")));
+    TImp_ListePersonnelForm f;
+    f.Entete.Remplir(Year);
+    f.SetDataSet(OuvrirDonneesListe(TImp_ListePersonnelForm::Statement()));
+    const TQRPageModel m = f.QuickRep1->Prepare();
+    ASSERT_EQ(m.PageCount(), 1);
+    const TQRPreparedPage& page = m.Pages[0];
+    EXPECT_EQ(TextesIlliblesOuBarres(page), QStringList());
+    QStringList telephones;
+    const TQRPageItem* deuxNumeros = nullptr;
+    for (const TQRPageItem* t : page.FindAll(QStringLiteral("QRDBText9"))) {
+        telephones << t->Text;
+        if (t->Text.startsWith(QStringLiteral("699 12 34 56 /"))) deuxNumeros = t;
+    }
+    // MBARGA, N'DIAYE (ZOA has no telephone, ORPHELIN's department is missing).
+    EXPECT_EQ(telephones, (QStringList{deux, QStringLiteral("699 12 34 56")}));
+    ASSERT_TRUE(deuxNumeros);
+    EXPECT_TRUE(deuxNumeros->WordWrap) << "on two lines";
+    EXPECT_GE(deuxNumeros->Font.Size, QRMinReadableSize);
+    // The lines' heights: the frames of their first cells, in the order of the list.
+    QVector<double> hauteurs;
+    for (const TQRPageItem* c : page.FindAll(QStringLiteral("QRShapeCadre1"))) hauteurs << c->Rect.height();
+    ASSERT_EQ(hauteurs.size(), 3);
+    EXPECT_GT(hauteurs[0], 5 + 2) << "MBARGA, two numbers";
+    EXPECT_NEAR(hauteurs[1], 5, 1e-9) << "N'DIAYE, one number";
+    EXPECT_NEAR(hauteurs[2], 5, 1e-9) << "ZOA, none";
+
+    // As the paper shows it: both numbers inside their cell.
+    const QString path = Dir.filePath(QStringLiteral("telephones.pdf"));
+    f.QuickRep1->ExportToPDF(path);
+    const auto mots = MotsPdf(path);
+    ASSERT_EQ(mots.size(), 1);
+    EXPECT_EQ(MotsHorsDeLaBoite(*deuxNumeros, mots[0]), QStringList());
+    const QString texte = PdfText(path);
+    EXPECT_TRUE(texte.contains(QStringLiteral("677 65 43 21"))) << texte.toStdString();
+    EXPECT_FALSE(texte.contains(QChar(0x2026))) << texte.toStdString();
 }

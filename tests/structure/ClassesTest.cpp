@@ -54,7 +54,15 @@ TEST_F(ClassEditorTest, AClassIsAddedTrimmedAndDuplicatesAreRefused)
                   QStringList{"La classe « 6A » (Sixième A) a été enregistrée : niveau « Sixième », langue Français, série : aucune."});
         EXPECT_EQ(DernierMessage().type, TMsgDlgType::mtInformation);
         EXPECT_TRUE(f.EditCode->text().isEmpty());
-        EXPECT_TRUE(f.PanneauVisible());  // ready for the next class, same level and language
+        // The form leaves the entry of a new class, the class saved chosen in its list: what is
+        // typed next starts no class unseen. "Nouvelle" starts the next.
+        EXPECT_FALSE(f.PanneauVisible());
+        EXPECT_TRUE(f.DBGrid1->isEnabled());
+        EXPECT_EQ(f.DBGrid1->item(f.DBGrid1->currentRow(), 0)->text(), QStringLiteral("6A"));
+        f.BitBtn3Click();
+        Choisir(f.ComboBoxLangue, QStringLiteral("Français"));
+        Choisir(f.ComboBoxNiveau, QStringLiteral("Sixième"));
+        f.ComboBoxNiveauChange();
         f.EditCode->setText(QStringLiteral("6B"));
         f.EditLibelle->setText(QStringLiteral("sixièmea"));
         EXPECT_EQ(Shown([&] { f.BitBtn1Click(); }), QStringList{"Il existe une classe portant ce Nom ou ce Code."});

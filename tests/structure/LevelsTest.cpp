@@ -31,11 +31,15 @@ TEST_F(LevelEditorTest, ThreeLevelsAddedToAnEmptySectionAreNumberedOneTwoThree)
         EXPECT_TRUE(f.PanneauVisible());
         EXPECT_FALSE(f.DBGrid1->isEnabled());
         precedents << f.EditNiveauPrecedent->text();  // no section yet
-        f.ComboBoxSection->setCurrentIndex(f.ComboBoxSection->findText(QStringLiteral("Anglophone")));
-        f.ComboBoxSectionChange();
-        precedents << f.EditNiveauPrecedent->text();
+        const auto section = [&] {
+            f.ComboBoxSection->setCurrentIndex(f.ComboBoxSection->findText(QStringLiteral("Anglophone")));
+            f.ComboBoxSectionChange();
+            precedents << f.EditNiveauPrecedent->text();
+        };
         const char* niveaux[][3] = {{"F1", "Form One", "1"}, {"F2", "Form Two", "2"}, {"F3", "Form Three", "3"}};
         for (const auto& n : niveaux) {
+            if (!f.PanneauVisible()) f.BitBtnNouveauClick();
+            section();
             f.EditCode->setText(QLatin1String(n[0]));
             f.EditNom->setText(QLatin1String(n[1]));
             // Each level saved is named in one box, with its section and order.
@@ -43,11 +47,15 @@ TEST_F(LevelEditorTest, ThreeLevelsAddedToAnEmptySectionAreNumberedOneTwoThree)
                       QStringList{QStringLiteral("Le niveau « %1 » (%2) a été enregistré dans la section « Anglophone », au rang %3.")
                                       .arg(QLatin1String(n[0]), QLatin1String(n[1]), QLatin1String(n[2]))});
             EXPECT_EQ(DernierMessage().type, TMsgDlgType::mtInformation);
-            precedents << f.EditNiveauPrecedent->text();
-            EXPECT_TRUE(f.EditCode->text().isEmpty());
-            EXPECT_TRUE(f.PanneauVisible());  // stays open for the next level of the section
+            // The form leaves the entry of a new level: what is typed next starts no level unseen.
+            EXPECT_FALSE(f.PanneauVisible());
+            EXPECT_TRUE(f.DBGrid1->isEnabled());
+            EXPECT_EQ(f.DBGrid1->item(f.DBGrid1->currentRow(), 0)->text(), QLatin1String(n[0]));  // the level saved, chosen
             EXPECT_FALSE(f.Garde->Modifiee());  // Escape closes without asking
         }
+        // "Nouveau" starts the next level on top of the section.
+        f.BitBtnNouveauClick();
+        section();
         EXPECT_EQ(f.ordreCourant, 4);
         f.BitBtnFermerBasClick();
         EXPECT_FALSE(f.PanneauVisible());
@@ -195,7 +203,7 @@ TEST_F(LevelEditorTest, AModifiedLevelKeepsItsOrderAndAFailedAdditionLeavesNothi
 
     Exec(QStringLiteral("CREATE TRIGGER refus_niveau BEFORE INSERT ON niveau FOR EACH ROW "
                         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'niveau verrouillé'"));
-    EXPECT_FALSE(AjouterNiveau({QStringLiteral("4E"), QStringLiteral("Quatrième"), 1}, 3));
+    EXPECT_FALSE(AjouterNiveau({QStringLiteral("4E"), QStringLiteral("Quatrième"), 1}, 2));
     ASSERT_FALSE(DialogTest::Texts().isEmpty());
     EXPECT_TRUE(DialogTest::Texts().last().startsWith(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n")));
     // Through the form, a failed addition says only that it failed.

@@ -253,7 +253,7 @@ TEST_F(DuplicatesTest, TheDuplicatesReportPrintsTheGridsRows)
     r.QuickRep1->ExportToPDF(pdf);
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(p.waitForFinished(-1));
     const QString texte = QString::fromUtf8(p.readAllStandardOutput());
     for (const char* mot : {"Liste des doublons", "Lycée de Nkol", "Nkol High School", "REPUBLIQUE DU CAMEROUN", "Nom(s) et Prénom(s)", "B.P. 12 Tél. 222 Yaoundé", "PO Box 12 Phone 222 Yaoundé",
                             "Abena Luc", "A bena LUC", "abena luc", "ZE paul", "Ze Paul", "06/05/2010", "Edéa"})

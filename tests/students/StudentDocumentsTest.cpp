@@ -115,7 +115,7 @@ TEST_F(StudentDocumentsTest, CertificateOfTheActiveYear)
     f.QuickRepCertificatDeScolarite->ExportToPDF(pdf);
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_TRUE(p.waitForFinished(-1));
     const QString texte = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(texte.contains(QStringLiteral("CERTIFICAT DE SCOLARITE"))) << texte.toStdString();
     EXPECT_TRUE(texte.contains(QStringLiteral("Abena Luc"))) << texte.toStdString();

@@ -196,6 +196,158 @@ void EssayerRefusDevance(const TGrilleChiffree& G)
     EXPECT_EQ(G.Enregistrer(), G.StockeesApres(G.Frappe)) << "the save stores nothing of the value refused";
 }
 
+void EssayerFrappesRefusees(const TGrilleChiffree& G)
+{
+    SCOPED_TRACE(G.Nom + ", keys the cells cannot take");
+    ASSERT_TRUE(G.StockeesApres);
+    ASSERT_FALSE(G.FrappesRefusees.isEmpty());
+    QTableWidget* g = G.Grille;
+    QWindow* fenetre = g->window()->windowHandle();
+    ASSERT_TRUE(fenetre);
+    const int c = G.Colonne, l1 = G.Ligne, l2 = G.Ligne + 1;
+    quint64 t0 = 7'000'000;
+    for (const TGrilleChiffree::TFrappeRefusee& cas : G.FrappesRefusees) {
+        const std::string comment = "\"" + cas.Frappe.toStdString() + "\" typed key by key";
+        t0 += 1'000'000;
+        // The first cell typed and left with Enter; the next row's cell clicked to type into it.
+        ASSERT_TRUE(TaperPuisQuitter(G, l1, Qt::Key_Return)) << comment;
+        QPointer<QLineEdit> e2 = EditeurAttendu(g);
+        ASSERT_TRUE(e2) << comment << ": Enter opens the next row's editor";
+        ASSERT_EQ(g->currentRow(), l2) << comment;
+        const QString avant = e2->text();
+        Cliquer(g->viewport(), PointsDeCellule(g, l2, c)[1]);
+        ASSERT_EQ(EditeurOuvert(g), e2.data()) << comment;
+        ASSERT_EQ(e2->selectedText(), avant) << comment;
+
+        // The text, then Enter, 40 ms a key on the window system's clock. Once the box is up, the
+        // keys not typed yet reach it, typed on before it could be seen; a key typed a minute
+        // later closes it.
+        QList<QPair<Qt::Key, QString>> touches;
+        for (const QChar ch : cas.Frappe) touches.append({Qt::Key(ch.toUpper().unicode()), QString(ch)});
+        touches.append({Qt::Key_Return, QStringLiteral("\r")});
+        int suivante = 0;
+        QStringList lues;
+        QPointer<QMessageBox> vue;
+        bool avancees = false;
+        bool ouverteApresFrappes = false;
+        int fermetures = 0;
+        QTimer lecteur;
+        QObject::connect(&lecteur, &QTimer::timeout, [&] {
+            auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!b || !b->isVisible()) return;
+            if (b != vue) {
+                vue = b;
+                lues << b->text();
+                avancees = false;
+            }
+            QWindow* w = b->windowHandle();
+            if (!avancees) {
+                avancees = true;
+                for (; suivante < touches.size(); ++suivante)
+                    FrapperA(w, touches[suivante].first, touches[suivante].second, t0 + 40 * quint64(suivante));
+                ouverteApresFrappes = QApplication::activeModalWidget() == b && b->isVisible();
+                return;
+            }
+            if (++fermetures > 400) {
+                ADD_FAILURE() << comment << ": the box never took a key typed once it was seen";
+                b->reject();
+                return;
+            }
+            FrapperA(w, Qt::Key_Return, QStringLiteral("\r"), t0 + 60'000);
+        });
+        lecteur.start(5);
+        DialogTest::Enable(false);
+        while (suivante < touches.size()) {
+            const int k = suivante++;
+            FrapperA(fenetre, touches[k].first, touches[k].second, t0 + 40 * quint64(k));
+        }
+        DialogTest::Enable(true);
+        lecteur.stop();
+        // A box shows the ends of lines of a message as new lines.
+        const QString montre =
+            QString(cas.Message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        EXPECT_EQ(lues, QStringList{montre}) << comment << ": the refusal told once, in a real box";
+        EXPECT_TRUE(ouverteApresFrappes) << comment << ": the keys typed before the box was seen closed it";
+        ASSERT_TRUE(e2) << comment << ": the cell's editor was deleted under the box (the cell shows "
+                        << Texte(g, l2, c).toStdString() << ")";
+        ASSERT_EQ(EditeurOuvert(g), e2.data()) << comment << ": the cell's editor closed (the cell shows "
+                                                << Texte(g, l2, c).toStdString() << ")";
+        EXPECT_EQ(e2->text(), avant) << comment << ": the cell shows again what it showed";
+        EXPECT_EQ(e2->selectedText(), avant) << comment;
+        EXPECT_EQ(Texte(g, l2, c), avant) << comment;
+        EXPECT_EQ(g->currentRow(), l2) << comment << ": the row does not move";
+        QTest::keyClick(e2, Qt::Key_Escape);
+        EXPECT_EQ(G.Enregistrer(), G.StockeesApres(G.Frappe)) << comment << ": the save stores nothing of the text";
+    }
+}
+
+void EssayerEntreeSurCelluleFermee(const TGrilleChiffree& G)
+{
+    SCOPED_TRACE(G.Nom + ", Enter on a cell whose editor is closed");
+    QTableWidget* g = G.Grille;
+    QWidget* forme = g->window();
+    QWindow* fenetre = forme->windowHandle();
+    ASSERT_TRUE(fenetre);
+    const int c = G.Colonne, l1 = G.Ligne, l2 = G.Ligne + 1;
+    const QStringList stockees = G.Lire ? G.Lire() : QStringList();
+    const auto rienEnregistre = [&](const std::string& comment) {
+        EXPECT_EQ(DialogTest::Texts(), QStringList{}) << comment << ": no save ran, nothing was told";
+        EXPECT_EQ(DialogTest::FormsShown(), QStringList{}) << comment;
+        EXPECT_TRUE(forme->isVisible()) << comment << ": the form stays open";
+        if (G.Lire) EXPECT_EQ(G.Lire(), stockees) << comment << ": nothing stored";
+    };
+
+    // Typed after a click on the cell chosen, abandoned with Escape, then Enter to move on.
+    {
+        const std::string comment = "typed after a click, Escape, then Enter";
+        MontrerActive(forme);
+        // Chosen once more when choosing it opened its editor.
+        ASSERT_TRUE(Choisir(g, l1, c) || Choisir(g, l1, c)) << comment;
+        const QString v1 = Texte(g, l1, c);
+        DialogTest::Reset();
+        QCoreApplication::processEvents();
+        Cliquer(g->viewport(), PointsDeCellule(g, l1, c)[1]);
+        ASSERT_TRUE(EditeurAttendu(g)) << comment << ": a click on the cell chosen opens its editor";
+        for (const QChar ch : G.Frappe) QTest::keyClick(fenetre, ch.toLatin1());
+        EXPECT_EQ(Texte(g, l1, c), G.Frappe) << comment;
+        QTest::keyClick(fenetre, Qt::Key_Escape);
+        EXPECT_EQ(EditeurOuvert(g), nullptr) << comment << ": Escape closes the editor";
+        EXPECT_EQ(Texte(g, l1, c), v1) << comment << ": Escape gives the cell back what it showed";
+        EXPECT_EQ(QApplication::focusWidget(), g) << comment << ": the keyboard on the grid";
+        QTest::keyClick(fenetre, Qt::Key_Return);
+        rienEnregistre(comment);
+        EXPECT_EQ(g->currentRow(), l2) << comment << ": Enter goes down to the next row";
+        EXPECT_EQ(g->currentColumn(), c) << comment;
+        EXPECT_EQ(Texte(g, l1, c), v1) << comment;
+        if (QLineEdit* e = EditeurOuvert(g)) QTest::keyClick(e, Qt::Key_Escape);
+    }
+    // Typed and left with Tab, then Enter.
+    {
+        const std::string comment = "typed, left with Tab, then Enter";
+        DialogTest::Reset();
+        ASSERT_TRUE(TaperPuisQuitter(G, l1, Qt::Key_Tab)) << comment;
+        QTest::keyClick(fenetre, Qt::Key_Return);
+        rienEnregistre(comment);
+        double frappe = 0;
+        ASSERT_TRUE(LireNombreSaisi(G.Frappe, frappe));
+        EXPECT_EQ(Nombre(g, l1, c), frappe) << comment << ": the cell shows " << Texte(g, l1, c).toStdString();
+        if (QLineEdit* e = EditeurOuvert(g)) QTest::keyClick(e, Qt::Key_Escape);
+    }
+    // Enter on the last row's cell, its editor closed: no row to go to.
+    {
+        const std::string comment = "Enter on the last row";
+        const int derniere = g->rowCount() - 1;
+        DialogTest::Reset();
+        ASSERT_TRUE(Choisir(g, derniere, c) || Choisir(g, derniere, c)) << comment;
+        QTest::keyClick(fenetre, Qt::Key_Return);
+        rienEnregistre(comment);
+        EXPECT_EQ(g->currentRow(), derniere) << comment << ": the row does not move";
+        if (QLineEdit* e = EditeurOuvert(g)) QTest::keyClick(e, Qt::Key_Escape);
+    }
+    // The save, from its button, stores the value left with Tab.
+    EXPECT_EQ(G.Enregistrer(), G.Tapees) << "the save from its button";
+}
+
 void EssayerFlecheSansCellule(const TGrilleChiffree& G)
 {
     SCOPED_TRACE(G.Nom + ", left by an arrow with no cell to go to");

@@ -12,6 +12,7 @@
 // stores none of what was typed. A value typed after a double click over the decimals and left, after
 // a click on the cell chosen, and after a slow double click, each left with Enter, is stored whole.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -44,6 +45,15 @@ struct TGrilleChiffree {
     // the box that tells it.
     QString Refusee = {};
     QString Message = {};
+    // Texts a user types key by key, one of whose keys the cells cannot take (a separator, a
+    // letter, a second separator), and the text of the box that tells it.
+    struct TFrappeRefusee {
+        QString Frappe;
+        QString Message;
+    };
+    QList<TFrappeRefusee> FrappesRefusees = {};
+    // What is stored for the two cells, read without saving.
+    std::function<QStringList()> Lire = {};
 };
 
 // Opens, types into and abandons the cells of the grid in every way, then saves; checks each step.
@@ -70,6 +80,21 @@ void EssayerRefusDevance(const TGrilleChiffree& G);
 // another value: its whole value is selected, and what is typed replaces it (an editor left open
 // would take the click for a place between its digits, and the value typed would be refused).
 void EssayerFlecheSansCellule(const TGrilleChiffree& G);
+
+// Each of FrappesRefusees typed key by key over the next row's cell, once the first cell was typed
+// and left with Enter, as the window system delivers keys 40 ms apart, and Enter after it: the key
+// the cell cannot take brings the real box that names what was typed and why, and the keys typed on
+// before it could be seen (the rest of the text, Enter) go neither into the cell nor to the box,
+// which stays up until a key typed once it was seen closes it. The cell shows again what it showed
+// before, its editor open on it, selected, the row unchanged; the save stores nothing of the text.
+void EssayerFrappesRefusees(const TGrilleChiffree& G);
+
+// A cell's editor opened by a click on the cell chosen, a value typed and abandoned with Escape,
+// then Enter on the cell, its editor closed; the value typed and left with Tab, then Enter; Enter on
+// the last row's cell, its editor closed: each Enter goes down to the next row (none from the last
+// one), and no save runs (no box, no form, nothing stored, the form still open). The save then stores
+// the value left with Tab.
+void EssayerEntreeSurCelluleFermee(const TGrilleChiffree& G);
 
 // The first cell typed and left with Enter, which opens the next row's editor as the user moves in;
 // the user double-clicks that cell too slowly for a double click (the editor already open): the

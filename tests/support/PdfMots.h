@@ -20,7 +20,7 @@ inline QVector<QVector<TMotPdf>> MotsPdf(const QString& chemin)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), chemin, QStringLiteral("-")});
-    p.waitForFinished(60000);
+    p.waitForFinished(-1);
     const QString xml = QString::fromUtf8(p.readAllStandardOutput());
     static const QRegularExpression mot(QStringLiteral(
         "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));

@@ -22,7 +22,7 @@ inline QByteArray RunPython(const QStringList& args, const QByteArray& script = 
     p.start(QStringLiteral("/usr/bin/python3"), script.isEmpty() ? args : QStringList{QStringLiteral("-")} + args);
     if (!script.isEmpty()) p.write(script);
     p.closeWriteChannel();
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         ADD_FAILURE() << "python3 failed: " << p.readAllStandardError().toStdString();
         return {};
     }

@@ -1,0 +1,228 @@
+// The subjects of a class on two nodes of a replicated cluster, writes started at the same instant,
+// pair after pair: the removal of a subject against its first mark, and the saves of a class's
+// subjects (an addition, a copy from another class) against the class's deletion. Whatever order
+// the cluster gives them, no mark belongs to no assignment, no subject, set-up or assignment
+// belongs to no class, and a write that loses says so in French.
+//
+// Needs two nodes of one cluster (DURUZI_TEST_SECOND_PORT); scripts/cluster-test.sh runs it.
+// Skipped otherwise.
+
+#include "MarksFixture.h"
+#include "Poste.h"
+
+#include "DonneesClasses.h"
+#include "DonneesMatieresClasse.h"
+#include "EcritureEnTransaction.h"
+#include "TALVENFonctionsU.h"
+#include "UniteFonctionReport_notes.h"
+
+#include <QSqlQuery>
+
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The writes run again after a conflict with another workstation, from every thread.
+std::atomic<int> reprisesMatieres{0};
+QtMessageHandler gestionnairePrecedent = nullptr;
+
+void CompterReprises(QtMsgType type, const QMessageLogContext& contexte, const QString& texte)
+{
+    if (texte.contains(QStringLiteral("Écriture en conflit avec un autre poste"))) ++reprisesMatieres;
+    if (gestionnairePrecedent) gestionnairePrecedent(type, contexte, texte);
+}
+
+// What a write said when it did not go through: the text it raised, else "(refusée)" (a write
+// that reports its own failure in a box and returns false); empty when it went through.
+QString DitEchec(const std::function<bool()>& appel)
+{
+    try {
+        if (appel()) return QString();
+    } catch (const std::exception& e) {
+        return ExceptionMessage(e);
+    }
+    return QStringLiteral("(refusée)");
+}
+
+// Pairs started together: each side waits at pair i until the other has come to it too.
+class TDepartCommun {
+public:
+    void Attendre(int i)
+    {
+        ++arrivees_;
+        while (arrivees_.load() < 2 * (i + 1)) std::this_thread::yield();
+    }
+
+private:
+    std::atomic<int> arrivees_{0};
+};
+
+// A write on node 1 and one on node 2, for pair i.
+struct TPaireMatieres {
+    const char* nom;
+    int paires;
+    std::function<void(int)> preparer;  // on node 1, before the pairs
+    std::function<bool(int)> noeud1;
+    std::function<bool(int)> noeud2;
+    QString lignesDeRien;               // counts the rows that belong to nothing
+    QString refus1, refus2;             // what each says when it loses (part of it)
+    bool deuxFaitsInterdits;            // both going through would leave rows of nobody
+};
+
+class ClusterClassSubjects : public MarksTest {
+protected:
+    void SetUp() override
+    {
+        MarksTest::SetUp();
+        ports_ = {Server.port, qEnvironmentVariable("DURUZI_TEST_SECOND_PORT")};
+        if (ports_[1].isEmpty()) GTEST_SKIP() << "no second node of a cluster (DURUZI_TEST_SECOND_PORT; scripts/cluster-test.sh)";
+        // The test's own reads wait until node 1 has applied what the cluster committed before them.
+        Direct->Execute(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
+        AddClass(QStringLiteral("6A"), QStringLiteral("0"));
+        AddStudent(QStringLiteral("E0"), QStringLiteral("6A"));
+        reprisesMatieres = 0;
+        gestionnairePrecedent = qInstallMessageHandler(CompterReprises);
+    }
+
+    void TearDown() override
+    {
+        if (gestionnairePrecedent) qInstallMessageHandler(gestionnairePrecedent);
+        gestionnairePrecedent = nullptr;
+        MarksTest::TearDown();
+    }
+
+    // A count read on the node of the port (in the year's database), once that node has applied
+    // what the cluster committed so far.
+    int CompteSurNoeud(const QString& port, const QString& sql)
+    {
+        Installer::ServerSettings s = Server;
+        s.port = port;
+        TSQLConnection lecteur(nullptr, QStringLiteral("LecteurNoeudMatieres"));
+        Installer::ConfigureServerConnection(lecteur, s);
+        lecteur.Open();
+        lecteur.Execute(QStringLiteral("SET SESSION wsrep_sync_wait = 15"));
+        lecteur.Execute(QStringLiteral("USE %1").arg(YearDb));
+        QSqlQuery q = lecteur.Run(sql);
+        const int n = q.next() ? q.value(0).toInt() : -1;
+        lecteur.Close();
+        return n;
+    }
+
+    // A workstation on the node of the port given.
+    std::unique_ptr<TPoste> Poste(const QString& port, std::function<void()> travail)
+    {
+        TSQLConnection* c = TQDataModule->TQSQLConnection;
+        const QStringList avant = c->Params;
+        c->SetParams(c->Param(QStringLiteral("HostName")), c->Param(QStringLiteral("Database")), c->Param(QStringLiteral("User_Name")),
+                     port, c->Param(QStringLiteral("Password")));
+        auto poste = std::make_unique<TPoste>(std::move(travail));
+        c->Params = avant;
+        return poste;
+    }
+
+    static QString Matiere(int i) { return QStringLiteral("S%1").arg(i, 2, 10, QLatin1Char('0')); }
+
+    std::vector<TPaireMatieres> Paires()
+    {
+        const QString classesDeRien = QStringLiteral(
+            "SELECT (SELECT COUNT(*) FROM classe_matiere CM WHERE NOT EXISTS (SELECT 1 FROM classe C WHERE C.code = CM.classe)) "
+            "+ (SELECT COUNT(*) FROM config_nb_devoir_seq S WHERE NOT EXISTS (SELECT 1 FROM classe C WHERE C.code = S.classe)) "
+            "+ (SELECT COUNT(*) FROM proportion_devoirs P WHERE NOT EXISTS (SELECT 1 FROM config_nb_devoir_seq S WHERE S.id = P.idconfig))");
+        return {
+            {"first mark / the subject's removal", 40,
+             [this](int i) {
+                 AddSubject(QStringLiteral("6A"), Matiere(i), 2);
+                 devoirs_.push_back(AddSetup(QStringLiteral("6A"), Matiere(i), QStringLiteral("1"), {{QStringLiteral("Devoir 1"), 100}})
+                                        .value(0)
+                                        .toInt());
+                 nums_.push_back(Scalar(QStringLiteral("SELECT num FROM classe_matiere WHERE classe = '6A' AND matiere = '%1'")
+                                            .arg(Matiere(i)))
+                                     .toInt());
+             },
+             [this](int i) {
+                 TSaisieNotesDevoir s{devoirs_[i], 100, QStringLiteral("1"), QStringLiteral("6A"), Matiere(i), true, {},
+                                      QStringLiteral("Devoir 1")};
+                 s.Notes = {{QStringLiteral("E0"), QStringLiteral("NomE0 PrenomE0"), 12, 0, 0}};
+                 ExecuterEnTransaction([&] { EnregistrerNotesDevoir(s); });
+                 return true;
+             },
+             [this](int i) { return RetirerMatiereClasse(nums_[i], QStringLiteral("6A"), Matiere(i)); },
+             QStringLiteral("SELECT COUNT(*) FROM note N WHERE NOT EXISTS (SELECT 1 FROM proportion_devoirs P WHERE P.id = N.id_proportion)"),
+             QStringLiteral("n'existe plus"), QStringLiteral("des notes y ont déjà été saisies"), true},
+            {"subject added / the class's deletion", 40,
+             [this](int i) { AddClass(QStringLiteral("K%1").arg(i), QStringLiteral("0")); },
+             [](int i) {
+                 return AjouterMatiereClasse({QStringLiteral("K%1").arg(i), QStringLiteral("MATH"), QStringLiteral("P1"), 1, 2, 1});
+             },
+             [](int i) { return SupprimerClasse(QStringLiteral("K%1").arg(i)); }, classesDeRien, QStringLiteral("n'existe plus"),
+             QStringLiteral("n'existe plus"), false},
+            {"subjects copied / the class's deletion", 30,
+             [this](int i) {
+                 if (i == 0) AddSubject(QStringLiteral("6A"), QStringLiteral("HIST"), 1);
+                 AddClass(QStringLiteral("R%1").arg(i), QStringLiteral("0"));
+             },
+             [](int i) { return ReconduireParametrage(QStringLiteral("6A"), QStringLiteral("R%1").arg(i)); },
+             [](int i) { return SupprimerClasse(QStringLiteral("R%1").arg(i)); }, classesDeRien, QStringLiteral("n'existe plus"),
+             QStringLiteral("n'existe plus"), false},
+        };
+    }
+
+    QStringList ports_;
+    std::vector<int> devoirs_, nums_;
+};
+
+} // namespace
+
+TEST_F(ClusterClassSubjects, SubjectWritesAndTheirParentsDeletionStartedTogetherOnTwoNodesLeaveNoRowOfNobody)
+{
+    for (const TPaireMatieres& c : Paires()) {
+        SCOPED_TRACE(c.nom);
+        for (int i = 0; i < c.paires; ++i) c.preparer(i);
+        // Node 2 has applied the pairs' rows before they start.
+        ASSERT_EQ(CompteSurNoeud(ports_[1], QStringLiteral("SELECT COUNT(*) FROM classe_matiere")),
+                  Count(QStringLiteral("classe_matiere")));
+        DialogTest::Reset();
+        std::vector<QString> dits1(c.paires), dits2(c.paires);
+        TDepartCommun depart;
+        auto noeud1 = Poste(ports_[0], [&] {
+            for (int i = 0; i < c.paires; ++i) {
+                depart.Attendre(i);
+                dits1[i] = DitEchec([&] { return c.noeud1(i); });
+            }
+        });
+        auto noeud2 = Poste(ports_[1], [&] {
+            for (int i = 0; i < c.paires; ++i) {
+                depart.Attendre(i);
+                dits2[i] = DitEchec([&] { return c.noeud2(i); });
+            }
+        });
+        EXPECT_EQ(noeud1->Attendre(), "");
+        EXPECT_EQ(noeud2->Attendre(), "");
+        int faits1 = 0, faits2 = 0, deuxFaits = 0;
+        for (int i = 0; i < c.paires; ++i) {
+            faits1 += dits1[i].isEmpty();
+            faits2 += dits2[i].isEmpty();
+            deuxFaits += dits1[i].isEmpty() && dits2[i].isEmpty();
+            // A write that lost is told in French, naming what changed, never in the server's words.
+            for (const auto& [dit, refus] : {std::pair{dits1[i], c.refus1}, std::pair{dits2[i], c.refus2}})
+                if (!dit.isEmpty() && dit != QStringLiteral("(refusée)"))
+                    EXPECT_TRUE(dit.contains(refus) || dit.startsWith(QStringLiteral("Un autre poste"))) << "pair " << i << ": "
+                                                                                                        << dit.toStdString();
+        }
+        for (const QString& t : DialogTest::Texts())
+            for (const char* brut : {"foreign key", "Deadlock", "Duplicate", "Cannot "})
+                EXPECT_FALSE(t.contains(QLatin1String(brut), Qt::CaseInsensitive)) << t.toStdString();
+        std::printf("[ %s ] %d pairs: %d and %d went through, both in %d pairs, %d writes ran again\n", c.nom, c.paires, faits1, faits2,
+                    deuxFaits, reprisesMatieres.exchange(0));
+        if (c.deuxFaitsInterdits) EXPECT_EQ(deuxFaits, 0);
+        // Nothing belongs to nothing, on either node.
+        EXPECT_EQ(CompteSurNoeud(ports_[0], c.lignesDeRien), 0) << "row(s) of nobody on node 1";
+        EXPECT_EQ(CompteSurNoeud(ports_[1], c.lignesDeRien), 0) << "row(s) of nobody on node 2";
+        EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
+    }
+}
