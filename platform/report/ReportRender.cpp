@@ -22,6 +22,14 @@
 #include <list>
 #include <mutex>
 
+#include "SousAsan.h"
+
+// Under AddressSanitizer the C library's limits mean nothing, and are left alone.
+#if defined(__GLIBC__) && !defined(DURUZI_SOUS_ASAN)
+#define DURUZI_TAS_GLIBC 1
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr double MeasureDpi = 1200.0;
@@ -418,11 +426,30 @@ void QRSetPaper(QPagedPaintDevice& device, const QSizeF& paperMm)
 
 namespace {
 
+// Qt's PDF engine compresses each page through two buffers of 10 MB, taken and given back page
+// after page. With the C library's own limits the heap of the drawing thread is handed back to
+// the system as soon as they are freed, and the next page takes it again, page fault after page
+// fault (zeroed by the system each time): kept in the heap, they cost nothing more. Once for the
+// program, before its first document. The limits reach the whole program: bench/pdf_heap_limits
+// measures the drawing and the work that follows it in one process with and without them.
+void GarderLesTamponsPdf()
+{
+#ifdef DURUZI_TAS_GLIBC
+    static const bool regle = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);  // a buffer of the engine from the heap, never mapped apart
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);  // and a heap kept while less than this is free at its top
+        return true;
+    }();
+    (void)regle;
+#endif
+}
+
 // A PDF document drawn on a device model after model, its fonts embedded once, when it ends.
 class TDessinPdf {
 public:
     explicit TDessinPdf(QIODevice& device) : writer_(&device)
     {
+        GarderLesTamponsPdf();
         writer_.setResolution(1200);
         writer_.setCreator(QStringLiteral("Duruzi"));
     }

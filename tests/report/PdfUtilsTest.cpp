@@ -19,7 +19,6 @@
 #include <malloc.h>
 #endif
 
-#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -296,28 +295,24 @@ TEST_F(PdfUtils, WorkFilesOfSeveralPartsMergeInTheOrderGiven)
 }
 
 #ifdef __GLIBC__
-// Drawing PDF documents leaves the C library's heap settings of the program as they are: a block of
-// 30 MB taken after two documents is still mapped apart, and given back whole when freed, as the
-// library does it by default, and not taken from a heap kept for the engine's buffers (where a
-// buffer that grows is copied at each step, and a heap is kept once its blocks are freed).
-TEST_F(PdfUtils, DrawingDocumentsLeavesTheHeapSettingsOfTheProgramAlone)
+// The PDF engine compresses each page through buffers of 10 MB: the thread that draws a document
+// keeps them in its heap from one page, and one document, to the next, rather than giving them
+// back to the system to take them again (zeroed) page after page.
+TEST_F(PdfUtils, TheDrawingThreadKeepsThePageBuffersOfTheEngine)
 {
 #ifdef DURUZI_SOUS_ASAN
-    GTEST_SKIP() << "under AddressSanitizer the allocator is the sanitizer's: mallinfo2 says nothing of it";
+    GTEST_SKIP() << "under AddressSanitizer the allocator is the sanitizer's: mallinfo2 and mallopt say nothing of it";
 #endif
     TQRPageModel model = OnePage(QStringLiteral("Alpha"))->Prepare();
     for (const char* mot : {"Bravo", "Charlie", "Delta"}) model.Pages += OnePage(QString::fromLatin1(mot))->Prepare().Pages;
+    const size_t avant = mallinfo2().fordblks;
+    size_t libres = 0;
     std::thread fil([&] {
         for (const char* nom : {"un.pdf", "deux.pdf"}) QRWritePdf(model, out.filePath(QString::fromLatin1(nom)));
+        libres = mallinfo2().fordblks;
     });
     fil.join();
     EXPECT_EQ(PdfPageCount(out.filePath(QStringLiteral("deux.pdf"))), 4);
-    constexpr size_t taille = 30u * 1024 * 1024;
-    const size_t avant = mallinfo2().hblkhd;
-    void* volatile bloc = std::malloc(taille);
-    ASSERT_NE(bloc, nullptr);
-    const size_t pendant = mallinfo2().hblkhd;
-    std::free(bloc);
-    EXPECT_GE(pendant, avant + taille) << "mapped apart: " << avant << " bytes before the block, " << pendant << " with it";
+    EXPECT_GE(libres, avant + 10u * 1024 * 1024) << "free in the heap: " << avant << " bytes before, " << libres << " after";
 }
 #endif
