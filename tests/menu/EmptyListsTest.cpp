@@ -225,7 +225,7 @@ const std::vector<TAttendu>& Attendus()
         {"SuiviDesModificationsMenuItem", {"Fichier > Classe"}},
         {"Suppressiongroupedeslves1", {"Paramètres > Paramétrer les différentes sections"}},
         {"TListInsc", {"Fichier > Classe", "Scolarité > Élève > Nouveau"}},
-        {"TListInsc.Appel9", {"Fichier > Niveau"}},
+        {"TListInsc.Appel9", {"Notes > Calculer > Moyennes par classe"}},
         {"TraitementDecisionConseilDisciplineMenuItem", {"Fichier > Niveau"}},
         {"ransfrerleparamtragedescomptenceduneclasseversuneautre1", {"Paramètres > Paramétrer les différentes sections"}},
     };

@@ -270,6 +270,18 @@ TEST_P(FormOpening, OpensOnASchoolHoldingData)
     const QString item = GetParam();
     // A former school year, for the item that re-enrols a student of one.
     if (item == QLatin1String("ScolariteEleveAjouterUnAncienEleveMenuItem")) ecole_.AddYear(-1);
+    // The transfer request is refused for a student whose term (or sequence) averages are not all
+    // computed: the closed year holds them.
+    if (item == QLatin1String("TListInsc.Appel9")) {
+        for (const char* e : {"A", "B", "C", "D"}) {
+            for (int t = 1; t <= 3; ++t)
+                ecole_.Exec(QStringLiteral("INSERT INTO moyenne_trim(eleve, trimestre, moyenne, classe) VALUES('%1', '%2', 11.5, '1')")
+                                .arg(QLatin1String(e)).arg(t));
+            for (int q = 1; q <= 6; ++q)
+                ecole_.Exec(QStringLiteral("INSERT INTO moyenne_seq(eleve, `sequence`, moyenne, classe) VALUES('%1', '%2', 11.5, '1')")
+                                .arg(QLatin1String(e)).arg(q));
+        }
+    }
     const QStringList fenetres = OuvrirJusquAuBout(
         item, [this](QDialog* form) { return MontrerPuisFermer(form); },
         [this] {
