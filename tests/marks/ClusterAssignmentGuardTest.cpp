@@ -9,8 +9,8 @@
 // Needs two nodes of one cluster (DURUZI_TEST_SECOND_PORT); scripts/cluster-test.sh runs it.
 // Skipped otherwise.
 
+#include "CoursesCluster.h"
 #include "MarksFixture.h"
-#include "Poste.h"
 
 #include "DonneesAnnulation.h"
 #include "DonneesRattrapage.h"
@@ -22,48 +22,11 @@
 
 #include <QSqlQuery>
 
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace {
-
-// The writes run again after a conflict with another workstation, from every thread.
-std::atomic<int> reprisesGarde{0};
-QtMessageHandler precedentGarde = nullptr;
-
-void CompterReprises(QtMsgType type, const QMessageLogContext& contexte, const QString& texte)
-{
-    if (texte.contains(QStringLiteral("Écriture en conflit avec un autre poste"))) ++reprisesGarde;
-    if (precedentGarde) precedentGarde(type, contexte, texte);
-}
-
-// What a write said when it did not go through: the text it raised, else "(refusée)" (a write that
-// did nothing and said so by returning false).
-QString EchecEcriture(const std::function<bool()>& appel)
-{
-    try {
-        if (appel()) return QString();
-    } catch (const std::exception& e) {
-        return ExceptionMessage(e);
-    }
-    return QStringLiteral("(refusée)");
-}
-
-// Pairs started together: each side waits at pair i until the other has come to it too.
-class TDepartEnsemble {
-public:
-    void Attendre(int i)
-    {
-        ++arrivees_;
-        while (arrivees_.load() < 2 * (i + 1)) std::this_thread::yield();
-    }
-
-private:
-    std::atomic<int> arrivees_{0};
-};
 
 // A first mark and the deletion it races, for pair i.
 struct TCourseDevoir {
@@ -81,55 +44,14 @@ const QString kDeNulle = QStringLiteral(
     "SELECT (SELECT COUNT(*) FROM note N WHERE NOT EXISTS (SELECT 1 FROM proportion_devoirs P WHERE P.id = N.id_proportion)) + "
     "(SELECT COUNT(*) FROM proportion_devoirs P WHERE NOT EXISTS (SELECT 1 FROM config_nb_devoir_seq C WHERE C.id = P.idconfig))");
 
-class ClusterAssignmentGuard : public MarksTest {
+class ClusterAssignmentGuard : public grappe::TTestDeGrappe<MarksTest> {
 protected:
     void SetUp() override
     {
-        MarksTest::SetUp();
-        ports_ = {Server.port, qEnvironmentVariable("DURUZI_TEST_SECOND_PORT")};
-        if (ports_[1].isEmpty()) GTEST_SKIP() << "no second node of a cluster (DURUZI_TEST_SECOND_PORT; scripts/cluster-test.sh)";
-        // The test's own reads wait until node 1 has applied what the cluster committed before them.
-        Direct->Execute(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
+        TTestDeGrappe::SetUp();
+        if (IsSkipped()) return;
         AddClass(QStringLiteral("6A"), QStringLiteral("0"));
         AddStudent(QStringLiteral("E"), QStringLiteral("6A"));
-        reprisesGarde = 0;
-        precedentGarde = qInstallMessageHandler(CompterReprises);
-    }
-
-    void TearDown() override
-    {
-        if (precedentGarde) qInstallMessageHandler(precedentGarde);
-        precedentGarde = nullptr;
-        MarksTest::TearDown();
-    }
-
-    // A count read on the node of the port (in the year's database), once that node has applied
-    // what the cluster committed so far.
-    int CompteSurNoeud(const QString& port, const QString& sql)
-    {
-        Installer::ServerSettings s = Server;
-        s.port = port;
-        TSQLConnection lecteur(nullptr, QStringLiteral("LecteurNoeudGarde"));
-        Installer::ConfigureServerConnection(lecteur, s);
-        lecteur.Open();
-        lecteur.Execute(QStringLiteral("SET SESSION wsrep_sync_wait = 15"));
-        lecteur.Execute(QStringLiteral("USE %1").arg(YearDb));
-        QSqlQuery q = lecteur.Run(sql);
-        const int n = q.next() ? q.value(0).toInt() : -1;
-        lecteur.Close();
-        return n;
-    }
-
-    // A workstation on the node of the port given.
-    std::unique_ptr<TPoste> Poste(const QString& port, std::function<void()> travail)
-    {
-        TSQLConnection* c = TQDataModule->TQSQLConnection;
-        const QStringList avant = c->Params;
-        c->SetParams(c->Param(QStringLiteral("HostName")), c->Param(QStringLiteral("Database")), c->Param(QStringLiteral("User_Name")),
-                     port, c->Param(QStringLiteral("Password")));
-        auto poste = std::make_unique<TPoste>(std::move(travail));
-        c->Params = avant;
-        return poste;
     }
 
     // The first mark of student Eleve for the assignment, as the entry grid saves it.
@@ -235,7 +157,6 @@ protected:
         };
     }
 
-    QStringList ports_;
     std::vector<int> devoirs_, autres_, configs_;
 };
 
@@ -252,22 +173,9 @@ TEST_F(ClusterAssignmentGuard, AFirstMarkAndTheDeletionOfItsAssignmentStartedTog
         for (int i = 0; i < paires; ++i) c.preparer(i);
         const int avant1 = CompteSurNoeud(ports_[0], kDeNulle), avant2 = CompteSurNoeud(ports_[1], kDeNulle);
         DialogTest::Reset();
-        std::vector<QString> sauvegardes(paires), suppressions(paires);
-        TDepartEnsemble depart;
-        auto noeud1 = Poste(ports_[0], [&] {
-            for (int i = 0; i < paires; ++i) {
-                depart.Attendre(i);
-                sauvegardes[i] = EchecEcriture([&] { return c.sauver(i); });
-            }
-        });
-        auto noeud2 = Poste(ports_[1], [&] {
-            for (int i = 0; i < paires; ++i) {
-                depart.Attendre(i);
-                suppressions[i] = EchecEcriture([&] { return c.supprimer(i); });
-            }
-        });
-        EXPECT_EQ(noeud1->Attendre(), "");
-        EXPECT_EQ(noeud2->Attendre(), "");
+        const auto [sauvegardes, suppressions] =
+            CourirPaires(paires, [&](int i) { return grappe::EchecEcriture([&] { return c.sauver(i); }); },
+                         [&](int i) { return grappe::EchecEcriture([&] { return c.supprimer(i); }); });
         int sauvees = 0, supprimees = 0, lesDeux = 0;
         for (int i = 0; i < paires; ++i) {
             if (sauvegardes[i].isEmpty()) ++sauvees;
@@ -290,7 +198,7 @@ TEST_F(ClusterAssignmentGuard, AFirstMarkAndTheDeletionOfItsAssignmentStartedTog
         const int deNulle1 = CompteSurNoeud(ports_[0], kDeNulle) - avant1, deNulle2 = CompteSurNoeud(ports_[1], kDeNulle) - avant2;
         std::printf("[ %s ] %d pairs: %d saves and %d deletions went through, %d pairs both, %d writes ran again; "
                     "rows of nobody: %d on node 1, %d on node 2\n",
-                    c.nom, paires, sauvees, supprimees, lesDeux, reprisesGarde.exchange(0), deNulle1, deNulle2);
+                    c.nom, paires, sauvees, supprimees, lesDeux, grappe::reprises.exchange(0), deNulle1, deNulle2);
         if (c.lesDeuxSontUneFaute) EXPECT_EQ(lesDeux, 0) << "pairs where the mark and the deletion both went through";
         // Nothing belongs to nothing, on either node.
         EXPECT_EQ(deNulle1, 0) << "row(s) of nobody on node 1";

@@ -7,8 +7,8 @@
 // Needs two nodes of one cluster (DURUZI_TEST_SECOND_PORT); scripts/cluster-test.sh runs it.
 // Skipped otherwise.
 
+#include "CoursesCluster.h"
 #include "MarksFixture.h"
-#include "Poste.h"
 
 #include "DonneesClasses.h"
 #include "DonneesMatieresClasse.h"
@@ -16,51 +16,12 @@
 #include "TALVENFonctionsU.h"
 #include "UniteFonctionReport_notes.h"
 
-#include <QSqlQuery>
-
-#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace {
-
-// The writes run again after a conflict with another workstation, from every thread.
-std::atomic<int> reprisesMatieres{0};
-QtMessageHandler gestionnairePrecedent = nullptr;
-
-void CompterReprises(QtMsgType type, const QMessageLogContext& contexte, const QString& texte)
-{
-    if (texte.contains(QStringLiteral("Écriture en conflit avec un autre poste"))) ++reprisesMatieres;
-    if (gestionnairePrecedent) gestionnairePrecedent(type, contexte, texte);
-}
-
-// What a write said when it did not go through: the text it raised, else "(refusée)" (a write
-// that reports its own failure in a box and returns false); empty when it went through.
-QString DitEchec(const std::function<bool()>& appel)
-{
-    try {
-        if (appel()) return QString();
-    } catch (const std::exception& e) {
-        return ExceptionMessage(e);
-    }
-    return QStringLiteral("(refusée)");
-}
-
-// Pairs started together: each side waits at pair i until the other has come to it too.
-class TDepartCommun {
-public:
-    void Attendre(int i)
-    {
-        ++arrivees_;
-        while (arrivees_.load() < 2 * (i + 1)) std::this_thread::yield();
-    }
-
-private:
-    std::atomic<int> arrivees_{0};
-};
 
 // A write on node 1 and one on node 2, for pair i.
 struct TPaireMatieres {
@@ -74,55 +35,14 @@ struct TPaireMatieres {
     bool deuxFaitsInterdits;            // both going through would leave rows of nobody
 };
 
-class ClusterClassSubjects : public MarksTest {
+class ClusterClassSubjects : public grappe::TTestDeGrappe<MarksTest> {
 protected:
     void SetUp() override
     {
-        MarksTest::SetUp();
-        ports_ = {Server.port, qEnvironmentVariable("DURUZI_TEST_SECOND_PORT")};
-        if (ports_[1].isEmpty()) GTEST_SKIP() << "no second node of a cluster (DURUZI_TEST_SECOND_PORT; scripts/cluster-test.sh)";
-        // The test's own reads wait until node 1 has applied what the cluster committed before them.
-        Direct->Execute(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
+        TTestDeGrappe::SetUp();
+        if (IsSkipped()) return;
         AddClass(QStringLiteral("6A"), QStringLiteral("0"));
         AddStudent(QStringLiteral("E0"), QStringLiteral("6A"));
-        reprisesMatieres = 0;
-        gestionnairePrecedent = qInstallMessageHandler(CompterReprises);
-    }
-
-    void TearDown() override
-    {
-        if (gestionnairePrecedent) qInstallMessageHandler(gestionnairePrecedent);
-        gestionnairePrecedent = nullptr;
-        MarksTest::TearDown();
-    }
-
-    // A count read on the node of the port (in the year's database), once that node has applied
-    // what the cluster committed so far.
-    int CompteSurNoeud(const QString& port, const QString& sql)
-    {
-        Installer::ServerSettings s = Server;
-        s.port = port;
-        TSQLConnection lecteur(nullptr, QStringLiteral("LecteurNoeudMatieres"));
-        Installer::ConfigureServerConnection(lecteur, s);
-        lecteur.Open();
-        lecteur.Execute(QStringLiteral("SET SESSION wsrep_sync_wait = 15"));
-        lecteur.Execute(QStringLiteral("USE %1").arg(YearDb));
-        QSqlQuery q = lecteur.Run(sql);
-        const int n = q.next() ? q.value(0).toInt() : -1;
-        lecteur.Close();
-        return n;
-    }
-
-    // A workstation on the node of the port given.
-    std::unique_ptr<TPoste> Poste(const QString& port, std::function<void()> travail)
-    {
-        TSQLConnection* c = TQDataModule->TQSQLConnection;
-        const QStringList avant = c->Params;
-        c->SetParams(c->Param(QStringLiteral("HostName")), c->Param(QStringLiteral("Database")), c->Param(QStringLiteral("User_Name")),
-                     port, c->Param(QStringLiteral("Password")));
-        auto poste = std::make_unique<TPoste>(std::move(travail));
-        c->Params = avant;
-        return poste;
     }
 
     static QString Matiere(int i) { return QStringLiteral("S%1").arg(i, 2, 10, QLatin1Char('0')); }
@@ -172,7 +92,6 @@ protected:
         };
     }
 
-    QStringList ports_;
     std::vector<int> devoirs_, nums_;
 };
 
@@ -187,22 +106,9 @@ TEST_F(ClusterClassSubjects, SubjectWritesAndTheirParentsDeletionStartedTogether
         ASSERT_EQ(CompteSurNoeud(ports_[1], QStringLiteral("SELECT COUNT(*) FROM classe_matiere")),
                   Count(QStringLiteral("classe_matiere")));
         DialogTest::Reset();
-        std::vector<QString> dits1(c.paires), dits2(c.paires);
-        TDepartCommun depart;
-        auto noeud1 = Poste(ports_[0], [&] {
-            for (int i = 0; i < c.paires; ++i) {
-                depart.Attendre(i);
-                dits1[i] = DitEchec([&] { return c.noeud1(i); });
-            }
-        });
-        auto noeud2 = Poste(ports_[1], [&] {
-            for (int i = 0; i < c.paires; ++i) {
-                depart.Attendre(i);
-                dits2[i] = DitEchec([&] { return c.noeud2(i); });
-            }
-        });
-        EXPECT_EQ(noeud1->Attendre(), "");
-        EXPECT_EQ(noeud2->Attendre(), "");
+        const auto [dits1, dits2] =
+            CourirPaires(c.paires, [&](int i) { return grappe::EchecEcriture([&] { return c.noeud1(i); }); },
+                         [&](int i) { return grappe::EchecEcriture([&] { return c.noeud2(i); }); });
         int faits1 = 0, faits2 = 0, deuxFaits = 0;
         for (int i = 0; i < c.paires; ++i) {
             faits1 += dits1[i].isEmpty();
@@ -218,7 +124,7 @@ TEST_F(ClusterClassSubjects, SubjectWritesAndTheirParentsDeletionStartedTogether
             for (const char* brut : {"foreign key", "Deadlock", "Duplicate", "Cannot "})
                 EXPECT_FALSE(t.contains(QLatin1String(brut), Qt::CaseInsensitive)) << t.toStdString();
         std::printf("[ %s ] %d pairs: %d and %d went through, both in %d pairs, %d writes ran again\n", c.nom, c.paires, faits1, faits2,
-                    deuxFaits, reprisesMatieres.exchange(0));
+                    deuxFaits, grappe::reprises.exchange(0));
         if (c.deuxFaitsInterdits) EXPECT_EQ(deuxFaits, 0);
         // Nothing belongs to nothing, on either node.
         EXPECT_EQ(CompteSurNoeud(ports_[0], c.lignesDeRien), 0) << "row(s) of nobody on node 1";

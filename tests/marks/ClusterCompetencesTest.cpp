@@ -13,6 +13,7 @@
 #include "MarksFixture.h"
 
 #include "AutrePoste.h"
+#include "CoursesCluster.h"
 #include "DonneesCompetences.h"
 #include "EcritureEnTransaction.h"
 #include "NoeudsDeGrappe.h"
@@ -52,12 +53,8 @@ protected:
     // applied what the cluster committed before them. `echec`: what it raised, empty if nothing.
     std::unique_ptr<TPoste> Definir(const QString& port, bool arret, const QString& texte, QString& echec)
     {
-        TSQLConnection* c = TQDataModule->TQSQLConnection;
-        const QStringList avant = c->Params;
-        c->SetParams(c->Param(QStringLiteral("HostName")), c->Param(QStringLiteral("Database")), c->Param(QStringLiteral("User_Name")),
-                     port, c->Param(QStringLiteral("Password")));
         const int num = num_;
-        auto poste = std::make_unique<TPoste>([arret, texte, num, &echec] {
+        return grappe::PosteSurNoeud(port, [arret, texte, num, &echec] {
             TQDataModule->TQSQLConnection->Execute(QStringLiteral("SET SESSION wsrep_sync_wait = 15"));
             if (arret) TQDataModule->TQSQLConnection->Execute(QStringLiteral("SET @pause_ici = 1"));
             try {
@@ -66,8 +63,6 @@ protected:
                 echec = ExceptionMessage(e);
             }
         });
-        c->Params = avant;
-        return poste;
     }
 
     QStringList Stockees()

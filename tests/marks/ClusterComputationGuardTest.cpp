@@ -10,15 +10,13 @@
 // Needs two nodes of one cluster (DURUZI_TEST_SECOND_PORT); scripts/cluster-test.sh runs it.
 // Skipped otherwise.
 
+#include "CoursesCluster.h"
 #include "MarksFixture.h"
-#include "Poste.h"
 
 #include "DonneesReconductionNotes.h"
 #include "EcritureEnTransaction.h"
 #include "TALVENFonctionsU.h"
 #include "UniteFonctionReport.h"
-
-#include <QSqlQuery>
 
 #include <atomic>
 #include <functional>
@@ -27,41 +25,6 @@
 #include <vector>
 
 namespace {
-
-// The writes run again after a conflict with another workstation, from every thread.
-std::atomic<int> reprisesCalcul{0};
-QtMessageHandler gestionnairePrecedent = nullptr;
-
-void CompterReprises(QtMsgType type, const QMessageLogContext& contexte, const QString& texte)
-{
-    if (texte.contains(QStringLiteral("Écriture en conflit avec un autre poste"))) ++reprisesCalcul;
-    if (gestionnairePrecedent) gestionnairePrecedent(type, contexte, texte);
-}
-
-// What a write said when it did not go through: the text it raised, else "(refusée)" (a write
-// that reports its own failure in a box and returns false).
-QString EchecDe(const std::function<bool()>& appel)
-{
-    try {
-        if (appel()) return QString();
-    } catch (const std::exception& e) {
-        return ExceptionMessage(e);
-    }
-    return QStringLiteral("(refusée)");
-}
-
-// Pairs started together: each side waits at pair i until the other has come to it too.
-class TDepartEnsemble {
-public:
-    void Attendre(int i)
-    {
-        ++arrivees_;
-        while (arrivees_.load() < 2 * (i + 1)) std::this_thread::yield();
-    }
-
-private:
-    std::atomic<int> arrivees_{0};
-};
 
 // The start of one side of pair i put off by exchanges with its node: negative, the computation's;
 // positive, the deletion's. From one pair to the next, each side comes first, by less than the
@@ -93,57 +56,8 @@ const QString kLignesDePersonne = QStringLiteral(
     "+ (SELECT COUNT(*) FROM decision X WHERE NOT EXISTS (SELECT 1 FROM eleve E WHERE E.mat = X.mat)) "
     "+ (SELECT COUNT(*) FROM note X WHERE NOT EXISTS (SELECT 1 FROM eleve E WHERE E.mat = X.eleve))");
 
-class ClusterComputationGuard : public MarksTest {
+class ClusterComputationGuard : public grappe::TTestDeGrappe<MarksTest> {
 protected:
-    void SetUp() override
-    {
-        MarksTest::SetUp();
-        ports_ = {Server.port, qEnvironmentVariable("DURUZI_TEST_SECOND_PORT")};
-        if (ports_[1].isEmpty()) GTEST_SKIP() << "no second node of a cluster (DURUZI_TEST_SECOND_PORT; scripts/cluster-test.sh)";
-        // The test's own reads wait until node 1 has applied what the cluster committed before them.
-        Direct->Execute(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
-        reprisesCalcul = 0;
-        gestionnairePrecedent = qInstallMessageHandler(CompterReprises);
-    }
-
-    void TearDown() override
-    {
-        if (gestionnairePrecedent) qInstallMessageHandler(gestionnairePrecedent);
-        gestionnairePrecedent = nullptr;
-        MarksTest::TearDown();
-    }
-
-    // A count read on the node of the port (in the year's database), once that node has applied
-    // what the cluster committed so far.
-    int CompteSurNoeud(const QString& port, const QString& sql)
-    {
-        Installer::ServerSettings s = Server;
-        s.port = port;
-        TSQLConnection lecteur(nullptr, QStringLiteral("LecteurNoeudCalcul"));
-        Installer::ConfigureServerConnection(lecteur, s);
-        lecteur.Open();
-        lecteur.Execute(QStringLiteral("SET SESSION wsrep_sync_wait = 15"));
-        lecteur.Execute(QStringLiteral("USE %1").arg(YearDb));
-        QSqlQuery q = lecteur.Run(sql);
-        const int n = q.next() ? q.value(0).toInt() : -1;
-        lecteur.Close();
-        return n;
-    }
-
-    void AttendreNoeud(const QString& port) { CompteSurNoeud(port, QStringLiteral("SELECT COUNT(*) FROM eleve")); }
-
-    // A workstation on the node of the port given.
-    std::unique_ptr<TPoste> Poste(const QString& port, std::function<void()> travail)
-    {
-        TSQLConnection* c = TQDataModule->TQSQLConnection;
-        const QStringList avant = c->Params;
-        c->SetParams(c->Param(QStringLiteral("HostName")), c->Param(QStringLiteral("Database")), c->Param(QStringLiteral("User_Name")),
-                     port, c->Param(QStringLiteral("Password")));
-        auto poste = std::make_unique<TPoste>(std::move(travail));
-        c->Params = avant;
-        return poste;
-    }
-
     // Class <prefixe><i> of the level given, with the subject MATH, its student <prefixe><i>a (the
     // one deleted) and his classmate <prefixe><i>b.
     static QString Classe(const char* prefixe, int i) { return QStringLiteral("%1%2").arg(QLatin1String(prefixe)).arg(i); }
@@ -247,8 +161,6 @@ protected:
              }},
         };
     }
-
-    QStringList ports_;
 };
 
 } // namespace
@@ -263,27 +175,19 @@ TEST_F(ClusterComputationGuard, AComputationAndAStudentsDeletionStartedTogetherO
         for (int i = 0; i < paires; ++i) c.preparer(i);
         AttendreNoeud(ports_[1]);
         DialogTest::Reset();
-        std::vector<QString> calculs(paires), suppressions(paires);
-        TDepartEnsemble depart;
-        auto noeud1 = Poste(ports_[0], [&] {
-            for (int i = 0; i < paires; ++i) {
-                depart.Attendre(i);
+        const auto [calculs, suppressions] = CourirPaires(
+            paires,
+            [&](int i) {
                 Retarder(-Decalage(i));
-                calculs[i] = EchecDe([&] { return c.calculer(i); });
-            }
-        });
-        auto noeud2 = Poste(ports_[1], [&] {
-            for (int i = 0; i < paires; ++i) {
-                depart.Attendre(i);
+                return grappe::EchecEcriture([&] { return c.calculer(i); });
+            },
+            [&](int i) {
                 Retarder(Decalage(i));
                 const QString m = Supprime(c.prefixe, i);
-                suppressions[i] = EchecDe([&] {
+                return grappe::EchecEcriture([&] {
                     return SupprimerEleveConsulte(login, m, QStringLiteral("Nom") + m, QStringLiteral("Prenom") + m, Classe(c.prefixe, i));
                 });
-            }
-        });
-        EXPECT_EQ(noeud1->Attendre(), "");
-        EXPECT_EQ(noeud2->Attendre(), "");
+            });
         int calcules = 0, supprimes = 0;
         for (int i = 0; i < paires; ++i) {
             if (calculs[i].isEmpty()) ++calcules;
@@ -305,7 +209,7 @@ TEST_F(ClusterComputationGuard, AComputationAndAStudentsDeletionStartedTogetherO
         const int noeud2Personne = CompteSurNoeud(ports_[1], kLignesDePersonne);
         std::printf("[ %s ] %d pairs: %d computations and %d deletions went through, %d writes ran again, "
                     "rows of nobody: %d on node 1, %d on node 2\n",
-                    c.nom, paires, calcules, supprimes, reprisesCalcul.exchange(0), noeud1Personne - lignesDePersonne,
+                    c.nom, paires, calcules, supprimes, grappe::reprises.exchange(0), noeud1Personne - lignesDePersonne,
                     noeud2Personne - lignesDePersonne);
         std::fflush(stdout);
         // Nothing belongs to nobody, on either node (the kinds before counted apart).
@@ -342,7 +246,7 @@ TEST_F(ClusterComputationGuard, TwoComputationsOfOneClassOnTwoNodesNeverCollideB
                 ++arrivees;
                 while (arrivees.load() < 2 * (t + 1)) std::this_thread::yield();
                 // The sequence marks, then the averages, of this workstation's sequence.
-                const QString dit = EchecDe([&] {
+                const QString dit = grappe::EchecEcriture([&] {
                     if (!CalculNotesSequentiellesClasse(sequence, QStringLiteral("6A"), 1)) return false;
                     ExecuterEnTransaction([&] {
                         QString message;
@@ -356,7 +260,7 @@ TEST_F(ClusterComputationGuard, TwoComputationsOfOneClassOnTwoNodesNeverCollideB
             }
         }));
     for (auto& p : postes) EXPECT_EQ(p->Attendre(), "");
-    const int reprises = reprisesCalcul.exchange(0);
+    const int reprises = grappe::reprises.exchange(0);
     std::printf("[ two sequences of one class ] %d rounds on two nodes, %d and %d refused, %d ran again\n", tours,
                 int(refus[0].size()), int(refus[1].size()), reprises);
     for (int n = 0; n < 2; ++n)

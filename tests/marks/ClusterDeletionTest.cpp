@@ -19,6 +19,7 @@
 #include "../workbook/SpreadsheetReader.h"
 
 #include "AutrePoste.h"
+#include "CoursesCluster.h"
 #include "DonneesAbsences.h"
 #include "DonneesClasses.h"
 #include "DonneesEvaluations.h"
@@ -43,18 +44,6 @@
 #include <memory>
 
 namespace {
-
-// What a write said when it did not go through: the text it raised, else the messages it showed
-// (a write that reports its own failure and returns false).
-QString Echec(const std::function<bool()>& appel)
-{
-    try {
-        if (appel()) return QString();
-    } catch (const std::exception& e) {
-        return ExceptionMessage(e);
-    }
-    return QStringLiteral("(refusée)");
-}
 
 // A save and the deletion it races.
 struct TCourse {
@@ -102,16 +91,10 @@ protected:
     // when `arret`.
     std::unique_ptr<TPoste> Poste(const QString& port, bool arret, std::function<bool()> travail, QString& echec)
     {
-        TSQLConnection* c = TQDataModule->TQSQLConnection;
-        const QStringList avant = c->Params;
-        c->SetParams(c->Param(QStringLiteral("HostName")), c->Param(QStringLiteral("Database")), c->Param(QStringLiteral("User_Name")),
-                     port, c->Param(QStringLiteral("Password")));
-        auto poste = std::make_unique<TPoste>([arret, travail = std::move(travail), &echec] {
+        return grappe::PosteSurNoeud(port, [arret, travail = std::move(travail), &echec] {
             if (arret) TQDataModule->TQSQLConnection->Execute(QStringLiteral("SET @pause_ici = 1"));
-            echec = Echec(travail);
+            echec = grappe::EchecEcriture(travail);
         });
-        c->Params = avant;
-        return poste;
     }
 
     std::vector<TCourse> Courses()
@@ -376,7 +359,7 @@ TEST_F(ClusterDeletion, TheDeletionHeldOnOneNodeLosesToTheSaveCommittedOnAnother
         ASSERT_TRUE(AttendreSonAttenteDeVerrou(&lecteur, *suppression)) << "the deletion did not stop: " << echecSuppression.toStdString();
         // The save commits on node 1 meanwhile; the deletion goes on once node 2 has applied it, so
         // that the cluster ends the held deletion in its stop, never at some later statement of it.
-        EXPECT_EQ(Echec(c.sauver), "") << DialogTest::Texts().join('\n').toStdString();
+        EXPECT_EQ(grappe::EchecEcriture(c.sauver), "") << DialogTest::Texts().join('\n').toStdString();
         EXPECT_TRUE(AttendreQueLeNoeudAitApplique(noeud2_, *Direct)) << "node 2 never applied the save";
         EXPECT_EQ(tenant.Finir(), "");
         EXPECT_EQ(suppression->Attendre(), "");

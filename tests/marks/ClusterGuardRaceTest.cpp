@@ -8,8 +8,8 @@
 // Needs two nodes of one cluster (DURUZI_TEST_SECOND_PORT), and a third for the three-node case
 // (DURUZI_TEST_THIRD_PORT); scripts/cluster-test.sh runs it. Skipped otherwise.
 
+#include "CoursesCluster.h"
 #include "MarksFixture.h"
-#include "Poste.h"
 
 #include "DonneesAbsences.h"
 #include "DonneesClasses.h"
@@ -19,8 +19,6 @@
 #include "TALVENFonctionsU.h"
 #include "UniteFonctionReport_notes.h"
 
-#include <QSqlQuery>
-
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -28,41 +26,6 @@
 #include <vector>
 
 namespace {
-
-// The writes run again after a conflict with another workstation, from every thread.
-std::atomic<int> reprises{0};
-QtMessageHandler precedent = nullptr;
-
-void Compter(QtMsgType type, const QMessageLogContext& contexte, const QString& texte)
-{
-    if (texte.contains(QStringLiteral("Écriture en conflit avec un autre poste"))) ++reprises;
-    if (precedent) precedent(type, contexte, texte);
-}
-
-// What a write said when it did not go through: the text it raised, else "(refusée)" (a write
-// that reports its own failure in a box and returns false).
-QString Echec(const std::function<bool()>& appel)
-{
-    try {
-        if (appel()) return QString();
-    } catch (const std::exception& e) {
-        return ExceptionMessage(e);
-    }
-    return QStringLiteral("(refusée)");
-}
-
-// Pairs started together: each side waits at pair i until the other has come to it too.
-class TDepart {
-public:
-    void Attendre(int i)
-    {
-        ++arrivees_;
-        while (arrivees_.load() < 2 * (i + 1)) std::this_thread::yield();
-    }
-
-private:
-    std::atomic<int> arrivees_{0};
-};
 
 // A save and the deletion of what it depends on, for pair i.
 struct TCourse {
@@ -75,57 +38,13 @@ struct TCourse {
     QString refusSauvegarde;                 // what the save says when it loses (part of it)
 };
 
-class ClusterGuardRace : public MarksTest {
+class ClusterGuardRace : public grappe::TTestDeGrappe<MarksTest> {
 protected:
     void SetUp() override
     {
-        MarksTest::SetUp();
-        ports_ = {Server.port, qEnvironmentVariable("DURUZI_TEST_SECOND_PORT"), qEnvironmentVariable("DURUZI_TEST_THIRD_PORT")};
-        if (ports_[1].isEmpty()) GTEST_SKIP() << "no second node of a cluster (DURUZI_TEST_SECOND_PORT; scripts/cluster-test.sh)";
-        // The test's own reads wait until node 1 has applied what the cluster committed before them.
-        Direct->Execute(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
+        TTestDeGrappe::SetUp();
+        if (IsSkipped()) return;
         AddClass(QStringLiteral("6A"), QStringLiteral("0"));
-        reprises = 0;
-        precedent = qInstallMessageHandler(Compter);
-    }
-
-    void TearDown() override
-    {
-        if (precedent) qInstallMessageHandler(precedent);
-        precedent = nullptr;
-        MarksTest::TearDown();
-    }
-
-    // A count read on the node of the port (in the year's database), once that node has applied
-    // what the cluster committed so far.
-    int CompteSurNoeud(const QString& port, const QString& sql)
-    {
-        Installer::ServerSettings s = Server;
-        s.port = port;
-        TSQLConnection lecteur(nullptr, QStringLiteral("LecteurNoeud"));
-        Installer::ConfigureServerConnection(lecteur, s);
-        lecteur.Open();
-        lecteur.Execute(QStringLiteral("SET SESSION wsrep_sync_wait = 15"));
-        lecteur.Execute(QStringLiteral("USE %1").arg(YearDb));
-        QSqlQuery q = lecteur.Run(sql);
-        const int n = q.next() ? q.value(0).toInt() : -1;
-        lecteur.Close();
-        return n;
-    }
-
-    // Waits until the node of the port has applied what the cluster committed so far.
-    void AttendreNoeud(const QString& port) { CompteSurNoeud(port, QStringLiteral("SELECT COUNT(*) FROM eleve")); }
-
-    // A workstation on the node of the port given.
-    std::unique_ptr<TPoste> Poste(const QString& port, std::function<void()> travail)
-    {
-        TSQLConnection* c = TQDataModule->TQSQLConnection;
-        const QStringList avant = c->Params;
-        c->SetParams(c->Param(QStringLiteral("HostName")), c->Param(QStringLiteral("Database")), c->Param(QStringLiteral("User_Name")),
-                     port, c->Param(QStringLiteral("Password")));
-        auto poste = std::make_unique<TPoste>(std::move(travail));
-        c->Params = avant;
-        return poste;
     }
 
     std::vector<TCourse> Courses()
@@ -195,7 +114,6 @@ protected:
         };
     }
 
-    QStringList ports_;
     int devoir_ = 0;
 };
 
@@ -208,22 +126,9 @@ TEST_F(ClusterGuardRace, ASaveAndTheDeletionOfItsParentStartedTogetherOnTwoNodes
         for (int i = 0; i < c.paires; ++i) c.preparer(i);
         AttendreNoeud(ports_[1]);
         DialogTest::Reset();
-        std::vector<QString> sauvegardes(c.paires), suppressions(c.paires);
-        TDepart depart;
-        auto noeud1 = Poste(ports_[0], [&] {
-            for (int i = 0; i < c.paires; ++i) {
-                depart.Attendre(i);
-                sauvegardes[i] = Echec([&] { return c.sauver(i); });
-            }
-        });
-        auto noeud2 = Poste(ports_[1], [&] {
-            for (int i = 0; i < c.paires; ++i) {
-                depart.Attendre(i);
-                suppressions[i] = Echec([&] { return c.supprimer(i); });
-            }
-        });
-        EXPECT_EQ(noeud1->Attendre(), "");
-        EXPECT_EQ(noeud2->Attendre(), "");
+        const auto [sauvegardes, suppressions] =
+            CourirPaires(c.paires, [&](int i) { return grappe::EchecEcriture([&] { return c.sauver(i); }); },
+                         [&](int i) { return grappe::EchecEcriture([&] { return c.supprimer(i); }); });
         int sauvees = 0, supprimees = 0, refuseesParUneBoite = 0;
         for (int i = 0; i < c.paires; ++i) {
             if (sauvegardes[i].isEmpty()) ++sauvees;
@@ -243,7 +148,7 @@ TEST_F(ClusterGuardRace, ASaveAndTheDeletionOfItsParentStartedTogetherOnTwoNodes
         }
         EXPECT_GE(boitesDeRefus, refuseesParUneBoite) << DialogTest::Texts().join('\n').toStdString();
         std::printf("[ %s ] %d pairs: %d saves and %d deletions went through, %d writes ran again\n", c.nom, c.paires, sauvees,
-                    supprimees, reprises.exchange(0));
+                    supprimees, grappe::reprises.exchange(0));
         // Nothing belongs to nothing, on either node.
         EXPECT_EQ(CompteSurNoeud(ports_[0], c.orphelins), 0) << "row(s) of nobody on node 1";
         EXPECT_EQ(CompteSurNoeud(ports_[1], c.orphelins), 0) << "row(s) of nobody on node 2";
@@ -289,7 +194,7 @@ TEST_F(ClusterGuardRace, GridsOfDifferentSubjectsOfOneClassSavedAtOnceOnTwoAndTh
                     const int devoir = devoirs[matiere].value(noeuds == 2 ? t : tours + t).toInt();
                     TSaisieNotesDevoir s{devoir, 50.0 / tours, QStringLiteral("1"), QStringLiteral("6A"), matiere, true, {}};
                     for (const QString& m : mats) s.Notes << TNoteGrille{m, QStringLiteral("Nom") + m, double(8 + t % 10), 0, 0};
-                    const QString dit = Echec([&] {
+                    const QString dit = grappe::EchecEcriture([&] {
                         ExecuterEnTransaction([&] { EnregistrerNotesDevoir(s); });
                         return true;
                     });
@@ -302,7 +207,7 @@ TEST_F(ClusterGuardRace, GridsOfDifferentSubjectsOfOneClassSavedAtOnceOnTwoAndTh
             refusees += int(refus[n].size());
             for (const QString& r : refus[n]) ADD_FAILURE() << "node " << n + 1 << " refused: " << r.toStdString();
         }
-        std::printf("[ %d nodes ] %d saves, %d refused, %d ran again\n", noeuds, noeuds * tours, refusees, reprises.exchange(0));
+        std::printf("[ %d nodes ] %d saves, %d refused, %d ran again\n", noeuds, noeuds * tours, refusees, grappe::reprises.exchange(0));
         EXPECT_EQ(refusees, 0);
     }
 }

@@ -12,6 +12,7 @@
 #include "MarksFixture.h"
 
 #include "AutrePoste.h"
+#include "CoursesCluster.h"
 #include "DonneesReconductionNotes.h"
 #include "EcritureEnTransaction.h"
 #include "Poste.h"
@@ -23,16 +24,6 @@
 #include <memory>
 
 namespace {
-
-QString EchecDuCalcul(const std::function<bool()>& appel)
-{
-    try {
-        if (appel()) return QString();
-    } catch (const std::exception& e) {
-        return ExceptionMessage(e);
-    }
-    return QStringLiteral("(refusée)");
-}
 
 // A computation of class <prefixe>, whose student <prefixe>a is deleted meanwhile; <prefixe>b stays.
 struct TCalculPendantSuppression {
@@ -137,7 +128,7 @@ protected:
     {
         return std::make_unique<TPoste>([arret, travail = std::move(travail), &echec] {
             if (arret) TQDataModule->TQSQLConnection->Execute(QStringLiteral("SET @pause_ici = 1"));
-            echec = EchecDuCalcul(travail);
+            echec = grappe::EchecEcriture(travail);
         });
     }
 };

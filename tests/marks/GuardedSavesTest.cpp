@@ -5,6 +5,7 @@
 // a node of a cluster), a parent gone meanwhile is refused in French, no guard row stays, and a
 // year made before the guard tables gets them at its first write.
 
+#include "CoursesCluster.h"
 #include "MarksFixture.h"
 #include "Poste.h"
 
@@ -16,20 +17,7 @@
 #include "UniteFonctionReport_notes.h"
 #include "VerrouLignes.h"
 
-#include <atomic>
-
 namespace {
-
-// The writes run again after a conflict with another workstation (a deadlock on one server), as
-// ExecuterEnTransaction reports them, from every thread.
-std::atomic<int> conflits{0};
-QtMessageHandler precedent = nullptr;
-
-void Compter(QtMsgType type, const QMessageLogContext& contexte, const QString& texte)
-{
-    if (texte.contains(QStringLiteral("Écriture en conflit avec un autre poste"))) ++conflits;
-    if (precedent) precedent(type, contexte, texte);
-}
 
 QString Echec(const std::function<void()>& appel)
 {
@@ -86,8 +74,9 @@ TEST_F(GuardedSaves, TheGridAndOneStudentSavesOfOtherSubjectsNeverDeadlock)
         Mark(m, QString::number(ang), 10);
         notesMath.insert(m, Scalar(QStringLiteral("SELECT id FROM note WHERE eleve = '%1' AND id_proportion = %2").arg(m).arg(math)).toInt());
     }
-    conflits = 0;
-    precedent = qInstallMessageHandler(Compter);
+    // The writes run again after a conflict with another workstation (a deadlock on one server), as
+    // ExecuterEnTransaction reports them, from every thread.
+    grappe::SuivreReprises();
     int echecs = 0;
     for (int tour = 0; tour < tours; ++tour) {
         const double ancienne = tour == 0 ? 10 : 11 + (tour - 1) % 9, valeur = 11 + tour % 9;
@@ -115,8 +104,8 @@ TEST_F(GuardedSaves, TheGridAndOneStudentSavesOfOtherSubjectsNeverDeadlock)
         EXPECT_EQ(echecGrille, "") << "round " << tour;
         EXPECT_EQ(echecEleves, "") << "round " << tour;
     }
-    qInstallMessageHandler(precedent);
-    EXPECT_EQ(conflits.load(), 0) << "rounds run again after a deadlock, of " << tours;
+    grappe::CesserDeSuivreReprises();
+    EXPECT_EQ(grappe::reprises.load(), 0) << "rounds run again after a deadlock, of " << tours;
     EXPECT_EQ(echecs, 0);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM note WHERE note = %1").arg(11 + (tours - 1) % 9)).toInt(), eleves + 6);
 }

@@ -153,45 +153,7 @@ void EssayerFrappesRefuseesAuChamp(QWidget* Champ, const QList<TFrappeRefuseeAuC
         QList<QPair<Qt::Key, QString>> touches;
         for (const QChar ch : cas.Frappe) touches.append({Qt::Key(ch.toUpper().unicode()), QString(ch)});
         if (Entree) touches.append({Qt::Key_Return, QStringLiteral("\r")});
-        int suivante = 0;
-        QStringList lues;
-        QPointer<QMessageBox> vue;
-        bool avancees = false;
-        bool ouverteApresFrappes = false;
-        int fermetures = 0;
-        QTimer lecteur;
-        QObject::connect(&lecteur, &QTimer::timeout, [&] {
-            auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!b || !b->isVisible()) return;
-            if (b != vue) {
-                vue = b;
-                lues << b->text();
-                avancees = false;
-                fermetures = 0;
-            }
-            QWindow* w = b->windowHandle();
-            if (!avancees) {
-                avancees = true;
-                for (; suivante < touches.size(); ++suivante)
-                    FrapperA(w, touches[suivante].first, touches[suivante].second, t0 + 40 * quint64(suivante));
-                ouverteApresFrappes = QApplication::activeModalWidget() == b && b->isVisible();
-                return;
-            }
-            if (++fermetures > 400) {
-                ADD_FAILURE() << comment << ": the box never took a key typed once it was seen";
-                b->reject();
-                return;
-            }
-            FrapperA(w, Qt::Key_Return, QStringLiteral("\r"), t0 + 60'000);
-        });
-        lecteur.start(5);
-        DialogTest::Enable(false);
-        while (suivante < touches.size()) {
-            const int k = suivante++;
-            FrapperA(fenetre, touches[k].first, touches[k].second, t0 + 40 * quint64(k));
-        }
-        DialogTest::Enable(true);
-        lecteur.stop();
+        const auto [lues, ouverteApresFrappes] = FrapperSousBoite(fenetre, touches, t0, comment);
         EXPECT_EQ(lues, QStringList{cas.Message}) << comment << ": the refusal told once, in a real box";
         EXPECT_TRUE(ouverteApresFrappes) << comment << ": the keys typed before the box was seen closed it";
         EXPECT_EQ(Texte(Champ), avant) << comment << ": the field shows again what it showed";

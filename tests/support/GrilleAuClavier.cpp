@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTableWidget>
 #include <QTest>
 #include <QWindow>
@@ -94,6 +95,50 @@ void FrapperA(QWindow* Fenetre, Qt::Key Touche, const QString& Texte, quint64 Mo
     QKeyEvent relache(QEvent::KeyRelease, Touche, Qt::NoModifier, Texte);
     relache.setTimestamp(Moment + 1);
     QCoreApplication::sendEvent(Fenetre, &relache);
+}
+
+TFrappesSousBoite FrapperSousBoite(QWindow* Fenetre, const QList<QPair<Qt::Key, QString>>& Touches, quint64 T0,
+                                   const std::string& Comment)
+{
+    TFrappesSousBoite r;
+    int suivante = 0;
+    QPointer<QMessageBox> vue;
+    bool avancees = false;
+    int fermetures = 0;
+    QTimer lecteur;
+    QObject::connect(&lecteur, &QTimer::timeout, [&] {
+        auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!b || !b->isVisible()) return;
+        if (b != vue) {
+            vue = b;
+            r.Lues << b->text();
+            avancees = false;
+            fermetures = 0;
+        }
+        QWindow* w = b->windowHandle();
+        if (!avancees) {
+            avancees = true;
+            for (; suivante < Touches.size(); ++suivante)
+                FrapperA(w, Touches[suivante].first, Touches[suivante].second, T0 + 40 * quint64(suivante));
+            r.OuverteApresFrappes = QApplication::activeModalWidget() == b && b->isVisible();
+            return;
+        }
+        if (++fermetures > 400) {
+            ADD_FAILURE() << Comment << ": the box never took a key typed once it was seen";
+            b->reject();
+            return;
+        }
+        FrapperA(w, Qt::Key_Return, QStringLiteral("\r"), T0 + 60'000);
+    });
+    lecteur.start(5);
+    DialogTest::Enable(false);
+    while (suivante < Touches.size()) {
+        const int k = suivante++;
+        FrapperA(Fenetre, Touches[k].first, Touches[k].second, T0 + 40 * quint64(k));
+    }
+    DialogTest::Enable(true);
+    lecteur.stop();
+    return r;
 }
 
 TBoitesLues::TBoitesLues()

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <string>
+
 class QLineEdit;
 class QTableWidget;
 class QWidget;
@@ -44,6 +46,18 @@ QLineEdit* OuvrirEditeur(QTableWidget* g, int row, int col);
 // milliseconds), delivered as the window system delivers it: to the window, which gives it to its
 // focus widget, or drops it while a modal window blocks it. Text: what the key types, if anything.
 void FrapperA(QWindow* Fenetre, Qt::Key Touche, const QString& Texte, quint64 Moment);
+
+// The keys typed into the window key by key, 40 ms a key on the window system's clock from T0,
+// the dialog layer showing real boxes meanwhile. Once a box is up, the keys not typed yet reach it,
+// typed on before it could be seen; a key typed a minute later closes it. Lues: the texts of the
+// boxes seen; OuverteApresFrappes: whether the last box was still open once those keys reached it.
+// Comment names the case in a failure.
+struct TFrappesSousBoite {
+    QStringList Lues;
+    bool OuverteApresFrappes = false;
+};
+TFrappesSousBoite FrapperSousBoite(QWindow* Fenetre, const QList<QPair<Qt::Key, QString>>& Touches, quint64 T0,
+                                   const std::string& Comment);
 
 // From its making to Finir (or its end), the dialog layer shows real boxes; each message box that
 // becomes the modal window is read (its text, and the class of the window it opened over) and

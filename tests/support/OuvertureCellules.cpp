@@ -144,46 +144,11 @@ void EssayerRefusDevance(const TGrilleChiffree& G)
     // typed on before the box could be seen. They reach the box once it is up; a key typed a
     // minute later closes it.
     const quint64 t0 = 5'000'000;
-    const QString refusee = G.Refusee;
-    QStringList lues;
-    bool ouverteApresFrappes = false;
-    QPointer<QMessageBox> vue;
-    bool avancees = false;
-    int fermetures = 0;
-    QTimer lecteur;
-    QObject::connect(&lecteur, &QTimer::timeout, [&] {
-        auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!b || !b->isVisible()) return;
-        if (b != vue) {
-            vue = b;
-            lues << b->text();
-        }
-        QWindow* w = b->windowHandle();
-        if (!avancees) {
-            avancees = true;
-            const quint64 apres = t0 + 40 * quint64(refusee.size() - 1);
-            FrapperA(w, Qt::Key_1, QStringLiteral("1"), apres + 40);
-            FrapperA(w, Qt::Key_Return, QStringLiteral("\r"), apres + 80);
-            ouverteApresFrappes = QApplication::activeModalWidget() == b && b->isVisible();
-            return;
-        }
-        // A minute later on the window system's clock: long after the box was seen. Should the box
-        // never take it, it is closed otherwise after a while, for the trial to end.
-        if (++fermetures > 400) {
-            ADD_FAILURE() << "the box never took a key typed once it was seen";
-            b->reject();
-            return;
-        }
-        FrapperA(w, Qt::Key_Return, QStringLiteral("\r"), t0 + 60'000);
-    });
-    lecteur.start(5);
-    DialogTest::Enable(false);
-    for (int k = 0; k < refusee.size(); ++k) {
-        const QChar ch = refusee.at(k);
-        FrapperA(fenetre, Qt::Key(ch.toUpper().unicode()), QString(ch), t0 + 40 * quint64(k));
-    }
-    DialogTest::Enable(true);
-    lecteur.stop();
+    QList<QPair<Qt::Key, QString>> touches;
+    for (const QChar ch : G.Refusee) touches.append({Qt::Key(ch.toUpper().unicode()), QString(ch)});
+    touches.append({Qt::Key_1, QStringLiteral("1")});
+    touches.append({Qt::Key_Return, QStringLiteral("\r")});
+    const auto [lues, ouverteApresFrappes] = FrapperSousBoite(fenetre, touches, t0, "the refused value typed key by key");
     EXPECT_EQ(lues, QStringList{G.Message}) << "the refusal told once, in a real box";
     EXPECT_TRUE(ouverteApresFrappes) << "the keys typed before the box was seen closed it";
     ASSERT_TRUE(e2) << "the cell's editor was deleted under the box";
@@ -225,44 +190,7 @@ void EssayerFrappesRefusees(const TGrilleChiffree& G)
         QList<QPair<Qt::Key, QString>> touches;
         for (const QChar ch : cas.Frappe) touches.append({Qt::Key(ch.toUpper().unicode()), QString(ch)});
         touches.append({Qt::Key_Return, QStringLiteral("\r")});
-        int suivante = 0;
-        QStringList lues;
-        QPointer<QMessageBox> vue;
-        bool avancees = false;
-        bool ouverteApresFrappes = false;
-        int fermetures = 0;
-        QTimer lecteur;
-        QObject::connect(&lecteur, &QTimer::timeout, [&] {
-            auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!b || !b->isVisible()) return;
-            if (b != vue) {
-                vue = b;
-                lues << b->text();
-                avancees = false;
-            }
-            QWindow* w = b->windowHandle();
-            if (!avancees) {
-                avancees = true;
-                for (; suivante < touches.size(); ++suivante)
-                    FrapperA(w, touches[suivante].first, touches[suivante].second, t0 + 40 * quint64(suivante));
-                ouverteApresFrappes = QApplication::activeModalWidget() == b && b->isVisible();
-                return;
-            }
-            if (++fermetures > 400) {
-                ADD_FAILURE() << comment << ": the box never took a key typed once it was seen";
-                b->reject();
-                return;
-            }
-            FrapperA(w, Qt::Key_Return, QStringLiteral("\r"), t0 + 60'000);
-        });
-        lecteur.start(5);
-        DialogTest::Enable(false);
-        while (suivante < touches.size()) {
-            const int k = suivante++;
-            FrapperA(fenetre, touches[k].first, touches[k].second, t0 + 40 * quint64(k));
-        }
-        DialogTest::Enable(true);
-        lecteur.stop();
+        const auto [lues, ouverteApresFrappes] = FrapperSousBoite(fenetre, touches, t0, comment);
         // A box shows the ends of lines of a message as new lines.
         const QString montre =
             QString(cas.Message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
