@@ -34,6 +34,21 @@ done <<'CASES'
 64 40.5 73
 CASES
 
+# The load now: the one-minute average, or the processes running at this instant (less the one
+# reading) where more of them run, as when sixteen spinning processes started seconds before.
+while read -r avg running want; do
+  printf '%s 1.00 1.00 2/300 4242\n' "$avg" >"$t/loadavg"
+  printf 'cpu  1 2 3 4\nprocs_running %s\nprocs_blocked 0\n' "$running" >"$t/stat"
+  got=$(machine_load "$t/loadavg" "$t/stat")
+  [ "$got" = "$want" ] || fail "average $avg with $running running: load $got, not $want"
+done <<'CASES'
+0.00 1 0.00
+5.37 17 16
+12.50 3 12.50
+16.20 16 16.20
+CASES
+[ -n "$(machine_load)" ] || fail "no load read from this machine"
+
 # The command line: the limit with --parallel, once; a limit the options name is the only one.
 mkdir -p "$t/tree/scripts" "$t/build" "$t/bin"
 cp "$root/scripts/test.sh" "$root/scripts/test-load.sh" "$t/tree/scripts/"

@@ -26,9 +26,19 @@ suite_test_load() {
   fi
 }
 
-# The machine's load now (the one-minute average, as CTest reads it).
+# The machine's load now: the one-minute average, as CTest reads it, or the processes running at
+# this instant (this one left out) where there are more of them: programs started a few seconds
+# before the run (sixteen spinning processes) hold the machine long before the average shows them,
+# and CTest would then start one test at a time beside them for the whole run.
+#   machine_load [LOADAVG_FILE STAT_FILE]   (/proc/loadavg and /proc/stat)
 machine_load() {
-  local one rest
-  read -r one rest </proc/loadavg 2>/dev/null || one=0
-  echo "$one"
+  local one rest running
+  read -r one rest <"${1:-/proc/loadavg}" 2>/dev/null || one=0
+  running=$(awk '$1 == "procs_running" { print $2 - 1; exit }' "${2:-/proc/stat}" 2>/dev/null || true)
+  [ -n "$running" ] || running=0
+  if [ "$running" -gt "${one%%.*}" ] 2>/dev/null; then
+    echo "$running"
+  else
+    echo "$one"
+  fi
 }
