@@ -18,8 +18,8 @@ finding, when there is one; 0 otherwise.
 
 import os
 import re
-import sys
-import tempfile
+
+import source_checks
 
 QT_WAIT = re.compile(r"\bwaitFor(Finished|Started)\s*\(\s*(?!\s|-1\s*\))[^)]*\)")
 PY_WAIT = re.compile(r"\b(run|call|check_call|check_output|communicate|wait|Popen)\s*\(.*\btimeout\s*=")
@@ -81,31 +81,8 @@ def self_test():
         "scripts/x-test.sh:3:",
         "scripts/y.py:1:",
     ]
-    with tempfile.TemporaryDirectory() as root:
-        for rel, text in samples.items():
-            path = os.path.join(root, rel)
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(text)
-        found = findings(root)
-    missing = [e for e in expected if not any(f.startswith(e) for f in found)]
-    extra = [f for f in found if not any(f.startswith(e) for e in expected)]
-    for m in missing:
-        print("not found:", m)
-    for x in extra:
-        print("found wrongly:", x)
-    return 1 if missing or extra else 0
-
-
-def main(argv):
-    if len(argv) > 1 and argv[1] == "--self-test":
-        return self_test()
-    root = argv[1] if len(argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    found = findings(root)
-    for line in found:
-        print(line)
-    return 1 if found else 0
+    return source_checks.self_test(findings, samples, expected)
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    source_checks.run(findings, self_test)

@@ -17,8 +17,8 @@ listing each finding, when there is one; 0 otherwise.
 
 import os
 import re
-import sys
-import tempfile
+
+import source_checks
 
 WINDOW = re.compile(r"public\s+(QDialog|QWidget|QMainWindow)\b")
 STATEMENT = re.compile(r'TSQLQuery|ExecSQL|"(SELECT|INSERT|UPDATE|DELETE) ')
@@ -82,31 +82,8 @@ def self_test():
         "a/DonneesPropre.cpp: a data unit includes the window header FenetreU.h",
         "a/data/Lecture.cpp: a data unit includes the window header PropreU.h",
     ]
-    with tempfile.TemporaryDirectory() as root:
-        for rel, text in samples.items():
-            path = os.path.join(root, rel)
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(text)
-        found = findings(root)
-    missing = [e for e in expected if not any(f.startswith(e) for f in found)]
-    extra = [f for f in found if not any(f.startswith(e) for e in expected)]
-    for m in missing:
-        print("not found:", m)
-    for x in extra:
-        print("found wrongly:", x)
-    return 1 if missing or extra else 0
-
-
-def main(argv):
-    if len(argv) > 1 and argv[1] == "--self-test":
-        return self_test()
-    root = argv[1] if len(argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    found = findings(root)
-    for line in found:
-        print(line)
-    return 1 if found else 0
+    return source_checks.self_test(findings, samples, expected)
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    source_checks.run(findings, self_test)
