@@ -5,6 +5,24 @@
 
 #include <QStringList>
 
+namespace {
+// The statement's WHERE: the class of the filter, else its level (C, the class table), bound in p;
+// false when the filter names neither.
+bool Portee(const TFiltreCartes& Filtre, QStringList& sql, QMap<QString, QVariant>& p)
+{
+    if (!Filtre.CodeClasse.isEmpty()) {
+        sql << QStringLiteral("WHERE C.code = :code_classe");
+        p.insert(QStringLiteral("code_classe"), Filtre.CodeClasse);
+    } else if (!Filtre.CodeNiveau.isEmpty()) {
+        sql << QStringLiteral("WHERE C.niv = :code_niveau");
+        p.insert(QStringLiteral("code_niveau"), Filtre.CodeNiveau);
+    } else {
+        return false;
+    }
+    return true;
+}
+} // namespace
+
 QList<TCEleve*> LireElevesCartes(const TFiltreCartes& Filtre)
 {
     QList<TCEleve*> out;
@@ -17,15 +35,7 @@ QList<TCEleve*> LireElevesCartes(const TFiltreCartes& Filtre)
         // narrows the list to those whose photo is stored.
         QStringLiteral("LEFT JOIN photos PP ON PP.matricule = P.mat")};
     QMap<QString, QVariant> p;
-    if (!Filtre.CodeClasse.isEmpty()) {
-        sql << QStringLiteral("WHERE C.code = :code_classe");
-        p.insert(QStringLiteral("code_classe"), Filtre.CodeClasse);
-    } else if (!Filtre.CodeNiveau.isEmpty()) {
-        sql << QStringLiteral("WHERE C.niv = :code_niveau");
-        p.insert(QStringLiteral("code_niveau"), Filtre.CodeNiveau);
-    } else {
-        return out;  // no level in the school year: nobody to list
-    }
+    if (!Portee(Filtre, sql, p)) return out;  // no level in the school year: nobody to list
     if (Filtre.EnRegleUniquement) sql << QStringLiteral("AND E.en_regle = '1' ");
     // Prefixes: the wildcards of LIKE typed by the user are taken as plain characters.
     auto prefixe = [](const QString& s) {
@@ -63,18 +73,10 @@ TCompteCartes CompterElevesCartes(const TFiltreCartes& Filtre)
                                    "COALESCE(SUM(PP.photo IS NOT NULL), 0) AS avec_photo, "
                                    "COALESCE(SUM(E.en_regle = '1' AND PP.photo IS NOT NULL), 0) AS les_deux"),
                     QStringLiteral("FROM eleve E INNER JOIN classe C ON C.code = E.idclasse "
-                                   "INNER JOIN personne P ON P.mat = E.mat LEFT JOIN photos PP ON PP.matricule = E.mat"),
-                    QStringLiteral("WHERE E.exclu = '0'")};
+                                   "INNER JOIN personne P ON P.mat = E.mat LEFT JOIN photos PP ON PP.matricule = E.mat")};
     QMap<QString, QVariant> p;
-    if (!Filtre.CodeClasse.isEmpty()) {
-        sql << QStringLiteral("AND C.code = :code_classe");
-        p.insert(QStringLiteral("code_classe"), Filtre.CodeClasse);
-    } else if (!Filtre.CodeNiveau.isEmpty()) {
-        sql << QStringLiteral("AND C.niv = :code_niveau");
-        p.insert(QStringLiteral("code_niveau"), Filtre.CodeNiveau);
-    } else {
-        return n;
-    }
+    if (!Portee(Filtre, sql, p)) return n;
+    sql << QStringLiteral("AND E.exclu = '0'");
     TClientDataSet* d = TQDataModule->ClientDataSetDonnees1;
     TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, d, sql.join(QLatin1Char('\n')), p);
     d->First();
