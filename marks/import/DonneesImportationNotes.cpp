@@ -631,10 +631,6 @@ TClassement Classer(const QList<TFichierVerifie>& Lot, const QHash<QString, TEle
     return c;
 }
 
-// The questions of the files whose subject has three assignments, before the transaction: the
-// students of each file who will have every mark once it is written and whose weights must then be
-// shared by hand, read from the marks as they are now (nothing locked). False when the user gave up
-// one of them.
 // Before the questions of the files whose subject has three assignments: the assignments the form
 // lists for them, against those recorded now (one statement for the lot). A file's assignment
 // removed meanwhile is refused as the transaction refuses it, and the assignments of its subject
@@ -674,6 +670,10 @@ void RefuserDevoirsChanges(const QList<TFichierVerifie>& Lot)
     }
 }
 
+// The questions of the files whose subject has three assignments, before the transaction: the
+// students of each file who will have every mark once it is written and whose weights must then be
+// shared by hand, read from the marks as they are now (nothing locked). False when the user gave up
+// one of them.
 bool DemanderPartages(const QList<TFichierVerifie>& Lot, const QStringList& Devoirs, bool Droit, const TCorrectionTroisDevoirs& Correction,
                       QList<TPartageProportions>& Partages)
 {
