@@ -136,6 +136,65 @@ protected:
         DialogTest::Reset();
         QTest::mouseClick(enregistrer, Qt::LeftButton);
     }
+
+    // Each hours grid of a class, opened on the hours stored for E1 and E2 (its first two rows),
+    // shown and active, given to Essayer: its cells, the key going down, its save, what is stored
+    // for the two cells before and once "7" was typed over the first one and left (the refusals
+    // left to the trial); then closed.
+    void EssayerChaqueGrille(const std::function<void(TGrilleChiffree& G)>& Essayer)
+    {
+        const auto stockees = [this](const QString& requete) {
+            QStringList l;
+            for (const char* e : {"E1", "E2"}) l << Scalar(requete.arg(QLatin1String(e))).toString();
+            return l;
+        };
+        const struct {
+            const char* nom;
+            std::function<void()> essai;
+        } grilles[] = {
+            {"the absences of a class",
+             [&] {
+                 Exec("INSERT INTO absenceelv (heures, justifie, eleve, `sequence`) VALUES (3, 1, 'E1', '1'), (2, 0, 'E2', '1')");
+                 TAbscEleve f;
+                 f.PreparerCorrections("Sixième", "Sixième A", "1", AbsencesClasse("6A", "1", TFiltreEnRegle::Tous));
+                 ASSERT_EQ(f.Grille->Lignes().first().Matricule, "E1");
+                 MontrerActive(&f);
+                 const auto lire = [&] { return stockees("SELECT heures FROM absenceelv WHERE eleve = '%1' AND `sequence` = '1'"); };
+                 const auto enregistrer = [&] {
+                     QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+                     return lire();
+                 };
+                 TGrilleChiffree G{"absences", f.SG1, 2, 0, "7", Qt::Key_Down, enregistrer, {"3", "2"}, {"7", "2"}, {}, {}};
+                 G.StockeesApres = [](const QString& t) { return QStringList{t, "2"}; };
+                 G.Lire = lire;
+                 Essayer(G);
+                 f.hide();
+             }},
+            {"the late arrivals and detentions of a class",
+             [&] {
+                 Exec("INSERT INTO sanction (typ, eleve, `sequence`, nbjours) VALUES ('Retard', 'E1', '1', 4), ('Retard', 'E2', '1', 1)");
+                 TEnregSanc1 g;
+                 g.Preparer(0, "6A", "1", RetardsConsignesClasse("6A", "1"));
+                 ASSERT_EQ(g.Grille->Lignes().first().Matricule, "E1");
+                 MontrerActive(&g);
+                 const auto lire = [&] { return stockees("SELECT nbjours FROM sanction WHERE eleve = '%1' AND typ = 'Retard'"); };
+                 const auto enregistrer = [&] {
+                     QTest::mouseClick(g.BitBtnEnregistrer, Qt::LeftButton);
+                     return lire();
+                 };
+                 TGrilleChiffree G{"late arrivals", g.SG1, 2, 0, "7", Qt::Key_Down, enregistrer, {"4", "1"}, {"7", "1"}, {}, {}};
+                 G.StockeesApres = [](const QString& t) { return QStringList{t, "1"}; };
+                 G.Lire = lire;
+                 Essayer(G);
+                 g.hide();
+             }},
+        };
+        for (const auto& grille : grilles) {
+            SCOPED_TRACE(grille.nom);
+            DialogTest::Reset();
+            grille.essai();
+        }
+    }
 };
 
 TEST_F(RefusedHours, TheAbsencesGridShowsAgainTheHoursAndSavesOnlyWhatWasTyped)
@@ -213,67 +272,14 @@ TEST_F(RefusedHours, TheRealBoxClosesOverTheGridAndTheEditorTakesANewTry)
 // Typed after a click on the cell chosen, a number is stored as typed, not appended to the hours.
 TEST_F(RefusedHours, TheHoursGridsOpenOnTheWholeNumberAndEscapeGivesBackWhatTheCellShowed)
 {
-    const auto stockees = [this](const QString& requete) {
-        QStringList l;
-        for (const char* e : {"E1", "E2"}) l << Scalar(requete.arg(QLatin1String(e))).toString();
-        return l;
-    };
-    const struct {
-        const char* nom;
-        std::function<void()> essai;
-    } grilles[] = {
-        {"the absences of a class",
-         [&] {
-             Exec("INSERT INTO absenceelv (heures, justifie, eleve, `sequence`) VALUES (3, 1, 'E1', '1'), (2, 0, 'E2', '1')");
-             TAbscEleve f;
-             f.PreparerCorrections("Sixième", "Sixième A", "1", AbsencesClasse("6A", "1", TFiltreEnRegle::Tous));
-             ASSERT_EQ(f.Grille->Lignes().first().Matricule, "E1");
-             MontrerActive(&f);
-             TGrilleChiffree G{"absences", f.SG1, 2, 0, "7", Qt::Key_Down,
-                               [&] {
-                                   QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
-                                   return stockees("SELECT heures FROM absenceelv WHERE eleve = '%1' AND `sequence` = '1'");
-                               },
-                               {"3", "2"}, {"7", "2"}, {"3", {"3", "2"}}, {"5", {"5", "2"}}};
-             G.StockeesApres = [](const QString& t) { return QStringList{t, "2"}; };
-             G.Refusee = "12345";
-             G.Message = f.SG1->horizontalHeaderItem(2)->text() + " : « 12345 » est refusé : la valeur doit être comprise entre 0 et 9999.";
-             EssayerOuvertures(G);
-             EssayerFrappesApresClic(G);
-             EssayerRefusDevance(G);
-             EssayerFlecheSansCellule(G);
-             EssayerClicLentDansEditeurOuvert(G);
-             f.hide();
-         }},
-        {"the late arrivals and detentions of a class",
-         [&] {
-             Exec("INSERT INTO sanction (typ, eleve, `sequence`, nbjours) VALUES ('Retard', 'E1', '1', 4), ('Retard', 'E2', '1', 1)");
-             TEnregSanc1 g;
-             g.Preparer(0, "6A", "1", RetardsConsignesClasse("6A", "1"));
-             ASSERT_EQ(g.Grille->Lignes().first().Matricule, "E1");
-             MontrerActive(&g);
-             TGrilleChiffree G{"late arrivals", g.SG1, 2, 0, "7", Qt::Key_Down,
-                               [&] {
-                                   QTest::mouseClick(g.BitBtnEnregistrer, Qt::LeftButton);
-                                   return stockees("SELECT nbjours FROM sanction WHERE eleve = '%1' AND typ = 'Retard'");
-                               },
-                               {"4", "1"}, {"7", "1"}, {"3", {"3", "1"}}, {"5", {"5", "1"}}};
-             G.StockeesApres = [](const QString& t) { return QStringList{t, "1"}; };
-             G.Refusee = "12345";
-             G.Message = g.SG1->horizontalHeaderItem(2)->text() + " : « 12345 » est refusé : la valeur doit être comprise entre 0 et 9999.";
-             EssayerOuvertures(G);
-             EssayerFrappesApresClic(G);
-             EssayerRefusDevance(G);
-             EssayerFlecheSansCellule(G);
-             EssayerClicLentDansEditeurOuvert(G);
-             g.hide();
-         }},
-    };
-    for (const auto& grille : grilles) {
-        SCOPED_TRACE(grille.nom);
-        DialogTest::Reset();
-        grille.essai();
-    }
+    EssayerChaqueGrille([](TGrilleChiffree& G) {
+        G.ApresClic = {"3", G.StockeesApres("3")};
+        G.ApresClicLent = {"5", G.StockeesApres("5")};
+        G.Refusee = "12345";
+        G.Message =
+            G.Grille->horizontalHeaderItem(G.Colonne)->text() + " : « 12345 » est refusé : la valeur doit être comprise entre 0 et 9999.";
+        EssayerToutesLesOuvertures(G);
+    });
 }
 
 // Keys an hours cell cannot take, typed key by key as a hurried user types them (a decimal
@@ -283,73 +289,19 @@ TEST_F(RefusedHours, TheHoursGridsOpenOnTheWholeNumberAndEscapeGivesBackWhatTheC
 // goes down and never runs the save.
 TEST_F(RefusedHours, KeysAnHoursCellCannotTakeAreToldAndEnterOnAClosedCellRunsNoSave)
 {
-    const auto stockees = [this](const QString& requete) {
-        QStringList l;
-        for (const char* e : {"E1", "E2"}) l << Scalar(requete.arg(QLatin1String(e))).toString();
-        return l;
-    };
-    // The refusals, the column named by its title.
-    const auto refusees = [](const QString& titre) {
+    EssayerChaqueGrille([](TGrilleChiffree& G) {
+        // The refusals, the column named by its title.
+        const QString titre = G.Grille->horizontalHeaderItem(G.Colonne)->text();
         const QString entier = titre + " : « %1 » est refusé : la valeur est un nombre entier, sans décimale (entre 0 et 9999).";
         const QString pasUnNombre = titre + " : « %1 » n'est pas un nombre : tapez un nombre entre 0 et 9999.";
-        return QList<TGrilleChiffree::TFrappeRefusee>{
+        G.FrappesRefusees = {
             {"12,5", entier.arg("12,")},        {"1.5", entier.arg("1.")},
             {"7a", pasUnNombre.arg("7a")},      {"1e9", pasUnNombre.arg("1e")},
             {"12,5.3", entier.arg("12,")},      {"12 5", pasUnNombre.arg("12 ")},
         };
-    };
-    const struct {
-        const char* nom;
-        std::function<void()> essai;
-    } grilles[] = {
-        {"the absences of a class",
-         [&] {
-             Exec("INSERT INTO absenceelv (heures, justifie, eleve, `sequence`) VALUES (3, 1, 'E1', '1'), (2, 0, 'E2', '1')");
-             TAbscEleve f;
-             f.PreparerCorrections("Sixième", "Sixième A", "1", AbsencesClasse("6A", "1", TFiltreEnRegle::Tous));
-             ASSERT_EQ(f.Grille->Lignes().first().Matricule, "E1");
-             MontrerActive(&f);
-             const auto lire = [&] { return stockees("SELECT heures FROM absenceelv WHERE eleve = '%1' AND `sequence` = '1'"); };
-             TGrilleChiffree G{"absences", f.SG1, 2, 0, "7", Qt::Key_Down,
-                               [&] {
-                                   QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
-                                   return lire();
-                               },
-                               {"3", "2"}, {"7", "2"}, {}, {}};
-             G.StockeesApres = [](const QString& t) { return QStringList{t, "2"}; };
-             G.FrappesRefusees = refusees(f.SG1->horizontalHeaderItem(2)->text());
-             G.Lire = lire;
-             EssayerEntreeSurCelluleFermee(G);
-             EssayerFrappesRefusees(G);
-             f.hide();
-         }},
-        {"the late arrivals and detentions of a class",
-         [&] {
-             Exec("INSERT INTO sanction (typ, eleve, `sequence`, nbjours) VALUES ('Retard', 'E1', '1', 4), ('Retard', 'E2', '1', 1)");
-             TEnregSanc1 g;
-             g.Preparer(0, "6A", "1", RetardsConsignesClasse("6A", "1"));
-             ASSERT_EQ(g.Grille->Lignes().first().Matricule, "E1");
-             MontrerActive(&g);
-             const auto lire = [&] { return stockees("SELECT nbjours FROM sanction WHERE eleve = '%1' AND typ = 'Retard'"); };
-             TGrilleChiffree G{"late arrivals", g.SG1, 2, 0, "7", Qt::Key_Down,
-                               [&] {
-                                   QTest::mouseClick(g.BitBtnEnregistrer, Qt::LeftButton);
-                                   return lire();
-                               },
-                               {"4", "1"}, {"7", "1"}, {}, {}};
-             G.StockeesApres = [](const QString& t) { return QStringList{t, "1"}; };
-             G.FrappesRefusees = refusees(g.SG1->horizontalHeaderItem(2)->text());
-             G.Lire = lire;
-             EssayerEntreeSurCelluleFermee(G);
-             EssayerFrappesRefusees(G);
-             g.hide();
-         }},
-    };
-    for (const auto& grille : grilles) {
-        SCOPED_TRACE(grille.nom);
-        DialogTest::Reset();
-        grille.essai();
-    }
+        EssayerEntreeSurCelluleFermee(G);
+        EssayerFrappesRefusees(G);
+    });
 }
 
 // The numeric fields of the discipline forms, driven with real keys through the careless inputs

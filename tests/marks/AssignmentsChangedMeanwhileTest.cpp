@@ -34,22 +34,6 @@
 #include <memory>
 #include <vector>
 
-namespace {
-
-// What a write said when it did not go through: the text it raised, else the boxes it showed.
-QString Refus(const std::function<void()>& appel)
-{
-    DialogTest::Reset();
-    try {
-        appel();
-    } catch (const std::exception& e) {
-        return ExceptionMessage(e);
-    }
-    return DialogTest::Texts().join(QLatin1Char('\n'));
-}
-
-} // namespace
-
 class AssignmentsChangedMeanwhile : public MarksEntryTest {
 protected:
     void SetUp() override
@@ -64,22 +48,6 @@ protected:
         Mark("A", fran[1], 14);
     }
 
-    static int Index(QComboBox* liste, const QString& code)
-    {
-        for (int k = 0; k < liste->count(); ++k) {
-            if (auto* c = ItemObjectAs<TCClasse>(liste, k); c && c->GetCode() == code) return k;
-            if (auto* m = ItemObjectAs<TCMatiere>(liste, k); m && m->GetCode() == code) return k;
-        }
-        return -1;
-    }
-    static void Choisir(TFormChoixDevoirAnnulation& f, const QString& classe, const QString& sequence, const QString& matiere,
-                        int devoir)
-    {
-        f.ComboBoxClasse->setCurrentIndex(Index(f.ComboBoxClasse, classe));
-        f.ComboBoxSequence->setCurrentIndex(f.ComboBoxSequence->findText(sequence));
-        f.ComboBoxMatiere->setCurrentIndex(Index(f.ComboBoxMatiere, matiere));
-        f.ComboBoxDevoir->setCurrentIndex(devoir);
-    }
     static QStringList Devoirs(const TFormChoixDevoirAnnulation& f)
     {
         QStringList l;
@@ -299,16 +267,16 @@ TEST_F(AssignmentsChangedMeanwhile, AMakeUpSubjectIsAddedOrRemovedOnlyAsTheClass
                       });
                   }),
                   QString());
-        EXPECT_EQ(Refus(ajouter("HIST")), "La matière « HIST » n'est plus enseignée en classe 6B : elle en a été retirée, sur ce poste ou "
-                                          "sur un autre. La matière n'est pas ajoutée à la session de rattrapage.");
+        EXPECT_EQ(RefusDe(ajouter("HIST")), "La matière « HIST » n'est plus enseignée en classe 6B : elle en a été retirée, sur ce poste ou "
+                                            "sur un autre. La matière n'est pas ajoutée à la session de rattrapage.");
         EXPECT_EQ(Scalar(sessions).toString(), "0/0/0");
     }
     // Added twice: once elsewhere, then from a window that still offered it.
     {
         TAutrePoste autre(2);
         ASSERT_EQ(autre.Faire(ajouter("MATH")), QString());
-        EXPECT_EQ(Refus(ajouter("MATH")), "La matière « MATH » est déjà dans la session de rattrapage de la classe 6B : elle y a été "
-                                          "ajoutée, sur ce poste ou sur un autre. La matière n'est pas ajoutée à la session de rattrapage.");
+        EXPECT_EQ(RefusDe(ajouter("MATH")), "La matière « MATH » est déjà dans la session de rattrapage de la classe 6B : elle y a été "
+                                            "ajoutée, sur ce poste ou sur un autre. La matière n'est pas ajoutée à la session de rattrapage.");
         EXPECT_EQ(Scalar(sessions).toString(), "1/1/0");
     }
     // Removed twice.
@@ -316,7 +284,7 @@ TEST_F(AssignmentsChangedMeanwhile, AMakeUpSubjectIsAddedOrRemovedOnlyAsTheClass
         const int id = Scalar("SELECT id FROM config_nb_devoir_seq WHERE classe = '6B' AND `sequence` = '7' AND matiere = 'MATH'").toInt();
         TAutrePoste autre(2);
         ASSERT_EQ(autre.Faire([id] { ExecuterEnTransaction([id] { RetirerMatiereRattrapage(id, "MATH -- Libellé MATH"); }); }), QString());
-        EXPECT_EQ(Refus([id] { ExecuterEnTransaction([id] { RetirerMatiereRattrapage(id, "MATH -- Libellé MATH"); }); }),
+        EXPECT_EQ(RefusDe([id] { ExecuterEnTransaction([id] { RetirerMatiereRattrapage(id, "MATH -- Libellé MATH"); }); }),
                   "La matière MATH -- Libellé MATH n'est plus dans la session de rattrapage : elle en a été retirée, sur ce poste ou "
                   "sur un autre. Rien n'a été retiré.");
         EXPECT_EQ(Scalar(sessions).toString(), "0/0/0");
@@ -471,7 +439,7 @@ TEST_F(AssignmentsChangedMeanwhile, TheEvaluationsOfASubjectKeepTheirRulesWhenTw
         "SELECT CONCAT(C.nb_devoirs, ' ', GROUP_CONCAT(CONCAT(P.intitule, '=', P.proportion) ORDER BY P.id)) FROM config_nb_devoir_seq C "
         "INNER JOIN proportion_devoirs P ON P.idconfig = C.id WHERE C.classe = '6B' AND C.matiere = 'HIST' AND C.`sequence` = '2' "
         "GROUP BY C.id");
-    ASSERT_EQ(Refus(ajouter("E1", 30)), QString());
+    ASSERT_EQ(RefusDe(ajouter("E1", 30)), QString());
     const struct {
         const char* nom;
         std::function<void()> ailleurs, ici;  // the other workstation's write, then this one's, from what its form read
@@ -501,7 +469,7 @@ TEST_F(AssignmentsChangedMeanwhile, TheEvaluationsOfASubjectKeepTheirRulesWhenTw
         SCOPED_TRACE(c.nom);
         lire();
         ASSERT_EQ(autre.Faire(c.ailleurs), QString());
-        EXPECT_EQ(Refus(c.ici), c.refus);
+        EXPECT_EQ(RefusDe(c.ici), c.refus);
         EXPECT_EQ(Scalar(etat).toString(), c.reste);
         EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
     }

@@ -32,22 +32,6 @@ protected:
             Exec(QLatin1String(sql));
     }
 
-    static int Index(QComboBox* liste, const QString& code)
-    {
-        for (int k = 0; k < liste->count(); ++k) {
-            if (auto* c = ItemObjectAs<TCClasse>(liste, k); c && c->GetCode() == code) return k;
-            if (auto* m = ItemObjectAs<TCMatiere>(liste, k); m && m->GetCode() == code) return k;
-        }
-        return -1;
-    }
-    static void Choisir(TFormChoixDevoirAnnulation& f, const QString& classe, const QString& sequence, const QString& matiere,
-                        int devoir = 0)
-    {
-        f.ComboBoxClasse->setCurrentIndex(Index(f.ComboBoxClasse, classe));
-        f.ComboBoxSequence->setCurrentIndex(f.ComboBoxSequence->findText(sequence));
-        f.ComboBoxMatiere->setCurrentIndex(Index(f.ComboBoxMatiere, matiere));
-        f.ComboBoxDevoir->setCurrentIndex(devoir);
-    }
     // Every computed row of the class's students, and the marks' log, as one text per table.
     QStringList Calcules()
     {

@@ -16,17 +16,6 @@
 
 namespace {
 
-QString Refus(const std::function<void()>& appel)
-{
-    DialogTest::Reset();
-    try {
-        appel();
-    } catch (const std::exception& e) {
-        return ExceptionMessage(e);
-    }
-    return DialogTest::Texts().join(QLatin1Char('\n'));
-}
-
 // What a set-up written for class C7 leaves: its set-ups, and assignments of no set-up.
 const QString kSetUpsOfC7 = QStringLiteral(
     "SELECT (SELECT COUNT(*) FROM config_nb_devoir_seq WHERE classe = 'C7') + (SELECT COUNT(*) FROM proportion_devoirs P "
@@ -117,7 +106,7 @@ TEST_F(DeletedMeanwhile, AWriteUnderARowDeletedMeanwhileIsRefusedAndWritesNothin
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
-        EXPECT_EQ(Refus(c.ecrire), c.refus);
+        EXPECT_EQ(RefusDe(c.ecrire), c.refus);
         for (const DialogTest::Message& m : DialogTest::Messages()) EXPECT_EQ(m.type, TMsgDlgType::mtWarning);
         EXPECT_EQ(Scalar(c.reste).toInt(), 0);
         EXPECT_EQ(Count(QStringLiteral("journal")), 0);
@@ -150,7 +139,7 @@ TEST_F(DeletedMeanwhile, ASetUpWaitingForTheDeletionOfItsClassIsRefusedAndWrites
         AddClass(QStringLiteral("C7"), QStringLiteral("0"));
         AddSubject(QStringLiteral("C7"), QStringLiteral("MATH"), 2);
         TAutrePosteTenant autre(Server, YearDb, SuppressionC7, QStringLiteral("INFO LIKE '%classe%'"), true);
-        const QString dit = Refus(c.ecrire);
+        const QString dit = RefusDe(c.ecrire);
         EXPECT_EQ(autre.Finir(), QString());
         EXPECT_TRUE(autre.Vu()) << "the set-up never waited for the deletion";
         EXPECT_EQ(dit, QStringLiteral("La classe « C7 » n'existe plus : elle a été supprimée, sur ce poste ou sur un autre. ") + c.refus);

@@ -6,12 +6,17 @@
 
 #include "MarksFixture.h"
 
+#include "ChoixDevoirAnnulation.h"
 #include "DonneesTransfert.h"
+#include "EleveSequenceU.h"
+#include "GrilleAuClavier.h"
 #include "SaisieNotes.h"
 #include "SelectSCM.h"
 #include "UniteCClasse.h"
 #include "UniteCMatiere.h"
+#include "UniteFonctionReport_notes.h"
 #include "consultnotesU.h"
+#include "saisienotepartU.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +24,7 @@
 #include <QTableWidget>
 
 #include <functional>
+#include <memory>
 
 class MarksEntryTest : public MarksTest {
 protected:
@@ -105,6 +111,53 @@ protected:
             if (auto* c = ItemObjectAs<TCClasse>(liste, k); c && c->GetCode() == classe) return k;
         return -1;
     }
+    // The index of a class or a subject, by its code, in a list of classes or subjects (-1: none).
+    static int Index(QComboBox* liste, const QString& code)
+    {
+        for (int k = 0; k < liste->count(); ++k) {
+            if (auto* c = ItemObjectAs<TCClasse>(liste, k); c && c->GetCode() == code) return k;
+            if (auto* m = ItemObjectAs<TCMatiere>(liste, k); m && m->GetCode() == code) return k;
+        }
+        return -1;
+    }
+    // The choice of an assignment to cancel or delete: a class, a sequence, a subject, an assignment (index in list).
+    static void Choisir(TFormChoixDevoirAnnulation& f, const QString& classe, const QString& sequence, const QString& matiere,
+                        int devoir = 0)
+    {
+        f.ComboBoxClasse->setCurrentIndex(Index(f.ComboBoxClasse, classe));
+        f.ComboBoxSequence->setCurrentIndex(f.ComboBoxSequence->findText(sequence));
+        f.ComboBoxMatiere->setCurrentIndex(Index(f.ComboBoxMatiere, matiere));
+        f.ComboBoxDevoir->setCurrentIndex(devoir);
+    }
+    // One student's picker on 6B, and the grid of A for "Devoir 1" of sequence 1.
+    static std::unique_ptr<TSaisieNotePart> GrilleDeA(TEleveSequence& p)
+    {
+        p.Preparer();
+        for (int k = 0; k < p.ComboBoxClasse->count(); ++k)
+            if (auto* c = ItemObjectAs<TCClasse>(p.ComboBoxClasse, k); c && c->GetCode() == "6B") p.ComboBoxClasse->setCurrentIndex(k);
+        int ligne = -1;
+        for (int k = 0; k < p.Eleves().size(); ++k)
+            if (p.Eleves()[k].Matricule == "A") ligne = k;
+        return std::unique_ptr<TSaisieNotePart>(p.CreerSaisie(ligne));
+    }
+    // The consultation on a subject of 6B, "Modifier": the entry form it opens on the stored marks,
+    // shown and active, given to Faire, then closed; a failure when none opened.
+    void ModifierDansLaConsultation(const QString& matiere, const std::function<void(TFormSaisieNotes*)>& Faire)
+    {
+        TConsultNotes c;
+        Ouvrir(c, matiere);
+        bool ouverte = false;
+        DialogTest::OnForm("TFormSaisieNotes", [&](QDialog* d) {
+            auto* f = qobject_cast<TFormSaisieNotes*>(d);
+            ouverte = true;
+            MontrerActive(f);
+            Faire(f);
+            f->hide();
+            return int(mrClose);
+        });
+        c.BitBtnModifierClick();
+        EXPECT_TRUE(ouverte);
+    }
     void Choisir(TConsultNotes& f, const QString& matiere, int devoir = 0, const QString& classe = QStringLiteral("6B"))
     {
         const int i = IndexClasse(f.ComboBoxClasse, classe);
@@ -153,6 +206,23 @@ protected:
         ASSERT_EQ(r.Acceptes.size(), matricules.size());
         for (const QString& m : matricules)
             ASSERT_EQ(Scalar(QStringLiteral("SELECT idclasse FROM eleve WHERE mat = '%1'").arg(m)).toString(), arrivee);
+    }
+
+    // B and C each dispensed from one of the three assignments of ANG (B: 9 at 50 and 12 at 30; C: 7
+    // at 20 and 8 at 30).
+    void DispenserBEtCEnAng()
+    {
+        Mark("B", ang[0], 9, 50);
+        Mark("B", ang[1], -1);
+        Mark("B", ang[2], 12, 30);
+        Mark("C", ang[0], 7, 20);
+        Mark("C", ang[1], 8, 30);
+        Mark("C", ang[2], -1);
+    }
+    // The question of B's and C's weights of ANG, as the entry of marks asks it.
+    static TPartageProportions PartageDeBEtC()
+    {
+        return PrevoirPartage("6B", "ANG", "1", {{"B", "Nom B"}, {"C", "Nom C"}}, NotesApres({"B", "C"}, "ANG", "1", {}));
     }
 
     QString math;

@@ -13,6 +13,7 @@
 // C holds a "Classement séquentiel" derogation for sequence 1.
 
 #include "DbTest.h"
+#include "Exceptions.h"
 
 #include "LoginState.h"
 
@@ -21,6 +22,7 @@
 
 #include <QStringList>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 struct MarkRow {
@@ -46,6 +48,18 @@ protected:
     }
 
     QString Id(const QString& sql) { return Scalar(sql).toString(); }
+
+    // What a write said when it did not go through: the text it raised, else the boxes it showed.
+    static QString RefusDe(const std::function<void()>& appel)
+    {
+        DialogTest::Reset();
+        try {
+            appel();
+        } catch (const std::exception& e) {
+            return ExceptionMessage(e);
+        }
+        return DialogTest::Texts().join(QLatin1Char('\n'));
+    }
 
     void AddStudent(const QString& mat, const QString& classe, const QString& exclu = QStringLiteral("0"),
                     const QString& enRegle = QStringLiteral("1"), const QString& sexe = QStringLiteral("M"))

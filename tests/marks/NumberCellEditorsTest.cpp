@@ -33,7 +33,9 @@
 #include <QTest>
 
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 class NumberCellEditors : public MarksEntryTest {
 protected:
@@ -72,180 +74,170 @@ protected:
         LireNombreSaisi(i->text(), v);
         return v;
     }
+
+    // A grid of the marks in which numbers are typed, as a trial drives it: Ouvrir prepares its data
+    // (A's mark of MATH noteDeA where the grid shows stored marks), opens it shown and active, and
+    // gives Essayer its cells, the key going down, its save and what is stored for the two cells
+    // (the values typed and stored left to the trial) and its form; then closes it.
+    struct TGrilleDesNotes {
+        const char* nom;
+        std::function<void(double noteDeA, const std::function<void(TGrilleChiffree& G, QWidget* forme)>& Essayer)> Ouvrir;
+    };
+    std::vector<TGrilleDesNotes> GrillesDesNotes()
+    {
+        using TEssai = std::function<void(TGrilleChiffree&, QWidget*)>;
+        return {
+            {"the entry grid of new marks (Notes > Enregistrer)",
+             [this](double, const TEssai& Essayer) {
+                 TFormSelectSCM picker;
+                 Choisir(picker, "6B", "MATH");
+                 std::unique_ptr<TFormSaisieNotes> f(picker.CreerSaisie());
+                 ASSERT_TRUE(f);
+                 MontrerActive(f.get());
+                 // New marks start at 00,00; the first save stores them, the grid then shows them stored.
+                 const auto enregistrer = [&] {
+                     QTest::mouseClick(f->BitBtnEnregistrer, Qt::LeftButton);
+                     return NotesDe(math, {"A", "B"});
+                 };
+                 TGrilleChiffree G{"entry", f->SG1, 2, 0, {}, Qt::Key_Return, enregistrer, {}, {}, {}, {}};
+                 G.Lire = [&] { return NotesDe(math, {"A", "B"}); };
+                 Essayer(G, f.get());
+                 f->hide();
+             }},
+            {"the consultation's grid of the stored marks (Notes > Consulter, Modifier)",
+             [this](double noteDeA, const TEssai& Essayer) {
+                 Mark("A", math, noteDeA);
+                 Mark("B", math, -1);
+                 ModifierDansLaConsultation("MATH", [&](TFormSaisieNotes* f) {
+                     const auto enregistrer = [&] {
+                         QTest::mouseClick(f->BitBtnEnregistrer, Qt::LeftButton);
+                         return NotesDe(math, {"A", "B"});
+                     };
+                     TGrilleChiffree G{"consultation", f->SG1, 2, 0, {}, Qt::Key_Return, enregistrer, {}, {}, {}, {}};
+                     G.Lire = [&] { return NotesDe(math, {"A", "B"}); };
+                     Essayer(G, f);
+                 });
+             }},
+            {"one student's marks (Notes > Modifier les notes d'un élève particulier)",
+             [this](double noteDeA, const TEssai& Essayer) {
+                 Mark("A", math, noteDeA);
+                 Mark("A", fran[0], -1);
+                 TEleveSequence p;
+                 std::unique_ptr<TSaisieNotePart> g = GrilleDeA(p);
+                 ASSERT_TRUE(g);
+                 MontrerActive(g.get());
+                 // Rows: ANG (no mark), FRAN (dispensed), MATH (noteDeA).
+                 const auto lire = [&] { return QStringList{NotesDe(fran[0], {"A"}).first(), NotesDe(math, {"A"}).first()}; };
+                 const auto enregistrer = [&] {
+                     QTest::mouseClick(g->BitBtnEnregistrer, Qt::LeftButton);
+                     return lire();
+                 };
+                 TGrilleChiffree G{"one student", g->StringGridDonnee, 1, 1, {}, Qt::Key_Return, enregistrer, {}, {}, {}, {}};
+                 G.Lire = lire;
+                 Essayer(G, g.get());
+                 g->hide();
+             }},
+            {"the weight correction (a save dispensing from one of three assignments)",
+             [this](double, const TEssai& Essayer) {
+                 DispenserBEtCEnAng();
+                 TPartageProportions partage = PartageDeBEtC();
+                 bool effectuee = false;
+                 TCorrigeProportionForm form;
+                 form.CorrectionProportionEffectuee = &effectuee;
+                 ASSERT_TRUE(form.Remplir(0, partage));
+                 QTableWidget* g = form.StringGridDonnee;
+                 ASSERT_EQ(form.NombreEleves(), 2);
+                 // B's weights are in columns 2 and 4, C's in 2 and 3: shares of 100 to start from.
+                 g->item(0, 2)->setText("30,00");
+                 g->item(0, 4)->setText("70,00");
+                 g->item(1, 2)->setText("30,00");
+                 g->item(1, 3)->setText("70,00");
+                 MontrerActive(&form);
+                 // The save: each student's other weight made up to 100, then "Enregistrer"; the first
+                 // assignment's weight of B and C in its answer.
+                 const auto enregistrer = [&] {
+                     g->item(0, 4)->setText(FormatNote(100 - Valeur(g->item(0, 2))));
+                     g->item(1, 3)->setText(FormatNote(100 - Valeur(g->item(1, 2))));
+                     partage.Poids.clear();
+                     form.ButtonEnregistrerClick();
+                     if (!form.isVisible()) MontrerActive(&form);
+                     return QStringList{QString::number(partage.Poids.value("B").value(ang[0].toInt(), -99)),
+                                        QString::number(partage.Poids.value("C").value(ang[0].toInt(), -99))};
+                 };
+                 TGrilleChiffree G{"weight correction", g, 2, 0, {}, Qt::Key_Down, enregistrer, {}, {}, {}, {}};
+                 // The form answers only from its button.
+                 G.Lire = [&] { return QStringList{effectuee ? "answered" : "-"}; };
+                 Essayer(G, &form);
+                 form.hide();
+             }},
+            {"the central creation of evaluations (Paramètres > évaluations > Créer globalement)",
+             [this](double, const TEssai& Essayer) {
+                 TFormGestionCentraliseeEvaluation form;
+                 form.Preparer();
+                 form.ComboBoxSequence->setCurrentIndex(1);  // sequence 2: no set-up yet
+                 form.ComboBoxNbEval->setCurrentIndex(1);
+                 QTableWidget* g = form.StringGridEvaluations;
+                 MontrerActive(&form);
+                 // The save: the second weight made up to 100, then "Enregistrer" and "Oui".
+                 const auto enregistrer = [&] {
+                     g->item(1, 1)->setText(FormatNote(100 - Valeur(g->item(0, 1))));
+                     DialogTest::Answer(mrYes);
+                     form.BitBtnEnregistrerClick();
+                     return PoidsDe("2", {"EVA1", "EVA2"});
+                 };
+                 TGrilleChiffree G{"central creation", g, 1, 0, {}, Qt::Key_Down, enregistrer, {}, {}, {}, {}};
+                 G.Lire = [&] { return PoidsDe("2", {"EVA1", "EVA2"}); };
+                 Essayer(G, &form);
+                 form.hide();
+             }},
+        };
+    }
+
+    // Each grid of the marks opened on noteDeA and given to Essayer, on no mark stored before.
+    void EssayerChaqueGrille(double noteDeA, const std::function<void(size_t grille, TGrilleChiffree& G, QWidget* forme)>& Essayer)
+    {
+        const std::vector<TGrilleDesNotes> grilles = GrillesDesNotes();
+        for (size_t k = 0; k < grilles.size(); ++k) {
+            SCOPED_TRACE(grilles[k].nom);
+            Exec("DELETE FROM note");
+            Exec("DELETE FROM modifications_notes");
+            DialogTest::Reset();
+            grilles[k].Ouvrir(noteDeA, [&](TGrilleChiffree& G, QWidget* forme) { Essayer(k, G, forme); });
+        }
+    }
 };
 
 TEST_F(NumberCellEditors, OpenOnTheWholeValueAndEscapeGivesBackWhatTheCellShowed)
 {
+    // By grid, in the order of GrillesDesNotes: what the save stores once every typing was
+    // abandoned, and once a value was typed over the first cell and left; the value refused.
+    const QString vingt = "La note doit être inférieure ou égale à 20.";
     const struct {
-        const char* nom;
-        std::function<void()> essai;  // prepares the data, opens the grid, EssayerOuvertures
-    } grilles[] = {
-        {"the entry grid of new marks (Notes > Enregistrer)",
-         [&] {
-             TFormSelectSCM picker;
-             Choisir(picker, "6B", "MATH");
-             std::unique_ptr<TFormSaisieNotes> f(picker.CreerSaisie());
-             ASSERT_TRUE(f);
-             MontrerActive(f.get());
-             // New marks start at 00,00; the first save stores them, the grid then shows them stored.
-             TGrilleChiffree G{"entry", f->SG1, 2, 0, "7", Qt::Key_Return,
-                               [&] {
-                                   QTest::mouseClick(f->BitBtnEnregistrer, Qt::LeftButton);
-                                   return NotesDe(math, {"A", "B"});
-                               },
-                               {"0", "0"}, {"7", "0"}, {"3", {"3", "0"}}, {"5", {"5", "0"}}};
-             G.StockeesApres = [](const QString& t) { return QStringList{t, "0"}; };
-             G.Refusee = "25";
-             G.Message = "« 25 » est refusé. La note doit être inférieure ou égale à 20.";
-             EssayerOuvertures(G);
-             EssayerFrappesApresClic(G);
-             EssayerRefusDevance(G);
-             EssayerFlecheSansCellule(G);
-             EssayerClicLentDansEditeurOuvert(G);
-             f->hide();
-         }},
-        {"the consultation's grid of the stored marks (Notes > Consulter, Modifier)",
-         [&] {
-             Mark("A", math, 12.5);
-             Mark("B", math, -1);
-             TConsultNotes c;
-             Ouvrir(c, "MATH");
-             bool ouverte = false;
-             DialogTest::OnForm("TFormSaisieNotes", [&](QDialog* d) {
-                 auto* f = qobject_cast<TFormSaisieNotes*>(d);
-                 ouverte = true;
-                 MontrerActive(f);
-                 TGrilleChiffree G{"consultation", f->SG1, 2, 0, "7", Qt::Key_Return,
-                                   [&] {
-                                       QTest::mouseClick(f->BitBtnEnregistrer, Qt::LeftButton);
-                                       return NotesDe(math, {"A", "B"});
-                                   },
-                                   {"12.5", "-1"}, {"7", "-1"}, {"3", {"3", "-1"}}, {"5", {"5", "-1"}}};
-                 G.StockeesApres = [](const QString& t) { return QStringList{t, "-1"}; };
-                 G.Refusee = "25";
-                 G.Message = "« 25 » est refusé. La note doit être inférieure ou égale à 20.";
-                 EssayerOuvertures(G);
-                 EssayerFrappesApresClic(G);
-                 EssayerRefusDevance(G);
-                 EssayerFlecheSansCellule(G);
-                 EssayerClicLentDansEditeurOuvert(G);
-                 f->hide();
-                 return int(mrClose);
-             });
-             c.BitBtnModifierClick();
-             EXPECT_TRUE(ouverte);
-         }},
-        {"one student's marks (Notes > Modifier les notes d'un élève particulier)",
-         [&] {
-             Mark("A", math, 12.5);
-             Mark("A", fran[0], -1);
-             TEleveSequence p;
-             p.Preparer();
-             for (int k = 0; k < p.ComboBoxClasse->count(); ++k)
-                 if (auto* c = ItemObjectAs<TCClasse>(p.ComboBoxClasse, k); c && c->GetCode() == "6B") p.ComboBoxClasse->setCurrentIndex(k);
-             int ligne = -1;
-             for (int k = 0; k < p.Eleves().size(); ++k)
-                 if (p.Eleves()[k].Matricule == "A") ligne = k;
-             std::unique_ptr<TSaisieNotePart> g(p.CreerSaisie(ligne));
-             ASSERT_TRUE(g);
-             MontrerActive(g.get());
-             // Rows: ANG (no mark), FRAN (dispensed), MATH (12,50).
-             TGrilleChiffree G{"one student", g->StringGridDonnee, 1, 1, "7", Qt::Key_Return,
-                               [&] {
-                                   QTest::mouseClick(g->BitBtnEnregistrer, Qt::LeftButton);
-                                   return QStringList{NotesDe(fran[0], {"A"}).first(), NotesDe(math, {"A"}).first()};
-                               },
-                               {"-1", "12.5"}, {"7", "12.5"}, {"3", {"3", "12.5"}}, {"5", {"5", "12.5"}}};
-             G.StockeesApres = [](const QString& t) { return QStringList{t, "12.5"}; };
-             G.Refusee = "25";
-             G.Message = "« 25 » est refusé. La note doit être inférieure ou égale à 20.";
-             EssayerOuvertures(G);
-             EssayerFrappesApresClic(G);
-             EssayerRefusDevance(G);
-             EssayerFlecheSansCellule(G);
-             EssayerClicLentDansEditeurOuvert(G);
-             g->hide();
-         }},
-        {"the weight correction (a save dispensing from one of three assignments)",
-         [&] {
-             Mark("B", ang[0], 9, 50);
-             Mark("B", ang[1], -1);
-             Mark("B", ang[2], 12, 30);
-             Mark("C", ang[0], 7, 20);
-             Mark("C", ang[1], 8, 30);
-             Mark("C", ang[2], -1);
-             TPartageProportions partage =
-                 PrevoirPartage("6B", "ANG", "1", {{"B", "Nom B"}, {"C", "Nom C"}}, NotesApres({"B", "C"}, "ANG", "1", {}));
-             bool effectuee = false;
-             TCorrigeProportionForm form;
-             form.CorrectionProportionEffectuee = &effectuee;
-             ASSERT_TRUE(form.Remplir(0, partage));
-             QTableWidget* g = form.StringGridDonnee;
-             ASSERT_EQ(form.NombreEleves(), 2);
-             // B's weights are in columns 2 and 4, C's in 2 and 3: shares of 100 to start from.
-             g->item(0, 2)->setText("30,00");
-             g->item(0, 4)->setText("70,00");
-             g->item(1, 2)->setText("30,00");
-             g->item(1, 3)->setText("70,00");
-             MontrerActive(&form);
-             // The save: each student's other weight made up to 100, then "Enregistrer"; the first
-             // assignment's weight of B and C in its answer.
-             const auto enregistrer = [&] {
-                 g->item(0, 4)->setText(FormatNote(100 - Valeur(g->item(0, 2))));
-                 g->item(1, 3)->setText(FormatNote(100 - Valeur(g->item(1, 2))));
-                 partage.Poids.clear();
-                 form.ButtonEnregistrerClick();
-                 if (!form.isVisible()) MontrerActive(&form);
-                 return QStringList{QString::number(partage.Poids.value("B").value(ang[0].toInt(), -99)),
-                                    QString::number(partage.Poids.value("C").value(ang[0].toInt(), -99))};
-             };
-             TGrilleChiffree G{"weight correction", g, 2, 0, "7", Qt::Key_Down, enregistrer, {"30", "30"}, {"7", "30"},
-                               {"3", {"3", "30"}}, {"5", {"5", "30"}}};
-             G.StockeesApres = [](const QString& t) { return QStringList{t, "30"}; };
-             G.Refusee = "120";
-             G.Message = "« 120 » est refusé. La proportion doit être inférieure ou égale à 100%";
-             EssayerOuvertures(G);
-             EssayerFrappesApresClic(G);
-             EssayerRefusDevance(G);
-             EssayerFlecheSansCellule(G);
-             EssayerClicLentDansEditeurOuvert(G);
-             form.hide();
-         }},
-        {"the central creation of evaluations (Paramètres > évaluations > Créer globalement)",
-         [&] {
-             TFormGestionCentraliseeEvaluation form;
-             form.Preparer();
-             form.ComboBoxSequence->setCurrentIndex(1);  // sequence 2: no set-up yet
-             form.ComboBoxNbEval->setCurrentIndex(1);
-             QTableWidget* g = form.StringGridEvaluations;
-             MontrerActive(&form);
-             // The save: the second weight made up to 100, then "Enregistrer" and "Oui".
-             const auto enregistrer = [&] {
-                 g->item(1, 1)->setText(FormatNote(100 - Valeur(g->item(0, 1))));
-                 DialogTest::Answer(mrYes);
-                 form.BitBtnEnregistrerClick();
-                 return PoidsDe("2", {"EVA1", "EVA2"});
-             };
-             TGrilleChiffree G{"central creation", g, 1, 0, "7", Qt::Key_Down, enregistrer, {"50", "50"}, {"7", "93"},
-                               {"3", {"3", "97"}}, {"5", {"5", "95"}}};
-             G.StockeesApres = [](const QString& t) { return QStringList{t, QString::number(100 - t.toInt())}; };
-             G.Refusee = "150";
-             G.Message = "« 150 » est refusé. Le pourcentage d'une évaluation doit être inférieure ou égale à 100";
-             EssayerOuvertures(G);
-             EssayerFrappesApresClic(G);
-             EssayerRefusDevance(G);
-             EssayerFlecheSansCellule(G);
-             EssayerClicLentDansEditeurOuvert(G);
-             form.hide();
-         }},
+        QStringList stockees;
+        std::function<QStringList(const QString&)> apres;
+        QString refusee, message;
+    } valeurs[] = {
+        {{"0", "0"}, [](const QString& t) { return QStringList{t, "0"}; }, "25", "« 25 » est refusé. " + vingt},
+        {{"12.5", "-1"}, [](const QString& t) { return QStringList{t, "-1"}; }, "25", "« 25 » est refusé. " + vingt},
+        {{"-1", "12.5"}, [](const QString& t) { return QStringList{t, "12.5"}; }, "25", "« 25 » est refusé. " + vingt},
+        {{"30", "30"}, [](const QString& t) { return QStringList{t, "30"}; }, "120",
+         "« 120 » est refusé. La proportion doit être inférieure ou égale à 100%"},
+        {{"50", "50"}, [](const QString& t) { return QStringList{t, QString::number(100 - t.toInt())}; }, "150",
+         "« 150 » est refusé. Le pourcentage d'une évaluation doit être inférieure ou égale à 100"},
     };
-    for (const auto& grille : grilles) {
-        SCOPED_TRACE(grille.nom);
-        Exec("DELETE FROM note");
-        Exec("DELETE FROM modifications_notes");
-        DialogTest::Reset();
-        grille.essai();
-    }
+    ASSERT_EQ(std::size(valeurs), GrillesDesNotes().size());
+    EssayerChaqueGrille(12.5, [&](size_t k, TGrilleChiffree& G, QWidget*) {
+        const auto& v = valeurs[k];
+        G.Frappe = "7";
+        G.Stockees = v.stockees;
+        G.Tapees = v.apres("7");
+        G.ApresClic = {"3", v.apres("3")};
+        G.ApresClicLent = {"5", v.apres("5")};
+        G.StockeesApres = v.apres;
+        G.Refusee = v.refusee;
+        G.Message = v.message;
+        EssayerToutesLesOuvertures(G);
+    });
 }
 
 // Keys a mark or weight cell cannot take, typed key by key as a hurried user types them (a letter,
@@ -267,156 +259,30 @@ TEST_F(NumberCellEditors, KeysACellCannotTakeAreToldAndEnterOnAClosedCellRunsNoS
             {"12 5", "« 12  » est refusé. " + reel},
         };
     };
+    // By grid, in the order of GrillesDesNotes: what is stored before, and once "12,5" was typed
+    // over the first cell and left; the refusals.
     const struct {
-        const char* nom;
-        std::function<void()> essai;
-    } grilles[] = {
-        {"the entry grid of a new assignment",
-         [&] {
-             TFormSelectSCM picker;
-             Choisir(picker, "6B", "MATH");
-             std::unique_ptr<TFormSaisieNotes> f(picker.CreerSaisie());
-             ASSERT_TRUE(f);
-             MontrerActive(f.get());
-             TGrilleChiffree G{"entry", f->SG1, 2, 0, "12,5", Qt::Key_Return,
-                               [&] {
-                                   QTest::mouseClick(f->BitBtnEnregistrer, Qt::LeftButton);
-                                   return NotesDe(math, {"A", "B"});
-                               },
-                               {"0", "0"}, {"12.5", "0"}, {}, {}};
-             G.StockeesApres = [](const QString&) { return QStringList{"12.5", "0"}; };
-             G.FrappesRefusees = refusees(reel);
-             G.Lire = [&] { return NotesDe(math, {"A", "B"}); };
-             EssayerEntreeSurCelluleFermee(G);
-             EXPECT_EQ(f->Appel, 2) << "the save from its button ended the entry";
-             EssayerFrappesRefusees(G);
-             f->hide();
-         }},
-        {"the consultation's grid of the stored marks",
-         [&] {
-             Mark("A", math, 3);
-             Mark("B", math, -1);
-             TConsultNotes c;
-             Ouvrir(c, "MATH");
-             bool ouverte = false;
-             DialogTest::OnForm("TFormSaisieNotes", [&](QDialog* d) {
-                 auto* f = qobject_cast<TFormSaisieNotes*>(d);
-                 ouverte = true;
-                 MontrerActive(f);
-                 TGrilleChiffree G{"consultation", f->SG1, 2, 0, "12,5", Qt::Key_Return,
-                                   [&] {
-                                       QTest::mouseClick(f->BitBtnEnregistrer, Qt::LeftButton);
-                                       return NotesDe(math, {"A", "B"});
-                                   },
-                                   {"3", "-1"}, {"12.5", "-1"}, {}, {}};
-                 G.StockeesApres = [](const QString&) { return QStringList{"12.5", "-1"}; };
-                 G.FrappesRefusees = refusees(reel);
-                 G.Lire = [&] { return NotesDe(math, {"A", "B"}); };
-                 EssayerEntreeSurCelluleFermee(G);
-                 EssayerFrappesRefusees(G);
-                 f->hide();
-                 return int(mrClose);
-             });
-             c.BitBtnModifierClick();
-             EXPECT_TRUE(ouverte);
-         }},
-        {"one student's marks",
-         [&] {
-             Mark("A", math, 3);
-             Mark("A", fran[0], -1);
-             TEleveSequence p;
-             p.Preparer();
-             for (int k = 0; k < p.ComboBoxClasse->count(); ++k)
-                 if (auto* c = ItemObjectAs<TCClasse>(p.ComboBoxClasse, k); c && c->GetCode() == "6B") p.ComboBoxClasse->setCurrentIndex(k);
-             int ligne = -1;
-             for (int k = 0; k < p.Eleves().size(); ++k)
-                 if (p.Eleves()[k].Matricule == "A") ligne = k;
-             std::unique_ptr<TSaisieNotePart> g(p.CreerSaisie(ligne));
-             ASSERT_TRUE(g);
-             MontrerActive(g.get());
-             // Rows: ANG (no mark), FRAN (dispensed), MATH (03,00).
-             const auto lire = [&] { return QStringList{NotesDe(fran[0], {"A"}).first(), NotesDe(math, {"A"}).first()}; };
-             TGrilleChiffree G{"one student", g->StringGridDonnee, 1, 1, "12,5", Qt::Key_Return,
-                               [&] {
-                                   QTest::mouseClick(g->BitBtnEnregistrer, Qt::LeftButton);
-                                   return lire();
-                               },
-                               {"-1", "3"}, {"12.5", "3"}, {}, {}};
-             G.StockeesApres = [](const QString&) { return QStringList{"12.5", "3"}; };
-             G.FrappesRefusees = refusees(reel);
-             G.Lire = lire;
-             EssayerEntreeSurCelluleFermee(G);
-             EssayerFrappesRefusees(G);
-             g->hide();
-         }},
-        {"the weight correction",
-         [&] {
-             Mark("B", ang[0], 9, 50);
-             Mark("B", ang[1], -1);
-             Mark("B", ang[2], 12, 30);
-             Mark("C", ang[0], 7, 20);
-             Mark("C", ang[1], 8, 30);
-             Mark("C", ang[2], -1);
-             TPartageProportions partage =
-                 PrevoirPartage("6B", "ANG", "1", {{"B", "Nom B"}, {"C", "Nom C"}}, NotesApres({"B", "C"}, "ANG", "1", {}));
-             bool effectuee = false;
-             TCorrigeProportionForm form;
-             form.CorrectionProportionEffectuee = &effectuee;
-             ASSERT_TRUE(form.Remplir(0, partage));
-             QTableWidget* g = form.StringGridDonnee;
-             g->item(0, 2)->setText("30,00");
-             g->item(0, 4)->setText("70,00");
-             g->item(1, 2)->setText("30,00");
-             g->item(1, 3)->setText("70,00");
-             MontrerActive(&form);
-             const auto enregistrer = [&] {
-                 g->item(0, 4)->setText(FormatNote(100 - Valeur(g->item(0, 2))));
-                 g->item(1, 3)->setText(FormatNote(100 - Valeur(g->item(1, 2))));
-                 partage.Poids.clear();
-                 form.ButtonEnregistrerClick();
-                 if (!form.isVisible()) MontrerActive(&form);
-                 return QStringList{QString::number(partage.Poids.value("B").value(ang[0].toInt(), -99)),
-                                    QString::number(partage.Poids.value("C").value(ang[0].toInt(), -99))};
-             };
-             TGrilleChiffree G{"weight correction", g, 2, 0, "12,5", Qt::Key_Down, enregistrer, {"30", "30"}, {"12.5", "30"}, {}, {}};
-             G.StockeesApres = [](const QString&) { return QStringList{"12.5", "30"}; };
-             G.FrappesRefusees = refusees("Erreur: Vous devez entrer un réel. \n\rLe séparateur décimal est: " + seps);
-             // The form answers only from its button.
-             G.Lire = [&] { return QStringList{effectuee ? "answered" : "-"}; };
-             EssayerEntreeSurCelluleFermee(G);
-             EssayerFrappesRefusees(G);
-             form.hide();
-         }},
-        {"the central creation of evaluations",
-         [&] {
-             TFormGestionCentraliseeEvaluation form;
-             form.Preparer();
-             form.ComboBoxSequence->setCurrentIndex(1);  // sequence 2: no set-up yet
-             form.ComboBoxNbEval->setCurrentIndex(1);
-             QTableWidget* g = form.StringGridEvaluations;
-             MontrerActive(&form);
-             const auto enregistrer = [&] {
-                 g->item(1, 1)->setText(FormatNote(100 - Valeur(g->item(0, 1))));
-                 DialogTest::Answer(mrYes);
-                 form.BitBtnEnregistrerClick();
-                 return PoidsDe("2", {"EVA1", "EVA2"});
-             };
-             TGrilleChiffree G{"central creation", g, 1, 0, "12,5", Qt::Key_Down, enregistrer, {"50", "50"}, {"12.5", "87.5"}, {}, {}};
-             G.StockeesApres = [](const QString&) { return QStringList{"12.5", "87.5"}; };
-             G.FrappesRefusees = refusees(reel);
-             G.Lire = [&] { return PoidsDe("2", {"EVA1", "EVA2"}); };
-             EssayerEntreeSurCelluleFermee(G);
-             EssayerFrappesRefusees(G);
-             form.hide();
-         }},
+        QStringList stockees, tapees;
+        QList<TGrilleChiffree::TFrappeRefusee> refusees;
+    } valeurs[] = {
+        {{"0", "0"}, {"12.5", "0"}, refusees(reel)},
+        {{"3", "-1"}, {"12.5", "-1"}, refusees(reel)},
+        {{"-1", "3"}, {"12.5", "3"}, refusees(reel)},
+        {{"30", "30"}, {"12.5", "30"}, refusees("Erreur: Vous devez entrer un réel. \n\rLe séparateur décimal est: " + seps)},
+        {{"50", "50"}, {"12.5", "87.5"}, refusees(reel)},
     };
-    for (const auto& grille : grilles) {
-        SCOPED_TRACE(grille.nom);
-        Exec("DELETE FROM note");
-        Exec("DELETE FROM modifications_notes");
-        DialogTest::Reset();
-        grille.essai();
-    }
+    ASSERT_EQ(std::size(valeurs), GrillesDesNotes().size());
+    EssayerChaqueGrille(3, [&](size_t k, TGrilleChiffree& G, QWidget* forme) {
+        const auto& v = valeurs[k];
+        G.Frappe = "12,5";
+        G.Stockees = v.stockees;
+        G.Tapees = v.tapees;
+        G.StockeesApres = [t = v.tapees](const QString&) { return t; };
+        G.FrappesRefusees = v.refusees;
+        EssayerEntreeSurCelluleFermee(G);
+        if (G.Nom == "entry") EXPECT_EQ(qobject_cast<TFormSaisieNotes*>(forme)->Appel, 2) << "the save from its button ended the entry";
+        EssayerFrappesRefusees(G);
+    });
 }
 
 // A click that places the caret inside an open editor, then a digit: the value the cell would
@@ -427,11 +293,7 @@ TEST_F(NumberCellEditors, ARefusalNamesTheValueTheCellWouldHold)
     Mark("A", math, 1.4);
     Mark("B", math, -1);
     Mark("C", math, 12.5);
-    TConsultNotes c;
-    Ouvrir(c, "MATH");
-    bool ouverte = false;
-    const auto essayer = [&](TFormSaisieNotes* f) {
-        MontrerActive(f);
+    ModifierDansLaConsultation("MATH", [&](TFormSaisieNotes* f) {
         QTableWidget* g = f->SG1;
         const struct {
             int ligne;
@@ -463,16 +325,7 @@ TEST_F(NumberCellEditors, ARefusalNamesTheValueTheCellWouldHold)
             EXPECT_EQ(e->text(), avant);
             QTest::keyClick(e, Qt::Key_Escape);
         }
-    };
-    DialogTest::OnForm("TFormSaisieNotes", [&](QDialog* d) {
-        auto* f = qobject_cast<TFormSaisieNotes*>(d);
-        ouverte = true;
-        essayer(f);
-        f->hide();
-        return int(mrClose);
     });
-    c.BitBtnModifierClick();
-    EXPECT_TRUE(ouverte);
 
     // A weight: "5" typed before "30,00".
     Mark("B", ang[0], 9, 50);

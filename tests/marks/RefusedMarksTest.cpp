@@ -152,18 +152,6 @@ protected:
         EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(CONCAT(ancienne_note, '>', nouvelle_note)) FROM modifications_notes").toString(), "8>15");
     }
 
-
-    // One student's picker on 6B, and the grid of A for "Devoir 1" of sequence 1.
-    static std::unique_ptr<TSaisieNotePart> GrilleDeA(TEleveSequence& p)
-    {
-        p.Preparer();
-        for (int k = 0; k < p.ComboBoxClasse->count(); ++k)
-            if (auto* c = ItemObjectAs<TCClasse>(p.ComboBoxClasse, k); c && c->GetCode() == "6B") p.ComboBoxClasse->setCurrentIndex(k);
-        int ligne = -1;
-        for (int k = 0; k < p.Eleves().size(); ++k)
-            if (p.Eleves()[k].Matricule == "A") ligne = k;
-        return std::unique_ptr<TSaisieNotePart>(p.CreerSaisie(ligne));
-    }
     static QString Cellule(const TSaisieNotePart& g, int row) { return g.StringGridDonnee->item(row, 1)->text(); }
     // Rows of one student's grid: by subject label.
     static constexpr int ANG = 0, FRAN = 1, MATH = 2;
@@ -200,19 +188,7 @@ TEST_F(RefusedMarks, TheConsultationsGridOfStoredMarksShowsAgainWhatTheCellShowe
             SCOPED_TRACE(Nom(depart, refus));
             MarquerMath();
             DialogTest::Reset();
-            TConsultNotes c;
-            Ouvrir(c, "MATH");
-            bool ouverte = false;
-            DialogTest::OnForm("TFormSaisieNotes", [&](QDialog* d) {
-                auto* f = qobject_cast<TFormSaisieNotes*>(d);
-                ouverte = true;
-                MontrerActive(f);
-                RefuserDansLaGrille(*f, depart, refus);
-                f->hide();
-                return int(mrClose);
-            });
-            c.BitBtnModifierClick();
-            EXPECT_TRUE(ouverte);
+            ModifierDansLaConsultation("MATH", [&](TFormSaisieNotes* f) { RefuserDansLaGrille(*f, depart, refus); });
         }
 }
 

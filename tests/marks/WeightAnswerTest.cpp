@@ -289,15 +289,6 @@ protected:
         return path;
     }
 
-    static int Index(QComboBox* liste, const QString& code)
-    {
-        for (int k = 0; k < liste->count(); ++k) {
-            if (auto* c = ItemObjectAs<TCClasse>(liste, k); c && c->GetCode() == code) return k;
-            if (auto* m = ItemObjectAs<TCMatiere>(liste, k); m && m->GetCode() == code) return k;
-        }
-        return -1;
-    }
-
     // The consultation on an assignment of ANG of 6B.
     static void Consulter(TConsultNotes& f, int devoir)
     {

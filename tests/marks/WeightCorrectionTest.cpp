@@ -136,8 +136,7 @@ TEST_F(WeightCorrection, TheCasesOfOneStudentGiveTheExpectedWeights)
 
 TEST_F(WeightCorrection, TheGridAcceptsOnlySumsOfHundredOrZeroAndItsAnswerIsWrittenByTheSave)
 {
-    Mark("B", ang[0], 9, 50); Mark("B", ang[1], -1); Mark("B", ang[2], 12, 30);
-    Mark("C", ang[0], 7, 20); Mark("C", ang[1], 8, 30); Mark("C", ang[2], -1);
+    DispenserBEtCEnAng();
     Mark("A", ang[0], 7); Mark("A", ang[1], 8); Mark("A", ang[2], 9);
     // The question is read outside any transaction; the grid takes the answer into it.
     TPartageProportions partage =
@@ -340,13 +339,11 @@ TEST_F(WeightCorrection, ARefusedWeightInTheGridShowsAgainWhatTheCellHeld)
         {"a negative number typed", TEntree::Frappe, "-5", "« -5 » est refusé : une proportion ne peut pas être négative (entre 0 et 100)."},
         {"a letter typed", TEntree::Frappe, "x", "« x » est refusé. " + reel},
     };
-    Mark("B", ang[0], 9, 50); Mark("B", ang[1], -1); Mark("B", ang[2], 12, 30);
-    Mark("C", ang[0], 7, 20); Mark("C", ang[1], 8, 30); Mark("C", ang[2], -1);
+    DispenserBEtCEnAng();
     for (const TCasPoids& c : cas) {
         SCOPED_TRACE(c.nom);
         DialogTest::Reset();
-        TPartageProportions partage =
-            PrevoirPartage("6B", "ANG", "1", {{"B", "Nom B"}, {"C", "Nom C"}}, NotesApres({"B", "C"}, "ANG", "1", {}));
+        TPartageProportions partage = PartageDeBEtC();
         bool effectuee = false;
         TCorrigeProportionForm form;
         form.CorrectionProportionEffectuee = &effectuee;

@@ -1,37 +1,22 @@
 // The check of picture files: BMP files built byte by byte, at the dimension bound, stored top
 // down, and run-length encoded whole or cut short.
 
+#include "AssemblageBmp.h"
 #include "ImageBmp.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtEndian>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// A BMP file: 40-byte header, the palette, then the pixel data as given.
+// A BMP file: 40-byte header, the palette (black, then white), then the pixel data as given.
 QByteArray Bmp(qint32 width, qint32 height, int bits, quint32 compression, const QByteArray& pixels, int couleurs = 0)
 {
-    QByteArray h(54, '\0');
-    const auto u32 = [&](int at, quint32 v) { qToLittleEndian<quint32>(v, h.data() + at); };
-    const auto u16 = [&](int at, quint16 v) { qToLittleEndian<quint16>(v, h.data() + at); };
     QByteArray palette;
     for (int i = 0; i < couleurs; ++i) palette += QByteArray::fromHex(i == 0 ? "00000000" : "ffffff00");
-    h[0] = 'B';
-    h[1] = 'M';
-    u32(2, quint32(54 + palette.size() + pixels.size()));
-    u32(10, quint32(54 + palette.size()));
-    u32(14, 40);
-    u32(18, quint32(width));
-    u32(22, quint32(height));
-    u16(26, 1);
-    u16(28, quint16(bits));
-    u32(30, compression);
-    u32(34, quint32(pixels.size()));
-    u32(46, quint32(couleurs));
-    return h + palette + pixels;
+    return AssemblerBmp(width, height, bits, compression, palette, quint32(couleurs), pixels);
 }
 
 // A 1-bit picture of width × height, all black: about 320 KB at 1600 × 1600.

@@ -4,6 +4,7 @@
 // into. Read with poppler's pdfimages, as a user's reader sees them.
 
 #include "LogoScanne.h"
+#include "AssemblageBmp.h"
 #include "DbTest.h"
 #include "ImageBmp.h"
 #include "PdfMerge.h"
@@ -19,7 +20,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QtEndian>
 
 #include <cmath>
 #include <functional>
@@ -135,22 +135,7 @@ QByteArray FichierBmp(TBmp sorte, QSize taille, const QVector<QRgb>& palette, co
             const char entree[4] = {char(qBlue(c)), char(qGreen(c)), char(qRed(c)), 0};
             table.append(entree, 4);
         }
-    QByteArray entete(54, '\0');
-    const auto u32 = [&](int at, quint32 v) { qToLittleEndian<quint32>(v, entete.data() + at); };
-    const auto u16 = [&](int at, quint16 v) { qToLittleEndian<quint16>(v, entete.data() + at); };
-    entete[0] = 'B';
-    entete[1] = 'M';
-    u32(2, quint32(54 + table.size() + pixels.size()));
-    u32(10, quint32(54 + table.size()));
-    u32(14, 40);
-    u32(18, quint32(w));
-    u32(22, quint32(h));
-    u16(26, 1);
-    u16(28, quint16(bits));
-    u32(30, compression);
-    u32(34, quint32(pixels.size()));
-    u32(46, bits <= 8 ? quint32(palette.size()) : 0);
-    return entete + table + pixels;
+    return AssemblerBmp(w, h, bits, compression, table, bits <= 8 ? quint32(palette.size()) : 0, pixels);
 }
 
 // The pictures a PDF file embeds, decoded (pdfimages -png), in the order of its pages.

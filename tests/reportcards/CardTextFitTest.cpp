@@ -24,6 +24,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -157,71 +159,81 @@ protected:
                       s.EcartType, modele, Year, algo, kind == YearTerms);
         return f;
     }
+
+    // Each card of the kinds, in French then in English: its layout filled as the print dialogs
+    // fill it and prepared, given to Essayer with the pages it prepared.
+    void EssayerChaqueCarte(std::initializer_list<Kind> sortes,
+                            const std::function<void(const char* langue, Kind k, TQuickRep* rep, const TQRPageModel& m)>& Essayer)
+    {
+        for (const char* langue : {"FR", "EN"}) {
+            Langue(langue);
+            for (Kind k : sortes) {
+                SCOPED_TRACE(std::string(KindName(k)) + " " + langue);
+                DialogTest::Reset();
+                TQuickRep* rep = nullptr;
+                auto f = Layout(k, rep);
+                ASSERT_TRUE(rep);
+                Essayer(langue, k, rep, rep->Prepare());
+            }
+        }
+    }
 };
 
 TEST_F(CardTextFit, StudentBlockShowsEveryLineWholeInsideItsBoxInBothLanguages)
 {
     const QString nomComplet = kNom + QLatin1Char(' ') + kPrenom;
     ASSERT_EQ(nomComplet.size(), 68);
-    for (const char* langue : {"FR", "EN"}) {
-        Langue(langue);
+    EssayerChaqueCarte({Seq, Trim, SeqA4, TrimA4, SeqGolden, TrimGolden},
+                       [&](const char* langue, Kind k, TQuickRep* rep, const TQRPageModel& m) {
         const bool en = QLatin1String(langue) == QLatin1String("EN");
-        for (Kind k : {Seq, Trim, SeqA4, TrimA4, SeqGolden, TrimGolden}) {
-            SCOPED_TRACE(std::string(KindName(k)) + " " + langue);
-            DialogTest::Reset();
-            TQuickRep* rep = nullptr;
-            auto f = Layout(k, rep);
-            ASSERT_TRUE(rep);
-            const TQRPageModel m = rep->Prepare();
-            ASSERT_GE(m.PageCount(), 1);
-            const TQRPreparedPage& page = m.Pages[0];
-            const TQRPageItem* photo = page.Find(QStringLiteral("PhotoQRImage"));
-            ASSERT_TRUE(photo);
+        ASSERT_GE(m.PageCount(), 1);
+        const TQRPreparedPage& page = m.Pages[0];
+        const TQRPageItem* photo = page.Find(QStringLiteral("PhotoQRImage"));
+        ASSERT_TRUE(photo);
 
-            // Every text of the page readable and in its box, on the paper.
-            for (const TQRPageItem& i : page.Items) {
-                if (i.Kind != TQRPageItem::ikText || i.Text.isEmpty()) continue;
-                EXPECT_GE(i.Font.Size, QRMinReadableSize) << i.Name.toStdString() << " « " << i.Text.toStdString() << " »";
-                EXPECT_TRUE(QRTextFitsItem(i)) << i.Name.toStdString() << " « " << i.Text.toStdString() << " » "
-                                                << QRMeasureText(i.Font, i.Text, i.Rect.width(), i.WordWrap).width() << " mm in "
-                                                << i.Rect.width() << " x " << i.Rect.height();
-                EXPECT_LE(i.Rect.right(), m.PaperSize.width() + 1e-6) << i.Name.toStdString();
-            }
-            // The student block: its boxes apart from one another and from the photo.
-            QVector<const TQRPageItem*> bloc;
-            for (const QString& n : kBloc)
-                if (const TQRPageItem* i = page.Find(n); i && !i->Text.isEmpty()) bloc << i;
-            ASSERT_GE(bloc.size(), 3);
-            for (int a = 0; a < bloc.size(); ++a) {
-                EXPECT_FALSE(bloc[a]->Rect.intersects(photo->Rect)) << bloc[a]->Name.toStdString() << " under the photo";
-                for (int b = a + 1; b < bloc.size(); ++b)
-                    EXPECT_FALSE(bloc[a]->Rect.intersects(bloc[b]->Rect)) << bloc[a]->Name.toStdString() << " over " << bloc[b]->Name.toStdString();
-            }
-            // Whole: the name and the registration number in their texts, every word of the block
-            // printed inside its box in the PDF.
-            const TQRPageItem* nom = page.Find(QStringLiteral("QRLabelNomPrenom"));
-            ASSERT_TRUE(nom);
-            EXPECT_TRUE(nom->Text.endsWith(nomComplet)) << nom->Text.toStdString();
-            // The registration number with its caption, or alone where its box cannot hold the
-            // caption too at the readable size.
-            const TQRPageItem* matricule = page.Find(QStringLiteral("QRLabelMatricule"));
-            const QString avecLibelle = (en ? QStringLiteral("Reg. Number : ") : QStringLiteral("Matricule : ")) + kMatricule;
-            TQRFont lisible = matricule->Font;
-            lisible.Size = QRMinReadableSize;
-            EXPECT_EQ(matricule->Text, QRMinFitWidth(lisible, avecLibelle, QRMinReadableSize) <= matricule->Rect.width() ? avecLibelle : kMatricule);
-            const QString path = dir.filePath(QStringLiteral("%1-%2.pdf").arg(int(k)).arg(QLatin1String(langue)));
-            rep->ExportToPDF(path);
-            const auto mots = MotsPdf(path);
-            ASSERT_FALSE(mots.isEmpty());
-            for (const TQRPageItem* i : bloc)
-                EXPECT_TRUE(MotsHorsDeLaBoite(*i, mots[0]).isEmpty())
-                    << i->Name.toStdString() << ": " << MotsHorsDeLaBoite(*i, mots[0]).join(' ').toStdString();
-            const QString texte = Words(PdfText(path));
-            for (const QString& w : nomComplet.split(' ')) EXPECT_TRUE(texte.contains(w)) << w.toStdString();
-            EXPECT_TRUE(texte.contains(en ? QStringLiteral("Repeater : Yes") : QStringLiteral("Redoublant : Oui"))) << texte.toStdString();
-            EXPECT_TRUE(texte.contains(QStringLiteral("Nkongsamba"))) << texte.toStdString();
+        // Every text of the page readable and in its box, on the paper.
+        for (const TQRPageItem& i : page.Items) {
+            if (i.Kind != TQRPageItem::ikText || i.Text.isEmpty()) continue;
+            EXPECT_GE(i.Font.Size, QRMinReadableSize) << i.Name.toStdString() << " « " << i.Text.toStdString() << " »";
+            EXPECT_TRUE(QRTextFitsItem(i)) << i.Name.toStdString() << " « " << i.Text.toStdString() << " » "
+                                            << QRMeasureText(i.Font, i.Text, i.Rect.width(), i.WordWrap).width() << " mm in "
+                                            << i.Rect.width() << " x " << i.Rect.height();
+            EXPECT_LE(i.Rect.right(), m.PaperSize.width() + 1e-6) << i.Name.toStdString();
         }
-    }
+        // The student block: its boxes apart from one another and from the photo.
+        QVector<const TQRPageItem*> bloc;
+        for (const QString& n : kBloc)
+            if (const TQRPageItem* i = page.Find(n); i && !i->Text.isEmpty()) bloc << i;
+        ASSERT_GE(bloc.size(), 3);
+        for (int a = 0; a < bloc.size(); ++a) {
+            EXPECT_FALSE(bloc[a]->Rect.intersects(photo->Rect)) << bloc[a]->Name.toStdString() << " under the photo";
+            for (int b = a + 1; b < bloc.size(); ++b)
+                EXPECT_FALSE(bloc[a]->Rect.intersects(bloc[b]->Rect)) << bloc[a]->Name.toStdString() << " over " << bloc[b]->Name.toStdString();
+        }
+        // Whole: the name and the registration number in their texts, every word of the block
+        // printed inside its box in the PDF.
+        const TQRPageItem* nom = page.Find(QStringLiteral("QRLabelNomPrenom"));
+        ASSERT_TRUE(nom);
+        EXPECT_TRUE(nom->Text.endsWith(nomComplet)) << nom->Text.toStdString();
+        // The registration number with its caption, or alone where its box cannot hold the
+        // caption too at the readable size.
+        const TQRPageItem* matricule = page.Find(QStringLiteral("QRLabelMatricule"));
+        const QString avecLibelle = (en ? QStringLiteral("Reg. Number : ") : QStringLiteral("Matricule : ")) + kMatricule;
+        TQRFont lisible = matricule->Font;
+        lisible.Size = QRMinReadableSize;
+        EXPECT_EQ(matricule->Text, QRMinFitWidth(lisible, avecLibelle, QRMinReadableSize) <= matricule->Rect.width() ? avecLibelle : kMatricule);
+        const QString path = dir.filePath(QStringLiteral("%1-%2.pdf").arg(int(k)).arg(QLatin1String(langue)));
+        rep->ExportToPDF(path);
+        const auto mots = MotsPdf(path);
+        ASSERT_FALSE(mots.isEmpty());
+        for (const TQRPageItem* i : bloc)
+            EXPECT_TRUE(MotsHorsDeLaBoite(*i, mots[0]).isEmpty())
+                << i->Name.toStdString() << ": " << MotsHorsDeLaBoite(*i, mots[0]).join(' ').toStdString();
+        const QString texte = Words(PdfText(path));
+        for (const QString& w : nomComplet.split(' ')) EXPECT_TRUE(texte.contains(w)) << w.toStdString();
+        EXPECT_TRUE(texte.contains(en ? QStringLiteral("Repeater : Yes") : QStringLiteral("Redoublant : Oui"))) << texte.toStdString();
+        EXPECT_TRUE(texte.contains(QStringLiteral("Nkongsamba"))) << texte.toStdString();
+    });
 }
 
 // The average and rank lines of the cards' summary (the period's, the year's, the subjects passed).
@@ -251,38 +263,30 @@ const QStringList kMoyenneRang = {"MoyenneQRLabel", "RangQRLabel", "QRLabelSubje
 TEST_F(CardTextFit, EveryTextStaysInsideTheLinesOfItsBox)
 {
     ClasseDe44();
-    for (const char* langue : {"FR", "EN"}) {
-        Langue(langue);
+    EssayerChaqueCarte({Seq, Trim, SeqA4, TrimA4, SeqGolden, TrimGolden, YearGolden, YearTerms},
+                       [&](const char* langue, Kind k, TQuickRep*, const TQRPageModel& m) {
         const bool en = QLatin1String(langue) == QLatin1String("EN");
-        for (Kind k : {Seq, Trim, SeqA4, TrimA4, SeqGolden, TrimGolden, YearGolden, YearTerms}) {
-            SCOPED_TRACE(std::string(KindName(k)) + " " + langue);
-            DialogTest::Reset();
-            TQuickRep* rep = nullptr;
-            auto f = Layout(k, rep);
-            ASSERT_TRUE(rep);
-            const TQRPageModel m = rep->Prepare();
-            ASSERT_GE(m.PageCount(), 1);
-            for (const TQRPreparedPage& page : m.Pages) {
-                QStringList fautes;
-                for (const QString& f : TextesIlliblesOuBarres(page))
-                    for (const QString& n : kMoyenneRang)
-                        if (f.startsWith(n + QStringLiteral(" « "))) fautes << f;
-                EXPECT_EQ(fautes, QStringList());
-            }
-            if (k != Trim) continue;
-            const TQRPreparedPage& page = m.Pages[0];
-            const TQRPageItem* rang = page.Find(QStringLiteral("RangQRLabel"));
-            ASSERT_TRUE(rang);
-            EXPECT_EQ(rang->Text, en ? QStringLiteral("Position: 24th ex/44") : QStringLiteral("Rang: 24è ex/44"));
-            EXPECT_TRUE(QRTextFitsItem(*rang));
-            const TQRPageItem* travail = page.Find(QStringLiteral("QRShapeTravailHeader"));
-            const TQRPageItem* profil = page.Find(QStringLiteral("QRShapeClassProfile"));
-            ASSERT_TRUE(travail && profil);
-            EXPECT_GE(rang->Rect.left(), travail->Rect.left()) << "left of the student-work column";
-            EXPECT_LE(rang->Rect.right(), travail->Rect.right()) << "past the student-work column";
-            EXPECT_LT(rang->Rect.right(), profil->Rect.left()) << "over the class profile";
+        ASSERT_GE(m.PageCount(), 1);
+        for (const TQRPreparedPage& page : m.Pages) {
+            QStringList fautes;
+            for (const QString& f : TextesIlliblesOuBarres(page))
+                for (const QString& n : kMoyenneRang)
+                    if (f.startsWith(n + QStringLiteral(" « "))) fautes << f;
+            EXPECT_EQ(fautes, QStringList());
         }
-    }
+        if (k != Trim) return;
+        const TQRPreparedPage& page = m.Pages[0];
+        const TQRPageItem* rang = page.Find(QStringLiteral("RangQRLabel"));
+        ASSERT_TRUE(rang);
+        EXPECT_EQ(rang->Text, en ? QStringLiteral("Position: 24th ex/44") : QStringLiteral("Rang: 24è ex/44"));
+        EXPECT_TRUE(QRTextFitsItem(*rang));
+        const TQRPageItem* travail = page.Find(QStringLiteral("QRShapeTravailHeader"));
+        const TQRPageItem* profil = page.Find(QStringLiteral("QRShapeClassProfile"));
+        ASSERT_TRUE(travail && profil);
+        EXPECT_GE(rang->Rect.left(), travail->Rect.left()) << "left of the student-work column";
+        EXPECT_LE(rang->Rect.right(), travail->Rect.right()) << "past the student-work column";
+        EXPECT_LT(rang->Rect.right(), profil->Rect.left()) << "over the class profile";
+    });
 }
 
 namespace {
@@ -328,61 +332,53 @@ TEST_F(CardTextFit, ASubjectAndItsTeachersLineStandApartInsideTheirCell)
     }
     donnees.SetData(champs, lignes);
     constexpr double pointsParMm = 72.0 / 25.4, eps = 0.05;
-    for (const char* langue : {"FR", "EN"}) {
-        Langue(langue);
-        for (Kind k : {Seq, Trim, SeqA4, TrimA4, SeqGolden, TrimGolden, YearGolden}) {
-            SCOPED_TRACE(std::string(KindName(k)) + " " + langue);
-            DialogTest::Reset();
-            TQuickRep* rep = nullptr;
-            auto f = Layout(k, rep);
-            ASSERT_TRUE(rep);
-            const TQRPageModel m = rep->Prepare();
-            const QString path = dir.filePath(QStringLiteral("lignes-%1-%2.pdf").arg(int(k)).arg(QLatin1String(langue)));
-            rep->ExportToPDF(path);
-            const auto pages = MotsPdf(path);
-            ASSERT_EQ(pages.size(), m.PageCount());
-            int enseignants = 0;
-            for (int p = 0; p < m.PageCount(); ++p) {
-                const TQRPreparedPage& page = m.Pages[p];
-                for (const TQRPageItem& e : page.Items) {
-                    if ((e.Name != QStringLiteral("EnseignantQRLabel") && e.Name != QStringLiteral("QRLabelEnseignant")) || e.Text.isEmpty())
-                        continue;
-                    // Its subject: the text just above it in its column; its cell: the smallest
-                    // frame holding its top left corner.
-                    const TQRPageItem* matiere = nullptr;
-                    const TQRPageItem* cellule = nullptr;
-                    for (const TQRPageItem& i : page.Items) {
-                        if ((i.Name == QStringLiteral("MatiereQRLabel") || i.Name == QStringLiteral("QRDBTextLibMatiere")) &&
-                            i.Rect.left() < e.Rect.right() && i.Rect.right() > e.Rect.left() && i.Rect.top() < e.Rect.top() &&
-                            i.Rect.top() > e.Rect.top() - 8 && (!matiere || i.Rect.top() > matiere->Rect.top()))
-                            matiere = &i;
-                        if (i.Kind == TQRPageItem::ikShape && i.Shape == qrsRectangle && i.PenWidth > 0 &&
-                            i.Rect.adjusted(-eps, -eps, eps, eps).contains(e.Rect.topLeft() + QPointF(eps, eps)) &&
-                            (!cellule || i.Rect.height() < cellule->Rect.height()))
-                            cellule = &i;
-                    }
-                    if (!matiere) continue;  // a layout whose teacher stands in a column of its own
-                    ++enseignants;
-                    const std::string quoi = "« " + matiere->Text.toStdString() + " » over « " + e.Text.toStdString() + " »";
-                    ASSERT_TRUE(cellule) << quoi;
-                    const QVector<QRectF> dessus = MotsDe(*matiere, pages[p]), dessous = MotsDe(e, pages[p]);
-                    ASSERT_FALSE(dessus.isEmpty()) << quoi;
-                    ASSERT_FALSE(dessous.isEmpty()) << quoi;
-                    double basMatiere = 0, hautEnseignant = 1e9, basEnseignant = 0;
-                    for (const QRectF& b : dessus) basMatiere = std::max(basMatiere, b.bottom());
-                    for (const QRectF& b : dessous) {
-                        hautEnseignant = std::min(hautEnseignant, b.top());
-                        basEnseignant = std::max(basEnseignant, b.bottom());
-                    }
-                    EXPECT_LE(basMatiere, hautEnseignant + eps) << quoi << ": the lines overlap by " << basMatiere - hautEnseignant << " pt";
-                    const double regle = (cellule->Rect.bottom() - cellule->PenWidth * QRMmPerPixel) * pointsParMm;
-                    EXPECT_LE(basEnseignant, regle + eps)
-                        << quoi << ": the teacher's line reaches " << basEnseignant - regle << " pt into the rule of " << cellule->Name.toStdString();
+    EssayerChaqueCarte({Seq, Trim, SeqA4, TrimA4, SeqGolden, TrimGolden, YearGolden},
+                       [&](const char* langue, Kind k, TQuickRep* rep, const TQRPageModel& m) {
+        const QString path = dir.filePath(QStringLiteral("lignes-%1-%2.pdf").arg(int(k)).arg(QLatin1String(langue)));
+        rep->ExportToPDF(path);
+        const auto pages = MotsPdf(path);
+        ASSERT_EQ(pages.size(), m.PageCount());
+        int enseignants = 0;
+        for (int p = 0; p < m.PageCount(); ++p) {
+            const TQRPreparedPage& page = m.Pages[p];
+            for (const TQRPageItem& e : page.Items) {
+                if ((e.Name != QStringLiteral("EnseignantQRLabel") && e.Name != QStringLiteral("QRLabelEnseignant")) || e.Text.isEmpty())
+                    continue;
+                // Its subject: the text just above it in its column; its cell: the smallest
+                // frame holding its top left corner.
+                const TQRPageItem* matiere = nullptr;
+                const TQRPageItem* cellule = nullptr;
+                for (const TQRPageItem& i : page.Items) {
+                    if ((i.Name == QStringLiteral("MatiereQRLabel") || i.Name == QStringLiteral("QRDBTextLibMatiere")) &&
+                        i.Rect.left() < e.Rect.right() && i.Rect.right() > e.Rect.left() && i.Rect.top() < e.Rect.top() &&
+                        i.Rect.top() > e.Rect.top() - 8 && (!matiere || i.Rect.top() > matiere->Rect.top()))
+                        matiere = &i;
+                    if (i.Kind == TQRPageItem::ikShape && i.Shape == qrsRectangle && i.PenWidth > 0 &&
+                        i.Rect.adjusted(-eps, -eps, eps, eps).contains(e.Rect.topLeft() + QPointF(eps, eps)) &&
+                        (!cellule || i.Rect.height() < cellule->Rect.height()))
+                        cellule = &i;
                 }
+                if (!matiere) continue;  // a layout whose teacher stands in a column of its own
+                ++enseignants;
+                const std::string quoi = "« " + matiere->Text.toStdString() + " » over « " + e.Text.toStdString() + " »";
+                ASSERT_TRUE(cellule) << quoi;
+                const QVector<QRectF> dessus = MotsDe(*matiere, pages[p]), dessous = MotsDe(e, pages[p]);
+                ASSERT_FALSE(dessus.isEmpty()) << quoi;
+                ASSERT_FALSE(dessous.isEmpty()) << quoi;
+                double basMatiere = 0, hautEnseignant = 1e9, basEnseignant = 0;
+                for (const QRectF& b : dessus) basMatiere = std::max(basMatiere, b.bottom());
+                for (const QRectF& b : dessous) {
+                    hautEnseignant = std::min(hautEnseignant, b.top());
+                    basEnseignant = std::max(basEnseignant, b.bottom());
+                }
+                EXPECT_LE(basMatiere, hautEnseignant + eps) << quoi << ": the lines overlap by " << basMatiere - hautEnseignant << " pt";
+                const double regle = (cellule->Rect.bottom() - cellule->PenWidth * QRMmPerPixel) * pointsParMm;
+                EXPECT_LE(basEnseignant, regle + eps)
+                    << quoi << ": the teacher's line reaches " << basEnseignant - regle << " pt into the rule of " << cellule->Name.toStdString();
             }
-            EXPECT_GE(enseignants, k == TrimGolden ? 0 : 2) << "a teacher's line under each subject";
         }
-    }
+        EXPECT_GE(enseignants, k == TrimGolden ? 0 : 2) << "a teacher's line under each subject";
+    });
 }
 
 // A place of 19 characters before the date of the head of school's line: on every card, in French

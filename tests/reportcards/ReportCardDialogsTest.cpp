@@ -191,6 +191,19 @@ protected:
         f->DestinationPDF->setChecked(true);
         return f;
     }
+    // The term cards of 6A printed into the folder by four workers, as a double click on the class
+    // prints them: the merged file (a failure of the test when it is not the one expected).
+    QString CartesDuTrimestre(const QTemporaryDir& sortie)
+    {
+        DialogTest::Reset();
+        auto f = Classes();
+        f->SetTypeSession(CARTE_TRIMESTRE);
+        f->FilsDeRendu = 4;
+        DialogTest::AnswerPath(sortie.path());
+        f->Dbgrid1DblClick();
+        EXPECT_EQ(f->FichierFusionne, sortie.filePath("Bulletins_Trimestre_1_6A.pdf")) << DialogTest::Texts().join('\n').toStdString();
+        return f->FichierFusionne;
+    }
 
     // The subject lines the last card was given: subject -> field -> value.
     static QMap<QString, QVariantMap> Lignes()
@@ -886,16 +899,10 @@ TEST_F(ReportCardDialogs, ALargeLogoIsHeldOnceAtItsPrintedSizeByTheMergedCards)
     ClasseDeTrente();
     TIntervalleHorloge impressions(TIntervalleHorloge::Serveur);
     const auto imprimer = [&](const QTemporaryDir& sortie, QStringList& pages) {
-        DialogTest::Reset();
-        auto f = Classes();
-        f->SetTypeSession(CARTE_TRIMESTRE);
-        f->FilsDeRendu = 4;
-        DialogTest::AnswerPath(sortie.path());
-        f->Dbgrid1DblClick();
-        EXPECT_EQ(f->FichierFusionne, sortie.filePath("Bulletins_Trimestre_1_6A.pdf")) << DialogTest::Texts().join('\n').toStdString();
+        const QString fichier = CartesDuTrimestre(sortie);
         static const QRegularExpression heure(QStringLiteral("\\d\\d:\\d\\d:\\d\\d"));
-        for (const QString& page : PdfPages(f->FichierFusionne)) pages << QString(page).replace(heure, QStringLiteral("hh:mm:ss"));
-        return f->FichierFusionne;
+        for (const QString& page : PdfPages(fichier)) pages << QString(page).replace(heure, QStringLiteral("hh:mm:ss"));
+        return fichier;
     };
     QTemporaryDir sansLogo, avecLogo;
     QStringList pagesSans, pagesAvec;
@@ -944,18 +951,8 @@ TEST_F(ReportCardDialogs, ATwoColourLogoPrintsInItsColoursOnTheA4CardsOfAClass)
 {
     ClasseDeTrente();
     SetParam("REPORT_REPORT_TEMPLATE", "A4");
-    const auto imprimer = [&](const QTemporaryDir& sortie) {
-        DialogTest::Reset();
-        auto f = Classes();
-        f->SetTypeSession(CARTE_TRIMESTRE);
-        f->FilsDeRendu = 4;
-        DialogTest::AnswerPath(sortie.path());
-        f->Dbgrid1DblClick();
-        EXPECT_EQ(f->FichierFusionne, sortie.filePath("Bulletins_Trimestre_1_6A.pdf")) << DialogTest::Texts().join('\n').toStdString();
-        return f->FichierFusionne;
-    };
     QTemporaryDir sansLogo, avecLogo;
-    const QString fichierSans = imprimer(sansLogo);
+    const QString fichierSans = CartesDuTrimestre(sansLogo);
     QSet<QString> sansLogoTailles;
     for (const ImageDessinee& i : ImagesPdf(fichierSans)) sansLogoTailles << QStringLiteral("%1x%2").arg(i.largeur).arg(i.hauteur);
 
@@ -965,7 +962,7 @@ TEST_F(ReportCardDialogs, ATwoColourLogoPrintsInItsColoursOnTheA4CardsOfAClass)
     QImage logo;
     ASSERT_EQ(int(LireImageBmp(bmp, logo)), int(TLectureBmp::Acceptee));
     TParametre::Update(Year, QStringLiteral("TALVEN_LOGO_ETABLISSEMENT"), QString(), QStringLiteral("Logo"), QStringLiteral("IM"), logo);
-    const QString fichierAvec = imprimer(avecLogo);
+    const QString fichierAvec = CartesDuTrimestre(avecLogo);
 
     // The logo: one image object, 29.1 mm at 300 dpi, drawn on every card.
     QVector<ImageDessinee> images;

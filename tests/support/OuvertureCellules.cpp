@@ -528,3 +528,12 @@ void EssayerOuvertures(const TGrilleChiffree& G)
         EXPECT_EQ(G.Enregistrer(), r.reprise.Stockees) << comment;
     }
 }
+
+void EssayerToutesLesOuvertures(const TGrilleChiffree& G)
+{
+    EssayerOuvertures(G);
+    EssayerFrappesApresClic(G);
+    EssayerRefusDevance(G);
+    EssayerFlecheSansCellule(G);
+    EssayerClicLentDansEditeurOuvert(G);
+}

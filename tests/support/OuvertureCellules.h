@@ -59,6 +59,11 @@ struct TGrilleChiffree {
 // Opens, types into and abandons the cells of the grid in every way, then saves; checks each step.
 void EssayerOuvertures(const TGrilleChiffree& G);
 
+// EssayerOuvertures, EssayerFrappesApresClic, EssayerRefusDevance, EssayerFlecheSansCellule and
+// EssayerClicLentDansEditeurOuvert, one after the other: every way the editor of a cell is opened,
+// typed into and left, a refused value among them.
+void EssayerToutesLesOuvertures(const TGrilleChiffree& G);
+
 // A click on the first cell, chosen, then a value typed and Enter, as the window system delivers
 // them, at 0, 50, 150, 300, 450 and 700 ms after the click (the double-click interval set to 400 ms,
 // the keys 40 ms apart): whether the editor opened yet or not, the digits reach the cell, Enter goes
