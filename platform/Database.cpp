@@ -9,6 +9,7 @@
 #include <QAtomicInt>
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QLocale>
 #include <QMutex>
 #include <QRandomGenerator>
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <list>
 #include <memory>
 #include <vector>
 #include <cmath>
@@ -554,7 +556,74 @@ void TSQLConnection::ResetLongestStatement()
     longestText.clear();
 }
 
-TSQLConnection::TSQLConnection(QObject* owner, const QString& name) : QObject(owner)
+// The statements with values a link has prepared on the server, by their text: each one prepared
+// at its first execution (in the same exchange), then executed again with its new values, one
+// exchange each, as long as the link lasts. At most PrepareesAuPlus of them, the one run least
+// recently closed first (the server is told without waiting for an answer). The link's own, used
+// by the one thread that runs the link; forgotten with the link (the server forgets them when it
+// closes).
+struct TSQLConnection::TPreparees {
+    using TOrdre = std::list<std::pair<QString, MYSQL_STMT*>>;
+    MYSQL* lien = nullptr;  // the link they were prepared on
+    TOrdre ordre;           // the most recently run first
+    QHash<QString, TOrdre::iterator> index;
+
+    TPreparees() = default;
+    TPreparees(const TPreparees&) = delete;
+    TPreparees& operator=(const TPreparees&) = delete;
+    ~TPreparees() { Fermer(); }
+
+    // The statement of that text prepared on the link, now the most recently run; null when there
+    // is none (a statement prepared on another link is never run on this one).
+    MYSQL_STMT* Prendre(MYSQL* mysql, const QString& texte)
+    {
+        if (mysql != lien) {
+            Fermer();
+            lien = mysql;
+            return nullptr;
+        }
+        const auto it = index.constFind(texte);
+        if (it == index.cend()) return nullptr;
+        ordre.splice(ordre.begin(), ordre, *it);
+        return ordre.front().second;
+    }
+    // Keeps the statement just prepared and run on the link under its text.
+    void Garder(MYSQL* mysql, const QString& texte, MYSQL_STMT* stmt)
+    {
+        if (mysql != lien) {
+            Fermer();
+            lien = mysql;
+        }
+        Retirer(texte);
+        ordre.emplace_front(texte, stmt);
+        index.insert(texte, ordre.begin());
+        while (ordre.size() > size_t(PrepareesAuPlus)) {
+            mysql_stmt_close(ordre.back().second);
+            index.remove(ordre.back().first);
+            ordre.pop_back();
+        }
+    }
+    // Closes the statement of that text, when one is kept (it failed: prepared afresh next time).
+    void Retirer(const QString& texte)
+    {
+        const auto it = index.find(texte);
+        if (it == index.end()) return;
+        mysql_stmt_close((*it)->second);
+        ordre.erase(*it);
+        index.erase(it);
+    }
+    // Closes them all: on the link, whose server then forgets them; once the link is closed (the
+    // client library then knows them apart from it), freed without a word to anyone.
+    void Fermer()
+    {
+        for (const auto& p : ordre) mysql_stmt_close(p.second);
+        ordre.clear();
+        index.clear();
+    }
+    bool Vide() const { return ordre.empty(); }
+};
+
+TSQLConnection::TSQLConnection(QObject* owner, const QString& name) : QObject(owner), preparees_(std::make_unique<TPreparees>())
 {
     setObjectName(name);
     ConnectionName = name;
@@ -622,6 +691,7 @@ void TSQLConnection::Open()
     inTransaction_ = false;
     linkLost_ = false;
     rolledBackByServer_ = false;
+    sessionLectureSeule_ = false;
     try {
         PrepareSession();
     } catch (...) {
@@ -660,9 +730,12 @@ void TSQLConnection::PrepareSession()
 void TSQLConnection::Close()
 {
     if (db_.isValid() && db_.isOpen()) db_.close();
+    // The statements it prepared go with the link (closed first: they are freed without a word).
+    preparees_->Fermer();
     inTransaction_ = false;
     linkLost_ = false;
     rolledBackByServer_ = false;
+    sessionLectureSeule_ = false;
 }
 
 void TSQLConnection::DropLink()
@@ -705,6 +778,7 @@ qint64 RowsReceived() { return rowsReceived.load(); }
 QSqlQuery TSQLConnection::Run(const QString& statement)
 {
     RefuseImplicitCommit(statement);
+    EcrituresHorsTransaction(statement);
     return Send(statement, nullptr);
 }
 
@@ -1170,58 +1244,120 @@ bool LignesAcceptees(MYSQL* mysql)
     return !(capacites & CLIENT_MYSQL) && (etendues & (MARIADB_CLIENT_STMT_BULK_OPERATIONS >> 32));
 }
 
-// Prepares and executes the statement with its values, and reads its whole result. With
-// colonnes > 0, the statement is run once for each row of values (colonnes values each), every row
-// sent in the same exchange. Outside a transaction (apresPreparation null), the preparation and the
-// execution go in one exchange with the server. Inside one, the preparation goes alone and
-// apresPreparation reads its answer before the execution is sent: a server (a node of a cluster)
-// may end the transaction while it prepares, without an error, and the execution sent with the
-// preparation would then commit on its own. False, with the error, on failure.
-bool ExecuteDirect(MYSQL* mysql, const QString& statement, const QVariantList& values, int colonnes, TResultatDirect& out,
-                   EDatabaseError& error, const std::function<void()>& apresPreparation = {})
+// The outcome of the statement just executed, its whole result read. False, with the error, on
+// failure.
+bool LireIssue(MYSQL* mysql, MYSQL_STMT* stmt, TResultatDirect& out, EDatabaseError& error)
 {
-    TStatementHandle h{mysql_stmt_init(mysql)};
-    if (!h.stmt) {
-        error = EDatabaseError(QString::fromUtf8(mysql_error(mysql)), int(mysql_errno(mysql)));
-        return false;
-    }
+    out = TResultatDirect();
+    out.lu = true;
+    out.lignesTouchees = qint64(mysql_stmt_affected_rows(stmt));
+    if (const char* info = mysql_info(mysql)) out.info = QByteArray(info);
+    if (const quint64 id = mysql_stmt_insert_id(stmt)) out.dernierId = QVariant(id);
+    const unsigned int nbColumns = mysql_stmt_field_count(stmt);
+    if (nbColumns == 0) return true;
+    return LireResultat(stmt, nbColumns, out, error);
+}
+
+// The server refuses to prepare one more statement: every client together holds as many as it
+// allows (max_prepared_stmt_count).
+constexpr unsigned int TropDePreparees = 1461;
+
+// Whether the link keeps the statement prepared for its next runs: a statement of one SELECT at
+// most. The server runs a statement of nested SELECTs (a subquery, a derived table) prepared once
+// less surely a second time than the first: a column of a derived table may then be unknown to it
+// where the same statement prepared afresh runs. Such a statement is prepared with each run (in
+// the same exchange).
+bool GardeePreparee(const QString& s)
+{
+    int selects = 0;
+    const auto mot = [&s](qsizetype i) { return i >= 0 && i < s.size() && (s[i].isLetterOrNumber() || s[i] == QLatin1Char('_')); };
+    Parcourir(s, 0, s.size(), [&](qsizetype i, int) {
+        if (QStringView(s).mid(i, 6).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) != 0 || mot(i - 1) || mot(i + 6)) return false;
+        return ++selects > 1;
+    });
+    return selects <= 1;
+}
+
+// The errors of a statement prepared before whose run the server refused as it read the
+// statement, before running it (an unknown column or table, a view no longer valid, a statement
+// to prepare again), or whose result came with other columns than those prepared (a read run).
+bool RelireAvantReprise(int code)
+{
+    return code == 1054 || code == 1146 || code == 1356 || code == 1615 || code == 2057;
+}
+
+// Executes the statement with its values, and reads its whole result. With colonnes > 0, the
+// statement is run once for each row of values (colonnes values each), every row sent in the same
+// exchange. With preparees, a statement this link prepared before is executed again with the new
+// values (bound afresh, their kinds with them, so that a value of another kind than last time is
+// read as what it is); another is prepared and executed in one exchange with the server, and kept
+// for the next time. Every time one exchange: inside a transaction too, where the session's
+// default of read only (StartTransaction) keeps a statement that reaches a server which no longer
+// holds the transaction from writing on its own. False, with the error, on failure.
+bool ExecuteDirect(MYSQL* mysql, const QString& statement, const QVariantList& values, int colonnes, TResultatDirect& out,
+                   EDatabaseError& error, TSQLConnection::TPreparees* preparees)
+{
     TValeursLiees valeurs(values, colonnes);
     unsigned int count = unsigned(valeurs.binds.size());
+    if (preparees && !GardeePreparee(statement)) preparees = nullptr;
+    if (MYSQL_STMT* stmt = preparees ? preparees->Prendre(mysql, statement) : nullptr) {
+        if (mysql_stmt_param_count(stmt) == count) {
+            unsigned int lignes = colonnes > 0 ? valeurs.lignes : 0;
+            bool ok = false;
+            if (mysql_stmt_attr_set(stmt, STMT_ATTR_ARRAY_SIZE, &lignes) || (count > 0 && mysql_stmt_bind_param(stmt, valeurs.binds.data()))
+                || mysql_stmt_execute(stmt) != 0)
+                error = ErrorOfStatement(stmt);
+            else
+                ok = LireIssue(mysql, stmt, out, error);
+            if (ok) {
+                // Its rows read, they are freed now rather than at its next run.
+                mysql_stmt_free_result(stmt);
+                return true;
+            }
+            preparees->Retirer(statement);
+            // The server no longer reads the prepared statement as it did (a table it names made
+            // again otherwise, the columns of its result changed): nothing ran, or a read did; it
+            // is prepared afresh with its run, once more.
+            if (!RelireAvantReprise(error.Code)) return false;
+            ++roundTrips;
+        } else {
+            // Not as many values as the statement has marks: prepared afresh, and refused by the server.
+            preparees->Retirer(statement);
+        }
+    }
     const QByteArray sql = statement.toUtf8();
-    const auto lier = [&] {
-        return (colonnes > 0 && mysql_stmt_attr_set(h.stmt, STMT_ATTR_ARRAY_SIZE, &valeurs.lignes))
-               || (count > 0 && mysql_stmt_bind_param(h.stmt, valeurs.binds.data()));
-    };
-    if (apresPreparation) {
-        ++roundTrips;
-        if (mysql_stmt_prepare(h.stmt, sql.constData(), (unsigned long)sql.size()) != 0) {
-            error = ErrorOfStatement(h.stmt);
+    for (int essai = 1;; ++essai) {
+        TStatementHandle h{mysql_stmt_init(mysql)};
+        if (!h.stmt) {
+            error = EDatabaseError(QString::fromUtf8(mysql_error(mysql)), int(mysql_errno(mysql)));
             return false;
         }
-        apresPreparation();
-        if (lier() || mysql_stmt_execute(h.stmt) != 0) {
-            error = ErrorOfStatement(h.stmt);
-            return false;
-        }
-    } else {
         // The values, bound before the statement goes (the server learns their types with them).
-        if (mysql_stmt_attr_set(h.stmt, STMT_ATTR_PREBIND_PARAMS, &count) || lier()) {
+        if (mysql_stmt_attr_set(h.stmt, STMT_ATTR_PREBIND_PARAMS, &count)
+            || (colonnes > 0 && mysql_stmt_attr_set(h.stmt, STMT_ATTR_ARRAY_SIZE, &valeurs.lignes))
+            || (count > 0 && mysql_stmt_bind_param(h.stmt, valeurs.binds.data()))) {
             error = ErrorOfStatement(h.stmt);
             return false;
         }
         if (mariadb_stmt_execute_direct(h.stmt, sql.constData(), size_t(sql.size())) != 0) {
+            // The server holds as many prepared statements as it allows: this link's are closed,
+            // and the statement, which did not run, is sent once more.
+            if (mysql_stmt_errno(h.stmt) == TropDePreparees && preparees && !preparees->Vide() && essai == 1) {
+                preparees->Fermer();
+                ++roundTrips;
+                continue;
+            }
             error = ErrorOfStatement(h.stmt);
             return false;
         }
+        if (!LireIssue(mysql, h.stmt, out, error)) return false;
+        if (preparees) {
+            mysql_stmt_free_result(h.stmt);
+            preparees->Garder(mysql, statement, h.stmt);
+            h.stmt = nullptr;
+        }
+        return true;
     }
-    out = TResultatDirect();
-    out.lu = true;
-    out.lignesTouchees = qint64(mysql_stmt_affected_rows(h.stmt));
-    if (const char* info = mysql_info(mysql)) out.info = QByteArray(info);
-    if (const quint64 id = mysql_stmt_insert_id(h.stmt)) out.dernierId = QVariant(id);
-    const unsigned int nbColumns = mysql_stmt_field_count(h.stmt);
-    if (nbColumns == 0) return true;
-    return LireResultat(h.stmt, nbColumns, out, error);
 }
 
 void Timed(qint64 ms, const QString& statement)
@@ -1238,6 +1374,7 @@ QSqlQuery TSQLConnection::Run(const QString& statement, const QVariantList& valu
 {
     if (values.isEmpty()) return Run(statement);
     RefuseImplicitCommit(statement);
+    EcrituresHorsTransaction(statement);
     return Send(statement, &values);
 }
 
@@ -1245,6 +1382,7 @@ QSqlQuery TSQLConnection::RunRows(const QString& statement, int columns, const Q
 {
     RefuseImplicitCommit(statement);
     if (!resultatDirect) throw EDatabaseError(QStringLiteral("Instruction à lignes de valeurs envoyée hors de ExecuteWithRows."));
+    EcrituresHorsTransaction(statement);
     return Send(statement, &values, columns);
 }
 
@@ -1253,6 +1391,29 @@ namespace {
 // sends them (RefuseImplicitCommit).
 const QString InstructionCommit = QStringLiteral("COMMIT");
 const QString InstructionRollback = QStringLiteral("ROLLBACK");
+// The start of the program's own transactions, and the session's default set before it on each
+// link (StartTransaction).
+const QString InstructionDebut = QStringLiteral("START TRANSACTION READ WRITE");
+const QString InstructionSessionLectureSeule = QStringLiteral("SET SESSION TRANSACTION READ ONLY, ISOLATION LEVEL READ COMMITTED");
+
+// The server refuses a write in a transaction that is read only: outside the program's own
+// transactions, the session's default (StartTransaction).
+constexpr int EcritureEnLectureSeule = 1792;
+
+// Whether a statement writes nothing, and so runs as well when the session's transactions default
+// to read only: a read that locks no row, a SHOW, a DESCRIBE or an EXPLAIN, a setting of the
+// session, a USE. Any other (a locking read or a SELECT ... INTO included) is taken for a write; one
+// taken for a read that writes after all is refused by the server and sent again (Send).
+bool LectureSeule(const QString& statement)
+{
+    qsizetype i = 0;
+    const QString first = NextWord(statement, i);
+    if (first == QLatin1String("SELECT"))
+        return !statement.contains(QLatin1String(" INTO "), Qt::CaseInsensitive)
+               && !statement.contains(QLatin1String("FOR UPDATE"), Qt::CaseInsensitive);
+    return first == QLatin1String("SHOW") || first == QLatin1String("DESCRIBE") || first == QLatin1String("EXPLAIN")
+           || first == QLatin1String("SET") || first == QLatin1String("USE");
+}
 
 // Whether the server's last answer on the link says it holds a transaction for it. Every answer
 // carries the server's status word (its OK packet, or the end-of-rows packet of a result, the
@@ -1288,7 +1449,14 @@ QSqlQuery TSQLConnection::Send(const QString& statement, const QVariantList* val
         if (crochet) crochet(*this, statement);
     }
     TResultatDirect* direct = values ? resultatDirect : nullptr;
+    bool ecritureRendue = false;
     for (int essai = 1;; ++essai) {
+        // The session's default set on the link the transaction starts on (a link opened again
+        // included) before it starts.
+        if (statement == InstructionDebut && !sessionLectureSeule_) {
+            Send(InstructionSessionLectureSeule, nullptr);
+            sessionLectureSeule_ = true;
+        }
         QSqlQuery q(Handle());
         q.setForwardOnly(true);
         ++roundTrips;
@@ -1298,7 +1466,8 @@ QSqlQuery TSQLConnection::Send(const QString& statement, const QVariantList* val
         bool ok = false;
         EDatabaseError error(QString(), 0);
         if (direct) {
-            // One exchange: the client library sends the statement and its values together.
+            // One exchange: the client library sends the statement and its values together, or,
+            // the statement prepared on the link before, its values alone.
             MYSQL* mysql = NativeHandle(db_);
             if (!mysql) throw EDatabaseError(QStringLiteral("Connexion au serveur sans accès au client natif."));
             if (columns > 0 && !LignesAcceptees(mysql)) {
@@ -1313,10 +1482,10 @@ QSqlQuery TSQLConnection::Send(const QString& statement, const QVariantList* val
                     rangs += l->Ligne;
                 }
                 rangs += l->Apres;
-                ok = ExecuteDirect(mysql, rangs, *values, 0, *direct, error, tenue ? verifierTenue : std::function<void()>());
+                // A text for each number of rows: not kept prepared.
+                ok = ExecuteDirect(mysql, rangs, *values, 0, *direct, error, nullptr);
             } else {
-                ok = ExecuteDirect(mysql, statement, *values, columns, *direct, error,
-                                   tenue ? verifierTenue : std::function<void()>());
+                ok = ExecuteDirect(mysql, statement, *values, columns, *direct, error, preparees_.get());
             }
         } else if (values) {
             // The driver's prepared query (three exchanges: prepare, reset, execute), for a caller
@@ -1350,6 +1519,24 @@ QSqlQuery TSQLConnection::Send(const QString& statement, const QVariantList* val
             if (tenue) verifierTenue();
             return q;
         }
+        if (error.Code == EcritureEnLectureSeule) {
+            // Inside a transaction, the statement reached a server that no longer held it and ran
+            // outside it, in the session's default of read only: a write refused, nothing stored.
+            if (tenue) {
+                qWarning().noquote() << "Le serveur ne tient plus la transaction de la connexion" << ConnectionName
+                                     << ": écriture refusée hors de la transaction";
+                rolledBackByServer_ = true;
+                throw EDatabaseError(MessageTransactionAnnuleeParLeServeur, 1213);
+            }
+            // Outside one, a statement taken for a read writes after all: it did nothing, and is
+            // sent again once the session may write.
+            if (!inTransaction_ && sessionLectureSeule_ && !ecritureRendue) {
+                ecritureRendue = true;
+                SessionEnEcriture();
+                --essai;
+                continue;
+            }
+        }
         if (inTransaction_ && IsWriteConflict(error.Code)) rolledBackByServer_ = true;
         if (!IsLostLink(error.Code)) throw error;
         qWarning().noquote() << "Liaison perdue avec le serveur (" << error.Code << ") :" << error.Message;
@@ -1367,13 +1554,31 @@ qint64 TSQLConnection::Execute(const QString& statement)
     return Run(statement).numRowsAffected();
 }
 
+// The session's transactions default to read only, and read committed data; the program's own
+// transactions are read-write. A statement that reaches a server which ended the transaction
+// behind the program's back (a node of a cluster aborting it while it answers another statement,
+// or while it prepares one) runs outside it and may read, not write: a write is refused instead of
+// being committed on its own, and a read answers that no transaction is held (Send). The default
+// is set before the link's first transaction and stays while the link only reads between two
+// transactions (each then starts in one exchange); the first statement that may write outside a
+// transaction makes the session read-write again (EcrituresHorsTransaction).
 void TSQLConnection::StartTransaction()
 {
     if (inTransaction_) throw EDatabaseError(QStringLiteral("Une transaction est déjà ouverte."));
-    Execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"));
-    Execute(QStringLiteral("START TRANSACTION"));
+    Send(InstructionDebut, nullptr);
     filTransaction_ = QThread::currentThreadId();
     inTransaction_ = true;
+}
+
+void TSQLConnection::SessionEnEcriture()
+{
+    Send(QStringLiteral("SET SESSION TRANSACTION READ WRITE"), nullptr);
+    sessionLectureSeule_ = false;
+}
+
+void TSQLConnection::EcrituresHorsTransaction(const QString& statement)
+{
+    if (!inTransaction_ && sessionLectureSeule_ && !LectureSeule(statement)) SessionEnEcriture();
 }
 
 bool TSQLConnection::TransactionOuverteSurCeFil()

@@ -116,7 +116,9 @@ public:
     const QString& Jeton() const { return jeton_; }
 
     bool InTransaction() const { return inTransaction_; }
-    void StartTransaction();  // read committed
+    // Read committed, read-write; outside it the session's transactions default to read only
+    // once the link has opened one (see Database.cpp).
+    void StartTransaction();
     // True while a connection of the program holds a transaction that the calling thread opened:
     // no window may then wait for the user (Dialogs.h refuses it), since the rows it locks would
     // hold up the other workstations as long as the window stays open. A connection marked
@@ -142,6 +144,8 @@ public:
     // sent twice, and nothing is sent again inside a transaction.
     QSqlQuery Run(const QString& statement);
     // The same for a statement with "?" marks, prepared on the server and run with the values.
+    // The statement a link runs again is prepared once on it, and each run sends its values alone:
+    // one exchange with the server, the first run included (TPreparees).
     QSqlQuery Run(const QString& statement, const QVariantList& values);
 
     // The longest statement run by any connection of the program so far (for the benchmarks).
@@ -152,10 +156,20 @@ public:
     // statement counts once). Read by the benchmarks before and after a computation.
     static qint64 StatementsSent();
 
+    // The statements with values this link has prepared on the server, by their text (Database.cpp).
+    struct TPreparees;
+    // How many statements with values the link keeps prepared at most: past them, the one run
+    // least recently is closed.
+    static constexpr int PrepareesAuPlus = 64;
+
 private:
     // One statement per call, the session's SQL mode and character set, each checked.
     void PrepareSession();
     void RefuseImplicitCommit(const QString& statement) const;
+    // Before a statement outside a transaction: the session's default made read-write again when
+    // the statement may write (see StartTransaction).
+    void EcrituresHorsTransaction(const QString& statement);
+    void SessionEnEcriture();
     // COMMIT or ROLLBACK of the transaction this connection opened.
     void EndTransaction(const QString& statement);
 
@@ -174,6 +188,10 @@ private:
     std::atomic<Qt::HANDLE> filTransaction_{nullptr};  // the thread that opened the transaction
     bool linkLost_ = false;
     bool rolledBackByServer_ = false;
+    // The session's transactions default to read only: set by StartTransaction, kept after the
+    // transaction while the link only reads.
+    bool sessionLectureSeule_ = false;
+    std::unique_ptr<TPreparees> preparees_;
 };
 
 // The French messages of a lost link.

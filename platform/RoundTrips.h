@@ -1,8 +1,8 @@
 #pragma once
 // Round trips to the database servers by this process, every connection together: one per
 // statement, a statement with bound values included (the client library prepares and executes it
-// in one exchange with the server), and those of opening a link (its handshake and the session's
-// settings). The benchmarks and the tests of the set-based computations read it before and after
+// in one exchange with the server, or executes with its new values the statement the link
+// prepared before), and those of opening a link (its handshake and the session's settings). The benchmarks and the tests of the set-based computations read it before and after
 // a computation.
 
 #include <QtGlobal>

@@ -3,7 +3,8 @@
 # two workstations on two nodes computing one class at once, a deletion on one node racing a save
 # on another (both orders), a whole class's computation racing a student's deletion on another
 # node, one competence defined on two nodes at once, the subjects of a class against their first
-# marks and against their class's deletion,
+# marks and against their class's deletion, a transaction a node aborts between two statements
+# (the next one stores nothing of its own),
 # and the tests that a node's own settings touch (its auto-increment step
 # and offset, the per-connection term view, a deadlock inside a computation). CTest runs it; it exits 77 (skipped) when the cluster software (the Galera
 # library, rsync) is not installed.
@@ -32,6 +33,6 @@ DURUZI_TEST_SECOND_PORT=$(cat "$dir/node2/port")
 DURUZI_TEST_THIRD_PORT=$(cat "$dir/node3/port")
 export DURUZI_TEST_USER=duruzi DURUZI_TEST_PASSWORD=duruzi QT_QPA_PLATFORM=offscreen
 status=0
-"$marks" --gtest_filter='ClusterComputation.*:ClusterDeletion.*:ClusterCompetences.*:ClusterGuardRace.*:ClusterClassSubjects.*:ClusterComputationGuard.*:ClusterAssignmentGuard.*:ComputationConflict.*:TermMarks.*' || status=1
+"$marks" --gtest_filter='ClusterComputation.*:ClusterDeletion.*:ClusterCompetences.*:ClusterGuardRace.*:ClusterClassSubjects.*:ClusterComputationGuard.*:ClusterAssignmentGuard.*:ClusterLostTransaction.*:ComputationConflict.*:TermMarks.*' || status=1
 "$schema" --gtest_filter='YearSchema.*' || status=1
 exit $status

@@ -430,7 +430,8 @@ namespace {
 // after page. With the C library's own limits the heap of the drawing thread is handed back to
 // the system as soon as they are freed, and the next page takes it again, page fault after page
 // fault (zeroed by the system each time): kept in the heap, they cost nothing more. Once for the
-// program, before its first document.
+// program, before its first document. The limits reach the whole program: bench/pdf_heap_limits
+// measures the drawing and the work that follows it in one process with and without them.
 void GarderLesTamponsPdf()
 {
 #ifdef DURUZI_TAS_GLIBC

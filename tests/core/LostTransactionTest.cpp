@@ -2,10 +2,11 @@
 // node of a cluster aborts it while answering a statement, as it applies another node's write): the
 // next statements would run outside any transaction and each commit on its own. Every answer of the
 // server says whether it still holds the transaction; the data layer reads it after each statement
-// (and between the preparation and the execution of a statement with values), rolls back, runs the
-// write once more, and refuses it in French when it is lost again. Here the transaction is ended
-// behind the data layer's back, through the client library's own link, the link left believing it
-// holds.
+// (and between the preparation and the execution of the driver's prepared query), and outside its
+// transactions the session may not write, so that a write that reaches the server after the end is
+// refused; it rolls back, runs the write once more, and refuses it in French when it is lost again.
+// Here the transaction is ended behind the data layer's back, through the client library's own
+// link, the link left believing it holds.
 
 #include "DbTest.h"
 #include "EcritureEnTransaction.h"
@@ -111,9 +112,9 @@ TEST_F(LostTransaction, AWriteWhoseTransactionTheServerEndedSilentlyRunsAgainOrI
     DialogTest::Reset();
 
     // Untouched, the write is stored with no statement more than it has: the status is read from
-    // the answers the server sends anyway. Only a statement with values that would go with its
-    // preparation in one exchange is prepared in an exchange of its own, so that its execution is
-    // never sent to a server that no longer holds the transaction.
+    // the answers the server sends anyway, and a statement that would reach a server which ended
+    // the transaction may not write outside it (the session's default of read only), so that a
+    // statement with values goes with its preparation, or alone once prepared, in one exchange.
     Exec(QStringLiteral("DELETE FROM t_perte"));
     Exec(QStringLiteral("DELETE FROM journal"));
     const qint64 avant = TSQLConnection::StatementsSent();
@@ -121,10 +122,49 @@ TEST_F(LostTransaction, AWriteWhoseTransactionTheServerEndedSilentlyRunsAgainOrI
     const qint64 envoyees = TSQLConnection::StatementsSent() - avant;
     EXPECT_EQ(Lignes(), entiere);
     EXPECT_EQ(Count(QStringLiteral("journal")), 1);
-    // SET TRANSACTION, START TRANSACTION, the six statements (the driver's prepared query counts
-    // three exchanges, the read and the insert with bound values two), the server clock and the
-    // journal row (two), COMMIT.
-    EXPECT_EQ(envoyees, 2 + 6 + 2 * 2 + 2 + 2 + 1 + 1);
+    // START TRANSACTION (the link only read since its last one), the six statements (the driver's
+    // prepared query counts three exchanges), the server clock and the journal row, COMMIT.
+    EXPECT_EQ(envoyees, 1 + 6 + 2 * 2 + 2 + 1);
+}
+
+// The server ends the transaction before a plain write, or before a statement with values the
+// link prepared in an earlier write (the execution then goes alone): the statement runs outside
+// the transaction, where the session may not write. It is refused instead of being stored on its
+// own; the write runs again and is stored once, or is refused and leaves nothing.
+TEST_F(LostTransaction, AWriteSentToAServerThatEndedTheTransactionIsNeverStoredOnItsOwn)
+{
+    ASSERT_TRUE(Ecrire());  // every statement of the write prepared on the link
+    const QStringList entiere{QStringLiteral("1 -"), QStringLiteral("2 préparée"), QStringLiteral("3 liée")};
+    const struct {
+        const char* nom;
+        const char* debut;
+    } cas[] = {
+        {"plain insert", "INSERT INTO t_perte (a) VALUES (1)"},
+        {"insert with bound values, prepared before", "INSERT INTO t_perte (b, a)"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        for (const int fois : {1, 2}) {
+            SCOPED_TRACE(fois);
+            Exec(QStringLiteral("DELETE FROM t_perte"));
+            Exec(QStringLiteral("DELETE FROM journal"));
+            DialogTest::Reset();
+            bool ok = false;
+            int faites = 0;
+            {
+                const TFinsDeTransaction fins(TQDataModule->TQSQLConnection, QString::fromUtf8(c.debut), fois);
+                ok = Ecrire();
+                faites = fins.Faites();
+            }
+            EXPECT_EQ(faites, fois);
+            EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
+            EXPECT_EQ(ok, fois == 1);
+            EXPECT_EQ(Lignes(), fois == 1 ? entiere : QStringList{});
+            EXPECT_EQ(Count(QStringLiteral("journal")), fois == 1 ? 1 : 0);
+            EXPECT_EQ(DialogTest::Texts(), fois == 1 ? QStringList{} : QStringList{MessageConflitEcriture});
+        }
+    }
+    DialogTest::Reset();
 }
 
 // Outside a transaction nothing is checked: a statement in autocommit is answered without a

@@ -22,6 +22,7 @@
 #include <limits>
 #include <cstring>
 #include <functional>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -232,6 +233,21 @@ protected:
         EXPECT_TRUE(r.AttendreCalme()) << "the relay did not get to what was sent";
         return r.AllersRetours();
     }
+
+    // What the server counted so far of one kind of command on the session of the connection's
+    // link (Com_stmt_prepare, Com_stmt_execute, Com_stmt_close).
+    static qint64 Commandes(TSQLConnection& c, const char* nom)
+    {
+        QSqlQuery q = c.Run(QStringLiteral("SHOW SESSION STATUS LIKE '%1'").arg(QLatin1String(nom)));
+        return q.next() ? q.value(1).toLongLong() : -1;
+    }
+
+    // The connection's session on the server.
+    static qint64 Session(TSQLConnection& c)
+    {
+        QSqlQuery q = c.Run(QStringLiteral("SELECT CONNECTION_ID()"));
+        return q.next() ? q.value(0).toLongLong() : -1;
+    }
 };
 
 } // namespace
@@ -290,10 +306,9 @@ TEST_F(RoundTripTest, EachStatementIsOneRoundTripAndTheCounterSaysSo)
         EXPECT_EQ(q.ExecSQL(), 4);
     }
     c.Commit();
-    // The DELETE, SET TRANSACTION and START TRANSACTION, the UPDATE (inside a transaction, a
-    // statement with values is prepared in an exchange of its own, its answer read before its
-    // execution goes), COMMIT.
-    attendus += 1 + 2 + 2 + 1;
+    // The DELETE, the session's default and START TRANSACTION (the link's first), the UPDATE (in
+    // one exchange inside a transaction too), COMMIT.
+    attendus += 1 + 2 + 1 + 1;
     EXPECT_EQ(Compte(relais), attendus);
     EXPECT_EQ(RoundTrips() - compteur, attendus - RoundTripsOfOpening);
     EXPECT_EQ(Count(QStringLiteral("rt"), QStringLiteral("v = 'y'")), 4);  // the link still serves after the refusals
@@ -505,4 +520,263 @@ TEST_F(RoundTripTest, TheRowsReadAreCountedAndAWriteReadsNone)
                   i.ExecSQL();
               }),
               0);
+}
+
+// A statement with values that a link runs again is prepared on the server once, at its first run,
+// and every run is one exchange with the server, the first included, inside a transaction as
+// outside: the server counts one preparation per statement and one execution per run, the relay
+// one round trip per run. A transaction after one on a link that only read meanwhile starts in one
+// exchange; a write outside a transaction after one first makes the session read-write again.
+TEST_F(RoundTripTest, AStatementRunAgainIsPreparedOnceOnItsLinkAndEachRunIsOneExchange)
+{
+    Exec(QStringLiteral("CREATE TABLE rt (n INT PRIMARY KEY, v VARCHAR(20))"));
+    Relais relais(Server.host, Server.port.toInt());
+    ASSERT_GT(relais.Port(), 0);
+    TSQLConnection c(nullptr, QStringLiteral("RelaisPreparees"));
+    c.SetParams(Server.host, YearDb, Server.user, QString::number(relais.Port()), Server.password);
+    c.Open();
+    const qint64 preparees = Commandes(c, "Com_stmt_prepare"), executees = Commandes(c, "Com_stmt_execute");
+    qint64 attendus = RoundTripsOfOpening + 2;
+    EXPECT_EQ(Compte(relais), attendus);
+    const qint64 compteur = RoundTrips();
+
+    for (int i = 0; i < 5; ++i) {
+        TSQLQuery q(nullptr, &c);
+        q.SQL << QStringLiteral("INSERT INTO rt (n, v) VALUES (:n, :v)");
+        q.Bind(QStringLiteral("n"), i).Bind(QStringLiteral("v"), QStringLiteral("é%1").arg(i));
+        EXPECT_EQ(q.ExecSQL(), 1);
+    }
+    attendus += 5;
+    c.StartTransaction();
+    for (int i = 0; i < 5; ++i) {
+        TSQLQuery l(nullptr, &c);
+        l.SQL << QStringLiteral("SELECT n, v FROM rt WHERE n >= :min ORDER BY n");
+        l.Bind(QStringLiteral("min"), i);
+        l.Open();
+        ASSERT_EQ(l.RecordCount(), 5 - i);
+        EXPECT_EQ(l.FieldByName(QStringLiteral("v")).AsString(), QStringLiteral("é%1").arg(i));
+        TSQLQuery u(nullptr, &c);
+        u.SQL << QStringLiteral("UPDATE rt SET v = :v WHERE n = :n");
+        u.Bind(QStringLiteral("v"), QStringLiteral("t%1").arg(i)).Bind(QStringLiteral("n"), i);
+        EXPECT_EQ(u.ExecSQL(), 1);
+    }
+    c.Commit();
+    // The session's default and START TRANSACTION (the link's first), ten statements, COMMIT.
+    attendus += 2 + 10 + 1;
+    {
+        TSQLQuery l(nullptr, &c);
+        l.SQL << QStringLiteral("SELECT v FROM rt WHERE n = :n");
+        l.Bind(QStringLiteral("n"), 4);
+        l.Open();
+        EXPECT_EQ(l.Fields(0).AsString(), QStringLiteral("t4"));
+    }
+    c.StartTransaction();
+    {
+        TSQLQuery u(nullptr, &c);
+        u.SQL << QStringLiteral("UPDATE rt SET v = :v WHERE n = :n");
+        u.Bind(QStringLiteral("v"), QStringLiteral("deux")).Bind(QStringLiteral("n"), 2);
+        EXPECT_EQ(u.ExecSQL(), 1);
+    }
+    c.Commit();
+    // The read, START TRANSACTION alone, the UPDATE, COMMIT.
+    attendus += 1 + 1 + 1 + 1;
+    EXPECT_EQ(Compte(relais), attendus);
+    EXPECT_EQ(RoundTrips() - compteur, attendus - RoundTripsOfOpening - 2);
+    // The INSERT, the two SELECTs and the UPDATE, each prepared once; 17 runs.
+    EXPECT_EQ(Commandes(c, "Com_stmt_prepare") - preparees, 4);
+    EXPECT_EQ(Commandes(c, "Com_stmt_execute") - executees, 17);
+    attendus += 2;
+    // A plain write outside a transaction: the session made read-write again, then the write.
+    c.Execute(QStringLiteral("DELETE FROM rt WHERE n = 0"));
+    TSQLQuery i(nullptr, &c);
+    i.SQL << QStringLiteral("INSERT INTO rt (n, v) VALUES (:n, :v)");
+    i.Bind(QStringLiteral("n"), 9).Bind(QStringLiteral("v"), QStringLiteral("neuf"));
+    EXPECT_EQ(i.ExecSQL(), 1);
+    attendus += 2 + 1;
+    EXPECT_EQ(Compte(relais), attendus);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT n, v FROM rt ORDER BY n")),
+              (QList<QVariantList>{{1, QStringLiteral("t1")}, {2, QStringLiteral("deux")}, {3, QStringLiteral("t3")},
+                                   {4, QStringLiteral("t4")}, {9, QStringLiteral("neuf")}}));
+}
+
+// A statement the link prepared, run again with values of other kinds, takes each as what it is:
+// an integer, a text, no value, a real, a date, bytes; one row, then rows, then one row again; and
+// a read whose column has the kind of its value gives that kind each time.
+TEST_F(RoundTripTest, AStatementRunAgainWithValuesOfOtherKindsTakesEachAsWhatItIs)
+{
+    TSQLConnection c(nullptr, QStringLiteral("Genres"));
+    c.SetParams(Server.host, YearDb, Server.user, Server.port, Server.password);
+    Exec(QStringLiteral("CREATE TABLE genres (n INT PRIMARY KEY, v VARCHAR(40) NULL, b VARBINARY(8) NULL)"));
+    const QString inserer = QStringLiteral("INSERT INTO genres (n, v, b) VALUES (?, ?, ?)");
+    const QList<QVariantList> seules{{1, 42, QByteArray("\x01", 1)},
+                                     {2, QStringLiteral("Élève « 5 »"), QVariant()},
+                                     {3, QVariant(), QByteArray("ab")},
+                                     {4, 2.5, QStringLiteral("texte")},
+                                     {5, QDate(2024, 2, 29), 7}};
+    for (const QVariantList& l : seules) EXPECT_EQ(ExecuteWithValues(c, inserer, l), 1);
+    EXPECT_EQ(ExecuteWithRows(c, inserer, 3, {6, QStringLiteral("six"), QVariant(), 7, 7.25, QByteArray("\xff", 1)}), 2);
+    EXPECT_EQ(ExecuteWithValues(c, inserer, {8, qulonglong(18000000000000000000ULL), QByteArray()}), 1);
+    QStringList lu;
+    for (const QVariantList& r : Rows(QStringLiteral("SELECT n, IFNULL(v, '-'), IFNULL(HEX(b), '-') FROM genres ORDER BY n")))
+        lu << r[0].toString() + QLatin1Char('|') + r[1].toString() + QLatin1Char('|') + r[2].toString();
+    EXPECT_EQ(lu, (QStringList{"1|42|01", QStringLiteral("2|Élève « 5 »|-"), "3|-|6162", "4|2.5|7465787465", "5|2024-02-29|37",
+                               "6|six|-", "7|7.25|FF", "8|18000000000000000000|"}));
+
+    const struct {
+        QVariant valeur;
+        int type;
+        const char* texte;
+    } lectures[] = {{qlonglong(7), QMetaType::LongLong, "7"},
+                    {QStringLiteral("sept"), QMetaType::QString, "sept"},
+                    {2.5, QMetaType::Double, "2.5"},
+                    {QDate(2024, 3, 1), QMetaType::QString, "2024-03-01"},
+                    {QVariant(), -1, ""}};
+    for (const auto& l : lectures) {
+        SCOPED_TRACE(l.texte);
+        TSQLQuery q(nullptr, &c);
+        q.SQL << QStringLiteral("SELECT :v AS v, :v IS NULL AS nul");
+        q.Bind(QStringLiteral("v"), l.valeur);
+        q.Open();
+        ASSERT_EQ(q.RecordCount(), 1);
+        const QVariant v = q.Rows()[0][0];
+        EXPECT_EQ(q.Rows()[0][1].toInt(), l.type < 0 ? 1 : 0);
+        if (l.type < 0) {
+            EXPECT_TRUE(v.isNull());
+            continue;
+        }
+        EXPECT_EQ(v.typeId(), l.type) << v.typeName();
+        EXPECT_EQ(v.toString(), QString::fromUtf8(l.texte));
+    }
+}
+
+// The statements a link prepared go with it. The server closes the link (the session killed): the
+// next unit of work opens a new one, on which a read (sent again at once) and a write in a
+// transaction run right, each statement prepared again on the new link; and so once more.
+TEST_F(RoundTripTest, TheStatementsALinkPreparedGoWithItAndANewLinkPreparesThemAgain)
+{
+    Exec(QStringLiteral("CREATE TABLE lien (n INT PRIMARY KEY, v VARCHAR(20))"));
+    Exec(QStringLiteral("INSERT INTO lien VALUES (1, 'un'), (2, 'deux')"));
+    TSQLConnection c(nullptr, QStringLiteral("LienRouvert"));
+    c.SetParams(Server.host, YearDb, Server.user, Server.port, Server.password);
+    c.Open();
+    const auto lire = [&c] {
+        TSQLQuery q(nullptr, &c);
+        q.SQL << QStringLiteral("SELECT v FROM lien WHERE n = :n");
+        q.Bind(QStringLiteral("n"), 2);
+        q.Open();
+        return q.IsEmpty() ? QString() : q.Fields(0).AsString();
+    };
+    const auto ecrire = [&c](const QString& v) {
+        c.StartTransaction();
+        try {
+            TSQLQuery u(nullptr, &c);
+            u.SQL << QStringLiteral("UPDATE lien SET v = :v WHERE n = :n");
+            u.Bind(QStringLiteral("v"), v).Bind(QStringLiteral("n"), 2);
+            EXPECT_EQ(u.ExecSQL(), 1);
+            c.Commit();
+        } catch (...) {
+            c.Rollback();
+            throw;
+        }
+    };
+    // What a link's opening prepares itself (the driver's check of the server).
+    const qint64 aLOuverture = Commandes(c, "Com_stmt_prepare");
+    EXPECT_EQ(lire(), QStringLiteral("deux"));
+    ecrire(QStringLiteral("2"));
+    for (const char* v : {"zwei", "dos"}) {
+        SCOPED_TRACE(v);
+        const qint64 avant = Session(c);
+        Direct->Execute(QStringLiteral("KILL CONNECTION %1").arg(avant));
+        // The server has closed the session.
+        for (int i = 0; i < 1200 && Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = %1").arg(avant)).toInt() > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(lire(), QStringLiteral("2"));
+        const qint64 apres = Session(c);
+        EXPECT_NE(apres, avant);
+        EXPECT_NO_THROW(ecrire(QString::fromLatin1(v)));
+        EXPECT_EQ(lire(), QString::fromLatin1(v));
+        // The SELECT and the UPDATE, prepared on the new link.
+        EXPECT_EQ(Commandes(c, "Com_stmt_prepare") - aLOuverture, 2);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT v FROM lien WHERE n = 2")).toString(), QString::fromLatin1(v));
+        ecrire(QStringLiteral("2"));
+    }
+}
+
+// A link keeps at most so many statements prepared: past them, the one run least recently is
+// closed (the server told), and a statement closed so is prepared again when it comes back.
+TEST_F(RoundTripTest, ALinkKeepsSoManyStatementsPreparedAndClosesTheOneRunLeastRecently)
+{
+    TSQLConnection c(nullptr, QStringLiteral("Nombreuses"));
+    c.SetParams(Server.host, YearDb, Server.user, Server.port, Server.password);
+    Exec(QStringLiteral("CREATE TABLE nombreux (n INT PRIMARY KEY)"));
+    const int n = TSQLConnection::PrepareesAuPlus;
+    const qint64 preparees = Commandes(c, "Com_stmt_prepare"), fermees = Commandes(c, "Com_stmt_close");
+    const auto lire = [&c](int i) {
+        TSQLQuery q(nullptr, &c);
+        q.SQL << QStringLiteral("SELECT %1 + :v AS s").arg(i);
+        q.Bind(QStringLiteral("v"), 1);
+        q.Open();
+        return q.Fields(0).AsInteger();
+    };
+    for (int i = 0; i < n + 10; ++i) EXPECT_EQ(lire(i), i + 1);
+    EXPECT_EQ(Commandes(c, "Com_stmt_prepare") - preparees, n + 10);
+    EXPECT_EQ(Commandes(c, "Com_stmt_close") - fermees, 10);
+    // The last ones still prepared; the first ones prepared again.
+    for (int i = n + 9; i >= 10; --i) EXPECT_EQ(lire(i), i + 1);
+    EXPECT_EQ(Commandes(c, "Com_stmt_prepare") - preparees, n + 10);
+    EXPECT_EQ(lire(0), 1);
+    EXPECT_EQ(Commandes(c, "Com_stmt_prepare") - preparees, n + 11);
+}
+
+// A statement of nested SELECTs (a derived table whose column a subquery names), which the server,
+// once it prepared it, fails to run a second time ("Unknown column 'S.classe'"), runs right every
+// time on one link, with its values of each run.
+TEST_F(RoundTripTest, AStatementOfNestedSelectsRunsRightEveryTimeOnOneLink)
+{
+    TSQLConnection c(nullptr, QStringLiteral("Imbriquees"));
+    c.SetParams(Server.host, YearDb, Server.user, Server.port, Server.password);
+    c.Open();
+    Exec(QStringLiteral("CREATE TABLE e (mat VARCHAR(10) PRIMARY KEY, classe VARCHAR(10))"));
+    Exec(QStringLiteral("CREATE TABLE k (code VARCHAR(10) PRIMARY KEY, minimum INT)"));
+    Exec(QStringLiteral("CREATE TABLE m (mat VARCHAR(10) PRIMARY KEY, n INT, minimum INT)"));
+    Exec(QStringLiteral("INSERT INTO e VALUES ('a', 'k1'), ('b', 'k1'), ('c', 'k2')"));
+    Exec(QStringLiteral("INSERT INTO k VALUES ('k1', 3), ('k2', 5)"));
+    const QString calcul = QStringLiteral(
+        "INSERT INTO m (mat, n, minimum) SELECT Y.mat, Y.n, Y.minimum FROM (SELECT X.mat, X.n + ? AS n, X.minimum FROM "
+        "(SELECT S.*, COALESCE((SELECT minimum FROM k WHERE code = S.classe LIMIT 1), 0) AS minimum FROM "
+        "(SELECT E.mat, E.classe, COUNT(*) AS n FROM e E WHERE E.classe IN (?) GROUP BY E.mat, E.classe) S) X) Y "
+        "ON DUPLICATE KEY UPDATE n = VALUES(n), minimum = VALUES(minimum)");
+    for (int fois = 0; fois < 3; ++fois) {
+        SCOPED_TRACE(fois);
+        for (const char* classe : {"k1", "k2"}) EXPECT_NO_THROW(ExecuteWithValues(c, calcul, {10 * fois, QString::fromLatin1(classe)}));
+        EXPECT_EQ(Rows(QStringLiteral("SELECT mat, n, minimum FROM m ORDER BY mat")),
+                  (QList<QVariantList>{{QStringLiteral("a"), 1 + 10 * fois, 3}, {QStringLiteral("b"), 1 + 10 * fois, 3},
+                                       {QStringLiteral("c"), 1 + 10 * fois, 5}}));
+    }
+}
+
+// A read the link prepared, run again once its table has another column: the server sends the
+// columns of the table as it is now, and the read gives them.
+TEST_F(RoundTripTest, AReadPreparedBeforeGivesTheColumnsItsTableHasNow)
+{
+    TSQLConnection c(nullptr, QStringLiteral("Colonnes"));
+    c.SetParams(Server.host, YearDb, Server.user, Server.port, Server.password);
+    c.Open();
+    Exec(QStringLiteral("CREATE TABLE col (n INT PRIMARY KEY, v VARCHAR(20))"));
+    Exec(QStringLiteral("INSERT INTO col VALUES (1, 'un'), (2, 'deux')"));
+    const auto lire = [&c] {
+        TSQLQuery q(nullptr, &c);
+        q.SQL << QStringLiteral("SELECT * FROM col WHERE n = :n");
+        q.Bind(QStringLiteral("n"), 2);
+        q.Open();
+        return q.FieldNames().join(QLatin1Char(',')) + QLatin1Char('=') +
+               (q.IsEmpty() ? QString() : q.Fields(q.FieldCount() - 1).AsString());
+    };
+    EXPECT_EQ(lire(), QStringLiteral("n,v=deux"));
+    EXPECT_EQ(lire(), QStringLiteral("n,v=deux"));
+    Exec(QStringLiteral("ALTER TABLE col ADD COLUMN w VARCHAR(20) NOT NULL DEFAULT 'deux bis'"));
+    EXPECT_EQ(lire(), QStringLiteral("n,v,w=deux bis"));
+    EXPECT_EQ(lire(), QStringLiteral("n,v,w=deux bis"));
+    Exec(QStringLiteral("ALTER TABLE col DROP COLUMN v"));
+    EXPECT_EQ(lire(), QStringLiteral("n,w=deux bis"));
 }

@@ -1,0 +1,210 @@
+// The round trips to the server per statement of two pieces of work the program repeats, beside
+// their floor of one exchange per statement, on a generated school of 58 students a class: the
+// modification save of a class's marks of one assignment (Notes > Consulter > Modifier, every one of
+// the 58 marks changed, the weights repaired as the grid's save repairs them), and a class's
+// computation (its sequence marks of a sequence, then its sequence, term and annual averages, each
+// in its transaction as the program runs them). Each piece is measured on a link that has not run
+// it yet, then again on the same link (the best of a few runs); each save runs in a transaction
+// rolled back, so that every run changes the same marks. Prints the statements, the round trips,
+// their ratio (within 1.1 of one), the time, and the time the same run would take on a school's
+// network (5 ms a round trip) beside the floor's (5 ms a statement).
+//
+//   bench_statement_round_trips [--students N] [--classes N] [--subjects N] [--port P]
+
+#include "BenchSupport.h"
+#include "MarksComparison.h"
+
+#include "UniteCDevoir.h"
+#include "UniteFonctionReport_notes.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using BenchSupport::Measure;
+
+// The statements sent and the round trips of a piece of work, with its time.
+struct Trips {
+    double seconds = 0;
+    qint64 statements = 0;
+    qint64 trips = 0;
+};
+
+Trips Measured(const std::function<void()>& work)
+{
+    const qint64 s = StatementsRun(), t = RoundTrips();
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return {timer.nsecsElapsed() / 1e9, StatementsRun() - s, RoundTrips() - t};
+}
+
+Trips BestOf(const std::function<void()>& work)
+{
+    Trips best = Measured(work);
+    for (int i = 1; i < BenchSupport::Runs; ++i) {
+        const Trips m = Measured(work);
+        if (m.seconds < best.seconds) best = m;
+    }
+    return best;
+}
+
+QList<QVariantList> Lignes(const QString& sql)
+{
+    TSQLQuery q(nullptr, TQDataModule->TQSQLConnection);
+    q.SQL << sql;
+    q.Open();
+    QList<QVariantList> l;
+    for (const QVector<QVariant>& r : q.Rows()) l << QVariantList(r.begin(), r.end());
+    return l;
+}
+
+// The grid of the modification of the first assignment of a subject of the class in sequence 1:
+// every stored mark changed by a quarter of a point.
+struct Modification {
+    TSaisieNotesDevoir saisie;
+    std::vector<std::unique_ptr<TCDevoir>> objets;
+    QList<const TCDevoir*> devoirs;
+    TPartageProportions partage;
+};
+
+void Preparer(Modification& m, const QString& classe, const QString& matiere)
+{
+    const QString config =
+        Lignes(QStringLiteral("SELECT id FROM config_nb_devoir_seq WHERE classe = '%1' AND matiere = '%2' AND `sequence` = '1'")
+                   .arg(classe, matiere))
+            .first()
+            .first()
+            .toString();
+    for (const QVariantList& d : Lignes(QStringLiteral("SELECT id, intitule, proportion FROM proportion_devoirs WHERE idconfig = %1 ORDER BY id")
+                                            .arg(config))) {
+        m.objets.push_back(std::make_unique<TCDevoir>(d[0].toInt(), d[1].toString(), d[2].toDouble()));
+        m.devoirs << m.objets.back().get();
+    }
+    const TCDevoir* d = m.devoirs.first();
+    m.saisie.IdDevoir = d->GetId();
+    m.saisie.Poids = d->GetProportion();
+    m.saisie.Sequence = QStringLiteral("1");
+    m.saisie.Classe = classe;
+    m.saisie.Matiere = matiere;
+    m.saisie.Insertion = false;
+    m.saisie.Intitule = d->GetIntitule();
+    for (const QVariantList& n : Lignes(QStringLiteral("SELECT N.eleve, CONCAT(P.nom, ' ', P.pnom), N.note, N.id FROM note N "
+                                                       "INNER JOIN eleve E ON E.mat = N.eleve INNER JOIN personne P ON P.mat = E.mat "
+                                                       "WHERE N.id_proportion = %1 AND E.idclasse = '%2' ORDER BY P.nom, E.mat")
+                                            .arg(d->GetId())
+                                            .arg(classe))) {
+        TNoteGrille g;
+        g.Matricule = n[0].toString();
+        g.Nom = n[1].toString();
+        g.Ancienne = n[2].toDouble();
+        g.IdNote = n[3].toInt();
+        g.Valeur = g.Ancienne < 0 ? 10 : (g.Ancienne >= 19.75 ? g.Ancienne - 0.25 : g.Ancienne + 0.25);
+        m.saisie.Notes << g;
+    }
+    m.partage = PrevoirPartageSaisie(m.saisie, int(m.devoirs.size()));
+}
+
+// The save as the grid runs it, in a transaction rolled back.
+void Enregistrer(const Modification& m)
+{
+    TQDataModule->StartTransaction();
+    try {
+        EnregistrerNotesDevoir(m.saisie, [&] { CorrigerProportionsSaisie(m.saisie, int(m.devoirs.size()), m.devoirs, m.partage); });
+    } catch (...) {
+        TQDataModule->RollbackTransaction();
+        throw;
+    }
+    TQDataModule->RollbackTransaction();
+}
+
+// A class's computation: its sequence marks of sequence 1, then its sequence, term and annual
+// averages.
+void Calculer(const QString& classe)
+{
+    if (!CalculNotesSequentiellesClasse(QStringLiteral("1"), classe, 0)) throw Exception(QStringLiteral("Notes séquentielles de ") + classe);
+    const std::vector<std::pair<int, int>> periodes{{MOYENNE_SEQUENTIELLE, 1}, {MOYENNE_TRIMESTRIELLE, 1}, {MOYENNE_ANNUELLE, -1}};
+    for (const auto& [type, periode] : periodes) {
+        QString message;
+        TQDataModule->StartTransaction();
+        bool ok = false;
+        try {
+            ok = CalculMoyenneAllStudentsInClasse(Session().Annee, type, periode, classe, false, message);
+        } catch (...) {
+            TQDataModule->RollbackTransaction();
+            throw;
+        }
+        TQDataModule->CommitTransaction();
+        if (!ok) throw Exception(QStringLiteral("Moyennes de %1 : %2").arg(classe, message.left(300)));
+    }
+}
+
+// The data module's link opened afresh: nothing prepared on it yet.
+void NouveauLien()
+{
+    TQDataModule->TQSQLConnection->Close();
+    TQDataModule->TQSQLConnection->Open();
+}
+
+void Ligne(const char* quoi, const Trips& t)
+{
+    const double ratio = t.statements > 0 ? double(t.trips) / double(t.statements) : 0;
+    std::printf("%-58s %6lld %6lld %6lld %6.3f %-4s %9.4f %9.4f %9.4f %6.3f\n", quoi, (long long)t.statements, (long long)t.trips,
+                (long long)t.statements, ratio, ratio <= 1.1 ? "yes" : "NO", t.seconds, t.seconds + t.trips * 0.005,
+                t.seconds + t.statements * 0.005, (t.seconds + t.trips * 0.005) / (t.seconds + t.statements * 0.005));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    SchoolGenerator::Options o = SchoolGenerator::ParseOptions(argc, argv, "bench_statement_round_trips");
+    bool donnee = false;
+    for (int i = 1; i < argc; ++i) donnee = donnee || QByteArray(argv[i]) == "--students";
+    if (!donnee) {
+        o.size.classes = 20;
+        o.size.students = 58 * o.size.classes;
+    }
+    return BenchSupport::Run([&] {
+        const BenchSupport::School ecole(o);
+        QStringList classes;
+        for (int k = 0; k < o.size.classes; ++k) classes << SchoolGenerator::ClassCode(k);
+        // The inputs of the averages: every sequence's marks and averages, every term's averages.
+        using MarksComparison::AveragesOfSchool;
+        QStringList log;
+        for (int s = 1; s <= 6; ++s)
+            for (const QString& c : classes)
+                if (!CalculNotesSequentiellesClasse(QString::number(s), c, 1)) throw Exception(QStringLiteral("Notes séquentielles"));
+        for (int s = 1; s <= 6; ++s) AveragesOfSchool(MarksComparison::NewPath(), MOYENNE_SEQUENTIELLE, s, classes, false, log);
+        for (int t = 1; t <= 3; ++t) AveragesOfSchool(MarksComparison::NewPath(), MOYENNE_TRIMESTRIELLE, t, classes, false, log);
+        BenchSupport::Exec(QStringLiteral("ANALYZE TABLE eleve, personne, config_nb_devoir_seq, proportion_devoirs, note, notes_sequentielles, "
+                                          "moyenne_seq, moyenne_trim, moyenne_an"));
+
+        Modification m;
+        Preparer(m, classes.first(), SchoolGenerator::SubjectCode(0));
+        std::printf("%d students in %d classes, %d subjects (generated in %.1f s). Floor: one exchange per statement; "
+                    "@5ms: the time plus 5 ms a round trip (the floor: 5 ms a statement).\n",
+                    o.size.students, o.size.classes, o.size.subjects, ecole.Seconds());
+        std::printf("%-58s %6s %6s %6s %6s %-4s %9s %9s %9s %6s\n", "", "stmts", "trips", "floor", "ratio", "1.1", "seconds", "@5ms",
+                    "floor@5ms", "ratio");
+        NouveauLien();
+        Ligne(qPrintable(QStringLiteral("modification save of %1 marks, first on the link").arg(m.saisie.Notes.size())),
+              Measured([&] { Enregistrer(m); }));
+        Ligne(qPrintable(QStringLiteral("modification save of %1 marks, again").arg(m.saisie.Notes.size())), BestOf([&] { Enregistrer(m); }));
+        NouveauLien();
+        Ligne("a class's computation, first on the link", Measured([&] { Calculer(classes[1]); }));
+        Ligne("a class's computation, again (the next class)", Measured([&] { Calculer(classes[2]); }));
+        Ligne("a class's computation, again (the same class)", BestOf([&] { Calculer(classes[1]); }));
+        const Trips ecoleEntiere = Measured([&] {
+            for (const QString& c : classes) Calculer(c);
+        });
+        Ligne(qPrintable(QStringLiteral("the %1 classes' computations, class by class").arg(classes.size())), ecoleEntiere);
+        std::fflush(stdout);
+    });
+}
