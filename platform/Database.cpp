@@ -1286,16 +1286,33 @@ bool RelireAvantReprise(int code)
     return code == 1054 || code == 1146 || code == 1356 || code == 1615 || code == 2057;
 }
 
+// The server does not know the prepared statement the link names (it no longer holds it). Nothing
+// ran.
+constexpr int PrepareeInconnue = 1243;
+
 // Executes the statement with its values, and reads its whole result. With colonnes > 0, the
 // statement is run once for each row of values (colonnes values each), every row sent in the same
 // exchange. With preparees, a statement this link prepared before is executed again with the new
 // values (bound afresh, their kinds with them, so that a value of another kind than last time is
-// read as what it is); another is prepared and executed in one exchange with the server, and kept
-// for the next time. Every time one exchange: inside a transaction too, where the session's
-// default of read only (StartTransaction) keeps a statement that reaches a server which no longer
-// holds the transaction from writing on its own. False, with the error, on failure.
+// read as what it is), in one exchange; another is prepared, executed, and kept for the next time.
+//
+// Outside a transaction (apresPreparation null), a statement not yet prepared goes with its
+// preparation in one exchange. Inside one, its preparation goes alone and apresPreparation reads
+// its answer before the execution is sent. The client library sends the execution that follows a
+// preparation as "run the statement last prepared on the link": a node of a cluster that aborted
+// the transaction refuses the preparation as a conflict without running it, then runs that
+// execution with the statement the link prepared before it (a kept one, with the values of this
+// one), on its own, outside any transaction, and the read-only default of the session does not
+// stop it (the node leaves the transaction's read-write in force); the library then closes "the
+// statement last prepared", the kept one, which the server forgets. So inside a transaction the
+// first run of a statement costs two exchanges, and every later one one.
+//
+// A kept statement the server no longer knows (PrepareeInconnue) did not run: the link's kept
+// statements are all forgotten (the server may have lost any of them). Inside a transaction the
+// error is returned (the caller takes it for the conflict it is); outside, the statement is
+// prepared afresh and run once. False, with the error, on failure.
 bool ExecuteDirect(MYSQL* mysql, const QString& statement, const QVariantList& values, int colonnes, TResultatDirect& out,
-                   EDatabaseError& error, TSQLConnection::TPreparees* preparees)
+                   EDatabaseError& error, TSQLConnection::TPreparees* preparees, const std::function<void()>& apresPreparation)
 {
     TValeursLiees valeurs(values, colonnes);
     unsigned int count = unsigned(valeurs.binds.size());
@@ -1314,11 +1331,16 @@ bool ExecuteDirect(MYSQL* mysql, const QString& statement, const QVariantList& v
                 mysql_stmt_free_result(stmt);
                 return true;
             }
-            preparees->Retirer(statement);
-            // The server no longer reads the prepared statement as it did (a table it names made
-            // again otherwise, the columns of its result changed): nothing ran, or a read did; it
-            // is prepared afresh with its run, once more.
-            if (!RelireAvantReprise(error.Code)) return false;
+            if (error.Code == PrepareeInconnue) {
+                preparees->Fermer();
+                if (apresPreparation) return false;
+            } else {
+                preparees->Retirer(statement);
+                // The server no longer reads the prepared statement as it did (a table it names
+                // made again otherwise, the columns of its result changed): nothing ran, or a read
+                // did; it is prepared afresh with its run, once more.
+                if (!RelireAvantReprise(error.Code)) return false;
+            }
             ++roundTrips;
         } else {
             // Not as many values as the statement has marks: prepared afresh, and refused by the server.
@@ -1332,14 +1354,26 @@ bool ExecuteDirect(MYSQL* mysql, const QString& statement, const QVariantList& v
             error = EDatabaseError(QString::fromUtf8(mysql_error(mysql)), int(mysql_errno(mysql)));
             return false;
         }
-        // The values, bound before the statement goes (the server learns their types with them).
-        if (mysql_stmt_attr_set(h.stmt, STMT_ATTR_PREBIND_PARAMS, &count)
-            || (colonnes > 0 && mysql_stmt_attr_set(h.stmt, STMT_ATTR_ARRAY_SIZE, &valeurs.lignes))
-            || (count > 0 && mysql_stmt_bind_param(h.stmt, valeurs.binds.data()))) {
-            error = ErrorOfStatement(h.stmt);
-            return false;
+        const auto lier = [&] {
+            return (colonnes > 0 && mysql_stmt_attr_set(h.stmt, STMT_ATTR_ARRAY_SIZE, &valeurs.lignes))
+                   || (count > 0 && mysql_stmt_bind_param(h.stmt, valeurs.binds.data()));
+        };
+        bool ok = false;
+        if (apresPreparation) {
+            ++roundTrips;
+            if (mysql_stmt_prepare(h.stmt, sql.constData(), (unsigned long)sql.size()) == 0) {
+                apresPreparation();
+                ok = !lier() && mysql_stmt_execute(h.stmt) == 0;
+            }
+        } else {
+            // The values, bound before the statement goes (the server learns their types with them).
+            if (mysql_stmt_attr_set(h.stmt, STMT_ATTR_PREBIND_PARAMS, &count) || lier()) {
+                error = ErrorOfStatement(h.stmt);
+                return false;
+            }
+            ok = mariadb_stmt_execute_direct(h.stmt, sql.constData(), size_t(sql.size())) == 0;
         }
-        if (mariadb_stmt_execute_direct(h.stmt, sql.constData(), size_t(sql.size())) != 0) {
+        if (!ok) {
             // The server holds as many prepared statements as it allows: this link's are closed,
             // and the statement, which did not run, is sent once more.
             if (mysql_stmt_errno(h.stmt) == TropDePreparees && preparees && !preparees->Vide() && essai == 1) {
@@ -1483,9 +1517,19 @@ QSqlQuery TSQLConnection::Send(const QString& statement, const QVariantList* val
                 }
                 rangs += l->Apres;
                 // A text for each number of rows: not kept prepared.
-                ok = ExecuteDirect(mysql, rangs, *values, 0, *direct, error, nullptr);
+                ok = ExecuteDirect(mysql, rangs, *values, 0, *direct, error, nullptr, tenue ? verifierTenue : std::function<void()>());
             } else {
-                ok = ExecuteDirect(mysql, statement, *values, columns, *direct, error, preparees_.get());
+                ok = ExecuteDirect(mysql, statement, *values, columns, *direct, error, preparees_.get(),
+                                   tenue ? verifierTenue : std::function<void()>());
+            }
+            // A statement the link kept prepared, unknown to the server inside the transaction: a
+            // node of a cluster that aborted the transaction may have lost it with it. Nothing ran;
+            // the link's kept statements are forgotten, and the write runs again from its start.
+            if (!ok && tenue && error.Code == PrepareeInconnue) {
+                qWarning().noquote() << "Le serveur ne connaît plus une instruction préparée de la connexion" << ConnectionName << ":"
+                                     << error.Message;
+                rolledBackByServer_ = true;
+                throw EDatabaseError(MessageTransactionAnnuleeParLeServeur, 1213);
             }
         } else if (values) {
             // The driver's prepared query (three exchanges: prepare, reset, execute), for a caller

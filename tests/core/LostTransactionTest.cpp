@@ -8,11 +8,14 @@
 // Here the transaction is ended behind the data layer's back, through the client library's own
 // link, the link left believing it holds.
 
+#include "ConnexionsTest.h"
 #include "DbTest.h"
 #include "EcritureEnTransaction.h"
 #include "FinsDeTransaction.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
+
+#include <QSqlQuery>
 
 class LostTransaction : public DbTest {
 protected:
@@ -114,7 +117,7 @@ TEST_F(LostTransaction, AWriteWhoseTransactionTheServerEndedSilentlyRunsAgainOrI
     // Untouched, the write is stored with no statement more than it has: the status is read from
     // the answers the server sends anyway, and a statement that would reach a server which ended
     // the transaction may not write outside it (the session's default of read only), so that a
-    // statement with values goes with its preparation, or alone once prepared, in one exchange.
+    // statement with values the link prepared before goes alone, in one exchange.
     Exec(QStringLiteral("DELETE FROM t_perte"));
     Exec(QStringLiteral("DELETE FROM journal"));
     const qint64 avant = TSQLConnection::StatementsSent();
@@ -123,8 +126,10 @@ TEST_F(LostTransaction, AWriteWhoseTransactionTheServerEndedSilentlyRunsAgainOrI
     EXPECT_EQ(Lignes(), entiere);
     EXPECT_EQ(Count(QStringLiteral("journal")), 1);
     // START TRANSACTION (the link only read since its last one), the six statements (the driver's
-    // prepared query counts three exchanges), the server clock and the journal row, COMMIT.
-    EXPECT_EQ(envoyees, 1 + 6 + 2 * 2 + 2 + 1);
+    // prepared query counts three exchanges), the server clock and the journal row, COMMIT; and the
+    // preparation of the last insert, which the link stopped keeping when the server refused it
+    // above: prepared again at its first run, alone inside the transaction.
+    EXPECT_EQ(envoyees, 1 + 6 + 2 * 2 + 2 + 1 + 1);
 }
 
 // The server ends the transaction before a plain write, or before a statement with values the
@@ -177,4 +182,61 @@ TEST_F(LostTransaction, StatementsOutsideATransactionAreNotTakenForALostOne)
     TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("INSERT INTO t_perte (a) VALUES (:a)"), {{QStringLiteral("a"), 9}});
     EXPECT_EQ(Lignes(), (QStringList{QStringLiteral("7 -"), QStringLiteral("8 x"), QStringLiteral("9 -")}));
     EXPECT_FALSE(c.RolledBackByServer());
+}
+
+// The server forgets the statements the link kept prepared, the link not told (a node of a cluster
+// that aborts the link's transaction may lose one with it). Inside a write, the statement that
+// meets the loss ran nothing: the write is taken for the conflict it is and runs again from its
+// start, preparing afresh, and is stored once. Outside a transaction, the statement is prepared
+// again and runs once. The link then runs on with what it prepared since.
+TEST_F(LostTransaction, AStatementTheServerNoLongerHoldsPreparedIsPreparedAgainAndRunsOnce)
+{
+    TSQLConnection& c = *TQDataModule->TQSQLConnection;
+    const QStringList entiere{QStringLiteral("1 -"), QStringLiteral("2 préparée"), QStringLiteral("3 liée")};
+    ASSERT_TRUE(Ecrire());  // every statement of the write prepared on the link
+    for (const char* debut : {"SELECT COUNT(*) AS n FROM t_perte", "INSERT INTO t_perte (b, a)"}) {
+        SCOPED_TRACE(debut);
+        Exec(QStringLiteral("DELETE FROM t_perte"));
+        Exec(QStringLiteral("DELETE FROM journal"));
+        DialogTest::Reset();
+        int oubliees = 0, restantes = 1;
+        ConnexionsTest::AvantInstructionEnTransaction([&](TSQLConnection& l, const QString& instruction) {
+            if (&l != &c || restantes == 0 || !instruction.trimmed().startsWith(QString::fromUtf8(debut))) return;
+            --restantes;
+            oubliees = OublierPrepareesDansLeDos(l);
+        });
+        int essais = 0;
+        const bool ok = EcrireEnTransaction([&] {
+            ++essais;
+            Ecriture();
+        },
+                                            {QStringLiteral("admin"), QStringLiteral("Essai perdu"), QStringLiteral("Ajout"),
+                                             QStringLiteral("Essais")});
+        ConnexionsTest::AvantInstructionEnTransaction({});
+        EXPECT_GT(oubliees, 0);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(essais, 2) << "the write did not meet the loss, or did not run again from its start";
+        EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+        EXPECT_FALSE(c.InTransaction());
+        EXPECT_EQ(Lignes(), entiere);
+        EXPECT_EQ(Count(QStringLiteral("journal")), 1);
+    }
+    DialogTest::Reset();
+
+    // Outside a transaction: a write and a read with values, each kept, then lost, run once more.
+    Exec(QStringLiteral("DELETE FROM t_perte"));
+    const QString inserer = QStringLiteral("INSERT INTO t_perte (a, b) VALUES (?, ?)");
+    const QString lire = QStringLiteral("SELECT COUNT(*) FROM t_perte WHERE a >= ?");
+    const auto compter = [&](int a) {
+        QSqlQuery q = c.Run(lire, {a});
+        return q.next() ? q.value(0).toInt() : -1;
+    };
+    c.Run(inserer, {7, QStringLiteral("avant")});
+    EXPECT_EQ(compter(7), 1);
+    EXPECT_GT(OublierPrepareesDansLeDos(c), 0);
+    c.Run(inserer, {8, QStringLiteral("après")});
+    EXPECT_EQ(compter(7), 2);
+    c.Run(inserer, {9, QStringLiteral("encore")});
+    EXPECT_EQ(compter(9), 1);
+    EXPECT_EQ(Lignes(), (QStringList{QStringLiteral("7 avant"), QStringLiteral("8 après"), QStringLiteral("9 encore")}));
 }

@@ -306,9 +306,9 @@ TEST_F(RoundTripTest, EachStatementIsOneRoundTripAndTheCounterSaysSo)
         EXPECT_EQ(q.ExecSQL(), 4);
     }
     c.Commit();
-    // The DELETE, the session's default and START TRANSACTION (the link's first), the UPDATE (in
-    // one exchange inside a transaction too), COMMIT.
-    attendus += 1 + 2 + 1 + 1;
+    // The DELETE, the session's default and START TRANSACTION (the link's first), the UPDATE (its
+    // first run inside a transaction: its preparation, then its execution), COMMIT.
+    attendus += 1 + 2 + 2 + 1;
     EXPECT_EQ(Compte(relais), attendus);
     EXPECT_EQ(RoundTrips() - compteur, attendus - RoundTripsOfOpening);
     EXPECT_EQ(Count(QStringLiteral("rt"), QStringLiteral("v = 'y'")), 4);  // the link still serves after the refusals
@@ -523,9 +523,10 @@ TEST_F(RoundTripTest, TheRowsReadAreCountedAndAWriteReadsNone)
 }
 
 // A statement with values that a link runs again is prepared on the server once, at its first run,
-// and every run is one exchange with the server, the first included, inside a transaction as
-// outside: the server counts one preparation per statement and one execution per run, the relay
-// one round trip per run. A transaction after one on a link that only read meanwhile starts in one
+// and every later run is one exchange with the server: the server counts one preparation per
+// statement and one execution per run, the relay one round trip per run, the first run outside a
+// transaction included (sent with its preparation); inside one, the first run's preparation goes
+// alone, its answer read before the execution goes (Database.cpp, ExecuteDirect). A transaction after one on a link that only read meanwhile starts in one
 // exchange; a write outside a transaction after one first makes the session read-write again.
 TEST_F(RoundTripTest, AStatementRunAgainIsPreparedOnceOnItsLinkAndEachRunIsOneExchange)
 {
@@ -561,8 +562,10 @@ TEST_F(RoundTripTest, AStatementRunAgainIsPreparedOnceOnItsLinkAndEachRunIsOneEx
         EXPECT_EQ(u.ExecSQL(), 1);
     }
     c.Commit();
-    // The session's default and START TRANSACTION (the link's first), ten statements, COMMIT.
-    attendus += 2 + 10 + 1;
+    // The session's default and START TRANSACTION (the link's first), ten statements, the SELECT's
+    // and the UPDATE's preparation at their first run (inside a transaction, alone before the
+    // execution), COMMIT.
+    attendus += 2 + 10 + 2 + 1;
     {
         TSQLQuery l(nullptr, &c);
         l.SQL << QStringLiteral("SELECT v FROM rt WHERE n = :n");

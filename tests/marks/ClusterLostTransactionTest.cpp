@@ -3,7 +3,8 @@
 // program sends next reaches a node that no longer holds the transaction. Whether that statement is
 // a plain one, a statement with values sent with its preparation, or one the link prepared in an
 // earlier write (its execution sent alone), it stores nothing of its own and the write is refused
-// as the conflict it is; nothing of it is left on any node.
+// as the conflict it is; nothing of it is left on any node, and no statement the link prepared
+// before runs in its stead; the link's kept statements serve on afterwards.
 //
 // Needs a second node of the cluster (DURUZI_TEST_SECOND_PORT); scripts/cluster-test.sh runs it.
 // Skipped otherwise.
@@ -92,6 +93,9 @@ TEST_F(ClusterLostTransaction, AStatementSentAfterTheNodeAbortedTheTransactionSt
         }
         c.Rollback();
         EXPECT_FALSE(c.InTransaction());
+        // Nothing of the link's ran on its own: not the statement, nor one the link prepared
+        // before it run in its stead with its values.
+        EXPECT_EQ(Lu(*autre, QStringLiteral("SELECT v FROM t_grappe WHERE id = 1")), attendu * 100);
         EXPECT_EQ(Lu(*lecteur, QStringLiteral("SELECT COUNT(*) FROM t_suite")), 1);
         EXPECT_EQ(Lu(*autre, QStringLiteral("SELECT COUNT(*) FROM t_suite")), 1);
         ++attendu;

@@ -12,6 +12,11 @@ class TSQLConnection;
 // Ends the connection's open transaction on the server so (a failure of the test when it cannot).
 void TerminerTransactionDansLeDos(TSQLConnection& Connexion);
 
+// Makes the server forget every statement the connection's link holds prepared, the link not told
+// (as a node of a cluster loses one when it aborts the link's transaction): each closed on the
+// server by its number, through a statement of the test's own. Returns how many.
+int OublierPrepareesDansLeDos(TSQLConnection& Connexion);
+
 // For the life of the object: before each statement of the given connection's transaction that
 // starts with Debut, the first Fois of them, the transaction is ended behind its back.
 class TFinsDeTransaction {
