@@ -567,6 +567,9 @@ struct TSQLConnection::TPreparees {
     MYSQL* lien = nullptr;  // the link they were prepared on
     TOrdre ordre;           // the most recently run first
     QHash<QString, TOrdre::iterator> index;
+    // The number the server gave the last statement prepared on the link through ExecuteDirect (it
+    // numbers a link's statements in the order it prepares them); 0 when not known.
+    unsigned long derniere = 0;
 
     TPreparees() = default;
     TPreparees(const TPreparees&) = delete;
@@ -613,14 +616,39 @@ struct TSQLConnection::TPreparees {
         index.erase(it);
     }
     // Closes them all: on the link, whose server then forgets them; once the link is closed (the
-    // client library then knows them apart from it), freed without a word to anyone.
+    // client library then knows them apart from it), freed without a word to anyone. What the link
+    // prepared last is no longer known (a link opened again may sit at the same address).
     void Fermer()
     {
         for (const auto& p : ordre) mysql_stmt_close(p.second);
         ordre.clear();
         index.clear();
+        derniere = 0;
     }
     bool Vide() const { return ordre.empty(); }
+    // Whether the statement the server last prepared on the link is closed: the server then holds
+    // no "statement last prepared" for an execution sent with a preparation to run instead of it.
+    // The last one prepared has the highest number of all; while it is open, the client library
+    // lists it on the link, with a number at least that of the last one prepared here (a
+    // statement the driver prepared since included).
+    bool DernierePrepareeFermee(MYSQL* mysql) const
+    {
+        if (mysql != lien || derniere == 0) return false;
+        for (const LIST* l = mysql->stmts; l; l = l->next) {
+            const MYSQL_STMT* s = static_cast<const MYSQL_STMT*>(l->data);
+            if (s->state >= MYSQL_STMT_PREPARED && s->stmt_id >= derniere) return false;
+        }
+        return true;
+    }
+    // Notes the statement just prepared on the link.
+    void Preparee(MYSQL* mysql, const MYSQL_STMT* stmt)
+    {
+        if (mysql != lien) {
+            Fermer();
+            lien = mysql;
+        }
+        derniere = stmt->stmt_id;
+    }
 };
 
 TSQLConnection::TSQLConnection(QObject* owner, const QString& name) : QObject(owner), preparees_(std::make_unique<TPreparees>())
@@ -1297,15 +1325,17 @@ constexpr int PrepareeInconnue = 1243;
 // read as what it is), in one exchange; another is prepared, executed, and kept for the next time.
 //
 // Outside a transaction (apresPreparation null), a statement not yet prepared goes with its
-// preparation in one exchange. Inside one, its preparation goes alone and apresPreparation reads
-// its answer before the execution is sent. The client library sends the execution that follows a
-// preparation as "run the statement last prepared on the link": a node of a cluster that aborted
-// the transaction refuses the preparation as a conflict without running it, then runs that
-// execution with the statement the link prepared before it (a kept one, with the values of this
-// one), on its own, outside any transaction, and the read-only default of the session does not
-// stop it (the node leaves the transaction's read-write in force); the library then closes "the
-// statement last prepared", the kept one, which the server forgets. So inside a transaction the
-// first run of a statement costs two exchanges, and every later one one.
+// preparation in one exchange. The client library sends the execution that follows a preparation
+// as "run the statement last prepared on the link": a node of a cluster that aborted the
+// transaction refuses the preparation as a conflict without running it, then runs that execution
+// with the statement the link prepared before it (a kept one, with the values of this one), on its
+// own, outside any transaction, and the read-only default of the session does not stop it (the
+// node leaves the transaction's read-write in force); the library then closes "the statement last
+// prepared", the kept one, which the server forgets. So inside a transaction a statement goes with
+// its preparation only when the statement the server last prepared on the link is closed (a
+// statement of nested SELECTs, closed after each run, before it), where such an execution finds
+// nothing to run; otherwise its preparation goes alone, and apresPreparation reads its answer
+// before the execution is sent: two exchanges. Every later run of a kept statement is one.
 //
 // A kept statement the server no longer knows (PrepareeInconnue) did not run: the link's kept
 // statements are all forgotten (the server may have lost any of them). Inside a transaction the
@@ -1316,6 +1346,7 @@ bool ExecuteDirect(MYSQL* mysql, const QString& statement, const QVariantList& v
 {
     TValeursLiees valeurs(values, colonnes);
     unsigned int count = unsigned(valeurs.binds.size());
+    TSQLConnection::TPreparees* const suivi = preparees;  // what the link prepared, kept or not
     if (preparees && !GardeePreparee(statement)) preparees = nullptr;
     if (MYSQL_STMT* stmt = preparees ? preparees->Prendre(mysql, statement) : nullptr) {
         if (mysql_stmt_param_count(stmt) == count) {
@@ -1359,9 +1390,10 @@ bool ExecuteDirect(MYSQL* mysql, const QString& statement, const QVariantList& v
                    || (count > 0 && mysql_stmt_bind_param(h.stmt, valeurs.binds.data()));
         };
         bool ok = false;
-        if (apresPreparation) {
+        if (apresPreparation && !(suivi && suivi->DernierePrepareeFermee(mysql))) {
             ++roundTrips;
             if (mysql_stmt_prepare(h.stmt, sql.constData(), (unsigned long)sql.size()) == 0) {
+                if (suivi) suivi->Preparee(mysql, h.stmt);
                 apresPreparation();
                 ok = !lier() && mysql_stmt_execute(h.stmt) == 0;
             }
@@ -1372,6 +1404,7 @@ bool ExecuteDirect(MYSQL* mysql, const QString& statement, const QVariantList& v
                 return false;
             }
             ok = mariadb_stmt_execute_direct(h.stmt, sql.constData(), size_t(sql.size())) == 0;
+            if (ok && suivi) suivi->Preparee(mysql, h.stmt);
         }
         if (!ok) {
             // The server holds as many prepared statements as it allows: this link's are closed,

@@ -126,10 +126,10 @@ TEST_F(LostTransaction, AWriteWhoseTransactionTheServerEndedSilentlyRunsAgainOrI
     EXPECT_EQ(Lignes(), entiere);
     EXPECT_EQ(Count(QStringLiteral("journal")), 1);
     // START TRANSACTION (the link only read since its last one), the six statements (the driver's
-    // prepared query counts three exchanges), the server clock and the journal row, COMMIT; and the
-    // preparation of the last insert, which the link stopped keeping when the server refused it
-    // above: prepared again at its first run, alone inside the transaction.
-    EXPECT_EQ(envoyees, 1 + 6 + 2 * 2 + 2 + 1 + 1);
+    // prepared query counts three exchanges), the server clock and the journal row, COMMIT. The
+    // last insert, which the link stopped keeping when the server refused it above, is prepared
+    // again with its run, in the same exchange: the statement the link prepared last is closed.
+    EXPECT_EQ(envoyees, 1 + 6 + 2 * 2 + 2 + 1);
 }
 
 // The server ends the transaction before a plain write, or before a statement with values the

@@ -783,3 +783,52 @@ TEST_F(RoundTripTest, AReadPreparedBeforeGivesTheColumnsItsTableHasNow)
     Exec(QStringLiteral("ALTER TABLE col DROP COLUMN v"));
     EXPECT_EQ(lire(), QStringLiteral("n,w=deux bis"));
 }
+
+// Inside a transaction a statement not yet prepared goes with its preparation in one exchange only
+// when the statement the server last prepared on the link is closed: the execution sent with a
+// preparation is "the statement last prepared", which a node of a cluster that aborted the
+// transaction runs in place of the refused preparation. A statement of nested SELECTs (closed
+// after each run) run again goes in one exchange; the first run of another right after a kept
+// statement was prepared goes in two (its preparation alone first); a kept statement run again in
+// one.
+TEST_F(RoundTripTest, InsideATransactionAPreparationGoesWithItsExecutionOnlyWhenTheLastOneOfTheLinkIsClosed)
+{
+    Exec(QStringLiteral("CREATE TABLE imb (n INT PRIMARY KEY, v INT)"));
+    Exec(QStringLiteral("INSERT INTO imb VALUES (1, 10), (2, 20)"));
+    Relais relais(Server.host, Server.port.toInt());
+    ASSERT_GT(relais.Port(), 0);
+    TSQLConnection c(nullptr, QStringLiteral("RelaisDerniere"));
+    c.SetParams(Server.host, YearDb, Server.user, QString::number(relais.Port()), Server.password);
+    c.Open();
+    const QString gardee = QStringLiteral("UPDATE imb SET v = v + ? WHERE n = 1");
+    const auto lire = [&] {
+        TSQLQuery q(nullptr, &c);
+        q.SQL << QStringLiteral("SELECT COUNT(*) AS n FROM (SELECT n FROM imb WHERE v >= :v) X");
+        q.Bind(QStringLiteral("v"), 15);
+        q.Open();
+        return q.Fields(0).AsInteger();
+    };
+    c.StartTransaction();
+    const struct {
+        const char* quoi;
+        std::function<void()> faire;
+        qint64 echanges;
+    } pas[] = {
+        {"nested, first on the link (the driver's own statements before it)", [&] { EXPECT_EQ(lire(), 1); }, 2},
+        {"nested again: the last one prepared is closed", [&] { EXPECT_EQ(lire(), 1); }, 1},
+        {"kept, first: the last one prepared is closed", [&] { EXPECT_EQ(ExecuteWithValues(c, gardee, {10}), 1); }, 1},
+        {"nested after a kept one was prepared", [&] { EXPECT_EQ(lire(), 2); }, 2},
+        {"nested again", [&] { EXPECT_EQ(lire(), 2); }, 1},
+        {"kept again", [&] { EXPECT_EQ(ExecuteWithValues(c, gardee, {1}), 1); }, 1},
+        {"nested again after the kept one ran", [&] { EXPECT_EQ(lire(), 2); }, 1},
+    };
+    for (const auto& p : pas) {
+        SCOPED_TRACE(p.quoi);
+        const qint64 avant = Compte(relais), compteur = RoundTrips();
+        p.faire();
+        EXPECT_EQ(Compte(relais) - avant, p.echanges);
+        EXPECT_EQ(RoundTrips() - compteur, p.echanges);
+    }
+    c.Commit();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT v FROM imb WHERE n = 1")).toInt(), 21);
+}

@@ -10,12 +10,14 @@
 // Skipped otherwise.
 
 #include "DbTest.h"
+#include "RoundTrips.h"
 #include "StatementValues.h"
 #include "TQDataModuleU.h"
 
 #include <QSqlQuery>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 
 class ClusterLostTransaction : public DbTest {
@@ -65,12 +67,25 @@ TEST_F(ClusterLostTransaction, AStatementSentAfterTheNodeAbortedTheTransactionSt
     const struct {
         const char* nom;
         std::function<void()> suite;
+        // Run in the transaction before the node aborts it; and the exchanges the next statement
+        // takes, when the case is about them.
+        std::function<void()> avant = {};
+        qint64 echanges = 0;
     } cas[] = {
         {"plain insert", [&c] { c.Execute(QStringLiteral("INSERT INTO t_suite (n) VALUES (1)")); }},
         {"insert with values, prepared with its first execution",
          [&c] { ExecuteWithValues(c, QStringLiteral("INSERT INTO t_suite (n, t) VALUES (?, 'premier')"), {2}); }},
         {"insert with values, prepared on the link before",
          [&c] { ExecuteWithValues(c, QStringLiteral("INSERT INTO t_suite (n) VALUES (?)"), {3}); }},
+        // The statement the link prepared last, a write of nested SELECTs, closed after its run:
+        // the next statement goes with its preparation, in one exchange, and nothing runs in its
+        // stead.
+        {"insert with values, prepared with its first execution after a statement the link closed",
+         [&c] { ExecuteWithValues(c, QStringLiteral("INSERT INTO t_suite (n, t) VALUES (?, 'apres')"), {4}); },
+         [&c] {
+             ExecuteWithValues(c, QStringLiteral("INSERT INTO t_suite (n, t) SELECT ?, 'imbriquee' FROM (SELECT 1 AS u) X"), {5});
+         },
+         1},
     };
     // The statement of the third kind prepared on the link, by a write of its own.
     c.StartTransaction();
@@ -81,9 +96,11 @@ TEST_F(ClusterLostTransaction, AStatementSentAfterTheNodeAbortedTheTransactionSt
         SCOPED_TRACE(k.nom);
         c.StartTransaction();
         EXPECT_EQ(ExecuteWithValues(c, QStringLiteral("UPDATE t_grappe SET v = v + ? WHERE id = 1"), {1}), 1);
+        if (k.avant) k.avant();
         autre->Execute(QStringLiteral("UPDATE t_grappe SET v = v + 100 WHERE id = 1"));
         // Node 1 has applied node 2's write: the data module's transaction is gone.
         EXPECT_EQ(Lu(*lecteur, QStringLiteral("SELECT v FROM t_grappe WHERE id = 1")), attendu * 100);
+        const qint64 echanges = RoundTrips();
         try {
             k.suite();
             c.Commit();
@@ -91,6 +108,7 @@ TEST_F(ClusterLostTransaction, AStatementSentAfterTheNodeAbortedTheTransactionSt
         } catch (const EDatabaseError& e) {
             EXPECT_EQ(e.Code, 1213) << e.Message.toStdString();
         }
+        if (k.echanges > 0) EXPECT_EQ(RoundTrips() - echanges, k.echanges);
         c.Rollback();
         EXPECT_FALSE(c.InTransaction());
         // Nothing of the link's ran on its own: not the statement, nor one the link prepared
@@ -105,6 +123,6 @@ TEST_F(ClusterLostTransaction, AStatementSentAfterTheNodeAbortedTheTransactionSt
     EXPECT_EQ(ExecuteWithValues(c, QStringLiteral("UPDATE t_grappe SET v = v + ? WHERE id = 1"), {1}), 1);
     for (const auto& k : cas) k.suite();
     c.Commit();
-    EXPECT_EQ(Lu(*autre, QStringLiteral("SELECT COUNT(*) FROM t_suite")), 4);
-    EXPECT_EQ(Lu(*autre, QStringLiteral("SELECT v FROM t_grappe WHERE id = 1")), 3 * 100 + 1);
+    EXPECT_EQ(Lu(*autre, QStringLiteral("SELECT COUNT(*) FROM t_suite")), 1 + int(std::size(cas)));
+    EXPECT_EQ(Lu(*autre, QStringLiteral("SELECT v FROM t_grappe WHERE id = 1")), int(std::size(cas)) * 100 + 1);
 }
