@@ -1,4 +1,4 @@
-// What the C library's heap limits that the PDF drawing once set for the whole program (every
+// What the C library's heap limits that the PDF drawing sets for the whole program (every
 // block under 32 MB taken from the heap, never mapped apart; a heap given back to the system only
 // past 128 MB free at its top) do to the drawing of report cards, and to the other work the same
 // program does after a PDF: each piece of work measured in a process with the library's own
@@ -9,7 +9,8 @@
 // of the cards laid out without a PDF, a large picture scaled as a printout scales a logo, and
 // buffers grown block by block as a file or a result is read). The two processes run one after
 // the other, twice, and each figure is the best of its two: the CPU time (every thread together),
-// the time, and the page faults. A ratio above 1 is what the limits cost.
+// the time, and the page faults. A ratio above 1 is what the limits cost. The process without them
+// runs with DURUZI_TAS_PAR_DEFAUT, so that its first PDF leaves the library's own limits alone.
 //
 //   bench_pdf_heap_limits [--students N] [--classes N] [--subjects N] [--port P]
 
@@ -169,10 +170,11 @@ int Enfant(const SchoolGenerator::Options& o, bool limites)
     couts["layout"] = Mesure([&] {
         for (int i = 0; i < cartes; ++i) carte();
     });
+    qint64 garde = 0;  // what the work made, kept so that none of it is left out
     couts["picture"] = Mesure([&] {
-        for (int i = 0; i < 20; ++i) logo.convertToFormat(QImage::Format_ARGB32).scaled(900, 900, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        for (int i = 0; i < 20; ++i)
+            garde += logo.convertToFormat(QImage::Format_ARGB32).scaled(900, 900, Qt::KeepAspectRatio, Qt::SmoothTransformation).width();
     });
-    qint64 garde = 0;
     couts["buffers"] = Mesure([&] { garde += Tampons(); });
     for (const auto& [nom, c] : couts) std::printf("%s %.6f %.6f %ld\n", qPrintable(nom), c.cpu, c.secondes, c.fautes);
     std::printf("cards %d workers %d kept %lld\n", cartes, workers, (long long)garde);
@@ -224,6 +226,10 @@ int main(int argc, char** argv)
             for (const int limites : {0, 1}) {
                 QProcess p;
                 p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                if (limites) env.remove(QStringLiteral("DURUZI_TAS_PAR_DEFAUT"));
+                else env.insert(QStringLiteral("DURUZI_TAS_PAR_DEFAUT"), QStringLiteral("1"));
+                p.setProcessEnvironment(env);
                 p.start(QString::fromLocal8Bit(argv[0]),
                         base + QStringList{QStringLiteral("--child"), limites ? QStringLiteral("limits") : QStringLiteral("default")});
                 // A child waited for as long as it takes (a busy machine draws slowly).

@@ -431,11 +431,13 @@ namespace {
 // the system as soon as they are freed, and the next page takes it again, page fault after page
 // fault (zeroed by the system each time): kept in the heap, they cost nothing more. Once for the
 // program, before its first document. The limits reach the whole program: bench/pdf_heap_limits
-// measures the drawing and the work that follows it in one process with and without them.
+// measures the drawing and the work that follows it in one process with and without them (with
+// DURUZI_TAS_PAR_DEFAUT set, the library's own limits are left as they are).
 void GarderLesTamponsPdf()
 {
 #ifdef DURUZI_TAS_GLIBC
     static const bool regle = [] {
+        if (qEnvironmentVariableIsSet("DURUZI_TAS_PAR_DEFAUT")) return false;
         mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);  // a buffer of the engine from the heap, never mapped apart
         mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);  // and a heap kept while less than this is free at its top
         return true;
