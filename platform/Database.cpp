@@ -557,11 +557,11 @@ void TSQLConnection::ResetLongestStatement()
 }
 
 // The statements with values a link has prepared on the server, by their text: each one prepared
-// at its first execution (in the same exchange), then executed again with its new values, one
-// exchange each, as long as the link lasts. At most PrepareesAuPlus of them, the one run least
-// recently closed first (the server is told without waiting for an answer). The link's own, used
-// by the one thread that runs the link; forgotten with the link (the server forgets them when it
-// closes).
+// at its first execution (in the same exchange, or inside a transaction just before it: see
+// ExecuteDirect), then executed again with its new values, one exchange each, as long as the link
+// lasts. At most PrepareesAuPlus of them, the one run least recently closed first (the server is
+// told without waiting for an answer). The link's own, used by the one thread that runs the link;
+// forgotten with the link (the server forgets them when it closes).
 struct TSQLConnection::TPreparees {
     using TOrdre = std::list<std::pair<QString, MYSQL_STMT*>>;
     MYSQL* lien = nullptr;  // the link they were prepared on
