@@ -62,6 +62,17 @@ inline void Exec(const QString& sql)
     q.ExecSQL();
 }
 
+// The rows a read on the data module's connection gives.
+inline QList<QVariantList> Lignes(const QString& sql)
+{
+    TSQLQuery q(nullptr, TQDataModule->TQSQLConnection);
+    q.SQL << sql;
+    q.Open();
+    QList<QVariantList> l;
+    for (const QVector<QVariant>& r : q.Rows()) l << QVariantList(r.begin(), r.end());
+    return l;
+}
+
 // The sizes the bench runs at: the one of --students (with the classes of --classes), else each
 // number of students given, at 50 students a class.
 inline QList<SchoolGenerator::Options> Sizes(const SchoolGenerator::Options& o, int argc, char** argv, const QList<int>& students)

@@ -186,15 +186,9 @@ inline Options ParseOptions(int argc, char** argv, const char* program)
     return o;
 }
 
-// Creates the year database afresh on the server, fills it, and connects the data module to it.
-inline void CreateSchool(const Options& o, TSQLConnection& server)
+// Connects the data module to the year database of the options, as the bench's user.
+inline void ConnectDataModule(const Options& o)
 {
-    Installer::ConfigureServerConnection(server, o.server);
-    server.Open();
-    Installer::DropDatabase(server, YearDatabaseName(o.year));
-    Installer::CreateYearDatabase(server, o.year);
-    Generate(server, o.size);
-
     TLoginState& s = Session();
     s.Serveur = o.server.host;
     s.Port = o.server.port;
@@ -207,6 +201,17 @@ inline void CreateSchool(const Options& o, TSQLConnection& server)
     s.Login = QStringLiteral("bench");
     if (!TQDataModule) TQDataModule = new TTQDataModule();
     TQDataModule->ConfigureConnections();
+}
+
+// Creates the year database afresh on the server, fills it, and connects the data module to it.
+inline void CreateSchool(const Options& o, TSQLConnection& server)
+{
+    Installer::ConfigureServerConnection(server, o.server);
+    server.Open();
+    Installer::DropDatabase(server, YearDatabaseName(o.year));
+    Installer::CreateYearDatabase(server, o.year);
+    Generate(server, o.size);
+    ConnectDataModule(o);
 }
 
 } // namespace SchoolGenerator

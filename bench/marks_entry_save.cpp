@@ -28,17 +28,8 @@
 namespace {
 
 using BenchSupport::BestOf;
+using BenchSupport::Lignes;
 using BenchSupport::Measure;
-
-QList<QVariantList> Lignes(const QString& sql)
-{
-    TSQLQuery q(nullptr, TQDataModule->TQSQLConnection);
-    q.SQL << sql;
-    q.Open();
-    QList<QVariantList> l;
-    for (const QVector<QVariant>& r : q.Rows()) l << QVariantList(r.begin(), r.end());
-    return l;
-}
 
 // One grid of the bench: its save, its assignments and the answer of its question.
 struct Grille {

@@ -142,18 +142,7 @@ int Enfant(const SchoolGenerator::Options& o, bool limites)
 #else
     if (limites) return 77;
 #endif
-    TLoginState& s = Session();
-    s.Serveur = o.server.host;
-    s.Port = o.server.port;
-    s.Utilisateur = o.server.user;
-    s.MotDePasse = o.server.password;
-    s.Annee = o.year;
-    s.AnneeActive = true;
-    s.CanEditArchive = true;
-    s.BaseDeDonnees = YearDatabaseName(o.year);
-    s.Login = QStringLiteral("bench");
-    TQDataModule = new TTQDataModule();
-    TQDataModule->ConfigureConnections();
+    SchoolGenerator::ConnectDataModule(o);
 
     const int workers = std::max(1, QThread::idealThreadCount());
     const int cartes = 8 * workers;

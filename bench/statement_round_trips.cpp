@@ -26,6 +26,7 @@
 
 namespace {
 
+using BenchSupport::Lignes;
 using BenchSupport::Measure;
 
 // The statements sent and the round trips of a piece of work, with its time.
@@ -52,16 +53,6 @@ Trips BestOf(const std::function<void()>& work)
         if (m.seconds < best.seconds) best = m;
     }
     return best;
-}
-
-QList<QVariantList> Lignes(const QString& sql)
-{
-    TSQLQuery q(nullptr, TQDataModule->TQSQLConnection);
-    q.SQL << sql;
-    q.Open();
-    QList<QVariantList> l;
-    for (const QVector<QVariant>& r : q.Rows()) l << QVariantList(r.begin(), r.end());
-    return l;
 }
 
 // The grid of the modification of the first assignment of a subject of the class in sequence 1:
@@ -170,6 +161,11 @@ int main(int argc, char** argv)
     if (!donnee) {
         o.size.classes = 20;
         o.size.students = 58 * o.size.classes;
+    }
+    // The computations are measured on the second and third classes.
+    if (o.size.classes < 3) {
+        std::fprintf(stderr, "bench_statement_round_trips: three classes at least (--classes)\n");
+        return 2;
     }
     return BenchSupport::Run([&] {
         const BenchSupport::School ecole(o);

@@ -63,6 +63,37 @@ protected:
             out << r[0].toString() + QLatin1Char(' ') + r[1].toString();
         return out;
     }
+
+    // The rows of the whole write.
+    const QStringList entiere{QStringLiteral("1 -"), QStringLiteral("2 préparée"), QStringLiteral("3 liée")};
+
+    // The write, its transaction ended behind its back before the statement that starts with
+    // debut: once, and the write runs again and is stored once; on every run, and it is refused in
+    // French with nothing stored.
+    void EcrireFinie(const char* debut)
+    {
+        for (const int fois : {1, 2}) {
+            SCOPED_TRACE(fois);
+            Exec(QStringLiteral("DELETE FROM t_perte"));
+            Exec(QStringLiteral("DELETE FROM journal"));
+            DialogTest::Reset();
+            bool ok = false;
+            int faites = 0;
+            {
+                const TFinsDeTransaction fins(TQDataModule->TQSQLConnection, QString::fromUtf8(debut), fois);
+                ok = Ecrire();
+                faites = fins.Faites();
+            }
+            EXPECT_EQ(faites, fois) << "the transaction was not ended as often as asked: the write did not run again";
+            EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
+            EXPECT_EQ(ok, fois == 1);
+            EXPECT_EQ(Lignes(), fois == 1 ? entiere : QStringList{});
+            EXPECT_EQ(Count(QStringLiteral("journal")), fois == 1 ? 1 : 0);
+            EXPECT_EQ(DialogTest::Texts(), fois == 1 ? QStringList{} : QStringList{MessageConflitEcriture})
+                << DialogTest::Texts().join('\n').toStdString();
+        }
+        DialogTest::Reset();
+    }
 };
 
 // The server ends the transaction before one statement of the write (the statement that follows
@@ -72,7 +103,6 @@ protected:
 // prepared statement must stop between its preparation and its execution.
 TEST_F(LostTransaction, AWriteWhoseTransactionTheServerEndedSilentlyRunsAgainOrIsRefusedAndLeavesNothing)
 {
-    const QStringList entiere{QStringLiteral("1 -"), QStringLiteral("2 préparée"), QStringLiteral("3 liée")};
     const struct {
         const char* nom;
         const char* debut;  // the statement the transaction is ended before
@@ -85,34 +115,8 @@ TEST_F(LostTransaction, AWriteWhoseTransactionTheServerEndedSilentlyRunsAgainOrI
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
-        for (const int fois : {1, 2}) {
-            SCOPED_TRACE(fois);
-            Exec(QStringLiteral("DELETE FROM t_perte"));
-            Exec(QStringLiteral("DELETE FROM journal"));
-            DialogTest::Reset();
-            bool ok = false;
-            int faites = 0;
-            {
-                const TFinsDeTransaction fins(TQDataModule->TQSQLConnection, QString::fromUtf8(c.debut), fois);
-                ok = Ecrire();
-                faites = fins.Faites();
-            }
-            EXPECT_EQ(faites, fois) << "the transaction was not ended as often as asked: the write did not run again";
-            EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
-            if (fois == 1) {
-                EXPECT_TRUE(ok);
-                EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
-                EXPECT_EQ(Lignes(), entiere);
-                EXPECT_EQ(Count(QStringLiteral("journal")), 1);
-            } else {
-                EXPECT_FALSE(ok);
-                EXPECT_EQ(DialogTest::Texts(), QStringList{MessageConflitEcriture});
-                EXPECT_EQ(Lignes(), QStringList{});
-                EXPECT_EQ(Count(QStringLiteral("journal")), 0);
-            }
-        }
+        EcrireFinie(c.debut);
     }
-    DialogTest::Reset();
 
     // Untouched, the write is stored with no statement more than it has: the status is read from
     // the answers the server sends anyway, and a statement that would reach a server which ended
@@ -139,7 +143,6 @@ TEST_F(LostTransaction, AWriteWhoseTransactionTheServerEndedSilentlyRunsAgainOrI
 TEST_F(LostTransaction, AWriteSentToAServerThatEndedTheTransactionIsNeverStoredOnItsOwn)
 {
     ASSERT_TRUE(Ecrire());  // every statement of the write prepared on the link
-    const QStringList entiere{QStringLiteral("1 -"), QStringLiteral("2 préparée"), QStringLiteral("3 liée")};
     const struct {
         const char* nom;
         const char* debut;
@@ -149,27 +152,8 @@ TEST_F(LostTransaction, AWriteSentToAServerThatEndedTheTransactionIsNeverStoredO
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
-        for (const int fois : {1, 2}) {
-            SCOPED_TRACE(fois);
-            Exec(QStringLiteral("DELETE FROM t_perte"));
-            Exec(QStringLiteral("DELETE FROM journal"));
-            DialogTest::Reset();
-            bool ok = false;
-            int faites = 0;
-            {
-                const TFinsDeTransaction fins(TQDataModule->TQSQLConnection, QString::fromUtf8(c.debut), fois);
-                ok = Ecrire();
-                faites = fins.Faites();
-            }
-            EXPECT_EQ(faites, fois);
-            EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
-            EXPECT_EQ(ok, fois == 1);
-            EXPECT_EQ(Lignes(), fois == 1 ? entiere : QStringList{});
-            EXPECT_EQ(Count(QStringLiteral("journal")), fois == 1 ? 1 : 0);
-            EXPECT_EQ(DialogTest::Texts(), fois == 1 ? QStringList{} : QStringList{MessageConflitEcriture});
-        }
+        EcrireFinie(c.debut);
     }
-    DialogTest::Reset();
 }
 
 // Outside a transaction nothing is checked: a statement in autocommit is answered without a
@@ -192,7 +176,6 @@ TEST_F(LostTransaction, StatementsOutsideATransactionAreNotTakenForALostOne)
 TEST_F(LostTransaction, AStatementTheServerNoLongerHoldsPreparedIsPreparedAgainAndRunsOnce)
 {
     TSQLConnection& c = *TQDataModule->TQSQLConnection;
-    const QStringList entiere{QStringLiteral("1 -"), QStringLiteral("2 préparée"), QStringLiteral("3 liée")};
     ASSERT_TRUE(Ecrire());  // every statement of the write prepared on the link
     for (const char* debut : {"SELECT COUNT(*) AS n FROM t_perte", "INSERT INTO t_perte (b, a)"}) {
         SCOPED_TRACE(debut);

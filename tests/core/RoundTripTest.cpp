@@ -526,8 +526,9 @@ TEST_F(RoundTripTest, TheRowsReadAreCountedAndAWriteReadsNone)
 // and every later run is one exchange with the server: the server counts one preparation per
 // statement and one execution per run, the relay one round trip per run, the first run outside a
 // transaction included (sent with its preparation); inside one, the first run's preparation goes
-// alone, its answer read before the execution goes (Database.cpp, ExecuteDirect). A transaction after one on a link that only read meanwhile starts in one
-// exchange; a write outside a transaction after one first makes the session read-write again.
+// alone here, its answer read before the execution goes (ExecuteDirect). A transaction after one
+// on a link that only read meanwhile starts in one exchange; a write outside a transaction after
+// one first makes the session read-write again.
 TEST_F(RoundTripTest, AStatementRunAgainIsPreparedOnceOnItsLinkAndEachRunIsOneExchange)
 {
     Exec(QStringLiteral("CREATE TABLE rt (n INT PRIMARY KEY, v VARCHAR(20))"));
