@@ -2,7 +2,9 @@
 // Round trips to the database servers by this process, every connection together: one per
 // statement, a statement with bound values included (the client library prepares and executes it
 // in one exchange with the server, or executes with its new values the statement the link
-// prepared before), and those of opening a link (its handshake and the session's settings). The benchmarks and the tests of the set-based computations read it before and after
+// prepared before; inside a transaction its first run on a link may send its preparation alone
+// first, see ExecuteDirect), and those of opening a link (its handshake and the session's
+// settings). The benchmarks and the tests of the set-based computations read it before and after
 // a computation.
 
 #include <QtGlobal>

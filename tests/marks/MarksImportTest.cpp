@@ -15,6 +15,7 @@
 #include "DernierMessage.h"
 #include "EcritureEnTransaction.h"
 #include "QuestionFermeture.h"
+#include "RoundTrips.h"
 #include "UniteCDevoir.h"
 #include "UniteFonctionReport.h"
 #include "UnitImportationDesNotes.h"
@@ -587,17 +588,17 @@ TEST_F(MarksImportTest, TheWeightsOfTheSubjectsOfAClassAreCorrectedTogetherAsFor
         Mark("C", fran[0], 11, 100);
         Mark("A", hist[0], 8);
         Mark("B", hist[0], 9);
-        return TSQLConnection::StatementsSent();
+        return StatementsRun();
     };
     const TParamsImportNotes pf = Params("FRAN", fran, 1, francais), ph = Params("HIST", hist, 1, histoire);
     qint64 debut = avantImport();
     ImporterNotesFichiers({pf});
-    const qint64 unFichier = TSQLConnection::StatementsSent() - debut;
+    const qint64 unFichier = StatementsRun() - debut;
     Importer(ph);
     verifier();
     debut = avantImport();
     ImporterNotesFichiers({pf, ph});
-    EXPECT_EQ(TSQLConnection::StatementsSent() - debut, unFichier);
+    EXPECT_EQ(StatementsRun() - debut, unFichier);
     verifier();
 }
 
@@ -738,9 +739,9 @@ TEST_F(MarksImportTest, TheStatementsSentGrowWithTheClassesNotWithTheRowsOrTheFi
                 p.MettreAJour = false;
                 ImporterNotesFichiers({p});
             }
-        const qint64 debut = TSQLConnection::StatementsSent();
+        const qint64 debut = StatementsRun();
         ImporterNotesFichiers(fichiers);
-        return TSQLConnection::StatementsSent() - debut;
+        return StatementsRun() - debut;
     };
     auto maj = [&](const QString& matiere, const QString& devoir, const QString& fichier) {
         TParamsImportNotes p = Params(matiere, {devoir}, 0, fichier);
