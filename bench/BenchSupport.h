@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
+#include <QVariantMap>
 
 #include <algorithm>
 #include <cstdio>
@@ -62,15 +63,26 @@ inline void Exec(const QString& sql)
     q.ExecSQL();
 }
 
-// The rows a read on the data module's connection gives.
-inline QList<QVariantList> Lignes(const QString& sql)
+// The rows a read on the data module's connection gives, its values bound by name.
+inline QList<QVariantList> Lignes(const QString& sql, const QVariantMap& valeurs = {})
 {
     TSQLQuery q(nullptr, TQDataModule->TQSQLConnection);
     q.SQL << sql;
+    for (auto it = valeurs.cbegin(); it != valeurs.cend(); ++it) q.Bind(it.key(), it.value());
     q.Open();
     QList<QVariantList> l;
     for (const QVector<QVariant>& r : q.Rows()) l << QVariantList(r.begin(), r.end());
     return l;
+}
+
+// The evaluation set-up of the subject for the class in sequence 1.
+inline QString SetUpSequence1(const QString& classe, const QString& matiere)
+{
+    return Lignes(QStringLiteral("SELECT id FROM config_nb_devoir_seq WHERE classe = :classe AND matiere = :matiere AND `sequence` = '1'"),
+                  {{QStringLiteral("classe"), classe}, {QStringLiteral("matiere"), matiere}})
+        .first()
+        .first()
+        .toString();
 }
 
 // The sizes the bench runs at: the one of --students (with the classes of --classes), else each

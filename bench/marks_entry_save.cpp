@@ -44,12 +44,7 @@ struct Grille {
 // weights are more than the assignments), and the marks of the last one deleted: the grid enters it.
 void Preparer(Grille& g, const QString& classe, const QString& matiere, const QList<double>& poids)
 {
-    const QString config =
-        Lignes(QStringLiteral("SELECT id FROM config_nb_devoir_seq WHERE classe = '%1' AND matiere = '%2' AND `sequence` = '1'")
-                   .arg(classe, matiere))
-            .first()
-            .first()
-            .toString();
+    const QString config = BenchSupport::SetUpSequence1(classe, matiere);
     QList<QVariantList> ids = Lignes(QStringLiteral("SELECT id FROM proportion_devoirs WHERE idconfig = %1 ORDER BY id").arg(config));
     if (ids.size() < poids.size()) {
         const int nouveau = Lignes(QStringLiteral("SELECT MAX(id) + 1 FROM proportion_devoirs")).first().first().toInt();

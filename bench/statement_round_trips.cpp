@@ -66,14 +66,9 @@ struct Modification {
 
 void Preparer(Modification& m, const QString& classe, const QString& matiere)
 {
-    const QString config =
-        Lignes(QStringLiteral("SELECT id FROM config_nb_devoir_seq WHERE classe = '%1' AND matiere = '%2' AND `sequence` = '1'")
-                   .arg(classe, matiere))
-            .first()
-            .first()
-            .toString();
-    for (const QVariantList& d : Lignes(QStringLiteral("SELECT id, intitule, proportion FROM proportion_devoirs WHERE idconfig = %1 ORDER BY id")
-                                            .arg(config))) {
+    const QString config = BenchSupport::SetUpSequence1(classe, matiere);
+    for (const QVariantList& d : Lignes(QStringLiteral("SELECT id, intitule, proportion FROM proportion_devoirs WHERE idconfig = :config ORDER BY id"),
+                                        {{QStringLiteral("config"), config}})) {
         m.objets.push_back(std::make_unique<TCDevoir>(d[0].toInt(), d[1].toString(), d[2].toDouble()));
         m.devoirs << m.objets.back().get();
     }
