@@ -32,6 +32,7 @@ namespace {
 struct TestState {
     bool enabled = false;
     std::deque<TModalResult> answers;
+    std::deque<std::function<void()>> whileUp;  // of each answer: what happens while its box is up
     std::deque<QString> paths;
     std::vector<DialogTest::Message> messages;
     std::vector<std::pair<QString, TModalResult>> defauts;  // of each box: its text, its default button
@@ -304,6 +305,9 @@ TModalResult AfficherMessage(const QString& text, TMsgDlgType type, TMsgDlgButto
         if (!s.answers.empty() && ButtonsAllow(buttons, s.answers.front())) {
             m.answer = s.answers.front();
             s.answers.pop_front();
+            const std::function<void()> pendant = std::move(s.whileUp.front());
+            s.whileUp.pop_front();
+            if (pendant) pendant();
         } else if (buttons == mbOK) {
             m.answer = mrOk;
         } else {
@@ -972,6 +976,7 @@ void Reset()
 {
     TestState& s = State();
     s.answers.clear();
+    s.whileUp.clear();
     s.paths.clear();
     s.messages.clear();
     s.defauts.clear();
@@ -985,7 +990,12 @@ void Reset()
     Refus().clear();
 }
 
-void Answer(TModalResult result) { State().answers.push_back(result); }
+void Answer(TModalResult result) { AnswerAfter(result, {}); }
+void AnswerAfter(TModalResult result, std::function<void()> whileUp)
+{
+    State().answers.push_back(result);
+    State().whileUp.push_back(std::move(whileUp));
+}
 void AnswerPath(const QString& path) { State().paths.push_back(path); }
 
 const std::vector<Message>& Messages() { return State().messages; }

@@ -192,6 +192,9 @@ void Reset();
 
 // Scripted answers, used in order. A message with only an OK button needs no answer.
 void Answer(TModalResult result);
+// The same, once `whileUp` has run while the box is up (another workstation acting while the user
+// reads the question, say).
+void AnswerAfter(TModalResult result, std::function<void()> whileUp);
 // Scripted answers of the file and folder pickers, used in order; empty means cancelled.
 void AnswerPath(const QString& path);
 

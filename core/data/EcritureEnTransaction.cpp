@@ -2,6 +2,7 @@
 
 #include "AnneeModifiable.h"
 #include "Application.h"
+#include "ClesUniques.h"
 #include "Dialogs.h"
 #include "JournalLignes.h"
 #include "LoginState.h"
@@ -119,7 +120,15 @@ void ExecuterEnTransaction(const std::function<void()>& ecriture, const TLigneJo
                 --essai;
                 continue;
             }
-            if (!EstConflit(e)) throw;
+            if (!EstConflit(e)) {
+                // A value the schema holds unique, refused by the server: said in French, naming it.
+                if (const QString doublon = TexteDoublonServeur(e); !doublon.isEmpty()) {
+                    EDatabaseError refus(doublon, 1062);
+                    refus.Refus = true;
+                    throw refus;
+                }
+                throw;
+            }
             qWarning().noquote() << "Écriture en conflit avec un autre poste (essai" << essai << ") :" << ExceptionMessage(e);
             if (essai >= 2) throw EDatabaseError(MessageConflitEcriture, dynamic_cast<const EDatabaseError&>(e).Code);
         }

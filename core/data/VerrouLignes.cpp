@@ -217,6 +217,13 @@ void VerrouillerLignes(const QString& Table, const QStringList& Cles)
                         QStringLiteral("INSERT INTO verrou_ligne (nom_table, cle, n) VALUES ") + valeurs
                             + QStringLiteral(" ON DUPLICATE KEY UPDATE n = n + 1"),
                         p);
+    // Deleted at once, each by its whole key: the row's lock stays with the transaction (on one
+    // server the next writer of the key waits for its end) and its key with what the cluster
+    // certifies, and no row is left behind.
+    TTQDataModule::Exec(&query,
+                        QStringLiteral("DELETE FROM verrou_ligne WHERE nom_table = :t AND cle IN (") +
+                            InListe(cles, p, QStringLiteral("c")) + QLatin1Char(')'),
+                        p);
 }
 
 bool VerrouillerLigne(const QString& Table, const QString& Colonne, const QVariant& Cle)
@@ -258,4 +265,51 @@ void CreerTableVerrous()
                               "PRIMARY KEY (jeton, num), KEY idx_garde_examen_num (num), CONSTRAINT fk_garde_examen FOREIGN KEY "
                               "(num) REFERENCES examens (num))")
                + suite);
+}
+
+namespace {
+// A reference kind: its table and key column, and how a refusal names one of them.
+struct TSorteReference {
+    QString table, colonne, nom;
+    bool feminin;
+};
+
+const TSorteReference& SorteReference(TReference r)
+{
+    static const TSorteReference sortes[] = {
+        {QStringLiteral("langue"), QStringLiteral("id"), QStringLiteral("La langue"), true},
+        {QStringLiteral("section"), QStringLiteral("id"), QStringLiteral("La section"), true},
+        {QStringLiteral("matiere"), QStringLiteral("code"), QStringLiteral("La matière"), true},
+        {QStringLiteral("personnel"), QStringLiteral("mat"), QStringLiteral("Le membre du personnel"), false},
+        {QStringLiteral("departement"), QStringLiteral("num"), QStringLiteral("Le département"), false},
+        {QStringLiteral("salle"), QStringLiteral("id"), QStringLiteral("La salle"), true},
+        {QStringLiteral("grade"), QStringLiteral("id"), QStringLiteral("Le grade"), false},
+        {QStringLiteral("fonction"), QStringLiteral("id"), QStringLiteral("La fonction"), true},
+        {QStringLiteral("series"), QStringLiteral("num"), QStringLiteral("La série"), true},
+        {QStringLiteral("examens"), QStringLiteral("num"), QStringLiteral("L'examen"), false},
+    };
+    return sortes[static_cast<int>(r)];
+}
+} // namespace
+
+bool GarderReference(TReference Ref, const QVariant& Cle)
+{
+    const TSorteReference& s = SorteReference(Ref);
+    VerrouillerLignes(s.table, {Cle.toString()});
+    TEntityQuery q(QStringLiteral("ProviderDonneeReferenceGardee"), true);
+    return !q.Open({QStringLiteral("SELECT %2 FROM %1 WHERE %2 = :cle").arg(s.table, s.colonne)}, {{QStringLiteral("cle"), Cle}})
+                .IsEmpty();
+}
+
+QString ReferenceSupprimee(TReference Ref, const QString& Nom)
+{
+    const TSorteReference& s = SorteReference(Ref);
+    return QStringLiteral("%1 « %2 » n'existe plus : %3 été supprimé%4, sur ce poste ou sur un autre. Rien n'a été enregistré.")
+        .arg(s.nom, Nom, s.feminin ? QStringLiteral("elle a") : QStringLiteral("il a"),
+             s.feminin ? QStringLiteral("e") : QString());
+}
+
+void ExigerReference(TReference Ref, const QVariant& Cle, const QString& Nom)
+{
+    if (!GarderReference(Ref, Cle)) throw ERefus(ReferenceSupprimee(Ref, Nom.isEmpty() ? Cle.toString() : Nom));
 }

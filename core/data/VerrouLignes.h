@@ -74,6 +74,25 @@ QString ClauseVerrouParent();
 // Nothing for an empty list.
 void VerrouillerLignes(const QString& Table, const QStringList& Cles);
 
+// Rows of reference lists that other rows name by their key with no key of the schema behind it
+// (a class's subject names a subject, its teacher and its language; a staff member his department,
+// grade and function; a section its language; an exam's series a series).
+enum class TReference { Langue, Section, Matiere, Personnel, Departement, Salle, Grade, Fonction, Serie, Examen };
+
+// Inside the caller's transaction, for a write that makes a row name a reference row, and for the
+// deletion of that reference row: writes the reference's exclusive guard row (VerrouillerLignes, its
+// table and key), so that the two collide (on one server the later waits for the earlier's end; on
+// two nodes of a cluster the one that commits last runs again), then reads whether the row exists.
+// Read after the guard, it is what the other write left: the deletion checks "nothing names it"
+// after it, and the other write that its reference still exists. True when the row exists.
+bool GarderReference(TReference Ref, const QVariant& Cle);
+// GarderReference, raising ERefus when the row is gone: "La matière « Nom » n'existe plus : elle a
+// été supprimée, sur ce poste ou sur un autre. Rien n'a été enregistré." (Nom: what the user saw of
+// it, the key when empty).
+void ExigerReference(TReference Ref, const QVariant& Cle, const QString& Nom = QString());
+// That refusal's text.
+QString ReferenceSupprimee(TReference Ref, const QString& Nom);
+
 // For a deletion, inside the caller's transaction: locks the row of Table whose column Colonne
 // holds Cle (FOR UPDATE); true when that row exists. Deleting it then collides on a cluster with
 // every save that wrote a guard row of it. Table and Colonne are the program's own names, never a

@@ -130,22 +130,34 @@ CREATE TABLE section (
   code VARCHAR(20) NOT NULL,
   libelle VARCHAR(60) NULL,
   id_langue INT NULL,                   -- -> langue.id
+  -- The label as the forms compare it (spaces removed, letters in upper case; empty: none): one section
+  -- per value. Hidden from SELECT * and from an INSERT without a column list.
+  cle_libelle VARBINARY(240) AS (NULLIF(UPPER(REPLACE(libelle, ' ', '')), '')) PERSISTENT INVISIBLE,
   PRIMARY KEY (id),
-  UNIQUE KEY uq_section_code (code)
+  UNIQUE KEY uq_section_code (code),
+  UNIQUE KEY uq_section_libelle (cle_libelle)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- Official exams.
 CREATE TABLE examens (
   num INT NOT NULL AUTO_INCREMENT,
   nom VARCHAR(60) NULL,
-  PRIMARY KEY (num)
+  -- The name as the forms compare it (spaces removed, letters in upper case; empty: none): one exam
+  -- per value. Hidden from SELECT * and from an INSERT without a column list.
+  cle_nom VARBINARY(240) AS (NULLIF(UPPER(REPLACE(nom, ' ', '')), '')) PERSISTENT INVISIBLE,
+  PRIMARY KEY (num),
+  UNIQUE KEY uq_examens_nom (cle_nom)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- Series (tracks) of exams and classes.
 CREATE TABLE series (
   num INT NOT NULL AUTO_INCREMENT,
   nom VARCHAR(60) NULL,
-  PRIMARY KEY (num)
+  -- The name as the forms compare it (spaces removed, letters in upper case; empty: none): one series
+  -- per value. Hidden from SELECT * and from an INSERT without a column list.
+  cle_nom VARBINARY(240) AS (NULLIF(UPPER(REPLACE(nom, ' ', '')), '')) PERSISTENT INVISIBLE,
+  PRIMARY KEY (num),
+  UNIQUE KEY uq_series_nom (cle_nom)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- Series offered by an exam.
@@ -188,7 +200,11 @@ CREATE TABLE salle (
   nom VARCHAR(40) NULL,
   description VARCHAR(255) NULL,
   capacite INT NULL,
-  PRIMARY KEY (id)
+  -- The name as the forms compare it (spaces removed, letters in upper case; empty: none): one room
+  -- per value. Hidden from SELECT * and from an INSERT without a column list.
+  cle_nom VARBINARY(160) AS (NULLIF(UPPER(REPLACE(nom, ' ', '')), '')) PERSISTENT INVISIBLE,
+  PRIMARY KEY (id),
+  UNIQUE KEY uq_salle_nom (cle_nom)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- Classes.
@@ -225,7 +241,11 @@ CREATE TABLE lecon (
 CREATE TABLE matiere (
   code VARCHAR(40) NOT NULL,
   lib VARCHAR(40) NULL,
-  PRIMARY KEY (code)
+  -- The label as the forms compare it (spaces removed, letters in upper case; empty: none): one subject
+  -- per value. Hidden from SELECT * and from an INSERT without a column list.
+  cle_lib VARBINARY(160) AS (NULLIF(UPPER(REPLACE(lib, ' ', '')), '')) PERSISTENT INVISIBLE,
+  PRIMARY KEY (code),
+  UNIQUE KEY uq_matiere_lib (cle_lib)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- Subjects taught in a class.
@@ -254,7 +274,11 @@ CREATE TABLE departement (
   num INT NOT NULL AUTO_INCREMENT,
   nom VARCHAR(40) NULL,
   animateur_pedagogique VARCHAR(30) NULL,  -- -> personnel.mat
-  PRIMARY KEY (num)
+  -- The name as the forms compare it (spaces removed, letters in upper case; empty: none): one department
+  -- per value. Hidden from SELECT * and from an INSERT without a column list.
+  cle_nom VARBINARY(160) AS (NULLIF(UPPER(REPLACE(nom, ' ', '')), '')) PERSISTENT INVISIBLE,
+  PRIMARY KEY (num),
+  UNIQUE KEY uq_departement_nom (cle_nom)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- Civil-service grades.
@@ -329,9 +353,13 @@ CREATE TABLE eleve (
   montant_verse DOUBLE NOT NULL DEFAULT 0,
   exclu CHAR(1) NOT NULL DEFAULT '0',   -- "0" attending, "1" excluded, "2" suspended
   orientation_serie INT NULL,           -- -> series.num
+  -- The national matricule as the forms compare it (spaces removed, letters in upper case; empty: none): one student
+  -- per value. Hidden from SELECT * and from an INSERT without a column list.
+  cle_mat_nationnal VARBINARY(160) AS (NULLIF(UPPER(REPLACE(mat_nationnal, ' ', '')), '')) PERSISTENT INVISIBLE,
   PRIMARY KEY (mat),
   KEY idx_eleve_mat_nationnal (mat_nationnal),
-  KEY idx_eleve_idclasse (idclasse)
+  KEY idx_eleve_idclasse (idclasse),
+  UNIQUE KEY uq_eleve_mat_nationnal (cle_mat_nationnal)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- Pictures (BMP) of students and staff, at most one per person.

@@ -2,6 +2,7 @@
 
 #include "AnneeModifiable.h"
 #include "CheminsMenu.h"
+#include "ClesUniques.h"
 #include "ControleSaisie.h"
 #include "Database.h"
 #include "EcritureEnTransaction.h"
@@ -11,7 +12,6 @@
 #include "TQDataModuleU.h"
 #include "VerrouLignes.h"
 
-#include <QtDebug>
 
 namespace {
 const QString kDomaine = QStringLiteral("Gestion des elements de base");
@@ -41,11 +41,11 @@ QString GardeCode(const QString& Code)
     return (QStringLiteral("code:") + Code.toUpper()).left(60);
 }
 
-// A level's name as the schema's unique key compares it: every space removed, every letter in
-// upper case. The statement's text around a name (:nom, or a column).
+// A level's name as the schema's unique key compares it (every space removed, every letter in
+// upper case): the statement's text around a name (:nom, or a column).
 QString NomCompare(const QString& expression)
 {
-    return QStringLiteral("CAST(UPPER(REPLACE(%1, ' ', '')) AS BINARY)").arg(expression);
+    return ValeurComparee(CleNomNiveau, expression);
 }
 
 QString NiveauSupprime(const QString& Code)
@@ -85,35 +85,9 @@ void VerrouillerSectionNiveaux(int IdSection)
 
 void AssurerNomsNiveauxUniques()
 {
-    // Only where a write may go, and never inside a transaction (the change of a table ends it).
-    if (!RefusAnneeNonModifiable().isEmpty() || TQDataModule->TQSQLConnection->InTransaction()) return;
-    try {
-        if (LireValeur(QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE table_schema = DATABASE() "
-                                      "AND table_name = 'niveau' AND index_name = 'uq_niveau_nom'"))
-                .toInt() > 0)
-            return;
-        // Levels already sharing a name stay as they are: the key waits until they are told apart
-        // (the writes refuse a new one meanwhile, and the level settings refuse a name two levels
-        // hold).
-        const QList<QVariantList> doubles =
-            LireLignes(QStringLiteral("SELECT GROUP_CONCAT(code ORDER BY code SEPARATOR ', ') FROM niveau WHERE nom IS NOT NULL "
-                                      "GROUP BY ") +
-                       NomCompare(QStringLiteral("nom")) + QStringLiteral(" HAVING COUNT(*) > 1"));
-        if (!doubles.isEmpty()) {
-            QStringList codes;
-            for (const QVariantList& d : doubles) codes << d.value(0).toString();
-            qWarning().noquote() << "Niveaux de même nom (codes" << codes.join(QStringLiteral(" ; "))
-                                 << ") : la clé d'unicité des noms de niveau attend qu'ils soient renommés.";
-            return;
-        }
-        // A table held by another workstation is not waited for long: the next write tries again.
-        TQDataModule->TQSQLConnection->Execute(
-            QStringLiteral("ALTER TABLE niveau WAIT 5 ADD COLUMN cle_nom VARBINARY(160) AS (UPPER(REPLACE(nom, ' ', ''))) "
-                           "PERSISTENT INVISIBLE, ADD UNIQUE KEY uq_niveau_nom (cle_nom)"));
-    } catch (const std::exception& e) {
-        // The key is the schema's second guard; the write's own checks hold without it.
-        qWarning().noquote() << "Clé d'unicité des noms de niveau non ajoutée :" << ExceptionMessage(e);
-    }
+    // Levels already sharing a name stay as they are: the key waits until they are told apart (the
+    // writes refuse a new one meanwhile, and the level settings refuse a name two levels hold).
+    AssurerCleUnique(CleNomNiveau);
 }
 
 bool DernierNiveauDeSection(int IdSection, QString& Nom, int& Ordre)

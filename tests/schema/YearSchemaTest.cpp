@@ -1,6 +1,7 @@
 // The school-year database as sql/year builds it: its tables, their keys, engine and character
 // set, the spellings the program's statements use, the defaults writers rely on and the seed rows.
 
+#include "ClesUniques.h"
 #include "DbTest.h"
 #include "EcritureEnTransaction.h"
 #include "ElevesEnregistres.h"
@@ -271,6 +272,24 @@ TEST_F(YearSchema, KeysRefuseTheSecondRowOnly)
          "INSERT INTO competences(id_classe_matiere, typesession, session, lib_competence) VALUES(1, '0', '1', 'b')",
          "INSERT INTO competences(id_classe_matiere, typesession, session, lib_competence) VALUES(1, '1', '1', 'b')",
          "competences"},
+        // Names and labels as the forms compare them: spaces and letter case aside.
+        {"INSERT INTO section(code, libelle, id_langue) VALUES('ESG', 'Enseignement général', 1)",
+         "INSERT INTO section(code, libelle, id_langue) VALUES('ESG2', 'ENSEIGNEMENT GÉNÉRAL ', 1)",
+         "INSERT INTO section(code, libelle, id_langue) VALUES('EST', 'Enseignement technique', 1)", "section"},
+        {"INSERT INTO matiere(code, lib) VALUES('MATH', 'Mathématiques')",
+         "INSERT INTO matiere(code, lib) VALUES('MATHS', 'MATHÉ MATIQUES')",
+         "INSERT INTO matiere(code, lib) VALUES('PHY', 'Physique')", "matiere"},
+        {"INSERT INTO salle(nom, capacite) VALUES('Salle 1', 40)", "INSERT INTO salle(nom, capacite) VALUES('SALLE1', 60)",
+         "INSERT INTO salle(nom, capacite) VALUES('Salle 2', 40)", "salle"},
+        {"INSERT INTO departement(nom) VALUES('Sciences')", "INSERT INTO departement(nom) VALUES('sciences')",
+         "INSERT INTO departement(nom) VALUES('Lettres')", "departement"},
+        {"INSERT INTO examens(nom) VALUES('BEPC')", "INSERT INTO examens(nom) VALUES('B E P C')",
+         "INSERT INTO examens(nom) VALUES('Probatoire')", "examens"},
+        {"INSERT INTO series(nom) VALUES('C')", "INSERT INTO series(nom) VALUES('c')", "INSERT INTO series(nom) VALUES('D')",
+         "series"},
+        {"INSERT INTO eleve(mat, mat_nationnal, sexe) VALUES('20K001', 'CM-123', 'M')",
+         "INSERT INTO eleve(mat, mat_nationnal, sexe) VALUES('20K002', 'cm-123', 'F')",
+         "INSERT INTO eleve(mat, mat_nationnal, sexe) VALUES('20K003', 'CM-124', 'F')", "eleve"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first.toStdString());
@@ -280,6 +299,10 @@ TEST_F(YearSchema, KeysRefuseTheSecondRowOnly)
         Exec(c.neighbour);
         EXPECT_EQ(Count(c.table), before + 2);
     }
+
+    // Students without a national matricule (none, or an empty one) are as many as they need.
+    Exec(QStringLiteral("INSERT INTO eleve(mat, mat_nationnal, sexe) VALUES('20K004', NULL, 'M'), ('20K005', NULL, 'M'), "
+                        "('20K006', '', 'F'), ('20K007', ' ', 'F')"));
 
     // Right codes carry no uniqueness: other modules of the suite may write a code twice.
     Exec(QStringLiteral("INSERT INTO droits(utilisateur, droit) VALUES('admin', 'USR_CREATION'), ('admin', 'USR_CREATION')"));
@@ -294,8 +317,50 @@ TEST_F(YearSchema, AnOlderYearGetsTheGuardTableAtItsFirstWrite)
     Exec(QStringLiteral("INSERT INTO personne(mat, nom) VALUES('E1', 'Abena')"));
     Exec(QStringLiteral("INSERT INTO eleve(mat, sexe) VALUES('E1', 'M')"));
     ExecuterEnTransaction([] { VerrouillerLignes(QStringLiteral("eleve"), {QStringLiteral("E1")}); });
+    EXPECT_EQ(Count(QStringLiteral("information_schema.TABLES"), QStringLiteral("table_schema = DATABASE() AND table_name = 'verrou_ligne'")), 1);
+    // A guard row lives as long as its write: none stays once it committed, even one a former
+    // version of the program left.
+    Exec(QStringLiteral("INSERT INTO verrou_ligne(nom_table, cle, n) VALUES('eleve', 'E1', 7)"));
     ExecuterEnTransaction([] { VerrouillerLignes(QStringLiteral("eleve"), {QStringLiteral("E1")}); });
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT GROUP_CONCAT(nom_table, ' ', cle, ' ', n) FROM verrou_ligne")).toString(),
-              QStringLiteral("eleve E1 2"));
+    EXPECT_EQ(Count(QStringLiteral("verrou_ligne")), 0);
+    EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
+}
+
+// A year database made before a unique key of names gets it at the first write that can add it,
+// unless two rows there already share a value (they stay, and the key waits); a row the server then
+// refuses for the key is refused in French naming the value and what it is, never in the server's
+// English, and nothing of the write stays.
+TEST_F(YearSchema, AnOlderYearGetsAUniqueKeyOnceItsValuesDifferAndItsRefusalIsInFrench)
+{
+    auto cles = [this] {
+        return Count(QStringLiteral("information_schema.STATISTICS"),
+                     QStringLiteral("table_schema = DATABASE() AND table_name = 'salle' AND index_name = 'uq_salle_nom'"));
+    };
+    Exec(QStringLiteral("ALTER TABLE salle DROP INDEX uq_salle_nom, DROP COLUMN cle_nom"));
+    Exec(QStringLiteral("INSERT INTO salle(nom, capacite) VALUES('Salle 1', 40), ('SALLE1', 60), (NULL, 10), (NULL, 10)"));
+    AssurerCleUnique(CleNomSalle);
+    EXPECT_EQ(cles(), 0);
+    Exec(QStringLiteral("UPDATE salle SET nom = 'Salle 2' WHERE nom = 'SALLE1'"));
+    AssurerCleUnique(CleNomSalle);
+    EXPECT_EQ(cles(), 1);
+    AssurerCleUnique(CleNomSalle);  // present: nothing to do
+    EXPECT_EQ(cles(), 1);
+
+    const int journal = Count(QStringLiteral("journal"));
+    try {
+        ExecuterEnTransaction(
+            [] {
+                TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("INSERT INTO salle(nom, capacite) VALUES(:nom, 30)"),
+                                    {{QStringLiteral("nom"), QStringLiteral("salle 2")}});
+            },
+            {QStringLiteral("admin"), QStringLiteral("Ajout de la salle"), QStringLiteral("Ajout"), QStringLiteral("Gestion des elements de base")});
+        ADD_FAILURE() << "the server took a second room of one name";
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(EstRefus(e));
+        EXPECT_EQ(TexteEchecEcriture(e),
+                  QStringLiteral("« SALLE2 » est déjà le nom d'une salle (sur ce poste ou sur un autre). Rien n'a été enregistré."));
+    }
+    EXPECT_EQ(Count(QStringLiteral("salle")), 4);
+    EXPECT_EQ(Count(QStringLiteral("journal")), journal);
     EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
 }
