@@ -72,8 +72,11 @@ bool SuppressionConfirmee(const TSuppressionLigne& suppression);
 
 // Deletes the current row of a list, whose key is the field Champ (an int or a QString): no row gives
 // Aucune with the failure sound; `refus` (a failed read shown, a refusal shown with the failure sound)
-// and the user's yes, in the order chosen, let `supprimer` write. Once it deleted the row, the list is
-// read again (Relire) and the box Fait is shown. True when it deleted the row.
+// and the user's yes, in the order chosen, let `supprimer` write. The write checks its rule again
+// inside its transaction, under the guard of the row (another workstation may have used or deleted
+// it while the question was up), and shows its own refusal. Once it deleted the row, the list is
+// read again (Relire) and the box Fait is shown; refused, the list is read again too, to show what
+// the other workstation left. True when it deleted the row.
 template <typename Cle>
 bool SupprimerLigne(TDataSet* data, const TSuppressionLigne& suppression, const std::function<QString(Cle)>& refus,
                     const std::function<bool(Cle)>& supprimer)
@@ -88,8 +91,9 @@ bool SupprimerLigne(TDataSet* data, const TSuppressionLigne& suppression, const 
     if (!ControleAccepte([&] { return refus(cle); }, suppression.TypeRefus)) return false;
     if (!suppression.QuestionAvantControle && !SuppressionConfirmee(suppression)) return false;
     const QString fait = suppression.Fait ? suppression.Fait() : QString();
-    if (!supprimer(cle)) return false;
+    const bool supprime = supprimer(cle);
     if (suppression.Relire) suppression.Relire();
+    if (!supprime) return false;
     if (!fait.isEmpty()) MessageDlg(fait, TMsgDlgType::mtInformation, mbOK);
     return true;
 }

@@ -108,7 +108,10 @@ void TFormDlgAppreciation::JvValidateEditSupChange()
 void TFormDlgAppreciation::BitBtnEnregistrerClick()
 {
     TSaisieAppreciation s;
-    if (const auto* langue = ItemObjectAs<TCLangue>(ComboBoxLangue, ComboBoxLangue->currentIndex())) s.IdLangue = langue->GetId();
+    if (const auto* langue = ItemObjectAs<TCLangue>(ComboBoxLangue, ComboBoxLangue->currentIndex())) {
+        s.IdLangue = langue->GetId();
+        s.LibelleLangue = ComboBoxLangue->currentText();
+    }
     s.Code = EditCode->text().trimmed();
     s.Libelle = EditLibelle->text().trimmed();
     s.Inf = Borne(JvValidateEditInf);
@@ -128,7 +131,11 @@ void TFormDlgAppreciation::BitBtnEnregistrerClick()
     // A failed save keeps what was typed, the dialog open for a new try.
     const QString message = MessageAppreciationEnregistree(s, ComboBoxLangue->currentText(), AncienCode, Edit);
     if (!Edit) {
-        if (!AjouterAppreciation(s)) return;
+        if (!AjouterAppreciation(s)) {
+            // The scale as the write found it: the lower bound it now offers.
+            LoadBorneInferieure();
+            return;
+        }
         if (Liste) Liste->RefreshGrid();
         ComboBoxLangue->setCurrentIndex(-1);
         EditCode->clear();
@@ -139,7 +146,7 @@ void TFormDlgAppreciation::BitBtnEnregistrerClick()
         // Over the dialog, which stays open for the next band.
         MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
     } else {
-        if (!ModifierAppreciation(Id, s.Code, s.Libelle)) return;
+        if (!ModifierAppreciation(Id, s.Code, s.Libelle, AncienCode)) return;
         if (Liste) Liste->RefreshGrid();
         // Over the dialog, before it closes.
         MessageDlg(message, TMsgDlgType::mtInformation, mbOK);

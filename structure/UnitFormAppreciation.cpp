@@ -160,7 +160,11 @@ void TFormParamAppreciation::BitBtnSupprimerClick()
                  d->FieldByName(QStringLiteral("libelle_langue")).AsString(),
                  RegleBandes::TexteBande(d->FieldByName(QStringLiteral("inf")).AsFloat(), d->FieldByName(QStringLiteral("sup")).AsFloat(),
                                          d->FieldByName(QStringLiteral("inc_sup")).AsString() == QLatin1String("Oui")));
-    if (!SupprimerAppreciation(id)) return;
+    if (!SupprimerAppreciation(id, d->FieldByName(QStringLiteral("code")).AsString())) {
+        // The scale as the write found it.
+        RefreshGrid();
+        return;
+    }
     RefreshGrid();
     MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
 }

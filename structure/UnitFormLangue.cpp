@@ -99,7 +99,9 @@ void TFormLangue::BitBtnSupprimerClick()
     SupprimerLigne<int>(ClientDataSetLangue,
                         {.Aucune = QStringLiteral("Vous devez sélectionner une langue."), .Question = question,
                          .QuestionAvantControle = true, .Fait = fait, .Relire = [this] { RefreshGrid(); }},
-                        RefusSuppressionLangue, SupprimerLangue);
+                        RefusSuppressionLangue, [this](int id) {
+                            return SupprimerLangue(id, ClientDataSetLangue->FieldByName(QStringLiteral("libelle")).AsString());
+                        });
 }
 
 void RegisterLangue()

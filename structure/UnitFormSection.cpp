@@ -112,7 +112,9 @@ void TFormSection::BitBtnSupprimerClick()
     SupprimerLigne<int>(ClientDataSetSection,
                         {.Aucune = QStringLiteral("Vous devez sélectionner une section."), .Question = question,
                          .QuestionAvantControle = true, .SonSiNon = true, .Fait = fait, .Relire = [this] { RefreshGrid(); }},
-                        RefusSuppressionSection, SupprimerSection);
+                        RefusSuppressionSection, [this](int id) {
+                            return SupprimerSection(id, ClientDataSetSection->FieldByName(QStringLiteral("code")).AsString());
+                        });
 }
 
 void RegisterSection()

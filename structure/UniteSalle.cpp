@@ -167,7 +167,7 @@ void TFormSalle::BitBtnValiderClick()
         EditNom->clear();
         EditNom->setFocus();
     } else {
-        if (!ModifierSalle(id, EditNom->text(), capacite)) return;
+        if (!ModifierSalle(id, EditNom->text(), capacite, ClientDataSet1->FieldByName(QStringLiteral("nom")).AsString())) return;
         EditNom->clear();
         JvValidateEditCapacite->setValue(CapaciteParDefaut);
         ModeEdition(false);
@@ -200,7 +200,8 @@ void TFormSalle::BitBtnSUpprimerClick()
     };
     SupprimerLigne<int>(ClientDataSet1,
                         {.Aucune = QStringLiteral("Aucune ligne sélectionnée."), .Fait = fait, .Relire = [this] { Rafraichirtab(); }},
-                        RefusSuppressionSalle, SupprimerSalle);
+                        RefusSuppressionSalle,
+                        [this](int id) { return SupprimerSalle(id, ClientDataSet1->FieldByName(QStringLiteral("nom")).AsString()); });
 }
 
 void RegisterSalle()

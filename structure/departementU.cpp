@@ -198,7 +198,7 @@ void TFormDepartement::BitBtn1Click()
         Edit2->clear();
         Edit2->setFocus();
     } else {
-        if (!ModifierDepartement(No, Edit2->text(), MatriculeEnseignant)) return;
+        if (!ModifierDepartement(No, Edit2->text(), MatriculeEnseignant, name)) return;
         Edit2->clear();
         ModeEdition(false);
         Rafraichirtab();
@@ -238,7 +238,8 @@ void TFormDepartement::BitBtn5Click()
     SupprimerLigne<int>(ClientDataSet1,
                         {.Champ = QStringLiteral("num"), .Aucune = QStringLiteral("Aucune ligne sélectionnée."), .Fait = fait,
                          .Relire = [this] { Rafraichirtab(); }},
-                        RefusSuppressionDepartement, SupprimerDepartement);
+                        RefusSuppressionDepartement,
+                        [this](int num) { return SupprimerDepartement(num, ClientDataSet1->FieldByName(QStringLiteral("nom")).AsString()); });
 }
 
 void RegisterDepartement()

@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 #include "TQDataModuleU.h"
+#include "VerrouLignes.h"
 
 #include <QLocale>
 
@@ -19,6 +20,12 @@ const QString& Verifier(const QString& Table)
     if (Table != QLatin1String("appreciations") && Table != QLatin1String("cotes"))
         throw Exception(QStringLiteral("Barème inconnu : ") + Table);
     return Table;
+}
+
+// The column of a band's text: its code (appreciations) or its grade (cotes).
+QString ColonneTexte(const QString& Table)
+{
+    return Verifier(Table) == QLatin1String("cotes") ? QStringLiteral("cote") : QStringLiteral("code");
 }
 
 // Runs a read on the data module's third chain and hands back its client dataset.
@@ -99,6 +106,63 @@ QString RefusSuppression(const QString& Table, int Id)
     const bool haut = d->IsEmpty() || d->FieldByName(QStringLiteral("id")).AsInteger() == Id;
     d->Close();
     return haut ? QString() : QStringLiteral("Vous devez commencer à supprimer depuis la borne supérieure.");
+}
+
+void GarderBareme(const QString& Table, int IdLangue)
+{
+    VerrouillerLignes(Verifier(Table), {QStringLiteral("langue:") + QString::number(IdLangue)});
+}
+
+bool GarderBande(const QString& Table, int Id)
+{
+    const QString sql = QStringLiteral("SELECT id_langue FROM ") + Verifier(Table) + QStringLiteral(" WHERE id = :id");
+    TClientDataSet* d = Lire(sql, {{QStringLiteral("id"), Id}});
+    const bool existe = !d->IsEmpty();
+    const int langue = existe ? d->FieldByName(QStringLiteral("id_langue")).AsInteger() : 0;
+    d->Close();
+    if (!existe) return false;
+    GarderBareme(Table, langue);
+    // Read again under the guard: deleted since the first read, it is gone.
+    d = Lire(sql, {{QStringLiteral("id"), Id}});
+    const bool reste = !d->IsEmpty();
+    d->Close();
+    return reste;
+}
+
+QString RefusNouvelleBandeGardee(const QString& Table, int IdLangue, double Inf, double Sup)
+{
+    const QString refus = RefusNouvelleBande(Table, IdLangue, Inf, Sup);
+    if (refus.isEmpty()) return refus;
+    TClientDataSet* d = Lire(QStringLiteral("SELECT %1 AS texte, inf, sup, inc_sup FROM ").arg(ColonneTexte(Table)) + Table
+                                 + QStringLiteral(" WHERE id_langue = :langue ORDER BY sup DESC, inf DESC LIMIT 1"),
+                             {{QStringLiteral("langue"), IdLangue}});
+    QString etat;
+    if (d->IsEmpty())
+        etat = QStringLiteral("Cette langue n'a plus aucune tranche : elles ont été supprimées, sur ce poste ou sur un autre.");
+    else
+        etat = QStringLiteral("La dernière tranche de cette langue, enregistrée sur ce poste ou sur un autre, est « %1 » : %2.")
+                   .arg(d->FieldByName(QStringLiteral("texte")).AsString(),
+                        TexteBande(d->FieldByName(QStringLiteral("inf")).AsFloat(), d->FieldByName(QStringLiteral("sup")).AsFloat(),
+                                   d->FieldByName(QStringLiteral("inc_sup")).AsString() == QLatin1String("1")));
+    d->Close();
+    return refus + QLatin1Char(' ') + etat + QStringLiteral(" Rien n'a été enregistré.");
+}
+
+QString RefusSuppressionGardee(const QString& Table, int Id)
+{
+    TClientDataSet* d = Lire(QStringLiteral("SELECT h.id, h.%1 AS texte, h.inf, h.sup, h.inc_sup FROM ").arg(ColonneTexte(Table)) + Table
+                                 + QStringLiteral(" b INNER JOIN ") + Table
+                                 + QStringLiteral(" h ON h.id_langue <=> b.id_langue WHERE b.id = :id ORDER BY h.inf DESC, h.id DESC LIMIT 1"),
+                             {{QStringLiteral("id"), Id}});
+    QString refus;
+    if (!d->IsEmpty() && d->FieldByName(QStringLiteral("id")).AsInteger() != Id)
+        refus = QStringLiteral("Vous devez commencer à supprimer depuis la borne supérieure. Une tranche est au-dessus de celle-ci, "
+                               "enregistrée sur ce poste ou sur un autre : « %1 », %2. Rien n'a été supprimé.")
+                    .arg(d->FieldByName(QStringLiteral("texte")).AsString(),
+                         TexteBande(d->FieldByName(QStringLiteral("inf")).AsFloat(), d->FieldByName(QStringLiteral("sup")).AsFloat(),
+                                    d->FieldByName(QStringLiteral("inc_sup")).AsString() == QLatin1String("1")));
+    d->Close();
+    return refus;
 }
 
 } // namespace RegleBandes

@@ -35,4 +35,22 @@ QString RefusNouvelleBande(const QString& Table, int IdLangue, double Inf, doubl
 // longer exists).
 QString RefusSuppression(const QString& Table, int Id);
 
+// The writes of a scale (a band added, its text changed, the top band deleted) run inside the
+// caller's transaction, in this order: the scale's guard, then their checks on what it then holds.
+//
+// The guard row of the language's scale (VerrouLignes.h), which every write of that scale takes
+// first: two writes of one scale follow each other (on one server the later waits for the
+// earlier's end; on two nodes of a cluster the one that commits last runs again), and the later
+// checks the rules on what the earlier left.
+void GarderBareme(const QString& Table, int IdLangue);
+// For a write of band Id: the guard of its scale; false when the band no longer exists.
+bool GarderBande(const QString& Table, int Id);
+// Under the scale's guard, for the write of a new band: the refusal of RefusNouvelleBande followed
+// by what the scale now ends with (its top band, or no band at all), which another workstation
+// may have changed since the dialog read it; empty when the band may be added.
+QString RefusNouvelleBandeGardee(const QString& Table, int IdLangue, double Inf, double Sup);
+// Under the scale's guard, for the deletion of band Id: the refusal naming the band above it,
+// empty when none is.
+QString RefusSuppressionGardee(const QString& Table, int Id);
+
 } // namespace RegleBandes

@@ -4,6 +4,7 @@
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UniteRegleBandes.h"
+#include "VerrouLignes.h"
 
 namespace {
 const QString kTable = QStringLiteral("cotes");
@@ -43,13 +44,16 @@ QList<TBandeCote> LireCotes(int IdLangue, const QString& Debut)
     return bandes;
 }
 
-void AjouterCote(const QString& Cote, int IdLangue, double Inf, double Sup, bool IncSup)
+void AjouterCote(const QString& Cote, int IdLangue, double Inf, double Sup, bool IncSup, const QString& LibelleLangue)
 {
-    // Checked again inside the write: another workstation may have added a band meanwhile.
-    const QString message = RegleBandes::RefusNouvelleBande(kTable, IdLangue, Inf, Sup);
-    if (!message.isEmpty()) throw ERefus(message);
     const QString texte = Cote.trimmed().toUpper();
     if (texte.isEmpty()) throw Exception(QStringLiteral("Vous devez saisir la cote (abréviation)."));
+    // The scale's guard first: another workstation adding a band to it waits (or, on a cluster,
+    // collides), and the band is checked against the scale as that one left it.
+    RegleBandes::GarderBareme(kTable, IdLangue);
+    ExigerReference(TReference::Langue, IdLangue, LibelleLangue);
+    if (const QString message = RegleBandes::RefusNouvelleBandeGardee(kTable, IdLangue, Inf, Sup); !message.isEmpty())
+        throw ERefus(message);
     const bool inclus = RegleBandes::IncSupEffectif(Inf, Sup, IncSup);
     TTQDataModule::Exec(TQDataModule->SQLQuery1,
                         QStringLiteral("INSERT INTO `cotes` (`cote`, `id_langue`, `inf`, `sup`, `inc_sup`) "
@@ -72,17 +76,24 @@ QString MessageCoteEnregistree(const QString& Cote, const QString& Langue, doubl
         .arg(Cote.trimmed().toUpper(), Langue, RegleBandes::TexteBande(Inf, Sup, IncSup));
 }
 
-void ModifierCote(int Id, const QString& Cote)
+void ModifierCote(int Id, const QString& Cote, const QString& AncienneCote)
 {
     const QString texte = Cote.trimmed().toUpper();
     if (texte.isEmpty()) throw Exception(QStringLiteral("Vous devez saisir la cote (abréviation)."));
+    if (!RegleBandes::GarderBande(kTable, Id)) throw ERefus(CoteSupprimee(AncienneCote.isEmpty() ? texte : AncienneCote, true));
     TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("UPDATE `cotes` SET cote = :cote WHERE id = :id"),
                         {{QStringLiteral("cote"), texte}, {QStringLiteral("id"), Id}});
 }
 
-void SupprimerCote(int Id)
+void SupprimerCote(int Id, const QString& Cote)
 {
-    const QString message = RegleBandes::RefusSuppression(kTable, Id);
-    if (!message.isEmpty()) throw ERefus(message);
+    if (!RegleBandes::GarderBande(kTable, Id)) throw ERefus(CoteSupprimee(Cote, false));
+    if (const QString message = RegleBandes::RefusSuppressionGardee(kTable, Id); !message.isEmpty()) throw ERefus(message);
     TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM cotes WHERE id = :id"), {{QStringLiteral("id"), Id}});
+}
+
+QString CoteSupprimee(const QString& Cote, bool Modification)
+{
+    return QStringLiteral("La cote « %1 » n'existe plus : elle a été supprimée, sur ce poste ou sur un autre.%2")
+        .arg(Cote, Modification ? QStringLiteral(" Rien n'a été enregistré.") : QString());
 }

@@ -22,11 +22,19 @@ struct TBandeCote {
 QList<TBandeCote> LireCotes(int IdLangue, const QString& Debut);
 
 // The writes, in the caller's transaction; the grade text is stored trimmed and in upper case.
-// A new band that breaks the rules of the scale (see RegleBandes) raises with the rule's message.
-void AjouterCote(const QString& Cote, int IdLangue, double Inf, double Sup, bool IncSup);
-void ModifierCote(int Id, const QString& Cote);
-// Raises unless the band is the top band of its language.
-void SupprimerCote(int Id);
+// Each takes the guard of the language's scale first (RegleBandes::GarderBareme), then checks on
+// what the scale then holds: a new band that breaks the rules of the scale (see RegleBandes), or
+// whose language is gone, raises ERefus with the rule's message naming the scale's top band.
+// LibelleLangue: the language as the dialog shows it, for the refusal of a language gone.
+void AjouterCote(const QString& Cote, int IdLangue, double Inf, double Sup, bool IncSup, const QString& LibelleLangue = QString());
+// Raises ERefus (CoteSupprimee, naming AncienneCote, the text the band had) when the band is gone.
+void ModifierCote(int Id, const QString& Cote, const QString& AncienneCote = QString());
+// Raises ERefus when the band is gone (CoteSupprimee, naming Cote) or is not the top band of its
+// language (naming the band above it).
+void SupprimerCote(int Id, const QString& Cote = QString());
+// "La cote « A » n'existe plus : elle a été supprimée, sur ce poste ou sur un autre." (and, for a
+// change, "Rien n'a été enregistré.").
+QString CoteSupprimee(const QString& Cote, bool Modification);
 
 // What the box after a save says: the grade text (as stored), its language (Langue: its label) and
 // its marks.

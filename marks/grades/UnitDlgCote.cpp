@@ -196,7 +196,8 @@ void TFormDlgCote::BitBtnEnregistrerClick()
     const QString nomLangue = ComboBoxLangue->currentText();
     if (Edit) {
         const int id = Id;
-        if (!EcrireEnTransaction([&] { ModifierCote(id, cote); }, {}, false,
+        const QString ancienne = AncienneCote;
+        if (!EcrireEnTransaction([&] { ModifierCote(id, cote, ancienne); }, {}, false,
                                  QStringLiteral("Une erreur est survenue lors de la modification d'une cote.\r\n")))
             return;
         emit Enregistre();
@@ -219,9 +220,12 @@ void TFormDlgCote::BitBtnEnregistrerClick()
     }
     const int idLangue = langue->GetId();
     const bool inclus = CheckBox1->isChecked();
-    if (!EcrireEnTransaction([&] { AjouterCote(cote, idLangue, inf, sup, inclus); }, {}, false,
-                             QStringLiteral("Une erreur est survenue lors de l'enregistrement d'une cote.\r\n")))
+    if (!EcrireEnTransaction([&] { AjouterCote(cote, idLangue, inf, sup, inclus, nomLangue); }, {}, false,
+                             QStringLiteral("Une erreur est survenue lors de l'enregistrement d'une cote.\r\n"))) {
+        // The scale as the write found it: the lower bound it now offers.
+        ComboBoxLangueChange();
         return;
+    }
     emit Enregistre();
     Reinitialiser();
     // Over the dialog, which stays open for the next band.

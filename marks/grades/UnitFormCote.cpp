@@ -177,9 +177,12 @@ void TFormParamCote::BitBtnSupprimerClick()
     }
     // The box names the band as the list showed it.
     const TBandeCote ligne = lignes_[r];
-    if (!EcrireEnTransaction([&] { SupprimerCote(id); }, {}, false,
-                             QStringLiteral("Une erreur est survenue lors de la suppression d'une cote.\r\n")))
+    if (!EcrireEnTransaction([&] { SupprimerCote(id, ligne.Cote); }, {}, false,
+                             QStringLiteral("Une erreur est survenue lors de la suppression d'une cote.\r\n"))) {
+        // The scale as the write found it.
+        RefreshGrid();
         return;
+    }
     RefreshGrid();
     MessageDlg(QStringLiteral("La cote « %1 » de la langue %2, notes %3, a été supprimée.")
                    .arg(ligne.Cote, ligne.LibelleLangue,

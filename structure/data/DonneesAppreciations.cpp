@@ -7,6 +7,7 @@
 #include "StructureCommun.h"
 #include "TQDataModuleU.h"
 #include "UniteRegleBandes.h"
+#include "VerrouLignes.h"
 
 namespace {
 const QString kTable = QStringLiteral("appreciations");
@@ -32,8 +33,11 @@ bool AjouterAppreciation(const TSaisieAppreciation& s)
 {
     return EcrireEnTransaction(
         [&] {
-            // Checked again inside the write: another desk may have added a band meanwhile.
-            if (const QString r = RegleBandes::RefusNouvelleBande(kTable, s.IdLangue, s.Inf, s.Sup); !r.isEmpty())
+            // Checked again inside the write, under the scale's guard: another workstation may
+            // have added or deleted a band meanwhile, or deleted the language.
+            RegleBandes::GarderBareme(kTable, s.IdLangue);
+            ExigerReference(TReference::Langue, s.IdLangue, s.LibelleLangue);
+            if (const QString r = RegleBandes::RefusNouvelleBandeGardee(kTable, s.IdLangue, s.Inf, s.Sup); !r.isEmpty())
                 throw ERefus(r);
             TTQDataModule::Exec(TQDataModule->SQLQuery1,
                                 QStringLiteral("INSERT INTO appreciations(code, libelle, id_langue, inf, sup, inc_sup)\n"
@@ -59,10 +63,13 @@ QString MessageAppreciationEnregistree(const TSaisieAppreciation& s, const QStri
              RegleBandes::TexteBande(s.Inf, s.Sup, RegleBandes::IncSupEffectif(s.Inf, s.Sup, s.IncSup)));
 }
 
-bool ModifierAppreciation(int Id, const QString& Code, const QString& Libelle)
+bool ModifierAppreciation(int Id, const QString& Code, const QString& Libelle, const QString& AncienCode)
 {
     return EcrireEnTransaction(
         [&] {
+            if (!RegleBandes::GarderBande(kTable, Id))
+                throw ERefus(AppreciationSupprimee(AncienCode.isEmpty() ? Code.trimmed() : AncienCode) +
+                             QStringLiteral(" Rien n'a été enregistré."));
             TTQDataModule::Exec(TQDataModule->SQLQuery1,
                                 QStringLiteral("UPDATE appreciations SET code = :code, libelle = :libelle WHERE id = :id"),
                                 {{QStringLiteral("code"), Code.trimmed()}, {QStringLiteral("libelle"), Libelle.trimmed()},
@@ -76,10 +83,18 @@ QString RefusSuppressionAppreciation(int Id)
     return RegleBandes::RefusSuppression(kTable, Id);
 }
 
-bool SupprimerAppreciation(int Id)
+QString AppreciationSupprimee(const QString& Code)
+{
+    return QStringLiteral("L'appréciation « %1 » n'existe plus : elle a été supprimée, sur ce poste ou sur un autre.").arg(Code);
+}
+
+bool SupprimerAppreciation(int Id, const QString& Code)
 {
     return EcrireEnTransaction(
         [&] {
+            // Under the scale's guard: a band added on top meanwhile keeps this one.
+            if (!RegleBandes::GarderBande(kTable, Id)) throw ERefus(AppreciationSupprimee(Code));
+            if (const QString r = RegleBandes::RefusSuppressionGardee(kTable, Id); !r.isEmpty()) throw ERefus(r);
             TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM appreciations WHERE id = :id"),
                                 {{QStringLiteral("id"), Id}});
         },

@@ -3,6 +3,7 @@
 #include "ControleSaisie.h"
 #include "Database.h"
 #include "EcritureEnTransaction.h"
+#include "GardesReferences.h"
 #include "LoginState.h"
 #include "StructureCommun.h"
 #include "TQDataModuleU.h"
@@ -32,10 +33,38 @@ QString RefusLangue(const TSaisieLangue& s, bool Edit, bool* avecSon)
     return QString();
 }
 
+namespace {
+const QString kTable = QStringLiteral("langue");
+
+// Inside the write: the guards of the code (an addition) and of the label the language takes; then
+// no other language holds the code or the label (compared as the dialog compares them), named when
+// one does. Ajout: the code must be free too; else the language of that code is changed and left
+// out.
+void VerifierLangue(const TSaisieLangue& s, bool Ajout)
+{
+    QStringList gardes{GardeValeur(QStringLiteral("libelle"), s.Libelle)};
+    if (Ajout) gardes << GardeValeur(QStringLiteral("code"), s.Code);
+    VerrouillerLignes(kTable, gardes);
+    const QList<QVariantList> autres = LireLignes(
+        QStringLiteral("SELECT code, libelle, UPPER(code) = UPPER(:code) AS meme_code FROM langue WHERE ") +
+            (Ajout ? QStringLiteral("(UPPER(code) = UPPER(:code) OR UPPER(libelle) = UPPER(:libelle))")
+                   : QStringLiteral("UPPER(code) <> UPPER(:code) AND UPPER(libelle) = UPPER(:libelle)")) +
+            QStringLiteral(" ORDER BY meme_code DESC, code LIMIT 1"),
+        {{QStringLiteral("code"), s.Code}, {QStringLiteral("libelle"), s.Libelle}});
+    if (autres.isEmpty()) return;
+    const QVariantList& autre = autres.first();
+    throw ERefus((autre.value(2).toInt() ? QStringLiteral("Il existe une langue avec ce code")
+                                         : QStringLiteral("Il existe une langue avec ce libellé")) +
+                 QStringLiteral(" : « %1 » (%2), enregistrée sur ce poste ou sur un autre. Rien n'a été enregistré.")
+                     .arg(autre.value(0).toString(), autre.value(1).toString()));
+}
+} // namespace
+
 bool AjouterLangue(const TSaisieLangue& s)
 {
     return EcrireEnTransaction(
         [&] {
+            VerifierLangue(s, true);
             TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("INSERT INTO langue(code, libelle) VALUES(:code, :libelle)"),
                                 {{QStringLiteral("code"), s.Code}, {QStringLiteral("libelle"), s.Libelle}});
         },
@@ -46,8 +75,13 @@ bool ModifierLangue(const TSaisieLangue& s)
 {
     return EcrireEnTransaction(
         [&] {
-            TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("UPDATE langue SET libelle = :libelle WHERE code = :code"),
-                                {{QStringLiteral("code"), s.Code}, {QStringLiteral("libelle"), s.Libelle}});
+            // The language itself, under its guard (which its deletion takes): gone, nothing is
+            // changed and the user is told.
+            const QVariant id = LireValeur(QStringLiteral("SELECT id FROM langue WHERE code = :code"), {{QStringLiteral("code"), s.Code}});
+            if (id.isNull() || !GarderReference(TReference::Langue, id)) throw ERefus(ReferenceSupprimee(TReference::Langue, s.Code));
+            VerifierLangue(s, false);
+            TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("UPDATE langue SET libelle = :libelle WHERE id = :id"),
+                                {{QStringLiteral("id"), id}, {QStringLiteral("libelle"), s.Libelle}});
         },
         {}, false, QStringLiteral("Une erreur est survenue lors de la modification d'une langue.\r\n"));
 }
@@ -60,25 +94,43 @@ QString MessageLangueEnregistree(const TSaisieLangue& s, bool Edit)
 
 QString RefusSuppressionLangue(int Id)
 {
-    TTQDataModule* dm = TQDataModule;
-    TTQDataModule::OpenChain(
-        dm->SQLQueryDonnees1, dm->ClientDataSetDonnees1,
-        QStringLiteral("SELECT (SELECT COUNT(*) FROM section WHERE id_langue = :id)\n"
-                       "     + (SELECT COUNT(*) FROM classe WHERE id_langue = :id)\n"
-                       "     + (SELECT COUNT(*) FROM classe_matiere WHERE id_langue = :id)\n"
-                       "     + (SELECT COUNT(*) FROM appreciations WHERE id_langue = :id)\n"
-                       "     + (SELECT COUNT(*) FROM cotes WHERE id_langue = :id) AS n"),
-        {{QStringLiteral("id"), Id}});
-    const int n = dm->ClientDataSetDonnees1->FieldByName(QStringLiteral("n")).AsInteger();
-    dm->ClientDataSetDonnees1->Close();
-    return n > 0 ? QStringLiteral("Impossible de supprimer cette langue.\r\nDes sections, des classes ou des barèmes "
-                                  "d'appréciations et de cotes l'utilisent encore.")
-                 : QString();
+    const QMap<QString, QVariant> p{{QStringLiteral("id"), Id}};
+    QStringList usages;
+    auto codes = [&](const QString& sql) {
+        QStringList l;
+        for (const QVariantList& r : LireLignes(sql, p)) l << r.value(0).toString();
+        return l;
+    };
+    if (const QStringList l = codes(QStringLiteral("SELECT code FROM section WHERE id_langue = :id ORDER BY code")); !l.isEmpty())
+        usages << (l.size() == 1 ? QStringLiteral("la section ") : QStringLiteral("les sections ")) + EnumererNoms(l);
+    if (const QStringList l = codes(QStringLiteral("SELECT code FROM classe WHERE id_langue = :id ORDER BY code")); !l.isEmpty())
+        usages << (l.size() == 1 ? QStringLiteral("la classe ") : QStringLiteral("les classes ")) + EnumererNoms(l);
+    if (const QStringList l = codes(QStringLiteral("SELECT CONCAT(classe, ' : ', matiere) FROM classe_matiere WHERE id_langue = :id "
+                                                   "ORDER BY classe, matiere"));
+        !l.isEmpty())
+        usages << (l.size() == 1 ? QStringLiteral("la matière de classe ") : QStringLiteral("les matières de classes ")) + EnumererNoms(l);
+    const QVariantList baremes =
+        LireLignes(QStringLiteral("SELECT (SELECT COUNT(*) FROM appreciations WHERE id_langue = :id), "
+                                  "(SELECT COUNT(*) FROM cotes WHERE id_langue = :id)"),
+                   p)
+            .value(0);
+    const int appreciations = baremes.value(0).toInt(), cotes = baremes.value(1).toInt();
+    auto bandes = [](int n) { return QStringLiteral("%1 tranche%2").arg(n).arg(n > 1 ? QStringLiteral("s") : QString()); };
+    if (appreciations > 0) usages << QStringLiteral("son barème d'appréciations (%1)").arg(bandes(appreciations));
+    if (cotes > 0) usages << QStringLiteral("son barème de cotes (%1)").arg(bandes(cotes));
+    if (usages.isEmpty()) return QString();
+    return QStringLiteral("Impossible de supprimer cette langue.\r\nElle est encore utilisée par ") + usages.join(QStringLiteral(" ; ")) +
+           QLatin1Char('.');
 }
 
-bool SupprimerLangue(int Id)
+bool SupprimerLangue(int Id, const QString& Libelle)
 {
     return EcrireEnTransaction([&] {
+        // The language's guard, which the writes naming it take (a section, a class, a subject of a
+        // class, a band of a scale): what uses it is read as the other write left it.
+        if (!GarderReference(TReference::Langue, Id))
+            throw ERefus(ReferenceDejaSupprimee(TReference::Langue, Libelle.isEmpty() ? QString::number(Id) : Libelle));
+        if (const QString r = RefusSuppressionLangue(Id); !r.isEmpty()) throw ERefus(r);
         TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM langue WHERE id = :id"), {{QStringLiteral("id"), Id}});
     });
 }

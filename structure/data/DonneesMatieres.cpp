@@ -1,8 +1,10 @@
 #include "DonneesMatieres.h"
 
+#include "ClesUniques.h"
 #include "ControleSaisie.h"
 #include "Database.h"
 #include "EcritureEnTransaction.h"
+#include "GardesReferences.h"
 #include "GridList.h"
 #include "ListesReference.h"
 #include "LoginState.h"
@@ -11,6 +13,32 @@
 
 namespace {
 const QString kDomaine = QStringLiteral("Gestion des elements de base");
+const QString kTable = QStringLiteral("matiere");
+
+// Inside the write: the guards of the code (an addition) and of the label the subject takes; then
+// no other subject holds the code or the label (the label as the schema's key compares it), named
+// when one does. Ajout: the code must be free too; else the subject of that code is changed and
+// left out.
+void VerifierMatiere(const QString& Code, const QString& Libelle, bool Ajout)
+{
+    QStringList gardes{GardeValeur(QStringLiteral("lib"), Libelle)};
+    if (Ajout) gardes << GardeValeur(QStringLiteral("code"), Code);
+    VerrouillerLignes(kTable, gardes);
+    const QString codeCompare = QStringLiteral("REPLACE(code, ' ', '') = REPLACE(:code, ' ', '')");
+    const QList<QVariantList> autres = LireLignes(
+        QStringLiteral("SELECT code, lib, %1 AS meme_code FROM matiere WHERE ").arg(codeCompare) +
+            (Ajout ? QStringLiteral("(%1 OR %2 = %3)") : QStringLiteral("NOT (%1) AND %2 = %3"))
+                .arg(codeCompare, ValeurComparee(CleLibelleMatiere, QStringLiteral("lib")),
+                     ValeurComparee(CleLibelleMatiere, QStringLiteral(":lib"))) +
+            QStringLiteral(" ORDER BY meme_code DESC, code LIMIT 1"),
+        {{QStringLiteral("code"), Code}, {QStringLiteral("lib"), Libelle}});
+    if (autres.isEmpty()) return;
+    const QVariantList& autre = autres.first();
+    throw ERefus((autre.value(2).toInt() ? QStringLiteral("Il existe une matière avec ce code")
+                                         : QStringLiteral("Il existe une matière avec ce libellé")) +
+                 QStringLiteral(" : « %1 » (%2), enregistrée sur ce poste ou sur un autre. Rien n'a été enregistré.")
+                     .arg(autre.value(0).toString(), autre.value(1).toString()));
+}
 } // namespace
 
 QString RefusMatiere(const TSaisieMatiere& s, bool Ajout, const QString& CodeModifie)
@@ -30,38 +58,55 @@ QString RefusMatiere(const TSaisieMatiere& s, bool Ajout, const QString& CodeMod
 
 bool AjouterMatiere(const TSaisieMatiere& s)
 {
-    return EcrireEnTransaction(
+    const bool ok = EcrireEnTransaction(
         [&] {
+            VerifierMatiere(s.Code, s.Libelle, true);
             TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("INSERT INTO matiere(code, lib) VALUES(:code, :lib)"),
                                 {{QStringLiteral("code"), s.Code}, {QStringLiteral("lib"), s.Libelle}});
         },
         {Session().Login, QStringLiteral("Ajout de la matière: ") + s.Code + QStringLiteral("--") + s.Libelle,
          QStringLiteral("Ajout"), kDomaine});
+    // A year made before the label's key gets it once its labels differ.
+    AssurerCleUnique(CleLibelleMatiere);
+    return ok;
 }
 
 bool ModifierMatiere(const QString& Code, const QString& Libelle)
 {
-    return EcrireEnTransaction(
+    const bool ok = EcrireEnTransaction(
         [&] {
+            // The subject itself, under its guard (which its deletion takes): gone, nothing is
+            // changed, no journal row, and the user is told.
+            ExigerReference(TReference::Matiere, Code);
+            VerifierMatiere(Code, Libelle, false);
             TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("UPDATE matiere SET lib = :lib WHERE code = :code"),
                                 {{QStringLiteral("code"), Code}, {QStringLiteral("lib"), Libelle}});
         },
         {Session().Login, QStringLiteral("Modification de la matière: ") + Code + QStringLiteral("--") + Libelle,
          QStringLiteral("Modification"), kDomaine});
+    AssurerCleUnique(CleLibelleMatiere);
+    return ok;
 }
 
 QString RefusSuppressionMatiere(const QString& Code)
 {
-    const bool enseignee = ExisteLigne(QStringLiteral("SELECT matiere FROM classe_matiere WHERE matiere = :code LIMIT 1"),
-                                       {{QStringLiteral("code"), Code}});
-    return enseignee ? QStringLiteral("Impossible d'effectuer cette opération.\r\nCette matière est enseignée dans des classes.")
-                     : QString();
+    QStringList classes;
+    for (const QVariantList& r : LireLignes(QStringLiteral("SELECT DISTINCT classe FROM classe_matiere WHERE matiere = :code ORDER BY classe"),
+                                            {{QStringLiteral("code"), Code}}))
+        classes << r.value(0).toString();
+    if (classes.isEmpty()) return QString();
+    return QStringLiteral("Impossible d'effectuer cette opération.\r\nCette matière est enseignée dans des classes : ") +
+           EnumererNoms(classes) + QLatin1Char('.');
 }
 
 bool SupprimerMatiere(const QString& Code)
 {
     return EcrireEnTransaction(
         [&] {
+            // The subject's guard, which the writes giving it to a class take: the classes that
+            // teach it are read as such a write left them.
+            if (!GarderReference(TReference::Matiere, Code)) throw ERefus(ReferenceDejaSupprimee(TReference::Matiere, Code));
+            if (const QString r = RefusSuppressionMatiere(Code); !r.isEmpty()) throw ERefus(r);
             TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM matiere WHERE code = :code"),
                                 {{QStringLiteral("code"), Code}});
         },

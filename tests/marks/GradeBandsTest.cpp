@@ -2,7 +2,9 @@
 // a language contiguous from 0 to 20, and the lookup of the letter of a mark.
 
 #include "MarksFixture.h"
+#include "Poste.h"
 
+#include "ConnexionsTest.h"
 #include "DernierMessage.h"
 #include "DonneesCotes.h"
 #include "EcritureEnTransaction.h"
@@ -24,6 +26,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -193,7 +196,9 @@ TEST_F(GradeBands, BandRulesTable)
     // Closed: nothing more, not even through the write routine, and the refusal leaves no row.
     EXPECT_FALSE(Ajouter("Z", Fr, 20, 20, true));
     ASSERT_EQ(DialogTest::Texts().size(), 1);
-    EXPECT_TRUE(DialogTest::Texts()[0].endsWith(kComplet));
+    // The write names the band that closes the scale (another workstation may have added it).
+    EXPECT_EQ(DialogTest::Texts()[0], kComplet + " La dernière tranche de cette langue, enregistrée sur ce poste ou sur un autre, est "
+                                                 "« A+ » : de 20,00 à 20,00 (20,00 inclus). Rien n'a été enregistré.");
     EXPECT_EQ(Count("cotes", "id_langue = " + QString::number(Fr)), 3);
 }
 
@@ -416,4 +421,76 @@ TEST_F(GradeBands, ARefusedUpperBoundShowsAgainWhatTheFieldHeldAndIsNeverSaved)
     QTest::mouseClick(dlg.BitBtnEnregistrer, Qt::LeftButton);
     EXPECT_EQ(Bandes(Fr), QStringList{"C 0-8 0"});
     dlg.hide();
+}
+
+// Two workstations add a band from one bound at once: the second save runs whole while the first
+// stands just before its insert (held there, on the program's link). It waits for the first's
+// guard of the scale, then is refused naming the band the first stored: one band from 10.
+TEST_F(GradeBands, TwoWorkstationsAddingABandFromOneBoundStoreOne)
+{
+    ASSERT_TRUE(Ajouter("C", Fr, 0, 10));
+    TSQLConnection* programme = TQDataModule->TQSQLConnection;
+    std::unique_ptr<TPoste> autre;
+    bool attendait = false;
+    ConnexionsTest::AvantInstructionEnTransaction([&](TSQLConnection& lien, const QString& instruction) {
+        if (&lien != programme || autre || !instruction.startsWith(QLatin1String("INSERT INTO `cotes`"))) return;
+        autre = std::make_unique<TPoste>([this] { ExecuterEnTransaction([this] { AjouterCote("B", Fr, 10, 14, false); }); });
+        // Until the second save is done, or waits for the first.
+        attendait = AttendreSonAttenteDeVerrou(Direct, *autre);
+    });
+    const bool premiere = EcrireEnTransaction([&] { AjouterCote("AB", Fr, 10, 16, false); });
+    ConnexionsTest::AvantInstructionEnTransaction({});
+    ASSERT_TRUE(autre) << "the first save did not reach its insert";
+    EXPECT_EQ(autre->Attendre(), "La borne inférieure doit être la borne supérieure de la dernière tranche de cette langue (16,00). La "
+                                 "dernière tranche de cette langue, enregistrée sur ce poste ou sur un autre, est « AB » : de 10,00 à "
+                                 "16,00 (16,00 exclu). Rien n'a été enregistré.");
+    EXPECT_TRUE(premiere) << DialogTest::Texts().join('\n').toStdString();
+    EXPECT_TRUE(attendait) << "the second save ended while the first was under way";
+    EXPECT_EQ(Bandes(Fr), (QStringList{"C 0-10 0", "AB 10-16 0"}));
+}
+
+// What the list or the dialog read changed on another workstation before the save: a band added
+// above the one deleted, the band deleted or changed gone, the language of a new band deleted. Each
+// save is refused naming what changed and writes nothing.
+TEST_F(GradeBands, ABandCoveredOrGoneOrALanguageGoneMeanwhileStopsTheWrite)
+{
+    ASSERT_TRUE(Ajouter("C", Fr, 0, 10));
+    const int c = Id("SELECT id FROM cotes WHERE cote = 'C'").toInt();
+    auto autrePoste = [](const std::function<void()>& ecriture) {
+        TPoste poste([&] { ExecuterEnTransaction(ecriture); });
+        EXPECT_EQ(poste.Attendre(), QString());
+    };
+    auto refus = [](const std::function<void()>& ecriture) {
+        DialogTest::Reset();
+        EXPECT_FALSE(EcrireEnTransaction(ecriture));
+        EXPECT_EQ(DernierMessage().type, TMsgDlgType::mtWarning);
+        return DialogTest::Texts().join('\n');
+    };
+
+    // C checked the top band; B added above it meanwhile.
+    ASSERT_EQ(RegleBandes::RefusSuppression(QStringLiteral("cotes"), c), QString());
+    autrePoste([this] { AjouterCote("B", Fr, 10, 15, false); });
+    EXPECT_EQ(refus([&] { SupprimerCote(c, "C"); }),
+              "Vous devez commencer à supprimer depuis la borne supérieure. Une tranche est au-dessus de celle-ci, enregistrée sur ce "
+              "poste ou sur un autre : « B », de 10,00 à 15,00 (15,00 exclu). Rien n'a été supprimé.");
+    EXPECT_EQ(Bandes(Fr), (QStringList{"C 0-10 0", "B 10-15 0"}));
+
+    // B deleted meanwhile: its deletion, and its change, say it is gone.
+    const int b = Id("SELECT id FROM cotes WHERE cote = 'B'").toInt();
+    ASSERT_EQ(RegleBandes::RefusSuppression(QStringLiteral("cotes"), b), QString());
+    autrePoste([&] { SupprimerCote(b, "B"); });
+    EXPECT_EQ(refus([&] { SupprimerCote(b, "B"); }),
+              "La cote « B » n'existe plus : elle a été supprimée, sur ce poste ou sur un autre.");
+    EXPECT_EQ(refus([&] { ModifierCote(b, "BIEN", "B"); }),
+              "La cote « B » n'existe plus : elle a été supprimée, sur ce poste ou sur un autre. Rien n'a été enregistré.");
+    EXPECT_EQ(Bandes(Fr), QStringList{"C 0-10 0"});
+
+    // The language of a new band deleted meanwhile.
+    Exec("INSERT INTO langue(code, libelle) VALUES ('DE', 'Deutsch')");
+    const int de = Id("SELECT id FROM langue WHERE code = 'DE'").toInt();
+    ASSERT_EQ(RegleBandes::RefusNouvelleBande(QStringLiteral("cotes"), de, 0, 10), QString());
+    autrePoste([&] { TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM langue WHERE code = 'DE'"), {}); });
+    EXPECT_EQ(refus([&] { AjouterCote("S", de, 0, 10, false, "Deutsch"); }),
+              "La langue « Deutsch » n'existe plus : elle a été supprimée, sur ce poste ou sur un autre. Rien n'a été enregistré.");
+    EXPECT_EQ(Count("cotes", QStringLiteral("id_langue = %1").arg(de)), 0);
 }

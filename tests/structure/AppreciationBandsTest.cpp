@@ -3,7 +3,13 @@
 
 #include "DbTest.h"
 #include "DernierMessage.h"
+#include "Poste.h"
+
+#include "ConnexionsTest.h"
+#include "DonneesAppreciations.h"
+#include "DonneesLangues.h"
 #include "LoginState.h"
+#include "TQDataModuleU.h"
 #include "UnitDlgAppreciation.h"
 #include "UnitFormAppreciation.h"
 #include "UniteCAppreciation.h"
@@ -15,6 +21,8 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -210,6 +218,92 @@ TEST_F(AppreciationBandsTest, OnlyTheTopBandIsDeletedAndAChangeKeepsTheBounds)
     EXPECT_TRUE(Dernier().contains(QStringLiteral("La borne inférieure doit être la borne supérieure de la dernière tranche")))
         << Dernier().toStdString();
     EXPECT_EQ(Bandes(QStringLiteral("FR")), QStringLiteral("X 0-5["));
+}
+
+// Two workstations add a band from one bound at once: the second save runs whole while the first
+// stands just before its insert (held there, on the program's link). It waits for the first's
+// guard of the scale, then is refused naming the band the first stored: one band from 12.
+TEST_F(AppreciationBandsTest, TwoWorkstationsAddingABandFromOneBoundStoreOne)
+{
+    const int fr = IdLangue("FR");
+    Exec(QStringLiteral("INSERT INTO appreciations(code, libelle, id_langue, inf, sup, inc_sup) VALUES ('P', 'Passable', %1, 0, 12, '0')")
+             .arg(fr));
+    const TSaisieAppreciation premiere{fr, QStringLiteral("AB"), QStringLiteral("Assez bien"), 12, 16, false, QStringLiteral("Français")};
+    const TSaisieAppreciation seconde{fr, QStringLiteral("B"), QStringLiteral("Bien"), 12, 14, false, QStringLiteral("Français")};
+    ASSERT_EQ(RefusAppreciation(premiere, false), QString());
+    ASSERT_EQ(RefusAppreciation(seconde, false), QString());
+    TSQLConnection* programme = TQDataModule->TQSQLConnection;
+    std::unique_ptr<TPoste> autre;
+    bool attendait = false;
+    std::atomic<bool> secondeEnregistree{true};
+    ConnexionsTest::AvantInstructionEnTransaction([&](TSQLConnection& lien, const QString& instruction) {
+        if (&lien != programme || autre || !instruction.startsWith(QLatin1String("INSERT INTO appreciations"))) return;
+        autre = std::make_unique<TPoste>([&] { secondeEnregistree = AjouterAppreciation(seconde); });
+        // Until the second save is done, or waits for the first.
+        attendait = AttendreSonAttenteDeVerrou(Direct, *autre);
+    });
+    const bool premiereEnregistree = AjouterAppreciation(premiere);
+    ConnexionsTest::AvantInstructionEnTransaction({});
+    ASSERT_TRUE(autre) << "the first save did not reach its insert";
+    EXPECT_EQ(autre->Attendre(), QString());
+    EXPECT_TRUE(premiereEnregistree);
+    EXPECT_TRUE(attendait) << "the second save ended while the first was under way";
+    EXPECT_FALSE(secondeEnregistree);
+    EXPECT_EQ(DialogTest::Texts(),
+              QStringList{"La borne inférieure doit être la borne supérieure de la dernière tranche de cette langue (16,00). La dernière "
+                          "tranche de cette langue, enregistrée sur ce poste ou sur un autre, est « AB » : de 12,00 à 16,00 (16,00 exclu). "
+                          "Rien n'a été enregistré."});
+    EXPECT_EQ(Bandes(QStringLiteral("FR")), QStringLiteral("P 0-12[ AB 12-16["));
+}
+
+// What the list or the dialog read changed on another workstation before the save: a band added
+// above the one deleted, the band deleted or changed gone, the language of a new band deleted. Each
+// save is refused naming what changed and writes nothing.
+TEST_F(AppreciationBandsTest, ABandCoveredOrGoneOrALanguageGoneMeanwhileStopsTheWrite)
+{
+    const int fr = IdLangue("FR");
+    Exec(QStringLiteral("INSERT INTO appreciations(code, libelle, id_langue, inf, sup, inc_sup) VALUES ('P', 'Passable', %1, 0, 12, '0')")
+             .arg(fr));
+    const int p = Scalar(QStringLiteral("SELECT id FROM appreciations WHERE code = 'P'")).toInt();
+    auto autrePoste = [](const std::function<bool()>& travail) {
+        TPoste poste([&] { ASSERT_TRUE(travail()); });
+        EXPECT_EQ(poste.Attendre(), QString());
+        DialogTest::Reset();
+    };
+
+    // P checked the top band; AB added above it meanwhile.
+    ASSERT_EQ(RefusSuppressionAppreciation(p), QString());
+    autrePoste([&] { return AjouterAppreciation({fr, QStringLiteral("AB"), QStringLiteral("Assez bien"), 12, 16, false}); });
+    EXPECT_FALSE(SupprimerAppreciation(p, QStringLiteral("P")));
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Vous devez commencer à supprimer depuis la borne supérieure. Une tranche est au-dessus de "
+                                               "celle-ci, enregistrée sur ce poste ou sur un autre : « AB », de 12,00 à 16,00 (16,00 "
+                                               "exclu). Rien n'a été supprimé."});
+    EXPECT_EQ(Bandes(QStringLiteral("FR")), QStringLiteral("P 0-12[ AB 12-16["));
+
+    // AB deleted meanwhile: its deletion, and its change, say it is gone.
+    const int ab = Scalar(QStringLiteral("SELECT id FROM appreciations WHERE code = 'AB'")).toInt();
+    ASSERT_EQ(RefusSuppressionAppreciation(ab), QString());
+    autrePoste([&] { return SupprimerAppreciation(ab, QStringLiteral("AB")); });
+    EXPECT_FALSE(SupprimerAppreciation(ab, QStringLiteral("AB")));
+    EXPECT_EQ(DialogTest::Texts(),
+              QStringList{"L'appréciation « AB » n'existe plus : elle a été supprimée, sur ce poste ou sur un autre."});
+    DialogTest::Reset();
+    EXPECT_FALSE(ModifierAppreciation(ab, QStringLiteral("ABI"), QStringLiteral("Assez bien"), QStringLiteral("AB")));
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"L'appréciation « AB » n'existe plus : elle a été supprimée, sur ce poste ou sur un "
+                                               "autre. Rien n'a été enregistré."});
+    EXPECT_EQ(Bandes(QStringLiteral("FR")), QStringLiteral("P 0-12["));
+
+    // The language of a new band deleted meanwhile.
+    Exec(QStringLiteral("INSERT INTO langue(code, libelle) VALUES ('DE', 'Deutsch')"));
+    const int de = IdLangue("DE");
+    const TSaisieAppreciation s{de, QStringLiteral("S"), QStringLiteral("Schlecht"), 0, 10, false, QStringLiteral("Deutsch")};
+    ASSERT_EQ(RefusAppreciation(s, false), QString());
+    autrePoste([&] { return SupprimerLangue(de, QStringLiteral("Deutsch")); });
+    EXPECT_FALSE(AjouterAppreciation(s));
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"La langue « Deutsch » n'existe plus : elle a été supprimée, sur ce poste ou sur un autre. "
+                                               "Rien n'a été enregistré."});
+    EXPECT_EQ(Count(QStringLiteral("appreciations"), QStringLiteral("code = 'S'")), 0);
+    EXPECT_EQ(Count(QStringLiteral("journal")), 0);
 }
 
 // The rule as the grade-letter editor will use it, on the table cotes.

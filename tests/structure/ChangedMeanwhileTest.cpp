@@ -260,7 +260,8 @@ TEST_F(ChangedMeanwhile, ASectionGivenALevelMeanwhileIsNotDeleted)
     ASSERT_EQ(RefusSuppressionSection(2), QString());
     AutrePoste([] { ASSERT_TRUE(AjouterNiveau({QStringLiteral("F1"), QStringLiteral("Form One"), 2}, 1)); });
     EXPECT_FALSE(SupprimerSection(2));
-    EXPECT_EQ(DialogTest::Texts(), QStringList{"Impossible de supprimer cette section.\r\nIl existe des niveaux liés à cette section"});
+    EXPECT_EQ(DialogTest::Texts(),
+              QStringList{"Impossible de supprimer cette section.\r\nIl existe des niveaux liés à cette section : « F1 » (Form One)."});
     EXPECT_EQ(Count(QStringLiteral("section"), QStringLiteral("id = 2")), 1);
     // The other way round: a level for a section deleted meanwhile.
     ASSERT_TRUE(SupprimerNiveau(QStringLiteral("F1")));

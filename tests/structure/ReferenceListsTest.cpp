@@ -140,7 +140,7 @@ TEST_F(SubjectListTest, AddsChangesAndDeletesWithTheDuplicateRuleAndJournal)
     form.DBGrid1->setCurrentCell(1, 0);
     DialogTest::Reset();
     form.BitBtn5Click();
-    EXPECT_EQ(Dernier(), QStringLiteral("Impossible d'effectuer cette opération.\r\nCette matière est enseignée dans des classes."));
+    EXPECT_EQ(Dernier(), QStringLiteral("Impossible d'effectuer cette opération.\r\nCette matière est enseignée dans des classes : 6A."));
     form.DBGrid1->setCurrentCell(0, 0);
     DialogTest::Reset();
     DialogTest::Answer(mrNo);
@@ -195,7 +195,7 @@ TEST_F(SubjectListTest, SearchRightsAndAFailedWriteLeavesNothing)
 TEST_F(DepartmentListTest, AddsChangesDeletesWithoutJournal)
 {
     Session().Droits = QStringList{QStringLiteral("GESTION_PERSONNEL")};
-    Exec(QStringLiteral("INSERT INTO personne(mat, nom, pnom) VALUES('09A01', 'ATEBA', 'Paul')"));
+    Exec(QStringLiteral("INSERT INTO personne(mat, nom, pnom) VALUES('09A01', 'ATEBA', 'Paul'); INSERT INTO personnel(mat) VALUES('09A01')"));
     // The teacher list, opened in its leader mode, hands back the staff member picked there.
     DialogTest::OnForm(QStringLiteral("TListeEnseignantsForm"), [](QDialog* d) {
         auto* liste = static_cast<TListeEnseignantsForm*>(d);
@@ -251,15 +251,17 @@ TEST_F(DepartmentListTest, AddsChangesDeletesWithoutJournal)
 
     // Deletes: staff first, then lessons, then the question.
     const int num = Scalar(QStringLiteral("SELECT num FROM departement WHERE nom LIKE 'Sciences%'")).toInt();
-    Exec(QStringLiteral("INSERT INTO personnel(mat, dept) VALUES('09A01', %1)").arg(num));
+    Exec(QStringLiteral("UPDATE personnel SET dept = %1 WHERE mat = '09A01'").arg(num));
     Exec(QStringLiteral("INSERT INTO lecon(id_departement) VALUES(%1)").arg(num));
     form.DBGrid1->setCurrentCell(1, 0);
     DialogTest::Reset();
     form.BitBtn5Click();
-    EXPECT_EQ(Dernier(), QStringLiteral("Impossible d'effectuer cette opération.\r\nIl existe des enseignants appartenant à ce département."));
-    Exec(QStringLiteral("DELETE FROM personnel"));
+    EXPECT_EQ(Dernier(), QStringLiteral("Impossible d'effectuer cette opération.\r\nIl existe des enseignants appartenant à ce département : "
+                                        "ATEBA Paul (09A01)."));
+    Exec(QStringLiteral("UPDATE personnel SET dept = NULL"));
     form.BitBtn5Click();
-    EXPECT_EQ(Dernier(), QStringLiteral("Impossible d'effectuer cette opération.\r\nIl existe des leçons non supprimées dans ce département."));
+    EXPECT_EQ(Dernier(), QStringLiteral("Impossible d'effectuer cette opération.\r\nIl existe des leçons non supprimées dans ce département (une "
+                                        "leçon)."));
     Exec(QStringLiteral("DELETE FROM lecon"));
     DialogTest::Answer(mrYes);
     form.BitBtn5Click();
@@ -363,10 +365,11 @@ TEST_F(RoomListTest, AddsChangesDeletesWithoutJournal)
     Exec(QStringLiteral("INSERT INTO classe_lecon(id_salle) VALUES(%1)").arg(id));
     form.DBGrid1->setCurrentCell(0, 0);
     form.BitBtnSUpprimerClick();
-    EXPECT_EQ(Dernier(), QStringLiteral("Impossible d'effectuer cette opération.\r\nIl existe des classes logées dans cette salle."));
+    EXPECT_EQ(Dernier(), QStringLiteral("Impossible d'effectuer cette opération.\r\nIl existe des classes logées dans cette salle : 6A."));
     Exec(QStringLiteral("DELETE FROM classe"));
     form.BitBtnSUpprimerClick();
-    EXPECT_EQ(Dernier(), QStringLiteral("Impossible d'effectuer cette opération.\r\nIl existe des leçons prévues pour être enseignées dans cette salle."));
+    EXPECT_EQ(Dernier(), QStringLiteral("Impossible d'effectuer cette opération.\r\nIl existe des leçons prévues pour être enseignées dans cette salle "
+                                        "(une leçon)."));
     Exec(QStringLiteral("DELETE FROM classe_lecon"));
     DialogTest::Answer(mrYes);
     form.BitBtnSUpprimerClick();

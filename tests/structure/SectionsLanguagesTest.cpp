@@ -97,7 +97,7 @@ TEST_F(SectionLanguageTest, LanguagesAddChangeAndDeleteWithTheirChecks)
     DialogTest::Answer(mrYes);
     liste.BitBtnSupprimerClick();
     EXPECT_EQ(DialogTest::Texts().first(), QStringLiteral("Êtes-vous sûr de vouloir supprimer la langue \"Allemand\" ?"));
-    EXPECT_TRUE(Dernier().startsWith(QStringLiteral("Impossible de supprimer cette langue.")));
+    EXPECT_EQ(Dernier(), QStringLiteral("Impossible de supprimer cette langue.\r\nElle est encore utilisée par la section ALL."));
     Exec(QStringLiteral("DELETE FROM section"));
     DialogTest::Answer(mrNo);
     liste.BitBtnSupprimerClick();
@@ -185,7 +185,7 @@ TEST_F(SectionLanguageTest, SectionsAddChangeAndDeleteWithTheirChecks)
     EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Êtes-vous sûr de vouloir supprimer la section \"Francophone\" ?")});
     DialogTest::Answer(mrYes);
     liste.BitBtnSupprimerClick();
-    EXPECT_EQ(Dernier(), QStringLiteral("Impossible de supprimer cette section.\r\nIl existe des niveaux liés à cette section"));
+    EXPECT_EQ(Dernier(), QStringLiteral("Impossible de supprimer cette section.\r\nIl existe des niveaux liés à cette section : « N6 » (Sixième)."));
     EXPECT_EQ(Count(QStringLiteral("section")), 2);
     liste.DBGridSection->setCurrentCell(Ligne(liste.DBGridSection, QStringLiteral("ANG")), 0);
     DialogTest::Answer(mrYes);
