@@ -13,14 +13,8 @@
 
 bool MatriculeNationnalAlreadyUsed(const QString& Matricule, const QString& MatriculeNationnal)
 {
-    TEntityQuery q(QStringLiteral("providerdonneematricule_nationnal_already_used"));
-    QMap<QString, QVariant> params{{QStringLiteral("mat_nationnal"), MatriculeNationnal}};
-    QString sql = QStringLiteral("SELECT mat FROM eleve WHERE mat_nationnal = :mat_nationnal");
-    if (!Matricule.isEmpty()) {
-        sql = QStringLiteral("SELECT mat FROM eleve WHERE mat != :mat AND mat_nationnal = :mat_nationnal");
-        params.insert(QStringLiteral("mat"), Matricule);
-    }
-    return !q.Open({sql}, params).IsEmpty();
+    // As the schema's key compares it (blanks removed, letter case ignored).
+    return !TitulaireMatriculeNational(Matricule, MatriculeNationnal).isEmpty();
 }
 
 int GetAge(const QDate& DateNaissance)

@@ -1,5 +1,6 @@
 #include "DonneesAncienEleve.h"
 
+#include "ClesUniques.h"
 #include "Database.h"
 #include "EcritureEnTransaction.h"
 #include "ElevesEnregistres.h"
@@ -173,6 +174,11 @@ QString RefusDejaInscrits(const QList<TAncienEleve>& Eleves)
 void EnregistrerAnciensEleves(const TReinscription& R)
 {
     const QString ancienne = NomBase(R.BaseAncienne);
+    // Whatever the outcome, a year made before the key of the national numbers gets it once they
+    // differ.
+    struct TCleApres {
+        ~TCleApres() { AssurerCleUnique(CleMatriculeNational); }
+    } cleApres;
     ExecuterEnTransaction([&] {
         TTQDataModule* dm = TQDataModule;
         QStringList nouveaux;
@@ -214,6 +220,10 @@ void EnregistrerAnciensEleves(const TReinscription& R)
                                 + QStringList{Texte(pris.FieldByName(QStringLiteral("nom"))), Texte(pris.FieldByName(QStringLiteral("pnom")))}
                                       .join(QLatin1Char(' ')).trimmed()
                                 + QStringLiteral(" cette année. Aucun élève n'a été réinscrit."));
+            // Nor his national number another student's of this year (one of this list included).
+            RefuserMatriculeNationalPris(e.Matricule, e.MatNational,
+                                         QStringLiteral("L'élève ") + e.Matricule + QStringLiteral(" - ") + e.NomComplet
+                                             + QStringLiteral(" ne peut pas être réinscrit avec ce numéro. Aucun élève n'a été réinscrit."));
             TTQDataModule::Exec(dm->SQLQuery1,
                                 QStringLiteral("INSERT INTO personne (mat, nom, pnom, nat, tel, adr, typ)\n"
                                                "SELECT mat, nom, pnom, nat, tel, adr, typ FROM ")

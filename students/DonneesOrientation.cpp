@@ -7,6 +7,7 @@
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
+#include "VerrouLignes.h"
 
 QList<TEleveOrientation> LireElevesOrientation(const TFiltreOrientation& Filtre)
 {
@@ -56,6 +57,9 @@ bool EnregistrerOrientation(const TOrientation& O, QStringList* Retires)
                                                                      QStringLiteral("l'orientation n'est pas enregistrée"),
                                                                      QStringLiteral("les orientations ne sont pas enregistrées")));
             if (!O.Coches.isEmpty()) {
+                // The series, under the guard its deletion takes: one deleted meanwhile, on this
+                // workstation or another, is named and nobody is oriented to it.
+                ExigerReference(TReference::Serie, O.NumSerie, O.NomSerie);
                 QMap<QString, QVariant> p{{QStringLiteral("orientation_serie"), O.NumSerie}};
                 TTQDataModule::Exec(dm->SQLQuery1,
                                     QStringLiteral("UPDATE eleve SET `orientation_serie` = :orientation_serie\nWHERE mat IN (")

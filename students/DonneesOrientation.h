@@ -32,8 +32,10 @@ struct TOrientation {
     QString Login;
 };
 
-// Writes the orientation and its two journal rows in one transaction; reports an error as the
-// form's save does ("Une erreur est survenue : ") and returns false. Retires, when given, receives
+// Writes the orientation and its two journal rows in one transaction, for recorded students and a
+// series that still exists (checked under the series' guard, which its deletion takes); reports
+// an error as the form's save does ("Une erreur est survenue : ", a refusal alone) and returns
+// false. Retires, when given, receives
 // the unchecked matricules that were oriented to the series and lost it.
 bool EnregistrerOrientation(const TOrientation& O, QStringList* Retires = nullptr);
 // What the box after the save says: the series, the students oriented to it and those who lost it

@@ -1,5 +1,6 @@
 #include "ElevesEnregistres.h"
 
+#include "ClesUniques.h"
 #include "Exceptions.h"
 #include "TALVENFonctionsU.h"
 #include "VerrouLignes.h"
@@ -77,4 +78,38 @@ void VerifierElevesEnregistres(const QStringList& Matricules, const TRefusEleveI
     }
     if (absents.isEmpty()) return;
     throw ERefus(absents.size() == 1 ? Refus.Inconnu.arg(absents[0]) : Refus.Inconnus.arg(absents.join(QStringLiteral(", "))));
+}
+
+QStringList TitulaireMatriculeNational(const QString& Matricule, const QString& MatriculeNationnal)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeTitulaireMatriculeNational"), true);
+    QMap<QString, QVariant> params{{QStringLiteral("mat_nationnal"), MatriculeNationnal}};
+    QString sql = QStringLiteral("SELECT E.mat, TRIM(CONCAT(IFNULL(P.nom, ''), ' ', IFNULL(P.pnom, ''))) AS noms, E.idclasse FROM eleve E "
+                                 "LEFT JOIN personne P ON P.mat = E.mat WHERE ")
+                  + ValeurComparee(CleMatriculeNational, QStringLiteral("E.mat_nationnal")) + QStringLiteral(" = ")
+                  + ValeurComparee(CleMatriculeNational, QStringLiteral(":mat_nationnal"));
+    if (!Matricule.isEmpty()) {
+        sql += QStringLiteral(" AND NOT ") + MemeMatricule(QStringLiteral("E.mat"), QStringLiteral(":mat"));
+        params.insert(QStringLiteral("mat"), Matricule);
+    }
+    TClientDataSet& d = q.Open({sql + QStringLiteral(" ORDER BY E.mat LIMIT 1")}, params);
+    if (d.IsEmpty()) return {};
+    d.First();
+    return {d.FieldByName(QStringLiteral("mat")).AsString(), d.FieldByName(QStringLiteral("noms")).AsString(),
+            d.FieldByName(QStringLiteral("idclasse")).AsString()};
+}
+
+void RefuserMatriculeNationalPris(const QString& Matricule, const QString& MatriculeNationnal, const QString& Suite)
+{
+    QString cle = MatriculeNationnal;
+    cle.remove(QLatin1Char(' '));
+    if (cle.isEmpty()) return;
+    // The guard row of the number (table verrou_ligne, "eleve"), apart from the matricules' own.
+    VerrouillerLignes(QStringLiteral("eleve"), {(QStringLiteral("matnat:") + cle.toUpper()).left(60)});
+    const QStringList titulaire = TitulaireMatriculeNational(Matricule, MatriculeNationnal);
+    if (titulaire.isEmpty()) return;
+    throw ERefus(QStringLiteral("Le matricule national « %1 » est déjà celui de l'élève %2 - %3 (classe %4), enregistré sur ce poste ou sur "
+                                "un autre. ")
+                     .arg(MatriculeNationnal.trimmed(), titulaire[0], titulaire[1], titulaire[2])
+                 + Suite);
 }

@@ -55,3 +55,16 @@ void VerrouillerClasseDesEleves(const QString& Classe, const QString& Suite);
 // Both: the students' rows locked (FOR UPDATE), then checked; an empty matricule is refused
 // before anything is locked.
 void VerrouillerElevesEnregistres(const QStringList& Matricules, const TRefusEleveInconnu& Refus);
+
+// The student other than Matricule (any student when it is empty) who holds the national
+// registration number MatriculeNationnal as the schema's key compares it (blanks removed, letter
+// case ignored), the first by matricule: his matricule, names and class; empty when none does.
+QStringList TitulaireMatriculeNational(const QString& Matricule, const QString& MatriculeNationnal);
+
+// Inside the caller's transaction, for a write that gives the student Matricule (empty: a student
+// not yet recorded) the national registration number MatriculeNationnal: writes the guard row of
+// the number (table verrou_ligne, so that two writes giving one number wait for each other, or
+// collide on two nodes of a cluster), then raises ERefus when another student holds it, naming him:
+// "Le matricule national « N » est déjà celui de l'élève M - NOM Prénom (classe C), enregistré sur
+// ce poste ou sur un autre. " + Suite. A number of blanks only gives nothing.
+void RefuserMatriculeNationalPris(const QString& Matricule, const QString& MatriculeNationnal, const QString& Suite);

@@ -1,5 +1,6 @@
 #include "DonneesExamens.h"
 
+#include "ClesUniques.h"
 #include "Dialogs.h"
 #include "EcritureEnTransaction.h"
 #include "ElevesEnregistres.h"
@@ -38,32 +39,51 @@ void Executer(const QString& statement, const QMap<QString, QVariant>& params = 
     TTQDataModule::Exec(TQDataModule->SQLQuery1, statement, params);
 }
 
-// The numbers of the named series, in list order and each once; a name that matches no series
-// fails the write.
-QList<int> NumerosSeries(const QStringList& Series)
+// The numbers of the named series, in list order and each once, with the names given; a name that
+// matches no series fails the write.
+QList<QPair<int, QString>> NumerosSeries(const QStringList& Series)
 {
+    QList<QPair<int, QString>> series;
     QList<int> nums;
     for (const QString& nom : Series) {
         const QVariant num = LireValeur(QStringLiteral("SELECT num FROM series WHERE nom = :nom ORDER BY num LIMIT 1"),
                                         {{QStringLiteral("nom"), nom}});
         if (num.isNull()) throw ERefus(QStringLiteral("La série « %1 » n'existe plus.").arg(nom));
-        if (!nums.contains(num.toInt())) nums << num.toInt();
+        if (nums.contains(num.toInt())) continue;
+        nums << num.toInt();
+        series.append({num.toInt(), nom});
     }
-    return nums;
+    return series;
 }
 
 // The series of the exam, in one statement.
-void InsererSeries(int NumExamen, const QList<int>& nums)
+void InsererSeries(int NumExamen, const QList<QPair<int, QString>>& series)
 {
-    if (nums.isEmpty()) return;
+    if (series.isEmpty()) return;
     QStringList valeurs;
     QMap<QString, QVariant> params{{QStringLiteral("examen"), NumExamen}};
-    for (int i = 0; i < nums.size(); ++i) {
+    for (int i = 0; i < series.size(); ++i) {
         valeurs << QStringLiteral("(:examen, :s%1)").arg(i);
-        params.insert(QStringLiteral("s%1").arg(i), nums[i]);
+        params.insert(QStringLiteral("s%1").arg(i), series[i].first);
     }
     Executer(QStringLiteral("INSERT INTO examens_series(num_examen, num_serie) VALUES ") + valeurs.join(QStringLiteral(", ")),
              params);
+}
+
+// The guard rows of the series an exam's write links or unlinks (GarderReference: the series'
+// deletion, a candidacy in the series and every other link to it take the same), in the order of
+// their numbers; those it links (Liees) must still exist.
+void GarderSeries(const QList<QPair<int, QString>>& Liees, const QList<int>& Deliees = {})
+{
+    QMap<int, QString> toutes;
+    for (int num : Deliees) toutes.insert(num, QString());
+    for (const auto& s : Liees) toutes.insert(s.first, s.second);
+    for (auto it = toutes.cbegin(); it != toutes.cend(); ++it) {
+        if (it.value().isNull())
+            GarderReference(TReference::Serie, it.key());
+        else
+            ExigerReference(TReference::Serie, it.key(), it.value());
+    }
 }
 
 // The series (num, nom) in which candidates sit the exam.
@@ -85,6 +105,52 @@ QString RefusRetrait(const QString& serie)
 void Abandonner(const QString& refus)
 {
     if (!refus.isEmpty()) throw EEcritureAbandonnee(refus);
+}
+
+const QString kNomExamenVide = QStringLiteral("Veuillez saisir le nom de l'examen.");
+const QString kNomSerieVide = QStringLiteral("Veuillez saisir le nom de la série.");
+
+// The guard row of a name (table verrou_ligne, under the table's own name), as the schema's key
+// compares it: two writes that give one name wait for each other (on two nodes of a cluster, the
+// later one runs again), and each checks the name on what the other left.
+QString GardeNom(const QString& Nom)
+{
+    QString n = Nom;
+    n.remove(QLatin1Char(' '));
+    return (QStringLiteral("nom:") + n.toUpper()).left(60);
+}
+
+// Inside an exam's or a series' write, under the guard of its name: a name of blanks only is
+// refused, and so is a name that another row of the table (other than Id) holds as the key
+// compares it; Refus names that row (%1).
+void RefuserNom(const TCleUnique& Cle, const QString& Nom, int Id, const QString& Vide, const QString& Refus)
+{
+    if (Nom.trimmed().isEmpty()) throw EEcritureAbandonnee(Vide);
+    VerrouillerLignes(Cle.Table, {GardeNom(Nom)});
+    const QList<QVariantList> autre =
+        LireLignes(QStringLiteral("SELECT nom FROM %1 WHERE %2 = %3 AND num <> :id ORDER BY num LIMIT 1")
+                       .arg(Cle.Table, ValeurComparee(Cle, Cle.Source), ValeurComparee(Cle, QStringLiteral(":nom"))),
+                   {{QStringLiteral("nom"), Nom}, {QStringLiteral("id"), Id}});
+    if (!autre.isEmpty()) throw EEcritureAbandonnee(Refus.arg(autre[0].value(0).toString()));
+}
+
+// The rows a deletion's refusal names: "« A » (Nom A), « B » (Nom B)" or "« A », « B »", the first
+// five, then how many more.
+QString Nommer(const QList<QVariantList>& rows)
+{
+    QStringList noms;
+    for (const QVariantList& r : rows.mid(0, 5)) {
+        QString n = QStringLiteral("« ") + r.value(0).toString() + QStringLiteral(" »");
+        if (r.size() > 1 && !r.value(1).toString().isEmpty()) n += QStringLiteral(" (") + r.value(1).toString() + QLatin1Char(')');
+        noms << n;
+    }
+    if (rows.size() > 5) noms << QStringLiteral("et %1 autre(s)").arg(rows.size() - 5);
+    return noms.join(QStringLiteral(", "));
+}
+
+QString Candidats(int n)
+{
+    return n == 1 ? QStringLiteral("1 candidat") : QStringLiteral("%1 candidats").arg(n);
 }
 
 // The columns of a candidacy row and the student's, by name.
@@ -138,34 +204,55 @@ QStringList LireNomsSeriesExamen(int NumExamen)
 
 QString RefusNomExamen(const QString& Nom, bool Edit, int Id)
 {
+    if (Nom.trimmed().isEmpty()) return kNomExamenVide;
     return Doublon(QStringLiteral("SELECT num, nom FROM examens"), Nom, Edit, Id, QStringLiteral("Il existe un examen avec ce nom."),
                    QStringLiteral("Il existe un autre examen avec ce nom."));
 }
 
 QString RefusNomSerie(const QString& Nom, bool Edit, int Id)
 {
+    if (Nom.trimmed().isEmpty()) return kNomSerieVide;
     return Doublon(QStringLiteral("SELECT num, nom FROM series"), Nom, Edit, Id, QStringLiteral("Il existe une série avec ce nom."),
                    QStringLiteral("Il existe une autre série avec ce nom."));
 }
 
 void AjouterExamen(const QString& Nom, const QStringList& Series)
 {
+    RefuserNom(CleNomExamen, Nom, 0, kNomExamenVide,
+               QStringLiteral("Il existe un examen avec ce nom : « %1 », enregistré sur ce poste ou sur un autre. "
+                              "Rien n'a été enregistré."));
+    const QList<QPair<int, QString>> series = NumerosSeries(Series);
+    GarderSeries(series);
     Executer(QStringLiteral("INSERT INTO examens(nom) VALUES(:nom)"), {{QStringLiteral("nom"), Nom}});
     const int num = LireValeur(QStringLiteral("SELECT LAST_INSERT_ID()")).toInt();
-    InsererSeries(num, NumerosSeries(Series));
+    InsererSeries(num, series);
 }
 
-void ModifierExamen(int Id, const QString& Nom, const QStringList& Series)
+void ModifierExamen(int Id, const QString& Nom, const QStringList& Series, const QString& NomLu)
 {
-    if (!ExisteLigne(QStringLiteral("SELECT num FROM examens WHERE num = :id FOR UPDATE"), {{QStringLiteral("id"), Id}}))
-        throw ERefus(QStringLiteral("Cet examen n'existe plus."));
-    const QList<int> nums = NumerosSeries(Series);
+    if (Nom.trimmed().isEmpty()) throw EEcritureAbandonnee(kNomExamenVide);
+    // The exam's guard (its deletion and a level's link to it take it too), then its row, which a
+    // candidacy locks before it reads the exam's series.
+    ExigerReference(TReference::Examen, Id, NomLu);
+    VerrouillerLigne(QStringLiteral("examens"), QStringLiteral("num"), Id);
+    RefuserNom(CleNomExamen, Nom, Id, kNomExamenVide,
+               QStringLiteral("Il existe un autre examen avec ce nom : « %1 », enregistré sur ce poste ou sur un autre. "
+                              "Rien n'a été enregistré."));
+    const QList<QPair<int, QString>> series = NumerosSeries(Series);
+    QList<int> nums, retirees;
+    for (const auto& s : series) nums << s.first;
+    for (const QVariantList& r : LireLignes(QStringLiteral("SELECT num_serie FROM examens_series WHERE num_examen = :id"),
+                                            {{QStringLiteral("id"), Id}}))
+        if (!nums.contains(r.value(0).toInt())) retirees << r.value(0).toInt();
+    // The series it keeps or gains still exist; those it loses are guarded against a candidacy
+    // saved in them meanwhile, which the check below then sees.
+    GarderSeries(series, retirees);
     // A series taken away from the exam keeps no candidate.
     for (const QVariantList& r : SeriesCandidats(Id))
         if (!nums.contains(r.value(0).toInt())) Abandonner(RefusRetrait(r.value(1).toString()));
     Executer(QStringLiteral("UPDATE examens SET nom = :nom WHERE num = :id"), {{QStringLiteral("nom"), Nom}, {QStringLiteral("id"), Id}});
     Executer(QStringLiteral("DELETE FROM examens_series WHERE num_examen = :id"), {{QStringLiteral("id"), Id}});
-    InsererSeries(Id, nums);
+    InsererSeries(Id, series);
 }
 
 QString RefusSeriesRetirees(int Id, const QStringList& Series)
@@ -178,17 +265,22 @@ QString RefusSeriesRetirees(int Id, const QStringList& Series)
 QString RefusSuppressionExamen(int Num)
 {
     const QMap<QString, QVariant> p{{QStringLiteral("num"), Num}};
-    if (ExisteLigne(QStringLiteral("SELECT code FROM niveau WHERE examen = :num LIMIT 1"), p))
-        return QStringLiteral("Impossible de supprimer cet examen.\rIl existe des niveaux liés à cet examen");
-    if (ExisteLigne(QStringLiteral("SELECT id FROM eleve_examen WHERE num_examen = :num LIMIT 1"), p))
-        return QStringLiteral("Impossible de supprimer cet examen.\rIl existe des candidats inscrits à cet examen");
+    const QList<QVariantList> niveaux = LireLignes(QStringLiteral("SELECT code, nom FROM niveau WHERE examen = :num ORDER BY code"), p);
+    if (!niveaux.isEmpty())
+        return QStringLiteral("Impossible de supprimer cet examen.\rIl existe des niveaux liés à cet examen : ") + Nommer(niveaux) +
+               QLatin1Char('.');
+    if (const int n = LireValeur(QStringLiteral("SELECT COUNT(*) FROM eleve_examen WHERE num_examen = :num"), p).toInt(); n > 0)
+        return QStringLiteral("Impossible de supprimer cet examen.\rIl existe des candidats inscrits à cet examen : ") + Candidats(n) +
+               QLatin1Char('.');
     return {};
 }
 
-void SupprimerExamen(int Num)
+void SupprimerExamen(int Num, const QString& Nom)
 {
-    // A candidacy saved meanwhile waits for the deletion, or the deletion for it (on two nodes of a
-    // cluster they collide: VerrouLignes.h); then its check sees it.
+    // The exam's guard, which a level's link to it takes too, then its row, which a candidacy locks
+    // (on two nodes of a cluster they collide: VerrouLignes.h): what they saved meanwhile is seen
+    // below, and a save that comes after finds the exam gone.
+    if (!GarderReference(TReference::Examen, Num)) throw ERefus(ReferenceSupprimee(TReference::Examen, Nom));
     VerrouillerLigne(QStringLiteral("examens"), QStringLiteral("num"), Num);
     Abandonner(RefusSuppressionExamen(Num));
     const QMap<QString, QVariant> p{{QStringLiteral("num"), Num}};
@@ -198,34 +290,67 @@ void SupprimerExamen(int Num)
 
 void AjouterSerie(const QString& Nom)
 {
+    RefuserNom(CleNomSerie, Nom, 0, kNomSerieVide,
+               QStringLiteral("Il existe une série avec ce nom : « %1 », enregistrée sur ce poste ou sur un autre. "
+                              "Rien n'a été enregistré."));
     Executer(QStringLiteral("INSERT INTO series(nom) VALUES(:nom)"), {{QStringLiteral("nom"), Nom}});
 }
 
-void ModifierSerie(int Id, const QString& Nom)
+void ModifierSerie(int Id, const QString& Nom, const QString& NomLu)
 {
+    if (Nom.trimmed().isEmpty()) throw EEcritureAbandonnee(kNomSerieVide);
+    // Deleted meanwhile: nothing is changed and the user is told.
+    ExigerReference(TReference::Serie, Id, NomLu);
+    RefuserNom(CleNomSerie, Nom, Id, kNomSerieVide,
+               QStringLiteral("Il existe une autre série avec ce nom : « %1 », enregistrée sur ce poste ou sur un autre. "
+                              "Rien n'a été enregistré."));
     Executer(QStringLiteral("UPDATE series SET nom = :nom WHERE num = :id"), {{QStringLiteral("nom"), Nom}, {QStringLiteral("id"), Id}});
 }
 
 QString RefusSuppressionSerie(int Num)
 {
     const QMap<QString, QVariant> p{{QStringLiteral("num"), Num}};
+    const QString refus = QStringLiteral("Impossible de supprimer cette série.\r");
+    const QList<QVariantList> examens = LireLignes(QStringLiteral("SELECT E.nom FROM examens_series ES INNER JOIN examens E ON "
+                                                                  "E.num = ES.num_examen WHERE ES.num_serie = :num ORDER BY E.nom"),
+                                                   p);
+    if (!examens.isEmpty()) return refus + QStringLiteral("Il existe des examens liés à cette série : ") + Nommer(examens) + QLatin1Char('.');
+    // Older days may have left a link to an exam row that is gone: it holds the series all the same.
     if (ExisteLigne(QStringLiteral("SELECT num_examen FROM examens_series WHERE num_serie = :num LIMIT 1"), p))
-        return QStringLiteral("Impossible de supprimer cette série.\rIl existe des examens liés à cette série");
-    if (ExisteLigne(QStringLiteral("SELECT id FROM eleve_examen WHERE num_serie = :num LIMIT 1"), p))
-        return QStringLiteral("Impossible de supprimer cette série.\rIl existe des candidats inscrits dans cette série");
+        return refus + QStringLiteral("Il existe des examens liés à cette série");
+    if (const int n = LireValeur(QStringLiteral("SELECT COUNT(*) FROM eleve_examen WHERE num_serie = :num"), p).toInt(); n > 0)
+        return refus + QStringLiteral("Il existe des candidats inscrits dans cette série : ") + Candidats(n) + QLatin1Char('.');
+    const QList<QVariantList> classes = LireLignes(QStringLiteral("SELECT code, lib FROM classe WHERE serie = :num ORDER BY code"), p);
+    if (!classes.isEmpty()) return refus + QStringLiteral("Des classes suivent cette série : ") + Nommer(classes) + QLatin1Char('.');
+    const QList<QVariantList> eleves =
+        LireLignes(QStringLiteral("SELECT E.mat, TRIM(CONCAT(IFNULL(P.nom, ''), ' ', IFNULL(P.pnom, ''))) FROM eleve E LEFT JOIN "
+                                  "personne P ON P.mat = E.mat WHERE E.orientation_serie = :num ORDER BY E.mat"),
+                   p);
+    if (!eleves.isEmpty()) return refus + QStringLiteral("Des élèves sont orientés dans cette série : ") + Nommer(eleves) + QLatin1Char('.');
     return {};
 }
 
-void SupprimerSerie(int Num)
+void SupprimerSerie(int Num, const QString& Nom)
 {
+    // The series' guard, which every write that makes a row name the series takes (an exam's
+    // series, a candidacy, a class's series, a student's orientation): what they saved meanwhile
+    // is seen below, and a save that comes after finds the series gone.
+    if (!GarderReference(TReference::Serie, Num)) throw ERefus(ReferenceSupprimee(TReference::Serie, Nom));
     Abandonner(RefusSuppressionSerie(Num));
     Executer(QStringLiteral("DELETE FROM series WHERE num = :num"), {{QStringLiteral("num"), Num}});
 }
 
 bool EcrireExamensSeries(const std::function<void()>& ecriture)
 {
+    // Once the names differ, a year made before the keys of the names gets them (the writes' own
+    // checks held meanwhile).
+    const auto cles = [] {
+        AssurerCleUnique(CleNomExamen);
+        AssurerCleUnique(CleNomSerie);
+    };
     try {
         ExecuterEnTransaction(ecriture);
+        cles();
         return true;
     } catch (const EEcritureAbandonnee& e) {
         TQDataModule->CloseAllDataSet();
@@ -234,6 +359,7 @@ bool EcrireExamensSeries(const std::function<void()>& ecriture)
         TQDataModule->CloseAllDataSet();
         MontrerEchecEcriture(e, kErreurExamens, TMsgDlgType::mtError, true);
     }
+    cles();
     return false;
 }
 
@@ -290,6 +416,14 @@ bool EnregistrerCandidature(const TCEleveExamen& Candidature, const TLigneJourna
                 throw ERefus(QStringLiteral("L'examen « %1 » n'existe plus : il a été supprimé, sur ce poste ou sur un autre. "
                                             "La candidature n'est pas enregistrée.")
                                  .arg(c.GetExamen()->GetNom()));
+            // Its series, one of the exam's: under the series' guard, which the exam's write that
+            // takes it away from the exam and the series' deletion take too.
+            GarderReference(TReference::Serie, c.GetSerie()->GetNum());
+            if (!ExisteLigne(QStringLiteral("SELECT num_serie FROM examens_series WHERE num_examen = :examen AND num_serie = :serie"),
+                             {{QStringLiteral("examen"), c.GetExamen()->GetId()}, {QStringLiteral("serie"), c.GetSerie()->GetNum()}}))
+                throw ERefus(QStringLiteral("La série « %1 » n'est plus une série de l'examen « %2 » : elle lui a été retirée, sur ce poste "
+                                            "ou sur un autre. La candidature n'est pas enregistrée.")
+                                 .arg(c.GetSerie()->GetNom(), c.GetExamen()->GetNom()));
             QMap<QString, QVariant> p{{QStringLiteral("mat"), c.GetEleve()->GetMatricule()},
                                       {QStringLiteral("examen"), c.GetExamen()->GetId()},
                                       {QStringLiteral("serie"), c.GetSerie()->GetNum()},
@@ -297,6 +431,16 @@ bool EnregistrerCandidature(const TCEleveExamen& Candidature, const TLigneJourna
                                       {QStringLiteral("ef1"), c.GetEpreuveFacultative1()},
                                       {QStringLiteral("ef2"), c.GetEpreuveFacultative2()}};
             if (c.GetId() == 0) {
+                // One candidacy per student: one saved meanwhile (his row is locked above, as every
+                // candidacy's write locks it) is named.
+                const QList<QVariantList> deja = LireLignes(
+                    QStringLiteral("SELECT IFNULL(E.nom, EE.num_examen), IFNULL(S.nom, EE.num_serie) FROM eleve_examen EE LEFT JOIN "
+                                   "examens E ON E.num = EE.num_examen LEFT JOIN series S ON S.num = EE.num_serie WHERE EE.mat_eleve = :mat"),
+                    {{QStringLiteral("mat"), c.GetEleve()->GetMatricule()}});
+                if (!deja.isEmpty())
+                    throw ERefus(QStringLiteral("L'élève « %1 » est déjà candidat au %2, série %3 (enregistré sur ce poste ou sur un autre). "
+                                                "La candidature n'est pas enregistrée.")
+                                     .arg(c.GetEleve()->GetMatricule(), deja[0].value(0).toString(), deja[0].value(1).toString()));
                 Executer(QStringLiteral("INSERT INTO eleve_examen(mat_eleve, num_examen, num_serie, eps, epreuve_facultative1, "
                                         "epreuve_facultative2) VALUES(:mat, :examen, :serie, :eps, :ef1, :ef2)"),
                          p);

@@ -104,7 +104,7 @@ void TFormEditExamen::BitBtn1Click()
         Garde->Enregistre();
         if (Liste) Liste->RafraichGrid();
     } else {
-        if (!EcrireExamensSeries([&] { ModifierExamen(Id, nom, series); })) return;
+        if (!EcrireExamensSeries([&] { ModifierExamen(Id, nom, series, NomLu); })) return;
         ShowMessage(QStringLiteral("L'examen « %1 » a été modifié").arg(nom) + detail);
         accept();
     }

@@ -20,6 +20,7 @@ public:
 
     bool Edit = false;              // false: a new exam; true: the exam Id is changed
     int Id = 0;
+    QString NomLu;                  // its name as the list showed it
     TFormExamen* Liste = nullptr;   // the exam list, refreshed after a save
 
     QLineEdit* Edit1;       // "Nom :" (upper case)

@@ -51,7 +51,7 @@ void TEditSerieEditSerie::BitBtn1Click()
         Garde->Enregistre();
         if (Liste) Liste->Rafraichgrid();
     } else {
-        if (!EcrireExamensSeries([&] { ModifierSerie(Id, nom); })) return;
+        if (!EcrireExamensSeries([&] { ModifierSerie(Id, nom, NomLu); })) return;
         ShowMessage(QStringLiteral("La série « %1 » a été modifiée.").arg(nom));
         accept();
     }

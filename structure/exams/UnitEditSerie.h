@@ -18,6 +18,7 @@ public:
 
     bool Edit = false;            // false: a new series; true: the series Id is changed
     int Id = 0;
+    QString NomLu;                // its name as the list showed it
     TFormSerie* Liste = nullptr;  // the series list, refreshed after a save
 
     QLineEdit* Edit1;      // "Nom :" (upper case)

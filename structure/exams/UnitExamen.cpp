@@ -75,6 +75,7 @@ void TFormExamen::BitBtn2Click()
     editeur.Liste = this;
     editeur.Id = ligne->Num;
     editeur.Edit = true;
+    editeur.NomLu = ligne->Nom;
     editeur.Edit1->setText(ligne->Nom);
     QStringList series;
     if (!SansErreur([&] { series = LireNomsSeriesExamen(editeur.Id); })) return;
@@ -95,7 +96,7 @@ void TFormExamen::BitBtn4Click()
     // The checks (a level ends with the exam, candidates sit it) run inside the deletion.
     const int num = ligne->Num;
     const QString nom = ligne->Nom;
-    if (!EcrireExamensSeries([num] { SupprimerExamen(num); })) return;
+    if (!EcrireExamensSeries([num, nom] { SupprimerExamen(num, nom); })) return;
     RafraichGrid();
     ShowMessage(QStringLiteral("L'examen « %1 » a été supprimé.").arg(nom));
 }

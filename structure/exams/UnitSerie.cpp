@@ -76,6 +76,7 @@ void TFormSerie::BitBtn2Click()
     editeur.Liste = this;
     editeur.Id = ligne->Num;
     editeur.Edit = true;
+    editeur.NomLu = ligne->Nom;
     editeur.Edit1->setText(ligne->Nom);
     MenuOuverture::Legende(&editeur, QStringLiteral(" -- Enregistrer des séries"));
     ShowModal(&editeur);
@@ -92,7 +93,7 @@ void TFormSerie::BitBtn3Click()
     // The checks (an exam offers the series, candidates sit in it) run inside the deletion.
     const int num = ligne->Num;
     const QString nom = ligne->Nom;
-    if (!EcrireExamensSeries([num] { SupprimerSerie(num); })) return;
+    if (!EcrireExamensSeries([num, nom] { SupprimerSerie(num, nom); })) return;
     Rafraichgrid();
     ShowMessage(QStringLiteral("La série « %1 » a été supprimée.").arg(nom));
 }

@@ -106,8 +106,14 @@ bool ChangerSuspensionEleve(const QString& Matricule, const QString& Classe, boo
                                                            QStringLiteral("les levées de suspension ne sont pas enregistrées")));
             TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("UPDATE eleve SET exclu = :exclu WHERE mat = :mat"),
                                 {{QStringLiteral("exclu"), Suspendre ? QStringLiteral("2") : QStringLiteral("0")}, {QStringLiteral("mat"), Matricule}});
-            // The head count is the number of the class's attending students.
-            UpdateEffectifClasses({Classe});
+            // The head count is the number of the class's attending students: the class he is in
+            // under the lock (another workstation may have moved him since the browser read it).
+            TEntityQuery q(QStringLiteral("ProviderDonneeClasseSuspendu"), true);
+            TClientDataSet& d = q.Open({QStringLiteral("SELECT idclasse FROM eleve WHERE mat = :mat")}, {{QStringLiteral("mat"), Matricule}});
+            d.First();
+            QStringList classes{d.FieldByName(QStringLiteral("idclasse")).AsString()};
+            if (!Classe.isEmpty() && !classes.contains(Classe)) classes << Classe;
+            UpdateEffectifClasses(classes);
         },
         {}, true);
     TQDataModule->CloseAllDataSet();

@@ -34,6 +34,7 @@ struct TEffectifsConsultation {
 // matricule are not counted apart).
 TEffectifsConsultation LireEffectifsConsultation(const TFiltreConsultationEleves& Filtre);
 
-// Suspends the student (or makes him attend again) and updates his class's head count, in one
-// transaction; false (message shown) when rolled back.
+// Suspends the student (or makes him attend again) and updates the head count of the class he is
+// in when the write runs (and of Classe, the one the browser showed), in one transaction; false
+// (message shown) when rolled back, a student deleted meanwhile included.
 bool ChangerSuspensionEleve(const QString& Matricule, const QString& Classe, bool Suspendre);

@@ -1,5 +1,6 @@
 #include "DonneesModificationEleve.h"
 
+#include "ClesUniques.h"
 #include "Database.h"
 #include "DonneesFicheEleve.h"
 #include "EcritureEnTransaction.h"
@@ -131,6 +132,8 @@ bool EnregistrerModificationEleve(const TModificationEleve& m, QStringList* Chan
             VerrouillerElevesEnregistres({matricule}, RefusEleveInconnu(QStringLiteral("une fiche d'élève"),
                                                                         QStringLiteral("la fiche n'est pas enregistrée"),
                                                                         QStringLiteral("les fiches ne sont pas enregistrées")));
+            // One student per national number: another saved meanwhile with it is named.
+            RefuserMatriculeNationalPris(matricule, m.MatNational, QStringLiteral("La fiche n'est pas enregistrée."));
             TTQDataModule* dm = TQDataModule;
             TTQDataModule::Exec(dm->SQLQuery1,
                                 QStringLiteral("UPDATE personne\nSET nom = :nom, pnom = :pnom, \n"
@@ -169,6 +172,8 @@ bool EnregistrerModificationEleve(const TModificationEleve& m, QStringList* Chan
                                      {QStringLiteral("photo"), m.Photo.isEmpty() ? QVariant() : QVariant(m.Photo)}});
         },
         {Session().Login, libelle, QStringLiteral("Modification"), QStringLiteral("Gestion des eleves")}, true);
+    // A year made before the key of the national numbers gets it once they differ.
+    AssurerCleUnique(CleMatriculeNational);
     if (ok && Changements) *Changements = stockee ? ChampsModifies(*stockee, m) : QStringList();
     return ok;
 }

@@ -1,5 +1,6 @@
 #include "DonneesNouvelEleve.h"
 
+#include "ClesUniques.h"
 #include "ElevesEnregistres.h"
 #include "Database.h"
 #include "EcritureEnTransaction.h"
@@ -34,6 +35,9 @@ bool EcrireNouvelEleve(TNouvelEleve& e, const QString& Login, const QString& Ann
             matricule = affiche;
             VerrouillerClasseDesEleves(e.Classe, QStringLiteral("L'élève n'est pas enregistré."));
             if (matricule.isEmpty() || MatriculePris(matricule)) matricule = TCParamMatricule::Generate(e.Classe, Annee, false);
+            // One student per national number: one saved meanwhile with it, on this workstation or
+            // another, is named.
+            RefuserMatriculeNationalPris(QString(), e.MatNational, QStringLiteral("L'élève n'est pas enregistré."));
             const QByteArray photo = TParametre::PictureToBlob(e.Photo);
             TTQDataModule* dm = TQDataModule;
             TTQDataModule::Exec(dm->SQLQuery1,
@@ -82,6 +86,8 @@ bool EcrireNouvelEleve(TNouvelEleve& e, const QString& Login, const QString& Ann
         },
         {}, true);
     if (TQDataModule) TQDataModule->CloseAllDataSet();
+    // A year made before the key of the national numbers gets it once they differ.
+    AssurerCleUnique(CleMatriculeNational);
     if (!ok) return false;
     e.Matricule = matricule;
     return true;

@@ -234,8 +234,10 @@ protected:
         Session().Login = "admin";
         Exec("CREATE TABLE pause_poste (id INT PRIMARY KEY, n INT NOT NULL) ENGINE=InnoDB");
         Exec("INSERT INTO pause_poste VALUES (1, 0)");
-        // The exam of the candidacies.
+        // The exam and series of the candidacies, the series of the orientations.
         Exec("INSERT INTO examens(num, nom) VALUES (1, 'BEPC')");
+        Exec("INSERT INTO series(num, nom) VALUES (1, 'ALL'), (2, 'A4')");
+        Exec("INSERT INTO examens_series(num_examen, num_serie) VALUES (1, 1)");
         const int programme = LienDuProgramme();
         // The first row each write of the table writes for a student, after it locked him.
         const char* const ecritures[][2] = {{"absenceelv", "INSERT"},   {"sanction", "INSERT"}, {"derogation", "INSERT"},

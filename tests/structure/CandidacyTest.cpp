@@ -225,8 +225,9 @@ TEST_F(CandidacyTest, AFailedSaveOrWithdrawalLeavesNothingBehind)
         auto* fiche = static_cast<TFormSaisiFicheCandidatureExamen*>(d);
         DialogTest::Answer(mrYes);
         const QStringList shown = Shown([&] { fiche->BitBtn1Click(); });
-        EXPECT_EQ(shown.size(), 2);
-        EXPECT_TRUE(shown.value(1).startsWith(QStringLiteral("Une erreur est survenue : \r\n"))) << shown.value(1).toStdString();
+        EXPECT_EQ(shown.mid(1), QStringList{"L'élève « E2 » est déjà candidat au BAC, série C (enregistré sur ce poste ou sur un autre). "
+                                            "La candidature n'est pas enregistrée."});
+        EXPECT_EQ(DialogTest::Messages().back().type, TMsgDlgType::mtWarning);
         EXPECT_EQ(fiche->result(), 0);  // the form stays open
         return int(mrCancel);
     });

@@ -146,13 +146,13 @@ TEST_F(ExamsTest, NoCandidacyIsLeftPointingAtADeletedExamOrSeries)
     TFormExamen examens;
     examens.Preparer();
 
-    // An exam a level ends with, or that has candidates, stays; an exam without either goes with
-    // its series rows, without a question.
+    // An exam a level ends with, or that has candidates, stays (the refusal names them); an exam
+    // without either goes with its series rows, without a question.
     const struct {
         const char* examen;
         QString message;
-    } refus[] = {{"BEPC", QStringLiteral("Impossible de supprimer cet examen.\rIl existe des niveaux liés à cet examen")},
-                 {"BAC", QStringLiteral("Impossible de supprimer cet examen.\rIl existe des candidats inscrits à cet examen")}};
+    } refus[] = {{"BEPC", QStringLiteral("Impossible de supprimer cet examen.\rIl existe des niveaux liés à cet examen : « 3E » (Troisième).")},
+                 {"BAC", QStringLiteral("Impossible de supprimer cet examen.\rIl existe des candidats inscrits à cet examen : 1 candidat.")}};
     // Each refusal says why, in a box with the warning's icon.
     for (const auto& r : refus) {
         Choose(examens.DBGrid1, QString::fromUtf8(r.examen));
@@ -189,8 +189,8 @@ TEST_F(ExamsTest, NoCandidacyIsLeftPointingAtADeletedExamOrSeries)
     const struct {
         const char* serie;
         QString message;
-    } refusSeries[] = {{"C", QStringLiteral("Impossible de supprimer cette série.\rIl existe des examens liés à cette série")},
-                       {"G", QStringLiteral("Impossible de supprimer cette série.\rIl existe des candidats inscrits dans cette série")}};
+    } refusSeries[] = {{"C", QStringLiteral("Impossible de supprimer cette série.\rIl existe des examens liés à cette série : « BAC ».")},
+                       {"G", QStringLiteral("Impossible de supprimer cette série.\rIl existe des candidats inscrits dans cette série : 1 candidat.")}};
     for (const auto& r : refusSeries) {
         Choose(series.DBGrid1, QString::fromUtf8(r.serie));
         EXPECT_EQ(Shown([&] { series.BitBtn3Click(); }), QStringList{r.message});

@@ -153,6 +153,39 @@ TEST_F(ReenrolmentTest, OnlyAStudentOfTheFormerYearIsReenrolled)
     }
 }
 
+// A former student whose national number another student of this year holds (given on another
+// workstation since the list was read) is not re-enrolled: the refusal names the holder, in a year
+// that holds the key and in one made before it, which gets the key at that write.
+TEST_F(ReenrolmentTest, ANationalNumberAnotherStudentHoldsThisYearStopsTheReenrolment)
+{
+    const QList<TAncienEleve> tous = Lire(Filtre());
+    ASSERT_EQ(tous[0].MatNational, QStringLiteral("NN-A1"));
+    Exec(QStringLiteral("UPDATE eleve SET mat_nationnal = 'nn-a1' WHERE mat = 'E5'"));
+    const auto cle = [this] {
+        return Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE table_schema = DATABASE() AND "
+                                     "table_name = 'eleve' AND index_name = 'uq_eleve_mat_nationnal'"))
+                   .toInt() > 0;
+    };
+    for (const bool avecCle : {true, false}) {
+        SCOPED_TRACE(avecCle ? "the year holding the key" : "a year made before the key");
+        if (!avecCle) Exec(QStringLiteral("ALTER TABLE eleve DROP INDEX uq_eleve_mat_nationnal, DROP COLUMN cle_mat_nationnal"));
+        TReinscription r;
+        r.BaseAncienne = PreviousDb;
+        r.Eleves = {tous[1], tous[0]};
+        r.Classe = QStringLiteral("5A");
+        r.OrdreNiveau = 2;
+        r.Login = QStringLiteral("admin");
+        EXPECT_EQ(Raised([&] { EnregistrerAnciensEleves(r); }),
+                  QStringLiteral("Le matricule national « NN-A1 » est déjà celui de l'élève E5 - Ze Paul (classe 6B), enregistré sur ce poste "
+                                 "ou sur un autre. L'élève A1 - Atangana Marc ne peut pas être réinscrit avec ce numéro. Aucun élève n'a été "
+                                 "réinscrit."));
+        EXPECT_EQ(Count(QStringLiteral("eleve"), QStringLiteral("mat LIKE 'A%'")), 0);
+        EXPECT_EQ(Count(QStringLiteral("personne"), QStringLiteral("mat LIKE 'A%'")), 0);
+        EXPECT_EQ(Count(QStringLiteral("journal")), 0);
+        EXPECT_TRUE(cle());
+    }
+}
+
 TEST_F(ReenrolmentTest, ReenrolsWithPersonPhotoFeesJournalAndOwnRepeaterFlag)
 {
     const QList<TAncienEleve> tous = Lire(Filtre());
