@@ -39,6 +39,20 @@ void VerifierDevoir(const TDevoirConsulte& D)
     if (!D.Devoir) throw Exception(QStringLiteral("Aucun devoir sélectionné."));
 }
 
+// The assignment as the user acts on it: its subject's assignments as they are now (Lus), not as
+// the consultation listed them; the one chosen kept as listed when it is gone (the dispensation
+// then refuses it by its title).
+TDevoirConsulte Actuel(const TDevoirConsulte& Affiche, const TDevoirsLus& Lus)
+{
+    TDevoirConsulte d = Affiche;
+    d.Devoirs = Lus.Liste();
+    if (const TCDevoir* x = Lus.Devoir(Affiche.Devoir->GetId())) d.Devoir = x;
+    return d;
+}
+
+// What a dispensation refused says last.
+const QString SuiteDispense = QStringLiteral("Aucune dispense n'a été enregistrée.");
+
 // A dispensation that cannot be made without asking the user: rolled back without a message.
 struct TAbandon : EEcritureAbandonnee {
     TAbandon() : EEcritureAbandonnee(QStringLiteral("Dispense abandonnée.")) {}
@@ -248,11 +262,13 @@ TPartageProportions PrevoirPartageDispense(const TDevoirConsulte& Devoir, const 
 
 } // namespace
 
-bool DispenserEleves(const TDevoirConsulte& Devoir, const QStringList& Matricules, const TDemandePartage& Correction,
+bool DispenserEleves(const TDevoirConsulte& Affiche, const QStringList& Matricules, const TDemandePartage& Correction,
                      TBilanDispense* Bilan, const QMap<QString, QString>& Noms)
 {
-    VerifierDevoir(Devoir);
+    VerifierDevoir(Affiche);
     if (Matricules.isEmpty()) return true;
+    const TDevoirsLus lus(Affiche.Classe, Affiche.Matiere, Affiche.Sequence);
+    const TDevoirConsulte Devoir = Actuel(Affiche, lus);
     const int nombre = int(Devoir.Devoirs.size());
     // The weights to share by hand are asked first: nothing is locked while the user answers.
     TPartageProportions partage;
@@ -264,8 +280,12 @@ bool DispenserEleves(const TDevoirConsulte& Devoir, const QStringList& Matricule
     try {
         ExecuterEnTransaction([&] {
             bilan = {};
-            // The subject's set-up first, as every save that recomputes its sequence marks.
+            // The subject's set-up first, as every save that recomputes its sequence marks; then the
+            // assignment and the weights the repair counts on, as every change of them leaves them.
             VerrouillerMatiereSequence(Devoir.Sequence, Devoir.Classe, Devoir.Matiere);
+            // (The weights a question showed are checked by the answer's own check, in its words.)
+            RefuserDevoirsChanges(Devoir.Classe, Devoir.Matiere, Devoir.Sequence, Devoir.Devoir->GetId(), Devoir.Devoir->GetIntitule(),
+                                  partage.Vide() ? lus.Lus() : QList<TDevoirConfigure>(), SuiteDispense);
             // The students chosen in the grid may have changed class since it was loaded.
             VerifierElevesDeLaClasse(Devoir.Classe, Matricules,
                                      QStringLiteral("Aucune dispense n'a été enregistrée. La liste a été rechargée sans eux."), Noms);
@@ -339,10 +359,12 @@ QString MessageDispense(const TDevoirConsulte& Devoir, const TBilanDispense& Bil
     return t;
 }
 
-bool DispenserToutLeMonde(const TDevoirConsulte& Devoir, bool EnRegleUniquement, const TAjustementDevoirs& Ajustement,
+bool DispenserToutLeMonde(const TDevoirConsulte& Affiche, bool EnRegleUniquement, const TAjustementDevoirs& Ajustement,
                           TBilanDispense* Bilan)
 {
-    VerifierDevoir(Devoir);
+    VerifierDevoir(Affiche);
+    const TDevoirsLus lus(Affiche.Classe, Affiche.Matiere, Affiche.Sequence);
+    const TDevoirConsulte Devoir = Actuel(Affiche, lus);
     TBilanDispense bilan;
     const TLigneJournal ligne{Session().Login,
                               QStringLiteral("Dispense pour tout les éléves de la classe de ") + Devoir.Classe +
@@ -360,6 +382,8 @@ bool DispenserToutLeMonde(const TDevoirConsulte& Devoir, bool EnRegleUniquement,
             bilan = {};
             bilan.ToutLeMonde = true;
             VerrouillerMatiereSequence(Devoir.Sequence, Devoir.Classe, Devoir.Matiere);
+            RefuserDevoirsChanges(Devoir.Classe, Devoir.Matiere, Devoir.Sequence, Devoir.Devoir->GetId(), Devoir.Devoir->GetIntitule(),
+                                  prepare.Ajuster ? QList<TDevoirConfigure>() : lus.Lus(), SuiteDispense);
             if (prepare.Ajuster) VerifierDevoirsInchanges(Devoir.Classe, Devoir.Matiere, Devoir.Sequence, prepare.Lus);
             const Params p{{QStringLiteral("classe"), Devoir.Classe}, {QStringLiteral("id_proportion"), Devoir.Devoir->GetId()}};
             // The students without a mark get one, dispensed.

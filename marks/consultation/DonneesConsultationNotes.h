@@ -78,8 +78,9 @@ using TAjustementDevoirs = TDemandeAjustement;
 // marks. The weights of three assignments that need a choice are asked first (Correction, before
 // the transaction; without it nobody may be asked, and such a dispensation is not made): false,
 // with nothing written, when they were not given. Raises TElevesHorsClasse, with nothing written,
-// when one of them is no longer in the class, and TPartagePerime when the marks or assignments the
-// question showed changed meanwhile.
+// when one of them is no longer in the class, ERefus when the assignment was removed or the
+// assignments of the subject changed (RefuserDevoirsChanges), and TPartagePerime when the marks or
+// assignments the question showed changed meanwhile.
 // Bilan, when given, names (" --> matricule - names", by name) the students dispensed and those
 // left as they were for want of a mark.
 struct TBilanDispense {
@@ -107,9 +108,11 @@ QString MessageDispense(const TDevoirConsulte& Devoir, const TBilanDispense& Bil
 // students without a mark get one of -1, every mark becomes -1 with weight 0, the other assignments
 // are re-weighted, a journal row is written and the subject's sequence marks recomputed. With three
 // assignments, the new weights of the two others are asked first (Ajustement, before the
-// transaction): false, with nothing written, when they were not given; TPartagePerime, nothing
-// written, when the assignments changed meanwhile. Bilan, when given, names the students dispensed,
-// those of the class left without a mark (not in good standing) and the assignments re-weighted.
+// transaction): false, with nothing written, when they were not given; ERefus, nothing written (no
+// journal row), when the assignment was removed or the assignments of the subject changed meanwhile
+// (RefuserDevoirsChanges; TPartagePerime when they changed while the weights were asked). Bilan,
+// when given, names the students dispensed, those of the class left without a mark (not in good
+// standing) and the assignments re-weighted.
 bool DispenserToutLeMonde(const TDevoirConsulte& Devoir, bool EnRegleUniquement, const TAjustementDevoirs& Ajustement,
                           TBilanDispense* Bilan = nullptr);
 

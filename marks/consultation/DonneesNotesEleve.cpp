@@ -212,10 +212,9 @@ void CorrigerProportions(const TEnregistrementEleve& E, const QString& Matiere, 
 
 // The question of a subject of three assignments, before the save: the student's marks of the
 // subject in his class once the mark is written.
-TPartageProportions PrevoirPartageEleve(const TEnregistrementEleve& E, const TNoteEleveAEcrire& n)
+TPartageProportions PrevoirPartageEleve(const TEnregistrementEleve& E, const TNoteEleveAEcrire& n, const QList<TDevoirConfigure>& devoirs)
 {
     TPartageProportions vide;
-    const QList<TDevoirConfigure> devoirs = LireDevoirsConfiguration(E.Classe, n.Matiere, E.Sequence);
     if (devoirs.size() != 3) return vide;
     const QMap<QString, QVector<TElement>> apres =
         NotesApres({E.Matricule}, n.Matiere, E.Sequence, {{E.Matricule, n.IdDevoir, n.Valeur < 0 ? 0.0 : n.PoidsDevoir}});
@@ -238,13 +237,21 @@ bool EnregistrerNotesEleve(const TEnregistrementEleve& E, const TDemandePartage&
     QList<TNoteEleveAEcrire> notes = E.Notes;
     std::stable_sort(notes.begin(), notes.end(),
                      [](const TNoteEleveAEcrire& a, const TNoteEleveAEcrire& b) { return a.Matiere < b.Matiere; });
+    // Each subject's assignments as they are now, not as the grid loaded them: a mark is stored with
+    // its assignment's weight of now, and the save checks them again under its locks.
+    QMap<QString, QList<TDevoirConfigure>> devoirs;
+    for (TNoteEleveAEcrire& n : notes) {
+        if (!devoirs.contains(n.Matiere)) devoirs.insert(n.Matiere, LireDevoirsConfiguration(E.Classe, n.Matiere, E.Sequence));
+        for (const TDevoirConfigure& d : devoirs.value(n.Matiere))
+            if (d.Id == n.IdDevoir) n.PoidsDevoir = d.Proportion;
+    }
     // The weights to share by hand, subject by subject, are asked before the transaction: nothing is
     // locked while the user answers.
     QMap<QString, TPartageProportions> partages;
     if (Correction)
         for (const TNoteEleveAEcrire& n : notes) {
             if (partages.contains(n.Matiere)) continue;
-            TPartageProportions p = PrevoirPartageEleve(E, n);
+            TPartageProportions p = PrevoirPartageEleve(E, n, devoirs.value(n.Matiere));
             if (!p.Vide() && !Correction(p)) return false;
             partages.insert(n.Matiere, p);
         }
@@ -258,17 +265,29 @@ bool EnregistrerNotesEleve(const TEnregistrementEleve& E, const TDemandePartage&
             // such subject is told at once, before anything is written.
             const QMap<int, TNoteStockee> actuelles = VerrouillerNotesEleve(E);
             QList<int> conflits;
+            QStringList supprimees;  // the subjects whose mark was deleted
             for (const TNoteEleveAEcrire& n : notes) {
                 const auto it = actuelles.constFind(n.IdDevoir);
+                if (!n.Inserer && it == actuelles.constEnd()) supprimees << (n.Libelle.isEmpty() ? n.Matiere : n.Libelle);
                 if (n.Inserer ? it != actuelles.constEnd()
                               : it == actuelles.constEnd() || Centiemes(it->Note) != Centiemes(n.Ancienne))
                     conflits << n.IdDevoir;
             }
             if (Conflits) *Conflits = conflits;
-            if (!conflits.isEmpty())
-                throw EEcritureAbandonnee(QStringLiteral("Des notes de cet élève ont été enregistrées sur un autre poste depuis "
-                                                         "l'ouverture de la grille.\r\nAucune note n'a été enregistrée : la grille "
-                                                         "montre maintenant ses notes actuelles, vérifiez puis enregistrez à nouveau."));
+            if (!conflits.isEmpty()) {
+                // A mark deleted meanwhile is said deleted, the others changed.
+                QStringList textes;
+                if (conflits.size() > supprimees.size())
+                    textes << QStringLiteral("Des notes de cet élève ont été enregistrées sur un autre poste depuis l'ouverture de la grille.");
+                if (!supprimees.isEmpty())
+                    textes << QStringLiteral("Les notes de cet élève en %1 ont été supprimées sur un autre poste depuis l'ouverture de la grille.")
+                                  .arg(supprimees.join(QStringLiteral(", ")));
+                throw EEcritureAbandonnee(textes.join(QStringLiteral("\r\n")) +
+                                          QStringLiteral("\r\nAucune note n'a été enregistrée : la grille montre maintenant ses notes "
+                                                         "actuelles, vérifiez puis enregistrez à nouveau."));
+            }
+            // The change-log rows of every subject, written together once the marks are.
+            TJournalModificationsNotes journal;
             for (const TNoteEleveAEcrire& n : notes) {
                 TSaisieNotesDevoir s;
                 s.IdDevoir = n.IdDevoir;
@@ -277,6 +296,7 @@ bool EnregistrerNotesEleve(const TEnregistrementEleve& E, const TDemandePartage&
                 s.Classe = E.Classe;
                 s.Matiere = n.Matiere;
                 s.Insertion = n.Inserer;
+                s.Devoirs = devoirs.value(n.Matiere);
                 TNoteGrille g;
                 g.Matricule = E.Matricule;
                 g.Valeur = n.Valeur;
@@ -286,10 +306,11 @@ bool EnregistrerNotesEleve(const TEnregistrementEleve& E, const TDemandePartage&
                 g.Journaliser = n.Journaliser;
                 s.Notes << g;
                 const auto partage = partages.constFind(n.Matiere);
-                EnregistrerNotesDevoir(s, [&] {
-                    CorrigerProportions(E, n.Matiere, partage != partages.constEnd() ? &partage.value() : nullptr);
-                });
+                EnregistrerNotesDevoir(
+                    s, [&] { CorrigerProportions(E, n.Matiere, partage != partages.constEnd() ? &partage.value() : nullptr); },
+                    &journal);
             }
+            journal.Ecrire(Session().Login);
         });
     } catch (const TAbandon&) {
         return false;

@@ -53,7 +53,8 @@ struct TNoteEleveAEcrire {
     double Valeur = 0;          // below 0: dispensed (-1, weight 0)
     double Ancienne = 0;        // the mark as the grid shows it stored (-1 when dispensed)
     bool Journaliser = false;   // a row of the mark-change log
-    double PoidsDevoir = 0;
+    double PoidsDevoir = 0;     // the assignment's weight as the grid read it (the save stores it as it is then)
+    QString Libelle;            // the subject's label, as a refusal names it
 };
 
 struct TEnregistrementEleve {
@@ -77,9 +78,11 @@ QList<TLigneNoteEleve> LireNotesEleve(const QString& CodeClasse, const QString& 
 // assignments that needs one is asked first, before the transaction (Correction, the
 // weight-correction grid; without it nobody may be asked, and such a save is not made): false,
 // with nothing written, when it was not given. Raises, with nothing written, when another
-// workstation stored or changed one of these marks since they were read (their assignments in
-// Conflits), moved the student to another class (TElevesHorsClasse), or changed the marks or the
-// assignments a question showed (TPartagePerime).
+// workstation stored, changed or deleted one of these marks since they were read (their assignments
+// in Conflits; the subjects of the deleted ones named), moved the student to another class
+// (TElevesHorsClasse), removed an assignment or changed its weight (ERefus naming it), or changed the
+// marks or the assignments a question showed (TPartagePerime). The change-log rows of the save are
+// written in one statement, its moment and workstation read once.
 bool EnregistrerNotesEleve(const TEnregistrementEleve& E, const TDemandePartage& Correction, QList<int>* Conflits = nullptr);
 
 // After the grid is closed: the averages the class already has for the sequence, its term and the

@@ -172,6 +172,7 @@ bool TSaisieNotePart::BitBtnEnregistrerClick()
         TNoteEleveAEcrire n;
         n.IdDevoir = l.IdDevoir;
         n.Matiere = l.Matiere;
+        n.Libelle = StringGridDonnee->item(r, 0)->text();
         n.Valeur = valeurs[r];
         n.Ancienne = ancienne.GetNote();
         n.PoidsDevoir = l.Poids;

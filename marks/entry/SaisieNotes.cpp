@@ -7,6 +7,7 @@
 #include "DonneesSaisieNotes.h"
 #include "EcritureEnTransaction.h"
 #include "Exceptions.h"
+#include "GridList.h"
 #include "GrilleNombre.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
@@ -579,6 +580,20 @@ bool TFormSaisieNotes::CorrigeProportion(const TSaisieNotesDevoir& S, TPartagePr
     return CorrectionProportionEffectuee;
 }
 
+void TFormSaisieNotes::RelireDevoirs()
+{
+    auto lus = std::make_shared<const TDevoirsLus>(Classe, Matiere, Sequence);
+    // An assignment removed meanwhile: the save refuses it by its title, the list kept as it was.
+    const TCDevoir* d = lus->Devoir(D->GetId());
+    if (!d) return;
+    DevoirsRelus = lus;
+    D = d;
+    const QList<const TCDevoir*> liste = lus->Liste();
+    TousLesDevoirs.clear();
+    for (int i = 0; i < 3; ++i) TousLesDevoirs << (i < liste.size() ? liste[i] : nullptr);
+    NombreDeDevoirs = int(liste.size());
+}
+
 bool TFormSaisieNotes::BitBtnEnregistrerClick()
 {
     if (!D || SG1->rowCount() == 0) return false;
@@ -597,7 +612,10 @@ bool TFormSaisieNotes::BitBtnEnregistrerClick()
         valeurs << v;
     }
     const bool entree = Appel == 1;
-    TSaisieNotesDevoir saisie{D->GetId(), D->GetProportion(), Sequence, Classe, Matiere, entree, {}, D->GetIntitule()};
+    // The assignments as they are now; the save checks them again under its locks.
+    if (!SansErreur([this] { RelireDevoirs(); })) return false;
+    TSaisieNotesDevoir saisie{D->GetId(), D->GetProportion(), Sequence, Classe, Matiere, entree, {}, D->GetIntitule(),
+                              DevoirsAffiches(TousLesDevoirs)};
     for (int r = 0; r < SG1->rowCount(); ++r) {
         const QString mat = SG1->item(r, 0)->text();
         const TCNote a = AnciennesNotes.value(mat);

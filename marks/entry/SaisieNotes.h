@@ -31,6 +31,7 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 class TCDevoir;
+class TDevoirsLus;
 struct TPartageProportions;
 struct TSaisieNotesDevoir;
 
@@ -204,6 +205,12 @@ public:
     // elsewhere; the grid reloaded without them): the next save asks only about the students whose
     // marks are no longer those the weights were given for, and stores the others' as given.
     std::shared_ptr<const TPartageProportions> PoidsDonnesAvantRefus;
+
+    // The assignments of the subject as each save reads them first (RelireDevoirs): D, TousLesDevoirs
+    // and NombreDeDevoirs then point at these, so that the weights a save stores, asks and repairs are
+    // the assignments' own when it saves, not those of the list the opener loaded.
+    std::shared_ptr<const TDevoirsLus> DevoirsRelus;
+    void RelireDevoirs();
 
     // The students (matricule, name) of the grid, in grid order.
     QList<QPair<QString, QString>> Eleves() const;

@@ -1,6 +1,7 @@
 #include "UniteFonctionReport_notes.h"
 
 #include "Exceptions.h"
+#include "JsonTexte.h"
 #include "LignesNommees.h"
 #include "LoginState.h"
 #include "ReportTypes.h"
@@ -470,20 +471,42 @@ QString PosteDeTravail()
 
 void EnregistrerModificationNote(int IdNote, const QString& Login, double AncienneNote, double NouvelleNote)
 {
+    TJournalModificationsNotes journal;
+    journal.Ajouter(IdNote, AncienneNote, NouvelleNote);
+    journal.Ecrire(Login);
+}
+
+void TJournalModificationsNotes::Ajouter(int IdNote, double AncienneNote, double NouvelleNote)
+{
+    lignes_.append({IdNote, AncienneNote, NouvelleNote});
+}
+
+void TJournalModificationsNotes::Ecrire(const QString& Login)
+{
+    if (lignes_.isEmpty()) return;
     try {
+        TLignesJson lignes;
+        for (const TLigne& l : lignes_) {
+            lignes.Ligne();
+            lignes.Entier(l.IdNote);
+            lignes.Nombre(l.Ancienne);
+            lignes.Nombre(l.Nouvelle);
+        }
+        // The moment and the workstation of the save, read once for all its rows.
+        const QDateTime maintenant = GetServerDateTime();
         TTQDataModule::Exec(TQDataModule->SQLQuery1,
                             QStringLiteral("INSERT INTO modifications_notes (ID_NOTE, ANCIENNE_NOTE, NOUVELLE_NOTE, LOGIN_INITIATEUR, "
-                                           "DATE_OPERATION, POSTE_DE_TRAVAIL) VALUES (:ID_NOTE, :ANCIENNE_NOTE, :NOUVELLE_NOTE, "
-                                           ":LOGIN_INITIATEUR, :DATE_OPERATION, :POSTE_DE_TRAVAIL)"),
-                            {{QStringLiteral("ID_NOTE"), IdNote},
-                             {QStringLiteral("ANCIENNE_NOTE"), AncienneNote},
-                             {QStringLiteral("NOUVELLE_NOTE"), NouvelleNote},
-                             {QStringLiteral("LOGIN_INITIATEUR"), Login},
-                             {QStringLiteral("DATE_OPERATION"), GetServerDateTime()},
-                             {QStringLiteral("POSTE_DE_TRAVAIL"), PosteDeTravail()}});
+                                           "DATE_OPERATION, POSTE_DE_TRAVAIL) SELECT J.id, J.ancienne, J.nouvelle, :login, :date, :poste "
+                                           "FROM JSON_TABLE(:lignes, '$[*]' COLUMNS (rang FOR ORDINALITY, id INT PATH '$[0]', "
+                                           "ancienne DOUBLE PATH '$[1]', nouvelle DOUBLE PATH '$[2]')) J ORDER BY J.rang"),
+                            {{QStringLiteral("lignes"), lignes.Json()},
+                             {QStringLiteral("login"), Login},
+                             {QStringLiteral("date"), maintenant},
+                             {QStringLiteral("poste"), PosteDeTravail()}});
     } catch (const std::exception& e) {
         Relancer(e, QStringLiteral("Impossible d'effectuer cette opération, une erreur est survenue:\r\n"));
     }
+    lignes_.clear();
 }
 
 void LoadComboboxSequenceByClasseAndMatiere(QComboBox* Combobox, const QString& Annee, const QString& CodeClasse,
@@ -595,7 +618,7 @@ int Inserer(const TSaisieNotesDevoir& S)
     return int(S.Notes.size());
 }
 
-int Modifier(const TSaisieNotesDevoir& S)
+int Modifier(const TSaisieNotesDevoir& S, TJournalModificationsNotes& Journal)
 {
     QList<const TNoteGrille*> changes;
     for (const TNoteGrille& n : S.Notes)
@@ -616,30 +639,58 @@ int Modifier(const TSaisieNotesDevoir& S)
         for (d.First(); !d.Eof(); d.Next())
             actuelles.insert(d.FieldByName(QStringLiteral("ID")).AsInteger(), d.FieldByName(QStringLiteral("NOTE")).AsFloat());
     }
-    QStringList lignes, matricules;
+    QStringList modifiees, supprimees, matricules;
     for (const TNoteGrille* n : changes) {
         const auto it = actuelles.constFind(n->IdNote);
-        if (it == actuelles.constEnd() || Centiemes(Normale(*it)) != Centiemes(Normale(n->Ancienne))) {
-            lignes << LigneEleve(*n);
-            matricules << n->Matricule;
-        }
+        if (it == actuelles.constEnd()) supprimees << LigneEleve(*n);
+        else if (Centiemes(Normale(*it)) != Centiemes(Normale(n->Ancienne))) modifiees << LigneEleve(*n);
+        else continue;
+        matricules << n->Matricule;
     }
-    if (!lignes.isEmpty())
-        throw TConflitNotes(QStringLiteral("Les notes des élèves suivants ont été modifiées sur un autre poste depuis leur chargement "
-                                           "dans la grille :\r\n --> ") +
-                                lignes.join(QStringLiteral("\r\n --> ")) +
-                                QStringLiteral("\r\nAucune note n'a été enregistrée. La grille a été rechargée : elle montre leurs "
-                                               "notes actuelles, vos autres saisies sont conservées. Vérifiez puis enregistrez à nouveau."),
-                            matricules);
+    if (!matricules.isEmpty()) {
+        QStringList textes;
+        if (!modifiees.isEmpty())
+            textes << QStringLiteral("Les notes des élèves suivants ont été modifiées sur un autre poste depuis leur chargement dans la "
+                                     "grille :\r\n --> ") +
+                          modifiees.join(QStringLiteral("\r\n --> "));
+        if (!supprimees.isEmpty())
+            textes << QStringLiteral("Les notes des élèves suivants ont été supprimées sur un autre poste depuis leur chargement dans la "
+                                     "grille (ils n'ont plus de note pour ce devoir) :\r\n --> ") +
+                          supprimees.join(QStringLiteral("\r\n --> "));
+        textes << (modifiees.isEmpty()
+                       ? QStringLiteral("Aucune note n'a été enregistrée. La grille a été rechargée sans eux, vos autres saisies sont "
+                                        "conservées : enregistrez à nouveau.")
+                       : QStringLiteral("Aucune note n'a été enregistrée. La grille a été rechargée : elle montre leurs notes actuelles, "
+                                        "vos autres saisies sont conservées. Vérifiez puis enregistrez à nouveau."));
+        throw TConflitNotes(textes.join(QStringLiteral("\r\n")), matricules);
+    }
+    // Every changed mark in one statement, the rows bound as one value.
+    TLignesJson lignes;
     for (const TNoteGrille* n : changes) {
         const double v = Normale(n->Valeur);
-        TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("UPDATE note SET NOTE = :NOTE, PROPORTION = :PROPORTION WHERE ID = :ID"),
-                            {{QStringLiteral("NOTE"), v},
-                             {QStringLiteral("PROPORTION"), v < 0 ? 0.0 : S.Poids},
-                             {QStringLiteral("ID"), n->IdNote}});
-        if (n->Journaliser) EnregistrerModificationNote(n->IdNote, Session().Login, Normale(n->Ancienne), v);
+        lignes.Ligne();
+        lignes.Entier(n->IdNote);
+        lignes.Nombre(v);
+        lignes.Nombre(v < 0 ? 0.0 : S.Poids);
+        if (n->Journaliser) Journal.Ajouter(n->IdNote, Normale(n->Ancienne), v);
     }
+    TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                        QStringLiteral("UPDATE note N INNER JOIN JSON_TABLE(:lignes, '$[*]' COLUMNS (id INT PATH '$[0]', "
+                                       "note DOUBLE PATH '$[1]', poids DOUBLE PATH '$[2]')) J ON J.id = N.ID "
+                                       "SET N.NOTE = J.note, N.PROPORTION = J.poids"),
+                        {{QStringLiteral("lignes"), lignes.Json()}});
     return int(changes.size());
+}
+
+// A mark the grids may store: -1 (or below 0) for a dispensed student, else 0 to 20.
+void RefuserNotesHorsBornes(const TSaisieNotesDevoir& S)
+{
+    QStringList lignes;
+    for (const TNoteGrille& n : S.Notes)
+        if (!std::isfinite(n.Valeur) || n.Valeur > 20.0) lignes << LigneEleve(n);
+    if (!lignes.isEmpty())
+        throw ERefus(QStringLiteral("Une note va de 0 à 20 (-1 pour un élève dispensé) ; celles des élèves suivants n'en sont pas :\r\n --> ") +
+                     lignes.join(QStringLiteral("\r\n --> ")) + QStringLiteral("\r\nAucune note n'a été enregistrée."));
 }
 
 } // namespace
@@ -710,13 +761,97 @@ QString MessageDevoirRetire(const QString& Intitule, const QString& Suite)
            QStringLiteral(" : elle a été retirée, sur ce poste ou sur un autre. ") + Suite;
 }
 
-namespace {
-// Under the lock of the subject's set-up: an assignment removed meanwhile takes no mark.
-void RefuserDevoirRetire(int IdDevoir, const QString& Intitule)
+QList<TDevoirConfigure> DevoirsAffiches(const QList<const TCDevoir*>& Devoirs)
 {
-    TEntityQuery q(QStringLiteral("ProviderDonneeSaisieNotesDevoir"), true);
-    if (q.Open({QStringLiteral("SELECT id FROM proportion_devoirs WHERE id = :id")}, {{QStringLiteral("id"), IdDevoir}}).IsEmpty())
-        throw ERefus(MessageDevoirRetire(Intitule));
+    QList<TDevoirConfigure> l;
+    for (const TCDevoir* d : Devoirs)
+        if (d) l.append({d->GetId(), d->GetIntitule(), d->GetProportion()});
+    return l;
+}
+
+TDevoirsLus::TDevoirsLus(const QString& Classe, const QString& Matiere, const QString& Sequence)
+    : lus_(DevoirsConfiguration(Classe, Matiere, Sequence, false))
+{
+    for (const TDevoirConfigure& d : lus_) objets_ << std::make_shared<const TCDevoir>(d.Id, d.Intitule, d.Proportion);
+}
+
+QList<const TCDevoir*> TDevoirsLus::Liste() const
+{
+    QList<const TCDevoir*> l;
+    for (const auto& d : objets_) l << d.get();
+    return l;
+}
+
+const TCDevoir* TDevoirsLus::Devoir(int Id) const
+{
+    for (const auto& d : objets_)
+        if (d->GetId() == Id) return d.get();
+    return nullptr;
+}
+
+namespace {
+
+const TDevoirConfigure* DevoirDeId(const QList<TDevoirConfigure>& l, int Id)
+{
+    const auto x = std::find_if(l.cbegin(), l.cend(), [Id](const TDevoirConfigure& d) { return d.Id == Id; });
+    return x == l.cend() ? nullptr : &*x;
+}
+
+// Under the set-up's lock: the subject's assignments now (one statement), the one written among them.
+QList<TDevoirConfigure> DevoirsPresents(const QString& Classe, const QString& Matiere, const QString& Sequence, int IdDevoir,
+                                        const QString& Intitule, const QString& Suite)
+{
+    QList<TDevoirConfigure> actuels = DevoirsConfiguration(Classe, Matiere, Sequence, false);
+    if (!DevoirDeId(actuels, IdDevoir)) throw ERefus(MessageDevoirRetire(Intitule, Suite));
+    return actuels;
+}
+
+// The assignments read under the set-up's lock (Actuels) against those the save read (Affiches:
+// every assignment of the subject when Tous, else only those it writes with).
+void RefuserDevoirsDifferents(const QString& Classe, const QString& Matiere, const QString& Sequence,
+                              const QList<TDevoirConfigure>& Actuels, const QList<TDevoirConfigure>& Affiches, bool Tous,
+                              const QString& Suite)
+{
+    const QLocale l;
+    const auto pourcent = [&l](double p) { return l.toString(p, 'g', 15) + QStringLiteral(" %"); };
+    QStringList changes;
+    for (const TDevoirConfigure& a : Affiches) {
+        const TDevoirConfigure* x = DevoirDeId(Actuels, a.Id);
+        if (!x)
+            changes << QStringLiteral("« %1 » a été retirée").arg(a.Intitule);
+        else if (Centiemes(x->Proportion) != Centiemes(a.Proportion))
+            changes << QStringLiteral("« %1 » compte désormais pour %2 (et non %3)").arg(x->Intitule, pourcent(x->Proportion), pourcent(a.Proportion));
+    }
+    if (Tous)
+        for (const TDevoirConfigure& x : Actuels)
+            if (!DevoirDeId(Affiches, x.Id)) changes << QStringLiteral("« %1 » a été ajoutée").arg(x.Intitule);
+    if (!changes.isEmpty())
+        throw ERefus(QStringLiteral("Les évaluations de la matière %1 (classe %2, séquence %3) ont changé, sur ce poste ou sur un autre, "
+                                    "pendant l'opération : ")
+                         .arg(NomMatiere(Matiere), Classe, Sequence) +
+                     changes.join(QStringLiteral(" ; ")) + QStringLiteral(". ") + Suite);
+}
+
+} // namespace
+
+void RefuserDevoirsChanges(const QString& Classe, const QString& Matiere, const QString& Sequence, int IdDevoir,
+                           const QString& Intitule, const QList<TDevoirConfigure>& Affiches, const QString& Suite)
+{
+    RefuserDevoirsDifferents(Classe, Matiere, Sequence, DevoirsPresents(Classe, Matiere, Sequence, IdDevoir, Intitule, Suite), Affiches,
+                             !Affiches.isEmpty(), Suite);
+}
+
+namespace {
+const QString SuiteNotes = QStringLiteral("Aucune note n'a été enregistrée.");
+
+// Under the set-up's lock, after the writes and the weights repair: the assignments the save read
+// (S.Devoirs), or the one it writes with its weight, as they are now (Actuels).
+void RefuserDevoirsDifferents(const TSaisieNotesDevoir& S, const QList<TDevoirConfigure>& Actuels)
+{
+    if (S.Devoirs.isEmpty())
+        RefuserDevoirsDifferents(S.Classe, S.Matiere, S.Sequence, Actuels, {{S.IdDevoir, S.Intitule, S.Poids}}, false, SuiteNotes);
+    else
+        RefuserDevoirsDifferents(S.Classe, S.Matiere, S.Sequence, Actuels, S.Devoirs, true, SuiteNotes);
 }
 
 // The names of the grid's students, by matricule.
@@ -728,13 +863,22 @@ QMap<QString, QString> NomsGrille(const TSaisieNotesDevoir& S)
 }
 } // namespace
 
-int EnregistrerNotesDevoir(const TSaisieNotesDevoir& S, const std::function<void()>& Correction)
+int EnregistrerNotesDevoir(const TSaisieNotesDevoir& S, const std::function<void()>& Correction, TJournalModificationsNotes* Journal)
 {
+    RefuserNotesHorsBornes(S);
     VerrouillerMatiereSequence(S.Sequence, S.Classe, S.Matiere);
-    if (!S.Notes.isEmpty()) RefuserDevoirRetire(S.IdDevoir, S.Intitule);
+    // An assignment removed meanwhile takes no mark.
+    const QList<TDevoirConfigure> devoirs =
+        S.Notes.isEmpty() ? QList<TDevoirConfigure>() : DevoirsPresents(S.Classe, S.Matiere, S.Sequence, S.IdDevoir, S.Intitule, SuiteNotes);
     VerifierElevesDeLaClasse(S.Classe, Ecrits(S), SuiteElevesHorsClasse, NomsGrille(S));
-    const int ecrites = S.Insertion ? Inserer(S) : Modifier(S);
+    TJournalModificationsNotes journal;
+    const int ecrites = S.Insertion ? Inserer(S) : Modifier(S, Journal ? *Journal : journal);
+    journal.Ecrire(Session().Login);
     if (Correction) Correction();
+    // The weights written and repaired are those of the assignments as they still are (compared
+    // after the repair, whose check of the assignments a weights question showed names the change
+    // in its own words; everything is rolled back either way).
+    if (!S.Notes.isEmpty()) RefuserDevoirsDifferents(S, devoirs);
     CalculNotesSequentiellesMatiere(S.Sequence, S.Classe, S.Matiere);
     return ecrites;
 }
@@ -742,14 +886,21 @@ int EnregistrerNotesDevoir(const TSaisieNotesDevoir& S, const std::function<void
 void EnregistrerNotesDevoir(const TSaisieNotesDevoir& Nouvelles, const TSaisieNotesDevoir& Modifiees,
                             const std::function<void()>& Correction)
 {
+    RefuserNotesHorsBornes(Nouvelles);
+    RefuserNotesHorsBornes(Modifiees);
     VerrouillerMatiereSequence(Nouvelles.Sequence, Nouvelles.Classe, Nouvelles.Matiere);
-    if (!Nouvelles.Notes.isEmpty()) RefuserDevoirRetire(Nouvelles.IdDevoir, Nouvelles.Intitule);
+    const TSaisieNotesDevoir& S = Nouvelles.Notes.isEmpty() ? Modifiees : Nouvelles;
+    const QList<TDevoirConfigure> devoirs =
+        S.Notes.isEmpty() ? QList<TDevoirConfigure>() : DevoirsPresents(S.Classe, S.Matiere, S.Sequence, S.IdDevoir, S.Intitule, SuiteNotes);
     QMap<QString, QString> noms = NomsGrille(Nouvelles);
     noms.insert(NomsGrille(Modifiees));
     VerifierElevesDeLaClasse(Nouvelles.Classe, Ecrits(Nouvelles) + Ecrits(Modifiees), SuiteElevesHorsClasse, noms);
     Inserer(Nouvelles);
-    Modifier(Modifiees);
+    TJournalModificationsNotes journal;
+    Modifier(Modifiees, journal);
+    journal.Ecrire(Session().Login);
     if (Correction) Correction();
+    if (!S.Notes.isEmpty()) RefuserDevoirsDifferents(S, devoirs);
     CalculNotesSequentiellesMatiere(Nouvelles.Sequence, Nouvelles.Classe, Nouvelles.Matiere);
 }
 

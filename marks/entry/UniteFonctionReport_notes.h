@@ -19,6 +19,7 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 class TCDevoir;
 
@@ -199,6 +200,25 @@ QString PosteDeTravail();
 // cette opération, une erreur est survenue:\r\n" + the error's text on failure.
 void EnregistrerModificationNote(int IdNote, const QString& Login, double AncienneNote, double NouvelleNote);
 
+// The rows of the mark-change log one save writes: gathered while its marks are written, then
+// written together, in one statement whatever their number, inside the save's transaction, with
+// the author, the server's time and the workstation read once for them all.
+class TJournalModificationsNotes {
+public:
+    void Ajouter(int IdNote, double AncienneNote, double NouvelleNote);
+    bool Vide() const { return lignes_.isEmpty(); }
+    // Writes the rows gathered (none: nothing is read or sent), in the order they were gathered,
+    // then forgets them. Raises as EnregistrerModificationNote.
+    void Ecrire(const QString& Login);
+
+private:
+    struct TLigne {
+        int IdNote;
+        double Ancienne, Nouvelle;
+    };
+    QList<TLigne> lignes_;
+};
+
 // Fills the list with the sequences set up for the class and subject, in order; first selected.
 void LoadComboboxSequenceByClasseAndMatiere(QComboBox* Combobox, const QString& Annee, const QString& CodeClasse,
                                             const QString& CodeMatiere);
@@ -228,7 +248,39 @@ struct TSaisieNotesDevoir {
     bool Insertion = true;  // new marks (inserted) or stored marks (the changed ones updated)
     QList<TNoteGrille> Notes;
     QString Intitule;  // the assignment's title, as the refusal of an assignment removed meanwhile names it
+    // Every assignment of the subject in the sequence as the save read them (TDevoirsLus), its
+    // weights repair counting on them (empty: the assignment saved alone is compared, with Poids).
+    QList<TDevoirConfigure> Devoirs;
 };
+
+// The assignments of the subject as a grid shows them (null entries skipped).
+QList<TDevoirConfigure> DevoirsAffiches(const QList<const TCDevoir*>& Devoirs);
+
+// The assignments of a class's subject in a sequence read when the user saves (no lock taken), held
+// as the grids hold them: a save builds its weights, its question and its repair on these rather
+// than on a list its window loaded earlier, then checks them again under the set-up's lock
+// (RefuserDevoirsChanges).
+class TDevoirsLus {
+public:
+    TDevoirsLus(const QString& Classe, const QString& Matiere, const QString& Sequence);
+    const QList<TDevoirConfigure>& Lus() const { return lus_; }
+    QList<const TCDevoir*> Liste() const;
+    // The assignment of that id; null when the subject no longer has it.
+    const TCDevoir* Devoir(int Id) const;
+
+private:
+    QList<TDevoirConfigure> lus_;
+    QList<std::shared_ptr<const TCDevoir>> objets_;
+};
+
+// Inside the caller's transaction, once the subject's set-up is locked (VerrouillerMatiereSequence,
+// the lock every change of its assignments takes): raises ERefus, with Suite, when the assignment
+// IdDevoir is no longer one of the subject's (MessageDevoirRetire, naming it by Intitule), or when
+// the assignments as they are now differ from Affiches (every assignment of the subject as the
+// save read them: one added, removed, or of another weight, each named; Affiches empty: none
+// compared). A save then writes nothing with weights, or a weights repair, read before the change.
+void RefuserDevoirsChanges(const QString& Classe, const QString& Matiere, const QString& Sequence, int IdDevoir,
+                           const QString& Intitule, const QList<TDevoirConfigure>& Affiches, const QString& Suite);
 
 // The refusal of marks for an assignment removed meanwhile (on this workstation or another), naming
 // it by its title ("Cette évaluation" when none is given), then Suite.
@@ -268,17 +320,22 @@ void VerifierElevesDeLaClasse(const QString& Classe, const QStringList& Matricul
 // Saves the marks of a grid inside the caller's transaction, then the subject's sequence marks.
 // The subject's marks of the class in the sequence are locked first (VerrouillerMatiereSequence),
 // so that two workstations saving them run one after the other and each computes the sequence
-// marks from the marks the other committed. An assignment removed meanwhile takes no mark: ERefus
-// (MessageDevoirRetire naming S.Intitule). The students written must still be in the class
-// (VerifierElevesDeLaClasse), else TElevesHorsClasse. New marks: a student who got a mark for the assignment
-// elsewhere since the grid loaded (a clash of two first entries included); stored marks: a changed
-// mark that was changed or deleted elsewhere meanwhile. Either raises TConflitNotes naming the
-// students, before anything is written. Each stored mark changed writes its change-log row
-// (unless its Journaliser is false).
+// marks from the marks the other committed. An assignment removed meanwhile takes no mark, and
+// marks are not stored with a weight changed meanwhile: ERefus (RefuserDevoirsChanges, S.Devoirs, or
+// S.Poids when none are given). A mark above 20 (or not a number) is refused (ERefus), nothing
+// written. The students written must still be in the class (VerifierElevesDeLaClasse), else
+// TElevesHorsClasse. New marks: a student who got a mark for the assignment elsewhere since the
+// grid loaded (a clash of two first entries included); stored marks: a changed mark that was
+// changed or deleted elsewhere meanwhile (the deleted ones told apart). Either raises TConflitNotes
+// naming the students, before anything is written. The marks are written in one statement
+// whatever their number; each stored mark changed gets its change-log row (unless its Journaliser
+// is false), gathered in Journal when given (the caller writes it once for its whole save), else
+// written by this save in one statement.
 // Correction (when given) runs between the writes and the recomputation: the weight correction,
 // which raises to stop the save (it asks nothing: the question, if any, was asked before the
 // transaction). Returns the number of marks written (inserted, or stored marks changed).
-int EnregistrerNotesDevoir(const TSaisieNotesDevoir& S, const std::function<void()>& Correction = {});
+int EnregistrerNotesDevoir(const TSaisieNotesDevoir& S, const std::function<void()>& Correction = {},
+                           TJournalModificationsNotes* Journal = nullptr);
 
 // The weight correction of a marks-entry grid's save (NombreDeDevoirs assignments, Devoirs in list
 // order), for each student of the grid who has a mark for every assignment once the save is done.

@@ -2,7 +2,10 @@
 
 #include "MarksEntryFixture.h"
 
+#include "DonneesNotesEleve.h"
+#include "IntervalleHorloge.h"
 #include "JournalNotes.h"
+#include "RoundTrips.h"
 #include "UniteCDevoir.h"
 #include "UniteFonctionReport_notes.h"
 
@@ -12,7 +15,9 @@
 class MarkChangeLog : public MarksEntryTest {
 protected:
     // Changes A's MATH mark through the grid, as the consultation opens it.
-    void Changer(const QString& note)
+    void Changer(const QString& note) { Envois({{"A", note}}); }
+    // Changes MATH marks through the grid: the statements its save sent.
+    qint64 Envois(const std::map<QString, QString>& notes)
     {
         TCDevoir d(math.toInt(), "Devoir 1", 100);
         TFormSaisieNotes f;
@@ -24,8 +29,29 @@ protected:
         f.Classe = "6B";
         f.Preparer();
         f.InitStringGrid();
-        Saisir(&f, {{"A", note}});
-        ASSERT_TRUE(f.BitBtnEnregistrerClick());
+        Saisir(&f, notes);
+        const qint64 debut = StatementsRun();
+        EXPECT_TRUE(f.BitBtnEnregistrerClick());
+        return StatementsRun() - debut;
+    }
+    // A's mark of an assignment as the grids show it (-1 when dispensed).
+    double NoteDeA(const QString& devoir)
+    {
+        return Scalar(QStringLiteral("SELECT IF(proportion = 0, -1, note) FROM note WHERE eleve = 'A' AND id_proportion = %1").arg(devoir))
+            .toDouble();
+    }
+    // "eleve ancienne>nouvelle login poste" of the log rows, by student, and the moments they hold.
+    QStringList LignesDuJournal(QSet<QDateTime>* Moments = nullptr)
+    {
+        QStringList l;
+        for (const auto& r : Rows("SELECT N.eleve, M.ancienne_note, M.nouvelle_note, M.login_initiateur, M.poste_de_travail, "
+                                  "M.date_operation FROM modifications_notes M INNER JOIN note N ON N.id = M.id_note "
+                                  "ORDER BY N.eleve, M.id")) {
+            l << QStringLiteral("%1 %2>%3 %4 %5").arg(r[0].toString()).arg(r[1].toDouble()).arg(r[2].toDouble()).arg(r[3].toString(),
+                                                                                                                   r[4].toString());
+            if (Moments) Moments->insert(r[5].toDateTime());
+        }
+        return l;
     }
     static QStringList Lignes(QTableWidget* g, int col)
     {
@@ -150,4 +176,71 @@ TEST_F(MarkChangeLog, TheMarksOfAnAssignmentAreFoundByStudent)
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message, "Vous devez passer l'annéée scolaire.");
     }
+}
+
+// The modification save sends the same statements for one changed mark as for every mark of the
+// grid: the marks in one statement, their log rows in another, the server's time and the
+// workstation read once for the save. Each row says the former and the new mark, who, where and
+// when.
+TEST_F(MarkChangeLog, TheModificationSaveSendsTheSameStatementsForOneChangedMarkOrForAll)
+{
+    Mark("A", math, 12);
+    Mark("B", math, 10);
+    Mark("C", math, 8);
+    Mark("N", math, -1);
+    Envois({{"A", "13"}});  // what the first save of the link sends once
+    const qint64 une = Envois({{"A", "14"}});
+    Exec("DELETE FROM modifications_notes");
+    TIntervalleHorloge moment(TIntervalleHorloge::Serveur);
+    const qint64 toutes = Envois({{"A", "15"}, {"B", "11,5"}, {"C", "-1"}, {"N", "9"}});
+    moment.Fermer();
+    EXPECT_EQ(toutes, une);
+    EXPECT_EQ(Notes(math), (QStringList{"A 15 100", "B 11.5 100", "C -1 0", "N 9 100"}));
+    const QString poste = PosteDeTravail();
+    QSet<QDateTime> moments;
+    EXPECT_EQ(LignesDuJournal(&moments), (QStringList{"A 14>15 admin " + poste, "B 10>11.5 admin " + poste, "C 8>-1 admin " + poste,
+                                                     "N -1>9 admin " + poste}));
+    ASSERT_EQ(moments.size(), 1);
+    EXPECT_TRUE(moment.Contient(*moments.begin())) << moments.begin()->toString().toStdString();
+}
+
+// One student's save of several subjects writes the log rows of all of them at once: a subject
+// more to log costs no statement.
+TEST_F(MarkChangeLog, OneStudentsSaveLogsTheChangesOfEverySubjectTogether)
+{
+    Mark("A", math, 12);
+    Mark("A", fran[0], 10);
+    // A's marks of "Devoir 1" in MATH (logged) and FRAN (logged when asked) each raised by one.
+    auto envois = [&](bool journaliserFran) {
+        TEnregistrementEleve e{"A", "6B", "1", {}, "NomA PrenomA"};
+        for (const auto& [matiere, devoir, poids, journaliser] : {std::tuple{QStringLiteral("MATH"), math, 100.0, true},
+                                                                   std::tuple{QStringLiteral("FRAN"), fran[0], 40.0, journaliserFran}}) {
+            TNoteEleveAEcrire n;
+            n.IdDevoir = devoir.toInt();
+            n.Matiere = matiere;
+            n.PoidsDevoir = poids;
+            n.Ancienne = NoteDeA(devoir);
+            n.Valeur = n.Ancienne + 1;
+            n.Journaliser = journaliser;
+            e.Notes << n;
+        }
+        const qint64 debut = StatementsRun();
+        EXPECT_TRUE(EnregistrerNotesEleve(e, {}));
+        return StatementsRun() - debut;
+    };
+    envois(true);  // what the first save of the link sends once
+    Exec("DELETE FROM modifications_notes");
+    TIntervalleHorloge moment(TIntervalleHorloge::Serveur);
+    const qint64 uneMatiere = envois(false);
+    const qint64 deuxMatieres = envois(true);
+    moment.Fermer();
+    EXPECT_EQ(deuxMatieres, uneMatiere);
+    EXPECT_EQ(Notes(math), QStringList{"A 15 100"});
+    EXPECT_EQ(Notes(fran[0]), QStringList{"A 13 40"});
+    // The second save's rows in the order it writes its subjects (by code).
+    const QString poste = PosteDeTravail();
+    QSet<QDateTime> moments;
+    EXPECT_EQ(LignesDuJournal(&moments),
+              (QStringList{"A 13>14 admin " + poste, "A 12>13 admin " + poste, "A 14>15 admin " + poste}));
+    for (const QDateTime& m : moments) EXPECT_TRUE(moment.Contient(m)) << m.toString().toStdString();
 }

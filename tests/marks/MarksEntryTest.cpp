@@ -308,11 +308,15 @@ TEST_F(MarksEntry, AChangeSavedMeanwhileElsewhereRollsTheWholeSaveBackNamesTheSt
     EXPECT_EQ(Rows("SELECT ancienne_note, nouvelle_note FROM modifications_notes").size(), 1);
     EXPECT_EQ(Scalar("SELECT CONCAT(ancienne_note, '>', nouvelle_note) FROM modifications_notes").toString(), "8>11");
 
-    // A mark deleted meanwhile is a change too.
+    // A mark deleted meanwhile refuses the save too, said deleted (not changed).
     Exec(QStringLiteral("DELETE FROM note WHERE eleve = 'B' AND id_proportion = %1").arg(math));
     Saisir(&f, {{"B", "13"}});
     EXPECT_FALSE(f.BitBtnEnregistrerClick());
-    EXPECT_TRUE(DialogTest::Texts().last().contains("B - NomB PrenomB"));
+    EXPECT_EQ(DialogTest::Texts().last(), "Les notes des élèves suivants ont été supprimées sur un autre poste depuis leur chargement "
+                                          "dans la grille (ils n'ont plus de note pour ce devoir) :\r\n --> B - NomB PrenomB\r\n"
+                                          "Aucune note n'a été enregistrée. La grille a été rechargée sans eux, vos autres saisies sont "
+                                          "conservées : enregistrez à nouveau.");
+    EXPECT_EQ(Count("modifications_notes"), 1);
     EXPECT_EQ(Colonne(&f, 0), (QStringList{"A", "C", "N"}));
 }
 

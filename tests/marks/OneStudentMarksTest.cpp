@@ -8,12 +8,14 @@
 
 #include "CorrigeProportionU.h"
 #include "DernierMessage.h"
+#include "DonneesAnnulation.h"
 #include "Dialogs.h"
 #include "QuestionFermeture.h"
 #include "EleveSequenceU.h"
 #include "MarksMenu.h"
 #include "MenuRegistry.h"
 #include "SaisieNombre.h"
+#include "UniteCDevoir.h"
 #include "saisienotepartU.h"
 
 #include <QAbstractButton>
@@ -612,4 +614,32 @@ TEST_F(OneStudentMarks, ClosingTheGridOfAStudentNoLongerRecordedStoresNoAverage)
         EXPECT_EQ(moyennes, c.moyennes);
         EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
     }
+}
+
+// A mark of the student deleted by another workstation after his grid opened (the entry of its
+// assignment cancelled there), then changed in the grid: the save says that it was deleted, naming
+// its subject, and writes nothing.
+TEST_F(OneStudentMarks, AMarkDeletedSinceHisGridOpenedIsSaidDeletedAndNothingIsWritten)
+{
+    Mark("A", math, 12);
+    Mark("A", fran[0], 9);
+    TEleveSequence p;
+    Ouvrir(p);
+    auto g = Grille(p, "A");
+    ASSERT_TRUE(g);
+    TCDevoir d(math.toInt(), "Devoir 1", 100);
+    ASSERT_EQ(TAutrePoste(0).Faire([&] {
+        AnnulerSaisieNotes({"6B", "MATH", "Libellé MATH", "1", &d, {&d}});
+    }),
+              QString());
+    Taper(*g, MATH, "15");
+    Taper(*g, FRAN, "11");
+    EXPECT_FALSE(g->BitBtnEnregistrerClick());
+    ASSERT_EQ(DialogTest::Texts().size(), 1);
+    EXPECT_EQ(DialogTest::Texts()[0], "Les notes de cet élève en Libellé MATH ont été supprimées sur un autre poste depuis l'ouverture "
+                                      "de la grille.\r\nAucune note n'a été enregistrée : la grille montre maintenant ses notes "
+                                      "actuelles, vérifiez puis enregistrez à nouveau.");
+    EXPECT_TRUE(Notes(math).isEmpty());
+    EXPECT_EQ(Notes(fran[0]), QStringList{"A 9 40"});
+    EXPECT_EQ(Count("modifications_notes"), 0);
 }
