@@ -6,6 +6,7 @@
 #include "GridList.h"
 #include "StructureCommun.h"
 #include "TQDataModuleU.h"
+#include "VerrouLignes.h"
 
 namespace {
 QVariant OuNull(const QString& s)
@@ -31,6 +32,8 @@ int AjouterDepartement(const QString& Nom, const QString& Animateur, const QStri
     int num = 0;
     const bool ok = EcrireEnTransaction(
         [&] {
+            // Its leader, under the guard row his deletion takes.
+            if (!Animateur.isEmpty()) ExigerReference(TReference::Personnel, Animateur);
             TTQDataModule::Exec(dm->SQLQuery1,
                                 QStringLiteral("INSERT INTO departement(nom, animateur_pedagogique) VALUES(:nom, :animateur)"),
                                 {{QStringLiteral("nom"), Nom.trimmed()}, {QStringLiteral("animateur"), OuNull(Animateur)}});
@@ -47,6 +50,8 @@ int AjouterDepartement(const QString& Nom, const QString& Animateur, const QStri
 bool ModifierDepartement(int Num, const QString& Nom, const QString& Animateur)
 {
     const bool ok = EcrireEnTransaction([&] {
+        // Its leader, under the guard row his deletion takes.
+        if (!Animateur.isEmpty()) ExigerReference(TReference::Personnel, Animateur);
         TTQDataModule::Exec(TQDataModule->SQLQuery1,
                             QStringLiteral("UPDATE departement SET nom = :nom, animateur_pedagogique = :animateur WHERE num = :num"),
                             {{QStringLiteral("nom"), Nom}, {QStringLiteral("animateur"), OuNull(Animateur)},
