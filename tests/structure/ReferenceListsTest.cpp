@@ -195,7 +195,8 @@ TEST_F(SubjectListTest, SearchRightsAndAFailedWriteLeavesNothing)
 TEST_F(DepartmentListTest, AddsChangesDeletesWithoutJournal)
 {
     Session().Droits = QStringList{QStringLiteral("GESTION_PERSONNEL")};
-    Exec(QStringLiteral("INSERT INTO personne(mat, nom, pnom) VALUES('09A01', 'ATEBA', 'Paul')"));
+    // A staff member, not yet in a department.
+    Exec(QStringLiteral("INSERT INTO personne(mat, nom, pnom) VALUES('09A01', 'ATEBA', 'Paul'); INSERT INTO personnel(mat) VALUES('09A01')"));
     // The teacher list, opened in its leader mode, hands back the staff member picked there.
     DialogTest::OnForm(QStringLiteral("TListeEnseignantsForm"), [](QDialog* d) {
         auto* liste = static_cast<TListeEnseignantsForm*>(d);
@@ -251,7 +252,7 @@ TEST_F(DepartmentListTest, AddsChangesDeletesWithoutJournal)
 
     // Deletes: staff first, then lessons, then the question.
     const int num = Scalar(QStringLiteral("SELECT num FROM departement WHERE nom LIKE 'Sciences%'")).toInt();
-    Exec(QStringLiteral("INSERT INTO personnel(mat, dept) VALUES('09A01', %1)").arg(num));
+    Exec(QStringLiteral("UPDATE personnel SET dept = %1 WHERE mat = '09A01'").arg(num));
     Exec(QStringLiteral("INSERT INTO lecon(id_departement) VALUES(%1)").arg(num));
     form.DBGrid1->setCurrentCell(1, 0);
     DialogTest::Reset();
