@@ -93,8 +93,10 @@ void ExigerCodeEtNomLibres(const QString& Table, const QString& ColonneNom, int 
         if (r.value(0).toInt() == IdModifie) continue;
         const bool code = MemeCodeOuNom(r.value(1).toString(), Code);
         if (!code && !MemeCodeOuNom(r.value(2).toString(), Nom)) continue;
-        throw ERefus(QStringLiteral("%1 : « %2 » (%3), enregistré sur ce poste ou sur un autre. Rien n'a été enregistré.")
-                         .arg(code ? RefusCode : RefusNom, r.value(1).toString(), r.value(2).toString()));
+        const bool feminin = Table == QLatin1String("fonction");
+        throw ERefus(QStringLiteral("%1 : « %2 » (%3), enregistré%4 sur ce poste ou sur un autre. Rien n'a été enregistré.")
+                         .arg(code ? RefusCode : RefusNom, r.value(1).toString(), r.value(2).toString(),
+                              feminin ? QStringLiteral("e") : QString()));
     }
 }
 

@@ -399,8 +399,8 @@ TEST_F(StaffChangedMeanwhile, GradesAndFunctionsGoneOrTakenMeanwhileAreNotSaved)
     EXPECT_EQ(DialogTest::Texts(),
               (QStringList{QStringLiteral("Il existe un grade ayant ce code : « agt » (Agent d'entretien), enregistré sur ce poste ou sur "
                                           "un autre. Rien n'a été enregistré."),
-                           QStringLiteral("Il existe une fonction avec ce nom : « INT » (É conome), enregistré sur ce poste ou sur un "
-                                          "autre. Rien n'a été enregistré.")}));
+                           QStringLiteral("Il existe une fonction avec ce nom : « INT » (É conome), enregistrée sur ce poste ou sur "
+                                          "un autre. Rien n'a été enregistré.")}));
     EXPECT_EQ(Count(QStringLiteral("grade"), QStringLiteral("code = 'AGT'")), 1);
     EXPECT_EQ(Count(QStringLiteral("fonction"), QStringLiteral("nom LIKE '%conome'")), 1);
 }
