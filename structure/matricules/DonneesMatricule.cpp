@@ -45,6 +45,8 @@ QString RefusFormatMatricule(const TCParamMatricule& p)
 
 void EnregistrerFormatMatricule(const TCParamMatricule& p)
 {
+    // A format that can make no matricule is never stored, whoever calls.
+    if (const QString refus = RefusFormatMatricule(p); !refus.isEmpty()) throw ERefus(refus);
     ExecuterEnTransaction([&] {
         // Two saves of one scope wait for each other: the second changes the row the first made.
         VerrouillerLignes(QStringLiteral("generation_matricule"), {p.GetLevel() + QLatin1Char(':') + p.GetCodeEntite()});
