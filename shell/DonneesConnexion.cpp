@@ -82,7 +82,8 @@ std::optional<TCompte> Compte(const QString& login, const QString& motDePasse)
     TClientDataSet* rows = dm->ClientDataSetDonnees1;
     // Login and password are both bound values; the server hashes the password's 8-bit bytes.
     TTQDataModule::OpenChain(dm->SQLQueryDonnees1, rows,
-                             QStringLiteral("SELECT nom, login, etat, IS_ENSEIGNANT  FROM utilisateur "
+                             QStringLiteral("SELECT nom, login, etat, IS_ENSEIGNANT, "
+                                            "EXISTS(SELECT 1 FROM personnel P WHERE P.mat = U.login) AS personnel FROM utilisateur U "
                                             "WHERE login = :login AND pass = SHA1(CONVERT(:pas USING latin1))"),
                              {{QStringLiteral("login"), login}, {QStringLiteral("pas"), motDePasse}});
     if (rows->IsEmpty()) return std::nullopt;
@@ -91,6 +92,7 @@ std::optional<TCompte> Compte(const QString& login, const QString& motDePasse)
     c.Login = rows->FieldByName(QStringLiteral("login")).AsString();
     c.Etat = rows->FieldByName(QStringLiteral("etat")).AsString();
     c.Enseignant = rows->FieldByName(QStringLiteral("IS_ENSEIGNANT")).AsString() == QLatin1String("1");
+    c.Personnel = rows->FieldByName(QStringLiteral("personnel")).AsInteger() != 0;
     return c;
 }
 

@@ -40,6 +40,7 @@ struct TCompte {
     QString Login;       // as stored
     QString Etat;        // "0": deactivated
     bool Enseignant = false;
+    bool Personnel = false;  // a staff member holds the login as his matricule
 };
 std::optional<TCompte> Compte(const QString& login, const QString& motDePasse);
 // The right codes of the account.

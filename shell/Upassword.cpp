@@ -363,6 +363,15 @@ void TPassword::BitBtn1Click()
                    false);
             return;
         }
+        // A teacher's account is that of his staff record (its login is his matricule): once the
+        // record is deleted, the account opens nothing.
+        if (compte->Enseignant && !compte->Personnel) {
+            Refuse(login, QStringLiteral("Compte d'enseignant sans membre du personnel."),
+                   QStringLiteral("Votre compte d'enseignant ne correspond plus à aucun membre du personnel : il n'est pas "
+                                  "opérationnel. Adressez-vous à l'administrateur."),
+                   false);
+            return;
+        }
 
         // The password is right and the account active.
         const int essais = gTentatives;

@@ -287,6 +287,7 @@ const TSorteReference& SorteReference(TReference r)
         {QStringLiteral("fonction"), QStringLiteral("id"), QStringLiteral("La fonction"), true},
         {QStringLiteral("series"), QStringLiteral("num"), QStringLiteral("La série"), true},
         {QStringLiteral("examens"), QStringLiteral("num"), QStringLiteral("L'examen"), false},
+        {QStringLiteral("utilisateur"), QStringLiteral("login"), QStringLiteral("Le compte"), false},
     };
     return sortes[static_cast<int>(r)];
 }

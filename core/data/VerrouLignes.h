@@ -76,8 +76,9 @@ void VerrouillerLignes(const QString& Table, const QStringList& Cles);
 
 // Rows of reference lists that other rows name by their key with no key of the schema behind it
 // (a class's subject names a subject, its teacher and its language; a staff member his department,
-// grade and function; a section its language; an exam's series a series).
-enum class TReference { Langue, Section, Matiere, Personnel, Departement, Salle, Grade, Fonction, Serie, Examen };
+// grade and function; a section its language; an exam's series a series; the rights of an account
+// its login, as the account's closing does).
+enum class TReference { Langue, Section, Matiere, Personnel, Departement, Salle, Grade, Fonction, Serie, Examen, Utilisateur };
 
 // Inside the caller's transaction, for a write that makes a row name a reference row, and for the
 // deletion of that reference row: writes the reference's exclusive guard row (VerrouillerLignes, its

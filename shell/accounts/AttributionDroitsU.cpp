@@ -250,6 +250,7 @@ void TAttributionDroitsForm::UpdateRights(const QString& Login)
 
     ListeDroit = codes;
     AncienneDroits = codes.join(QStringLiteral(", "));
+    droitsLus_ = codes;
     SwitchInitializedTo(false);
     for (QCheckBox* box : boxes_) box->setChecked(ListeDroit.contains(droitDe_.value(box)->Code));
     SwitchInitializedTo(true);
@@ -366,9 +367,10 @@ void TAttributionDroitsForm::ButtonEnregistrerClick()
                                       + QStringLiteral("\r\n Anciens Droits : ") + AncienneDroits
                                       + QStringLiteral("\r\nNouveaux Droits : ") + NouveauxDroits;
     const QStringList avant = AncienneDroits.split(QStringLiteral(", "), Qt::SkipEmptyParts);
-    const bool enregistre = DonneesDroits::Remplacer(login, ListeDroit, libelle);
+    const bool enregistre = DonneesDroits::Remplacer(login, ListeDroit, libelle, droitsLus_);
     if (!enregistre) return;
     AncienneDroits = NouveauxDroits;
+    droitsLus_ = ListeDroit;
     QString texte = DonneesDroits::MessageEnregistres(login, nomCharge_, avant, ListeDroit);
     // Rights are read at login: whoever changes his own must log in again to use them.
     if (change && login.compare(Session().Login, Qt::CaseInsensitive) == 0)

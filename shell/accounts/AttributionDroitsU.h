@@ -85,5 +85,6 @@ private:
     QVector<TToutSelectionner> toutSelectionner_;
     QString loginCharge_;  // the user whose rights the boxes show; empty after a failed load
     QString nomCharge_;
+    QStringList droitsLus_;  // the codes stored for that user, as last read or saved
     bool remplissage_ = false;
 };

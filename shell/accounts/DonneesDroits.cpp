@@ -5,12 +5,27 @@
 #include "DroitsCatalogue.h"
 #include "EcritureEnTransaction.h"
 #include "LignesNommees.h"
+#include "Exceptions.h"
 #include "LoginState.h"
+#include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
+#include "VerrouLignes.h"
 
 #include <QRegularExpression>
 
 namespace DonneesDroits {
+
+namespace {
+// The first column of the first row the statement reads for the login, as text.
+QString LireValeur(const QString& statement, const QString& login)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeDroitsCompte"), true);
+    TClientDataSet& d = q.Open({statement}, {{QStringLiteral("login"), login}});
+    if (d.IsEmpty()) return QString();
+    d.First();
+    return d.Fields(0).AsString();
+}
+} // namespace
 
 QStringList Lire(const QString& login)
 {
@@ -25,7 +40,7 @@ QStringList Lire(const QString& login)
     return codes;
 }
 
-bool Remplacer(const QString& login, const QStringList& codes, const QString& libelle)
+bool Remplacer(const QString& login, const QStringList& codes, const QString& libelle, const std::optional<QStringList>& lus)
 {
     QStringList valeurs;
     QMap<QString, QVariant> params{{QStringLiteral("login"), login}};
@@ -37,6 +52,22 @@ bool Remplacer(const QString& login, const QStringList& codes, const QString& li
     return EcrireEnTransaction(
         [&] {
             TTQDataModule* dm = TQDataModule;
+            // Under the guard row of the account, which its other writes take (its closing among
+            // them): what they left is read here.
+            ExigerReference(TReference::Utilisateur, login);
+            if (LireValeur(QStringLiteral("SELECT IFNULL(etat, '1') FROM utilisateur WHERE login = :login"), login) == QLatin1String("0"))
+                throw ERefus(QStringLiteral("Le compte « %1 » a été désactivé, sur ce poste ou sur un autre : ses droits ne sont pas "
+                                            "enregistrés. Rien n'a été enregistré.")
+                                 .arg(login));
+            if (lus) {
+                QStringList stockes = Lire(login), attendus = *lus;
+                stockes.sort();
+                attendus.sort();
+                if (stockes != attendus)
+                    throw ERefus(QStringLiteral("Les droits de l'utilisateur %1 ont été modifiés depuis leur lecture, sur ce poste ou sur "
+                                                "un autre : choisissez-le de nouveau pour les relire. Rien n'a été enregistré.")
+                                     .arg(login));
+            }
             TTQDataModule::Exec(dm->SQLQuery1, QStringLiteral("DELETE FROM DROITS WHERE utilisateur = :login"),
                                 {{QStringLiteral("login"), login}});
             if (!valeurs.isEmpty())

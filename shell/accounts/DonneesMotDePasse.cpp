@@ -4,8 +4,11 @@
 #include "Database.h"
 #include "DonneesUtilisateurs.h"
 #include "EcritureEnTransaction.h"
+#include "Exceptions.h"
 #include "LoginState.h"
+#include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
+#include "VerrouLignes.h"
 
 #include <optional>
 
@@ -42,6 +45,16 @@ bool Enregistrer(const QString& login, const QString& motDePasse, const QString&
     if (EstLeCompteConnecte(login)) sien.emplace();
     return EcrireEnTransaction(
         [&] {
+            // Under the guard row of the account, which its other writes take (its closing among
+            // them): an account gone or deactivated meanwhile gets no password.
+            ExigerReference(TReference::Utilisateur, login);
+            TEntityQuery q(QStringLiteral("ProviderDonneeEtatCompte"), true);
+            TClientDataSet& etat =
+                q.Open({QStringLiteral("SELECT IFNULL(etat, '1') AS etat FROM utilisateur WHERE login = :login")}, {{QStringLiteral("login"), login}});
+            if (!etat.IsEmpty() && etat.FieldByName(QStringLiteral("etat")).AsString() == QLatin1String("0"))
+                throw ERefus(QStringLiteral("Le compte « %1 » a été désactivé, sur ce poste ou sur un autre : son mot de passe n'est pas "
+                                            "enregistré. Rien n'a été enregistré.")
+                                 .arg(login));
             TTQDataModule::Exec(TQDataModule->SQLQuery1,
                                 QStringLiteral("UPDATE utilisateur SET pass = SHA1(CONVERT(:pas USING latin1)) "
                                                "WHERE login = :login"),

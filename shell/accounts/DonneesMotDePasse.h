@@ -20,7 +20,8 @@ bool EstLeCompteConnecte(const QString& login);
 // year like the others: in a year that is not the active one it is set only by a user holding
 // "Modifier les Archives" (else a user who manages the accounts would set the password of one who
 // holds that right, and write the year in his name). False (failure sound and message shown, a
-// refusal alone as a warning) on an error or a refusal.
+// refusal alone as a warning) on an error or a refusal: an account gone or deactivated meanwhile
+// (checked under the account's guard row, which its other writes take) is refused.
 bool Enregistrer(const QString& login, const QString& motDePasse, const QString& libelle);
 
 } // namespace DonneesMotDePasse

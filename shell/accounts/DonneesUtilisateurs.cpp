@@ -2,9 +2,14 @@
 
 #include "Database.h"
 #include "EcritureEnTransaction.h"
+#include "Exceptions.h"
 #include "GridList.h"
 #include "LoginState.h"
+#include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
+#include "VerrouLignes.h"
+
+#include <functional>
 
 const QString DomaineAdministration = QStringLiteral("Administration de la Base de donnees");
 
@@ -33,11 +38,32 @@ bool Trouve(const QString& statement, const QString& login)
     return trouve;
 }
 
-bool Ecrire(const QString& statement, const QMap<QString, QVariant>& params, const QString& libelle,
-            const QString& operation)
+bool Ecrire(const std::function<void()>& ecriture, const QString& libelle, const QString& operation)
 {
-    return EcrireEnTransaction([&] { TTQDataModule::Exec(TQDataModule->SQLQuery1, statement, params); },
-                               {Session().Login, libelle, operation, DomaineAdministration}, true);
+    return EcrireEnTransaction(ecriture, {Session().Login, libelle, operation, DomaineAdministration}, true);
+}
+
+// The account of the login, as stored: login, nom, etat, is_enseignant; empty when none.
+QVariantList LireCompte(const QString& login)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeCompte"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT login, nom, etat, is_enseignant FROM utilisateur WHERE login = :login")},
+                               {{QStringLiteral("login"), login}});
+    if (d.IsEmpty()) return {};
+    d.First();
+    return {d.Fields(0).Value(), d.Fields(1).Value(), d.Fields(2).Value(), d.Fields(3).Value()};
+}
+
+// The refusal of a new account whose login an account holds, naming it; empty when none does.
+QString RefusLoginPris(const QString& login)
+{
+    const QVariantList compte = LireCompte(login);
+    if (compte.isEmpty()) return QString();
+    return QStringLiteral("Le login « %1 » est déjà celui du compte de %2, enregistré sur ce poste ou sur un autre. Rien n'a été "
+                          "enregistré.")
+        .arg(compte.value(0).toString(), compte.value(1).toString().trimmed().isEmpty()
+                                             ? QStringLiteral("« %1 »").arg(compte.value(0).toString())
+                                             : compte.value(1).toString().trimmed());
 }
 } // namespace
 
@@ -73,21 +99,47 @@ bool LoginExiste(const QString& login)
 
 bool CreerCompte(const QString& login, const QString& nom, const QString& motDePasse, bool enseignant)
 {
-    return Ecrire(QStringLiteral("INSERT INTO UTILISATEUR(login, pass, etat, nom, IS_ENSEIGNANT)\n"
-                                 "VALUES(:login, SHA1(CONVERT(:pass USING latin1)), :etat, :nom, :IS_ENSEIGNANT)"),
-                  {{QStringLiteral("login"), login},
-                   {QStringLiteral("nom"), nom},
-                   {QStringLiteral("pass"), motDePasse},
-                   {QStringLiteral("etat"), QStringLiteral("1")},
-                   {QStringLiteral("IS_ENSEIGNANT"), enseignant ? QStringLiteral("1") : QStringLiteral("0")}},
-                  QStringLiteral("Ajout de l'utilisateur: ") + login, QStringLiteral("Ajout"));
+    const QMap<QString, QVariant> p{{QStringLiteral("login"), login},
+                                    {QStringLiteral("nom"), nom},
+                                    {QStringLiteral("pass"), motDePasse},
+                                    {QStringLiteral("etat"), QStringLiteral("1")},
+                                    {QStringLiteral("IS_ENSEIGNANT"), enseignant ? QStringLiteral("1") : QStringLiteral("0")}};
+    return Ecrire(
+        [&] {
+            // Under the guard rows of the staff member (which his deletion takes) and of the login
+            // (which every write of an account takes): what those writes left is read here.
+            if (enseignant && !GarderReference(TReference::Personnel, login))
+                throw ERefus(QStringLiteral("Si cet utilisateur est un enseignant, son login doit correspondre à son matricule : "
+                                            "aucun membre du personnel n'a le matricule « %1 » (il a pu être supprimé, sur ce poste "
+                                            "ou sur un autre). Rien n'a été enregistré.")
+                                 .arg(login));
+            GarderReference(TReference::Utilisateur, login);
+            if (const QString refus = RefusLoginPris(login); !refus.isEmpty()) throw ERefus(refus);
+            try {
+                TTQDataModule::Exec(TQDataModule->SQLQuery1,
+                                    QStringLiteral("INSERT INTO UTILISATEUR(login, pass, etat, nom, IS_ENSEIGNANT)\n"
+                                                   "VALUES(:login, SHA1(CONVERT(:pass USING latin1)), :etat, :nom, :IS_ENSEIGNANT)"),
+                                    p);
+            } catch (const EDatabaseError& e) {
+                // Another program's account, which takes no guard, took the login at that moment.
+                if (e.Code != 1062) throw;
+                if (const QString refus = RefusLoginPris(login); !refus.isEmpty()) throw ERefus(refus);
+                throw;
+            }
+        },
+        QStringLiteral("Ajout de l'utilisateur: ") + login, QStringLiteral("Ajout"));
 }
 
 bool Renommer(const QString& login, const QString& nom)
 {
-    return Ecrire(QStringLiteral("UPDATE utilisateur\nSET nom = :nom\nWHERE login = :login"),
-                  {{QStringLiteral("login"), login}, {QStringLiteral("nom"), nom}},
-                  QStringLiteral("Modification de l'utilisateur: ") + login, QStringLiteral("Modification"));
+    return Ecrire(
+        [&] {
+            // An account gone meanwhile is not told renamed.
+            ExigerReference(TReference::Utilisateur, login);
+            TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("UPDATE utilisateur\nSET nom = :nom\nWHERE login = :login"),
+                                {{QStringLiteral("login"), login}, {QStringLiteral("nom"), nom}});
+        },
+        QStringLiteral("Modification de l'utilisateur: ") + login, QStringLiteral("Modification"));
 }
 
 bool ChangerEtat(const QString& login, bool desactiver)
@@ -95,7 +147,19 @@ bool ChangerEtat(const QString& login, bool desactiver)
     const QString statement = desactiver ? QStringLiteral("UPDATE utilisateur SET etat = '0' WHERE login = :login")
                                          : QStringLiteral("UPDATE utilisateur SET etat = '1' WHERE login = :login");
     return EcrireEnTransaction(
-        [&] { TTQDataModule::Exec(TQDataModule->SQLQuery1, statement, {{QStringLiteral("login"), login}}); },
+        [&] {
+            // A teacher's account opens only while his staff record exists: its activation takes the
+            // guard row that the record's deletion takes (before the account's, as the deletion does).
+            // The teacher flag of an account never changes.
+            const bool enseignant = !desactiver && LireCompte(login).value(3).toString() == QLatin1String("1");
+            if (enseignant && !GarderReference(TReference::Personnel, login))
+                throw ERefus(QStringLiteral("Le compte « %1 » est celui d'un enseignant qui ne fait plus partie du personnel (sa fiche a "
+                                            "été supprimée, sur ce poste ou sur un autre) : il ne peut pas être activé. Rien n'a été "
+                                            "enregistré.")
+                                 .arg(login));
+            ExigerReference(TReference::Utilisateur, login);
+            TTQDataModule::Exec(TQDataModule->SQLQuery1, statement, {{QStringLiteral("login"), login}});
+        },
         {Session().Login,
          (desactiver ? QStringLiteral("Désactivation de l'utilisateur ") : QStringLiteral("Activation de l'utilisateur "))
              + login,

@@ -29,13 +29,17 @@ bool EstMatriculePersonnel(const QString& login);
 bool LoginExiste(const QString& login);
 
 // A new active account: the login and name as typed, the server's SHA-1 of the password's 8-bit
-// bytes, a teacher or not. The failure sound goes with its message.
+// bytes, a teacher or not. The failure sound goes with its message. Inside the write, under the
+// guard rows of the login and (for a teacher) of the staff member his login names: a login another
+// account holds (created meanwhile) is refused naming that account, and a teacher's login that no
+// staff member holds (deleted meanwhile) is refused.
 bool CreerCompte(const QString& login, const QString& nom, const QString& motDePasse, bool enseignant);
-// The account's new name (never its teacher flag, state or password). The failure sound goes with
-// its message.
+// The account's new name (never its teacher flag, state or password); an account gone meanwhile is
+// refused naming it. The failure sound goes with its message.
 bool Renommer(const QString& login, const QString& nom);
 // Deactivates (or activates) the account; a failure is told by a plain message after the failure
-// sound.
+// sound, a refusal by its own warning: an account gone meanwhile, or the activation of a teacher's
+// account whose staff record is deleted (checked under that record's guard row).
 bool ChangerEtat(const QString& login, bool desactiver);
 
 } // namespace DonneesUtilisateurs

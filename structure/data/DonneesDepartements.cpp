@@ -8,6 +8,7 @@
 #include "GridList.h"
 #include "StructureCommun.h"
 #include "TQDataModuleU.h"
+#include "VerrouLignes.h"
 
 namespace {
 QVariant OuNull(const QString& s)

@@ -1,8 +1,10 @@
 #include "DonneesMatricule.h"
 
 #include "EcritureEnTransaction.h"
+#include "Exceptions.h"
 #include "TQDataModuleU.h"
 #include "UniteCParamMatricule.h"
+#include "VerrouLignes.h"
 
 #include <memory>
 
@@ -43,7 +45,26 @@ QString RefusFormatMatricule(const TCParamMatricule& p)
 
 void EnregistrerFormatMatricule(const TCParamMatricule& p)
 {
+    // A format that can make no matricule is never stored, whoever calls.
+    if (const QString refus = RefusFormatMatricule(p); !refus.isEmpty()) throw ERefus(refus);
     ExecuterEnTransaction([&] {
+        // Two saves of one scope wait for each other: the second changes the row the first made.
+        VerrouillerLignes(QStringLiteral("generation_matricule"), {p.GetLevel() + QLatin1Char(':') + p.GetCodeEntite()});
+        // The class, level or section of the scope, deleted meanwhile, gets no format (a class's
+        // deletion takes its formats with it, under the class's lock).
+        const QString code = p.GetCodeEntite();
+        if (p.GetLevel() == QLatin1String("3") && !VerrouillerParent(TParentGarde::Classe, code))
+            throw ERefus(QStringLiteral("La classe « %1 » n'existe plus : elle a été supprimée, sur ce poste ou sur un autre. "
+                                        "Rien n'a été enregistré.")
+                             .arg(code));
+        if (p.GetLevel() == QLatin1String("2") && !VerrouillerParent(TParentGarde::Niveau, code))
+            throw ERefus(QStringLiteral("Le niveau « %1 » n'existe plus : il a été supprimé, sur ce poste ou sur un autre. "
+                                        "Rien n'a été enregistré.")
+                             .arg(code));
+        if (p.GetLevel() == QLatin1String("1") && !VerrouillerLigne(QStringLiteral("section"), QStringLiteral("code"), code))
+            throw ERefus(QStringLiteral("La section « %1 » n'existe plus : elle a été supprimée, sur ce poste ou sur un autre. "
+                                        "Rien n'a été enregistré.")
+                             .arg(code));
         const std::unique_ptr<TCParamMatricule> existant(TCParamMatricule::FindByLevelCodeEntite(p.GetLevel(), p.GetCodeEntite()));
         QMap<QString, QVariant> v{
             {QStringLiteral("prefixe"), p.GetPrefixe()},      {QStringLiteral("prefixe_min"), p.GetPrefixeMin()},

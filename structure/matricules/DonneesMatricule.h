@@ -16,5 +16,8 @@ constexpr int LongueurMaximaleMatricule = 30;
 QString RefusFormatMatricule(const TCParamMatricule& Format);
 
 // Stores the format for its scope (Level, CodeEntite): the row of that scope is changed in place,
-// or a new row is added. Raises on an error (nothing is written then).
+// or a new row is added, read under the scope's guard row (two saves of one scope wait for each
+// other). A class, level or section of the scope deleted meanwhile is refused (ERefus naming it),
+// checked under its lock, and so is a format RefusFormatMatricule refuses. Raises on an error
+// (nothing is written then).
 void EnregistrerFormatMatricule(const TCParamMatricule& Format);

@@ -290,13 +290,15 @@ void TConsultationEnseignantForm::BitBtnSupprimerClick()
         return;
     }
     if (MessageDlgDefaut(QStringLiteral("Confirmez-vous cette suppression?"), TMsgDlgType::mtConfirmation, mbYesNo, mbNo) != mrYes) return;
-    const QString message = QStringLiteral("Le membre du personnel %1 -- %2 a été supprimé.")
-                                .arg(matricule, (ClientDataSet1->FieldByName(QStringLiteral("nom")).AsString() + QLatin1Char(' ')
-                                                 + ClientDataSet1->FieldByName(QStringLiteral("prenom")).AsString())
-                                                    .trimmed());
-    if (!SupprimerPersonnel(matricule)) return;
+    const QString nom = (ClientDataSet1->FieldByName(QStringLiteral("nom")).AsString() + QLatin1Char(' ')
+                         + ClientDataSet1->FieldByName(QStringLiteral("prenom")).AsString())
+                            .trimmed();
+    QString compte;
+    const bool supprime = SupprimerPersonnel(matricule, nom, &compte);
+    // Deleted or not (gone meanwhile, refused), the list shows what the server now holds.
     Rafraichirtab();
-    MessageDlg(message, TMsgDlgType::mtInformation, mbOK);
+    if (!supprime) return;
+    MessageDlg(MessagePersonnelSupprime(matricule, nom, compte), TMsgDlgType::mtInformation, mbOK);
 }
 
 void RegisterConsultationEnseignant()

@@ -2,12 +2,14 @@
 
 #include "Dialogs.h"
 #include "EcritureEnTransaction.h"
+#include "Exceptions.h"
 #include "LoginState.h"
 #include "StructureCommun.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
 #include "UniteCUtilisateur.h"
+#include "VerrouLignes.h"
 
 QList<TEnseignantSansCompte> LireEnseignantsSansCompte()
 {
@@ -56,6 +58,33 @@ bool CreerComptesEnseignants(const QList<const TCUtilisateur*>& Comptes)
     }
     return EcrireEnTransaction(
         [&] {
+            // Under the guard rows of the staff members (which their deletion takes) and of the logins
+            // (which every other write of an account takes): what those writes left is read here.
+            VerrouillerLignes(QStringLiteral("personnel"), logins);
+            VerrouillerLignes(QStringLiteral("utilisateur"), logins);
+            QMap<QString, QVariant> cles;
+            const QString liste = InListe(logins, cles, QStringLiteral("m"));
+            QStringList presents, pris;
+            for (const QVariantList& r : LireLignes(QStringLiteral("SELECT mat FROM personnel WHERE mat IN (%1)").arg(liste), cles))
+                presents << r.value(0).toString();
+            for (const QVariantList& r : LireLignes(QStringLiteral("SELECT login FROM utilisateur WHERE login IN (%1)").arg(liste), cles))
+                pris << r.value(0).toString();
+            QStringList partis, comptes;
+            for (const TCUtilisateur* u : Comptes) {
+                const QString qui = QStringLiteral("« %1 -- %2 »").arg(u->GetLogin(), u->GetNom().trimmed());
+                if (!presents.contains(u->GetLogin(), Qt::CaseInsensitive)) partis << qui;
+                else if (pris.contains(u->GetLogin(), Qt::CaseInsensitive)) comptes << qui;
+            }
+            if (!partis.isEmpty())
+                throw ERefus((partis.size() == 1 ? QStringLiteral("Le membre du personnel %1 n'existe plus : il a été supprimé")
+                                                 : QStringLiteral("Les membres du personnel %1 n'existent plus : ils ont été supprimés"))
+                                 .arg(partis.join(QStringLiteral(", ")))
+                             + QStringLiteral(", sur ce poste ou sur un autre. Aucun compte n'a été créé."));
+            if (!comptes.isEmpty())
+                throw ERefus((comptes.size() == 1 ? QStringLiteral("Le membre du personnel %1 a déjà un compte")
+                                                  : QStringLiteral("Les membres du personnel %1 ont déjà un compte"))
+                                 .arg(comptes.join(QStringLiteral(", ")))
+                             + QStringLiteral(", créé sur ce poste ou sur un autre. Aucun compte n'a été créé."));
             TTQDataModule::Exec(TQDataModule->SQLQuery1,
                                 QStringLiteral("INSERT INTO utilisateur(login, pass, etat, nom, is_enseignant) VALUES ") +
                                     lignes.join(QStringLiteral(", ")),

@@ -17,6 +17,8 @@ QList<TEnseignantSansCompte> LireEnseignantsSansCompte();
 
 // Inserts the accounts in one statement with one journal row ("Ajout des enseignant [logins]
 // comme utilisateur"), in one transaction; on an error nothing remains, the message is shown and
-// false returned. Nothing is done for an empty list. A matricule holding a character a password
+// false returned. Inside the write, under the guard rows of the staff members and of the logins, a
+// staff member deleted meanwhile, or given an account meanwhile, refuses the whole batch naming
+// him. Nothing is done for an empty list. A matricule holding a character a password
 // cannot hold (RefusCaracteresMotDePasse) creates no account at all, with a warning naming it.
 bool CreerComptesEnseignants(const QList<const TCUtilisateur*>& Comptes);

@@ -2,8 +2,11 @@
 
 #include "Database.h"
 #include "EcritureEnTransaction.h"
+#include "Exceptions.h"
+#include "StructureCommun.h"
 #include "TQDataModuleU.h"
 #include "UnitParametres.h"
+#include "VerrouLignes.h"
 
 #include <QMap>
 #include <QStringList>
@@ -26,6 +29,26 @@ bool MatriculePersonnelPris(const QString& Matricule)
     q.Open();
     return !q.IsEmpty();
 }
+
+namespace {
+// The refusal of an addition under a matricule that a person holds, naming him; empty when nobody
+// holds it.
+QString RefusMatriculePris(const QString& Matricule)
+{
+    const QList<QVariantList> l =
+        LireLignes(QStringLiteral("SELECT TRIM(CONCAT(IFNULL(P.nom, ''), ' ', IFNULL(P.pnom, ''))), "
+                                  "EXISTS(SELECT 1 FROM personnel E WHERE E.mat = P.mat), EXISTS(SELECT 1 FROM eleve L WHERE L.mat = P.mat) "
+                                  "FROM personne P WHERE P.mat = :m"),
+                   {{QStringLiteral("m"), Matricule}});
+    if (l.isEmpty()) return QString();
+    const QString qui = l[0].value(1).toInt() ? QStringLiteral("du membre du personnel")
+                        : l[0].value(2).toInt() ? QStringLiteral("de l'élève")
+                                                : QStringLiteral("de la personne");
+    return QStringLiteral("Le matricule « %1 » est déjà celui %2 %3, enregistré sur ce poste ou sur un autre. Rien n'a été "
+                          "enregistré : un autre matricule vous est proposé, enregistrez à nouveau.")
+        .arg(Matricule, qui, l[0].value(0).toString());
+}
+} // namespace
 
 bool EnregistrerPersonnel(const TSaisiePersonnel& s, bool Modification)
 {
@@ -54,11 +77,29 @@ bool EnregistrerPersonnel(const TSaisiePersonnel& s, bool Modification)
     const QVariant photo = s.PhotoValide && !s.Photo.isNull() ? QVariant(TParametre::PictureToBlob(s.Photo)) : QVariant();
     return EcrireEnTransaction([&] {
         TTQDataModule* dm = TQDataModule;
+        // Under the guard rows that the staff member's deletion and those of his department, grade
+        // and function take: what they left is read here.
+        const bool existe = GarderReference(TReference::Personnel, s.Matricule);
+        if (Modification && !existe)
+            throw ERefus(ReferenceSupprimee(TReference::Personnel, s.Matricule.trimmed() + QStringLiteral(" -- ") +
+                                                                       QStringList{s.Nom, s.Prenom}.join(QLatin1Char(' ')).trimmed()));
+        if (!Modification)
+            if (const QString refus = RefusMatriculePris(s.Matricule); !refus.isEmpty()) throw ERefus(refus);
+        ExigerReference(TReference::Departement, s.Departement, s.NomDepartement);
+        if (!s.IdGrade.isNull()) ExigerReference(TReference::Grade, s.IdGrade, s.NomGrade);
+        if (!s.IdFonction.isNull()) ExigerReference(TReference::Fonction, s.IdFonction, s.NomFonction);
         if (!Modification) {
-            TTQDataModule::Exec(dm->SQLQuery1,
-                                QStringLiteral("INSERT INTO personne(mat, nom, pnom, nat, tel, adr, typ) "
-                                               "VALUES(:mat, :nom, :pnom, :nat, :tel, :adr, 'personnel')"),
-                                personne);
+            try {
+                TTQDataModule::Exec(dm->SQLQuery1,
+                                    QStringLiteral("INSERT INTO personne(mat, nom, pnom, nat, tel, adr, typ) "
+                                                   "VALUES(:mat, :nom, :pnom, :nat, :tel, :adr, 'personnel')"),
+                                    personne);
+            } catch (const EDatabaseError& e) {
+                // A student's record, which takes no staff guard, took the matricule at that moment.
+                if (e.Code != 1062) throw;
+                if (const QString refus = RefusMatriculePris(s.Matricule); !refus.isEmpty()) throw ERefus(refus);
+                throw;
+            }
             TTQDataModule::Exec(dm->SQLQuery2,
                                 QStringLiteral("INSERT INTO personnel(mat, civilite, stat, spec, dept, cni, id_fonction, id_grade, "
                                                "date_naissance, diplome, matricule_professionnel, date_entree_administration, "

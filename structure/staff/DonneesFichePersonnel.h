@@ -17,13 +17,19 @@ struct TSaisiePersonnel {
     QVariant IdGrade;           // null: none
     bool PhotoValide = false;   // false: the stored photo becomes NULL
     QImage Photo;
+    // The department, function and grade as the form showed them, for a refusal that names one.
+    QString NomDepartement, NomFonction, NomGrade;
 };
 
 // Writes the staff member in one transaction: on an addition inserts `personne` (typ "personnel")
 // and `personnel`; on a modification updates both rows of the matricule (the matricule and the kind
-// of person unchanged); then sets the photo of the `photos` row, creating it when missing. On an
-// error rolls everything back, shows "Une erreur est survenue. Opération annulée." with the error
-// text and returns false.
+// of person unchanged); then sets the photo of the `photos` row, creating it when missing. Inside
+// it, under the staff member's guard row (which his deletion takes) and the guard rows of his
+// department, grade and function (which their deletions take): a modification of a staff member
+// deleted meanwhile, an addition under a matricule another person took meanwhile, or a department,
+// grade or function deleted meanwhile is refused in French naming it, and nothing is written. On
+// an error rolls everything back, shows "Une erreur est survenue. Opération annulée." with the
+// error text (a refusal alone) and returns false.
 bool EnregistrerPersonnel(const TSaisiePersonnel& s, bool Modification);
 // What the box after a save says: the staff member by matricule, civility and names, his
 // department (Departement: its name) and whether a photo was stored.

@@ -28,9 +28,17 @@ TDoublon DoublonFonction(const QString& Nom, const QString& Code, int IdModifie)
                            [IdModifie](const QVariant& cle) { return cle.toInt() == IdModifie; }, Nom, Code, true);
 }
 
+namespace {
+const QString RefusCodeFonction = QStringLiteral("Il existe une fonction avec ce code");
+const QString RefusNomFonction = QStringLiteral("Il existe une fonction avec ce nom");
+const QString RefusFonctionUtilisee =
+    QStringLiteral("Impossible d'effectuer cette opération.\r\nIl existe des enseignants ayant cette fonction.");
+} // namespace
+
 bool AjouterFonction(const QString& Code, const QString& Nom, const QString& Description)
 {
     const bool ok = EcrireEnTransaction([&] {
+        ExigerCodeEtNomLibres(QStringLiteral("fonction"), QStringLiteral("nom"), -1, Code, Nom, RefusCodeFonction, RefusNomFonction);
         TTQDataModule::Exec(TQDataModule->SQLQuery1,
                             QStringLiteral("INSERT INTO fonction(code, nom, description) VALUES(:code, :nom, :description)"),
                             {{QStringLiteral("code"), Code.trimmed()},
@@ -41,9 +49,12 @@ bool AjouterFonction(const QString& Code, const QString& Nom, const QString& Des
     return ok;
 }
 
-bool ModifierFonction(int Id, const QString& Code, const QString& Nom, const QString& Description)
+bool ModifierFonction(int Id, const QString& Code, const QString& Nom, const QString& Description, const QString& Ancien)
 {
     const bool ok = EcrireEnTransaction([&] {
+        // After the guard that its deletion takes: a function deleted meanwhile is not told changed.
+        ExigerReference(TReference::Fonction, Id, Ancien.isEmpty() ? Code : Ancien);
+        ExigerCodeEtNomLibres(QStringLiteral("fonction"), QStringLiteral("nom"), Id, Code, Nom, RefusCodeFonction, RefusNomFonction);
         TTQDataModule::Exec(TQDataModule->SQLQuery1,
                             QStringLiteral("UPDATE fonction SET code = :code, nom = :nom, description = :description WHERE id = :id"),
                             {{QStringLiteral("code"), Code},
@@ -57,12 +68,10 @@ bool ModifierFonction(int Id, const QString& Code, const QString& Nom, const QSt
 
 QString RefusSuppressionFonction(int Id)
 {
-    return RefusSuppressionReferencePersonnel(
-        QStringLiteral("id_fonction"), Id,
-        QStringLiteral("Impossible d'effectuer cette opération.\r\nIl existe des enseignants ayant cette fonction."));
+    return RefusSuppressionReferencePersonnel(QStringLiteral("id_fonction"), Id, RefusFonctionUtilisee);
 }
 
-bool SupprimerFonction(int Id)
+bool SupprimerFonction(int Id, const QString& Nom)
 {
-    return SupprimerReferencePersonnel(QStringLiteral("fonction"), Id);
+    return SupprimerReferencePersonnel(TReference::Fonction, QStringLiteral("id_fonction"), Id, Nom, RefusFonctionUtilisee);
 }

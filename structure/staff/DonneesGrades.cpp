@@ -24,9 +24,18 @@ TDoublon DoublonGrade(const QString& Intitule, const QString& Code, int IdModifi
                            [IdModifie](const QVariant& cle) { return cle.toInt() == IdModifie; }, Intitule, Code, true);
 }
 
+namespace {
+const QString RefusCodeGrade = QStringLiteral("Il existe un grade ayant ce code");
+const QString RefusIntituleGrade = QStringLiteral("Il existe un grade ayant cet intitulé");
+const QString RefusGradeUtilise =
+    QStringLiteral("Impossible d'effectuer cette opération.\r\nIl existe des enseignants ayant ce grade.");
+} // namespace
+
 bool AjouterGrade(const QString& Code, const QString& Intitule, int Volume)
 {
     const bool ok = EcrireEnTransaction([&] {
+        ExigerCodeEtNomLibres(QStringLiteral("grade"), QStringLiteral("intitule"), -1, Code, Intitule, RefusCodeGrade,
+                              RefusIntituleGrade);
         TTQDataModule::Exec(TQDataModule->SQLQuery1,
                             QStringLiteral("INSERT INTO grade(code, intitule, volume_horaire_hebdomadaire) "
                                            "VALUES(:code, :intitule, :volume)"),
@@ -38,9 +47,13 @@ bool AjouterGrade(const QString& Code, const QString& Intitule, int Volume)
     return ok;
 }
 
-bool ModifierGrade(int Id, const QString& Code, const QString& Intitule, int Volume)
+bool ModifierGrade(int Id, const QString& Code, const QString& Intitule, int Volume, const QString& Ancien)
 {
     const bool ok = EcrireEnTransaction([&] {
+        // After the guard that its deletion takes: a grade deleted meanwhile is not told changed.
+        ExigerReference(TReference::Grade, Id, Ancien.isEmpty() ? Code : Ancien);
+        ExigerCodeEtNomLibres(QStringLiteral("grade"), QStringLiteral("intitule"), Id, Code, Intitule, RefusCodeGrade,
+                              RefusIntituleGrade);
         TTQDataModule::Exec(TQDataModule->SQLQuery1,
                             QStringLiteral("UPDATE grade SET code = :code, intitule = :intitule, "
                                            "volume_horaire_hebdomadaire = :volume WHERE id = :id"),
@@ -55,12 +68,10 @@ bool ModifierGrade(int Id, const QString& Code, const QString& Intitule, int Vol
 
 QString RefusSuppressionGrade(int Id)
 {
-    return RefusSuppressionReferencePersonnel(
-        QStringLiteral("id_grade"), Id,
-        QStringLiteral("Impossible d'effectuer cette opération.\r\nIl existe des enseignants ayant ce grade."));
+    return RefusSuppressionReferencePersonnel(QStringLiteral("id_grade"), Id, RefusGradeUtilise);
 }
 
-bool SupprimerGrade(int Id)
+bool SupprimerGrade(int Id, const QString& Nom)
 {
-    return SupprimerReferencePersonnel(QStringLiteral("grade"), Id);
+    return SupprimerReferencePersonnel(TReference::Grade, QStringLiteral("id_grade"), Id, Nom, RefusGradeUtilise);
 }

@@ -9,13 +9,21 @@
 
 class TClientDataSet;
 
-// Deletes a staff member with his lessons, staff, photo and person rows in one transaction; false
-// (message shown) on failure or for a user without "Gestion du personnel". His user account is
-// left as it is.
-bool SupprimerPersonnel(const QString& Matricule);
+// Deletes a staff member with his staff, photo and person rows in one transaction, once his guard
+// row is taken (the writes that name a staff member take it too) and the rules of
+// RefusSuppressionPersonnel, read after it, find nothing against it; his teacher's account (the
+// account whose login is his matricule, made for a teacher) is closed in the same write (disabled:
+// it can no longer log in, and what names it stays sound), with its journal row. Nom: the staff
+// member as the user saw him, for the refusal when he is gone. CompteFerme, when given, receives
+// the login of the account closed (empty when none was active). False (message shown) on a
+// refusal, a failure or for a user without "Gestion du personnel".
+bool SupprimerPersonnel(const QString& Matricule, const QString& Nom = QString(), QString* CompteFerme = nullptr);
+// What the box after the deletion says: the staff member, and the account closed with him.
+QString MessagePersonnelSupprime(const QString& Matricule, const QString& Nom, const QString& CompteFerme);
 
-// Why the staff member cannot be deleted (a lesson, then a class's subject names him), empty when
-// he can.
+// Why the staff member cannot be deleted, empty when he can: a lesson of the timetable, then a
+// class's subject (naming the classes and subjects), then a class of which he is the head teacher,
+// then a department he leads (naming them).
 QString RefusSuppressionPersonnel(const QString& Matricule);
 
 // The staff members with their record (matricule, nom, prenom, adresse, department, grade,

@@ -257,11 +257,10 @@ void TFormFonctionPersonnel::BitBtnEnregistrerClick()
         return;
     }
     // The box names the function as stored; a change names it by the code it had.
-    const QString message =
-        ajout ? QStringLiteral("La fonction « %1 » (%2) a été enregistrée.").arg(code.trimmed(), nom.trimmed())
-              : QStringLiteral("La fonction « %1 » a été modifiée : code « %2 », nom « %3 ».")
-                    .arg(ClientDataSet1->FieldByName(QStringLiteral("code")).AsString(), code, nom);
-    if (!(ajout ? AjouterFonction(code, nom, description) : ModifierFonction(id, code, nom, description))) return;
+    const QString ancien = ajout ? QString() : ClientDataSet1->FieldByName(QStringLiteral("code")).AsString();
+    const QString message = ajout ? QStringLiteral("La fonction « %1 » (%2) a été enregistrée.").arg(code.trimmed(), nom.trimmed())
+                                  : QStringLiteral("La fonction « %1 » a été modifiée : code « %2 », nom « %3 ».").arg(ancien, code, nom);
+    if (!(ajout ? AjouterFonction(code, nom, description) : ModifierFonction(id, code, nom, description, ancien))) return;
     EditCode->clear();
     EditNom->clear();
     MemoDescription->clear();
@@ -283,7 +282,8 @@ void TFormFonctionPersonnel::BitBtnSupprimerClick()
         return QStringLiteral("La fonction « %1 » (%2) a été supprimée.")
             .arg(ClientDataSet1->FieldByName(QStringLiteral("code")).AsString(), ClientDataSet1->FieldByName(QStringLiteral("nom")).AsString());
     };
-    SupprimerReferencePersonnel(DBGrid1, ClientDataSet1, RefusSuppressionFonction, SupprimerFonction, fait, [this] { Rafraichirtab(); });
+    const auto supprimer = [this](int id) { return SupprimerFonction(id, ClientDataSet1->FieldByName(QStringLiteral("code")).AsString()); };
+    SupprimerReferencePersonnel(DBGrid1, ClientDataSet1, RefusSuppressionFonction, supprimer, fait, [this] { Rafraichirtab(); });
 }
 
 void RegisterFonctionPersonnel()

@@ -3,11 +3,13 @@
 #include "Database.h"
 #include "Dialogs.h"
 #include "EcritureEnTransaction.h"
+#include "Exceptions.h"
 #include "ListesReference.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "TalvenUtils.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPixmap>
@@ -65,13 +67,37 @@ QString RefusSuppressionReferencePersonnel(const QString& Colonne, int Id, const
     return utilise ? Refus : QString();
 }
 
-bool SupprimerReferencePersonnel(const QString& Table, int Id)
+bool SupprimerReferencePersonnel(TReference Ref, const QString& Colonne, int Id, const QString& Nom, const QString& Refus)
 {
     const bool ok = EcrireEnTransaction([&] {
-        TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM %1 WHERE id = :id").arg(Table), {{QStringLiteral("id"), Id}});
+        // After the guard that the staff record's save takes: what it left is read here.
+        ExigerReference(Ref, Id, Nom);
+        if (!RefusSuppressionReferencePersonnel(Colonne, Id, Refus).isEmpty()) throw ERefus(Refus);
+        const QString table = Ref == TReference::Grade ? QStringLiteral("grade") : QStringLiteral("fonction");
+        TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM %1 WHERE id = :id").arg(table), {{QStringLiteral("id"), Id}});
     });
     TQDataModule->CloseAllDataSet();
     return ok;
+}
+
+void ExigerCodeEtNomLibres(const QString& Table, const QString& ColonneNom, int IdModifie, const QString& Code, const QString& Nom,
+                           const QString& RefusCode, const QString& RefusNom)
+{
+    // A guard key of a value: its compared form, hashed to fit the guard's key whatever its length.
+    const auto cle = [](const QString& sorte, const QString& valeur) {
+        const QString forme = UpperAZ(QString(valeur).remove(QLatin1Char(' ')));
+        return sorte + QLatin1Char(':') + QString::fromLatin1(QCryptographicHash::hash(forme.toUtf8(), QCryptographicHash::Sha1).toHex());
+    };
+    VerrouillerLignes(Table, {cle(QStringLiteral("code"), Code), cle(QStringLiteral("nom"), Nom)});
+    for (const QVariantList& r : LireLignes(QStringLiteral("SELECT id, code, %1 FROM %2 ORDER BY id").arg(ColonneNom, Table))) {
+        if (r.value(0).toInt() == IdModifie) continue;
+        const bool code = MemeCodeOuNom(r.value(1).toString(), Code);
+        if (!code && !MemeCodeOuNom(r.value(2).toString(), Nom)) continue;
+        const bool feminin = Table == QLatin1String("fonction");
+        throw ERefus(QStringLiteral("%1 : « %2 » (%3), enregistré%4 sur ce poste ou sur un autre. Rien n'a été enregistré.")
+                         .arg(code ? RefusCode : RefusNom, r.value(1).toString(), r.value(2).toString(),
+                              feminin ? QStringLiteral("e") : QString()));
+    }
 }
 
 TChoixPhoto LirePhoto(const QString& Fichier, QImage& Image, QString* Raison)

@@ -5,6 +5,7 @@
 
 #include "ImageBmp.h"
 #include "StructureCommun.h"
+#include "VerrouLignes.h"
 
 #include <QImage>
 #include <QString>
@@ -40,9 +41,19 @@ bool SupprimerReferencePersonnel(QTableWidget* grille, TDataSet* data, const std
 // Why a staff reference (grade, function) cannot be deleted: a staff member names the row Id in
 // Colonne (a column of personnel) gives Refus; empty when none does.
 QString RefusSuppressionReferencePersonnel(const QString& Colonne, int Id, const QString& Refus);
-// Deletes the row Id of the reference table (grade, fonction) in one transaction without journal
-// row; the error is shown. True when deleted.
-bool SupprimerReferencePersonnel(const QString& Table, int Id);
+// Deletes the row Id of the reference table of Ref (grade, fonction) in one transaction without
+// journal row, under its guard row (which the staff record's save takes): a row gone meanwhile is
+// refused naming it (Nom: as the list showed it), and so is a row that a staff member names in
+// Colonne by then (Refus); the refusal or the error is shown. True when deleted.
+bool SupprimerReferencePersonnel(TReference Ref, const QString& Colonne, int Id, const QString& Nom, const QString& Refus);
+
+// Inside the write of a staff reference (grade, function) of Table, whose name is in ColonneNom:
+// takes the guard rows of the code and the name given, as the lists compare them (blanks and the
+// case of A to Z aside), so that two such writes of one value wait for each other, then refuses
+// (ERefus) naming the other row than IdModifie (-1: none) that holds one of them, the code tested
+// first: RefusCode or RefusNom, followed by that row's code and name.
+void ExigerCodeEtNomLibres(const QString& Table, const QString& ColonneNom, int IdModifie, const QString& Code, const QString& Nom,
+                           const QString& RefusCode, const QString& RefusNom);
 
 // The largest photo file accepted, in bytes (512 Ko).
 constexpr qint64 TailleMaximalePhoto = TailleMaximaleFichierImage;

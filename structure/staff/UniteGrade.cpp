@@ -239,7 +239,7 @@ void TFormGrade::BitBtn1Click()
                     .arg(code.trimmed(), intitule.trimmed(), QString::number(volume))
               : QStringLiteral("Le grade « %1 » a été modifié : code « %2 », intitulé « %3 », volume horaire hebdomadaire de %4 heure(s).")
                     .arg(ancien, code, intitule, QString::number(volume));
-    if (!(ajout ? AjouterGrade(code, intitule, volume) : ModifierGrade(id, code, intitule, volume))) return;
+    if (!(ajout ? AjouterGrade(code, intitule, volume) : ModifierGrade(id, code, intitule, volume, ancien))) return;
     if (ajout) {
         Rafraichirtab();
         EditCode->clear();
@@ -264,7 +264,8 @@ void TFormGrade::BitBtn5Click()
             .arg(ClientDataSet1->FieldByName(QStringLiteral("code")).AsString(),
                  ClientDataSet1->FieldByName(QStringLiteral("intitule")).AsString());
     };
-    SupprimerReferencePersonnel(DBGrid1, ClientDataSet1, RefusSuppressionGrade, SupprimerGrade, fait, [this] { Rafraichirtab(); });
+    const auto supprimer = [this](int id) { return SupprimerGrade(id, ClientDataSet1->FieldByName(QStringLiteral("code")).AsString()); };
+    SupprimerReferencePersonnel(DBGrid1, ClientDataSet1, RefusSuppressionGrade, supprimer, fait, [this] { Rafraichirtab(); });
 }
 
 void RegisterUniteGrade()

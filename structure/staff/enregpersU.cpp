@@ -366,11 +366,20 @@ TSaisiePersonnel TEnregPers::Saisie() const
     s.DateEntreeAdministration = DateTimePickerDateEntreeAdinistration->date();
     s.DateNomination = DateTimePickerDateNomination->date();
     s.DatePriseService = DateTimePickerDatePriseDeService->date();
-    if (auto* d = ItemObjectAs<TCDepartement>(ComboBoxDepartement, ComboBoxDepartement->currentIndex())) s.Departement = d->GetNum();
+    if (auto* d = ItemObjectAs<TCDepartement>(ComboBoxDepartement, ComboBoxDepartement->currentIndex())) {
+        s.Departement = d->GetNum();
+        s.NomDepartement = ComboBoxDepartement->currentText();
+    }
     auto* f = ItemObjectAs<TCFonctionPersonnel>(ComboBoxFonction, ComboBoxFonction->currentIndex());
-    if (f && f->GetId() != -1) s.IdFonction = f->GetId();
+    if (f && f->GetId() != -1) {
+        s.IdFonction = f->GetId();
+        s.NomFonction = ComboBoxFonction->currentText();
+    }
     auto* g = ItemObjectAs<TCGrade>(ComboBoxGrade, ComboBoxGrade->currentIndex());
-    if (g && g->GetId() != -1) s.IdGrade = g->GetId();
+    if (g && g->GetId() != -1) {
+        s.IdGrade = g->GetId();
+        s.NomGrade = ComboBoxGrade->currentText();
+    }
     s.PhotoValide = PhotoValide;
     s.Photo = Photo;
     return s;

@@ -179,6 +179,7 @@ TEST_F(PastYearPasswords, AManagerWithoutTheArchiveRightResetsNobodysPassword)
 TEST_F(PastYearPasswords, OnlyOnesOwnPasswordGoesPastTheYear)
 {
     AddUser("T0009", "T0009", "Professeur", "1", "1");
+    Exec("INSERT INTO personnel(mat) VALUES('T0009')");  // a teacher's login is his staff matricule
     Grant("T0009", {Droit::CONSULTER_LES_ARCHIVES});
     QStringList choisis;
     Password->InitialiserMotDePasse = [&](TPassword*, const QString& login, const QString&) { choisis << login; };

@@ -704,6 +704,8 @@ TEST_F(MenuDbTest, LoginShapesTheMenu)
                                  QStringLiteral("Lycée de Test"));
     Exec(QStringLiteral("INSERT INTO utilisateur(login, pass, etat, nom, is_enseignant) "
                         "VALUES('prof', SHA1('cle-prof'), '1', 'Professeur', '1')"));
+    // A teacher's login is his staff matricule.
+    Exec(QStringLiteral("INSERT INTO personnel(mat) VALUES('prof')"));
     for (const QString& d : DroitsCodes())
         Exec(QStringLiteral("INSERT INTO droits(utilisateur, droit) VALUES('prof', '%1')").arg(d));
     Session().Login.clear();

@@ -140,6 +140,8 @@ TEST_F(LoginTest, RightLoginFillsTheStateAndShowsTheMainWindow)
 TEST_F(LoginTest, FifthFailureEndsTheProgram)
 {
     AddUser(QStringLiteral("suspendu"), QStringLiteral("bon"), QStringLiteral("0"));
+    // A teacher's account whose staff record was deleted (by a version that left it open).
+    AddUser(QStringLiteral("P0009"), QStringLiteral("bon"), QStringLiteral("1"), QStringLiteral("1"));
     struct Case {
         const char* name;
         QString login, pass, message, reason;
@@ -152,6 +154,10 @@ TEST_F(LoginTest, FifthFailureEndsTheProgram)
          QStringLiteral("Login ou mot de passe incorrect."), true},
         {"disabled account", QStringLiteral("suspendu"), QStringLiteral("bon"),
          QStringLiteral("Votre compte n'est pas opérationnel..."), QStringLiteral("Compte désactivé."), false},
+        {"teacher no longer on the staff", QStringLiteral("P0009"), QStringLiteral("bon"),
+         QStringLiteral("Votre compte d'enseignant ne correspond plus à aucun membre du personnel : il n'est pas opérationnel. "
+                        "Adressez-vous à l'administrateur."),
+         QStringLiteral("Compte d'enseignant sans membre du personnel."), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -401,6 +407,8 @@ TEST_F(LoginTest, TeacherWithPasswordEqualToLoginMustChooseOne)
     AddUser(QStringLiteral("P0001"), QStringLiteral("P0001"), QStringLiteral("1"), QStringLiteral("1"));
     AddUser(QStringLiteral("P0002"), QStringLiteral("autre"), QStringLiteral("1"), QStringLiteral("1"));
     AddUser(QStringLiteral("secret1"), QStringLiteral("secret1"), QStringLiteral("1"), QStringLiteral("0"));
+    // A teacher's login is his staff matricule.
+    Exec(QStringLiteral("INSERT INTO personnel(mat) VALUES('P0001'), ('P0002')"));
     struct Case {
         QString login, pass;
         bool forced;

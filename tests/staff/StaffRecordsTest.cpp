@@ -445,8 +445,8 @@ TEST_F(StaffRecordsTest, DeletionIsRefusedForATeacherOfALessonOrOfASubject)
     EXPECT_EQ(DialogTest::Texts(),
               (QStringList{QStringLiteral("Impossible d'effectuer cette opération\r\nCet enseignant est responsable d'un cours.\r\n"
                                           "Bien vouloir annuler tous les cours en question via TALVEN TimeTable"),
-                           QStringLiteral("Impossible d'effectuer cette opération\r\nCet enseignant est responsable d'une matière.\r\n"
-                                          "Bien vouloir annuler tous les cours en question via TALVEN Duruzi")}));
+                           QStringLiteral("Impossible d'effectuer cette opération\r\nCet enseignant est responsable d'une matière "
+                                          "(MATH en 6A).\r\nBien vouloir annuler tous les cours en question via TALVEN Duruzi")}));
     // No: nothing deleted.
     DialogTest::Reset();
     choisir(M("B01"));
@@ -455,14 +455,16 @@ TEST_F(StaffRecordsTest, DeletionIsRefusedForATeacherOfALessonOrOfASubject)
     EXPECT_EQ(Count(QStringLiteral("personne")), 4);
     DialogTest::Answer(mrYes);
     list.BitBtnSupprimerClick();
-    // The deletion names the staff member it took away.
-    EXPECT_EQ(DialogTest::Texts(), (QStringList{"Confirmez-vous cette suppression?", "Confirmez-vous cette suppression?",
-                                                QStringLiteral("Le membre du personnel %1 -- ZOA a été supprimé.").arg(M("B01"))}));
+    // The deletion names the staff member it took away, and the account it closed with him.
+    EXPECT_EQ(DialogTest::Texts(),
+              (QStringList{"Confirmez-vous cette suppression?", "Confirmez-vous cette suppression?",
+                           QStringLiteral("Le membre du personnel %1 -- ZOA a été supprimé ; son compte « %1 » a été fermé.").arg(M("B01"))}));
     EXPECT_EQ(DialogTest::Defaut(QStringLiteral("Confirmez-vous cette suppression?")), mrNo);
     for (const char* t : {"personne", "personnel"})
         EXPECT_EQ(Count(QLatin1String(t), QStringLiteral("mat = '%1'").arg(M("B01"))), 0) << t;
     EXPECT_EQ(PhotoState(M("B01")), QStringLiteral("none"));
-    EXPECT_EQ(Count(QStringLiteral("utilisateur"), QStringLiteral("login = '%1'").arg(M("B01"))), 1);  // the account stays
+    // His account stays, closed: it can no longer log in.
+    EXPECT_EQ(Count(QStringLiteral("utilisateur"), QStringLiteral("login = '%1' AND etat = '0'").arg(M("B01"))), 1);
     EXPECT_FALSE(Colonne(list.DBGrid1, 0).contains(M("B01")));
     EXPECT_EQ(Count(QStringLiteral("personne")), 3);
 }
@@ -544,8 +546,10 @@ TEST_F(StaffRecordsTest, AMatriculeTakenMeanwhileIsReplacedAfterTheRefusedSave)
     ChoisirCivilite(&f, QStringLiteral("Monsieur"));
     f.EditNom->setText(QStringLiteral("EKO"));
     f.BitBtnEnregistrerClick();
-    ASSERT_EQ(DialogTest::Texts().size(), 1);
-    EXPECT_TRUE(DialogTest::Texts()[0].startsWith(QStringLiteral("Une erreur est survenue. Opération annulée.\r\n")));
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Le matricule « %1 » est déjà celui de la personne AUTRE, enregistré sur "
+                                                              "ce poste ou sur un autre. Rien n'a été enregistré : un autre matricule vous "
+                                                              "est proposé, enregistrez à nouveau.")
+                                                   .arg(pris)});
     EXPECT_EQ(Scalar(QStringLiteral("SELECT nom FROM personne WHERE mat = '%1'").arg(pris)).toString(), QStringLiteral("AUTRE"));
     EXPECT_EQ(Count(QStringLiteral("personnel"), QStringLiteral("mat = '%1'").arg(pris)), 0);
     const QString libre = f.EditMatricule->text();

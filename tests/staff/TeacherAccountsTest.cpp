@@ -199,6 +199,9 @@ TEST_F(TeacherAccountsTest, AMatriculeThatCannotBeAPasswordCreatesNoAccount)
     EXPECT_EQ(Count(QStringLiteral("journal")), 0);
 
     DialogTest::Reset();
+    // An account is made for a staff member: he is one.
+    Exec(QStringLiteral("INSERT INTO personne(mat, nom, typ) VALUES('T90001', 'Bon', 'personnel');"
+                        "INSERT INTO personnel(mat, dept) VALUES('T90001', 1)"));
     EXPECT_TRUE(CreerComptesEnseignants({&bon}));
     EXPECT_TRUE(DialogTest::Texts().isEmpty());
     EXPECT_EQ(Count(QStringLiteral("utilisateur"), QStringLiteral("login = 'T90001' AND pass = SHA1('T90001')")), 1);

@@ -2,14 +2,19 @@
 // format, the formats refused because they could make no matricule.
 
 #include "DernierMessage.h"
+#include "DonneesClasses.h"
 #include "DonneesMatricule.h"
+#include "DonneesNiveaux.h"
 #include "ExamsFixture.h"
+#include "Poste.h"
 #include "UnitGenerationMatricule.h"
 #include "UniteCParamMatricule.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRegularExpression>
+
+#include <functional>
 
 class MatriculeFormatsTest : public ExamsTest {
 protected:
@@ -172,4 +177,41 @@ TEST_F(MatriculeFormatsTest, AFormatThatCanMakeNoMatriculeIsRefused)
     const TCParamMatricule fixe(QStringLiteral("AB"), 0, 0, QStringLiteral("0"), QStringLiteral("#"), 0, 0, QStringLiteral("0"),
                                 QStringLiteral("*"), 28, 28, QStringLiteral("2"), QString(), QStringLiteral("0"), QStringLiteral("####"));
     EXPECT_EQ(RefusFormatMatricule(fixe), QString());
+}
+
+// The form showed a class (or a level); another workstation deleted it before the save: the format
+// is refused naming it, and no format of nothing is stored.
+TEST_F(MatriculeFormatsTest, AFormatOfAClassOrLevelDeletedMeanwhileIsNotStored)
+{
+    const struct {
+        const char* cas;
+        int portee;
+        std::function<void()> autre;
+        QString refus, level, code;
+    } cas[] = {
+        {"class", TFormGenerationMatricule::PorteeClasse, [] { ASSERT_TRUE(SupprimerClasse(QStringLiteral("3A"))); },
+         QStringLiteral("La classe « 3A » n'existe plus : elle a été supprimée, sur ce poste ou sur un autre. Rien n'a été enregistré."),
+         QStringLiteral("3"), QStringLiteral("3A")},
+        {"level", TFormGenerationMatricule::PorteeNiveau, [] { ASSERT_TRUE(SupprimerNiveau(QStringLiteral("TLE"))); },
+         QStringLiteral("Le niveau « TLE » n'existe plus : il a été supprimé, sur ce poste ou sur un autre. Rien n'a été enregistré."),
+         QStringLiteral("2"), QStringLiteral("TLE")},
+    };
+    Exec(QStringLiteral("DELETE FROM classe WHERE code = 'TA'"));  // the level's classes keep it
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        TFormGenerationMatricule f;
+        f.ComboBoxPortee->setCurrentIndex(c.portee);
+        if (c.portee == TFormGenerationMatricule::PorteeNiveau)
+            f.ComboBoxNiveau->setCurrentIndex(f.ComboBoxNiveau->findText(QStringLiteral("Terminale")));
+        Composante(f.ComboBoxPrefixeValeurGenereeAbsente, TFormGenerationMatricule::EtatGeneree, f.ComboBoxPrefixeChar, 1, nullptr, {},
+                   f.JvValidateEditMinPrefixe, QStringLiteral("2"), f.JvValidateEditMaxPrefixe, QStringLiteral("2"));
+        Composante(f.ComboBoxInfixeValeurGenereeAbsente, TFormGenerationMatricule::EtatAbsente);
+        Composante(f.ComboBoxSuffixeValeurGenereeAbsente, TFormGenerationMatricule::EtatAbsente);
+        {
+            TPoste poste(c.autre);
+            EXPECT_EQ(poste.Attendre(), QString());
+        }
+        EXPECT_EQ(Shown([&] { f.ButtonEnregistrerClick(); }), QStringList{c.refus});
+        EXPECT_EQ(Stored(c.level, c.code), QString());
+    }
 }

@@ -195,6 +195,7 @@ TEST_F(SubjectListTest, SearchRightsAndAFailedWriteLeavesNothing)
 TEST_F(DepartmentListTest, AddsChangesDeletesWithoutJournal)
 {
     Session().Droits = QStringList{QStringLiteral("GESTION_PERSONNEL")};
+    // A staff member, not yet in a department.
     Exec(QStringLiteral("INSERT INTO personne(mat, nom, pnom) VALUES('09A01', 'ATEBA', 'Paul'); INSERT INTO personnel(mat) VALUES('09A01')"));
     // The teacher list, opened in its leader mode, hands back the staff member picked there.
     DialogTest::OnForm(QStringLiteral("TListeEnseignantsForm"), [](QDialog* d) {
