@@ -302,6 +302,11 @@ bool GarderReference(TReference Ref, const QVariant& Cle)
                 .IsEmpty();
 }
 
+void GarderReferences(TReference Ref, const QStringList& Cles)
+{
+    VerrouillerLignes(SorteReference(Ref).table, Cles);
+}
+
 QString ReferenceSupprimee(TReference Ref, const QString& Nom)
 {
     const TSorteReference& s = SorteReference(Ref);

@@ -93,6 +93,10 @@ bool GarderReference(TReference Ref, const QVariant& Cle);
 void ExigerReference(TReference Ref, const QVariant& Cle, const QString& Nom = QString());
 // That refusal's text.
 QString ReferenceSupprimee(TReference Ref, const QString& Nom);
+// The guard rows alone of several reference rows of one kind (each once, one statement whatever
+// their number), for a write that names them all at once (the copy of a class's subjects) and then
+// reads by its own join which of them exist.
+void GarderReferences(TReference Ref, const QStringList& Cles);
 
 // For a deletion, inside the caller's transaction: locks the row of Table whose column Colonne
 // holds Cle (FOR UPDATE); true when that row exists. Deleting it then collides on a cluster with

@@ -61,7 +61,9 @@ void RefuserDoublonClasse(const TSaisieClasse& s, bool Ajout)
 }
 } // namespace
 
-QString RefusClasse(const TSaisieClasse& s, bool Ajout, const QString& CodeModifie, bool* AvecSon)
+namespace {
+// The rules of the entry's own fields (RefusClasse but the duplicates), which a write checks again.
+QString RefusChampsClasse(const TSaisieClasse& s, bool Ajout, bool* AvecSon)
 {
     if (AvecSon) *AvecSon = true;
     if (s.Code.trimmed().isEmpty()) return QStringLiteral("Veuillez saisir le code de la classe.");
@@ -74,18 +76,41 @@ QString RefusClasse(const TSaisieClasse& s, bool Ajout, const QString& CodeModif
     QList<TChampSaisi> champs{{QStringLiteral("Le libellé de la classe"), Ajout ? s.Libelle.trimmed() : s.Libelle,
                                QStringLiteral("classe"), QStringLiteral("lib")}};
     if (Ajout) champs.prepend({QStringLiteral("Le code de la classe"), s.Code.trimmed(), QStringLiteral("classe"), QStringLiteral("code"), true});
-    if (const QString r = RefusSaisie(champs); !r.isEmpty()) return r;
+    return RefusSaisie(champs);
+}
+
+// Inside an addition or a change: the entry's own rules, as the form checked them.
+void RefuserChampsClasse(const TSaisieClasse& s, bool Ajout)
+{
+    if (const QString r = RefusChampsClasse(s, Ajout, nullptr); !r.isEmpty()) throw ERefus(r);
+}
+
+// Inside an addition or a change: its language and series, each under the guard row its deletion
+// takes (GarderReference): one deleted meanwhile is refused, named as the lists showed it.
+void RefuserReferencesClasse(const TSaisieClasse& s)
+{
+    ExigerReference(TReference::Langue, s.IdLangue, s.NomLangue);
+    if (s.NumSerie > 0) ExigerReference(TReference::Serie, s.NumSerie, s.NomSerie);
+}
+} // namespace
+
+QString RefusClasse(const TSaisieClasse& s, bool Ajout, const QString& CodeModifie, bool* AvecSon)
+{
+    if (const QString r = RefusChampsClasse(s, Ajout, AvecSon); !r.isEmpty()) return r;
+    if (AvecSon) *AvecSon = true;
     return DoublonCodeOuNom(QStringLiteral("SELECT code, lib FROM classe"), s.Code, s.Libelle, Ajout, CodeModifie,
-                            QStringLiteral("Il existe une classe portant ce Nom ou ce Code."),
-                            QStringLiteral("Il existe une classe portant ce nom."));
+                            QStringLiteral("Il existe une classe portant ce Nom ou ce Code"),
+                            QStringLiteral("Il existe une classe portant ce nom"));
 }
 
 bool AjouterClasse(const TSaisieClasse& s)
 {
     return EcrireEnTransaction(
         [&] {
+            RefuserChampsClasse(s, true);
             RefuserNiveauSupprime(s.CodeNiveau);
             RefuserDoublonClasse(s, true);
+            RefuserReferencesClasse(s);
             TTQDataModule::Exec(TQDataModule->SQLQuery1,
                                 QStringLiteral("INSERT INTO classe (code, lib, niv, id_langue, serie) "
                                                "VALUES (:code, :lib, :niv, :langue, :serie)"),
@@ -108,6 +133,7 @@ bool ModifierClasse(const TSaisieClasse& s)
 {
     return EcrireEnTransaction(
         [&] {
+            RefuserChampsClasse(s, false);
             // The class itself, locked: deleted meanwhile, nothing is changed and the user is told.
             if (!VerrouillerLigne(QStringLiteral("classe"), QStringLiteral("code"), s.Code))
                 throw ERefus(QStringLiteral("La classe « %1 » n'existe plus : elle a été supprimée, sur ce poste ou sur un autre. "
@@ -115,6 +141,7 @@ bool ModifierClasse(const TSaisieClasse& s)
                                  .arg(s.Code));
             RefuserNiveauSupprime(s.CodeNiveau);
             RefuserDoublonClasse(s, false);
+            RefuserReferencesClasse(s);
             TTQDataModule::Exec(TQDataModule->SQLQuery1,
                                 QStringLiteral("UPDATE classe SET lib = :lib, niv = :niv, id_langue = :langue, serie = :serie "
                                                "WHERE code = :code"),

@@ -14,16 +14,23 @@ struct TSaisieClasse {
     QString CodeNiveau;  // empty: no level chosen
     int IdLangue = 0;    // 0: no language chosen
     int NumSerie = 0;    // 0: no series
+    // The language and the series as the lists show them, for a refusal that names one deleted
+    // meanwhile (empty: its key).
+    QString NomLangue, NomSerie;
 };
 
 // The first reason to refuse the entry, empty when none; AvecSon tells whether it goes with the
 // failure sound. Adding: code, label, language and level needed, neither the code nor the label
-// of another class; modifying the class CodeModifie: its label must not be that of another class.
+// of another class; modifying the class CodeModifie: its label must not be that of another class,
+// which the refusal names (code and label).
 QString RefusClasse(const TSaisieClasse& s, bool Ajout, const QString& CodeModifie = QString(), bool* AvecSon = nullptr);
-// Adds the class (code and label without surrounding spaces) with its journal row.
+// Adds the class (code and label without surrounding spaces) with its journal row. Inside the
+// write, under the guards the competing writes take, the entry's rules are checked again on the
+// classes as they are, and its level, language and series must still exist: a change made meanwhile
+// by another workstation is refused, naming it, and nothing is written.
 bool AjouterClasse(const TSaisieClasse& s);
-// Changes the label, level, language and series of the class s.Code with its journal row; refused
-// when the class or its level was deleted meanwhile.
+// Changes the label, level, language and series of the class s.Code with its journal row, under the
+// same checks; refused when the class was deleted meanwhile.
 bool ModifierClasse(const TSaisieClasse& s);
 // What the box after a save says: the class, its label, and the names of its level, language and
 // series (empty: none) as the lists show them.

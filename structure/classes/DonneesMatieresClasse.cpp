@@ -27,6 +27,17 @@ void RefuserClasseSupprimee(const QString& Classe)
                          .arg(Classe));
 }
 
+// Inside a save of a class's subject, once the class is locked: the entry's rules, then the
+// subject, the teacher and the language it names, each under the guard row its deletion takes
+// (GarderReference): one deleted meanwhile is refused, named as the dialog showed it.
+void ExigerReferencesMatiere(const TSaisieMatiereClasse& s)
+{
+    if (const QString r = RefusMatiereClasse(s); !r.isEmpty()) throw ERefus(r);
+    ExigerReference(TReference::Matiere, s.CodeMatiere, s.NomMatiere);
+    ExigerReference(TReference::Personnel, s.Enseignant, s.NomEnseignant);
+    ExigerReference(TReference::Langue, s.IdLangue, s.NomLangue);
+}
+
 QString MatiereRetiree(const QString& Matiere, const QString& Classe)
 {
     return QStringLiteral("La matière « %1 » n'est plus enseignée dans la classe %2 : elle en a été retirée, sur ce poste ou sur un "
@@ -85,6 +96,7 @@ bool AjouterMatiereClasse(const TSaisieMatiereClasse& s, TBilanMatiereClasse* Bi
                                                 "WHERE E.idclasse = :classe AND MS.`sequence` IN ('1', '2', '3', '4', '5', '6')");
         const QMap<QString, QVariant> pc{{QStringLiteral("classe"), s.CodeClasse}};
         RefuserClasseSupprimee(s.CodeClasse);
+        ExigerReferencesMatiere(s);
         // One row per subject of a class: added meanwhile on another workstation, it is not added twice.
         if (ExisteLigne(QStringLiteral("SELECT num FROM classe_matiere WHERE classe = :classe AND matiere = :matiere"), p))
             throw ERefus(QStringLiteral("La matière « %1 » a déjà été ajoutée à la classe %2, sur ce poste ou sur un autre. "
@@ -151,9 +163,11 @@ bool ModifierMatiereClasse(int Num, const TSaisieMatiereClasse& s)
 {
     return EcrireEnTransaction([&] {
         RefuserClasseSupprimee(s.CodeClasse);
-        if (!ExisteLigne(QStringLiteral("SELECT num FROM classe_matiere WHERE num = :num AND classe = :classe FOR UPDATE"),
-                         {{QStringLiteral("num"), Num}, {QStringLiteral("classe"), s.CodeClasse}}))
+        if (!ExisteLigne(QStringLiteral("SELECT num FROM classe_matiere WHERE num = :num AND classe = :classe AND matiere = :matiere "
+                                        "FOR UPDATE"),
+                         {{QStringLiteral("num"), Num}, {QStringLiteral("classe"), s.CodeClasse}, {QStringLiteral("matiere"), s.CodeMatiere}}))
             throw ERefus(MatiereRetiree(s.CodeMatiere, s.CodeClasse));
+        ExigerReferencesMatiere(s);
         TTQDataModule::Exec(TQDataModule->SQLQuery1,
                             QStringLiteral("UPDATE classe_matiere SET classe = :classe, matiere = :matiere, enseignant = :enseignant, "
                                            "coefficient = :coefficient, groupe = :groupe, id_langue = :langue WHERE num = :num"),
@@ -214,6 +228,55 @@ bool RetirerMatiereClasse(int Num, const QString& CodeClasse, const QString& Cod
         {}, false, MessageOperationAnnulee, true);
 }
 
+namespace {
+// Inside the copy of Source's subjects, their rows locked: the subjects, teachers and languages the
+// rows copied name, under the guard rows their deletions take (GarderReference, all of a kind at
+// once), must all exist; the first one gone is refused, naming it and the subject of Source that
+// still names it.
+void RefuserReferencesCopiees(const QString& Source, const QStringList& Matieres, const QStringList& Enseignants,
+                              const QStringList& Langues)
+{
+    if (Matieres.isEmpty()) return;
+    GarderReferences(TReference::Matiere, Matieres);
+    GarderReferences(TReference::Personnel, Enseignants);
+    GarderReferences(TReference::Langue, Langues);
+    QMap<QString, QVariant> p{{QStringLiteral("source"), Source}};
+    const QString liste = InListe(Matieres, p, QStringLiteral("m"));
+    const QList<QVariantList> absentes = LireLignes(
+        QStringLiteral("SELECT CM.matiere, M.code IS NULL, CM.enseignant, CM.enseignant IS NOT NULL AND PL.mat IS NULL, CM.id_langue "
+                       "FROM classe_matiere CM LEFT JOIN matiere M ON M.code = CM.matiere "
+                       "LEFT JOIN personnel PL ON PL.mat = CM.enseignant LEFT JOIN langue L ON L.id = CM.id_langue "
+                       "WHERE CM.classe = :source AND CM.matiere IN (") +
+            liste +
+            QStringLiteral(") AND (M.code IS NULL OR (CM.enseignant IS NOT NULL AND PL.mat IS NULL) "
+                           "OR (CM.id_langue IS NOT NULL AND L.id IS NULL)) ORDER BY CM.num LIMIT 1"),
+        p);
+    if (absentes.isEmpty()) return;
+    const QVariantList& r = absentes[0];
+    const QString matiere = r.value(0).toString();
+    if (r.value(1).toInt() != 0)
+        throw ERefus(ReferenceSupprimee(TReference::Matiere, matiere) +
+                     QStringLiteral("\r\nLa classe %1 l'a encore parmi ses matières : retirez-la, puis reconduisez.").arg(Source));
+    if (r.value(3).toInt() != 0)
+        throw ERefus(ReferenceSupprimee(TReference::Personnel, r.value(2).toString()) +
+                     QStringLiteral("\r\nIl enseigne encore la matière « %1 » de la classe %2 : donnez-lui un autre enseignant, "
+                                    "puis reconduisez.")
+                         .arg(matiere, Source));
+    throw ERefus(ReferenceSupprimee(TReference::Langue, r.value(4).toString()) +
+                 QStringLiteral("\r\nLa matière « %1 » de la classe %2 est encore enseignée dans cette langue : choisissez-lui-en une "
+                                "autre, puis reconduisez.")
+                     .arg(matiere, Source));
+}
+} // namespace
+
+QString RefusReconduction(const QString& Source, const QString& Destination)
+{
+    if (Source.isEmpty()) return QStringLiteral("Veuillez sélectionner la classe source.");
+    if (Destination.isEmpty()) return QStringLiteral("Veuillez sélectionner la classe destination.");
+    if (Source == Destination) return QStringLiteral("Vous devez sélectionner des classes différentes.");
+    return {};
+}
+
 bool ReconduireParametrage(const QString& Source, const QString& Destination, QStringList* Copiees)
 {
     const QString login = Session().Login;
@@ -222,15 +285,22 @@ bool ReconduireParametrage(const QString& Source, const QString& Destination, QS
         [&] {
             const QMap<QString, QVariant> p{{QStringLiteral("source"), Source}, {QStringLiteral("destination"), Destination}};
             copiees.clear();
+            if (const QString r = RefusReconduction(Source, Destination); !r.isEmpty()) throw ERefus(r);
             // Both classes, locked (see RefuserClasseSupprimee).
             const QStringList classes = VerrouillerParents(TParentGarde::Classe, {Source, Destination});
             for (const QString& c : {Source, Destination})
                 if (!classes.contains(c)) RefuserClasseSupprimee(c);
+            QStringList enseignants, langues;
             for (const QVariantList& r :
-                 LireLignes(QStringLiteral("SELECT matiere FROM classe_matiere WHERE classe = :source AND matiere NOT IN "
-                                           "(SELECT matiere FROM classe_matiere WHERE classe = :destination) ORDER BY num FOR UPDATE"),
-                            p))
+                 LireLignes(QStringLiteral("SELECT matiere, enseignant, id_langue FROM classe_matiere WHERE classe = :source AND "
+                                           "matiere NOT IN (SELECT matiere FROM classe_matiere WHERE classe = :destination) "
+                                           "ORDER BY num FOR UPDATE"),
+                            p)) {
                 copiees << r.value(0).toString();
+                if (!r.value(1).isNull()) enseignants << r.value(1).toString();
+                if (!r.value(2).isNull()) langues << r.value(2).toString();
+            }
+            RefuserReferencesCopiees(Source, copiees, enseignants, langues);
             TTQDataModule::Exec(TQDataModule->SQLQuery1,
                                 QStringLiteral("INSERT INTO classe_matiere (classe, matiere, enseignant, coefficient, groupe, id_langue) "
                                                "SELECT :destination, matiere, enseignant, coefficient, groupe, id_langue "

@@ -22,6 +22,9 @@ struct TSaisieMatiereClasse {
     int Groupe = 0;
     double Coefficient = 0;
     int IdLangue = 0;     // 0: no language chosen
+    // The subject, teacher and language as the dialog shows them, for a refusal that names one
+    // deleted meanwhile (empty: its key).
+    QString NomMatiere, NomEnseignant, NomLangue;
 };
 
 // The title of the one assignment of a new set-up.
@@ -39,7 +42,9 @@ void CreerConfigurationMatieres(const QString& CodeClasse, const QStringList& Ma
 // Adds the subject to the class in one transaction: its row, its set-up and, for the students of
 // the class who already have an average of a sequence 1 to 6, a zero mark of weight 0 on the new
 // assignment and a sequence mark flagged dispensed and not counted. False (message shown) on an
-// error, and then nothing of it remains.
+// error, and then nothing of it remains. The entry's rules (RefusMatiereClasse) are checked again
+// inside the write, and the class, the subject, the teacher and the language must still exist
+// there, under the guards their deletions take: one deleted meanwhile is refused, naming it.
 // Bilan, when given, tells how many students the zero marks were written for, and in which
 // sequences.
 struct TBilanMatiereClasse {
@@ -47,7 +52,8 @@ struct TBilanMatiereClasse {
     QStringList Sequences;
 };
 bool AjouterMatiereClasse(const TSaisieMatiereClasse& s, TBilanMatiereClasse* Bilan = nullptr);
-// Changes the teacher, coefficient, group and language of the row Num.
+// Changes the teacher, coefficient, group and language of the row Num, under the same checks as
+// AjouterMatiereClasse; a row removed meanwhile is refused as such.
 bool ModifierMatiereClasse(int Num, const TSaisieMatiereClasse& s);
 // What the box after a save says: the subject, class, teacher, group, coefficient and language
 // (Matiere "code -- label", Enseignant "matricule -- names", Langue its label, as the dialog shows
@@ -62,8 +68,13 @@ QString RefusRetraitMatiere(const QString& CodeClasse, const QString& CodeMatier
 // transaction; refused when a mark exists.
 bool RetirerMatiereClasse(int Num, const QString& CodeClasse, const QString& CodeMatiere);
 
+// Why the copy cannot be made, empty when it can: both classes needed, and different.
+QString RefusReconduction(const QString& Source, const QString& Destination);
 // In one transaction: the subjects of Source that Destination lacks, their set-ups of sequences
-// 1 to 6 with one assignment each, and the journal row. False (message shown) on an error.
+// 1 to 6 with one assignment each, and the journal row. False (message shown) on an error. Both
+// classes, and the subjects, teachers and languages the copied rows name, must exist inside the
+// write (under the guards their deletions take): a copy that would name one gone is refused. The
+// refusals of RefusReconduction hold there too.
 // Copiees, when given, receives the codes of the subjects copied.
 bool ReconduireParametrage(const QString& Source, const QString& Destination, QStringList* Copiees = nullptr);
 // What the box after the copy says: the subjects copied from Source to Destination (none: that

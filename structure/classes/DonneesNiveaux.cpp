@@ -115,7 +115,9 @@ int OrdreSuivantDansSection(int IdSection)
     return DernierNiveauDeSection(IdSection, nom, ordre) ? ordre + 1 : 1;
 }
 
-QString RefusNiveau(const TSaisieNiveau& s, bool Ajout, const QString& CodeModifie)
+namespace {
+// The rules of the entry's own fields (RefusNiveau but the duplicates), which a write checks again.
+QString RefusChampsNiveau(const TSaisieNiveau& s, bool Ajout)
 {
     if (s.Code.isEmpty()) return QStringLiteral("Veuillez saisir le code du niveau");
     if (s.Nom.isEmpty()) return QStringLiteral("Veuillez saisir le libellé du niveau");
@@ -125,16 +127,28 @@ QString RefusNiveau(const TSaisieNiveau& s, bool Ajout, const QString& CodeModif
     }
     QList<TChampSaisi> champs{{QStringLiteral("Le libellé du niveau"), s.Nom, QStringLiteral("niveau"), QStringLiteral("nom")}};
     if (Ajout) champs.prepend({QStringLiteral("Le code du niveau"), s.Code, QStringLiteral("niveau"), QStringLiteral("code"), true});
-    if (const QString r = RefusSaisie(champs); !r.isEmpty()) return r;
+    return RefusSaisie(champs);
+}
+
+void RefuserChampsNiveau(const TSaisieNiveau& s, bool Ajout)
+{
+    if (const QString r = RefusChampsNiveau(s, Ajout); !r.isEmpty()) throw ERefus(r);
+}
+} // namespace
+
+QString RefusNiveau(const TSaisieNiveau& s, bool Ajout, const QString& CodeModifie)
+{
+    if (const QString r = RefusChampsNiveau(s, Ajout); !r.isEmpty()) return r;
     return DoublonCodeOuNom(QStringLiteral("SELECT code, nom FROM niveau"), s.Code, s.Nom, Ajout, CodeModifie,
-                            QStringLiteral("Il existe un niveau portant ce Nom ou ce Code."),
-                            QStringLiteral("Il existe un niveau portant ce nom."));
+                            QStringLiteral("Il existe un niveau portant ce Nom ou ce Code"),
+                            QStringLiteral("Il existe un niveau portant ce nom"));
 }
 
 bool AjouterNiveau(const TSaisieNiveau& s, int Ordre)
 {
     const bool ok = EcrireEnTransaction(
         [&] {
+            RefuserChampsNiveau(s, true);
             VerrouillerLignes(QStringLiteral("niveau"), {GardeCode(s.Code), GardeNom(s.Nom), GardeSection(s.IdSection)});
             RefuserSectionSupprimee(s.IdSection);
             RefuserDoublon(s, true, QString());
@@ -182,6 +196,7 @@ bool ModifierNiveau(const QString& Code, const TSaisieNiveau& s)
 {
     const bool ok = EcrireEnTransaction(
         [&] {
+            RefuserChampsNiveau(s, false);
             VerrouillerLignes(QStringLiteral("niveau"), {GardeNom(s.Nom), GardeSection(s.IdSection)});
             RefuserSectionSupprimee(s.IdSection);
             // The level itself, locked: deleted meanwhile, nothing is changed and the user is told.

@@ -24,14 +24,16 @@ int OrdreSuivantDansSection(int IdSection);
 
 // The first reason to refuse the entry, empty when none. Adding: code, name and section needed,
 // neither the code nor the name of any level of the school; modifying the level CodeModifie: its
-// new name must not be that of another level.
+// new name must not be that of another level. A refusal of a name or code names the level that
+// holds it (code and name).
 QString RefusNiveau(const TSaisieNiveau& s, bool Ajout, const QString& CodeModifie = QString());
 // What the level forms say when no section is recorded yet: where sections are made.
 QString MessageAucuneSection();
 // Inserts the level with that order and its journal row in one transaction; false (message shown)
-// on an error. Under the guards of its section, name and code it refuses, naming what changed, a
-// section deleted, a level of that name or code, and an order that is no longer the one after the
-// section's last (a level added or deleted there since the order was read).
+// on an error. The entry's own rules are checked again inside the write; under the guards of its
+// section, name and code it refuses, naming what changed, a section deleted, a level of that name
+// or code, and an order that is no longer the one after the section's last (a level added or
+// deleted there since the order was read).
 bool AjouterNiveau(const TSaisieNiveau& s, int Ordre);
 // Renames the level Code and moves it to the section chosen; its order stays. Refused when the
 // level was deleted meanwhile, when another level has the name, or the section is gone.

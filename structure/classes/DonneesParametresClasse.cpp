@@ -4,6 +4,7 @@
 #include "LoginState.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
+#include "VerrouLignes.h"
 
 #include <QLocale>
 
@@ -40,6 +41,16 @@ bool EnregistrerParametresClasse(const QString& CodeClasse, double MinCoefficien
                             + QLocale().toString(MinCoefficient, 'g', 15);
     return EcrireEnTransaction(
         [&] {
+            if (!(MinCoefficient > 0))
+                throw ERefus(QStringLiteral("Le nombre minimal de coefficients des matières dispensées pour être non classé doit être "
+                                            "supérieur à 0."));
+            // The class itself, locked: deleted meanwhile, nothing is changed and the user is told.
+            if (!VerrouillerLigne(QStringLiteral("classe"), QStringLiteral("code"), CodeClasse))
+                throw ERefus(QStringLiteral("La classe « %1 » n'existe plus : elle a été supprimée, sur ce poste ou sur un autre. "
+                                            "Rien n'a été enregistré.")
+                                 .arg(CodeClasse));
+            // The head teacher, under the guard row his deletion takes: deleted meanwhile, he is named.
+            if (!Matricule.isEmpty()) ExigerReference(TReference::Personnel, Matricule, TexteEnseignant);
             TTQDataModule::Exec(TQDataModule->SQLQuery1,
                                 QStringLiteral("UPDATE classe SET min_coefficient = :min_coefficient, "
                                                "prof_titulaire = :prof_titulaire WHERE code = :codeclasse"),

@@ -13,5 +13,7 @@ struct TParametresClasse {
 };
 TParametresClasse LireParametresClasse(const QString& CodeClasse);
 // Stores the settings with one journal row, in one transaction; false (message shown) on failure.
+// Refused, with nothing written, when the minimum is not above 0, the class was deleted meanwhile,
+// or the head teacher (Matricule, TexteEnseignant as the form shows him) no longer exists.
 bool EnregistrerParametresClasse(const QString& CodeClasse, double MinCoefficient, const QString& Matricule,
                                  const QString& TexteEnseignant);

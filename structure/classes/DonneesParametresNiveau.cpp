@@ -7,6 +7,7 @@
 #include "LoginState.h"
 #include "StructureCommun.h"
 #include "TQDataModuleU.h"
+#include "VerrouLignes.h"
 
 namespace {
 QString RefusNiveauInconnu(const QString& nom)
@@ -73,7 +74,8 @@ QString RefusParametresNiveau(const QString& NomNiveau, const TParametresDuNivea
     const QStringList codes = CodesDuNom(NomNiveau);
     if (codes.isEmpty()) return RefusNiveauInconnu(NomNiveau);
     if (codes.size() > 1) return RefusNomPartage(NomNiveau, codes);
-    if (!p.NomExamen.isEmpty() && NumeroExamen(p.NomExamen).isNull()) return QStringLiteral("Examen incorrect");
+    // The exams are chosen from their list: one no longer found was deleted or renamed since.
+    if (!p.NomExamen.isEmpty() && NumeroExamen(p.NomExamen).isNull()) return ReferenceSupprimee(TReference::Examen, p.NomExamen);
     return {};
 }
 
@@ -81,16 +83,19 @@ bool EnregistrerParametresNiveau(const QString& NomNiveau, const TParametresDuNi
 {
     return EcrireEnTransaction(
         [&] {
-            QVariant examen;
-            if (!p.NomExamen.isEmpty()) {
-                examen = NumeroExamen(p.NomExamen);
-                if (examen.isNull()) throw ERefus(QStringLiteral("Examen incorrect"));
-            }
             // The level is found by its name and locked (an UPDATE that changes no value matches no
             // row), then written by its code: one level, never two of one name.
             const QStringList codes = CodesDuNom(NomNiveau, QStringLiteral(" FOR UPDATE"));
             if (codes.isEmpty()) throw ERefus(RefusNiveauInconnu(NomNiveau));
             if (codes.size() > 1) throw ERefus(RefusNomPartage(NomNiveau, codes));
+            // The exam, under the guard row its deletion takes (GarderReference): deleted (or renamed)
+            // since the wizard listed it, it is named and nothing is written.
+            QVariant examen;
+            if (!p.NomExamen.isEmpty()) {
+                examen = NumeroExamen(p.NomExamen);
+                if (examen.isNull()) throw ERefus(ReferenceSupprimee(TReference::Examen, p.NomExamen));
+                ExigerReference(TReference::Examen, examen, p.NomExamen);
+            }
             TTQDataModule::Exec(
                 TQDataModule->SQLQuery1,
                 QStringLiteral("UPDATE niveau SET examen = :examen, ex_req_pro = :ex_req_pro, "

@@ -28,12 +28,13 @@ struct TParametresDuNiveau {
 bool LireParametresNiveau(const QString& NomNiveau, TParametresDuNiveau& p);
 // Why the values cannot be saved onto the level of that name, empty when they can: no level has
 // that name, two levels have it (a year made before names were held unique), or the exam named
-// is not an exam of the school. A level whose name is the text to the letter is chosen over those
-// the server's comparison finds (letter case, accents).
+// is no longer an exam of the school (deleted or renamed since the list showed it: named). A level
+// whose name is the text to the letter is chosen over those the server's comparison finds (letter
+// case, accents).
 QString RefusParametresNiveau(const QString& NomNiveau, const TParametresDuNiveau& p);
 // Saves the values onto the level of that name (one level, by its code) with its journal row, in
 // one transaction; false (message shown) on an error, a level of that name that has disappeared
-// or that another level has come to share included.
+// or that another level has come to share included, and an exam deleted since it was listed.
 bool EnregistrerParametresNiveau(const QString& NomNiveau, const TParametresDuNiveau& p);
 
 // The names of the levels, in their order, then by name.

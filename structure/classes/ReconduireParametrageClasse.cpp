@@ -16,14 +16,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QString RefusReconduction(const QString& Source, const QString& Destination)
-{
-    if (Source.isEmpty()) return QStringLiteral("Veuillez sélectionner la classe source.");
-    if (Destination.isEmpty()) return QStringLiteral("Veuillez sélectionner la classe destination.");
-    if (Source == Destination) return QStringLiteral("Vous devez sélectionner des classes différentes.");
-    return {};
-}
-
 TFormReconduireParametrageClasse::TFormReconduireParametrageClasse(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("FormReconduireParametrageClasse"));

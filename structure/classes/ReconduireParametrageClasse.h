@@ -10,8 +10,6 @@
 class QComboBox;
 class QPushButton;
 
-// Why the copy cannot be made, empty when it can: both classes needed, and different.
-QString RefusReconduction(const QString& Source, const QString& Destination);
 class TFormReconduireParametrageClasse : public QDialog {
     Q_OBJECT
 public:

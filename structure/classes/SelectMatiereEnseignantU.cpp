@@ -182,11 +182,15 @@ void TFormSelectMatiereEnseignant::BitBtn1Click()
         if (r == MessageCoefficientMatiereClasse) TGardeNombre::De(JvValidateEditCoefficient)->Reprendre();
         return;
     }
-    // The box names the subject, teacher and language as the dialog shows them.
+    // The box, or a refusal of one deleted meanwhile, names the subject, teacher and language as the
+    // dialog shows them.
     const int ligne = LigneChoisie(DBGrid1);
     const QTableWidgetItem* noms = ligne < 0 ? nullptr : DBGrid1->item(ligne, 1);
     const QString enseignant = s.Enseignant + QStringLiteral(" -- ") + (noms ? noms->text() : QString());
     const QString matiere = ComboBoxMatiere->currentText(), langue = ComboBoxLangue->currentText();
+    s.NomMatiere = matiere;
+    s.NomEnseignant = enseignant;
+    s.NomLangue = langue;
     if (Ajout) {
         TBilanMatiereClasse bilan;
         if (!AjouterMatiereClasse(s, &bilan)) return;

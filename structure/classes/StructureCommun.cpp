@@ -83,7 +83,11 @@ TDoublon ChercherDoublon(const QString& statement, const std::function<bool(cons
 QString DoublonCodeOuNom(const QString& statement, const QString& Code, const QString& Nom, bool Ajout,
                          const QString& CodeModifie, const QString& RefusAjout, const QString& RefusModification)
 {
-    auto exclue = [&](const QVariant& cle) { return !Ajout && cle.toString() == CodeModifie; };
-    if (ChercherDoublon(statement, exclue, Nom, Code, Ajout) == TDoublon::Aucun) return {};
-    return Ajout ? RefusAjout : RefusModification;
+    for (const QVariantList& r : LireLignes(statement)) {
+        const QString code = r.value(0).toString(), nom = r.value(1).toString();
+        if (!Ajout && code == CodeModifie) continue;
+        if ((Ajout && MemeCodeOuNom(code, Code)) || MemeCodeOuNom(nom, Nom))
+            return (Ajout ? RefusAjout : RefusModification) + QStringLiteral(" : « %1 » (%2).").arg(code, nom);
+    }
+    return {};
 }

@@ -39,7 +39,8 @@ TDoublon ChercherDoublon(const QString& statement, const std::function<bool(cons
 
 // The duplicate rule of the level and class editors, over the rows (code, name) the statement reads:
 // on an addition, a row of the same name or the same code gives RefusAjout; on a change of the row
-// CodeModifie, another row of the same name gives RefusModification. Empty when none.
+// CodeModifie, another row of the same name gives RefusModification; either followed by the row that
+// holds the name or code: " : « code » (name).". Empty when none.
 QString DoublonCodeOuNom(const QString& statement, const QString& Code, const QString& Nom, bool Ajout,
                          const QString& CodeModifie, const QString& RefusAjout, const QString& RefusModification);
 

@@ -293,8 +293,14 @@ TSaisieClasse TFormManageClasse::Saisie() const
     s.Code = EditCode->text();
     s.Libelle = EditLibelle->text();
     if (auto* n = ItemObjectAs<TCNiveau>(ComboBoxNiveau, ComboBoxNiveau->currentIndex())) s.CodeNiveau = n->GetCode();
-    if (auto* l = ItemObjectAs<TCLangue>(ComboBoxLangue, ComboBoxLangue->currentIndex())) s.IdLangue = l->GetId();
-    if (auto* se = ItemObjectAs<TCSerie>(ComboBoxSerie, ComboBoxSerie->currentIndex())) s.NumSerie = se->GetNum();
+    if (auto* l = ItemObjectAs<TCLangue>(ComboBoxLangue, ComboBoxLangue->currentIndex())) {
+        s.IdLangue = l->GetId();
+        s.NomLangue = ComboBoxLangue->currentText();
+    }
+    if (auto* se = ItemObjectAs<TCSerie>(ComboBoxSerie, ComboBoxSerie->currentIndex())) {
+        s.NumSerie = se->GetNum();
+        s.NomSerie = ComboBoxSerie->currentText();
+    }
     return s;
 }
 
@@ -361,6 +367,7 @@ void TFormManageClasse::BitBtn1Click()
         TQDataModule->CloseAllDataSet();
         return;
     }
+    const QString niveau = ComboBoxNiveau->currentText();
     // The box names the level, language and series as the lists show them.
     const auto message = [&](bool ajout) {
         return MessageClasseEnregistree(s, ajout, ComboBoxNiveau->currentText(), ComboBoxLangue->currentText(),
@@ -372,14 +379,29 @@ void TFormManageClasse::BitBtn1Click()
         // class unseen. The list shows the class saved; "Nouvelle" starts the next.
         const QString texte = message(true);
         BitBtn8Click();
-        SelectionnerCode(s.Code.trimmed());
+        MontrerClasse(s.Code.trimmed(), niveau);
         MessageDlg(texte, TMsgDlgType::mtInformation, mbOK);
         return;
     }
     if (!ModifierClasse(s)) return;
     const QString texte = message(false);
     BitBtn8Click();
+    // The list shows the class saved, chosen, as after an addition: the next "Modifier" opens it.
+    MontrerClasse(s.Code, niveau);
     MessageDlg(texte, TMsgDlgType::mtInformation, mbOK);
+}
+
+void TFormManageClasse::MontrerClasse(const QString& code, const QString& niveau)
+{
+    if (SelectionnerCode(code)) return;
+    // The search hides it (another start of code or label, another level): the list shows every
+    // class, or those of its level.
+    chargement_ = true;
+    if (ItemIndex() == 2) ComboBoxNiveauRecherche->setCurrentIndex(IndexDuTexte(ComboBoxNiveauRecherche, niveau));
+    else Edit1->clear();
+    chargement_ = false;
+    Rafraichirtab();
+    SelectionnerCode(code);
 }
 
 void TFormManageClasse::BitBtn2Click()

@@ -78,6 +78,9 @@ public:
 
     bool PanneauVisible() const;
     bool SelectionnerCode(const QString& code);
+    // Chooses the class in the list, after its save; when the search hides it, the search shows it
+    // first (no text, or the class's level, named as the level list shows it).
+    void MontrerClasse(const QString& code, const QString& niveau);
     // The entry whose text is exactly that, -1 when none.
     static int IndexDuTexte(const QComboBox* liste, const QString& texte);
 

@@ -324,6 +324,8 @@ void TFormManageNiveau::BitBtnValiderClick()
     AfficherPanneau(false);
     ActiverListe(true);
     Rafraichirtab();
+    // The list shows the level saved, chosen, as after an addition: the next "Modifier" opens it.
+    SelectionnerCode(Code);
     CenterForm(this);
     MessageDlg(MessageNiveauEnregistre(Code, s.Nom, section, 0), TMsgDlgType::mtInformation, mbOK);
 }
@@ -368,10 +370,13 @@ void TFormManageNiveau::BitBtnSupprimerClick()
         return;
     }
     TQDataModule->CloseAllDataSet();
-    if (MessageDlgDefaut(QStringLiteral("Confirmez-vous cette suppression?"), TMsgDlgType::mtConfirmation, mbYesNo, mbNo) != mrYes) return;
+    // The question names the level the row holds, so that a slip of the selection is seen.
+    const QString nom = ClientDataSet1->FieldByName(QStringLiteral("nom")).AsString();
+    if (MessageDlgDefaut(QStringLiteral("Confirmez-vous la suppression du niveau « %1 » (%2) ?").arg(code, nom),
+                         TMsgDlgType::mtConfirmation, mbYesNo, mbNo) != mrYes)
+        return;
     const QString message = QStringLiteral("Le niveau « %1 » (%2) de la section « %3 » a été supprimé.")
-                                .arg(code, ClientDataSet1->FieldByName(QStringLiteral("nom")).AsString(),
-                                     ClientDataSet1->FieldByName(QStringLiteral("libelle_section")).AsString());
+                                .arg(code, nom, ClientDataSet1->FieldByName(QStringLiteral("libelle_section")).AsString());
     if (!SupprimerNiveau(code)) return;
     Rafraichirtab();
     MessageDlg(message, TMsgDlgType::mtInformation, mbOK);

@@ -43,6 +43,8 @@ protected:
         if (IsSkipped()) return;
         AddClass(QStringLiteral("6A"), QStringLiteral("0"));
         AddStudent(QStringLiteral("E0"), QStringLiteral("6A"));
+        // The subject and the teacher a class is given must exist (the write checks them).
+        Exec(QStringLiteral("INSERT INTO matiere(code, lib) VALUES ('MATH', 'Mathématiques'); INSERT INTO personnel(mat) VALUES ('P1')"));
     }
 
     static QString Matiere(int i) { return QStringLiteral("S%1").arg(i, 2, 10, QLatin1Char('0')); }
@@ -83,7 +85,12 @@ protected:
              QStringLiteral("n'existe plus"), false},
             {"subjects copied / the class's deletion", 30,
              [this](int i) {
-                 if (i == 0) AddSubject(QStringLiteral("6A"), QStringLiteral("HIST"), 1);
+                 if (i == 0) {
+                     AddSubject(QStringLiteral("6A"), QStringLiteral("HIST"), 1);
+                     // The teachers the copied subjects name are on the staff (the copy checks them).
+                     Exec(QStringLiteral("INSERT IGNORE INTO personnel(mat) SELECT DISTINCT enseignant FROM classe_matiere "
+                                         "WHERE classe = '6A'"));
+                 }
                  AddClass(QStringLiteral("R%1").arg(i), QStringLiteral("0"));
              },
              [](int i) { return ReconduireParametrage(QStringLiteral("6A"), QStringLiteral("R%1").arg(i)); },

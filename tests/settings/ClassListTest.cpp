@@ -31,7 +31,9 @@ protected:
             "INSERT INTO niveau(code, nom, ordre, id_section) VALUES ('6E', 'Sixième', 1, 1), ('5E', 'Cinquième', 2, 1);"
             "INSERT INTO classe(code, lib, niv, min_coefficient, prof_titulaire, effectif) VALUES "
             "('6B', 'Sixième bilingue', '6E', NULL, NULL, 30), ('6A', 'sixième arts', '6E', 3.5, 'P01', 25), "
-            "('6C', 'Sixième classique', '6E', NULL, NULL, 40), ('5A', 'Cinquième A', '5E', NULL, NULL, 10)"));
+            "('6C', 'Sixième classique', '6E', NULL, NULL, 40), ('5A', 'Cinquième A', '5E', NULL, NULL, 10);"
+            // The head teachers are on the staff (a save checks it); no name is recorded for them.
+            "INSERT INTO personnel(mat) VALUES ('P01'), ('P02')"));
     }
     void TearDown() override
     {

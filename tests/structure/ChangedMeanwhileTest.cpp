@@ -9,19 +9,27 @@
 #include "Poste.h"
 
 #include "DonneesClasses.h"
+#include "DonneesExamens.h"
+#include "DonneesLangues.h"
+#include "DonneesMatieres.h"
 #include "DonneesMatieresClasse.h"
 #include "DonneesNiveaux.h"
 #include "DonneesParametresNiveau.h"
+#include "DonneesPersonnel.h"
 #include "DonneesSections.h"
 #include "EcritureEnTransaction.h"
+#include "ParametresNiveauU.h"
 #include "ParametresParClasseU.h"
 #include "QuestionFermeture.h"
 #include "SelectMatiereEnseignantU.h"
 #include "UnitManageClasse.h"
 #include "UnitManageNiveau.h"
+#include "UnitParametrerLesClasses.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include <functional>
 
@@ -33,9 +41,20 @@ protected:
     // of what the test then reads as shown.
     static void AutrePoste(const std::function<void()>& travail)
     {
+        AutrePosteSansOubli(travail);
+        DialogTest::Reset();
+    }
+    // The same, what is scripted kept: inside a form's test handler, or while a question is up.
+    static void AutrePosteSansOubli(const std::function<void()>& travail)
+    {
         TPoste poste(travail);
         EXPECT_EQ(poste.Attendre(), QString());
-        DialogTest::Reset();
+    }
+    static void Choisir(QComboBox* liste, const char* texte) { liste->setCurrentIndex(liste->findText(QString::fromUtf8(texte))); }
+    // Another workstation's deletion of an exam or a series, as Paramètres > Examens and séries runs it.
+    static std::function<void()> SupprimerExamenAilleurs(int num)
+    {
+        return [num] { ASSERT_TRUE(EcrireExamensSeries([num] { SupprimerExamen(num); })); };
     }
     int JournalRows() { return Count(QStringLiteral("journal")); }
     QList<QVariantList> Levels()
@@ -254,6 +273,63 @@ TEST_F(ChangedMeanwhile, LevelSettingsSavedAfterTheNameChangedMeanwhileWriteNoth
     EXPECT_EQ(JournalRows(), journal);
 }
 
+// While the level wizard's question is up, another workstation deletes the exam chosen in its list,
+// or the level: the save is refused naming what went, and writes nothing (no value, no journal
+// row). Past the wizard's own check, the write checks the exam itself, under the guard its deletion
+// takes.
+TEST_F(ChangedMeanwhile, LevelSettingsSavedAfterTheExamOrTheLevelWentMeanwhileWriteNothing)
+{
+    Exec(QStringLiteral("INSERT INTO examens(num, nom) VALUES (1, 'BEPC'), (2, 'CAP'), (3, 'Probatoire')"));
+    const struct {
+        const char* cas;
+        const char* examen;
+        std::function<void()> autre;
+        QString refus;
+    } cas[] = {
+        {"the exam deleted", "BEPC", SupprimerExamenAilleurs(1),
+         "L'examen « BEPC » n'existe plus : il a été supprimé, sur ce poste ou sur un autre. Rien n'a été enregistré."},
+        {"the level deleted", "CAP", [] { ASSERT_TRUE(SupprimerNiveau(QStringLiteral("5E"))); },
+         "Aucun niveau ne porte le nom « Cinquième ». Rien n'a été enregistré."},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        TParametresNiveau w;
+        w.Preparer();
+        w.CheckBox1->setChecked(true);
+        w.CheckBox1Click();
+        w.SuivantBitBtnClick();
+        w.ComboBox3->setCurrentText(QStringLiteral("Cinquième"));
+        w.SuivantBitBtnClick();
+        ASSERT_EQ(w.Etape, 2);
+        Choisir(w.ComboBox1, c.examen);
+        w.ComboBox1Change();
+        w.AbsenceMaxJvValidateEdit->setValue(30);
+        DialogTest::Reset();
+        int journal = 0;
+        DialogTest::AnswerAfter(mrYes, [&] {
+            AutrePosteSansOubli(c.autre);
+            journal = JournalRows();
+        });
+        w.SuivantBitBtnClick();
+        EXPECT_EQ(DialogTest::Texts(), (QStringList{"Confirmez-vous cette opération ?", c.refus}));
+        EXPECT_EQ(Count(QStringLiteral("niveau"), QStringLiteral("absence_max = 30")), 0);
+        EXPECT_EQ(JournalRows(), journal);
+    }
+
+    // The routine's own check, the exam deleted after the wizard's.
+    TParametresDuNiveau p;
+    p.NomExamen = QStringLiteral("Probatoire");
+    p.AgeMax = 15;
+    ASSERT_EQ(RefusParametresNiveau(QStringLiteral("Sixième"), p), QString());
+    AutrePoste(SupprimerExamenAilleurs(3));
+    const int journal = JournalRows();
+    EXPECT_FALSE(EnregistrerParametresNiveau(QStringLiteral("Sixième"), p));
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"L'examen « Probatoire » n'existe plus : il a été supprimé, sur ce poste ou sur un "
+                                               "autre. Rien n'a été enregistré."});
+    EXPECT_EQ(Count(QStringLiteral("niveau"), QStringLiteral("age_max = 15")), 0);
+    EXPECT_EQ(JournalRows(), journal);
+}
+
 // A section checked empty, then given a level by another workstation: its deletion is refused.
 TEST_F(ChangedMeanwhile, ASectionGivenALevelMeanwhileIsNotDeleted)
 {
@@ -391,6 +467,96 @@ TEST_F(ChangedMeanwhile, TheClassDeletionQuestionNamesTheClass)
     EXPECT_EQ(Count(QStringLiteral("classe")), 1);
 }
 
+// The class form read the languages and the series; another workstation then deleted the one
+// chosen: the save is refused naming it, keeps the panel as typed, and writes nothing (no class, no
+// change, no journal row).
+TEST_F(ChangedMeanwhile, AClassSavedAfterItsLanguageOrSeriesWasDeletedMeanwhileWritesNothing)
+{
+    AddClass(QStringLiteral("6A"));
+    Exec(QStringLiteral("INSERT INTO langue(id, code, libelle) VALUES (3, 'ES', 'Espagnol'); "
+                        "INSERT INTO series(num, nom) VALUES (7, 'Littéraire')"));
+    TFormManageClasse f;
+    f.Preparer();
+    const struct {
+        const char* cas;
+        std::function<void()> saisir;
+        std::function<void()> autre;
+        QString refus;
+    } cas[] = {
+        {"a new class in a language deleted",
+         [&] {
+             f.BitBtn3Click();
+             f.EditCode->setText(QStringLiteral("6C"));
+             f.EditLibelle->setText(QStringLiteral("Sixième C"));
+             Choisir(f.ComboBoxNiveau, "Sixième");
+             f.ComboBoxNiveauChange();
+             Choisir(f.ComboBoxLangue, "Espagnol");
+         },
+         [] { ASSERT_TRUE(SupprimerLangue(3)); },
+         "La langue « Espagnol » n'existe plus : elle a été supprimée, sur ce poste ou sur un autre. Rien n'a été enregistré."},
+        {"a class given a series deleted",
+         [&] {
+             f.BitBtn8Click();
+             ASSERT_TRUE(f.SelectionnerCode(QStringLiteral("6A")));
+             f.BitBtn4Click();
+             Choisir(f.ComboBoxSerie, "Littéraire");
+         },
+         [] { ASSERT_TRUE(EcrireExamensSeries([] { SupprimerSerie(7); })); },
+         "La série « Littéraire » n'existe plus : elle a été supprimée, sur ce poste ou sur un autre. Rien n'a été enregistré."},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        c.saisir();
+        AutrePoste(c.autre);
+        const int journal = JournalRows();
+        EXPECT_EQ(Shown([&] { f.BitBtn1Click(); }), QStringList{c.refus});
+        EXPECT_EQ(DialogTest::Messages().back().type, TMsgDlgType::mtWarning);
+        EXPECT_TRUE(f.PanneauVisible());
+        EXPECT_EQ(JournalRows(), journal);
+        EXPECT_EQ(Rows(QStringLiteral("SELECT code, lib, id_langue, IFNULL(serie, 0) FROM classe")),
+                  QList<QVariantList>({{"6A", "Classe 6A", 1, 0}}));
+    }
+}
+
+// The class settings were read; another workstation then deleted the head teacher chosen, or the
+// class: the save is refused naming it (never "enregistrés"), the form stays open, and nothing is
+// written (no change, no journal row). The write itself refuses a minimum that is not above 0.
+TEST_F(ChangedMeanwhile, ClassSettingsSavedAfterTheClassOrItsHeadTeacherWentMeanwhileWriteNothing)
+{
+    AddClass(QStringLiteral("6A"));
+    Session().Droits << QStringLiteral("GESTION_PERSONNEL");
+    EXPECT_FALSE(EnregistrerParametresClasse(QStringLiteral("6A"), 0, QString(), QString()));
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Le nombre minimal de coefficients des matières dispensées pour être non classé doit "
+                                               "être supérieur à 0."});
+    const struct {
+        const char* cas;
+        QString matricule, enseignant;
+        std::function<void()> autre;
+        QString refus;
+    } cas[] = {
+        {"the head teacher deleted", "26A02", "26A02 -- Fotso Marie", [] { ASSERT_TRUE(SupprimerPersonnel(QStringLiteral("26A02"))); },
+         "Le membre du personnel « 26A02 -- Fotso Marie » n'existe plus : il a été supprimé, sur ce poste ou sur un autre. "
+         "Rien n'a été enregistré."},
+        {"the class deleted", "26A01", "26A01 -- Ngono Paul", [] { ASSERT_TRUE(SupprimerClasse(QStringLiteral("6A"))); },
+         "La classe « 6A » n'existe plus : elle a été supprimée, sur ce poste ou sur un autre. Rien n'a été enregistré."},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        TFormParametrerLesClasses f;
+        f.Charger(QStringLiteral("6A"));
+        // The head teacher picked in the staff list, as its "..." button leaves him.
+        f.MatriculeEnseignant = c.matricule;
+        f.EditProfPrincipal->setText(c.enseignant);
+        f.JvValidateEditMinCoefficient->setText(QStringLiteral("4"));
+        AutrePoste(c.autre);
+        const int journal = JournalRows();
+        EXPECT_EQ(Shown([&] { f.BitBtn1Click(); }), QStringList{c.refus});
+        EXPECT_NE(f.result(), int(QDialog::Accepted));
+        EXPECT_EQ(JournalRows(), journal);
+        EXPECT_EQ(Count(QStringLiteral("classe"), QStringLiteral("prof_titulaire IS NOT NULL OR min_coefficient = 4")), 0);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Subjects of a class
 
@@ -449,4 +615,99 @@ TEST_F(ChangedMeanwhile, ASubjectSaveAfterTheClassOrTheSubjectChangedMeanwhileWr
         EXPECT_EQ(JournalRows(), journal);
         EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
     }
+}
+
+// The subject dialog read the subjects, the staff and the languages; another workstation then
+// deleted the subject, the teacher or the language chosen: the save is refused naming it, the
+// dialog stays open, and the class gets nothing. A change of a class's subject is held to the same;
+// so is the copy of a class's subjects, whose teacher a former version let go.
+TEST_F(ChangedMeanwhile, ASubjectTeacherOrLanguageDeletedMeanwhileIsNotGivenToTheClass)
+{
+    AddClass(QStringLiteral("6A"));
+    Exec(QStringLiteral("INSERT INTO langue(id, code, libelle) VALUES (3, 'ES', 'Espagnol'), (4, 'DE', 'Allemand'); "
+                        "INSERT INTO personne(mat, nom, pnom, typ) VALUES ('26A03', 'Abena', 'Luc', 'personnel'); "
+                        "INSERT INTO personnel(mat, civilite, dept) VALUES ('26A03', 'M.', 1)"));
+    Session().Droits << QStringLiteral("PARAM_CLASSE") << QStringLiteral("GESTION_PERSONNEL");
+    const QString rien = QStringLiteral(" n'existe plus : %1 été supprimé%2, sur ce poste ou sur un autre. Rien n'a été enregistré.");
+    const struct {
+        const char* cas;
+        const char* matiere;
+        const char* enseignant;
+        const char* langue;
+        std::function<void()> autre;
+        QString refus;
+    } ajouts[] = {
+        {"the subject", "HIST -- Histoire", "26A01", "Français", [] { ASSERT_TRUE(SupprimerMatiere(QStringLiteral("HIST"))); },
+         "La matière « HIST -- Histoire »" + rien.arg(QStringLiteral("elle a"), QStringLiteral("e"))},
+        {"the teacher", "MATH -- Mathématiques", "26A02", "Français", [] { ASSERT_TRUE(SupprimerPersonnel(QStringLiteral("26A02"))); },
+         "Le membre du personnel « 26A02 -- Mme Fotso Marie »" + rien.arg(QStringLiteral("il a"), QString())},
+        {"the language", "MATH -- Mathématiques", "26A01", "Espagnol", [] { ASSERT_TRUE(SupprimerLangue(3)); },
+         "La langue « Espagnol »" + rien.arg(QStringLiteral("elle a"), QStringLiteral("e"))},
+    };
+    int dialogues = 0;
+    DialogTest::OnForm(QStringLiteral("TParametresParClasse"), [&](QDialog* d) {
+        auto& f = *static_cast<TParametresParClasse*>(d);
+        DialogTest::OnForm(QStringLiteral("TFormSelectMatiereEnseignant"), [&](QDialog* dd) {
+            auto& s = *static_cast<TFormSelectMatiereEnseignant*>(dd);
+            ++dialogues;
+            for (const auto& c : ajouts) {
+                SCOPED_TRACE(c.cas);
+                Choisir(s.ComboBoxMatiere, c.matiere);
+                EXPECT_TRUE(s.SelectionnerEnseignant(QString::fromUtf8(c.enseignant)));
+                Choisir(s.ComboBoxLangue, c.langue);
+                AutrePosteSansOubli(c.autre);
+                const int journal = JournalRows();
+                EXPECT_EQ(Shown([&] { s.BitBtn1Click(); }), QStringList{c.refus});
+                EXPECT_EQ(Count(QStringLiteral("classe_matiere")), 0);
+                EXPECT_EQ(Count(QStringLiteral("config_nb_devoir_seq")), 0);
+                EXPECT_EQ(JournalRows(), journal);
+            }
+            return int(mrCancel);
+        });
+        f.BitBtnAjouterClick();
+        return int(mrCancel);
+    });
+    ASSERT_TRUE(MenuRegistry::Open(QStringLiteral("ParametresMatiereBulletinParClasseMenuItem"), TMenuContext{}));
+    EXPECT_EQ(dialogues, 1);
+
+    // A change of the class's subject, to a teacher or a language deleted meanwhile.
+    AddClassSubject(QStringLiteral("6A"), QStringLiteral("FRAN"), QStringLiteral("26A01"), 3);
+    const int num = Scalar(QStringLiteral("SELECT num FROM classe_matiere WHERE classe = '6A'")).toInt();
+    const struct {
+        const char* cas;
+        TSaisieMatiereClasse s;
+        std::function<void()> autre;
+        QString refus;
+    } changements[] = {
+        {"the teacher",
+         {"6A", "FRAN", "26A03", 1, 3, 1, "FRAN -- Français", "26A03 -- M. Abena Luc", "Français"},
+         [] { ASSERT_TRUE(SupprimerPersonnel(QStringLiteral("26A03"))); },
+         "Le membre du personnel « 26A03 -- M. Abena Luc »" + rien.arg(QStringLiteral("il a"), QString())},
+        {"the language",
+         {"6A", "FRAN", "26A01", 1, 3, 4, "FRAN -- Français", "26A01 -- M. Ngono Paul", "Allemand"},
+         [] { ASSERT_TRUE(SupprimerLangue(4)); },
+         "La langue « Allemand »" + rien.arg(QStringLiteral("elle a"), QStringLiteral("e"))},
+    };
+    for (const auto& c : changements) {
+        SCOPED_TRACE(c.cas);
+        AutrePoste(c.autre);
+        EXPECT_FALSE(ModifierMatiereClasse(num, c.s));
+        EXPECT_EQ(DialogTest::Texts(), QStringList{c.refus});
+        EXPECT_EQ(Rows(QStringLiteral("SELECT enseignant, groupe, id_langue FROM classe_matiere")),
+                  QList<QVariantList>({{"26A01", 1, 1}}));
+    }
+
+    // The copy of a class's subjects, one of which names a teacher a former version's deletion let
+    // go: refused, naming him and the subject; nothing is copied.
+    AddClass(QStringLiteral("6B"));
+    AddClassSubject(QStringLiteral("6B"), QStringLiteral("ANG"), QStringLiteral("26A09"), 2);
+    DialogTest::Reset();
+    const int journal = JournalRows();
+    EXPECT_FALSE(ReconduireParametrage(QStringLiteral("6B"), QStringLiteral("6A")));
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Le membre du personnel « 26A09 »" + rien.arg(QStringLiteral("il a"), QString()) +
+                                               "\r\nIl enseigne encore la matière « ANG » de la classe 6B : donnez-lui un autre "
+                                               "enseignant, puis reconduisez."});
+    EXPECT_EQ(Count(QStringLiteral("classe_matiere"), QStringLiteral("classe = '6A'")), 1);
+    EXPECT_EQ(Count(QStringLiteral("config_nb_devoir_seq"), QStringLiteral("classe = '6A'")), 6);
+    EXPECT_EQ(JournalRows(), journal);
 }

@@ -407,6 +407,11 @@ TEST_F(ClassSettingsCopyTest, ACopyFromAClassWithoutSubjectsAddsNothingAndAFaile
     EXPECT_TRUE(ReconduireParametrage(QStringLiteral("6B"), QStringLiteral("6A")));
     EXPECT_EQ(Count(QStringLiteral("classe_matiere")), 1);
     EXPECT_EQ(Count(QStringLiteral("journal")), 1);
+    // The write refuses what the form refuses: a class copied onto itself, with no journal row.
+    DialogTest::Reset();
+    EXPECT_FALSE(ReconduireParametrage(QStringLiteral("6A"), QStringLiteral("6A")));
+    EXPECT_EQ(DialogTest::Texts(), QStringList{"Vous devez sélectionner des classes différentes."});
+    EXPECT_EQ(Count(QStringLiteral("journal")), 1);
 
     Exec(QStringLiteral("CREATE TRIGGER refus_classe_matiere BEFORE INSERT ON proportion_devoirs FOR EACH ROW "
                         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'devoirs verrouillés'"));

@@ -65,10 +65,11 @@ TEST_F(ClassEditorTest, AClassIsAddedTrimmedAndDuplicatesAreRefused)
         f.ComboBoxNiveauChange();
         f.EditCode->setText(QStringLiteral("6B"));
         f.EditLibelle->setText(QStringLiteral("sixièmea"));
-        EXPECT_EQ(Shown([&] { f.BitBtn1Click(); }), QStringList{"Il existe une classe portant ce Nom ou ce Code."});
+        // The refusal names the class that holds the label or the code.
+        EXPECT_EQ(Shown([&] { f.BitBtn1Click(); }), QStringList{"Il existe une classe portant ce Nom ou ce Code : « 6A » (Sixième A)."});
         f.EditCode->setText(QStringLiteral("6a"));
         f.EditLibelle->setText(QStringLiteral("Sixième B"));
-        EXPECT_EQ(Shown([&] { f.BitBtn1Click(); }), QStringList{"Il existe une classe portant ce Nom ou ce Code."});
+        EXPECT_EQ(Shown([&] { f.BitBtn1Click(); }), QStringList{"Il existe une classe portant ce Nom ou ce Code : « 6A » (Sixième A)."});
         Choisir(f.ComboBoxSerie, QStringLiteral("Technique"));
         f.EditCode->setText(QStringLiteral("6B"));
         EXPECT_EQ(Shown([&] { f.BitBtn1Click(); }),
@@ -165,7 +166,7 @@ TEST_F(ClassEditorTest, AModifiedClassKeepsItsLabelOrTakesAFreeOne)
     ASSERT_TRUE(f.SelectionnerCode(QStringLiteral("6A")));
     f.BitBtn4Click();
     f.EditLibelle->setText(QStringLiteral("classe 6b"));
-    EXPECT_EQ(Shown([&] { f.BitBtn1Click(); }), QStringList{"Il existe une classe portant ce nom."});
+    EXPECT_EQ(Shown([&] { f.BitBtn1Click(); }), QStringList{"Il existe une classe portant ce nom : « 6B » (Classe 6B)."});
     f.EditLibelle->setText(QStringLiteral("Sixième Arts"));
     Choisir(f.ComboBoxNiveau, QStringLiteral("Cinquième"));
     f.ComboBoxNiveauChange();
@@ -259,7 +260,7 @@ TEST_F(ClassEditorTest, TheQuickLevelDialogNumbersTheLevelInItsOwnSection)
         q.ComboBoxSectionChange();
         precedents << q.EditNiveauPrecedent->text();
         q.EditNom->setText(QStringLiteral("CINQUIèME"));
-        EXPECT_EQ(Shown([&] { q.BitBtn1Click(); }), QStringList{"Il existe un niveau portant ce Nom ou ce Code."});
+        EXPECT_EQ(Shown([&] { q.BitBtn1Click(); }), QStringList{"Il existe un niveau portant ce Nom ou ce Code : « 5E » (Cinquième)."});
         q.EditNom->setText(QStringLiteral("Form One"));
         q.show();
         // The level saved is named in one box, over the dialog before it closes.
@@ -286,6 +287,46 @@ TEST_F(ClassEditorTest, TheQuickLevelDialogNumbersTheLevelInItsOwnSection)
     f.EditLibelle->setText(QStringLiteral("Form One A"));
     f.BitBtn1Click();
     EXPECT_EQ(Scalar(QStringLiteral("SELECT niv FROM classe WHERE code = 'F1A'")).toString(), QStringLiteral("F1"));
+}
+
+// After a change the list chooses the class saved, the search giving way when it hides it: the
+// next "Modifier" opens that class, never the first of the list.
+TEST_F(ClassEditorTest, AfterAChangeTheListChoosesTheClassSaved)
+{
+    AddClass(QStringLiteral("6A"));
+    AddClass(QStringLiteral("6B"));
+    TFormManageClasse f;
+    f.Preparer();
+    ASSERT_TRUE(f.SelectionnerCode(QStringLiteral("6B")));
+    f.BitBtn4Click();
+    f.EditLibelle->setText(QStringLiteral("Sixième bilingue"));
+    f.BitBtn1Click();
+    EXPECT_EQ(Column(f.DBGrid1), QStringList({"6A", "6B"}));
+    EXPECT_EQ(f.DBGrid1->item(f.DBGrid1->currentRow(), 0)->text(), QStringLiteral("6B"));
+    f.BitBtn4Click();
+    EXPECT_EQ(f.EditCode->text(), QStringLiteral("6B"));
+    EXPECT_EQ(f.EditLibelle->text(), QStringLiteral("Sixième bilingue"));
+    f.BitBtn8Click();
+
+    // Renamed past the label searched, the class is shown again by a search that no longer hides it.
+    f.Edit1->setText(QStringLiteral("Classe"));
+    ASSERT_EQ(Column(f.DBGrid1), QStringList{"6A"});
+    f.BitBtn4Click();
+    f.EditLibelle->setText(QStringLiteral("Sixième arts"));
+    f.BitBtn1Click();
+    EXPECT_EQ(f.Edit1->text(), QString());
+    EXPECT_EQ(f.DBGrid1->item(f.DBGrid1->currentRow(), 0)->text(), QStringLiteral("6A"));
+    // By level, moved to another one: the list shows the classes of its new level.
+    f.SetItemIndex(2);  // Sixième
+    ASSERT_TRUE(f.SelectionnerCode(QStringLiteral("6B")));
+    f.BitBtn4Click();
+    Choisir(f.ComboBoxNiveau, QStringLiteral("Cinquième"));
+    f.ComboBoxNiveauChange();
+    f.BitBtn1Click();
+    EXPECT_EQ(f.ComboBoxNiveauRecherche->currentText(), QStringLiteral("Cinquième"));
+    EXPECT_EQ(Column(f.DBGrid1), QStringList{"6B"});
+    EXPECT_EQ(f.DBGrid1->currentRow(), 0);
+    EXPECT_EQ(JournalTexts(), QStringList({"Modification de la classe 6B", "Modification de la classe 6A", "Modification de la classe 6B"}));
 }
 
 TEST_F(ClassEditorTest, WithoutTheRightTheClassListIsReadOnly)

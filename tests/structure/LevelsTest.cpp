@@ -117,13 +117,14 @@ TEST_F(LevelEditorTest, EntriesAreRefusedInOrderAndDuplicatesIgnoreSpacesAndCase
         {{"", "Form One", 2}, true, "Veuillez saisir le code du niveau"},
         {{"F1", "", 2}, true, "Veuillez saisir le libellé du niveau"},
         {{"F1", "Form One", 0}, true, "Veuillez sélectionner une section"},
-        {{"F1", "six ième", 2}, true, "Il existe un niveau portant ce Nom ou ce Code."},  // name of another section's level
-        {{"6e", "Form One", 2}, true, "Il existe un niveau portant ce Nom ou ce Code."},
+        // The refusal names the level that holds the name or the code.
+        {{"F1", "six ième", 2}, true, "Il existe un niveau portant ce Nom ou ce Code : « 6E » (Sixième)."},  // another section's
+        {{"6e", "Form One", 2}, true, "Il existe un niveau portant ce Nom ou ce Code : « 6E » (Sixième)."},
         // A code holds no blank (the check shared by the structure forms).
         {{" 6 e", "Form One", 2}, true, RefusCode(QStringLiteral("Le code du niveau"), QStringLiteral(" 6 e"))},
         {{"F1", "Form One", 2}, true, ""},
         {{"  ", "  ", 2}, true, RefusCode(QStringLiteral("Le code du niveau"), QStringLiteral("  "))},
-        {{"6E", "cinq uième", 1}, false, "Il existe un niveau portant ce nom."},
+        {{"6E", "cinq uième", 1}, false, "Il existe un niveau portant ce nom : « 5E » (Cinquième)."},
         {{"6E", "CINQUIÈME", 1}, false, ""},  // only the letters A to Z are compared without case
         {{"6E", "SIXIèME", 1}, false, ""},    // its own name
     };
@@ -139,7 +140,7 @@ TEST_F(LevelEditorTest, EntriesAreRefusedInOrderAndDuplicatesIgnoreSpacesAndCase
     EXPECT_EQ(f.ordreCourant, 3);
     f.EditCode->setText(QStringLiteral("4E"));
     f.EditNom->setText(QStringLiteral("sixième"));
-    EXPECT_EQ(Shown([&] { f.BitBtnValiderClick(); }), QStringList{"Il existe un niveau portant ce Nom ou ce Code."});
+    EXPECT_EQ(Shown([&] { f.BitBtnValiderClick(); }), QStringList{"Il existe un niveau portant ce Nom ou ce Code : « 6E » (Sixième)."});
     EXPECT_EQ(Count(QStringLiteral("niveau")), 2);
     EXPECT_EQ(Count(QStringLiteral("journal")), 0);
 }
@@ -165,10 +166,11 @@ TEST_F(LevelEditorTest, DeletingALevelNotAtTheTopOrWithClassesChangesNothingAndS
     f.BitBtnSupprimerClick();
     EXPECT_EQ(Count(QStringLiteral("niveau")), 2);
     DialogTest::Answer(mrYes);
+    // The question names the level of the row chosen, so that a slip of the selection is seen.
     EXPECT_EQ(Shown([&] { f.BitBtnSupprimerClick(); }),
-              (QStringList{"Confirmez-vous cette suppression?",
+              (QStringList{"Confirmez-vous la suppression du niveau « 5E » (Cinquième) ?",
                            QStringLiteral("Le niveau « 5E » (Cinquième) de la section « Francophone » a été supprimé.")}));
-    EXPECT_EQ(DialogTest::Defaut(QStringLiteral("Confirmez-vous cette suppression?")), mrNo);
+    EXPECT_EQ(DialogTest::Defaut(QStringLiteral("Confirmez-vous la suppression du niveau « 5E » (Cinquième) ?")), mrNo);
     EXPECT_EQ(Column(f.DBGrid1), QStringList({"6E"}));
     DialogTest::Answer(mrYes);
     f.BitBtnSupprimerClick();
@@ -219,6 +221,25 @@ TEST_F(LevelEditorTest, AModifiedLevelKeepsItsOrderAndAFailedAdditionLeavesNothi
     EXPECT_EQ(Count(QStringLiteral("niveau")), 2);
     EXPECT_EQ(Count(QStringLiteral("journal")), 1);
     EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
+}
+
+// After a change the list chooses the level saved, wherever its new name sorts it: the next
+// "Modifier" opens that level, never the first of the list.
+TEST_F(LevelEditorTest, AfterAChangeTheListChoosesTheLevelSaved)
+{
+    TFormManageNiveau f;
+    f.Preparer();
+    ASSERT_EQ(Column(f.DBGrid1), QStringList({"5E", "6E"}));  // by name
+    ASSERT_TRUE(f.SelectionnerCode(QStringLiteral("5E")));
+    f.BitBtnModifierClick();
+    f.EditNom->setText(QStringLiteral("Troisième"));
+    EXPECT_EQ(Shown([&] { f.BitBtnValiderClick(); }),
+              QStringList{QStringLiteral("Le niveau « 5E » a été modifié : nom « Troisième », section « Francophone ».")});
+    EXPECT_EQ(Column(f.DBGrid1), QStringList({"6E", "5E"}));
+    EXPECT_EQ(f.DBGrid1->item(f.DBGrid1->currentRow(), 0)->text(), QStringLiteral("5E"));
+    f.BitBtnModifierClick();
+    EXPECT_EQ(f.EditCode->text(), QStringLiteral("5E"));
+    EXPECT_EQ(f.EditNom->text(), QStringLiteral("Troisième"));
 }
 
 TEST_F(LevelEditorTest, WithoutTheRightOrInAClosedYearTheListIsReadOnly)
@@ -332,7 +353,9 @@ TEST_F(LevelParametersTest, WithoutExamTheRequirementIsNoAndAnUnknownLevelSavesN
     // The routine itself refuses too (the level may vanish between the check and the save).
     EXPECT_FALSE(EnregistrerParametresNiveau(QStringLiteral("Terminale"), TParametresDuNiveau{}));
     EXPECT_EQ(Count(QStringLiteral("journal")), 1);
-    EXPECT_EQ(RefusParametresNiveau(QStringLiteral("Sixième"), {QStringLiteral("CAP")}), QStringLiteral("Examen incorrect"));
+    // The exams are chosen from their list: one not found was deleted or renamed since, and is named.
+    EXPECT_EQ(RefusParametresNiveau(QStringLiteral("Sixième"), {QStringLiteral("CAP")}),
+              QStringLiteral("L'examen « CAP » n'existe plus : il a été supprimé, sur ce poste ou sur un autre. Rien n'a été enregistré."));
 }
 
 TEST_F(LevelParametersTest, InAnArchivedYearOnlyTheArchiveRightAllowsSaving)
