@@ -36,15 +36,6 @@ void DireExport(const QString& path, const QString& Titre, int Lignes, const QSt
                TMsgDlgType::mtInformation, mbOK);
 }
 
-// Writes the workbook without replacing any file; a failure raises the export's error text.
-void SaveExport(const TWorkbook& book, const QString& path)
-{
-    try {
-        book.SaveAs(path, false);
-    } catch (const std::exception& e) {
-        Relancer(e, QStringLiteral("Une erreur est survenue :\r\n"));
-    }
-}
 
 // The value a field puts in its cell: its own type, a blob as its text.
 QVariant CellValue(const TField& field)
@@ -89,7 +80,9 @@ void ExportDataSetToExcel(TDataSet* DataSet, const QString& NomFichier, const QS
         DataSet->Next();
     }
 
-    SaveExport(book, path);
+    // A folder that does not take the file is refused naming it and why, alone; any other failure
+    // reaches the user once, under the program's own "Une erreur est survenue".
+    book.SaveAs(path, false);
     DireExport(path, Titre, lignes, QStringLiteral("ligne(s)"));
 }
 
@@ -114,6 +107,6 @@ void ExportDecisionElevesToExcel(const QList<TDecisionEleve*>& Liste, const QStr
         for (int c = 0; c < values.size(); ++c) sheet.SetValue(row, c + 1, values[c]);
         ++row;
     }
-    SaveExport(book, path);
+    book.SaveAs(path, false);
     DireExport(path, Titre, row - 4, QStringLiteral("élève(s)"));
 }

@@ -3,6 +3,7 @@
 #include "ColonnesBulletin.h"
 #include "ColonnesEtablissement.h"
 #include "EcritureEnTransaction.h"
+#include "ImageBmp.h"
 #include "LoginState.h"
 #include "ReglesParametres.h"
 #include "TALVENFonctionsU.h"
@@ -67,17 +68,15 @@ QByteArray TParametre::PictureToBlob(const QImage& picture)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "BMP");
-    if (!writer.write(picture))
+    // The file keeps no alpha channel: a transparent part is stored as it prints, over white.
+    if (!writer.write(ImageSurFondBlanc(picture)))
         throw Exception(QStringLiteral("Impossible d'enregistrer l'image : ") + writer.errorString());
     return bytes;
 }
 
 QImage TParametre::BlobToPicture(const QByteArray& data)
 {
-    if (data.isEmpty()) return QImage();
-    QImage picture;
-    picture.loadFromData(data);
-    return picture;
+    return LireImageStockee(data);
 }
 
 QString TParametre::NormalizeReal(const QString& text)

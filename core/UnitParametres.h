@@ -69,8 +69,8 @@ public:
     // its own statements: the next reading goes to the server.
     static void OublierLus(const QString& AnneeScolaire, const QStringList& Noms);
 
-    // The image data stored for a picture (BMP), empty for a null picture; and the picture of stored
-    // data (null when empty or unreadable).
+    // The image data stored for a picture (BMP, its transparent parts over white), empty for a null
+    // picture; and the picture of stored data (null when empty or unreadable).
     static QByteArray PictureToBlob(const QImage& picture);
     static QImage BlobToPicture(const QByteArray& data);
     // A real typed with "," or "." written with "."; any other text is returned trimmed and unchanged.

@@ -177,6 +177,8 @@ void TBulletinEvaluationGoldenForm::QuickRepGoldenBeforePrint()
                              L("QRLabelDeviseAnglais"), L("QRLabelBoitePostaleTelephoneVilleFrancais"),
                              L("QRLabelBoitePostaleTelephoneVilleAnglais"), L("QRLabelAnneeScolaireFrancais"), annee, Langue());
     L("QRLabelTitre")->Caption = (Langue() == QStringLiteral("EN") ? QStringLiteral("TRANSCRIPT ") : QStringLiteral("RELEVE DE NOTES ")) + intitulle;
+    // The marks' column, in the transcript's language.
+    if (Langue() == QStringLiteral("EN")) L("QRLabelNotesTitle")->Caption = GetLibNotes(Langue());
 }
 
 void TBulletinEvaluationGoldenForm::DetailBand1BeforePrint()

@@ -24,8 +24,20 @@ enum class TLectureBmp { Acceptee, FormatIncorrect, TropLourde, TropGrande, Inco
 // Reads a BMP file into image: refused when it is no BMP picture (FormatIncorrect), past the size
 // limit (TropLourde), wider or taller than the dimension limit (TropGrande, told from its header
 // before any pixel is decoded), or when its pixel data is cut off (Incomplete). The extension is
-// not checked here.
+// not checked here. The picture read is the one that prints: its transparent parts over white
+// (a 32-bit file's alpha, whether its header names an alpha mask or its fourth bytes hold one),
+// and the pixels a run-length encoded file leaves unset (skipped by a move, or after an early end
+// of line or of picture) white, the background of the page.
 TLectureBmp LireImageBmp(const QString& chemin, QImage& image);
+
+// A picture as it prints and as it is stored: its transparent and half-transparent parts laid over
+// white, no alpha channel left. A picture without an alpha channel is returned as it is.
+QImage ImageSurFondBlanc(const QImage& image);
+
+// A picture stored in the database (a photo, the logo, a signature), whatever program stored it: a
+// BMP picture read as LireImageBmp reads a file (its size aside), a picture of another kind as it
+// is; its transparent parts over white. Null when the data holds no readable picture.
+QImage LireImageStockee(const QByteArray& data);
 
 // The French message of a refusal ("" for Acceptee).
 QString MessageLectureBmp(TLectureBmp lecture);

@@ -19,8 +19,6 @@
 #include <QLocale>
 
 namespace {
-const QString TexteCopyRight = QStringLiteral("TALVEN Duruzi - gestion des notes et des bulletins");
-
 template <class T> T* Trouver(TQuickRep* f, const char* nom)
 {
     return qobject_cast<T*>(FindReportComponent(f, QString::fromLatin1(nom)));
@@ -46,7 +44,7 @@ struct TBlocClasse {
 void InitEntete(const TBlocClasse& b, const QString& Template)
 {
     TQuickRep* Form = b.Form;
-    b.Set("QRLabelCopyRight", TexteCopyRight);
+    b.Set("QRLabelCopyRight", GetLibProduitBulletin(b.L));
     b.Set("QRLabelTitre1FR", b.Param("TALVEN_HEADER_TILTE_1_FR", "REPUBLIQUE DU CAMEROUN"));
     b.Set("QRLabelTitre2FR", b.Param("TALVEN_HEADER_TILTE_2_FR", "Paix-Travail-Patrie"));
     b.Set("QRLabelTitre3FR", b.Param("TALVEN_HEADER_TILTE_3_FR", "MINISTERE DES ENSEIGNEMENTS SECONDAIRES"));
@@ -150,6 +148,7 @@ void InitTitresColonnes(const TBlocClasse& b)
 {
     const QString& l = b.L;
     b.Set("QRLabelMatieresTitle", GetLibMatieres(l));
+    b.Set("QRLabelMatieresEnseignantTitle", GetLibMatieres(l));
     b.Set("QRLabelEnseignantsTitle", GetLibEnseignant(l));
     b.Set("QRLabelCoefficientTitle", GetLibColonneCoef(l));
     b.Set("QRLabelTotalTitle", GetLibTotal(l));
@@ -242,6 +241,11 @@ void InitClassData(TQuickRep* Form, const TCClasse* Classe, int Type, int Period
                           QStringLiteral("1")
                       ? GetLibCompetencesVisees(l)
                       : GetLibEnseignant(l));
+        // The note under the work appreciation of the sequence, term and evaluation cards (the annual
+        // card writes its own with the student's figures): its design's French, in English on an
+        // English card.
+        if (Type != 2 && l == QStringLiteral("EN"))
+            b.Set("ExplicationQRLabel", GetLibNonClasseCourt(l) + QStringLiteral(" : ") + GetLibNonClasse(l));
         if (auto* message = FindReportComponent(Form, QStringLiteral("MessageQRLabel"))) HideReportLabel(message);
     } catch (const std::exception& e) {
         PlayFailureSound();

@@ -148,6 +148,8 @@ void InitIdentite(const TBlocEleve& b, const QString& Template)
     const QString nomPrenom = e->GetNom() + QLatin1Char(' ') + e->GetPrenom();
     if (Template == QStringLiteral("Golden")) {
         b.Set(QStringLiteral("NomPrenomQRLabel"), GetLibNomPrenom(l));
+        // The sequence card's caption of its own design, French, in the card's language elsewhere.
+        if (l != QStringLiteral("FR")) b.Set(QStringLiteral("QRLabelNomPrenomLabel"), GetLibNomPrenom(l));
         b.Set(QStringLiteral("QRLabelNomPrenom"), nomPrenom);
         b.Set(QStringLiteral("QRLabelTuteur"), GetLibTelParents(l, e->GetTelephone()));
     } else {

@@ -382,7 +382,7 @@ QString GetLibProfTitulaire(const QString& Langue)
 
 QString GetTitreBulletinAnnuel(const QString& Langue)
 {
-    return Lib(Langue, QStringLiteral("Bulletin Annuel"), QStringLiteral("Annual Duruzi"), TAutre::Anglais);
+    return Lib(Langue, QStringLiteral("Bulletin Annuel"), QStringLiteral("Annual Report Card"), TAutre::Anglais);
 }
 
 QString GetLibClasse(const QString& Langue, const QString& Classe)
@@ -453,6 +453,12 @@ QString GetLibRang(const QString& Langue, int Rang, int NbExAequo, int Effectif)
     }
     return QString::number(Rang) + suffixe + (NbExAequo >= 2 ? QStringLiteral(" ex") : QString()) + QLatin1Char('/') +
            QString::number(Effectif);
+}
+
+QString GetLibProduitBulletin(const QString& Langue)
+{
+    return Lib(Langue, QStringLiteral("TALVEN Duruzi - gestion des notes et des bulletins"),
+               QStringLiteral("TALVEN Duruzi - marks and report cards"), TAutre::Francais);
 }
 
 QString GetLibDateImpression(const QString& Langue, const QDateTime& DateHeure)

@@ -93,6 +93,8 @@ QString GetLibMoyenne(const QString& Langue, bool Annuel, double Moyenne);
 // the head count; empty for another code and for an English rank below 1.
 QString GetLibRang(const QString& Langue, int Rang, int NbExAequo, int Effectif);
 QString GetLibDateImpression(const QString& Langue, const QDateTime& DateHeure);
+// The product's line of the cards' page footer (French for another code).
+QString GetLibProduitBulletin(const QString& Langue);
 // The fixed appreciation bands (English for "EN", French otherwise): word and code of a mark.
 QString GetLibAppreciation(const QString& Langue, double Note);
 QString GetCodeAppreciation(const QString& Langue, double Note);

@@ -1,4 +1,5 @@
 #include "imp_listclasseU.h"
+#include "TextesDansLeursCases.h"
 
 #include "LoginState.h"
 
@@ -19,8 +20,12 @@ const QString Timp_listclasse::Statement = QStringList{
 namespace {
 constexpr double kLargeur = 190;
 constexpr double kLigne = 5;
+// A line whose code or label needs two lines: two lines of 9 points in each cell.
+constexpr double kDeuxLignes = 8.6;
+// The code column holds a class code of 15 characters, smaller or on two lines; the counts
+// ("120 -- 60 G et 60 F") keep room to spare.
 const QVector<TColonneListe> kColonnes = {
-    {"N°", 44}, {"Code", 65}, {"Libellé", 206}, {"Niveau", 80}, {"Effectif", 163}, {"Élèves en règle", 163},
+    {"N°", 44}, {"Code", 110}, {"Libellé", 227}, {"Niveau", 80}, {"Effectif", 130}, {"Élèves en règle", 130},
 };
 } // namespace
 
@@ -45,7 +50,10 @@ Timp_listclasse::Timp_listclasse(QObject* owner) : QObject(owner)
     QRDBText3 = cell(detail->AddDBText(QStringLiteral("QRDBText3"), g(3), 0.5, w(3), kLigne - 1, QStringLiteral("niv")), taLeftJustify);
     QRLabelEffectif = cell(detail->AddLabel(QStringLiteral("QRLabelEffectif"), g(4), 0.5, w(4), kLigne - 1), taRightJustify);
     QRLabelEnRegle = cell(detail->AddLabel(QStringLiteral("QRLabelEnRegle"), g(5), 0.5, w(5), kLigne - 1), taRightJustify);
-    detail->BeforePrint = [this](TQRBand&, bool&) { QRBand1BeforePrint(); };
+    detail->BeforePrint = [this](TQRBand& band, bool&) {
+        QRBand1BeforePrint();
+        HauteurLigneSelonTextes(&band, kLigne, kDeuxLignes);
+    };
 
     TQRBand* summary = rep->AddBand(rbSummary, QStringLiteral("SummaryBand1"), 14);
     QRLabelTotalEffectif = summary->AddLabel(QStringLiteral("QRLabelTotalEffectif"), 0, 2, kLargeur, 5);
@@ -55,6 +63,9 @@ Timp_listclasse::Timp_listclasse(QObject* owner) : QObject(owner)
     summary->BeforePrint = [this](TQRBand&, bool&) { SummaryBand1BeforePrint(); };
 
     QRLabelProduit = AjouterPiedListe(rep, kLargeur);
+    // A long code, label or level is printed smaller in its cell, else on two lines (the line grows
+    // for it), else cut with "…": never past its cell.
+    TextesDansLeursCases(rep);
     rep->BeforePrint = [this](TQuickRep&, bool&) { QuickRep1BeforePrint(); };
 }
 

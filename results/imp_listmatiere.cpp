@@ -1,4 +1,5 @@
 #include "imp_listmatiere.h"
+#include "TextesDansLeursCases.h"
 
 #include "LoginState.h"
 
@@ -9,7 +10,10 @@ const QString Timp_listematiere::Statement = QStringLiteral("SELECT code, lib FR
 namespace {
 constexpr double kLargeur = 190;
 constexpr double kLigne = 5;
-const QVector<TColonneListe> kColonnes = {{"N°", 44}, {"Code", 75}, {"Libellé", 454}};
+// A line whose code or label needs two lines: two lines of 9 points in each cell.
+constexpr double kDeuxLignes = 8.6;
+// A subject's code holds 40 characters and its label 40: the code column takes its share.
+const QVector<TColonneListe> kColonnes = {{"N°", 44}, {"Code", 200}, {"Libellé", 329}};
 } // namespace
 
 Timp_listematiere::Timp_listematiere(QObject* owner) : QObject(owner)
@@ -32,6 +36,10 @@ Timp_listematiere::Timp_listematiere(QObject* owner) : QObject(owner)
     // The subject list keeps the product caption of its design.
     QRLabelProduit = AjouterPiedListe(rep, kLargeur);
     QRLabelProduit->Caption = LIBELLE_PRODUIT_LISTES;
+    // A long code or label is printed smaller in its cell, else on two lines (the line grows for
+    // it), else cut with "…": never past its cell.
+    TextesDansLeursCases(rep);
+    detail->BeforePrint = [detail](TQRBand&, bool&) { HauteurLigneSelonTextes(detail, kLigne, kDeuxLignes); };
 }
 
 void Timp_listematiere::SetDataSet(TDataSet* data)

@@ -138,9 +138,9 @@ bool TDemandeTransfertEltForm::RemplirDemande()
         }
     }
     const TBilanAnnuel bilan = LireBilanAnnuel(Matricule);
-    // Without an annual average or a decision, both lines say so.
-    d.QRLabelMoyenneAnnuelle->Caption = bilan.Trouve ? TexteMoyenneDemande(bilan.Moyenne) : QStringLiteral("Non calculée");
-    d.QRLabelDecisionConseil->Caption = bilan.Trouve ? bilan.Decision : QStringLiteral("Aucune décision");
+    // Without an annual average, or without a decision, its line says so.
+    d.QRLabelMoyenneAnnuelle->Caption = bilan.MoyenneTrouvee ? TexteMoyenneDemande(bilan.Moyenne) : QStringLiteral("Non calculée");
+    d.QRLabelDecisionConseil->Caption = bilan.DecisionTrouvee ? bilan.Decision : QStringLiteral("Aucune décision");
     d.QRImagePhotoEleve->Clear();
     if (!bilan.Photo.isEmpty()) d.QRImagePhotoEleve->LoadFromData(bilan.Photo);
 

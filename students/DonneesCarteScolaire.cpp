@@ -1,5 +1,6 @@
 #include "DonneesCarteScolaire.h"
 
+#include "ImageBmp.h"
 #include "TQDataModuleU.h"
 #include "UniteCEleve.h"
 
@@ -21,6 +22,26 @@ bool Portee(const TFiltreCartes& Filtre, QStringList& sql, QMap<QString, QVarian
     }
     return true;
 }
+
+// The statement's conditions of the search typed (P, the person table): prefixes of the matricule
+// and of the surname or first names, the wildcards of LIKE typed by the user taken as plain
+// characters.
+void Recherche(const TFiltreCartes& Filtre, QStringList& sql, QMap<QString, QVariant>& p)
+{
+    auto prefixe = [](const QString& s) {
+        QString t = s.trimmed();
+        t.replace(QLatin1Char('!'), QLatin1String("!!")).replace(QLatin1Char('%'), QLatin1String("!%")).replace(QLatin1Char('_'), QLatin1String("!_"));
+        return t + QLatin1Char('%');
+    };
+    if (!Filtre.Matricule.trimmed().isEmpty()) {
+        sql << QStringLiteral("AND P.mat LIKE :matricule ESCAPE '!'");
+        p.insert(QStringLiteral("matricule"), prefixe(Filtre.Matricule));
+    }
+    if (!Filtre.Nom.trimmed().isEmpty()) {
+        sql << QStringLiteral("AND (P.nom LIKE :nom ESCAPE '!' OR P.pnom LIKE :nom ESCAPE '!')");
+        p.insert(QStringLiteral("nom"), prefixe(Filtre.Nom));
+    }
+}
 } // namespace
 
 QList<TCEleve*> LireElevesCartes(const TFiltreCartes& Filtre)
@@ -37,20 +58,7 @@ QList<TCEleve*> LireElevesCartes(const TFiltreCartes& Filtre)
     QMap<QString, QVariant> p;
     if (!Portee(Filtre, sql, p)) return out;  // no level in the school year: nobody to list
     if (Filtre.EnRegleUniquement) sql << QStringLiteral("AND E.en_regle = '1' ");
-    // Prefixes: the wildcards of LIKE typed by the user are taken as plain characters.
-    auto prefixe = [](const QString& s) {
-        QString t = s.trimmed();
-        t.replace(QLatin1Char('!'), QLatin1String("!!")).replace(QLatin1Char('%'), QLatin1String("!%")).replace(QLatin1Char('_'), QLatin1String("!_"));
-        return t + QLatin1Char('%');
-    };
-    if (!Filtre.Matricule.trimmed().isEmpty()) {
-        sql << QStringLiteral("AND P.mat LIKE :matricule ESCAPE '!'");
-        p.insert(QStringLiteral("matricule"), prefixe(Filtre.Matricule));
-    }
-    if (!Filtre.Nom.trimmed().isEmpty()) {
-        sql << QStringLiteral("AND (P.nom LIKE :nom ESCAPE '!' OR P.pnom LIKE :nom ESCAPE '!')");
-        p.insert(QStringLiteral("nom"), prefixe(Filtre.Nom));
-    }
+    Recherche(Filtre, sql, p);
     if (Filtre.AvecPhotoUniquement) sql << QStringLiteral("AND PP.photo IS NOT NULL");
     sql << QStringLiteral("ORDER BY P.nom ASC, P.pnom ASC");
     TClientDataSet* d = TQDataModule->ClientDataSetDonnees1;
@@ -77,6 +85,7 @@ TCompteCartes CompterElevesCartes(const TFiltreCartes& Filtre)
     QMap<QString, QVariant> p;
     if (!Portee(Filtre, sql, p)) return n;
     sql << QStringLiteral("AND E.exclu = '0'");
+    Recherche(Filtre, sql, p);
     TClientDataSet* d = TQDataModule->ClientDataSetDonnees1;
     TTQDataModule::OpenChain(TQDataModule->SQLQueryDonnees1, d, sql.join(QLatin1Char('\n')), p);
     d->First();
@@ -111,7 +120,7 @@ QMap<QString, QImage> LirePhotosCartes(const QStringList& Matricules)
     for (d->First(); !d->Eof(); d->Next()) {
         const TField f = d->FieldByName(QStringLiteral("photo"));
         if (f.IsNull()) continue;
-        const QImage image = QImage::fromData(f.AsBytes());
+        const QImage image = LireImageStockee(f.AsBytes());
         if (!image.isNull()) out.insert(d->FieldByName(QStringLiteral("matricule")).AsString(), image);
     }
     d->Close();

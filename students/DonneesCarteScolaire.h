@@ -22,9 +22,9 @@ struct TFiltreCartes {
 // The students of the filter, by surname and first names; the caller owns them.
 QList<TCEleve*> LireElevesCartes(const TFiltreCartes& Filtre);
 
-// The students of the filter's class (or level) before its boxes narrow them, with the search
-// left aside: all of them, those whose fees are settled, those with a stored photo, and those with
-// both; the picker says by them why its list is empty.
+// The students of the filter's class (or level) that answer its search, before its boxes narrow
+// them: all of them, those whose fees are settled, those with a stored photo, and those with both;
+// the picker says by them why its list is empty.
 struct TCompteCartes {
     int Tous = 0;
     int EnRegle = 0;

@@ -120,29 +120,27 @@ TMoyennesDemande LireMoyennesDemande(const QString& Matricule, const QString& An
 
 TBilanAnnuel LireBilanAnnuel(const QString& Matricule)
 {
+    // The average, the decision and the photo each as it stands: an average computed before the
+    // decisions prints without them.
     auto q = Lire(TQDataModule->TQSQLConnection,
-                  QStringLiteral("SELECT M.moyenne, D.decision, D.motif, PP.photo\n"
-                                 "FROM moyenne_an M INNER JOIN eleve E ON M.eleve = E.mat\n"
-                                 "INNER JOIN decision D ON E.mat = D.mat INNER JOIN personne P ON P.mat = E.mat\n"
-                                 "LEFT JOIN photos PP ON PP.matricule = P.mat WHERE E.mat = :mat"),
+                  QStringLiteral("SELECT M.eleve AS moyenne_lue, M.moyenne, D.mat AS decision_lue, D.decision, PP.photo\n"
+                                 "FROM eleve E LEFT JOIN moyenne_an M ON M.eleve = E.mat LEFT JOIN decision D ON D.mat = E.mat\n"
+                                 "LEFT JOIN photos PP ON PP.matricule = E.mat WHERE E.mat = :mat"),
                   {{QStringLiteral("mat"), Matricule}});
     TBilanAnnuel b;
     q->First();
-    if (!q->IsEmpty()) {
-        b.Trouve = true;
+    if (q->IsEmpty()) return b;
+    if (!q->FieldByName(QStringLiteral("moyenne_lue")).IsNull()) {
+        b.MoyenneTrouvee = true;
         const TField m = q->FieldByName(QStringLiteral("moyenne"));
         b.Moyenne = m.IsNull() ? -1 : m.AsFloat();
-        b.Decision = Texte(*q, "decision");
-        const TField p = q->FieldByName(QStringLiteral("photo"));
-        if (!p.IsNull()) b.Photo = p.AsBytes();
-        return b;
     }
-    // Without the annual average or the decision, the photo still prints.
-    auto photo = Lire(TQDataModule->TQSQLConnection, QStringLiteral("SELECT photo FROM photos WHERE matricule = :mat"),
-                      {{QStringLiteral("mat"), Matricule}});
-    photo->First();
-    if (!photo->IsEmpty() && !photo->FieldByName(QStringLiteral("photo")).IsNull())
-        b.Photo = photo->FieldByName(QStringLiteral("photo")).AsBytes();
+    if (!q->FieldByName(QStringLiteral("decision_lue")).IsNull()) {
+        b.DecisionTrouvee = true;
+        b.Decision = Texte(*q, "decision");
+    }
+    const TField p = q->FieldByName(QStringLiteral("photo"));
+    if (!p.IsNull()) b.Photo = p.AsBytes();
     return b;
 }
 

@@ -43,9 +43,12 @@ TMoyennesDemande LireMoyennesDemande(const QString& Matricule, const QString& An
 // True for the years whose averages are by term (from 2019/2020 on).
 bool AnneeParTrimestres(const QString& Annee);
 
+// The year's outcome of a student, each part as it stands: his annual average when it is computed,
+// the council's decision when it is made, his photo.
 struct TBilanAnnuel {
-    bool Trouve = false;  // the student has an annual average and a decision
+    bool MoyenneTrouvee = false;
     double Moyenne = -1;
+    bool DecisionTrouvee = false;
     QString Decision;
     QByteArray Photo;
 };

@@ -220,9 +220,10 @@ void TSelectEleveForm::RefreshCheckListBoxAvailable()
             }
             AddItemObject(CheckListBoxAvailable, TexteEleveCarte(*e), e, true);
         }
-        // Emptied by the boxes or by the choices already made, while the class has students: the
-        // list says which, not that nobody is enrolled.
-        if (CheckListBoxAvailable->count() == 0 && (EditMatricule->text() + EditNom->text()).trimmed().isEmpty()) {
+        // Emptied by the boxes or by the choices already made, while students of the class answer
+        // the search (or without one, while the class has students): the list says which, not that
+        // nobody is enrolled or answers.
+        if (CheckListBoxAvailable->count() == 0) {
             const QString pourquoi = ListeVideCartes(filtre, ComboBoxClasse->currentIndex() > 0 && classe);
             if (!pourquoi.isEmpty()) ListeVide::Signaler(CheckListBoxAvailable, ListeVide::TContenu{pourquoi, QString()});
         }
@@ -239,16 +240,29 @@ void TSelectEleveForm::RefreshCheckListBoxAvailable()
 QString TSelectEleveForm::ListeVideCartes(const TFiltreCartes& Filtre, bool UneClasse) const
 {
     const TCompteCartes n = CompterElevesCartes(Filtre);
-    if (n.Tous == 0) return QString();  // nobody enrolled: the list's own words
-    const QString de = UneClasse ? QStringLiteral("de cette classe") : QStringLiteral("de ce niveau");
+    if (n.Tous == 0) return QString();  // nobody enrolled, or nobody answers the search: the list's own words
+    const QString recherche = (Filtre.Matricule + Filtre.Nom).trimmed();
+    // "de cette classe", then the search when one is typed, its verb in the number given.
+    const auto qui = [&](bool pluriel) {
+        QString t = UneClasse ? QStringLiteral("de cette classe") : QStringLiteral("de ce niveau");
+        if (!recherche.isEmpty())
+            t += (pluriel ? QStringLiteral(" qui répondent à la recherche « %1 »") : QStringLiteral(" qui répond à la recherche « %1 »"))
+                     .arg(recherche);
+        return t;
+    };
     auto decocher = [](const QCheckBox* c) { return QStringLiteral("décochez « %1 »").arg(c->text()); };
     if (Filtre.EnRegleUniquement && n.EnRegle == 0)
-        return QStringLiteral("Aucun élève %1 n'est en règle : %2 pour les lister.").arg(de, decocher(CheckBoxElevesEnRegleUniquement));
-    if (Filtre.AvecPhotoUniquement && (Filtre.EnRegleUniquement ? n.EnRegleAvecPhoto : n.AvecPhoto) == 0)
-        return QStringLiteral("Aucun élève %1%2 n'a de photo : %3 pour les lister, ou chargez leurs photos dans %4.")
-            .arg(Filtre.EnRegleUniquement ? QStringLiteral("en règle ") : QString(), de, decocher(CheckBoxEleveAvecPhotos),
-                 CheminMenuChargerPhotos);
-    return QStringLiteral("Tous les élèves %1 sont déjà dans la liste des cartes à générer, en dessous.").arg(de);
+        return QStringLiteral("Aucun élève %1 n'est en règle : %2 pour les lister.").arg(qui(false), decocher(CheckBoxElevesEnRegleUniquement));
+    const int eleves = Filtre.EnRegleUniquement ? n.EnRegle : n.Tous;
+    if (Filtre.AvecPhotoUniquement && (Filtre.EnRegleUniquement ? n.EnRegleAvecPhoto : n.AvecPhoto) == 0) {
+        const QString enRegle = Filtre.EnRegleUniquement ? QStringLiteral("en règle ") : QString();
+        if (eleves == 1)
+            return QStringLiteral("L'élève %1%2 n'a pas de photo : %3 pour le lister, ou chargez sa photo dans %4.")
+                .arg(enRegle, qui(false), decocher(CheckBoxEleveAvecPhotos), CheminMenuChargerPhotos);
+        return QStringLiteral("Aucun des %1 élèves %2%3 n'a de photo : %4 pour les lister, ou chargez leurs photos dans %5.")
+            .arg(QString::number(eleves), enRegle, qui(true), decocher(CheckBoxEleveAvecPhotos), CheminMenuChargerPhotos);
+    }
+    return QStringLiteral("Tous les élèves %1 sont déjà dans la liste des cartes à générer, en dessous.").arg(qui(true));
 }
 
 void TSelectEleveForm::ButtonDownClick()

@@ -60,9 +60,10 @@ public:
     void printStudentIDCard();
 
 private:
-    // Why the list of available students is empty while the class (UneClasse) or the level of
-    // the filter has students: the boxes, or every one of them chosen already; empty when it has
-    // none.
+    // Why the list of available students is empty while students of the class (UneClasse) or the
+    // level of the filter answer its search (any student of it, without a search): the boxes (none
+    // in good standing; how many students there are and that none has a photo), or every one of
+    // them chosen already; empty when none does.
     QString ListeVideCartes(const TFiltreCartes& Filtre, bool UneClasse) const;
     bool chargement_ = false;
 };

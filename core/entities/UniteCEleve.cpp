@@ -1,5 +1,6 @@
 #include "UniteCEleve.h"
 
+#include "ImageBmp.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UniteCClasse.h"
@@ -96,7 +97,7 @@ void TCEleve::SetPhoto(const TField& Photo)
         this->Photo.reset();
         return;
     }
-    const QImage picture = QImage::fromData(bytes);
+    const QImage picture = LireImageStockee(bytes);
     SetPhoto(&picture);
 }
 

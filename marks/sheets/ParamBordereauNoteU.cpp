@@ -3,6 +3,7 @@
 #include "BordereaudeNotePaysageU.h"
 #include "Dialogs.h"
 #include "DonneesBordereaux.h"
+#include "EcritureEnTransaction.h"
 #include "EnteteDepuisConfiguration.h"
 #include "FichenotesU.h"
 #include "GridList.h"
@@ -230,6 +231,7 @@ void TParamBordereauNoteForm::BitBtn1Click()
         }
         }
     } catch (const std::exception& e) {
-        MessageDlg(QStringLiteral("Une erreur est survenue :\r\n") + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        // A folder that does not take the list is said alone, naming the file, the folder and why.
+        MontrerEchecEcriture(e, QStringLiteral("Une erreur est survenue :\r\n"));
     }
 }

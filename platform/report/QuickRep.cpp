@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Dialogs.h"
+#include "ImageBmp.h"
 #include "ReportPreview.h"
 #include "ReportRender.h"
 
@@ -159,13 +160,10 @@ bool TQRImage::LoadFromFile(const QString& path)
 
 bool TQRImage::LoadFromData(const QByteArray& data)
 {
-    QImage img;
-    if (data.isEmpty() || !img.loadFromData(data)) {
-        Picture = QImage();
-        return false;
-    }
+    // A stored picture as it prints (ImageBmp.h: a BMP file as any of its readers expects it).
+    const QImage img = LireImageStockee(data);
     Picture = img;
-    return true;
+    return !img.isNull();
 }
 
 bool TQRImage::MakeItem(TQRPageItem& item) const
@@ -192,8 +190,7 @@ bool TQRDBImage::MakeItem(TQRPageItem& item) const
 {
     TDataSet* ds = DataSet ? DataSet : DefaultDataSet(this);
     const TField f = ds ? ds->FindField(DataField) : TField();
-    QImage picture;
-    if (f.IsValid() && !f.IsNull()) picture.loadFromData(f.AsBytes());
+    const QImage picture = f.IsValid() && !f.IsNull() ? LireImageStockee(f.AsBytes()) : QImage();
     return MakeImageItem(picture, item);
 }
 

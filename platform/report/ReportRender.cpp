@@ -4,6 +4,7 @@
 
 #include "Dialogs.h"
 #include "Exceptions.h"
+#include "ImageBmp.h"
 
 #include <QDir>
 #include <QFontMetricsF>
@@ -186,11 +187,13 @@ private:
 
     // A picture in a palette (a BMP file of 1, 4 or 8 bits, run-length encoded or not) in full
     // colour: scaled as it is, it stays in a palette, and a one-bit picture comes out in black and
-    // white, dithered, whatever its two colours.
+    // white, dithered, whatever its two colours. A picture with transparent parts prints them over
+    // white (the PDF file holds no mask that a reader or a printer could show black).
     static QImage EnCouleurs(const QImage& image)
     {
+        if (image.hasAlphaChannel()) return ImageSurFondBlanc(image);
         if (!EnPalette(image)) return image;
-        return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        return image.convertToFormat(QImage::Format_RGB32);
     }
 
     static std::array<size_t, 2> EmpreinteDe(const QImage& image)
@@ -235,8 +238,9 @@ void DrawPicture(QPainter& p, const QRectF& target, const QImage& picture, const
         return std::clamp(voulus, 1, available);
     };
     const QSize taille(pixels(target.width(), part.width()), pixels(target.height(), part.height()));
-    // A picture in a palette is drawn in colour, converted once like a scaled one.
-    if (part == picture.rect() && taille == picture.size() && !EnPalette(picture)) {
+    // A picture in a palette, or with transparent parts, is drawn in colour over white, converted
+    // once like a scaled one.
+    if (part == picture.rect() && taille == picture.size() && !EnPalette(picture) && !picture.hasAlphaChannel()) {
         p.drawImage(target, picture);
         return;
     }

@@ -1,5 +1,7 @@
 #include "Workbook.h"
 
+#include "System.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -10,7 +12,11 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -276,10 +282,46 @@ private:
     QHash<QString, lxw_format*> cache_;
 };
 
+// The French text of an error of the workbook library.
+QString TexteErreurClasseur(lxw_error err)
+{
+    switch (err) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED: return QStringLiteral("la mémoire manque");
+    case LXW_ERROR_CREATING_XLSX_FILE: return QStringLiteral("le fichier ne peut pas être créé");
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE: return QStringLiteral("un fichier de travail ne peut pas être écrit ou relu dans le dossier temporaire");
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE: return QStringLiteral("le fichier compressé du classeur n'a pas pu être écrit en entier (disque plein ?)");
+    case LXW_ERROR_SHEETNAME_LENGTH_EXCEEDED:
+    case LXW_ERROR_INVALID_SHEETNAME_CHARACTER:
+    case LXW_ERROR_SHEETNAME_START_END_APOSTROPHE:
+    case LXW_ERROR_SHEETNAME_ALREADY_USED: return QStringLiteral("nom de feuille refusé par le tableur");
+    case LXW_ERROR_32_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_128_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_255_STRING_LENGTH_EXCEEDED:
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED: return QStringLiteral("texte plus long que le tableur ne l'accepte");
+    case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE: return QStringLiteral("cellule hors des limites de la feuille");
+    case LXW_ERROR_IMAGE_DIMENSIONS: return QStringLiteral("image illisible");
+    default: return QStringLiteral("erreur n° %1 de l'écriture du classeur").arg(int(err));
+    }
+}
+
 void Check(lxw_error err, const QString& what)
 {
-    if (err != LXW_NO_ERROR)
-        throw Exception(QStringLiteral("%1 : %2").arg(what, QString::fromUtf8(lxw_strerror(err))));
+    if (err != LXW_NO_ERROR) throw Exception(QStringLiteral("%1 : %2.").arg(what, TexteErreurClasseur(err)));
+}
+
+// The refusal of a workbook that its folder does not take: the file, the folder and the reason
+// (the system's error number).
+[[noreturn]] void RefuserEcriture(const QString& cible, int erreur)
+{
+    const QFileInfo info(cible);
+    throw ERefus(QStringLiteral("Impossible d'enregistrer le classeur « %1 » dans le dossier « %2 ».\n%3")
+                     .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()), RaisonErreurFichier(erreur)));
 }
 
 // Writes one cell with its value and format.
@@ -349,9 +391,19 @@ void TWorkbook::SaveAs(const QString& path, bool replaceExisting) const
     QFile::remove(temporary);
 
     const QByteArray temporaryName = QFile::encodeName(temporary);
+    if (!replaceExisting && QFileInfo::exists(target))
+        throw Exception(QStringLiteral("Le fichier %1 existe déjà.").arg(QDir::toNativeSeparators(path)));
+    // A folder that does not take the file is told before anything is written, with its reason.
+    if (QFileInfo(target).isDir()) RefuserEcriture(target, EISDIR);
+    const int essai = ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (essai < 0) RefuserEcriture(target, errno);
+    ::close(essai);
     lxw_workbook_options options = {};
     lxw_workbook* wb = workbook_new_opt(temporaryName.constData(), &options);
-    if (!wb) throw Exception(QStringLiteral("Impossible de créer le classeur %1").arg(QDir::toNativeSeparators(path)));
+    if (!wb) {
+        QFile::remove(temporary);
+        throw Exception(QStringLiteral("Impossible de créer le classeur %1 : la mémoire manque.").arg(QDir::toNativeSeparators(path)));
+    }
 
     std::vector<QByteArray> keep;  // picture data, alive until the file is written
     try {
@@ -432,20 +484,30 @@ void TWorkbook::SaveAs(const QString& path, bool replaceExisting) const
         QFile::remove(temporary);
         throw;
     }
+    errno = 0;
     const lxw_error err = workbook_close(wb);
     if (err != LXW_NO_ERROR) {
+        const int erreur = errno;
         QFile::remove(temporary);
-        throw Exception(QStringLiteral("Impossible d'enregistrer le classeur %1 : %2")
-                            .arg(QDir::toNativeSeparators(path), QString::fromUtf8(lxw_strerror(err))));
+        if (err == LXW_ERROR_CREATING_XLSX_FILE) RefuserEcriture(target, erreur != 0 ? erreur : EACCES);
+        throw Exception(QStringLiteral("Impossible d'enregistrer le classeur « %1 » dans le dossier « %2 » : %3.")
+                            .arg(QFileInfo(target).fileName(), QDir::toNativeSeparators(QFileInfo(target).absolutePath()),
+                                 TexteErreurClasseur(err)));
     }
-    if (QFileInfo::exists(target) && (!replaceExisting || !QFile::remove(target))) {
-        QFile::remove(temporary);
-        if (!replaceExisting)
+    if (QFileInfo::exists(target)) {
+        if (!replaceExisting) {
+            QFile::remove(temporary);
             throw Exception(QStringLiteral("Le fichier %1 existe déjà.").arg(QDir::toNativeSeparators(path)));
-        throw Exception(QStringLiteral("Impossible de remplacer le fichier %1").arg(QDir::toNativeSeparators(path)));
+        }
+        if (::unlink(QFile::encodeName(target).constData()) != 0) {
+            const int erreur = errno;
+            QFile::remove(temporary);
+            RefuserEcriture(target, erreur);
+        }
     }
-    if (!QFile::rename(temporary, target)) {
+    if (::rename(temporaryName.constData(), QFile::encodeName(target).constData()) != 0) {
+        const int erreur = errno;
         QFile::remove(temporary);
-        throw Exception(QStringLiteral("Impossible d'enregistrer le classeur %1").arg(QDir::toNativeSeparators(path)));
+        RefuserEcriture(target, erreur);
     }
 }

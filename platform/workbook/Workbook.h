@@ -124,8 +124,10 @@ public:
 
     // Writes the workbook to the path. The file is written beside the target and renamed at the
     // end, so a failure leaves no partial file. A file of that name is replaced, or, when
-    // replaceExisting is false, left as it is and the save refused. Raises Exception with the
-    // reason on failure.
+    // replaceExisting is false, left as it is and the save refused. A folder that does not take
+    // the file (missing, not writable, full, read-only) is refused before anything is written
+    // (ERefus: "Impossible d'enregistrer le classeur « name » dans le dossier « folder »." and the
+    // reason on the next line); any other failure raises Exception with its reason, in French.
     void SaveAs(const QString& path, bool replaceExisting = true) const;
 
     // A worksheet name as the spreadsheet accepts it: the characters [ ] : * ? / \ removed,

@@ -68,7 +68,7 @@ TFormBulletinAnnuelGoldenBase::TFormBulletinAnnuelGoldenBase(QObject* owner, con
     TQRBand* resume = rep->AddBand(rbSummary, QStringLiteral("SummaryBand1"), PxToMm(kResume));
     GoldenResumeAnnuel(resume, G.NbPeriodes, G.MotPeriode);
 
-    // The print date: the workstation's clock, in French whatever the class language.
+    // The print date: the workstation's clock, in the card's language.
     TQRBand* footer = rep->AddBand(rbPageFooter, QStringLiteral("PageFooterBand1"), PxToMm(kPied));
     GoldenTexte(footer, QStringLiteral("QRLabelCopyRight"), 0, 3, 400, 13, {7});
     auto* date = footer->AddExpr(QStringLiteral("QRPExpr1"), PxToMm(406), PxToMm(3), PxToMm(350), PxToMm(13),
@@ -85,6 +85,9 @@ TFormBulletinAnnuelGoldenBase::TFormBulletinAnnuelGoldenBase(QObject* owner, con
 void TFormBulletinAnnuelGoldenBase::QuickRepGoldenBeforePrint()
 {
     RemettreAZero();
+    if (auto* date = qobject_cast<TQRExpr*>(QuickRepGolden->FindComponent(QStringLiteral("QRPExpr1"))))
+        date->SetExpression(LangueCarte() == QStringLiteral("EN") ? QStringLiteral("'Printed on : ' + DATE + ' at ' + TIME")
+                                                                   : QString::fromUtf8("'Imprimé le : ' + DATE + ' à ' + TIME"));
 }
 
 void TFormBulletinAnnuelGoldenBase::DetailBand1BeforePrint()
@@ -126,6 +129,11 @@ void TFormBulletinAnnuelGoldenBase::SummaryBand1BeforePrint()
         set("QRLabelMoyenneSurVingt", fr ? QStringLiteral("Moyenne/20") : QStringLiteral("Average/20"));
         set("QRLabelDecisionConseilDeClasse",
             fr ? QString::fromUtf8("Décision du conseil de classe") : QStringLiteral("Decision of the class council"));
+        // The period captions of the design, in English on an English card.
+        if (!fr)
+            for (int p = 1; p <= nbPeriodes_; ++p)
+                SetLabelCaption(QuickRepGolden, QStringLiteral("LibMoy%1QRLabel").arg(p),
+                                (nbPeriodes_ == 6 ? QStringLiteral("Sequence %1 :") : QStringLiteral("Term %1")).arg(p));
         if (auto* message = QuickRepGolden->FindComponent(QStringLiteral("MessageQRLabel"))) message->SetLeftPx(-800);
         return;
     }

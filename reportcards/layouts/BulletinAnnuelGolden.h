@@ -3,7 +3,8 @@
 // every subject beside the annual mark; the annual card by terms (UnitBulletinAnnuelTroisTrimestre.h)
 // shows the three term marks instead. Dispensed cells print "---". For school years before
 // "2019/2020" the card writes its summary captions itself (at every run); from "2019/2020" on the
-// summary routine writes them once per instance. The footer prints the workstation's date and time.
+// summary routine writes them once per instance. The footer prints the workstation's date and time, in
+// the card's language.
 
 #include "BulletinGoldenCommun.h"
 #include "LignesMatiere.h"

@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "DonneesClasseurEleves.h"
+#include "EcritureEnTransaction.h"
 #include "Exceptions.h"
 #include "LoginState.h"
 #include "MenuRegistry.h"
@@ -92,7 +93,8 @@ void TBackupToExcelForm::BitBtn3Click()
             MessageDlg(QStringLiteral("Aucun tableur n'a pu ouvrir la liste ; elle est enregistrée dans le fichier :\r\n") + Fichier,
                        TMsgDlgType::mtInformation, mbOK);
     } catch (const std::exception& e) {
-        MessageDlg(QStringLiteral("Une erreur est survenue :\r\n") + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        // A folder that does not take the file is said alone, naming it and why.
+        MontrerEchecEcriture(e, QStringLiteral("Une erreur est survenue :\r\n"));
     }
     close();
 }

@@ -4,6 +4,7 @@
 #include "ControleSaisie.h"
 #include "Database.h"
 #include "EcritureEnTransaction.h"
+#include "ImageBmp.h"
 #include "LignesNommees.h"
 #include "StatementValues.h"
 #include "TALVENFonctionsU.h"
@@ -964,7 +965,7 @@ void RemplirListeFormatee(TWorksheet& feuille, const std::optional<TIdentiteList
         feuille.SetValue(3, 4, QStringLiteral("PO Box ") + i.BoitePostale + QStringLiteral(" Phone ") + i.Telephone + QLatin1Char(' ') + i.Ville);
         feuille.SetValue(4, 1, QStringLiteral("Année scolaire: ") + annee);
         feuille.SetValue(4, 4, QStringLiteral("Academic year: ") + annee);
-        const QImage logo = QImage::fromData(i.Logo);
+        const QImage logo = LireImageStockee(i.Logo);
         if (!logo.isNull()) feuille.InsertPicture(logo, 180, 8, 64, 64);
     }
     TPageMargins marges;

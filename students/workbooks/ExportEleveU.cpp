@@ -1,6 +1,7 @@
 #include "ExportEleveU.h"
 
 #include "Dialogs.h"
+#include "EcritureEnTransaction.h"
 #include "Exceptions.h"
 #include "GridList.h"
 #include "ListeVide.h"
@@ -149,7 +150,8 @@ void TExportEleve::ButtonExporterClick()
         }
     } catch (const std::exception& e) {
         if (TQDataModule) TQDataModule->CloseAllDataSet();
-        MessageDlg(QStringLiteral("Une erreur est survenue :\r\n") + ExceptionMessage(e), TMsgDlgType::mtError, mbOK);
+        // A folder that does not take the file is said alone, naming it and why.
+        MontrerEchecEcriture(e, QStringLiteral("Une erreur est survenue :\r\n"));
         return;
     }
     if (TQDataModule) TQDataModule->CloseAllDataSet();

@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -228,6 +229,28 @@ TEST_F(MarkSheetsTest, OnlyStudentsInGoodStandingOnEveryLayoutAndTheExcelList)
                                                 "print(' '.join(str(r[0].value) for r in ws.iter_rows(min_row=1, max_col=1) if r[0].value is not None))\n");
         EXPECT_EQ(QString::fromUtf8(lu).trimmed(), enRegle ? QStringLiteral("B A C") : QStringLiteral("B A N C"));
     }
+}
+
+// The list exported to a folder that does not take it: one message, a warning in French naming the
+// file, the folder and why (never the workbook library's English, never "Une erreur est survenue"),
+// and no file.
+TEST_F(MarkSheetsTest, TheExcelListToAFolderThatCannotBeWrittenSaysOnceWhereAndWhy)
+{
+    TParamBordereauNoteForm f;
+    f.Preparer();
+    f.ComboBoxClasse->setCurrentIndex(f.ComboBoxClasse->findText(QStringLiteral("Classe 6B"), Qt::MatchContains));
+    f.CheckBoxBordereauExcel->setChecked(true);
+    const QString dossier = QDir(dir_.path()).filePath(QStringLiteral("absent"));
+    DialogTest::Reset();
+    DialogTest::AnswerPath(dossier);
+    f.BitBtn1Click();
+    EXPECT_EQ(DialogTest::Texts(),
+              QStringList{QStringLiteral("Impossible d'enregistrer le classeur « LISTE_ELEVES_6B.xlsx » dans le dossier « %1 ».\n"
+                                         "Le dossier n'existe pas.")
+                              .arg(QDir::toNativeSeparators(dossier))});
+    ASSERT_FALSE(DialogTest::Messages().empty());
+    EXPECT_EQ(DialogTest::Messages().back().type, TMsgDlgType::mtWarning);
+    EXPECT_FALSE(QFileInfo::exists(dossier));
 }
 
 TEST_F(MarkSheetsTest, TheLandscapeSheetHeadsAtMostSeventeenSubjectColumns)

@@ -999,3 +999,59 @@ TEST_P(EveryPrintoutPart, EveryTextFitsItsBoxClearOfThePicturesAndInsideTheMargi
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPrintout, EveryPrintoutPart, testing::ValuesIn(Parties()), NomDePartie);
+
+// An English class's card speaks English throughout, in every layout (sequence, term and annual;
+// Standard, A4 and Golden; with evaluation marks; one student's or a class's): no French caption of
+// a layout or of the caption tables, the product's line and the print date in English, the annual
+// card titled as a report card. The header's French block (the state's lines, the school's French
+// name, motto, postal line and year) prints in French beside the English one, as on every card.
+TEST_F(EveryPrintout, AnEnglishClassCardSpeaksEnglishThroughout)
+{
+    // Words of the French captions that no English caption holds (whole words, letter case kept).
+    const QStringList francais{
+        "Imprimé",  "gestion",  "Prénom",    "Matières",  "Matière",  "Classé",    "classé",     "BULLETIN",     "Bulletin",
+        "Séquence", "Trimestre", "Trim",     "Décision",  "décision", "Conduite",  "Moyenne",    "Moy",          "Résumé",
+        "Rang",     "Appréciation", "Appréciations", "Enseignant", "Retards", "Avertissement", "Avertissements", "Blâme",
+        "Blâmes",   "Consigne", "Consignes", "Professeur", "Effectif", "Né",       "Redoublant", "Oui",          "Non",
+        "Travail",  "Profil",   "Année",     "Chef",      "Élève",    "élève",     "élèves",     "Compétences",  "Honneur",
+        "Félicitations", "Encouragements", "Fait", "Taux", "Écart",   "réussite",  "Nombre",     "Classe",       "classe",
+        "Titulaire", "justifiées", "Tél",    "le",        "conseil",  "Notes",
+    };
+    // The state's French lines of the header.
+    const QStringList etatFrancais{"REPUBLIQUE DU CAMEROUN", "Paix-Travail-Patrie", "MINISTERE DES ENSEIGNEMENTS SECONDAIRES"};
+    QStringList motifs;
+    for (const QString& m : francais) motifs << QRegularExpression::escape(m);
+    const QRegularExpression mot(QStringLiteral("(?<![\\w])(%1)(?![\\w])").arg(motifs.join(QLatin1Char('|'))),
+                                 QRegularExpression::UseUnicodePropertiesOption);
+    int cartes = 0;
+    for (const TCasImprime& c : Imprimes()) {
+        const QString nom = QString::fromLatin1(c.nom);
+        if (c.famille != Cartes || !nom.contains(QStringLiteral("English class"))) continue;
+        ++cartes;
+        SCOPED_TRACE(c.nom);
+        DialogTest::Reset();
+        const TImprime i = c.imprimer(*this);
+        ASSERT_GE(i.Pages.PageCount(), 1) << DialogTest::Texts().join('|').toStdString();
+        QStringList fautes, tout;
+        for (const TQRPreparedPage& page : i.Pages.Pages)
+            for (const TQRPageItem& item : page.Items) {
+                if (item.Kind != TQRPageItem::ikText || item.Text.isEmpty()) continue;
+                tout << item.Name + QStringLiteral(" « ") + item.Text + QStringLiteral(" »");
+                if (etatFrancais.contains(item.Text) || item.Name.endsWith(QStringLiteral("FR")) || item.Name.endsWith(QStringLiteral("Fr")) ||
+                    item.Name.contains(QStringLiteral("Francais")))
+                    continue;
+                const QRegularExpressionMatch m = mot.match(item.Text);
+                if (m.hasMatch()) fautes << item.Name + QStringLiteral(" « ") + item.Text + QStringLiteral(" » : ") + m.captured(1);
+            }
+        EXPECT_EQ(fautes.join('\n').toStdString(), "") << tout.join('\n').toStdString();
+        const auto textes = [&](const char* champ) {
+            QStringList t;
+            for (const TQRPreparedPage& page : i.Pages.Pages)
+                for (const TQRPageItem* item : page.FindAll(QLatin1String(champ))) t << item->Text;
+            return t;
+        };
+        EXPECT_EQ(textes("QRLabelCopyRight").value(0), QStringLiteral("TALVEN Duruzi - marks and report cards"));
+        if (nom.contains(QStringLiteral("annual"))) EXPECT_EQ(textes("QRLabelTitre"), QStringList{"ANNUAL REPORT CARD"});
+    }
+    EXPECT_EQ(cartes, 12);
+}

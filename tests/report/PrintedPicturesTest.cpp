@@ -10,6 +10,7 @@
 #include "PdfMerge.h"
 #include "QuickRep.h"
 #include "ReportRender.h"
+#include "UnitParametres.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -374,5 +375,110 @@ TEST_F(PrintedPictures, APictureOfEveryKindOfBmpFilePrintsInItsColours)
         for (const auto& p : ecran)
             EXPECT_TRUE(Proches(apercu.pixelColor(p.ou), p.attendue))
                 << "preview at " << p.ou.x() << ", " << p.ou.y() << ": " << apercu.pixelColor(p.ou).name().toStdString();
+    }
+}
+
+// A picture of 64 x 64 pixels in the kinds of BMP file that leave part of it to the background:
+// transparent (32 bits with an alpha mask, as a paint program writes it, or with the alpha in the
+// fourth byte of each pixel under the 40-byte header) or left unset by run-length data (a move
+// right and down, an early end of line, an early end of the picture). Read as the school form
+// reads a logo, then printed as it was read and as it was stored (a logo, a signature, a photo),
+// and, for a transparent file, from its bytes stored as they are: the background prints white
+// and the rest in its colours, in the PDF file and in the preview.
+TEST_F(PrintedPictures, TransparentOrSkippedPixelsPrintWhite)
+{
+    const QColor bleu(20, 50, 160), rouge(200, 30, 40), blanc(Qt::white);
+    // Red at half transparency over white.
+    const QColor rose(255 - (255 - 200) * 128 / 255, 255 - (255 - 30) * 128 / 255, 255 - (255 - 40) * 128 / 255);
+    // 32 bits, rows from the bottom up: the left half transparent (black, as a paint program
+    // leaves it), the right half blue at the top, red at half transparency at the bottom.
+    const auto pixels32 = [&] {
+        QByteArray pixels;
+        for (int y = 63; y >= 0; --y)
+            for (int x = 0; x < 64; ++x) {
+                const QColor c = x < 32 ? QColor(0, 0, 0, 0) : y < 32 ? bleu : QColor(rouge.red(), rouge.green(), rouge.blue(), 128);
+                const char p[4] = {char(c.blue()), char(c.green()), char(c.red()), char(c.alpha())};
+                pixels.append(p, 4);
+            }
+        return pixels;
+    }();
+    // Run-length data, rows from the bottom up, yellow (index 0) nowhere: the 32 bottom rows blue
+    // on their left half, each ended there; the 16 next ones moved past their left half, then red;
+    // then a move of 8 rows up, and the end of the picture before its last 8 rows.
+    const auto rle = [](bool quatre) {
+        const auto valeur = [&](int i) { return char(quatre ? (i << 4) | i : i); };
+        QByteArray d;
+        for (int r = 0; r < 32; ++r) d += QByteArray(1, char(32)) + valeur(1) + QByteArray::fromHex("0000");
+        for (int r = 32; r < 48; ++r) d += QByteArray::fromHex("00022000") + QByteArray(1, char(32)) + valeur(2) + QByteArray::fromHex("0000");
+        d += QByteArray::fromHex("00020508") + QByteArray::fromHex("0001");
+        return d;
+    };
+    QByteArray table;
+    for (const QColor c : {QColor(250, 210, 0), bleu, rouge}) {
+        const char entree[4] = {char(c.blue()), char(c.green()), char(c.red()), 0};
+        table.append(entree, 4);
+    }
+    struct Place {
+        QPoint ou;
+        QColor attendue;
+    };
+    const QVector<Place> transparentes{{{16, 16}, blanc}, {{16, 48}, blanc}, {{48, 16}, bleu}, {{48, 48}, rose}};
+    const QVector<Place> sautees{{{16, 48}, bleu}, {{48, 48}, blanc}, {{16, 24}, blanc},
+                                 {{48, 24}, rouge}, {{16, 8}, blanc}, {{48, 8}, blanc}};
+    struct Cas {
+        const char* nom;
+        QByteArray octets;
+        QVector<Place> places;
+        bool transparent;
+    };
+    const Cas cas[] = {
+        {"32 bits with an alpha mask", AssemblerBmpAlpha(64, 64, pixels32), transparentes, true},
+        {"32 bits, alpha in the fourth byte", AssemblerBmp(64, 64, 32, 0, QByteArray(), 0, pixels32), transparentes, true},
+        {"run-length encoded, eight bits", AssemblerBmp(64, 64, 8, 1, table, 3, rle(false)), sautees, false},
+        {"run-length encoded, four bits", AssemblerBmp(64, 64, 4, 2, table, 3, rle(true)), sautees, false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const QString fichier = dir.filePath(QString::fromLatin1(c.nom) + QStringLiteral(".bmp"));
+        QFile f(fichier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.octets);
+        f.close();
+        QImage lue;
+        ASSERT_EQ(int(LireImageBmp(fichier, lue)), int(TLectureBmp::Acceptee));
+        ASSERT_EQ(lue.size(), QSize(64, 64));
+        QVector<std::pair<const char*, QImage>> chemins{{"as read", lue},
+                                                        {"as stored", TParametre::BlobToPicture(TParametre::PictureToBlob(lue))}};
+        if (c.transparent) chemins.append({"its bytes stored as they are", TParametre::BlobToPicture(c.octets)});
+        for (const auto& [chemin, image] : chemins) {
+            SCOPED_TRACE(chemin);
+            ASSERT_FALSE(image.isNull());
+            const auto rep = PageAvecImage(image, {10, 10, 29.1, 29.1}, true);
+            const QString nom = QStringLiteral("%1 %2").arg(QString::fromLatin1(c.nom), QString::fromLatin1(chemin));
+            const QString pdf = dir.filePath(nom + QStringLiteral(".pdf"));
+            rep->ExportToPDF(pdf);
+            // One picture, no mask beside it: what the file holds is what any reader prints.
+            const QVector<ImagePdf> liste = Images(pdf);
+            EXPECT_EQ(liste.size(), 1);
+            for (const ImagePdf& l : liste) EXPECT_EQ(l.type, QStringLiteral("image"));
+            const QVector<QImage> images = ImagesDecodees(pdf, dir.filePath(nom));
+            ASSERT_FALSE(images.isEmpty());
+            const QImage& i = images[0];
+            ASSERT_EQ(i.size(), QSize(64, 64));
+            QImage apercu(1000, 1000, QImage::Format_RGB32);
+            apercu.fill(Qt::green);
+            QPainter peintre(&apercu);
+            QRRenderPage(peintre, rep->Prepare().Pages[0], 10);
+            peintre.end();
+            for (const Place& p : c.places) {
+                EXPECT_TRUE(Proches(i.pixelColor(p.ou), p.attendue))
+                    << "at " << p.ou.x() << ", " << p.ou.y() << ": " << i.pixelColor(p.ou).name().toStdString() << " instead of "
+                    << p.attendue.name().toStdString();
+                // The box spans 15 to 44.1 mm on both axes; 10 pixels a millimetre, over a green page.
+                const QPoint ecran(int((15 + (p.ou.x() + 0.5) * 29.1 / 64) * 10), int((15 + (p.ou.y() + 0.5) * 29.1 / 64) * 10));
+                EXPECT_TRUE(Proches(apercu.pixelColor(ecran), p.attendue))
+                    << "preview at " << ecran.x() << ", " << ecran.y() << ": " << apercu.pixelColor(ecran).name().toStdString();
+            }
+        }
     }
 }

@@ -55,7 +55,7 @@ TEST(CardCaptions, AppreciationsAndOtherLanguageFallbacks)
     }
     // Other codes: empty, English, French or one common text, as fixed per caption.
     EXPECT_EQ(GetLibClasse("fr", "6A"), "");
-    EXPECT_EQ(GetTitreBulletinAnnuel("fr"), "Annual Duruzi");
+    EXPECT_EQ(GetTitreBulletinAnnuel("fr"), "Annual Report Card");
     EXPECT_EQ(GetLibVisaChef("fr"), "Visa du chef d'établissement");
     EXPECT_EQ(GetLibNonClasseCourt("fr"), "*NC");
     EXPECT_EQ(GetLibMoyenne("FR", false, -1), "Moyenne: *NC");

@@ -313,9 +313,9 @@ TEST_F(GoldenCards, AnnualCardsOfEarlierYearsKeepTheirOwnCaptions)
         {"MATH", "Mathematiques", 1, 3, -1, "0", {-1, -1, -1, -1, -1, -1}, {"0", "0", "0", "0", "0", "0"}, 1, "FR"},
         {"SPORT", "Sport", 1, 1, -1, "1", {-1, -1, -1, -1, -1, -1}, {"1", "1", "1", "1", "1", "1"}, 2, "FR"},
     };
-    const struct { const char *langue, *moyenne, *decision, *absences; } cas[] = {
-        {"FR", "Moyenne/20", "Décision du conseil de classe", "Abs. non J. (h)"},
-        {"EN", "Average/20", "Decision of the class council", "Not J. abs. (h)"},
+    const struct { const char *langue, *moyenne, *decision, *absences, *periode; } cas[] = {
+        {"FR", "Moyenne/20", "Décision du conseil de classe", "Abs. non J. (h)", "Séquence 1 :"},
+        {"EN", "Average/20", "Decision of the class council", "Not J. abs. (h)", "Sequence 1 :"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.langue);
@@ -329,7 +329,7 @@ TEST_F(GoldenCards, AnnualCardsOfEarlierYearsKeepTheirOwnCaptions)
         EXPECT_TRUE(t.contains(c.moyenne)) << t.toStdString();
         EXPECT_TRUE(t.contains(QString::fromUtf8(c.decision)));
         EXPECT_TRUE(t.contains(c.absences));
-        EXPECT_TRUE(t.contains(QString::fromUtf8("Séquence 1 :"))) << "the period captions of the design";
+        EXPECT_TRUE(t.contains(QString::fromUtf8(c.periode))) << "the period captions of the design, in the card's language";
         EXPECT_DOUBLE_EQ(f.QuickRepGolden->FindComponent("MessageQRLabel")->LeftPx(), -800);
         EXPECT_TRUE(SubjectOf(t, "Mathematiques").contains(QString::fromUtf8("Non classé"))) << "negative mark: the fixed word";
     }

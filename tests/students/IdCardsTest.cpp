@@ -167,18 +167,18 @@ TEST_F(IdCards, TheBoxesNarrowTheListAtOnceAndTheEmptiedListSaysWhy)
     const QString chargerOuDecocher = QStringLiteral(" n'a de photo : décochez « Uniquement les élèves ayant une photo » pour les "
                                                      "lister, ou chargez leurs photos dans Scolarité > Élève > Charger les photos.");
 
-    // Ticked: nobody of the class has a photo.
+    // Ticked: nobody of the class has a photo; how many students there are is said.
     cliquer(f.CheckBoxEleveAvecPhotos);
     ASSERT_TRUE(f.CheckBoxEleveAvecPhotos->isChecked());
     EXPECT_EQ(f.CheckListBoxAvailable->count(), 0);
     EXPECT_EQ(f.LabelTotal->text(), "Total : 0");
-    EXPECT_EQ(ListeVide::Indication(f.CheckListBoxAvailable), QStringLiteral("Aucun élève en règle de cette classe") + chargerOuDecocher);
+    EXPECT_EQ(ListeVide::Indication(f.CheckListBoxAvailable), QStringLiteral("Aucun des 2 élèves en règle de cette classe") + chargerOuDecocher);
     cliquer(f.CheckBoxElevesEnRegleUniquement);
     EXPECT_EQ(f.CheckListBoxAvailable->count(), 0);
-    EXPECT_EQ(ListeVide::Indication(f.CheckListBoxAvailable), QStringLiteral("Aucun élève de cette classe") + chargerOuDecocher);
+    EXPECT_EQ(ListeVide::Indication(f.CheckListBoxAvailable), QStringLiteral("Aucun des 3 élèves de cette classe") + chargerOuDecocher);
     // Every class of the level.
     f.ComboBoxClasse->setCurrentIndex(0);
-    EXPECT_EQ(ListeVide::Indication(f.CheckListBoxAvailable), QStringLiteral("Aucun élève de ce niveau") + chargerOuDecocher);
+    EXPECT_EQ(ListeVide::Indication(f.CheckListBoxAvailable), QStringLiteral("Aucun des 4 élèves de ce niveau") + chargerOuDecocher);
     // One photo stored: its student is listed at the next refresh.
     Exec(QStringLiteral("INSERT INTO photos (matricule, photo) VALUES ('E5', %1)").arg(BmpHex(Qt::blue)));
     f.ComboBoxClasse->setCurrentIndex(f.ComboBoxClasse->findText("Sixième B"));
@@ -219,6 +219,66 @@ TEST_F(IdCards, TheBoxesNarrowTheListAtOnceAndTheEmptiedListSaysWhy)
     f.ComboBoxNiveau->setCurrentIndex(f.ComboBoxNiveau->findText("Sixième"));
     f.EditNom->setText("Zzz");
     EXPECT_EQ(ListeVide::Indication(f.CheckListBoxAvailable), QStringLiteral("Rien ne répond à la recherche « Zzz »."));
+    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+}
+
+// With the photo box ticked, a search that students answer, none of them with a photo, says so and
+// how many they are, not that nobody answers or that nobody is enrolled; the standing box alike.
+TEST_F(IdCards, ASearchAnsweredByStudentsWithoutAPhotoSaysHowManyAndThatNoneHasOne)
+{
+    Exec(QStringLiteral("DELETE FROM photos WHERE matricule = 'E1'"));
+    TSelectEleveForm f;
+    f.Preparer();
+    f.ComboBoxNiveau->setCurrentIndex(f.ComboBoxNiveau->findText("Sixième"));
+    f.ComboBoxClasse->setCurrentIndex(f.ComboBoxClasse->findText("Sixième A"));
+    f.CheckBoxEleveAvecPhotos->click();
+    ASSERT_TRUE(f.CheckBoxEleveAvecPhotos->isChecked());
+    ASSERT_TRUE(f.CheckBoxElevesEnRegleUniquement->isChecked());
+    const QString decocher = QStringLiteral("décochez « Uniquement les élèves ayant une photo »");
+    const QString charger = QStringLiteral("Scolarité > Élève > Charger les photos.");
+    const struct {
+        const char *matricule, *nom;
+        bool uneClasse;
+        QString attendu;
+    } cas[] = {
+        // E1 alone, in good standing, without a photo.
+        {"E1", "", true,
+         QStringLiteral("L'élève en règle de cette classe qui répond à la recherche « E1 » n'a pas de photo : %1 pour le lister, ou "
+                        "chargez sa photo dans %2")
+             .arg(decocher, charger)},
+        // E1 and E'4\ in good standing (E2 is not, E3 is excluded), neither with a photo.
+        {"E", "", true,
+         QStringLiteral("Aucun des 2 élèves en règle de cette classe qui répondent à la recherche « E » n'a de photo : %1 pour les "
+                        "lister, ou chargez leurs photos dans %2")
+             .arg(decocher, charger)},
+        {"", "Abena", true,
+         QStringLiteral("L'élève en règle de cette classe qui répond à la recherche « Abena » n'a pas de photo : %1 pour le lister, "
+                        "ou chargez sa photo dans %2")
+             .arg(decocher, charger)},
+        // Every class of the level.
+        {"E1", "", false,
+         QStringLiteral("L'élève en règle de ce niveau qui répond à la recherche « E1 » n'a pas de photo : %1 pour le lister, ou "
+                        "chargez sa photo dans %2")
+             .arg(decocher, charger)},
+        {"", "Bella", true,
+         QStringLiteral("Aucun élève de cette classe qui répond à la recherche « Bella » n'est en règle : décochez « Elèves en règle "
+                        "uniquement » pour les lister.")},
+        {"Zzz", "", true, QStringLiteral("Rien ne répond à la recherche « Zzz ».")},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.attendu.toStdString());
+        f.ComboBoxClasse->setCurrentIndex(c.uneClasse ? f.ComboBoxClasse->findText("Sixième A") : 0);
+        f.EditMatricule->setText(QString::fromUtf8(c.matricule));
+        f.EditNom->setText(QString::fromUtf8(c.nom));
+        EXPECT_EQ(f.CheckListBoxAvailable->count(), 0);
+        EXPECT_EQ(ListeVide::Indication(f.CheckListBoxAvailable), c.attendu);
+    }
+    // Unticked, the students answering the search are listed.
+    f.EditNom->clear();
+    f.EditMatricule->setText(QStringLiteral("E"));
+    f.ComboBoxClasse->setCurrentIndex(f.ComboBoxClasse->findText("Sixième A"));
+    f.CheckBoxEleveAvecPhotos->click();
+    EXPECT_EQ(Items(f.CheckListBoxAvailable), (QStringList{"E1", kOdd}));
     EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
 }
 

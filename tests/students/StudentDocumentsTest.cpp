@@ -209,6 +209,45 @@ TEST_F(StudentDocumentsTest, TransferRequestShowsTermAveragesOrRefuses)
                                                "Moyennes par classe avant de demander son transfert."});
 }
 
+// The year's average and the council's decision print each as it stands: an average computed
+// before the decisions prints, and a decision without an average says that the average is not.
+TEST_F(StudentDocumentsTest, TheTransferRequestPrintsTheYearAverageAndTheDecisionEachAsItStands)
+{
+    Exec(QStringLiteral("INSERT INTO moyenne_trim (eleve, trimestre, moyenne) VALUES ('E1', '1', 12), ('E1', '2', 9), ('E1', '3', 9.18);"
+                        "INSERT INTO moyenne_seq (eleve, `sequence`, moyenne) VALUES ('E1', '1', 11), ('E1', '2', 12), ('E1', '3', 13),"
+                        " ('E1', '4', 8), ('E1', '5', 9), ('E1', '6', 7.36)"));
+    const struct {
+        const char* nom;
+        const char* lignes;  // the rows of the student's year outcome
+        QString moyenne, decision;
+    } cas[] = {
+        {"average computed, no decision", "INSERT INTO moyenne_an (eleve, moyenne) VALUES ('E1', 10.06)", QStringLiteral("10,06/20"),
+         QStringLiteral("Aucune décision")},
+        {"both", "INSERT INTO decision (mat, decision) VALUES ('E1', 'Admis(e)')", QStringLiteral("10,06/20"), QStringLiteral("Admis(e)")},
+        {"decision without average", "DELETE FROM moyenne_an WHERE eleve = 'E1'", QStringLiteral("Non calculée"),
+         QStringLiteral("Admis(e)")},
+        {"neither", "DELETE FROM decision WHERE mat = 'E1'", QStringLiteral("Non calculée"), QStringLiteral("Aucune décision")},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Exec(QString::fromUtf8(c.lignes));
+        TDemandeTransfertEltForm d;
+        d.Preparer();
+        d.NomEleve = QStringLiteral("Abena");
+        d.PrenomEleve = QStringLiteral("Luc");
+        d.Matricule = QStringLiteral("E1");
+        d.ClasseEleve = QStringLiteral("6A");
+        d.ComboBoxNiveau->setCurrentIndex(d.ComboBoxNiveau->findText(QStringLiteral("Cinquième")));
+        d.EditQualiteResponsableEtablisementSOllicite->setText(QStringLiteral("Le Proviseur du Lycée de Mbalmayo"));
+        d.MemoMotif->setPlainText(QStringLiteral("Affectation des parents"));
+        ASSERT_TRUE(d.RemplirDemande());
+        const TQRPageModel m = d.Demande->QuickRepDemandeDeTransfert->Prepare();
+        EXPECT_EQ(Texte(m, "QRLabelMoyenneAnnuelle"), c.moyenne);
+        EXPECT_EQ(Texte(m, "QRLabelDecisionConseil"), c.decision);
+    }
+    EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+}
+
 // The request is refused as the student is chosen in the picker, naming the averages missing,
 // before the level, the addressee and the motive are typed; the print checks them again.
 TEST_F(StudentDocumentsTest, TheTransferRequestIsRefusedAsTheStudentIsChosenNamingTheAveragesMissing)

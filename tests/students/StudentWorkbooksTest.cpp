@@ -804,6 +804,17 @@ TEST_F(StudentWorkbooksTest, BackupSearchAndTheClassesExported)
     f.ButtonExporterClick();
     EXPECT_EQ(DialogTest::Texts(),
               (QStringList{"Impossible d'ouvrir le répertoire", "Vous devez sélectionner au moins une classe."}));
+    // A folder that does not take the list: said alone, as a warning naming the file, the folder and why.
+    DialogTest::Reset();
+    f.ComboBoxCritereDeRecherche->setCurrentIndex(0);
+    f.Edit1->setText(QStringLiteral("6"));
+    const QString absent = Dir.filePath(QStringLiteral("absent"));
+    DialogTest::AnswerPath(absent);
+    f.ButtonExporterClick();
+    EXPECT_EQ(DialogTest::Texts(), QStringList{QStringLiteral("Impossible d'enregistrer le classeur « 6A.xlsx » dans le dossier « %1 ».\n"
+                                                              "Le dossier n'existe pas.")
+                                                   .arg(QDir::toNativeSeparators(absent))});
+    EXPECT_EQ(DernierMessage().type, TMsgDlgType::mtWarning);
 }
 
 TEST_F(StudentWorkbooksTest, SeveralSelectedClassesGiveOneWorkbookEachNamedAfterItsClass)

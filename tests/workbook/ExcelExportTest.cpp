@@ -12,6 +12,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
+#include <unistd.h>
+
 namespace {
 
 // A class list: texts with leading zeros and accents, a real, a date, an integer, nulls.
@@ -155,12 +159,67 @@ TEST_F(ExcelExportTest, RefusalsLeaveFilesAsTheyAre)
     ExportDataSetToExcel(&ds, QStringLiteral("../6e/A"), QString(), QString(), true);
     EXPECT_TRUE(QFile::exists(Book(QStringLiteral(".._6e_A"))));
     EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("../6e/A.xlsx"))));
-
-    // A failure of the writing comes with the export's error text.
-    DialogTest::AnswerPath(QDir(dir.path()).filePath(QStringLiteral("absent")));
-    EXPECT_TRUE(ExceptionText([&] { ExportDataSetToExcel(&ds, QStringLiteral("y"), QString(), QString(), true); })
-                    .startsWith(QStringLiteral("Une erreur est survenue :\r\n")));
     EXPECT_EQ(DialogTest::Texts().size(), 1);  // only the successful export told the user
+}
+
+// A folder that does not take the workbook: refused before anything is written, alone (a refusal,
+// never under "Une erreur est survenue"), in French, naming the file, the folder and why; nothing
+// is left in it. Replacing the folder by a file stops root as well as anyone; a folder made
+// read-only stops only a user other than root.
+TEST_F(ExcelExportTest, AFolderThatCannotBeWrittenIsRefusedNamingTheFileTheFolderAndWhy)
+{
+    FillStudents(ds);
+    QList<TDecisionEleve*> list;
+    TDecisionEleve one(QStringLiteral("1"), QStringLiteral("6A"), QStringLiteral("N"), QStringLiteral("P"),
+                       QStringLiteral("M"), QStringLiteral("01/01/2010"), 8);
+    list << &one;
+    const QString absent = QDir(dir.path()).filePath(QStringLiteral("absent"));
+    const QString fichier = QDir(dir.path()).filePath(QStringLiteral("fichier"));
+    const QString protege = QDir(dir.path()).filePath(QStringLiteral("protege"));
+    QFile f(fichier);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    ASSERT_TRUE(QDir().mkpath(protege));
+    ASSERT_TRUE(QFile::setPermissions(protege, QFile::ReadOwner | QFile::ExeOwner));
+    const struct {
+        const char* cas;
+        QString dossier;
+        bool sousRoot;  // the case holds for root too
+        const char* raison;
+    } cas[] = {
+        {"a folder that does not exist", absent, true, "Le dossier n'existe pas."},
+        {"a file in the folder's place", fichier + QStringLiteral("/sous"), true, "Le dossier n'existe pas."},
+        {"a read-only folder", protege, false, "Vous n'avez pas le droit d'écrire à cet endroit."},
+    };
+    const std::pair<const char*, std::function<void()>> exports[] = {
+        {"dataset", [&] { ExportDataSetToExcel(&ds, QStringLiteral("LISTE_ELEVES_6A"), QString(), QString(), true); }},
+        {"decisions", [&] { ExportDecisionElevesToExcel(list, QStringLiteral("T"), QStringLiteral("LISTE_ELEVES_6A")); }},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cas);
+        if (!c.sousRoot && ::geteuid() == 0) continue;  // root writes in a read-only folder
+        for (const auto& [nom, exporter] : exports) {
+            SCOPED_TRACE(nom);
+            DialogTest::Reset();
+            DialogTest::AnswerPath(c.dossier);
+            QString message;
+            bool refus = false;
+            try {
+                exporter();
+            } catch (const Exception& e) {
+                message = e.Message;
+                refus = e.Refus;
+            }
+            EXPECT_EQ(message, QStringLiteral("Impossible d'enregistrer le classeur « LISTE_ELEVES_6A.xlsx » dans le dossier « %1 ».\n%2")
+                                   .arg(QDir::toNativeSeparators(c.dossier), QString::fromUtf8(c.raison)));
+            EXPECT_TRUE(refus);
+            EXPECT_TRUE(DialogTest::Texts().isEmpty()) << DialogTest::Texts().join('\n').toStdString();
+        }
+    }
+    QFile::setPermissions(protege, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(QDir(protege).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"fichier", "protege"}));
 }
 
 TEST_F(ExcelExportTest, LongFileNameKeepsFileAndCutsSheetName)
