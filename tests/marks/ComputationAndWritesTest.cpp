@@ -86,7 +86,7 @@ protected:
     }
 
     // The deletion of "Devoir 1", as the cancellation window makes it from the two it listed.
-    QString Supprimer(const QString& c, const QStringList& ids)
+    static QString Supprimer(const QString& c, const QStringList& ids)
     {
         return grappe::EchecEcriture([&] {
             const TCDevoir d1(ids[0].toInt(), QStringLiteral("Devoir 1"), 40), d2(ids[1].toInt(), QStringLiteral("Devoir 2"), 60);
@@ -94,11 +94,11 @@ protected:
         });
     }
 
-    // The save of student a's "Devoir 2" changed from 14 to 18, as the grid of stored marks saves it.
-    QString Enregistrer(const QString& c, const QStringList& ids)
+    // The save of student a's "Devoir 2" changed from 14 to 18 (its mark's row: note), as the grid of
+    // stored marks saves it.
+    static QString Enregistrer(const QString& c, const QStringList& ids, int note)
     {
         const QString eleve = c + QLatin1Char('a');
-        const int note = Scalar(QStringLiteral("SELECT id FROM note WHERE eleve = '%1' AND id_proportion = %2").arg(eleve, ids[1])).toInt();
         TSaisieNotesDevoir s{ids[1].toInt(), 60, QStringLiteral("1"), c, QStringLiteral("MATH"), false, {}};
         s.Notes << TNoteGrille{eleve, QStringLiteral("Nom") + eleve, 18, note, 14};
         return grappe::EchecEcriture([s] {
@@ -148,19 +148,20 @@ protected:
              [this](const QString& c) { return Supprimer(c, ids_); }, refusCalculees, "%1a 13.2, %1b 13.2", devoir1, "1"},
             // The computation under way: the save waits for it, then stores its sequence mark over it.
             {"the class's sequence marks, then a save of a mark", [](const QString& c) { return Calculer(c); },
-             [this](const QString& c) { return Enregistrer(c, ids_); }, QString(), "%1a 15.6, %1b 13.2", devoir1, "1"},
+             [this](const QString& c) { return Enregistrer(c, ids_, note_); }, QString(), "%1a 15.6, %1b 13.2", devoir1, "1"},
             // A save under way: the computation waits for it, then computes from its mark.
-            {"a save of a mark, then the class's sequence marks", [this](const QString& c) { return Enregistrer(c, ids_); },
+            {"a save of a mark, then the class's sequence marks", [this](const QString& c) { return Enregistrer(c, ids_, note_); },
              [](const QString& c) { return Calculer(c); }, QString(), "%1a 15.6, %1b 13.2", devoir1, "1"},
             // The sequence averages under way: the save waits for them; they are those of the
             // sequence marks committed when they end.
             {"the class's sequence averages, then a save of a mark",
              [](const QString& c) { return Moyennes(MOYENNE_SEQUENTIELLE, 1, c); },
-             [this](const QString& c) { return Enregistrer(c, ids_); }, QString(), "%1a 15.6, %1b 13.2", moyenneA, "13.2", true},
+             [this](const QString& c) { return Enregistrer(c, ids_, note_); }, QString(), "%1a 15.6, %1b 13.2", moyenneA, "13.2", true},
         };
     }
 
     QStringList ids_;
+    int note_ = 0;
 };
 
 } // namespace
@@ -173,6 +174,8 @@ TEST_F(ComputationAndWrites, TheSecondOfAComputationAndAWriteOfItsInputsWaitsFor
         SCOPED_TRACE(c.nom);
         const QString classe = QStringLiteral("K%1").arg(k + 1);
         ids_ = Classe(classe);
+        // Read here: the workstations' threads never use the test's own link.
+        note_ = Scalar(QStringLiteral("SELECT id FROM note WHERE eleve = '%1a' AND id_proportion = %2").arg(classe, ids_[1])).toInt();
         if (c.calculees) ASSERT_EQ(Calculer(classe), "");
         DialogTest::Reset();
         QString ditPremier, ditSecond;
