@@ -115,6 +115,9 @@ void TCalCulNoteSeq::CalculEleve(const QString& classe, const QString& sequence)
     const bool aDesNotes = NotesSequentiellesExistent(sequence, classe, false, Matricule);
     if (Executer([&](QString&) {
             TQDataModule->CloseAllDataSet();
+            // The class's set-ups of the sequence before the student, in the order a save of marks
+            // takes them: it waits for this computation, or this computation for it.
+            VerrouillerConfigurationsClasses({sequence}, {classe}, true);
             VerrouillerEleveACalculer(classe, Matricule);
             if (aDesNotes)
                 CalculNotesSequentiellesEleve(sequence, classe, Matricule);

@@ -183,6 +183,9 @@ void TCalculMoyenne::calcMoyenne()
             nbMin = NbMinSessions(annee);
         }
         if (Executer([&](QString& message) {
+                // The class's set-ups of the period's sequences before the student, in the order a
+                // save of marks takes them (see CalculMoyenneEleve).
+                VerrouillerConfigurationsClasses(SequencesDeLaPeriode(kind, numero), {classe}, false);
                 VerrouillerEleveACalculer(classe, MatriculeEleve);
                 CalculMoyenneEleve(annee, classe, MatriculeEleve, methode, kind, numero, nbMin, minCoefficient, message);
             }, kEnteteErreurs))

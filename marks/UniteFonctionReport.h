@@ -79,15 +79,41 @@ QStringList VerrouillerConfigurations(const QStringList& Ids);
 // a save of their marks writes too, so that the two collide there (VerrouLignes.h); nothing on one
 // server, where the row locks serialise them.
 void GarderConfigurations(const QStringList& Ids);
+// The guard rows of subjects of a class (rows of classe_matiere, named by class and subject), on
+// one server as on a cluster: the removal of a subject from its class (RetirerMatiereClasse) writes
+// its row first, and so does every write that makes rows depend on the subject of the class (an
+// evaluation's set-up, a make-up set-up, a competence), before it reads whether the class still
+// teaches it. On one server the later of the two waits for the earlier's end; on two nodes of a
+// cluster the one that commits last runs again; either then reads what the other left. Two
+// statements whatever the number of subjects; nothing for none.
+void GarderMatieresClasse(const QString& CodeClasse, const QStringList& CodesMatieres);
+// Before a computation reads the marks, the assignments or the sequence marks of classes in
+// sequences: locks the set-ups of those classes and sequences (config_nb_devoir_seq), which every
+// write of their marks, of an assignment or of a sequence mark locks first (VerrouillerMatiereSequence,
+// VerrouillerConfigurations): FOR UPDATE when Exclusif (a computation that stores sequence marks:
+// such a write waits for it, or it for the write and then reads what the write committed), else in
+// share mode (a computation that reads sequence marks: the same, while two such computations do
+// not wait for each other). On a node of a cluster, their guard rows too (GarderConfigurations),
+// which those writes write: the two collide there. Returns the ids of the set-ups locked. One
+// statement on one server, three on a node of a cluster, whatever the number of classes. Annee
+// names the year's database of the set-ups (the connection's own when empty).
+QStringList VerrouillerConfigurationsClasses(const QStringList& Sequences, const QStringList& CodesClasses, bool Exclusif,
+                                             const QString& Annee = QString());
 // Recomputes one subject of a class (existing rows only) and the class's valide flag, from the
 // marks as they are under the locks of the caller's transaction: the set-up (see above) and every
 // mark of the subject are locked before they are read. A few statements, whatever the class size.
 void CalculNotesSequentiellesMatiere(const QString& Sequence, const QString& CodeClasse, const QString& CodeMatiere);
 // Recomputes one student in every subject (existing rows only); raises valide to "1" for the class
-// in a subject where he now counts.
+// in a subject where he now counts. The caller has locked the class's set-ups of the sequence
+// (VerrouillerConfigurationsClasses, exclusive), before the student.
 void CalculNotesSequentiellesEleve(const QString& Sequence, const QString& CodeClasse, const QString& Matricule);
 // Computes every set-up subject of the class for the sequence, inserting the missing rows, in a
-// transaction of its own (Mode 1: the class had no row yet; 0: it had). On failure rolls back,
+// transaction of its own (Mode 1: the class had no row yet; 0: it had), from the marks under the
+// lock of the set-ups (VerrouillerConfigurationsClasses, exclusive), taken before anything is read:
+// a save of marks or the deletion of an assignment of the class in the sequence waits for it, or it
+// for them, and it stores the sequence marks of the assignments and marks committed when it ends
+// (a deletion that waited for it then finds the sequence marks computed and is refused, in
+// French). On failure rolls back,
 // shows the error (MessageErreurCalcul + the error) and returns false. Progression (when given) is
 // told after each subject; NombreEleves (when given) receives the number of students computed.
 bool CalculNotesSequentiellesClasse(const QString& Sequence, const QString& CodeClasse, int Mode,
@@ -97,7 +123,8 @@ bool CalculNotesSequentiellesClasse(const QString& Sequence, const QString& Code
 bool CalculNotesSequentiellesClasses(const QString& Sequence, const QStringList& CodesClasses,
                                      const TProgressionCalcul& Progression = {}, int* NombreEleves = nullptr);
 // Rows of a student who joined the class after its sequence marks were computed: one row per
-// subject in which he has marks, valide copied from the class. Runs in the caller's transaction.
+// subject in which he has marks, valide copied from the class. Runs in the caller's transaction,
+// the class's set-ups of the sequence locked as for CalculNotesSequentiellesEleve.
 void InsertNotesSequentiellesNouvelEleve(const QString& Sequence, const QString& CodeClasse, const QString& Matricule);
 // True when every attending student (in good standing only, when asked) has his marks in every
 // subject of the class for the sequence; appends one line per gap to Messages.
@@ -154,12 +181,21 @@ bool BeneficieDerogation(const QString& Matricule, const QString& TypeDerogation
 // read without its surrounding blanks; a value its rule refuses (a whole number from 1 to the year's sequences) raises.
 int NbMinSessions(const QString& annee);
 void GetMethodeCalculMoyenne(const QString& Annee, const QString& NomParametre, QString& Methode);
+// The sequences whose marks an average of the period rests on: the sequence, the term's two, or
+// the six of the year.
+QStringList SequencesDeLaPeriode(int TypeMoyenne, int Periode);
 // Computes and stores one student's average for a period (TypeMoyenne 0 sequence, 1 term, 2
-// year). False, with the reason in Message and nothing written, when its inputs are missing.
+// year). False, with the reason in Message and nothing written, when its inputs are missing. The
+// caller has locked the student; where marks of his classmates may be saved meanwhile on another
+// workstation (not the refresh after a save of his own marks, which follows each such save), the
+// class's set-ups of the period's sequences first (VerrouillerConfigurationsClasses, shared).
 bool CalculMoyenneEleve(const QString& Annee, const QString& CodeClasse, const QString& Matricule,
                         const QString& Methode, int TypeMoyenne, int Periode, int NbMinSessions,
                         double MinCoefficient, QString& Message);
-// Every attending student of the class; false with one line per failing student in Message.
+// Every attending student of the class; false with one line per failing student in Message. It
+// reads its inputs under the locks of the writes that change them: the class's set-ups of the
+// period's sequences in share mode (VerrouillerConfigurationsClasses), then its students, then, for
+// an average of stored averages (a term's or the year's), those rows in share mode.
 // Progression (when given) is told after each student; NombreEleves (when given) receives the
 // number of students of the run.
 bool CalculMoyenneAllStudentsInClasse(const QString& Annee, int TypeMoyenne, int Periode, const QString& CodeClasse,
@@ -197,7 +233,7 @@ void RecalculMoyenneAnnuelleDerogation(const QString& Matricule);
 bool IsMarksType(const QString& CodeMatiere, const QString& CodeClasse, const QString& Sequence, const QString& Annee);
 // Gives every subject of the class that has no mark in the sequence exactly the evaluation
 // Intitule1 (Proportion1), and Intitule2 (Proportion2) when that title is not blank, replacing what
-// it had. ListeMatieres receives the names of the subjects set up, joined by ", ".
+// it had; the subjects as the class teaches them under their guard rows (GarderMatieresClasse). ListeMatieres receives the names of the subjects set up, joined by ", ".
 void ParamEvaluationParClasse(const QString& Annee, const QString& CodeClasse, const QString& Sequence,
                               const QString& Intitule1, const QString& Intitule2, double Proportion1, double Proportion2,
                               QString& ListeMatieres);
@@ -215,13 +251,15 @@ void ParamEvaluationToutEtablissement(const QString& Annee, const QString& Seque
 // Renames the evaluation AncienIntitule of the sequence in the classes to NouvelIntitule with the
 // weight Proportion; its counted marks take that weight (dispensed marks keep 0). Refused, with the
 // classes concerned and nothing changed, when a set-up would then not add up to 100 or would hold
-// the new title twice. Returns how many set-ups (a subject of a class) it changed.
+// the new title twice, checked once the set-ups of the classes in the sequence are locked
+// (VerrouillerConfigurationsClasses). Returns how many set-ups (a subject of a class) it changed.
 int ModifierEvaluationParClasses(const QString& Annee, const QString& Sequence, const QString& AncienIntitule,
                                  const QString& NouvelIntitule, const QStringList& ListeClasses, double Proportion);
 // Removes the evaluation Intitule of the sequence from the classes where it has no mark. In each
 // set-up that lost it, the evaluations left are scaled to add up to 100 (one left: 100), their
 // counted marks' weights with them, nb_devoirs follows, and a set-up left empty is deleted.
-// Returns how many set-ups (a subject of a class) lost it.
+// Returns how many set-ups (a subject of a class) lost it; refused (ERefus, nothing written) when
+// it would remove it from none: gone from these classes meanwhile, or marked wherever it is.
 int SupprimerEvaluationParClasses(const QString& Annee, const QString& Sequence, const QString& Intitule,
                                   const QStringList& ListeClasses);
 // The weight of the first evaluation of the year bearing the title, 0 when none does.

@@ -272,6 +272,13 @@ void GetMethodeCalculMoyenne(const QString& Annee, const QString& NomParametre, 
                             .arg(NomParametre, valeur));
 }
 
+QStringList SequencesDeLaPeriode(int TypeMoyenne, int Periode)
+{
+    if (TypeMoyenne == MOYENNE_SEQUENTIELLE) return {QString::number(Periode)};
+    if (TypeMoyenne == MOYENNE_TRIMESTRIELLE) return {MarksSql::FirstSequence(Periode), MarksSql::SecondSequence(Periode)};
+    return {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")};
+}
+
 double MinCoefficientClasse(const QString& CodeClasse)
 {
     TEntityQuery q(QStringLiteral("providerdonneeMinCoefficient"), true);
@@ -314,7 +321,9 @@ struct TCalculClasse {
     QString manque;          // condition on E: his average cannot be made yet
     QString debut, fin;      // what the message says of such a student, before and after his matricule
     QString ecriture;        // the write
+    QString lues;            // for an average made of stored averages: a locking read of those rows
 };
+
 
 // classes: the codes; inClasses: their bound markers.
 TCalculClasse CalculClasse(const QString& annee, const QStringList& classes, const QString& inClasses, int type, const QString& methode,
@@ -411,6 +420,8 @@ TCalculClasse CalculClasse(const QString& annee, const QStringList& classes, con
                      .arg(type == MOYENNE_TRIMESTRIELLE ? QStringLiteral("0") : derogation, t("eleve"), table, colonne, periodes, c.eleves)
                      .arg(nb);
         c.manque = QStringLiteral("(SELECT COUNT(*) FROM %1 M WHERE M.eleve = E.mat AND M.%2 IN (%3)) <> %4").arg(table, colonne, periodes).arg(nb);
+        c.lues = QStringLiteral("SELECT COUNT(*) AS n FROM %1 E INNER JOIN %2 M ON M.eleve = E.mat AND M.%3 IN (%4) WHERE %5 LOCK IN SHARE MODE")
+                     .arg(t("eleve"), table, colonne, periodes, c.eleves);
     }
     std::tie(c.debut, c.fin) = NonCalculee(type, methode);
     const QString colonnes = type == MOYENNE_SEQUENTIELLE
@@ -474,7 +485,19 @@ bool CalculMoyenneAllStudentsInClasses(const QString& Annee, int TypeMoyenne, in
         // average), then the write, which computes the average of every student whose average can
         // be made; only when it made fewer than there are students, those left out, in matricule
         // order, for the message.
+        // First the set-ups of the classes in the sequences the period rests on, in share mode: a
+        // save of their marks, the deletion of an assignment and a computation of sequence marks
+        // (which lock them exclusively) wait for this computation, or it for them, and it then
+        // reads what they committed. On a node of a cluster their guard rows, which those writes,
+        // and the computations of the other periods of these sequences, write too.
+        VerrouillerConfigurationsClasses(SequencesDeLaPeriode(TypeMoyenne, Periode), CodesClasses, false, Annee);
         const int total = VerrouillerElevesSelectionnes(Annee, calcul.eleves, params);
+        // An average of stored averages: those rows locked in share mode, so that a computation of
+        // them under way is waited for, and none changes them before this one ends.
+        if (total > 0 && !calcul.lues.isEmpty()) {
+            TEntityQuery l(QStringLiteral("providerdonneeMoyennesLues"), true);
+            l.Open({calcul.lues}, params);
+        }
         const qint64 faites = total > 0 ? MarksSql::InsertSelect(calcul.ecriture, params) : 0;
         QStringList echecs;
         if (faites < total) {

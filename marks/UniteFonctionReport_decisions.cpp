@@ -373,6 +373,11 @@ TBilanDecisionsNiveau CalculDecisionsNiveau(const QString& CodeNiveau, const QSt
         int stockees = 0;
         ExecuterEnTransaction([&] {
             stockees = 0;
+            // The class's set-ups of the year first, in share mode, as the annual averages lock
+            // them: on a node of a cluster their guard rows, which the annual averages and every
+            // write of the class's marks write too, so that a computation of the averages on
+            // another node collides with these decisions.
+            VerrouillerConfigurationsClasses(SequencesDeLaPeriode(MOYENNE_ANNUELLE, -1), {classe}, false);
             // The averages are read in the save of the class's decisions, under its locks: an
             // annual computation of the class on another workstation waits for it, or it for that,
             // and so does a deletion of one of its students.

@@ -79,6 +79,17 @@ void ParamEvaluationParClasse(const QString& Annee, const QString& CodeClasse, c
     CheckNotBlank(Intitule1, QStringLiteral("Vous devez passer au moins une evaluation"));
     ListeMatieres.clear();
     const bool deux = !IsBlankText(Intitule2);
+    // The rules of the evaluations given, whatever window gives them: each weighs above 0, the
+    // weights add up to 100, two evaluations bear different titles.
+    for (const double poids : deux ? QList<double>{Proportion1, Proportion2} : QList<double>{Proportion1})
+        if (Centiemes(poids) <= 0 || Centiemes(poids) > 10000)
+            throw ERefus(QStringLiteral("Le pourcentage de l'évaluation %1 ne peut être égal à zéro et l'intitulé du devoir doit être "
+                                        "renseigné")
+                             .arg(poids));
+    if (Centiemes(Proportion1) + (deux ? Centiemes(Proportion2) : 0) != 10000)
+        throw ERefus(QStringLiteral("La somme des proportions doit être égale à 100"));
+    if (deux && Intitule1.trimmed().compare(Intitule2.trimmed(), Qt::CaseInsensitive) == 0)
+        throw ERefus(QStringLiteral("Les deux évaluations doivent porter des intitulés différents."));
     const Params cle{{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("sequence"), Sequence}};
 
     // The class, locked with its guard: its deletion waits for the set-up, or the set-up for it and
@@ -87,14 +98,24 @@ void ParamEvaluationParClasse(const QString& Annee, const QString& CodeClasse, c
     // The subjects of the class, then their set-ups of the sequence, locked before their marks are
     // read: a save of marks of one of them waits for the set-up, or the set-up for it and then sees
     // its marks.
-    TEntityQuery q(QStringLiteral("ProviderDonneeParamEvaluationParClasse"), true);
-    TClientDataSet& d = q.Open({QStringLiteral("SELECT CM.matiere, M.lib FROM ") + T(Annee, "classe_matiere") +
-                                    QStringLiteral(" CM INNER JOIN ") + T(Annee, "matiere") +
-                                    QStringLiteral(" M ON CM.matiere = M.code AND CM.classe = :classe"),
-                                QStringLiteral("ORDER BY M.lib, CM.matiere")},
-                               cle);
-    const QStringList toutes = Colonne(d, QStringLiteral("matiere"));
-    const QStringList libellesToutes = Colonne(d, QStringLiteral("lib"));
+    QStringList toutes, libellesToutes;
+    const auto lireMatieres = [&] {
+        TEntityQuery q(QStringLiteral("ProviderDonneeParamEvaluationParClasse"), true);
+        TClientDataSet& d = q.Open({QStringLiteral("SELECT CM.matiere, M.lib FROM ") + T(Annee, "classe_matiere") +
+                                        QStringLiteral(" CM INNER JOIN ") + T(Annee, "matiere") +
+                                        QStringLiteral(" M ON CM.matiere = M.code AND CM.classe = :classe"),
+                                    QStringLiteral("ORDER BY M.lib, CM.matiere")},
+                                   cle);
+        toutes = Colonne(d, QStringLiteral("matiere"));
+        libellesToutes = Colonne(d, QStringLiteral("lib"));
+    };
+    lireMatieres();
+    if (toutes.isEmpty()) return;
+    // The subjects read get the guard row their removal from the class writes too, then are read
+    // again: one removed meanwhile (here, or on another node of a cluster, where the class's own
+    // lock is not seen) gets no set-up.
+    GarderMatieresClasse(CodeClasse, toutes);
+    lireMatieres();
     if (toutes.isEmpty()) return;
     QMap<QString, QString> configs;  // subject -> its set-up of the sequence
     {
@@ -263,6 +284,11 @@ int ModifierEvaluationParClasses(const QString& Annee, const QString& Sequence, 
              {QStringLiteral("nouveau"), NouvelIntitule.trimmed()},
              {QStringLiteral("proportion"), Proportion}};
     const QString in = InListe(ListeClasses, p);
+    // The set-ups of the classes in the sequence locked first, with the guard rows a save of their
+    // marks writes: the rules below (weights adding up to 100, a title once per set-up) are checked
+    // on the evaluations as they are then, and no addition, save of marks or computation of the
+    // sequence marks changes them before this write ends.
+    VerrouillerConfigurationsClasses({Sequence}, ListeClasses, true, Annee);
 
     // Each set-up holding the evaluation: the weights of its other evaluations and whether one of
     // them already bears the new title.
@@ -351,7 +377,26 @@ int SupprimerEvaluationParClasses(const QString& Annee, const QString& Sequence,
             pr));
     };
     QPair<QStringList, QStringList> lus = sansNote(QString(), {});
-    if (lus.first.isEmpty()) return 0;
+    // Nothing to remove is said, never reported as done: the evaluation gone from these classes
+    // (removed or renamed meanwhile), or marked in every subject that holds it.
+    const auto refuserRien = [&] {
+        TEntityQuery t(QStringLiteral("ProviderDonneeSupprimerEvaluationTenue"), true);
+        const bool tenue = !t.Open({QStringLiteral("SELECT 1 FROM ") + T(Annee, "proportion_devoirs") + QStringLiteral(" PD INNER JOIN ") +
+                                        T(Annee, "config_nb_devoir_seq") +
+                                        QStringLiteral(" CF ON PD.idconfig = CF.id WHERE PD.intitule = :intitule AND CF.`sequence` = :sequence "
+                                                       "AND CF.classe IN (") +
+                                        in + QStringLiteral(") LIMIT 1")},
+                                   p)
+                                .IsEmpty();
+        if (tenue)
+            throw ERefus(QStringLiteral("L'évaluation « %1 » de la séquence %2 a des notes dans toutes les matières de ces classes qui l'ont : "
+                                        "elle n'est retirée d'aucune. Rien n'a été retiré.")
+                             .arg(Intitule.trimmed(), Sequence));
+        throw ERefus(QStringLiteral("L'évaluation « %1 » de la séquence %2 n'existe plus dans ces classes : elle a été retirée ou renommée, "
+                                    "sur ce poste ou sur un autre. Rien n'a été retiré.")
+                         .arg(Intitule.trimmed(), Sequence));
+    };
+    if (lus.first.isEmpty()) refuserRien();
     {
         QStringList configsLues = lus.second;
         configsLues.removeDuplicates();
@@ -363,7 +408,7 @@ int SupprimerEvaluationParClasses(const QString& Annee, const QString& Sequence,
     const QStringList ids = lus.first;
     QStringList configs = lus.second;
     configs.removeDuplicates();
-    if (ids.isEmpty()) return 0;
+    if (ids.isEmpty()) refuserRien();
 
     Params pd;
     const QString inIds = InListe(ids, pd, QStringLiteral("d"));

@@ -166,6 +166,13 @@ void GarderConfigurations(const QStringList& Ids)
     if (ServeurReplique()) VerrouillerLignes(QStringLiteral("config_nb_devoir_seq"), Ids);
 }
 
+void GarderMatieresClasse(const QString& CodeClasse, const QStringList& CodesMatieres)
+{
+    QStringList cles;
+    for (const QString& m : CodesMatieres) cles << CodeClasse + QLatin1Char('/') + m;
+    VerrouillerLignes(QStringLiteral("classe_matiere"), cles);
+}
+
 QStringList VerrouillerConfigurations(const QStringList& Ids)
 {
     if (Ids.isEmpty()) return {};
@@ -177,6 +184,26 @@ QStringList VerrouillerConfigurations(const QStringList& Ids)
     for (d.First(); !d.Eof(); d.Next()) trouves << d.FieldByName(QStringLiteral("id")).AsString();
     GarderConfigurations(trouves);
     return trouves;
+}
+
+QStringList VerrouillerConfigurationsClasses(const QStringList& Sequences, const QStringList& CodesClasses, bool Exclusif,
+                                             const QString& Annee)
+{
+    if (Sequences.isEmpty() || CodesClasses.isEmpty()) return {};
+    QMap<QString, QVariant> p;
+    const QString classes = InListe(CodesClasses, p, QStringLiteral("k"));
+    const QString sequences = InListe(Sequences, p, QStringLiteral("s"));
+    // Read by the key (class, subject, sequence), so locked in that order: by subject within a class,
+    // as a save of several subjects of a class locks theirs.
+    TEntityQuery q(QStringLiteral("providerdonneeVerrouConfigurationsClasses"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT id FROM %1 WHERE classe IN (%2) AND `sequence` IN (%3)")
+                                        .arg(YearTable(Annee, QStringLiteral("config_nb_devoir_seq")), classes, sequences) +
+                                    (Exclusif ? QStringLiteral(" FOR UPDATE") : QStringLiteral(" LOCK IN SHARE MODE"))},
+                               p);
+    QStringList ids;
+    for (d.First(); !d.Eof(); d.Next()) ids << d.FieldByName(QStringLiteral("id")).AsString();
+    GarderConfigurations(ids);
+    return ids;
 }
 
 void CalculNotesSequentiellesMatiere(const QString& Sequence, const QString& CodeClasse, const QString& CodeMatiere)
@@ -240,10 +267,15 @@ void CalculerNotesSequentiellesClasses(const QString& Sequence, const QStringLis
     // The classes by groups (see ClassesParGroupeDeCalcul).
     for (qsizetype debut = 0; debut < CodesClasses.size(); debut += ClassesParGroupeDeCalcul) {
         MarksSql::Params params{{QStringLiteral("sequence"), Sequence}};
-        const QString classes = InListe(CodesClasses.mid(debut, ClassesParGroupeDeCalcul), params, QStringLiteral("k"));
-        // The students whose rows are stored locked first, by one statement (on a node of a
-        // cluster, with their guard rows): a student deleted meanwhile, here or on another node,
-        // keeps no row.
+        const QStringList groupe = CodesClasses.mid(debut, ClassesParGroupeDeCalcul);
+        const QString classes = InListe(groupe, params, QStringLiteral("k"));
+        // The set-ups of the group's classes in the sequence first, as a save of marks and the
+        // deletion of an assignment lock theirs: each of them waits for the computation, or the
+        // computation for it, whose marks it then reads as committed; none changes them before
+        // the computation ends.
+        VerrouillerConfigurationsClasses({Sequence}, groupe, true);
+        // Then the students whose rows are stored, by one statement (on a node of a cluster, with
+        // their guard rows): a student deleted meanwhile, here or on another node, keeps no row.
         VerrouillerElevesSelectionnes(QString(), QStringLiteral("E.idclasse IN (%1) AND E.exclu = '0'").arg(classes), params);
         // The marks of the classes computed and stored on the server, then the valide flags
         // of every row of the classes' students in the set-up subjects, then (when asked) what

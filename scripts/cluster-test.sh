@@ -3,7 +3,9 @@
 # two workstations on two nodes computing one class at once, a deletion on one node racing a save
 # on another (both orders), a whole class's computation racing a student's deletion on another
 # node, one competence defined on two nodes at once, the subjects of a class against their first
-# marks and against their class's deletion, a transaction a node aborts between two statements
+# marks and against their class's deletion, a subject's make-up set-up, evaluation or competence
+# against the subject's removal from the class, a class's sequence marks against the deletion of
+# one of its assignments, a transaction a node aborts between two statements
 # (the next one stores nothing of its own),
 # and the tests that a node's own settings touch (its auto-increment step
 # and offset, the per-connection term view, a deadlock inside a computation). CTest runs it; it exits 77 (skipped) when the cluster software (the Galera

@@ -3,6 +3,7 @@
 #include "Exceptions.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
+#include "UniteFonctionReport.h"
 #include "VerrouLignes.h"
 
 namespace {
@@ -11,6 +12,41 @@ constexpr int kLongueurMax = 255;
 QVariant NumeroSession(const TClassePeriode& p)
 {
     return p.TypeSession == 2 ? QVariant(QMetaType(QMetaType::QString)) : QVariant(QString::number(p.Session));
+}
+
+// The key of the guard row of a subject's competence for a period (the year's without a number).
+QString ClePeriode(int IdClasseMatiere, int TypeSession, int Session)
+{
+    return QStringLiteral("%1/%2/%3").arg(IdClasseMatiere).arg(TypeSession).arg(TypeSession == 2 ? QStringLiteral("-") : QString::number(Session));
+}
+
+const QString SuiteCompetence = QStringLiteral("La compétence n'est pas enregistrée.");
+
+// The subject of the class (row IdClasseMatiere) under the guard row its removal from the class
+// writes too (GarderMatieresClasse): that removal, which takes its competences with it, waits for
+// this write, or this write for it and then finds the subject gone, which is refused.
+void RefuserMatiereRetiree(int IdClasseMatiere)
+{
+    const QMap<QString, QVariant> p{{QStringLiteral("num"), IdClasseMatiere}};
+    const QString lecture = QStringLiteral("SELECT CM.classe, CM.matiere, M.lib FROM classe_matiere CM LEFT JOIN matiere M "
+                                           "ON M.code = CM.matiere WHERE CM.num = :num");
+    TEntityQuery q(QStringLiteral("ProviderDonneeCompetenceMatiere"), true);
+    TClientDataSet& d = q.Open({lecture}, p);
+    if (d.IsEmpty())
+        throw ERefus(QStringLiteral("La matière de cette compétence n'est plus enseignée dans la classe : elle en a été retirée, sur ce "
+                                    "poste ou sur un autre. ") +
+                     SuiteCompetence);
+    d.First();
+    const QString classe = d.FieldByName(QStringLiteral("classe")).AsString();
+    const QString matiere = d.FieldByName(QStringLiteral("matiere")).AsString();
+    const QString lib = d.FieldByName(QStringLiteral("lib")).AsString();
+    GarderMatieresClasse(classe, {matiere});
+    TEntityQuery r(QStringLiteral("ProviderDonneeCompetenceMatiereGardee"), true);
+    if (r.Open({QStringLiteral("SELECT num FROM classe_matiere WHERE num = :num")}, p).IsEmpty())
+        throw ERefus(QStringLiteral("La matière « %1 » n'est plus enseignée en classe %2 : elle en a été retirée, sur ce poste ou sur un "
+                                    "autre. ")
+                         .arg(lib.isEmpty() ? matiere : lib, classe) +
+                     SuiteCompetence);
 }
 } // namespace
 
@@ -50,12 +86,19 @@ void EnregistrerCompetence(int IdCompetence, int IdClasseMatiere, int TypeSessio
 {
     if (Texte.size() > kLongueurMax)
         throw Exception(QStringLiteral("La compétence ne peut dépasser %1 caractères.").arg(kLongueurMax));
+    if (IdCompetence == -1 && (TypeSession < 0 || TypeSession > 2))
+        throw Exception(QStringLiteral("Vous devez choisir le type de session."));
+    RefuserMatiereRetiree(IdClasseMatiere);
     if (IdCompetence != -1) {
+        // The competence as it is now, locked: deleted meanwhile, nothing is written.
+        TEntityQuery q(QStringLiteral("ProviderDonneeCompetenceModifiee"), true);
+        if (q.Open({QStringLiteral("SELECT id FROM competences WHERE id = :id FOR UPDATE")}, {{QStringLiteral("id"), IdCompetence}}).IsEmpty())
+            throw ERefus(QStringLiteral("Cette compétence n'existe plus : elle a été supprimée, sur ce poste ou sur un autre. ") +
+                         SuiteCompetence);
         TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("UPDATE competences SET lib_competence = :lib WHERE id = :id"),
                             {{QStringLiteral("lib"), Texte}, {QStringLiteral("id"), IdCompetence}});
         return;
     }
-    if (TypeSession < 0 || TypeSession > 2) throw Exception(QStringLiteral("Vous devez choisir le type de session."));
     const QString refus = QStringLiteral("Une compétence a déjà été définie pour cette matière et cette période : "
                                          "rafraîchissez la liste pour la modifier.");
     // The year's row has no period number, which the table's unique key does not guard, and a
@@ -63,8 +106,7 @@ void EnregistrerCompetence(int IdCompetence, int IdClasseMatiere, int TypeSessio
     // cluster). Two workstations defining the subject's competence for one period both write its
     // guard row first: on one server the second waits for the first to end; on a cluster the one
     // that commits last fails and runs again. Either then finds the other's row.
-    const QString periode = TypeSession == 2 ? QStringLiteral("-") : QString::number(Session);
-    VerrouillerLignes(QStringLiteral("competences"), {QStringLiteral("%1/%2/%3").arg(IdClasseMatiere).arg(TypeSession).arg(periode)});
+    VerrouillerLignes(QStringLiteral("competences"), {ClePeriode(IdClasseMatiere, TypeSession, Session)});
     const QVariant session = TypeSession == 2 ? QVariant(QMetaType(QMetaType::QString)) : QVariant(QString::number(Session));
     const QMap<QString, QVariant> cle{{QStringLiteral("id_classe_matiere"), IdClasseMatiere},
                                       {QStringLiteral("typesession"), QString::number(TypeSession)},
@@ -115,8 +157,64 @@ int NombreCompetences(const TClassePeriode& Periode, const QString& Enseignant)
     return d.FieldByName(QStringLiteral("nombre")).AsInteger();
 }
 
-int TransfererCompetences(const TClassePeriode& Source, const TClassePeriode& Destination, const QString& Enseignant)
+int TransfererCompetences(const TClassePeriode& Source, const TClassePeriode& Destination, const QString& Enseignant,
+                          bool DestinationVide)
 {
+    // The destination's subjects (the teacher's, for a teacher) under the guard rows their removal
+    // from the class writes, then the guard rows of their competence for the destination period,
+    // which a definition of one writes too (EnregistrerCompetence): a copy never goes to a subject
+    // removed meanwhile, nor gives a subject a second competence for a period.
+    {
+        QMap<QString, QVariant> p{{QStringLiteral("classe"), Destination.Classe}};
+        QString filtre;
+        if (!Enseignant.isEmpty()) {
+            filtre = QStringLiteral(" AND enseignant = :enseignant");
+            p.insert(QStringLiteral("enseignant"), Enseignant);
+        }
+        TEntityQuery q(QStringLiteral("ProviderDonneeTransfertDestination"), true);
+        TClientDataSet& d = q.Open({QStringLiteral("SELECT num, matiere FROM classe_matiere WHERE classe = :classe") + filtre +
+                                    QStringLiteral(" ORDER BY num")},
+                                   p);
+        QStringList matieres, periodes;
+        for (d.First(); !d.Eof(); d.Next()) {
+            matieres << d.FieldByName(QStringLiteral("matiere")).AsString();
+            periodes << ClePeriode(d.FieldByName(QStringLiteral("num")).AsInteger(), Destination.TypeSession, Destination.Session);
+        }
+        GarderMatieresClasse(Destination.Classe, matieres);
+        VerrouillerLignes(QStringLiteral("competences"), periodes);
+    }
+    if (DestinationVide) {
+        // What the window checked, as it is now: the source period's competences (locked in share
+        // mode: their deletion waits for the copy), and a destination period still without any.
+        const QString ouvert = QStringLiteral(", sur ce poste ou sur un autre, depuis l'ouverture de cette fenêtre. "
+                                              "Aucune compétence n'a été transférée.");
+        const auto compter = [&](const TClassePeriode& periode, const QString& verrou) {
+            QMap<QString, QVariant> p{{QStringLiteral("classe"), periode.Classe},
+                                      {QStringLiteral("typesession"), QString::number(periode.TypeSession)},
+                                      {QStringLiteral("session"), NumeroSession(periode)}};
+            QString filtre;
+            if (!Enseignant.isEmpty()) {
+                filtre = QStringLiteral(" AND CM.enseignant = :enseignant");
+                p.insert(QStringLiteral("enseignant"), Enseignant);
+            }
+            TEntityQuery q(QStringLiteral("ProviderDonneeTransfertCompte"), true);
+            TClientDataSet& d = q.Open({QStringLiteral("SELECT COUNT(*) AS nombre FROM competences CP INNER JOIN classe_matiere CM "
+                                                       "ON CM.num = CP.id_classe_matiere WHERE CM.classe = :classe "
+                                                       "AND CP.typesession = :typesession AND CP.`session` <=> :session") +
+                                        filtre + verrou},
+                                       p);
+            d.First();
+            return d.FieldByName(QStringLiteral("nombre")).AsInteger();
+        };
+        if (compter(Source, QStringLiteral(" LOCK IN SHARE MODE")) == 0)
+            throw ERefus(QStringLiteral("Aucune compétence n'est plus configurée en classe %1 pour cette session d'examen : elles ont été "
+                                        "supprimées")
+                             .arg(Source.Classe) +
+                         ouvert);
+        if (compter(Destination, QString()) > 0)
+            throw ERefus(QStringLiteral("Des compétences ont été configurées en classe %1 pour cette session d'examen").arg(Destination.Classe) +
+                         ouvert);
+    }
     // Subject by subject: a source subject the destination does not teach is skipped, and a
     // destination subject that already has a competence for the period keeps it, so that a subject
     // never gets two rows for one period. A teacher copies only between his own subjects.

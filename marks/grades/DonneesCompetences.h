@@ -26,7 +26,9 @@ QList<TCompetenceMatiere> LireCompetences(const QString& CodeClasse, int TypeSes
 // Writes a competence: IdCompetence -1 adds the competence of the subject of a class
 // (IdClasseMatiere) for the period, any other id changes the text of that row. A subject that has
 // a competence for the period already (defined meanwhile elsewhere) is refused; a text longer than
-// 255 characters too.
+// 255 characters too; so is (ERefus, nothing written) a subject removed from the class meanwhile,
+// checked under the guard row its removal writes too (GarderMatieresClasse), and a change of a
+// competence deleted meanwhile.
 void EnregistrerCompetence(int IdCompetence, int IdClasseMatiere, int TypeSession, int Session, const QString& Texte);
 // Deletes a competence; raises when it no longer exists.
 void SupprimerCompetence(int IdCompetence);
@@ -43,6 +45,10 @@ struct TClassePeriode {
 int NombreCompetences(const TClassePeriode& Periode, const QString& Enseignant = QString());
 // The copy, subject by subject (a subject the destination does not teach is skipped); returns the
 // number of competences copied. A destination subject that already has a competence for the
-// destination period keeps it.
+// destination period keeps it. The destination's subjects and their competences of the period are
+// taken under their guard rows first (a removal of one from the class, or a definition of its
+// competence, waits for the copy or the copy for it). DestinationVide: the rules of the copy
+// window, checked then (ERefus, naming what changed, nothing written): the source period has
+// competences, the destination period none.
 int TransfererCompetences(const TClassePeriode& Source, const TClassePeriode& Destination,
-                          const QString& Enseignant = QString());
+                          const QString& Enseignant = QString(), bool DestinationVide = false);

@@ -90,7 +90,7 @@ void TFormTransfertCompetences::BitBtnAjouterClick()
         return;
     }
     int copiees = 0;
-    if (!EcrireEnTransaction([&] { copiees = TransfererCompetences(de, vers, enseignant); }, {}, false, MessageOperationAnnulee,
+    if (!EcrireEnTransaction([&] { copiees = TransfererCompetences(de, vers, enseignant, true); }, {}, false, MessageOperationAnnulee,
                              true))
         return;
     ShowMessage(copiees == 0 ? QStringLiteral("Aucune compétence n'a été transférée : les matières de la classe de %1 qui en "

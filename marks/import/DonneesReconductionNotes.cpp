@@ -52,6 +52,23 @@ TCible LireCible(const QString& Classe, const TDevoirDesigne& D, bool Verrouille
     return c;
 }
 
+// Locks the set-ups of the source and target subjects of the class (FOR UPDATE, in the order of
+// their keys) and, on a node of a cluster, writes their guard rows (GarderConfigurations).
+void VerrouillerSourceEtCible(const QString& Classe, const TDevoirDesigne& Source, const TDevoirDesigne& Cible)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeReconductionVerrou"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT id FROM config_nb_devoir_seq WHERE classe = :classe AND ((matiere = :ms "
+                                               "AND `sequence` = :ss) OR (matiere = :mc AND `sequence` = :sc)) ORDER BY id FOR UPDATE")},
+                               {{QStringLiteral("classe"), Classe},
+                                {QStringLiteral("ms"), Source.Matiere},
+                                {QStringLiteral("ss"), Source.Sequence},
+                                {QStringLiteral("mc"), Cible.Matiere},
+                                {QStringLiteral("sc"), Cible.Sequence}});
+    QStringList ids;
+    for (d.First(); !d.Eof(); d.Next()) ids << d.FieldByName(QStringLiteral("id")).AsString();
+    GarderConfigurations(ids);
+}
+
 QString PasEncoreSaisie(const TDevoirDesigne& Source)
 {
     return QStringLiteral("La note de ") + Source.LibelleMatiere + QStringLiteral(" pour la séquence ") + Source.Sequence +
@@ -99,8 +116,21 @@ QString ReconduireNotes(const QString& Classe, const TDevoirDesigne& Source, con
     ExecuterEnTransaction([&] {
         refus.clear();
         bilan = {};
-        // The target subject's set-up first: a marks entry of it elsewhere waits for this copy.
-        VerrouillerMatiereSequence(Cible.Sequence, Classe, Cible.Matiere);
+        // The set-ups of the target subject and of the source first, in one statement: a marks
+        // entry of either elsewhere, or the deletion of one of their assignments, waits for this
+        // copy, or the copy for it and then reads what it committed (on a node of a cluster with
+        // their guard rows, which those writes write too).
+        VerrouillerSourceEtCible(Classe, Source, Cible);
+        // The source assignment as it is now: removed meanwhile, nothing is copied.
+        {
+            Params p = Designation(Classe, Source);
+            p.insert(QStringLiteral("id"), source);
+            TEntityQuery q(QStringLiteral("ProviderDonneeReconductionSourcePresente"), true);
+            if (q.Open({QStringLiteral("SELECT P.id"), DevoirDesigne + QStringLiteral(" AND P.id = :id")}, p).IsEmpty()) {
+                refus = MessageDevoirRetire(Source.Intitule, QStringLiteral("Aucune note n'a été reconduite."));
+                return;
+            }
+        }
         const TCible c = LireCible(Classe, Cible, true);
         if (c.Notes > 0 || !c.Id) {
             refus = c.Id ? DejaSaisie(Cible) : QStringLiteral("Aucune évaluation de destination sélectionnée.");

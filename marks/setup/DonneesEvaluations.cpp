@@ -16,6 +16,19 @@ void RefuserClasseSupprimee(const QString& Classe, const QString& Suite)
                      Suite);
 }
 
+void RefuserMatiereRetiree(const QString& Classe, const QString& Matiere, const QString& Suite)
+{
+    GarderMatieresClasse(Classe, {Matiere});
+    TEntityQuery q(QStringLiteral("ProviderDonneeMatiereDeLaClasse"), true);
+    if (q.Open({QStringLiteral("SELECT num FROM classe_matiere WHERE classe = :classe AND matiere = :matiere") + ClauseVerrouParent()},
+               {{QStringLiteral("classe"), Classe}, {QStringLiteral("matiere"), Matiere}})
+            .IsEmpty())
+        throw ERefus(QStringLiteral("La matière « %1 » n'est plus enseignée en classe %2 : elle en a été retirée, sur ce poste ou sur un "
+                                    "autre. ")
+                         .arg(Matiere, Classe) +
+                     Suite);
+}
+
 namespace {
 const QString MessageTroisEvaluations = QStringLiteral("Impossible de configurer trois évaluations pour une séquence");
 const QString MessageProportionNonValide = QStringLiteral("Proportion non valide");
@@ -126,6 +139,9 @@ bool EvaluationPresente(const TCleEvaluation& cle, int Id)
 void AjouterEvaluation(const TCleEvaluation& cle, const QString& Intitule, double Proportion)
 {
     RefuserClasseSupprimee(cle.Classe, QStringLiteral("L'évaluation n'est pas ajoutée."));
+    // The subject still taught in the class, under the guard its removal from the class takes: an
+    // evaluation never makes a set-up for a subject the class no longer has.
+    RefuserMatiereRetiree(cle.Classe, cle.Matiere, QStringLiteral("L'évaluation n'est pas ajoutée."));
     // The set-up locked, its rules checked on what it holds now: two workstations adding at once
     // never make four evaluations, a weight past 100 or a title twice.
     VerrouillerMatiereSequence(cle.Sequence, cle.Classe, cle.Matiere);

@@ -44,12 +44,20 @@ bool EstRefusProportion(const QString& Refus);
 // ce poste ou sur un autre. " + Suite when it is gone (nothing is written for a class code that a
 // class made later would inherit).
 void RefuserClasseSupprimee(const QString& Classe, const QString& Suite);
+// Inside the caller's transaction, the class locked, before a row that depends on the subject of
+// the class is written (a set-up of its evaluations, its make-up set-up): writes the subject's
+// guard row, which its removal from the class writes too (GarderMatieresClasse), then reads the
+// subject of the class, locked (ClauseVerrouParent), and raises ERefus "La matière « X » n'est
+// plus enseignée en classe Y : elle en a été retirée, sur ce poste ou sur un autre. " + Suite when
+// the class no longer teaches it.
+void RefuserMatiereRetiree(const QString& Classe, const QString& Matiere, const QString& Suite);
 
 // The writes, in the caller's transaction. Each locks the set-up first (VerrouillerMatiereSequence)
 // and checks its rules (RefusEvaluation) on the evaluations as they are then, not as the form read
 // them: a change made meanwhile on another workstation is refused (ERefus, the rule broken and what
 // changed; nothing written). An addition for a class deleted meanwhile is refused
-// (RefuserClasseSupprimee); a modification or removal of an evaluation removed meanwhile too
+// (RefuserClasseSupprimee), and so is one for a subject removed from the class meanwhile
+// (RefuserMatiereRetiree); a modification or removal of an evaluation removed meanwhile too
 // (MessageDevoirRetire).
 void AjouterEvaluation(const TCleEvaluation& cle, const QString& Intitule, double Proportion);
 void ModifierEvaluation(int Id, const QString& Intitule, double Proportion);

@@ -51,17 +51,10 @@ void AjouterMatiereRattrapage(const QString& CodeClasse, const QString& CodeMati
 {
     RefuserClasseSupprimee(CodeClasse, SuiteAjoutRefuse);
     const QMap<QString, QVariant> p{{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("matiere"), CodeMatiere}};
-    // The subject as the class teaches it, locked: its removal from the class waits for the
-    // addition, or the addition for it and then finds it gone.
-    {
-        TEntityQuery q(QStringLiteral("ProviderDonneeAjoutRattrapageMatiere"), true);
-        if (q.Open({QStringLiteral("SELECT matiere FROM classe_matiere WHERE classe = :classe AND matiere = :matiere") + ClauseVerrouParent()}, p)
-                .IsEmpty())
-            throw ERefus(QStringLiteral("La matière « %1 » n'est plus enseignée en classe %2 : elle en a été retirée, sur ce poste ou sur "
-                                        "un autre. ")
-                             .arg(CodeMatiere, CodeClasse) +
-                         SuiteAjoutRefuse);
-    }
+    // The subject as the class teaches it, under the guard row its removal from the class writes
+    // too: that removal waits for the addition, or the addition for it and then finds it gone; on
+    // two nodes of a cluster the two collide.
+    RefuserMatiereRetiree(CodeClasse, CodeMatiere, SuiteAjoutRefuse);
     // Its make-up set-up, locked (or the place where it would be): one added meanwhile is not added
     // twice.
     {

@@ -24,8 +24,9 @@ QList<TMatiereRattrapage> MatieresRattrapage(const QString& CodeClasse);
 
 // The writes, in the caller's transaction, each checking under its locks what the form read. An
 // addition is refused (ERefus, naming what changed, nothing written) for a class deleted meanwhile
-// (RefuserClasseSupprimee, DonneesEvaluations.h), for a subject no longer taught in the class, and
-// for a subject already in the make-up session.
+// (RefuserClasseSupprimee, DonneesEvaluations.h), for a subject no longer taught in the class
+// (RefuserMatiereRetiree, under the guard row its removal from the class writes too), and for a
+// subject already in the make-up session.
 void AjouterMatiereRattrapage(const QString& CodeClasse, const QString& CodeMatiere);
 // Removes the make-up set-up IdConfig with its evaluation, under the guard a save of its marks
 // takes (VerrouillerConfigurations). Refused when the evaluation has marks, and when the set-up was

@@ -8,6 +8,7 @@
 #include "StructureCommun.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
+#include "UniteFonctionReport.h"
 #include "VerrouLignes.h"
 
 #include <QLocale>
@@ -203,6 +204,11 @@ bool RetirerMatiereClasse(int Num, const QString& CodeClasse, const QString& Cod
             const QMap<QString, QVariant> p{{QStringLiteral("classe"), CodeClasse}, {QStringLiteral("matiere"), CodeMatiere}};
             TSQLQuery* q = TQDataModule->SQLQuery1;
             RefuserClasseSupprimee(CodeClasse);
+            // The subject's guard row first, which every write that makes a row depend on the
+            // subject of the class writes too (an evaluation's set-up, a make-up set-up, a
+            // competence): such a write waits for the removal, or the removal for it; on two nodes
+            // of a cluster the two collide.
+            GarderMatieresClasse(CodeClasse, {CodeMatiere});
             if (!ExisteLigne(QStringLiteral("SELECT num FROM classe_matiere WHERE num = :num AND classe = :classe AND matiere = :matiere "
                                             "FOR UPDATE"),
                              {{QStringLiteral("num"), Num}, {QStringLiteral("classe"), CodeClasse}, {QStringLiteral("matiere"), CodeMatiere}}))
@@ -223,6 +229,8 @@ bool RetirerMatiereClasse(int Num, const QString& CodeClasse, const QString& Cod
                                                "ON PD.idconfig = C.id WHERE C.classe = :classe AND C.matiere = :matiere"),
                                 p);
             TTQDataModule::Exec(q, QStringLiteral("DELETE FROM config_nb_devoir_seq WHERE classe = :classe AND matiere = :matiere"), p);
+            // Its competences go with it: a subject given back to the class starts without them.
+            TTQDataModule::Exec(q, QStringLiteral("DELETE FROM competences WHERE id_classe_matiere = :num"), {{QStringLiteral("num"), Num}});
             TTQDataModule::Exec(q, QStringLiteral("DELETE FROM classe_matiere WHERE num = :num"), {{QStringLiteral("num"), Num}});
         },
         {}, false, MessageOperationAnnulee, true);

@@ -64,8 +64,9 @@ QString MessageMatiereClasse(const TSaisieMatiereClasse& s, const QString& Matie
 bool MatiereClasseANotes(const QString& CodeClasse, const QString& CodeMatiere);
 // Why the subject cannot be taken out of the class (marks exist), empty when it can.
 QString RefusRetraitMatiere(const QString& CodeClasse, const QString& CodeMatiere);
-// Takes the subject (row Num) out of the class with its set-up and assignments, in one
-// transaction; refused when a mark exists.
+// Takes the subject (row Num) out of the class with its set-ups, assignments and competences, in
+// one transaction, under the subject's guard row (GarderMatieresClasse); refused when a mark
+// exists.
 bool RetirerMatiereClasse(int Num, const QString& CodeClasse, const QString& CodeMatiere);
 
 // Why the copy cannot be made, empty when it can: both classes needed, and different.

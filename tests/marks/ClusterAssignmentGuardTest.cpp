@@ -126,13 +126,12 @@ protected:
                                      QStringLiteral("T%1").arg(i));
              },
              [annee](int i) {
-                 int n = 0;
                  ExecuterEnTransaction(
-                     [&] { n = SupprimerEvaluationParClasses(annee, QStringLiteral("1"), QStringLiteral("EVA1"), {QStringLiteral("S%1").arg(i)}); });
-                 // Nothing removed: the evaluation had marks.
-                 return n > 0;
+                     [&] { SupprimerEvaluationParClasses(annee, QStringLiteral("1"), QStringLiteral("EVA1"), {QStringLiteral("S%1").arg(i)}); });
+                 return true;
              },
-             QStringLiteral("n'existe plus"), QStringLiteral("(refusée)"), true},
+             // The mark came first: the removal, which would remove the evaluation from no subject, says so.
+             QStringLiteral("n'existe plus"), QStringLiteral("a des notes dans toutes les matières"), true},
             {"first mark / the deletion of one of two assignments",
              [this](int i) {
                  const QString m = QStringLiteral("D%1").arg(i);

@@ -11,7 +11,10 @@
 #include "MarksFixture.h"
 
 #include "DonneesClasses.h"
+#include "DonneesCompetences.h"
+#include "DonneesEvaluations.h"
 #include "DonneesMatieresClasse.h"
+#include "DonneesRattrapage.h"
 #include "EcritureEnTransaction.h"
 #include "TALVENFonctionsU.h"
 #include "UniteFonctionReport_notes.h"
@@ -99,15 +102,61 @@ protected:
         };
     }
 
+    // Rows that name a subject of the class, each written on node 1 while the subject is removed from
+    // the class on node 2: its make-up set-up, an evaluation set up for a sequence, a competence.
+    std::vector<TPaireMatieres> PairesDUneMatiere()
+    {
+        const QString deRien = QStringLiteral(
+            "SELECT (SELECT COUNT(*) FROM config_nb_devoir_seq S WHERE NOT EXISTS (SELECT 1 FROM classe_matiere CM "
+            "WHERE CM.classe = S.classe AND CM.matiere = S.matiere)) "
+            "+ (SELECT COUNT(*) FROM proportion_devoirs P WHERE NOT EXISTS (SELECT 1 FROM config_nb_devoir_seq S WHERE S.id = P.idconfig)) "
+            "+ (SELECT COUNT(*) FROM competences C WHERE NOT EXISTS (SELECT 1 FROM classe_matiere CM WHERE CM.num = C.id_classe_matiere))");
+        const auto matiere = [this](const char* prefixe) {
+            return [this, prefixe](int i) {
+                const QString m = QLatin1String(prefixe) + Matiere(i);
+                AddSubject(QStringLiteral("6A"), m, 2);
+                nums_.push_back(
+                    Scalar(QStringLiteral("SELECT num FROM classe_matiere WHERE classe = '6A' AND matiere = '%1'").arg(m)).toInt());
+            };
+        };
+        const auto retirer = [this](const char* prefixe) {
+            return [this, prefixe](int i) { return RetirerMatiereClasse(nums_[i], QStringLiteral("6A"), QLatin1String(prefixe) + Matiere(i)); };
+        };
+        return {
+            {"make-up subject added / the subject's removal", 60, matiere("R"),
+             [](int i) {
+                 ExecuterEnTransaction([&] { AjouterMatiereRattrapage(QStringLiteral("6A"), QStringLiteral("R") + Matiere(i)); });
+                 return true;
+             },
+             retirer("R"), deRien, QStringLiteral("n'est plus enseignée"), QString(), false},
+            {"evaluation added / the subject's removal", 40, matiere("V"),
+             [](int i) {
+                 ExecuterEnTransaction(
+                     [&] { AjouterEvaluation({QStringLiteral("6A"), QStringLiteral("V") + Matiere(i), QStringLiteral("2")}, QStringLiteral("Devoir"), 100); });
+                 return true;
+             },
+             retirer("V"), deRien, QStringLiteral("n'est plus enseignée"), QString(), false},
+            {"competence defined / the subject's removal", 40, matiere("C"),
+             [this](int i) {
+                 ExecuterEnTransaction([&] { EnregistrerCompetence(-1, nums_[i], 0, 1, QStringLiteral("Lire")); });
+                 return true;
+             },
+             retirer("C"), deRien, QStringLiteral("n'est plus enseignée"), QString(), false},
+        };
+    }
+
+    void Courir(const std::vector<TPaireMatieres>& paires);
+
     std::vector<int> devoirs_, nums_;
 };
 
 } // namespace
 
-TEST_F(ClusterClassSubjects, SubjectWritesAndTheirParentsDeletionStartedTogetherOnTwoNodesLeaveNoRowOfNobody)
+void ClusterClassSubjects::Courir(const std::vector<TPaireMatieres>& paires)
 {
-    for (const TPaireMatieres& c : Paires()) {
+    for (const TPaireMatieres& c : paires) {
         SCOPED_TRACE(c.nom);
+        nums_.clear();
         for (int i = 0; i < c.paires; ++i) c.preparer(i);
         // Node 2 has applied the pairs' rows before they start.
         ASSERT_EQ(CompteSurNoeud(ports_[1], QStringLiteral("SELECT COUNT(*) FROM classe_matiere")),
@@ -138,4 +187,19 @@ TEST_F(ClusterClassSubjects, SubjectWritesAndTheirParentsDeletionStartedTogether
         EXPECT_EQ(CompteSurNoeud(ports_[1], c.lignesDeRien), 0) << "row(s) of nobody on node 2";
         EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
     }
+}
+
+TEST_F(ClusterClassSubjects, SubjectWritesAndTheirParentsDeletionStartedTogetherOnTwoNodesLeaveNoRowOfNobody)
+{
+    Courir(Paires());
+}
+
+// The make-up set-up of a subject (its evaluation with it), an evaluation set up for it, or its
+// competence, written on one node while the subject is removed from the class on another: both
+// take the subject's guard row, so that the cluster refuses the one that commits last (it runs again
+// and sees the other's outcome). No set-up, evaluation or competence is left of a subject the class
+// no longer has.
+TEST_F(ClusterClassSubjects, RowsOfASubjectAndItsRemovalFromTheClassStartedTogetherOnTwoNodesLeaveNoRowOfNobody)
+{
+    Courir(PairesDUneMatiere());
 }

@@ -13,9 +13,11 @@
 #include "CoursesCluster.h"
 #include "MarksFixture.h"
 
+#include "DonneesAnnulation.h"
 #include "DonneesReconductionNotes.h"
 #include "EcritureEnTransaction.h"
 #include "TALVENFonctionsU.h"
+#include "UniteCDevoir.h"
 #include "UniteFonctionReport.h"
 
 #include <atomic>
@@ -271,4 +273,68 @@ TEST_F(ClusterComputationGuard, TwoComputationsOfOneClassOnTwoNodesNeverCollideB
     const QString calcules = QStringLiteral("SELECT COUNT(*) FROM moyenne_seq WHERE `sequence` IN ('1', '2')");
     EXPECT_EQ(CompteSurNoeud(ports_[0], calcules), 2 * eleves);
     EXPECT_EQ(CompteSurNoeud(ports_[1], calcules), 2 * eleves);
+}
+
+// The class's sequence marks computed on one node while one of the two assignments of its subject
+// ("Devoir 1", 12 at 40 %; "Devoir 2", 14 at 60 %) is deleted on another, pairs started at the same
+// instant, the start of one side put off as above: both take the subject's set-up and its guard row,
+// so the one that commits last runs again and sees the other's outcome. The stored sequence marks
+// are always those of the assignments left (14 once "Devoir 1" is gone), never 13.2 with both done.
+TEST_F(ClusterComputationGuard, AClassComputationAndTheDeletionOfAnAssignmentStartedTogetherOnTwoNodesStoreTheMarksLeft)
+{
+    const int paires = 40;
+    std::vector<QStringList> devoirs;
+    for (int i = 0; i < paires; ++i) {
+        const QString c = Classe("W", i);
+        AjouterClasse("W", i);
+        devoirs.push_back(AddSetup(c, QStringLiteral("MATH"), QStringLiteral("1"),
+                                   {{QStringLiteral("Devoir 1"), 40}, {QStringLiteral("Devoir 2"), 60}}));
+        for (const QString& m : {Supprime("W", i), Camarade("W", i)}) {
+            Mark(m, devoirs.back()[0], 12);
+            Mark(m, devoirs.back()[1], 14);
+        }
+    }
+    AttendreNoeud(ports_[1]);
+    DialogTest::Reset();
+    const auto [calculs, suppressions] = CourirPaires(
+        paires,
+        [&](int i) {
+            Retarder(-Decalage(i));
+            return grappe::EchecEcriture([&] { return CalculNotesSequentiellesClasse(QStringLiteral("1"), Classe("W", i), 1); });
+        },
+        [&](int i) {
+            Retarder(Decalage(i));
+            return grappe::EchecEcriture([&] {
+                const TCDevoir d1(devoirs[i][0].toInt(), QStringLiteral("Devoir 1"), 40), d2(devoirs[i][1].toInt(), QStringLiteral("Devoir 2"), 60);
+                return SupprimerDevoir({Classe("W", i), QStringLiteral("MATH"), QStringLiteral("Maths"), QStringLiteral("1"), &d1, {&d1, &d2}},
+                                       {});
+            });
+        });
+    int calcules = 0, supprimes = 0;
+    for (int i = 0; i < paires; ++i) {
+        calcules += calculs[i].isEmpty();
+        supprimes += suppressions[i].isEmpty();
+        EXPECT_TRUE(calculs[i].isEmpty() || calculs[i] == MessageConflitEcriture || calculs[i] == QStringLiteral("(refusée)"))
+            << "pair " << i << ": " << calculs[i].toStdString();
+        // A deletion that comes second finds the sequence marks computed, and says so.
+        EXPECT_TRUE(suppressions[i].isEmpty() || suppressions[i].contains(QStringLiteral("ont été calculées")) ||
+                    suppressions[i] == MessageConflitEcriture)
+            << "pair " << i << ": " << suppressions[i].toStdString();
+    }
+    for (const QString& t : DialogTest::Texts())
+        for (const char* brut : {"foreign key", "Deadlock", "Duplicate", "Cannot ", "WSREP"})
+            EXPECT_FALSE(t.contains(QLatin1String(brut), Qt::CaseInsensitive)) << t.toStdString();
+    // Every stored sequence mark against the assignments left.
+    const QString faux = QStringLiteral(
+        "SELECT COUNT(*) FROM notes_sequentielles NS INNER JOIN eleve E ON E.mat = NS.eleve INNER JOIN config_nb_devoir_seq C "
+        "ON C.classe = E.idclasse AND C.matiere = NS.matiere AND C.`sequence` = NS.`sequence` WHERE E.idclasse LIKE 'W%' "
+        "AND NS.note <> IF(EXISTS(SELECT 1 FROM proportion_devoirs P WHERE P.idconfig = C.id AND P.intitule = 'Devoir 1'), 13.2, 14)");
+    const int faux1 = CompteSurNoeud(ports_[0], faux), faux2 = CompteSurNoeud(ports_[1], faux);
+    std::printf("[ class's sequence marks / an assignment's deletion ] %d pairs: %d computations and %d deletions went through, "
+                "%d writes ran again, wrong sequence marks: %d on node 1, %d on node 2\n",
+                paires, calcules, supprimes, grappe::reprises.exchange(0), faux1, faux2);
+    std::fflush(stdout);
+    EXPECT_EQ(faux1, 0) << "sequence mark(s) of a deleted assignment on node 1";
+    EXPECT_EQ(faux2, 0) << "sequence mark(s) of a deleted assignment on node 2";
+    EXPECT_GE(calcules, paires - 2);
 }
