@@ -310,7 +310,8 @@ void TParametresParClasse::BitBtnRetirerClick()
     }
     // The box names the subject and its teacher as the list showed them.
     const QString enseignant = ClientDataSet1->FieldByName(QStringLiteral("enseignant")).AsString();
-    const QString message = QStringLiteral("La matière %1 (enseignant : %2) a été retirée de la classe %3, avec son paramétrage des devoirs.")
+    const QString message = QStringLiteral("La matière %1 (enseignant : %2) a été retirée de la classe %3, avec son paramétrage "
+                                           "des devoirs et ses compétences.")
                                 .arg(ClientDataSet1->FieldByName(QStringLiteral("matiere")).AsString(),
                                      enseignant.isEmpty() ? QStringLiteral("aucun") : enseignant, ClasseChoisie());
     const bool retiree =

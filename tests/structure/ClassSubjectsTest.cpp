@@ -206,7 +206,7 @@ TEST_F(ClassSubjectsTest, ASubjectWithAMarkCannotBeRemovedAndOneWithoutGoesWithI
     EXPECT_EQ(Column(f.DBGrid1), QStringList{"MATH -- Mathématiques"});
     // The removal names the subject, its teacher and the class.
     EXPECT_EQ(DialogTest::Texts().last(), QStringLiteral("La matière FRAN -- Français (enseignant : 26A02 -- Mme Fotso Marie) a été retirée de la classe 6A, "
-                                                         "avec son paramétrage des devoirs."));
+                                                         "avec son paramétrage des devoirs et ses compétences."));
     EXPECT_EQ(DialogTest::Defaut(QStringLiteral("Voulez-vous vraiment retirer cette matière de cette classe ?")), mrNo);
     EXPECT_EQ(Count(QStringLiteral("classe_matiere"), QStringLiteral("matiere = 'FRAN'")), 0);
     EXPECT_EQ(Count(QStringLiteral("config_nb_devoir_seq"), QStringLiteral("matiere = 'FRAN'")), 0);
