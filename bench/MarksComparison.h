@@ -105,6 +105,10 @@ inline Outcome Run(const Path& p, const QStringList& classes, bool enRegle)
     dump(QStringLiteral("sequence marks"), QStringLiteral("notes_sequentielles"));
     for (int s = 1; s <= 6; ++s) AveragesOfSchool(p, MOYENNE_SEQUENTIELLE, s, classes, enRegle, o.log);
     dump(QStringLiteral("sequence averages"), QStringLiteral("moyenne_seq"));
+    // A third term-mark method the year lists, the weighted mean of the assignment marks.
+    MarksSql::Exec(QStringLiteral("INSERT INTO parametres_values (nom_parametre, valeur) SELECT 'REPORT_TERM_MARK_COMPUTE_METHOD', "
+                                  "'MOY_POND' FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM parametres_values "
+                                  "WHERE nom_parametre = 'REPORT_TERM_MARK_COMPUTE_METHOD' AND valeur = 'MOY_POND')"));
     const std::vector<std::pair<QString, QString>> termMethods{{METHODE_NOTE_TRIM_COEF, METHODE_NOTE_TRIM_SEQUENCES},
                                                                {METHODE_NOTE_TRIM_COEF, METHODE_NOTE_TRIM_EVALUATIONS},
                                                                {METHODE_NOTE_TRIM_COEF, QStringLiteral("MOY_POND")},

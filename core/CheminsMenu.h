@@ -31,5 +31,6 @@ inline const QString CheminMenuConsignesEtRetards = QStringLiteral("Discipline >
 inline const QString CheminMenuTraductionAuCD = QStringLiteral("Discipline > Sanction > Enregistrer > Traduction au CD");
 inline const QString CheminMenuExclusionDefinitive = QStringLiteral("Discipline > Sanction > Enregistrer > Exclusion définitive");
 inline const QString CheminMenuParametresPropres = QStringLiteral("Paramètres > Paramètres propres à TALVEN Duruzi");
+inline const QString CheminMenuParametres = QStringLiteral("Paramètres > Modifier les paramètres");
 inline const QString CheminMenuChargerPhotos = QStringLiteral("Scolarité > Élève > Charger les photos");
 inline const QString CheminMenuUtilisateurs = QStringLiteral("Administration > Utilisateur > Consulter");

@@ -93,13 +93,15 @@ TParametre::TCache::TCache() { Memoire::Ouvrir(); }
 TParametre::TCache::~TCache() { Memoire::Fermer(); }
 
 namespace {
-// The parameters of the year (the one named, when a name is given), as they are read.
-TClientDataSet& OuvrirParametres(TEntityQuery& chain, const QString& AnneeScolaire, const std::optional<QString>& Nom = std::nullopt)
+// The parameters of the year (the one named, when a name is given), as they are read; the row
+// named locked until the end of the caller's transaction when Verrou.
+TClientDataSet& OuvrirParametres(TEntityQuery& chain, const QString& AnneeScolaire, const std::optional<QString>& Nom = std::nullopt,
+                                 bool Verrou = false)
 {
     QStringList sql{QStringLiteral("SELECT `P`.`nom`, `P`.`valeur_text`, `P`.`valeur_blob`, `P`.`description`, `P`.`type_param`"),
                     QStringLiteral("FROM ") + QuotedYearDatabase(AnneeScolaire) + QStringLiteral(".`parametres` `P`")};
     if (!Nom) return chain.Open(sql);
-    sql << QStringLiteral("WHERE `P`.`nom` = :nom");
+    sql << QStringLiteral("WHERE `P`.`nom` = :nom") + (Verrou ? QStringLiteral(" FOR UPDATE") : QString());
     return chain.Open(sql, {{QStringLiteral("nom"), *Nom}});
 }
 
@@ -113,10 +115,10 @@ TParametre ParametreDeLigne(TDataSet& data)
                        : TParametre(nom, data.FieldByName(QStringLiteral("valeur_text")).AsString(), description, type);
 }
 
-std::unique_ptr<TParametre> LireParametre(const QString& AnneeScolaire, const QString& Nom)
+std::unique_ptr<TParametre> LireParametre(const QString& AnneeScolaire, const QString& Nom, bool Verrou = false)
 {
     TEntityQuery chain(QStringLiteral("ProviderDonneeGetParamByNom"), true);
-    TClientDataSet& data = OuvrirParametres(chain, AnneeScolaire, Nom);
+    TClientDataSet& data = OuvrirParametres(chain, AnneeScolaire, Nom, Verrou);
     if (data.IsEmpty()) return nullptr;
     data.First();
     return std::make_unique<TParametre>(ParametreDeLigne(data));
@@ -186,24 +188,40 @@ double TParametre::GetParamValueFloat(const QString& AnneeScolaire, const QStrin
     return ok ? v : DefaultValue;
 }
 
+namespace {
+// The type a write of the key stores: the one the year holds for it stands (the key's rule follows
+// it); the caller's for a key the year does not hold yet, or holds without a type.
+QString TypeEcrit(const TParametre* Stocke, const QString& TypeParam)
+{
+    return Stocke && !Stocke->GetTypeParam().trimmed().isEmpty() ? Stocke->GetTypeParam() : TypeParam;
+}
+} // namespace
+
 void TParametre::UpdateDansTransaction(const QString& AnneeScolaire, const QString& Nom, const QString& ValeurText,
                                        const QString& Description, const QString& TypeParam, const QImage& ValeurBlob)
 {
     const QString db = QuotedYearDatabase(AnneeScolaire);
-    const bool picture = TypeParam == kIM;
-    const QString column = picture ? QStringLiteral("`valeur_blob`") : QStringLiteral("`valeur_text`");
-    const QString param = picture ? QStringLiteral(":valeur_blob") : QStringLiteral(":valeur_text");
     if (CacheParametres* cache = Memoire::Active()) cache->lus.remove(CleCache(AnneeScolaire, Nom));
-    const std::unique_ptr<TParametre> stocke = LireParametre(AnneeScolaire, Nom);
+    // The row of the key, locked until the commit: two writes of the key read it one after the other.
+    const std::unique_ptr<TParametre> stocke = LireParametre(AnneeScolaire, Nom, true);
     const bool exists = stocke != nullptr;
-    // The value its rule does not take is refused here, whoever writes it: the type and the
-    // description the year holds for the key, else those given.
-    if (!picture) {
-        const QString type = exists && !stocke->GetTypeParam().trimmed().isEmpty() ? stocke->GetTypeParam() : TypeParam;
-        const QString description = exists && !stocke->GetDescription().trimmed().isEmpty() ? stocke->GetDescription() : Description;
+    const QString type = TypeEcrit(stocke.get(), TypeParam);
+    const bool picture = type == kIM;
+    // The description the caller gives, else the one the year holds.
+    const QString description = Description.trimmed().isEmpty() && exists ? stocke->GetDescription() : Description;
+    const QString nomParametre = description.trimmed().isEmpty() ? Nom : QStringLiteral("%1 (%2)").arg(Nom, description.trimmed());
+    // A picture for a key of text, or a text for a key of a picture, is no value of the key.
+    if (picture != (TypeParam == kIM))
+        throw ERefusValeurParametre(
+            (picture ? QStringLiteral("Le paramètre %1 est une image : il ne prend pas de texte. Rien n'a été enregistré.")
+                     : QStringLiteral("Le paramètre %1 est un texte : il ne prend pas d'image. Rien n'a été enregistré."))
+                .arg(nomParametre));
+    // The value its rule does not take is refused here, whoever writes it.
+    if (!picture)
         if (const QString refus = RefusValeurParametre(AnneeScolaire, Nom, type, description, ValeurText); !refus.isEmpty())
             throw ERefusValeurParametre(refus);
-    }
+    const QString column = picture ? QStringLiteral("`valeur_blob`") : QStringLiteral("`valeur_text`");
+    const QString param = picture ? QStringLiteral(":valeur_blob") : QStringLiteral(":valeur_text");
     TSQLQuery query(TQDataModule, TQDataModule->TQSQLConnection);
     if (exists)
         query.SQL << QStringLiteral("UPDATE ") + db + QStringLiteral(".`parametres` SET ") + column + QStringLiteral(" = ") + param
@@ -218,10 +236,10 @@ void TParametre::UpdateDansTransaction(const QString& AnneeScolaire, const QStri
         const QByteArray blob = PictureToBlob(ValeurBlob);
         query.Bind(QStringLiteral("valeur_blob"), blob.isEmpty() ? QVariant() : QVariant(blob));
     } else {
-        query.Bind(QStringLiteral("valeur_text"), TypeParam == QLatin1String("R") ? NormalizeReal(ValeurText) : ValeurText);
+        query.Bind(QStringLiteral("valeur_text"), type == QLatin1String("R") ? NormalizeReal(ValeurText) : ValeurText);
     }
-    query.Bind(QStringLiteral("description"), Description);
-    query.Bind(QStringLiteral("type_param"), TypeParam);
+    query.Bind(QStringLiteral("description"), description);
+    query.Bind(QStringLiteral("type_param"), type);
     query.ExecSQL();
     // A key of the school's identity: its column of configuration holds the same value.
     EcrireColonneDuParametre(AnneeScolaire, Nom, ValeurText, ValeurBlob);
@@ -265,8 +283,10 @@ std::optional<QString> TParametre::NomEtablissementFr()
 void TParametre::Update(const QString& AnneeScolaire, const QString& Nom, const QString& ValeurText,
                         const QString& Description, const QString& TypeParam, const QImage& ValeurBlob)
 {
+    // The journal writes the value as it is stored, by the type the year holds for the key.
+    const QString type = TypeEcrit(LireParametre(AnneeScolaire, Nom).get(), TypeParam);
     QString valeur;
-    if (TypeParam != kIM) valeur = TypeParam == QLatin1String("R") ? NormalizeReal(ValeurText) : ValeurText;
+    if (TypeParam != kIM) valeur = type == QLatin1String("R") ? NormalizeReal(ValeurText) : ValeurText;
     else valeur = ValeurBlob.isNull() ? QStringLiteral("(aucune image)") : QStringLiteral("(IMAGE)");
     ExecuterEnTransaction([&] { UpdateDansTransaction(AnneeScolaire, Nom, ValeurText, Description, TypeParam, ValeurBlob); },
                           {Session().Login, QStringLiteral("Modification du paramètre: ") + Nom + QStringLiteral(" = ") + valeur,

@@ -56,13 +56,17 @@ public:
     // in `valeur_blob` (NULL for a null picture); any other value in `valeur_text`, a real (type R)
     // with "." as decimal separator. A write of the school year (ExecuterEnTransaction): refused in
     // a year the login may not write, one transaction with its journal row "Modification du
-    // paramètre: " + key + " = " + value ("(IMAGE)" or "(aucune image)" for a picture). A value its key's rule
-    // (ReglesParametres.h) refuses raises ERefus naming both, nothing written. Raises on any error, after the rollback.
+    // paramètre: " + key + " = " + value ("(IMAGE)" or "(aucune image)" for a picture). The type the year holds
+    // for the key stands, and its rule with it: TypeParam is stored only for a key the year does not hold yet
+    // (or holds without a type), and a text for a picture key or a picture for a text key is refused. A value
+    // its key's rule (ReglesParametres.h) refuses raises ERefus naming both, nothing written. An empty
+    // Description keeps the stored one. Raises on any error, after the rollback.
     static void Update(const QString& AnneeScolaire, const QString& Nom, const QString& ValeurText,
                        const QString& Description, const QString& TypeParam, const QImage& ValeurBlob);
     static void Update(const QString& AnneeScolaire, const TParametre& Parametre);
-    // The statements of Update alone, its rule's check first, inside a transaction the caller has opened
-    // (the first-run wizard's): the caller checks the year, writes the journal row and commits or rolls back.
+    // The statements of Update alone, the row of the key locked and its rule's check first, inside a transaction
+    // the caller has opened (the first-run wizard's): the caller checks the year, writes the journal row and
+    // commits or rolls back.
     static void UpdateDansTransaction(const QString& AnneeScolaire, const QString& Nom, const QString& ValeurText,
                                       const QString& Description, const QString& TypeParam, const QImage& ValeurBlob);
     // Forgets what this thread's live TCache read of the keys named, for a caller that wrote them by

@@ -136,8 +136,8 @@ bool ToutesLesNotesSontSaisies(const QString& Sequence, const QString& CodeClass
 //
 // Every form of the term marks has the columns seq1, seq2, note1, note2, dispense1, dispense2,
 // dispense, coefficient, groupe, note, valide, matiere, classe, eleve, trimestre; note and valide
-// follow REPORT_TERM_MARK_COMPUTE_METHOD ("MOY_SEQU" default, "MOY_EVAL", or any other value for
-// the weighted mean of the assignment marks).
+// follow REPORT_TERM_MARK_COMPUTE_METHOD ("MOY_SEQU" default, "MOY_EVAL", or any other value the
+// year lists for the key for the weighted mean of the assignment marks).
 
 // The name of the term view of a user on the data module's connection: "notes_trimestrielles_",
 // the start of the login made safe for a name, 8 digits of a digest of the whole login (two
@@ -164,7 +164,8 @@ QString ExistentNotesTrimestrielles(const QString& Annee, const QString& Trimest
 QString SelectNotesTrimestriellesSelon(const QString& Methode, const QString& Annee, const QString& Trimestre,
                                        const QString& CodeClasse, const QString& CodeMatiere, const QString& MatEnseignant,
                                        const QString& Matricule = QString());
-// The term-mark method of the year (default "MOY_SEQU").
+// The term-mark method of the year (default "MOY_SEQU"), one of those the year lists for the key,
+// read without its surrounding blanks; any other value raises (ReglesParametres.h: LireParametreRegle).
 QString MethodeNoteTrimestrielle(const QString& Annee);
 
 // The per-teacher term table of the login, a temporary table of this connection.
@@ -180,10 +181,17 @@ bool BeneficieDerogation(const QString& Matricule, const QString& TypeDerogation
 // The minimum number of ranked sequences (REPORT_MIN_SESSION_TO_BE_CLASSIFIED, "4" when absent),
 // read without its surrounding blanks; a value its rule refuses (a whole number from 1 to the year's sequences) raises.
 int NbMinSessions(const QString& annee);
+// The term (REPORT_TERM_AVERAGE_COMPUTE_METHOD) or annual average method of the login's year, read
+// without its surrounding blanks (METHODE_MOYENNE_PAR_PERIODE for a year before 2019/2020, or when
+// the year holds no row of the key); a method the key does not offer raises, as NbMinSessions.
 void GetMethodeCalculMoyenne(const QString& Annee, const QString& NomParametre, QString& Methode);
 // The sequences whose marks an average of the period rests on: the sequence, the term's two, or
 // the six of the year.
 QStringList SequencesDeLaPeriode(int TypeMoyenne, int Periode);
+
+// The term or annual average method the year Annee holds (METHODE_MOYENNE_PAR_PERIODE when it holds
+// no row of the key), read without its surrounding blanks; one the key does not offer raises.
+QString LireMethodeMoyenne(const QString& Annee, const QString& NomParametre);
 // Computes and stores one student's average for a period (TypeMoyenne 0 sequence, 1 term, 2
 // year). False, with the reason in Message and nothing written, when its inputs are missing. The
 // caller has locked the student; where marks of his classmates may be saved meanwhile on another

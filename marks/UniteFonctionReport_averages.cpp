@@ -243,15 +243,10 @@ bool MoyennesExistent(const QString& annee, int type, const QString& classe, con
 
 int NbMinSessions(const QString& annee)
 {
-    const QString valeur = TParametre::GetParamValueText(annee, MIN_SESSION_KEY, QStringLiteral("4"));
     // The parameter's own rule: a minimum its write would refuse (kept from before the rule, or
     // written by another program) ranks nobody, or everybody, without a word; it stops the
     // computation, naming what is asked and where to mend it.
-    const TRegleParametre regle = RegleParametre(MIN_SESSION_KEY, QStringLiteral("E"));
-    if (!ValeurConforme(regle, valeur))
-        throw Exception(QStringLiteral("Le paramètre %1 a une valeur incorrecte : « %2 ». Corrigez-le dans %3 (%4). Calcul interrompu.")
-                            .arg(MIN_SESSION_KEY, valeur, CheminMenuParametresPropres, ConsigneParametre(regle)));
-    return valeur.trimmed().toInt();
+    return LireParametreRegle(annee, MIN_SESSION_KEY, QStringLiteral("E"), QStringLiteral("4")).toInt();
 }
 
 void GetMethodeCalculMoyenne(const QString& Annee, const QString& NomParametre, QString& Methode)
@@ -260,16 +255,17 @@ void GetMethodeCalculMoyenne(const QString& Annee, const QString& NomParametre, 
         Methode = METHODE_MOYENNE_PAR_PERIODE;
         return;
     }
-    // The parameter of the login's school year, read without its surrounding blanks.
-    const QString valeur = TParametre::GetParamValueText(Session().Annee, NomParametre, METHODE_MOYENNE_PAR_PERIODE);
-    Methode = valeur.trimmed();
-    // A value the key does not offer stops the computation: no average is made by another method.
+    // The parameter of the login's school year, read without its surrounding blanks. A value the
+    // key does not offer stops the computation: no average is made by another method.
+    Methode = LireMethodeMoyenne(Session().Annee, NomParametre);
+}
+
+QString LireMethodeMoyenne(const QString& Annee, const QString& NomParametre)
+{
     const QStringList valides = NomParametre == TERM_METHOD_KEY
         ? QStringList{METHODE_MOYENNE_PAR_PERIODE, METHODE_NOTE_TRIM_COEF}
         : QStringList{METHODE_MOYENNE_PAR_PERIODE, METHODE_MOYENNE_TRIM, METHODE_NOTE_ANN_COEF};
-    if (!valides.contains(Methode))
-        throw Exception(QStringLiteral("Le paramètre %1 a une valeur inconnue : « %2 ». Calcul interrompu.")
-                            .arg(NomParametre, valeur));
+    return LireParametreRegle(Annee, NomParametre, QStringLiteral("LOV"), METHODE_MOYENNE_PAR_PERIODE, valides);
 }
 
 QStringList SequencesDeLaPeriode(int TypeMoyenne, int Periode)

@@ -4,6 +4,8 @@
 #include "UniteFonctionReport.h"
 #include "UniteFonctionReport_internal.h"
 
+#include "LoginState.h"
+
 using MarksSql::Exec;
 
 void RecalculMoyenneSequentielleDerogation(const QString& Sequence, const QString& CodeClasse, const QString& Matricule)
@@ -42,9 +44,8 @@ void RecalculMoyenneSequentielleDerogation(const QString& Sequence, const QStrin
 
 void RecalculMoyenneAnnuelleDerogation(const QString& Matricule)
 {
-    TEntityQuery c(QStringLiteral("providerdonneeRecalculMoyenneAnnuelleDerogation"), true);
-    TClientDataSet& conf = c.Open({QStringLiteral("select min_sequence from configuration LIMIT 1")});
-    const int minSeq = conf.IsEmpty() ? 0 : (conf.First(), conf.FieldByName(QStringLiteral("min_sequence")).AsInteger());
+    // The minimum the class computation reads, under its rule (a value it refuses stops the write).
+    const int minSeq = NbMinSessions(Session().Annee);
 
     TEntityQuery q(QStringLiteral("providerdonneeRecalculMoyenneAnnuelleDerogation2"), true);
     TClientDataSet& d = q.Open({QStringLiteral("select sum(if(classe='1',1,0)) as NBClasse, sum(if(classe='1',moyenne,0)) as total_moy"),

@@ -7,6 +7,7 @@
 #include "AnneeModifiable.h"
 #include "EcritureEnTransaction.h"
 #include "LoginState.h"
+#include "ReglesParametres.h"
 #include "TQDataModuleU.h"
 #include "UnitParametres.h"
 
@@ -101,8 +102,8 @@ std::tuple<int, QString, QString> SequencesDuTrimestre(const QString& Trimestre)
 QString MethodeNoteTrimestrielle(const QString& Annee)
 {
     const QString annee = Annee.isEmpty() ? Session().Annee : Annee;
-    return TParametre::GetParamValueText(annee, QStringLiteral("REPORT_TERM_MARK_COMPUTE_METHOD"), METHODE_NOTE_TRIM_SEQUENCES)
-        .trimmed();
+    // One of the methods the year lists for the key, else the computation stops (ReglesParametres.h).
+    return LireParametreRegle(annee, QStringLiteral("REPORT_TERM_MARK_COMPUTE_METHOD"), QStringLiteral("LOV"), METHODE_NOTE_TRIM_SEQUENCES);
 }
 
 QString SelectNotesTrimestrielles(const QString& Annee, const QString& Trimestre, const QString& CodeClasse,

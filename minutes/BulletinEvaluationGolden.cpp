@@ -8,6 +8,7 @@
 #include "UniteCClasse.h"
 #include "UniteFunctionsBulletin.h"
 #include "UniteLibellesBulletin.h"
+#include "ReglesParametres.h"
 #include "UnitParametres.h"
 
 #include <memory>
@@ -231,7 +232,7 @@ void TBulletinEvaluationGoldenForm::QRBand1BeforePrint()
 
 void TBulletinEvaluationGoldenForm::SummaryBand1BeforePrint()
 {
-    const QString modele = TParametre::GetParamValueText(Annee, QStringLiteral("REPORT_REPORT_TEMPLATE"), QStringLiteral("Golden"));
+    const QString modele = LireFormatBulletin(Annee, QStringLiteral("Golden"));
     InitSummaryBand(QuickRepGolden, 0, -1, modele, Annee,
                     AlgoMoyenne, Total_point, Somme_coef, SelectedClass);
 }

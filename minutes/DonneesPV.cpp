@@ -2,6 +2,7 @@
 
 #include "ChoixBulletin.h"
 #include "MoyenneImprimee.h"
+#include "ReglesParametres.h"
 #include "TALVENFonctionsU.h"
 #include "UnitParametres.h"
 #include "UniteFonctionReport.h"
@@ -433,10 +434,7 @@ const QString LIBELLE_PRODUIT_PV = QStringLiteral("TALVEN Duruzi - Gestion des n
 
 double LireMoyenneAdmission(const QString& Annee)
 {
-    double v = 10;
-    return LireNombreDecimal(TParametre::GetParamValueText(Annee, QStringLiteral("REPORT_MOYENNE_MINIMALE_POUR_ETRE_ADMIS"), QStringLiteral("10")), v)
-               ? v
-               : 10;
+    return LireMoyenneParametre(Annee, CleMoyenneAdmission, 10);
 }
 
 QString FormatPV(double Valeur) { return FormatNote(Valeur); }

@@ -64,7 +64,8 @@ extern const QString LIBELLE_PRODUIT_PV;
 // What a saved file of the minutes holds, for the box that follows the save: the kind and period
 // of the minutes, the class, and how many students they list.
 QString ResumePV(const TParamsPV& P, int Eleves);
-// The admission mark of the year (REPORT_MOYENNE_MINIMALE_POUR_ETRE_ADMIS, 10 by default).
+// The admission mark of the year (REPORT_MOYENNE_MINIMALE_POUR_ETRE_ADMIS, 10 by default); one its
+// rule refuses raises (LireMoyenneParametre).
 double LireMoyenneAdmission(const QString& Annee);
 // Numbers as the minutes print them: "00.00" with the workstation's decimal separator.
 QString FormatPV(double Valeur);

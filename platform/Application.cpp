@@ -2,12 +2,17 @@
 
 #include "Dialogs.h"
 #include "Exceptions.h"
+#include "GardeFormulaires.h"
 
 #include <QDebug>
 
 std::function<void()> TApplication::AvantMessage;
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // Return and the wheel in the fields of every form (GardeFormulaires.h).
+    InstallerGardeFormulaires(this);
+}
 
 void TApplication::SignalerErreur(const std::exception& e)
 {

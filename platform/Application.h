@@ -2,6 +2,7 @@
 // The program's application object. Every event, and so every menu action, button click and form
 // slot, is dispatched through notify(): an exception that a handler let through stops there, its
 // French message is shown, and it never reaches Qt's event loop (which cannot unwind through it).
+// It carries the guard of the keys and the wheel in the forms' fields (GardeFormulaires.h).
 
 #include <QApplication>
 

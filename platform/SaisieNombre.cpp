@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
+#include <QTimer>
 
 #include <cmath>
 
@@ -345,11 +346,35 @@ bool TGardeNombre::Valider(double& Valeur)
     return false;
 }
 
+void TGardeNombre::Quitter(Qt::FocusReason Raison)
+{
+    // Only a spin box: a line edit may be left empty, or on its way, for its form's save to judge.
+    auto* s = qobject_cast<QAbstractSpinBox*>(champ_);
+    QLineEdit* l = Ligne();
+    if (!s || !l || s->isReadOnly() || !s->isEnabled()) return;
+    // Left by the user (a Tab, a click elsewhere, a shortcut), not by a window opening over it.
+    if (Raison != Qt::TabFocusReason && Raison != Qt::BacktabFocusReason && Raison != Qt::MouseFocusReason &&
+        Raison != Qt::ShortcutFocusReason)
+        return;
+    const QString texte = l->text();
+    double v = 0;
+    const TRefusNombre r = JugerNombre(texte, Regle(), v);
+    if (r == TRefusNombre::Aucun) return;
+    // The spin box takes back its former value as the focus leaves it: said, once the focus has
+    // gone where the user sent it (no box opens in the middle of his click), and the field shows
+    // that value again, selected for a new try.
+    QTimer::singleShot(0, this, [this, r, texte] { Refuser(r, texte); });
+}
+
 bool TGardeNombre::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != champ_) return false;
     if (event->type() == QEvent::FocusIn) {
         if (QLineEdit* l = Ligne()) avant_ = l->text();
+        return false;
+    }
+    if (event->type() == QEvent::FocusOut) {
+        Quitter(static_cast<QFocusEvent*>(event)->reason());
         return false;
     }
     if (event->type() != QEvent::KeyPress) return false;

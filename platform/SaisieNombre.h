@@ -104,8 +104,10 @@ public:
 // refused so too, the box naming the text it would give, never left out while the next keys go in. Enter on a text that is no number yet (nothing, a lone sign, a
 // number below the minimum) is refused so too, and goes no further (no default button runs). A
 // value starts when the program sets the field's text, when the field takes the focus, when a key
-// replaces its whole text, and when a key is typed into a field the user emptied. Belongs to the
-// field.
+// replaces its whole text, and when a key is typed into a field the user emptied. A spin box left
+// by the user (Tab, a click elsewhere) holding no number of its bounds (emptied, a lone sign, a
+// number below its minimum) is told so too, naming the field and its bounds, and shows again its
+// former value, which it keeps. Belongs to the field.
 class TGardeNombre : public QObject {
 public:
     TGardeNombre(QWidget* Champ, const TRegleNombre& Regle);
@@ -125,6 +127,8 @@ protected:
 
 private:
     QLineEdit* Ligne() const;
+    // The field left by the focus, for the reason given.
+    void Quitter(Qt::FocusReason Raison);
     // Rogner: the text named without its blanks at both ends (a typed key names it as typed).
     void Refuser(TRefusNombre Refus, const QString& Texte, bool Rogner = true);
     QWidget* champ_;

@@ -13,6 +13,7 @@
 #include "LoginState.h"
 #include "MoyenneImprimee.h"
 #include "QuickRep.h"
+#include "ReglesParametres.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UniteCClasse.h"
@@ -366,13 +367,13 @@ QString LireContexteCarte(TContexteCarte& Ctx, const QString& CodeClasse, int Ty
     Ctx.AfficherMatieresReussies = AfficherMatieresReussies;
     Ctx.NoteReussite = NoteReussite;
     Ctx.MoyenneAdmission = MoyenneAdmissionClasse(CodeClasse);
-    Ctx.Template = ParametreBulletin(QStringLiteral("REPORT_REPORT_TEMPLATE"), QStringLiteral("Golden"));
+    // The format and the methods under their rules: a value they refuse stops the print, naming it.
+    Ctx.Template = LireFormatBulletin(Ctx.Annee, QStringLiteral("Golden"));
     Ctx.DisplayLecturerName =
         ParametreBulletin(QStringLiteral("REPORT_DISPLAY_LECTURER_NAME_ON_REPORT"), QStringLiteral("1")) == QLatin1String("1");
-    const QString methodeAnnuelle =
-        ParametreBulletin(QStringLiteral("REPORT_ANNUAL_AVERAGE_COMPUTE_METHOD"), METHODE_MOYENNE_PAR_PERIODE);
+    const QString methodeAnnuelle = LireMethodeMoyenne(Ctx.Annee, QStringLiteral("REPORT_ANNUAL_AVERAGE_COMPUTE_METHOD"));
     if (Type == CARTE_TRIMESTRE)
-        Ctx.AlgoMoyenne = ParametreBulletin(QStringLiteral("REPORT_TERM_AVERAGE_COMPUTE_METHOD"), METHODE_MOYENNE_PAR_PERIODE);
+        Ctx.AlgoMoyenne = LireMethodeMoyenne(Ctx.Annee, QStringLiteral("REPORT_TERM_AVERAGE_COMPUTE_METHOD"));
     else if (Type == CARTE_ANNEE)
         Ctx.AlgoMoyenne = methodeAnnuelle;
     const bool detail = Type == CARTE_ANNEE && DetailTrimestres;

@@ -5,6 +5,7 @@
 #include "TALVENFonctionsU.h"
 #include "UniteLibellesBulletin.h"
 #include "UniteStatistiquesBulletin.h"
+#include "ReglesParametres.h"
 #include "UnitParametres.h"
 
 #include <QLocale>
@@ -18,11 +19,12 @@ void RappelMoyenneBulletinTrimestriel(const QString& Annee, const QString& Matri
     for (TQRLabel* l : labels)
         if (l) l->Caption.clear();
     const QString afficher = TParametre::GetParamValueText(Annee, QStringLiteral("REPORT_DISPLAY_REMEINDER_MARK"), QStringLiteral("1"));
-    const QString type = TParametre::GetParamValueText(Annee, QStringLiteral("REPORT_TYPE_OF_MARK_TO_REMIND"), QStringLiteral("Séquentielle"));
+    if (afficher == QStringLiteral("0") || Trimestre == 1) return;
+    // The kind reminded under its rule: another value stops the print, naming it.
+    const QString type = LireTypeRappelMoyenne(Annee);
     // The ranks beside the averages unless the school chose not to recall them.
     const bool rangs = TParametre::GetParamValueText(Annee, QStringLiteral("REPORT_DISPLAY_REMINDER_RANK"), QStringLiteral("1")) != QStringLiteral("0");
     const bool trimestrielle = type == QStringLiteral("Trimestrielle");
-    if (afficher == QStringLiteral("0") || (!trimestrielle && type != QStringLiteral("Séquentielle")) || Trimestre == 1) return;
     const bool en = Langue == QStringLiteral("EN");
     const QString prefixe = trimestrielle ? (en ? QStringLiteral("Term") : QStringLiteral("Trim"))
                                           : TParametre::GetParamValueText(Annee,

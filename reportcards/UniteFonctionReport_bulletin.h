@@ -8,8 +8,9 @@
 class TQRLabel;
 
 // Fills the four reminder labels (any may be missing) of a term card; NonClasse tells whether a
-// reminded period has the student not ranked. Switched off by REPORT_DISPLAY_REMEINDER_MARK "0" or a
-// REPORT_TYPE_OF_MARK_TO_REMIND other than "Séquentielle" and "Trimestrielle"; empty for term 1.
+// reminded period has the student not ranked. Switched off by REPORT_DISPLAY_REMEINDER_MARK "0";
+// empty for term 1. A REPORT_TYPE_OF_MARK_TO_REMIND other than "Séquentielle" and "Trimestrielle"
+// raises (LireTypeRappelMoyenne).
 // Each ranked average is followed by its rank unless REPORT_DISPLAY_REMINDER_RANK is "0".
 void RappelMoyenneBulletinTrimestriel(const QString& Annee, const QString& Matricule, const QString& CodeClasse,
                                       const QString& Langue, int Trimestre, TQRLabel* Label1, TQRLabel* Label2,

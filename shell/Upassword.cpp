@@ -7,6 +7,7 @@
 #include "DonneesConnexion.h"
 #include "DroitsCatalogue.h"
 #include "FichierParametres.h"
+#include "GardeFormulaires.h"
 #include "JournalU.h"
 #include "LoginState.h"
 #include "System.h"
@@ -70,6 +71,8 @@ TPassword::TPassword(QWidget* parent) : QDialog(parent)
     Edit2->setEchoMode(QLineEdit::Password);
     BitBtn1 = named(new QPushButton(QStringLiteral("&Valider"), this), "BitBtn1");
     BitBtn1->setDefault(true);
+    // The login and the password are validated by Return, as every login box is.
+    ValiderParEntree(this);
     BitBtn2 = named(new QPushButton(QStringLiteral("&Annuler"), this), "BitBtn2");
     BitBtn3 = named(new QPushButton(QStringLiteral("&Quitter"), this), "BitBtn3");
     Image2 = named(new QLabel(this), "Image2");

@@ -1,15 +1,19 @@
 #include "ReglesParametres.h"
 
+#include "CheminsMenu.h"
 #include "ColonnesBulletin.h"
 #include "ColonnesEtablissement.h"
 #include "ControleSaisie.h"
 #include "Database.h"
 #include "SaisieNombre.h"
 #include "TALVENFonctionsU.h"
+#include "UnitParametres.h"
 
 #include <cmath>
 
 const QString CleMinSequences = QStringLiteral("REPORT_MIN_SESSION_TO_BE_CLASSIFIED");
+const QString CleMoyenneAdmission = QStringLiteral("REPORT_MOYENNE_MINIMALE_POUR_ETRE_ADMIS");
+const QString CleMoyenneFelicitations = QStringLiteral("REPORT_MOYENNE_MIN_MENTION_FELICITATION_TH");
 
 namespace {
 
@@ -46,8 +50,7 @@ TRegleParametre RegleParametre(const QString& Nom, const QString& TypeParam)
         r.Sens = QStringLiteral("le nombre de séquences de l'année");
         return r;
     }
-    if (nom == QLatin1String("REPORT_MOYENNE_MINIMALE_POUR_ETRE_ADMIS") || nom == QLatin1String("REPORT_MOYENNE_MIN_MENTION_FELICITATION_TH"))
-        return Moyenne();
+    if (nom == CleMoyenneAdmission || nom == CleMoyenneFelicitations) return Moyenne();
     const QString type = TypeParam.trimmed().toUpper();
     if (type == QLatin1String("E")) r.Genre = TGenreParametre::Entier;
     else if (type == QLatin1String("R")) r.Genre = TGenreParametre::Reel;
@@ -145,4 +148,58 @@ QString RefusValeurParametre(const QString& Annee, const QString& Nom, const QSt
     if (regle.Genre == TGenreParametre::Texte) return RefusSelonRegle(regle, QStringLiteral("La valeur du paramètre ") + Nom, Valeur);
     const QString parametre = Description.trimmed().isEmpty() ? Nom : QStringLiteral("%1 (%2)").arg(Nom, Description.trimmed());
     return RefusSelonRegle(regle, QStringLiteral("Le paramètre ") + parametre, Valeur) + QStringLiteral(" Rien n'a été enregistré.");
+}
+
+QString CheminCorrectionParametre(const QString& Nom)
+{
+    const QString nom = Nom.trimmed();
+    // The reminder of the averages is one choice of that form, two parameters.
+    if (nom.compare(QLatin1String("REPORT_TYPE_OF_MARK_TO_REMIND"), Qt::CaseInsensitive) == 0 ||
+        nom.compare(QLatin1String("REPORT_DISPLAY_REMEINDER_MARK"), Qt::CaseInsensitive) == 0)
+        return CheminMenuParametresPropres;
+    for (const TColonneParametreBulletin& c : ColonnesBulletin())
+        if (nom.compare(QLatin1String(c.Parametre), Qt::CaseInsensitive) == 0) return CheminMenuParametresPropres;
+    return CheminMenuParametres;
+}
+
+QString ArretParametre(const QString& Nom, const QString& Valeur, const TRegleParametre& Regle)
+{
+    return QStringLiteral("Le paramètre %1 a une valeur incorrecte : « %2 ». Corrigez-le dans %3 (%4). Calcul interrompu.")
+        .arg(Nom, Valeur, CheminCorrectionParametre(Nom), ConsigneParametre(Regle));
+}
+
+QString LireParametreRegle(const QString& Annee, const QString& Nom, const QString& TypeParam, const QString& Defaut,
+                           const QStringList& Calculables)
+{
+    const auto p = TParametre::GetByNom(Annee, Nom);
+    const QString valeur = p ? p->GetValeurText() : Defaut;
+    TRegleParametre regle;
+    if (!Calculables.isEmpty() && RegleParametre(Nom, TypeParam).Genre == TGenreParametre::Liste) {
+        regle = RegleParametre(Nom, TypeParam);
+        regle.Valeurs = Calculables;
+    } else {
+        regle = RegleParametreAnnee(Annee, Nom, TypeParam);
+    }
+    if (!ValeurConforme(regle, valeur)) throw Exception(ArretParametre(Nom, valeur, regle));
+    return valeur.trimmed();
+}
+
+double LireMoyenneParametre(const QString& Annee, const QString& Nom, double Defaut)
+{
+    const QString texte = LireParametreRegle(Annee, Nom, QStringLiteral("R"), TexteBorne(Defaut));
+    double v = Defaut;
+    LireNombreSaisi(texte, v);
+    return v;
+}
+
+QString LireFormatBulletin(const QString& Annee, const QString& Defaut)
+{
+    return LireParametreRegle(Annee, QStringLiteral("REPORT_REPORT_TEMPLATE"), QStringLiteral("LOV"), Defaut, FormatsBulletin());
+}
+
+QString LireTypeRappelMoyenne(const QString& Annee)
+{
+    const QString sequentielle = QStringLiteral("Séquentielle");
+    return LireParametreRegle(Annee, QStringLiteral("REPORT_TYPE_OF_MARK_TO_REMIND"), QStringLiteral("LOV"), sequentielle,
+                              {sequentielle, QStringLiteral("Trimestrielle")});
 }

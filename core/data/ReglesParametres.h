@@ -35,6 +35,9 @@ struct TRegleParametre {
 
 // The key of the minimum number of sequences a student needs to be ranked for the year.
 extern const QString CleMinSequences;
+// The keys of the pass mark and of the average from which the honour roll congratulates.
+extern const QString CleMoyenneAdmission;
+extern const QString CleMoyenneFelicitations;
 
 // The rule of the key Nom, a parameter of type TypeParam, without what only the year says (the
 // values of a list, the length of a column): for the bounds a form gives its fields.
@@ -60,6 +63,35 @@ QString RefusSelonRegle(const TRegleParametre& Regle, const QString& Champ, cons
 // saying that nothing was saved; empty when its rule takes it.
 QString RefusValeurParametre(const QString& Annee, const QString& Nom, const QString& TypeParam, const QString& Description,
                              const QString& Valeur);
+
+// Where the user mends the parameter Nom, as a menu path: the report-card settings that Paramètres >
+// Paramètres propres à TALVEN Duruzi holds (Min séquence, the format, the reminder of the averages)
+// there, any other in the parameter list (Paramètres > Modifier les paramètres).
+QString CheminCorrectionParametre(const QString& Nom);
+
+// What stops a reader of the parameter Nom that holds Valeur, refused by its rule: "Le paramètre
+// NOM a une valeur incorrecte : « 25 ». Corrigez-le dans <menu> (<what the rule asks>). Calcul
+// interrompu."
+QString ArretParametre(const QString& Nom, const QString& Valeur, const TRegleParametre& Regle);
+
+// A parameter as a computation or a printout reads it, when its rule matters to what it does (a
+// bound, a list): the stored text without its blanks at both ends (Defaut when the year Annee holds
+// no row of the key). A value its rule refuses (kept from a former version of the program, or
+// written by another program: a pass mark of 25 or "abc", a method its list does not offer) is
+// neither used as it stands nor replaced by another: it stops the reader, which raises ArretParametre
+// (Exception). The rule is the key's as the program knows it, of type TypeParam (a former write may
+// have changed the type the year holds). For a list, Calculables, when given, are the values the
+// reader can work with, the same the year lists for the key (a method of computation): the rule's
+// list is then theirs; else the year's list.
+QString LireParametreRegle(const QString& Annee, const QString& Nom, const QString& TypeParam, const QString& Defaut,
+                           const QStringList& Calculables = {});
+// The same for an average out of 20 (the pass mark, the honour-roll threshold), as a number.
+double LireMoyenneParametre(const QString& Annee, const QString& Nom, double Defaut);
+// The same for the report cards' format (REPORT_REPORT_TEMPLATE): one of FormatsBulletin().
+QString LireFormatBulletin(const QString& Annee, const QString& Defaut);
+// The same for the kind of the averages the term cards remind (REPORT_TYPE_OF_MARK_TO_REMIND):
+// "Séquentielle" or "Trimestrielle".
+QString LireTypeRappelMoyenne(const QString& Annee);
 
 // The refusal of a value by its parameter's rule, raised by the write of a parameter: the value
 // given is refused, not the moment it was given (the form shows the stored value again).

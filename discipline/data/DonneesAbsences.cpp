@@ -30,6 +30,13 @@ struct TAbsenceStockee {
     int Num = 0, Heures = 0, Justifie = 0;
 };
 
+// The hours of a row as a grid's refusal names them.
+QString DireAbsence(int Heures, int Justifiees)
+{
+    if (Heures == 0) return QStringLiteral("aucune absence");
+    return QStringLiteral("%1 heure(s) dont %2 justifiée(s)").arg(Heures).arg(Justifiees);
+}
+
 // An absence always belongs to a recorded student: an empty matricule or one that no student has
 // is refused.
 TRefusEleveInconnu RefusAbsence()
@@ -67,8 +74,10 @@ QVector<TLigneHeures> AbsencesClasse(const QString& CodeClasse, const QString& S
     for (d.First(); !d.Eof(); d.Next()) {
         TLigneHeures l{d.FieldByName(QStringLiteral("mat")).AsString(), NomComplet(d)};
         if (!d.FieldByName(QStringLiteral("heures")).IsNull()) {
-            l.Heures1 = QString::number(d.FieldByName(QStringLiteral("heures")).AsInteger());
-            l.Heures2 = QString::number(d.FieldByName(QStringLiteral("justifie")).AsInteger());
+            l.Lues1 = d.FieldByName(QStringLiteral("heures")).AsInteger();
+            l.Lues2 = d.FieldByName(QStringLiteral("justifie")).AsInteger();
+            l.Heures1 = QString::number(l.Lues1);
+            l.Heures2 = QString::number(l.Lues2);
         }
         r.push_back(l);
     }
@@ -119,11 +128,31 @@ TBilanGrilleHeures EnregistrerAbsencesClasse(const QString& CodeClasse, const QS
                                     {d.FieldByName(QStringLiteral("num")).AsInteger(), d.FieldByName(QStringLiteral("heures")).AsInteger(),
                                      d.FieldByName(QStringLiteral("justifie")).AsInteger()});
             }
+            // A line the user changed is written over the row as the grid read it: a row another
+            // workstation changed (or wrote, or deleted) since is refused, with nothing written; a
+            // line left as read writes nothing, whatever the row holds now.
+            QVector<TLigneHeures> changees, lues;
+            for (const TLigneHeures& l : Lignes) {
+                const int heures = EntierCellule(l.Heures1), justifie = EntierCellule(l.Heures2);
+                if (heures == l.Lues1 && justifie == l.Lues2) continue;
+                const TAbsenceStockee s = stockees.value(l.Matricule);
+                if (s.Heures == l.Lues1 && s.Justifie == l.Lues2) continue;
+                TLigneHeures a = l;
+                a.Lues1 = s.Heures;
+                a.Lues2 = s.Justifie;
+                a.Heures1 = QString::number(s.Heures);
+                a.Heures2 = QString::number(s.Justifie);
+                changees << a;
+                lues << l;
+            }
+            if (!changees.isEmpty())
+                throw EGrilleHeuresChangee(MessageGrilleHeuresChangee(QStringLiteral("Les absences"), changees, lues, DireAbsence), changees);
             QStringList valeurs, supprimes;
             QMap<QString, QVariant> pi{{QStringLiteral("sequence"), Sequence}}, ps;
             for (const TLigneHeures& l : Lignes) {
                 const int avant = bilan.Changements();
                 const int heures = EntierCellule(l.Heures1), justifie = EntierCellule(l.Heures2);
+                if (heures == l.Lues1 && justifie == l.Lues2) continue;
                 const auto it = stockees.constFind(l.Matricule);
                 if (heures != 0) {
                     if (it == stockees.constEnd()) {

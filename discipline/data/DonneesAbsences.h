@@ -13,22 +13,26 @@
 class TClientDataSet;
 
 // The students of the class who have no absence row for the sequence (only those in good standing
-// when asked; excluded students included), by name, first name and matricule, each with "0" "0".
+// when asked; excluded students included), by name, first name and matricule, each with "0" "0"
+// (read 0 and 0).
 QVector<TLigneHeures> ElevesSansAbsence(const QString& CodeClasse, const QString& Sequence, bool EnRegleSeulement);
 
 // Every student of the class (good-standing filter applied), by name, first name and matricule,
-// with his hours and justified hours of the sequence, "0" "0" when he has no row.
+// with his hours and justified hours of the sequence, "0" "0" when he has no row (and as read).
 QVector<TLigneHeures> AbsencesClasse(const QString& CodeClasse, const QString& Sequence, TFiltreEnRegle Filtre);
 
 // The first line whose justified hours exceed the total, -1 when none. Raises EConvertError for a
 // cell that is not a whole number (checked line by line in order, before any write).
 int LigneJustifieesExcessives(const QVector<TLigneHeures>& Lignes);
 
-// Saves a class grid for the sequence, in one transaction: for each line, the student's row is
-// inserted, updated, deleted (hours 0) or left as it is; then one journal row, "Ajout" (entry from
-// the menu) or "Modification", written even when no line changed. Returns what changed. Raises on
-// any error, after the rollback, and refuses (ERefus, nothing written) a line of hours whose
-// matricule is empty or names no student. The lines must have passed LigneJustifieesExcessives.
+// Saves a class grid for the sequence, in one transaction: for each line the user changed (its hours
+// other than those the grid read), the student's row is inserted, updated or deleted (hours 0); a
+// line left as read is left as it is; then one journal row, "Ajout" (entry from the menu) or
+// "Modification", written even when no line changed. Returns what changed. Raises on any error,
+// after the rollback, and refuses (ERefus, nothing written) a line of hours whose matricule is empty
+// or names no student, and (EGrilleHeuresChangee, nothing written) lines changed whose rows another
+// workstation changed since the grid read them, read under the lock of the students. The lines must
+// have passed LigneJustifieesExcessives.
 TBilanGrilleHeures EnregistrerAbsencesClasse(const QString& CodeClasse, const QString& Sequence, const QVector<TLigneHeures>& Lignes,
                                bool Ajout);
 

@@ -29,6 +29,18 @@ bool DerogationExiste(const QString& Matricule, const QString& Type, const QStri
                 .IsEmpty();
 }
 
+namespace {
+// The class of a recorded student, as stored.
+QString ClasseEleve(const QString& Matricule)
+{
+    TEntityQuery q(QStringLiteral("ProviderDonneeClasseDerogation"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT idclasse FROM eleve WHERE mat = :eleve")}, {{QStringLiteral("eleve"), Matricule}});
+    if (d.IsEmpty()) return QString();
+    d.First();
+    return d.FieldByName(QStringLiteral("idclasse")).AsString();
+}
+} // namespace
+
 void EnregistrerDerogation(const TSaisieDerogation& s)
 {
     const QString session = SessionDerogation(s.Type, s.Sequence);
@@ -39,6 +51,19 @@ void EnregistrerDerogation(const TSaisieDerogation& s)
         VerrouillerElevesEnregistres({s.Matricule},
                                      RefusEleveInconnu(QStringLiteral("une dérogation"), QStringLiteral("la dérogation n'est pas enregistrée"),
                                                        QStringLiteral("les dérogations ne sont pas enregistrées")));
+        // Under that lock, what the form read: one derogation of a type per student and session, and
+        // for a sequence ranking the class whose average is computed again.
+        if (DerogationExiste(s.Matricule, s.Type, session))
+            throw ERefus(QStringLiteral("L'élève « %1 » a déjà la dérogation « %2 »%3 : elle a été enregistrée sur ce poste ou sur un "
+                                        "autre. Rien n'a été enregistré.")
+                             .arg(s.Matricule, s.Type,
+                                  s.Type == DEROGATION_CLASSEMENT_SEQUENTIEL ? QStringLiteral(" pour la séquence ") + s.Sequence
+                                                                             : QStringLiteral(" pour l'année")));
+        if (s.Type == DEROGATION_CLASSEMENT_SEQUENTIEL)
+            if (const QString classe = ClasseEleve(s.Matricule); classe != s.CodeClasse)
+                throw ERefus(QStringLiteral("L'élève « %1 » n'est plus en classe %2 : il est passé en classe %3, sur ce poste ou sur un "
+                                            "autre. Rien n'a été enregistré.")
+                                 .arg(s.Matricule, s.CodeClasse, classe));
         TTQDataModule::Exec(TQDataModule->SQLQuery1,
                             QStringLiteral("INSERT INTO derogation (eleve, type, session, motif, `date`, valeur) "
                                            "VALUES (:eleve, :type, :session, :motif, :date, :valeur)"),

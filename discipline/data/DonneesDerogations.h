@@ -29,9 +29,10 @@ bool DerogationExiste(const QString& Matricule, const QString& Type, const QStri
 
 // Records the derogation (dated by the server's clock) and, for a ranking, recomputes the
 // student's sequence average in his class or his annual average, all in one transaction, with no
-// journal row. Raises on any error after the rollback (a second derogation of the same student,
-// type and session among them), and refuses (ERefus, nothing written) an empty matricule or one
-// that no student has.
+// journal row. Raises on any error after the rollback, and refuses (ERefus, nothing written), under
+// the lock of the student: an empty matricule or one that no student has, a second derogation of
+// the same student, type and session (recorded meanwhile on another workstation, say), and a
+// sequence ranking for a student who is no longer in the class CodeClasse.
 void EnregistrerDerogation(const TSaisieDerogation& s);
 
 // The minimum average column `moyenne_min` of the class's level, 10 when no level row is found.

@@ -20,6 +20,12 @@ struct TSanctionStockee {
     int Num = 0, NbJours = 0;
 };
 
+// The late arrivals and detentions of a row as a grid's refusal names them.
+QString DireSanctions(int Retard, int Consigne)
+{
+    return QStringLiteral("retard %1 h, consigne %2 h").arg(Retard).arg(Consigne);
+}
+
 // Whether the student has a row of the type (for the sequence when one is given).
 bool SanctionExiste(const QString& Matricule, const QString& Type, const QString& Sequence)
 {
@@ -101,9 +107,10 @@ QVector<TLigneHeures> RetardsConsignesClasse(const QString& CodeClasse, const QS
     QVector<TLigneHeures> r;
     for (d.First(); !d.Eof(); d.Next()) {
         TLigneHeures l{d.FieldByName(QStringLiteral("mat")).AsString(), NomComplet(d)};
-        if (!d.FieldByName(QStringLiteral("retard")).IsNull()) l.Heures1 = QString::number(d.FieldByName(QStringLiteral("retard")).AsInteger());
-        if (!d.FieldByName(QStringLiteral("consigne")).IsNull())
-            l.Heures2 = QString::number(d.FieldByName(QStringLiteral("consigne")).AsInteger());
+        l.Lues1 = d.FieldByName(QStringLiteral("retard")).AsInteger();
+        l.Lues2 = d.FieldByName(QStringLiteral("consigne")).AsInteger();
+        l.Heures1 = QString::number(l.Lues1);
+        l.Heures2 = QString::number(l.Lues2);
         r.push_back(l);
     }
     return r;
@@ -147,6 +154,28 @@ TBilanGrilleHeures EnregistrerRetardsConsignes(const QString& CodeClasse, const 
                         stockees.insert(cle, {d.FieldByName(QStringLiteral("num")).AsInteger(), d.FieldByName(QStringLiteral("nbjours")).AsInteger()});
                 }
             }
+            // A quantity the user changed is written over the row as the grid read it: a row another
+            // workstation changed (or wrote, or deleted) since is refused, with nothing written; a
+            // quantity left as read writes nothing, whatever the row holds now.
+            const auto stockee = [&](const QString& type, const QString& matricule) {
+                return stockees.value(type + QLatin1Char('|') + matricule).NbJours;
+            };
+            QVector<TLigneHeures> changees, lues;
+            for (int i = 0; i < Lignes.size(); ++i) {
+                const TLigneHeures& l = Lignes[i];
+                const int retard = stockee(SanctionRetard, l.Matricule), consigne = stockee(SanctionConsigne, l.Matricule);
+                if ((valeurs[i].first == l.Lues1 || retard == l.Lues1) && (valeurs[i].second == l.Lues2 || consigne == l.Lues2)) continue;
+                TLigneHeures a = l;
+                a.Lues1 = retard;
+                a.Lues2 = consigne;
+                a.Heures1 = QString::number(retard);
+                a.Heures2 = QString::number(consigne);
+                changees << a;
+                lues << l;
+            }
+            if (!changees.isEmpty())
+                throw EGrilleHeuresChangee(MessageGrilleHeuresChangee(QStringLiteral("Les retards et consignes"), changees, lues, DireSanctions),
+                                           changees);
             QStringList inserts, supprimes;
             QMap<QString, QVariant> pi{{QStringLiteral("sequence"), Sequence}}, ps;
             for (int i = 0; i < Lignes.size(); ++i) {
@@ -154,6 +183,7 @@ TBilanGrilleHeures EnregistrerRetardsConsignes(const QString& CodeClasse, const 
                 for (int t = 0; t < 2; ++t) {
                     const QString& type = t == 0 ? SanctionRetard : SanctionConsigne;
                     const int quantite = t == 0 ? valeurs[i].first : valeurs[i].second;
+                    if (quantite == (t == 0 ? Lignes[i].Lues1 : Lignes[i].Lues2)) continue;
                     const auto it = stockees.constFind(type + QLatin1Char('|') + Lignes[i].Matricule);
                     if (quantite != 0) {
                         if (it == stockees.constEnd()) {

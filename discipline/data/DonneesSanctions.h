@@ -29,14 +29,17 @@ inline const QString SanctionExclusionTemporaire = QStringLiteral("Exclusion tem
 QVector<TLigneHeures> ElevesSansRetardNiConsigne(const QString& CodeClasse, const QString& Sequence);
 
 // Every student of the class, by name, first name and matricule, with his late-arrival hours
-// (Heures1) and detention hours (Heures2) of the sequence, "0" where he has none.
+// (Heures1) and detention hours (Heures2) of the sequence, "0" where he has none (and as read).
 QVector<TLigneHeures> RetardsConsignesClasse(const QString& CodeClasse, const QString& Sequence);
 
 // Saves a late-arrival and detention grid for the sequence in one transaction: for each line, and
-// in it for "Retard" then "Consigne", the student's row of that type is inserted, updated, deleted
-// (a cell whose value is 0) or left as it is; then one journal row, "Ajout" (new entries) or
-// "Modification" (corrections). Returns what changed. Raises on any error (a cell that is not a
-// whole number, a line whose matricule no student has, among them), after the rollback.
+// in it for "Retard" then "Consigne", the student's row of that type is inserted, updated or deleted
+// (a cell whose value is 0) when the user changed the cell (its value other than the one the grid
+// read), else left as it is; then one journal row, "Ajout" (new entries) or "Modification"
+// (corrections). Returns what changed. Raises on any error (a cell that is not a whole number, a
+// line whose matricule no student has, among them), after the rollback, and refuses
+// (EGrilleHeuresChangee, nothing written) cells changed whose rows another workstation changed since
+// the grid read them, read under the lock of the students.
 TBilanGrilleHeures EnregistrerRetardsConsignes(const QString& CodeClasse, const QString& Sequence, const QVector<TLigneHeures>& Lignes,
                                  bool Ajout);
 

@@ -14,10 +14,14 @@ QTableWidgetItem* Fixe(const QString& texte)
     return i;
 }
 
-QTableWidgetItem* Quantite(const QString& texte)
+// What the grid read for a quantity cell, beside its text.
+constexpr int RoleLue = Qt::UserRole + 1;
+
+QTableWidgetItem* Quantite(const QString& texte, int lue)
 {
     auto* i = new QTableWidgetItem(texte);
     i->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+    i->setData(RoleLue, lue);
     return i;
 }
 
@@ -68,8 +72,8 @@ void TGrilleHeures::Remplir(const QVector<TLigneHeures>& lignes)
     for (int r = 0; r < lignes.size(); ++r) {
         grille_->setItem(r, 0, Fixe(lignes[r].Matricule));
         grille_->setItem(r, 1, Fixe(lignes[r].Nom));
-        grille_->setItem(r, 2, Quantite(lignes[r].Heures1));
-        grille_->setItem(r, 3, Quantite(lignes[r].Heures2));
+        grille_->setItem(r, 2, Quantite(lignes[r].Heures1, lignes[r].Lues1));
+        grille_->setItem(r, 3, Quantite(lignes[r].Heures2, lignes[r].Lues2));
     }
     chargement_ = false;
     if (!lignes.isEmpty()) SelectionnerCellule(0, 2);
@@ -82,8 +86,35 @@ QVector<TLigneHeures> TGrilleHeures::Lignes() const
         const QTableWidgetItem* i = grille_->item(row, col);
         return i ? i->text() : QString();
     };
-    for (int row = 0; row < grille_->rowCount(); ++row) r.push_back({texte(row, 0), texte(row, 1), texte(row, 2), texte(row, 3)});
+    auto lue = [this](int row, int col) {
+        const QTableWidgetItem* i = grille_->item(row, col);
+        return i ? i->data(RoleLue).toInt() : 0;
+    };
+    for (int row = 0; row < grille_->rowCount(); ++row)
+        r.push_back({texte(row, 0), texte(row, 1), texte(row, 2), texte(row, 3), lue(row, 2), lue(row, 3)});
     return r;
+}
+
+void TGrilleHeures::Enregistree()
+{
+    for (int row = 0; row < grille_->rowCount(); ++row)
+        for (int col : {2, 3})
+            if (QTableWidgetItem* i = grille_->item(row, col)) {
+                bool ok = false;
+                const int v = i->text().trimmed().toInt(&ok);
+                if (ok) i->setData(RoleLue, v);
+            }
+}
+
+void TGrilleHeures::Reprendre(const QVector<TLigneHeures>& lignes)
+{
+    for (const TLigneHeures& l : lignes)
+        for (int row = 0; row < grille_->rowCount(); ++row) {
+            const QTableWidgetItem* m = grille_->item(row, 0);
+            if (!m || m->text() != l.Matricule) continue;
+            grille_->setItem(row, 2, Quantite(l.Heures1, l.Lues1));
+            grille_->setItem(row, 3, Quantite(l.Heures2, l.Lues2));
+        }
 }
 
 int TGrilleHeures::NombreLignes() const

@@ -37,8 +37,12 @@ public:
     void Vider();
     // One row per line, then the first quantity cell of the first row selected.
     void Remplir(const QVector<TLigneHeures>& lignes);
-    // The lines as the grid holds them.
+    // The lines as the grid holds them, with what it read for them.
     QVector<TLigneHeures> Lignes() const;
+    // After a save: what each row shows is what the grid read.
+    void Enregistree();
+    // The rows of the students of the lines show them, as read (a save refused: EGrilleHeuresChangee).
+    void Reprendre(const QVector<TLigneHeures>& lignes);
     int NombreLignes() const;
 
     static bool EstColonneHeures(int col) { return col == 2 || col == 3; }

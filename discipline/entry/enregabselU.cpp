@@ -230,9 +230,12 @@ void TAbscEleve::BitBtn1Click()
         bilan = EnregistrerAbsencesClasse(CodeClasse(), Sequence(), lignes, App == 1);
     } catch (const std::exception& e) {
         TQDataModule->CloseAllDataSet();
+        // Rows changed on another workstation: the grid shows them as they are now.
+        if (auto* c = dynamic_cast<const EGrilleHeuresChangee*>(&e)) Grille->Reprendre(c->Lignes);
         MontrerEchecEcriture(e, MessageOperationAnnulee, TMsgDlgType::mtWarning);
         return;
     }
+    Grille->Enregistree();
     Garde->Enregistre();
     PlaySuccessSound();
     MessageDlg(MessageGrilleEnregistree(QStringLiteral("Absences"), QStringLiteral("enregistrées"), ComboBoxClasse->currentText(),

@@ -73,9 +73,12 @@ void TEnregSanc1::BitBtnEnregistrerClick()
         bilan = EnregistrerRetardsConsignes(EditCodeClasse->text(), Seq, Grille->Lignes(), App == 1);
     } catch (const std::exception& e) {
         TQDataModule->CloseAllDataSet();
+        // Rows changed on another workstation: the grid shows them as they are now.
+        if (auto* c = dynamic_cast<const EGrilleHeuresChangee*>(&e)) Grille->Reprendre(c->Lignes);
         MontrerEchecEcriture(e);
         return;
     }
+    Grille->Enregistree();
     Garde->Enregistre();
     PlaySuccessSound();
     MessageDlg(MessageGrilleEnregistree(QStringLiteral("Retards et consignes"), QStringLiteral("enregistrés"), EditCodeClasse->text(), Seq,

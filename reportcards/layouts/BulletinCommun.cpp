@@ -5,6 +5,7 @@
 #include "LoginState.h"
 #include "TQDataModuleU.h"
 #include "UniteFunctionsBulletin.h"
+#include "ReglesParametres.h"
 #include "UnitParametres.h"
 #include "TALVENFonctionsU.h"
 #include "UniteCAppreciation.h"
@@ -300,7 +301,7 @@ void TFormBulletinBase::FermerGroupe(TQRLabel* Coef, TQRLabel* Points, TQRLabel*
 void TFormBulletinBase::RemplirResume(int Type, const QString& Periode)
 {
     const QString annee = Session().Annee;
-    const QString modele = TParametre::GetParamValueText(annee, QStringLiteral("REPORT_REPORT_TEMPLATE"), QStringLiteral("Standard"));
+    const QString modele = LireFormatBulletin(annee, QStringLiteral("Standard"));
     InitSummaryBand(QuickRep1, Type, NumeroPeriode(Periode), modele, annee, AlgoMoyenne, Total_point, Somme_coef, SelectedClass);
 }
 

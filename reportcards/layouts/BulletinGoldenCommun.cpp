@@ -10,6 +10,7 @@
 #include "UniteCCompetences.h"
 #include "UniteFunctionsBulletin.h"
 #include "UniteLibellesBulletin.h"
+#include "ReglesParametres.h"
 #include "UnitParametres.h"
 
 #include <QLocale>
@@ -586,6 +587,6 @@ void TFormBulletinGolden::FinirLigneTrimestre(TQRLabel* Points, TQRLabel* Rang, 
 
 void TFormBulletinGolden::RemplirResumeGolden(TQuickRep* Courant, int Type, int Periode, const QString& ModeleDefaut)
 {
-    InitSummaryBand(Courant, Type, Periode, TParametre::GetParamValueText(Annee, QStringLiteral("REPORT_REPORT_TEMPLATE"), ModeleDefaut),
+    InitSummaryBand(Courant, Type, Periode, LireFormatBulletin(Annee, ModeleDefaut),
                     Annee, AlgoMoyenne, Total_point, Somme_coef, SelectedClass);
 }

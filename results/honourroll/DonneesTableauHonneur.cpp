@@ -4,6 +4,7 @@
 #include "LignesNommees.h"
 #include "LoginState.h"
 #include "MoyenneImprimee.h"
+#include "ReglesParametres.h"
 #include "ReportTypes.h"
 #include "SaisieNombre.h"
 #include "TALVENFonctionsU.h"
@@ -59,13 +60,7 @@ QString LigneCandidatTableauHonneur(const TCandidatTableauHonneur& c)
 
 double MoyenneFelicitations(const QString& Annee)
 {
-    const QString texte =
-        TParametre::GetParamValueText(Annee, QStringLiteral("REPORT_MOYENNE_MIN_MENTION_FELICITATION_TH"), QStringLiteral("14"));
-    double v = 0;
-    if (!LireNombreSaisi(texte, v))
-        throw Exception(QStringLiteral("La valeur du paramètre REPORT_MOYENNE_MIN_MENTION_FELICITATION_TH n'est pas un nombre : ") +
-                        texte);
-    return v;
+    return LireMoyenneParametre(Annee, CleMoyenneFelicitations, 14);
 }
 
 QString MentionTableauHonneur(const QString& Langue, double Moyenne, double Felicitations)

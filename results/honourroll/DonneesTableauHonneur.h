@@ -47,7 +47,7 @@ struct TCertificatTableauHonneur {
 };
 
 // The average from which a certificate reads "Félicitations" (REPORT_MOYENNE_MIN_MENTION_FELICITATION_TH,
-// 14 when unset); raises when the parameter is not a number.
+// 14 when unset); raises when its rule refuses it (a number from 0 to 20: LireMoyenneParametre).
 double MoyenneFelicitations(const QString& Annee);
 
 // The mention of an average in a language: Félicitations / Encouragements, Highly commendable /

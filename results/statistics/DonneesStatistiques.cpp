@@ -2,6 +2,7 @@
 
 #include "LoginState.h"
 #include "MoyenneImprimee.h"
+#include "ReglesParametres.h"
 #include "ReportTypes.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
@@ -360,7 +361,7 @@ QString CodeSessionStat(int Type, const QString& Periode)
 QVector<TLigneStatGenerale> LireStatistiquesGenerales(int Type, const QString& Periode, int IdSection, bool EnRegle)
 {
     const TPeriodeGenerale periode = PeriodeGenerale(Type);
-    Params p;
+    Params p{{QStringLiteral("seuil"), LireMoyenneParametre(Session().Annee, CleMoyenneAdmission, 10)}};
     QString choixPeriode;
     if (!periode.Colonne.isEmpty()) {
         // A period the view does not hold has no row.
@@ -388,10 +389,8 @@ QVector<TLigneStatGenerale> LireStatistiquesGenerales(int Type, const QString& P
     const QStringList sql{
         QStringLiteral("SELECT ") + colonnes.join(QStringLiteral(", ")),
         QStringLiteral("FROM classe C INNER JOIN niveau N ON N.code = C.niv"),
-        // The pass average, as the views read it: REPORT_MOYENNE_MINIMALE_POUR_ETRE_ADMIS, 10 when absent or not a number.
-        QStringLiteral("CROSS JOIN (SELECT COALESCE(MAX(IF(TRIM(valeur_text) REGEXP '^[0-9]+([.][0-9]+)?$', "
-                       "CAST(TRIM(valeur_text) AS DECIMAL(8, 4)), NULL)), 10) AS seuil "
-                       "FROM parametres WHERE nom = 'REPORT_MOYENNE_MINIMALE_POUR_ETRE_ADMIS') S"),
+        // The pass average (10 when the year holds none); one its rule refuses stopped the read.
+        QStringLiteral("CROSS JOIN (SELECT CAST(:seuil AS DECIMAL(8, 4)) AS seuil) S"),
         QStringLiteral("LEFT JOIN eleve E ON E.idclasse = C.code AND E.exclu = '0'"),
         QStringLiteral("LEFT JOIN ") + periode.Table + QStringLiteral(" M ON M.eleve = E.mat") + choixPeriode +
             QStringLiteral(" AND M.moyenne >= 0"),

@@ -99,7 +99,7 @@ QString CodeSessionStat(int Type, const QString& Periode);
 // The rows the view of the period holds (none for a period it does not hold), for one section
 // (IdSection < 1: every section), ordered by section, level order and class code, with the head
 // teachers (one more statement). They are computed as the view computes them, by a statement that
-// reads only the averages of the period.
+// reads only the averages of the period; a pass mark its rule refuses raises (LireMoyenneParametre).
 QVector<TLigneStatGenerale> LireStatistiquesGenerales(int Type, const QString& Periode, int IdSection, bool EnRegle);
 // The same rows as a dataset whose fields are named as read (id_section, code_classe,
 // ordre_niveau, effectif, effectif_garcon, ..., moy_gen), for the workbook export.

@@ -8,6 +8,7 @@
 #include "LoginState.h"
 #include "MenuRegistry.h"
 #include "ObjectLists.h"
+#include "ReglesParametres.h"
 #include "TALVENFonctionsU.h"
 #include "UniteCSection.h"
 #include "UnitImpStatistiques.h"
@@ -136,8 +137,7 @@ void TFormSelectSession::BitBtnValiderClick()
     form.CodeSession = code;
     form.OnlyEleveEnRegle = enRegle;
     form.QRLabelTitre->Caption = titre;
-    form.SetCaptionsMoyenne(TParametre::GetParamValueText(Session().Annee, QStringLiteral("REPORT_MOYENNE_MINIMALE_POUR_ETRE_ADMIS"),
-                                                          QStringLiteral("10")));
+    form.SetCaptionsMoyenne(LireParametreRegle(Session().Annee, CleMoyenneAdmission, QStringLiteral("R"), QStringLiteral("10")));
     RemplirEnteteDepuisConfiguration(form.Entete, Session().Annee);
     form.SetLignes(lignes);
     form.QRLabelProduit->Caption = LIBELLE_PRODUIT_LISTES;

@@ -55,14 +55,15 @@ TEST_F(Absences, TheGridSaveInsertsUpdatesDeletesOrLeavesEachRow)
     Exec("INSERT INTO absenceelv (num, heures, justifie, eleve, `sequence`) VALUES "
          "(10, 3, 1, 'E1', '1'), (11, 2, 0, 'E2', '1'), (12, 4, 4, 'E''4\\', '1'), (13, 6, 2, 'E5', '1'), (14, 1, 0, 'E1', '2')");
     const int updates = Statements("update");
-    // One line per case of the table; "00" is no hours, as "0" is.
+    // One line per case of the table, each with the hours the grid read (the rows as stored); "00"
+    // is no hours, as "0" is.
     EnregistrerAbsencesClasse("6A", "1",
-                              {{"E1", "Abena Luc", "3", "1"},      // same values: left as it is
-                               {"E2", "Bella Ines", "5", "2"},     // other values: updated
-                               {kOdd, "O'Neil Ann", "00", "0"},    // hours 0 and a row: deleted
-                               {"E5", "Ze Paul", "0", "0"},        // hours 0 and a row: deleted
-                               {"E3", "Cheng Li", "2", "1"},       // no row: inserted
-                               {"B9", "Nobody", "00", "0"}},       // hours 0, no row: nothing
+                              {{"E1", "Abena Luc", "3", "1", 3, 1},      // same values: left as it is
+                               {"E2", "Bella Ines", "5", "2", 2, 0},     // other values: updated
+                               {kOdd, "O'Neil Ann", "00", "0", 4, 4},    // hours 0 and a row: deleted
+                               {"E5", "Ze Paul", "0", "0", 6, 2},        // hours 0 and a row: deleted
+                               {"E3", "Cheng Li", "2", "1"},             // no row: inserted
+                               {"B9", "Nobody", "00", "0"}},             // hours 0, no row: nothing
                               true);
     EXPECT_EQ(Stored(), (QStringList{"E1|3|1", "E2|5|2", "E3|2|1"}));
     EXPECT_EQ(Stored("2"), QStringList{"E1|1|0"}) << "another sequence is not touched";
@@ -74,7 +75,7 @@ TEST_F(Absences, TheGridSaveInsertsUpdatesDeletesOrLeavesEachRow)
     EXPECT_EQ(Scalar("SELECT utilisateur FROM journal").toString(), "admin");
 
     // The journal row of a save that changes nothing, from the consultation.
-    EnregistrerAbsencesClasse("6A", "1", {{"E1", "Abena Luc", "3", "1"}}, false);
+    EnregistrerAbsencesClasse("6A", "1", {{"E1", "Abena Luc", "3", "1", 3, 1}}, false);
     EXPECT_EQ(JournalRows().value(1), "Modification|Gestion de la discipline des eleves|"
                                       "Modification absence des élèves de la classe de 6A Pour la séquence 1");
     EXPECT_EQ(Stored(), (QStringList{"E1|3|1", "E2|5|2", "E3|2|1"}));
@@ -86,7 +87,7 @@ TEST_F(Absences, AFailedGridSaveLeavesNothing)
     // The insert comes last and fails (a matricule longer than the column): the update and the
     // deletion before it, and the journal row, are rolled back.
     const QString tropLong(40, QLatin1Char('X'));
-    EXPECT_THROW(EnregistrerAbsencesClasse("6A", "1", {{"E1", "", "0", "0"}, {"E2", "", "7", "1"}, {tropLong, "", "1", "0"}}, true),
+    EXPECT_THROW(EnregistrerAbsencesClasse("6A", "1", {{"E1", "", "0", "0", 3, 1}, {"E2", "", "7", "1", 2, 0}, {tropLong, "", "1", "0"}}, true),
                  std::exception);
     EXPECT_EQ(Stored(), (QStringList{"E1|3|1", "E2|2|0"}));
     EXPECT_TRUE(JournalRows().isEmpty());

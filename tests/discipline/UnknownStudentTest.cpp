@@ -38,6 +38,18 @@ QString Refus(const std::function<void()>& appel)
     return leve.isEmpty() ? DialogTest::Texts().join(QLatin1Char('\n')) : leve;
 }
 
+// E1's line of a grid, as the grid read it, Heures typed in its first cell and 0 in the second.
+TLigneHeures LigneE1(const QVector<TLigneHeures>& Lues, const QString& Heures)
+{
+    for (TLigneHeures l : Lues)
+        if (l.Matricule == QLatin1String("E1")) {
+            l.Heures1 = Heures;
+            l.Heures2 = QStringLiteral("0");
+            return l;
+        }
+    return {QStringLiteral("E1"), QStringLiteral("Abena Luc"), Heures, QStringLiteral("0")};
+}
+
 // A routine that writes a row of one student: the words of its refusal, and a call of it for a
 // student (with E1 beside him where it takes a list).
 struct TEcritureDUnEleve {
@@ -51,7 +63,9 @@ std::vector<TEcritureDUnEleve> EcrituresDUnEleve()
         {"EnregistrerAbsenceEleve", "une absence", "l'absence n'est pas enregistrée",
          [](const QString& m) { EnregistrerAbsenceEleve(m, "1", 2, 0); }},
         {"EnregistrerAbsencesClasse", "une absence", "l'absence n'est pas enregistrée",
-         [](const QString& m) { EnregistrerAbsencesClasse("6A", "1", {{"E1", "Abena Luc", "2", "0"}, {m, "X", "3", "1"}}, true); }},
+         [](const QString& m) {
+             EnregistrerAbsencesClasse("6A", "1", {LigneE1(AbsencesClasse("6A", "1", TFiltreEnRegle::Tous), "2"), {m, "X", "3", "1"}}, true);
+         }},
         {"EnregistrerDerogation", "une dérogation", "la dérogation n'est pas enregistrée",
          [](const QString& m) {
              TSaisieDerogation s;
@@ -71,7 +85,7 @@ std::vector<TEcritureDUnEleve> EcrituresDUnEleve()
              EnregistrerTraductionConseil(s);
          }},
         {"EnregistrerRetardsConsignes", "une sanction", "la sanction n'est pas enregistrée",
-         [](const QString& m) { EnregistrerRetardsConsignes("6A", "1", {{"E1", "Abena Luc", "1", "0"}, {m, "X", "2", "0"}}, true); }},
+         [](const QString& m) { EnregistrerRetardsConsignes("6A", "1", {LigneE1(RetardsConsignesClasse("6A", "1"), "1"), {m, "X", "2", "0"}}, true); }},
         {"EnregistrerModificationEleve", "une fiche d'élève", "la fiche n'est pas enregistrée",
          [](const QString& m) {
              TModificationEleve e;

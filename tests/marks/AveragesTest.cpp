@@ -60,6 +60,8 @@ protected:
     void SetUp() override
     {
         MarksTest::SetUp();
+        // The year lists a third term-mark method, the weighted mean of the assignment marks.
+        Exec("INSERT INTO parametres_values(nom_parametre, valeur) VALUES('REPORT_TERM_MARK_COMPUTE_METHOD', 'MOY_PONDEREE')");
         SeedClass6A();
         ComputeSequence("1");
         ComputeSequence("2");
@@ -187,8 +189,10 @@ TEST_F(Averages, MethodChoiceFollowsTheSchoolYear)
         GetMethodeCalculMoyenne(Year, "REPORT_TERM_AVERAGE_COMPUTE_METHOD", m);
         ADD_FAILURE() << "an unknown method was accepted";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message, QStringLiteral("Le paramètre REPORT_TERM_AVERAGE_COMPUTE_METHOD a une valeur inconnue : "
-                                            "« Somme(Note_Ann*Coef)/Somme(Coef) ». Calcul interrompu."));
+        EXPECT_EQ(e.Message, QStringLiteral("Le paramètre REPORT_TERM_AVERAGE_COMPUTE_METHOD a une valeur incorrecte : "
+                                            "« Somme(Note_Ann*Coef)/Somme(Coef) ». Corrigez-le dans Paramètres > Modifier les "
+                                            "paramètres (choisissez l'une des valeurs « Somme(Moyenne par period)/NB_Period » ou "
+                                            "« Somme(Note_Trim*Coef)/Somme(Coef) »). Calcul interrompu."));
     }
     Exec("DELETE FROM parametres WHERE nom = 'REPORT_ANNUAL_AVERAGE_COMPUTE_METHOD'");
     GetMethodeCalculMoyenne(Year, "REPORT_ANNUAL_AVERAGE_COMPUTE_METHOD", m);
@@ -255,8 +259,9 @@ TEST_F(Averages, DerogationRecomputationUpdatesOneStudent)
     RecalculMoyenneSequentielleDerogation("1", "6A", "C");
     ExpectAverages("SELECT eleve, moyenne, classe FROM moyenne_seq WHERE eleve = 'C' AND `sequence` = '1'", {{"C", NR, "0"}});
 
-    // Year: C has five ranked sequences (14 and 8 x 4); min_sequence 6 leaves him out without derogation.
-    Exec("INSERT INTO configuration(nom_fr, min_sequence) VALUES('Lycée', 6)");
+    // Year: C has five ranked sequences (14 and 8 x 4); a minimum of 6 (the parameter the class
+    // computation reads too) leaves him out without derogation.
+    SetParam("REPORT_MIN_SESSION_TO_BE_CLASSIFIED", "6");
     Exec("INSERT INTO moyenne_an VALUES('C', 0, '1')");
     Exec("UPDATE moyenne_seq SET moyenne = 14, classe = '1' WHERE eleve = 'C' AND `sequence` = '1'");
     RecalculMoyenneAnnuelleDerogation("C");

@@ -53,6 +53,8 @@ protected:
     void SetUp() override
     {
         MarksTest::SetUp();
+        // The year lists a third method, the weighted mean of the assignment marks.
+        Exec("INSERT INTO parametres_values(nom_parametre, valeur) VALUES('REPORT_TERM_MARK_COMPUTE_METHOD', 'MOY_PONDEREE')");
         SeedClass6A();
         ComputeSequence("1");
         ComputeSequence("2");

@@ -624,6 +624,7 @@ TEST(MenuPaths, ThePathsTheFormsNameAreThoseOfTheMenu)
     EXPECT_EQ(MenuItemPath(QStringLiteral("DisciplineSanctionEnregistrerExclusionDefinitiveMenuItem")), CheminMenuExclusionDefinitive);
     EXPECT_EQ(MenuItemPath(QStringLiteral("AdministrationUtilisateurConsulterMenuItem")), CheminMenuUtilisateurs);
     EXPECT_EQ(MenuItemPath(QStringLiteral("ParamtrespropresTALVENReport1")), CheminMenuParametresPropres);
+    EXPECT_EQ(MenuItemPath(QStringLiteral("Modifierlesparamtres1")), CheminMenuParametres);
     EXPECT_EQ(MenuItemPath(QStringLiteral("ScolariteEleveChargerLesPhotosMenuItem")), CheminMenuChargerPhotos);
 }
 

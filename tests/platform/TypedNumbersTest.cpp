@@ -187,12 +187,12 @@ TEST_F(TypedNumbers, AFieldRefusesAValueTellsWhyAndShowsAgainWhatItHeld)
         EXPECT_EQ(groupe->text(), "12");
         EXPECT_EQ(d.clics, 0) << "Enter on a refused value ran the default button";
     }
-    // Enter on a number accepted goes on to the default button.
+    // Enter on a number accepted takes it, and stays in the field: no default button runs.
     groupe->selectAll();
     QTest::keyClicks(groupe, "7");
     QTest::keyClick(groupe, Qt::Key_Return);
     EXPECT_EQ(groupe->value(), 7);
-    EXPECT_EQ(d.clics, 1);
+    EXPECT_EQ(d.clics, 0);
 
     // From 10 to 20: a number no more digit brings within the bounds is refused as it is typed; one
     // that still may, at Enter.

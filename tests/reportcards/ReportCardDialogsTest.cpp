@@ -456,13 +456,17 @@ TEST_F(ReportCardDialogs, EachRefusalOfTheStudentDialogShowsItsTextAndPrintsNoth
         EXPECT_TRUE(RienImprime());
         EXPECT_FALSE(QFile::exists(dir.filePath("refus.pdf")));
     }
-    // An unknown template prints nothing and says nothing.
+    // An unknown template prints nothing, and says which parameter holds it and where to mend it.
     DialogTest::Reset();
     SetParam("REPORT_REPORT_TEMPLATE", "Autre");
     auto f = Eleves();
     ASSERT_TRUE(Selectionner(*f, "E2"));
     f->DBGrid1DblClick();
-    EXPECT_TRUE(DialogTest::Texts().isEmpty());
+    ASSERT_EQ(DialogTest::Texts().size(), 1);
+    EXPECT_TRUE(DialogTest::Texts()[0].endsWith(
+        "Le paramètre REPORT_REPORT_TEMPLATE a une valeur incorrecte : « Autre ». Corrigez-le dans Paramètres > Paramètres propres à "
+        "TALVEN Duruzi (choisissez l'une des valeurs « Standard », « A4 » ou « Golden »). Calcul interrompu."))
+        << DialogTest::Texts()[0].toStdString();
     EXPECT_TRUE(RienImprime());
 }
 

@@ -10,7 +10,9 @@
 #include <QPointer>
 #include <QTableWidget>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +64,22 @@ void CliquerApres(QWidget* w, QPoint point, int Apres)
     QWindow* fenetre = w->window()->windowHandle();
     QTest::mousePress(fenetre, Qt::LeftButton, {}, DansLaFenetre(w, point), 1);
     QTest::mouseRelease(fenetre, Qt::LeftButton, {}, DansLaFenetre(w, point), 1);
+}
+
+void TournerMolette(QWidget* w, QPoint point, int Crans)
+{
+    QWindow* fenetre = w->window()->windowHandle();
+    if (!fenetre || Crans == 0) return;
+    const QPoint dansLaFenetre = DansLaFenetre(w, point);
+    for (int i = 0; i < qAbs(Crans); ++i) {
+        QWheelEvent molette(QPointF(dansLaFenetre), QPointF(w->mapToGlobal(point)), QPoint(), QPoint(0, Crans > 0 ? 120 : -120),
+                            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        // As the window system delivers it (sendEvent would make it the program's own): the
+        // application gives the keyboard by the wheel, and hands it on to the parents, only for such
+        // an event.
+        QSpontaneKeyEvent::setSpontaneous(&molette);
+        QCoreApplication::instance()->notify(fenetre, &molette);
+    }
 }
 
 QList<QPoint> PointsDeCellule(QTableWidget* g, int row, int col)

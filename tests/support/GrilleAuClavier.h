@@ -35,6 +35,10 @@ void DoubleCliquer(QWidget* w, QPoint point);
 // made before (the events' own time, not the wall clock's): past the double-click interval it is a
 // click of its own, though it comes at once.
 void CliquerApres(QWidget* w, QPoint point, int Apres);
+// Notches of the mouse wheel (up when positive, down when negative) at a point of a shown widget
+// (its own coordinates), no button held, delivered as the window system delivers them: to the
+// window, which gives each to the widget under the pointer, and on to what holds it when unused.
+void TournerMolette(QWidget* w, QPoint point, int Crans);
 // Points of the viewport inside the cell (row, col) of the grid: at its left edge, over the last
 // characters of its text as an editor shows it (the decimals of a number), at its right edge.
 QList<QPoint> PointsDeCellule(QTableWidget* g, int row, int col);
