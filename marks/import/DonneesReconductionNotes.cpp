@@ -101,6 +101,8 @@ QString ReconduireNotes(const QString& Classe, const TDevoirDesigne& Source, con
         bilan = {};
         // The target subject's set-up first: a marks entry of it elsewhere waits for this copy.
         VerrouillerMatiereSequence(Cible.Sequence, Classe, Cible.Matiere);
+        // A teacher copies marks into a subject of his own only, as it is now.
+        RefuserMatieresNonConfiees(Classe, {Cible.Matiere}, QStringLiteral("Aucune note n'a été reconduite."));
         const TCible c = LireCible(Classe, Cible, true);
         if (c.Notes > 0 || !c.Id) {
             refus = c.Id ? DejaSaisie(Cible) : QStringLiteral("Aucune évaluation de destination sélectionnée.");
