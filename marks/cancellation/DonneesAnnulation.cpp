@@ -171,6 +171,9 @@ TBilanAnnulationSaisie AnnulerSaisieNotes(const TDevoirAnnule& D)
             // The subject's set-up first: a save of its marks elsewhere waits for this one. An
             // assignment deleted since the window listed it erases nothing.
             VerrouillerMatiereSequence(D.Sequence, D.Classe, D.Matiere);
+            // A teacher cancels the marks of a subject of his own only, as it is now.
+            RefuserMatieresNonConfiees(D.Classe, {D.Matiere},
+                                       QStringLiteral("Rien n'a été effacé : les moyennes et les décisions de la classe sont conservées."));
             DevoirsActuels(D, QStringLiteral("Rien n'a été effacé : les moyennes et les décisions de la classe sont conservées."));
             const Params devoir{{QStringLiteral("id_proportion"), D.Devoir->GetId()}};
             const Params classe{{QStringLiteral("classe"), D.Classe}};

@@ -11,6 +11,7 @@
 #include "UniteFonctionReport.h"
 #include "UniteFonctionReport_notes.h"
 #include "DonneesProportions.h"
+#include "VerrouLignes.h"
 
 #include <QLocale>
 
@@ -283,6 +284,8 @@ bool DispenserEleves(const TDevoirConsulte& Affiche, const QStringList& Matricul
             // The subject's set-up first, as every save that recomputes its sequence marks; then the
             // assignment and the weights the repair counts on, as every change of them leaves them.
             VerrouillerMatiereSequence(Devoir.Sequence, Devoir.Classe, Devoir.Matiere);
+            // A teacher's subject, or one of the class he heads, as the consultation lists them.
+            RefuserMatieresNonConfiees(Devoir.Classe, {Devoir.Matiere}, SuiteDispense, true);
             // (The weights a question showed are checked by the answer's own check, in its words.)
             RefuserDevoirsChanges(Devoir.Classe, Devoir.Matiere, Devoir.Sequence, Devoir.Devoir->GetId(), Devoir.Devoir->GetIntitule(),
                                   partage.Vide() ? lus.Lus() : QList<TDevoirConfigure>(), SuiteDispense);
@@ -382,10 +385,16 @@ bool DispenserToutLeMonde(const TDevoirConsulte& Affiche, bool EnRegleUniquement
             bilan = {};
             bilan.ToutLeMonde = true;
             VerrouillerMatiereSequence(Devoir.Sequence, Devoir.Classe, Devoir.Matiere);
+            // A teacher's subject, or one of the class he heads, as the consultation lists them.
+            RefuserMatieresNonConfiees(Devoir.Classe, {Devoir.Matiere}, SuiteDispense, true);
             RefuserDevoirsChanges(Devoir.Classe, Devoir.Matiere, Devoir.Sequence, Devoir.Devoir->GetId(), Devoir.Devoir->GetIntitule(),
                                   prepare.Ajuster ? QList<TDevoirConfigure>() : lus.Lus(), SuiteDispense);
             if (prepare.Ajuster) VerifierDevoirsInchanges(Devoir.Classe, Devoir.Matiere, Devoir.Sequence, prepare.Lus);
             const Params p{{QStringLiteral("classe"), Devoir.Classe}, {QStringLiteral("id_proportion"), Devoir.Devoir->GetId()}};
+            // The students of the class, locked by one statement (on a node of a cluster, with their
+            // guard rows): a student deleted meanwhile, here or on another node, gets no mark; one
+            // deleted after waits for the dispensation, his mark deleted with him.
+            VerrouillerElevesSelectionnes(QString(), QStringLiteral("E.idclasse = :classe"), {{QStringLiteral("classe"), Devoir.Classe}});
             // The students without a mark get one, dispensed.
             Exec(QStringLiteral("INSERT INTO note (eleve, note, id_proportion, proportion) "
                                 "SELECT mat, -1, :id_proportion, 0.0 FROM eleve WHERE idclasse = :classe AND mat NOT IN "

@@ -257,7 +257,13 @@ bool EnregistrerNotesEleve(const TEnregistrementEleve& E, const TDemandePartage&
         }
     try {
         ExecuterEnTransaction([&] {
-            for (const TNoteEleveAEcrire& n : notes) VerrouillerMatiereSequence(E.Sequence, E.Classe, n.Matiere);
+            QStringList matieres;
+            for (const TNoteEleveAEcrire& n : notes) {
+                VerrouillerMatiereSequence(E.Sequence, E.Classe, n.Matiere);
+                matieres << n.Matiere;
+            }
+            // A teacher writes the marks of his own subjects only, as they are now.
+            RefuserMatieresNonConfiees(E.Classe, matieres, QStringLiteral("Aucune note n'a été enregistrée."));
             // He may have changed class since the grid loaded his marks.
             if (!notes.isEmpty())
                 VerifierElevesDeLaClasse(E.Classe, {E.Matricule}, SuiteEleveHorsClasse, {{E.Matricule, E.Nom}}, SuiteEleveSupprime);

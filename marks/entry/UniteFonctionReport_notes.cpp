@@ -753,6 +753,42 @@ void VerifierElevesDeLaClasse(const QString& Classe, const QStringList& Matricul
     throw TElevesHorsClasse(textes.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") + suite, partis + supprimes);
 }
 
+void RefuserMatieresNonConfiees(const QString& Classe, const QStringList& Matieres, const QString& Suite, bool Titulaire)
+{
+    const TLoginState& s = Session();
+    if (!s.IsEnseignant || Matieres.isEmpty()) return;
+    // The class's rows of those subjects as they are now (the set-ups locked, a change of their
+    // teacher is committed or waits), compared as the pickers compare them.
+    QMap<QString, QVariant> p{{QStringLiteral("classe"), Classe}, {QStringLiteral("enseignant"), s.Login}};
+    const QString in = InListe(Matieres, p, QStringLiteral("m"));
+    const QString sienne = Titulaire ? QStringLiteral("MAX(CM.enseignant = :enseignant OR C.prof_titulaire = :enseignant)")
+                                     : QStringLiteral("MAX(CM.enseignant = :enseignant)");
+    TEntityQuery q(QStringLiteral("ProviderDonneeMatieresConfiees"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT CM.matiere, ") + sienne +
+                                QStringLiteral(" AS sienne FROM classe_matiere CM LEFT JOIN classe C ON C.code = CM.classe "
+                                               "WHERE CM.classe = :classe AND CM.matiere IN (") +
+                                in + QStringLiteral(") GROUP BY CM.matiere")},
+                               p);
+    QMap<QString, bool> siennes;  // by upper-case code: the class has the subject, his or not
+    for (d.First(); !d.Eof(); d.Next())
+        siennes.insert(d.FieldByName(QStringLiteral("matiere")).AsString().toUpper(), d.FieldByName(QStringLiteral("sienne")).AsInteger() == 1);
+    QStringList lignes, vues;
+    for (const QString& m : Matieres) {
+        const QString cle = m.toUpper();
+        if (vues.contains(cle)) continue;
+        vues << cle;
+        const auto it = siennes.constFind(cle);
+        if (it != siennes.constEnd() && *it) continue;
+        const QString pourquoi = it == siennes.constEnd() ? QStringLiteral("elle a été retirée de la classe")
+                                 : Titulaire ? QStringLiteral("elle a été confiée à un autre enseignant, ou la classe à un autre "
+                                                              "professeur titulaire")
+                                             : QStringLiteral("elle a été confiée à un autre enseignant");
+        lignes << QStringLiteral("La matière « %1 » de la classe « %2 » ne vous est plus confiée : %3, sur ce poste ou sur un autre.")
+                      .arg(NomMatiere(m), Classe, pourquoi);
+    }
+    if (!lignes.isEmpty()) throw ERefus(lignes.join(QStringLiteral("\r\n")) + QLatin1Char(' ') + Suite);
+}
+
 QString MessageDevoirRetire(const QString& Intitule, const QString& Suite)
 {
     const QString nom = Intitule.trimmed();
@@ -867,6 +903,7 @@ int EnregistrerNotesDevoir(const TSaisieNotesDevoir& S, const std::function<void
 {
     RefuserNotesHorsBornes(S);
     VerrouillerMatiereSequence(S.Sequence, S.Classe, S.Matiere);
+    RefuserMatieresNonConfiees(S.Classe, {S.Matiere}, SuiteNotes);
     // An assignment removed meanwhile takes no mark.
     const QList<TDevoirConfigure> devoirs =
         S.Notes.isEmpty() ? QList<TDevoirConfigure>() : DevoirsPresents(S.Classe, S.Matiere, S.Sequence, S.IdDevoir, S.Intitule, SuiteNotes);
@@ -889,6 +926,7 @@ void EnregistrerNotesDevoir(const TSaisieNotesDevoir& Nouvelles, const TSaisieNo
     RefuserNotesHorsBornes(Nouvelles);
     RefuserNotesHorsBornes(Modifiees);
     VerrouillerMatiereSequence(Nouvelles.Sequence, Nouvelles.Classe, Nouvelles.Matiere);
+    RefuserMatieresNonConfiees(Nouvelles.Classe, {Nouvelles.Matiere}, SuiteNotes);
     const TSaisieNotesDevoir& S = Nouvelles.Notes.isEmpty() ? Modifiees : Nouvelles;
     const QList<TDevoirConfigure> devoirs =
         S.Notes.isEmpty() ? QList<TDevoirConfigure>() : DevoirsPresents(S.Classe, S.Matiere, S.Sequence, S.IdDevoir, S.Intitule, SuiteNotes);

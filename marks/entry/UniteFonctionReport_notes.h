@@ -282,6 +282,17 @@ private:
 void RefuserDevoirsChanges(const QString& Classe, const QString& Matiere, const QString& Sequence, int IdDevoir,
                            const QString& Intitule, const QList<TDevoirConfigure>& Affiches, const QString& Suite);
 
+// Inside the caller's transaction, once the set-ups of the class's subjects are locked
+// (VerrouillerMatiereSequence): when the login is a teacher, raises ERefus when one of the subjects
+// (codes) is no longer his in the class as his window's picker reads it (classe_matiere.enseignant
+// = his staff matricule, his login; with Titulaire, as the marks consultation reads it: every
+// subject of the class he heads, classe.prof_titulaire): given to another teacher, or taken out of
+// the class, on this workstation or another since his window listed it. "La matière « X » de la
+// classe « Y » ne vous est plus confiée : ..." one line per such subject, then Suite. Nothing is
+// read for another login.
+void RefuserMatieresNonConfiees(const QString& Classe, const QStringList& Matieres,
+                                const QString& Suite = QStringLiteral("Rien n'a été enregistré."), bool Titulaire = false);
+
 // The refusal of marks for an assignment removed meanwhile (on this workstation or another), naming
 // it by its title ("Cette évaluation" when none is given), then Suite.
 QString MessageDevoirRetire(const QString& Intitule, const QString& Suite = QStringLiteral("Aucune note n'a été enregistrée."));
@@ -320,8 +331,9 @@ void VerifierElevesDeLaClasse(const QString& Classe, const QStringList& Matricul
 // Saves the marks of a grid inside the caller's transaction, then the subject's sequence marks.
 // The subject's marks of the class in the sequence are locked first (VerrouillerMatiereSequence),
 // so that two workstations saving them run one after the other and each computes the sequence
-// marks from the marks the other committed. An assignment removed meanwhile takes no mark, and
-// marks are not stored with a weight changed meanwhile: ERefus (RefuserDevoirsChanges, S.Devoirs, or
+// marks from the marks the other committed. A teacher's save is refused, under that lock, when the
+// subject is no longer his (RefuserMatieresNonConfiees). An assignment removed meanwhile takes no
+// mark, and marks are not stored with a weight changed meanwhile: ERefus (RefuserDevoirsChanges, S.Devoirs, or
 // S.Poids when none are given). A mark above 20 (or not a number) is refused (ERefus), nothing
 // written. The students written must still be in the class (VerifierElevesDeLaClasse), else
 // TElevesHorsClasse. New marks: a student who got a mark for the assignment elsewhere since the

@@ -702,6 +702,8 @@ QList<TBilanImportNotes> EcrireLot(const QList<TFichierVerifie>& Lot, const TCor
             QStringList matieres;
             for (const TFichierVerifie& f : Lot) matieres << f.P->Matiere;
             VerrouillerMatieresSequence(sequence, classe, matieres);
+            // A teacher imports the marks of his own subjects only, as they are now.
+            RefuserMatieresNonConfiees(classe, matieres, QStringLiteral("Aucune note n'a été importée."));
             QMap<QString, QVariant> cle{{QStringLiteral("classe"), classe}, {QStringLiteral("sequence"), sequence}};
             const QString in = InListe(matieres, cle, QStringLiteral("m"));
             TEntityQuery q(QStringLiteral("ProviderDonneeImportVerrou"), true);

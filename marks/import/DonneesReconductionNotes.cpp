@@ -121,6 +121,8 @@ QString ReconduireNotes(const QString& Classe, const TDevoirDesigne& Source, con
         // copy, or the copy for it and then reads what it committed (on a node of a cluster with
         // their guard rows, which those writes write too).
         VerrouillerSourceEtCible(Classe, Source, Cible);
+        // A teacher copies marks into a subject of his own only, as it is now.
+        RefuserMatieresNonConfiees(Classe, {Cible.Matiere}, QStringLiteral("Aucune note n'a été reconduite."));
         // The source assignment as it is now: removed meanwhile, nothing is copied.
         {
             Params p = Designation(Classe, Source);

@@ -1,8 +1,8 @@
 // Computations that store rows of a whole class at once (its sequence marks, its averages, the
-// decisions of a level, the copy of an assignment's marks into another), started at the same
-// instant on one node of a replicated cluster as the deletion of one of the class's students on
-// another, pair after pair, the start of one side put off by a number of exchanges with its node
-// that changes from pair to pair. Whatever order the cluster gives them, no row is left that
+// decisions of a level, the copy of an assignment's marks into another, the dispensation of the
+// whole class from an assignment), started at the same instant on one node of a replicated
+// cluster as the deletion of one of the class's students on another, pair after pair, the start of
+// one side put off by a number of exchanges with its node that changes from pair to pair. Whatever order the cluster gives them, no row is left that
 // belongs to nobody, on either node, and a write that lost twice says so in French. Then two
 // computations of one class's students on two nodes at once (two sequences): none is refused or
 // run again.
@@ -14,11 +14,13 @@
 #include "MarksFixture.h"
 
 #include "DonneesAnnulation.h"
+#include "DonneesConsultationNotes.h"
 #include "DonneesReconductionNotes.h"
 #include "EcritureEnTransaction.h"
 #include "TALVENFonctionsU.h"
 #include "UniteCDevoir.h"
 #include "UniteFonctionReport.h"
+#include "UniteFonctionReport_notes.h"
 
 #include <atomic>
 #include <functional>
@@ -160,6 +162,22 @@ protected:
                                                        {QStringLiteral("MATH"), libelle, QStringLiteral("2"), QStringLiteral("Devoir 1")});
                  if (!refus.isEmpty()) throw ERefus(refus);
                  return true;
+             }},
+            {"dispensation of the whole class from an assignment", "W",
+             [this](int i) {
+                 // The student deleted has no mark yet: the dispensation gives him one.
+                 AjouterClasse("W", i);
+                 const QString devoir = AddSetup(Classe("W", i), QStringLiteral("MATH"), QStringLiteral("1"),
+                                                 {{QStringLiteral("Devoir 1"), 100}}).value(0);
+                 Mark(Camarade("W", i), devoir, 15);
+             },
+             [](int i) {
+                 const QList<TDevoirConfigure> lus = LireDevoirsConfiguration(Classe("W", i), QStringLiteral("MATH"), QStringLiteral("1"));
+                 if (lus.isEmpty()) throw Exception(QStringLiteral("aucun devoir"));
+                 const TCDevoir d(lus[0].Id, lus[0].Intitule, lus[0].Proportion);
+                 const TDevoirConsulte devoir{Classe("W", i), QStringLiteral("MATH"), QStringLiteral("Libellé MATH"), QStringLiteral("1"),
+                                              &d, {&d}};
+                 return DispenserToutLeMonde(devoir, false, {});
              }},
         };
     }

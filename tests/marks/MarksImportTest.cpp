@@ -428,17 +428,19 @@ TEST_F(MarksImportTest, StoredMarksAreReplacedOnlyWhenAskedByAllowedUsers)
     EXPECT_EQ(b.Ajoutees, 1);
     EXPECT_EQ(b.Ignorees, 2);
     EXPECT_EQ(b.Modifiees, 0);
-    // "Oui" by a teacher: still ignored.
+    // "Oui" by the subject's teacher: still ignored.
     Exec("DELETE FROM note WHERE eleve = 'N'");
     TParamsImportNotes p = Params("MATH", {math}, 0, f);
     p.MettreAJour = true;
     Session().IsEnseignant = true;
+    Session().Login = QStringLiteral("PMATH");
     b = Importer(p);
     EXPECT_EQ(b.Modifiees, 0);
     EXPECT_EQ(b.Ignorees, 2);
     // "Oui" by a user with the right: A changes (logged), C is the same (ignored).
     Exec("DELETE FROM note WHERE eleve = 'N'");
     Session().IsEnseignant = false;
+    Session().Login = QStringLiteral("admin");
     b = Importer(p);
     EXPECT_EQ(b.Modifiees, 1);
     EXPECT_EQ(b.Ignorees, 1);
