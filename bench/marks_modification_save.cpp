@@ -14,6 +14,7 @@
 //   bench_marks_modification_save [--students N] [--classes N] [--subjects N] [--port P]
 
 #include "BenchSupport.h"
+#include "ModificationBench.h"
 
 #include "UniteCDevoir.h"
 #include "UniteFonctionReport.h"
@@ -31,99 +32,12 @@
 namespace {
 
 using BenchSupport::Lignes;
+using namespace ModificationBench;
 
 // A school's network: the time of one round trip.
 constexpr double Reseau = 0.010;
 // The program's statements against the floor's, at most.
 constexpr double Borne = 1.5;
-
-struct Trips {
-    double seconds = 0;
-    qint64 statements = 0;
-    qint64 trips = 0;
-};
-
-Trips Measured(const std::function<void()>& work)
-{
-    const qint64 s = StatementsRun(), t = RoundTrips();
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return {timer.nsecsElapsed() / 1e9, StatementsRun() - s, RoundTrips() - t};
-}
-
-// The fastest of a few runs, after one that prepares the link.
-Trips BestOf(const std::function<void()>& work)
-{
-    work();
-    Trips best = Measured(work);
-    for (int i = 1; i < BenchSupport::Runs; ++i) {
-        const Trips m = Measured(work);
-        if (m.seconds < best.seconds) best = m;
-    }
-    return best;
-}
-
-// The grid of the modification of the first assignment of a subject of the class in sequence 1:
-// every stored mark changed by a quarter of a point.
-struct Modification {
-    TSaisieNotesDevoir saisie;
-    std::vector<std::unique_ptr<TCDevoir>> objets;
-    QList<const TCDevoir*> devoirs;
-    TPartageProportions partage;
-};
-
-void Preparer(Modification& m, const QString& classe, const QString& matiere)
-{
-    const QString config = BenchSupport::SetUpSequence1(classe, matiere);
-    for (const QVariantList& d : Lignes(QStringLiteral("SELECT id, intitule, proportion FROM proportion_devoirs WHERE idconfig = :config ORDER BY id"),
-                                        {{QStringLiteral("config"), config}})) {
-        m.objets.push_back(std::make_unique<TCDevoir>(d[0].toInt(), d[1].toString(), d[2].toDouble()));
-        m.devoirs << m.objets.back().get();
-    }
-    const TCDevoir* d = m.devoirs.first();
-    m.saisie.IdDevoir = d->GetId();
-    m.saisie.Poids = d->GetProportion();
-    m.saisie.Sequence = QStringLiteral("1");
-    m.saisie.Classe = classe;
-    m.saisie.Matiere = matiere;
-    m.saisie.Insertion = false;
-    m.saisie.Intitule = d->GetIntitule();
-    for (const QVariantList& n : Lignes(QStringLiteral("SELECT N.eleve, CONCAT(P.nom, ' ', P.pnom), IF(N.proportion = 0, -1, N.note), N.id "
-                                                       "FROM note N INNER JOIN eleve E ON E.mat = N.eleve INNER JOIN personne P ON P.mat = E.mat "
-                                                       "WHERE N.id_proportion = :devoir AND E.idclasse = :classe ORDER BY P.nom, E.mat"),
-                                        {{QStringLiteral("devoir"), d->GetId()}, {QStringLiteral("classe"), classe}})) {
-        TNoteGrille g;
-        g.Matricule = n[0].toString();
-        g.Nom = n[1].toString();
-        g.Ancienne = n[2].toDouble();
-        g.IdNote = n[3].toInt();
-        g.Valeur = g.Ancienne < 0 ? 10 : (g.Ancienne >= 19.75 ? g.Ancienne - 0.25 : g.Ancienne + 0.25);
-        m.saisie.Notes << g;
-    }
-    m.partage = PrevoirPartageSaisie(m.saisie, int(m.devoirs.size()));
-}
-
-// A piece of work in a transaction rolled back.
-void Annulee(const std::function<void()>& work)
-{
-    TQDataModule->StartTransaction();
-    try {
-        work();
-    } catch (...) {
-        TQDataModule->RollbackTransaction();
-        throw;
-    }
-    TQDataModule->RollbackTransaction();
-}
-
-// The save as the grid runs it.
-void Enregistrer(const Modification& m)
-{
-    Annulee([&] {
-        EnregistrerNotesDevoir(m.saisie, [&] { CorrigerProportionsSaisie(m.saisie, int(m.devoirs.size()), m.devoirs, m.partage); });
-    });
-}
 
 // A statement on the data module's link, its values bound by name; the rows it reads.
 qsizetype Instruction(const QString& sql, const QVariantMap& valeurs)
@@ -225,8 +139,8 @@ int main(int argc, char** argv)
                     o.size.students, o.size.classes, o.size.subjects, ecole.Seconds(), int(m.saisie.Notes.size()), qPrintable(classe),
                     qPrintable(matiere));
         std::printf("%-52s %6s %6s %9s %9s\n", "", "stmts", "trips", "seconds", "@10ms");
-        const Trips plancher = BestOf([&] { Plancher(m); });
-        const Trips programme = BestOf([&] { Enregistrer(m); });
+        const Trips plancher = BestOf([&] { Plancher(m); }, true);
+        const Trips programme = BestOf([&] { Enregistrer(m); }, true);
         Ligne("floor: the same save, set-based", plancher);
         Ligne(qPrintable(QStringLiteral("the program's modification save of %1 marks").arg(m.saisie.Notes.size())), programme);
         const double ratio = double(programme.statements) / double(plancher.statements);

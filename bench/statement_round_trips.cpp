@@ -12,6 +12,7 @@
 //   bench_statement_round_trips [--students N] [--classes N] [--subjects N] [--port P]
 
 #include "BenchSupport.h"
+#include "ModificationBench.h"
 #include "MarksComparison.h"
 
 #include "UniteCDevoir.h"
@@ -28,86 +29,7 @@ namespace {
 
 using BenchSupport::Lignes;
 using BenchSupport::Measure;
-
-// The statements sent and the round trips of a piece of work, with its time.
-struct Trips {
-    double seconds = 0;
-    qint64 statements = 0;
-    qint64 trips = 0;
-};
-
-Trips Measured(const std::function<void()>& work)
-{
-    const qint64 s = StatementsRun(), t = RoundTrips();
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return {timer.nsecsElapsed() / 1e9, StatementsRun() - s, RoundTrips() - t};
-}
-
-Trips BestOf(const std::function<void()>& work)
-{
-    Trips best = Measured(work);
-    for (int i = 1; i < BenchSupport::Runs; ++i) {
-        const Trips m = Measured(work);
-        if (m.seconds < best.seconds) best = m;
-    }
-    return best;
-}
-
-// The grid of the modification of the first assignment of a subject of the class in sequence 1:
-// every stored mark changed by a quarter of a point.
-struct Modification {
-    TSaisieNotesDevoir saisie;
-    std::vector<std::unique_ptr<TCDevoir>> objets;
-    QList<const TCDevoir*> devoirs;
-    TPartageProportions partage;
-};
-
-void Preparer(Modification& m, const QString& classe, const QString& matiere)
-{
-    const QString config = BenchSupport::SetUpSequence1(classe, matiere);
-    for (const QVariantList& d : Lignes(QStringLiteral("SELECT id, intitule, proportion FROM proportion_devoirs WHERE idconfig = :config ORDER BY id"),
-                                        {{QStringLiteral("config"), config}})) {
-        m.objets.push_back(std::make_unique<TCDevoir>(d[0].toInt(), d[1].toString(), d[2].toDouble()));
-        m.devoirs << m.objets.back().get();
-    }
-    const TCDevoir* d = m.devoirs.first();
-    m.saisie.IdDevoir = d->GetId();
-    m.saisie.Poids = d->GetProportion();
-    m.saisie.Sequence = QStringLiteral("1");
-    m.saisie.Classe = classe;
-    m.saisie.Matiere = matiere;
-    m.saisie.Insertion = false;
-    m.saisie.Intitule = d->GetIntitule();
-    for (const QVariantList& n : Lignes(QStringLiteral("SELECT N.eleve, CONCAT(P.nom, ' ', P.pnom), N.note, N.id FROM note N "
-                                                       "INNER JOIN eleve E ON E.mat = N.eleve INNER JOIN personne P ON P.mat = E.mat "
-                                                       "WHERE N.id_proportion = %1 AND E.idclasse = '%2' ORDER BY P.nom, E.mat")
-                                            .arg(d->GetId())
-                                            .arg(classe))) {
-        TNoteGrille g;
-        g.Matricule = n[0].toString();
-        g.Nom = n[1].toString();
-        g.Ancienne = n[2].toDouble();
-        g.IdNote = n[3].toInt();
-        g.Valeur = g.Ancienne < 0 ? 10 : (g.Ancienne >= 19.75 ? g.Ancienne - 0.25 : g.Ancienne + 0.25);
-        m.saisie.Notes << g;
-    }
-    m.partage = PrevoirPartageSaisie(m.saisie, int(m.devoirs.size()));
-}
-
-// The save as the grid runs it, in a transaction rolled back.
-void Enregistrer(const Modification& m)
-{
-    TQDataModule->StartTransaction();
-    try {
-        EnregistrerNotesDevoir(m.saisie, [&] { CorrigerProportionsSaisie(m.saisie, int(m.devoirs.size()), m.devoirs, m.partage); });
-    } catch (...) {
-        TQDataModule->RollbackTransaction();
-        throw;
-    }
-    TQDataModule->RollbackTransaction();
-}
+using namespace ModificationBench;
 
 // A class's computation: its sequence marks of sequence 1, then its sequence, term and annual
 // averages.
