@@ -24,6 +24,10 @@ bool PersonneDeLAnnee(const QString& matricule)
 {
     TTQDataModule* dm = TQDataModule;
     for (const char* table : {"eleve", "personnel"}) {
+        // A staff member's photo and his deletion take his guard first (VerrouLignes.h): on one
+        // server the later waits, on two nodes of a cluster they collide, and the photo of a member
+        // deleted meanwhile is not stored.
+        if (QLatin1String(table) == QLatin1String("personnel") && !GarderReference(TReference::Personnel, matricule)) continue;
         TTQDataModule::OpenChain(dm->SQLQueryDonnees3, dm->ClientDataSetDonnees3,
                                  QStringLiteral("SELECT mat FROM %1 WHERE %2")
                                          .arg(QLatin1String(table), MemeMatricule(QStringLiteral("mat"), QStringLiteral(":matricule")))

@@ -1,9 +1,9 @@
 // Saves and deletions started at the same instant on two nodes of a replicated cluster, pair after
-// pair, with no held interleaving: a save of a row that depends on a student, a class or a level,
-// and the deletion of that parent. Whatever order the cluster gives them, no row is left that
-// belongs to nothing, and a write that loses says so in French. Then saves that depend on the same
-// students but write other rows (the grids of different subjects of one class), on two and on
-// three nodes at once: none is refused.
+// pair, with no held interleaving: a save of a row that depends on a student, a class, a level or
+// a staff member, and the deletion of that parent. Whatever order the cluster gives them, no row
+// is left that belongs to nothing, and a write that loses says so in French. Then saves that
+// depend on the same students but write other rows (the grids of different subjects of one
+// class), on two and on three nodes at once: none is refused.
 //
 // Needs two nodes of one cluster (DURUZI_TEST_SECOND_PORT), and a third for the three-node case
 // (DURUZI_TEST_THIRD_PORT); scripts/cluster-test.sh runs it. Skipped otherwise.
@@ -15,9 +15,15 @@
 #include "DonneesClasses.h"
 #include "DonneesNiveaux.h"
 #include "DonneesNouvelEleve.h"
+#include "DonneesPersonnel.h"
 #include "EcritureEnTransaction.h"
+#include "ImportPhotosU.h"
 #include "TALVENFonctionsU.h"
 #include "UniteFonctionReport_notes.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
 
 #include <atomic>
 #include <functional>
@@ -111,10 +117,31 @@ protected:
              QStringLiteral("SELECT COUNT(*) FROM classe C WHERE C.niv LIKE 'V%' AND NOT EXISTS "
                             "(SELECT 1 FROM niveau N WHERE N.code = C.niv)"),
              QStringLiteral("n'existe plus")},
+            {"staff member's photo / his deletion", 150,
+             [this](int i) {
+                 if (i == 0) Session().Droits << QStringLiteral("GESTION_PERSONNEL");
+                 const QString m = QStringLiteral("S%1").arg(i);
+                 Exec(QStringLiteral("INSERT INTO personne(mat, nom, pnom) VALUES('%1', 'Nom%1', 'Prenom%1')").arg(m));
+                 Exec(QStringLiteral("INSERT INTO personnel(mat, civilite) VALUES('%1', 'M.')").arg(m));
+                 ASSERT_TRUE(QDir(photos_.path()).mkpath(m));
+                 QImage image(4, 4, QImage::Format_RGB32);
+                 image.fill(Qt::blue);
+                 ASSERT_TRUE(image.save(photos_.filePath(m + QLatin1Char('/') + m + QStringLiteral(".bmp")), "BMP"));
+             },
+             [this](int i) {
+                 const TImportPhotosResultat r = ImporterPhotos(photos_.filePath(QStringLiteral("S%1").arg(i)));
+                 if (!r.SansEleve.isEmpty()) throw ERefus(QStringLiteral("Sans personne : ") + r.SansEleve.join(QStringLiteral(", ")));
+                 return r.Importes == 1;
+             },
+             [](int i) { return SupprimerPersonnel(QStringLiteral("S%1").arg(i)); },
+             QStringLiteral("SELECT COUNT(*) FROM photos P WHERE NOT EXISTS (SELECT 1 FROM eleve E WHERE E.mat = P.matricule) "
+                            "AND NOT EXISTS (SELECT 1 FROM personnel S WHERE S.mat = P.matricule)"),
+             QStringLiteral("Sans personne")},
         };
     }
 
     int devoir_ = 0;
+    QTemporaryDir photos_;
 };
 
 } // namespace
