@@ -6,7 +6,8 @@
 # marks and against their class's deletion, a subject's make-up set-up, evaluation or competence
 # against the subject's removal from the class, a class's sequence marks against the deletion of
 # one of its assignments, a transaction a node aborts between two statements
-# (the next one stores nothing of its own),
+# (the next one stores nothing of its own), the same student's absence, late arrival, referral or
+# derogation recorded on two nodes at once (one row, the other told it is there),
 # and the tests that a node's own settings touch (its auto-increment step
 # and offset, the per-connection term view, a deadlock inside a computation). CTest runs it; it exits 77 (skipped) when the cluster software (the Galera
 # library, rsync) is not installed.
@@ -35,6 +36,6 @@ DURUZI_TEST_SECOND_PORT=$(cat "$dir/node2/port")
 DURUZI_TEST_THIRD_PORT=$(cat "$dir/node3/port")
 export DURUZI_TEST_USER=duruzi DURUZI_TEST_PASSWORD=duruzi QT_QPA_PLATFORM=offscreen
 status=0
-"$marks" --gtest_filter='ClusterComputation.*:ClusterDeletion.*:ClusterCompetences.*:ClusterGuardRace.*:ClusterClassSubjects.*:ClusterComputationGuard.*:ClusterAssignmentGuard.*:ClusterLostTransaction.*:ComputationConflict.*:TermMarks.*' || status=1
+"$marks" --gtest_filter='ClusterComputation.*:ClusterDeletion.*:ClusterCompetences.*:ClusterGuardRace.*:ClusterClassSubjects.*:ClusterComputationGuard.*:ClusterAssignmentGuard.*:ClusterLostTransaction.*:ClusterDisciplineRace.*:ComputationConflict.*:TermMarks.*' || status=1
 "$schema" --gtest_filter='YearSchema.*' || status=1
 exit $status

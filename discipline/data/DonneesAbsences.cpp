@@ -6,6 +6,7 @@
 #include "LoginState.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
+#include "VerrouLignes.h"
 
 #include <QHash>
 
@@ -24,6 +25,16 @@ QString ClauseEnRegle(TFiltreEnRegle f)
 QString NomComplet(TDataSet& d)
 {
     return d.FieldByName(QStringLiteral("nom")).AsString() + QLatin1Char(' ') + d.FieldByName(QStringLiteral("pnom")).AsString();
+}
+
+// The guard row (VerrouillerLignes, table absenceelv) of a student's absences in a sequence: every
+// save that writes them takes it, once the student is locked, before it reads what is stored, so
+// that two saves of one student and sequence wait for each other on one server and collide on two
+// nodes of a cluster, where the students are locked in share mode (the later one runs again and
+// finds the other's row).
+QString GardeAbsence(const QString& Matricule, const QString& Sequence)
+{
+    return (Matricule + QLatin1Char('|') + Sequence).left(60);
 }
 
 struct TAbsenceStockee {
@@ -115,6 +126,11 @@ TBilanGrilleHeures EnregistrerAbsencesClasse(const QString& CodeClasse, const QS
             for (const TLigneHeures& l : Lignes)
                 if (EntierCellule(l.Heures1) != 0) avecHeures << l.Matricule;
             VerifierElevesEnregistres(avecHeures, RefusAbsence());
+            // The guard rows of the lines the user changed, the only ones written, in one statement.
+            QStringList gardes;
+            for (const TLigneHeures& l : Lignes)
+                if (EntierCellule(l.Heures1) != l.Lues1 || EntierCellule(l.Heures2) != l.Lues2) gardes << GardeAbsence(l.Matricule, Sequence);
+            VerrouillerLignes(QStringLiteral("absenceelv"), gardes);
             QMap<QString, QVariant> p{{QStringLiteral("sequence"), Sequence}};
             const QString in = InListe(mats, p, QStringLiteral("m"));
             QHash<QString, TAbsenceStockee> stockees;
@@ -200,6 +216,8 @@ TResultatAbsence EnregistrerAbsenceEleve(const QString& Matricule, const QString
             [&] {
                 resultat = TResultatAbsence::Enregistree;
                 VerrouillerElevesEnregistres({Matricule}, RefusAbsence());
+                // One row per student and sequence: looked for under its guard.
+                VerrouillerLignes(QStringLiteral("absenceelv"), {GardeAbsence(Matricule, Sequence)});
                 TEntityQuery q(QStringLiteral("ProviderDonneeAbsenceEleve"), true);
                 const TClientDataSet& d = q.Open({QStringLiteral("SELECT num FROM absenceelv WHERE eleve = :eleve AND `sequence` = :sequence")},
                                                  {{QStringLiteral("eleve"), Matricule}, {QStringLiteral("sequence"), Sequence}});

@@ -5,6 +5,7 @@
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UniteFonctionReport.h"
+#include "VerrouLignes.h"
 
 const QStringList TypesDerogationSaisie{
     DEROGATION_CLASSEMENT_SEQUENTIEL,  QStringLiteral("Classement annuel"), QStringLiteral("Discipline"), QStringLiteral("Âge"),
@@ -51,7 +52,11 @@ void EnregistrerDerogation(const TSaisieDerogation& s)
         VerrouillerElevesEnregistres({s.Matricule},
                                      RefusEleveInconnu(QStringLiteral("une dérogation"), QStringLiteral("la dérogation n'est pas enregistrée"),
                                                        QStringLiteral("les dérogations ne sont pas enregistrées")));
-        // Under that lock, what the form read: one derogation of a type per student and session, and
+        // One derogation of a type per student and session: looked for under its guard row, which
+        // every save of it takes, so that two saves of it on two nodes of a cluster (where the
+        // student is locked in share mode) collide, and the later one runs again and finds the other's.
+        VerrouillerLignes(QStringLiteral("derogation"), {(s.Matricule + QLatin1Char('|') + s.Type + QLatin1Char('|') + session).left(60)});
+        // Under those locks, what the form read: one derogation of a type per student and session, and
         // for a sequence ranking the class whose average is computed again.
         if (DerogationExiste(s.Matricule, s.Type, session))
             throw ERefus(QStringLiteral("L'élève « %1 » a déjà la dérogation « %2 »%3 : elle a été enregistrée sur ce poste ou sur un "

@@ -6,6 +6,7 @@
 #include "LoginState.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
+#include "VerrouLignes.h"
 
 #include <QHash>
 
@@ -24,6 +25,16 @@ struct TSanctionStockee {
 QString DireSanctions(int Retard, int Consigne)
 {
     return QStringLiteral("retard %1 h, consigne %2 h").arg(Retard).arg(Consigne);
+}
+
+// The guard row (VerrouillerLignes, table sanction) of a student's sanctions of a type in a
+// sequence (in any sequence when it is empty): every save that writes the one row it allows takes
+// it, once the student is locked, before it looks for that row, so that two saves of it wait for
+// each other on one server and collide on two nodes of a cluster, where the students are locked in
+// share mode (the later one runs again and finds the other's row).
+QString GardeSanction(const QString& Matricule, const QString& Type, const QString& Sequence)
+{
+    return (Matricule + QLatin1Char('|') + Type + QLatin1Char('|') + Sequence).left(60);
 }
 
 // Whether the student has a row of the type (for the sequence when one is given).
@@ -59,6 +70,7 @@ TResultatSanction EnregistrerSanction(const TSaisieSanction& s, const QString& T
             [&] {
                 resultat = TResultatSanction::Enregistree;
                 VerrouillerElevesSanctionnes({s.Matricule});
+                VerrouillerLignes(QStringLiteral("sanction"), {GardeSanction(s.Matricule, Type, SequenceRefus)});
                 if (SanctionExiste(s.Matricule, Type, SequenceRefus)) {
                     resultat = TResultatSanction::DejaEnregistree;
                     throw EEcritureAbandonnee(QString());
@@ -136,6 +148,13 @@ TBilanGrilleHeures EnregistrerRetardsConsignes(const QString& CodeClasse, const 
             QVector<QPair<int, int>> valeurs;
             for (const TLigneHeures& l : Lignes) valeurs.push_back({EntierCellule(l.Heures1), EntierCellule(l.Heures2)});
             VerrouillerElevesSanctionnes(mats);
+            // The guard rows of the cells the user changed, the only ones written, in one statement.
+            QStringList gardes;
+            for (int i = 0; i < Lignes.size(); ++i) {
+                if (valeurs[i].first != Lignes[i].Lues1) gardes << GardeSanction(Lignes[i].Matricule, SanctionRetard, Sequence);
+                if (valeurs[i].second != Lignes[i].Lues2) gardes << GardeSanction(Lignes[i].Matricule, SanctionConsigne, Sequence);
+            }
+            VerrouillerLignes(QStringLiteral("sanction"), gardes);
             QMap<QString, QVariant> p{{QStringLiteral("sequence"), Sequence},
                                       {QStringLiteral("retard"), SanctionRetard},
                                       {QStringLiteral("consigne"), SanctionConsigne}};
