@@ -26,7 +26,7 @@ constexpr TSensCle kSensCles[] = {
     {"uq_proportion_devoirs_titre", "l'intitulé d'un devoir de cette matière"},
     {"uq_note_eleve_devoir", "la note de cet élève à ce devoir"},
     {"uq_competences_periode", "la compétence de cette matière pour cette période"},
-    {"uq_absenceelv_eleve_sequence", "les absences de cet élève pour cette séquence"},
+    {"uq_absenceelv_eleve_sequence", "la ligne d'absences de cet élève pour cette séquence"},
     {"uq_derogation", "une dérogation de cet élève"},
     {"uq_eleve_examen_eleve", "la candidature de cet élève"},
     {"uq_generation_matricule_scope", "le format de matricule de ce niveau"},

@@ -112,6 +112,11 @@ TBilanGrilleHeures EnregistrerAbsencesClasse(const QString& CodeClasse, const QS
               : QStringLiteral("Modification absence des élèves de la classe de ") + CodeClasse + QStringLiteral(" Pour la séquence ") +
                     Sequence,
         Ajout ? QStringLiteral("Ajout") : QStringLiteral("Modification"), DomaineDiscipline};
+    // The grid refuses it first; whoever calls, no line stores more justified hours than hours.
+    if (const int i = LigneJustifieesExcessives(Lignes); i >= 0)
+        throw ERefus(QStringLiteral("Le nombre d'heures d'absence justifiées doit être <= au nombre d'heures d'absence total.\r\n --> ") +
+                     (Lignes[i].Nom.isEmpty() ? Lignes[i].Matricule : Lignes[i].Matricule + QStringLiteral(" -- ") + Lignes[i].Nom) +
+                     QStringLiteral("\r\nRien n'a été enregistré."));
     ExecuterEnTransaction(
         [&] {
             bilan = {};

@@ -94,6 +94,21 @@ TEST_F(Absences, AFailedGridSaveLeavesNothing)
     EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
 }
 
+TEST_F(Absences, TheGridSaveItselfRefusesMoreJustifiedHoursThanHours)
+{
+    Exec("INSERT INTO absenceelv (heures, justifie, eleve, `sequence`) VALUES (3, 1, 'E1', '1')");
+    // Whoever calls it: the line before the faulty one is not written either.
+    try {
+        EnregistrerAbsencesClasse("6A", "1", {{"E1", "Abena Luc", "4", "1", 3, 1}, {"E2", "Bella Eva", "2", "3", 0, 0}}, false);
+        ADD_FAILURE() << "saved";
+    } catch (const ERefus& e) {
+        EXPECT_EQ(ExceptionMessage(e), kRefusJustifiees + "\r\n --> E2 -- Bella Eva\r\nRien n'a été enregistré.");
+    }
+    EXPECT_EQ(Stored(), QStringList{"E1|3|1"});
+    EXPECT_TRUE(JournalRows().isEmpty());
+    EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
+}
+
 TEST_F(Absences, NewAbsencesFromTheMenuListOnlyStudentsWithoutAbsences)
 {
     Exec("INSERT INTO absenceelv (heures, justifie, eleve, `sequence`) VALUES (3, 1, 'E1', '1')");
