@@ -353,9 +353,10 @@ void TConsultElv::BitBtnReactiverSuspendreClick()
     const QString mat = Champ(QStringLiteral("mat"));
     const QString classe = Champ(QStringLiteral("classe"));
     const QString qui = mat + QStringLiteral(" - ") + (Champ(QStringLiteral("nom")) + QLatin1Char(' ') + Champ(QStringLiteral("pnom"))).trimmed();
-    const bool ok = ChangerSuspensionEleve(mat, classe, suspendre);
-    if (!ok) return;
+    const bool ok = ChangerSuspensionEleve(mat, classe, suspendre, Champ(QStringLiteral("exclu")), qui);
+    // Refused or not, the list shows the students as they now are.
     RafraichirTab();
+    if (!ok) return;
     MessageDlg(suspendre ? QStringLiteral("L'élève %1 (classe %2) a été suspendu : il ne compte plus dans l'effectif de sa classe.").arg(qui, classe)
                          : QStringLiteral("L'élève %1 (classe %2) a été réactivé : il compte de nouveau dans l'effectif de sa classe.").arg(qui, classe),
                TMsgDlgType::mtInformation, mbOK);

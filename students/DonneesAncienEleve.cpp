@@ -183,6 +183,21 @@ void EnregistrerAnciensEleves(const TReinscription& R)
         TTQDataModule* dm = TQDataModule;
         QStringList nouveaux;
         VerrouillerClasseDesEleves(R.Classe, QStringLiteral("Aucun élève n'a été réinscrit."));
+        // Who repeats, and the form's questions on the levels, rest on the order of the class's
+        // level as the form read it: another workstation may have given the class another level
+        // since (it changes the class under the lock just taken). Refused rather than counted
+        // again: the questions were asked on the former order.
+        {
+            TSQLQuery niveau(nullptr, dm->TQSQLConnection);
+            niveau.SQL << QStringLiteral("SELECT N.ordre FROM classe C LEFT JOIN niveau N ON N.code = C.niv WHERE C.code = :classe");
+            niveau.Bind(QStringLiteral("classe"), R.Classe);
+            niveau.Open();
+            const TField ordre = niveau.FieldByName(QStringLiteral("ordre"));
+            if (ordre.IsNull() || ordre.AsInteger() != R.OrdreNiveau)
+                throw ERefus(QStringLiteral("La classe « %1 » a changé de niveau entre-temps, sur ce poste ou sur un autre. Aucun élève n'a "
+                                            "été réinscrit.")
+                                 .arg(R.Classe));
+        }
         for (const TAncienEleve& e : R.Eleves) {
             const QMap<QString, QVariant> m{{QStringLiteral("mat"), e.Matricule}};
             // A student of the former year only: nobody is enrolled under an empty matricule, nor

@@ -65,7 +65,8 @@ struct TReinscription {
 // Copies each student's person and photo rows, enrols him (a repeater when his former level has
 // the order of the new one; his national number kept), recounts the class, gives the students the
 // compulsory fees of the level, one journal row per student, in one transaction. Raises after the
-// rollback on any error, a student already enrolled in the current year included.
+// rollback on any error, a student already enrolled in the current year included, and a class whose
+// level no longer has the order OrdreNiveau (another workstation changed it since the form read it).
 void EnregistrerAnciensEleves(const TReinscription& R);
 // What the box after the save says: how many students were enrolled in which class and how many
 // of them repeat the level (its first line), who they are (a screenful of names, then how many

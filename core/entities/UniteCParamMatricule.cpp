@@ -4,6 +4,7 @@
 #include "TALVENFonctionsU.h"
 #include "UniteCClasse.h"
 #include "UniteCNiveau.h"
+#include "VerrouLignes.h"
 
 #include <QSet>
 
@@ -284,6 +285,11 @@ std::unique_ptr<TCParamMatricule> TCParamMatricule::FormatOfClass(const QString&
     return std::make_unique<TCParamMatricule>(CopyFromTo(Annee, 8, 9), 2, 2, QStringLiteral("2"), kGenerated, 1, 1,
                                               QStringLiteral("1"), kGenerated, 3, 3, QStringLiteral("2"), QStringLiteral("0"),
                                               QStringLiteral("0"), kSchool);
+}
+
+void TCParamMatricule::GarderPortee(const TCParamMatricule& Param)
+{
+    VerrouillerLignes(QStringLiteral("generation_matricule"), {Param.GetLevel() + QLatin1Char(':') + Param.GetCodeEntite()});
 }
 
 QString TCParamMatricule::Generate(const QString& CodeClasse, const QString& Annee, bool Sample)

@@ -83,6 +83,14 @@ public:
     // the built-in one. Never null; raises when the class or its level cannot be found.
     static std::unique_ptr<TCParamMatricule> FormatOfClass(const QString& CodeClasse, const QString& Annee);
 
+    // Inside the caller's transaction, before it reads which matricules of the format are taken
+    // (Generate, GenerateSeveral, or its own check of a matricule the format made earlier): writes
+    // the exclusive guard row of the format's scope (Level, CodeEntite; VerrouLignes.h), the one
+    // the save of that scope's format writes too. Two saves that give matricules of one scope then
+    // run one after the other on one server, and collide on two nodes of a cluster (the later runs
+    // again): the later reads the matricules the earlier stored, and a serial number continues them.
+    static void GarderPortee(const TCParamMatricule& Param);
+
     // Serial mode: a generated suffix of digits numbered in series.
     bool IsSerial() const { return SuffixeChar == QLatin1String("2") && SuffixeSerie == QLatin1String("0"); }
 

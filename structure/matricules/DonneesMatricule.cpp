@@ -49,7 +49,7 @@ void EnregistrerFormatMatricule(const TCParamMatricule& p)
     if (const QString refus = RefusFormatMatricule(p); !refus.isEmpty()) throw ERefus(refus);
     ExecuterEnTransaction([&] {
         // Two saves of one scope wait for each other: the second changes the row the first made.
-        VerrouillerLignes(QStringLiteral("generation_matricule"), {p.GetLevel() + QLatin1Char(':') + p.GetCodeEntite()});
+        TCParamMatricule::GarderPortee(p);
         // The class, level or section of the scope, deleted meanwhile, gets no format (a class's
         // deletion takes its formats with it, under the class's lock).
         const QString code = p.GetCodeEntite();

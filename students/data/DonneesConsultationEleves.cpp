@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "EcritureEnTransaction.h"
 #include "ElevesEnregistres.h"
+#include "Exceptions.h"
 #include "GridList.h"
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
@@ -94,7 +95,8 @@ TEffectifsConsultation LireEffectifsConsultation(const TFiltreConsultationEleves
     return r;
 }
 
-bool ChangerSuspensionEleve(const QString& Matricule, const QString& Classe, bool Suspendre)
+bool ChangerSuspensionEleve(const QString& Matricule, const QString& Classe, bool Suspendre, const QString& ExcluLu,
+                            const QString& Eleve)
 {
     const bool ok = EcrireEnTransaction(
         [&] {
@@ -104,15 +106,25 @@ bool ChangerSuspensionEleve(const QString& Matricule, const QString& Classe, boo
                                        : RefusEleveInconnu(QStringLiteral("une levée de suspension"),
                                                            QStringLiteral("la levée de la suspension n'est pas enregistrée"),
                                                            QStringLiteral("les levées de suspension ne sont pas enregistrées")));
-            TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("UPDATE eleve SET exclu = :exclu WHERE mat = :mat"),
-                                {{QStringLiteral("exclu"), Suspendre ? QStringLiteral("2") : QStringLiteral("0")}, {QStringLiteral("mat"), Matricule}});
-            // The head count is the number of the class's attending students: the class he is in
-            // under the lock (another workstation may have moved him since the browser read it).
+            // His state and his class under that lock, the one a definitive exclusion and its
+            // cancellation take too: another workstation may have changed his state, or moved him
+            // to another class, since the browser read them.
             TEntityQuery q(QStringLiteral("ProviderDonneeClasseSuspendu"), true);
-            TClientDataSet& d = q.Open({QStringLiteral("SELECT idclasse FROM eleve WHERE mat = :mat")}, {{QStringLiteral("mat"), Matricule}});
+            TClientDataSet& d =
+                q.Open({QStringLiteral("SELECT exclu, idclasse FROM eleve WHERE mat = :mat")}, {{QStringLiteral("mat"), Matricule}});
             d.First();
+            const QString exclu = d.FieldByName(QStringLiteral("exclu")).AsString();
+            if (exclu != ExcluLu)
+                throw ERefus(QStringLiteral("L'élève « %1 » a été %2 entre-temps, sur ce poste ou sur un autre. Rien n'a été enregistré.")
+                                 .arg(Eleve, exclu == QLatin1String("1")   ? QStringLiteral("exclu définitivement")
+                                             : exclu == QLatin1String("0") ? QStringLiteral("réactivé")
+                                                                           : QStringLiteral("suspendu")));
+            // The head count is the number of the class's attending students: the class he is in
+            // now (and the one the browser showed).
             QStringList classes{d.FieldByName(QStringLiteral("idclasse")).AsString()};
             if (!Classe.isEmpty() && !classes.contains(Classe)) classes << Classe;
+            TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("UPDATE eleve SET exclu = :exclu WHERE mat = :mat"),
+                                {{QStringLiteral("exclu"), Suspendre ? QStringLiteral("2") : QStringLiteral("0")}, {QStringLiteral("mat"), Matricule}});
             UpdateEffectifClasses(classes);
         },
         {}, true);

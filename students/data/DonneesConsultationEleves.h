@@ -36,5 +36,10 @@ TEffectifsConsultation LireEffectifsConsultation(const TFiltreConsultationEleves
 
 // Suspends the student (or makes him attend again) and updates the head count of the class he is
 // in when the write runs (and of Classe, the one the browser showed), in one transaction; false
-// (message shown) when rolled back, a student deleted meanwhile included.
-bool ChangerSuspensionEleve(const QString& Matricule, const QString& Classe, bool Suspendre);
+// (message shown) when rolled back, a student deleted meanwhile included. ExcluLu is the state
+// (column exclu) the browser showed and Eleve the student as it named him: when another
+// workstation (or this one) changed that state since, by an exclusion, its cancellation, a
+// suspension or a reactivation, the write is refused naming him and what happened ("L'élève
+// « Eleve » a été exclu définitivement entre-temps, ...") and nothing is written.
+bool ChangerSuspensionEleve(const QString& Matricule, const QString& Classe, bool Suspendre, const QString& ExcluLu,
+                            const QString& Eleve);

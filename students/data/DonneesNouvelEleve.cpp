@@ -10,6 +10,8 @@
 #include "UniteCParamMatricule.h"
 #include "UnitParametres.h"
 
+#include <memory>
+
 namespace {
 const QString kDomaine = QStringLiteral("Gestion des eleves");
 
@@ -31,10 +33,14 @@ bool EcrireNouvelEleve(TNouvelEleve& e, const QString& Login, const QString& Ann
     const bool ok = EcrireEnTransaction(
         [&] {
             // The matricule on show was made when the class was chosen: another workstation may
-            // have given it meanwhile, in which case the student gets a new one.
+            // have given it meanwhile, in which case the student gets a new one. Read under the
+            // guard of the format's scope, a matricule another save is giving at this moment (in
+            // another class of the scope) is seen once that save has ended, and the next is taken.
             matricule = affiche;
             VerrouillerClasseDesEleves(e.Classe, QStringLiteral("L'élève n'est pas enregistré."));
-            if (matricule.isEmpty() || MatriculePris(matricule)) matricule = TCParamMatricule::Generate(e.Classe, Annee, false);
+            const std::unique_ptr<TCParamMatricule> format = TCParamMatricule::FormatOfClass(e.Classe, Annee);
+            TCParamMatricule::GarderPortee(*format);
+            if (matricule.isEmpty() || MatriculePris(matricule)) matricule = TCParamMatricule::Generate(format.get(), false);
             // One student per national number: one saved meanwhile with it, on this workstation or
             // another, is named.
             RefuserMatriculeNationalPris(QString(), e.MatNational, QStringLiteral("L'élève n'est pas enregistré."));

@@ -18,5 +18,7 @@ struct TNouvelEleve {
 
 // Writes a new student in one transaction (see above). When the matricule was taken meanwhile (by
 // another workstation), a new one of the class is generated and used; Matricule then holds the one
-// stored. False after the error message when anything failed: nothing is left in the database.
+// stored. Both are read under the guard of the class's matricule format's scope: two students saved
+// at once in two classes of one scope get two matricules. False after the error message when
+// anything failed: nothing is left in the database.
 bool EcrireNouvelEleve(TNouvelEleve& Eleve, const QString& Login, const QString& Annee);

@@ -778,7 +778,11 @@ QStringList ImporterEleves(const QList<TLigneListeEleves>& lignes, TDispositionL
                 // since the check of the list.
                 RefuserMatriculesPris(codeClasse, lignes, disposition, matricules);
             } else {
-                matricules = TCParamMatricule::GenerateSeveral(codeClasse, annee, int(lignes.size()));
+                // Under the guard of the format's scope: a registration or an import giving
+                // matricules of it in another class at this moment has ended before they are read.
+                const std::unique_ptr<TCParamMatricule> format = TCParamMatricule::FormatOfClass(codeClasse, annee);
+                TCParamMatricule::GarderPortee(*format);
+                matricules = TCParamMatricule::GenerateSeveral(format.get(), int(lignes.size()));
             }
 
             // The compulsory instalments of the level, read first: a student of a level that asks

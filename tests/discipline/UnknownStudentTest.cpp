@@ -97,7 +97,7 @@ std::vector<TEcritureDUnEleve> EcrituresDUnEleve()
              EnregistrerModificationEleve(e);
          }},
         {"ChangerSuspensionEleve", "une suspension", "la suspension n'est pas enregistrée",
-         [](const QString& m) { ChangerSuspensionEleve(m, "6A", true); }},
+         [](const QString& m) { ChangerSuspensionEleve(m, "6A", true, "0", m); }},
         {"EnregistrerOrientation", "une orientation", "l'orientation n'est pas enregistrée",
          [](const QString& m) { EnregistrerOrientation({2, "A4", {"E1", m}, {}, "admin"}); }},
         {"TransfererEleves", "un transfert", "aucun élève n'a été transféré",

@@ -5,6 +5,7 @@
 #include "TALVENFonctionsU.h"
 
 #include "DonneesAncienEleve.h"
+#include "DonneesClasses.h"
 #include "LoginState.h"
 #include "ObjectLists.h"
 #include "QuestionFermeture.h"
@@ -13,6 +14,7 @@
 #include "UniteCSection.h"
 
 #include "AutrePoste.h"
+#include "Poste.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -423,7 +425,7 @@ TEST_F(ReenrolmentTest, AMatriculeThatIsAnotherPersonsThisYearIsRefused)
     r.BaseAncienne = PreviousDb;
     r.Eleves = {nkolo[0]};
     r.Classe = QStringLiteral("6A");
-    r.OrdreNiveau = 2;
+    r.OrdreNiveau = 1;  // 6E, the level of 6A
     r.Login = QStringLiteral("admin");
     EXPECT_EQ(Raised([&] { EnregistrerAnciensEleves(r); }),
               QStringLiteral("L'élève P1 - Nkolo Paul ne peut pas être réinscrit : son matricule est déjà celui de Mbarga Jean cette "
@@ -485,4 +487,43 @@ TEST_F(ReenrolmentTest, AStudentEnrolledMeanwhileIsRefusedBeforeTheNamesakeQuest
         if (c.inscritAilleurs)
             EXPECT_EQ(Dump(QStringLiteral("eleve"), QStringLiteral("mat, idclasse"), QStringLiteral("mat = 'A1'")), QStringList{"A1|6B"}) << nom;
     }
+}
+
+// The question on the lower level is up when another workstation gives the class another level:
+// who repeats, and the questions asked, rest on the order of the level the form read, so the save
+// is refused naming the class, and nobody is enrolled (no row, no journal row).
+TEST_F(ReenrolmentTest, AClassGivenAnotherLevelMeanwhileEnrolsNobody)
+{
+    TFormAjouterAncienEleve f;
+    f.Preparer({Previous});
+    ASSERT_EQ(f.DBGrid1->rowCount(), 3);
+    ASSERT_EQ(f.DBGrid1->item(1, 0)->text(), QStringLiteral("A2"));  // from 5E, order 2
+    for (int i = 0; i < f.ComboBoxNouvelleSection->count(); ++i)
+        if (ItemObjectAs<TCSection>(f.ComboBoxNouvelleSection, i)->GetCode() == QStringLiteral("ESG"))
+            f.ComboBoxNouvelleSection->setCurrentIndex(i);
+    f.ComboBoxNouveauNiveau->setCurrentIndex(f.ComboBoxNouveauNiveau->findText(QStringLiteral("Sixième")));
+    for (int i = 0; i < f.ComboBoxNouvelleClasse->count(); ++i)
+        if (ItemObjectAs<TCClasse>(f.ComboBoxNouvelleClasse, i)->GetCode() == QStringLiteral("6A")) f.ComboBoxNouvelleClasse->setCurrentIndex(i);
+    ASSERT_EQ(ItemObjectAs<TCClasse>(f.ComboBoxNouvelleClasse, f.ComboBoxNouvelleClasse->currentIndex())->GetCode(), QStringLiteral("6A"));
+    f.DBGrid1->selectRow(1);
+    const int effectif = Scalar(QStringLiteral("SELECT effectif FROM classe WHERE code = '6A'")).toInt();
+    int journal = -1;
+    DialogTest::AnswerAfter(mrYes, [&] {
+        TPoste poste([] { ASSERT_TRUE(ModifierClasse({QStringLiteral("6A"), QStringLiteral("Sixième A"), QStringLiteral("5E"), 1})); });
+        EXPECT_EQ(poste.Attendre(), QString());
+        journal = Count(QStringLiteral("journal"));
+    });
+    f.BitBtn1Click();
+    ASSERT_EQ(DialogTest::Texts().size(), 2) << DialogTest::Texts().join('\n').toStdString();
+    EXPECT_TRUE(DialogTest::Texts()[0].startsWith(QStringLiteral("Vous avez sélectionné une classe qui est d'un niveau inférieur")));
+    EXPECT_EQ(DialogTest::Texts()[1], QStringLiteral("La classe « 6A » a changé de niveau entre-temps, sur ce poste ou sur un autre. "
+                                                     "Aucun élève n'a été réinscrit."));
+    EXPECT_EQ(DialogTest::Messages()[1].type, TMsgDlgType::mtWarning);
+    EXPECT_EQ(Count(QStringLiteral("eleve"), QStringLiteral("mat LIKE 'A%'")), 0);
+    EXPECT_EQ(Count(QStringLiteral("personne"), QStringLiteral("mat LIKE 'A%'")), 0);
+    EXPECT_EQ(Count(QStringLiteral("tranche_eleve")), 0);
+    EXPECT_EQ(Count(QStringLiteral("journal")), journal);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT effectif FROM classe WHERE code = '6A'")).toInt(), effectif);
+    // The list still holds him, for a save on the class's new level.
+    EXPECT_EQ(f.DBGrid1->rowCount(), 3);
 }
