@@ -318,7 +318,12 @@ struct TBilanDecisionsNiveau {
 };
 // Stores the decisions of every class of the level (table decision), one transaction per class,
 // a few statements per class; a class without annual averages is left untouched and named in the
-// report. Shows nothing: the caller shows MessageDecisionsNiveau.
+// report. Each class's transaction reads its averages locking its students in share mode, then,
+// under that lock, what the decisions rest on besides the averages (the class's thresholds, its
+// row and its level's locked in share mode; each student's record, derogations and conduct): a
+// write of a student's record, derogation, absence or sanction, or of the level's thresholds,
+// under way on another workstation of the server, is waited for and its outcome decided on.
+// Shows nothing: the caller shows MessageDecisionsNiveau.
 TBilanDecisionsNiveau CalculDecisionsNiveau(const QString& CodeNiveau, const QString& Annee);
 // The one message that ends the level's decisions: what was stored, then the classes left as they
 // were and why.

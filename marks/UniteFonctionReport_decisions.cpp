@@ -13,6 +13,7 @@
 #include "UniteStatistiquesBulletin.h"
 #include "LoginState.h"
 #include "MoyenneImprimee.h"
+#include "StatementValues.h"
 #include "UnitParametres.h"
 #include "VerrouLignes.h"
 
@@ -68,8 +69,11 @@ std::optional<int> Entier(TClientDataSet& d, const char* champ)
 }
 
 // The contexts of the classes given, by class code, in one statement; a code that matches no class
-// raises EClasseInconnue.
-QMap<QString, TContexteClasse> LireContextes(const QStringList& Classes, bool AvecNiveauSuivant)
+// raises EClasseInconnue. Verrouiller, inside the caller's transaction: the rows of the classes and
+// of their levels read in share mode, so that a change of a class (its level, its language) or of
+// a level's thresholds waits for the caller's end, or the caller for that change and then reads
+// what it committed.
+QMap<QString, TContexteClasse> LireContextes(const QStringList& Classes, bool AvecNiveauSuivant, bool Verrouiller = false)
 {
     QMap<QString, TContexteClasse> r;
     if (Classes.isEmpty()) return r;
@@ -84,7 +88,8 @@ QMap<QString, TContexteClasse> LireContextes(const QStringList& Classes, bool Av
                         "ORDER BY NS.code LIMIT 1) AS niveau_suivant,"),
          QStringLiteral("YEAR(NOW()) AS annee_serveur"),
          QStringLiteral("FROM classe C LEFT JOIN niveau N ON N.code = C.niv LEFT JOIN langue L ON L.id = C.id_langue"),
-         QStringLiteral("LEFT JOIN examens X ON X.num = N.examen WHERE C.code IN (") + liste + QLatin1Char(')')},
+         QStringLiteral("LEFT JOIN examens X ON X.num = N.examen WHERE C.code IN (") + liste + QLatin1Char(')') +
+             (Verrouiller ? QStringLiteral(" LOCK IN SHARE MODE") : QString())},
         p);
     const bool triplement =
         TParametre::GetParamValueText(Session().Annee, QStringLiteral("REPORT_AUTORISER_TRIPLEMENT"), QStringLiteral("1")).trimmed() ==
@@ -116,9 +121,9 @@ QMap<QString, TContexteClasse> LireContextes(const QStringList& Classes, bool Av
     return r;
 }
 
-TContexteClasse LireContexte(const QString& CodeClasse, bool AvecNiveauSuivant)
+TContexteClasse LireContexte(const QString& CodeClasse, bool AvecNiveauSuivant, bool Verrouiller = false)
 {
-    return LireContextes({CodeClasse}, AvecNiveauSuivant).value(CodeClasse);
+    return LireContextes({CodeClasse}, AvecNiveauSuivant, Verrouiller).value(CodeClasse);
 }
 
 // The records of the students the condition on E selects (its parameters in p); Discipline gives
@@ -357,19 +362,7 @@ TBilanDecisionsNiveau CalculDecisionsNiveau(const QString& CodeNiveau, const QSt
         for (d.First(); !d.Eof(); d.Next()) classes << d.FieldByName(QStringLiteral("code")).AsString();
     }
     TBilanDecisionsNiveau bilan;
-    if (classes.isEmpty()) return bilan;
-    // What a decision rests on besides the average is read once for the level: each class's
-    // thresholds and language, each student's record (birth date, repeater, definitive exclusion,
-    // derogations, conduct of the year).
-    const QMap<QString, TContexteClasse> contextes = LireContextes(classes, false);
-    const Params niveau{{QStringLiteral("niveau"), CodeNiveau}};
-    const QMap<QString, TDossier> dossiers = LireDossiersOu(
-        QStringLiteral("E.idclasse IN (SELECT code FROM classe WHERE niv = :niveau)"), niveau, [&] {
-            return GetDisciplineAnnuelleSelection(
-                QStringLiteral("SELECT E.mat FROM eleve E INNER JOIN classe C ON C.code = E.idclasse WHERE C.niv = :niveau"), niveau);
-        });
     for (const QString& classe : classes) {
-        const TContexteClasse& c = contextes[classe];
         int stockees = 0;
         ExecuterEnTransaction([&] {
             stockees = 0;
@@ -380,31 +373,36 @@ TBilanDecisionsNiveau CalculDecisionsNiveau(const QString& CodeNiveau, const QSt
             VerrouillerConfigurationsClasses(SequencesDeLaPeriode(MOYENNE_ANNUELLE, -1), {classe}, false);
             // The averages are read in the save of the class's decisions, under its locks: an
             // annual computation of the class on another workstation waits for it, or it for that,
-            // and so does a deletion of one of its students.
-            QStringList groupes;
-            Params p;
+            // and so does a deletion of one of its students. The read locks the students in share
+            // mode: a write of what a decision rests on (a derogation, an absence, a sanction, a
+            // change of the student's record), which locks its student for update, waits for these
+            // decisions, or they for it.
+            QList<QPair<QString, double>> moyennes;
             {
                 TEntityQuery q(QStringLiteral("ProviderDonneeMoyennesDecision"), true);
                 TClientDataSet& d = q.Open({QStringLiteral("SELECT E.mat, M.moyenne FROM eleve E"),
                                             QStringLiteral("INNER JOIN moyenne_an M ON M.eleve = E.mat AND E.exclu = '0'"),
                                             QStringLiteral("WHERE E.idclasse = :classe ORDER BY M.moyenne DESC, E.mat LOCK IN SHARE MODE")},
                                            {{QStringLiteral("classe"), classe}});
-                for (d.First(); !d.Eof(); d.Next()) {
-                    const QString mat = d.FieldByName(QStringLiteral("mat")).AsString();
-                    const double moyenne = d.FieldByName(QStringLiteral("moyenne")).AsFloat();
-                    bool exclusion = false;
-                    QString motif, decision;
-                    Decider(c, dossiers.value(mat), c.Langue, QStringLiteral("###"), moyenne, exclusion, motif, decision);
-                    const QString n = QString::number(groupes.size());
-                    groupes << QStringLiteral("(:m%1, :d%1, :o%1, :v%1)").arg(n);
-                    p.insert(QStringLiteral("m") + n, mat);
-                    p.insert(QStringLiteral("d") + n, decision);
-                    p.insert(QStringLiteral("o") + n, motif);
-                    p.insert(QStringLiteral("v") + n, moyenne);
-                }
+                for (d.First(); !d.Eof(); d.Next())
+                    moyennes.append({d.FieldByName(QStringLiteral("mat")).AsString(), d.FieldByName(QStringLiteral("moyenne")).AsFloat()});
             }
             // A class without averages keeps what it holds: it is named in the end message.
-            if (groupes.isEmpty()) return;
+            if (moyennes.isEmpty()) return;
+            // What a decision rests on besides the average, read under those locks, so as the
+            // writes that waited for them committed it: the class's thresholds and language (its
+            // row and its level's in share mode), each student's record (birth date, repeater,
+            // definitive exclusion, derogations, conduct of the year). A few statements for the
+            // class, whatever its size.
+            const TContexteClasse c = LireContexte(classe, false, true);
+            const QMap<QString, TDossier> dossiers = LireDossiers(QString(), classe);
+            QVariantList lignes;  // mat, decision, motif, moyenne of each student
+            for (const auto& [mat, moyenne] : moyennes) {
+                bool exclusion = false;
+                QString motif, decision;
+                Decider(c, dossiers.value(mat), c.Langue, QStringLiteral("###"), moyenne, exclusion, motif, decision);
+                lignes << mat << decision << motif << moyenne;
+            }
             // On a node of a cluster, the guard rows of the students read, by one statement: a
             // student deleted at the same moment on another node keeps no decision.
             GarderElevesSelectionnes(QString(),
@@ -415,8 +413,10 @@ TBilanDecisionsNiveau CalculDecisionsNiveau(const QString& CodeNiveau, const QSt
             // decisions are never read.
             MarksSql::Exec(QStringLiteral("DELETE D FROM eleve E STRAIGHT_JOIN decision D ON D.mat = E.mat WHERE E.idclasse = :classe"),
                            {{QStringLiteral("classe"), classe}});
-            MarksSql::Exec(QStringLiteral("INSERT INTO decision (mat, decision, motif, moyenne) VALUES ") + groupes.join(QStringLiteral(", ")), p);
-            stockees = int(groupes.size());
+            // Their rows in one exchange, by one statement whatever the size of the class.
+            ExecuteWithRows(*TQDataModule->TQSQLConnection, QStringLiteral("INSERT INTO decision (mat, decision, motif, moyenne) VALUES (?, ?, ?, ?)"),
+                            4, lignes);
+            stockees = int(moyennes.size());
         });
         if (stockees == 0) {
             bilan.SansDecision << classe;

@@ -4,6 +4,7 @@
 #include "TALVENFonctionsU.h"
 #include "TQDataModuleU.h"
 #include "UniteFonctionReport.h"
+#include "UniteFonctionReport_notes.h"
 #include "VerrouLignes.h"
 
 namespace {
@@ -22,10 +23,16 @@ QString ClePeriode(int IdClasseMatiere, int TypeSession, int Session)
 
 const QString SuiteCompetence = QStringLiteral("La compétence n'est pas enregistrée.");
 
+// A subject of a class, by the codes of both.
+struct TMatiereDeClasse {
+    QString Classe, Matiere;
+};
+
 // The subject of the class (row IdClasseMatiere) under the guard row its removal from the class
 // writes too (GarderMatieresClasse): that removal, which takes its competences with it, waits for
-// this write, or this write for it and then finds the subject gone, which is refused.
-void RefuserMatiereRetiree(int IdClasseMatiere)
+// this write, or this write for it and then finds the subject gone, which is refused. Returns the
+// class and the subject.
+TMatiereDeClasse RefuserMatiereRetiree(int IdClasseMatiere)
 {
     const QMap<QString, QVariant> p{{QStringLiteral("num"), IdClasseMatiere}};
     const QString lecture = QStringLiteral("SELECT CM.classe, CM.matiere, M.lib FROM classe_matiere CM LEFT JOIN matiere M "
@@ -47,6 +54,7 @@ void RefuserMatiereRetiree(int IdClasseMatiere)
                                     "autre. ")
                          .arg(lib.isEmpty() ? matiere : lib, classe) +
                      SuiteCompetence);
+    return {classe, matiere};
 }
 } // namespace
 
@@ -88,7 +96,10 @@ void EnregistrerCompetence(int IdCompetence, int IdClasseMatiere, int TypeSessio
         throw Exception(QStringLiteral("La compétence ne peut dépasser %1 caractères.").arg(kLongueurMax));
     if (IdCompetence == -1 && (TypeSession < 0 || TypeSession > 2))
         throw Exception(QStringLiteral("Vous devez choisir le type de session."));
-    RefuserMatiereRetiree(IdClasseMatiere);
+    const TMatiereDeClasse m = RefuserMatiereRetiree(IdClasseMatiere);
+    // A teacher writes the competences of his own subjects only, as his window lists them (head
+    // teacher or not): given to another teacher since it listed it, nothing is written.
+    RefuserMatieresNonConfiees(m.Classe, {m.Matiere}, SuiteCompetence);
     if (IdCompetence != -1) {
         // The competence as it is now, locked: deleted meanwhile, nothing is written.
         TEntityQuery q(QStringLiteral("ProviderDonneeCompetenceModifiee"), true);
@@ -133,6 +144,20 @@ void EnregistrerCompetence(int IdCompetence, int IdClasseMatiere, int TypeSessio
 
 void SupprimerCompetence(int IdCompetence)
 {
+    // The competence's subject of the class, under the guard row its removal from the class writes
+    // too (GarderMatieresClasse); for a teacher, still his as his window listed it.
+    TEntityQuery q(QStringLiteral("ProviderDonneeCompetenceSupprimee"), true);
+    TClientDataSet& d = q.Open({QStringLiteral("SELECT CM.classe, CM.matiere FROM competences CP INNER JOIN classe_matiere CM "
+                                               "ON CM.num = CP.id_classe_matiere WHERE CP.id = :id")},
+                               {{QStringLiteral("id"), IdCompetence}});
+    if (!d.IsEmpty()) {
+        d.First();
+        const QString classe = d.FieldByName(QStringLiteral("classe")).AsString();
+        const QString matiere = d.FieldByName(QStringLiteral("matiere")).AsString();
+        GarderMatieresClasse(classe, {matiere});
+        RefuserMatieresNonConfiees(classe, {matiere}, QStringLiteral("Rien n'a été supprimé."));
+    }
+    // Gone (deleted, or its subject removed from the class), before or under the guard: refused.
     if (TTQDataModule::Exec(TQDataModule->SQLQuery1, QStringLiteral("DELETE FROM competences WHERE id = :id"),
                             {{QStringLiteral("id"), IdCompetence}})
         == 0)

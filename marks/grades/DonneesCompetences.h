@@ -27,10 +27,13 @@ QList<TCompetenceMatiere> LireCompetences(const QString& CodeClasse, int TypeSes
 // (IdClasseMatiere) for the period, any other id changes the text of that row. A subject that has
 // a competence for the period already (defined meanwhile elsewhere) is refused; a text longer than
 // 255 characters too; so is (ERefus, nothing written) a subject removed from the class meanwhile,
-// checked under the guard row its removal writes too (GarderMatieresClasse), and a change of a
-// competence deleted meanwhile.
+// checked under the guard row its removal writes too (GarderMatieresClasse), a subject no longer
+// the teacher's (when the login is a teacher: given to another teacher since his window listed it;
+// RefuserMatieresNonConfiees, under that guard), and a change of a competence deleted meanwhile.
 void EnregistrerCompetence(int IdCompetence, int IdClasseMatiere, int TypeSession, int Session, const QString& Texte);
-// Deletes a competence; raises when it no longer exists.
+// Deletes a competence, under the guard row of its subject of the class (GarderMatieresClasse);
+// refuses (ERefus, nothing deleted) a competence that no longer exists, and, for a teacher, one of
+// a subject no longer his (RefuserMatieresNonConfiees).
 void SupprimerCompetence(int IdCompetence);
 
 // A class and a period (Session ignored for the year).

@@ -4,7 +4,9 @@
 // marks is refused in French naming the subject and the class, with nothing written (no mark, no
 // journal row, no change-log row); given back to him, the same write goes through. The
 // consultation's writes also let the head teacher of the class write in each of its subjects, as
-// the consultation lists them for him.
+// the consultation lists them for him. So do the definition, change and deletion of the subject's
+// competence, from the competences window that listed it as his (which lists a teacher his own
+// subjects only, head teacher or not).
 
 #include "MarksEntryFixture.h"
 
@@ -18,9 +20,14 @@
 #include "DonneesNotesEleve.h"
 #include "DonneesReconductionNotes.h"
 #include "Poste.h"
+#include "UnitInsertUpdateCompetences.h"
+#include "UnitParametreCompetences.h"
 #include "UniteCDevoir.h"
 #include "WorkbookReader.h"
 
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -215,4 +222,77 @@ TEST_F(TeacherSubjectChangedMeanwhile, AWriteOfMarksOfASubjectGivenToAnotherTeac
     const TCDevoir d1(fran[0].toInt(), "Devoir 1", 40), d2(fran[1].toInt(), "Devoir 2", 60);
     EXPECT_EQ(Refus([&] { DispenserEleves({"6B", "FRAN", "Libellé FRAN", "1", &d1, {&d1, &d2}}, {"A"}, {}); }), QString());
     EXPECT_EQ(Notes(fran[0]), QStringList{"A 10 0"});
+}
+
+TEST_F(TeacherSubjectChangedMeanwhile, ACompetenceOfASubjectGivenToAnotherTeacherMeanwhileIsNeitherWrittenNorDeleted)
+{
+    Exec("INSERT IGNORE INTO section(id, code, libelle, id_langue) VALUES(1, 'FR', 'Francophone', 1)");
+    Exec("UPDATE niveau SET id_section = 1 WHERE code = 'N6'");
+    // He heads the class: the window lists him his own subjects all the same, and so do the writes.
+    Exec("UPDATE classe SET prof_titulaire = 'PMATH' WHERE code = '6B'");
+    const int num = Scalar("SELECT num FROM classe_matiere WHERE classe = '6B' AND matiere = 'MATH'").toInt();
+    const auto etat = [this] {
+        return Scalar("SELECT CONCAT(IFNULL(GROUP_CONCAT(CONCAT(id_classe_matiere, ':', typesession, ':', IFNULL(session, '-'), ':', "
+                      "lib_competence) ORDER BY id), ''), ' | ', (SELECT COUNT(*) FROM journal), ' | ', "
+                      "(SELECT COUNT(*) FROM verrou_ligne)) FROM competences")
+            .toString();
+    };
+    using TEntre = std::function<void()>;  // the other workstation's change, while the question is up
+    // The window of sequence 1 in 6B, its row of MATH chosen, as the teacher sees it.
+    const auto fenetre = [](TFormParametreCompetences& f) {
+        f.Preparer();
+        ASSERT_NE(f.Selection->Classe(), nullptr);
+        ASSERT_EQ(f.Selection->Classe()->GetCode(), "6B");
+        ASSERT_EQ(f.DBGrid1->rowCount(), 1);
+        ASSERT_EQ(f.DBGrid1->item(0, 0)->text(), "Libellé MATH");
+        f.DBGrid1->setCurrentCell(0, 0);
+    };
+    const auto saisir = [&](const TEntre& entre) {
+        TFormParametreCompetences f;
+        fenetre(f);
+        DialogTest::OnForm(QStringLiteral("TFormInsertUpdateCompetences"), [&](QDialog* d) {
+            auto* dlg = static_cast<TFormInsertUpdateCompetences*>(d);
+            dlg->MemoLibCompetences->setPlainText("Résoudre une équation");
+            DialogTest::AnswerAfter(mrYes, entre);
+            dlg->BitBtnAjouter->click();
+            return dlg->result() ? dlg->result() : int(mrClose);
+        });
+        f.BitBtnAjouterClick();
+    };
+    const struct {
+        const char* nom;
+        bool definie;  // MATH has its competence of sequence 1 before the write
+        std::function<void(const TEntre&)> ecrire;
+        QString suite;
+    } cas[] = {
+        {"the definition of the competence", false, saisir, "La compétence n'est pas enregistrée."},
+        {"the change of the competence", true, saisir, "La compétence n'est pas enregistrée."},
+        {"the deletion of the competence, while its question is up", true,
+         [&](const TEntre& entre) {
+             TFormParametreCompetences f;
+             fenetre(f);
+             DialogTest::AnswerAfter(mrYes, entre);
+             f.BitBtnRetirerClick();
+         },
+         "Rien n'a été supprimé."},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Exec("UPDATE classe_matiere SET enseignant = 'PMATH' WHERE classe = '6B' AND matiere = 'MATH'");
+        Exec("DELETE FROM competences");
+        Exec("DELETE FROM journal");
+        if (c.definie)
+            Exec(QStringLiteral("INSERT INTO competences(id_classe_matiere, typesession, session, lib_competence) VALUES(%1, '0', '1', "
+                                "'Calculer')")
+                     .arg(num));
+        const QString avant = etat();
+        EXPECT_EQ(Refus([&] { c.ecrire([this] { ConfierMathAPfran(); }); }), NonConfiee(c.suite, false));
+        EXPECT_EQ(etat(), avant);
+        EXPECT_FALSE(TQDataModule->TQSQLConnection->InTransaction());
+
+        // His again: the same write goes through.
+        Exec("UPDATE classe_matiere SET enseignant = 'PMATH' WHERE classe = '6B' AND matiere = 'MATH'");
+        EXPECT_EQ(Refus([&] { c.ecrire([] {}); }), QString());
+        EXPECT_NE(etat(), avant);
+    }
 }
