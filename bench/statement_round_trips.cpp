@@ -31,11 +31,13 @@ using BenchSupport::Lignes;
 using BenchSupport::Measure;
 using namespace ModificationBench;
 
-// A class's computation: its sequence marks of sequence 1, then its sequence, term and annual
+// A class's computation: its sequence marks of sequence 1 (every mark of its students in good
+// standing checked entered under its locks, as the form asks), then its sequence, term and annual
 // averages.
 void Calculer(const QString& classe)
 {
-    if (!CalculNotesSequentiellesClasse(QStringLiteral("1"), classe, 0)) throw Exception(QStringLiteral("Notes séquentielles de ") + classe);
+    if (!CalculNotesSequentiellesClasse(QStringLiteral("1"), classe, 0, {}, nullptr, TNotesExigees::ElevesEnRegle))
+        throw Exception(QStringLiteral("Notes séquentielles de ") + classe);
     const std::vector<std::pair<int, int>> periodes{{MOYENNE_SEQUENTIELLE, 1}, {MOYENNE_TRIMESTRIELLE, 1}, {MOYENNE_ANNUELLE, -1}};
     for (const auto& [type, periode] : periodes) {
         QString message;

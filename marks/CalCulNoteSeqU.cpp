@@ -78,13 +78,10 @@ void TCalCulNoteSeq::BitBtn1Click()
             if (const QString refus = RefusCalculEleve(classe, Matricule); !refus.isEmpty()) return Warn(refus);
         if (ClasseSansEleve(classe, enRegle)) return;
         if (sequence.isEmpty()) return Warn(QStringLiteral("Veuillez sélectionner une séquence."));
-        if (sequence != QLatin1String("7")) {
-            QStringList lignes;
-            if (!ToutesLesNotesSontSaisies(sequence, classe, &lignes, enRegle))
-                return Warn(QStringLiteral("Veuillez saisir toutes les notes dans cette classe pour cette séquence\r\n") +
-                            lignes.join(QStringLiteral("\r\n")));
-        }
-        if (Appel == 1) return CalculEleve(classe, sequence);
+        // Every mark entered (but in the make-up session): told here first, and checked again by
+        // the computation under its locks, on the marks as they are then.
+        if (const QString refus = RefusNotesNonSaisies(sequence, classe, enRegle); !refus.isEmpty()) return Warn(refus);
+        if (Appel == 1) return CalculEleve(classe, sequence, enRegle);
         const int mode = NotesSequentiellesExistent(sequence, classe, enRegle) ? 0 : 1;
         const QString quoi = QStringLiteral("Calcul des notes de la séquence %1 de la classe %2").arg(sequence, classe);
         int eleves = 0;
@@ -96,7 +93,7 @@ void TCalCulNoteSeq::BitBtn1Click()
                 [&](int matieres, int total) {
                     progression.Etape(matieres, total, QStringLiteral("%1 : matière %2 sur %3").arg(quoi).arg(matieres).arg(total));
                 },
-                &eleves);
+                &eleves, enRegle ? TNotesExigees::ElevesEnRegle : TNotesExigees::Toutes);
         }
         if (fait) {
             PlaySuccessSound();
@@ -107,22 +104,12 @@ void TCalCulNoteSeq::BitBtn1Click()
     }
 }
 
-void TCalCulNoteSeq::CalculEleve(const QString& classe, const QString& sequence)
+void TCalCulNoteSeq::CalculEleve(const QString& classe, const QString& sequence, bool enRegle)
 {
-    if (!NotesSequentiellesExistent(sequence, classe, false))
-        return Warn(QStringLiteral("Les notes de cette classe n'ont pas encore été calculées pour la séquence ") + sequence,
-                    TMsgDlgType::mtInformation);
-    const bool aDesNotes = NotesSequentiellesExistent(sequence, classe, false, Matricule);
+    if (!NotesSequentiellesExistent(sequence, classe, false)) return Warn(NotesClasseNonCalculees(sequence), TMsgDlgType::mtInformation);
     if (Executer([&](QString&) {
             TQDataModule->CloseAllDataSet();
-            // The class's set-ups of the sequence before the student, in the order a save of marks
-            // takes them: it waits for this computation, or this computation for it.
-            VerrouillerConfigurationsClasses({sequence}, {classe}, true);
-            VerrouillerEleveACalculer(classe, Matricule);
-            if (aDesNotes)
-                CalculNotesSequentiellesEleve(sequence, classe, Matricule);
-            else
-                InsertNotesSequentiellesNouvelEleve(sequence, classe, Matricule);
+            CalculerNotesSequentiellesDeLEleve(sequence, classe, Matricule, enRegle);
         }))
         Termine(QStringLiteral("Calcul des notes de la séquence %1 de l'élève %2").arg(sequence, Matricule), 1);
 }

@@ -38,5 +38,5 @@ public:
     void BitBtn1Click();
 
 private:
-    void CalculEleve(const QString& classe, const QString& sequence);
+    void CalculEleve(const QString& classe, const QString& sequence, bool enRegle);
 };

@@ -169,12 +169,7 @@ void TCalculMoyenne::calcMoyenne()
 
         // One student: the class's averages of the period must exist.
         const double minCoefficient = MinCoefficientClasse(classe);
-        if (!MoyennesCalculees(kind, classe, periode)) {
-            const QString base = QStringLiteral("Les moyennes de cette classe n'ont pas encore été calculées pour ");
-            return Warn(kind == MOYENNE_SEQUENTIELLE     ? base + QStringLiteral("la séquence ") + periode
-                        : kind == MOYENNE_TRIMESTRIELLE ? base + QStringLiteral("le trimestre ") + periode
-                                                        : QStringLiteral("Les moyennes annuelles de cette classe n'ont pas encore été calculées."));
-        }
+        if (const QString refus = RefusMoyennesNonCalculees(kind, classe, periode); !refus.isEmpty()) return Warn(refus);
         QString methode;
         int nbMin = -1;
         if (kind == MOYENNE_TRIMESTRIELLE) GetMethodeCalculMoyenne(annee, QStringLiteral("REPORT_TERM_AVERAGE_COMPUTE_METHOD"), methode);
@@ -183,10 +178,8 @@ void TCalculMoyenne::calcMoyenne()
             nbMin = NbMinSessions(annee);
         }
         if (Executer([&](QString& message) {
-                // The class's set-ups of the period's sequences before the student, in the order a
-                // save of marks takes them (see CalculMoyenneEleve).
-                VerrouillerConfigurationsClasses(SequencesDeLaPeriode(kind, numero), {classe}, false);
-                VerrouillerEleveACalculer(classe, MatriculeEleve);
+                // The class's set-ups, then the student, then the class's averages as they are now.
+                VerrouillerMoyennesDeLaClasse(kind, classe, periode, MatriculeEleve);
                 CalculMoyenneEleve(annee, classe, MatriculeEleve, methode, kind, numero, nbMin, minCoefficient, message);
             }, kEnteteErreurs))
             Termine(quoi + QStringLiteral(" de l'élève ") + MatriculeEleve, 1);

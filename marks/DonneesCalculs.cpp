@@ -65,3 +65,38 @@ void VerrouillerEleveACalculer(const QString& CodeClasse, const QString& Matricu
     if (!Matricule.trimmed().isEmpty()) VerrouillerEleves({Matricule});
     VerifierEleveACalculer(CodeClasse, Matricule);
 }
+
+QString NotesClasseNonCalculees(const QString& Sequence)
+{
+    return QStringLiteral("Les notes de cette classe n'ont pas encore été calculées pour la séquence ") + Sequence;
+}
+
+QString RefusMoyennesNonCalculees(int Type, const QString& CodeClasse, const QString& Periode)
+{
+    if (MoyennesCalculees(Type, CodeClasse, Periode)) return QString();
+    const QString base = QStringLiteral("Les moyennes de cette classe n'ont pas encore été calculées pour ");
+    return Type == MOYENNE_SEQUENTIELLE     ? base + QStringLiteral("la séquence ") + Periode
+           : Type == MOYENNE_TRIMESTRIELLE ? base + QStringLiteral("le trimestre ") + Periode
+                                           : QStringLiteral("Les moyennes annuelles de cette classe n'ont pas encore été calculées.");
+}
+
+void CalculerNotesSequentiellesDeLEleve(const QString& Sequence, const QString& CodeClasse, const QString& Matricule, bool EnRegle)
+{
+    VerrouillerConfigurationsClasses({Sequence}, {CodeClasse}, true);
+    VerrouillerEleveACalculer(CodeClasse, Matricule);
+    if (const QString refus = RefusNotesNonSaisies(Sequence, CodeClasse, EnRegle); !refus.isEmpty()) throw ERefus(refus);
+    if (!NotesSequentiellesExistent(Sequence, CodeClasse, false)) throw ERefus(NotesClasseNonCalculees(Sequence));
+    if (NotesSequentiellesExistent(Sequence, CodeClasse, false, Matricule))
+        CalculNotesSequentiellesEleve(Sequence, CodeClasse, Matricule);
+    else
+        InsertNotesSequentiellesNouvelEleve(Sequence, CodeClasse, Matricule);
+}
+
+void VerrouillerMoyennesDeLaClasse(int Type, const QString& CodeClasse, const QString& Periode, const QString& Matricule)
+{
+    VerrouillerConfigurationsClasses({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                                      QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7")},
+                                     {CodeClasse}, false);
+    VerrouillerEleveACalculer(CodeClasse, Matricule);
+    if (const QString refus = RefusMoyennesNonCalculees(Type, CodeClasse, Periode); !refus.isEmpty()) throw ERefus(refus);
+}

@@ -107,17 +107,26 @@ void CalculNotesSequentiellesMatiere(const QString& Sequence, const QString& Cod
 // in a subject where he now counts. The caller has locked the class's set-ups of the sequence
 // (VerrouillerConfigurationsClasses, exclusive), before the student.
 void CalculNotesSequentiellesEleve(const QString& Sequence, const QString& CodeClasse, const QString& Matricule);
+// Whose marks a computation of a class's sequence marks requires entered before it stores
+// anything: nobody's (no check), every attending student's, or those of the students in good
+// standing only. Never for the make-up session "7".
+enum class TNotesExigees { Aucune, Toutes, ElevesEnRegle };
+
 // Computes every set-up subject of the class for the sequence, inserting the missing rows, in a
 // transaction of its own (Mode 1: the class had no row yet; 0: it had), from the marks under the
 // lock of the set-ups (VerrouillerConfigurationsClasses, exclusive), taken before anything is read:
-// a save of marks or the deletion of an assignment of the class in the sequence waits for it, or it
-// for them, and it stores the sequence marks of the assignments and marks committed when it ends
-// (a deletion that waited for it then finds the sequence marks computed and is refused, in
-// French). On failure rolls back,
-// shows the error (MessageErreurCalcul + the error) and returns false. Progression (when given) is
-// told after each subject; NombreEleves (when given) receives the number of students computed.
+// a save of marks, the addition or the deletion of an assignment, the cancellation of a marks entry
+// of the class in the sequence waits for it, or it for them, and it stores the sequence marks of
+// the assignments and marks committed when it ends (a deletion that waited for it then finds the
+// sequence marks computed and is refused, in French). Under that lock and the students', before
+// anything is written, the marks Exigees names must all be entered, as they are then
+// (RefusNotesNonSaisies): else the computation is refused with that text and writes nothing. On
+// failure rolls back, shows the error (MessageErreurCalcul + the error; a refusal by its own text,
+// as a warning) and returns false. Progression (when given) is told after each subject;
+// NombreEleves (when given) receives the number of students computed.
 bool CalculNotesSequentiellesClasse(const QString& Sequence, const QString& CodeClasse, int Mode,
-                                    const TProgressionCalcul& Progression = {}, int* NombreEleves = nullptr);
+                                    const TProgressionCalcul& Progression = {}, int* NombreEleves = nullptr,
+                                    TNotesExigees Exigees = TNotesExigees::Aucune);
 // The same for several classes at once (a level, the school), in one transaction; NombreEleves
 // receives the number of students of all the classes.
 bool CalculNotesSequentiellesClasses(const QString& Sequence, const QStringList& CodesClasses,
@@ -130,6 +139,11 @@ void InsertNotesSequentiellesNouvelEleve(const QString& Sequence, const QString&
 // subject of the class for the sequence; appends one line per gap to Messages.
 bool ToutesLesNotesSontSaisies(const QString& Sequence, const QString& CodeClasse, QStringList* Messages,
                                bool ElevesEnRegleUniquement);
+// Why the sequence marks of the class may not be computed yet: "Veuillez saisir toutes les notes
+// dans cette classe pour cette séquence" and the lines of ToutesLesNotesSontSaisies, one a line;
+// empty when every mark is entered, and for the make-up session "7", which is computed whatever
+// is missing.
+QString RefusNotesNonSaisies(const QString& Sequence, const QString& CodeClasse, bool ElevesEnRegleUniquement);
 
 // ---------------------------------------------------------------------------------------------
 // Term marks (UniteFonctionReport_term.cpp)

@@ -255,13 +255,38 @@ void CalculNotesSequentiellesEleve(const QString& Sequence, const QString& CodeC
     }
 }
 
-bool CalculNotesSequentiellesClasse(const QString& Sequence, const QString& CodeClasse, [[maybe_unused]] int Mode,
-                                    const TProgressionCalcul& Progression, int* NombreEleves)
+namespace {
+
+// CalculNotesSequentiellesClasses, the marks Exigees names checked class by class under its locks.
+bool CalculerEnTransaction(const QString& Sequence, const QStringList& CodesClasses, const TProgressionCalcul& Progression,
+                           int* NombreEleves, TNotesExigees Exigees)
 {
-    return CalculNotesSequentiellesClasses(Sequence, QStringList{CodeClasse}, Progression, NombreEleves);
+    if (NombreEleves) *NombreEleves = 0;
+    if (CodesClasses.isEmpty()) return true;
+    int eleves = 0, matieres = 0;
+    try {
+        ExecuterEnTransaction([&] { CalculerNotesSequentiellesClasses(Sequence, CodesClasses, &eleves, &matieres, Exigees); });
+        if (Progression)
+            for (int faites = 1; faites <= matieres; ++faites) Progression(faites, matieres);
+        if (NombreEleves) *NombreEleves = eleves;
+        return true;
+    } catch (const std::exception& e) {
+        PlayFailureSound();
+        MontrerEchecEcriture(e, MessageErreurCalcul);
+        return false;
+    }
 }
 
-void CalculerNotesSequentiellesClasses(const QString& Sequence, const QStringList& CodesClasses, int* NombreEleves, int* NombreMatieres)
+} // namespace
+
+bool CalculNotesSequentiellesClasse(const QString& Sequence, const QString& CodeClasse, [[maybe_unused]] int Mode,
+                                    const TProgressionCalcul& Progression, int* NombreEleves, TNotesExigees Exigees)
+{
+    return CalculerEnTransaction(Sequence, QStringList{CodeClasse}, Progression, NombreEleves, Exigees);
+}
+
+void CalculerNotesSequentiellesClasses(const QString& Sequence, const QStringList& CodesClasses, int* NombreEleves, int* NombreMatieres,
+                                       TNotesExigees Exigees)
 {
     int eleves = 0, matieres = 0;
     // The classes by groups (see ClassesParGroupeDeCalcul).
@@ -277,6 +302,13 @@ void CalculerNotesSequentiellesClasses(const QString& Sequence, const QStringLis
         // Then the students whose rows are stored, by one statement (on a node of a cluster, with
         // their guard rows): a student deleted meanwhile, here or on another node, keeps no row.
         VerrouillerElevesSelectionnes(QString(), QStringLiteral("E.idclasse IN (%1) AND E.exclu = '0'").arg(classes), params);
+        // Every mark asked for entered, as the marks are now: an assignment added, or a marks entry
+        // cancelled, since the form checked them (on this workstation or another) stops the class
+        // here, before anything is written.
+        if (Exigees != TNotesExigees::Aucune)
+            for (const QString& classe : groupe)
+                if (const QString refus = RefusNotesNonSaisies(Sequence, classe, Exigees == TNotesExigees::ElevesEnRegle); !refus.isEmpty())
+                    throw ERefus(refus);
         // The marks of the classes computed and stored on the server, then the valide flags
         // of every row of the classes' students in the set-up subjects, then (when asked) what
         // the user is told.
@@ -312,20 +344,7 @@ void CalculerNotesSequentiellesClasses(const QString& Sequence, const QStringLis
 bool CalculNotesSequentiellesClasses(const QString& Sequence, const QStringList& CodesClasses, const TProgressionCalcul& Progression,
                                      int* NombreEleves)
 {
-    if (NombreEleves) *NombreEleves = 0;
-    if (CodesClasses.isEmpty()) return true;
-    int eleves = 0, matieres = 0;
-    try {
-        ExecuterEnTransaction([&] { CalculerNotesSequentiellesClasses(Sequence, CodesClasses, &eleves, &matieres); });
-        if (Progression)
-            for (int faites = 1; faites <= matieres; ++faites) Progression(faites, matieres);
-        if (NombreEleves) *NombreEleves = eleves;
-        return true;
-    } catch (const std::exception& e) {
-        PlayFailureSound();
-        MontrerEchecEcriture(e, MessageErreurCalcul);
-        return false;
-    }
+    return CalculerEnTransaction(Sequence, CodesClasses, Progression, NombreEleves, TNotesExigees::Aucune);
 }
 
 void InsertNotesSequentiellesNouvelEleve(const QString& Sequence, const QString& CodeClasse, const QString& Matricule)
@@ -401,4 +420,12 @@ bool ToutesLesNotesSontSaisies(const QString& Sequence, const QString& CodeClass
             *Messages << manquants;
     }
     return complet;
+}
+
+QString RefusNotesNonSaisies(const QString& Sequence, const QString& CodeClasse, bool ElevesEnRegleUniquement)
+{
+    if (Sequence == QLatin1String("7")) return QString();
+    QStringList lignes;
+    if (ToutesLesNotesSontSaisies(Sequence, CodeClasse, &lignes, ElevesEnRegleUniquement)) return QString();
+    return QStringLiteral("Veuillez saisir toutes les notes dans cette classe pour cette séquence\r\n") + lignes.join(QStringLiteral("\r\n"));
 }
