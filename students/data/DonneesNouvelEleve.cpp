@@ -38,9 +38,19 @@ bool EcrireNouvelEleve(TNouvelEleve& e, const QString& Login, const QString& Ann
             // another class of the scope) is seen once that save has ended, and the next is taken.
             matricule = affiche;
             VerrouillerClasseDesEleves(e.Classe, QStringLiteral("L'élève n'est pas enregistré."));
-            const std::unique_ptr<TCParamMatricule> format = TCParamMatricule::FormatOfClass(e.Classe, Annee);
-            TCParamMatricule::GarderPortee(*format);
-            if (matricule.isEmpty() || MatriculePris(matricule)) matricule = TCParamMatricule::Generate(format.get(), false);
+            // A class whose level or section cannot be found has no format: a matricule given is kept
+            // when free, as ever; one to generate is refused in the format's words.
+            std::unique_ptr<TCParamMatricule> format;
+            try {
+                format = TCParamMatricule::FormatOfClass(e.Classe, Annee);
+            } catch (const std::exception& ex) {
+                if (dynamic_cast<const EDatabaseError*>(&ex) || matricule.isEmpty()) throw;
+            }
+            if (format) TCParamMatricule::GarderPortee(*format);
+            if (matricule.isEmpty() || MatriculePris(matricule)) {
+                if (!format) format = TCParamMatricule::FormatOfClass(e.Classe, Annee);
+                matricule = TCParamMatricule::Generate(format.get(), false);
+            }
             // One student per national number: one saved meanwhile with it, on this workstation or
             // another, is named.
             RefuserMatriculeNationalPris(QString(), e.MatNational, QStringLiteral("L'élève n'est pas enregistré."));
